@@ -1,0 +1,86 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::filesystem::path FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        return {};
+    return value;
+}
+
+std::filesystem::path Home() {
+    if (auto home = FromEnvironment("HOME"); !home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return TempPath();
+}
+
+} // namespace
+
+std::filesystem::path TempPath() {
+    if (auto tmp = FromEnvironment("TMPDIR"); !tmp.empty())
+        return tmp;
+    return "/tmp";
+}
+
+std::filesystem::path RuntimeDir() {
+    if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty())
+        return runtime;
+    auto folder = TempPath() / ("varnok-" + std::to_string(getuid()));
+    CreateFolders(folder, 0700);
+    return folder;
+}
+
+std::filesystem::path ConfigHome() {
+    if (auto config = FromEnvironment("XDG_CONFIG_HOME"); !config.empty())
+        return config;
+    return Home() / ".config";
+}
+
+std::filesystem::path DataDir() {
+    if (auto data = FromEnvironment("VARNOK_DATA_DIR"); !data.empty())
+        return data;
+    if (auto data = FromEnvironment("XDG_DATA_HOME"); !data.empty())
+        return data / "varnok";
+    return Home() / ".local" / "share" / "varnok";
+}
+
+std::filesystem::path ProgramDir() {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::filesystem::current_path(error);
+    return exe.parent_path();
+}
+
+std::filesystem::path ShareDir() { return ProgramDir().parent_path() / "share" / "varnok"; }
+
+std::string UserName() {
+    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)
+        return entry->pw_name;
+    return std::to_string(geteuid());
+}
+
+bool CreateFolders(const std::filesystem::path& folder, unsigned mode) {
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    const auto parent = folder.parent_path();
+    if (parent != folder && !parent.empty() && !CreateFolders(parent, mode))
+        return false;
+    if (mkdir(folder.c_str(), mode) == 0)
+        return true;
+    return std::filesystem::is_directory(folder, error);
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Where the system keeps its files on this platform: the temp path, the per-user runtime folder of
+// named objects, configuration and writable data, and the program's own folder.
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// TMPDIR, else /tmp.
+std::filesystem::path TempPath();
+// XDG_RUNTIME_DIR, else a 0700 folder "varnok-<uid>" under the temp path (created on demand).
+std::filesystem::path RuntimeDir();
+// XDG_CONFIG_HOME, else $HOME/.config.
+std::filesystem::path ConfigHome();
+// VARNOK_DATA_DIR, else $XDG_DATA_HOME/varnok, else $HOME/.local/share/varnok.
+std::filesystem::path DataDir();
+// The folder of the running program (from /proc/self/exe).
+std::filesystem::path ProgramDir();
+// The read-only defaults beside the program: <program folder>/../share/varnok.
+std::filesystem::path ShareDir();
+// The login name from the password database.
+std::string UserName();
+
+// Creates the folder and its missing parents with the given mode for new levels; true when it exists.
+bool CreateFolders(const std::filesystem::path& folder, unsigned mode = 0700);
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// Base fixture of every test: a fresh folder of its own holds the registry, the temp, runtime, data
+// and configuration folders and the home, so that no test touches the user's files or another test's.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace platform::testing {
+
+class HermeticTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The test's own folder; removed after the test.
+    const std::filesystem::path& Root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace platform::testing

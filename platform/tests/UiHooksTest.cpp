@@ -1,0 +1,45 @@
+#include "platform/UiHooks.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(UiHooksTest, DefaultButtonFollowsTypeAndDefaultFlag) {
+    struct Case {
+        UINT style;
+        int result;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultButtonResult(c.style), c.result) << std::hex << c.style;
+}
+
+TEST(UiHooksTest, RecorderSeesBoxesAndAnswersInOrder) {
+    testing::MessageBoxRecorder recorder;
+    recorder.Answer(IDNO);
+    EXPECT_EQ(ShowMessageBox(L"Save?", L"Quorvel", MB_YESNO), IDNO);
+    EXPECT_EQ(ShowMessageBox(L"Done", L"Quorvel", MB_OK), IDOK);
+    const auto shown = recorder.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, L"Save?");
+    EXPECT_EQ(shown[0].style, MB_YESNO);
+    EXPECT_EQ(shown[1].caption, L"Quorvel");
+}
+
+TEST(UiHooksTest, ApplicationNameDefaultsToTheProgram) {
+    EXPECT_EQ(ApplicationName(), L"platform_tests");
+    SetApplicationName(L"Quorvel");
+    EXPECT_EQ(ApplicationName(), L"Quorvel");
+    SetApplicationName(L"");
+}
+
+} // namespace
+} // namespace platform
