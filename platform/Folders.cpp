@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -34,8 +35,16 @@ std::filesystem::path TempPath() {
 std::filesystem::path RuntimeDir() {
     if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty())
         return runtime;
+    // A folder in the shared temp path counts only when it is ours and closed to others: another user
+    // could have made it first to reach our named objects.
     auto folder = TempPath() / ("varnok-" + std::to_string(getuid()));
     CreateFolders(folder, 0700);
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0) {
+        errno = EACCES;
+        return {};
+    }
     return folder;
 }
 

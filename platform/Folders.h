@@ -9,7 +9,8 @@ namespace platform {
 
 // TMPDIR, else /tmp.
 std::filesystem::path TempPath();
-// XDG_RUNTIME_DIR, else a 0700 folder "varnok-<uid>" under the temp path (created on demand).
+// XDG_RUNTIME_DIR, else a 0700 folder "varnok-<uid>" under the temp path (created on demand); empty
+// with errno set when that folder exists but belongs to someone else or is open to others.
 std::filesystem::path RuntimeDir();
 // XDG_CONFIG_HOME, else $HOME/.config.
 std::filesystem::path ConfigHome();

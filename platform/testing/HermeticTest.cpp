@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 namespace platform::testing {
-namespace {
 
-void SetFolder(const char* variable, const std::filesystem::path& folder) {
+void HermeticTest::SetFolder(const char* variable, const std::filesystem::path& folder) {
+    const char* previous = std::getenv(variable);
+    m_saved.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     setenv(variable, folder.c_str(), 1);
 }
-
-} // namespace
 
 void HermeticTest::SetUp() {
     const char* base = std::getenv("TMPDIR");
@@ -30,6 +29,13 @@ void HermeticTest::SetUp() {
 }
 
 void HermeticTest::TearDown() {
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (it->second)
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        else
+            unsetenv(it->first.c_str());
+    }
+    m_saved.clear();
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
 }

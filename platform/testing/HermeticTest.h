@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::testing {
 
@@ -16,7 +20,11 @@ protected:
     const std::filesystem::path& Root() const { return m_root; }
 
 private:
+    void SetFolder(const char* variable, const std::filesystem::path& folder);
+
     std::filesystem::path m_root;
+    // The variables as they were before the test, restored afterwards.
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 } // namespace platform::testing
