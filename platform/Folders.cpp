@@ -70,7 +70,9 @@ std::filesystem::path ProgramDir() {
     return exe.parent_path();
 }
 
-std::filesystem::path ShareDir() { return ProgramDir().parent_path() / "share" / "varnok"; }
+std::filesystem::path ShareDir() {
+    return ProgramDir().parent_path() / "share" / "varnok";
+}
 
 std::string UserName() {
     if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)

@@ -31,7 +31,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 } // namespace
 
-TextFile::~TextFile() { Close(); }
+TextFile::~TextFile() {
+    Close();
+}
 
 bool TextFile::Open(const std::filesystem::path& path, Mode mode) {
     Close();

@@ -38,8 +38,8 @@ int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT s
 
 int DefaultButtonResult(UINT style) {
     static constexpr int kButtons[][3] = {
-        {IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},      {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
     };
     const UINT type = style & MB_TYPEMASK;
     const UINT button = (style & MB_DEFMASK) >> 8;

@@ -5,7 +5,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsScalar(char32_t c) { return c < 0x110000 && (c < 0xD800 || c > 0xDFFF); }
+bool IsScalar(char32_t c) {
+    return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
+}
 
 // Decodes one code point at text[pos] and advances pos; malformed sequences give U+FFFD.
 char32_t DecodeUtf8(std::string_view text, size_t& pos) {

@@ -97,13 +97,25 @@ inline bool operator==(const GUID& a, const GUID& b) {
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
-constexpr DWORD MAKELONG(WORD low, WORD high) { return DWORD(low) | (DWORD(high) << 16); }
+constexpr WORD LOWORD(DWORD v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+    return WORD((v >> 16) & 0xFFFF);
+}
+constexpr DWORD MAKELONG(WORD low, WORD high) {
+    return DWORD(low) | (DWORD(high) << 16);
+}
 
 // HRESULT values and tests.
 constexpr HRESULT S_OK = 0;
@@ -117,8 +129,12 @@ constexpr HRESULT E_UNEXPECTED = HRESULT(0x8000FFFF);
 constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005);
 constexpr HRESULT E_OUTOFMEMORY = HRESULT(0x8007000E);
 constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 // Error codes of the Win32 interfaces that the stand-ins return.
 constexpr LONG ERROR_SUCCESS = 0;

@@ -7,9 +7,13 @@
 
 namespace {
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
 
-bool Contains(const wchar_t* characters, wchar_t c) { return characters && c && std::wcschr(characters, c); }
+bool Contains(const wchar_t* characters, wchar_t c) {
+    return characters && c && std::wcschr(characters, c);
+}
 
 } // namespace
 
@@ -24,13 +28,21 @@ CString::CString(const char* text) : m_text(platform::Utf8ToWide(text ? text : "
 
 CString::CString(const std::string& text) : m_text(platform::Utf8ToWide(text)) {}
 
-CString CString::FromUtf8(std::string_view text) { return CString(platform::Utf8ToWide(text)); }
+CString CString::FromUtf8(std::string_view text) {
+    return CString(platform::Utf8ToWide(text));
+}
 
-CString CString::FromUtf16(std::u16string_view text) { return CString(platform::Utf16ToWide(text)); }
+CString CString::FromUtf16(std::u16string_view text) {
+    return CString(platform::Utf16ToWide(text));
+}
 
-std::string CString::ToUtf8() const { return platform::WideToUtf8(m_text); }
+std::string CString::ToUtf8() const {
+    return platform::WideToUtf8(m_text);
+}
 
-std::u16string CString::ToUtf16() const { return platform::WideToUtf16(m_text); }
+std::u16string CString::ToUtf16() const {
+    return platform::WideToUtf16(m_text);
+}
 
 CString& CString::operator+=(const CString& other) {
     m_text += other.m_text;
@@ -64,14 +76,18 @@ int CString::CompareNoCase(const wchar_t* text) const {
     return m_text.size() == other.size() ? 0 : (m_text.size() < other.size() ? -1 : 1);
 }
 
-CString CString::Left(int count) const { return CString(m_text.substr(0, size_t(Clamp(count, 0, GetLength())))); }
+CString CString::Left(int count) const {
+    return CString(m_text.substr(0, size_t(Clamp(count, 0, GetLength()))));
+}
 
 CString CString::Right(int count) const {
     const int n = Clamp(count, 0, GetLength());
     return CString(m_text.substr(size_t(GetLength() - n)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = Clamp(first, 0, GetLength());
@@ -125,7 +141,8 @@ int CString::Replace(const wchar_t* old, const wchar_t* replacement) {
     if (from.empty())
         return 0;
     int count = 0;
-    for (size_t pos = m_text.find(from); pos != std::wstring::npos; pos = m_text.find(from, pos + to.size())) {
+    for (size_t pos = m_text.find(from); pos != std::wstring::npos;
+         pos = m_text.find(from, pos + to.size())) {
         m_text.replace(pos, from.size(), to);
         ++count;
     }
@@ -161,7 +178,9 @@ int CString::Delete(int index, int count) {
     return GetLength();
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
 
 CString& CString::TrimLeft() {
     size_t n = 0;
@@ -177,7 +196,9 @@ CString& CString::TrimRight() {
     return *this;
 }
 
-CString& CString::Trim(const wchar_t* characters) { return TrimRight(characters).TrimLeft(characters); }
+CString& CString::Trim(const wchar_t* characters) {
+    return TrimRight(characters).TrimLeft(characters);
+}
 
 CString& CString::TrimLeft(const wchar_t* characters) {
     size_t n = 0;

@@ -79,12 +79,10 @@ public:
     CString& MakeUpper();
     CString& MakeLower();
 
-    template <typename... Args>
-    void Format(const wchar_t* format, const Args&... args) {
+    template <typename... Args> void Format(const wchar_t* format, const Args&... args) {
         m_text = platform::Format(std::wstring_view(format ? format : L""), args...);
     }
-    template <typename... Args>
-    void AppendFormat(const wchar_t* format, const Args&... args) {
+    template <typename... Args> void AppendFormat(const wchar_t* format, const Args&... args) {
         m_text += platform::Format(std::wstring_view(format ? format : L""), args...);
     }
 
@@ -92,7 +90,6 @@ private:
     std::wstring m_text;
 };
 
-template <>
-struct std::hash<CString> {
+template <> struct std::hash<CString> {
     size_t operator()(const CString& text) const { return std::hash<std::wstring>()(text.Str()); }
 };

@@ -33,7 +33,9 @@ struct Spec {
     wchar_t conversion = 0;
 };
 
-bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0'; }
+bool IsFlag(wchar_t c) {
+    return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0';
+}
 
 std::wstring Pad(std::wstring text, const Spec& spec) {
     if (spec.width > 0 && text.size() < size_t(spec.width)) {
@@ -225,7 +227,8 @@ std::wstring FormatWide(std::wstring_view format, std::span<const FormatArg> arg
                 }
             }
         } else {
-            spec.width = pos < format.size() && format[pos] >= L'0' && format[pos] <= L'9' ? readNumber(pos) : -1;
+            spec.width =
+                pos < format.size() && format[pos] >= L'0' && format[pos] <= L'9' ? readNumber(pos) : -1;
         }
         if (pos < format.size() && format[pos] == L'.') {
             ++pos;

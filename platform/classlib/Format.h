@@ -18,8 +18,7 @@ class FormatArg {
 public:
     enum class Kind { Signed, Unsigned, Double, Wide, Narrow, Pointer };
 
-    template <std::integral T>
-    FormatArg(T value) {
+    template <std::integral T> FormatArg(T value) {
         if constexpr (std::is_same_v<T, bool> || std::is_signed_v<T>) {
             m_kind = Kind::Signed;
             m_signed = static_cast<int64_t>(value);
@@ -29,16 +28,19 @@ public:
         }
     }
     template <typename E>
-        requires std::is_enum_v<E>
-    FormatArg(E value) : FormatArg(static_cast<std::underlying_type_t<E>>(value)) {}
+    requires std::is_enum_v<E> FormatArg(E value)
+        : FormatArg(static_cast<std::underlying_type_t<E>>(value)) {}
     FormatArg(double value) : m_kind(Kind::Double), m_double(value) {}
-    FormatArg(const wchar_t* text) : m_kind(Kind::Wide), m_wide(text ? std::wstring_view(text) : L""), m_null(!text) {}
+    FormatArg(const wchar_t* text)
+        : m_kind(Kind::Wide), m_wide(text ? std::wstring_view(text) : L""), m_null(!text) {}
     FormatArg(const std::wstring& text) : m_kind(Kind::Wide), m_wide(text) {}
     FormatArg(std::wstring_view text) : m_kind(Kind::Wide), m_wide(text) {}
-    FormatArg(const char* text) : m_kind(Kind::Narrow), m_narrow(text ? std::string_view(text) : ""), m_null(!text) {}
+    FormatArg(const char* text)
+        : m_kind(Kind::Narrow), m_narrow(text ? std::string_view(text) : ""), m_null(!text) {}
     FormatArg(const std::string& text) : m_kind(Kind::Narrow), m_narrow(text) {}
     FormatArg(std::string_view text) : m_kind(Kind::Narrow), m_narrow(text) {}
-    FormatArg(const void* pointer) : m_kind(Kind::Pointer), m_unsigned(reinterpret_cast<uintptr_t>(pointer)) {}
+    FormatArg(const void* pointer)
+        : m_kind(Kind::Pointer), m_unsigned(reinterpret_cast<uintptr_t>(pointer)) {}
 
     Kind GetKind() const { return m_kind; }
     int64_t AsSigned() const;
@@ -61,14 +63,12 @@ std::wstring FormatWide(std::wstring_view format, std::span<const FormatArg> arg
 // Narrow text: the result is UTF-8.
 std::string FormatNarrow(std::string_view format, std::span<const FormatArg> args);
 
-template <typename... Args>
-std::wstring Format(std::wstring_view format, const Args&... args) {
+template <typename... Args> std::wstring Format(std::wstring_view format, const Args&... args) {
     const FormatArg packed[] = {FormatArg(args)..., FormatArg(0)};
     return FormatWide(format, std::span<const FormatArg>(packed, sizeof...(Args)));
 }
 
-template <typename... Args>
-std::string Format(std::string_view format, const Args&... args) {
+template <typename... Args> std::string Format(std::string_view format, const Args&... args) {
     const FormatArg packed[] = {FormatArg(args)..., FormatArg(0)};
     return FormatNarrow(format, std::span<const FormatArg>(packed, sizeof...(Args)));
 }

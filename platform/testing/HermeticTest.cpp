@@ -10,7 +10,8 @@ void HermeticTest::SetFolder(const char* variable, const std::filesystem::path& 
     const char* previous = std::getenv(variable);
     m_saved.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
     std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     setenv(variable, folder.c_str(), 1);
 }
 

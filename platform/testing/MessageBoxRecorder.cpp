@@ -3,9 +3,12 @@
 namespace platform::testing {
 
 MessageBoxRecorder::MessageBoxRecorder()
-    : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& request) { return Record(request); })) {}
+    : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& request) { return Record(request); })) {
+}
 
-MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(std::move(m_previous)); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    SetMessageBoxHandler(std::move(m_previous));
+}
 
 void MessageBoxRecorder::Answer(int result) {
     std::lock_guard lock(m_lock);

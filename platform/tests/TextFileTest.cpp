@@ -23,7 +23,8 @@ TEST_F(TextFileTest, WritesCrLfAndUtf8AndReadsThemBack) {
     ASSERT_TRUE(file.Open(path, TextFile::Mode::Write));
     ASSERT_TRUE(file.Write(L"Grüße\nzweite Zeile\n"));
     ASSERT_TRUE(file.Close());
-    EXPECT_EQ(ReadRaw(path), "Gr\xC3\xBC\xC3\x9F" "e\r\nzweite Zeile\r\n");
+    EXPECT_EQ(ReadRaw(path), "Gr\xC3\xBC\xC3\x9F"
+                             "e\r\nzweite Zeile\r\n");
 
     ASSERT_TRUE(file.Open(path, TextFile::Mode::Read));
     std::wstring line;

@@ -16,7 +16,7 @@ TEST(UtfTest, RoundTripsThroughEveryEncoding) {
 
 TEST(UtfTest, MalformedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToWide("a\xC3"), L"a\uFFFD");
-    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), L"\uFFFD");  // overlong
+    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), L"\uFFFD"); // overlong
     EXPECT_EQ(Utf16ToWide(std::u16string(1, char16_t(0xDC00))), L"\uFFFD");
 }
 

@@ -1,5 +1,5 @@
-#include "platform/classlib/CString.h"
 #include "platform/classlib/Format.h"
+#include "platform/classlib/CString.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
