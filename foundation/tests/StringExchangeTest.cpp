@@ -1,9 +1,9 @@
 #include "foundation/LParamChangeTracker.h"
 #include "foundation/LStringExchange.h"
+#include "platform/testing/CommaLocale.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <climits>
-#include <clocale>
 
 namespace {
 
@@ -85,13 +85,11 @@ TEST_F(StringExchangeTest, ReadingTakesTheLeadingNumberOrLeavesTheValueAlone) {
 }
 
 TEST_F(StringExchangeTest, TheUserLocaleChangesNoNumber) {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    platform::testing::ScopedCommaLocale comma(Root());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be built here";
     CString text;
-    double value = RoundTrip(2.5, &CLStringExchange::ExchangeDouble, text);
-    std::setlocale(LC_ALL, saved.c_str());
+    const double value = RoundTrip(2.5, &CLStringExchange::ExchangeDouble, text);
     EXPECT_EQ(text, CString(L"2.500000"));
     EXPECT_EQ(value, 2.5);
 }

@@ -1,7 +1,9 @@
 #include "platform/classlib/Format.h"
 #include "platform/classlib/CString.h"
 
-#include <clocale>
+#include "platform/testing/CommaLocale.h"
+#include "platform/testing/HermeticTest.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -32,14 +34,13 @@ TEST(FormatTest, ConversionsFollowTheWindowsRules) {
         EXPECT_EQ(c.got, c.expected);
 }
 
-TEST(FormatTest, NumbersIgnoreTheUserLocale) {
-    // A locale with a decimal comma, when the machine has one; the C locale must win regardless.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    EXPECT_EQ(Format(L"%f", 2.5), L"2.500000");
-    std::setlocale(LC_ALL, saved.c_str());
+class FormatLocaleTest : public testing::HermeticTest {};
+
+TEST_F(FormatLocaleTest, NumbersIgnoreTheUserLocale) {
+    testing::ScopedCommaLocale comma(Root());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    EXPECT_EQ(Format(L"%f %.1e %g", 2.5, 1500.0, 0.25), L"2.500000 1.5e+03 0.25");
 }
 
 TEST(FormatTest, NarrowFormatGivesUtf8) {
