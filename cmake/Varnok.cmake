@@ -1,7 +1,8 @@
 # Helpers shared by every folder of the project.
 
 # varnok_library(<target> [STATIC|SHARED|INTERFACE] SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
-# Headers are included by their path from the project root ("platform/wintypes.h").
+# Headers are included by their path from the project root ("platform/wintypes.h"); generated ones
+# by their path in the build tree ("varnok/Version.h").
 function(varnok_library target)
     cmake_parse_arguments(ARG "STATIC;SHARED;INTERFACE" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
     if(ARG_INTERFACE)
@@ -15,7 +16,7 @@ function(varnok_library target)
         set(kind SHARED)
     endif()
     add_library(${target} ${kind} ${ARG_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
