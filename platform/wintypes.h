@@ -22,6 +22,12 @@ using HRESULT = int32_t;
 using COLORREF = uint32_t;
 using WCHAR = char16_t;
 
+// The parameters of a window message and the first number free for a program's own messages.
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+constexpr UINT WM_USER = 0x400;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

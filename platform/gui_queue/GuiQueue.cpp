@@ -1,0 +1,188 @@
+#include "platform/gui_queue/GuiQueue.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+std::mutex g_mainLock;
+std::shared_ptr<GuiQueue> g_main;
+
+} // namespace
+
+GuiQueue::GuiQueue() : m_owner(std::this_thread::get_id()) {}
+
+GuiQueue::~GuiQueue() {
+    Close();
+    std::unique_lock lock(m_lock);
+    m_sendersLeft.wait(lock, [this] { return m_waitingSenders == 0; });
+}
+
+bool GuiQueue::Enqueue(Message message) {
+    const UINT number = message.number;
+    std::shared_ptr<const Notifier> notifier;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_closed)
+            return false;
+        m_messages.push_back(std::move(message));
+        notifier = m_notifier;
+        m_posted.notify_one();
+    }
+    if (notifier)
+        (*notifier)(number);
+    return true;
+}
+
+bool GuiQueue::Post(UINT number, Work work, const void* target) {
+    return Enqueue({number, std::move(work), target, nullptr});
+}
+
+bool GuiQueue::Send(UINT number, Work work, const void* target) {
+    if (IsOwnerThread()) {
+        if (IsClosed())
+            return false;
+        if (work)
+            work();
+        return true;
+    }
+    Completion completion;
+    {
+        std::lock_guard lock(m_lock);
+        ++m_waitingSenders;
+    }
+    const bool queued = Enqueue({number, std::move(work), target, &completion});
+    std::unique_lock lock(m_lock);
+    if (queued)
+        completion.finished.wait(lock, [&completion] { return completion.done; });
+    if (--m_waitingSenders == 0)
+        m_sendersLeft.notify_all();
+    lock.unlock();
+    if (completion.error)
+        std::rethrow_exception(completion.error);
+    return completion.ran;
+}
+
+void GuiQueue::Complete(Message& message, bool ran, std::exception_ptr error) {
+    if (!message.completion)
+        return;
+    message.completion->ran = ran;
+    message.completion->error = std::move(error);
+    message.completion->done = true;
+    message.completion->finished.notify_one();
+    message.completion = nullptr;
+}
+
+void GuiQueue::RunOne(Message& message) {
+    std::exception_ptr error;
+    try {
+        if (message.work)
+            message.work();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The work goes before its sender is released: its captures may refer to the sender's frame.
+    message.work = nullptr;
+    const bool sent = message.completion != nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        m_running.erase(std::find(m_running.begin(), m_running.end(), message.target));
+        Complete(message, true, sent ? error : nullptr);
+        m_runningEnded.notify_all();
+    }
+    if (error && !sent)
+        std::rethrow_exception(error);
+}
+
+size_t GuiQueue::Drain() {
+    size_t queued;
+    {
+        std::lock_guard lock(m_lock);
+        queued = m_messages.size();
+    }
+    size_t ran = 0;
+    while (ran < queued) {
+        Message message;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_messages.empty())
+                break;
+            message = std::move(m_messages.front());
+            m_messages.pop_front();
+            m_running.push_back(message.target);
+        }
+        ++ran;
+        RunOne(message);
+    }
+    return ran;
+}
+
+bool GuiQueue::WaitForMessage(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_lock);
+    m_posted.wait_for(lock, timeout, [this] { return m_closed || !m_messages.empty(); });
+    return !m_closed && !m_messages.empty();
+}
+
+void GuiQueue::Drop(Messages dropped) {
+    for (Message& message : dropped)
+        message.work = nullptr;
+    std::lock_guard lock(m_lock);
+    for (Message& message : dropped)
+        Complete(message, false, nullptr);
+}
+
+void GuiQueue::Discard(const void* target) {
+    if (!target)
+        return;
+    Messages dropped;
+    {
+        std::unique_lock lock(m_lock);
+        const auto kept =
+            std::stable_partition(m_messages.begin(), m_messages.end(),
+                                  [target](const Message& message) { return message.target != target; });
+        std::move(kept, m_messages.end(), std::back_inserter(dropped));
+        m_messages.erase(kept, m_messages.end());
+        if (!IsOwnerThread())
+            m_runningEnded.wait(lock, [this, target] {
+                return std::find(m_running.begin(), m_running.end(), target) == m_running.end();
+            });
+    }
+    Drop(std::move(dropped));
+}
+
+void GuiQueue::Close() {
+    Messages dropped;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_closed)
+            return;
+        m_closed = true;
+        std::move(m_messages.begin(), m_messages.end(), std::back_inserter(dropped));
+        m_messages.clear();
+        m_posted.notify_all();
+    }
+    Drop(std::move(dropped));
+}
+
+bool GuiQueue::IsClosed() const {
+    std::lock_guard lock(m_lock);
+    return m_closed;
+}
+
+void GuiQueue::SetNotifier(Notifier notifier) {
+    auto shared = notifier ? std::make_shared<const Notifier>(std::move(notifier)) : nullptr;
+    std::lock_guard lock(m_lock);
+    m_notifier = std::move(shared);
+}
+
+void GuiQueue::SetMain(std::shared_ptr<GuiQueue> queue) {
+    std::lock_guard lock(g_mainLock);
+    g_main = std::move(queue);
+}
+
+std::shared_ptr<GuiQueue> GuiQueue::Main() {
+    std::lock_guard lock(g_mainLock);
+    return g_main;
+}
+
+} // namespace platform
