@@ -1,0 +1,317 @@
+#include "platform/com/SafeArray.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The element type lives in front of the descriptor, where automation keeps it too.
+constexpr size_t kHeader = 8;
+constexpr uint64_t kMaxDataBytes = 0x80000000;
+
+size_t DescriptorBytes(UINT dimensions) {
+    return kHeader + sizeof(SAFEARRAY) + (dimensions - 1) * sizeof(SAFEARRAYBOUND);
+}
+
+// Through a pointer, so that bounds beyond the declared first one are reached without indexing past it.
+SAFEARRAYBOUND* Bounds(SAFEARRAY* array) {
+    return array->rgsabound;
+}
+
+// The bound of a dimension counted from 0 in dimension order.
+SAFEARRAYBOUND& BoundOf(SAFEARRAY* array, UINT dimension) {
+    return Bounds(array)[array->cDims - 1 - dimension];
+}
+
+// Bytes per element and the features that say what the elements own; 0 for types arrays cannot hold.
+ULONG ElementSize(VARTYPE type, USHORT& features) {
+    features = FADF_HAVEVARTYPE;
+    switch (type) {
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR:
+        return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_DATE:
+        return 8;
+    case VT_BSTR:
+        features |= FADF_BSTR;
+        return sizeof(BSTR);
+    case VT_UNKNOWN:
+        features |= FADF_UNKNOWN;
+        return sizeof(IUnknown*);
+    case VT_DISPATCH:
+        features |= FADF_DISPATCH;
+        return sizeof(IDispatch*);
+    case VT_VARIANT:
+        features |= FADF_VARIANT;
+        return sizeof(VARIANT);
+    default:
+        return 0;
+    }
+}
+
+uint64_t ElementCount(SAFEARRAY* array) {
+    uint64_t count = 1;
+    for (UINT i = 0; i < array->cDims; ++i)
+        count *= Bounds(array)[i].cElements;
+    return count;
+}
+
+BYTE* ElementAt(SAFEARRAY* array, uint64_t index) {
+    return static_cast<BYTE*>(array->pvData) + index * array->cbElements;
+}
+
+void ReleaseElement(SAFEARRAY* array, BYTE* element) {
+    if (array->fFeatures & FADF_BSTR) {
+        BSTR text;
+        std::memcpy(&text, element, sizeof text);
+        SysFreeString(text);
+    } else if (array->fFeatures & (FADF_UNKNOWN | FADF_DISPATCH)) {
+        IUnknown* object;
+        std::memcpy(&object, element, sizeof object);
+        if (object)
+            object->Release();
+    } else if (array->fFeatures & FADF_VARIANT) {
+        VariantClear(reinterpret_cast<VARIANT*>(element));
+    }
+    std::memset(element, 0, array->cbElements);
+}
+
+// Copies one element's value into a zeroed element slot; what the slot gets it owns.
+HRESULT CopyElement(SAFEARRAY* array, BYTE* target, const void* value, bool valueIsSlot) {
+    if (array->fFeatures & FADF_BSTR) {
+        BSTR text;
+        if (valueIsSlot) {
+            std::memcpy(&text, value, sizeof text);
+        } else {
+            text = static_cast<BSTR>(const_cast<void*>(value));
+        }
+        BSTR copy = nullptr;
+        if (text && !(copy = SysAllocStringLen(text, SysStringLen(text))))
+            return E_OUTOFMEMORY;
+        std::memcpy(target, &copy, sizeof copy);
+    } else if (array->fFeatures & (FADF_UNKNOWN | FADF_DISPATCH)) {
+        IUnknown* object;
+        if (valueIsSlot) {
+            std::memcpy(&object, value, sizeof object);
+        } else {
+            object = static_cast<IUnknown*>(const_cast<void*>(value));
+        }
+        if (object)
+            object->AddRef();
+        std::memcpy(target, &object, sizeof object);
+    } else if (array->fFeatures & FADF_VARIANT) {
+        auto* slot = reinterpret_cast<VARIANT*>(target);
+        VariantInit(slot);
+        return VariantCopy(slot, static_cast<const VARIANT*>(value));
+    } else {
+        std::memcpy(target, value, array->cbElements);
+    }
+    return S_OK;
+}
+
+HRESULT Offset(SAFEARRAY* array, const LONG* indices, uint64_t& offset) {
+    if (!array || !indices)
+        return E_INVALIDARG;
+    offset = 0;
+    uint64_t stride = 1;
+    for (UINT dimension = 0; dimension < array->cDims; ++dimension) {
+        const SAFEARRAYBOUND& bound = BoundOf(array, dimension);
+        const int64_t index = int64_t(indices[dimension]) - bound.lLbound;
+        if (index < 0 || uint64_t(index) >= bound.cElements)
+            return DISP_E_BADINDEX;
+        offset += uint64_t(index) * stride;
+        stride *= bound.cElements;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds) {
+    USHORT features;
+    const ULONG elementSize = ElementSize(type, features);
+    if (elementSize == 0 || dimensions == 0 || dimensions > 0xFFFF || !bounds)
+        return nullptr;
+    uint64_t bytes = elementSize;
+    for (UINT i = 0; i < dimensions; ++i) {
+        bytes *= bounds[i].cElements;
+        if (bytes > kMaxDataBytes)
+            return nullptr;
+    }
+    auto* block = static_cast<BYTE*>(std::calloc(1, DescriptorBytes(dimensions)));
+    void* data = std::calloc(bytes > 0 ? size_t(bytes) : 1, 1);
+    if (!block || !data) {
+        std::free(block);
+        std::free(data);
+        return nullptr;
+    }
+    std::memcpy(block, &type, sizeof type);
+    auto* array = new (block + kHeader) SAFEARRAY{};
+    array->cDims = USHORT(dimensions);
+    array->fFeatures = features;
+    array->cbElements = elementSize;
+    array->pvData = data;
+    for (UINT i = 0; i < dimensions; ++i)
+        BoundOf(array, i) = bounds[i];
+    return array;
+}
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements) {
+    const SAFEARRAYBOUND bound{elements, lowerBound};
+    return SafeArrayCreate(type, 1, &bound);
+}
+
+HRESULT SafeArrayDestroy(SAFEARRAY* array) {
+    if (!array)
+        return S_OK;
+    if (array->cLocks > 0)
+        return DISP_E_ARRAYISLOCKED;
+    const uint64_t count = ElementCount(array);
+    for (uint64_t i = 0; i < count; ++i)
+        ReleaseElement(array, ElementAt(array, i));
+    std::free(array->pvData);
+    std::free(reinterpret_cast<BYTE*>(array) - kHeader);
+    return S_OK;
+}
+
+HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
+    if (!copy)
+        return E_INVALIDARG;
+    *copy = nullptr;
+    if (!source)
+        return S_OK;
+    VARTYPE type;
+    SafeArrayGetVartype(source, &type);
+    std::vector<SAFEARRAYBOUND> bounds(source->cDims);
+    for (UINT i = 0; i < source->cDims; ++i)
+        bounds[i] = BoundOf(source, i);
+    SAFEARRAY* result = SafeArrayCreate(type, source->cDims, bounds.data());
+    if (!result)
+        return E_OUTOFMEMORY;
+    const uint64_t count = ElementCount(source);
+    for (uint64_t i = 0; i < count; ++i) {
+        const HRESULT hr = CopyElement(result, ElementAt(result, i), ElementAt(source, i), true);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(result);
+            return hr;
+        }
+    }
+    *copy = result;
+    return S_OK;
+}
+
+UINT SafeArrayGetDim(SAFEARRAY* array) {
+    return array ? array->cDims : 0;
+}
+
+UINT SafeArrayGetElemsize(SAFEARRAY* array) {
+    return array ? array->cbElements : 0;
+}
+
+HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* type) {
+    if (!array || !type)
+        return E_INVALIDARG;
+    std::memcpy(type, reinterpret_cast<BYTE*>(array) - kHeader, sizeof *type);
+    return S_OK;
+}
+
+HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dimension, LONG* bound) {
+    if (!array || !bound)
+        return E_INVALIDARG;
+    if (dimension < 1 || dimension > array->cDims)
+        return DISP_E_BADINDEX;
+    *bound = BoundOf(array, dimension - 1).lLbound;
+    return S_OK;
+}
+
+HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound) {
+    if (!array || !bound)
+        return E_INVALIDARG;
+    if (dimension < 1 || dimension > array->cDims)
+        return DISP_E_BADINDEX;
+    const SAFEARRAYBOUND& limits = BoundOf(array, dimension - 1);
+    *bound = LONG(int64_t(limits.lLbound) + int64_t(limits.cElements) - 1);
+    return S_OK;
+}
+
+HRESULT SafeArrayLock(SAFEARRAY* array) {
+    if (!array)
+        return E_INVALIDARG;
+    ++array->cLocks;
+    return S_OK;
+}
+
+HRESULT SafeArrayUnlock(SAFEARRAY* array) {
+    if (!array)
+        return E_INVALIDARG;
+    if (array->cLocks == 0)
+        return E_UNEXPECTED;
+    --array->cLocks;
+    return S_OK;
+}
+
+HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
+    if (!array || !data)
+        return E_INVALIDARG;
+    SafeArrayLock(array);
+    *data = array->pvData;
+    return S_OK;
+}
+
+HRESULT SafeArrayUnaccessData(SAFEARRAY* array) {
+    return SafeArrayUnlock(array);
+}
+
+HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, const LONG* indices, void** element) {
+    if (!element)
+        return E_INVALIDARG;
+    uint64_t offset;
+    const HRESULT hr = Offset(array, indices, offset);
+    if (SUCCEEDED(hr))
+        *element = ElementAt(array, offset);
+    return hr;
+}
+
+HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, void* value) {
+    uint64_t offset;
+    HRESULT hr = Offset(array, indices, offset);
+    if (FAILED(hr))
+        return hr;
+    if (!value && !(array->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)))
+        return E_INVALIDARG;
+    // Copied aside first, so that a value taken from the array itself survives the release of the slot.
+    std::vector<BYTE> fresh(array->cbElements);
+    hr = CopyElement(array, fresh.data(), value, false);
+    if (FAILED(hr))
+        return hr;
+    BYTE* element = ElementAt(array, offset);
+    ReleaseElement(array, element);
+    std::memcpy(element, fresh.data(), fresh.size());
+    return S_OK;
+}
+
+HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value) {
+    uint64_t offset;
+    const HRESULT hr = Offset(array, indices, offset);
+    if (FAILED(hr))
+        return hr;
+    if (!value)
+        return E_INVALIDARG;
+    return CopyElement(array, static_cast<BYTE*>(value), ElementAt(array, offset), true);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// An object that only counts its references, to see who adds and who releases them.
+
+#include "platform/com/Unknown.h"
+
+class CountedObject : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++m_references; }
+    ULONG Release() override { return --m_references; }
+    ULONG References() const { return m_references; }
+
+private:
+    ULONG m_references = 1;
+};
