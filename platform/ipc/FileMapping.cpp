@@ -1,0 +1,151 @@
+#include "platform/ipc/FileMapping.h"
+
+#include "platform/ipc/NamedObject.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kKind = "filemapping";
+
+size_t PageSize() {
+    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Another user could only reach the bytes through a file open to others, so such a file is refused.
+bool IsPrivateRegularFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+MappedView::MappedView(std::byte* base, size_t length, size_t skip, size_t size)
+    : m_base(base), m_length(length), m_skip(skip), m_size(size) {}
+
+MappedView::MappedView(MappedView&& other) noexcept
+    : m_base(std::exchange(other.m_base, nullptr)), m_length(std::exchange(other.m_length, 0)),
+      m_skip(std::exchange(other.m_skip, 0)), m_size(std::exchange(other.m_size, 0)) {}
+
+MappedView& MappedView::operator=(MappedView&& other) noexcept {
+    if (this != &other) {
+        Unmap();
+        m_base = std::exchange(other.m_base, nullptr);
+        m_length = std::exchange(other.m_length, 0);
+        m_skip = std::exchange(other.m_skip, 0);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+MappedView::~MappedView() {
+    Unmap();
+}
+
+bool MappedView::Flush() const {
+    if (!m_base) {
+        errno = EINVAL;
+        return false;
+    }
+    return msync(m_base, m_length, MS_SYNC) == 0;
+}
+
+void MappedView::Unmap() {
+    if (m_base)
+        munmap(m_base, m_length);
+    m_base = nullptr;
+    m_length = m_skip = m_size = 0;
+}
+
+FileMapping::FileMapping(std::wstring_view name, int fd, uint64_t size)
+    : m_name(name), m_fd(fd), m_size(size) {}
+
+FileMapping::~FileMapping() {
+    std::error_code error;
+    if (!m_link.empty() && std::filesystem::read_symlink(m_link, error) == m_file)
+        unlink(m_link.c_str());
+    close(m_fd);
+}
+
+std::unique_ptr<FileMapping> FileMapping::Create(std::wstring_view name, int fd,
+                                                 const std::filesystem::path& file, uint64_t size) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return nullptr;
+    if (!IsPrivateRegularFile(info)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    if (uint64_t(info.st_size) < size && ftruncate(fd, off_t(size)) != 0)
+        return nullptr;
+    const auto link = NamedObjectPath(kKind, name);
+    if (link.empty())
+        return nullptr;
+    std::error_code error;
+    const auto target = std::filesystem::absolute(file, error);
+    if (error) {
+        errno = error.value();
+        return nullptr;
+    }
+    const int ownFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (ownFd < 0)
+        return nullptr;
+    std::unique_ptr<FileMapping> mapping(new FileMapping(name, ownFd, size));
+    // Made beside the name and renamed over it, so that an opener sees the old link or the new one.
+    auto fresh = link;
+    fresh += ".new." + std::to_string(getpid());
+    unlink(fresh.c_str());
+    if (symlink(target.c_str(), fresh.c_str()) != 0)
+        return nullptr;
+    if (rename(fresh.c_str(), link.c_str()) != 0) {
+        const int saved = errno;
+        unlink(fresh.c_str());
+        errno = saved;
+        return nullptr;
+    }
+    mapping->m_link = link;
+    mapping->m_file = target;
+    return mapping;
+}
+
+std::unique_ptr<FileMapping> FileMapping::Open(std::wstring_view name) {
+    const auto link = NamedObjectPath(kKind, name);
+    if (link.empty())
+        return nullptr;
+    // Non-blocking so that something other than a file behind the name cannot hold us up.
+    const int fd = open(link.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !IsPrivateRegularFile(info)) {
+        const int reason = known ? EACCES : errno;
+        close(fd);
+        errno = reason;
+        return nullptr;
+    }
+    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, uint64_t(info.st_size)));
+}
+
+MappedView FileMapping::MapView(uint64_t offset, size_t size) const {
+    if (offset > m_size || (size == 0 && offset == m_size) || size > m_size - offset) {
+        errno = EINVAL;
+        return {};
+    }
+    if (size == 0)
+        size = size_t(m_size - offset);
+    const uint64_t start = offset - offset % PageSize();
+    const size_t skip = size_t(offset - start);
+    void* base = mmap(nullptr, skip + size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, off_t(start));
+    if (base == MAP_FAILED)
+        return {};
+    return MappedView(static_cast<std::byte*>(base), skip + size, skip, size);
+}
+
+} // namespace platform

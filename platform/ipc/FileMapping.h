@@ -1,0 +1,76 @@
+#pragma once
+// Named file mappings shared by the processes of one user: the creator names a file it made, others open
+// it by that name and map views of it (MAP_SHARED), so every process sees the same bytes. The name is a
+// link in the per-user runtime folder to the file; a file is opened only when it is a regular file of
+// this user closed to everybody else.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A mapped range of a file mapping, unmapped with this object.
+class MappedView {
+public:
+    MappedView() = default;
+    MappedView(MappedView&& other) noexcept;
+    MappedView& operator=(MappedView&& other) noexcept;
+    ~MappedView();
+
+    explicit operator bool() const { return m_base != nullptr; }
+    // The first byte asked for; null when nothing is mapped.
+    std::byte* Data() const { return m_base ? m_base + m_skip : nullptr; }
+    size_t Size() const { return m_size; }
+    // Writes the view's changed pages to the file and waits for it; false with errno.
+    bool Flush() const;
+    void Unmap();
+
+private:
+    friend class FileMapping;
+    MappedView(std::byte* base, size_t length, size_t skip, size_t size);
+
+    std::byte* m_base = nullptr;
+    size_t m_length = 0; // what mmap mapped, from a page boundary
+    size_t m_skip = 0;   // from that boundary to the first byte asked for
+    size_t m_size = 0;
+};
+
+class FileMapping {
+public:
+    // Gives the open read-write file (which stays the caller's) the name, replacing one left by a process
+    // that ended; the file grows to size when it is shorter. The name lives until this object ends.
+    // Null with errno on failure.
+    static std::unique_ptr<FileMapping> Create(std::wstring_view name, int fd,
+                                               const std::filesystem::path& file, uint64_t size);
+    // Opens the mapping of that name; null with errno (ENOENT when there is none, EACCES when the file
+    // is not this user's alone).
+    static std::unique_ptr<FileMapping> Open(std::wstring_view name);
+    ~FileMapping();
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    const std::wstring& Name() const { return m_name; }
+    // The mapping's size in bytes: the creator's size, the file's length when it was opened.
+    uint64_t Size() const { return m_size; }
+
+    // Maps size bytes from the offset (any offset; size 0 means up to the end), read-write and shared.
+    // An empty view with errno when the range passes the end or mapping fails.
+    MappedView MapView(uint64_t offset, size_t size) const;
+
+private:
+    FileMapping(std::wstring_view name, int fd, uint64_t size);
+
+    std::wstring m_name;
+    // Our own descriptor of the file.
+    int m_fd;
+    uint64_t m_size;
+    // The creator's link and the file it names; the link is removed at the end while it still names it.
+    std::filesystem::path m_link;
+    std::filesystem::path m_file;
+};
+
+} // namespace platform

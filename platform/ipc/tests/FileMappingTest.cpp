@@ -1,0 +1,193 @@
+#include "platform/ipc/FileMapping.h"
+#include "platform/ipc/NamedObject.h"
+#include "platform/testing/HermeticTest.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr std::wstring_view kName = L"MemSer_1_1";
+
+// A forked process running body; killed and reaped when still running at the end of the scope.
+class Child {
+public:
+    explicit Child(const std::function<int()>& body) : m_pid(fork()) {
+        if (m_pid == 0) {
+            // Nothing may escape into the test runner's copy in this process.
+            int code = 125;
+            try {
+                code = body();
+            } catch (...) {
+            }
+            _exit(code);
+        }
+    }
+    ~Child() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            ExitCode();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The exit code, or -1 when the child did not exit by itself.
+    int ExitCode() {
+        int status = 0;
+        const pid_t reaped = waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+class FileMappingTest : public testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        m_path = Root() / "block.tmp";
+        m_fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(m_fd, 0);
+    }
+    void TearDown() override {
+        close(m_fd);
+        HermeticTest::TearDown();
+    }
+
+    std::unique_ptr<FileMapping> CreateMapping(uint64_t size) {
+        return FileMapping::Create(kName, m_fd, m_path, size);
+    }
+    std::string ReadFile(off_t offset, size_t count) const {
+        std::string bytes(count, '\0');
+        EXPECT_EQ(pread(m_fd, bytes.data(), count, offset), ssize_t(count));
+        return bytes;
+    }
+
+    std::filesystem::path m_path;
+    int m_fd = -1;
+};
+
+TEST_F(FileMappingTest, AnotherProcessOpensTheMappingByNameAndSharesItsBytes) {
+    const auto mapping = CreateMapping(100000);
+    ASSERT_TRUE(mapping);
+    auto view = mapping->MapView(0, 100000);
+    ASSERT_TRUE(view);
+    std::memcpy(view.Data() + 70000, "from creator", 12);
+
+    Child child([] {
+        const auto opened = FileMapping::Open(kName);
+        if (!opened || opened->Size() != 100000)
+            return 1;
+        const auto childView = opened->MapView(70000, 12);
+        if (!childView || std::memcmp(childView.Data(), "from creator", 12) != 0)
+            return 2;
+        std::memcpy(childView.Data(), "from opener!", 12);
+        return childView.Flush() ? 0 : 3;
+    });
+    ASSERT_EQ(child.ExitCode(), 0);
+
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Data()) + 70000, 12), "from opener!");
+    EXPECT_EQ(ReadFile(70000, 12), "from opener!");
+}
+
+TEST_F(FileMappingTest, CreateGrowsAShortFileAndTheNameEndsWithTheCreator) {
+    {
+        const auto mapping = CreateMapping(8192);
+        ASSERT_TRUE(mapping);
+        struct stat info {};
+        ASSERT_EQ(fstat(m_fd, &info), 0);
+        EXPECT_EQ(info.st_size, 8192);
+        EXPECT_TRUE(FileMapping::Open(kName));
+    }
+    errno = 0;
+    EXPECT_FALSE(FileMapping::Open(kName));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(FileMappingTest, CreateReplacesANameLeftByAProcessThatEnded) {
+    const auto link = NamedObjectPath("filemapping", kName);
+    ASSERT_EQ(symlink((Root() / "gone.tmp").c_str(), link.c_str()), 0);
+    const auto mapping = CreateMapping(4096);
+    ASSERT_TRUE(mapping);
+    const auto opened = FileMapping::Open(kName);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Size(), 4096u);
+}
+
+TEST_F(FileMappingTest, ANameEndingAtAFileNotOursAloneIsRefused) {
+    const auto link = NamedObjectPath("filemapping", kName);
+    const auto readable = Root() / "readable.tmp";
+    close(open(readable.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    const auto fifo = Root() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, int> cases[] = {
+        {readable, EACCES}, {fifo, EACCES}, {Root(), EISDIR}};
+    for (const auto& [target, reason] : cases) {
+        SCOPED_TRACE(target.string());
+        std::filesystem::remove(link);
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        errno = 0;
+        EXPECT_FALSE(FileMapping::Open(kName));
+        EXPECT_EQ(errno, reason);
+    }
+
+    const int shared = open(readable.c_str(), O_RDWR | O_CLOEXEC);
+    errno = 0;
+    EXPECT_FALSE(FileMapping::Create(L"MemSer_1_2", shared, readable, 4096));
+    EXPECT_EQ(errno, EACCES);
+    close(shared);
+}
+
+TEST_F(FileMappingTest, ViewsStartAtAnyOffsetAndStayInsideTheMapping) {
+    const auto mapping = CreateMapping(3 * 4096);
+    ASSERT_TRUE(mapping);
+    {
+        const auto view = mapping->MapView(4097, 10);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view.Size(), 10u);
+        std::memcpy(view.Data(), "0123456789", 10);
+        ASSERT_TRUE(view.Flush());
+    }
+    EXPECT_EQ(ReadFile(4097, 10), "0123456789");
+
+    const auto toEnd = mapping->MapView(4096, 0);
+    ASSERT_TRUE(toEnd);
+    EXPECT_EQ(toEnd.Size(), 2u * 4096);
+    EXPECT_EQ(std::memcmp(toEnd.Data() + 1, "0123456789", 10), 0);
+
+    for (const auto& [offset, size] :
+         {std::pair<uint64_t, size_t>{3 * 4096 - 5, 6}, {3 * 4096, 0}, {4 * 4096, 1}}) {
+        errno = 0;
+        EXPECT_FALSE(mapping->MapView(offset, size)) << offset << "+" << size;
+        EXPECT_EQ(errno, EINVAL);
+    }
+}
+
+TEST_F(FileMappingTest, AMovedViewIsUnmappedOnce) {
+    const auto mapping = CreateMapping(4096);
+    ASSERT_TRUE(mapping);
+    auto first = mapping->MapView(0, 4096);
+    MappedView second = std::move(first);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    second.Data()[0] = std::byte{7};
+    second = mapping->MapView(0, 16);
+    EXPECT_EQ(second.Data()[0], std::byte{7});
+    second.Unmap();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.Data(), nullptr);
+}
+
+} // namespace
+} // namespace platform

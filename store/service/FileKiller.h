@@ -1,0 +1,46 @@
+#pragma once
+// The file-deletion thread: removes block files whose deletion failed, trying again about every 300 ms
+// until each is gone. One instance per process, made on first use.
+
+#include "store/base/Thread.h"
+#include "store/base/VeskString.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace KetraVessamoServer {
+
+class CFileKiller : public KetraVessamo::CThread {
+public:
+    // The process's instance, started on first use; null when its thread cannot be started.
+    static CFileKiller* GetFileKiller();
+    // Stops the thread (waiting up to 2000 ms) and deletes the instance; nothing when none exists.
+    static void EndFileKiller();
+
+    void AddFile(const KetraVessamo::CVeskString& path);
+    // The paths still waiting to be deleted.
+    std::vector<KetraVessamo::CVeskString> GetPendingFiles() const;
+    // True when every file handed over is gone within the time.
+    bool WaitUntilDone(std::chrono::milliseconds timeout);
+
+protected:
+    DWORD Run() override;
+
+private:
+    friend struct std::default_delete<CFileKiller>;
+    CFileKiller();
+    ~CFileKiller() override;
+    void Stop();
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_signal;
+    std::condition_variable m_done;
+    std::vector<KetraVessamo::CVeskString> m_files;
+    bool m_signalled = false;
+    bool m_stop = false;
+};
+
+} // namespace KetraVessamoServer

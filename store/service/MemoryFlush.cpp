@@ -1,0 +1,147 @@
+#include "store/service/MemoryFlush.h"
+
+#include "store/base/VeskDebugSystem.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace KetraVessamoServer {
+
+using KetraVessamo::CThreadLock;
+using KetraVessamo::CVeskDebugSystem;
+using KetraVessamo::CVeskString;
+
+namespace {
+
+constexpr std::chrono::milliseconds kStopTimeout{2000};
+
+} // namespace
+
+CMemoryFlush::CMemoryFlush() : CThread(false) {}
+
+CMemoryFlush::~CMemoryFlush() {
+    Close();
+}
+
+bool CMemoryFlush::SetFile(int fd, const CVeskString& path, const CVeskString& mappingName, ULONG size) {
+    CThreadLock guard(m_lock);
+    if (m_fd >= 0)
+        return false;
+    m_fd = fd;
+    m_path = path;
+    m_mappingName = mappingName;
+    m_size = size;
+    return true;
+}
+
+bool CMemoryFlush::HasFile() const {
+    CThreadLock guard(m_lock);
+    return m_fd >= 0;
+}
+
+bool CMemoryFlush::OpenMapping() {
+    CThreadLock guard(m_lock);
+    if (!m_mapping)
+        m_mapping = platform::FileMapping::Create(m_mappingName.ToWide(), m_fd, m_path.ToUtf8(), m_size);
+    return m_mapping != nullptr;
+}
+
+void CMemoryFlush::SetSize(ULONG size) {
+    CThreadLock guard(m_lock);
+    m_size = size;
+    if (!m_mapping)
+        CutFileToSize();
+}
+
+void CMemoryFlush::StartFlushing() {
+    StopFlushing();
+    CThreadLock guard(m_lock);
+    if (m_mapping && m_size != 0) {
+        m_stop = false;
+        createThread("MemoryFlush");
+    }
+}
+
+void CMemoryFlush::StopFlushing() {
+    if (!IsRunning())
+        return;
+    {
+        CThreadLock guard(m_lock);
+        m_stop = true;
+    }
+    if (!WaitForEnd(kStopTimeout)) {
+        CVeskDebugSystem::OutLineHead();
+        CVeskDebugSystem::Out(u"Time out on StopFlushing\r\n");
+    }
+}
+
+void CMemoryFlush::Close() {
+    {
+        CThreadLock guard(m_lock);
+        m_stop = true;
+    }
+    // A flush reads the mapping without the lock, so it must have ended before the mapping goes.
+    Join();
+    CThreadLock guard(m_lock);
+    m_mapping.reset();
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
+std::vector<ULONG> CMemoryFlush::ViewSizes(ULONG size) {
+    std::vector<ULONG> sizes;
+    if (size % kLargestView != 0)
+        sizes.push_back(size % kLargestView);
+    for (ULONG i = 0; i < size / kLargestView; ++i)
+        sizes.push_back(kLargestView);
+    return sizes;
+}
+
+bool CMemoryFlush::StopRequested() {
+    CThreadLock guard(m_lock);
+    return m_stop;
+}
+
+void CMemoryFlush::CutFileToSize() {
+    struct stat info {};
+    if (m_fd >= 0 && fstat(m_fd, &info) == 0 && uint64_t(info.st_size) > m_size &&
+        ftruncate(m_fd, m_size) != 0) {
+        CVeskDebugSystem::OutLineHead();
+        CVeskDebugSystem::OutLastError();
+        CVeskDebugSystem::Out(u"\r\n");
+    }
+}
+
+DWORD CMemoryFlush::Run() {
+    const platform::FileMapping* mapping = nullptr;
+    ULONG size = 0;
+    {
+        CThreadLock guard(m_lock);
+        mapping = m_mapping.get();
+        size = m_size;
+    }
+    uint64_t offset = 0;
+    for (const ULONG piece : ViewSizes(size)) {
+        const platform::MappedView view = mapping->MapView(offset, piece);
+        if (!view || !view.Flush()) {
+            CVeskDebugSystem::OutLineHead();
+            CVeskDebugSystem::Out(u"Flush of memory block failed. ");
+            CVeskDebugSystem::OutLastError();
+            CVeskDebugSystem::Out(u"\r\n");
+        }
+        offset += piece;
+        // Read between views, so that a new lock waits for one view at most.
+        if (StopRequested())
+            return 0;
+    }
+    CThreadLock guard(m_lock);
+    if (!m_stop) {
+        m_mapping.reset();
+        CutFileToSize();
+    }
+    return 0;
+}
+
+} // namespace KetraVessamoServer

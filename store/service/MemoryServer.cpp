@@ -1,0 +1,230 @@
+#include "store/service/MemoryServer.h"
+
+#include "platform/Folders.h"
+#include "store/base/VeskDebugSystem.h"
+#include "store/base/VessamoSharedResources.h"
+#include "store/service/FileKiller.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace KetraVessamoServer {
+
+using KetraVessamo::CVeskDebugSystem;
+using KetraVessamo::CVeskString;
+using KetraVessamo::CVessamoSharedResources;
+
+namespace {
+
+std::atomic<int> g_blockCounter{0};
+
+void LogEntry(const char16_t* text) {
+    CVeskDebugSystem::OutLineHead();
+    CVeskDebugSystem::Out(text);
+}
+
+// The process id keeps names apart between services, the counter between the blocks of one.
+CVeskString NextMappingName() {
+    return CVeskString::FromUtf8("MemSer_" + std::to_string(getpid()) + "_" +
+                                 std::to_string(++g_blockCounter));
+}
+
+// Block files hold the samples of every experiment: they go into a folder of this user alone inside
+// the base folder, never straight into a temp folder that others can write to. Empty when that folder
+// cannot be made or is not ours alone.
+std::filesystem::path PrivateBlockFolder(const std::filesystem::path& base) {
+    if (base.empty())
+        return {};
+    const auto folder = base / ("vessamo-" + std::to_string(geteuid()));
+    platform::CreateFolders(folder, 0700);
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+// The configured temporary folder first, the system's temp path when that cannot be used.
+std::filesystem::path BlockFolder() {
+    CVeskString configured;
+    if (CVessamoSharedResources::GetTempDirPath(configured)) {
+        if (auto folder = PrivateBlockFolder(configured.ToUtf8()); !folder.empty())
+            return folder;
+    }
+    return PrivateBlockFolder(platform::TempPath());
+}
+
+// A new empty file "MMF<unique>.tmp" (0600, made exclusively); empty when none can be made.
+std::filesystem::path CreateUniqueBlockFile(const std::filesystem::path& folder) {
+    std::string name = (folder / "MMFXXXXXX.tmp").string();
+    const int fd = mkostemps(name.data(), 4, O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    close(fd);
+    return name;
+}
+
+} // namespace
+
+CMemoryServer::CMemoryServer() : m_mappingName(NextMappingName()) {}
+
+CMemoryServer::~CMemoryServer() {
+    Release();
+}
+
+bool CMemoryServer::MakeBlockFileName(CVeskString& name, bool folderOnly) {
+    std::filesystem::path made;
+    if (const auto folder = BlockFolder(); !folder.empty())
+        made = folderOnly ? folder : CreateUniqueBlockFile(folder);
+    if (made.empty()) {
+        LogEntry(u"Mem Alloc: Can't suggest temp file name\r\n");
+        return false;
+    }
+    name = CVeskString::FromUtf8(made.string());
+    return true;
+}
+
+bool CMemoryServer::Alloc(ULONG bytes, int& errorCode) {
+    errorCode = 0;
+    if (IsAllocated()) {
+        LogEntry(u"Mem Alloc Error: Memory allready allocated\r\n");
+        errorCode = kErrorAlreadyAllocated;
+        return false;
+    }
+    if (bytes == 0) {
+        LogEntry(u"Mem Alloc Error: Memory size of 0\r\n");
+        errorCode = kErrorSizeZero;
+        return false;
+    }
+    CVeskString path;
+    if (!MakeBlockFileName(path, false)) {
+        errorCode = kErrorNoFile;
+        return false;
+    }
+    // The file was made in our own folder just now; O_NOFOLLOW still refuses anything put in its place.
+    const int fd = open(path.ToUtf8().c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        LogEntry(u"Mem Alloc: Can't create MMF file\r\n");
+        DeleteBlockFile(path);
+        errorCode = kErrorNoFile;
+        return false;
+    }
+    // Reserving the blocks (rather than a sparse length) makes a full disk show here, not as a fault
+    // when a client writes into a page that has no room on disk.
+    if (const int failure = posix_fallocate(fd, 0, off_t(bytes)); failure != 0) {
+        CVeskDebugSystem::OutLineHead();
+        CVeskDebugSystem::OutLastError(DWORD(failure));
+        CVeskDebugSystem::Out(u"\r\n");
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || uint64_t(info.st_size) < bytes) {
+        CVeskDebugSystem::OutLineHead();
+        CVeskDebugSystem::OutLastError();
+        CVeskDebugSystem::Out(u"\r\n");
+        LogEntry(u"Mem Alloc: File size to big\r\n");
+        // A short file would be mapped past its end later: the block stays unallocated.
+        close(fd);
+        DeleteBlockFile(path);
+        errorCode = kErrorDiskFull;
+        return false;
+    }
+    if (!m_flush.SetFile(fd, path, m_mappingName, bytes)) {
+        close(fd);
+        DeleteBlockFile(path);
+        return false;
+    }
+    m_size = bytes;
+    m_path = path;
+    return true;
+}
+
+bool CMemoryServer::Reduce(ULONG bytes, int& errorCode) {
+    errorCode = 0;
+    if (bytes == 0) {
+        errorCode = kErrorSizeZero;
+        return false;
+    }
+    if (bytes > m_size) {
+        LogEntry(u"Can't reduce memory size.\r\n");
+        errorCode = kErrorReduceToLarger;
+        return false;
+    }
+    m_size = bytes;
+    if (IsAllocated())
+        m_flush.SetSize(bytes);
+    return true;
+}
+
+bool CMemoryServer::Lock(ULONG clientId, CVeskString& mappingName, int& errorCode) {
+    errorCode = 0;
+    if (!IsAllocated()) {
+        errorCode = kErrorNotAllocated;
+        return false;
+    }
+    if (!m_lock.IsLoged()) {
+        m_flush.StopFlushing();
+        if (!m_flush.OpenMapping()) {
+            CVeskDebugSystem::OutLineHead();
+            CVeskDebugSystem::Out(u"Can't create MMF file mapping. ");
+            CVeskDebugSystem::OutLastError();
+            CVeskDebugSystem::Out(u"\r\n");
+            errorCode = kErrorMappingNotCreated;
+            return false;
+        }
+    }
+    mappingName = m_mappingName;
+    m_lock.Lock(clientId);
+    return true;
+}
+
+bool CMemoryServer::Unlock(ULONG clientId, int& errorCode) {
+    errorCode = 0;
+    if (!IsAllocated()) {
+        errorCode = kErrorNotAllocated;
+        return false;
+    }
+    if (!m_lock.Unlock(clientId))
+        return false;
+    if (!m_lock.IsLoged())
+        m_flush.StartFlushing();
+    return true;
+}
+
+void CMemoryServer::OnClientShutDown(ULONG clientId) {
+    const bool wasHeld = m_lock.IsLoged();
+    m_lock.OnClientShutDown(clientId);
+    if (wasHeld && !m_lock.IsLoged())
+        m_flush.StartFlushing();
+}
+
+ULONG CMemoryServer::GetSize() const {
+    return IsAllocated() ? m_size : 0;
+}
+
+void CMemoryServer::Release() {
+    if (!IsAllocated())
+        return;
+    m_flush.Close();
+    DeleteBlockFile(m_path);
+    m_path.Clear();
+    m_size = 0;
+}
+
+void CMemoryServer::DeleteBlockFile(const CVeskString& path) {
+    if (unlink(path.ToUtf8().c_str()) == 0 || errno == ENOENT)
+        return;
+    CVeskDebugSystem::OutLineHead();
+    CVeskDebugSystem::Out(u"Error on Delete File:");
+    CVeskDebugSystem::Out(path);
+    CVeskDebugSystem::Out(u"\r\n");
+    if (CFileKiller* killer = CFileKiller::GetFileKiller())
+        killer->AddFile(path);
+}
+
+} // namespace KetraVessamoServer

@@ -1,0 +1,239 @@
+#include "store/service/ServiceProgram.h"
+
+#include "platform/Utf.h"
+#include "platform/service/ServiceDispatcher.h"
+#include "platform/service/ServiceManager.h"
+#include "store/base/VeskDebugSystem.h"
+#include "store/base/VessamoSharedResources.h"
+#include "store/service/FileKiller.h"
+#include "store/service/ServerService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <strings.h>
+#include <thread>
+
+using KetraVessamo::CVeskDebugSystem;
+using KetraVessamo::CVeskString;
+using KetraVessamo::CVessamoSharedResources;
+
+namespace KetraVessamoServer {
+namespace {
+
+constexpr const char16_t* kLogFileName = u"VeskServerLogFile.log";
+
+void Print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void LogLine(const CVeskString& text) {
+    CVeskDebugSystem::OutLineHead();
+    CVeskDebugSystem::Out(text);
+}
+
+void LogAndPrint(std::string_view text) {
+    LogLine(CVeskString::FromUtf8(text));
+    Print(text);
+}
+
+std::wstring ServiceName() {
+    return CVessamoSharedResources::GetServiceName().ToWide();
+}
+
+// The service handle with the rights, the manager closed again; null when either cannot be opened.
+platform::SC_HANDLE OpenOwnService(DWORD access) {
+    platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
+    if (!manager)
+        return nullptr;
+    platform::SC_HANDLE service = platform::OpenService(manager, ServiceName(), access);
+    platform::CloseServiceHandle(manager);
+    return service;
+}
+
+bool IsWholeNumber(std::string_view text, int& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// A tenth of the wait hint, at least one and at most ten seconds.
+std::chrono::milliseconds PollInterval(DWORD waitHint) {
+    return std::chrono::milliseconds(std::clamp<DWORD>(waitHint / 10, 1000, 10000));
+}
+
+} // namespace
+
+int ServerMain(int argc, char** argv) {
+    // The log lies in the writable data folder, the home of what Windows keeps beside the program.
+    if (argc > 0)
+        CVeskDebugSystem::SetLogFilePathAndName(kLogFileName);
+    CVeskDebugSystem::OutLineHead();
+    CVeskString start = u"Start Server:";
+    for (int i = 0; i < argc; ++i)
+        start += CVeskString::FromUtf8(std::string(i ? " " : "") + argv[i]);
+    CVeskDebugSystem::Out(start + u"\r\n");
+    HandleCommandLine(argc, argv);
+    LogLine(u"End Server\r\n");
+    CFileKiller::EndFileKiller();
+    return 0;
+}
+
+void HandleCommandLine(int argc, char** argv) {
+    int port = CVessamoSharedResources::kDefaultSocketPort;
+    CVeskString folder;
+    bool valid = true;
+    bool install = false;
+    bool uninstall = false;
+    bool debug = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        int number = 0;
+        if (strcasecmp(argv[i], "install") == 0) {
+            install = true;
+        } else if (strcasecmp(argv[i], "uninstall") == 0) {
+            uninstall = true;
+        } else if (strcasecmp(argv[i], "debug") == 0) {
+            debug = true;
+        } else if (IsWholeNumber(argument, number)) {
+            port = number;
+        } else if (argument.empty() || argument.front() != '/') {
+            // Only an absolute folder is one the service can find from wherever it is started.
+            LogAndPrint("No valid temp path\r\n");
+            valid = false;
+        } else {
+            folder = CVeskString::FromUtf8(argument.back() == '/' ? argument : std::string(argument) + "/");
+        }
+    }
+    if (!valid || (install && uninstall)) {
+        Print("Command line Error !");
+    } else if (install) {
+        InstallService(port, folder);
+    } else if (uninstall) {
+        UninstallService();
+    } else {
+        CServerService service(debug);
+        RunServiceDispatcher(service);
+    }
+}
+
+void InstallService(int port, const CVeskString& temporaryFolder) {
+    UninstallService();
+    if (!CVessamoSharedResources::SetSocketPort(port))
+        Print("Error: Could not set the Port Number");
+    if (!CVessamoSharedResources::SetTempDirPath(temporaryFolder))
+        Print("Error: Could not set the Temp Dir");
+    platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CREATE_SERVICE);
+    if (!manager) {
+        Print("Error");
+        return;
+    }
+    const CVeskString program = CVessamoSharedResources::GetModuleFileNameA(nullptr);
+    if (program.IsEmpty())
+        Print("Error: Could not open service manager");
+    platform::SC_HANDLE service = platform::CreateService(
+        manager, ServiceName(), ServiceName(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+        SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, program.ToWide());
+    if (!service) {
+        Print("Error: Could not create service");
+    } else {
+        Print("New service installed\r\n");
+        platform::CloseServiceHandle(service);
+    }
+    platform::CloseServiceHandle(manager);
+}
+
+void UninstallService() {
+    StopService();
+    platform::SC_HANDLE service = OpenOwnService(DELETE | SERVICE_QUERY_STATUS);
+    if (!service)
+        return;
+    SERVICE_STATUS status;
+    if (platform::QueryServiceStatus(service, status) && status.dwCurrentState == SERVICE_STOPPED &&
+        platform::DeleteService(service))
+        Print("Former Service uninstalled\r\n");
+    platform::CloseServiceHandle(service);
+}
+
+bool StopService() {
+    LogLine(u"Stop Server Service...\r\n");
+    platform::SC_HANDLE service = OpenOwnService(SERVICE_STOP | SERVICE_QUERY_STATUS);
+    if (!service) {
+        LogAndPrint("Openservice failed\r\n");
+        return false;
+    }
+    SERVICE_STATUS status;
+    const auto query = [&] {
+        if (platform::QueryServiceStatus(service, status))
+            return true;
+        LogAndPrint("QueryServiceStatus failed\r\n");
+        return false;
+    };
+    if (!query()) {
+        platform::CloseServiceHandle(service);
+        return false;
+    }
+    if (status.dwCurrentState == SERVICE_STOPPED) {
+        LogAndPrint("Service has allready been stopped\r\n");
+    } else if (status.dwCurrentState != SERVICE_STOP_PENDING) {
+        if (!platform::ControlService(service, SERVICE_CONTROL_STOP, status))
+            FatalApiError(platform::GetLastServiceError(), "ControlService");
+        CVeskDebugSystem::Out(u"Service stop pending.\n");
+    }
+    bool stopped = false;
+    if (query()) {
+        DWORD checkPoint = status.dwCheckPoint;
+        auto since = std::chrono::steady_clock::now();
+        while (status.dwCurrentState == SERVICE_STOP_PENDING) {
+            std::this_thread::sleep_for(PollInterval(status.dwWaitHint));
+            if (!platform::QueryServiceStatus(service, status))
+                break;
+            if (status.dwCheckPoint > checkPoint) {
+                checkPoint = status.dwCheckPoint;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >
+                       std::chrono::milliseconds(status.dwWaitHint)) {
+                break;
+            }
+        }
+        stopped = status.dwCurrentState == SERVICE_STOPPED;
+    }
+    platform::CloseServiceHandle(service);
+    if (stopped) {
+        LogLine(u"Stop Service SUCCESS.\r\n");
+        Print("Stop Service SUCCESS.\n");
+    } else {
+        LogLine(u"Error on Stop Service.\r\n");
+        Print("Error on Stop Service.\n");
+    }
+    return stopped;
+}
+
+void FatalApiError(DWORD code, const char* apiName) {
+    const std::string text = platform::WideToUtf8(platform::ServiceErrorText(code));
+    LogLine(CVeskString::FromUtf8(std::string(apiName) + text + "\r\n"));
+    std::printf("ERROR: API        = %s.\n", apiName);
+    std::printf("       error code = %u.\n", unsigned(code));
+    std::printf("       message    = %s.\n", text.c_str());
+    std::fflush(stdout);
+    std::exit(int(code));
+}
+
+void RunServiceDispatcher(CService& service) {
+    const std::wstring name = service.GetServiceName().ToWide();
+    const bool dispatched = service.IsDebug() ? platform::RunServiceInForeground(name, ServiceMain)
+                                              : platform::StartServiceCtrlDispatcher(name, ServiceMain);
+    if (dispatched)
+        return;
+    const std::string error =
+        platform::WideToUtf8(platform::ServiceErrorText(platform::GetLastServiceError()));
+    LogLine(CVeskString::FromUtf8("Error on StartServiceCtrlDispatcher. " + error + "\r\n"));
+    if (service.IsDebug())
+        Print("Error on StartServiceCtrlDispatcher. " + error + "\n");
+}
+
+} // namespace KetraVessamoServer

@@ -1,0 +1,25 @@
+#pragma once
+// The program KetraVessamoServer: "install" (with a port and a temporary folder), "uninstall", "debug"
+// (runs the service in the foreground), and without arguments the service under the service control
+// manager.
+
+#include "platform/wintypes.h"
+#include "store/base/VeskString.h"
+
+namespace KetraVessamoServer {
+
+class CService;
+
+// The program entry; always 0.
+int ServerMain(int argc, char** argv);
+void HandleCommandLine(int argc, char** argv);
+
+void InstallService(int port, const KetraVessamo::CVeskString& temporaryFolder);
+void UninstallService();
+bool StopService();
+// Ends the program with the code after logging and printing what failed.
+[[noreturn]] void FatalApiError(DWORD code, const char* apiName);
+
+void RunServiceDispatcher(CService& service);
+
+} // namespace KetraVessamoServer

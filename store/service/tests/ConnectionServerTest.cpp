@@ -1,0 +1,287 @@
+// The service's connection server in this process on a free loopback port, with clients on real
+// sockets: in this process, and in forked children that are killed or run as another user.
+
+#include "store/service/VessamoConnectionServer.h"
+
+#include "platform/Folders.h"
+#include "platform/ipc/FileMapping.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/service/Vessamo.h"
+#include "store/service/tests/TestClient.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace KetraVessamoServer::testing {
+namespace {
+
+using namespace KetraVessamo;
+using namespace std::chrono_literals;
+
+int LogOn(TestClient& client, const char16_t* application) {
+    CCMessageDataWrapper_LogOn request(nullptr);
+    request.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
+    request.m_ApplicationName.Value() = CVeskString(application);
+    return client.Send(request);
+}
+
+ULONG CreateExperiment(TestClient& client, const char16_t* name) {
+    CCMessageDataWrapper_CreateExperiment request(nullptr);
+    request.m_Name.Value() = CVeskString(name);
+    EXPECT_EQ(client.Send(request), 0);
+    return request.m_ElementId.Value();
+}
+
+ULONG CreateChild(TestClient& client, ULONG parent, const char16_t* type) {
+    CCMessageDataWrapper_CreateChildElement request(nullptr);
+    request.m_ParentId.Value() = parent;
+    request.m_ElementType.Value() = CVeskString(type);
+    EXPECT_EQ(client.Send(request), 0);
+    return request.m_ElementId.Value();
+}
+
+ULONG CreateLoose(TestClient& client, const char16_t* type) {
+    CCMessageDataWrapper_CreateElement request(nullptr);
+    request.m_ElementType.Value() = CVeskString(type);
+    EXPECT_EQ(client.Send(request), 0);
+    return request.m_ElementId.Value();
+}
+
+int SetData(TestClient& client, ULONG id, const char16_t* xml, ULONG* revision = nullptr) {
+    CCMessageDataWrapper_SetElementData2 request(nullptr);
+    request.m_ElementId.Value() = id;
+    request.m_XmlData.Value() = CVeskString(xml);
+    const int code = client.Send(request);
+    if (revision)
+        *revision = request.m_Revision.Value();
+    return code;
+}
+
+std::string GetData(TestClient& client, ULONG id) {
+    CCMessageDataWrapper_GetElementData2 request(nullptr);
+    request.m_ElementId.Value() = id;
+    EXPECT_EQ(client.Send(request), 0);
+    return request.m_XmlData.Value().ToUtf8();
+}
+
+int NameOf(TestClient& client, ULONG id) {
+    CCMessageDataWrapper_GetElementName request(nullptr);
+    request.m_ElementId.Value() = id;
+    return client.Send(request);
+}
+
+template <class Message> int OnElement(TestClient& client, ULONG id) {
+    Message request(nullptr);
+    request.m_ElementId.Value() = id;
+    return client.Send(request);
+}
+
+class ConnectionServerTest : public platform::testing::HermeticTest {
+protected:
+    void TearDown() override {
+        m_server.reset();
+        HermeticTest::TearDown();
+    }
+
+    // Tests that fork start the server after the fork, so that no thread of it is running then.
+    uint16_t StartServer() {
+        m_server = std::make_unique<CVessamoConnectionServer>();
+        EXPECT_TRUE(m_server->Start(0));
+        EXPECT_NE(m_server->GetPort(), 0);
+        return m_server->GetPort();
+    }
+
+    // Polls, for at most 30 s, until the condition holds: the service's threads give no other sign.
+    template <class Condition> static bool WaitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+    bool WaitForClients(size_t count) {
+        return WaitUntil([&] { return m_server->GetNumberOfClients() == count; });
+    }
+
+    std::unique_ptr<CVessamoConnectionServer> m_server;
+};
+
+// A forked process running body(port, report pipe) once the test has sent it the server's port; killed
+// and reaped at the end. It is made before the server starts, so that it inherits no other thread.
+class Child {
+public:
+    template <class Body> explicit Child(Body body) {
+        if (pipe(m_toChild.data()) != 0 || pipe(m_fromChild.data()) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(m_toChild[1]);
+            close(m_fromChild[0]);
+            uint16_t port = 0;
+            if (read(m_toChild[0], &port, sizeof port) != ssize_t(sizeof port))
+                _exit(20);
+            _exit(body(port, m_fromChild[1]));
+        }
+        close(m_toChild[0]);
+        close(m_fromChild[1]);
+    }
+    ~Child() {
+        Kill();
+        close(m_toChild[1]);
+        close(m_fromChild[0]);
+    }
+    bool Start(uint16_t port) { return write(m_toChild[1], &port, sizeof port) == ssize_t(sizeof port); }
+    bool Read(void* data, size_t length) { return read(m_fromChild[0], data, length) == ssize_t(length); }
+    void Kill() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+    }
+    int Wait() {
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid)
+            m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::array<int, 2> m_toChild{-1, -1};
+    std::array<int, 2> m_fromChild{-1, -1};
+    pid_t m_pid = -1;
+};
+
+TEST_F(ConnectionServerTest, ClientsBuildTheTreeAndEveryClientHearsOfEachChange) {
+    const uint16_t port = StartServer();
+    TestClient writer(port), watcher(port);
+    ASSERT_TRUE(writer.IsConnected() && watcher.IsConnected());
+    ASSERT_EQ(LogOn(writer, u"Writer"), 0);
+    ASSERT_EQ(LogOn(watcher, u"Watcher"), 0);
+    ASSERT_TRUE(WaitForClients(2));
+
+    const ULONG experiment = CreateExperiment(writer, u"Experiment");
+    EXPECT_EQ(experiment, 2u);
+    EXPECT_TRUE(watcher.WaitForNotification(CVessamo::kRootId));
+    EXPECT_TRUE(writer.WaitForNotification(CVessamo::kRootId));
+    const ULONG collection = CreateChild(writer, experiment, u"Collection");
+    const ULONG image = CreateChild(writer, collection, u"Image");
+    EXPECT_TRUE(watcher.WaitForNotification(collection));
+
+    ULONG revision = 0;
+    ASSERT_EQ(SetData(writer, image, u"<Data><Pixel size=\"8\"/></Data>", &revision), 0);
+    EXPECT_EQ(revision, 2u);
+    EXPECT_TRUE(watcher.WaitForNotification(image));
+    EXPECT_NE(GetData(watcher, image).find("size=\"8\""), std::string::npos);
+    // Only the writing application may change what it made.
+    EXPECT_EQ(SetData(watcher, image, u"<Data/>"), CVessamo::kErrorOtherApplication);
+
+    EXPECT_EQ(OnElement<CCMessageDataWrapper_DeleteElement>(writer, collection), 0);
+    EXPECT_EQ(OnElement<CCMessageDataWrapper_UnlockElement>(writer, image), 0);
+    EXPECT_EQ(OnElement<CCMessageDataWrapper_UnlockElement>(writer, collection), 0);
+    EXPECT_EQ(NameOf(watcher, image), CVessamo::kErrorNoElement);
+    EXPECT_EQ(NameOf(watcher, collection), CVessamo::kErrorNoElement);
+    EXPECT_TRUE(watcher.WaitForNotification(experiment));
+}
+
+TEST_F(ConnectionServerTest, KilledClientLosesItsLocksAndTheOthersKeepTheirData) {
+    Child victim([](uint16_t port, int report) {
+        TestClient client(port);
+        if (LogOn(client, u"Victim") != 0)
+            return 1;
+        // The keeper's experiment is the first element made.
+        const ULONG kept = 2;
+        std::array<ULONG, 3> ids{};
+        ids[0] = CreateExperiment(client, u"Left");
+        ids[1] = CreateLoose(client, u"Loose");
+        ids[2] = CreateChild(client, ids[0], u"Image");
+        CCMessageDataWrapper_AllocMemory alloc(nullptr);
+        alloc.m_ElementId.Value() = ids[2];
+        alloc.m_Bytes.Value() = 4096;
+        CCMessageDataWrapper_LockElementMemory lockMemory(nullptr);
+        lockMemory.m_ElementId.Value() = ids[2];
+        if (client.Send(alloc) != 0 || client.Send(lockMemory) != 0 ||
+            OnElement<CCMessageDataWrapper_LockElement>(client, kept) != 0)
+            return 2;
+        std::array<char, 64> mapping{};
+        std::strncpy(mapping.data(), lockMemory.m_MappingName.Value().ToUtf8().c_str(), mapping.size() - 1);
+        if (write(report, ids.data(), sizeof ids) != ssize_t(sizeof ids) ||
+            write(report, mapping.data(), mapping.size()) != ssize_t(mapping.size()))
+            return 3;
+        pause();
+        return 0;
+    });
+    const uint16_t port = StartServer();
+    TestClient keeper(port);
+    ASSERT_EQ(LogOn(keeper, u"Keeper"), 0);
+    const ULONG kept = CreateExperiment(keeper, u"Kept");
+    ASSERT_EQ(kept, 2u);
+    ASSERT_EQ(SetData(keeper, kept, u"<Data mine=\"1\"/>"), 0);
+    ASSERT_TRUE(victim.Start(port));
+    std::array<ULONG, 3> ids{};
+    std::array<char, 64> mapping{};
+    ASSERT_TRUE(victim.Read(ids.data(), sizeof ids));
+    ASSERT_TRUE(victim.Read(mapping.data(), mapping.size()));
+    const std::wstring mappingName = CVeskString::FromUtf8(mapping.data()).ToWide();
+    ASSERT_NE(platform::FileMapping::Open(mappingName), nullptr);
+    ASSERT_TRUE(WaitForClients(2));
+    victim.Kill();
+    ASSERT_TRUE(WaitForClients(1));
+
+    const auto [left, loose, image] = ids;
+    EXPECT_EQ(NameOf(keeper, loose), CVessamo::kErrorNoElement);
+    EXPECT_EQ(NameOf(keeper, left), 0);
+    EXPECT_EQ(NameOf(keeper, image), 0);
+    CCMessageDataWrapper_GetMemorySize size(nullptr);
+    size.m_ElementId.Value() = image;
+    ASSERT_EQ(keeper.Send(size), 0);
+    EXPECT_EQ(size.m_Bytes.Value(), 4096u);
+    EXPECT_NE(GetData(keeper, kept).find("mine=\"1\""), std::string::npos);
+    // The victim's memory lock is gone too: the block is written back and its mapping closed.
+    EXPECT_TRUE(WaitUntil([&] { return platform::FileMapping::Open(mappingName) == nullptr; }));
+
+    // The victim's lock on the kept experiment is gone: once its creator lets go, deleting destroys it.
+    ASSERT_EQ(OnElement<CCMessageDataWrapper_UnlockElement>(keeper, kept), 0);
+    ASSERT_EQ(OnElement<CCMessageDataWrapper_DeleteElement>(keeper, kept), 0);
+    EXPECT_EQ(NameOf(keeper, kept), CVessamo::kErrorNoElement);
+    EXPECT_NE(CreateExperiment(keeper, u"Next"), 0u);
+}
+
+TEST_F(ConnectionServerTest, PeerOfAnotherUserIsAnsweredWithTheAccessCode) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a client as another user";
+    Child stranger([](uint16_t port, int report) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            return 10;
+        TestClient client(port);
+        std::array<int, 2> codes{LogOn(client, u"Stranger"), NameOf(client, CVessamo::kRootId)};
+        return write(report, codes.data(), sizeof codes) == ssize_t(sizeof codes) ? 0 : 11;
+    });
+    ASSERT_TRUE(stranger.Start(StartServer()));
+    std::array<int, 2> codes{};
+    ASSERT_TRUE(stranger.Read(codes.data(), sizeof codes));
+    EXPECT_EQ(codes[0], CVessamo::kErrorOtherUser);
+    EXPECT_EQ(codes[1], CVessamo::kErrorOtherUser);
+    EXPECT_EQ(stranger.Wait(), 0);
+    EXPECT_EQ(m_server->GetNumberOfClients(), 0u);
+}
+
+TEST_F(ConnectionServerTest, StoppedServerRefusesNewClientsAndServesConnectedOnes) {
+    const uint16_t port = StartServer();
+    TestClient early(port);
+    ASSERT_EQ(LogOn(early, u"Early"), 0);
+    m_server->Stop();
+    TestClient late(port);
+    EXPECT_FALSE(late.IsConnected());
+    EXPECT_EQ(m_server->GetNumberOfClients(), 1u);
+    EXPECT_NE(CreateExperiment(early, u"Still"), 0u);
+}
+
+} // namespace
+} // namespace KetraVessamoServer::testing

@@ -1,0 +1,429 @@
+#include "store/service/MemoryServer.h"
+
+#include "platform/Folders.h"
+#include "platform/ipc/FileMapping.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/base/VessamoSharedResources.h"
+#include "store/service/FileKiller.h"
+#include "store/service/Vessamo.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace KetraVessamoServer {
+namespace {
+
+using KetraVessamo::CVeskString;
+using namespace std::chrono_literals;
+
+constexpr ULONG kClient = 7;
+constexpr ULONG kOtherClient = 8;
+constexpr auto kFlushTime = 10s;
+
+// A forked process running body; killed and reaped when still running at the end of the scope.
+class Child {
+public:
+    explicit Child(const std::function<int()>& body) : m_pid(fork()) {
+        if (m_pid == 0) {
+            // Nothing may escape into the test runner's copy in this process.
+            int code = 125;
+            try {
+                code = body();
+            } catch (...) {
+            }
+            _exit(code);
+        }
+    }
+    ~Child() {
+        if (m_pid > 0) {
+            Kill();
+            ExitCode();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Kill() { kill(m_pid, SIGKILL); }
+    // The exit code, or -1 when the child did not exit by itself.
+    int ExitCode() {
+        int status = 0;
+        const pid_t reaped = waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+std::string Pattern(size_t size, char seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(seed + i % 251);
+    return bytes;
+}
+
+std::string FileBytes(const CVeskString& path) {
+    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+uintmax_t FileLength(const CVeskString& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path.ToUtf8(), error);
+}
+
+// Writes the bytes at the start of the block through its mapping, as a client does.
+bool WriteThroughMapping(const CVeskString& name, const std::string& bytes) {
+    const auto mapping = platform::FileMapping::Open(name.ToWide());
+    if (!mapping)
+        return false;
+    const auto view = mapping->MapView(0, bytes.size());
+    if (!view)
+        return false;
+    std::memcpy(view.Data(), bytes.data(), bytes.size());
+    return true;
+}
+
+std::string ReadThroughMapping(const CVeskString& name, size_t size) {
+    const auto mapping = platform::FileMapping::Open(name.ToWide());
+    const auto view = mapping ? mapping->MapView(0, size) : platform::MappedView();
+    return view ? std::string(reinterpret_cast<const char*>(view.Data()), size) : std::string();
+}
+
+bool MappingExists(const CVeskString& name) {
+    return platform::FileMapping::Open(name.ToWide()) != nullptr;
+}
+
+class MemoryServerTest : public platform::testing::HermeticTest {
+protected:
+    void TearDown() override {
+        CFileKiller::EndFileKiller();
+        HermeticTest::TearDown();
+    }
+
+    std::filesystem::path SystemBlockFolder() const {
+        return platform::TempPath() / ("vessamo-" + std::to_string(geteuid()));
+    }
+    CVeskString Lock(CMemoryServer& block, ULONG client = kClient) {
+        CVeskString name;
+        int code = -1;
+        EXPECT_TRUE(block.Lock(client, name, code));
+        EXPECT_EQ(code, 0);
+        return name;
+    }
+    void Unlock(CMemoryServer& block, ULONG client = kClient) {
+        int code = -1;
+        EXPECT_TRUE(block.Unlock(client, code));
+        EXPECT_EQ(code, 0);
+    }
+    void Alloc(CMemoryServer& block, ULONG bytes) {
+        int code = -1;
+        ASSERT_TRUE(block.Alloc(bytes, code));
+        ASSERT_EQ(code, 0);
+    }
+};
+
+TEST_F(MemoryServerTest, BytesWrittenUnderALockAreWrittenBackAndSeenAgainByAnyProcess) {
+    // More than one view, so that the write-back maps the remainder and then a whole view.
+    const ULONG size = CMemoryFlush::kLargestView + 4099;
+    CMemoryServer block;
+    Alloc(block, size);
+    EXPECT_EQ(block.GetSize(), size);
+
+    const std::string written = Pattern(size, 'a');
+    const CVeskString name = Lock(block);
+    EXPECT_EQ(name, block.GetMappingName());
+    ASSERT_TRUE(WriteThroughMapping(name, written));
+    Unlock(block);
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_FALSE(MappingExists(name));
+    EXPECT_EQ(FileBytes(block.GetFilePath()), written);
+
+    EXPECT_EQ(Lock(block), name);
+    EXPECT_EQ(ReadThroughMapping(name, size), written);
+    const std::string fromChild = Pattern(size, 'k');
+    Child child([&] {
+        if (ReadThroughMapping(name, size) != written)
+            return 1;
+        return WriteThroughMapping(name, fromChild) ? 0 : 2;
+    });
+    ASSERT_EQ(child.ExitCode(), 0);
+    Unlock(block);
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_EQ(FileBytes(block.GetFilePath()), fromChild);
+}
+
+TEST_F(MemoryServerTest, MappingNamesAreUniqueAndKeptForTheBlocksLife) {
+    CMemoryServer first;
+    CMemoryServer second;
+    const std::string prefix = "MemSer_" + std::to_string(getpid()) + "_";
+    EXPECT_EQ(first.GetMappingName().ToUtf8().rfind(prefix, 0), 0u) << first.GetMappingName().ToUtf8();
+    EXPECT_NE(first.GetMappingName(), second.GetMappingName());
+    Alloc(first, 4096);
+    EXPECT_EQ(Lock(first), first.GetMappingName());
+}
+
+TEST_F(MemoryServerTest, BlockFilesAreThisUsersAloneInAFolderOfItsOwn) {
+    CMemoryServer block;
+    Alloc(block, 4096);
+    const std::filesystem::path file = block.GetFilePath().ToUtf8();
+    EXPECT_EQ(file.parent_path(), SystemBlockFolder());
+    EXPECT_EQ(file.filename().string().rfind("MMF", 0), 0u) << file;
+    EXPECT_EQ(file.extension(), ".tmp");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(file.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    CVeskString folder;
+    ASSERT_TRUE(CMemoryServer::MakeBlockFileName(folder, true));
+    EXPECT_EQ(folder.ToUtf8(), SystemBlockFolder().string());
+}
+
+TEST_F(MemoryServerTest, TheConfiguredFolderIsUsedWhenItCanBeAndTheSystemTempPathOtherwise) {
+    const auto configured = Root() / "configured";
+    ASSERT_TRUE(
+        KetraVessamo::CVessamoSharedResources::SetTempDirPath(CVeskString::FromUtf8(configured.string())));
+    const auto ownFolder = configured / ("vessamo-" + std::to_string(geteuid()));
+    CVeskString name;
+    ASSERT_TRUE(CMemoryServer::MakeBlockFileName(name, false));
+    EXPECT_EQ(std::filesystem::path(name.ToUtf8()).parent_path(), ownFolder);
+
+    // A folder open to others could have been made by another user to reach the samples.
+    std::filesystem::permissions(ownFolder, std::filesystem::perms::all);
+    ASSERT_TRUE(CMemoryServer::MakeBlockFileName(name, false));
+    EXPECT_EQ(std::filesystem::path(name.ToUtf8()).parent_path(), SystemBlockFolder());
+
+    std::filesystem::permissions(SystemBlockFolder(), std::filesystem::perms::all);
+    EXPECT_FALSE(CMemoryServer::MakeBlockFileName(name, false));
+    CMemoryServer block;
+    int code = 0;
+    EXPECT_FALSE(block.Alloc(4096, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorNoFile);
+    EXPECT_FALSE(block.IsAllocated());
+}
+
+TEST_F(MemoryServerTest, FailedRequestsGiveTheirCodes) {
+    CMemoryServer block;
+    CVeskString name;
+    int code = 0;
+    EXPECT_EQ(block.GetSize(), 0u);
+    EXPECT_FALSE(block.Lock(kClient, name, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorNotAllocated);
+    EXPECT_FALSE(block.Unlock(kClient, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorNotAllocated);
+    EXPECT_FALSE(block.Alloc(0, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorSizeZero);
+
+    Alloc(block, 8192);
+    EXPECT_FALSE(block.Alloc(8192, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorAlreadyAllocated);
+    EXPECT_FALSE(block.Reduce(0, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorSizeZero);
+    EXPECT_FALSE(block.Reduce(8193, code));
+    EXPECT_EQ(code, CMemoryServer::kErrorReduceToLarger);
+    // Unlocking without a lock fails without a code.
+    EXPECT_FALSE(block.Unlock(kClient, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(block.GetSize(), 8192u);
+}
+
+TEST_F(MemoryServerTest, TheBlockStaysMappedUntilEveryLockIsUndone) {
+    CMemoryServer block;
+    Alloc(block, 4096);
+    const CVeskString name = Lock(block);
+    Lock(block);
+    Lock(block, kOtherClient);
+    Unlock(block);
+    Unlock(block, kOtherClient);
+    // A write-back started too early would have closed the mapping by the time it ends.
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_TRUE(MappingExists(name));
+    Unlock(block);
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_FALSE(MappingExists(name));
+}
+
+TEST_F(MemoryServerTest, ReducingCutsTheFileAtOnceWhenIdleAndAfterTheWriteBackWhenHeld) {
+    CMemoryServer block;
+    Alloc(block, 3 * 4096);
+    int code = -1;
+    ASSERT_TRUE(block.Reduce(2 * 4096, code));
+    EXPECT_EQ(FileLength(block.GetFilePath()), 2u * 4096);
+
+    const CVeskString name = Lock(block);
+    ASSERT_TRUE(WriteThroughMapping(name, Pattern(2 * 4096, 'r')));
+    ASSERT_TRUE(block.Reduce(4096, code));
+    EXPECT_EQ(block.GetSize(), 4096u);
+    EXPECT_EQ(FileLength(block.GetFilePath()), 2u * 4096);
+    Unlock(block);
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_EQ(FileBytes(block.GetFilePath()), Pattern(4096, 'r'));
+}
+
+TEST_F(MemoryServerTest, AFullDiskLeavesTheBlockUnallocatedAndNoFileBehind) {
+    // A file-size limit stands in for a full disk; the child ignores the signal that comes with it.
+    Child child([this] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{65536, 65536};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 10;
+        CMemoryServer block;
+        int code = 0;
+        if (block.Alloc(1 << 20, code) || code != CMemoryServer::kErrorDiskFull)
+            return 100 + code % 100;
+        if (block.IsAllocated() || block.GetSize() != 0)
+            return 2;
+        CVeskString name;
+        if (block.Lock(kClient, name, code) || code != CMemoryServer::kErrorNotAllocated)
+            return 3;
+        return std::filesystem::is_empty(SystemBlockFolder()) ? 0 : 4;
+    });
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST_F(MemoryServerTest, ABlockThatEndsTakesItsFileAndMappingAlong) {
+    CVeskString path;
+    CVeskString name;
+    {
+        CMemoryServer block;
+        Alloc(block, 4096);
+        path = block.GetFilePath();
+        name = Lock(block);
+        EXPECT_TRUE(std::filesystem::exists(path.ToUtf8()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path.ToUtf8()));
+    EXPECT_FALSE(MappingExists(name));
+}
+
+TEST_F(MemoryServerTest, AClientThatDiesIsReleasedByTheShutDownHook) {
+    CMemoryServer block;
+    Alloc(block, 4096);
+    const CVeskString name = Lock(block);
+    Lock(block);
+    Lock(block, kOtherClient);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Child client([&] {
+        const bool written = WriteThroughMapping(name, Pattern(4096, 'd'));
+        const char mark = written ? 'y' : 'n';
+        if (write(ready[1], &mark, 1) != 1)
+            return 1;
+        pause();
+        return 0;
+    });
+    char mark = 0;
+    ASSERT_EQ(read(ready[0], &mark, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(mark, 'y');
+    client.Kill();
+    EXPECT_EQ(client.ExitCode(), -1);
+
+    block.OnClientShutDown(kClient);
+    EXPECT_TRUE(block.IsLocked());
+    EXPECT_TRUE(MappingExists(name));
+    block.OnClientShutDown(kOtherClient);
+    EXPECT_FALSE(block.IsLocked());
+    ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
+    EXPECT_FALSE(MappingExists(name));
+    EXPECT_EQ(FileBytes(block.GetFilePath()), Pattern(4096, 'd'));
+    int code = -1;
+    EXPECT_FALSE(block.Unlock(kClient, code));
+}
+
+TEST(MemoryFlushViews, TheRemainderComesFirstThenWholeViews) {
+    constexpr ULONG P = CMemoryFlush::kLargestView;
+    const std::vector<std::pair<ULONG, std::vector<ULONG>>> cases = {
+        {0, {}}, {100, {100}}, {P, {P}}, {P + 1, {1, P}}, {2 * P + 3, {3, P, P}}};
+    for (const auto& [size, views] : cases)
+        EXPECT_EQ(CMemoryFlush::ViewSizes(size), views) << size;
+}
+
+TEST_F(MemoryServerTest, AFileThatCannotBeDeletedIsTriedAgainUntilItGoesOrIsGone) {
+    // Deleting a folder as a file fails, whoever runs the test.
+    const auto stubborn = Root() / "MMFstubborn.tmp";
+    const auto vanishing = Root() / "MMFvanishing.tmp";
+    for (const auto& folder : {stubborn, vanishing}) {
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        CMemoryServer::DeleteBlockFile(CVeskString::FromUtf8(folder.string()));
+    }
+    CFileKiller* killer = CFileKiller::GetFileKiller();
+    ASSERT_NE(killer, nullptr);
+    EXPECT_EQ(killer->GetPendingFiles().size(), 2u);
+    EXPECT_FALSE(killer->WaitUntilDone(400ms));
+
+    std::filesystem::remove(stubborn);
+    std::ofstream(stubborn).put('x');
+    std::filesystem::remove(vanishing);
+    ASSERT_TRUE(killer->WaitUntilDone(kFlushTime));
+    EXPECT_FALSE(std::filesystem::exists(stubborn));
+
+    // A missing file is done at once and never reaches the thread.
+    CMemoryServer::DeleteBlockFile(CVeskString::FromUtf8((Root() / "never-made.tmp").string()));
+    EXPECT_TRUE(killer->GetPendingFiles().empty());
+}
+
+// The memory requests as the element tree serves them to its clients.
+class ElementMemoryTest : public MemoryServerTest {
+protected:
+    void SetUp() override {
+        MemoryServerTest::SetUp();
+        for (const ULONG client : {kClient, kOtherClient}) {
+            As(client);
+            ASSERT_TRUE(m_tree.LogOn(CVeskString::FromUtf8(platform::UserName()), CVeskString(u"Writer")));
+            Done();
+        }
+    }
+    void As(ULONG client) { m_tree.SetCurrentClient(client); }
+    void Done() { m_tree.SetCurrentClient(0); }
+    size_t BlockFiles() const {
+        std::error_code error;
+        const auto files = std::filesystem::directory_iterator(SystemBlockFolder(), error);
+        return error ? 0 : size_t(std::distance(begin(files), end(files)));
+    }
+
+    CVessamo m_tree;
+};
+
+TEST_F(ElementMemoryTest, AClientsLocksEndWithItAndADeletedElementTakesItsFile) {
+    const std::string written = Pattern(65536, 'e');
+    ULONG experiment = 0, image = 0;
+    CVeskString name;
+    As(kClient);
+    ASSERT_TRUE(m_tree.CreateExperiment(CVeskString(u"Experiment"), experiment));
+    ASSERT_TRUE(m_tree.CreateChildElement(experiment, CVeskString(u"Image"), image));
+    ASSERT_TRUE(m_tree.AllocMemory(image, 65536));
+    ASSERT_TRUE(m_tree.LockElementMemory(image, name));
+    ASSERT_TRUE(m_tree.LockElementMemory(image, name));
+    ASSERT_TRUE(WriteThroughMapping(name, written));
+    Done();
+    EXPECT_EQ(BlockFiles(), 1u);
+
+    m_tree.OnClientShutDown(kClient);
+    As(kClient);
+    EXPECT_FALSE(m_tree.UnlockElementMemory(image));
+    Done();
+    As(kOtherClient);
+    ASSERT_TRUE(m_tree.LockElementMemory(image, name));
+    EXPECT_EQ(ReadThroughMapping(name, 65536), written);
+    ASSERT_TRUE(m_tree.UnlockElementMemory(image));
+    ASSERT_TRUE(m_tree.DeleteElement(image));
+    Done();
+    EXPECT_EQ(BlockFiles(), 0u);
+    EXPECT_FALSE(MappingExists(name));
+}
+
+} // namespace
+} // namespace KetraVessamoServer

@@ -1,0 +1,352 @@
+#include "platform/Utf.h"
+#include "platform/registry/Registry.h"
+#include "platform/service/ServiceManager.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/base/VessamoSharedResources.h"
+#include "store/service/tests/TestClient.h"
+#include "varnok/Version.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using KetraVessamo::CVeskString;
+using KetraVessamo::CVessamoSharedResources;
+
+const std::wstring kServiceName = L"Varnok Vessamo V1";
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A port nobody listens on now: bound once by the kernel's choice and released.
+uint16_t FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Runs the program in the test's environment and collects what it prints.
+class ServiceProgramTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+    }
+
+    void TearDown() override {
+        // The service is this process's child (started through the manager): it must not outlive the test.
+        if (m_servicePid > 0) {
+            kill(m_servicePid, SIGKILL);
+            int ignored = 0;
+            platform::WaitForServiceProcess(DWORD(m_servicePid), ignored);
+        }
+        if (m_foregroundPid > 0) {
+            kill(m_foregroundPid, SIGKILL);
+            waitpid(m_foregroundPid, nullptr, 0);
+        }
+        unsetenv("VARNOK_EVENT_LOG");
+        HermeticTest::TearDown();
+    }
+
+    // Starts the program with its standard output on the file descriptor.
+    static pid_t Spawn(std::vector<std::string> arguments, int output) {
+        arguments.insert(arguments.begin(), VESSAMO_SERVER_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, output, 1);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+
+    static int WaitForExit(pid_t pid) {
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static ProgramRun Run(std::vector<std::string> arguments) {
+        int pipeFds[2];
+        EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+        const pid_t pid = Spawn(std::move(arguments), pipeFds[1]);
+        close(pipeFds[1]);
+        ProgramRun run;
+        char buffer[4096];
+        for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            run.output.append(buffer, size_t(got));
+        close(pipeFds[0]);
+        run.exitCode = WaitForExit(pid);
+        return run;
+    }
+
+    std::string ServerLog() const { return ReadFile(Root() / "data" / "logs" / "VeskServerLogFile.log"); }
+    std::string EventLog() const { return ReadFile(Root() / "events.log"); }
+
+    static bool IsInstalled() {
+        platform::RegistryKey key;
+        return platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine,
+                                           L"SYSTEM\\CurrentControlSet\\Services\\" + kServiceName,
+                                           key) == ERROR_SUCCESS;
+    }
+
+    // Installs with a free port and starts the service through the manager, waiting until it runs.
+    uint16_t InstallAndStart() {
+        const uint16_t port = FreeLoopbackPort();
+        const ProgramRun install = Run({"install", std::to_string(port), (Root() / "blocks").string()});
+        EXPECT_NE(install.output.find("New service installed\r\n"), std::string::npos) << install.output;
+        Manager manager(SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS);
+        EXPECT_TRUE(platform::StartService(manager.service)) << platform::GetLastServiceError();
+        const SERVICE_STATUS_PROCESS status = WaitWhile(manager.service, SERVICE_START_PENDING);
+        m_servicePid = pid_t(status.dwProcessId);
+        EXPECT_EQ(status.dwCurrentState, SERVICE_RUNNING);
+        return port;
+    }
+
+    // The service's status once it has left the state (bounded: the manager's own wait hints).
+    static SERVICE_STATUS_PROCESS WaitWhile(platform::SC_HANDLE service, DWORD state) {
+        SERVICE_STATUS_PROCESS status;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (platform::QueryServiceStatusEx(service, status) && status.dwCurrentState == state &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return status;
+    }
+
+    // Waits for the process to end; it must end cleanly.
+    void WaitForServiceEnd() {
+        int status = -1;
+        ASSERT_TRUE(platform::WaitForServiceProcess(DWORD(m_servicePid), status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        m_servicePid = 0;
+    }
+
+    struct Manager {
+        explicit Manager(DWORD access)
+            : manager(platform::OpenSCManager(SC_MANAGER_CONNECT)),
+              service(platform::OpenService(manager, kServiceName, access)) {}
+        ~Manager() {
+            if (service)
+                platform::CloseServiceHandle(service);
+            platform::CloseServiceHandle(manager);
+        }
+        platform::SC_HANDLE manager;
+        platform::SC_HANDLE service;
+    };
+
+    pid_t m_servicePid = 0;
+    // The program started by hand in its debug mode.
+    pid_t m_foregroundPid = 0;
+};
+
+TEST_F(ServiceProgramTest, InstallStoresPortFolderAndTheProgramToStart) {
+    const std::string folder = (Root() / "blocks" / "vessamo").string();
+    const ProgramRun run = Run({"INSTALL", "9000", folder});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("New service installed\r\n"), std::string::npos) << run.output;
+
+    int port = 0;
+    EXPECT_TRUE(CVessamoSharedResources::GetSocketPort(port));
+    EXPECT_EQ(port, 9000);
+    CVeskString stored;
+    EXPECT_TRUE(CVessamoSharedResources::GetTempDirPath(stored));
+    EXPECT_EQ(stored.ToUtf8(), folder + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    platform::RegistryKey key;
+    ASSERT_EQ(platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine,
+                                          L"SYSTEM\\CurrentControlSet\\Services\\" + kServiceName, key),
+              ERROR_SUCCESS);
+    std::wstring program;
+    DWORD startType = 0;
+    EXPECT_EQ(key.QueryString(L"ImagePath", program), ERROR_SUCCESS);
+    EXPECT_EQ(platform::WideToUtf8(program), std::filesystem::canonical(VESSAMO_SERVER_PROGRAM).string());
+    EXPECT_EQ(key.QueryDword(L"Start", startType), ERROR_SUCCESS);
+    EXPECT_EQ(startType, SERVICE_DEMAND_START);
+}
+
+TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"install", "Temp"}, "No valid temp path\r\nCommand line Error !"},
+        {{"install", "9000", "relative/folder"}, "No valid temp path\r\nCommand line Error !"},
+        {{"install", "uninstall"}, "Command line Error !"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.output) << c.arguments[1];
+        EXPECT_FALSE(IsInstalled()) << c.arguments[1];
+        int port = 0;
+        EXPECT_FALSE(CVessamoSharedResources::GetSocketPort(port)) << c.arguments[1];
+    }
+}
+
+TEST_F(ServiceProgramTest, WithoutArgumentsOutsideTheManagerTheProgramFails) {
+    const ProgramRun run = Run({});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("Error on StartServiceCtrlDispatcher. "), std::string::npos) << log;
+    EXPECT_NE(log.find("End Server"), std::string::npos) << log;
+}
+
+TEST_F(ServiceProgramTest, StopIsRefusedWhileAClientIsConnectedAndAcceptedAfterItLeft) {
+    const uint16_t port = InstallAndStart();
+    Manager manager(SERVICE_STOP | SERVICE_QUERY_STATUS);
+    {
+        KetraVessamoServer::testing::TestClient client(port);
+        ASSERT_TRUE(client.IsConnected());
+        // A reply proves that the service has taken the connection on; it is the program of this build.
+        KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+        ASSERT_EQ(client.Send(version), 0);
+        EXPECT_EQ(version.m_Major.Value(), VARNOK_VERSION_MAJOR);
+        EXPECT_EQ(version.m_Minor.Value(), VARNOK_VERSION_MINOR);
+
+        SERVICE_STATUS status;
+        ASSERT_TRUE(platform::ControlService(manager.service, SERVICE_CONTROL_STOP, status))
+            << platform::GetLastServiceError();
+        EXPECT_EQ(status.dwCurrentState, SERVICE_RUNNING);
+        EXPECT_EQ(client.Send(version), 0);
+    }
+    // The connection's end reaches the service a moment after the close: ask until it lets go.
+    SERVICE_STATUS status;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        ASSERT_TRUE(platform::ControlService(manager.service, SERVICE_CONTROL_STOP, status))
+            << platform::GetLastServiceError();
+    } while (status.dwCurrentState == SERVICE_RUNNING && std::chrono::steady_clock::now() < deadline);
+    EXPECT_NE(status.dwCurrentState, SERVICE_RUNNING);
+    WaitForServiceEnd();
+    EXPECT_EQ(WaitWhile(manager.service, SERVICE_STOP_PENDING).dwCurrentState, SERVICE_STOPPED);
+
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("Set: SERVICE_STOP_PENDING"), std::string::npos) << log;
+    EXPECT_NE(log.find("Set: SERVICE_STOPPED"), std::string::npos) << log;
+    EXPECT_NE(log.find("Server Shutdown..."), std::string::npos) << log;
+}
+
+TEST_F(ServiceProgramTest, ShutdownStopsTheServiceEvenWithAClientConnected) {
+    const uint16_t port = InstallAndStart();
+    KetraVessamoServer::testing::TestClient client(port);
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    ASSERT_EQ(client.Send(version), 0);
+
+    // A plain SIGTERM is what the system sends when it shuts down.
+    ASSERT_EQ(kill(m_servicePid, SIGTERM), 0);
+    client.Disconnect();
+    WaitForServiceEnd();
+    Manager manager(SERVICE_QUERY_STATUS);
+    SERVICE_STATUS status;
+    ASSERT_TRUE(platform::QueryServiceStatus(manager.service, status));
+    EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+}
+
+TEST_F(ServiceProgramTest, InstallingOverARunningServiceStopsAndReplacesIt) {
+    InstallAndStart();
+    const pid_t former = m_servicePid;
+    const ProgramRun run = Run({"install", std::to_string(FreeLoopbackPort()), (Root() / "blocks").string()});
+    EXPECT_NE(run.output.find("Stop Service SUCCESS.\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Former Service uninstalled\r\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("New service installed\r\n"), std::string::npos) << run.output;
+    m_servicePid = former;
+    WaitForServiceEnd();
+    EXPECT_TRUE(IsInstalled());
+}
+
+TEST_F(ServiceProgramTest, APortInUseIsReportedAndTheServiceStops) {
+    KetraVessamo::CLoopbackListener occupant;
+    ASSERT_TRUE(occupant.Listen(0));
+    const ProgramRun install =
+        Run({"install", std::to_string(occupant.GetPort()), (Root() / "blocks").string()});
+    ASSERT_NE(install.output.find("New service installed\r\n"), std::string::npos);
+    Manager manager(SERVICE_START | SERVICE_QUERY_STATUS);
+    ASSERT_TRUE(platform::StartService(manager.service));
+    SERVICE_STATUS_PROCESS status;
+    ASSERT_TRUE(platform::QueryServiceStatusEx(manager.service, status));
+    m_servicePid = pid_t(status.dwProcessId);
+    WaitForServiceEnd();
+
+    const std::string events = EventLog();
+    EXPECT_NE(events.find("\t1\t108\tServer can not bind to the socket port: " +
+                          std::to_string(occupant.GetPort()) + " (TCP/localhost). Shutdown the service."),
+              std::string::npos)
+        << events;
+    EXPECT_NE(events.find("\t4\t106\tThe Vessamo service can not start the server thread."),
+              std::string::npos)
+        << events;
+}
+
+TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
+    const uint16_t port = FreeLoopbackPort();
+    ASSERT_NE(Run({"install", std::to_string(port), (Root() / "blocks").string()}).output.find("New service"),
+              std::string::npos);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    m_foregroundPid = Spawn({"debug"}, quiet);
+    close(quiet);
+    Manager manager(SERVICE_START | SERVICE_QUERY_STATUS);
+    SERVICE_STATUS_PROCESS status;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (platform::QueryServiceStatusEx(manager.service, status) &&
+           status.dwCurrentState != SERVICE_RUNNING && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(status.dwCurrentState, SERVICE_RUNNING);
+    EXPECT_EQ(pid_t(status.dwProcessId), m_foregroundPid);
+
+    KetraVessamoServer::testing::TestClient client(port);
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    EXPECT_EQ(client.Send(version), 0);
+    EXPECT_EQ(version.m_Major.Value(), VARNOK_VERSION_MAJOR);
+    // Neither a second foreground service nor a start through the manager takes its place.
+    EXPECT_EQ(Run({"debug"}).output,
+              "Error on StartServiceCtrlDispatcher. " +
+                  platform::WideToUtf8(platform::ServiceErrorText(ERROR_SERVICE_ALREADY_RUNNING)) + "\n");
+    EXPECT_FALSE(platform::StartService(manager.service));
+    EXPECT_EQ(platform::GetLastServiceError(), ERROR_SERVICE_ALREADY_RUNNING);
+
+    // Ctrl-C in the terminal shuts it down.
+    ASSERT_EQ(kill(m_foregroundPid, SIGINT), 0);
+    client.Disconnect();
+    EXPECT_EQ(WaitForExit(m_foregroundPid), 0);
+    m_foregroundPid = 0;
+    ASSERT_TRUE(platform::QueryServiceStatusEx(manager.service, status));
+    EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+}
+
+} // namespace
