@@ -1,5 +1,7 @@
 #include "platform/com/SafeArray.h"
 
+#include "platform/com/TypeLib.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,8 +9,10 @@
 
 namespace {
 
-// The element type lives in front of the descriptor, where automation keeps it too.
-constexpr size_t kHeader = 8;
+// The element type and, for records, their description live in front of the descriptor, where
+// automation keeps them too.
+constexpr size_t kHeader = 16;
+constexpr size_t kRecordInfoAt = 8;
 constexpr uint64_t kMaxDataBytes = 0x80000000;
 
 size_t DescriptorBytes(UINT dimensions) {
@@ -65,6 +69,13 @@ ULONG ElementSize(VARTYPE type, USHORT& features) {
     }
 }
 
+IRecordInfo* RecordInfoOf(SAFEARRAY* array) {
+    IRecordInfo* info = nullptr;
+    if (array->fFeatures & FADF_RECORD)
+        std::memcpy(&info, reinterpret_cast<BYTE*>(array) - kHeader + kRecordInfoAt, sizeof info);
+    return info;
+}
+
 uint64_t ElementCount(SAFEARRAY* array) {
     uint64_t count = 1;
     for (UINT i = 0; i < array->cDims; ++i)
@@ -88,6 +99,8 @@ void ReleaseElement(SAFEARRAY* array, BYTE* element) {
             object->Release();
     } else if (array->fFeatures & FADF_VARIANT) {
         VariantClear(reinterpret_cast<VARIANT*>(element));
+    } else if (array->fFeatures & FADF_RECORD) {
+        RecordInfoOf(array)->RecordClear(element);
     }
     std::memset(element, 0, array->cbElements);
 }
@@ -119,6 +132,8 @@ HRESULT CopyElement(SAFEARRAY* array, BYTE* target, const void* value, bool valu
         auto* slot = reinterpret_cast<VARIANT*>(target);
         VariantInit(slot);
         return VariantCopy(slot, static_cast<const VARIANT*>(value));
+    } else if (array->fFeatures & FADF_RECORD) {
+        return RecordInfoOf(array)->RecordCopy(const_cast<void*>(value), target);
     } else {
         std::memcpy(target, value, array->cbElements);
     }
@@ -144,8 +159,18 @@ HRESULT Offset(SAFEARRAY* array, const LONG* indices, uint64_t& offset) {
 } // namespace
 
 SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds) {
+    return SafeArrayCreateEx(type, dimensions, bounds, nullptr);
+}
+
+SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra) {
     USHORT features;
-    const ULONG elementSize = ElementSize(type, features);
+    ULONG elementSize = ElementSize(type, features);
+    auto* recordInfo = type == VT_RECORD ? static_cast<IRecordInfo*>(extra) : nullptr;
+    if (recordInfo) {
+        features = FADF_RECORD;
+        if (FAILED(recordInfo->GetSize(&elementSize)))
+            return nullptr;
+    }
     if (elementSize == 0 || dimensions == 0 || dimensions > 0xFFFF || !bounds)
         return nullptr;
     uint64_t bytes = elementSize;
@@ -162,6 +187,10 @@ SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* 
         return nullptr;
     }
     std::memcpy(block, &type, sizeof type);
+    if (recordInfo) {
+        recordInfo->AddRef();
+        std::memcpy(block + kRecordInfoAt, &recordInfo, sizeof recordInfo);
+    }
     auto* array = new (block + kHeader) SAFEARRAY{};
     array->cDims = USHORT(dimensions);
     array->fFeatures = features;
@@ -185,6 +214,8 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
     const uint64_t count = ElementCount(array);
     for (uint64_t i = 0; i < count; ++i)
         ReleaseElement(array, ElementAt(array, i));
+    if (IRecordInfo* recordInfo = RecordInfoOf(array))
+        recordInfo->Release();
     std::free(array->pvData);
     std::free(reinterpret_cast<BYTE*>(array) - kHeader);
     return S_OK;
@@ -201,7 +232,7 @@ HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
     std::vector<SAFEARRAYBOUND> bounds(source->cDims);
     for (UINT i = 0; i < source->cDims; ++i)
         bounds[i] = BoundOf(source, i);
-    SAFEARRAY* result = SafeArrayCreate(type, source->cDims, bounds.data());
+    SAFEARRAY* result = SafeArrayCreateEx(type, source->cDims, bounds.data(), RecordInfoOf(source));
     if (!result)
         return E_OUTOFMEMORY;
     const uint64_t count = ElementCount(source);
@@ -213,6 +244,16 @@ HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
         }
     }
     *copy = result;
+    return S_OK;
+}
+
+HRESULT SafeArrayGetRecordInfo(SAFEARRAY* array, IRecordInfo** recordInfo) {
+    if (!array || !recordInfo)
+        return E_INVALIDARG;
+    *recordInfo = RecordInfoOf(array);
+    if (!*recordInfo)
+        return E_INVALIDARG;
+    (*recordInfo)->AddRef();
     return S_OK;
 }
 

@@ -21,6 +21,7 @@ struct SAFEARRAY {
     SAFEARRAYBOUND rgsabound[1];
 };
 
+constexpr USHORT FADF_RECORD = 0x0020;
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 constexpr USHORT FADF_BSTR = 0x0100;
 constexpr USHORT FADF_UNKNOWN = 0x0200;
@@ -31,6 +32,11 @@ constexpr USHORT FADF_VARIANT = 0x0800;
 // The elements start as zeros: empty variants, null strings and interfaces.
 SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds);
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
+// As SafeArrayCreate; for VT_RECORD, extra is the IRecordInfo of the elements, of which the array keeps
+// a reference and which copies and clears them (null without one).
+SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra);
+// The description of an array of records, with a reference for the caller.
+HRESULT SafeArrayGetRecordInfo(SAFEARRAY* array, IRecordInfo** recordInfo);
 // DISP_E_ARRAYISLOCKED while locked.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy);
@@ -50,7 +56,8 @@ HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, const LONG* indices, void** element);
 
 // The value is passed as automation passes it: a BSTR itself for strings, an interface pointer for
-// interfaces, and a pointer to the value otherwise. Put stores a copy (a string copy, a variant copy,
+// interfaces, and a pointer to the value otherwise (for records: to a record, which Get overwrites
+// after clearing it). Put stores a copy (a string copy, a variant copy,
 // a new reference); Get hands out a copy that the caller then owns.
 HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, void* value);
 HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value);

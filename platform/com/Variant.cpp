@@ -1,10 +1,12 @@
 #include "platform/com/Variant.h"
 
 #include "platform/com/SafeArray.h"
+#include "platform/com/TypeLib.h"
 
 #include <cstring>
 
-static_assert(sizeof(VARIANT) == 16, "a VARIANT is a type word, three reserved words and 8 value bytes");
+static_assert(sizeof(VARIANT) == 24,
+              "a VARIANT is a type word, three reserved words and a value of two pointers (a record)");
 
 namespace {
 
@@ -47,6 +49,13 @@ HRESULT CopyOwned(VARIANT& destination, const VARIANT& source) {
             return E_OUTOFMEMORY;
     } else if ((source.vt == VT_DISPATCH || source.vt == VT_UNKNOWN) && source.punkVal) {
         source.punkVal->AddRef();
+    } else if (source.vt == VT_RECORD && source.pRecInfo) {
+        if (source.pvRecord) {
+            const HRESULT hr = source.pRecInfo->RecordCreateCopy(source.pvRecord, &copy.pvRecord);
+            if (FAILED(hr))
+                return hr;
+        }
+        source.pRecInfo->AddRef();
     }
     destination = copy;
     return S_OK;
@@ -61,8 +70,8 @@ bool IsValidVariantType(VARTYPE type) {
     if (type & ~(VT_TYPEMASK | VT_ARRAY | VT_BYREF))
         return false;
     if (type & (VT_ARRAY | VT_BYREF))
-        return IsValueType(base) || base == VT_VARIANT;
-    return base == VT_EMPTY || base == VT_NULL || IsValueType(base);
+        return IsValueType(base) || base == VT_VARIANT || base == VT_RECORD;
+    return base == VT_EMPTY || base == VT_NULL || base == VT_RECORD || IsValueType(base);
 }
 
 bool DereferenceVariant(const VARIANT& variant, VARIANT& value) {
@@ -86,6 +95,11 @@ bool DereferenceVariant(const VARIANT& variant, VARIANT& value) {
     value.vt = type;
     if (type & VT_ARRAY) {
         value.parray = *variant.pparray;
+        return true;
+    }
+    if (type == VT_RECORD) {
+        value.pvRecord = variant.pvRecord;
+        value.pRecInfo = variant.pRecInfo;
         return true;
     }
     switch (type) {
@@ -143,6 +157,9 @@ HRESULT VariantClear(VARIANT* variant) {
             SysFreeString(variant->bstrVal);
         } else if ((variant->vt == VT_DISPATCH || variant->vt == VT_UNKNOWN) && variant->punkVal) {
             variant->punkVal->Release();
+        } else if (variant->vt == VT_RECORD && variant->pRecInfo) {
+            variant->pRecInfo->RecordDestroy(variant->pvRecord);
+            variant->pRecInfo->Release();
         }
     }
     VariantInit(variant);

@@ -12,7 +12,6 @@
 
 using VARTYPE = USHORT;
 using VARIANT_BOOL = SHORT;
-using SCODE = LONG;
 using DATE = double;
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
@@ -39,6 +38,9 @@ constexpr VARTYPE VT_I8 = 20;
 constexpr VARTYPE VT_UI8 = 21;
 constexpr VARTYPE VT_INT = 22;
 constexpr VARTYPE VT_UINT = 23;
+constexpr VARTYPE VT_VOID = 24;
+constexpr VARTYPE VT_HRESULT = 25;
+constexpr VARTYPE VT_RECORD = 36;
 constexpr VARTYPE VT_ARRAY = 0x2000;
 constexpr VARTYPE VT_BYREF = 0x4000;
 constexpr VARTYPE VT_TYPEMASK = 0x0FFF;
@@ -59,8 +61,13 @@ constexpr HRESULT DISP_E_OVERFLOW = HRESULT(0x8002000A);
 constexpr HRESULT DISP_E_BADINDEX = HRESULT(0x8002000B);
 constexpr HRESULT DISP_E_ARRAYISLOCKED = HRESULT(0x8002000D);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = HRESULT(0x8002000E);
+constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = HRESULT(0x8002000F);
+constexpr HRESULT DISP_E_NONAMEDARGS = HRESULT(0x80020007);
+constexpr HRESULT TYPE_E_LIBNOTREGISTERED = HRESULT(0x8002801D);
+constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = HRESULT(0x8002802B);
 
 struct SAFEARRAY;
+struct IRecordInfo;
 
 struct VARIANT {
     VARTYPE vt;
@@ -108,6 +115,15 @@ struct VARIANT {
         ULONGLONG* pullVal;
         INT* pintVal;
         UINT* puintVal;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+        // VT_RECORD: the record and the description that knows how to copy and clear it; the variant
+        // owns both.
+        struct {
+            void* pvRecord;
+            IRecordInfo* pRecInfo;
+        };
+#pragma GCC diagnostic pop
     };
 };
 using VARIANTARG = VARIANT;

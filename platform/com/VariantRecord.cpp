@@ -4,7 +4,8 @@ namespace platform {
 namespace {
 
 bool HoldsPointer(VARTYPE type) {
-    return (type & (VT_ARRAY | VT_BYREF)) || type == VT_BSTR || type == VT_DISPATCH || type == VT_UNKNOWN;
+    return (type & (VT_ARRAY | VT_BYREF)) || type == VT_BSTR || type == VT_DISPATCH || type == VT_UNKNOWN ||
+           type == VT_RECORD;
 }
 
 void PutWord(BYTE* at, WORD value) {
@@ -31,7 +32,7 @@ void StoreVariantRecord(const VARIANT& variant, BYTE* record) {
 bool LoadVariantRecord(const BYTE* record, VARIANT& variant) {
     VariantClear(&variant);
     const VARTYPE type = GetWord(record);
-    if (!IsValidVariantType(type) || (type & (VT_ARRAY | VT_BYREF)))
+    if (!IsValidVariantType(type) || (type & (VT_ARRAY | VT_BYREF)) || type == VT_RECORD)
         return false;
     variant.vt = type;
     variant.wReserved1 = GetWord(record + 2);
