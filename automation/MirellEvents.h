@@ -1,0 +1,41 @@
+#pragma once
+// The application's connection point for _IMirellEvents: the sinks that clients advise, and one
+// firing operation per event.
+
+#include "automation/MirellTypeLib.h"
+#include "automation/core/MirellGuids.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/OleVariant.h"
+
+#include <array>
+
+class CProxy_IMirellEvents : public platform::com::ConnectionPoint {
+public:
+    CProxy_IMirellEvents(IConnectionPointContainer& container,
+                         CComMultiThreadModel::AutoCriticalSection& lock)
+        : ConnectionPoint(container, DIID__IMirellEvents, lock) {}
+
+    void Fire_OnPhase(double phase) { FireWith(kOnPhase, COleVariant(phase)); }
+    void Fire_OnDetectorVoltage(LONG channel, double value) {
+        FireWith(kOnDetectorVoltage, COleVariant(channel), COleVariant(value));
+    }
+    void Fire_OnPanelBox(LONG increment, LONG range, LONG panel) {
+        FireWith(kOnPanelBox, COleVariant(increment), COleVariant(range), COleVariant(panel));
+    }
+    void Fire_OnFrameReady(LONG frame) { FireWith(kOnFrameReady, COleVariant(frame)); }
+    void Fire_On4PIShutter(LONG shutter1, LONG shutter2) {
+        FireWith(kOn4PIShutter, COleVariant(shutter1), COleVariant(shutter2));
+    }
+    void Fire_OnGenericChangeMessage(const CString& xml) {
+        FireWith(kOnGenericChangeMessage, COleVariant(xml));
+    }
+
+private:
+    // Arguments in declared order; automation wants them last first.
+    template <class... Args> void FireWith(DISPID dispid, Args... args) {
+        std::array<VARIANT, sizeof...(Args)> lastFirst{};
+        size_t index = sizeof...(Args);
+        ((lastFirst[--index] = static_cast<VARIANT&>(args)), ...);
+        Fire(dispid, lastFirst);
+    }
+};

@@ -1,0 +1,151 @@
+#include "automation/MirellTypeLib.h"
+
+#include "automation/core/ModelInterfaces.h"
+#include "automation/core/VirtualScannerSettingsStore.h"
+
+using platform::com::DispatchTo;
+using platform::com::InterfaceInfo;
+using platform::com::MemberInfo;
+
+namespace {
+
+constexpr USHORT kRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+constexpr USHORT kOut = PARAMFLAG_FOUT;
+constexpr VARTYPE kObject = VT_BYREF | VT_DISPATCH;
+
+// A property get that returns one value of that type.
+constexpr MemberInfo Get(const OLECHAR* name, DISPID dispid, VARTYPE type) {
+    return {name, dispid, INVOKE_PROPERTYGET, {{u"pVal", VARTYPE(type), kRetval}}};
+}
+
+constexpr MemberInfo kMirellMembers[] = {
+    Get(u"Application", 0x64, kObject),
+    Get(u"Hardware", 0x65, kObject),
+    Get(u"HardwareTree", 0x66, kObject),
+    Get(u"Scanner", 0x67, kObject),
+    Get(u"Bleacher", 0x68, kObject),
+    Get(u"TimeLapse", 0x69, kObject),
+    Get(u"IsInitialized", 0x6a, VT_BYREF | VT_I4),
+    {u"Initialize", 0x6b, INVOKE_FUNC, {}},
+    {u"DeInitialize", 0x6c, INVOKE_FUNC, {}},
+    {u"LoadInstrumentParameterSetting", 0x6d, INVOKE_FUNC, {{u"Name", VT_BSTR}, {u"Group", VT_I4}}},
+    {u"Beep", 0x6e, INVOKE_FUNC, {}},
+    {u"SaveInstrumentParameterSetting", 0x6f, INVOKE_FUNC, {{u"Name", VT_BSTR}}},
+    {u"SaveInstrumentParameterSettingAsFile", 0x70, INVOKE_FUNC, {{u"Path", VT_BSTR}}},
+    {u"LoadInstrumentParameterSettingFromFile", 0x71, INVOKE_FUNC, {{u"Path", VT_BSTR}}},
+    {u"GetActualInstrumentParameterSettingName",
+     0x72,
+     INVOKE_FUNC,
+     {{u"Name", VT_BYREF | VT_BSTR, kOut}, {u"Group", VT_BYREF | VT_I4, kOut}}},
+    {u"GetActualInstrumentParameterSettingFile", 0x73, INVOKE_FUNC, {{u"Path", VT_BYREF | VT_BSTR, kOut}}},
+    Get(u"Experiments", 0x74, kObject),
+    Get(u"Version", 0x75, VT_BYREF | VT_BSTR),
+    Get(u"Path", 0x76, VT_BYREF | VT_BSTR),
+    Get(u"ActiveExperiment", 0x77, kObject),
+    Get(u"ActiveImage", 0x78, kObject),
+    Get(u"FullName", 0x79, VT_BYREF | VT_BSTR),
+    Get(u"ActiveWindow", 0x7a, kObject),
+    Get(u"ActiveImageWindow", 0x7b, kObject),
+    Get(u"Annotations", 0x7c, kObject),
+    Get(u"Visible", 0x7d, VT_BYREF | VT_I4),
+    {u"Visible", 0x7d, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
+    Get(u"ImageTool", 0x7e, kObject),
+    Get(u"ContinueOnError", 0x7f, VT_BYREF | VT_I4),
+    {u"ContinueOnError", 0x7f, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
+    {u"ShowHWTree", 0x80, INVOKE_FUNC, {{u"newVal", VT_I4}}},
+    Get(u"ServerNodes", 0x81, kObject),
+};
+
+constexpr MemberInfo kMirellEventMembers[] = {
+    {u"OnPhase", kOnPhase, INVOKE_FUNC, {{u"Phase", VT_R8}}},
+    {u"OnDetectorVoltage", kOnDetectorVoltage, INVOKE_FUNC, {{u"Channel", VT_I4}, {u"Value", VT_R8}}},
+    {u"OnScanState", kOnScanState, INVOKE_FUNC, {{u"State", VT_I4}}},
+    {u"OnPanelBox", kOnPanelBox, INVOKE_FUNC, {{u"Increment", VT_I4}, {u"Range", VT_I4}, {u"Panel", VT_I4}}},
+    {u"OnActorPos", kOnActorPos, INVOKE_FUNC, {}},
+    {u"OnZDrive", kOnZDrive, INVOKE_FUNC, {{u"Position", VT_R8}}},
+    {u"OnFrameReady", kOnFrameReady, INVOKE_FUNC, {{u"Frame", VT_I4}}},
+    {u"On4PIShutter", kOn4PIShutter, INVOKE_FUNC, {{u"Shutter1", VT_I4}, {u"Shutter2", VT_I4}}},
+    {u"OnGenericChangeMessage", kOnGenericChangeMessage, INVOKE_FUNC, {{u"XMLDescription", VT_BSTR}}},
+    {u"OnServerNodes_ValueChanges",
+     kOnServerNodes_ValueChanges,
+     INVOKE_FUNC,
+     {{u"Changes", VT_ARRAY | VT_RECORD}}},
+    {u"OnRemoveNodes", kOnRemoveNodes, INVOKE_FUNC, {{u"IDs", VT_ARRAY | VT_I4}}},
+    {u"OnNewNodes", kOnNewNodes, INVOKE_FUNC, {{u"IDs", VT_ARRAY | VT_I4}}},
+};
+
+const InterfaceInfo kMirellInterface = {u"IMirell", IID_IMirell, nullptr, kMirellMembers};
+const InterfaceInfo kMirellEventsInterface = {u"_IMirellEvents", DIID__IMirellEvents, nullptr,
+                                              kMirellEventMembers, TYPEFLAG_FDISPATCHABLE};
+
+constexpr platform::com::EnumValueInfo kUserGroupValues[] = {{u"eCurrentUser", eCurrentUser},
+                                                             {u"eCompany", eCompany}};
+const platform::com::EnumInfo kUserGroupEnum = {u"EUserGroup", GUID_EUserGroup, kUserGroupValues};
+
+constexpr platform::com::EnumValueInfo kTriggerValues[] = {
+    {u"eNoTrigger", eNoTrigger},     {u"eInTrigger1", eInTrigger1},   {u"eInTrigger2", eInTrigger2},
+    {u"eInTrigger3", eInTrigger3},   {u"eInTrigger4", eInTrigger4},   {u"eOutTrigger1", eOutTrigger1},
+    {u"eOutTrigger2", eOutTrigger2}, {u"eOutTrigger3", eOutTrigger3}, {u"eOutTrigger4", eOutTrigger4},
+};
+const platform::com::EnumInfo kTriggerEnum = {u"ETriggerQualifier", GUID_ETriggerQualifier, kTriggerValues};
+
+const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
+                                                 &kMirellEventsInterface};
+
+const InterfaceInfo* const kInterfaces[] = {&kIModelInterface, &kMirellInterface, &kMirellEventsInterface};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum};
+const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
+
+const platform::com::TypeLibInfo kLibrary = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
+                                             LIBID_MIRELLLIB, kMirellLibMajor,
+                                             kMirellLibMinor, kInterfaces,
+                                             kEnums,          {},
+                                             kClasses};
+
+} // namespace
+
+std::span<const platform::com::DispatchEntry> CLComInterface<IMirell>::Table() {
+    static constexpr platform::com::DispatchEntry table[] = {
+        DispatchTo<&IMirell::get_Application>(0x64, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Hardware>(0x65, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_HardwareTree>(0x66, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Scanner>(0x67, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Bleacher>(0x68, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_TimeLapse>(0x69, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_IsInitialized>(0x6a, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::raw_Initialize>(0x6b, INVOKE_FUNC),
+        DispatchTo<&IMirell::raw_DeInitialize>(0x6c, INVOKE_FUNC),
+        DispatchTo<&IMirell::LoadInstrumentParameterSetting>(0x6d, INVOKE_FUNC),
+        DispatchTo<&IMirell::Beep>(0x6e, INVOKE_FUNC),
+        DispatchTo<&IMirell::SaveInstrumentParameterSetting>(0x6f, INVOKE_FUNC),
+        DispatchTo<&IMirell::SaveInstrumentParameterSettingAsFile>(0x70, INVOKE_FUNC),
+        DispatchTo<&IMirell::LoadInstrumentParameterSettingFromFile>(0x71, INVOKE_FUNC),
+        DispatchTo<&IMirell::GetActualInstrumentParameterSettingName>(0x72, INVOKE_FUNC),
+        DispatchTo<&IMirell::GetActualInstrumentParameterSettingFile>(0x73, INVOKE_FUNC),
+        DispatchTo<&IMirell::get_Experiments>(0x74, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Version>(0x75, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Path>(0x76, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_ActiveExperiment>(0x77, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_ActiveImage>(0x78, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_FullName>(0x79, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_ActiveWindow>(0x7a, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_ActiveImageWindow>(0x7b, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Annotations>(0x7c, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_Visible>(0x7d, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::put_Visible>(0x7d, INVOKE_PROPERTYPUT),
+        DispatchTo<&IMirell::get_ImageTool>(0x7e, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::get_ContinueOnError>(0x7f, INVOKE_PROPERTYGET),
+        DispatchTo<&IMirell::put_ContinueOnError>(0x7f, INVOKE_PROPERTYPUT),
+        DispatchTo<&IMirell::ShowHWTree>(0x80, INVOKE_FUNC),
+        DispatchTo<&IMirell::get_ServerNodes>(0x81, INVOKE_PROPERTYGET),
+    };
+    return table;
+}
+
+const platform::com::TypeLibInfo& MirellTypeLibrary() {
+    return kLibrary;
+}
+
+void RegisterMirellTypeLibrary() {
+    platform::com::RegisterTypeLibrary(kLibrary);
+}

@@ -1,0 +1,331 @@
+#include "automation/ModelApplication.h"
+
+#include "automation/core/ModelMessages.h"
+#include "foundation/LMessageManager.h"
+#include "platform/Folders.h"
+#include "platform/Utf.h"
+#include "varnok/Version.h"
+
+#include <chrono>
+#include <filesystem>
+
+IMPLEMENT_DYNAMIC(CModelApplication, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelApplication";
+constexpr const wchar_t* kProgId = L"Mirell.Application";
+
+std::mutex s_instanceLock;
+CModelApplication* s_instance = nullptr;
+
+template <class Message> void PublishFlag(bool flag) {
+    auto* message = new Message(flag);
+    CLPublisher::Publish(typeid(Message), message);
+    message->Release();
+}
+
+HRESULT ReturnText(BSTR* out, const std::wstring& text) {
+    if (!out)
+        return E_POINTER;
+    *out = platform::AllocBstr(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace
+
+CModelApplication* CModelApplication::GetInstance() {
+    std::lock_guard lock(s_instanceLock);
+    if (!s_instance)
+        s_instance = new CModelApplication;
+    return s_instance;
+}
+
+void CModelApplication::Disconnect() {
+    std::lock_guard lock(s_instanceLock);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+CModelApplication::CModelApplication()
+    : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()), m_events(*this, ObjectLock()) {
+    SetErrorRoot(this);
+    UpdateGUI();
+    m_bConstructed = true;
+}
+
+CModelApplication::~CModelApplication() {
+    RemoveAllChildren();
+    m_pVirtualSettings.reset();
+    if (GetErrorRoot() == this)
+        SetErrorRoot(nullptr);
+}
+
+bool CModelApplication::WaitForInitialized(DWORD milliseconds) {
+    std::unique_lock lock(m_initializedLock);
+    return m_initializedEvent.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                       [this] { return m_bInitializedSignalled; });
+}
+
+void CModelApplication::SetActiveView(CModel* view) {
+    m_pActiveView = view;
+    // The view's document becomes the active document once window models exist.
+}
+
+void CModelApplication::SetActiveDocument(CModel* document) {
+    m_pActiveDocument = document;
+    UpdateGUI();
+}
+
+bool CModelApplication::IsWorking() const {
+    return IsBusy() || CModel::IsWorking();
+}
+
+void CModelApplication::Initialize() {
+    {
+        std::lock_guard lock(m_initializedLock);
+        m_bInitializedSignalled = true;
+    }
+    m_initializedEvent.notify_all();
+    m_bHardwareInitialized = true;
+    UpdateGUI();
+    // Without the logical-device layer the hardware list holds no device: that is reported as such.
+    throw CLErrorPtr(
+        CLMessageManager::GetInstance()->AddErrorGeneral(E_PHD_DEVICEERROR, kSource, 344)->AddParam(L""));
+}
+
+void CModelApplication::DeInitialize() {
+    m_bHardwareInitialized = false;
+    m_bInitializationGood = false;
+}
+
+HRESULT CModelApplication::ReportError(CLErrorPtr error) {
+    return SetAutomationErrorInfo(error, kProgId);
+}
+
+HRESULT CModelApplication::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    using Events = platform::com::IConnectionPointContainerImpl<CModelApplication>;
+    using ClassInfo =
+        platform::com::IProvideClassInfo2Impl<&CLSID_Mirell, &DIID__IMirellEvents, &LIBID_MIRELLLIB, 1, 0>;
+    static constexpr platform::com::ComInterfaceEntry<CModelApplication> map[] = {
+        ComInterface<CModelApplication, CLComAutomationHelper<IMirell>>(IID_IDispatch),
+        ComInterface<CModelApplication, CLComAutomationHelper<IMirell>>(IID_IMirell),
+        ComInterface<CModelApplication, Events>(IID_IConnectionPointContainer),
+        ComInterface<CModelApplication, ClassInfo>(IID_IProvideClassInfo),
+        ComInterface<CModelApplication, ClassInfo>(IID_IProvideClassInfo2),
+    };
+    return QueryFromMap<CModelApplication>(this, map, iid, result);
+}
+
+ULONG CModelApplication::IdentityAddRef() {
+    if (m_pModule)
+        m_pModule->Lock();
+    return InternalAddRef();
+}
+
+ULONG CModelApplication::IdentityRelease() {
+    if (m_pModule)
+        m_pModule->Unlock();
+    return InternalRelease();
+}
+
+void CModelApplication::Fail(const wchar_t* text, int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, line));
+}
+
+HRESULT CModelApplication::MissingModel(IDispatch** result) {
+    return GetChildInterface(nullptr, IID_IDispatch, reinterpret_cast<void**>(result));
+}
+
+HRESULT CModelApplication::get_Application(IMirell** application) {
+    return GetChildInterface(this, IID_IMirell, reinterpret_cast<void**>(application));
+}
+
+// The models behind these getters arrive with their subsystems; until then they do not exist.
+HRESULT CModelApplication::get_Hardware(IDispatch** hardware) {
+    return MissingModel(hardware);
+}
+HRESULT CModelApplication::get_HardwareTree(IDispatch** tree) {
+    return MissingModel(tree);
+}
+HRESULT CModelApplication::get_Scanner(IDispatch** scanner) {
+    return MissingModel(scanner);
+}
+HRESULT CModelApplication::get_Bleacher(IDispatch** bleacher) {
+    return MissingModel(bleacher);
+}
+HRESULT CModelApplication::get_TimeLapse(IDispatch** timeLapse) {
+    return MissingModel(timeLapse);
+}
+HRESULT CModelApplication::get_Experiments(IDispatch** experiments) {
+    return MissingModel(experiments);
+}
+HRESULT CModelApplication::get_Annotations(IDispatch** annotations) {
+    return MissingModel(annotations);
+}
+HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
+    return MissingModel(imageTool);
+}
+HRESULT CModelApplication::get_ServerNodes(IDispatch** serverNodes) {
+    return MissingModel(serverNodes);
+}
+
+HRESULT CModelApplication::get_IsInitialized(BOOL* initialized) {
+    if (!initialized)
+        return E_POINTER;
+    *initialized = IsInitialized() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CModelApplication::raw_Initialize() {
+    return AutomationCall([this] {
+        Initialize();
+        return S_OK;
+    });
+}
+
+HRESULT CModelApplication::raw_DeInitialize() {
+    return AutomationCall([this] {
+        DeInitialize();
+        return S_OK;
+    });
+}
+
+HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR /*name*/, EUserGroup group) {
+    return AutomationCall([group] {
+        if (group != eCurrentUser && group != eCompany)
+            return S_FALSE;
+        // Loading goes through the settings and scanner models, which do not exist yet.
+        return E_FAIL;
+    });
+}
+
+// No beep hook exists in the platform layer yet.
+HRESULT CModelApplication::Beep() {
+    return E_NOTIMPL;
+}
+
+// Storing and loading settings need the settings and scanner models.
+HRESULT CModelApplication::SaveInstrumentParameterSetting(BSTR /*name*/) {
+    return E_FAIL;
+}
+HRESULT CModelApplication::SaveInstrumentParameterSettingAsFile(BSTR /*path*/) {
+    return E_FAIL;
+}
+HRESULT CModelApplication::LoadInstrumentParameterSettingFromFile(BSTR /*path*/) {
+    return E_FAIL;
+}
+HRESULT CModelApplication::GetActualInstrumentParameterSettingName(BSTR* /*name*/, EUserGroup* /*group*/) {
+    return E_FAIL;
+}
+HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* /*path*/) {
+    return E_FAIL;
+}
+
+HRESULT CModelApplication::get_Version(BSTR* version) {
+    return ReturnText(version, platform::Utf8ToWide(VARNOK_VERSION_TEXT));
+}
+
+HRESULT CModelApplication::get_Path(BSTR* path) {
+    return ReturnText(path, platform::ProgramDir().wstring());
+}
+
+HRESULT CModelApplication::get_FullName(BSTR* name) {
+    return ReturnText(name, std::filesystem::read_symlink("/proc/self/exe").wstring());
+}
+
+HRESULT CModelApplication::get_ActiveExperiment(IDispatch** experiment) {
+    return AutomationCall([this, experiment]() -> HRESULT {
+        if (!experiment)
+            return E_POINTER;
+        *experiment = nullptr;
+        if (!m_pActiveDocument)
+            Fail(L"No Active Experiment !", 1507);
+        return E_NOTIMPL; // telling experiments from annotation documents needs the document models
+    });
+}
+
+HRESULT CModelApplication::get_ActiveImage(IDispatch** image) {
+    return AutomationCall([this, image]() -> HRESULT {
+        if (!image)
+            return E_POINTER;
+        *image = nullptr;
+        if (!m_pActiveDocument)
+            Fail(L"No Active Experiment !", 1579);
+        return E_NOTIMPL; // needs the experiment and image models
+    });
+}
+
+HRESULT CModelApplication::get_ActiveWindow(IDispatch** window) {
+    return AutomationCall([this, window]() -> HRESULT {
+        if (!window)
+            return E_POINTER;
+        *window = nullptr;
+        if (!m_pActiveView)
+            Fail(L"No Active Window !", 1533);
+        return m_pActiveView->IdentityQueryInterface(IID_IDispatch, reinterpret_cast<void**>(window));
+    });
+}
+
+HRESULT CModelApplication::get_ActiveImageWindow(IDispatch** window) {
+    return AutomationCall([this, window]() -> HRESULT {
+        if (!window)
+            return E_POINTER;
+        *window = nullptr;
+        if (!m_pActiveView)
+            Fail(L"No Active Image Window !", 1613);
+        return E_NOTIMPL; // telling image windows from others needs the window models
+    });
+}
+
+HRESULT CModelApplication::get_Visible(LONG* visible) {
+    if (!visible)
+        return E_POINTER;
+    *visible = m_bShown ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CModelApplication::put_Visible(LONG visible) {
+    return AutomationCall([this, visible] {
+        if (visible != 0)
+            m_bShown = true;
+        PublishFlag<TM_APPLOGIC_ShowApplication>(visible != 0);
+        return S_OK;
+    });
+}
+
+HRESULT CModelApplication::get_ContinueOnError(LONG* continueOnError) {
+    if (!continueOnError)
+        return E_POINTER;
+    *continueOnError = m_bContinueOnError ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CModelApplication::put_ContinueOnError(LONG continueOnError) {
+    m_bContinueOnError = continueOnError != 0;
+    return S_OK;
+}
+
+HRESULT CModelApplication::ShowHWTree(LONG newVal) {
+    return AutomationCall([newVal] {
+        PublishFlag<TM_APPLOGIC_ShowHWTree>(newVal != 0);
+        return S_OK;
+    });
+}
+
+CClassFactoryApp::CClassFactoryApp(CComModule* module)
+    : CComClassFactory(
+          [](REFIID iid, void** result) {
+              return CModelApplication::GetInstance()->IdentityQueryInterface(iid, result);
+          },
+          module) {}
+
+HRESULT CClassFactoryApp::CreateInstance(IUnknown* outer, REFIID iid, void** result) {
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    if (outer && !(iid == IID_IUnknown))
+        return CLASS_E_NOAGGREGATION;
+    return CModelApplication::GetInstance()->IdentityQueryInterface(iid, result);
+}

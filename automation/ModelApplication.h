@@ -1,0 +1,131 @@
+#pragma once
+// The root of the object model and the one creatable class of the program's automation server
+// ("Mirell.Application"): a process-wide singleton that owns the top-level models, tracks the active
+// window and document, reports automation errors as error information and fires the application's
+// events. Every client that creates the class receives this one object.
+
+#include "automation/MirellEvents.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/core/Model.h"
+#include "automation/core/VirtualScannerSettingsStore.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ConnectionPoint.h"
+
+#include <condition_variable>
+#include <memory>
+
+class CModelApplication : public CModel,
+                          public CLComAutomationHelper<IMirell>,
+                          public platform::com::IConnectionPointContainerImpl<CModelApplication>,
+                          public platform::com::IProvideClassInfo2Impl<&CLSID_Mirell, &DIID__IMirellEvents,
+                                                                       &LIBID_MIRELLLIB, 1, 0> {
+    DECLARE_DYNAMIC(CModelApplication)
+public:
+    static CModelApplication* GetInstance();
+    // Cuts the clients off and deletes the singleton; the next GetInstance makes a new one.
+    static void Disconnect();
+
+    // Receives Lock on every AddRef and Unlock on every Release; null leaves the count alone.
+    void SetModule(CComModule* module) { m_pModule = module; }
+
+    CModel* GetHardware() const { return nullptr; }
+    CModel* GetScanner() const { return nullptr; }
+    CModel* GetActiveView() const { return m_pActiveView; }
+    CModel* GetActiveDocument() const { return m_pActiveDocument; }
+    CVirtualScannerSettingsStore* GetVirtualScannerSettingsStore() const { return m_pVirtualSettings.get(); }
+    bool IsConstructed() const { return m_bConstructed; }
+    void SetConstructed(bool constructed) { m_bConstructed = constructed; }
+    bool IsShown() const { return m_bShown; }
+    CProxy_IMirellEvents& GetEvents() { return m_events; }
+
+    void SetActiveView(CModel* view);
+    void SetActiveDocument(CModel* document);
+    bool IsBusy() const { return false; }
+    bool IsHardwareBusy() const { return false; }
+    bool IsScanBlocked() const { return false; }
+    // Blocks until Initialize has run once, or the time has passed; true when it has run.
+    bool WaitForInitialized(DWORD milliseconds);
+
+    bool IsWorking() const override;
+    void Initialize() override;
+    void DeInitialize() override;
+    bool IsInitialized() const override { return m_bHardwareInitialized && m_bInitializationGood; }
+    // Error information with the source "Mirell.Application" and the error's text; DISP_E_EXCEPTION.
+    HRESULT ReportError(CLErrorPtr error) override;
+
+    // IUnknown of every interface of the object.
+    HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
+    ULONG AddRef() override { return IdentityAddRef(); }
+    ULONG Release() override { return IdentityRelease(); }
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+    ULONG IdentityAddRef() override;
+    // Never deletes: the object lives until Disconnect.
+    ULONG IdentityRelease() override;
+    std::span<platform::com::ConnectionPoint* const> ConnectionPoints() { return m_points; }
+    IMirell* GetInterface() { return static_cast<CLComAutomationHelper<IMirell>*>(this); }
+
+    // IMirell
+    HRESULT get_Application(IMirell** application) override;
+    HRESULT get_Hardware(IDispatch** hardware) override;
+    HRESULT get_HardwareTree(IDispatch** tree) override;
+    HRESULT get_Scanner(IDispatch** scanner) override;
+    HRESULT get_Bleacher(IDispatch** bleacher) override;
+    HRESULT get_TimeLapse(IDispatch** timeLapse) override;
+    HRESULT get_IsInitialized(BOOL* initialized) override;
+    HRESULT raw_Initialize() override;
+    HRESULT raw_DeInitialize() override;
+    HRESULT LoadInstrumentParameterSetting(BSTR name, EUserGroup group) override;
+    HRESULT Beep() override;
+    HRESULT SaveInstrumentParameterSetting(BSTR name) override;
+    HRESULT SaveInstrumentParameterSettingAsFile(BSTR path) override;
+    HRESULT LoadInstrumentParameterSettingFromFile(BSTR path) override;
+    HRESULT GetActualInstrumentParameterSettingName(BSTR* name, EUserGroup* group) override;
+    HRESULT GetActualInstrumentParameterSettingFile(BSTR* path) override;
+    HRESULT get_Experiments(IDispatch** experiments) override;
+    HRESULT get_Version(BSTR* version) override;
+    HRESULT get_Path(BSTR* path) override;
+    HRESULT get_ActiveExperiment(IDispatch** experiment) override;
+    HRESULT get_ActiveImage(IDispatch** image) override;
+    HRESULT get_FullName(BSTR* name) override;
+    HRESULT get_ActiveWindow(IDispatch** window) override;
+    HRESULT get_ActiveImageWindow(IDispatch** window) override;
+    HRESULT get_Annotations(IDispatch** annotations) override;
+    HRESULT get_Visible(LONG* visible) override;
+    HRESULT put_Visible(LONG visible) override;
+    HRESULT get_ImageTool(IDispatch** imageTool) override;
+    HRESULT get_ContinueOnError(LONG* continueOnError) override;
+    HRESULT put_ContinueOnError(LONG continueOnError) override;
+    HRESULT ShowHWTree(LONG newVal) override;
+    HRESULT get_ServerNodes(IDispatch** serverNodes) override;
+
+private:
+    CModelApplication();
+    ~CModelApplication() override;
+
+    // A general error of this file with that text, thrown.
+    [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
+    // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
+    static HRESULT MissingModel(IDispatch** result);
+
+    bool m_bHardwareInitialized = false;
+    bool m_bInitializationGood = true;
+    std::mutex m_initializedLock;
+    std::condition_variable m_initializedEvent;
+    bool m_bInitializedSignalled = false;
+    std::unique_ptr<CVirtualScannerSettingsStore> m_pVirtualSettings;
+    CModel* m_pActiveView = nullptr;
+    CModel* m_pActiveDocument = nullptr;
+    bool m_bContinueOnError = false;
+    bool m_bShown = false;
+    CComModule* m_pModule = nullptr;
+    bool m_bConstructed = false;
+    CProxy_IMirellEvents m_events;
+    platform::com::ConnectionPoint* const m_points[1] = {&m_events};
+};
+
+// Hands every client the application object.
+class CClassFactoryApp : public CComClassFactory {
+public:
+    explicit CClassFactoryApp(CComModule* module = nullptr);
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** result) override;
+};

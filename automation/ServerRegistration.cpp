@@ -1,0 +1,75 @@
+#include "automation/ServerRegistration.h"
+
+#include "platform/registry/Registry.h"
+
+#include <initializer_list>
+
+namespace automation {
+
+namespace {
+
+using platform::RegistryKey;
+using platform::RegistryRoot;
+
+constexpr const wchar_t* kAppId = L"{24FCAF41-3653-11d1-94CF-00A02479E7D5}";
+constexpr const wchar_t* kClassAppId = L"{32DFABA1-7A4C-11d2-BB7E-00104B43E7C1}";
+constexpr const wchar_t* kClsid = L"{C661DC11-7942-11d2-BB7E-00104B43E7C1}";
+constexpr const wchar_t* kProgId = L"Mirell.Application.1";
+constexpr const wchar_t* kIndependentProgId = L"Mirell.Application";
+constexpr const wchar_t* kClassName = L"Mirell Class";
+
+const std::wstring kClassKey = std::wstring(L"CLSID\\") + kClsid;
+
+// Creates the key and sets its named values (an empty name is the default value).
+LONG WriteKey(const std::wstring& path,
+              std::initializer_list<std::pair<const wchar_t*, std::wstring>> values) {
+    RegistryKey key;
+    LONG result = RegistryKey::Create(RegistryRoot::ClassesRoot, path, key);
+    for (const auto& [name, text] : values)
+        if (result == ERROR_SUCCESS)
+            result = key.SetString(name, text);
+    return result;
+}
+
+LONG RemoveTree(const std::wstring& path) {
+    const LONG result = RegistryKey::DeleteTree(RegistryRoot::ClassesRoot, path);
+    return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
+}
+
+} // namespace
+
+LONG RegisterServer(const std::wstring& programPath) {
+    // The class key is rewritten whole, so that no value of an earlier registration survives.
+    LONG result = RemoveTree(kClassKey);
+    const auto step = [&result](LONG next) {
+        if (result == ERROR_SUCCESS)
+            result = next;
+    };
+    step(WriteKey(std::wstring(L"AppID\\") + kAppId, {{L"", L"Quorvel"}}));
+    step(WriteKey(L"AppID\\Quorvel.EXE", {{L"AppID", kAppId}}));
+    step(WriteKey(kProgId, {{L"", kClassName}}));
+    step(WriteKey(std::wstring(kProgId) + L"\\CLSID", {{L"", kClsid}}));
+    step(WriteKey(kIndependentProgId, {{L"", kClassName}}));
+    step(WriteKey(std::wstring(kIndependentProgId) + L"\\CLSID", {{L"", kClsid}}));
+    step(WriteKey(std::wstring(kIndependentProgId) + L"\\CurVer", {{L"", kProgId}}));
+    step(WriteKey(kClassKey, {{L"", kClassName}, {L"AppID", kClassAppId}}));
+    step(WriteKey(kClassKey + L"\\ProgID", {{L"", kProgId}}));
+    step(WriteKey(kClassKey + L"\\VersionIndependentProgID", {{L"", kIndependentProgId}}));
+    step(WriteKey(kClassKey + L"\\Programmable", {}));
+    step(WriteKey(kClassKey + L"\\LocalServer32", {{L"", programPath}}));
+    return result;
+}
+
+LONG UnregisterServer() {
+    LONG result = ERROR_SUCCESS;
+    for (const std::wstring& path :
+         {kClassKey, std::wstring(kProgId), std::wstring(kIndependentProgId),
+          std::wstring(L"AppID\\") + kAppId, std::wstring(L"AppID\\Quorvel.EXE")}) {
+        const LONG removed = RemoveTree(path);
+        if (result == ERROR_SUCCESS)
+            result = removed;
+    }
+    return result;
+}
+
+} // namespace automation

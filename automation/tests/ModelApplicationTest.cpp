@@ -1,0 +1,252 @@
+#include "automation/ModelApplication.h"
+
+#include "automation/core/ModelMessages.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/com/OleVariant.h"
+#include "platform/testing/HermeticTest.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A client's event sink: an IDispatch that records the events it receives.
+class EventSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+public:
+    HRESULT InternalQueryInterface(REFIID iid, void** result) {
+        static constexpr platform::com::ComInterfaceEntry<EventSink> map[] = {
+            platform::com::ComInterface<EventSink, IDispatch>(DIID__IMirellEvents),
+            platform::com::ComInterface<EventSink, IDispatch>(IID_IDispatch),
+        };
+        return platform::com::QueryInterfaceFromMap<EventSink>(this, map, iid, result);
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                   UINT*) override {
+        events.push_back(member);
+        if (parameters->cArgs > 0)
+            lastFirstArgument = COleVariant(parameters->rgvarg[parameters->cArgs - 1]);
+        return S_OK;
+    }
+    std::vector<DISPID> events;
+    COleVariant lastFirstArgument;
+};
+
+class FlagRecorder : public CLSubscriber {
+public:
+    FlagRecorder() { Subscribe(typeid(TM_APPLOGIC_ShowHWTree), kSubscribeDirect); }
+    ~FlagRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_ShowHWTree)); }
+    void OnMessage(CLSubscriptive* message) override {
+        flags.push_back(static_cast<CFlagMessage*>(message)->GetFlag());
+    }
+    std::vector<bool> flags;
+};
+
+class ModelApplicationTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        RegisterMirellTypeLibrary();
+        CLSubscriptionRouter::CreateInstance();
+    }
+    void TearDown() override {
+        CModelApplication::Disconnect();
+        CLSubscriptionRouter::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        HermeticTest::TearDown();
+    }
+
+    // The root as a client gets it: through the class factory.
+    static CComPtr<IDispatch> CreateRoot(CComPtr<IClassFactory>& factory) {
+        if (!factory)
+            factory.Attach(CComObject<CClassFactoryApp>::Create());
+        CComPtr<IDispatch> root;
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(root.Put())),
+                  S_OK);
+        return root;
+    }
+
+    // A call by name as a macro makes it; named arguments follow the member's name.
+    static HRESULT Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> lastFirst,
+                        VARIANT* result, std::vector<const char16_t*> argNames = {},
+                        EXCEPINFO* exception = nullptr) {
+        std::vector<const OLECHAR*> names{member};
+        names.insert(names.end(), argNames.begin(), argNames.end());
+        std::vector<DISPID> ids(names.size());
+        const HRESULT found =
+            object->GetIDsOfNames(IID_NULL, names.data(), UINT(names.size()), 0, ids.data());
+        if (FAILED(found))
+            return found;
+        std::vector<DISPID> named(ids.begin() + 1, ids.end());
+        if (flags == DISPATCH_PROPERTYPUT)
+            named.insert(named.begin(), DISPID_PROPERTYPUT);
+        if (result)
+            VariantClear(result); // Invoke writes the result over whatever the slot held
+        DISPPARAMS params{lastFirst.data(), named.data(), UINT(lastFirst.size()), UINT(named.size())};
+        return object->Invoke(ids[0], IID_NULL, 0, flags, &params, result, exception, nullptr);
+    }
+};
+
+TEST_F(ModelApplicationTest, TwoClientsGetOneRootAndItOutlivesTheirReleases) {
+    CComModule module;
+    CModelApplication::GetInstance()->SetModule(&module);
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> first = CreateRoot(factory);
+    CComPtr<IDispatch> second = CreateRoot(factory);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(first.Get(), static_cast<IDispatch*>(CModelApplication::GetInstance()->GetInterface()));
+
+    COleVariant application;
+    ASSERT_EQ(Call(first.Get(), u"Application", DISPATCH_PROPERTYGET, {}, &application), S_OK);
+    EXPECT_EQ(application.pdispVal, first.Get());
+    EXPECT_EQ(module.GetLockCount(), 3); // every reference a client holds keeps the server alive
+
+    IUnknown* outer = first.Get();
+    void* refused = &outer;
+    EXPECT_EQ(factory->CreateInstance(outer, IID_IDispatch, &refused), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(refused, nullptr);
+
+    first.Release();
+    second.Release();
+    application.Clear();
+    EXPECT_EQ(module.GetLockCount(), 0);
+    CModelApplication::GetInstance()->SetModule(nullptr);
+    COleVariant visible;
+    EXPECT_EQ(Call(CModelApplication::GetInstance()->GetInterface(), u"Visible", DISPATCH_PROPERTYGET, {},
+                   &visible),
+              S_OK); // the last release left the object alive
+}
+
+TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    FlagRecorder recorder;
+    COleVariant value;
+
+    ASSERT_EQ(Call(root.Get(), u"continueonerror", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.lVal, 0);
+    ASSERT_EQ(Call(root.Get(), u"ContinueOnError", DISPATCH_PROPERTYPUT, {COleVariant(L"7")}, nullptr), S_OK);
+    ASSERT_EQ(Call(root.Get(), u"ContinueOnError", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.lVal, 1);
+
+    ASSERT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(1))}, nullptr), S_OK);
+    ASSERT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(0))}, nullptr, {u"newVal"}),
+              S_OK);
+    EXPECT_EQ(recorder.flags, (std::vector<bool>{true, false}));
+
+    // Named arguments in any order; a group other than user or company loads nothing.
+    ASSERT_EQ(Call(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD,
+                   {COleVariant(L"Standard"), COleVariant(LONG(3))}, nullptr, {u"Name", u"Group"}),
+              S_FALSE);
+
+    ASSERT_EQ(Call(root.Get(), u"IsInitialized", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.lVal, 0);
+    EXPECT_EQ(Call(root.Get(), u"Hardware", DISPATCH_PROPERTYGET, {}, &value), DISP_E_EXCEPTION);
+}
+
+TEST_F(ModelApplicationTest, WrongArgumentsAndThrowingMembers) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    COleVariant value;
+    EXPECT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(L"yes")}, nullptr),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {}, nullptr), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(Call(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD, {COleVariant(LONG(1))},
+                   nullptr, {u"NoSuchParameter"}),
+              DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(Call(root.Get(), u"Launch", DISPATCH_METHOD, {}, nullptr), DISP_E_UNKNOWNNAME);
+
+    EXCEPINFO exception{};
+    ASSERT_EQ(Call(root.Get(), u"ActiveExperiment", DISPATCH_PROPERTYGET, {}, &value, {}, &exception),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(platform::BstrToWide(exception.bstrSource), L"Mirell.Application");
+    EXPECT_EQ(platform::BstrToWide(exception.bstrDescription), L"No Active Experiment !");
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+
+    // A direct caller finds the same text as the thread's error information.
+    IDispatch* experiment = root.Get();
+    EXPECT_EQ(CModelApplication::GetInstance()->GetInterface()->get_ActiveExperiment(&experiment),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(experiment, nullptr);
+    CComPtr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.Put()), S_OK);
+    BSTR source = nullptr;
+    info->GetSource(&source);
+    EXPECT_EQ(platform::BstrToWide(source), L"Mirell.Application");
+    SysFreeString(source);
+
+    // Initialize finds no device: the error comes after the models were initialised.
+    EXPECT_EQ(Call(root.Get(), u"Initialize", DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+    EXPECT_TRUE(CModelApplication::GetInstance()->WaitForInitialized(0));
+    EXPECT_TRUE(CModelApplication::GetInstance()->IsInitialized());
+}
+
+TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    auto container = CComPtr<IConnectionPointContainer>::Query(root.Get(), IID_IConnectionPointContainer);
+    ASSERT_TRUE(container);
+    CComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID__IMirellEvents, point.Put()), S_OK);
+
+    CComPtr<EventSink> sinkOwner;
+    sinkOwner.Attach(CComObject<EventSink>::Create());
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sinkOwner.Get()), &cookie), S_OK);
+    CProxy_IMirellEvents& events = CModelApplication::GetInstance()->GetEvents();
+    events.Fire_OnPhase(12.5);
+    events.Fire_OnGenericChangeMessage(L"<List/>");
+    EXPECT_EQ(sinkOwner->events, (std::vector<DISPID>{kOnPhase, kOnGenericChangeMessage}));
+    EXPECT_EQ(platform::BstrToWide(sinkOwner->lastFirstArgument.bstrVal), L"<List/>");
+
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    events.Fire_OnPhase(1.0);
+    EXPECT_EQ(sinkOwner->events.size(), 2u);
+
+    auto classInfo = CComPtr<IProvideClassInfo2>::Query(root.Get(), IID_IProvideClassInfo2);
+    ASSERT_TRUE(classInfo);
+    GUID source{};
+    EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+    EXPECT_EQ(source, DIID__IMirellEvents);
+}
+
+TEST_F(ModelApplicationTest, RootOwnsTheVirtualScannerSettingsStore) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_EQ(CVirtualScannerSettingsStore::GetInstance(), root->GetVirtualScannerSettingsStore());
+    EXPECT_TRUE(root->IsConstructed());
+    CModelApplication::Disconnect();
+    EXPECT_EQ(CVirtualScannerSettingsStore::GetInstance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModelApplicationTest, TypeLibraryDescribesEveryMemberOfTheRoot) {
+    EXPECT_EQ(CLComTypeInfoHolder<IMirell>().CheckDispatchTable(), u"");
+    CComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_MIRELLLIB, 1, 0, 0, library.Put()), S_OK);
+    BSTR help = nullptr;
+    ASSERT_EQ(library->GetDocumentation(-1, nullptr, &help, nullptr, nullptr), S_OK);
+    EXPECT_EQ(platform::BstrToWide(help), L"Mirell 1.0 Type Library");
+    SysFreeString(help);
+
+    CComPtr<ITypeInfo> mirell;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IMirell, mirell.Put()), S_OK);
+    const OLECHAR* names[] = {u"ServerNodes"};
+    MEMBERID id = 0;
+    ASSERT_EQ(mirell->GetIDsOfNames(names, 1, &id), S_OK);
+    EXPECT_EQ(id, 0x81);
+}
+
+} // namespace
