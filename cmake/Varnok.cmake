@@ -37,5 +37,7 @@ function(varnok_tests folder)
         PROPERTIES
             LABELS "${folder}"
             TIMEOUT 300
-            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;QT_QPA_PLATFORM=offscreen")
+            # One variable only: the discovery script of this CMake splits a list of them apart. Qt tests
+            # choose the offscreen platform themselves.
+            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()

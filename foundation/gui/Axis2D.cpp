@@ -1,0 +1,207 @@
+#include "foundation/gui/Axis2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+void C2DAxis::SetDefaults() {
+    m_start = POINT{0, 0};
+    m_end = POINT{100, 0};
+    m_tickDirection = POINT{0, 1};
+    m_labelDirection = m_textDirection = POINT{0, 0};
+    m_value = 0;
+    m_min = 0;
+    m_max = 1;
+    m_drawLabels = m_drawFirstLabel = m_drawEnd = m_drawMinorTicks = true;
+    m_fontHeight = 8;
+    m_labelArea = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    m_majorSpacing = 0.1;
+    m_minorSpacing = 0.05;
+    m_majorStep = m_minorStep = 0;
+    m_tickCount = 5;
+    m_autoTicks = true;
+    m_tickLength = 5.0;
+    m_centredTicks = true;
+    m_majorCount = m_minorCount = 0;
+    m_decimals = 2;
+    m_color = 0xFFFFFF;
+    m_text1.clear();
+    m_text2.clear();
+}
+
+void C2DAxis::SetMin(double value) {
+    m_min = value;
+    RecomputeSpacing();
+}
+
+void C2DAxis::SetMax(double value) {
+    m_max = value;
+    RecomputeSpacing();
+}
+
+void C2DAxis::SetTickCount(int32_t count) {
+    m_tickCount = count;
+    RecomputeSpacing();
+}
+
+void C2DAxis::SetAutoTicks(bool automatic) {
+    m_autoTicks = automatic;
+    RecomputeSpacing();
+}
+
+void C2DAxis::RecomputeSpacing() {
+    if (!m_autoTicks)
+        return;
+    double step = m_tickCount != 0 ? (m_max - m_min) / m_tickCount : 0;
+    if (!(step > 0))
+        step = 1;
+    const double decade = std::pow(10.0, std::floor(std::log10(step)));
+    // A small tolerance keeps exact multiples (1, 2, 5) from falling into the next class by rounding.
+    const double m = step / decade;
+    const double eps = 1e-9;
+    if (m <= 1 + eps) {
+        m_majorSpacing = decade;
+        m_minorSpacing = 0.2 * decade;
+    } else if (m <= 2 + eps) {
+        m_majorSpacing = 2 * decade;
+        m_minorSpacing = decade;
+    } else if (m <= 5 + eps) {
+        m_majorSpacing = 5 * decade;
+        m_minorSpacing = decade;
+    } else {
+        m_majorSpacing = 10 * decade;
+        m_minorSpacing = decade;
+    }
+}
+
+std::wstring C2DAxis::FormatLabel(double value) const {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%0.*f", int(std::clamp(m_decimals, 0, 30)), value);
+    std::string text = buffer;
+    if (text.find_first_of(".,") != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && (text.back() == '.' || text.back() == ','))
+            text.pop_back();
+    }
+    return std::wstring(text.begin(), text.end());
+}
+
+LogFont C2DAxis::MakeLabelFont() const {
+    int32_t angle = 0;
+    const POINT d = m_textDirection;
+    if (d.x == 0 && d.y == 1)
+        angle = 90;
+    else if (d.x == -1 && d.y == 0)
+        angle = 180;
+    else if (d.x == 0 && d.y == -1)
+        angle = 270;
+    return LogFont{L"Arial", -m_fontHeight, 400, angle * 10, false};
+}
+
+void C2DAxis::DrawTick(CDC& dc, double x, double y, double tickX, double tickY) const {
+    if (m_centredTicks) {
+        x -= tickX / 2;
+        y -= tickY / 2;
+    }
+    dc.MoveTo(int32_t(x), int32_t(y));
+    dc.LineTo(int32_t(x + tickX), int32_t(y + tickY));
+}
+
+void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) const {
+    const std::wstring text = FormatLabel(value);
+    const SIZE extent = dc.GetTextExtent(text);
+    const int32_t distance = int32_t(m_centredTicks ? m_tickLength / 2 : m_tickLength) + 1;
+    const int32_t px = int32_t(x + dirX * distance);
+    const int32_t py = int32_t(y + dirY * distance);
+    RECT box{};
+    if (dirX > 0.5)
+        box = RECT{px, py - extent.cy / 2, px + extent.cx, py - extent.cy / 2 + extent.cy};
+    else if (dirX < -0.5)
+        box = RECT{px - extent.cx, py - extent.cy / 2, px, py - extent.cy / 2 + extent.cy};
+    else
+        box = RECT{px - extent.cx / 2, py, px - extent.cx / 2 + extent.cx, py + extent.cy};
+    const RECT& area = m_labelArea;
+    const auto shift = [](LONG& low, LONG& high, LONG min, LONG max) {
+        if (high > max) {
+            low -= high - max;
+            high = max;
+        }
+        if (low < min) {
+            high += min - low;
+            low = min;
+        }
+    };
+    shift(box.left, box.right, area.left, area.right);
+    shift(box.top, box.bottom, area.top, area.bottom);
+    const COLORREF previous = dc.GetTextColor();
+    if (m_min < 0 || m_max < 0)
+        dc.SetTextColor(value > 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    dc.TextOut(box.left + 1, box.top, text);
+    dc.SetTextColor(previous);
+}
+
+void C2DAxis::Draw(CDC& dc) {
+    dc.SaveDC();
+    double range = m_max - m_min;
+    if (range == 0)
+        range = 1;
+    const auto count = [range](double spacing) {
+        if (!(spacing > 0))
+            return int32_t(0);
+        int32_t n = int32_t(range / spacing);
+        if (range - n * spacing >= 0.01 * range)
+            ++n;
+        return n;
+    };
+    m_majorCount = count(m_majorSpacing);
+    m_minorCount = count(m_minorSpacing);
+    const double axisX = m_end.x - m_start.x;
+    const double axisY = m_end.y - m_start.y;
+    const double length = std::hypot(axisX, axisY);
+    m_majorStep = m_majorSpacing / range * length;
+    m_minorStep = m_minorSpacing / range * length;
+    const double unitX = length > 0 ? axisX / length : 0;
+    const double unitY = length > 0 ? axisY / length : 0;
+    const auto normalised = [](POINT p, POINT fallback, double& x, double& y) {
+        if (p.x == 0 && p.y == 0)
+            p = fallback;
+        const double n = std::hypot(double(p.x), double(p.y));
+        x = n > 0 ? p.x / n : 0;
+        y = n > 0 ? p.y / n : 0;
+    };
+    double tickDirX = 0;
+    double tickDirY = 0;
+    normalised(m_tickDirection, POINT{0, 0}, tickDirX, tickDirY);
+    const double tickX = tickDirX * std::trunc(m_tickLength);
+    const double tickY = tickDirY * std::trunc(m_tickLength);
+    dc.SelectPen(LogPen{PS_SOLID, 0, m_color});
+    double labelX = 0;
+    double labelY = 0;
+    normalised(m_labelDirection, m_tickDirection, labelX, labelY);
+    if (m_drawLabels) {
+        dc.SelectFont(MakeLabelFont());
+        dc.SetTextColor(m_color);
+        dc.SetBkMode(TRANSPARENT);
+    }
+    dc.MoveTo(m_start.x, m_start.y);
+    dc.LineTo(m_end.x, m_end.y);
+    for (int32_t i = 0; i < m_majorCount; ++i) {
+        const double x = m_start.x + unitX * i * m_majorStep;
+        const double y = m_start.y + unitY * i * m_majorStep;
+        DrawTick(dc, x, y, tickX, tickY);
+        if (m_drawLabels && (i > 0 || m_drawFirstLabel))
+            DrawLabel(dc, x, y, labelX, labelY, m_min + i * m_majorSpacing);
+    }
+    if (m_drawMinorTicks)
+        for (int32_t i = 0; i < m_minorCount; ++i)
+            DrawTick(dc, m_start.x + unitX * i * m_minorStep, m_start.y + unitY * i * m_minorStep,
+                     tickX * 2 / 3, tickY * 2 / 3);
+    if (m_drawEnd) {
+        DrawTick(dc, m_end.x, m_end.y, tickX, tickY);
+        if (m_drawLabels)
+            DrawLabel(dc, m_end.x, m_end.y, labelX, labelY, m_max);
+    }
+    dc.RestoreDC(-1);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// One straight axis of a chart or ruler: the line, major and minor ticks at 1, 2 or 5 times a power
+// of ten chosen from the value range, and numeric labels at the major ticks.
+
+#include "platform/dc/DC.h"
+
+#include <climits>
+#include <string>
+
+class C2DAxis {
+public:
+    C2DAxis() { SetDefaults(); }
+    virtual ~C2DAxis() = default;
+
+    void SetDefaults();
+    void SetMin(double value);
+    void SetMax(double value);
+    void SetTickCount(int32_t count);
+    void SetAutoTicks(bool automatic);
+    virtual void Draw(CDC& dc);
+
+    // The label text of a value: printed with the decimals, trailing zeros removed.
+    std::wstring FormatLabel(double value) const;
+
+    POINT m_start{0, 0};
+    POINT m_end{100, 0};
+    POINT m_tickDirection{0, 1};
+    POINT m_labelDirection{0, 0}; // (0, 0): the tick direction
+    POINT m_textDirection{0, 0};  // (0, 0): (1, 0)
+    double m_value = 0;
+    double m_min = 0;
+    double m_max = 1;
+    std::wstring m_text1;
+    std::wstring m_text2;
+    bool m_drawLabels = true;
+    bool m_drawFirstLabel = true;
+    bool m_drawEnd = true;
+    bool m_drawMinorTicks = true;
+    int32_t m_fontHeight = 8;
+    RECT m_labelArea{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    double m_majorSpacing = 0.1;
+    double m_minorSpacing = 0.05;
+    double m_majorStep = 0;
+    double m_minorStep = 0;
+    int32_t m_tickCount = 5;
+    bool m_autoTicks = true;
+    double m_tickLength = 5.0;
+    bool m_centredTicks = true;
+    int32_t m_majorCount = 0;
+    int32_t m_minorCount = 0;
+    int32_t m_decimals = 2;
+    COLORREF m_color = 0xFFFFFF;
+
+private:
+    void RecomputeSpacing();
+    LogFont MakeLabelFont() const;
+    void DrawTick(CDC& dc, double x, double y, double tickX, double tickY) const;
+    void DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) const;
+};

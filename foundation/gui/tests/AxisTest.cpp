@@ -1,0 +1,125 @@
+#include "foundation/gui/Axis2D.h"
+#include "foundation/gui/tests/ChartTest.h"
+
+#include <set>
+
+namespace {
+
+class AxisTest : public ChartTest {
+protected:
+    // A horizontal black axis from (10, 50) to (210, 50); ticks point down and are centred.
+    static void Configure(C2DAxis& axis, double min, double max, int32_t ticks) {
+        axis.m_start = POINT{10, 50};
+        axis.m_end = POINT{210, 50};
+        axis.m_color = kBlack;
+        axis.m_drawMinorTicks = false;
+        axis.m_drawEnd = false;
+        axis.m_drawLabels = false;
+        axis.SetTickCount(ticks);
+        axis.m_min = min;
+        axis.SetMax(max);
+    }
+    // Columns with ink in the row just above the axis line, where only ticks reach.
+    static std::set<int> TickColumns(const QImage& image) {
+        std::set<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            if (PixelAt(image, x, 48) == kBlack)
+                columns.insert(x);
+        return columns;
+    }
+};
+
+TEST_F(AxisTest, MajorTicksSitAtTheAutomaticSpacingOfTheRange) {
+    const struct {
+        double min, max;
+        int32_t ticks;
+        double major, minor;
+        std::set<int> columns;
+    } cases[] = {
+        {0, 1, 5, 0.2, 0.1, {10, 50, 90, 130, 170}},
+        {0, 100, 5, 20, 10, {10, 50, 90, 130, 170}},
+        {0, 3, 5, 1, 0.1, {10, 76, 143}},
+        {0, 10, 10, 1, 0.2, {10, 30, 50, 70, 90, 110, 130, 150, 170, 190}},
+        {-50, 150, 4, 50, 10, {10, 60, 110, 160}},
+        {2, 2, 5, 1, 0.2, {10}}, // an empty range draws as the range 1
+    };
+    for (const auto& c : cases) {
+        C2DAxis axis;
+        Configure(axis, c.min, c.max, c.ticks);
+        EXPECT_DOUBLE_EQ(axis.m_majorSpacing, c.major) << c.max;
+        EXPECT_NEAR(axis.m_minorSpacing, c.minor, 1e-12) << c.max;
+        QImage image = BlankImage(230, 80);
+        {
+            CDC dc(image);
+            axis.Draw(dc);
+        }
+        EXPECT_EQ(TickColumns(image), c.columns) << c.min << " .. " << c.max;
+        EXPECT_EQ(PixelAt(image, 100, 50), kBlack); // the axis line
+    }
+}
+
+TEST_F(AxisTest, ARemainderOfOnePercentGetsOneMoreTick) {
+    C2DAxis axis;
+    Configure(axis, 0, 1, 5);
+    axis.SetAutoTicks(false);
+    axis.m_majorSpacing = 0.3;
+    QImage image = BlankImage(230, 80);
+    {
+        CDC dc(image);
+        axis.Draw(dc);
+    }
+    EXPECT_EQ(axis.m_majorCount, 4);
+    EXPECT_EQ(TickColumns(image), (std::set<int>{10, 70, 130, 190}));
+}
+
+TEST_F(AxisTest, MinorTicksAreShorterAndTheEndTickClosesTheAxis) {
+    C2DAxis axis;
+    Configure(axis, 0, 1, 5);
+    axis.m_drawMinorTicks = true;
+    axis.m_drawEnd = true;
+    QImage image = BlankImage(230, 80);
+    {
+        CDC dc(image);
+        axis.Draw(dc);
+    }
+    EXPECT_EQ(PixelAt(image, 210, 47), kBlack); // end tick, full length
+    EXPECT_EQ(PixelAt(image, 30, 48), kBlack);  // minor tick at 0.1
+    EXPECT_EQ(PixelAt(image, 30, 47), kWhite);  // two thirds long only
+    EXPECT_EQ(PixelAt(image, 50, 47), kBlack);
+}
+
+TEST_F(AxisTest, LabelsDropTrailingZeros) {
+    C2DAxis axis;
+    const struct {
+        double value;
+        int32_t decimals;
+        const wchar_t* text;
+    } cases[] = {{2, 2, L"2"},   {0.25, 2, L"0.25"}, {10, 2, L"10"},
+                 {10, 0, L"10"}, {1.5, 2, L"1.5"},   {-0.4, 1, L"-0.4"}};
+    for (const auto& c : cases) {
+        axis.m_decimals = c.decimals;
+        EXPECT_EQ(axis.FormatLabel(c.value), c.text);
+    }
+}
+
+TEST_F(AxisTest, LabelsAreDrawnBesideTheTicksInsideTheLabelArea) {
+    C2DAxis axis;
+    Configure(axis, -1, 1, 2);
+    axis.m_drawLabels = true;
+    axis.m_drawEnd = true;
+    axis.m_fontHeight = 12;
+    axis.m_labelArea = RECT{0, 0, 215, 80};
+    QImage image = BlankImage(230, 80);
+    {
+        CDC dc(image);
+        axis.Draw(dc);
+    }
+    // Labels below the axis; with negative values in the range, positives blue and the rest red.
+    EXPECT_GT(CountColor(image, QRect(0, 53, 230, 27), RGB(0, 0, 255)), 0);
+    EXPECT_GT(CountColor(image, QRect(0, 53, 230, 27), RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountColor(image, QRect(0, 0, 230, 46), kWhite), 230 * 46);
+    // The end label was moved inside the area.
+    EXPECT_EQ(CountColor(image, QRect(215, 53, 15, 27), kWhite), 15 * 27);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// A device context over QPainter: the drawing calls, state stack, clipping and raster operations that
+// the ported drawing code uses, with Windows colour references and GDI's rectangle conventions (right
+// and bottom edges excluded). Raster operations and pixel reads need the context to draw on a QImage.
+
+#include "platform/wintypes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Pen styles, background modes, mix modes, raster operations and text flags as GDI numbers them.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_NULL = 5;
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_COPYPEN = 13;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCINVERT = 0x00660046;
+constexpr DWORD SRCERASE_NOT = 0x00220326; // destination AND NOT source
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT DT_LEFT = 0x0;
+constexpr UINT DT_CENTER = 0x1;
+constexpr UINT DT_VCENTER = 0x4;
+constexpr UINT DT_SINGLELINE = 0x20;
+
+struct LogPen {
+    int style = PS_SOLID;
+    int width = 0; // 0: one pixel whatever the scaling
+    COLORREF color = 0;
+};
+
+struct LogBrush {
+    bool hollow = false;
+    COLORREF color = 0xFFFFFF;
+};
+
+struct LogFont {
+    std::wstring face = L"Arial";
+    int32_t height = 0; // below 0: character height in pixels; above 0: cell height; 0: default
+    int32_t weight = 400;
+    int32_t escapement = 0; // tenths of a degree, counter-clockwise
+    bool italic = false;
+};
+
+QColor ToQColor(COLORREF color);
+COLORREF FromQColor(QColor color);
+QRect ToQRect(const RECT& rect); // GDI rectangle (right, bottom excluded) to QRect
+RECT NormalizedRect(RECT rect);
+bool IsRectEmpty(const RECT& rect);
+
+class CDC {
+public:
+    // Draws on the image; pixel reads, XOR and raster operations work.
+    explicit CDC(QImage& image);
+    // Draws on any paint device (a widget in its paint event, a printer).
+    explicit CDC(QPaintDevice& device);
+    ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    QPainter& Painter() { return m_painter; }
+    // The image drawn on, or null for another device.
+    const QImage* Image() const { return m_image; }
+    SIZE GetDeviceSize() const;
+
+    bool IsPrinting() const { return m_printing; }
+    void SetPrinting(bool printing) { m_printing = printing; }
+
+    // Saves the selections, colours, modes and clipping; returns the level (1 for the first save).
+    int SaveDC();
+    // Restores level n, or the last save for a negative n; false when there is no such level.
+    bool RestoreDC(int level);
+
+    void IntersectClipRect(const RECT& rect);
+    // Null removes the clipping.
+    void SelectClipRect(const RECT* rect);
+    RECT GetClipBox() const;
+    bool RectVisible(const RECT& rect) const;
+
+    // Each returns what was selected before.
+    LogPen SelectPen(const LogPen& pen);
+    LogBrush SelectBrush(const LogBrush& brush);
+    LogFont SelectFont(const LogFont& font);
+    const LogFont& GetFont() const { return m_state.font; }
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_state.textColor; }
+    COLORREF SetBkColor(COLORREF color);
+    int SetBkMode(int mode);
+    UINT SetTextAlign(UINT align);
+    int SetROP2(int mode);
+
+    void MoveTo(int32_t x, int32_t y);
+    void LineTo(int32_t x, int32_t y);
+    void Polyline(const POINT* points, int count);
+    void Polygon(const POINT* points, int count);
+    void Rectangle(const RECT& rect);
+    void Ellipse(const RECT& rect);
+    void RoundRect(const RECT& rect, POINT corner);
+    void FillSolidRect(const RECT& rect, COLORREF color);
+    // The dotted frame of a focus, drawn by inverting pixels: drawing it twice removes it.
+    void DrawFocusRect(const RECT& rect);
+
+    // Text with its reference point at (x, y): top-left, or top-centre with TA_CENTER.
+    void TextOut(int32_t x, int32_t y, const std::wstring& text);
+    void DrawText(const std::wstring& text, const RECT& rect, UINT format);
+    SIZE GetTextExtent(const std::wstring& text) const;
+    int32_t GetTextHeight() const;
+
+    COLORREF GetPixel(int32_t x, int32_t y) const; // CLR_INVALID off the image or without one
+    void SetPixel(int32_t x, int32_t y, COLORREF color);
+    // Copies (sx, sy, w, h) of the source to (x, y); StretchBlt scales it to w × h.
+    void BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& source, int32_t sx, int32_t sy,
+                DWORD rop);
+    void StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& source, int32_t sx, int32_t sy,
+                    int32_t sw, int32_t sh, DWORD rop);
+    // A copy of the pixels of a rectangle of the image (black where it lies off the image).
+    QImage Capture(const RECT& rect) const;
+
+    static constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+private:
+    struct State {
+        LogPen pen;
+        LogBrush brush;
+        LogFont font;
+        COLORREF textColor = 0;
+        COLORREF bkColor = 0xFFFFFF;
+        int bkMode = OPAQUE;
+        UINT textAlign = TA_LEFT;
+        int rop2 = R2_COPYPEN;
+        std::optional<QRegion> clip;
+        POINT position{0, 0};
+    };
+
+    void Prepare(bool withPen, bool withBrush);
+    QFont MakeQFont() const;
+    void DrawTextAt(const QRect& box, const std::wstring& text, int flags);
+
+    QPainter m_painter;
+    QImage* m_image = nullptr;
+    bool m_printing = false;
+    State m_state;
+    std::vector<State> m_saved;
+};

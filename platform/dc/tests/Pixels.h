@@ -1,0 +1,26 @@
+#pragma once
+// Reading back what a test painted: blank images, single pixels and counts of a colour.
+
+#include "platform/dc/DC.h"
+
+#include <QImage>
+
+inline QImage BlankImage(int width, int height, COLORREF color = RGB(255, 255, 255)) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(ToQColor(color));
+    return image;
+}
+
+inline COLORREF PixelAt(const QImage& image, int x, int y) {
+    return FromQColor(QColor::fromRgb(image.pixel(x, y)));
+}
+
+// How many pixels of the area have the colour.
+inline int CountColor(const QImage& image, const QRect& area, COLORREF color) {
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += PixelAt(image, x, y) == color;
+    return count;
+}
