@@ -1,0 +1,257 @@
+// Two client processes and the real service: the first client starts the service, a second process
+// connects to it, and an image written by the first reaches the second through the shared memory.
+
+#include "platform/Folders.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/service/ServiceManager.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/base/VeskException.h"
+#include "store/base/VessamoSharedResources.h"
+#include "store/client/VeskClientUpdateHandler.h"
+#include "store/client/VeskMemoryAccess.h"
+#include "store/client/VeskObjectFactory.h"
+#include "store/client/VeskObjectKinds.h"
+#include "store/client/VeskObject_Image.h"
+#include "store/client/VessamoClient.h"
+#include "store/client/VessamoInterface.h"
+#include "store/client/tests/RealVessamoService.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace KetraVessamo {
+namespace {
+
+constexpr ULONG kWidth = 512;
+constexpr ULONG kHeight = 512;
+constexpr ULONG kPlanes = 64;
+constexpr ULONG kImageBytes = kWidth * kHeight * kPlanes * 2;
+// The second client finds the first one's folders under these names, since its own fixture points
+// the originals at a folder of its own.
+constexpr std::array<const char*, 7> kSharedVariables = {"HOME",
+                                                         "TMPDIR",
+                                                         "XDG_RUNTIME_DIR",
+                                                         "XDG_CONFIG_HOME",
+                                                         "VARNOK_REGISTRY_DIR",
+                                                         "VARNOK_DATA_DIR",
+                                                         "VARNOK_EVENT_LOG"};
+constexpr int kRequestFd = 3; // the first client's message to the second
+constexpr int kReadyFd = 4;   // the second client's answer
+
+template <typename T> struct Releaser {
+    void operator()(T* object) const { object->Release(); }
+};
+template <typename T> using Held = std::unique_ptr<T, Releaser<T>>;
+
+uint64_t Checksum(const BYTE* bytes, size_t count) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < count; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+CVeskImageDescription Stack() {
+    CVeskImageDescription description;
+    CVeskChannelDescription channel;
+    channel.Resolution = 16;
+    description.AddChannelDescription(channel, false);
+    const std::array<ULONG, 3> sizes = {kWidth, kHeight, kPlanes};
+    const std::array<ULONG, 3> increments = {2, kWidth * 2, kWidth * kHeight * 2};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        CVeskDimensionDescription dimension;
+        dimension.DimID = EDimIdentifier(i + 1);
+        dimension.NumberOfElements = sizes[i];
+        dimension.Increment = CVeskMemoryIncrement(increments[i]);
+        description.AddDimDescription(dimension, false);
+    }
+    return description;
+}
+
+int CodeOf(const std::function<void()>& request) {
+    try {
+        request();
+    } catch (const CVeskException& error) {
+        return error.GetCode();
+    }
+    return 0;
+}
+
+class TwoClientsTest : public testing::RealVessamoServiceTest {
+protected:
+    // Starts this test program as the second client, with pipes for the two messages.
+    pid_t StartSecondClient(int& requestFd, int& readyFd) {
+        int request[2], ready[2];
+        if (pipe(request) != 0 || pipe(ready) != 0)
+            return -1;
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+            environment.emplace_back(*variable);
+        for (const char* name : kSharedVariables)
+            if (const char* value = getenv(name))
+                environment.push_back(std::string("VARNOK_PEER_") + name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = "/proc/self/exe";
+        std::string filter = "--gtest_filter=TwoClientsSecondTest.DISABLED_SecondClient";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        std::array<char*, 4> argv = {program.data(), filter.data(), disabled.data(), nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, request[0], kRequestFd);
+        posix_spawn_file_actions_adddup2(&files, ready[1], kReadyFd);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&files);
+        close(request[0]);
+        close(ready[1]);
+        requestFd = request[1];
+        readyFd = ready[0];
+        return pid;
+    }
+};
+
+TEST_F(TwoClientsTest, AnImageWrittenByOneClientIsReadByAnotherAndAStoppedServiceFailsEveryCall) {
+    int requestFd = -1, readyFd = -1;
+    const pid_t second = StartSecondClient(requestFd, readyFd);
+    ASSERT_GT(second, 0);
+    char ready = 0;
+    const bool secondConnected = read(readyFd, &ready, 1) == 1 && ready == 'R';
+
+    uint64_t written = 0;
+    ULONG imageId = 0;
+    if (secondConnected) {
+        Held<CVeskObject_Experiment> experiment(CVeskObject_Experiment::CreateNewExperiment(u"Two clients"));
+        ASSERT_NE(experiment, nullptr);
+        Held<CVeskObject_Image> image(CVeskObject_Image::CreateNewImage(
+            u"Stack", u"512 x 512 x 64", Stack(), kImageBytes, experiment->GetElementID()));
+        ASSERT_NE(image, nullptr);
+        imageId = image->GetElementID();
+        {
+            Held<CVeskMemoryAccess> access(image->GetMemory(true));
+            ASSERT_EQ(access->GetSize(), kImageBytes);
+            BYTE* bytes = access->GetMemoryPtr();
+            for (ULONG i = 0; i < kImageBytes; ++i)
+                bytes[i] = BYTE((i * 2654435761u) >> 24);
+            written = Checksum(bytes, kImageBytes);
+        }
+        // A writing lock tells every client that the memory changed.
+        image->LockMemory(true)->Release();
+    }
+    const std::string request = std::to_string(imageId) + " " + std::to_string(written) + "\n";
+    EXPECT_EQ(write(requestFd, request.data(), request.size()), ssize_t(request.size()));
+    close(requestFd);
+    close(readyFd);
+    int status = 0;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    ASSERT_TRUE(secondConnected);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second client saw other bytes";
+
+    // The service goes under the connected client: every later call fails, none waits.
+    Held<CVeskObject> root(Client().InterfaceFactory()->GetElement(1));
+    {
+        // The service's process ends (as when it crashes or is killed).
+        platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
+        platform::SC_HANDLE service = platform::OpenService(
+            manager, CVessamoSharedResources::GetServiceName().ToWide(), SERVICE_QUERY_STATUS);
+        SERVICE_STATUS_PROCESS serviceStatus{};
+        ASSERT_TRUE(platform::QueryServiceStatusEx(service, serviceStatus));
+        platform::CloseServiceHandle(service);
+        platform::CloseServiceHandle(manager);
+        ASSERT_NE(serviceStatus.dwProcessId, 0u);
+        kill(pid_t(serviceStatus.dwProcessId), SIGKILL);
+        int ended = 0;
+        platform::WaitForServiceProcess(serviceStatus.dwProcessId, ended);
+    }
+    ASSERT_TRUE(Client().__Vessamo()->WaitForConnectionEnd(std::chrono::seconds(60)));
+    ULONG id = 0;
+    EXPECT_EQ(CodeOf([&] { Client().__Vessamo()->CreateExperiment(u"late", id); }), 104);
+    EXPECT_EQ(CodeOf([&] { root->GetNumberOfChildren(); }), 104);
+    EXPECT_EQ(CodeOf([&] { Client().LogOff(); }), 104);
+    EXPECT_EQ(CodeOf([&] { Client().InterfaceFactory()->GetElement(imageId); }), 104);
+}
+
+// The second client; it runs only when the test above starts it.
+class TwoClientsSecondTest : public platform::testing::HermeticTest {};
+
+int RunSecondClient() {
+    for (const char* name : kSharedVariables)
+        if (const char* value = getenv((std::string("VARNOK_PEER_") + name).c_str()))
+            setenv(name, value, 1);
+    auto queue = std::make_shared<platform::GuiQueue>();
+    int notifications = 0;
+    if (!CVessamoClient::CreateAndInitInstance())
+        return 10;
+    CVessamoClient& client = *CVessamoClient::GetInstance();
+    if (!client.LogOn(CVeskString::FromUtf8(platform::UserName()), u"second client"))
+        return 16;
+    client.SetCallbackHandler(new CVeskClientUpdateHandler_PostMessage(
+        queue, &notifications, [&](UINT message, uintptr_t, const NMHDR& header) {
+            if (message == WM_NOTIFY && header.idFrom == 35000 && header.code == 10)
+                ++notifications;
+        }));
+    if (write(kReadyFd, "R", 1) != 1)
+        return 11;
+    std::string request;
+    for (char c = 0; read(kRequestFd, &c, 1) == 1 && c != '\n';)
+        request += c;
+    ULONG imageId = 0;
+    uint64_t expected = 0;
+    if (std::sscanf(request.c_str(), "%" SCNu32 " %" SCNu64, &imageId, &expected) != 2 || imageId == 0)
+        return 12;
+    bool seen = false;
+    for (int wait = 0; wait < 120 && !seen; ++wait) {
+        ULONG changed = 0;
+        bool proxyExists = false;
+        while (client.GetNextChangedElement(changed, proxyExists))
+            seen = seen || changed == imageId;
+        if (!seen && queue->WaitForMessage(std::chrono::seconds(1)))
+            queue->Drain();
+    }
+    queue->Drain();
+    if (!seen)
+        return 13;
+    Held<CVeskObject> proxy(client.InterfaceFactory()->GetElement(imageId));
+    auto* image = dynamic_cast<CVeskObject_Image*>(proxy.get());
+    if (!image || image->GetMemorySize() != kImageBytes)
+        return 14;
+    Held<CVeskMemoryAccess> access(image->GetMemory(false));
+    const bool same =
+        access->GetSize() == kImageBytes && Checksum(access->GetMemoryPtr(), kImageBytes) == expected;
+    access.reset();
+    proxy.reset();
+    client.SetCallbackHandler(nullptr);
+    CVessamoClient::DeleteInstance();
+    return same && notifications > 0 ? 0 : 15;
+}
+
+TEST_F(TwoClientsSecondTest, DISABLED_SecondClient) {
+    int result = 20;
+    try {
+        result = RunSecondClient();
+    } catch (const CVeskException& error) {
+        std::fprintf(stderr, "second client: %s\n", error.GetDescription().ToUtf8().c_str());
+    }
+    std::fflush(nullptr);
+    _exit(result);
+}
+
+} // namespace
+} // namespace KetraVessamo

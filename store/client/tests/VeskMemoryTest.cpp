@@ -1,0 +1,181 @@
+#include "store/base/VeskException.h"
+#include "store/client/VeskMemoryInterface.h"
+#include "store/client/VeskObjectKinds.h"
+#include "store/client/VeskObject_Image.h"
+#include "store/client/VeskSubImage.h"
+#include "store/client/VessamoInterface.h"
+#include "store/client/tests/RealVessamoService.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace KetraVessamo {
+namespace {
+
+constexpr ULONG kWidth = 256;
+constexpr ULONG kHeight = 256;
+constexpr ULONG kPlanes = 3;
+constexpr ULONG kPlaneBytes = kWidth * kHeight * 2;
+
+template <typename T> struct Releaser {
+    void operator()(T* object) const { object->Release(); }
+};
+template <typename T> using Held = std::unique_ptr<T, Releaser<T>>;
+
+// 16-bit samples, x, y and z planes, one 12-bit channel.
+CVeskImageDescription Planes(ULONG planes) {
+    CVeskImageDescription description;
+    CVeskChannelDescription channel;
+    channel.ChannelTag = VeskChannelRed;
+    channel.Resolution = 12;
+    description.AddChannelDescription(channel, false);
+    const ULONG sizes[] = {kWidth, kHeight, planes};
+    const ULONG increments[] = {2, kWidth * 2, kPlaneBytes};
+    for (int i = 0; i < 3; ++i) {
+        CVeskDimensionDescription dimension;
+        dimension.DimID = EDimIdentifier(i + 1);
+        dimension.NumberOfElements = sizes[i];
+        dimension.Increment = CVeskMemoryIncrement(increments[i]);
+        description.AddDimDescription(dimension, false);
+    }
+    return description;
+}
+
+uint8_t Pattern(ULONG offset) {
+    return uint8_t((offset * 2654435761u) >> 24);
+}
+
+class VeskMemoryTest : public testing::RealVessamoServiceTest {
+protected:
+    void SetUp() override {
+        RealVessamoServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        try {
+            MakeImage();
+        } catch (const CVeskException& error) {
+            FAIL() << error.GetDescription().ToUtf8();
+        }
+    }
+    void MakeImage() {
+        m_experiment.reset(CVeskObject_Experiment::CreateNewExperiment(u"memory"));
+        ASSERT_TRUE(m_experiment);
+        m_image.reset(CVeskObject_Image::CreateNewImage(u"stack", u"", Planes(kPlanes), kPlaneBytes * kPlanes,
+                                                        m_experiment->GetElementID()));
+        ASSERT_TRUE(m_image);
+        ASSERT_EQ(m_image->GetMemorySize(), kPlaneBytes * kPlanes);
+        const Held<CVeskMemoryAccess> all(m_image->GetMemory(true));
+        for (ULONG i = 0; i < all->GetSize(); ++i)
+            all->GetMemoryPtr()[i] = Pattern(i);
+    }
+    void TearDown() override {
+        m_image.reset();
+        m_experiment.reset();
+        RealVessamoServiceTest::TearDown();
+    }
+
+    // Asked of the service: the proxy's own status follows change notifications only later.
+    ULONG MemoryRevision() const {
+        CVeskObject::CStatus s;
+        EXPECT_TRUE(Client().__Vessamo()->GetStatus(m_image->GetElementID(), s.m_ElementRevision,
+                                                    s.m_DataVersion, s.m_ChildrenRevision,
+                                                    s.m_ResourceRevision, s.m_MemoryRevision));
+        return s.m_MemoryRevision;
+    }
+
+    Held<CVeskObject_Experiment> m_experiment;
+    Held<CVeskObject_Image> m_image;
+};
+
+TEST_F(VeskMemoryTest, SubImagesAndTheirAccessesAddressTheirOwnBytes) {
+    const Held<CVeskImage> plane(m_image->GetSubImage(kPlaneBytes, Planes(1)));
+    EXPECT_EQ(plane->GetMemoryOffset(), kPlaneBytes);
+    EXPECT_EQ(plane->GetMemorySize(), kPlaneBytes);
+    EXPECT_EQ(plane->GetDCObject_Image(), m_image.get());
+    {
+        const Held<CVeskMemoryAccess> whole(plane->GetMemory(false));
+        EXPECT_EQ(whole->GetOffset(), kPlaneBytes);
+        EXPECT_EQ(whole->GetMemoryPtr()[0], Pattern(kPlaneBytes));
+        EXPECT_EQ(whole->GetMemoryPtr()[kPlaneBytes - 1], Pattern(2 * kPlaneBytes - 1));
+        // Sub-accesses of a sub-image's access count from the sub-image's start.
+        const Held<CVeskMemoryAccess> row(whole->GetSubAccess(kWidth * 2 * 5, kWidth * 2));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->GetOffset(), kPlaneBytes + kWidth * 2 * 5);
+        EXPECT_EQ(row->GetMemoryPtr()[3], Pattern(kPlaneBytes + kWidth * 2 * 5 + 3));
+        EXPECT_FALSE(Held<CVeskMemoryAccess>(whole->GetSubAccess(kPlaneBytes - 1, 2)));
+    }
+    // A sub-image of a sub-image adds the offsets; a part of it counts from its start.
+    const Held<CVeskImage> last(plane->GetSubImage(kPlaneBytes, Planes(1)));
+    const Held<CVeskMemoryAccess> part(last->GetMemory(70000, 1000, false));
+    EXPECT_EQ(part->GetOffset(), 2 * kPlaneBytes + 70000);
+    EXPECT_EQ(
+        0,
+        std::memcmp(
+            part->GetMemoryPtr(),
+            Held<CVeskMemoryAccess>(m_image->GetMemory(2 * kPlaneBytes + 70000, 1000, false))->GetMemoryPtr(),
+            1000));
+    EXPECT_EQ(part->GetMemoryPtr()[999], Pattern(2 * kPlaneBytes + 70999));
+}
+
+TEST_F(VeskMemoryTest, RangesPastTheMemoryAreRefusedWithoutWrapping) {
+    const ULONG size = m_image->GetMemorySize();
+    const auto code = [](auto request) {
+        try {
+            Held<CVeskMemoryAccess>{request()};
+        } catch (const CVeskException& error) {
+            return error.GetCode();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { return m_image->GetMemory(size - 10, 11, false); }), 1011);
+    EXPECT_EQ(code([&] { return m_image->GetMemory(0xFFFFFF00u, 0x200u, false); }), 1011);
+    EXPECT_EQ(code([&] { return m_image->GetMemory(size - 10, 10, false); }), 0);
+    const Held<CVeskImage> plane(m_image->GetSubImage(2 * kPlaneBytes, Planes(1)));
+    EXPECT_EQ(code([&] { return plane->GetMemory(1, kPlaneBytes, false); }), 1011);
+    EXPECT_EQ(code([&] { return plane->GetMemory(0xFFFFFFF0u, 0x20u, false); }), 1011);
+    // A sub-image reaching past the image is only noticed when its memory is asked for.
+    const Held<CVeskImage> beyond(m_image->GetSubImage(2 * kPlaneBytes + 1, Planes(1)));
+    EXPECT_EQ(code([&] { return beyond->GetMemory(false); }), 1011);
+    const Held<CVeskImage> wrapped(m_image->GetSubImage(0xFFFFF000u, Planes(1)));
+    EXPECT_EQ(code([&] { return wrapped->GetMemory(false); }), 1011);
+}
+
+TEST_F(VeskMemoryTest, AccessesToOneAlignedRangeShareAViewAndOthersMapTheirOwn) {
+    const Held<CVeskMemoryAccess> first(m_image->GetMemory(70000, 1000, false));
+    const Held<CVeskMemoryAccess> second(m_image->GetMemory(66000, 10, true));
+    // Both lie in the granule from 65536: one view, so the pointers are 4000 bytes apart.
+    EXPECT_EQ(first->GetMemoryPtr() - second->GetMemoryPtr(), 4000);
+    const Held<CVeskMemoryAccess> other(m_image->GetMemory(140000, 16, false));
+    EXPECT_EQ(other->GetMemoryPtr()[0], Pattern(140000));
+    // The last granule is cut at the end of the memory.
+    const ULONG size = m_image->GetMemorySize();
+    const Held<CVeskMemoryAccess> tail(m_image->GetMemory(size - 1, 1, false));
+    EXPECT_EQ(tail->GetMemoryPtr()[0], Pattern(size - 1));
+}
+
+TEST_F(VeskMemoryTest, WrittenBytesReachTheServiceFileSynchronouslyAndInTheBackground) {
+    {
+        const Held<CVeskMemoryAccess> sync(m_image->GetMemory(10, 4, VeskFlushSync));
+        std::memcpy(sync->GetMemoryPtr(), "sync", 4);
+        const Held<CVeskMemoryAccess> async(m_image->GetMemory(kPlaneBytes * 2, 5, VeskFlushAsync));
+        std::memcpy(async->GetMemoryPtr(), "async", 5);
+    }
+    EXPECT_TRUE(m_image->WaitForEndOfFlush(30000));
+    // Every view is gone and the memory unlocked: these are fresh mappings of the service's file.
+    const Held<CVeskMemoryAccess> sync(m_image->GetMemory(10, 4, false));
+    EXPECT_EQ(0, std::memcmp(sync->GetMemoryPtr(), "sync", 4));
+    const Held<CVeskMemoryAccess> async(m_image->GetMemory(kPlaneBytes * 2, 5, false));
+    EXPECT_EQ(0, std::memcmp(async->GetMemoryPtr(), "async", 5));
+}
+
+TEST_F(VeskMemoryTest, AWritingLockReportsTheMemoryChangedAndAReadingLockDoesNot) {
+    const ULONG before = MemoryRevision();
+    Held<CVeskMemoryLock>{m_image->LockMemory(false)};
+    EXPECT_EQ(MemoryRevision(), before);
+    Held<CVeskMemoryLock>{m_image->LockMemory(true)};
+    EXPECT_NE(MemoryRevision(), before);
+}
+
+} // namespace
+} // namespace KetraVessamo
