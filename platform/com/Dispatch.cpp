@@ -2,6 +2,7 @@
 
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibTables.h"
+#include "platform/com/ValueSize.h"
 
 #include <cstring>
 #include <new>

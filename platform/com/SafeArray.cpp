@@ -1,6 +1,7 @@
 #include "platform/com/SafeArray.h"
 
 #include "platform/com/TypeLib.h"
+#include "platform/com/ValueSize.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,44 +30,26 @@ SAFEARRAYBOUND& BoundOf(SAFEARRAY* array, UINT dimension) {
     return Bounds(array)[array->cDims - 1 - dimension];
 }
 
-// Bytes per element and the features that say what the elements own; 0 for types arrays cannot hold.
-ULONG ElementSize(VARTYPE type, USHORT& features) {
-    features = FADF_HAVEVARTYPE;
+// What the elements of an array of the type own.
+USHORT OwnedElements(VARTYPE type) {
     switch (type) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-        return 8;
     case VT_BSTR:
-        features |= FADF_BSTR;
-        return sizeof(BSTR);
+        return FADF_BSTR;
     case VT_UNKNOWN:
-        features |= FADF_UNKNOWN;
-        return sizeof(IUnknown*);
+        return FADF_UNKNOWN;
     case VT_DISPATCH:
-        features |= FADF_DISPATCH;
-        return sizeof(IDispatch*);
+        return FADF_DISPATCH;
     case VT_VARIANT:
-        features |= FADF_VARIANT;
-        return sizeof(VARIANT);
+        return FADF_VARIANT;
     default:
         return 0;
     }
+}
+
+// Bytes per element and the features that say what the elements own; 0 for types arrays cannot hold.
+ULONG ElementSize(VARTYPE type, USHORT& features) {
+    features = USHORT(FADF_HAVEVARTYPE | OwnedElements(type));
+    return platform::com::ValueSize(type);
 }
 
 IRecordInfo* RecordInfoOf(SAFEARRAY* array) {

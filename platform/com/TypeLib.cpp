@@ -2,6 +2,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/TypeLibTables.h"
+#include "platform/com/ValueSize.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,38 +61,6 @@ std::vector<const MemberInfo*> AllMembers(const InterfaceInfo& info) {
     for (const MemberInfo& member : info.members)
         members.push_back(&member);
     return members;
-}
-
-ULONG ValueSize(VARTYPE type) {
-    switch (type) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-        return 8;
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return sizeof(void*);
-    case VT_VARIANT:
-        return sizeof(VARIANT);
-    default:
-        return 0;
-    }
 }
 
 const ParamInfo* ResultParam(const MemberInfo& member) {

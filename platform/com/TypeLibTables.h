@@ -14,8 +14,6 @@ const TypeLibInfo* FindRegisteredLibrary(const GUID& libid, WORD major, WORD min
 const InterfaceInfo* FindInterface(const TypeLibInfo& library, const IID& iid);
 // The members of an interface, those of its base interfaces first.
 std::vector<const MemberInfo*> AllMembers(const InterfaceInfo& info);
-// Bytes of a value of a scalar, string, interface or VARIANT type; 0 for others.
-ULONG ValueSize(VARTYPE type);
 // The [retval] parameter of a member, if it has one.
 const ParamInfo* ResultParam(const MemberInfo& member);
 

@@ -1,5 +1,6 @@
 #include "platform/service/ServiceRecord.h"
 
+#include "platform/SocketTable.h"
 #include "platform/ipc/NamedObject.h"
 #include "platform/registry/Registry.h"
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,34 +104,6 @@ bool IsAlive(const ProcessIdentity& process) {
     ReapIfOwnChild(process.pid);
     const std::optional<ProcessIdentity> now = IdentifyProcess(process.pid);
     return now && *now == process;
-}
-
-bool IsListeningOnLoopback(pid_t pid, uint16_t port) {
-    // 127.0.0.1 as the kernel prints it: the address in memory order, the port as a number.
-    char local[32];
-    std::snprintf(local, sizeof local, "0100007F:%04X", port);
-    std::set<std::string> inodes;
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, address, remote, state, queues, timer, retransmits, uid, timeout, inode;
-        fields >> slot >> address >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
-            inode;
-        if (address == local && state == "0A")
-            inodes.insert("socket:[" + inode + "]");
-    }
-    if (inodes.empty())
-        return false;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        std::error_code linkError;
-        if (inodes.count(std::filesystem::read_symlink(entry.path(), linkError).string()))
-            return true;
-    }
-    return false;
 }
 
 std::wstring ServiceKeyPath(std::wstring_view name) {
@@ -241,7 +213,7 @@ SERVICE_STATUS_PROCESS EvaluateStatus(const std::optional<ServiceRecord>& record
         return status;
     status.dwProcessId = DWORD(record->process.pid);
     if (record->status.dwCurrentState == SERVICE_RUNNING && record->port != 0 &&
-        !IsListeningOnLoopback(record->process.pid, record->port)) {
+        !IsListeningProcess(record->process.pid, LoopbackEnd(record->port))) {
         status.dwCurrentState = SERVICE_START_PENDING;
         status.dwCheckPoint = record->status.dwCheckPoint + 1;
         status.dwWaitHint = kListenWaitHint;

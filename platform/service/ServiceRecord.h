@@ -29,8 +29,6 @@ struct ProcessIdentity {
 std::optional<ProcessIdentity> IdentifyProcess(pid_t pid);
 // The process exists, is the same one and has not ended (a zombie has).
 bool IsAlive(const ProcessIdentity& process);
-// The process holds a TCP socket listening on 127.0.0.1 at the port.
-bool IsListeningOnLoopback(pid_t pid, uint16_t port);
 
 struct ServiceConfig {
     std::wstring displayName;
