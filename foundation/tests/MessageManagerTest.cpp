@@ -1,8 +1,8 @@
 #include "MessageFixture.h"
+#include "platform/testing/ChildProcess.h"
 
 #include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -145,11 +145,9 @@ TEST_F(MessageManagerTest, TrimKeepsTheNewestEntriesWholeAndAppendsAfterThem) {
 
 TEST_F(MessageManagerTest, TwoProcessesWritingOneLogLoseAndInterleaveNothing) {
     constexpr int kEntries = 1000;
-    pid_t children[2];
+    std::optional<platform::testing::ChildProcess> children[2];
     for (int child = 0; child < 2; ++child) {
-        children[child] = fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
+        children[child].emplace([&, child] {
             CLMessageManager* manager = CLMessageManager::GetInstance();
             manager->OpenGeneralLog(LogPath().c_str(), 64 * 1024 * 1024);
             for (int i = 0; i < kEntries; ++i) {
@@ -158,14 +156,12 @@ TEST_F(MessageManagerTest, TwoProcessesWritingOneLogLoseAndInterleaveNothing) {
                     manager->FlushLogs();
             }
             CLMessageManager::DestroyInstance();
-            _exit(0);
-        }
+            return 0;
+        });
+        ASSERT_TRUE(children[child]->Started());
     }
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (auto& child : children)
+        ASSERT_EQ(child->ExitCode(), 0);
     const auto entries = Entries(LogPath());
     ASSERT_EQ(entries.size(), size_t(2 * kEntries));
     std::vector<int> next = {0, kEntries};

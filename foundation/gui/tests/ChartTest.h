@@ -5,29 +5,11 @@
 #include "foundation/gui/LineGraph.h"
 #include "platform/dc/tests/Pixels.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/QtTestApp.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
-#include <memory>
 #include <utility>
 #include <vector>
-
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "foundation_gui_tests";
-    static char* argv[] = {name, nullptr};
-    // The test environment may not reach the program (ctest keeps only the first of a list of variables).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Destroyed when the tests end, before the exit handlers: Qt's own statics go with it.
-    class Application : public ::testing::Environment {
-    public:
-        void TearDown() override { m_application.reset(); }
-        std::unique_ptr<QApplication> m_application = std::make_unique<QApplication>(argc, argv);
-    };
-    static const bool made = (::testing::AddGlobalTestEnvironment(new Application), true);
-    (void)made;
-}
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -36,7 +18,7 @@ class ChartTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
-        EnsureApplication();
+        platform::testing::EnsureWidgetsApplication();
     }
 };
 

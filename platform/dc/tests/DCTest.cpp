@@ -1,7 +1,7 @@
 #include "platform/dc/DC.h"
-#include "platform/dc/tests/GuiApp.h"
 #include "platform/dc/tests/Pixels.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ class DCTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
-        EnsureGuiApplication();
+        platform::testing::EnsureGuiApplication();
     }
     QImage m_image = BlankImage(60, 40);
 };

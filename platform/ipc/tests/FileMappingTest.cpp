@@ -1,56 +1,19 @@
 #include "platform/ipc/FileMapping.h"
 #include "platform/ipc/NamedObject.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
 constexpr std::wstring_view kName = L"MemSer_1_1";
-
-// A forked process running body; killed and reaped when still running at the end of the scope.
-class Child {
-public:
-    explicit Child(const std::function<int()>& body) : m_pid(fork()) {
-        if (m_pid == 0) {
-            // Nothing may escape into the test runner's copy in this process.
-            int code = 125;
-            try {
-                code = body();
-            } catch (...) {
-            }
-            _exit(code);
-        }
-    }
-    ~Child() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            ExitCode();
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // The exit code, or -1 when the child did not exit by itself.
-    int ExitCode() {
-        int status = 0;
-        const pid_t reaped = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid;
-};
 
 class FileMappingTest : public testing::HermeticTest {
 protected:
@@ -85,7 +48,7 @@ TEST_F(FileMappingTest, AnotherProcessOpensTheMappingByNameAndSharesItsBytes) {
     ASSERT_TRUE(view);
     std::memcpy(view.Data() + 70000, "from creator", 12);
 
-    Child child([] {
+    testing::ChildProcess child([] {
         const auto opened = FileMapping::Open(kName);
         if (!opened || opened->Size() != 100000)
             return 1;

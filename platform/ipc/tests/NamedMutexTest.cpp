@@ -1,47 +1,17 @@
 #include "platform/ipc/NamedMutex.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <charconv>
-#include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-// A forked process running body; killed and reaped when still running at the end of the scope.
-class Child {
-public:
-    explicit Child(const std::function<int()>& body) : m_pid(fork()) {
-        if (m_pid == 0)
-            _exit(body());
-    }
-    ~Child() {
-        if (m_pid > 0) {
-            Kill();
-            ExitCode();
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-    void Kill() { kill(m_pid, SIGKILL); }
-    // The exit code, or -1 when the child did not exit by itself.
-    int ExitCode() {
-        int status = 0;
-        const pid_t reaped = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid;
-};
+using Child = testing::ChildProcess;
 
 template <typename Action> auto OnOtherThread(Action action) {
     decltype(action()) result{};

@@ -1,8 +1,8 @@
 #include "platform/registry/Registry.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
-#include <functional>
-#include <sys/wait.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -22,22 +22,6 @@ bool WriteValues(int writer) {
             ERROR_SUCCESS)
             return false;
     return true;
-}
-
-// Runs body in a child process, which ends with _exit so that none of the parent's clean-up runs twice.
-pid_t RunChild(const std::function<bool()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body() ? 0 : 1);
-    return pid;
-}
-
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class RegistryProcessTest : public testing::HermeticTest {
@@ -69,21 +53,21 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceKeepEachOthersValues) {
     // Both children wait on the pipe until the parent closes it, so that their writes overlap.
     int start[2];
     ASSERT_EQ(pipe(start), 0);
-    pid_t children[2];
+    std::optional<testing::ChildProcess> children[2];
     for (int writer = 0; writer < 2; ++writer) {
-        children[writer] = RunChild([&, writer] {
+        children[writer].emplace([&, writer] {
             close(start[1]);
             char ignored;
             while (read(start[0], &ignored, 1) < 0 && errno == EINTR) {
             }
-            return WriteValues(writer);
+            return WriteValues(writer) ? 0 : 1;
         });
-        ASSERT_GT(children[writer], 0);
+        ASSERT_TRUE(children[writer]->Started());
     }
     close(start[0]);
     close(start[1]);
-    EXPECT_EQ(ExitCodeOf(children[0]), 0);
-    EXPECT_EQ(ExitCodeOf(children[1]), 0);
+    EXPECT_EQ(children[0]->ExitCode(), 0);
+    EXPECT_EQ(children[1]->ExitCode(), 0);
     ExpectEveryValueOf(2);
 }
 
@@ -100,14 +84,16 @@ TEST_F(RegistryProcessTest, TwoThreadsWritingAtOnceKeepEachOthersValues) {
 TEST_F(RegistryProcessTest, ChangesOfAChildAreSeenByTheParent) {
     RegistryKey doomed;
     ASSERT_EQ(RegistryKey::Create(RegistryRoot::LocalMachine, L"Software\\Doomed", doomed), ERROR_SUCCESS);
-    const pid_t child = RunChild([] {
+    testing::ChildProcess child([] {
         RegistryKey key;
-        return RegistryKey::Create(RegistryRoot::LocalMachine, L"Software\\Written", key) == ERROR_SUCCESS &&
-               key.SetString(L"Greeting", L"from the child") == ERROR_SUCCESS &&
-               RegistryKey::DeleteKey(RegistryRoot::LocalMachine, L"Software\\Doomed") == ERROR_SUCCESS;
+        const bool written =
+            RegistryKey::Create(RegistryRoot::LocalMachine, L"Software\\Written", key) == ERROR_SUCCESS &&
+            key.SetString(L"Greeting", L"from the child") == ERROR_SUCCESS &&
+            RegistryKey::DeleteKey(RegistryRoot::LocalMachine, L"Software\\Doomed") == ERROR_SUCCESS;
+        return written ? 0 : 1;
     });
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(ExitCodeOf(child), 0);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ExitCode(), 0);
 
     RegistryKey key;
     ASSERT_EQ(RegistryKey::Open(RegistryRoot::LocalMachine, L"software\\written", key), ERROR_SUCCESS);

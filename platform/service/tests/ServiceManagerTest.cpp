@@ -1,14 +1,12 @@
 #include "platform/service/ServiceManager.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceDispatcher.h"
+#include "platform/testing/FreePort.h"
 #include "platform/testing/HermeticTest.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,18 +14,6 @@
 namespace {
 
 const std::wstring kName = L"Test Service";
-
-uint16_t FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class ServiceManagerTest : public platform::testing::HermeticTest {
 protected:
@@ -57,7 +43,7 @@ protected:
     void StartNotListening() {
         m_service = Install(std::filesystem::path(TEST_SERVICE_PROGRAM).wstring());
         ASSERT_NE(m_service, nullptr);
-        const std::wstring port = std::to_wstring(FreeLoopbackPort());
+        const std::wstring port = std::to_wstring(platform::testing::FreeLoopbackPort());
         const std::wstring refuse = std::filesystem::path(m_refuseFile).wstring();
         ASSERT_TRUE(platform::StartService(m_service, {refuse, port})) << platform::GetLastServiceError();
         SERVICE_STATUS_PROCESS status = Status();

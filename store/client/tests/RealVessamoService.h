@@ -5,10 +5,6 @@
 #include "platform/testing/HermeticTest.h"
 #include "store/client/VessamoClient.h"
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 namespace KetraVessamo::testing {
 
 class RealVessamoServiceTest : public platform::testing::HermeticTest {
@@ -17,10 +13,6 @@ protected:
     void TearDown() override;
 
     static CVessamoClient& Client() { return *CVessamoClient::GetInstance(); }
-
-private:
-    static int RunProgram(std::vector<std::string> arguments);
-    void StopService();
 };
 
 } // namespace KetraVessamo::testing

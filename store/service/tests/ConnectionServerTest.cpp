@@ -5,15 +5,15 @@
 
 #include "platform/Folders.h"
 #include "platform/ipc/FileMapping.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/service/Vessamo.h"
 #include "store/service/tests/TestClient.h"
 
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <sys/wait.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -120,15 +120,14 @@ public:
     template <class Body> explicit Child(Body body) {
         if (pipe(m_toChild.data()) != 0 || pipe(m_fromChild.data()) != 0)
             return;
-        m_pid = fork();
-        if (m_pid == 0) {
+        m_process.emplace([&] {
             close(m_toChild[1]);
             close(m_fromChild[0]);
             uint16_t port = 0;
             if (read(m_toChild[0], &port, sizeof port) != ssize_t(sizeof port))
-                _exit(20);
-            _exit(body(port, m_fromChild[1]));
-        }
+                return 20;
+            return body(port, m_fromChild[1]);
+        });
         close(m_toChild[0]);
         close(m_fromChild[1]);
     }
@@ -140,22 +139,17 @@ public:
     bool Start(uint16_t port) { return write(m_toChild[1], &port, sizeof port) == ssize_t(sizeof port); }
     bool Read(void* data, size_t length) { return read(m_fromChild[0], data, length) == ssize_t(length); }
     void Kill() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
+        if (m_process) {
+            m_process->Kill();
             Wait();
         }
     }
-    int Wait() {
-        int status = 0;
-        if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid)
-            m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Wait() { return m_process ? m_process->ExitCode() : -1; }
 
 private:
     std::array<int, 2> m_toChild{-1, -1};
     std::array<int, 2> m_fromChild{-1, -1};
-    pid_t m_pid = -1;
+    std::optional<platform::testing::ChildProcess> m_process;
 };
 
 TEST_F(ConnectionServerTest, ClientsBuildTheTreeAndEveryClientHearsOfEachChange) {

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/ipc/FileMapping.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
 #include "store/service/FileKiller.h"
@@ -12,11 +13,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace KetraVessamoServer {
@@ -29,41 +28,7 @@ constexpr ULONG kClient = 7;
 constexpr ULONG kOtherClient = 8;
 constexpr auto kFlushTime = 10s;
 
-// A forked process running body; killed and reaped when still running at the end of the scope.
-class Child {
-public:
-    explicit Child(const std::function<int()>& body) : m_pid(fork()) {
-        if (m_pid == 0) {
-            // Nothing may escape into the test runner's copy in this process.
-            int code = 125;
-            try {
-                code = body();
-            } catch (...) {
-            }
-            _exit(code);
-        }
-    }
-    ~Child() {
-        if (m_pid > 0) {
-            Kill();
-            ExitCode();
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    void Kill() { kill(m_pid, SIGKILL); }
-    // The exit code, or -1 when the child did not exit by itself.
-    int ExitCode() {
-        int status = 0;
-        const pid_t reaped = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid;
-};
+using Child = platform::testing::ChildProcess;
 
 std::string Pattern(size_t size, char seed) {
     std::string bytes(size, '\0');

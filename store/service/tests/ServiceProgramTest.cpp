@@ -1,39 +1,35 @@
 #include "platform/Utf.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceManager.h"
+#include "platform/testing/FreePort.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
+#include "store/service/testing/ServerProgram.h"
 #include "store/service/tests/TestClient.h"
 #include "varnok/Version.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <netinet/in.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CVessamoSharedResources;
+using KetraVessamo::testing::ProgramRun;
+using KetraVessamo::testing::RunServerProgram;
+using KetraVessamo::testing::ServerProgram;
+using KetraVessamo::testing::SpawnServerProgram;
+using KetraVessamo::testing::WaitForExit;
 
 const std::wstring kServiceName = L"Varnok Vessamo V1";
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -42,20 +38,7 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// A port nobody listens on now: bound once by the kernel's choice and released.
-uint16_t FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-// Runs the program in the test's environment and collects what it prints.
+// The service program's commands and its service, run in the test's environment.
 class ServiceProgramTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
@@ -78,42 +61,6 @@ protected:
         HermeticTest::TearDown();
     }
 
-    // Starts the program with its standard output on the file descriptor.
-    static pid_t Spawn(std::vector<std::string> arguments, int output) {
-        arguments.insert(arguments.begin(), VESSAMO_SERVER_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, output, 1);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
-        return pid;
-    }
-
-    static int WaitForExit(pid_t pid) {
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static ProgramRun Run(std::vector<std::string> arguments) {
-        int pipeFds[2];
-        EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-        const pid_t pid = Spawn(std::move(arguments), pipeFds[1]);
-        close(pipeFds[1]);
-        ProgramRun run;
-        char buffer[4096];
-        for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-            run.output.append(buffer, size_t(got));
-        close(pipeFds[0]);
-        run.exitCode = WaitForExit(pid);
-        return run;
-    }
-
     std::string ServerLog() const { return ReadFile(Root() / "data" / "logs" / "VeskServerLogFile.log"); }
     std::string EventLog() const { return ReadFile(Root() / "events.log"); }
 
@@ -126,8 +73,9 @@ protected:
 
     // Installs with a free port and starts the service through the manager, waiting until it runs.
     uint16_t InstallAndStart() {
-        const uint16_t port = FreeLoopbackPort();
-        const ProgramRun install = Run({"install", std::to_string(port), (Root() / "blocks").string()});
+        const uint16_t port = platform::testing::FreeLoopbackPort();
+        const ProgramRun install =
+            RunServerProgram({"install", std::to_string(port), (Root() / "blocks").string()});
         EXPECT_NE(install.output.find("New service installed\r\n"), std::string::npos) << install.output;
         Manager manager(SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS);
         EXPECT_TRUE(platform::StartService(manager.service)) << platform::GetLastServiceError();
@@ -175,7 +123,7 @@ protected:
 
 TEST_F(ServiceProgramTest, InstallStoresPortFolderAndTheProgramToStart) {
     const std::string folder = (Root() / "blocks" / "vessamo").string();
-    const ProgramRun run = Run({"INSTALL", "9000", folder});
+    const ProgramRun run = RunServerProgram({"INSTALL", "9000", folder});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("New service installed\r\n"), std::string::npos) << run.output;
 
@@ -194,7 +142,7 @@ TEST_F(ServiceProgramTest, InstallStoresPortFolderAndTheProgramToStart) {
     std::wstring program;
     DWORD startType = 0;
     EXPECT_EQ(key.QueryString(L"ImagePath", program), ERROR_SUCCESS);
-    EXPECT_EQ(platform::WideToUtf8(program), std::filesystem::canonical(VESSAMO_SERVER_PROGRAM).string());
+    EXPECT_EQ(platform::WideToUtf8(program), std::filesystem::canonical(ServerProgram()).string());
     EXPECT_EQ(key.QueryDword(L"Start", startType), ERROR_SUCCESS);
     EXPECT_EQ(startType, SERVICE_DEMAND_START);
 }
@@ -210,7 +158,7 @@ TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
         {{"install", "uninstall"}, "Command line Error !"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Run(c.arguments);
+        const ProgramRun run = RunServerProgram(c.arguments);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.output, c.output) << c.arguments[1];
         EXPECT_FALSE(IsInstalled()) << c.arguments[1];
@@ -220,7 +168,7 @@ TEST_F(ServiceProgramTest, InvalidCommandLinesInstallNothing) {
 }
 
 TEST_F(ServiceProgramTest, WithoutArgumentsOutsideTheManagerTheProgramFails) {
-    const ProgramRun run = Run({});
+    const ProgramRun run = RunServerProgram({});
     EXPECT_EQ(run.exitCode, 0);
     const std::string log = ServerLog();
     EXPECT_NE(log.find("Error on StartServiceCtrlDispatcher. "), std::string::npos) << log;
@@ -281,7 +229,8 @@ TEST_F(ServiceProgramTest, ShutdownStopsTheServiceEvenWithAClientConnected) {
 TEST_F(ServiceProgramTest, InstallingOverARunningServiceStopsAndReplacesIt) {
     InstallAndStart();
     const pid_t former = m_servicePid;
-    const ProgramRun run = Run({"install", std::to_string(FreeLoopbackPort()), (Root() / "blocks").string()});
+    const ProgramRun run = RunServerProgram(
+        {"install", std::to_string(platform::testing::FreeLoopbackPort()), (Root() / "blocks").string()});
     EXPECT_NE(run.output.find("Stop Service SUCCESS.\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Former Service uninstalled\r\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("New service installed\r\n"), std::string::npos) << run.output;
@@ -294,7 +243,7 @@ TEST_F(ServiceProgramTest, APortInUseIsReportedAndTheServiceStops) {
     KetraVessamo::CLoopbackListener occupant;
     ASSERT_TRUE(occupant.Listen(0));
     const ProgramRun install =
-        Run({"install", std::to_string(occupant.GetPort()), (Root() / "blocks").string()});
+        RunServerProgram({"install", std::to_string(occupant.GetPort()), (Root() / "blocks").string()});
     ASSERT_NE(install.output.find("New service installed\r\n"), std::string::npos);
     Manager manager(SERVICE_START | SERVICE_QUERY_STATUS);
     ASSERT_TRUE(platform::StartService(manager.service));
@@ -314,11 +263,12 @@ TEST_F(ServiceProgramTest, APortInUseIsReportedAndTheServiceStops) {
 }
 
 TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
-    const uint16_t port = FreeLoopbackPort();
-    ASSERT_NE(Run({"install", std::to_string(port), (Root() / "blocks").string()}).output.find("New service"),
+    const uint16_t port = platform::testing::FreeLoopbackPort();
+    ASSERT_NE(RunServerProgram({"install", std::to_string(port), (Root() / "blocks").string()})
+                  .output.find("New service"),
               std::string::npos);
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    m_foregroundPid = Spawn({"debug"}, quiet);
+    m_foregroundPid = SpawnServerProgram({"debug"}, quiet);
     close(quiet);
     Manager manager(SERVICE_START | SERVICE_QUERY_STATUS);
     SERVICE_STATUS_PROCESS status;
@@ -334,7 +284,7 @@ TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
     EXPECT_EQ(client.Send(version), 0);
     EXPECT_EQ(version.m_Major.Value(), VARNOK_VERSION_MAJOR);
     // Neither a second foreground service nor a start through the manager takes its place.
-    EXPECT_EQ(Run({"debug"}).output,
+    EXPECT_EQ(RunServerProgram({"debug"}).output,
               "Error on StartServiceCtrlDispatcher. " +
                   platform::WideToUtf8(platform::ServiceErrorText(ERROR_SERVICE_ALREADY_RUNNING)) + "\n");
     EXPECT_FALSE(platform::StartService(manager.service));

@@ -1,0 +1,69 @@
+#include "platform/testing/ChildProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform::testing {
+namespace {
+
+// Waits until the process ends or the time is up; false only when the time ran out.
+bool WaitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return true; // No process descriptor: the caller's wait blocks instead.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    pollfd ready{fd, POLLIN, 0};
+    int polled = 0;
+    do {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        polled = poll(&ready, 1, int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    } while (polled < 0 && errno == EINTR);
+    close(fd);
+    return polled != 0;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::function<int()>& body) : m_pid(fork()) {
+    if (m_pid == 0) {
+        int code = 125;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (Started()) {
+        Kill();
+        ExitCode();
+    }
+}
+
+void ChildProcess::Kill() {
+    if (Started())
+        kill(m_pid, SIGKILL);
+}
+
+int ChildProcess::ExitCode(std::chrono::milliseconds timeout) {
+    if (!Started())
+        return -1;
+    if (!WaitForEnd(m_pid, timeout))
+        Kill();
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace platform::testing

@@ -1,0 +1,77 @@
+#include "store/service/testing/ServerProgram.h"
+
+#include "platform/service/ServiceManager.h"
+#include "store/base/VessamoSharedResources.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace KetraVessamo::testing {
+
+const char* ServerProgram() {
+    return VESSAMO_SERVER_PROGRAM;
+}
+
+pid_t SpawnServerProgram(std::vector<std::string> arguments, int output) {
+    arguments.insert(arguments.begin(), ServerProgram());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, output, 1);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(spawned, 0);
+    return spawned == 0 ? pid : -1;
+}
+
+int WaitForExit(pid_t pid) {
+    if (pid <= 0)
+        return -1;
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ProgramRun RunServerProgram(std::vector<std::string> arguments) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    const pid_t pid = SpawnServerProgram(std::move(arguments), pipeFds[1]);
+    close(pipeFds[1]);
+    ProgramRun run;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, size_t(got));
+    close(pipeFds[0]);
+    run.exitCode = WaitForExit(pid);
+    return run;
+}
+
+void KillServiceProcess() {
+    platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
+    platform::SC_HANDLE service =
+        manager ? platform::OpenService(manager, CVessamoSharedResources::GetServiceName().ToWide(),
+                                        SERVICE_QUERY_STATUS)
+                : nullptr;
+    SERVICE_STATUS_PROCESS status{};
+    if (service && platform::QueryServiceStatusEx(service, status) && status.dwProcessId != 0) {
+        kill(pid_t(status.dwProcessId), SIGKILL);
+        int ignored = 0;
+        platform::WaitForServiceProcess(status.dwProcessId, ignored);
+    }
+    if (service)
+        platform::CloseServiceHandle(service);
+    if (manager)
+        platform::CloseServiceHandle(manager);
+}
+
+} // namespace KetraVessamo::testing
