@@ -1,6 +1,7 @@
 #include "foundation/LTime.h"
 #include "foundation/StopWatch.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/SystemTime.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,19 +10,6 @@
 namespace {
 
 class LTimeTest : public platform::testing::HermeticTest {};
-
-SYSTEMTIME Calendar(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0,
-                    WORD milliseconds = 0) {
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    time.wMilliseconds = milliseconds;
-    return time;
-}
 
 uint64_t Ticks(const FILETIME& time) {
     return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -38,20 +26,20 @@ void ExpectFields(const SYSTEMTIME& time, const SYSTEMTIME& expected) {
 }
 
 TEST_F(LTimeTest, CalendarTimesArePointsSince1970) {
-    const CLTime millennium(Calendar(2000, 1, 1));
+    const CLTime millennium(platform::testing::MakeSystemTime(2000, 1, 1));
     EXPECT_EQ(millennium.GetSeconds(), 946684800);
     EXPECT_TRUE(millennium.IsPointInTime());
     EXPECT_EQ(Ticks(millennium.GetFileTime()), 125911584000000000u);
     SYSTEMTIME back{};
     ASSERT_TRUE(millennium.ToSystemTime(back));
-    ExpectFields(back, Calendar(2000, 1, 1));
+    ExpectFields(back, platform::testing::MakeSystemTime(2000, 1, 1));
     EXPECT_EQ(back.wDayOfWeek, 6); // a Saturday
 
     // Milliseconds and microseconds survive the way there and back.
-    const CLTime leapDay(Calendar(2024, 2, 29, 23, 59, 58, 789), 123.4);
+    const CLTime leapDay(platform::testing::MakeSystemTime(2024, 2, 29, 23, 59, 58, 789), 123.4);
     double microseconds = 0;
     ASSERT_TRUE(leapDay.ToSystemTime(back, microseconds));
-    ExpectFields(back, Calendar(2024, 2, 29, 23, 59, 58, 789));
+    ExpectFields(back, platform::testing::MakeSystemTime(2024, 2, 29, 23, 59, 58, 789));
     EXPECT_EQ(back.wDayOfWeek, 4);
     EXPECT_NEAR(microseconds, 123.4, 0.11);
 }
@@ -60,19 +48,20 @@ TEST_F(LTimeTest, DurationsUseTheirOwnCalendar) {
     SYSTEMTIME fields{};
     double microseconds = 1;
     ASSERT_TRUE(CLTime(90061.5).ToSystemTime(fields, microseconds));
-    ExpectFields(fields, Calendar(0, 0, 1, 1, 1, 1, 500));
+    ExpectFields(fields, platform::testing::MakeSystemTime(0, 0, 1, 1, 1, 1, 500));
     EXPECT_EQ(fields.wDayOfWeek, 0);
     EXPECT_NEAR(microseconds, 0, 1e-6);
 
-    EXPECT_EQ(CLTime(Calendar(0, 0, 1, 1)).GetSeconds(), 90000);
-    EXPECT_EQ(CLTime(Calendar(1, 1, 0)).GetSeconds(), CLTime::kYearSeconds + CLTime::kMonthSeconds);
+    EXPECT_EQ(CLTime(platform::testing::MakeSystemTime(0, 0, 1, 1)).GetSeconds(), 90000);
+    EXPECT_EQ(CLTime(platform::testing::MakeSystemTime(1, 1, 0)).GetSeconds(),
+              CLTime::kYearSeconds + CLTime::kMonthSeconds);
     // 2023 had no 29 February: the fields are read as a duration.
-    EXPECT_EQ(CLTime(Calendar(2023, 2, 29)).GetSeconds(),
+    EXPECT_EQ(CLTime(platform::testing::MakeSystemTime(2023, 2, 29)).GetSeconds(),
               2023 * CLTime::kYearSeconds + 2 * CLTime::kMonthSeconds + 29 * CLTime::kDaySeconds);
-    EXPECT_EQ(Ticks(CLTime(Calendar(2023, 2, 29)).GetFileTime()), 0u);
+    EXPECT_EQ(Ticks(CLTime(platform::testing::MakeSystemTime(2023, 2, 29)).GetFileTime()), 0u);
 
     CLTime time;
-    EXPECT_TRUE(time.SetFromSystemTime(Calendar(0, 0, 0, 0, 2, 3)));
+    EXPECT_TRUE(time.SetFromSystemTime(platform::testing::MakeSystemTime(0, 0, 0, 0, 2, 3)));
     EXPECT_EQ(time.GetSeconds(), 123);
 }
 
@@ -85,16 +74,17 @@ TEST_F(LTimeTest, SecondsRefuseNegativeAndNonFiniteValues) {
     }
     EXPECT_EQ(CLTime(-3).GetSeconds(), 0);
 
-    SYSTEMTIME fields = Calendar(1, 1, 1);
+    SYSTEMTIME fields = platform::testing::MakeSystemTime(1, 1, 1);
     EXPECT_FALSE((CLTime(1) - CLTime(2)).ToSystemTime(fields)); // a negative difference
     EXPECT_EQ(fields.wYear, 0);
     EXPECT_FALSE(CLTime(1e12).ToSystemTime(fields)); // past the last calendar year
-    EXPECT_TRUE(CLTime(CLTime(Calendar(30827, 12, 31, 23, 59, 59, 999)).GetSeconds()).ToSystemTime(fields));
+    EXPECT_TRUE(CLTime(CLTime(platform::testing::MakeSystemTime(30827, 12, 31, 23, 59, 59, 999)).GetSeconds())
+                    .ToSystemTime(fields));
     EXPECT_EQ(fields.wYear, 30827);
 }
 
 TEST_F(LTimeTest, ArithmeticKeepsTheLeftFileTime) {
-    const CLTime point(Calendar(2000, 1, 1));
+    const CLTime point(platform::testing::MakeSystemTime(2000, 1, 1));
     const CLTime hour(3600);
     const CLTime later = point + hour;
     EXPECT_EQ(later.GetSeconds(), 946688400);

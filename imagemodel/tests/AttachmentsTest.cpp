@@ -1,3 +1,4 @@
+#include "TestValues.h"
 #include "imagemodel/ND2DPolygon.h"
 #include "imagemodel/NDChannelAttachment.h"
 #include "imagemodel/tests/BlockFixtures.h"
@@ -7,12 +8,6 @@
 namespace {
 
 class AttachmentsTest : public platform::testing::HermeticTest {};
-
-CQuantity Q(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
 
 CNDChannelAttachment TwoBands() {
     CNDChannelAttachment attachment;

@@ -1,3 +1,4 @@
+#include "TestValues.h"
 #include "imagemodel/NDDimensionArray.h"
 #include "imagemodel/NDIDObject.h"
 #include "imagemodel/NDSampleDescription.h"
@@ -9,21 +10,6 @@
 namespace {
 
 class DimensionsTest : public platform::testing::HermeticTest {};
-
-CQuantity Q(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
-
-CNDDimensionSingle Dimension(uint32_t kind, uint32_t size, CQuantity origin = Q(0, L""),
-                             CQuantity length = Q(256, L"")) {
-    CNDDimensionSingle dimension;
-    dimension.GetDegreeOfFreedom().SetKind(kind);
-    dimension.SetSize(size);
-    dimension.SetOriginAndLength(origin, length);
-    return dimension;
-}
 
 CNDDimensionArray Dense(std::initializer_list<CNDDimensionSingle> dimensions) {
     CNDDimensionArray array;

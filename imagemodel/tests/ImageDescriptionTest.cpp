@@ -1,3 +1,4 @@
+#include "TestValues.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/tests/BlockFixtures.h"
 
@@ -11,21 +12,6 @@ using KetraVessamo::CVeskDimensionDescription;
 using KetraVessamo::CVeskImageDescription;
 
 class ImageDescriptionTest : public platform::testing::HermeticTest {};
-
-CQuantity Q(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
-
-CNDDimensionSingle Dimension(uint32_t kind, uint32_t size, CQuantity origin = Q(0, L""),
-                             CQuantity length = Q(256, L"")) {
-    CNDDimensionSingle dimension;
-    dimension.GetDegreeOfFreedom().SetKind(kind);
-    dimension.SetSize(size);
-    dimension.SetOriginAndLength(origin, length);
-    return dimension;
-}
 
 // The description whose block is the fixture image_description.hex.
 std::unique_ptr<CNDImageDescription> Cells() {

@@ -1,5 +1,6 @@
 #include "imagemodel/NDTimeInfo.h"
 #include "imagemodel/tests/BlockFixtures.h"
+#include "platform/testing/SystemTime.h"
 
 #include "platform/testing/HermeticTest.h"
 
@@ -8,18 +9,6 @@
 namespace {
 
 class TimeInfoTest : public platform::testing::HermeticTest {};
-
-SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD milliseconds) {
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    time.wMilliseconds = milliseconds;
-    return time;
-}
 
 CNDDimensionArray Dense(std::initializer_list<std::pair<uint32_t, uint32_t>> kindsAndSizes) {
     CNDDimensionArray array;
@@ -34,7 +23,7 @@ CNDDimensionArray Dense(std::initializer_list<std::pair<uint32_t, uint32_t>> kin
 
 TEST_F(TimeInfoTest, StampsFormatParseAndMeasure) {
     CNDTimeStamp stamp;
-    stamp.SetFromSystemTime(Time(2004, 3, 5, 6, 7, 8, 9));
+    stamp.SetFromSystemTime(platform::testing::MakeSystemTime(2004, 3, 5, 6, 7, 8, 9));
     EXPECT_EQ(stamp.Format(), L"2004:03:05,06:07:08:09");
     EXPECT_EQ(stamp.FormatShort(), L"2004:03:05 06:07:08");
     CNDTimeStamp parsed;
@@ -42,13 +31,13 @@ TEST_F(TimeInfoTest, StampsFormatParseAndMeasure) {
     EXPECT_EQ(parsed, stamp);
     EXPECT_FALSE(parsed.Parse(L""));
     CNDTimeStamp later;
-    later.SetFromSystemTime(Time(2004, 3, 6, 6, 7, 9, 123));
+    later.SetFromSystemTime(platform::testing::MakeSystemTime(2004, 3, 6, 6, 7, 9, 123));
     EXPECT_EQ(later.Format(), L"2004:03:06,06:07:09:123");
     double seconds = 0;
     ASSERT_TRUE(later.GetSecondsSince(stamp, seconds));
     EXPECT_DOUBLE_EQ(seconds, 86401.114);
     CNDTimeStamp old;
-    old.SetFromSystemTime(Time(1899, 12, 29, 6, 0, 0, 0));
+    old.SetFromSystemTime(platform::testing::MakeSystemTime(1899, 12, 29, 6, 0, 0, 0));
     EXPECT_DOUBLE_EQ(old.GetDayCount(), -1.25);
     EXPECT_EQ(old.Format(), L"1899:12:29,06:00:00:00");
     SYSTEMTIME back{};
@@ -66,7 +55,7 @@ TEST_F(TimeInfoTest, InvalidDatesBecomeTheCurrentTime) {
     };
     const int64_t before = seconds();
     CNDTimeStamp stamp;
-    stamp.SetFromSystemTime(Time(2004, 2, 30, 0, 0, 0, 500));
+    stamp.SetFromSystemTime(platform::testing::MakeSystemTime(2004, 2, 30, 0, 0, 0, 500));
     const int64_t after = seconds();
     EXPECT_TRUE(stamp.IsValidDate());
     EXPECT_EQ(stamp.GetMilliseconds(), 0);
@@ -121,12 +110,14 @@ TEST_F(TimeInfoTest, FrameIndexCountsInProductsOfThePreviousSizes) {
 
 TEST_F(TimeInfoTest, StoreTimesNeedThreeDimensionsForATimeAxis) {
     const CNDDimensionArray xy = Dense({{NDKind::X, 4}, {NDKind::Y, 4}});
-    const CNDTimeInfo flat(&xy, {Time(2004, 3, 5, 6, 7, 8, 9)});
+    const CNDTimeInfo flat(&xy, {platform::testing::MakeSystemTime(2004, 3, 5, 6, 7, 8, 9)});
     EXPECT_EQ(flat.GetTimeDimension(), -1);
     EXPECT_EQ(flat.GetTimeStampCount(), 1);
     const CNDDimensionArray xyt = Dense({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 1}});
     EXPECT_EQ(CNDTimeInfo(&xyt, {}).GetTimeDimension(), 2);
-    EXPECT_EQ(CNDTimeInfo(nullptr, {Time(2004, 3, 5, 6, 7, 8, 9)}).GetTimeStampCount(), 0);
+    EXPECT_EQ(
+        CNDTimeInfo(nullptr, {platform::testing::MakeSystemTime(2004, 3, 5, 6, 7, 8, 9)}).GetTimeStampCount(),
+        0);
 }
 
 TEST_F(TimeInfoTest, BlockMatchesItsFixtureBothWays) {
@@ -134,7 +125,8 @@ TEST_F(TimeInfoTest, BlockMatchesItsFixtureBothWays) {
     const CNDDimensionArray dims = Dense({{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::T, 2}});
     info.SetDimensionArray(&dims);
     info.SetTimeDimension(2);
-    for (const SYSTEMTIME& time : {Time(2004, 3, 5, 6, 7, 8, 9), Time(2004, 3, 5, 6, 7, 9, 123)}) {
+    for (const SYSTEMTIME& time : {platform::testing::MakeSystemTime(2004, 3, 5, 6, 7, 8, 9),
+                                   platform::testing::MakeSystemTime(2004, 3, 5, 6, 7, 9, 123)}) {
         auto stamp = std::make_unique<CNDTimeStamp>();
         stamp->SetFromSystemTime(time);
         info.AddTimeStamp(std::move(stamp));

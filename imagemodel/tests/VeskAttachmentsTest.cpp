@@ -1,3 +1,4 @@
+#include "TestValues.h"
 #include "imagemodel/HardwareSetting.h"
 #include "imagemodel/NDChannelAttachment.h"
 #include "imagemodel/VeskAttachmentImageXMLDocument.h"
@@ -11,12 +12,6 @@ using KetraVessamo::CXML_DOMDocument;
 using KetraVessamo::CXML_DOMNode;
 
 class VeskAttachmentsTest : public platform::testing::HermeticTest {};
-
-CQuantity Q(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
 
 CString Text(const CXML_DOMNode& node) {
     CVeskString xml;
