@@ -14,7 +14,7 @@
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoClient.h"
 #include "store/client/VessamoInterface.h"
-#include "store/client/tests/RealVessamoService.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include <array>
 #include <cinttypes>

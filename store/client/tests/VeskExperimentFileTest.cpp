@@ -5,7 +5,7 @@
 #include "store/client/VeskObjectKinds.h"
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoInterface.h"
-#include "store/client/tests/RealVessamoService.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VeskSubImage.h"
 #include "store/client/VessamoInterface.h"
-#include "store/client/tests/RealVessamoService.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "store/client/tests/RealVessamoService.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include "platform/Folders.h"
 #include "platform/testing/FreePort.h"
@@ -18,7 +18,7 @@ void RealVessamoServiceTest::SetUp() {
               0);
     try {
         ASSERT_TRUE(CVessamoClient::CreateAndInitInstance());
-        ASSERT_TRUE(Client().LogOn(CVeskString::FromUtf8(platform::UserName()), u"store_client_tests"));
+        ASSERT_TRUE(Client().LogOn(CVeskString::FromUtf8(platform::UserName()), CVeskString(m_application)));
     } catch (const CVeskException& error) {
         FAIL() << "the client did not start: " << error.GetDescription().ToUtf8();
     }

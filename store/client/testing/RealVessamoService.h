@@ -5,14 +5,23 @@
 #include "platform/testing/HermeticTest.h"
 #include "store/client/VessamoClient.h"
 
+#include <string>
+
 namespace KetraVessamo::testing {
 
 class RealVessamoServiceTest : public platform::testing::HermeticTest {
 protected:
+    // The application name under which the client logs on.
+    explicit RealVessamoServiceTest(std::u16string application = u"store_client_tests")
+        : m_application(std::move(application)) {}
+
     void SetUp() override;
     void TearDown() override;
 
     static CVessamoClient& Client() { return *CVessamoClient::GetInstance(); }
+
+private:
+    std::u16string m_application;
 };
 
 } // namespace KetraVessamo::testing
