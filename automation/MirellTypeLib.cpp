@@ -1,7 +1,11 @@
 #include "automation/MirellTypeLib.h"
 
+#include "automation/core/DeviceContainerInterfaces.h"
+#include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+
+#include <vector>
 
 using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
@@ -92,15 +96,27 @@ const platform::com::EnumInfo kTriggerEnum = {u"ETriggerQualifier", GUID_ETrigge
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kInterfaces[] = {&kIModelInterface, &kMirellInterface, &kMirellEventsInterface};
+const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
+                                                       &kMirellEventsInterface};
 const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
-const platform::com::TypeLibInfo kLibrary = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
-                                             LIBID_MIRELLLIB, kMirellLibMajor,
-                                             kMirellLibMinor, kInterfaces,
-                                             kEnums,          {},
-                                             kClasses};
+// The application's interfaces, then those of the devices and the device containers.
+std::vector<const InterfaceInfo*> AllInterfaces() {
+    std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
+                                                 std::end(kApplicationInterfaces));
+    for (const auto group : {DeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
+        interfaces.insert(interfaces.end(), group.begin(), group.end());
+    return interfaces;
+}
+
+const platform::com::TypeLibInfo& Library() {
+    static const std::vector<const InterfaceInfo*> interfaces = AllInterfaces();
+    static const platform::com::TypeLibInfo library = {
+        u"MIRELLLib", u"Mirell 1.0 Type Library", LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor,
+        interfaces,   kEnums,                     {},              kClasses};
+    return library;
+}
 
 } // namespace
 
@@ -143,9 +159,9 @@ std::span<const platform::com::DispatchEntry> CLComInterface<IMirell>::Table() {
 }
 
 const platform::com::TypeLibInfo& MirellTypeLibrary() {
-    return kLibrary;
+    return Library();
 }
 
 void RegisterMirellTypeLibrary() {
-    platform::com::RegisterTypeLibrary(kLibrary);
+    platform::com::RegisterTypeLibrary(Library());
 }

@@ -128,8 +128,13 @@ HRESULT CallFrame::Prepare(UINT* argumentError) {
             return hr;
         }
     }
-    if (m_result)
+    if (m_result && m_result->type == (VT_BYREF | VT_VARIANT)) {
+        // A VARIANT result is written into a scratch value the member receives by pointer.
+        m_arguments[m_inputs].vt = m_result->type;
+        m_arguments[m_inputs].pvarVal = &m_scratch[m_inputs];
+    } else if (m_result) {
         m_arguments[m_inputs].vt = m_result->type & ~VT_BYREF;
+    }
     return S_OK;
 }
 
@@ -229,8 +234,10 @@ void CallFrame::Deliver(VARIANT* result) {
         return;
     VariantInit(result);
     if (m_result) {
-        *result = m_arguments[m_inputs];
-        VariantInit(&m_arguments[m_inputs]);
+        VARIANT& value = m_arguments[m_inputs].vt == (VT_BYREF | VT_VARIANT) ? m_scratch[m_inputs]
+                                                                              : m_arguments[m_inputs];
+        *result = value;
+        VariantInit(&value);
     }
 }
 

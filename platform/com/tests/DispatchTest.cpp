@@ -85,6 +85,12 @@ TEST_F(DispatchTest, PropertiesAreReadAndSetByName) {
 
     Outcome version = GetProperty(m_dispatch.Get(), u"Version");
     EXPECT_EQ(version.result.lVal, 7);
+
+    // A VARIANT result comes back as the value the member wrote.
+    Outcome tag = GetProperty(m_dispatch.Get(), u"Tag");
+    ASSERT_EQ(tag.hr, S_OK);
+    ASSERT_EQ(tag.result.vt, VT_BSTR);
+    EXPECT_EQ(platform::BstrToWide(tag.result.bstrVal), L"tagged");
 }
 
 TEST_F(DispatchTest, ObjectsAreReachedThroughProperties) {

@@ -44,6 +44,7 @@ constexpr MemberInfo kGadgetMembers[] = {
 
 constexpr MemberInfo kGadgetExMembers[] = {
     {u"Version", 20, INVOKE_PROPERTYGET, {{u"version", VT_BYREF | VT_I4, kResult}}},
+    {u"Tag", 21, INVOKE_PROPERTYGET, {{u"tag", VT_BYREF | VT_VARIANT, kResult}}},
 };
 
 constexpr MemberInfo kGadgetEventMembers[] = {
@@ -92,6 +93,7 @@ constexpr DispatchEntry kGadgetDispatch[] = {
     DispatchTo<&IGadget::Fire>(11, INVOKE_FUNC),
     DispatchTo<&IGadget::Twice>(12, INVOKE_FUNC),
     DispatchTo<&IGadgetEx::get_Version>(20, INVOKE_PROPERTYGET),
+    DispatchTo<&IGadgetEx::get_Tag>(21, INVOKE_PROPERTYGET),
 };
 
 HRESULT HandText(const std::u16string& text, BSTR* result) {
@@ -239,5 +241,11 @@ HRESULT Gadget::Twice(LONG* value, BSTR* text) {
 
 HRESULT Gadget::get_Version(LONG* version) {
     *version = 7;
+    return S_OK;
+}
+
+HRESULT Gadget::get_Tag(VARIANT* tag) {
+    tag->vt = VT_BSTR;
+    tag->bstrVal = SysAllocString(u"tagged");
     return S_OK;
 }

@@ -47,6 +47,7 @@ struct IGadget : IDispatch {
 
 struct IGadgetEx : IGadget {
     virtual HRESULT get_Version(LONG* version) = 0;
+    virtual HRESULT get_Tag(VARIANT* tag) = 0;
 };
 
 // One change as a record of the library: an id and a value.
@@ -91,6 +92,7 @@ public:
     HRESULT Throw() override;
     HRESULT Fire(LONG value) override;
     HRESULT Twice(LONG* value, BSTR* text) override;
+    HRESULT get_Tag(VARIANT* tag) override;
     HRESULT get_Version(LONG* version) override;
 
     // What the last Move received.

@@ -64,7 +64,7 @@ TEST_F(TypeLibTest, FunctionDescriptionsGiveKindsCountsAndNamesWithTheBaseFirst)
     TYPEATTR* attributes = nullptr;
     ASSERT_EQ(typeInfo->GetTypeAttr(&attributes), S_OK);
     EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
-    EXPECT_EQ(attributes->cFuncs, 16);
+    EXPECT_EQ(attributes->cFuncs, 17);
     EXPECT_EQ(attributes->wTypeFlags, TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
     typeInfo->ReleaseTypeAttr(attributes);
 
@@ -83,6 +83,7 @@ TEST_F(TypeLibTest, FunctionDescriptionsGiveKindsCountsAndNamesWithTheBaseFirst)
         {7, 5, INVOKE_FUNC, 4, 2, VT_R8},
         {8, 6, INVOKE_FUNC, 2, 0, VT_VOID},
         {15, 20, INVOKE_PROPERTYGET, 0, 0, VT_I4},
+        {16, 21, INVOKE_PROPERTYGET, 0, 0, VT_VARIANT},
     };
     for (const Expected& expected : functions) {
         FUNCDESC* function = nullptr;
@@ -100,7 +101,7 @@ TEST_F(TypeLibTest, FunctionDescriptionsGiveKindsCountsAndNamesWithTheBaseFirst)
     EXPECT_EQ(range->lprgelemdescParam[1].paramdesc.wParamFlags, PARAMFLAG_FOUT);
     typeInfo->ReleaseFuncDesc(range);
     FUNCDESC* past = nullptr;
-    EXPECT_EQ(typeInfo->GetFuncDesc(16, &past), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(typeInfo->GetFuncDesc(17, &past), TYPE_E_ELEMENTNOTFOUND);
 
     EXPECT_EQ(Names(typeInfo.Get(), 5), (std::vector<std::wstring>{L"Move", L"x", L"y", L"speed", L"tag"}));
     EXPECT_EQ(Names(typeInfo.Get(), 20), (std::vector<std::wstring>{L"Version"}));

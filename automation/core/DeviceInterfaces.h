@@ -1,0 +1,81 @@
+#pragma once
+// The dispatch interfaces that every item of the hardware tree offers: IBase (a named, numbered object),
+// IDevice (a device of the tree), ILogicalDevice (a device linked to a driver) and IPhysicalDevice (a
+// driver). Each extends the one before along its first base, as the dispatch tables require.
+
+#include "automation/core/ComAutomationHelper.h"
+#include "platform/com/TypeLib.h"
+
+inline constexpr IID IID_IBase = {
+    0x8BDAABB1, 0x25DE, 0x11D1, {0x94, 0xAB, 0x00, 0xA0, 0x24, 0x79, 0xE7, 0xD5}};
+inline constexpr IID IID_IDevice = {
+    0x6A351F31, 0x335A, 0x11D1, {0x94, 0xB1, 0x00, 0xA0, 0x24, 0x79, 0xE7, 0xD5}};
+inline constexpr IID IID_ILogicalDevice = {
+    0x0AFC8131, 0x3991, 0x11D1, {0x94, 0xCF, 0x00, 0xA0, 0x24, 0x79, 0xE7, 0xD5}};
+inline constexpr IID IID_IPhysicalDevice = {
+    0x249B1E21, 0x4C51, 0x11D1, {0x94, 0xD4, 0x00, 0xA0, 0x24, 0x79, 0xE7, 0xD5}};
+
+struct IBase : IDispatch {
+    virtual HRESULT Beep() = 0;
+    virtual HRESULT get_Name(BSTR* name) = 0;
+    virtual HRESULT put_Name(BSTR name) = 0;
+    virtual HRESULT get_ID(LONG* id) = 0;
+
+protected:
+    ~IBase() = default;
+};
+
+struct IDevice : IBase {
+    virtual HRESULT Add(BSTR className, IDispatch** device) = 0;
+    virtual HRESULT get_Class(BSTR* className) = 0;
+    virtual HRESULT get_SubNodes(LONG* count) = 0;
+    virtual HRESULT get_RefCount(LONG* count) = 0;
+    virtual HRESULT get_State(LONG* state) = 0;
+    virtual HRESULT get_State_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_Calibrateable(LONG* calibrateable) = 0;
+    virtual HRESULT DoCalibration() = 0;
+    virtual HRESULT get_Item(VARIANT index, IDispatch** child) = 0;
+    virtual HRESULT get_TotalSubNodes(LONG* count) = 0;
+
+protected:
+    ~IDevice() = default;
+};
+
+struct ILogicalDevice : IDevice {
+    virtual HRESULT get_PhysicalDevice(IDispatch** driver) = 0;
+    virtual HRESULT put_PhysicalDevice(IDispatch* driver) = 0;
+    virtual HRESULT get_PhysicalDevice_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~ILogicalDevice() = default;
+};
+
+struct IPhysicalDevice : IDevice {
+protected:
+    ~IPhysicalDevice() = default;
+};
+
+template <> struct CLComInterface<IBase> {
+    static constexpr const IID& kIid = IID_IBase;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDevice> {
+    static constexpr const IID& kIid = IID_IDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<ILogicalDevice> {
+    static constexpr const IID& kIid = IID_ILogicalDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IPhysicalDevice> {
+    static constexpr const IID& kIid = IID_IPhysicalDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+// The interfaces' lines of the program's type library.
+extern const platform::com::InterfaceInfo kIBaseInterface;
+extern const platform::com::InterfaceInfo kIDeviceInterface;
+extern const platform::com::InterfaceInfo kILogicalDeviceInterface;
+extern const platform::com::InterfaceInfo kIPhysicalDeviceInterface;
+// All four, bases first, as the library lists them.
+std::span<const platform::com::InterfaceInfo* const> DeviceInterfaceInfos();

@@ -1,0 +1,42 @@
+#pragma once
+// The program's one tree container and the cache of devices that the global device accessors found
+// last, keyed by class (and number), so that frequent callers need no tree search. The cache holds no
+// reference: every change of the tree empties it.
+
+#include "platform/classlib/CString.h"
+
+#include <optional>
+
+struct CRuntimeClass;
+
+class CDevice;
+class CDeviceTreeContainer;
+
+class CHardware {
+public:
+    CHardware() = delete;
+
+    // "class CScanCtrlUnit", or for a numbered device "class CAotf 60".
+    static CString MakeCacheKey(const CRuntimeClass* type, std::optional<int> number = std::nullopt);
+    static CDevice* LookupDevice(const CString& key);
+    static void CacheDevice(const CString& key, CDevice* device);
+    static void ResetDeviceCache();
+
+    // The shape of every cached accessor: a cached device of class T, else the search's result, which
+    // is cached when found.
+    template <class T, class Search> static T* GetCachedDevice(std::optional<int> number, Search&& search) {
+        const CString key = MakeCacheKey(T::GetThisClass(), number);
+        if (T* cached = dynamic_cast<T*>(LookupDevice(key)))
+            return cached;
+        T* found = search();
+        if (found)
+            CacheDevice(key, found);
+        return found;
+    }
+};
+
+// Created on first use; never null.
+CDeviceTreeContainer* GetDeviceTreeContainer();
+// At program exit: deletes the container with every device.
+void DeleteHardwareObjects();
+void ResetDeviceCache();

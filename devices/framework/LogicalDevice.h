@@ -1,0 +1,75 @@
+#pragma once
+// The base of every logical device: what the rest of the program drives. It holds a named link to the
+// driver that does its work, checks values against their ranges in device units, and calls the
+// driver's capability interface.
+//
+// The shape of an operation that touches hardware: CheckInitialized(false); CheckRange for each value
+// that has a range; the call through GetDriverCapability<I>(); then, when asked, the bus message.
+
+#include "devices/framework/Device.h"
+#include "devices/framework/DeviceMoniker.h"
+#include "devices/framework/PhysicalDevice.h"
+
+class CFilterSetting;
+class CInstrumentSettingsMask;
+
+class CLogicalDevice : public CDeviceDispatch<CDevice, ILogicalDevice> {
+    DECLARE_DYNAMIC(CLogicalDevice)
+public:
+    // Forgets the cached driver when it is the removed device; the name stays.
+    void OnDeviceRemoved(CDevice* device) override;
+    // Takes the linked driver's description as the name, or the default name without a driver.
+    void OnLinkChanged() override;
+    void SetContainer(CDeviceContainer* container) override;
+    // CDevice's check with the same flag; then, whatever the flag, 0x20002009 when no driver resolves.
+    void CheckInitialized(bool noCheck) const override;
+
+    // Null changes nothing and answers false; otherwise links the driver and runs OnLinkChanged.
+    virtual bool SetPhysicalDevice(CPhysicalDevice* driver);
+    // Adds the device's records; the base adds none.
+    virtual void SaveFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    // Applies the device's records; the base answers true.
+    virtual bool LoadFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    // The link's stored name, without resolving it.
+    virtual CString GetPhysicalDeviceName() const;
+    // Stores the name and forgets the cached driver; the driver of that name is found on next use.
+    virtual void SetPhysicalDeviceName(const CString& name);
+    // The linked driver's GetName; false when the link does not resolve.
+    virtual bool GetPhysicalDeviceDisplayName(CString& name) const;
+    // The drivers that may be linked, as a choice list's variant; the base lists none.
+    virtual void GetPhysicalDeviceChoices(VARIANT* choices);
+
+    // The linked driver, resolved on first use; null when the link does not resolve.
+    CPhysicalDevice* GetPhysicalDevice() const { return m_physicalDevice.GetObject(); }
+    // The linked driver's capability interface I; null without a driver or when it lacks I.
+    template <class I> I* GetDriverCapability() const { return dynamic_cast<I*>(GetPhysicalDevice()); }
+
+    // Raises 0x20009001 (placeholders: name, property, value, first bound, second bound) unless the
+    // value lies between the bounds inclusive, in either order. Integers "%d", reals "%f".
+    void CheckRange(LONG value, LONG bound1, LONG bound2, const CString& property) const;
+    void CheckRange(double value, double bound1, double bound2, const CString& property) const;
+
+    // Version 1, CDevice's form, the driver link; version 0 held the driver object itself, whose name
+    // the link takes. Other versions raise 0x2000200A with the name appended.
+    void Serialize(CArchive& archive) override;
+
+    // ILogicalDevice.
+    HRESULT get_PhysicalDevice(IDispatch** driver) override;
+    HRESULT put_PhysicalDevice(IDispatch* driver) override;
+    HRESULT get_PhysicalDevice_Choices(VARIANT* choices) override;
+
+private:
+    // Resolving caches, which a const query may do.
+    mutable CDeviceMoniker<CPhysicalDevice> m_physicalDevice;
+};
+
+// Gives a class derived from Base (a logical device) the dispatch interface I, which extends
+// ILogicalDevice: the inherited members forward to Base.
+template <class Base, class I> class CLogicalDeviceDispatch : public CDeviceDispatch<Base, I> {
+public:
+    HRESULT get_PhysicalDevice(IDispatch** driver) override { return Base::get_PhysicalDevice(driver); }
+    HRESULT put_PhysicalDevice(IDispatch* driver) override { return Base::put_PhysicalDevice(driver); }
+    HRESULT get_PhysicalDevice_Choices(VARIANT* choices) override {
+        return Base::get_PhysicalDevice_Choices(choices);
+    }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The base of every driver (the CDrv classes): a device that talks to one piece of hardware and
+// offers capability interfaces (IDrv...Device) as further bases, which logical devices find by a
+// run-time cast of their linked driver.
+
+#include "devices/framework/Device.h"
+
+class CPhysicalDevice : public CDeviceDispatch<CDevice, IPhysicalDevice> {
+    DECLARE_DYNAMIC(CPhysicalDevice)
+public:
+    // The text a linked logical device takes as its name; empty here.
+    virtual CString GetDescription() const { return CString(); }
+
+    // Version 0, then CDevice's form; another version raises 0x2000200A with the name appended.
+    void Serialize(CArchive& archive) override;
+};

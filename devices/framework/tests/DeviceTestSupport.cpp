@@ -1,0 +1,97 @@
+#include "devices/framework/tests/DeviceTestSupport.h"
+
+#include "automation/core/DeviceInterfaces.h"
+#include "foundation/LMessageBase.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/LSubscriptionRouter.h"
+
+namespace {
+
+const platform::com::TypeLibInfo kLibrary = {u"Mirell",
+                                             u"Mirell 1.0 Type Library",
+                                             LIBID_MIRELLLIB,
+                                             kMirellLibMajor,
+                                             kMirellLibMinor,
+                                             DeviceInterfaceInfos(),
+                                             {},
+                                             {},
+                                             {}};
+
+} // namespace
+
+void DeviceTest::SetUp() {
+    HermeticTest::SetUp();
+    platform::com::RegisterTypeLibrary(kLibrary);
+    CLSubscriptionRouter::CreateInstance();
+    CLMessageTable::Set(E_HW_PERFORMACTIONERROR, L"| cannot act");
+    CLMessageTable::Set(E_VAL_OUTOFRANGE, L"|: | = | is not in [|, |]");
+    CLMessageTable::Set(E_HW_INVALIDMACHINEDAT, L"Invalid hardware data");
+}
+
+void DeviceTest::TearDown() {
+    CLMessageTable::Clear();
+    CLSubscriptionRouter::DestroyInstance();
+    platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor);
+    HermeticTest::TearDown();
+}
+
+HRESULT DeviceTest::Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args,
+                         VARIANT* result) {
+    const OLECHAR* names[] = {member};
+    DISPID dispid = 0;
+    const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid);
+    if (FAILED(found))
+        return found;
+    std::reverse(args.begin(), args.end());
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{args.data(), flags == DISPATCH_PROPERTYPUT ? &put : nullptr, UINT(args.size()),
+                      flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    if (result)
+        VariantClear(result);
+    return object->Invoke(dispid, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+}
+
+std::optional<DeviceTest::ThrownError> DeviceTest::ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CLErrorPtr& error) {
+        return ThrownError{error->GetCode(), error->GetText().Str()};
+    }
+    return std::nullopt;
+}
+
+std::vector<BYTE> DeviceTest::Store(CObject& object) {
+    platform::MemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    object.Serialize(archive);
+    archive.Flush();
+    return stream.Bytes();
+}
+
+void DeviceTest::Load(CObject& object, std::vector<BYTE> bytes) {
+    platform::MemoryArchiveStream stream(std::move(bytes));
+    CArchive archive(stream, CArchive::load);
+    object.Serialize(archive);
+}
+
+size_t DeviceTest::GeneralMessageCount() {
+    return CLMessageManager::GetInstance()->GetList(L"general")->GetCount();
+}
+
+ArchiveBytes& ArchiveBytes::Dword(DWORD value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        m_bytes.push_back(BYTE(value >> shift));
+    return *this;
+}
+
+ArchiveBytes& ArchiveBytes::Text(const std::u16string& text) {
+    Raw({0xFF, 0xFE, 0xFF, BYTE(text.size())});
+    for (char16_t unit : text)
+        Raw({BYTE(unit), BYTE(unit >> 8)});
+    return *this;
+}
+
+ArchiveBytes& ArchiveBytes::Raw(std::initializer_list<BYTE> bytes) {
+    m_bytes.insert(m_bytes.end(), bytes);
+    return *this;
+}

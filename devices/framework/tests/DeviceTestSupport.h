@@ -1,0 +1,56 @@
+#pragma once
+// What the device tests share: a fixture with the device interfaces registered, a bus router, recorded
+// message boxes and message texts with placeholders; late-bound calls by member name; archive bytes.
+
+#include "foundation/LErrorCodes.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveStream.h"
+#include "platform/com/OleVariant.h"
+#include "platform/testing/HermeticTest.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CLErrorPtr;
+
+class DeviceTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A call by name through IDispatch::Invoke, as a script makes it; arguments in declared order.
+    static HRESULT Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args = {},
+                        VARIANT* result = nullptr);
+
+    // The code and text of the error the action throws; nullopt when it throws none.
+    struct ThrownError {
+        DWORD code;
+        std::wstring text;
+    };
+    static std::optional<ThrownError> ErrorOf(const std::function<void()>& action);
+
+    // The bytes an object's Serialize stores, and an object's Serialize run over bytes.
+    static std::vector<BYTE> Store(CObject& object);
+    static void Load(CObject& object, std::vector<BYTE> bytes);
+
+    // The number of messages the general list holds.
+    static size_t GeneralMessageCount();
+
+private:
+    platform::testing::MessageBoxRecorder m_boxes;
+};
+
+// Little-endian bytes as the archive writes them.
+class ArchiveBytes {
+public:
+    ArchiveBytes& Dword(DWORD value);
+    // The class library's form of a string: 0xFF, 0xFFFE, a length byte and UTF-16 units.
+    ArchiveBytes& Text(const std::u16string& text);
+    ArchiveBytes& Raw(std::initializer_list<BYTE> bytes);
+    const std::vector<BYTE>& Get() const { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
