@@ -1,0 +1,27 @@
+#include "foundation/gui/ControlId.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+constexpr char kIdProperty[] = "varnokControlId";
+
+} // namespace
+
+void SetDlgCtrlID(QWidget& control, UINT id) {
+    control.setProperty(kIdProperty, QVariant::fromValue(id));
+}
+
+UINT GetDlgCtrlID(const QWidget& control) {
+    return control.property(kIdProperty).value<UINT>();
+}
+
+QWidget* GetDlgItem(const QWidget& parent, UINT id) {
+    if (id == 0)
+        return nullptr;
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (GetDlgCtrlID(*child) == id)
+            return child;
+    return nullptr;
+}

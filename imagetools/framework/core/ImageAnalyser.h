@@ -1,0 +1,50 @@
+#pragma once
+// A read-only view of one N-dimensional image that answers layout questions by degree of freedom and
+// hands out the colour tables of its channels. It neither owns nor locks the image beyond one call; an
+// analyser without a valid image answers every question with its failure value.
+
+#include "foundation/LValidObject.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+
+#include <memory>
+
+class CImageAnalyser : public CLValidObject<0> {
+public:
+    explicit CImageAnalyser(const CNDMultiDimImage* image = nullptr) { SetImage(image); }
+    CImageAnalyser(const CImageAnalyser& other) : CLValidObject<0>() { SetImage(other.m_image); }
+    CImageAnalyser& operator=(const CImageAnalyser& other) {
+        SetImage(other.m_image);
+        return *this;
+    }
+    ~CImageAnalyser() override = default;
+
+    // Keeps the image only when it is a valid object.
+    void SetImage(const CNDMultiDimImage* image);
+    const CNDMultiDimImage* GetImage() const { return m_image; }
+    bool IsValidObject() const override;
+    // Valid, with at least one dimension.
+    bool IsImageValid() const;
+
+    // 0 when not valid.
+    int32_t GetDimensionCount() const;
+    // The first dimension of the kind; -1 for none.
+    int32_t GetDimensionIndex(uint32_t kind) const;
+    // False for an index outside the dimensions.
+    bool GetDimensionDOF(int32_t index, uint32_t& kind) const;
+    // The stride in samples and the size of the dimension of the kind; both 0 and false without one.
+    bool GetDimensionOffsetAndSize(uint32_t kind, uint32_t& stride, uint32_t& size) const;
+    // The sample kind: 10 for grey, 30 and 40 for the colour kinds.
+    bool GetDataType(int32_t& code) const;
+    // The bytes per sample: 1 and 2 for grey up to 8 and 16 bits, 3 and 4 for the colour kinds.
+    bool GetPixelFormatCode(int32_t& code) const;
+
+    // One colour table (2^bits entries) per channel, from the image's LUT descriptions when there is one
+    // per channel, else from the catalogue's LUTs in turn; null without a channel dimension. The caller
+    // hands each table back to the catalogue (ReleaseChannelLUTImages) and deletes the collection.
+    std::unique_ptr<CNDImageCollection> CreateChannelLUTImages() const;
+    static void ReleaseChannelLUTImages(CNDImageCollection& tables);
+
+private:
+    const CNDMultiDimImage* m_image = nullptr;
+};

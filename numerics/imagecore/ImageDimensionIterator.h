@@ -1,0 +1,83 @@
+#pragma once
+// Walks several N-dimensional images in lock-step over every position of the dimensions the caller does
+// not process whole, like an odometer (the first stepped dimension fastest), and gives each image's
+// byte offset and data block at the current position. A dimension an image lacks, or has with one
+// element, leaves that image in place while the others move.
+
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class CImageDimensionIterator {
+public:
+    CImageDimensionIterator() = default;
+    CImageDimensionIterator(const CImageDimensionIterator&) = delete;
+    CImageDimensionIterator& operator=(const CImageDimensionIterator&) = delete;
+    virtual ~CImageDimensionIterator();
+
+    // The image's index (0, 1, 2 ... in the order of the calls), -1 for a null image. The image must
+    // outlive the iterator's walk.
+    int AddImage(const CNDMultiDimImage* image);
+    // The kind is not stepped; with the block flag its extent belongs to the data block of a position.
+    void ExcludeDimension(uint32_t kind, bool blockDimension = false);
+    // Nothing for a null dimension.
+    void ExcludeDimensionOf(const CNDDimensionSingle* dimension, bool blockDimension = false);
+
+    // Lays the images out and sets the first position, holding each image's memory locked for reading
+    // until Clear. False when there is nothing to iterate or a stepped dimension has two sizes (neither 1).
+    bool Start();
+    // False after the last position.
+    bool Next();
+
+    // The product of the stepped sizes; 1 with none stepped; 0 when not started.
+    uint32_t GetPositionCount() const;
+    // 0 for an index of no image or when not started.
+    uint64_t GetCurrentOffset(int index) const;
+    uint64_t GetBlockSize(int index) const;
+    // The image's data block at the current position, with one reference the caller releases; null for
+    // an index of no image, when not started, or when the store refuses the range.
+    KetraVessamo::CVeskMemoryAccess* GetCurrentBlock(int index,
+                                                     KetraVessamo::EVeskMemoryFlushMode mode) const;
+    // "t=1.50 s   z=2.0 µm": the stepped dimensions of the first image, slowest first; rotation and
+    // angle kinds only with the flag.
+    CString GetPositionText(bool includeAll) const;
+
+    // Forgets images, exclusions and layout and releases the memory locks; the block kinds stay.
+    void Clear();
+
+private:
+    struct Entry {
+        uint32_t size = 1;
+        int64_t step = 0; // bytes; 0 for a dimension of one element
+        uint64_t levelOffset = 0;
+        uint32_t kind = 0;
+    };
+    struct Record {
+        const CNDMultiDimImage* image;
+        std::vector<Entry> entries;
+        uint64_t currentOffset = 0;
+        uint64_t blockSize = 0;
+        VeskHeld<KetraVessamo::CVeskMemoryLock> memoryLock;
+    };
+    struct Slot {
+        std::vector<Entry> entries; // one per image
+        bool stepped = true;
+        uint32_t size = 1;
+        uint32_t counter = 0;
+        uint32_t kind = 0;
+    };
+
+    bool IsExcluded(uint32_t kind) const;
+    const Record* RecordAt(int index) const;
+    void ReleaseLayout();
+
+    std::vector<Record> m_records;
+    std::vector<uint32_t> m_excluded;
+    std::set<uint32_t> m_blockKinds;
+    std::vector<Slot> m_slots;
+    std::vector<size_t> m_stepped; // indexes of the stepped slots, fastest first
+    bool m_active = false;
+};
