@@ -10,6 +10,7 @@
 using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
+using platform::com::PropertyGet;
 
 namespace {
 
@@ -18,18 +19,14 @@ constexpr USHORT kOut = PARAMFLAG_FOUT;
 constexpr VARTYPE kObject = VT_BYREF | VT_DISPATCH;
 
 // A property get that returns one value of that type.
-constexpr MemberInfo Get(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYGET, {{u"pVal", VARTYPE(type), kRetval}}};
-}
-
 constexpr MemberInfo kMirellMembers[] = {
-    Get(u"Application", 0x64, kObject),
-    Get(u"Hardware", 0x65, kObject),
-    Get(u"HardwareTree", 0x66, kObject),
-    Get(u"Scanner", 0x67, kObject),
-    Get(u"Bleacher", 0x68, kObject),
-    Get(u"TimeLapse", 0x69, kObject),
-    Get(u"IsInitialized", 0x6a, VT_BYREF | VT_I4),
+    PropertyGet(u"Application", 0x64, kObject),
+    PropertyGet(u"Hardware", 0x65, kObject),
+    PropertyGet(u"HardwareTree", 0x66, kObject),
+    PropertyGet(u"Scanner", 0x67, kObject),
+    PropertyGet(u"Bleacher", 0x68, kObject),
+    PropertyGet(u"TimeLapse", 0x69, kObject),
+    PropertyGet(u"IsInitialized", 0x6a, VT_BYREF | VT_I4),
     {u"Initialize", 0x6b, INVOKE_FUNC, {}},
     {u"DeInitialize", 0x6c, INVOKE_FUNC, {}},
     {u"LoadInstrumentParameterSetting", 0x6d, INVOKE_FUNC, {{u"Name", VT_BSTR}, {u"Group", VT_I4}}},
@@ -42,22 +39,22 @@ constexpr MemberInfo kMirellMembers[] = {
      INVOKE_FUNC,
      {{u"Name", VT_BYREF | VT_BSTR, kOut}, {u"Group", VT_BYREF | VT_I4, kOut}}},
     {u"GetActualInstrumentParameterSettingFile", 0x73, INVOKE_FUNC, {{u"Path", VT_BYREF | VT_BSTR, kOut}}},
-    Get(u"Experiments", 0x74, kObject),
-    Get(u"Version", 0x75, VT_BYREF | VT_BSTR),
-    Get(u"Path", 0x76, VT_BYREF | VT_BSTR),
-    Get(u"ActiveExperiment", 0x77, kObject),
-    Get(u"ActiveImage", 0x78, kObject),
-    Get(u"FullName", 0x79, VT_BYREF | VT_BSTR),
-    Get(u"ActiveWindow", 0x7a, kObject),
-    Get(u"ActiveImageWindow", 0x7b, kObject),
-    Get(u"Annotations", 0x7c, kObject),
-    Get(u"Visible", 0x7d, VT_BYREF | VT_I4),
+    PropertyGet(u"Experiments", 0x74, kObject),
+    PropertyGet(u"Version", 0x75, VT_BYREF | VT_BSTR),
+    PropertyGet(u"Path", 0x76, VT_BYREF | VT_BSTR),
+    PropertyGet(u"ActiveExperiment", 0x77, kObject),
+    PropertyGet(u"ActiveImage", 0x78, kObject),
+    PropertyGet(u"FullName", 0x79, VT_BYREF | VT_BSTR),
+    PropertyGet(u"ActiveWindow", 0x7a, kObject),
+    PropertyGet(u"ActiveImageWindow", 0x7b, kObject),
+    PropertyGet(u"Annotations", 0x7c, kObject),
+    PropertyGet(u"Visible", 0x7d, VT_BYREF | VT_I4),
     {u"Visible", 0x7d, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
-    Get(u"ImageTool", 0x7e, kObject),
-    Get(u"ContinueOnError", 0x7f, VT_BYREF | VT_I4),
+    PropertyGet(u"ImageTool", 0x7e, kObject),
+    PropertyGet(u"ContinueOnError", 0x7f, VT_BYREF | VT_I4),
     {u"ContinueOnError", 0x7f, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
     {u"ShowHWTree", 0x80, INVOKE_FUNC, {{u"newVal", VT_I4}}},
-    Get(u"ServerNodes", 0x81, kObject),
+    PropertyGet(u"ServerNodes", 0x81, kObject),
 };
 
 constexpr MemberInfo kMirellEventMembers[] = {

@@ -4,20 +4,18 @@
 
 using platform::com::DispatchEntry;
 using platform::com::DispatchTo;
+using platform::com::JoinEntries;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
+using platform::com::PropertyGet;
 
 namespace {
 
 constexpr USHORT kRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 constexpr USHORT kInOut = PARAMFLAG_FIN | PARAMFLAG_FOUT;
 
-constexpr MemberInfo Get(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYGET, {{u"pVal", VARTYPE(VT_BYREF | type), kRetval}}};
-}
-
 constexpr MemberInfo kContainerMembers[] = {
-    Get(u"Count", 1, VT_I4),
+    PropertyGet(u"Count", 1, VT_I4),
     {u"DeleteAll", 2, INVOKE_FUNC, {}},
     {u"Activate", 3, INVOKE_FUNC, {{u"pVal", VT_BYREF | VT_DISPATCH, kInOut}}},
     {u"DeActivate", 4, INVOKE_FUNC, {{u"pVal", VT_BYREF | VT_DISPATCH, kInOut}}},
@@ -46,7 +44,7 @@ constexpr MemberInfo kTreeContainerMembers[] = {
      {{u"sClass", VT_BSTR},
       {u"pValParent", VT_BYREF | VT_DISPATCH, kInOut},
       {u"pVal", VT_BYREF | VT_DISPATCH, kRetval}}},
-    Get(u"RootDevice", 0x65, VT_DISPATCH),
+    PropertyGet(u"RootDevice", 0x65, VT_DISPATCH),
     {u"SetXBlankingStateMachine",
      0x66,
      INVOKE_FUNC,
@@ -69,18 +67,7 @@ constexpr std::array kContainerEntries = {
     DispatchTo<&IDeviceContainer::get_Item>(0, INVOKE_PROPERTYGET),
 };
 
-template <size_t A, size_t B>
-constexpr std::array<DispatchEntry, A + B> Join(const std::array<DispatchEntry, A>& first,
-                                                const std::array<DispatchEntry, B>& second) {
-    std::array<DispatchEntry, A + B> joined{};
-    for (size_t i = 0; i < A; ++i)
-        joined[i] = first[i];
-    for (size_t i = 0; i < B; ++i)
-        joined[A + i] = second[i];
-    return joined;
-}
-
-constexpr std::array kTreeContainerEntries = Join(
+constexpr std::array kTreeContainerEntries = JoinEntries(
     kContainerEntries, std::array{
                            DispatchTo<&IDeviceTreeContainer::Add>(0x64, INVOKE_FUNC),
                            DispatchTo<&IDeviceTreeContainer::get_RootDevice>(0x65, INVOKE_PROPERTYGET),

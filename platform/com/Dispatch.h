@@ -24,6 +24,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/TypeLib.h"
 
+#include <array>
 #include <mutex>
 #include <span>
 #include <string>
@@ -186,6 +187,18 @@ private:
 template <auto Member> constexpr DispatchEntry DispatchTo(DISPID dispid, INVOKEKIND kind) {
     using Thunk = detail::MemberThunk<Member>;
     return {dispid, kind, &Thunk::Call, Thunk::kArgumentCount};
+}
+
+// Two dispatch tables as one: an interface's table after its base's.
+template <size_t A, size_t B>
+constexpr std::array<DispatchEntry, A + B> JoinEntries(const std::array<DispatchEntry, A>& first,
+                                                       const std::array<DispatchEntry, B>& second) {
+    std::array<DispatchEntry, A + B> joined{};
+    for (size_t i = 0; i < A; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < B; ++i)
+        joined[A + i] = second[i];
+    return joined;
 }
 
 // Answers one interface of a library: its table is found in the registered library on first use.

@@ -98,6 +98,12 @@ struct MemberInfo {
     ParamList params;
 };
 
+// A property get with one [out, retval] value of that type.
+constexpr MemberInfo PropertyGet(const OLECHAR* name, DISPID dispid, VARTYPE type) {
+    return {name, dispid, INVOKE_PROPERTYGET,
+            {{u"pVal", VARTYPE(VT_BYREF | type), PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}}};
+}
+
 struct InterfaceInfo {
     const OLECHAR* name;
     IID iid;

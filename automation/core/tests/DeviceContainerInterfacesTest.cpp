@@ -1,32 +1,12 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 
-#include "platform/testing/HermeticTest.h"
+#include "automation/core/testing/DeviceLibraryTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const platform::com::TypeLibInfo kLibrary = {u"Mirell",
-                                             u"Mirell 1.0 Type Library",
-                                             LIBID_MIRELLLIB,
-                                             kMirellLibMajor,
-                                             kMirellLibMinor,
-                                             DeviceContainerInterfaceInfos(),
-                                             {},
-                                             {},
-                                             {}};
-
-class DeviceContainerInterfacesTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::com::RegisterTypeLibrary(kLibrary);
-    }
-    void TearDown() override {
-        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor);
-        HermeticTest::TearDown();
-    }
-};
+class DeviceContainerInterfacesTest : public DeviceLibraryTest {};
 
 TEST_F(DeviceContainerInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IDeviceContainer>().CheckDispatchTable(), u"");

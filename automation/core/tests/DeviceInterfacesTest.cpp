@@ -1,32 +1,12 @@
 #include "automation/core/DeviceInterfaces.h"
 
-#include "platform/testing/HermeticTest.h"
+#include "automation/core/testing/DeviceLibraryTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const platform::com::TypeLibInfo kLibrary = {u"Mirell",
-                                             u"Mirell 1.0 Type Library",
-                                             LIBID_MIRELLLIB,
-                                             kMirellLibMajor,
-                                             kMirellLibMinor,
-                                             DeviceInterfaceInfos(),
-                                             {},
-                                             {},
-                                             {}};
-
-class DeviceInterfacesTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::com::RegisterTypeLibrary(kLibrary);
-    }
-    void TearDown() override {
-        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor);
-        HermeticTest::TearDown();
-    }
-};
+class DeviceInterfacesTest : public DeviceLibraryTest {};
 
 // Every member of each interface, its bases' members included, has a dispatch line with the right
 // number of arguments, and no line is left without a member.

@@ -5,23 +5,8 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 
-namespace {
-
-const platform::com::TypeLibInfo kLibrary = {u"Mirell",
-                                             u"Mirell 1.0 Type Library",
-                                             LIBID_MIRELLLIB,
-                                             kMirellLibMajor,
-                                             kMirellLibMinor,
-                                             DeviceInterfaceInfos(),
-                                             {},
-                                             {},
-                                             {}};
-
-} // namespace
-
 void DeviceTest::SetUp() {
-    HermeticTest::SetUp();
-    platform::com::RegisterTypeLibrary(kLibrary);
+    DeviceLibraryTest::SetUp();
     CLSubscriptionRouter::CreateInstance();
     CLMessageTable::Set(E_HW_PERFORMACTIONERROR, L"| cannot act");
     CLMessageTable::Set(E_VAL_OUTOFRANGE, L"|: | = | is not in [|, |]");
@@ -31,8 +16,7 @@ void DeviceTest::SetUp() {
 void DeviceTest::TearDown() {
     CLMessageTable::Clear();
     CLSubscriptionRouter::DestroyInstance();
-    platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor);
-    HermeticTest::TearDown();
+    DeviceLibraryTest::TearDown();
 }
 
 HRESULT DeviceTest::Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args,

@@ -2,11 +2,11 @@
 // What the device tests share: a fixture with the device interfaces registered, a bus router, recorded
 // message boxes and message texts with placeholders; late-bound calls by member name; archive bytes.
 
+#include "automation/core/testing/DeviceLibraryTest.h"
 #include "foundation/LErrorCodes.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/com/OleVariant.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 #include <functional>
@@ -15,7 +15,7 @@
 
 class CLErrorPtr;
 
-class DeviceTest : public platform::testing::HermeticTest {
+class DeviceTest : public DeviceLibraryTest {
 protected:
     void SetUp() override;
     void TearDown() override;
