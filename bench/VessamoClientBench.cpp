@@ -3,32 +3,22 @@
 // and loaded against a plain copy of a file of the same size. Runs against the real service program in
 // a private folder of its own.
 
-#include "platform/Folders.h"
-#include "platform/service/ServiceManager.h"
-#include "store/base/VessamoSharedResources.h"
+#include "bench/BenchService.h"
 #include "store/client/VeskLoadSaveCallback.h"
 #include "store/client/VeskObjectFactory.h"
 #include "store/client/VeskObjectKinds.h"
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoClient.h"
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,50 +26,10 @@ using namespace KetraVessamo;
 
 constexpr ULONG kBytes = 1u << 30;
 
-int Spawn(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-uint16_t FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 // The service in a folder of its own, an experiment with one image of kBytes, and the folder's files.
 class Store {
 public:
-    Store() {
-        char folder[] = "/tmp/vessamo_client_bench.XXXXXX";
-        if (!mkdtemp(folder))
-            throw std::runtime_error("mkdtemp");
-        m_root = folder;
-        for (const char* variable : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
-            setenv(variable, folder, 1);
-        setenv("VARNOK_REGISTRY_DIR", (m_root / "registry").c_str(), 1);
-        setenv("VARNOK_DATA_DIR", (m_root / "data").c_str(), 1);
-        setenv("VARNOK_EVENT_LOG", (m_root / "events.log").c_str(), 1);
-        if (Spawn({VESSAMO_SERVER_PROGRAM, "install", std::to_string(FreeLoopbackPort()),
-                   Blocks().string()}) != 0 ||
-            !CVessamoClient::CreateAndInitInstance() ||
-            !CVessamoClient::GetInstance()->LogOn(CVeskString::FromUtf8(platform::UserName()),
-                                                  u"vessamo_client_bench"))
-            throw std::runtime_error("the service did not start");
+    Store() : m_service("vessamo_client_bench") {
         m_experiment = CVeskObject_Experiment::CreateNewExperiment(u"bench");
         CVeskImageDescription description;
         m_image = CVeskObject_Image::CreateNewImage(u"gigabyte", u"", description, kBytes,
@@ -90,29 +40,15 @@ public:
     ~Store() {
         m_image->Release();
         m_experiment->Release();
-        CVessamoClient::DeleteInstance();
-        platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
-        platform::SC_HANDLE service = platform::OpenService(
-            manager, CVessamoSharedResources::GetServiceName().ToWide(), SERVICE_QUERY_STATUS);
-        SERVICE_STATUS_PROCESS status{};
-        if (service && platform::QueryServiceStatusEx(service, status) && status.dwProcessId != 0) {
-            kill(pid_t(status.dwProcessId), SIGTERM);
-            int ignored = 0;
-            platform::WaitForServiceProcess(status.dwProcessId, ignored);
-        }
-        platform::CloseServiceHandle(service);
-        platform::CloseServiceHandle(manager);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
-    std::filesystem::path Blocks() const { return m_root / "blocks"; }
-    std::filesystem::path File(const char* name) const { return m_root / name; }
+    std::filesystem::path Blocks() const { return m_service.Blocks(); }
+    std::filesystem::path File(const char* name) const { return m_service.Root() / name; }
     CVeskObject_Image& Image() { return *m_image; }
     ULONG ExperimentID() const { return m_experiment->GetElementID(); }
 
 private:
-    std::filesystem::path m_root;
+    BenchService m_service;
     CVeskObject_Experiment* m_experiment = nullptr;
     CVeskObject_Image* m_image = nullptr;
 };
@@ -181,7 +117,7 @@ void BM_CopyFileOfTheSameSize(benchmark::State& state) {
     const std::string source = g_store->File("saved.vsk").string();
     const std::string target = g_store->File("copy.vsk").string();
     for (auto _ : state)
-        if (Spawn({"/bin/cp", source, target}) != 0)
+        if (RunProgram({"/bin/cp", source, target}) != 0)
             state.SkipWithError("cp failed");
     unlink(target.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);

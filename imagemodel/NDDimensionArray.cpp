@@ -68,9 +68,9 @@ bool CNDDimensionArray::IsDensePacked() const {
     return true;
 }
 
-uint32_t CNDDimensionArray::GetDataSpan() const {
-    uint32_t product = 1;
-    uint32_t span = 1;
+uint64_t CNDDimensionArray::GetDataSpan() const {
+    uint64_t product = 1;
+    uint64_t span = 1;
     for (const auto& dimension : m_dimensions) {
         product *= dimension->GetSize();
         if (product >= dimension->GetStride()) {

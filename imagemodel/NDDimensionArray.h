@@ -40,7 +40,7 @@ public:
     CNDDimensionSingle* GetChannelDimension() const;
     bool IsDensePacked() const;
     // The samples that the dimensions span, gaps between strides included.
-    uint32_t GetDataSpan() const;
+    uint64_t GetDataSpan() const;
     // Sets the size of dimension i and makes the later strides dense after it.
     bool SetSizeAndStrides(int32_t index, uint32_t size);
     // Divides every size by its factor, rounded up; false, changing nothing, for a missing or zero

@@ -109,11 +109,10 @@ public:
     CNDTimeInfo* GetTimeInfo() const { return m_timeInfo.get(); }
     CNDLUTAttachment* GetLUTAttachment() const { return m_lutAttachment.get(); }
     CNDChannelAttachment* GetChannelAttachment() const { return m_channelAttachment.get(); }
-    void SetScannerSetting(std::unique_ptr<CScannerSetting> setting) {
-        m_scannerSetting = std::move(setting);
-    }
-    void SetFilterSetting(std::unique_ptr<CFilterSetting> setting) { m_filterSetting = std::move(setting); }
-    void SetTimeInfo(std::unique_ptr<CNDTimeInfo> timeInfo) { m_timeInfo = std::move(timeInfo); }
+    // A description always has settings and time information: null leaves an empty one.
+    void SetScannerSetting(std::unique_ptr<CScannerSetting> setting) { m_scannerSetting = OrEmpty(std::move(setting)); }
+    void SetFilterSetting(std::unique_ptr<CFilterSetting> setting) { m_filterSetting = OrEmpty(std::move(setting)); }
+    void SetTimeInfo(std::unique_ptr<CNDTimeInfo> timeInfo) { m_timeInfo = OrEmpty(std::move(timeInfo)); }
     void SetLUTAttachment(std::unique_ptr<CNDLUTAttachment> attachment) {
         m_lutAttachment = std::move(attachment);
     }
@@ -152,6 +151,10 @@ public:
     bool ReadFromDataBlocks(const CIODataAkkumulator& accumulator);
 
 private:
+    template <class T> static std::unique_ptr<T> OrEmpty(std::unique_ptr<T> value) {
+        return value ? std::move(value) : std::make_unique<T>();
+    }
+
     bool ReadDescriptionBlock(const CIODataAkkumulator& accumulator);
     bool ReadSequenceInfos(const CIODataAkkumulator& accumulator);
 

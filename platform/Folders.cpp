@@ -74,6 +74,10 @@ std::filesystem::path ShareDir() {
     return ProgramDir().parent_path() / "share" / "varnok";
 }
 
+std::filesystem::path PluginDir() {
+    return ProgramDir().parent_path() / "lib" / "varnok" / "plugins";
+}
+
 std::string UserName() {
     if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)
         return entry->pw_name;

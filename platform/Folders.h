@@ -20,6 +20,9 @@ std::filesystem::path DataDir();
 std::filesystem::path ProgramDir();
 // The read-only defaults beside the program: <program folder>/../share/varnok.
 std::filesystem::path ShareDir();
+// The program's plug-in libraries, built beside it: <program folder>/../lib/varnok/plugins. The only
+// folder from which a library named by a setting is loaded.
+std::filesystem::path PluginDir();
 // The login name from the password database.
 std::string UserName();
 

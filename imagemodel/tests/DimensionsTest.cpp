@@ -168,6 +168,10 @@ TEST_F(DimensionsTest, StridesSpansAndResizing) {
     EXPECT_FALSE(gaps.IsDensePacked());
     EXPECT_EQ(CNDDimensionArray().GetDataSpan(), 1u);
 
+    // Spans beyond 32 bits do not wrap.
+    const CNDDimensionArray large = Dense({Dimension(NDKind::X, 65536), Dimension(NDKind::Y, 65536)});
+    EXPECT_EQ(large.GetDataSpan(), uint64_t(1) << 32);
+
     CNDDimensionArray interleaved;
     interleaved.Add(Dimension(NDKind::X, 512), 3);
     interleaved.Add(Dimension(NDKind::Channel, 3), 1);

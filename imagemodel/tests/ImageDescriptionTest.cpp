@@ -299,6 +299,19 @@ TEST_F(ImageDescriptionTest, CopiesKeepWhatTheirFlagsSay) {
     EXPECT_TRUE(target == *cells);
 }
 
+TEST_F(ImageDescriptionTest, SettingsAndTimesSetToNothingStayEmptyAndWritable) {
+    CNDImageDescription description;
+    description.SetTimeInfo(nullptr);
+    description.SetScannerSetting(nullptr);
+    description.SetFilterSetting(nullptr);
+    ASSERT_NE(description.GetTimeInfo(), nullptr);
+    ASSERT_NE(description.GetScannerSetting(), nullptr);
+    ASSERT_NE(description.GetFilterSetting(), nullptr);
+    CIODataAkkumulator blocks;
+    blocks.AddBlockSet();
+    EXPECT_TRUE(description.WriteToDataBlocks(blocks));
+}
+
 } // namespace
 
 namespace {

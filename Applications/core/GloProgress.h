@@ -1,0 +1,32 @@
+#pragma once
+// The bus message of global progress that long operations anywhere in the program publish and the
+// progress displays show: a text, the range start and end, the position, and the run's start and done
+// flags.
+
+#include "foundation/LSubscriptive.h"
+#include "platform/classlib/CString.h"
+
+#include <cstdint>
+
+class TM_GLO_Progress : public CLSubscriptive {
+public:
+    TM_GLO_Progress(const CString& text, int32_t minimum, int32_t maximum, int32_t position, bool start,
+                    bool done)
+        : m_text(text), m_minimum(minimum), m_maximum(maximum), m_position(position), m_start(start),
+          m_done(done) {}
+
+    const CString& GetText() const { return m_text; }
+    int32_t GetMinimum() const { return m_minimum; }
+    int32_t GetMaximum() const { return m_maximum; }
+    int32_t GetPosition() const { return m_position; }
+    bool IsStart() const { return m_start; }
+    bool IsDone() const { return m_done; }
+
+private:
+    CString m_text;
+    int32_t m_minimum;
+    int32_t m_maximum;
+    int32_t m_position;
+    bool m_start;
+    bool m_done;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The store's service for a benchmark: a private folder as home, temp, runtime, registry and data
+// folder, the service program installed there on a free loopback port, and this process logged on as
+// its client. The destructor ends the client and the service and removes the folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CNDMultiDimImage;
+
+class BenchService {
+public:
+    // The client's name in the log-on and the folder's prefix.
+    explicit BenchService(const char* name);
+    ~BenchService();
+    BenchService(const BenchService&) = delete;
+    BenchService& operator=(const BenchService&) = delete;
+
+    const std::filesystem::path& Root() const { return m_root; }
+    // Where the service keeps its memory blocks, and plain files to compare with.
+    std::filesystem::path Blocks() const { return m_root / "blocks"; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// Runs a program (its absolute path first) to its end; its exit code, or -1.
+int RunProgram(std::vector<std::string> arguments);
+
+// A stored image of x, y and z with 16-bit samples (of that many significant bits), samples not set.
+std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
+                                                 int32_t bitsPerSample);

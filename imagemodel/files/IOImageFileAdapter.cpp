@@ -1,0 +1,771 @@
+#include "imagemodel/files/IOImageFileAdapter.h"
+
+#include "Applications/core/GloProgress.h"
+#include "automation/core/ModelMessages.h"
+#include "foundation/IOValueFinder.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LPublisher.h"
+#include "foundation/MemManager.h"
+#include "foundation/Path.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/files/AVIFileWriter.h"
+#include "imagemodel/files/IOAdapterErrors.h"
+#include "imagemodel/files/IOFileAdapterLibrary.h"
+#include "imagemodel/files/IOForeignDescription.h"
+#include "imagemodel/files/IOInfoFileWriter.h"
+#include "imagemodel/files/IOPlaneFileFolder.h"
+#include "imagemodel/files/IOXvkFileWriter.h"
+#include "imagemodel/files/XvkBlocks.h"
+#include "imagetools/processing/core/NDILSubSpaceIterator.h"
+#include "platform/UiHooks.h"
+#include "platform/plugins/FileAdapterInterface.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace {
+
+bool EndsWithNoCase(const CString& path, const wchar_t* suffix) {
+    const int length = int(std::wcslen(suffix));
+    return path.GetLength() >= length && path.Right(length).CompareNoCase(suffix) == 0;
+}
+
+std::u16string PluginPath(const std::filesystem::path& path) {
+    return CString(path.wstring()).ToUtf16();
+}
+
+template <typename Message, typename... Args> void PublishMessage(Args&&... args) {
+    auto* message = new Message(std::forward<Args>(args)...);
+    CLPublisher::Publish(typeid(Message), message);
+    message->Release();
+}
+
+// Closes the progress display however the operation ends.
+class ProgressDialogCloser {
+public:
+    ~ProgressDialogCloser() { PublishMessage<TM_GLO_Progress_Dialog>(false); }
+};
+
+// The progress of one image's planes; silent when not shown.
+class PlaneProgress {
+public:
+    PlaneProgress(bool shown, const CString& path, int32_t imageNumber, int32_t imageCount, int32_t planes)
+        : m_shown(shown), m_planes(planes) {
+        m_text = path + FormatAdapterText(L" (%d of %d)", imageNumber, imageCount);
+        if (m_shown)
+            PublishMessage<TM_GLO_Progress>(m_text, 0, m_planes, 0, true, false);
+    }
+    void Update(int32_t plane) const {
+        if (m_shown)
+            PublishMessage<TM_GLO_Progress>(m_text, 0, m_planes, plane, false, false);
+    }
+    ~PlaneProgress() {
+        if (m_shown)
+            PublishMessage<TM_GLO_Progress>(m_text, 0, m_planes, m_planes, false, true);
+    }
+
+private:
+    bool m_shown;
+    int32_t m_planes;
+    CString m_text;
+};
+
+// The samples of an image (whole or a sub-image) in the store, mapped while this lives.
+class SampleAccess {
+public:
+    SampleAccess(const CNDMultiDimImage& image, bool write)
+        : m_access(image.GetDataPointer(write ? KetraVessamo::VeskFlushSync : KetraVessamo::VeskFlushNone)) {
+        if (!m_access || !m_access->GetMemoryPtr())
+            RaiseAdapterError(
+                FormatAdapterText(L"The samples of the image '%s' cannot be reached.", image.GetName()));
+    }
+    SampleAccess(const SampleAccess&) = delete;
+    SampleAccess& operator=(const SampleAccess&) = delete;
+    ~SampleAccess() { m_access->Release(); }
+
+    BYTE* Bytes() const { return m_access->GetMemoryPtr(); }
+    uint64_t Size() const { return m_access->GetSize(); }
+
+private:
+    KetraVessamo::CVeskMemoryAccess* m_access;
+};
+
+bool IsColour(const CNDImageDescription& description) {
+    return description.GetSampleDescription().GetKind() == NDSampleKind::Rgb;
+}
+
+// Colour samples are stored blue first; the plug-ins take and give red first.
+void ExchangeRedAndBlue(BYTE* samples, uint64_t size, int32_t bytesPerPixel) {
+    const uint64_t component = bytesPerPixel >= 6 ? 2 : 1;
+    const uint64_t pixel = 3 * component;
+    for (uint64_t at = 0; at + pixel <= size; at += pixel)
+        for (uint64_t b = 0; b < component; ++b)
+            std::swap(samples[at + b], samples[at + 2 * component + b]);
+}
+
+// Planes are two-dimensional; colour images with their channels among the first three dimensions keep
+// them in the plane.
+int32_t PlaneDimensionCount(const CNDImageDescription& description) {
+    if (IsColour(description)) {
+        const int32_t channel = description.FindDimensionIndex(CNDDegreeOfFreedom(NDKind::Channel));
+        if (channel >= 0 && channel < 3)
+            return std::min(3, description.GetDimensionCount());
+    }
+    return std::min(2, description.GetDimensionCount());
+}
+
+DWORD DimensionSize(const CNDImageDescription& description, int32_t index) {
+    return index < description.GetDimensionCount() ? description.GetDimension(index)->GetSize() : 1;
+}
+
+SXvkPlaneFileList PlaneGeometry(const CNDImageDescription& description) {
+    SXvkPlaneFileList list;
+    list.width = DimensionSize(description, 0);
+    list.length = DimensionSize(description, 1);
+    list.bitsPerSample = description.GetBitsPerSample() > 8 ? 16 : 8;
+    list.samplesPerPixel = IsColour(description) ? 3 : 1;
+    return list;
+}
+
+// The base of an image's plane file names: the container's base name, "_" and the image's name, in
+// which a "/" would lead out of the container's folder.
+CString PlaneBaseName(const CIOPlaneFileFolder& folder, const CNDMultiDimImage& image) {
+    CString name = image.GetName();
+    name.Replace(L'/', L'_');
+    return folder.GetBaseName() + L"_" + name;
+}
+
+void AppendBlockRecords(const CIODataAkkumulator& accumulator, DWORD tag, CIOValueFinder& values) {
+    DWORD version = 0, size = 0;
+    const BYTE* bytes = nullptr;
+    if (accumulator.GetBlock(tag, version, size, bytes) && !values.AppendBlock({bytes, size}))
+        RaiseAdapterError(FormatAdapterText(L"The parameter block of tag %u is damaged.", tag));
+}
+
+// The values that WriteImage receives with every plane of the image.
+void FillWriteValues(const CNDMultiDimImage& image, const CIODataAkkumulator& accumulator,
+                     const CString* seriesName, CIOValueFinder& values) {
+    const CNDImageDescription& description = *image.GetDescription();
+    const SXvkPlaneFileList geometry = PlaneGeometry(description);
+    values.Clear();
+    values.AddShort(L"dwVersion", 2000, L"FileVersion");
+    values.AddString(L"tcDateTime", L"0000:00:00 00:00:00", L"Date/Time");
+    values.AddString(L"tcDateTimeEx", L"0000:00:00,00:00:00:000", L"Date/Time + ms");
+    values.AddString(L"tcUserName", L"Mirell User", L"User Name");
+    values.AddShort(L"nLoadCount", 1, L"");
+    values.AddShort(L"nChannelCount", 1, L"");
+    values.AddShort(L"nImageWidth", int32_t(geometry.width), L"Width");
+    values.AddShort(L"nImageLength", int32_t(geometry.length), L"Length");
+    values.AddShort(L"nBitsPerSample", int32_t(geometry.bitsPerSample), L"Bits per Sample");
+    values.AddShort(L"nFilledBitsPerSample", description.GetBitsPerSample(), L"Used Bits per Sample");
+    values.AddShort(L"nSamplesPerPixel", int32_t(geometry.samplesPerPixel), L"Samples per Pixel");
+    values.AddShort(L"nPhotoMetric", IsColour(description) ? 2 : 3, L"");
+    values.AddString(L"tcScanMode", description.GetDimensionCodeText(), L"ScanMode");
+    AppendBlockRecords(accumulator, xvk_tags::kFilterSetting, values);
+    AppendBlockRecords(accumulator, xvk_tags::kScannerSetting, values);
+    if (seriesName)
+        values.AddString(L"tcSeriesName", *seriesName, L"Series Name");
+}
+
+void CheckPlaneFileAccess(const std::filesystem::path& file) {
+    const CString name(file.wstring());
+    if (::access(file.c_str(), F_OK) != 0)
+        return;
+    if (::access(file.c_str(), W_OK) != 0)
+        RaiseAdapterError(FormatAdapterText(L"The File '%s' is write-protected !", name));
+    if (::access(file.c_str(), R_OK) != 0)
+        RaiseAdapterError(FormatAdapterText(
+            L"The File '%s' is not accessable.\n Perhaps you have lost your access-rights !", name));
+}
+
+// Parses "A|B|C" into description A, extension and adapter B, fourth text C.
+bool ParseFormatText(std::u16string_view text, SFileFormat& format) {
+    const size_t first = text.find(u'|');
+    const size_t second = first == std::u16string_view::npos ? first : text.find(u'|', first + 1);
+    if (second == std::u16string_view::npos)
+        return false;
+    format.description = CString::FromUtf16(text.substr(0, first));
+    format.extension = CString::FromUtf16(text.substr(first + 1, second - first - 1));
+    format.adapter = format.extension;
+    format.typeName = CString::FromUtf16(text.substr(second + 1));
+    return true;
+}
+
+// Calls a format-text export; false when the library lacks it or it fails.
+template <typename Function>
+bool QueryFormat(const CIOFileAdapterLibrary& library, const char* name, uint8_t mode, SFileFormat& format) {
+    const auto query = library.Find<Function>(name);
+    if (!query)
+        return false;
+    std::vector<char16_t> text(fileadapter::kFormatTextBytes / 2, 0);
+    if (!query(text.data(), mode))
+        return false;
+    text.back() = 0;
+    return ParseFormatText(text.data(), format);
+}
+
+// The plane index within the channel dimension, for the palette of the plane's channel.
+size_t ChannelOfPlane(const CNDImageDescription& description, int32_t planeDimensions,
+                      const std::vector<int32_t>& outer) {
+    const int32_t channel = description.FindDimensionIndex(CNDDegreeOfFreedom(NDKind::Channel));
+    const int32_t entry = channel - planeDimensions;
+    return entry >= 0 && entry < int32_t(outer.size()) ? size_t(outer[size_t(entry)]) : 0;
+}
+
+bool IsExportableStack(const CNDMultiDimImage& image) {
+    const CNDImageDescription* description = image.GetDescription();
+    if (!description || description->GetDimensionCount() != 4 ||
+        description->GetSampleDescription().GetKind() != NDSampleKind::Single ||
+        description->GetBytesPerSample() != 1)
+        return false;
+    const auto kind = [&](int32_t d) { return description->GetDimension(d)->GetDegreeOfFreedom().GetKind(); };
+    const auto isYOrZ = [](uint32_t k) { return k == NDKind::Y || k == NDKind::Z; };
+    return kind(0) == NDKind::X && isYOrZ(kind(1)) && kind(2) == NDKind::Channel && isYOrZ(kind(3));
+}
+
+} // namespace
+
+CIOImageFileAdapter::CIOImageFileAdapter()
+    : m_xvkWriter(std::make_unique<CIOXvkFileWriter>()), m_infoWriter(std::make_unique<CIOInfoFileWriter>()) {
+}
+
+CIOImageFileAdapter::~CIOImageFileAdapter() = default;
+
+void CIOImageFileAdapter::CheckPathWritable(const CString& path) {
+    const std::filesystem::path folder = CIOPlaneFileFolder(path).GetFolder();
+    // A name of its own, so that a folder of the user's is never taken for the test folder and removed.
+    std::string probe = (folder / ".testdirXXXXXX").string();
+    if (!::mkdtemp(probe.data()))
+        RaiseAdapterError(FormatAdapterText(
+            L"The Path %s is not writable or Network-Drive is not accessible !", folder.wstring()));
+    ::rmdir(probe.c_str());
+}
+
+void CIOImageFileAdapter::CheckDiskSpace(const CString& path, const CNDAImage* object) {
+    uint64_t needed = 0;
+    CString drive;
+    std::error_code error;
+    if (object) {
+        needed = object->GetDataSize(true);
+        needed += needed / 10;
+        drive = CString(CIOPlaneFileFolder(path).GetFolder().wstring());
+    } else {
+        const uintmax_t size = std::filesystem::file_size(path.Str(), error);
+        needed = error ? 0 : uint64_t(size);
+        CMemManager* manager = CMemManager::GetInstance();
+        manager->GetStorageDirectory(drive);
+        CMemManager::Release();
+    }
+    DWORD high = 0, low = 0;
+    if (!GetDiskFreeSpaceOfPath(drive, high, low)) {
+        platform::ShowMessageBox(L"Unable to check disc-space.", platform::ApplicationName(), MB_OK);
+        return;
+    }
+    if ((uint64_t(high) << 32 | low) < needed)
+        RaiseAdapterError(
+            FormatAdapterText(L"Not enough (%.2f MB) drive space free.", double(needed) / 1048576.0));
+}
+
+bool CIOImageFileAdapter::CanSave(const CString& path, const SFileFormat& format,
+                                  const CNDImageCollection& images) const {
+    if (EndsWithNoCase(path, L".xvk"))
+        return !format.adapter.IsEmpty();
+    if (EndsWithNoCase(path, L".tif"))
+        return !format.adapter.IsEmpty() && images.GetCount() < 2;
+    return false;
+}
+
+bool CIOImageFileAdapter::GetExportFlags(const CNDMultiDimImage& image, DWORD& flags) const {
+    flags = 4 | (IsExportableStack(image) ? 1 : 0);
+    return true;
+}
+
+CString CIOImageFileAdapter::MakePlaneFileName(const CString& baseName, const CNDMultiDimImage& image,
+                                               int32_t planeDimensions,
+                                               const std::vector<int32_t>& outerCoordinates,
+                                               const CString& extension) {
+    const CNDImageDescription& description = *image.GetDescription();
+    CString name = baseName;
+    for (int32_t d = description.GetDimensionCount() - 1; d >= planeDimensions; --d) {
+        const size_t entry = size_t(d - planeDimensions);
+        const int32_t coordinate = entry < outerCoordinates.size() ? outerCoordinates[entry] : 0;
+        name += L"_" + description.GetDimension(d)->GetDegreeOfFreedom().GetCode();
+        name.AppendFormat(entry == 1 ? L"%03d" : L"%02d", coordinate);
+    }
+    return name + L"." + extension;
+}
+
+CIOImageFileAdapter::CColorMaps CIOImageFileAdapter::BuildColorMaps(const CNDMultiDimImage& image) {
+    const CNDImageDescription& description = *image.GetDescription();
+    const int32_t bytes = description.GetBytesPerSample();
+    if (bytes >= 3)
+        return CColorMaps(1);
+    const size_t entries = size_t(1) << (8 * bytes);
+    const size_t filled = std::min(entries, size_t(1) << std::clamp(description.GetBitsPerSample(), 0, 16));
+    const auto fill = [&](std::vector<uint16_t>& palette, const CNDLookUpTable* lut) {
+        for (size_t k = 0; k < filled; ++k) {
+            BYTE red = BYTE(std::min<size_t>(k, 255)), green = red, blue = red;
+            if (lut && !lut->GetEntryRGB(uint32_t(k), red, green, blue))
+                red = green = blue = 0;
+            palette[k] = red;
+            palette[entries + k] = green;
+            palette[2 * entries + k] = blue;
+        }
+    };
+    CColorMaps palettes;
+    const CNDLUTAttachment* luts = description.GetLUTAttachment();
+    if (luts && luts->GetSize() > 0) {
+        CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+        for (int32_t i = 0; i < luts->GetSize(); ++i) {
+            CNDLookUpTable* lut =
+                catalogue->AddLUTReferenceByName(luts->ElementAt(i).GetFullName(), int32_t(filled), false);
+            fill(palettes.emplace_back(3 * entries, 0), lut);
+            if (lut)
+                catalogue->ReleaseLUTReference(lut);
+        }
+        return palettes;
+    }
+    // Grey ramps; the palette holds 8-bit colours, so deeper samples repeat white past entry 255.
+    const CNDDimensionSingle* channels = description.FindChannelDimension();
+    const size_t count = channels ? std::max<size_t>(1, channels->GetSize()) : 1;
+    for (size_t c = 0; c < count; ++c)
+        fill(palettes.emplace_back(3 * entries, 0), nullptr);
+    return palettes;
+}
+
+void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat& format,
+                                          CIODataAkkumulator& accumulator, CNDImageCollection& images) {
+    const ProgressDialogCloser closer;
+    CheckPathWritable(path);
+    CheckDiskSpace(path, &images);
+    if (images.GetCount() < 1 || accumulator.GetSetCount() < images.GetCount())
+        RaiseAdapterError(L"The experiment has no block set for every image.");
+    accumulator.FirstBlockSet();
+    SXvkExperimentHeader header;
+    header.imageCount = DWORD(images.GetCount());
+    header.nameUnits = kPlaneNameUnits;
+    header.extension = format.adapter;
+    header.AddTo(accumulator);
+
+    if (!EndsWithNoCase(path, L"xvk")) {
+        WriteImages(path, nullptr, format.adapter, accumulator, images);
+        return;
+    }
+    const CIOPlaneFileFolder folder(path);
+    const std::vector<CString> oldNames = ReadPlaneNames(folder);
+    const std::vector<CString> newNames = WriteImages(path, &folder, format.adapter, accumulator, images);
+
+    // The new container replaces the old one only once it is complete, and only then are the old
+    // container's stale plane files deleted: a failed save keeps the old container and its files.
+    const std::filesystem::path container = folder.GetContainerPath();
+    const std::filesystem::path partial = container.string() + ".partial";
+    accumulator.FirstBlockSet();
+    if (!m_xvkWriter->Create(CString(partial.wstring())))
+        RaiseAdapterError(FormatAdapterText(
+            L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
+    std::error_code error;
+    try {
+        m_xvkWriter->WriteBlocks(accumulator);
+        m_xvkWriter->Close(true);
+    } catch (...) {
+        m_xvkWriter->Close(false);
+        std::filesystem::remove(partial, error);
+        throw;
+    }
+    std::filesystem::rename(partial, container, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        RaiseAdapterError(FormatAdapterText(
+            L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
+    }
+    RemoveStaleFiles(folder, oldNames, newNames);
+    if (m_infoWriter->Create(CString(container.wstring())))
+        m_infoWriter->Close(true);
+}
+
+std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const CIOPlaneFileFolder* folder,
+                                                      const CString& extension,
+                                                      CIODataAkkumulator& accumulator,
+                                                      CNDImageCollection& images) {
+    const std::unique_ptr<CIOFileAdapterLibrary> library = CIOFileAdapterLibrary::LoadForExtension(extension);
+    const auto writeImage = library->Require<FileAdapterWriteImage>("WriteImage");
+    std::vector<CString> planeNames;
+    CIOValueFinder values;
+    for (int32_t i = 0; i < images.GetCount(); ++i) {
+        CNDMultiDimImage* image = images.GetAt(i) ? images.GetAt(i)->AsMultiDimImage() : nullptr;
+        if (!image || !image->GetDescription())
+            RaiseAdapterError(
+                FormatAdapterText(L"Image %d of the experiment is no image with samples.", i + 1));
+        const CColorMaps palettes = BuildColorMaps(*image);
+        const CString seriesName(std::filesystem::path(path.Str()).filename().wstring());
+        FillWriteValues(*image, accumulator, folder ? &seriesName : nullptr, values);
+        const DWORD flags = IsColour(*image->GetDescription()) ? fileadapter::kWriteColour : 0;
+        if (folder) {
+            SXvkPlaneFileList list = PlaneGeometry(*image->GetDescription());
+            WritePlanes(path, *folder, extension, i + 1, images.GetCount(), *image, values, palettes, list,
+                        writeImage, flags);
+            planeNames.insert(planeNames.end(), list.names.begin(), list.names.end());
+            image->SetModified(false);
+            if (!list.AddTo(accumulator, kPlaneNameUnits))
+                RaiseAdapterError(L"The plane file list cannot be stored.");
+        } else {
+            const SampleAccess samples(*image, false);
+            const std::span<const BYTE> block = values.MakeBlock();
+            const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
+            if (!writeImage(file.c_str(), block.data(),
+                            palettes.front().empty() ? nullptr : palettes.front().data(), samples.Bytes(),
+                            samples.Size(), flags))
+                RaiseAdapterError(L"Write image failed");
+            image->SetModified(false);
+        }
+        if (i + 1 < images.GetCount())
+            accumulator.NextBlockSet();
+    }
+    return planeNames;
+}
+
+void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFolder& folder,
+                                      const CString& extension, int32_t imageNumber, int32_t imageCount,
+                                      CNDMultiDimImage& image, CIOValueFinder& values,
+                                      const CColorMaps& palettes, SXvkPlaneFileList& list,
+                                      FileAdapterWriteImage writeImage, DWORD flags) {
+    const CNDImageDescription& description = *image.GetDescription();
+    const int32_t planeDimensions = PlaneDimensionCount(description);
+    CNDILSubSpaceIterator planes;
+    planes.Attach(&image);
+    planes.AttachWithDescription(planeDimensions);
+    const bool modified = image.IsModified();
+    const PlaneProgress progress(modified, path, imageNumber, imageCount, planes.GetCount());
+    const CString baseName = PlaneBaseName(folder, image);
+    const CNDTimeInfo* timeInfo = description.GetTimeInfo();
+    for (int32_t p = 0; p < planes.GetCount(); ++p) {
+        planes.SetPosition(p);
+        const std::vector<int32_t> outer = planes.GetRange().Begin().Entries();
+        if (timeInfo && timeInfo->GetTimeStampCount() > 0) {
+            CNDGenericCoordinate coordinate;
+            coordinate.Fill(planeDimensions, 0);
+            for (int32_t entry : outer)
+                coordinate.Add(entry);
+            if (CNDTimeStamp* stamp = timeInfo->GetTimeStampAt(coordinate)) {
+                values.SetString(L"tcDateTime", stamp->FormatShort());
+                values.SetString(L"tcDateTimeEx", stamp->Format());
+            }
+        }
+        const CString name = MakePlaneFileName(baseName, image, planeDimensions, outer, extension);
+        if (name.GetLength() >= int(kPlaneNameUnits))
+            RaiseAdapterError(FormatAdapterText(L"The plane file name '%s' is too long.", name));
+        list.names.push_back(name);
+        if (!modified)
+            continue;
+        CheckPathWritable(path);
+        const std::filesystem::path file = *folder.PathOf(name);
+        CheckPlaneFileAccess(file);
+        std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
+        if (!plane)
+            RaiseAdapterError(
+                FormatAdapterText(L"The plane %d of the image '%s' cannot be reached.", p, image.GetName()));
+        {
+            const SampleAccess access(*plane, false);
+            std::vector<BYTE> swapped;
+            const BYTE* samples = access.Bytes();
+            if (IsColour(description)) {
+                swapped.assign(access.Bytes(), access.Bytes() + access.Size());
+                ExchangeRedAndBlue(swapped.data(), swapped.size(), description.GetBytesPerSample());
+                samples = swapped.data();
+            }
+            const size_t channel =
+                std::min(ChannelOfPlane(description, planeDimensions, outer), palettes.size() - 1);
+            const std::vector<uint16_t>& palette = palettes[channel];
+            const std::span<const BYTE> block = values.MakeBlock();
+            if (!writeImage(PluginPath(file).c_str(), block.data(),
+                            palette.empty() ? nullptr : palette.data(), samples, access.Size(), flags))
+                RaiseAdapterError(FormatAdapterText(
+                    L"The File %s could not be written ! Maybe you have no access rights.", file.wstring()));
+        }
+        planes.ReleaseSubImage(std::move(plane));
+        progress.Update(p + 1);
+    }
+}
+
+std::vector<CString> CIOImageFileAdapter::ReadPlaneNames(const CIOPlaneFileFolder& folder) {
+    CIODataAkkumulator old;
+    CIOXvkFileWriter reader;
+    try {
+        if (!reader.Open(CString(folder.GetContainerPath().wstring())))
+            return {};
+        reader.ReadBlocks(old);
+        reader.Close(false);
+    } catch (const CLErrorPtr&) {
+        // A damaged old container names nothing that can be trusted: its files stay. The error is logged.
+        return {};
+    }
+    old.FirstBlockSet();
+    SXvkExperimentHeader header;
+    if (old.GetSetCount() < 1 || !header.ReadFrom(old))
+        return {};
+    std::vector<CString> names;
+    for (int32_t set = 0; set < old.GetSetCount(); ++set, old.NextBlockSet()) {
+        SXvkPlaneFileList list;
+        if (list.ReadFrom(old, header.nameUnits))
+            names.insert(names.end(), list.names.begin(), list.names.end());
+    }
+    return names;
+}
+
+void CIOImageFileAdapter::RemoveStaleFiles(const CIOPlaneFileFolder& folder,
+                                           const std::vector<CString>& oldNames,
+                                           const std::vector<CString>& newNames) {
+    std::map<CString, int> kept;
+    for (const CString& name : newNames)
+        ++kept[name];
+    for (const CString& name : oldNames) {
+        if (auto found = kept.find(name); found != kept.end() && found->second > 0) {
+            --found->second;
+            continue;
+        }
+        std::error_code error;
+        if (const auto file = folder.ExistingFileOf(name))
+            std::filesystem::remove(*file, error);
+        else
+            LogAdapterError(FormatAdapterText(
+                L"The old plane file name '%s' is not removed: it does not name a file of the experiment.",
+                name));
+    }
+}
+
+void CIOImageFileAdapter::ReadExperiment(const CString& path, CIODataAkkumulator& accumulator) {
+    CheckDiskSpace(path, nullptr);
+    if (!EndsWithNoCase(path, L"xvk")) {
+        ReadForeignExperiment(path, accumulator);
+        return;
+    }
+    if (!m_xvkWriter->Open(path))
+        RaiseAdapterError(FormatAdapterText(L"The file '%s' does not exist.", path));
+    try {
+        m_xvkWriter->ReadBlocks(accumulator);
+    } catch (...) {
+        m_xvkWriter->Close(false);
+        throw;
+    }
+    m_xvkWriter->Close(false);
+}
+
+void CIOImageFileAdapter::ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator) {
+    const std::unique_ptr<CIOFileAdapterLibrary> library =
+        CIOFileAdapterLibrary::LoadForExtension(path.Right(3));
+    const auto getDescription = library->Require<FileAdapterGetDescription>("GetDescription");
+    uint8_t* block = nullptr;
+    const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
+    if (!getDescription(file.c_str(), &block) || !block) {
+        std::free(block);
+        RaiseAdapterError(L"This file-format is not supported.");
+    }
+    const std::unique_ptr<uint8_t, decltype(&std::free)> owned(block, &std::free);
+    CIOValueFinder description;
+    if (!description.ReadBlock(
+            {block, size_t(CIOValueFinder::GetBlockSize({block, CIOValueFinder::kHeaderSize}))}))
+        RaiseAdapterError(L"This file-format is not supported.");
+    BuildForeignBlocks(description, accumulator);
+}
+
+void CIOImageFileAdapter::ReadImageData(const CString& path, CIODataAkkumulator& accumulator,
+                                        CNDImageCollection& images, int32_t /*unused*/) {
+    const ProgressDialogCloser closer;
+    if (EndsWithNoCase(path, L"xvk")) {
+        ReadPlanes(path, CIOPlaneFileFolder(path), accumulator, images);
+        return;
+    }
+    if (!EndsWithNoCase(path, L"tif") || images.GetCount() < 1)
+        return;
+    CNDMultiDimImage* image = images.GetAt(0) ? images.GetAt(0)->AsMultiDimImage() : nullptr;
+    if (!image || !image->GetDescription())
+        RaiseAdapterError(L"Read image failed");
+    image->SetNameAndComment(L"Tif-File", image->GetComment());
+    if (!image->CreateData())
+        RaiseAdapterError(L"Read image failed");
+    const std::unique_ptr<CIOFileAdapterLibrary> library = CIOFileAdapterLibrary::LoadForExtension(L"tif");
+    const auto readImage = library->Require<FileAdapterReadImage>("ReadImage");
+    std::vector<uint16_t> palette(fileadapter::kReadPaletteBytes / 2, 0);
+    const SampleAccess samples(*image, true);
+    const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
+    if (!readImage(file.c_str(), nullptr, palette.data(), samples.Bytes(), samples.Size()))
+        RaiseAdapterError(L"Read image failed");
+    if (IsColour(*image->GetDescription()))
+        ExchangeRedAndBlue(samples.Bytes(), samples.Size(), image->GetDescription()->GetBytesPerSample());
+}
+
+void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFolder& folder,
+                                     CIODataAkkumulator& accumulator, CNDImageCollection& images) {
+    images.SetNameAndComment(L"Xvk-File", L"");
+    accumulator.FirstBlockSet();
+    SXvkExperimentHeader header;
+    if (accumulator.GetSetCount() < 1 || !header.ReadFrom(accumulator))
+        RaiseAdapterError(FormatAdapterText(L"The experiment '%s' has no experiment header.", path));
+    if (header.imageCount != DWORD(images.GetCount()) || accumulator.GetSetCount() < images.GetCount())
+        RaiseAdapterError(FormatAdapterText(L"The experiment '%s' does not hold the images it names.", path));
+    const std::unique_ptr<CIOFileAdapterLibrary> library =
+        CIOFileAdapterLibrary::LoadForExtension(header.extension);
+    const auto readImage = library->Require<FileAdapterReadImage>("ReadImage");
+    std::vector<uint16_t> palette(fileadapter::kReadPaletteBytes / 2, 0);
+    for (int32_t i = 0; i < images.GetCount(); ++i) {
+        CNDMultiDimImage* image = images.GetAt(i) ? images.GetAt(i)->AsMultiDimImage() : nullptr;
+        if (!image || !image->GetDescription())
+            RaiseAdapterError(
+                FormatAdapterText(L"Image %d of the experiment is no image with samples.", i + 1));
+        const CNDImageDescription& description = *image->GetDescription();
+        SXvkPlaneFileList list;
+        if (!list.ReadFrom(accumulator, header.nameUnits))
+            RaiseAdapterError(
+                FormatAdapterText(L"The plane file list of the image '%s' is damaged.", image->GetName()));
+        const int32_t planeDimensions = PlaneDimensionCount(description);
+        CNDILSubSpaceIterator planes;
+        planes.Attach(image);
+        planes.AttachWithDescription(planeDimensions);
+        const SXvkPlaneFileList expected = PlaneGeometry(description);
+        if (list.names.size() != size_t(planes.GetCount()) || list.width != expected.width ||
+            list.length != expected.length || list.bitsPerSample != expected.bitsPerSample ||
+            list.samplesPerPixel != expected.samplesPerPixel)
+            RaiseAdapterError(FormatAdapterText(
+                L"The plane file list of the image '%s' does not match the image.", image->GetName()));
+        if (!image->CreateData())
+            RaiseAdapterError(
+                FormatAdapterText(L"The samples of the image '%s' cannot be made.", image->GetName()));
+        CIOValueFinder values;
+        values.AddShort(L"nImageWidth", int32_t(list.width), L"");
+        values.AddShort(L"nImageLength", int32_t(list.length), L"");
+        values.AddShort(L"nBitsPerSample", int32_t(list.bitsPerSample), L"");
+        values.AddShort(L"nSamplesPerPixel", int32_t(list.samplesPerPixel), L"");
+        const std::span<const BYTE> block = values.MakeBlock();
+        const PlaneProgress progress(true, path, i + 1, images.GetCount(), planes.GetCount());
+        for (int32_t p = 0; p < planes.GetCount(); ++p) {
+            const std::optional<std::filesystem::path> file = folder.ExistingFileOf(list.names[size_t(p)]);
+            if (!file)
+                RaiseAdapterError(
+                    FormatAdapterText(L"The plane file '%s' is missing or does not belong to the experiment.",
+                                      list.names[size_t(p)]));
+            planes.SetPosition(p);
+            std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
+            if (!plane)
+                RaiseAdapterError(FormatAdapterText(L"The plane %d of the image '%s' cannot be reached.", p,
+                                                    image->GetName()));
+            {
+                const SampleAccess samples(*plane, true);
+                if (!readImage(PluginPath(*file).c_str(), block.data(), palette.data(), samples.Bytes(),
+                               samples.Size()))
+                    RaiseAdapterError(FormatAdapterText(L"The File %s could not be read.", file->wstring()));
+                if (IsColour(description))
+                    ExchangeRedAndBlue(samples.Bytes(), samples.Size(), description.GetBytesPerSample());
+            }
+            planes.ReleaseSubImage(std::move(plane));
+            progress.Update(p + 1);
+        }
+        if (i + 1 < images.GetCount())
+            accumulator.NextBlockSet();
+    }
+}
+
+bool CIOImageFileAdapter::BuildFileFilter(CFileFormatArray& formats, int32_t mode) {
+    const std::vector<CIOFileAdapterLibrary::SRegistration> adapters =
+        CIOFileAdapterLibrary::ListRegistered();
+    std::vector<std::pair<CIOFileAdapterLibrary::SRegistration, std::unique_ptr<CIOFileAdapterLibrary>>>
+        loaded;
+    for (const CIOFileAdapterLibrary::SRegistration& adapter : adapters) {
+        try {
+            loaded.emplace_back(adapter, CIOFileAdapterLibrary::Load(adapter.path));
+        } catch (const CLErrorPtr&) {
+            // Refused or broken libraries offer nothing; the error is in the error log.
+        }
+    }
+    if (mode == 1)
+        formats.push_back({L"Experiment files", L"xvk", L"", L""});
+    if (mode == 0) {
+        for (const auto& [adapter, library] : loaded) {
+            SFileFormat format;
+            if (!QueryFormat<FileAdapterGetSuppPartInfo>(*library, "GetSuppPartInfo", 0, format))
+                continue;
+            format.description = FormatAdapterText(L"Series with '%s'-files ", format.adapter);
+            format.extension = L"xvk";
+            format.adapter = adapter.extension;
+            formats.push_back(format);
+        }
+    }
+    for (const auto& [adapter, library] : loaded) {
+        SFileFormat format;
+        if (QueryFormat<FileAdapterGetSuppFileInfo>(*library, "GetSuppFileInfo", uint8_t(mode), format))
+            formats.push_back(format);
+    }
+    return true;
+}
+
+void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /*unused*/,
+                                      CNDMultiDimImage& image) {
+    CheckPathWritable(path);
+    CheckDiskSpace(path, &image);
+    const std::unique_ptr<CIOFileAdapterLibrary> library =
+        CIOFileAdapterLibrary::LoadForExtension(path.Right(3));
+    const auto exportImage = library->Find<FileAdapterExportImage>("ExportImage");
+    if (!exportImage)
+        RaiseAdapterError(L"Export function not available.");
+    if (!IsExportableStack(image))
+        RaiseAdapterError(L"Export image failed");
+    const CNDImageDescription& description = *image.GetDescription();
+    const CColorMaps palettes = BuildColorMaps(image);
+    const auto dimension = [&](int32_t d) { return description.GetDimension(d); };
+    const uint64_t width = dimension(0)->GetSize(), length = dimension(1)->GetSize();
+    const uint64_t channels = dimension(2)->GetSize(), loads = dimension(3)->GetSize();
+
+    // Channel after channel, each with its pages in the order of the last dimension.
+    std::vector<BYTE> pages(width * length * channels * loads);
+    std::vector<uint16_t> concatenated;
+    {
+        const SampleAccess samples(image, false);
+        const uint64_t span = samples.Size();
+        BYTE* out = pages.data();
+        for (uint64_t c = 0; c < channels; ++c)
+            for (uint64_t z = 0; z < loads; ++z)
+                for (uint64_t y = 0; y < length; ++y)
+                    for (uint64_t x = 0; x < width; ++x) {
+                        const uint64_t at = x * dimension(0)->GetStride() + y * dimension(1)->GetStride() +
+                                            c * dimension(2)->GetStride() + z * dimension(3)->GetStride();
+                        if (at >= span)
+                            RaiseAdapterError(L"Export image failed");
+                        *out++ = samples.Bytes()[at];
+                    }
+    }
+    for (uint64_t c = 0; c < channels; ++c) {
+        const std::vector<uint16_t>& palette = palettes[std::min<size_t>(c, palettes.size() - 1)];
+        concatenated.insert(concatenated.end(), palette.begin(), palette.end());
+    }
+    CIOValueFinder values;
+    values.AddShort(L"nLoadCount", int32_t(loads), L"");
+    values.AddShort(L"nChannelCount", int32_t(channels), L"");
+    values.AddShort(L"nImageWidth", int32_t(width), L"Width");
+    values.AddShort(L"nImageLength", int32_t(length), L"Length");
+    values.AddShort(L"nBitsPerSample", 8, L"Bits per Sample");
+    values.AddShort(L"nSamplesPerPixel", 1, L"Samples per Pixel");
+    values.AddShort(L"nPhotoMetric", 3, L"");
+    values.AddString(L"tcScanMode", description.GetDimensionCodeText(), L"ScanMode");
+    values.AddFloat(L"dblImageWidth", float(dimension(0)->GetRange().GetSpan().GetValue()), L"Size-Width");
+    values.AddFloat(L"dblImageLength", float(dimension(1)->GetRange().GetSpan().GetValue()), L"Size-Length");
+    values.AddFloat(L"dblImageDepth", float(dimension(3)->GetRange().GetSpan().GetValue()), L"Size-Depth");
+    const std::span<const BYTE> block = values.MakeBlock();
+    const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
+    if (!exportImage(file.c_str(), block.data(), concatenated.data(), pages.data(), pages.size(), 1))
+        RaiseAdapterError(L"Export image failed");
+}
+
+void CIOImageFileAdapter::ExportMovie(const CString& path, CIODataAkkumulator* /*unused*/, CNDAImage& image,
+                                      int32_t frameRate) {
+    const CNDMultiDimImage* movie = image.AsMultiDimImage();
+    CAVIFileWriter writer(path, frameRate);
+    if (!movie || !writer.WriteImage(movie))
+        RaiseAdapterError(L"Export image failed");
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The experiment document's gateway to image files: saves an experiment as an Xvk container with one
+// image file per plane and the information file beside it, opens such an experiment again, reads
+// single foreign image files, exports an image stack, and lists the file types on offer. The image
+// files themselves are written and read by the file-adapter plug-ins (IOFileAdapterLibrary.h).
+//
+// Every path handed to a plug-in is absolute, the process's current directory is never changed, every
+// plug-in result is checked, and plane files are opened and deleted only through the container's
+// folder (IOPlaneFileFolder.h).
+
+#include "commands/core/FileFormat.h"
+#include "imagemodel/files/XvkBlocks.h"
+#include "platform/classlib/CString.h"
+#include "platform/plugins/FileAdapterInterface.h"
+#include "platform/wintypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CIODataAkkumulator;
+class CIOInfoFileWriter;
+class CIOPlaneFileFolder;
+class CIOXvkFileWriter;
+class CIOValueFinder;
+class CNDAImage;
+class CNDImageCollection;
+class CNDMultiDimImage;
+
+class CIOImageFileAdapter {
+public:
+    // Palettes of 3 × 2^(bytes per sample × 8) entries (reds, greens, blues, 0 to 255): one per LUT
+    // description, coloured from the LUT catalogue, or else a grey ramp per channel; a single empty
+    // palette for samples of three bytes or more.
+    using CColorMaps = std::vector<std::vector<uint16_t>>;
+
+    static constexpr DWORD kPlaneNameUnits = 256;
+
+    CIOImageFileAdapter();
+    CIOImageFileAdapter(const CIOImageFileAdapter&) = delete;
+    CIOImageFileAdapter& operator=(const CIOImageFileAdapter&) = delete;
+    virtual ~CIOImageFileAdapter();
+
+    // Reads the experiment's blocks into the emptied accumulator: an Xvk container's block sets, or one
+    // set built from a foreign file's description (none when it lacks width or length). A container
+    // that is damaged is refused before anything is added.
+    virtual void ReadExperiment(const CString& path, CIODataAkkumulator& accumulator);
+    // Fills the samples of the images the caller built from the blocks, one image per block set.
+    virtual void ReadImageData(const CString& path, CIODataAkkumulator& accumulator,
+                               CNDImageCollection& images, int32_t unused);
+    virtual bool CanSave(const CString& path, const SFileFormat& format,
+                         const CNDImageCollection& images) const;
+    // The accumulator holds the experiment's blocks, one set per image of the collection.
+    virtual void WriteExperiment(const CString& path, const SFileFormat& format,
+                                 CIODataAkkumulator& accumulator, CNDImageCollection& images);
+
+    // Mode 0: the save formats; mode 1: the open formats. True.
+    bool BuildFileFilter(CFileFormatArray& formats, int32_t mode);
+    // Writes a four-dimensional 8-bit image as one multi-page file.
+    void ExportStack(const CString& path, CIODataAkkumulator* unused, CNDMultiDimImage& image);
+    // Writes the image's N-dimensional view as an AVI movie of that frame rate.
+    void ExportMovie(const CString& path, CIODataAkkumulator* unused, CNDAImage& image, int32_t frameRate);
+    // 4, plus 1 for an image that ExportStack takes. True.
+    bool GetExportFlags(const CNDMultiDimImage& image, DWORD& flags) const;
+
+    // The file name of the plane at the outer coordinates (the dimensions after the plane's own).
+    static CString MakePlaneFileName(const CString& baseName, const CNDMultiDimImage& image,
+                                     int32_t planeDimensions, const std::vector<int32_t>& outerCoordinates,
+                                     const CString& extension);
+    static CColorMaps BuildColorMaps(const CNDMultiDimImage& image);
+
+    // Raises when no folder can be made beside the path; the test folder is removed again.
+    static void CheckPathWritable(const CString& path);
+    // Raises when the path's file system (the storage directory's without an object) has less free
+    // space than the object's modified samples and a tenth, or the existing file at the path.
+    static void CheckDiskSpace(const CString& path, const CNDAImage* object);
+
+private:
+    // Writes the plane files (with a folder) or the single file; the plane file names written.
+    std::vector<CString> WriteImages(const CString& path, const CIOPlaneFileFolder* folder,
+                                     const CString& extension, CIODataAkkumulator& accumulator,
+                                     CNDImageCollection& images);
+    void WritePlanes(const CString& path, const CIOPlaneFileFolder& folder, const CString& extension,
+                     int32_t imageNumber, int32_t imageCount, CNDMultiDimImage& image, CIOValueFinder& values,
+                     const CColorMaps& palettes, SXvkPlaneFileList& list, FileAdapterWriteImage writeImage,
+                     DWORD flags);
+    void ReadPlanes(const CString& path, const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
+                    CNDImageCollection& images);
+    // The plane file names of the container at the folder's path; none when there is none or it is damaged.
+    static std::vector<CString> ReadPlaneNames(const CIOPlaneFileFolder& folder);
+    // Deletes the files of the old names that the new names do not hold (each new name excuses one old).
+    static void RemoveStaleFiles(const CIOPlaneFileFolder& folder, const std::vector<CString>& oldNames,
+                                 const std::vector<CString>& newNames);
+    void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
+
+    std::unique_ptr<CIOXvkFileWriter> m_xvkWriter;
+    std::unique_ptr<CIOInfoFileWriter> m_infoWriter;
+};

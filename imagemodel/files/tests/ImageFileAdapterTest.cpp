@@ -1,0 +1,463 @@
+#include "Applications/core/GloProgress.h"
+#include "automation/core/ModelMessages.h"
+#include "foundation/IODataAkkumulator.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/files/IOImageFileAdapter.h"
+#include "imagemodel/files/IOInfoFileWriter.h"
+#include "imagemodel/files/IOXvkFileWriter.h"
+#include "imagemodel/files/XvkBlocks.h"
+#include "imagemodel/files/tests/AdapterTestSupport.h"
+#include "imagemodel/tests/TestValues.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "store/client/testing/RealVessamoService.h"
+
+#include <tiffio.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using adapter_testing::ErrorText;
+using adapter_testing::RegisterAdapter;
+using adapter_testing::TiffPluginPath;
+
+using ImagePtr = std::unique_ptr<CNDMultiDimImage>;
+
+struct SDimension {
+    uint32_t kind;
+    uint32_t size;
+};
+
+SYSTEMTIME Time(WORD minute, WORD second, WORD milliseconds) {
+    return SYSTEMTIME{2026, 12, 1, 21, 16, minute, second, milliseconds};
+}
+
+// Experiments saved and opened through the stand-in TIFF plug-in, with the samples in the real store.
+class ImageFileAdapterTest : public KetraVessamo::testing::RealVessamoServiceTest {
+protected:
+    ImageFileAdapterTest() : RealVessamoServiceTest(u"imagemodel_files_tests") {}
+
+    void SetUp() override {
+        RealVessamoServiceTest::SetUp();
+        RegisterAdapter(L"tif", TiffPluginPath());
+        m_format = {L"Series with 'tif'-files ", L"xvk", L"tif", L"One file per plane"};
+    }
+    void TearDown() override {
+        CDBLookUpTables::DestroyInstance();
+        for (ImagePtr& image : m_images)
+            image->ReleaseData();
+        m_images.clear();
+        RealVessamoServiceTest::TearDown();
+    }
+
+    // A new image in the store, its samples a pattern of the seed.
+    CNDMultiDimImage& MakeImage(const wchar_t* name, const std::vector<SDimension>& dimensions, int32_t bytes,
+                                int32_t bits, int32_t seed, int32_t kind = NDSampleKind::Single) {
+        auto image = std::make_unique<CNDMultiDimImage>();
+        for (const SDimension& dimension : dimensions)
+            image->AddDimension(Dimension(dimension.kind, dimension.size, Q(0, L"m"), Q(1e-4, L"m")), 0);
+        image->GetDescription()->GetSampleDescription().SetKind(kind);
+        image->GetDescription()->SetBytesPerSample(bytes);
+        image->GetDescription()->SetBitsPerSample(bits);
+        image->GetDescription()->SetNameAndComment(name, L"comment of " + CString(name));
+        EXPECT_TRUE(image->CreateData());
+        image->SetNameAndComment(name, L"comment of " + CString(name));
+        WriteSamples(*image, seed);
+        return Keep(std::move(image));
+    }
+
+    CNDMultiDimImage& Keep(ImagePtr image) {
+        m_images.push_back(std::move(image));
+        return *m_images.back();
+    }
+
+    static void WriteSamples(const CNDMultiDimImage& image, int32_t seed) {
+        KetraVessamo::CVeskMemoryAccess* access = image.GetDataPointer(KetraVessamo::VeskFlushSync);
+        ASSERT_NE(access, nullptr);
+        for (ULONG i = 0; i < access->GetSize(); ++i)
+            access->GetMemoryPtr()[i] = BYTE(i * 31 + seed * 7 + i / 251);
+        access->Release();
+    }
+
+    static std::vector<BYTE> Samples(const CNDMultiDimImage& image) {
+        KetraVessamo::CVeskMemoryAccess* access = image.GetDataPointer(KetraVessamo::VeskFlushNone);
+        if (!access)
+            return {};
+        std::vector<BYTE> samples(access->GetMemoryPtr(), access->GetMemoryPtr() + access->GetSize());
+        access->Release();
+        return samples;
+    }
+
+    // The blocks the experiment document hands over: its texts, then one set per image.
+    CIODataAkkumulator& Blocks(const std::vector<CNDMultiDimImage*>& images) {
+        m_blocks.FreeBlocks();
+        for (size_t i = 0; i < images.size(); ++i) {
+            m_blocks.AddBlockSet();
+            if (i == 0) {
+                SXvkExperimentTexts texts;
+                texts.imageCount = DWORD(images.size());
+                texts.format = m_format;
+                texts.AddTo(m_blocks);
+            }
+            images[i]->GetDescription()->WriteToDataBlocks(m_blocks);
+        }
+        return m_blocks;
+    }
+
+    static std::unique_ptr<CNDImageCollection> Collection(const std::vector<CNDMultiDimImage*>& images) {
+        auto collection = std::make_unique<CNDImageCollection>();
+        for (CNDMultiDimImage* image : images)
+            collection->Add(image);
+        return collection;
+    }
+
+    // Opens the experiment as the document does: blocks, images built from them, then the samples.
+    std::vector<CNDMultiDimImage*> Open(const std::filesystem::path& path) {
+        CIOImageFileAdapter adapter;
+        CIODataAkkumulator blocks;
+        adapter.ReadExperiment(CString(path.wstring()), blocks);
+        std::vector<CNDMultiDimImage*> images;
+        blocks.FirstBlockSet();
+        for (int32_t set = 0; set < blocks.GetSetCount(); ++set, blocks.NextBlockSet()) {
+            CNDImageDescription description;
+            EXPECT_TRUE(description.ReadFromDataBlocks(blocks));
+            auto image = std::make_unique<CNDMultiDimImage>();
+            image->SetDescription(description);
+            image->SetNameAndComment(description.GetName(), description.GetComment());
+            images.push_back(&Keep(std::move(image)));
+        }
+        adapter.ReadImageData(CString(path.wstring()), blocks, *Collection(images), 0);
+        return images;
+    }
+
+    void Save(const std::filesystem::path& path, const std::vector<CNDMultiDimImage*>& images) {
+        CIOImageFileAdapter adapter;
+        adapter.WriteExperiment(CString(path.wstring()), m_format, Blocks(images), *Collection(images));
+    }
+
+    SFileFormat m_format;
+
+private:
+    CIODataAkkumulator m_blocks;
+    std::vector<ImagePtr> m_images;
+};
+
+TEST_F(ImageFileAdapterTest, AnExperimentComesBackAsItWasSaved) {
+    CNDMultiDimImage& stack = MakeImage(
+        L"Series001", {{NDKind::X, 24}, {NDKind::Y, 7}, {NDKind::Z, 3}, {NDKind::Channel, 2}}, 1, 8, 1);
+    auto luts = std::make_unique<CNDLUTAttachment>();
+    luts->Add(CNDLUTDescription::FromName(L"Green"));
+    luts->Add(CNDLUTDescription::FromName(L"Red"));
+    stack.GetDescription()->SetLUTAttachment(std::move(luts));
+    CNDMultiDimImage& series =
+        MakeImage(L"Series002", {{NDKind::X, 9}, {NDKind::Y, 5}, {NDKind::T, 4}}, 2, 12, 2);
+    series.GetDescription()->SetTimeInfo(std::make_unique<CNDTimeInfo>(
+        series.GetDescription()->GetDimensionArray(),
+        std::vector<SYSTEMTIME>{Time(1, 2, 3), Time(1, 3, 4), Time(2, 0, 999), Time(59, 59, 0)}));
+    CNDMultiDimImage& colour =
+        MakeImage(L"Series003", {{NDKind::X, 6}, {NDKind::Y, 4}}, 3, 8, 3, NDSampleKind::Rgb);
+    const std::vector<CNDMultiDimImage*> saved = {&stack, &series, &colour};
+
+    const std::filesystem::path container = Root() / "Exp.xvk";
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    Save(container, saved);
+    EXPECT_EQ(std::filesystem::current_path(), workingFolder);
+    for (const char* file : {"Exp.xvk", "Exp.txt", "Exp_Series001_ch000_z00.tif",
+                             "Exp_Series001_ch001_z02.tif", "Exp_Series002_t03.tif", "Exp_Series003.tif"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(Root() / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Exp.xvk.partial"));
+    for (CNDMultiDimImage* image : saved)
+        EXPECT_FALSE(image->IsModified());
+
+    // Each channel's planes carry the palette of its LUT: the second channel's is red.
+    TIFF* plane = TIFFOpen((Root() / "Exp_Series001_ch001_z00.tif").c_str(), "r");
+    ASSERT_NE(plane, nullptr);
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    ASSERT_TRUE(TIFFGetField(plane, TIFFTAG_COLORMAP, &red, &green, &blue));
+    EXPECT_GT(red[255], 250 * 257);
+    EXPECT_EQ(green[255], 0);
+    EXPECT_EQ(blue[255], 0);
+    TIFFClose(plane);
+
+    const std::vector<CNDMultiDimImage*> opened = Open(container);
+    EXPECT_EQ(std::filesystem::current_path(), workingFolder);
+    ASSERT_EQ(opened.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(saved[i]->GetName().ToUtf8());
+        const CNDImageDescription& before = *saved[i]->GetDescription();
+        const CNDImageDescription& after = *opened[i]->GetDescription();
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(after.GetName(), before.GetName());
+        EXPECT_EQ(after.GetComment(), before.GetComment());
+        ASSERT_NE(after.GetLUTAttachment(), nullptr);
+        // An image without LUTs opens with the default ones.
+        if (before.GetLUTAttachment()->GetSize() > 0) {
+            EXPECT_TRUE(*after.GetLUTAttachment() == *before.GetLUTAttachment());
+        }
+        EXPECT_EQ(Samples(*opened[i]), Samples(*saved[i]));
+    }
+    ASSERT_NE(opened[0]->GetDescription()->GetLUTAttachment(), nullptr);
+    EXPECT_EQ(opened[0]->GetDescription()->GetLUTAttachment()->GetSize(), 2);
+    const CNDTimeInfo* times = opened[1]->GetDescription()->GetTimeInfo();
+    ASSERT_NE(times, nullptr);
+    ASSERT_EQ(times->GetTimeStampCount(), 4);
+    for (int32_t t = 0; t < 4; ++t)
+        EXPECT_EQ(times->GetTimeStamp(t)->Format(),
+                  series.GetDescription()->GetTimeInfo()->GetTimeStamp(t)->Format());
+    EXPECT_EQ(times->GetTimeStamp(2)->Format(), L"2026:12:21,16:02:00:999");
+}
+
+// Records the progress of saves and loads as "text position start done".
+class ProgressRecorder : public CLSubscriber {
+public:
+    ProgressRecorder() {
+        CLSubscriptionRouter::CreateInstance();
+        Subscribe(typeid(TM_GLO_Progress), kSubscribeDirect);
+        Subscribe(typeid(TM_GLO_Progress_Dialog), kSubscribeDirect);
+    }
+    ~ProgressRecorder() override {
+        Unsubscribe(typeid(TM_GLO_Progress));
+        Unsubscribe(typeid(TM_GLO_Progress_Dialog));
+        CLSubscriptionRouter::DestroyInstance();
+    }
+    void OnMessage(CLSubscriptive* message) override {
+        if (const auto* progress = dynamic_cast<const TM_GLO_Progress*>(message))
+            events.push_back(progress->GetText().Str() + L" " + std::to_wstring(progress->GetPosition()) +
+                             L"/" + std::to_wstring(progress->GetMaximum()) +
+                             (progress->IsStart() ? L" start" : L"") + (progress->IsDone() ? L" done" : L""));
+        else
+            events.push_back(L"closed");
+    }
+    std::vector<std::wstring> events;
+};
+
+TEST_F(ImageFileAdapterTest, SavingAndOpeningReportTheirProgressOnTheBus) {
+    CNDMultiDimImage& image = MakeImage(L"P", {{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 13);
+    const std::wstring path = (Root() / "Exp.xvk").wstring();
+    ProgressRecorder progress;
+    Save(Root() / "Exp.xvk", {&image});
+    const std::vector<std::wstring> saving = {path + L" (1 of 1) 0/2 start", path + L" (1 of 1) 1/2",
+                                              path + L" (1 of 1) 2/2", path + L" (1 of 1) 2/2 done",
+                                              L"closed"};
+    EXPECT_EQ(progress.events, saving);
+    progress.events.clear();
+    Open(Root() / "Exp.xvk");
+    EXPECT_EQ(progress.events, saving);
+}
+
+TEST_F(ImageFileAdapterTest, DamagedContainersAreRefusedAndTheStoreKeepsItsImages) {
+    CNDMultiDimImage& kept = MakeImage(L"Kept", {{NDKind::X, 16}, {NDKind::Y, 4}, {NDKind::Z, 2}}, 1, 8, 5);
+    const std::vector<BYTE> keptSamples = Samples(kept);
+    Save(Root() / "Good.xvk", {&kept});
+    std::vector<char> good(std::filesystem::file_size(Root() / "Good.xvk"));
+    std::ifstream(Root() / "Good.xvk", std::ios::binary).read(good.data(), std::streamsize(good.size()));
+
+    std::vector<char> badMagic = good;
+    badMagic[4] ^= 0x55;
+    std::vector<char> truncated(good.begin(), good.end() - 40);
+    for (const auto& [name, bytes] :
+         {std::pair{"BadMagic.xvk", badMagic}, std::pair{"Truncated.xvk", truncated}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(Root() / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        CIOImageFileAdapter adapter;
+        CIODataAkkumulator blocks;
+        EXPECT_FALSE(
+            ErrorText([&] { adapter.ReadExperiment(CString((Root() / name).wstring()), blocks); }).empty());
+        EXPECT_EQ(blocks.GetSetCount(), 0);
+    }
+    EXPECT_EQ(ErrorText([&] {
+                  CIOImageFileAdapter adapter;
+                  CIODataAkkumulator blocks;
+                  adapter.ReadExperiment(CString((Root() / "Missing.xvk").wstring()), blocks);
+              }),
+              L"The file '" + (Root() / "Missing.xvk").wstring() + L"' does not exist.");
+    EXPECT_EQ(Samples(kept), keptSamples);
+    EXPECT_TRUE(kept.HasData());
+}
+
+// Rewrites a saved container with other plane file names in its first set.
+void ReplacePlaneNames(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const std::vector<CString>& names) {
+    CIOXvkFileWriter file;
+    CIODataAkkumulator blocks;
+    ASSERT_TRUE(file.Open(CString(from.wstring())));
+    ASSERT_TRUE(file.ReadBlocks(blocks));
+    file.Close(false);
+    CIODataAkkumulator rewritten;
+    blocks.FirstBlockSet();
+    for (int32_t set = 0; set < blocks.GetSetCount(); ++set, blocks.NextBlockSet()) {
+        rewritten.AddBlockSet();
+        for (const SDataBlock& block : blocks.GetCurrentSet())
+            if (set > 0 || block.tag != xvk_tags::kPlaneFiles)
+                rewritten.AddBlock(block.tag, block.version, block.size, block.bytes.get());
+        if (set == 0) {
+            SXvkPlaneFileList list;
+            ASSERT_TRUE(list.ReadFrom(blocks, SXvkExperimentHeader::kNameUnits));
+            list.names = names;
+            ASSERT_TRUE(list.AddTo(rewritten, SXvkExperimentHeader::kNameUnits));
+        }
+    }
+    rewritten.FirstBlockSet();
+    ASSERT_TRUE(file.Create(CString(to.wstring())));
+    ASSERT_TRUE(file.WriteBlocks(rewritten));
+    file.Close(true);
+}
+
+TEST_F(ImageFileAdapterTest, PlaneFilesAreReadOnlyFromTheContainersOwnFiles) {
+    CNDMultiDimImage& image = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 6);
+    Save(Root() / "Exp.xvk", {&image});
+    std::filesystem::create_directory(Root() / "sub");
+    std::filesystem::copy_file(Root() / "Exp_A_z00.tif", Root() / "sub" / "Exp_A_z00.tif");
+    std::filesystem::copy_file(Root() / "Exp_A_z01.tif", Root() / "Evil_A_z01.tif");
+    std::filesystem::create_symlink(Root() / "Exp_A_z00.tif", Root() / "Evil_link.tif");
+
+    struct Case {
+        std::vector<CString> names;
+        const wchar_t* refused;
+    };
+    for (const Case& c : {Case{{L"sub/Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"sub/Exp_A_z00.tif"},
+                          Case{{L"../Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"../Exp_A_z00.tif"},
+                          Case{{L"Exp_A_z00.tif", L"Evil_A_z01.tif"}, L"Exp_A_z00.tif"},
+                          Case{{L"Evil_link.tif", L"Evil_A_z01.tif"}, L"Evil_link.tif"}}) {
+        SCOPED_TRACE(c.refused);
+        ReplacePlaneNames(Root() / "Exp.xvk", Root() / "Evil.xvk", c.names);
+        EXPECT_EQ(ErrorText([&] { Open(Root() / "Evil.xvk"); }),
+                  std::wstring(L"The plane file '") + c.refused +
+                      L"' is missing or does not belong to the experiment.");
+    }
+
+    // A plane file that the plug-in cannot read ends the opening with an error.
+    std::ofstream(Root() / "Exp_A_z01.tif", std::ios::trunc) << "no longer an image";
+    EXPECT_EQ(ErrorText([&] { Open(Root() / "Exp.xvk"); }),
+              L"The File " + (Root() / "Exp_A_z01.tif").wstring() + L" could not be read.");
+}
+
+TEST_F(ImageFileAdapterTest, SavingAgainDeletesOnlyTheContainersStalePlaneFiles) {
+    CNDMultiDimImage& image = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 1, 8, 7);
+    Save(Root() / "Exp.xvk", {&image});
+    ASSERT_TRUE(std::filesystem::exists(Root() / "Exp_A_z02.tif"));
+
+    CNDMultiDimImage& smaller = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 8);
+    Save(Root() / "Exp.xvk", {&smaller});
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_A_z00.tif"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_A_z01.tif"));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Exp_A_z02.tif"));
+    EXPECT_EQ(Samples(*Open(Root() / "Exp.xvk").front()), Samples(smaller));
+
+    // An old container naming files that are not its own never has them deleted.
+    std::filesystem::create_directory(Root() / "sub");
+    for (const char* file : {"victim.tif", "Other_A_z00.tif", "sub/Exp_A_z00.tif"})
+        std::ofstream(Root() / file) << "keep me";
+    ReplacePlaneNames(Root() / "Exp.xvk", Root() / "Exp.xvk",
+                      {L"victim.tif", L"Other_A_z00.tif", L"sub/Exp_A_z00.tif", L"../Exp_A_z00.tif"});
+    smaller.SetModified(true);
+    Save(Root() / "Exp.xvk", {&smaller});
+    for (const char* file : {"victim.tif", "Other_A_z00.tif", "sub/Exp_A_z00.tif", "Exp_A_z00.tif"})
+        EXPECT_TRUE(std::filesystem::exists(Root() / file)) << file;
+}
+
+TEST_F(ImageFileAdapterTest, AFailedPlaneWriteEndsTheSaveAndKeepsTheOldContainer) {
+    CNDMultiDimImage& image = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 14);
+    Save(Root() / "Exp.xvk", {&image});
+    const auto saved = std::filesystem::file_size(Root() / "Exp.xvk");
+    // A folder where the plug-in must write a plane file.
+    std::filesystem::remove(Root() / "Exp_A_z01.tif");
+    std::filesystem::create_directory(Root() / "Exp_A_z01.tif");
+    CNDMultiDimImage& other = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 3}, {NDKind::Z, 2}}, 1, 8, 15);
+    EXPECT_EQ(ErrorText([&] { Save(Root() / "Exp.xvk", {&other}); }),
+              L"The File " + (Root() / "Exp_A_z01.tif").wstring() +
+                  L" could not be written ! Maybe you have no access rights.");
+    EXPECT_TRUE(other.IsModified());
+    EXPECT_EQ(std::filesystem::file_size(Root() / "Exp.xvk"), saved);
+    CIODataAkkumulator blocks;
+    CIOImageFileAdapter().ReadExperiment(CString((Root() / "Exp.xvk").wstring()), blocks);
+    EXPECT_EQ(blocks.GetSetCount(), 1);
+}
+
+TEST_F(ImageFileAdapterTest, OnlyModifiedImagesWriteTheirPlanesButAllAreListed) {
+    CNDMultiDimImage& unchanged = MakeImage(L"U", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 9);
+    CNDMultiDimImage& changed = MakeImage(L"M", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 10);
+    Save(Root() / "Exp.xvk", {&unchanged, &changed});
+    std::filesystem::remove(Root() / "Exp_U_z00.tif");
+    std::filesystem::remove(Root() / "Exp_M_z00.tif");
+    changed.SetModified(true);
+    Save(Root() / "Exp.xvk", {&unchanged, &changed});
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Exp_U_z00.tif"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_U_z01.tif"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_M_z00.tif"));
+    EXPECT_EQ(ErrorText([&] { Open(Root() / "Exp.xvk"); }),
+              L"The plane file 'Exp_U_z00.tif' is missing or does not belong to the experiment.");
+}
+
+TEST_F(ImageFileAdapterTest, AnExportedStackOpensAsAForeignFile) {
+    CNDMultiDimImage& stack =
+        MakeImage(L"S", {{NDKind::X, 5}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 4}}, 1, 8, 11);
+    DWORD flags = 0;
+    ASSERT_TRUE(CIOImageFileAdapter().GetExportFlags(stack, flags));
+    EXPECT_EQ(flags, 5u);
+    CIOImageFileAdapter().ExportStack(CString((Root() / "Stack.tif").wstring()), nullptr, stack);
+
+    const std::vector<CNDMultiDimImage*> opened = Open(Root() / "Stack.tif");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->GetName(), L"Tif-File");
+    EXPECT_EQ(opened[0]->GetDescription()->GetDimensionCodeText(), L"xyz");
+    EXPECT_EQ(opened[0]->GetDescription()->GetDimension(2)->GetSize(), 8u);
+    // Pages channel after channel, each channel's planes along z.
+    const std::vector<BYTE> source = Samples(stack);
+    std::vector<BYTE> pages;
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t z = 0; z < 4; ++z)
+            for (size_t p = 0; p < 15; ++p)
+                pages.push_back(source[p + 15 * (c + 2 * z)]);
+    EXPECT_EQ(Samples(*opened[0]), pages);
+}
+
+TEST_F(ImageFileAdapterTest, AnImageSeriesExportsAsAMovie) {
+    CNDMultiDimImage& series =
+        MakeImage(L"T", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 1}, {NDKind::T, 3}}, 1, 8, 12);
+    platform::testing::MessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    EXPECT_EQ(ErrorText([&] {
+                  CIOImageFileAdapter().ExportMovie(CString((Root() / "Series.avi").wstring()), nullptr,
+                                                    series, 10);
+              }),
+              L"");
+    char riff[12] = {};
+    std::ifstream(Root() / "Series.avi", std::ios::binary).read(riff, sizeof riff);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+    EXPECT_EQ(std::string(riff + 8, 4), "AVI ");
+
+    CNDImageCollection collection;
+    EXPECT_EQ(ErrorText([&] {
+                  CIOImageFileAdapter().ExportMovie(CString((Root() / "None.avi").wstring()), nullptr,
+                                                    collection, 10);
+              }),
+              L"Export image failed");
+}
+
+TEST_F(ImageFileAdapterTest, PlaneFileNamesCarryTheOuterCoordinates) {
+    CNDMultiDimImage& stack = MakeImage(
+        L"Series003", {{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 6}, {NDKind::Channel, 2}}, 1, 8, 1);
+    EXPECT_EQ(CIOImageFileAdapter::MakePlaneFileName(L"Exp_Series003", stack, 2, {5, 1}, L"tif"),
+              L"Exp_Series003_ch001_z05.tif");
+    CNDMultiDimImage& volume = MakeImage(L"V", {{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 6}}, 1, 8, 1);
+    EXPECT_EQ(CIOImageFileAdapter::MakePlaneFileName(L"Exp_V", volume, 2, {3}, L"tif"), L"Exp_V_z03.tif");
+
+    const auto two = Collection({&stack, &volume});
+    const auto one = Collection({&volume});
+    CIOImageFileAdapter adapter;
+    EXPECT_TRUE(adapter.CanSave(L"/data/a.XVK", m_format, *two));
+    EXPECT_TRUE(adapter.CanSave(L"/data/a.tif", m_format, *one));
+    EXPECT_FALSE(adapter.CanSave(L"/data/a.tif", m_format, *two));
+    EXPECT_FALSE(adapter.CanSave(L"/data/a.xvk", SFileFormat{}, *one));
+    EXPECT_FALSE(adapter.CanSave(L"/data/a.avi", m_format, *one));
+}
+
+} // namespace

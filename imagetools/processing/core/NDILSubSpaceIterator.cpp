@@ -1,0 +1,113 @@
+#include "imagetools/processing/core/NDILSubSpaceIterator.h"
+
+#include "imagemodel/NDMultiDimImage.h"
+
+#include <algorithm>
+#include <limits>
+
+CNDILSubSpaceIterator::~CNDILSubSpaceIterator() {
+    Reset();
+}
+
+bool CNDILSubSpaceIterator::Reset() {
+    m_description.reset();
+    m_source = nullptr;
+    m_index = 0;
+    m_count = 0;
+    return true;
+}
+
+bool CNDILSubSpaceIterator::Attach(CNDAImage* image) {
+    CNDMultiDimImage* source = image ? image->AsMultiDimImage() : nullptr;
+    if (!source || !source->GetDescription()) {
+        Reset();
+        return false;
+    }
+    m_source = source;
+    Recount();
+    return true;
+}
+
+bool CNDILSubSpaceIterator::SetSubSpaceDescription(const CNDImageDescription* description) {
+    m_description = description ? description->Copy(false, kDefaultCopyFlags) : nullptr;
+    Recount();
+    return m_description != nullptr;
+}
+
+bool CNDILSubSpaceIterator::AttachWithDescription(int32_t innerCount) {
+    if (!m_source)
+        return false;
+    m_description = m_source->GetDescription()->CopyPart(innerCount, false, m_copyFlags);
+    Recount();
+    return m_description != nullptr;
+}
+
+bool CNDILSubSpaceIterator::AttachBlockwise() {
+    if (!m_source)
+        return false;
+    return AttachWithDescription(SourceDimensionCount() < 2 ? 1 : 2);
+}
+
+int32_t CNDILSubSpaceIterator::SourceDimensionCount() const {
+    return m_source ? m_source->GetDescription()->GetDimensionCount() : 0;
+}
+
+int32_t CNDILSubSpaceIterator::GetOuterDimensionCount() const {
+    return std::max(0, SourceDimensionCount() - InnerCount());
+}
+
+void CNDILSubSpaceIterator::Recount() {
+    if (!m_source || !m_description)
+        return;
+    // More sub-spaces than an index can count cannot be walked: the image then offers none.
+    int64_t count = 1;
+    for (int32_t d = InnerCount(); d < SourceDimensionCount() && count > 0; ++d) {
+        count *= m_source->GetDescription()->GetDimension(d)->GetSize();
+        if (count > std::numeric_limits<int32_t>::max())
+            count = 0;
+    }
+    m_count = int32_t(count);
+    m_index = 0;
+}
+
+bool CNDILSubSpaceIterator::SetPosition(int32_t index) {
+    if (index < 0 || index >= m_count)
+        return false;
+    m_index = index;
+    return true;
+}
+
+const CNDGenericRange& CNDILSubSpaceIterator::GetRange() {
+    m_range.Clear();
+    int32_t rest = m_index;
+    for (int32_t d = InnerCount(); d < SourceDimensionCount(); ++d) {
+        const int32_t size = int32_t(m_source->GetDescription()->GetDimension(d)->GetSize());
+        const int32_t coordinate = size > 0 ? rest % size : 0;
+        rest = size > 0 ? rest / size : 0;
+        m_range.Begin().Add(coordinate);
+        m_range.End().Add(coordinate);
+    }
+    return m_range;
+}
+
+std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImage() {
+    if (m_index < 0 || m_index >= m_count || !m_source || !m_description)
+        return nullptr;
+    const CNDImageDescription& source = *m_source->GetDescription();
+    const CNDGenericCoordinate& outer = GetRange().Begin();
+    uint64_t byteOffset = 0;
+    for (int32_t j = 0; j < outer.GetSize(); ++j)
+        byteOffset += uint64_t(outer[j]) * uint64_t(source.GetBytesPerSample()) *
+                      source.GetDimension(InnerCount() + j)->GetStride();
+    if (byteOffset > CNDMultiDimImage::kMaxStoredBytes)
+        return nullptr;
+    auto image = std::make_unique<CNDMultiDimImage>();
+    if (!image->SetDescription(*m_description) || !image->AttachAsSubImage(m_source, ULONG(byteOffset)))
+        return nullptr;
+    return image;
+}
+
+void CNDILSubSpaceIterator::ReleaseSubImage(std::unique_ptr<CNDMultiDimImage> image) {
+    if (image)
+        image->SyncAccess(0);
+}

@@ -1,0 +1,314 @@
+// The file-adapter plug-in for tagged image files: uncompressed strips of 8- or 16-bit samples, one or
+// three samples per pixel, one page per plane. It reads what libtiff decodes of stripped files of those
+// kinds and refuses every other file before touching the caller's buffer.
+
+#include "platform/Utf.h"
+#include "platform/plugins/FileAdapterInterface.h"
+#include "platform/plugins/tiff/ParameterBlock.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fileadapter;
+using tiffadapter::ParameterBlockReader;
+using tiffadapter::ParameterBlockWriter;
+
+// Far more pages than any stack of the instrument; bounds the directory walk of a damaged file.
+constexpr uint32_t kMaxPages = 1u << 20;
+constexpr uint32_t kMaxSide = 1u << 20;
+
+struct Geometry {
+    uint32_t width = 0;
+    uint32_t length = 0;
+    uint16_t bits = 0;
+    uint16_t samplesPerPixel = 0;
+
+    bool operator==(const Geometry&) const = default;
+    uint64_t RowBytes() const { return uint64_t(width) * samplesPerPixel * (bits / 8); }
+    uint64_t PageBytes() const { return RowBytes() * length; }
+    bool IsSupported() const {
+        return width > 0 && length > 0 && width <= kMaxSide && length <= kMaxSide &&
+               (bits == 8 || bits == 16) && (samplesPerPixel == 1 || samplesPerPixel == 3);
+    }
+};
+
+struct TiffCloser {
+    void operator()(TIFF* file) const { TIFFClose(file); }
+};
+using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffFile Open(const char16_t* path, const char* mode) {
+    if (!path)
+        return nullptr;
+    return TiffFile(TIFFOpen(platform::Utf16ToUtf8(path).c_str(), mode));
+}
+
+// The geometry of the current page; empty for tiled, planar or otherwise unsupported pages.
+std::optional<Geometry> PageGeometry(TIFF* file) {
+    Geometry page;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    if (!TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &page.width) ||
+        !TIFFGetField(file, TIFFTAG_IMAGELENGTH, &page.length))
+        return std::nullopt;
+    TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &page.bits);
+    TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &page.samplesPerPixel);
+    TIFFGetFieldDefaulted(file, TIFFTAG_PLANARCONFIG, &planar);
+    if (!page.IsSupported() || TIFFIsTiled(file) || planar != PLANARCONFIG_CONTIG ||
+        uint64_t(TIFFScanlineSize64(file)) != page.RowBytes())
+        return std::nullopt;
+    return page;
+}
+
+struct FileLayout {
+    Geometry page;
+    uint32_t pages = 0;
+};
+
+// Every page must have the first page's geometry.
+std::optional<FileLayout> Layout(TIFF* file) {
+    FileLayout layout;
+    do {
+        const std::optional<Geometry> page = PageGeometry(file);
+        if (!page || (layout.pages > 0 && !(*page == layout.page)) || layout.pages == kMaxPages)
+            return std::nullopt;
+        layout.page = *page;
+        ++layout.pages;
+    } while (TIFFReadDirectory(file));
+    return layout;
+}
+
+bool ReadPage(TIFF* file, const Geometry& page, uint8_t* out) {
+    for (uint32_t row = 0; row < page.length; ++row)
+        if (TIFFReadScanline(file, out + row * page.RowBytes(), row, 0) < 0)
+            return false;
+    return true;
+}
+
+// The file's colour map scaled to 0..255, in the 256-entry palette buffer.
+void ReadPalette(TIFF* file, const Geometry& page, uint16_t* palette) {
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    if (page.samplesPerPixel != 1 || !TIFFGetField(file, TIFFTAG_COLORMAP, &red, &green, &blue))
+        return;
+    const size_t entries = std::min<size_t>(kReadPaletteColours, size_t(1) << page.bits);
+    for (size_t k = 0; k < entries; ++k) {
+        palette[k] = uint16_t(red[k] >> 8);
+        palette[kReadPaletteColours + k] = uint16_t(green[k] >> 8);
+        palette[2 * kReadPaletteColours + k] = uint16_t(blue[k] >> 8);
+    }
+}
+
+std::optional<Geometry> GeometryFromBlock(const ParameterBlockReader& block) {
+    const auto width = block.GetLong(u"nImageWidth");
+    const auto length = block.GetLong(u"nImageLength");
+    const auto bits = block.GetLong(u"nBitsPerSample");
+    const auto samples = block.GetLong(u"nSamplesPerPixel");
+    if (!width || !length || !bits || !samples || *width <= 0 || *length <= 0 || *bits <= 0 || *samples <= 0)
+        return std::nullopt;
+    const Geometry geometry{uint32_t(*width), uint32_t(*length), uint16_t(*bits), uint16_t(*samples)};
+    if (!geometry.IsSupported())
+        return std::nullopt;
+    return geometry;
+}
+
+// A TIFF date ("YYYY:MM:DD HH:MM:SS") only; the zero date the program sends for planes without a time
+// stamp is left out.
+std::string DateOf(const ParameterBlockReader& block) {
+    const std::string text = platform::Utf16ToUtf8(block.GetText(u"tcDateTime").value_or(u""));
+    if (text.size() != 19 || text.starts_with("0000"))
+        return {};
+    return text;
+}
+
+// Page header for a page of that geometry; the palette (3 × 2^bits entries, 0 to 255) may be null.
+bool WritePageHeader(TIFF* file, const Geometry& page, const uint16_t* palette, const std::string& date) {
+    const uint16_t photometric = page.samplesPerPixel == 3
+                                     ? PHOTOMETRIC_RGB
+                                     : (palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK);
+    const uint32_t rowsPerStrip = uint32_t(std::max<uint64_t>(1, (64u << 10) / page.RowBytes()));
+    bool done = TIFFSetField(file, TIFFTAG_IMAGEWIDTH, page.width) &&
+                TIFFSetField(file, TIFFTAG_IMAGELENGTH, page.length) &&
+                TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, page.bits) &&
+                TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, page.samplesPerPixel) &&
+                TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+                TIFFSetField(file, TIFFTAG_PHOTOMETRIC, photometric) &&
+                TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_NONE) &&
+                TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, rowsPerStrip) &&
+                TIFFSetField(file, TIFFTAG_SOFTWARE, "Varnok");
+    if (done && !date.empty())
+        done = TIFFSetField(file, TIFFTAG_DATETIME, date.c_str());
+    if (done && photometric == PHOTOMETRIC_PALETTE) {
+        const size_t entries = size_t(1) << page.bits;
+        std::vector<uint16_t> map(3 * entries);
+        for (size_t k = 0; k < map.size(); ++k)
+            map[k] = uint16_t(std::min<uint32_t>(palette[k], 255) * 257);
+        done =
+            TIFFSetField(file, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
+    }
+    return done;
+}
+
+bool WritePage(TIFF* file, const Geometry& page, const uint8_t* samples) {
+    std::vector<uint8_t> row(page.RowBytes());
+    for (uint32_t y = 0; y < page.length; ++y) {
+        // libtiff may swap bytes in the row it is given: never in the caller's samples.
+        std::memcpy(row.data(), samples + y * page.RowBytes(), row.size());
+        if (TIFFWriteScanline(file, row.data(), y, 0) < 0)
+            return false;
+    }
+    return TIFFWriteDirectory(file) != 0;
+}
+
+bool FillFormatText(char16_t* text, std::u16string_view format) {
+    if (!text)
+        return false;
+    const size_t units = std::min(format.size(), kFormatTextBytes / 2 - 1);
+    std::copy_n(format.begin(), units, text);
+    text[units] = 0;
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) bool GetDescription(const char16_t* path, uint8_t** block) {
+    if (!block)
+        return false;
+    *block = nullptr;
+    const TiffFile file = Open(path, "r");
+    if (!file)
+        return false;
+    std::vector<std::string> dates;
+    do {
+        char* date = nullptr;
+        if (TIFFGetField(file.get(), TIFFTAG_DATETIME, &date) && date)
+            dates.emplace_back(date);
+    } while (dates.size() < kMaxPages && TIFFReadDirectory(file.get()));
+    if (!TIFFSetDirectory(file.get(), 0))
+        return false;
+    const std::optional<FileLayout> layout = Layout(file.get());
+    if (!layout)
+        return false;
+    ParameterBlockWriter description;
+    description.AddLong(u"nImageWidth", int32_t(layout->page.width), u"Width");
+    description.AddLong(u"nImageLength", int32_t(layout->page.length), u"Length");
+    description.AddLong(u"nBitsPerSample", layout->page.bits, u"Bits per Sample");
+    description.AddLong(u"nFilledBitsPerSample", layout->page.bits, u"Used Bits per Sample");
+    description.AddLong(u"nSamplesPerPixel", layout->page.samplesPerPixel, u"Samples per Pixel");
+    description.AddLong(u"nLoadCount", int32_t(layout->pages), u"");
+    description.AddLong(u"nChannelCount", 1, u"");
+    description.AddText(u"tcScanMode", layout->pages > 1 ? u"xyz" : u"xy", u"ScanMode");
+    // Stamps only when every page has one, in the long form "YYYY:MM:DD,HH:MM:SS:mmm".
+    if (dates.size() == layout->pages) {
+        for (size_t i = 0; i < dates.size(); ++i) {
+            std::string stamp = dates[i];
+            if (stamp.size() != 19)
+                break;
+            stamp[10] = ',';
+            const std::u16string name = u"tcTimeStamp0_" + platform::Utf8ToUtf16(std::to_string(i));
+            description.AddText(name, platform::Utf8ToUtf16(stamp + ":000"), u"");
+        }
+    }
+    *block = description.Release();
+    return *block != nullptr;
+}
+
+__attribute__((visibility("default"))) bool GetSuppFileInfo(char16_t* text, uint8_t /*mode*/) {
+    return FillFormatText(text, u"Tagged image files (*.tif)|tif|Uncompressed strips");
+}
+
+__attribute__((visibility("default"))) bool GetSuppPartInfo(char16_t* text, uint8_t /*reserved*/) {
+    return FillFormatText(text, u"Tagged image file planes|tif|One file per plane");
+}
+
+__attribute__((visibility("default"))) bool ReadImage(const char16_t* path, const uint8_t* block,
+                                                      uint16_t* palette, void* samples,
+                                                      uint64_t sampleBytes) {
+    if (!samples)
+        return false;
+    const TiffFile file = Open(path, "r");
+    if (!file)
+        return false;
+    const std::optional<FileLayout> layout = Layout(file.get());
+    if (!layout || layout->page.PageBytes() * layout->pages != sampleBytes)
+        return false;
+    if (block) {
+        const std::optional<Geometry> expected = GeometryFromBlock(ParameterBlockReader(block));
+        if (!expected || !(*expected == layout->page))
+            return false;
+    }
+    auto* out = static_cast<uint8_t*>(samples);
+    if (!TIFFSetDirectory(file.get(), 0))
+        return false;
+    for (uint32_t page = 0; page < layout->pages; ++page) {
+        if ((page > 0 && !TIFFReadDirectory(file.get())) ||
+            !ReadPage(file.get(), layout->page, out + page * layout->page.PageBytes()))
+            return false;
+        if (page == 0 && palette)
+            ReadPalette(file.get(), layout->page, palette);
+    }
+    return true;
+}
+
+__attribute__((visibility("default"))) bool WriteImage(const char16_t* path, const uint8_t* block,
+                                                       const uint16_t* palette, const void* samples,
+                                                       uint64_t sampleBytes, uint32_t flags) {
+    if (!block || !samples)
+        return false;
+    const ParameterBlockReader description(block);
+    const std::optional<Geometry> page = GeometryFromBlock(description);
+    if (!page || page->PageBytes() != sampleBytes ||
+        (page->samplesPerPixel == 3) != ((flags & kWriteColour) != 0))
+        return false;
+    const TiffFile file = Open(path, "w");
+    if (!file)
+        return false;
+    return WritePageHeader(file.get(), *page, page->samplesPerPixel == 1 ? palette : nullptr,
+                           DateOf(description)) &&
+           WritePage(file.get(), *page, static_cast<const uint8_t*>(samples));
+}
+
+__attribute__((visibility("default"))) bool ExportImage(const char16_t* path, const uint8_t* block,
+                                                        const uint16_t* palettes, const void* samples,
+                                                        uint64_t sampleBytes, int32_t /*mode*/) {
+    if (!block || !samples)
+        return false;
+    const ParameterBlockReader description(block);
+    const auto loads = description.GetLong(u"nLoadCount");
+    const auto channels = description.GetLong(u"nChannelCount");
+    const std::optional<Geometry> page = GeometryFromBlock(description);
+    if (!page || page->bits != 8 || page->samplesPerPixel != 1 || !loads || !channels || *loads <= 0 ||
+        *channels <= 0 || uint64_t(*loads) * uint64_t(*channels) > kMaxPages ||
+        page->PageBytes() * uint64_t(*loads) * uint64_t(*channels) != sampleBytes)
+        return false;
+    const TiffFile file = Open(path, "w");
+    if (!file)
+        return false;
+    const auto* in = static_cast<const uint8_t*>(samples);
+    for (int32_t channel = 0; channel < *channels; ++channel) {
+        const uint16_t* palette = palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
+        for (int32_t load = 0; load < *loads; ++load) {
+            const uint64_t index = uint64_t(channel) * uint64_t(*loads) + uint64_t(load);
+            if (!WritePageHeader(file.get(), *page, palette, {}) ||
+                !WritePage(file.get(), *page, in + index * page->PageBytes()))
+                return false;
+        }
+    }
+    return true;
+}
+
+__attribute__((visibility("default"))) bool CheckDebug(int32_t /*level*/) {
+    return true;
+}
+
+} // extern "C"
