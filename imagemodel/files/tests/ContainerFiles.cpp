@@ -1,29 +1,14 @@
 #include "imagemodel/files/tests/ContainerFiles.h"
 
 #include "foundation/LErrorPtr.h"
+#include "platform/testing/HexFile.h"
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 std::vector<BYTE> ReadHexFixture(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
-    std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error("missing fixture " + path.string());
-    std::vector<BYTE> bytes;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string word;
-        while (words >> word) {
-            if (word.size() != 2)
-                throw std::runtime_error("bad hex word " + word + " in " + name);
-            bytes.push_back(BYTE(std::stoul(word, nullptr, 16)));
-        }
-    }
-    return bytes;
+    return platform::testing::ReadHexFile(std::filesystem::path(__FILE__).parent_path() / "data" / name);
 }
 
 std::vector<BYTE> ReadFileBytes(const std::filesystem::path& path) {
