@@ -11,18 +11,16 @@
 // The block layout is that of 32-bit Windows, written field by field.
 namespace {
 
-constexpr size_t kNameOffset = 0;
-constexpr size_t kLabelOffset = 128;
-constexpr size_t kTextOffset = 192;
-constexpr size_t kVariantOffset = 256;
+using fileadapter::kBlockCountOffset;
+using fileadapter::kBlockFirstRecordOffset;
+using fileadapter::kBlockRecordSizeOffset;
+using fileadapter::kRecordExtraOffset;
+using fileadapter::kRecordLabelOffset;
+using fileadapter::kRecordNameOffset;
+using fileadapter::kRecordTextOffset;
+using fileadapter::kRecordTypeOffset;
 // The value bytes inside the 16-byte VARIANT.
-constexpr size_t kVariantValue = 8;
-constexpr size_t kExtraOffset = 272;
-
-// Header words.
-constexpr size_t kRecordSizeOffset = 4;
-constexpr size_t kFirstRecordOffset = 12;
-constexpr size_t kCountOffset = 16;
+constexpr size_t kVariantValue = fileadapter::kRecordValueOffset - fileadapter::kRecordTypeOffset;
 
 void PutWord(BYTE* out, WORD value) {
     out[0] = BYTE(value);
@@ -73,25 +71,25 @@ std::u16string GetField(const BYTE* in, size_t units) {
 }
 
 void WriteRecord(const SIODataSub& record, BYTE* out) {
-    PutField(out + kNameOffset, record.name, SIODataSub::kNameUnits);
-    PutField(out + kLabelOffset, record.label, SIODataSub::kLabelUnits);
-    PutField(out + kTextOffset, record.text, SIODataSub::kTextUnits);
-    std::copy(record.variant.begin(), record.variant.end(), out + kVariantOffset);
+    PutField(out + kRecordNameOffset, record.name, SIODataSub::kNameUnits);
+    PutField(out + kRecordLabelOffset, record.label, SIODataSub::kLabelUnits);
+    PutField(out + kRecordTextOffset, record.text, SIODataSub::kTextUnits);
+    std::copy(record.variant.begin(), record.variant.end(), out + kRecordTypeOffset);
     for (size_t i = 0; i < record.extra.size(); ++i)
-        PutDword(out + kExtraOffset + 4 * i, record.extra[i]);
+        PutDword(out + kRecordExtraOffset + 4 * i, record.extra[i]);
 }
 
 SIODataSub ReadRecord(const BYTE* in) {
     SIODataSub record;
-    record.name = GetField(in + kNameOffset, SIODataSub::kNameUnits);
-    record.label = GetField(in + kLabelOffset, SIODataSub::kLabelUnits);
-    record.text = GetField(in + kTextOffset, SIODataSub::kTextUnits);
-    std::copy_n(in + kVariantOffset, record.variant.size(), record.variant.begin());
+    record.name = GetField(in + kRecordNameOffset, SIODataSub::kNameUnits);
+    record.label = GetField(in + kRecordLabelOffset, SIODataSub::kLabelUnits);
+    record.text = GetField(in + kRecordTextOffset, SIODataSub::kTextUnits);
+    std::copy_n(in + kRecordTypeOffset, record.variant.size(), record.variant.begin());
     // A string address in a block means nothing to its reader: the text field holds the text.
     if (record.GetType() == VT_BSTR)
         std::fill(record.variant.begin() + kVariantValue, record.variant.end(), 0);
     for (size_t i = 0; i < record.extra.size(); ++i)
-        record.extra[i] = GetDwordAt(in + kExtraOffset + 4 * i);
+        record.extra[i] = GetDwordAt(in + kRecordExtraOffset + 4 * i);
     return record;
 }
 
@@ -227,10 +225,10 @@ std::span<const BYTE> CIOValueFinder::MakeGroupBlock(DWORD group) {
 
 std::span<const BYTE> CIOValueFinder::Remember(const std::vector<const SIODataSub*>& records) {
     m_block.assign(kHeaderSize + records.size() * SIODataSub::kSize, 0);
-    PutDword(m_block.data() + kRecordSizeOffset, SIODataSub::kSize);
+    PutDword(m_block.data() + kBlockRecordSizeOffset, SIODataSub::kSize);
     // Where 32-bit Windows put the first record's address, the block holds its offset.
-    PutDword(m_block.data() + kFirstRecordOffset, kHeaderSize);
-    PutDword(m_block.data() + kCountOffset, DWORD(records.size()));
+    PutDword(m_block.data() + kBlockFirstRecordOffset, kHeaderSize);
+    PutDword(m_block.data() + kBlockCountOffset, DWORD(records.size()));
     for (size_t i = 0; i < records.size(); ++i)
         WriteRecord(*records[i], m_block.data() + kHeaderSize + i * SIODataSub::kSize);
     return m_block;
@@ -246,15 +244,16 @@ bool CIOValueFinder::FreeBlock() {
 uint64_t CIOValueFinder::GetBlockSize(std::span<const BYTE> block) {
     if (block.size() < kHeaderSize)
         return 0;
-    return uint64_t(GetDwordAt(block.data() + kCountOffset)) * GetDwordAt(block.data() + kRecordSizeOffset) +
+    return uint64_t(GetDwordAt(block.data() + kBlockCountOffset)) *
+               GetDwordAt(block.data() + kBlockRecordSizeOffset) +
            kHeaderSize;
 }
 
 bool CIOValueFinder::ParseBlock(std::span<const BYTE> block, std::vector<SIODataSub>& records) const {
     if (block.size() < kHeaderSize || GetBlockSize(block) != block.size())
         return false;
-    const DWORD recordSize = GetDwordAt(block.data() + kRecordSizeOffset);
-    const DWORD count = GetDwordAt(block.data() + kCountOffset);
+    const DWORD recordSize = GetDwordAt(block.data() + kBlockRecordSizeOffset);
+    const DWORD count = GetDwordAt(block.data() + kBlockCountOffset);
     if (count > 0 && recordSize < SIODataSub::kSize)
         return false;
     records.reserve(records.size() + count);

@@ -5,6 +5,7 @@
 
 #include "platform/classlib/CString.h"
 #include "platform/com/VariantRecord.h"
+#include "platform/plugins/FileAdapterInterface.h"
 #include "platform/wintypes.h"
 
 #include <array>
@@ -16,10 +17,10 @@
 // hold them; records added here keep one unit less, so that every field of a block they are written
 // to ends with a zero.
 struct SIODataSub {
-    static constexpr DWORD kSize = 288;
-    static constexpr size_t kNameUnits = 64;
-    static constexpr size_t kLabelUnits = 32;
-    static constexpr size_t kTextUnits = 32;
+    static constexpr DWORD kSize = DWORD(fileadapter::kRecordSize);
+    static constexpr size_t kNameUnits = fileadapter::kRecordNameUnits;
+    static constexpr size_t kLabelUnits = fileadapter::kRecordLabelUnits;
+    static constexpr size_t kTextUnits = fileadapter::kRecordTextUnits;
 
     std::u16string name;
     // An empty label keeps the parameter out of the text form.
@@ -40,7 +41,7 @@ struct SIODataSub {
 
 class CIOValueFinder {
 public:
-    static constexpr DWORD kHeaderSize = 24;
+    static constexpr DWORD kHeaderSize = DWORD(fileadapter::kBlockHeaderSize);
 
     CIOValueFinder() = default;
     CIOValueFinder(const CIOValueFinder&) = delete;

@@ -12,7 +12,6 @@
 #include "store/client/testing/PeerClientProcess.h"
 #include "store/client/testing/RealVessamoService.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -325,16 +324,7 @@ int ReadPatternAsPeer() {
 }
 
 TEST_F(MultiDimImagePeerTest, DISABLED_ReadsThePatternOfTheStarter) {
-    KetraVessamo::testing::AdoptStarterFolders();
-    int result = 20;
-    try {
-        result = ReadPatternAsPeer();
-    } catch (const KetraVessamo::CVeskException& error) {
-        std::fprintf(stderr, "peer: %s\n", error.GetDescription().ToUtf8().c_str());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "peer: %s\n", error.what());
-    }
-    KetraVessamo::testing::EndPeer(result);
+    KetraVessamo::testing::RunPeer(ReadPatternAsPeer);
 }
 
 TEST_F(MultiDimImageStoreTest, CreateDataMakesTheStridesDenseAndKeepsAnExistingStoredImage) {

@@ -53,8 +53,10 @@ std::string NumberSpec(const Spec& spec, bool keepAlternate) {
             out += f;
     if (spec.width >= 0)
         out += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        out += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        out += '.';
+        out += std::to_string(spec.precision);
+    }
     return out;
 }
 

@@ -56,6 +56,17 @@ std::unique_ptr<CNDImageDescription> Image(const wchar_t* name, const wchar_t* c
     return image;
 }
 
+// The section that describes an image made by Image().
+std::string DimensionDescription(int index) {
+    return Lines({"DIMENSION DESCRIPTION #" + std::to_string(index), "Pixel Size in Byte:  \t1",
+                  "Resolution in Bit:   \t8", "Max Value:           \t255", "Min Value:           \t0",
+                  "Label:               \tIntensity", "Number of Dimensions:\t3", "Dimension_0:    \t120",
+                  "Logical Size:    \t4", "Physical Length: \t0.0256 m", "Physical Origin: \t0 m",
+                  "Dimension_1:    \t121", "Logical Size:    \t3", "Physical Length: \t0.0192 m",
+                  "Physical Origin: \t-0.001 m", "Dimension_2:    \t6815843", "Logical Size:    \t2",
+                  "Physical Length: \t256", "Physical Origin: \t0"});
+}
+
 CScannerSettingRecord ScannerRecord(const wchar_t* identifier, const VARIANT& value, const wchar_t* unit,
                                     const wchar_t* description) {
     CScannerSettingRecord record;
@@ -160,35 +171,13 @@ TEST_F(InfoFileWriterTest, ASmallExperimentIsListedSectionBySection) {
     planes.names = {L"cells_Series002_ch00.tif", L"cells_Series002_ch01.tif"};
     ASSERT_TRUE(planes.AddTo(accumulator, header.nameUnits));
 
-    const std::string dimensions = "Number of Dimensions:\t3";
     EXPECT_EQ(
         Listing(accumulator),
         kHeader +
-            Lines({"",
-                   "EXPERIMENT INFORMATION",
-                   "Number of Images: 2",
-                   "Type:          \tSeries with 'tif'-files ",
-                   "",
-                   "DIMENSION DESCRIPTION #0",
-                   "Pixel Size in Byte:  \t1",
-                   "Resolution in Bit:   \t8",
-                   "Max Value:           \t255",
-                   "Min Value:           \t0",
-                   "Label:               \tIntensity",
-                   dimensions,
-                   "Dimension_0:    \t120",
-                   "Logical Size:    \t4",
-                   "Physical Length: \t0.0256 m",
-                   "Physical Origin: \t0 m",
-                   "Dimension_1:    \t121",
-                   "Logical Size:    \t3",
-                   "Physical Length: \t0.0192 m",
-                   "Physical Origin: \t-0.001 m",
-                   "Dimension_2:    \t6815843",
-                   "Logical Size:    \t2",
-                   "Physical Length: \t256",
-                   "Physical Origin: \t0",
-                   "Series Name:\tSeries001",
+            Lines({"", "EXPERIMENT INFORMATION", "Number of Images: 2",
+                   "Type:          \tSeries with 'tif'-files ", ""}) +
+            DimensionDescription(0) +
+            Lines({"Series Name:\tSeries001",
                    "Description:\tCells",
                    "",
                    "HARDWARE PARAMETER #0",
@@ -233,27 +222,9 @@ TEST_F(InfoFileWriterTest, ASmallExperimentIsListedSectionBySection) {
                    "Bits per Sample:  \t8",
                    "Samples per Pixel:\t1",
                    "",
-                   "*************************************** NEXT IMAGE *********************************",
-                   "DIMENSION DESCRIPTION #1",
-                   "Pixel Size in Byte:  \t1",
-                   "Resolution in Bit:   \t8",
-                   "Max Value:           \t255",
-                   "Min Value:           \t0",
-                   "Label:               \tIntensity",
-                   dimensions,
-                   "Dimension_0:    \t120",
-                   "Logical Size:    \t4",
-                   "Physical Length: \t0.0256 m",
-                   "Physical Origin: \t0 m",
-                   "Dimension_1:    \t121",
-                   "Logical Size:    \t3",
-                   "Physical Length: \t0.0192 m",
-                   "Physical Origin: \t-0.001 m",
-                   "Dimension_2:    \t6815843",
-                   "Logical Size:    \t2",
-                   "Physical Length: \t256",
-                   "Physical Origin: \t0",
-                   "Series Name:\tSeries002",
+                   "*************************************** NEXT IMAGE *********************************"}) +
+            DimensionDescription(1) +
+            Lines({"Series Name:\tSeries002",
                    "Description:\t",
                    "",
                    "HARDWARE PARAMETER #1",

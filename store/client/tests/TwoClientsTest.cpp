@@ -14,24 +14,16 @@
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoClient.h"
 #include "store/client/VessamoInterface.h"
+#include "store/client/testing/PeerClientProcess.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <array>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace KetraVessamo {
 namespace {
@@ -40,17 +32,6 @@ constexpr ULONG kWidth = 512;
 constexpr ULONG kHeight = 512;
 constexpr ULONG kPlanes = 64;
 constexpr ULONG kImageBytes = kWidth * kHeight * kPlanes * 2;
-// The second client finds the first one's folders under these names, since its own fixture points
-// the originals at a folder of its own.
-constexpr std::array<const char*, 7> kSharedVariables = {"HOME",
-                                                         "TMPDIR",
-                                                         "XDG_RUNTIME_DIR",
-                                                         "XDG_CONFIG_HOME",
-                                                         "VARNOK_REGISTRY_DIR",
-                                                         "VARNOK_DATA_DIR",
-                                                         "VARNOK_EVENT_LOG"};
-constexpr int kRequestFd = 3; // the first client's message to the second
-constexpr int kReadyFd = 4;   // the second client's answer
 
 template <typename T> struct Releaser {
     void operator()(T* object) const { object->Release(); }
@@ -90,50 +71,12 @@ int CodeOf(const std::function<void()>& request) {
     return 0;
 }
 
-class TwoClientsTest : public testing::RealVessamoServiceTest {
-protected:
-    // Starts this test program as the second client, with pipes for the two messages.
-    pid_t StartSecondClient(int& requestFd, int& readyFd) {
-        int request[2], ready[2];
-        if (pipe(request) != 0 || pipe(ready) != 0)
-            return -1;
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-            environment.emplace_back(*variable);
-        for (const char* name : kSharedVariables)
-            if (const char* value = getenv(name))
-                environment.push_back(std::string("VARNOK_PEER_") + name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = "/proc/self/exe";
-        std::string filter = "--gtest_filter=TwoClientsSecondTest.DISABLED_SecondClient";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        std::array<char*, 4> argv = {program.data(), filter.data(), disabled.data(), nullptr};
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, request[0], kRequestFd);
-        posix_spawn_file_actions_adddup2(&files, ready[1], kReadyFd);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&files);
-        close(request[0]);
-        close(ready[1]);
-        requestFd = request[1];
-        readyFd = ready[0];
-        return pid;
-    }
-};
+using TwoClientsTest = testing::RealVessamoServiceTest;
 
 TEST_F(TwoClientsTest, AnImageWrittenByOneClientIsReadByAnotherAndAStoppedServiceFailsEveryCall) {
-    int requestFd = -1, readyFd = -1;
-    const pid_t second = StartSecondClient(requestFd, readyFd);
-    ASSERT_GT(second, 0);
-    char ready = 0;
-    const bool secondConnected = read(readyFd, &ready, 1) == 1 && ready == 'R';
+    testing::PeerClientProcess second("TwoClientsSecondTest.DISABLED_SecondClient");
+    ASSERT_TRUE(second.Started());
+    const bool secondConnected = second.WaitForReady();
 
     uint64_t written = 0;
     ULONG imageId = 0;
@@ -155,14 +98,10 @@ TEST_F(TwoClientsTest, AnImageWrittenByOneClientIsReadByAnotherAndAStoppedServic
         // A writing lock tells every client that the memory changed.
         image->LockMemory(true)->Release();
     }
-    const std::string request = std::to_string(imageId) + " " + std::to_string(written) + "\n";
-    EXPECT_EQ(write(requestFd, request.data(), request.size()), ssize_t(request.size()));
-    close(requestFd);
-    close(readyFd);
-    int status = 0;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(second.Send(std::to_string(imageId) + " " + std::to_string(written)));
+    const int secondCode = second.ExitCode();
     ASSERT_TRUE(secondConnected);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second client saw other bytes";
+    EXPECT_EQ(secondCode, 0) << "the second client saw other bytes";
 
     // The service goes under the connected client: every later call fails, none waits.
     Held<CVeskObject> root(Client().InterfaceFactory()->GetElement(1));
@@ -192,9 +131,6 @@ TEST_F(TwoClientsTest, AnImageWrittenByOneClientIsReadByAnotherAndAStoppedServic
 class TwoClientsSecondTest : public platform::testing::HermeticTest {};
 
 int RunSecondClient() {
-    for (const char* name : kSharedVariables)
-        if (const char* value = getenv((std::string("VARNOK_PEER_") + name).c_str()))
-            setenv(name, value, 1);
     auto queue = std::make_shared<platform::GuiQueue>();
     int notifications = 0;
     if (!CVessamoClient::CreateAndInitInstance())
@@ -207,11 +143,9 @@ int RunSecondClient() {
             if (message == WM_NOTIFY && header.idFrom == 35000 && header.code == 10)
                 ++notifications;
         }));
-    if (write(kReadyFd, "R", 1) != 1)
+    if (!testing::TellStarterReady())
         return 11;
-    std::string request;
-    for (char c = 0; read(kRequestFd, &c, 1) == 1 && c != '\n';)
-        request += c;
+    const std::string request = testing::ReadStarterLine();
     ULONG imageId = 0;
     uint64_t expected = 0;
     if (std::sscanf(request.c_str(), "%" SCNu32 " %" SCNu64, &imageId, &expected) != 2 || imageId == 0)
@@ -243,14 +177,7 @@ int RunSecondClient() {
 }
 
 TEST_F(TwoClientsSecondTest, DISABLED_SecondClient) {
-    int result = 20;
-    try {
-        result = RunSecondClient();
-    } catch (const CVeskException& error) {
-        std::fprintf(stderr, "second client: %s\n", error.GetDescription().ToUtf8().c_str());
-    }
-    std::fflush(nullptr);
-    _exit(result);
+    testing::RunPeer(RunSecondClient);
 }
 
 } // namespace
