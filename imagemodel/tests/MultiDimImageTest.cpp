@@ -247,7 +247,7 @@ class MultiDimImageStoreTest : public KetraVessamo::testing::RealVessamoServiceT
 protected:
     MultiDimImageStoreTest() : RealVessamoServiceTest(u"imagemodel_tests") {}
 
-    // Asked of the service itself: a proxy may outlive its element for a while in this client.
+    // Asked of the service itself, which keeps a deleted element while a proxy of it lives in a client.
     static bool ElementExists(ULONG id) {
         try {
             KetraVessamo::CVeskString name;
@@ -436,6 +436,7 @@ TEST_F(MultiDimImageStoreTest, OnlyAWholeStoredImageIsWrittenRenamedLockedAndDel
     EXPECT_FALSE(image->HasData());
     EXPECT_FALSE(image->IsDataCreated());
     EXPECT_FALSE(image->GetScanState());
+    ASSERT_TRUE(WaitForProxyRelease(id)) << "a reference to the deleted image stayed";
     EXPECT_FALSE(ElementExists(id));
 }
 

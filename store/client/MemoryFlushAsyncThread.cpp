@@ -107,13 +107,12 @@ DWORD CMemoryFlushAsyncThread::Run() {
             continue;
         lock.unlock();
         piece.memory->FlushRange(piece.offset, piece.size);
+        // The last reference may close the mapping and unlock the memory on the service; the piece is
+        // done only after it, so that a waiter for the end of the flush finds the memory let go.
+        piece.lock->Release();
         lock.lock();
         m_CurrentElement = 0;
         m_IdleEvent.notify_all();
-        lock.unlock();
-        // The last reference may close the mapping and unlock the memory on the service.
-        piece.lock->Release();
-        lock.lock();
     }
 }
 

@@ -47,7 +47,8 @@ public:
     // Queues an aligned range; merged into a queued range of the same memory it touches or overlaps.
     // A range of size 0 is not queued. Starts the thread on first use.
     void QueueRange(CVeskAsyncFlushable& memory, ULONG offset, ULONG size);
-    // True once nothing of the element is queued or being flushed; false when the time-out passes first.
+    // True once nothing of the element is queued or being flushed and the flush's locks on its memory are
+    // released; false when the time-out passes first.
     bool WaitForEndOfFlush(ULONG elementId, ULONG timeoutMs);
 
 protected:

@@ -20,6 +20,12 @@ protected:
 
     static CVessamoClient& Client() { return *CVessamoClient::GetInstance(); }
 
+    // Waits until this client holds no proxy of the element any more. A change notification makes the
+    // element-update thread reload the proxy on a reference of its own; when the caller's release was
+    // not the last, the proxy goes, and with it the service's hold on the element, on that thread once
+    // its reload is done. Replaces the client's update handler; false when a reference stays a minute.
+    static bool WaitForProxyRelease(ULONG elementId);
+
 private:
     std::u16string m_application;
 };

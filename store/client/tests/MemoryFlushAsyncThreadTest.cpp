@@ -83,6 +83,8 @@ TEST_F(MemoryFlushAsyncThreadTest, MergesTouchingRangesOfOneMemoryAndSplitsLongR
         EXPECT_FALSE(flush.WaitForEndOfFlush(7, 0));
         memory.Let();
         EXPECT_TRUE(flush.WaitForEndOfFlush(7, 60000));
+        // The end of the flush has let the memory go.
+        EXPECT_EQ(memory.liveLocks, 0);
         EXPECT_TRUE(flush.WaitForEndOfFlush(8, 60000));
     }
     const std::vector<std::pair<ULONG, ULONG>> expected = {{0, 4096},
