@@ -11,6 +11,7 @@ namespace {
 
 std::mutex g_hooksLock;
 MessageBoxHandler g_messageBoxHandler;
+WaitCursorHandler g_waitCursorHandler;
 std::wstring g_applicationName;
 
 int ShowOnStandardError(const MessageBoxRequest& request) {
@@ -46,6 +47,34 @@ int DefaultButtonResult(UINT style) {
     if (type >= std::size(kButtons) || button > 2)
         return IDOK;
     return kButtons[type][button];
+}
+
+WaitCursorHandler SetWaitCursorHandler(WaitCursorHandler handler) {
+    std::lock_guard lock(g_hooksLock);
+    std::swap(handler, g_waitCursorHandler);
+    return handler;
+}
+
+namespace {
+
+void ShowWaitCursor(bool shown) {
+    WaitCursorHandler handler;
+    {
+        std::lock_guard lock(g_hooksLock);
+        handler = g_waitCursorHandler;
+    }
+    if (handler)
+        handler(shown);
+}
+
+} // namespace
+
+WaitCursor::WaitCursor() {
+    ShowWaitCursor(true);
+}
+
+WaitCursor::~WaitCursor() {
+    ShowWaitCursor(false);
 }
 
 void SetApplicationName(const std::wstring& name) {

@@ -1,6 +1,6 @@
 #pragma once
-// The one way out to the user: message boxes (and later every modal dialog) go through a handler
-// that the GUI shell installs and that tests install to record and answer them.
+// The one way out to the user: message boxes (and later every modal dialog) and the wait cursor go
+// through handlers that the GUI shell installs and that tests install to record and answer them.
 
 #include "platform/wintypes.h"
 
@@ -54,6 +54,20 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT style);
 // The answer of the box's default button, as a user pressing Enter would give it.
 int DefaultButtonResult(UINT style);
+
+// The wait cursor: the handler shows it (true) and takes it away (false); calls nest. Without a
+// handler nothing is shown.
+using WaitCursorHandler = std::function<void(bool shown)>;
+WaitCursorHandler SetWaitCursorHandler(WaitCursorHandler handler);
+
+// Shows the wait cursor while it lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The application's name, the caption of boxes that name none; the program's file name until set.
 void SetApplicationName(const std::wstring& name);

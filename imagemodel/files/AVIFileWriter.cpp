@@ -4,6 +4,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
+#include "platform/UiHooks.h"
 #include "workspace/core/MessageBox.h"
 
 #include <cstring>
@@ -268,6 +269,7 @@ bool CAVIFileWriter::WriteImage(const CNDMultiDimImage* image) {
         uint64_t(DibRowSize(LONG(std::min<uint32_t>(width, 0x7FFFFFFF)), 24)) * height >
             CAVIFrame::kMaxFrameBytes)
         return false;
+    const platform::WaitCursor wait;
     CImageDimensionIterator iterator;
     iterator.AddImage(image);
     for (const uint32_t kind : {xKind, yKind, NDKind::Channel, NDKind::LogicalChannel})

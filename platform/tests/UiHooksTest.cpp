@@ -2,6 +2,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -32,6 +33,18 @@ TEST(UiHooksTest, RecorderSeesBoxesAndAnswersInOrder) {
     EXPECT_EQ(shown[0].text, L"Save?");
     EXPECT_EQ(shown[0].style, MB_YESNO);
     EXPECT_EQ(shown[1].caption, L"Quorvel");
+}
+
+TEST(UiHooksTest, TheWaitCursorIsShownWhileItsGuardsLive) {
+    std::vector<bool> calls;
+    SetWaitCursorHandler([&](bool shown) { calls.push_back(shown); });
+    {
+        WaitCursor outer;
+        WaitCursor inner;
+    }
+    SetWaitCursorHandler(nullptr);
+    { WaitCursor unseen; }
+    EXPECT_EQ(calls, (std::vector<bool>{true, true, false, false}));
 }
 
 TEST(UiHooksTest, ApplicationNameDefaultsToTheProgram) {

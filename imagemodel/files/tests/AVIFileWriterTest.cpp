@@ -4,12 +4,14 @@
 #include "imagemodel/NDColourSchemes.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/avi/tests/AviReader.h"
+#include "platform/UiHooks.h"
 #include "platform/avi/tests/Ffprobe.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -91,7 +93,11 @@ protected:
 TEST_F(AVIExportTest, AnImageSeriesBecomesAMovieOfItsTimePoints) {
     const auto image = RedGreenSeries();
     m_boxes.Answer(IDNO);
+    std::vector<bool> waitCursor;
+    platform::SetWaitCursorHandler([&](bool shown) { waitCursor.push_back(shown); });
     ASSERT_TRUE(Export(*image));
+    platform::SetWaitCursorHandler(nullptr);
+    EXPECT_EQ(waitCursor, (std::vector<bool>{true, false}));
 
     const auto boxes = m_boxes.Shown();
     ASSERT_EQ(boxes.size(), 1u);
