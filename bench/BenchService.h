@@ -3,6 +3,7 @@
 // folder, the service program installed there on a free loopback port, and this process logged on as
 // its client. The destructor ends the client and the service and removes the folder.
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,3 +34,15 @@ int RunProgram(std::vector<std::string> arguments);
 // A stored image of x, y and z with 16-bit samples (of that many significant bits), samples not set.
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
                                                  int32_t bitsPerSample);
+
+// Runs the benchmarks of the command line with one fixture, made before the first and ended after the
+// last, reachable through current while they run.
+template <class Fixture> int RunBenchmarksWith(int argc, char** argv, Fixture*& current) {
+    benchmark::Initialize(&argc, argv);
+    Fixture fixture;
+    current = &fixture;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current = nullptr;
+    return 0;
+}

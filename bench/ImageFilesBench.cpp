@@ -133,11 +133,5 @@ BENCHMARK(BM_CopyPlaneFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Experiment experiment;
-    g_experiment = &experiment;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_experiment = nullptr;
-    return 0;
+    return RunBenchmarksWith(argc, argv, g_experiment);
 }

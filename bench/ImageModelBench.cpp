@@ -113,11 +113,5 @@ BENCHMARK(BM_SumMappedFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRe
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Store store;
-    g_store = &store;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_store = nullptr;
-    return 0;
+    return RunBenchmarksWith(argc, argv, g_store);
 }

@@ -135,11 +135,5 @@ BENCHMARK(BM_CopyFileOfTheSameSize)->Unit(benchmark::kMillisecond)->Iterations(3
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Store store;
-    g_store = &store;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_store = nullptr;
-    return 0;
+    return RunBenchmarksWith(argc, argv, g_store);
 }
