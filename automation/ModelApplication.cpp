@@ -1,6 +1,8 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/core/ModelMessages.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
 #include "platform/Utf.h"
@@ -142,12 +144,17 @@ HRESULT CModelApplication::get_Application(IMirell** application) {
     return GetChildInterface(this, IID_IMirell, reinterpret_cast<void**>(application));
 }
 
+// The program's one device tree container.
+HRESULT CModelApplication::get_HardwareTree(IDispatch** tree) {
+    if (!tree)
+        return E_POINTER;
+    IDeviceTreeContainer* container = GetDeviceTreeContainer();
+    return container->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(tree));
+}
+
 // The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_Hardware(IDispatch** hardware) {
     return MissingModel(hardware);
-}
-HRESULT CModelApplication::get_HardwareTree(IDispatch** tree) {
-    return MissingModel(tree);
 }
 HRESULT CModelApplication::get_Scanner(IDispatch** scanner) {
     return MissingModel(scanner);

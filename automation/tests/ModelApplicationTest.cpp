@@ -1,6 +1,7 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/core/ModelMessages.h"
+#include "devices/framework/Hardware.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "platform/com/ErrorInfo.h"
@@ -57,6 +58,7 @@ protected:
         CLSubscriptionRouter::CreateInstance();
     }
     void TearDown() override {
+        DeleteHardwareObjects();
         CModelApplication::Disconnect();
         CLSubscriptionRouter::DestroyInstance();
         platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
@@ -150,6 +152,13 @@ TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
     ASSERT_EQ(Call(root.Get(), u"IsInitialized", DISPATCH_PROPERTYGET, {}, &value), S_OK);
     EXPECT_EQ(value.lVal, 0);
     EXPECT_EQ(Call(root.Get(), u"Hardware", DISPATCH_PROPERTYGET, {}, &value), DISP_E_EXCEPTION);
+
+    // The program's device tree container, empty until a tree is loaded.
+    ASSERT_EQ(Call(root.Get(), u"HardwareTree", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    ASSERT_EQ(value.vt, VT_DISPATCH);
+    COleVariant count;
+    ASSERT_EQ(Call(value.pdispVal, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 0);
 }
 
 TEST_F(ModelApplicationTest, WrongArgumentsAndThrowingMembers) {
