@@ -172,4 +172,12 @@ private:
     CVeskObjectDataLockCount& m_Count;
 };
 
+// The description of one kind: its proxies come from the kind's constructor taking the element id, its
+// type tag is the kind's StaticTagName.
+template <class Kind> class TVeskKindDescription : public CVeskObject::CDescription {
+public:
+    CVeskObject* Create(ULONG elementId) override { return new Kind(elementId); }
+    CVeskString GetXMLTagName() const override { return Kind::StaticTagName; }
+};
+
 } // namespace KetraVessamo

@@ -55,10 +55,6 @@ CVeskObject_Root::CVeskObject_Root() : CVeskObject(kRootId, AcceptAll) {}
 
 // Experiment
 
-CVeskObject* CVeskObject_Experiment::CDescription::Create(ULONG elementId) {
-    return new CVeskObject_Experiment(elementId);
-}
-
 CVeskObject_Experiment::CVeskObject_Experiment(ULONG elementId) : CVeskObject(elementId, AcceptAll) {}
 
 CVeskObject_Experiment* CVeskObject_Experiment::CreateNewExperiment(const CVeskString& name) {
@@ -95,10 +91,6 @@ bool CVeskObject_Experiment::CreateVessamoElement(ULONG, const CVeskString& name
 }
 
 // Collection
-
-CVeskObject* CVeskObject_Collection::CDescription::Create(ULONG elementId) {
-    return new CVeskObject_Collection(elementId, NoChildren);
-}
 
 CVeskObject_Collection::CVeskObject_Collection(ULONG elementId, EChildTypeTest test)
     : CVeskObject(elementId, test) {}
@@ -178,10 +170,6 @@ CVeskObject_Generic* CVeskObject_Generic::CreateNewGeneric(const CVeskString& ty
 
 // Table
 
-CVeskObject* CVeskObject_Table::CDescription::Create(ULONG elementId) {
-    return new CVeskObject_Table(elementId);
-}
-
 CVeskObject_Table::CVeskObject_Table(ULONG elementId) : CVeskObject(elementId, PositiveList) {
     AddChildType(CVeskObject_TableRow::StaticTagName);
 }
@@ -217,10 +205,6 @@ bool CVeskObject_Table::GetTableName(CVeskString& name) const {
 }
 
 // Table row
-
-CVeskObject* CVeskObject_TableRow::CDescription::Create(ULONG elementId) {
-    return new CVeskObject_TableRow(elementId);
-}
 
 CVeskObject_TableRow::CVeskObject_TableRow(ULONG elementId) : CVeskObject(elementId, NegativeList) {
     AddChildType(CVeskObject_TableRow::StaticTagName);

@@ -20,11 +20,7 @@ public:
 class VESSAMO_CLIENT_API CVeskObject_Experiment : public CVeskObject {
 public:
     static CVeskString StaticTagName;
-    class VESSAMO_CLIENT_API CDescription : public CVeskObject::CDescription {
-    public:
-        CVeskObject* Create(ULONG elementId) override;
-        CVeskString GetXMLTagName() const override { return StaticTagName; }
-    };
+    using CDescription = TVeskKindDescription<CVeskObject_Experiment>;
 
     explicit CVeskObject_Experiment(ULONG elementId);
     // A new experiment under the root, holding one reference; null on failure.
@@ -46,13 +42,10 @@ private:
 class VESSAMO_CLIENT_API CVeskObject_Collection : public CVeskObject {
 public:
     static CVeskString StaticTagName;
-    class VESSAMO_CLIENT_API CDescription : public CVeskObject::CDescription {
-    public:
-        CVeskObject* Create(ULONG elementId) override;
-        CVeskString GetXMLTagName() const override { return StaticTagName; }
-    };
+    using CDescription = TVeskKindDescription<CVeskObject_Collection>;
 
-    CVeskObject_Collection(ULONG elementId, EChildTypeTest test);
+    // A proxy of an existing collection reads its test with the element's data.
+    explicit CVeskObject_Collection(ULONG elementId, EChildTypeTest test = NoChildren);
     static CVeskObject_Collection* CreateNewCollection(const CVeskString& name, EChildTypeTest test,
                                                        ULONG parentId);
     bool AddChildTypeElement(const CVeskString& typeTag);
@@ -83,11 +76,7 @@ protected:
 class VESSAMO_CLIENT_API CVeskObject_Table : public CVeskObject {
 public:
     static CVeskString StaticTagName;
-    class VESSAMO_CLIENT_API CDescription : public CVeskObject::CDescription {
-    public:
-        CVeskObject* Create(ULONG elementId) override;
-        CVeskString GetXMLTagName() const override { return StaticTagName; }
-    };
+    using CDescription = TVeskKindDescription<CVeskObject_Table>;
 
     explicit CVeskObject_Table(ULONG elementId);
     static CVeskObject_Table* CreateNewTable(const CVeskString& name, const CVeskString& columnDescriptionXml,
@@ -116,11 +105,7 @@ struct VESSAMO_CLIENT_API SDCTableRowEntryInfo {
 class VESSAMO_CLIENT_API CVeskObject_TableRow : public CVeskObject {
 public:
     static CVeskString StaticTagName;
-    class VESSAMO_CLIENT_API CDescription : public CVeskObject::CDescription {
-    public:
-        CVeskObject* Create(ULONG elementId) override;
-        CVeskString GetXMLTagName() const override { return StaticTagName; }
-    };
+    using CDescription = TVeskKindDescription<CVeskObject_TableRow>;
 
     explicit CVeskObject_TableRow(ULONG elementId);
     // A row under the table, its values taken from the source element when the table names a child

@@ -18,10 +18,6 @@ const char16_t* const kAttachmentTag = u"Attachment";
 
 } // namespace
 
-CVeskObject* CVeskObject_Image::CDescription::Create(ULONG elementId) {
-    return new CVeskObject_Image(elementId);
-}
-
 CVeskObject_Image::~CVeskObject_Image() {
     m_pMemory->Release();
 }

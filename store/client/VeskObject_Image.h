@@ -18,11 +18,7 @@ class CVeskMemoryInterface;
 class VESSAMO_CLIENT_API CVeskObject_Image : public CVeskObject, public CVeskImage {
 public:
     static CVeskString StaticTagName;
-    class VESSAMO_CLIENT_API CDescription : public CVeskObject::CDescription {
-    public:
-        CVeskObject* Create(ULONG elementId) override;
-        CVeskString GetXMLTagName() const override { return StaticTagName; }
-    };
+    using CDescription = TVeskKindDescription<CVeskObject_Image>;
 
     explicit CVeskObject_Image(ULONG elementId);
     ~CVeskObject_Image() override;

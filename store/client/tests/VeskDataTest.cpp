@@ -5,6 +5,7 @@
 #include "store/client/VeskImageDescription.h"
 #include "store/client/VeskStringVector.h"
 #include "store/client/VeskTimeStampList.h"
+#include "store/client/tests/NoteAttachment.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -304,20 +305,7 @@ TEST_F(VeskStringVectorTest, HoldsItsColumnsAndRefusesOthers) {
     EXPECT_EQ(vector.GetNumberOfColumns(), 0);
 }
 
-class NoteAttachment : public CVeskAttachment {
-public:
-    CVeskString GetName() const override { return u"Note"; }
-    CVeskString GetApplication() const override { return u"Quorvel"; }
-    CXML_DOMNode ToXML() const override {
-        CXML_DOMNode node = CreateAttachmentNode();
-        node.SetAttribute(u"Text", text);
-        return node;
-    }
-    bool FromXML(const CXML_DOMNode& node) override {
-        return CheckAttachmentNode(node) && node.GetAttribute(u"Text", text);
-    }
-    CVeskString text;
-};
+using testing::NoteAttachment;
 
 class VeskAttachmentTest : public platform::testing::HermeticTest {};
 

@@ -6,6 +6,7 @@
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoInterface.h"
 #include "store/client/testing/RealVessamoService.h"
+#include "store/client/tests/NoteAttachment.h"
 
 #include <cmath>
 #include <cstring>
@@ -64,20 +65,7 @@ CVeskImageDescription Bytes(ULONG count) {
     return description;
 }
 
-class NoteAttachment : public CVeskAttachment {
-public:
-    CVeskString GetName() const override { return u"Note"; }
-    CVeskString GetApplication() const override { return u"store_client_tests"; }
-    CXML_DOMNode ToXML() const override {
-        CXML_DOMNode node = CreateAttachmentNode();
-        node.SetAttribute(u"Text", text);
-        return node;
-    }
-    bool FromXML(const CXML_DOMNode& node) override {
-        return CheckAttachmentNode(node) && node.GetAttribute(u"Text", text);
-    }
-    CVeskString text;
-};
+using testing::NoteAttachment;
 
 // Records the pieces a save or load copies, from the share of bytes it reports.
 class PieceRecorder : public CVeskLoadSaveCallback {
