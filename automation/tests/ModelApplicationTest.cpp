@@ -6,10 +6,16 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/OleVariant.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
 #include <vector>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -74,26 +80,6 @@ protected:
                   S_OK);
         return root;
     }
-
-    // A call by name as a macro makes it; named arguments follow the member's name.
-    static HRESULT Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> lastFirst,
-                        VARIANT* result, std::vector<const char16_t*> argNames = {},
-                        EXCEPINFO* exception = nullptr) {
-        std::vector<const OLECHAR*> names{member};
-        names.insert(names.end(), argNames.begin(), argNames.end());
-        std::vector<DISPID> ids(names.size());
-        const HRESULT found =
-            object->GetIDsOfNames(IID_NULL, names.data(), UINT(names.size()), 0, ids.data());
-        if (FAILED(found))
-            return found;
-        std::vector<DISPID> named(ids.begin() + 1, ids.end());
-        if (flags == DISPATCH_PROPERTYPUT)
-            named.insert(named.begin(), DISPID_PROPERTYPUT);
-        if (result)
-            VariantClear(result); // Invoke writes the result over whatever the slot held
-        DISPPARAMS params{lastFirst.data(), named.data(), UINT(lastFirst.size()), UINT(named.size())};
-        return object->Invoke(ids[0], IID_NULL, 0, flags, &params, result, exception, nullptr);
-    }
 };
 
 TEST_F(ModelApplicationTest, TwoClientsGetOneRootAndItOutlivesTheirReleases) {
@@ -106,9 +92,9 @@ TEST_F(ModelApplicationTest, TwoClientsGetOneRootAndItOutlivesTheirReleases) {
     EXPECT_EQ(first.Get(), second.Get());
     EXPECT_EQ(first.Get(), static_cast<IDispatch*>(CModelApplication::GetInstance()->GetInterface()));
 
-    COleVariant application;
-    ASSERT_EQ(Call(first.Get(), u"Application", DISPATCH_PROPERTYGET, {}, &application), S_OK);
-    EXPECT_EQ(application.pdispVal, first.Get());
+    Outcome application = GetProperty(first.Get(), u"Application");
+    ASSERT_EQ(application.hr, S_OK);
+    EXPECT_EQ(application.result.pdispVal, first.Get());
     EXPECT_EQ(module.GetLockCount(), 3); // every reference a client holds keeps the server alive
 
     IUnknown* outer = first.Get();
@@ -118,12 +104,10 @@ TEST_F(ModelApplicationTest, TwoClientsGetOneRootAndItOutlivesTheirReleases) {
 
     first.Release();
     second.Release();
-    application.Clear();
+    application.result.Clear();
     EXPECT_EQ(module.GetLockCount(), 0);
     CModelApplication::GetInstance()->SetModule(nullptr);
-    COleVariant visible;
-    EXPECT_EQ(Call(CModelApplication::GetInstance()->GetInterface(), u"Visible", DISPATCH_PROPERTYGET, {},
-                   &visible),
+    EXPECT_EQ(GetProperty(CModelApplication::GetInstance()->GetInterface(), u"Visible").hr,
               S_OK); // the last release left the object alive
 }
 
@@ -131,56 +115,57 @@ TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
     CComPtr<IClassFactory> factory;
     CComPtr<IDispatch> root = CreateRoot(factory);
     FlagRecorder recorder;
-    COleVariant value;
 
-    ASSERT_EQ(Call(root.Get(), u"continueonerror", DISPATCH_PROPERTYGET, {}, &value), S_OK);
-    EXPECT_EQ(value.lVal, 0);
-    ASSERT_EQ(Call(root.Get(), u"ContinueOnError", DISPATCH_PROPERTYPUT, {COleVariant(L"7")}, nullptr), S_OK);
-    ASSERT_EQ(Call(root.Get(), u"ContinueOnError", DISPATCH_PROPERTYGET, {}, &value), S_OK);
-    EXPECT_EQ(value.lVal, 1);
+    Outcome unset = GetProperty(root.Get(), u"continueonerror");
+    ASSERT_EQ(unset.hr, S_OK);
+    EXPECT_EQ(unset.result.lVal, 0);
+    ASSERT_EQ(PutProperty(root.Get(), u"ContinueOnError", COleVariant(L"7")).hr, S_OK);
+    Outcome set = GetProperty(root.Get(), u"ContinueOnError");
+    ASSERT_EQ(set.hr, S_OK);
+    EXPECT_EQ(set.result.lVal, 1);
 
-    ASSERT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(1))}, nullptr), S_OK);
-    ASSERT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(0))}, nullptr, {u"newVal"}),
-              S_OK);
+    ASSERT_EQ(CallByName(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(1))}).hr, S_OK);
+    ASSERT_EQ(
+        CallByName(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {}, {{u"newVal", COleVariant(LONG(0))}}).hr,
+        S_OK);
     EXPECT_EQ(recorder.flags, (std::vector<bool>{true, false}));
 
     // Named arguments in any order; a group other than user or company loads nothing.
-    ASSERT_EQ(Call(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD,
-                   {COleVariant(L"Standard"), COleVariant(LONG(3))}, nullptr, {u"Name", u"Group"}),
+    ASSERT_EQ(CallByName(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD, {},
+                         {{u"Name", COleVariant(L"Standard")}, {u"Group", COleVariant(LONG(3))}})
+                  .hr,
               S_FALSE);
 
-    ASSERT_EQ(Call(root.Get(), u"IsInitialized", DISPATCH_PROPERTYGET, {}, &value), S_OK);
-    EXPECT_EQ(value.lVal, 0);
-    EXPECT_EQ(Call(root.Get(), u"Hardware", DISPATCH_PROPERTYGET, {}, &value), DISP_E_EXCEPTION);
+    Outcome initialized = GetProperty(root.Get(), u"IsInitialized");
+    ASSERT_EQ(initialized.hr, S_OK);
+    EXPECT_EQ(initialized.result.lVal, 0);
+    EXPECT_EQ(GetProperty(root.Get(), u"Hardware").hr, DISP_E_EXCEPTION);
 
     // The program's device tree container, empty until a tree is loaded.
-    ASSERT_EQ(Call(root.Get(), u"HardwareTree", DISPATCH_PROPERTYGET, {}, &value), S_OK);
-    ASSERT_EQ(value.vt, VT_DISPATCH);
-    COleVariant count;
-    ASSERT_EQ(Call(value.pdispVal, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
-    EXPECT_EQ(count.lVal, 0);
+    Outcome tree = GetProperty(root.Get(), u"HardwareTree");
+    ASSERT_EQ(tree.hr, S_OK);
+    ASSERT_EQ(tree.result.vt, VT_DISPATCH);
+    Outcome count = GetProperty(tree.result.pdispVal, u"Count");
+    ASSERT_EQ(count.hr, S_OK);
+    EXPECT_EQ(count.result.lVal, 0);
 }
 
 TEST_F(ModelApplicationTest, WrongArgumentsAndThrowingMembers) {
     CComPtr<IClassFactory> factory;
     CComPtr<IDispatch> root = CreateRoot(factory);
-    COleVariant value;
-    EXPECT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(L"yes")}, nullptr),
+    EXPECT_EQ(CallByName(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(L"yes")}).hr,
               DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(Call(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {}, nullptr), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(Call(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD, {COleVariant(LONG(1))},
-                   nullptr, {u"NoSuchParameter"}),
+    EXPECT_EQ(CallByName(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {}).hr, DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(CallByName(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD, {},
+                         {{u"NoSuchParameter", COleVariant(LONG(1))}})
+                  .hr,
               DISP_E_UNKNOWNNAME);
-    EXPECT_EQ(Call(root.Get(), u"Launch", DISPATCH_METHOD, {}, nullptr), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(CallByName(root.Get(), u"Launch", DISPATCH_METHOD, {}).hr, DISP_E_UNKNOWNNAME);
 
-    EXCEPINFO exception{};
-    ASSERT_EQ(Call(root.Get(), u"ActiveExperiment", DISPATCH_PROPERTYGET, {}, &value, {}, &exception),
-              DISP_E_EXCEPTION);
-    EXPECT_EQ(platform::BstrToWide(exception.bstrSource), L"Mirell.Application");
-    EXPECT_EQ(platform::BstrToWide(exception.bstrDescription), L"No Active Experiment !");
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+    Outcome noExperiment = GetProperty(root.Get(), u"ActiveExperiment");
+    ASSERT_EQ(noExperiment.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(noExperiment.source, L"Mirell.Application");
+    EXPECT_EQ(noExperiment.description, L"No Active Experiment !");
 
     // A direct caller finds the same text as the thread's error information.
     IDispatch* experiment = root.Get();
@@ -195,7 +180,7 @@ TEST_F(ModelApplicationTest, WrongArgumentsAndThrowingMembers) {
     SysFreeString(source);
 
     // Initialize finds no device: the error comes after the models were initialised.
-    EXPECT_EQ(Call(root.Get(), u"Initialize", DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+    EXPECT_EQ(CallByName(root.Get(), u"Initialize", DISPATCH_METHOD, {}).hr, DISP_E_EXCEPTION);
     EXPECT_TRUE(CModelApplication::GetInstance()->WaitForInitialized(0));
     EXPECT_TRUE(CModelApplication::GetInstance()->IsInitialized());
 }

@@ -6,6 +6,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/com/OleVariant.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@ using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
 using platform::com::ParamInfo;
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -159,27 +164,6 @@ protected:
         EXPECT_EQ(g_liveNodes, 0);
         HermeticTest::TearDown();
     }
-
-    // One call by name, as a macro makes it: names resolved first, arguments last first.
-    static HRESULT Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args,
-                        VARIANT* result, std::vector<const char16_t*> argNames = {},
-                        EXCEPINFO* exception = nullptr, UINT* argError = nullptr) {
-        std::vector<const OLECHAR*> names{member};
-        names.insert(names.end(), argNames.begin(), argNames.end());
-        std::vector<DISPID> ids(names.size());
-        const HRESULT found =
-            object->GetIDsOfNames(IID_NULL, names.data(), UINT(names.size()), 0, ids.data());
-        if (FAILED(found))
-            return found;
-        std::vector<DISPID> named(ids.begin() + 1, ids.end());
-        DISPID put = DISPID_PROPERTYPUT;
-        if (flags == DISPATCH_PROPERTYPUT)
-            named.insert(named.begin(), put);
-        if (result)
-            VariantClear(result); // Invoke writes the result over whatever the slot held
-        DISPPARAMS params{args.data(), named.data(), UINT(args.size()), UINT(named.size())};
-        return object->Invoke(ids[0], IID_NULL, 0, flags, &params, result, exception, argError);
-    }
 };
 
 TEST_F(ModelTest, TreeDrivenThroughDispatchByName) {
@@ -190,29 +174,30 @@ TEST_F(ModelTest, TreeDrivenThroughDispatchByName) {
     ASSERT_TRUE(dispatch);
     root->Release(); // the client's pointer now holds the tree
 
-    COleVariant result;
-    ASSERT_EQ(Call(dispatch.Get(), u"Name", DISPATCH_PROPERTYPUT, {COleVariant(L"stage")}, nullptr), S_OK);
-    ASSERT_EQ(Call(dispatch.Get(), u"name", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(platform::BstrToWide(result.bstrVal), L"stage");
-    ASSERT_EQ(Call(dispatch.Get(), u"Count", DISPATCH_PROPERTYPUT, {COleVariant(L"4")}, nullptr), S_OK);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"Name", COleVariant(L"stage")).hr, S_OK);
+    Outcome name = GetProperty(dispatch.Get(), u"name");
+    ASSERT_EQ(name.hr, S_OK);
+    EXPECT_EQ(platform::BstrToWide(name.result.bstrVal), L"stage");
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"Count", COleVariant(L"4")).hr, S_OK);
 
     // Optional argument left out, then given by name.
-    ASSERT_EQ(Call(dispatch.Get(), u"Scale", DISPATCH_METHOD, {COleVariant(2.5)}, &result), S_OK);
-    EXPECT_EQ(result.dblVal, 20.0);
-    ASSERT_EQ(Call(dispatch.Get(), u"Scale", DISPATCH_METHOD, {COleVariant(LONG(1)), COleVariant(2.0)},
-                   &result, {u"offset", u"factor"}),
-              S_OK);
-    EXPECT_EQ(result.dblVal, 9.0);
+    Outcome defaulted = CallByName(dispatch.Get(), u"Scale", DISPATCH_METHOD, {COleVariant(2.5)});
+    ASSERT_EQ(defaulted.hr, S_OK);
+    EXPECT_EQ(defaulted.result.dblVal, 20.0);
+    Outcome named = CallByName(dispatch.Get(), u"Scale", DISPATCH_METHOD, {},
+                               {{u"offset", COleVariant(LONG(1))}, {u"factor", COleVariant(2.0)}});
+    ASSERT_EQ(named.hr, S_OK);
+    EXPECT_EQ(named.result.dblVal, 9.0);
 
     // The child reached through the tree answers its own members.
-    ASSERT_EQ(Call(dispatch.Get(), u"Child", DISPATCH_PROPERTYGET, {COleVariant(LONG(0))}, &result), S_OK);
-    ASSERT_EQ(result.vt, VT_DISPATCH);
-    COleVariant childName;
-    EXPECT_EQ(Call(result.pdispVal, u"Name", DISPATCH_PROPERTYGET, {}, &childName), S_OK);
-    EXPECT_EQ(platform::BstrToWide(childName.bstrVal), L"node");
+    Outcome firstChild = GetProperty(dispatch.Get(), u"Child", {COleVariant(LONG(0))});
+    ASSERT_EQ(firstChild.hr, S_OK);
+    ASSERT_EQ(firstChild.result.vt, VT_DISPATCH);
+    Outcome childName = GetProperty(firstChild.result.pdispVal, u"Name");
+    EXPECT_EQ(childName.hr, S_OK);
+    EXPECT_EQ(platform::BstrToWide(childName.result.bstrVal), L"node");
     // A missing child: the member answers E_FAIL, which a late-bound caller sees as a failed call.
-    EXPECT_EQ(Call(dispatch.Get(), u"Child", DISPATCH_PROPERTYGET, {COleVariant(LONG(1))}, &result),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"Child", {COleVariant(LONG(1))}).hr, DISP_E_EXCEPTION);
     IDispatch* missing = dispatch.Get();
     EXPECT_EQ(child->get_Child(0, &missing), E_FAIL);
     EXPECT_EQ(missing, nullptr);
@@ -221,27 +206,22 @@ TEST_F(ModelTest, TreeDrivenThroughDispatchByName) {
 TEST_F(ModelTest, WrongCallsAreAnsweredWithTheStandardCodes) {
     auto* node = new CTestNode;
     IDispatch* dispatch = node->GetInterface();
-    COleVariant result;
-    UINT argError = 99;
-    EXPECT_EQ(
-        Call(dispatch, u"Scale", DISPATCH_METHOD, {COleVariant(L"abc")}, &result, {}, nullptr, &argError),
-        DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(argError, 0u);
-    EXPECT_EQ(Call(dispatch, u"Scale", DISPATCH_METHOD, {}, &result), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(Call(dispatch, u"Scale", DISPATCH_METHOD, {COleVariant(LONG(1))}, &result, {u"offset"}),
+    Outcome mismatch = CallByName(dispatch, u"Scale", DISPATCH_METHOD, {COleVariant(L"abc")});
+    EXPECT_EQ(mismatch.hr, DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(mismatch.argumentError, 0u);
+    EXPECT_EQ(CallByName(dispatch, u"Scale", DISPATCH_METHOD, {}).hr, DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(CallByName(dispatch, u"Scale", DISPATCH_METHOD, {}, {{u"offset", COleVariant(LONG(1))}}).hr,
               DISP_E_PARAMNOTOPTIONAL);
-    EXPECT_EQ(Call(dispatch, u"Scale", DISPATCH_METHOD,
-                   {COleVariant(1.0), COleVariant(1.0), COleVariant(1.0)}, &result),
+    EXPECT_EQ(CallByName(dispatch, u"Scale", DISPATCH_METHOD,
+                         {COleVariant(1.0), COleVariant(1.0), COleVariant(1.0)})
+                  .hr,
               DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(Call(dispatch, u"NoSuchMember", DISPATCH_METHOD, {}, &result), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(CallByName(dispatch, u"NoSuchMember", DISPATCH_METHOD, {}).hr, DISP_E_UNKNOWNNAME);
 
-    EXCEPINFO exception{};
-    EXPECT_EQ(Call(dispatch, u"Fail", DISPATCH_METHOD, {}, &result, {}, &exception), DISP_E_EXCEPTION);
-    EXPECT_EQ(platform::BstrToWide(exception.bstrDescription), L"Node failed");
-    EXPECT_EQ(platform::BstrToWide(exception.bstrSource), L"Model");
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+    Outcome failed = CallByName(dispatch, u"Fail", DISPATCH_METHOD, {});
+    EXPECT_EQ(failed.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(failed.description, L"Node failed");
+    EXPECT_EQ(failed.source, L"Model");
     node->Release();
 }
 

@@ -8,8 +8,14 @@
 #include "devices/framework/tests/TreeTestDevices.h"
 #include "foundation/LSubscriber.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -99,9 +105,9 @@ TEST_F(DeviceBaseTest, StateCountsErrorAboveInitialised) {
     EXPECT_EQ(driver.GetState(), 2);
     EXPECT_EQ(driver.GetStateNow(), 2);
 
-    COleVariant state;
-    ASSERT_EQ(Call(DispatchOf(driver).Get(), u"State", DISPATCH_PROPERTYGET, {}, &state), S_OK);
-    EXPECT_EQ(state.lVal, 1); // the error does not show to clients
+    Outcome state = GetProperty(DispatchOf(driver).Get(), u"State");
+    ASSERT_EQ(state.hr, S_OK);
+    EXPECT_EQ(state.result.lVal, 1); // the error does not show to clients
 }
 
 TEST_F(DeviceBaseTest, CheckInitializedNamesTheDevice) {
@@ -171,21 +177,23 @@ TEST_F(DeviceBaseTest, AutomationMembersOfEveryDevice) {
     CTestLaserDriver driver;
     driver.SetID(2);
     CComPtr<IDispatch> dispatch = DispatchOf(driver);
-    COleVariant result;
 
-    ASSERT_EQ(Call(dispatch.Get(), u"Name", DISPATCH_PROPERTYPUT, {COleVariant(L"Argon")}), S_OK);
-    ASSERT_EQ(Call(dispatch.Get(), u"Name", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(Text(result), L"Argon");
-    ASSERT_EQ(Call(dispatch.Get(), u"ID", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.lVal, 2);
-    ASSERT_EQ(Call(dispatch.Get(), u"Class", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(Text(result), L"CTestLaserDriver");
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"Name", COleVariant(L"Argon")).hr, S_OK);
+    Outcome name = GetProperty(dispatch.Get(), u"Name");
+    ASSERT_EQ(name.hr, S_OK);
+    EXPECT_EQ(Text(name.result), L"Argon");
+    Outcome id = GetProperty(dispatch.Get(), u"ID");
+    ASSERT_EQ(id.hr, S_OK);
+    EXPECT_EQ(id.result.lVal, 2);
+    Outcome className = GetProperty(dispatch.Get(), u"Class");
+    ASSERT_EQ(className.hr, S_OK);
+    EXPECT_EQ(Text(className.result), L"CTestLaserDriver");
 
     // Called early-bound: the late-bound layer does not yet hand a VARIANT result to the member.
-    result.Clear();
-    ASSERT_EQ(driver.get_State_Choices(&result), S_OK);
+    COleVariant choices;
+    ASSERT_EQ(driver.get_State_Choices(&choices), S_OK);
     CPropertyChoices states;
-    states.SetFromVariant(result);
+    states.SetFromVariant(choices);
     ASSERT_EQ(states.GetSize(), 2);
     EXPECT_EQ(states.GetAt(0).GetText(), CString(L"not initialized"));
     EXPECT_EQ(states.GetAt(0).GetValue(), 0);
@@ -195,8 +203,9 @@ TEST_F(DeviceBaseTest, AutomationMembersOfEveryDevice) {
     {
         CDevicePtr<CTestLaserDriver> first(&driver);
         CDevicePtr<CTestLaserDriver> second(&driver);
-        ASSERT_EQ(Call(dispatch.Get(), u"RefCount", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-        EXPECT_EQ(result.lVal, 2);
+        Outcome references = GetProperty(dispatch.Get(), u"RefCount");
+        ASSERT_EQ(references.hr, S_OK);
+        EXPECT_EQ(references.result.lVal, 2);
     }
     EXPECT_EQ(driver.GetPointerCount(), 0);
 }
@@ -205,17 +214,18 @@ TEST_F(DeviceBaseTest, CalibrationIsRequestedOnlyFromCalibrateableDevices) {
     CalibrationRequests requests;
     CTestLaserDriver driver;
     CComPtr<IDispatch> dispatch = DispatchOf(driver);
-    COleVariant result;
 
-    ASSERT_EQ(Call(dispatch.Get(), u"Calibrateable", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.lVal, 0);
+    Outcome before = GetProperty(dispatch.Get(), u"Calibrateable");
+    ASSERT_EQ(before.hr, S_OK);
+    EXPECT_EQ(before.result.lVal, 0);
     EXPECT_EQ(driver.DoCalibration(), E_FAIL);
     EXPECT_TRUE(requests.devices.empty());
 
     driver.SetCalibrateable(true);
-    ASSERT_EQ(Call(dispatch.Get(), u"Calibrateable", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.lVal, -1);
-    EXPECT_EQ(Call(dispatch.Get(), u"DoCalibration", DISPATCH_METHOD), S_OK);
+    Outcome after = GetProperty(dispatch.Get(), u"Calibrateable");
+    ASSERT_EQ(after.hr, S_OK);
+    EXPECT_EQ(after.result.lVal, -1);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"DoCalibration", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(requests.devices, std::vector<CDevice*>{&driver});
 }
 
@@ -226,15 +236,17 @@ TEST_F(DeviceBaseTest, ChildrenAreReachedByIntegerPosition) {
     CDevice* second = container.AddDevice(root, CDeviceOwner(new CTestShutter));
     container.AddDevice(first, CDeviceOwner(new CTestShutter));
     CComPtr<IDispatch> dispatch = DispatchOf(*root);
-    COleVariant result;
 
-    ASSERT_EQ(Call(dispatch.Get(), u"SubNodes", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.lVal, 2);
-    ASSERT_EQ(Call(dispatch.Get(), u"TotalSubNodes", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.lVal, 3);
-    ASSERT_EQ(Call(dispatch.Get(), u"Item", DISPATCH_PROPERTYGET, {COleVariant(LONG(1))}, &result), S_OK);
-    ASSERT_EQ(result.vt, VT_DISPATCH);
-    EXPECT_EQ(CDevice::FromDispatch(result.pdispVal), second);
+    Outcome subNodes = GetProperty(dispatch.Get(), u"SubNodes");
+    ASSERT_EQ(subNodes.hr, S_OK);
+    EXPECT_EQ(subNodes.result.lVal, 2);
+    Outcome totalSubNodes = GetProperty(dispatch.Get(), u"TotalSubNodes");
+    ASSERT_EQ(totalSubNodes.hr, S_OK);
+    EXPECT_EQ(totalSubNodes.result.lVal, 3);
+    Outcome item = GetProperty(dispatch.Get(), u"Item", {COleVariant(LONG(1))});
+    ASSERT_EQ(item.hr, S_OK);
+    ASSERT_EQ(item.result.vt, VT_DISPATCH);
+    EXPECT_EQ(CDevice::FromDispatch(item.result.pdispVal), second);
 
     LONG byReference = 1;
     VARIANT reference;
@@ -264,9 +276,8 @@ TEST_F(DeviceBaseTest, AddingAnUnknownClassFailsAndAddsNothing) {
     EXPECT_EQ(root->Add(name, added.Put()), E_FAIL);
     SysFreeString(name);
     EXPECT_FALSE(added);
-    COleVariant result;
     EXPECT_EQ(
-        Call(DispatchOf(*root).Get(), u"Add", DISPATCH_METHOD, {COleVariant(L"CNoSuchDevice")}, &result),
+        CallByName(DispatchOf(*root).Get(), u"Add", DISPATCH_METHOD, {COleVariant(L"CNoSuchDevice")}).hr,
         DISP_E_EXCEPTION);
     EXPECT_EQ(container.GetCount(), 1);
 }
@@ -291,9 +302,9 @@ TEST_F(DeviceBaseTest, ClientsSeeOnlyIDispatchAndTheMostDerivedInterface) {
 TEST_F(DeviceBaseTest, ReleasingClientsNeverDeletesATreeDevice) {
     CDeviceOwner driver(new CTestLaserDriver);
     CComPtr<IDispatch>(DispatchOf(*driver)).Release();
-    COleVariant name;
-    EXPECT_EQ(Call(DispatchOf(*driver).Get(), u"Name", DISPATCH_PROPERTYGET, {}, &name), S_OK);
-    EXPECT_EQ(Text(name), L"TestLaserDriver 0");
+    Outcome name = GetProperty(DispatchOf(*driver).Get(), u"Name");
+    EXPECT_EQ(name.hr, S_OK);
+    EXPECT_EQ(Text(name.result), L"TestLaserDriver 0");
 }
 
 TEST_F(DeviceBaseTest, ADeviceDeletedWhileAClientHoldsItFailsCleanly) {
@@ -304,8 +315,7 @@ TEST_F(DeviceBaseTest, ADeviceDeletedWhileAClientHoldsItFailsCleanly) {
 
     CDevice::Delete(driver);
     EXPECT_EQ(CDevice::FromHandle(handle), nullptr);
-    COleVariant result;
-    EXPECT_EQ(Call(client.Get(), u"Name", DISPATCH_PROPERTYGET, {}, &result), DISP_E_EXCEPTION);
+    EXPECT_EQ(GetProperty(client.Get(), u"Name").hr, DISP_E_EXCEPTION);
     BSTR name = nullptr;
     EXPECT_EQ(driver->get_Name(&name), CO_E_OBJNOTCONNECTED);
     client.Release(); // the last reference frees it; the sanitizer reports a leak otherwise

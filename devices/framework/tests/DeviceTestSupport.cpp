@@ -19,22 +19,6 @@ void DeviceTest::TearDown() {
     DeviceLibraryTest::TearDown();
 }
 
-HRESULT DeviceTest::Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args,
-                         VARIANT* result) {
-    const OLECHAR* names[] = {member};
-    DISPID dispid = 0;
-    const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid);
-    if (FAILED(found))
-        return found;
-    std::reverse(args.begin(), args.end());
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.data(), flags == DISPATCH_PROPERTYPUT ? &put : nullptr, UINT(args.size()),
-                      flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    if (result)
-        VariantClear(result);
-    return object->Invoke(dispid, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
-}
-
 std::optional<DeviceTest::ThrownError> DeviceTest::ErrorOf(const std::function<void()>& action) {
     try {
         action();

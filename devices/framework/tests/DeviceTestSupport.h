@@ -1,6 +1,6 @@
 #pragma once
 // What the device tests share: a fixture with the device interfaces registered, a bus router, recorded
-// message boxes and message texts with placeholders; late-bound calls by member name; archive bytes.
+// message boxes and message texts with placeholders; archive bytes.
 
 #include "automation/core/testing/DeviceLibraryTest.h"
 #include "foundation/LErrorCodes.h"
@@ -19,10 +19,6 @@ class DeviceTest : public DeviceLibraryTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // A call by name through IDispatch::Invoke, as a script makes it; arguments in declared order.
-    static HRESULT Call(IDispatch* object, const char16_t* member, WORD flags, std::vector<VARIANT> args = {},
-                        VARIANT* result = nullptr);
 
     // The code and text of the error the action throws; nullopt when it throws none.
     struct ThrownError {

@@ -4,9 +4,14 @@
 #include "devices/framework/PropertyChoices.h"
 #include "devices/framework/tests/DeviceTestSupport.h"
 #include "devices/framework/tests/TreeTestDevices.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -94,21 +99,22 @@ TEST_F(LogicalDeviceTest, ARemovedDriverIsForgottenAndItsNameKept) {
 
 TEST_F(LogicalDeviceTest, DriverLinkThroughAutomation) {
     CComPtr<IDispatch> dispatch = DispatchOf(*unit);
-    COleVariant result;
-    ASSERT_EQ(Call(dispatch.Get(), u"PhysicalDevice", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(result.vt, VT_DISPATCH);
-    EXPECT_EQ(result.pdispVal, nullptr);
+    Outcome unlinked = GetProperty(dispatch.Get(), u"PhysicalDevice");
+    ASSERT_EQ(unlinked.hr, S_OK);
+    EXPECT_EQ(unlinked.result.vt, VT_DISPATCH);
+    EXPECT_EQ(unlinked.result.pdispVal, nullptr);
 
     VARIANT driver;
     driver.vt = VT_DISPATCH;
     driver.pdispVal = laser->GetDispatch();
-    ASSERT_EQ(Call(dispatch.Get(), u"PhysicalDevice", DISPATCH_PROPERTYPUT, {driver}), S_OK);
-    ASSERT_EQ(Call(dispatch.Get(), u"PhysicalDevice", DISPATCH_PROPERTYGET, {}, &result), S_OK);
-    EXPECT_EQ(CDevice::FromDispatch(result.pdispVal), laser);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"PhysicalDevice", driver).hr, S_OK);
+    Outcome linked = GetProperty(dispatch.Get(), u"PhysicalDevice");
+    ASSERT_EQ(linked.hr, S_OK);
+    EXPECT_EQ(CDevice::FromDispatch(linked.result.pdispVal), laser);
 
     // An object that is no driver clears the link.
     driver.pdispVal = root->GetDispatch();
-    ASSERT_EQ(Call(dispatch.Get(), u"PhysicalDevice", DISPATCH_PROPERTYPUT, {driver}), S_OK);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"PhysicalDevice", driver).hr, S_OK);
     EXPECT_TRUE(unit->GetPhysicalDeviceName().IsEmpty());
 
     // A driver of another tree would leave a pointer that no removal here clears.
@@ -119,10 +125,10 @@ TEST_F(LogicalDeviceTest, DriverLinkThroughAutomation) {
     EXPECT_EQ(unit->GetPhysicalDevice(), nullptr);
 
     // Called early-bound: the late-bound layer does not yet hand a VARIANT result to the member.
-    result.Clear();
-    ASSERT_EQ(unit->get_PhysicalDevice_Choices(&result), S_OK);
+    COleVariant offered;
+    ASSERT_EQ(unit->get_PhysicalDevice_Choices(&offered), S_OK);
     CPropertyChoices choices;
-    choices.SetFromVariant(result);
+    choices.SetFromVariant(offered);
     EXPECT_EQ(choices.GetSize(), 0);
 }
 

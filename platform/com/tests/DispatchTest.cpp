@@ -1,10 +1,16 @@
-#include "Automation.h"
 #include "Gadget.h"
 
 #include "platform/com/SafeArray.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::NamedArguments;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 

@@ -1,13 +1,16 @@
-#include "Automation.h"
 #include "Gadget.h"
 
 #include "platform/com/EnumVariant.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
 
 namespace {
 
