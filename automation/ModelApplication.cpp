@@ -1,12 +1,11 @@
 #include "automation/ModelApplication.h"
 
+#include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
-#include "platform/Utf.h"
-#include "varnok/Version.h"
 
 #include <chrono>
 #include <filesystem>
@@ -231,7 +230,7 @@ HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* /*path*
 }
 
 HRESULT CModelApplication::get_Version(BSTR* version) {
-    return ReturnText(version, platform::Utf8ToWide(VARNOK_VERSION_TEXT));
+    return ReturnText(version, GetVersionText().Str());
 }
 
 HRESULT CModelApplication::get_Path(BSTR* path) {

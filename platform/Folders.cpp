@@ -19,8 +19,8 @@ std::filesystem::path FromEnvironment(const char* name) {
 std::filesystem::path Home() {
     if (auto home = FromEnvironment("HOME"); !home.empty())
         return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
+    if (auto home = PasswordHome(); !home.empty())
+        return home;
     return TempPath();
 }
 
@@ -71,6 +71,8 @@ std::filesystem::path ProgramDir() {
 }
 
 std::filesystem::path ShareDir() {
+    if (auto share = FromEnvironment("VARNOK_SHARE_DIR"); !share.empty())
+        return share;
     return ProgramDir().parent_path() / "share" / "varnok";
 }
 
@@ -82,6 +84,12 @@ std::string UserName() {
     if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)
         return entry->pw_name;
     return std::to_string(geteuid());
+}
+
+std::filesystem::path PasswordHome() {
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return {};
 }
 
 bool CreateFolders(const std::filesystem::path& folder, unsigned mode) {

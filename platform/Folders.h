@@ -18,13 +18,15 @@ std::filesystem::path ConfigHome();
 std::filesystem::path DataDir();
 // The folder of the running program (from /proc/self/exe).
 std::filesystem::path ProgramDir();
-// The read-only defaults beside the program: <program folder>/../share/varnok.
+// The read-only defaults beside the program: VARNOK_SHARE_DIR, else <program folder>/../share/varnok.
 std::filesystem::path ShareDir();
 // The program's plug-in libraries, built beside it: <program folder>/../lib/varnok/plugins. The only
 // folder from which a library named by a setting is loaded.
 std::filesystem::path PluginDir();
 // The login name from the password database.
 std::string UserName();
+// The home folder that the password database gives the user; empty when it names none.
+std::filesystem::path PasswordHome();
 
 // Creates the folder and its missing parents with the given mode for new levels; true when it exists.
 bool CreateFolders(const std::filesystem::path& folder, unsigned mode = 0700);

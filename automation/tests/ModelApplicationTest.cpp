@@ -136,6 +136,11 @@ TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
                   .hr,
               S_FALSE);
 
+    Outcome version = GetProperty(root.Get(), u"Version");
+    ASSERT_EQ(version.hr, S_OK);
+    ASSERT_EQ(version.result.vt, VT_BSTR);
+    EXPECT_EQ(platform::BstrToWide(version.result.bstrVal), L"2.61 Build 1538");
+
     Outcome initialized = GetProperty(root.Get(), u"IsInitialized");
     ASSERT_EQ(initialized.hr, S_OK);
     EXPECT_EQ(initialized.result.lVal, 0);

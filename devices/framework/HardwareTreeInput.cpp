@@ -1,5 +1,6 @@
 #include "devices/framework/HardwareTreeInput.h"
 
+#include "automation/core/AppEnvironment.h"
 #include "devices/framework/DeviceContainer.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -18,7 +19,7 @@ SHardwareTreeInputResult ReadHardwareTreeInput(std::span<const BYTE> bytes) {
     SHardwareTreeInputResult result;
     {
         CDeviceTreeContainer container;
-        container.SetProgramTreeNumber(1538);
+        container.SetProgramTreeNumber(GetBuildNumber());
         platform::MemoryArchiveStream stream(std::vector<BYTE>(bytes.begin(), bytes.end()));
         try {
             container.LoadFromStream(stream);

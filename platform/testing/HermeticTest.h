@@ -18,10 +18,10 @@ protected:
 
     // The test's own folder; removed after the test.
     const std::filesystem::path& Root() const { return m_root; }
-
-private:
+    // Points the variable at the folder (made 0700) until the test ends.
     void SetFolder(const char* variable, const std::filesystem::path& folder);
 
+private:
     std::filesystem::path m_root;
     // The variables as they were before the test, restored afterwards.
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;

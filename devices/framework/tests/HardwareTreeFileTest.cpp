@@ -1,3 +1,4 @@
+#include "automation/core/AppEnvironment.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/HardwareTreeInput.h"
 #include "devices/framework/tests/TreeTestDevices.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr LONG kBuild = 1538;
+const LONG kBuild = GetBuildNumber();
 
 std::vector<BYTE> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -25,7 +26,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& byte
 }
 
 std::filesystem::path Fixture(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    return std::filesystem::path(DEVICES_FRAMEWORK_TEST_DATA) / name;
 }
 
 CString PathText(const std::filesystem::path& path) {
