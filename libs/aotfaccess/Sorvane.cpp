@@ -3,8 +3,8 @@
 #include "libs/aotfaccess/AotfController.h"
 #include "varnok/Version.h"
 
+#include <exception>
 #include <memory>
-#include <new>
 
 VARNOK_EMBED_VERSION(kVersionMark);
 
@@ -14,7 +14,7 @@ AotfController* AotfOpen(int index) {
     try {
         auto controller = std::make_unique<AotfController>();
         return controller->Open(index) ? controller.release() : nullptr;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }
@@ -36,7 +36,7 @@ BOOL AotfWrite(AotfController* controller, uint32_t count, const uint8_t* buffer
         return 0;
     try {
         return controller->Write(count, buffer);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return 0;
     }
 }
