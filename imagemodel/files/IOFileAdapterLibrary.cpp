@@ -2,40 +2,9 @@
 
 #include "imagemodel/files/IOAdapterErrors.h"
 #include "platform/Folders.h"
+#include "platform/PluginLibrary.h"
 #include "platform/plugins/FileAdapterInterface.h"
 #include "platform/registry/Registry.h"
-
-#include <dlfcn.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <optional>
-
-namespace {
-
-// The canonical form of the path when it names a regular file inside the plug-in folder.
-std::optional<std::filesystem::path> ConfinedLibraryPath(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!path.is_absolute())
-        return std::nullopt;
-    const std::filesystem::path library = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(library, error))
-        return std::nullopt;
-    const std::filesystem::path folder = std::filesystem::canonical(platform::PluginDir(), error);
-    if (error)
-        return std::nullopt;
-    const auto [folderEnd, libraryAt] =
-        std::mismatch(folder.begin(), folder.end(), library.begin(), library.end());
-    if (folderEnd != folder.end())
-        return std::nullopt;
-    return library;
-}
-
-} // namespace
-
-CIOFileAdapterLibrary::~CIOFileAdapterLibrary() {
-    dlclose(m_handle);
-}
 
 std::vector<CIOFileAdapterLibrary::SRegistration> CIOFileAdapterLibrary::ListRegistered() {
     platform::RegistryKey key;
@@ -71,19 +40,20 @@ std::unique_ptr<CIOFileAdapterLibrary> CIOFileAdapterLibrary::LoadForExtension(c
 }
 
 std::unique_ptr<CIOFileAdapterLibrary> CIOFileAdapterLibrary::Load(const CString& path) {
-    const std::optional<std::filesystem::path> library = ConfinedLibraryPath(path.Str());
-    if (!library)
+    platform::PluginLoadError error;
+    std::unique_ptr<platform::PluginLibrary> library = platform::PluginLibrary::Load(path.Str(), error);
+    if (error.refused)
         RaiseAdapterError(FormatAdapterText(
             L"The file adapter '%s' is not loaded: only libraries in the plug-in folder '%s' are.", path,
             platform::PluginDir().wstring()));
-    void* handle = dlopen(library->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        RaiseAdapterError(FormatAdapterText(L"The file adapter '%s' cannot be loaded: %s", path, dlerror()));
-    return std::unique_ptr<CIOFileAdapterLibrary>(new CIOFileAdapterLibrary(handle, path));
+    if (!library)
+        RaiseAdapterError(FormatAdapterText(L"The file adapter '%s' cannot be loaded: %s", path,
+                                            error.text.c_str()));
+    return std::unique_ptr<CIOFileAdapterLibrary>(new CIOFileAdapterLibrary(std::move(library), path));
 }
 
 void* CIOFileAdapterLibrary::FindSymbol(const char* name) const {
-    return dlsym(m_handle, name);
+    return m_library->Symbol(name);
 }
 
 void* CIOFileAdapterLibrary::RequireSymbol(const char* name) const {

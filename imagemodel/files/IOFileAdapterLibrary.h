@@ -3,6 +3,7 @@
 // names one library per file extension by its absolute path; a library is loaded only when that path
 // leads to a regular file inside the program's plug-in folder, and is unloaded with this object.
 
+#include "platform/PluginLibrary.h"
 #include "platform/classlib/CString.h"
 
 #include <memory>
@@ -20,7 +21,6 @@ public:
 
     CIOFileAdapterLibrary(const CIOFileAdapterLibrary&) = delete;
     CIOFileAdapterLibrary& operator=(const CIOFileAdapterLibrary&) = delete;
-    ~CIOFileAdapterLibrary();
 
     // Every registered adapter in the key's order; raises "No file-adapter registered." when the key is
     // missing or holds none.
@@ -42,10 +42,11 @@ public:
     const CString& GetPath() const { return m_path; }
 
 private:
-    CIOFileAdapterLibrary(void* handle, const CString& path) : m_handle(handle), m_path(path) {}
+    CIOFileAdapterLibrary(std::unique_ptr<platform::PluginLibrary> library, const CString& path)
+        : m_library(std::move(library)), m_path(path) {}
     void* FindSymbol(const char* name) const;
     void* RequireSymbol(const char* name) const;
 
-    void* m_handle;
+    std::unique_ptr<platform::PluginLibrary> m_library;
     CString m_path;
 };
