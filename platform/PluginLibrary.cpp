@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> ConfinedLibraryPath(const std::filesystem::
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -42,7 +43,8 @@ PluginLibrary::~PluginLibrary() {
     dlclose(m_handle);
 }
 
-std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::filesystem::path& path, PluginLoadError& error) {
+std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::filesystem::path& path,
+                                                   PluginLoadError& error) {
     const std::optional<std::filesystem::path> library = ConfinedLibraryPath(path);
     if (!library) {
         error = {true, "only libraries in the plug-in folder '" + PluginDir().string() + "' are loaded"};

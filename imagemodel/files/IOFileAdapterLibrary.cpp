@@ -47,8 +47,8 @@ std::unique_ptr<CIOFileAdapterLibrary> CIOFileAdapterLibrary::Load(const CString
             L"The file adapter '%s' is not loaded: only libraries in the plug-in folder '%s' are.", path,
             platform::PluginDir().wstring()));
     if (!library)
-        RaiseAdapterError(FormatAdapterText(L"The file adapter '%s' cannot be loaded: %s", path,
-                                            error.text.c_str()));
+        RaiseAdapterError(
+            FormatAdapterText(L"The file adapter '%s' cannot be loaded: %s", path, error.text.c_str()));
     return std::unique_ptr<CIOFileAdapterLibrary>(new CIOFileAdapterLibrary(std::move(library), path));
 }
 

@@ -96,8 +96,8 @@ using MvUserFunction = int32_t (*)(MvDevice* device, int32_t count, const MvArgu
 using MvBoardInit = int32_t (*)(MvDevice* device);
 
 // The device, or null; status receives the status word of the open.
-using MvOpenDeviceFunction = MvDevice* (*)(const char* name, const char* iniFile, int32_t flags, uint16_t* status,
-                                           MvBoardInit init);
+using MvOpenDeviceFunction = MvDevice* (*)(const char* name, const char* iniFile, int32_t flags,
+                                           uint16_t* status, MvBoardInit init);
 using MvCloseDeviceFunction = int32_t (*)(MvDevice* device);
 // Adds a command "Name" or "Name@signature", the signature giving each argument's kind ('s' text, 'd'
 // integer); a later command of the same name replaces the earlier. 0 on success.

@@ -54,8 +54,8 @@ MV_EXPORT int32_t pcibLibInit(MvDevice* device) {
     return 0;
 }
 
-MV_EXPORT MvDevice* mvOpenDevice(const char* /*name*/, const char* iniFile, int32_t /*flags*/, uint16_t* status,
-                                 MvBoardInit init) try {
+MV_EXPORT MvDevice* mvOpenDevice(const char* /*name*/, const char* iniFile, int32_t /*flags*/,
+                                 uint16_t* status, MvBoardInit init) try {
     uint16_t ignored = 0;
     uint16_t& result = status ? *status : ignored;
     if (OpenBoard() || !iniFile || !init) {

@@ -19,7 +19,8 @@ std::string_view Trimmed(std::string_view text) {
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -57,10 +58,12 @@ bool ParseNumber(std::string_view text, int32_t& number) {
 void CommandInterpreter::Add(std::string_view nameWithSignature, MvUserFunction function) {
     const size_t at = nameWithSignature.find('@');
     Command command{std::string(nameWithSignature.substr(0, at)),
-                    at == std::string_view::npos ? std::string() : std::string(nameWithSignature.substr(at + 1)),
+                    at == std::string_view::npos ? std::string()
+                                                 : std::string(nameWithSignature.substr(at + 1)),
                     at != std::string_view::npos, function};
     const auto same = [&](const Command& other) { return SameNoCase(other.name, command.name); };
-    if (auto existing = std::find_if(m_commands.begin(), m_commands.end(), same); existing != m_commands.end())
+    if (auto existing = std::find_if(m_commands.begin(), m_commands.end(), same);
+        existing != m_commands.end())
         *existing = std::move(command);
     else
         m_commands.push_back(std::move(command));
@@ -83,7 +86,8 @@ bool CommandInterpreter::RunLine(MvDevice& device, std::string_view line) const 
     const std::string name(line.substr(0, nameEnd));
     const Command* command = Find(name);
     if (!command) {
-        MvReportStatus(device, kStatusBadCommand, ("mvInterpretString(), unknown command '" + name + "'").c_str());
+        MvReportStatus(device, kStatusBadCommand,
+                       ("mvInterpretString(), unknown command '" + name + "'").c_str());
         return false;
     }
     const std::vector<std::string> texts = SplitArguments(line.substr(nameEnd));

@@ -113,7 +113,8 @@ int32_t SimulatedBoard::Query(MvDevice* device, int32_t selector, int32_t, int32
 
 void SimulatedBoard::WriteRegister(MvDevice* device, int32_t bank, int32_t reg, uint32_t value) {
     if (SimulatedBoard* board = Of(device))
-        board->Record("writeRegister", std::to_string(bank) + " " + std::to_string(reg) + " " + std::to_string(value));
+        board->Record("writeRegister",
+                      std::to_string(bank) + " " + std::to_string(reg) + " " + std::to_string(value));
 }
 
 void SimulatedBoard::StartAcquisition(MvDevice* device) {
@@ -147,8 +148,8 @@ void SimulatedBoard::WriteControl(MvDevice* device, uint32_t control) {
     }
 }
 
-void SimulatedBoard::SetWindow(MvDevice* device, int32_t counter, uint32_t start, uint32_t count, uint32_t step,
-                               uint32_t mask) {
+void SimulatedBoard::SetWindow(MvDevice* device, int32_t counter, uint32_t start, uint32_t count,
+                               uint32_t step, uint32_t mask) {
     if (SimulatedBoard* board = Of(device))
         board->Record("setWindow", std::to_string(counter) + " " + std::to_string(start) + " " +
                                        std::to_string(count) + " " + std::to_string(step) + " " +

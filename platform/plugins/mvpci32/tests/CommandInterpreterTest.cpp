@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(CommandInterpreterTest, ArgumentsArriveAsWrittenWithTheirNumbers) {
-    EXPECT_TRUE(m_interpreter.Run(m_device, "; a comment\r\n\r\n  defcamtype cam1, vm_ccir,  50 , -3, \"a, b\"\r\n"));
+    EXPECT_TRUE(
+        m_interpreter.Run(m_device, "; a comment\r\n\r\n  defcamtype cam1, vm_ccir,  50 , -3, \"a, b\"\r\n"));
     EXPECT_EQ(Received(), (std::vector<std::string>{"cam1", "vm_ccir", "50/50", "-3/-3", "a, b"}));
     EXPECT_TRUE(m_interpreter.Run(m_device, "DefManufacturer cam1, 12"));
     EXPECT_EQ(Received(), (std::vector<std::string>{"cam1", "12/12"}));
@@ -57,8 +58,10 @@ TEST_F(CommandInterpreterTest, LinesThatDoNotFitAreSkippedWithStatus20) {
     const Case cases[] = {
         {"NoSuchCommand cam1", "mvInterpretString(), unknown command 'NoSuchCommand'"},
         {"DefCamHorizontalTota cam1, many", "mvInterpretString(), 'many' is not a number"},
-        {"DefCamHorizontalTota cam1", "mvInterpretString(), wrong number of arguments for 'DefCamHorizontalTota'"},
-        {"DefManufacturer cam1, a, b", "mvInterpretString(), wrong number of arguments for 'DefManufacturer'"},
+        {"DefCamHorizontalTota cam1",
+         "mvInterpretString(), wrong number of arguments for 'DefCamHorizontalTota'"},
+        {"DefManufacturer cam1, a, b",
+         "mvInterpretString(), wrong number of arguments for 'DefManufacturer'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,348 @@
+#include "libs/framegrabber/CameraCommands.h"
+
+#include "libs/framegrabber/CameraKeywords.h"
+#include "libs/framegrabber/CameraSelection.h"
+#include "libs/framegrabber/DeviceStatus.h"
+#include "libs/framegrabber/UnitConversion.h"
+
+#include <limits>
+#include <string>
+
+namespace pellix {
+namespace {
+
+CameraTable*& ActiveTable() {
+    static CameraTable* table = nullptr;
+    return table;
+}
+
+// One call of a command: its arguments, the first of which names the camera.
+class CommandCall {
+public:
+    CommandCall(const char* command, MvDevice* device, int32_t count, const MvArgument* arguments)
+        : m_command(command), m_device(*device), m_count(count), m_arguments(arguments) {}
+
+    MvDevice& Device() { return m_device; }
+
+    // True when the call has exactly that many arguments; otherwise sets status 20.
+    bool Fits(int32_t expected) {
+        if (m_count == expected)
+            return true;
+        return Refuse("wrong number of arguments");
+    }
+    std::string_view Text(int32_t index) const { return m_arguments[index].text; }
+
+    // The numeric argument when it lies in the range of T (from minimum); otherwise sets status 20.
+    template <typename T>
+    bool Number(int32_t index, T& value, int64_t minimum = 0,
+                int64_t maximum = std::numeric_limits<T>::max()) {
+        const MvArgument& argument = m_arguments[index];
+        if (!argument.isNumber || argument.number < minimum || argument.number > maximum)
+            return Refuse("'" + std::string(argument.text) + "' is not a number from " +
+                          std::to_string(minimum) + " to " + std::to_string(maximum));
+        value = T(argument.number);
+        return true;
+    }
+    uint16_t Keyword(int32_t index, KeywordList list, uint16_t defaultIndex) {
+        return LookupKeyword(m_device, list, Text(index), defaultIndex);
+    }
+
+    // The camera the first argument names, null when the table has none of that name.
+    CameraRecord* Camera() const { return ActiveTable() ? ActiveTable()->Find(Text(0)) : nullptr; }
+    // The named camera, or else the next unused record of the table, which keeps no name.
+    CameraRecord* CameraOrNextUnused() const {
+        CameraRecord* camera = Camera();
+        return camera || !ActiveTable() ? camera : ActiveTable()->NextUnused();
+    }
+
+    bool Refuse(const std::string& reason) {
+        MvReportStatus(m_device, kStatusBadArgument, (m_command + "(), " + reason).c_str());
+        return false;
+    }
+
+private:
+    std::string m_command;
+    MvDevice& m_device;
+    int32_t m_count;
+    const MvArgument* m_arguments;
+};
+
+constexpr uint32_t kMaxWindowValue = uint32_t(std::numeric_limits<int32_t>::max());
+constexpr int32_t kLastChannel = int32_t(kChannels) - 1;
+
+int32_t SelCamera(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("SelCamera", device, count, arguments);
+    if (call.Fits(1) && ActiveTable())
+        SelectCamera(call.Device(), *ActiveTable(), call.Text(0));
+    return 0;
+}
+
+int32_t DefCamType(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamType", device, count, arguments);
+    uint16_t verticalFreq = 0, horizontalFreq = 0, clockFreq = 0;
+    if (!call.Fits(7) || !ActiveTable() || !call.Number(3, verticalFreq) || !call.Number(4, horizontalFreq) ||
+        !call.Number(5, clockFreq))
+        return 0;
+    // Both are divisors of the unit conversions: no camera of the table has either at 0.
+    if (horizontalFreq == 0 || clockFreq == 0) {
+        call.Refuse("a clock or horizontal frequency of 0");
+        return 0;
+    }
+    CameraRecord camera = CameraTemplate(call.Keyword(1, kVideoModes, 0));
+    camera.name = std::string(call.Text(0).substr(0, kMaxNameLength));
+    camera.interlace = call.Keyword(2, kInterlaceModes, 1);
+    camera.verticalFreq = verticalFreq;
+    camera.horizontalFreq = horizontalFreq;
+    camera.clockFreq = clockFreq;
+    camera.clockMode = call.Keyword(6, kClockSources, 0);
+    ActiveTable()->Append(std::move(camera));
+    return 0;
+}
+
+int32_t DefCamAcquireSetup(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamAcquireSetup", device, count, arguments);
+    if (!call.Fits(4))
+        return 0;
+    if (CameraRecord* camera = call.Camera()) {
+        camera->acquireMode = call.Keyword(1, kAcquireModes, 0);
+        camera->invertSync = call.Keyword(2, kPolarities, 0);
+        camera->startMode = call.Keyword(3, kStartModes, 3);
+    }
+    return 0;
+}
+
+// The camera of a "camera, start, length" command with the window; null when there is nothing to set.
+CameraRecord* WindowCall(CommandCall& call, CameraWindow& window) {
+    if (!call.Fits(3))
+        return nullptr;
+    CameraRecord* camera = call.Camera();
+    return camera && call.Number(1, window.start, 0, kMaxWindowValue) &&
+                   call.Number(2, window.length, 0, kMaxWindowValue)
+               ? camera
+               : nullptr;
+}
+
+int32_t DefCamClamp(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamClamp", device, count, arguments);
+    CameraWindow window;
+    if (CameraRecord* camera = WindowCall(call, window))
+        camera->clamp = window;
+    return 0;
+}
+
+int32_t DefCamZero(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamZero", device, count, arguments);
+    CameraWindow window;
+    if (CameraRecord* camera = WindowCall(call, window))
+        camera->zero = window;
+    return 0;
+}
+
+int32_t DefCamFieldGate(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamFieldGate", device, count, arguments);
+    CameraWindow window;
+    if (CameraRecord* camera = WindowCall(call, window))
+        camera->fieldGate = window;
+    return 0;
+}
+
+int32_t DefCamGenerateVSync(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamGenerateVSync", device, count, arguments);
+    CameraWindow window;
+    if (CameraRecord* camera = WindowCall(call, window)) {
+        camera->vsync = window;
+        camera->generateVSync = 1;
+    }
+    return 0;
+}
+
+// A "camera, start, count, step" command of an acquisition window.
+int32_t SetAcquireCommand(const char* command, CameraWindow CameraRecord::*window,
+                          uint16_t CameraRecord::*step, MvDevice* device, int32_t count,
+                          const MvArgument* arguments) {
+    CommandCall call(command, device, count, arguments);
+    CameraWindow values;
+    uint16_t stepValue = 0;
+    if (!call.Fits(4))
+        return 0;
+    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, values.start, 0, kMaxWindowValue) &&
+                                              call.Number(2, values.length, 0, kMaxWindowValue) &&
+                                              call.Number(3, stepValue)) {
+        camera->*window = values;
+        camera->*step = stepValue;
+    }
+    return 0;
+}
+
+int32_t DefCamHorizontalAcquire(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    return SetAcquireCommand("DefCamHorizontalAcquire", &CameraRecord::horizontalAcquire,
+                             &CameraRecord::horizontalStep, device, count, arguments);
+}
+
+int32_t DefCamVerticalAcquire(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    return SetAcquireCommand("DefCamVerticalAcquire", &CameraRecord::verticalAcquire,
+                             &CameraRecord::verticalStep, device, count, arguments);
+}
+
+int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamAnalogParam", device, count, arguments);
+    uint16_t gain = 0, low = 0, high = 0;
+    int32_t offset = 0;
+    if (!call.Fits(6))
+        return 0;
+    CameraRecord* camera = call.Camera();
+    if (!camera || !call.Number(2, gain) || !call.Number(3, offset, std::numeric_limits<int32_t>::min()) ||
+        !call.Number(4, low) || !call.Number(5, high))
+        return 0;
+    camera->chrominanceFilter = call.Keyword(1, kChrominanceFilters, 0);
+    camera->gain[0] = gain;
+    camera->offset[0] = offset;
+    camera->lowReference[0] = low;
+    camera->highReference[0] = high;
+    return 0;
+}
+
+// Converts the windows between counts and time when the unit changes between the two. DefCamType
+// refuses a rate of 0, so a named camera has none.
+void ConvertWindows(std::initializer_list<CameraWindow*> windows, uint16_t from, uint16_t to, uint32_t rate) {
+    const bool wasTime = from == kUnitTime;
+    if (wasTime == (to == kUnitTime))
+        return;
+    const auto convert = wasTime ? TimeToCount : CountToTime;
+    for (CameraWindow* window : windows)
+        *window = {convert(window->start, rate), convert(window->length, rate)};
+}
+
+int32_t DefHorizontalUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefHorizontalUnit", device, count, arguments);
+    if (!call.Fits(2))
+        return 0;
+    if (CameraRecord* camera = call.Camera()) {
+        const uint16_t unit = call.Keyword(1, kUnits, kUnitPixel);
+        ConvertWindows({&camera->horizontalAcquire, &camera->clamp, &camera->zero, &camera->fieldGate},
+                       camera->horizontalUnit, unit, camera->clockFreq);
+        camera->horizontalUnit = unit;
+    }
+    return 0;
+}
+
+int32_t DefVerticalUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefVerticalUnit", device, count, arguments);
+    if (!call.Fits(2))
+        return 0;
+    if (CameraRecord* camera = call.Camera()) {
+        const uint16_t unit = call.Keyword(1, kUnits, kUnitLines);
+        ConvertWindows({&camera->verticalAcquire, &camera->vsync}, camera->verticalUnit, unit,
+                       camera->horizontalFreq);
+        camera->verticalUnit = unit;
+    }
+    return 0;
+}
+
+int32_t DefChannelGain(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefChannelGain", device, count, arguments);
+    size_t channel = 0;
+    uint16_t gain = 0;
+    if (!call.Fits(3))
+        return 0;
+    if (CameraRecord* camera = call.Camera();
+        camera && call.Number(1, channel, 0, kLastChannel) && call.Number(2, gain))
+        camera->gain[channel] = gain;
+    return 0;
+}
+
+int32_t DefChannelOffset(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefChannelOffset", device, count, arguments);
+    size_t channel = 0;
+    int32_t offset = 0;
+    if (!call.Fits(3))
+        return 0;
+    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, channel, 0, kLastChannel) &&
+                                              call.Number(2, offset, std::numeric_limits<int32_t>::min()))
+        camera->offset[channel] = offset;
+    return 0;
+}
+
+int32_t DefChannelReference(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefChannelReference", device, count, arguments);
+    size_t channel = 0;
+    int which = 0;
+    uint16_t value = 0;
+    if (!call.Fits(4))
+        return 0;
+    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, channel, 0, kLastChannel) &&
+                                              call.Number(2, which, 0, 1) && call.Number(3, value))
+        (which == 0 ? camera->lowReference : camera->highReference)[channel] = value;
+    return 0;
+}
+
+int32_t DefCamHorizontalTotal(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefCamHorizontalTotal", device, count, arguments);
+    uint32_t total = 0;
+    if (CameraRecord* camera = call.Fits(2) ? call.CameraOrNextUnused() : nullptr;
+        camera && call.Number(1, total, 0, kMaxWindowValue))
+        camera->horizontalTotal = total;
+    return 0;
+}
+
+int32_t DefPhysCamType(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefPhysCamType", device, count, arguments);
+    if (CameraRecord* camera = call.Fits(2) ? call.CameraOrNextUnused() : nullptr)
+        camera->physicalType = call.Keyword(1, kCameraKinds, 0);
+    return 0;
+}
+
+int32_t DefManufacturer(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefManufacturer", device, count, arguments);
+    if (CameraRecord* camera = call.Fits(2) ? call.CameraOrNextUnused() : nullptr)
+        camera->manufacturer = call.Text(1);
+    return 0;
+}
+
+int32_t DefPropDialog(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call("DefPropDialog", device, count, arguments);
+    if (CameraRecord* camera = call.Fits(3) ? call.CameraOrNextUnused() : nullptr) {
+        camera->propertyDialog[0] = call.Text(1);
+        camera->propertyDialog[1] = call.Text(2);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CameraCommands::Register(MvAddUserFunctionFunction add, CameraTable& table) {
+    ActiveTable() = &table;
+    const std::pair<const char*, MvUserFunction> commands[] = {
+        {"SelCamera", SelCamera},
+        {"DefCamType", DefCamType},
+        {"DefCamAcquireSetup", DefCamAcquireSetup},
+        {"DefCamGenerateVSync", DefCamGenerateVSync},
+        {"DefCamAnalogParam", DefCamAnalogParam},
+        {"DefHorizontalUnit", DefHorizontalUnit},
+        {"DefVerticalUnit", DefVerticalUnit},
+        {"DefCamHorizontalAcquire", DefCamHorizontalAcquire},
+        {"DefCamVerticalAcquire", DefCamVerticalAcquire},
+        {"DefCamClamp", DefCamClamp},
+        // The board library has always been given this one twice; the second replaces the first.
+        {"DefCamClamp", DefCamClamp},
+        {"DefCamZero", DefCamZero},
+        {"DefCamFieldGate", DefCamFieldGate},
+        {"DefChannelGain", DefChannelGain},
+        {"DefChannelOffset", DefChannelOffset},
+        {"DefChannelReference", DefChannelReference},
+        {"DefCamHorizontalTota@sd", DefCamHorizontalTotal},
+        {"DefPhysCamType@ss", DefPhysCamType},
+        {"DefManufacturer@ss", DefManufacturer},
+        {"DefPropDialog@sss", DefPropDialog},
+    };
+    bool allAdded = true;
+    for (const auto& [name, function] : commands)
+        allAdded = add(name, function) == 0 && allAdded;
+    return allAdded;
+}
+
+void CameraCommands::Detach() {
+    ActiveTable() = nullptr;
+}
+
+} // namespace pellix
