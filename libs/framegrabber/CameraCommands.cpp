@@ -111,77 +111,56 @@ int32_t DefCamAcquireSetup(MvDevice* device, int32_t count, const MvArgument* ar
     return 0;
 }
 
-// The camera of a "camera, start, length" command with the window; null when there is nothing to set.
-CameraRecord* WindowCall(CommandCall& call, CameraWindow& window) {
+// A "camera, start, length" command of one window; the generated VSync window also switches it on.
+struct WindowCommand {
+    const char* name;
+    CameraWindow CameraRecord::*window;
+};
+constexpr WindowCommand kClampCommand{"DefCamClamp", &CameraRecord::clamp};
+constexpr WindowCommand kZeroCommand{"DefCamZero", &CameraRecord::zero};
+constexpr WindowCommand kFieldGateCommand{"DefCamFieldGate", &CameraRecord::fieldGate};
+constexpr WindowCommand kVSyncCommand{"DefCamGenerateVSync", &CameraRecord::vsync};
+
+template <const WindowCommand& command>
+int32_t DefWindow(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call(command.name, device, count, arguments);
+    CameraWindow window;
     if (!call.Fits(3))
-        return nullptr;
-    CameraRecord* camera = call.Camera();
-    return camera && call.Number(1, window.start, 0, kMaxWindowValue) &&
-                   call.Number(2, window.length, 0, kMaxWindowValue)
-               ? camera
-               : nullptr;
-}
-
-int32_t DefCamClamp(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefCamClamp", device, count, arguments);
-    CameraWindow window;
-    if (CameraRecord* camera = WindowCall(call, window))
-        camera->clamp = window;
-    return 0;
-}
-
-int32_t DefCamZero(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefCamZero", device, count, arguments);
-    CameraWindow window;
-    if (CameraRecord* camera = WindowCall(call, window))
-        camera->zero = window;
-    return 0;
-}
-
-int32_t DefCamFieldGate(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefCamFieldGate", device, count, arguments);
-    CameraWindow window;
-    if (CameraRecord* camera = WindowCall(call, window))
-        camera->fieldGate = window;
-    return 0;
-}
-
-int32_t DefCamGenerateVSync(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefCamGenerateVSync", device, count, arguments);
-    CameraWindow window;
-    if (CameraRecord* camera = WindowCall(call, window)) {
-        camera->vsync = window;
-        camera->generateVSync = 1;
+        return 0;
+    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, window.start, 0, kMaxWindowValue) &&
+                                              call.Number(2, window.length, 0, kMaxWindowValue)) {
+        camera->*command.window = window;
+        if (command.window == &CameraRecord::vsync)
+            camera->generateVSync = 1;
     }
     return 0;
 }
 
 // A "camera, start, count, step" command of an acquisition window.
-int32_t SetAcquireCommand(const char* command, CameraWindow CameraRecord::*window,
-                          uint16_t CameraRecord::*step, MvDevice* device, int32_t count,
-                          const MvArgument* arguments) {
-    CommandCall call(command, device, count, arguments);
-    CameraWindow values;
-    uint16_t stepValue = 0;
+struct AcquireCommand {
+    const char* name;
+    CameraWindow CameraRecord::*window;
+    uint16_t CameraRecord::*step;
+};
+constexpr AcquireCommand kHorizontalAcquireCommand{
+    "DefCamHorizontalAcquire", &CameraRecord::horizontalAcquire, &CameraRecord::horizontalStep};
+constexpr AcquireCommand kVerticalAcquireCommand{"DefCamVerticalAcquire", &CameraRecord::verticalAcquire,
+                                                 &CameraRecord::verticalStep};
+
+template <const AcquireCommand& command>
+int32_t DefAcquire(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call(command.name, device, count, arguments);
+    CameraWindow window;
+    uint16_t step = 0;
     if (!call.Fits(4))
         return 0;
-    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, values.start, 0, kMaxWindowValue) &&
-                                              call.Number(2, values.length, 0, kMaxWindowValue) &&
-                                              call.Number(3, stepValue)) {
-        camera->*window = values;
-        camera->*step = stepValue;
+    if (CameraRecord* camera = call.Camera(); camera && call.Number(1, window.start, 0, kMaxWindowValue) &&
+                                              call.Number(2, window.length, 0, kMaxWindowValue) &&
+                                              call.Number(3, step)) {
+        camera->*command.window = window;
+        camera->*command.step = step;
     }
     return 0;
-}
-
-int32_t DefCamHorizontalAcquire(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    return SetAcquireCommand("DefCamHorizontalAcquire", &CameraRecord::horizontalAcquire,
-                             &CameraRecord::horizontalStep, device, count, arguments);
-}
-
-int32_t DefCamVerticalAcquire(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    return SetAcquireCommand("DefCamVerticalAcquire", &CameraRecord::verticalAcquire,
-                             &CameraRecord::verticalStep, device, count, arguments);
 }
 
 int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arguments) {
@@ -239,27 +218,24 @@ int32_t DefVerticalUnit(MvDevice* device, int32_t count, const MvArgument* argum
     return 0;
 }
 
-int32_t DefChannelGain(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefChannelGain", device, count, arguments);
-    size_t channel = 0;
-    uint16_t gain = 0;
-    if (!call.Fits(3))
-        return 0;
-    if (CameraRecord* camera = call.Camera();
-        camera && call.Number(1, channel, 0, kLastChannel) && call.Number(2, gain))
-        camera->gain[channel] = gain;
-    return 0;
-}
+// A "camera, channel, value" command of one channel's gain or offset.
+template <typename T> struct ChannelCommand {
+    const char* name;
+    std::array<T, kChannels> CameraRecord::*values;
+};
+constexpr ChannelCommand<uint16_t> kChannelGainCommand{"DefChannelGain", &CameraRecord::gain};
+constexpr ChannelCommand<int32_t> kChannelOffsetCommand{"DefChannelOffset", &CameraRecord::offset};
 
-int32_t DefChannelOffset(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefChannelOffset", device, count, arguments);
+template <typename T, const ChannelCommand<T>& command>
+int32_t DefChannelValue(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call(command.name, device, count, arguments);
     size_t channel = 0;
-    int32_t offset = 0;
+    T value = 0;
     if (!call.Fits(3))
         return 0;
     if (CameraRecord* camera = call.Camera(); camera && call.Number(1, channel, 0, kLastChannel) &&
-                                              call.Number(2, offset, std::numeric_limits<int32_t>::min()))
-        camera->offset[channel] = offset;
+                                              call.Number(2, value, std::numeric_limits<T>::min()))
+        (camera->*command.values)[channel] = value;
     return 0;
 }
 
@@ -316,19 +292,19 @@ bool CameraCommands::Register(MvAddUserFunctionFunction add, CameraTable& table)
         {"SelCamera", SelCamera},
         {"DefCamType", DefCamType},
         {"DefCamAcquireSetup", DefCamAcquireSetup},
-        {"DefCamGenerateVSync", DefCamGenerateVSync},
+        {"DefCamGenerateVSync", DefWindow<kVSyncCommand>},
         {"DefCamAnalogParam", DefCamAnalogParam},
         {"DefHorizontalUnit", DefHorizontalUnit},
         {"DefVerticalUnit", DefVerticalUnit},
-        {"DefCamHorizontalAcquire", DefCamHorizontalAcquire},
-        {"DefCamVerticalAcquire", DefCamVerticalAcquire},
-        {"DefCamClamp", DefCamClamp},
+        {"DefCamHorizontalAcquire", DefAcquire<kHorizontalAcquireCommand>},
+        {"DefCamVerticalAcquire", DefAcquire<kVerticalAcquireCommand>},
+        {"DefCamClamp", DefWindow<kClampCommand>},
         // The board library has always been given this one twice; the second replaces the first.
-        {"DefCamClamp", DefCamClamp},
-        {"DefCamZero", DefCamZero},
-        {"DefCamFieldGate", DefCamFieldGate},
-        {"DefChannelGain", DefChannelGain},
-        {"DefChannelOffset", DefChannelOffset},
+        {"DefCamClamp", DefWindow<kClampCommand>},
+        {"DefCamZero", DefWindow<kZeroCommand>},
+        {"DefCamFieldGate", DefWindow<kFieldGateCommand>},
+        {"DefChannelGain", DefChannelValue<uint16_t, kChannelGainCommand>},
+        {"DefChannelOffset", DefChannelValue<int32_t, kChannelOffsetCommand>},
         {"DefChannelReference", DefChannelReference},
         {"DefCamHorizontalTota@sd", DefCamHorizontalTotal},
         {"DefPhysCamType@ss", DefPhysCamType},
