@@ -10,26 +10,76 @@
 
 namespace {
 
-// Item data is kept in the item's user role.
-LPARAM DataOf(const QVariant& data) {
-    return data.isValid() ? LPARAM(data.value<qlonglong>()) : 0;
+// The list box and the combo box answer the same operations on their items (LB_ERR and CB_ERR are one
+// value); item data is kept in the item's user role.
+int Count(const QListWidget& list) {
+    return list.count();
 }
-
-QVariant DataVariant(LPARAM data) {
-    return QVariant::fromValue(qlonglong(data));
+int Count(const QComboBox& combo) {
+    return combo.count();
+}
+QString TextAt(const QListWidget& list, int row) {
+    return list.item(row)->text();
+}
+QString TextAt(const QComboBox& combo, int row) {
+    return combo.itemText(row);
+}
+QVariant DataAt(const QListWidget& list, int row) {
+    return list.item(row)->data(Qt::UserRole);
+}
+QVariant DataAt(const QComboBox& combo, int row) {
+    return combo.itemData(row);
+}
+void SetDataAt(QListWidget& list, int row, const QVariant& data) {
+    list.item(row)->setData(Qt::UserRole, data);
+}
+void SetDataAt(QComboBox& combo, int row, const QVariant& data) {
+    combo.setItemData(row, data);
 }
 
 bool InRange(int index, int count) {
     return index >= 0 && index < count;
 }
 
-// The text and its length, or LB_ERR for an index out of range.
-template <class GetText> int TextAt(int index, int count, GetText getText, std::wstring& text) {
-    text.clear();
-    if (!InRange(index, count))
+// index -1 appends.
+template <class Items> int InsertItem(Items* items, int index, const std::wstring& text) {
+    if (!items || index < -1 || index > Count(*items))
         return LB_ERR;
-    text = getText(index).toStdWString();
+    const int row = index == -1 ? Count(*items) : index;
+    const QSignalBlocker quiet(items);
+    items->insertItem(row, QString::fromStdWString(text));
+    return row;
+}
+
+template <class Items> int ItemText(const Items* items, int index, std::wstring& text) {
+    text.clear();
+    if (!items || !InRange(index, Count(*items)))
+        return LB_ERR;
+    text = TextAt(*items, index).toStdWString();
     return int(text.size());
+}
+
+template <class Items> LPARAM ItemData(const Items* items, int index) {
+    if (!items || !InRange(index, Count(*items)))
+        return LB_ERR;
+    const QVariant data = DataAt(*items, index);
+    return data.isValid() ? LPARAM(data.template value<qlonglong>()) : 0;
+}
+
+template <class Items> int SetItemDataAt(Items* items, int index, LPARAM data) {
+    if (!items || !InRange(index, Count(*items)))
+        return LB_ERR;
+    SetDataAt(*items, index, QVariant::fromValue(qlonglong(data)));
+    return 0;
+}
+
+// 0 when there is no widget.
+template <class Items> int ClearItems(Items* items) {
+    if (!items)
+        return 0;
+    const QSignalBlocker quiet(items);
+    items->clear();
+    return 1;
 }
 
 } // namespace
@@ -74,13 +124,7 @@ int CLExchangeListBox::AddString(const std::wstring& text) {
 }
 
 int CLExchangeListBox::InsertString(int index, const std::wstring& text) {
-    QListWidget* list = List();
-    if (!list || index < -1 || index > list->count())
-        return LB_ERR;
-    const int row = index == -1 ? list->count() : index;
-    const QSignalBlocker quiet(list);
-    list->insertItem(row, QString::fromStdWString(text));
-    return row;
+    return InsertItem(List(), index, text);
 }
 
 int CLExchangeListBox::DeleteString(int index) {
@@ -93,12 +137,7 @@ int CLExchangeListBox::DeleteString(int index) {
 }
 
 int CLExchangeListBox::ResetContent() {
-    QListWidget* list = List();
-    if (!list)
-        return 0;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    return 1;
+    return ClearItems(List());
 }
 
 int CLExchangeListBox::GetTextLen(int index) const {
@@ -107,28 +146,15 @@ int CLExchangeListBox::GetTextLen(int index) const {
 }
 
 int CLExchangeListBox::GetText(int index, std::wstring& text) const {
-    QListWidget* list = List();
-    if (!list) {
-        text.clear();
-        return LB_ERR;
-    }
-    return TextAt(
-        index, list->count(), [list](int row) { return list->item(row)->text(); }, text);
+    return ItemText(List(), index, text);
 }
 
 LPARAM CLExchangeListBox::GetItemData(int index) const {
-    QListWidget* list = List();
-    if (!list || !InRange(index, list->count()))
-        return LB_ERR;
-    return DataOf(list->item(index)->data(Qt::UserRole));
+    return ItemData(List(), index);
 }
 
 int CLExchangeListBox::SetItemData(int index, LPARAM data) {
-    QListWidget* list = List();
-    if (!list || !InRange(index, list->count()))
-        return LB_ERR;
-    list->item(index)->setData(Qt::UserRole, DataVariant(data));
-    return 0;
+    return SetItemDataAt(List(), index, data);
 }
 
 int CLExchangeListBox::SetSel(int index, bool select) {
@@ -193,12 +219,7 @@ QComboBox* CLExchangeComboBox::Combo() const {
 }
 
 int CLExchangeComboBox::ResetContent() {
-    QComboBox* combo = Combo();
-    if (!combo)
-        return 0;
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    return 1;
+    return ClearItems(Combo());
 }
 
 int CLExchangeComboBox::GetCurSel() const {
@@ -222,17 +243,11 @@ int CLExchangeComboBox::GetCount() const {
 
 int CLExchangeComboBox::AddString(const std::wstring& text) {
     QComboBox* combo = Combo();
-    return combo ? InsertString(combo->count(), text) : CB_ERR;
+    return InsertItem(combo, combo ? combo->count() : 0, text);
 }
 
 int CLExchangeComboBox::InsertString(int index, const std::wstring& text) {
-    QComboBox* combo = Combo();
-    if (!combo || index < -1 || index > combo->count())
-        return CB_ERR;
-    const int row = index == -1 ? combo->count() : index;
-    const QSignalBlocker quiet(combo);
-    combo->insertItem(row, QString::fromStdWString(text));
-    return row;
+    return InsertItem(Combo(), index, text);
 }
 
 int CLExchangeComboBox::SelectString(int start, const std::wstring& text) {
@@ -258,28 +273,15 @@ int CLExchangeComboBox::GetLBTextLen(int index) const {
 }
 
 int CLExchangeComboBox::GetLBText(int index, std::wstring& text) const {
-    QComboBox* combo = Combo();
-    if (!combo) {
-        text.clear();
-        return CB_ERR;
-    }
-    return TextAt(
-        index, combo->count(), [combo](int row) { return combo->itemText(row); }, text);
+    return ItemText(Combo(), index, text);
 }
 
 LPARAM CLExchangeComboBox::GetItemData(int index) const {
-    QComboBox* combo = Combo();
-    if (!combo || !InRange(index, combo->count()))
-        return CB_ERR;
-    return DataOf(combo->itemData(index));
+    return ItemData(Combo(), index);
 }
 
 int CLExchangeComboBox::SetItemData(int index, LPARAM data) {
-    QComboBox* combo = Combo();
-    if (!combo || !InRange(index, combo->count()))
-        return CB_ERR;
-    combo->setItemData(index, DataVariant(data));
-    return 0;
+    return SetItemDataAt(Combo(), index, data);
 }
 
 std::unique_ptr<CLExchangeDialogCtrl> CLExchangeButton::SInitInfo::CreateControl() const {

@@ -18,6 +18,12 @@ void ClearFocus() {
         focus->clearFocus();
 }
 
+// As TBM_SETPOS: the position truncated toward zero, and no scroll message.
+void SetThumb(QSlider& trackbar, double position) {
+    const QSignalBlocker quiet(&trackbar);
+    trackbar.setValue(int(std::trunc(position)));
+}
+
 } // namespace
 
 std::unique_ptr<CLExchangeDialogCtrl> CLExchangeScrollBar::SInitInfo::CreateControl() const {
@@ -138,8 +144,7 @@ bool CLExchangeNumEditSlider::PositionValue(double& value, bool toControl) {
     double position = 0;
     if (!MapLinear(value, info.valueMin, info.valueMax, low, high, position))
         return false;
-    const QSignalBlocker quiet(trackbar);
-    trackbar->setValue(int(std::trunc(position)));
+    SetThumb(*trackbar, position);
     return true;
 }
 
@@ -164,8 +169,7 @@ bool CLExchangeMultiPointSlider::PositionValue(double& value, bool toControl) {
     double position = 0;
     if (!m_scale.ValueToPosition(value, position))
         return false;
-    const QSignalBlocker quiet(trackbar);
-    trackbar->setValue(int(std::trunc(position)));
+    SetThumb(*trackbar, position);
     return true;
 }
 
