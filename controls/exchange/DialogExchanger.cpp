@@ -3,9 +3,9 @@
 #include "controls/exchange/ExchangeListCtrls.h"
 #include "controls/exchange/ExchangeScrollCtrls.h"
 #include "controls/exchange/ItemMessages.h"
+#include "controls/exchange/RadioGroup.h"
 #include "foundation/gui/ControlId.h"
 
-#include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -80,23 +80,10 @@ CLExchangeNumEditCtrl* CLDialogExchanger::AddNumEdit(const SNumEditDesc& desc, i
 }
 
 bool CLDialogExchanger::AddRadioGroup(UINT firstId, int group) {
-    QWidget* first = m_owner ? GetDlgItem(*m_owner, firstId) : nullptr;
-    if (!first || !IsGroupStart(*first) || !qobject_cast<QRadioButton*>(first))
-        return false;
-    const QObjectList& siblings = m_owner->children();
-    std::vector<UINT> ids;
-    for (auto it = std::find(siblings.begin(), siblings.end(), first); it != siblings.end(); ++it) {
-        auto* sibling = qobject_cast<QWidget*>(*it);
-        if (!sibling)
-            continue;
-        if (sibling != first && IsGroupStart(*sibling))
-            break;
-        if (qobject_cast<QRadioButton*>(sibling))
-            ids.push_back(GetDlgCtrlID(*sibling));
-    }
+    const std::vector<UINT> ids = m_owner ? CollectRadioGroup(*m_owner, firstId) : std::vector<UINT>();
     for (const UINT id : ids)
         AddButton(id, group);
-    return true;
+    return !ids.empty();
 }
 
 CLExchangeDialogCtrl* CLDialogExchanger::GetControl(UINT id) const {

@@ -1,6 +1,7 @@
 #include "controls/exchange/ExchangeListCtrls.h"
 
 #include "controls/exchange/ExchangeNotifications.h"
+#include "controls/exchange/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -299,14 +300,7 @@ int CLExchangeButton::GetCheck() const {
 }
 
 int CLExchangeButton::SetCheck(int state) {
-    auto* button = ItemAs<QAbstractButton>();
-    if (!button)
-        return 0;
-    const QSignalBlocker quiet(button);
-    // An exclusive radio button cannot be unchecked while it is exclusive.
-    const bool exclusive = button->autoExclusive();
-    button->setAutoExclusive(false);
-    button->setChecked(state == BST_CHECKED);
-    button->setAutoExclusive(exclusive);
+    if (auto* button = ItemAs<QAbstractButton>())
+        SetButtonCheck(*button, state == BST_CHECKED);
     return 0;
 }

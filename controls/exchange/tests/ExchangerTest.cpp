@@ -4,6 +4,7 @@
 #include "controls/exchange/ExchangeNotifications.h"
 #include "controls/exchange/ExchangeScrollCtrls.h"
 #include "controls/exchange/ItemMessages.h"
+#include "controls/exchange/RadioGroup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,19 @@ TEST_F(ExchangerTest, RadioGroupRunsFromItsGroupStartToTheNextGroup) {
     for (UINT id : {70u, 71u, 72u})
         EXPECT_NE(dynamic_cast<CLExchangeButton*>(exchanger.GetControl(id)), nullptr) << id;
     EXPECT_EQ(exchanger.GetControl(73), nullptr);
+
+    // Writing checks one position and unchecks the others, exclusive buttons too.
+    const std::vector<UINT> ids = CollectRadioGroup(*dialog, 70);
+    ASSERT_EQ(ids, (std::vector<UINT>{70, 71, 72}));
+    int index = 5;
+    EXPECT_FALSE(ReadRadioGroup(*dialog, ids, index));
+    EXPECT_EQ(index, -1);
+    WriteRadioGroup(*dialog, ids, 2);
+    EXPECT_TRUE(ReadRadioGroup(*dialog, ids, index));
+    EXPECT_EQ(index, 2);
+    WriteRadioGroup(*dialog, ids, -1);
+    EXPECT_FALSE(ReadRadioGroup(*dialog, ids, index));
+    EXPECT_FALSE(ReadRadioGroup(*dialog, {}, index));
 
     RECT rect{1, 1, 1, 1};
     exchanger.GetItemRect(999, rect);
