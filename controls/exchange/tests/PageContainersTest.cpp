@@ -118,7 +118,7 @@ TEST_F(PageContainersTest, TabControlAnswersFailureUntilAttachedThenLaysPagesOut
     EXPECT_EQ(bar->currentIndex(), 0);
 }
 
-TEST_F(PageContainersTest, TallPageGetsAVerticalBarStepppingOnePageHeight) {
+TEST_F(PageContainersTest, TallPageGetsAVerticalBarSteppingOnePageHeight) {
     CLScrollDialogContainer container(true);
     auto* first = new SizedForm(250, 300);
     EXPECT_EQ(container.AddPage(first), 0);
@@ -139,6 +139,10 @@ TEST_F(PageContainersTest, TallPageGetsAVerticalBarStepppingOnePageHeight) {
     EXPECT_EQ(bar.value(), 300);
     EXPECT_EQ(second->y(), 0);
     EXPECT_EQ(first->y(), -300);
+    // The bar's own arrows step as the message does.
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(second->y(), 300);
 
     container.SwapPages(0, 1);
     EXPECT_EQ(container.GetPage(0), second);
@@ -148,6 +152,17 @@ TEST_F(PageContainersTest, TallPageGetsAVerticalBarStepppingOnePageHeight) {
     EXPECT_TRUE(removed.isNull());
     EXPECT_EQ(container.GetPageCount(), 1);
     EXPECT_EQ(container.FindPage(second), 0);
+}
+
+TEST_F(PageContainersTest, EmptyGridShowsItsBackgroundEverywhere) {
+    CScrollView_ThumbnailWnds grid(&parent());
+    grid.SetBackgroundColor(RGB(10, 20, 30));
+    grid.resize(80, 60);
+    grid.Refresh();
+    const QImage image = grid.grab().toImage();
+    for (const QPoint point : {QPoint(0, 0), QPoint(40, 30), QPoint(79, 59)})
+        EXPECT_EQ(image.pixel(point), qRgb(10, 20, 30));
+    EXPECT_FALSE(grid.VerticalBar().isVisibleTo(&grid));
 }
 
 } // namespace
