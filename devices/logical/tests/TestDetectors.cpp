@@ -17,6 +17,12 @@ bool Between(double value, double a, double b) {
     return value >= std::min(a, b) && value <= std::max(a, b);
 }
 
+// Records what was sent and keeps it as the driver's value.
+void Send(std::vector<std::string>& calls, const char* what, LONG value, LONG& field) {
+    calls.push_back(std::string(what) + " " + std::to_string(value));
+    field = value;
+}
+
 } // namespace
 
 void CTestDriverBase::Initialize() {
@@ -74,13 +80,11 @@ double CTestDetectorDriver::GetVideoOffsetResolution() {
 }
 
 void CTestDetectorDriver::SetHighVoltage(LONG dev) {
-    m_calls.push_back("HighVoltage " + std::to_string(dev));
-    m_highVoltage = dev;
+    Send(m_calls, "HighVoltage", dev, m_highVoltage);
 }
 
 void CTestDetectorDriver::SetVideoOffset(LONG dev) {
-    m_calls.push_back("VideoOffset " + std::to_string(dev));
-    m_offset = dev;
+    Send(m_calls, "VideoOffset", dev, m_offset);
 }
 
 bool CTestDetectorDriver::IsHighVoltageInRange(double phys) {
@@ -100,8 +104,7 @@ bool CTestDetectorDriver::IsVideoOffsetDevInRange(LONG dev) {
 }
 
 void CTestDetectorDriver::SetPreampMode(LONG mode) {
-    m_calls.push_back("PreampMode " + std::to_string(mode));
-    m_preampMode = mode;
+    Send(m_calls, "PreampMode", mode, m_preampMode);
 }
 
 void CTestDetectorDriver::GetPreampModes(CPreampArray& modes) {
@@ -121,13 +124,11 @@ void CTestDetectorDriver::SetExtDynActive(bool on) {
 }
 
 void CTestDetectorDriver::SetExtDynOffset(LONG value) {
-    m_calls.push_back("ExtDynOffset " + std::to_string(value));
-    m_extDynOffset = value;
+    Send(m_calls, "ExtDynOffset", value, m_extDynOffset);
 }
 
 void CTestDetectorDriver::SetExtDynGain(LONG value) {
-    m_calls.push_back("ExtDynGain " + std::to_string(value));
-    m_extDynGain = value;
+    Send(m_calls, "ExtDynGain", value, m_extDynGain);
 }
 
 CPanelBoxSelectivityArray* CTestDetectorDriver::GetSelectivityArray(LONG knob) {
