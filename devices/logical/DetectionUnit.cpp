@@ -47,83 +47,83 @@ CString NumberText(LONG value) {
 // ---- forwarding ------------------------------------------------------------------------------------
 
 bool CDetectionUnit::IsActive() const {
-    return m_pDriver && m_pDriver->IsActive();
+    return Ask(&IDrvDetectionDevice::IsActive, false);
 }
 LONG CDetectionUnit::GetChannelMask() const {
-    return m_pDriver ? m_pDriver->GetChannelMask() : 0;
+    return Ask(&IDrvDetectionDevice::GetChannelMask, 0);
 }
 double CDetectionUnit::GetHighVoltageMin() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageMin() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageMin, 0.0);
 }
 double CDetectionUnit::GetHighVoltageMax() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageMax() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageMax, 0.0);
 }
 double CDetectionUnit::GetHighVoltageResolution() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageResolution() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageResolution, 0.0);
 }
 CString CDetectionUnit::GetHighVoltageUnit() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageUnit() : CString();
+    return Ask(&IDrvDetectionDevice::GetHighVoltageUnit, CString());
 }
 LONG CDetectionUnit::GetHighVoltageDevMin() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageDevMin() : 0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageDevMin, 0);
 }
 LONG CDetectionUnit::GetHighVoltageDevMax() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageDevMax() : 0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageDevMax, 0);
 }
 LONG CDetectionUnit::GetHighVoltageDevRange() const {
-    return m_pDriver ? m_pDriver->GetHighVoltageDevRange() : 0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltageDevRange, 0);
 }
 bool CDetectionUnit::IsHighVoltageInRange(double phys) const {
-    return m_pDriver && m_pDriver->IsHighVoltageInRange(phys);
+    return Ask(&IDrvDetectionDevice::IsHighVoltageInRange, false, phys);
 }
 bool CDetectionUnit::IsHighVoltageDevInRange(LONG dev) const {
-    return m_pDriver && m_pDriver->IsHighVoltageDevInRange(dev);
+    return Ask(&IDrvDetectionDevice::IsHighVoltageDevInRange, false, dev);
 }
 double CDetectionUnit::GetVideoOffsetMin() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetMin() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetMin, 0.0);
 }
 double CDetectionUnit::GetVideoOffsetMax() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetMax() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetMax, 0.0);
 }
 double CDetectionUnit::GetVideoOffsetResolution() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetResolution() : 0.0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetResolution, 0.0);
 }
 LONG CDetectionUnit::GetVideoOffsetDevMin() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetDevMin() : 0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetDevMin, 0);
 }
 LONG CDetectionUnit::GetVideoOffsetDevMax() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetDevMax() : 0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetDevMax, 0);
 }
 LONG CDetectionUnit::GetVideoOffsetDevRange() const {
-    return m_pDriver ? m_pDriver->GetVideoOffsetDevRange() : 0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffsetDevRange, 0);
 }
 bool CDetectionUnit::IsVideoOffsetDevInRange(LONG dev) const {
-    return m_pDriver && m_pDriver->IsVideoOffsetDevInRange(dev);
+    return Ask(&IDrvDetectionDevice::IsVideoOffsetDevInRange, false, dev);
 }
 CString CDetectionUnit::GetSecondName() const {
-    return m_pDriver ? m_pDriver->GetSecondName() : CString();
+    return Ask(&IDrvDetectionDevice::GetSecondName, CString());
 }
 bool CDetectionUnit::IsNonDescanned() const {
-    return m_pDriver && m_pDriver->IsNonDescanned();
+    return Ask(&IDrvDetectionDevice::IsNonDescanned, false);
 }
 CPanelBoxSelectivityArray* CDetectionUnit::GetSelectivityArray(LONG knob) const {
-    return m_pDriver ? m_pDriver->GetSelectivityArray(knob) : nullptr;
+    return Ask(&IDrvDetectionDevice::GetSelectivityArray, nullptr, knob);
 }
 LONG CDetectionUnit::GetDetectorNumber() const {
-    return m_pDriver ? m_pDriver->GetDetectorNumber() : 0;
+    return Ask(&IDrvDetectionDevice::GetDetectorNumber, 0);
 }
 
 LONG CDetectionUnit::GetHighVoltage() const {
     CheckInitialized(false);
-    return m_pDriver ? m_pDriver->GetHighVoltage() : 0;
+    return Ask(&IDrvDetectionDevice::GetHighVoltage, 0);
 }
 LONG CDetectionUnit::GetVideoOffset() const {
     CheckInitialized(false);
-    return m_pDriver ? m_pDriver->GetVideoOffset() : 0;
+    return Ask(&IDrvDetectionDevice::GetVideoOffset, 0);
 }
 LONG CDetectionUnit::GetPreampMode() const {
     CheckInitialized(false);
-    return m_pDriver ? m_pDriver->GetPreampMode() : -1;
+    return Ask(&IDrvDetectionDevice::GetPreampMode, -1);
 }
 void CDetectionUnit::GetPreampModes(CPreampArray& modes) const {
     CheckInitialized(false);
@@ -132,15 +132,15 @@ void CDetectionUnit::GetPreampModes(CPreampArray& modes) const {
 }
 bool CDetectionUnit::CanAutoCalibrate() const {
     CheckInitialized(false);
-    return m_pDriver && m_pDriver->CanAutoCalibrate();
+    return Ask(&IDrvDetectionDevice::CanAutoCalibrate, false);
 }
 bool CDetectionUnit::SupportsExtDyn() const {
     CheckInitialized(false);
-    return m_pDriver && m_pDriver->SupportsExtDyn();
+    return Ask(&IDrvDetectionDevice::SupportsExtDyn, false);
 }
 bool CDetectionUnit::IsExtDynActive() const {
     CheckInitialized(false);
-    return m_pDriver && m_pDriver->IsExtDynActive();
+    return Ask(&IDrvDetectionDevice::IsExtDynActive, false);
 }
 void CDetectionUnit::SetExtDynActive(bool on) {
     CheckInitialized(false);
@@ -149,11 +149,11 @@ void CDetectionUnit::SetExtDynActive(bool on) {
 }
 LONG CDetectionUnit::GetExtDynOffset() const {
     CheckInitialized(false);
-    return m_pDriver ? m_pDriver->GetExtDynOffset() : 0;
+    return Ask(&IDrvDetectionDevice::GetExtDynOffset, 0);
 }
 LONG CDetectionUnit::GetExtDynGain() const {
     CheckInitialized(false);
-    return m_pDriver ? m_pDriver->GetExtDynGain() : 0;
+    return Ask(&IDrvDetectionDevice::GetExtDynGain, 0);
 }
 
 // ---- ranges and conversions ------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "devices/logical/DrvDetectionDevice.h"
 #include "devices/logical/PreampArray.h"
 
+#include <type_traits>
+
 class CQuantity;
 class CFilterSettingRecord;
 
@@ -150,6 +152,12 @@ private:
                             LONG (CDetectionUnit::*toDevice)(double) const,
                             void (CDetectionUnit::*set)(LONG, bool));
     template <class Message, class... Extra> void PublishChannelMessage(Extra... extra);
+    // The driver's answer, or the fallback while no driver is held.
+    template <class R, class... Parameters, class... Arguments>
+    R Ask(R (IDrvDetectionDevice::*operation)(Parameters...), std::type_identity_t<R> fallback,
+          Arguments... arguments) const {
+        return m_pDriver ? (m_pDriver->*operation)(arguments...) : fallback;
+    }
     HRESULT GetUnitText(BSTR* unit) const;
 
     // The linked driver's interface while initialised; not owned.

@@ -133,6 +133,10 @@ TEST_F(DetectionUnitTest, ChangesArePublishedWithTheChannelOfTheirTime) {
 TEST_F(DetectionUnitTest, ChannelTextsThroughTheLinkBeforeInitialization) {
     CComPtr<IDispatch> dispatch;
     ASSERT_EQ(unit->QueryDispatch(dispatch.Put()), S_OK);
+    void* detectionUnit = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IDetectionUnit, &detectionUnit), S_OK);
+    EXPECT_EQ(detectionUnit, static_cast<IDetectionUnit*>(unit));
+    static_cast<IDetectionUnit*>(detectionUnit)->Release();
     struct Case {
         LONG channel;
         const wchar_t* text;
