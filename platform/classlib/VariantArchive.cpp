@@ -1,4 +1,4 @@
-#include "automation/core/VariantArchive.h"
+#include "platform/classlib/VariantArchive.h"
 
 #include "platform/com/OleVariant.h"
 
@@ -61,6 +61,12 @@ void StoreVariant(CArchive& archive, const VARIANT& source) {
     case VT_DATE:
         archive << value.dblVal;
         break;
+    case VT_CY:
+        archive << value.cyVal.int64;
+        break;
+    case VT_DECIMAL:
+        archive << value.decVal.scale << value.decVal.sign << value.decVal.Hi32 << value.decVal.Lo64;
+        break;
     case VT_BSTR: {
         const DWORD bytes = SysStringByteLen(value.bstrVal);
         archive << bytes;
@@ -114,6 +120,15 @@ void LoadVariant(CArchive& archive, VARIANT& value) {
     case VT_DATE:
         archive >> loaded.dblVal;
         break;
+    case VT_CY:
+        archive >> loaded.cyVal.int64;
+        break;
+    case VT_DECIMAL: {
+        archive >> loaded.decVal.scale >> loaded.decVal.sign >> loaded.decVal.Hi32 >> loaded.decVal.Lo64;
+        if (loaded.decVal.scale > DECIMAL_MAX_SCALE || (loaded.decVal.sign & ~DECIMAL_NEG))
+            throw CArchiveException(CArchiveException::genericException, "decimal out of range");
+        break;
+    }
     case VT_BSTR: {
         DWORD bytes = 0;
         archive >> bytes;
