@@ -1,6 +1,7 @@
 #include "platform/classlib/VariantArchive.h"
 
 #include "platform/com/OleVariant.h"
+#include "platform/com/ValueSize.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,79 @@
 namespace {
 
 constexpr DWORD kReadStep = 0x10000;
+
+// The width of a value held in the variant itself; 0 for strings, objects, decimals and other types.
+ULONG FixedWidth(VARTYPE type) {
+    if (type == VT_BSTR || type == VT_DISPATCH || type == VT_UNKNOWN || type == VT_VARIANT ||
+        type == VT_DECIMAL)
+        return 0;
+    return platform::com::ValueSize(type);
+}
+
+void StoreFixed(CArchive& archive, const VARIANT& value) {
+    switch (FixedWidth(value.vt)) {
+    case 1:
+        archive << value.bVal;
+        break;
+    case 2:
+        archive << WORD(value.uiVal);
+        break;
+    case 4:
+        archive << DWORD(value.ulVal);
+        break;
+    case 8:
+        archive << value.ullVal;
+        break;
+    default:
+        throw CArchiveException(CArchiveException::genericException, "variant type cannot be archived");
+    }
+}
+
+void LoadFixed(CArchive& archive, VARIANT& value) {
+    switch (FixedWidth(value.vt)) {
+    case 1:
+        archive >> value.bVal;
+        break;
+    case 2: {
+        WORD word = 0;
+        archive >> word;
+        value.uiVal = word;
+        break;
+    }
+    case 4: {
+        DWORD word = 0;
+        archive >> word;
+        value.ulVal = word;
+        break;
+    }
+    case 8:
+        archive >> value.ullVal;
+        break;
+    default:
+        throw CArchiveException(CArchiveException::badClass, "variant type");
+    }
+}
+
+void LoadDecimal(CArchive& archive, DECIMAL& decimal) {
+    archive >> decimal.scale >> decimal.sign >> decimal.Hi32 >> decimal.Lo64;
+    if (decimal.scale > DECIMAL_MAX_SCALE || (decimal.sign & ~DECIMAL_NEG))
+        throw CArchiveException(CArchiveException::genericException, "decimal out of range");
+}
+
+BSTR LoadString(CArchive& archive) {
+    DWORD bytes = 0;
+    archive >> bytes;
+    if (bytes % 2 != 0)
+        throw CArchiveException(CArchiveException::genericException, "odd string length");
+    const std::vector<BYTE> units = ReadArchiveBytes(archive, bytes);
+    std::u16string text(bytes / 2, u'\0');
+    if (bytes > 0)
+        std::memcpy(text.data(), units.data(), bytes);
+    BSTR string = SysAllocStringLen(text.data(), UINT(text.size()));
+    if (!string)
+        throw std::bad_alloc();
+    return string;
+}
 
 } // namespace
 
@@ -28,54 +102,15 @@ void StoreVariant(CArchive& archive, const VARIANT& source) {
     if (FAILED(VariantCopyInd(&value, &source)))
         throw CArchiveException(CArchiveException::genericException, "variant reference");
     archive << WORD(value.vt);
-    switch (value.vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-        break;
-    case VT_BOOL:
-        archive << WORD(value.boolVal);
-        break;
-    case VT_I1:
-    case VT_UI1:
-        archive << value.bVal;
-        break;
-    case VT_I2:
-    case VT_UI2:
-        archive << WORD(value.uiVal);
-        break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-        archive << value.lVal;
-        break;
-    case VT_I8:
-    case VT_UI8:
-        archive << value.llVal;
-        break;
-    case VT_R4:
-        archive << value.fltVal;
-        break;
-    case VT_R8:
-    case VT_DATE:
-        archive << value.dblVal;
-        break;
-    case VT_CY:
-        archive << value.cyVal.int64;
-        break;
-    case VT_DECIMAL:
+    if (value.vt == VT_DECIMAL) {
         archive << value.decVal.scale << value.decVal.sign << value.decVal.Hi32 << value.decVal.Lo64;
-        break;
-    case VT_BSTR: {
+    } else if (value.vt == VT_BSTR) {
         const DWORD bytes = SysStringByteLen(value.bstrVal);
         archive << bytes;
         if (bytes > 0)
             archive.Write(value.bstrVal, bytes);
-        break;
-    }
-    default:
-        throw CArchiveException(CArchiveException::genericException, "variant type cannot be archived");
+    } else if (value.vt != VT_EMPTY && value.vt != VT_NULL) {
+        StoreFixed(archive, value);
     }
 }
 
@@ -86,65 +121,11 @@ void LoadVariant(CArchive& archive, VARIANT& value) {
     VARIANT loaded;
     VariantInit(&loaded);
     loaded.vt = type;
-    switch (type) {
-    case VT_EMPTY:
-    case VT_NULL:
-        break;
-    case VT_BOOL:
-    case VT_I2:
-    case VT_UI2: {
-        WORD word = 0;
-        archive >> word;
-        loaded.uiVal = word;
-        break;
-    }
-    case VT_I1:
-    case VT_UI1:
-        archive >> loaded.bVal;
-        break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-        archive >> loaded.lVal;
-        break;
-    case VT_I8:
-    case VT_UI8:
-        archive >> loaded.llVal;
-        break;
-    case VT_R4:
-        archive >> loaded.fltVal;
-        break;
-    case VT_R8:
-    case VT_DATE:
-        archive >> loaded.dblVal;
-        break;
-    case VT_CY:
-        archive >> loaded.cyVal.int64;
-        break;
-    case VT_DECIMAL: {
-        archive >> loaded.decVal.scale >> loaded.decVal.sign >> loaded.decVal.Hi32 >> loaded.decVal.Lo64;
-        if (loaded.decVal.scale > DECIMAL_MAX_SCALE || (loaded.decVal.sign & ~DECIMAL_NEG))
-            throw CArchiveException(CArchiveException::genericException, "decimal out of range");
-        break;
-    }
-    case VT_BSTR: {
-        DWORD bytes = 0;
-        archive >> bytes;
-        if (bytes % 2 != 0)
-            throw CArchiveException(CArchiveException::genericException, "odd string length");
-        const std::vector<BYTE> units = ReadArchiveBytes(archive, bytes);
-        std::u16string text(bytes / 2, u'\0');
-        if (bytes > 0)
-            std::memcpy(text.data(), units.data(), bytes);
-        loaded.bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
-        if (!loaded.bstrVal)
-            throw std::bad_alloc();
-        break;
-    }
-    default:
-        throw CArchiveException(CArchiveException::badClass, "variant type");
-    }
+    if (type == VT_DECIMAL)
+        LoadDecimal(archive, loaded.decVal);
+    else if (type == VT_BSTR)
+        loaded.bstrVal = LoadString(archive);
+    else if (type != VT_EMPTY && type != VT_NULL)
+        LoadFixed(archive, loaded);
     value = loaded;
 }
