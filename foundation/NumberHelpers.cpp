@@ -9,6 +9,16 @@ double RoundToDecimals(double value, int decimals) {
     return sign * std::trunc(std::fabs(value) * scale + 0.5) / scale;
 }
 
+double RoundUpToDecimals(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::ceil(value * scale) / scale;
+}
+
+double TruncateToDecimals(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::trunc(value * scale) / scale;
+}
+
 int CountSetBits(DWORD mask) {
     return std::popcount(mask);
 }

@@ -4,8 +4,8 @@
 
 using platform::com::DispatchEntry;
 using platform::com::DispatchTo;
-using platform::com::JoinEntries;
 using platform::com::InterfaceInfo;
+using platform::com::JoinEntries;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
 
@@ -39,6 +39,16 @@ constexpr MemberInfo kLogicalDeviceMembers[] = {
     PropertyGet(u"PhysicalDevice_Choices", 0xc9, VT_VARIANT),
 };
 
+constexpr MemberInfo kDetectionUnitMembers[] = {
+    PropertyGet(u"Channel", 0x12c, VT_BSTR),
+    PropertyGet(u"VideoOffsetMin", 0x12d, VT_R8),
+    {u"VideoOffsetMin", 0x12d, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"VideoOffsetMin_Unit", 0x12e, VT_BSTR),
+    PropertyGet(u"VideoOffsetMax", 0x12f, VT_R8),
+    {u"VideoOffsetMax", 0x12f, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"VideoOffsetMax_Unit", 0x130, VT_BSTR),
+};
+
 constexpr std::array kBaseEntries = {
     DispatchTo<&IBase::Beep>(1, INVOKE_FUNC),
     DispatchTo<&IBase::get_Name>(2, INVOKE_PROPERTYGET),
@@ -48,17 +58,17 @@ constexpr std::array kBaseEntries = {
 
 constexpr std::array kDeviceEntries =
     JoinEntries(kBaseEntries, std::array{
-                           DispatchTo<&IDevice::Add>(0x64, INVOKE_FUNC),
-                           DispatchTo<&IDevice::get_Class>(0x65, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_SubNodes>(0x66, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_RefCount>(0x67, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_State>(0x68, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_State_Choices>(0x69, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_Calibrateable>(0x6a, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::DoCalibration>(0x6b, INVOKE_FUNC),
-                           DispatchTo<&IDevice::get_Item>(0, INVOKE_PROPERTYGET),
-                           DispatchTo<&IDevice::get_TotalSubNodes>(0x6c, INVOKE_PROPERTYGET),
-                       });
+                                  DispatchTo<&IDevice::Add>(0x64, INVOKE_FUNC),
+                                  DispatchTo<&IDevice::get_Class>(0x65, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_SubNodes>(0x66, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_RefCount>(0x67, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_State>(0x68, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_State_Choices>(0x69, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_Calibrateable>(0x6a, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::DoCalibration>(0x6b, INVOKE_FUNC),
+                                  DispatchTo<&IDevice::get_Item>(0, INVOKE_PROPERTYGET),
+                                  DispatchTo<&IDevice::get_TotalSubNodes>(0x6c, INVOKE_PROPERTYGET),
+                              });
 
 constexpr std::array kLogicalDeviceEntries = JoinEntries(
     kDeviceEntries, std::array{
@@ -66,6 +76,18 @@ constexpr std::array kLogicalDeviceEntries = JoinEntries(
                         DispatchTo<&ILogicalDevice::put_PhysicalDevice>(0xc8, INVOKE_PROPERTYPUT),
                         DispatchTo<&ILogicalDevice::get_PhysicalDevice_Choices>(0xc9, INVOKE_PROPERTYGET),
                     });
+
+constexpr std::array kDetectionUnitEntries =
+    JoinEntries(kLogicalDeviceEntries,
+                std::array{
+                    DispatchTo<&IDetectionUnit::get_Channel>(0x12c, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDetectionUnit::get_VideoOffsetMin>(0x12d, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDetectionUnit::put_VideoOffsetMin>(0x12d, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IDetectionUnit::get_VideoOffsetMin_Unit>(0x12e, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDetectionUnit::get_VideoOffsetMax>(0x12f, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDetectionUnit::put_VideoOffsetMax>(0x12f, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IDetectionUnit::get_VideoOffsetMax_Unit>(0x130, INVOKE_PROPERTYGET),
+                });
 
 } // namespace
 
@@ -75,6 +97,8 @@ const InterfaceInfo kILogicalDeviceInterface = {u"ILogicalDevice", IID_ILogicalD
                                                 kLogicalDeviceMembers};
 const InterfaceInfo kIPhysicalDeviceInterface = {
     u"IPhysicalDevice", IID_IPhysicalDevice, &kIDeviceInterface, {}};
+const InterfaceInfo kIDetectionUnitInterface = {u"IDetectionUnit", IID_IDetectionUnit,
+                                                &kILogicalDeviceInterface, kDetectionUnitMembers};
 
 std::span<const DispatchEntry> CLComInterface<IBase>::Table() {
     return kBaseEntries;
@@ -89,8 +113,13 @@ std::span<const DispatchEntry> CLComInterface<IPhysicalDevice>::Table() {
     return kDeviceEntries;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDetectionUnit>::Table() {
+    return kDetectionUnitEntries;
+}
+
 std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {&kIBaseInterface, &kIDeviceInterface,
-                                                      &kILogicalDeviceInterface, &kIPhysicalDeviceInterface};
+                                                      &kILogicalDeviceInterface, &kIPhysicalDeviceInterface,
+                                                      &kIDetectionUnitInterface};
     return interfaces;
 }

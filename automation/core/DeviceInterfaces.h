@@ -1,7 +1,8 @@
 #pragma once
 // The dispatch interfaces that every item of the hardware tree offers: IBase (a named, numbered object),
 // IDevice (a device of the tree), ILogicalDevice (a device linked to a driver) and IPhysicalDevice (a
-// driver). Each extends the one before along its first base, as the dispatch tables require.
+// driver), and those of the logical devices that add members of their own (IDetectionUnit). Each
+// extends the one before along its first base, as the dispatch tables require.
 
 #include "automation/core/ComAutomationHelper.h"
 #include "platform/com/TypeLib.h"
@@ -55,6 +56,19 @@ protected:
     ~IPhysicalDevice() = default;
 };
 
+struct IDetectionUnit : ILogicalDevice {
+    virtual HRESULT get_Channel(BSTR* channel) = 0;
+    virtual HRESULT get_VideoOffsetMin(double* value) = 0;
+    virtual HRESULT put_VideoOffsetMin(double value) = 0;
+    virtual HRESULT get_VideoOffsetMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_VideoOffsetMax(double* value) = 0;
+    virtual HRESULT put_VideoOffsetMax(double value) = 0;
+    virtual HRESULT get_VideoOffsetMax_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IDetectionUnit() = default;
+};
+
 template <> struct CLComInterface<IBase> {
     static constexpr const IID& kIid = IID_IBase;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -72,10 +86,16 @@ template <> struct CLComInterface<IPhysicalDevice> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
+template <> struct CLComInterface<IDetectionUnit> {
+    static constexpr const IID& kIid = IID_IDetectionUnit;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
 // The interfaces' lines of the program's type library.
 extern const platform::com::InterfaceInfo kIBaseInterface;
 extern const platform::com::InterfaceInfo kIDeviceInterface;
 extern const platform::com::InterfaceInfo kILogicalDeviceInterface;
 extern const platform::com::InterfaceInfo kIPhysicalDeviceInterface;
-// All four, bases first, as the library lists them.
+extern const platform::com::InterfaceInfo kIDetectionUnitInterface;
+// All of them, bases first, as the library lists them.
 std::span<const platform::com::InterfaceInfo* const> DeviceInterfaceInfos();

@@ -1,7 +1,7 @@
 #include "automation/core/ScannerSetting.h"
 
 #include "automation/core/SettingForms.h"
-#include "automation/core/VariantArchive.h"
+#include "platform/classlib/VariantArchive.h"
 #include "platform/classlib/Archive.h"
 
 using KetraVessamo::CVeskString;

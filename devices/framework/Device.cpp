@@ -338,9 +338,7 @@ HRESULT CDevice::DoCalibration() {
     return AutomationCall([&] {
         if (!m_bCalibrateable)
             return E_FAIL;
-        auto* message = new TM_HW_TriggerCalibrationDlg(this);
-        const CRefCountPtr creatorsReference(message);
-        Publish(typeid(TM_HW_TriggerCalibrationDlg), message);
+        PublishNew(new TM_HW_TriggerCalibrationDlg(this));
         return S_OK;
     });
 }

@@ -27,7 +27,5 @@ void PublishDeviceInitialization(const CString& deviceName, LONG phase) {
     CString text;
     if (!DeviceInitializationText(deviceName, phase, text))
         return;
-    auto* message = new TM_HW_InitDevice(text);
-    const CRefCountPtr creatorsReference(message);
-    CLPublisher::Publish(typeid(TM_HW_InitDevice), message);
+    CLPublisher::PublishNew(new TM_HW_InitDevice(text));
 }

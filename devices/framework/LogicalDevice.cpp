@@ -79,17 +79,24 @@ void CLogicalDevice::GetPhysicalDeviceChoices(VARIANT* choices) {
 
 void CLogicalDevice::CheckRange(LONG value, LONG bound1, LONG bound2, const CString& property) const {
     if (value < std::min(bound1, bound2) || value > std::max(bound1, bound2))
-        throw CLErrorPtr(
-            OutOfRange(*this, property)->AddParamInt(value)->AddParamInt(bound1)->AddParamInt(bound2));
+        ThrowOutOfRange(value, bound1, bound2, property);
 }
 
 void CLogicalDevice::CheckRange(double value, double bound1, double bound2, const CString& property) const {
     // Written so that a NaN value lies in no range.
     if (!(value >= std::min(bound1, bound2) && value <= std::max(bound1, bound2)))
-        throw CLErrorPtr(OutOfRange(*this, property)
-                             ->AddParamDouble(value)
-                             ->AddParamDouble(bound1)
-                             ->AddParamDouble(bound2));
+        ThrowOutOfRange(value, bound1, bound2, property);
+}
+
+void CLogicalDevice::ThrowOutOfRange(LONG value, LONG bound1, LONG bound2, const CString& property) const {
+    throw CLErrorPtr(
+        OutOfRange(*this, property)->AddParamInt(value)->AddParamInt(bound1)->AddParamInt(bound2));
+}
+
+void CLogicalDevice::ThrowOutOfRange(double value, double bound1, double bound2,
+                                     const CString& property) const {
+    throw CLErrorPtr(
+        OutOfRange(*this, property)->AddParamDouble(value)->AddParamDouble(bound1)->AddParamDouble(bound2));
 }
 
 void CLogicalDevice::Serialize(CArchive& archive) {

@@ -48,6 +48,10 @@ public:
     // value lies between the bounds inclusive, in either order. Integers "%d", reals "%f".
     void CheckRange(LONG value, LONG bound1, LONG bound2, const CString& property) const;
     void CheckRange(double value, double bound1, double bound2, const CString& property) const;
+    // The error CheckRange raises, for devices whose range test lies elsewhere (in the driver).
+    [[noreturn]] void ThrowOutOfRange(LONG value, LONG bound1, LONG bound2, const CString& property) const;
+    [[noreturn]] void ThrowOutOfRange(double value, double bound1, double bound2,
+                                      const CString& property) const;
 
     // Version 1, CDevice's form, the driver link; version 0 held the driver object itself, whose name
     // the link takes. Other versions raise 0x2000200A with the name appended.

@@ -5,6 +5,7 @@
 // window or the control for limits through WM_WINMGR, and moves the controls. The same map gives the
 // window's minimum and maximum size and moves the splitters between neighbouring entries.
 
+#include "foundation/gui/WindowMessage.h"
 #include "platform/wintypes.h"
 
 #include <QEvent>
@@ -66,13 +67,6 @@ struct SIZEINFO {
     SIZE szDesired;
     SIZE szMin;
     SIZE szMax;
-};
-
-// The window-notification header of a WM_WINMGR record.
-struct NMHDR {
-    QWidget* hwndFrom;
-    UINT idFrom;
-    UINT code;
 };
 
 // The record of WM_WINMGR: a request for size information or a sizer bar's move.

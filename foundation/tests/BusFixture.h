@@ -63,10 +63,7 @@ protected:
     }
 
     // The publishing idiom: create, publish under the constructed class, release the creator's reference.
-    template <typename Message> static void PublishNew(Message* message) {
-        CLPublisher::Publish(typeid(Message), message);
-        message->Release();
-    }
+    template <typename Message> static void PublishNew(Message* message) { CLPublisher::PublishNew(message); }
 
     CLSubscriptionRouter* m_router = nullptr;
 };

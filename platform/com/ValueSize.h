@@ -27,7 +27,10 @@ inline ULONG ValueSize(VARTYPE type) {
     case VT_UI8:
     case VT_R8:
     case VT_DATE:
+    case VT_CY:
         return 8;
+    case VT_DECIMAL:
+        return sizeof(DECIMAL);
     case VT_BSTR:
     case VT_DISPATCH:
     case VT_UNKNOWN:

@@ -25,6 +25,8 @@ bool IsValueType(VARTYPE base) {
     case VT_R4:
     case VT_R8:
     case VT_DATE:
+    case VT_CY:
+    case VT_DECIMAL:
     case VT_BOOL:
     case VT_ERROR:
     case VT_BSTR:
@@ -126,6 +128,9 @@ bool DereferenceVariant(const VARIANT& variant, VARIANT& value) {
     case VT_DISPATCH:
     case VT_UNKNOWN:
         value.punkVal = *variant.ppunkVal;
+        break;
+    case VT_DECIMAL:
+        value.decVal = *variant.pdecVal;
         break;
     default: // the 8-byte types
         std::memcpy(&value.llVal, variant.pllVal, 8);

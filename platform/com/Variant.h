@@ -23,6 +23,7 @@ constexpr VARTYPE VT_I2 = 2;
 constexpr VARTYPE VT_I4 = 3;
 constexpr VARTYPE VT_R4 = 4;
 constexpr VARTYPE VT_R8 = 5;
+constexpr VARTYPE VT_CY = 6;
 constexpr VARTYPE VT_DATE = 7;
 constexpr VARTYPE VT_BSTR = 8;
 constexpr VARTYPE VT_DISPATCH = 9;
@@ -30,6 +31,7 @@ constexpr VARTYPE VT_ERROR = 10;
 constexpr VARTYPE VT_BOOL = 11;
 constexpr VARTYPE VT_VARIANT = 12;
 constexpr VARTYPE VT_UNKNOWN = 13;
+constexpr VARTYPE VT_DECIMAL = 14;
 constexpr VARTYPE VT_I1 = 16;
 constexpr VARTYPE VT_UI1 = 17;
 constexpr VARTYPE VT_UI2 = 18;
@@ -66,6 +68,23 @@ constexpr HRESULT DISP_E_NONAMEDARGS = HRESULT(0x80020007);
 constexpr HRESULT TYPE_E_LIBNOTREGISTERED = HRESULT(0x8002801D);
 constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = HRESULT(0x8002802B);
 
+// Currency: a count of ten-thousandths.
+struct CY {
+    LONGLONG int64;
+};
+
+// A decimal number: the 96-bit magnitude Hi32:Lo64 divided by 10 to the power of the scale (0 to 28),
+// negative when the sign is DECIMAL_NEG. In a VARIANT it sits in the value, after the type word.
+struct DECIMAL {
+    USHORT wReserved;
+    BYTE scale;
+    BYTE sign;
+    ULONG Hi32;
+    ULONGLONG Lo64;
+};
+constexpr BYTE DECIMAL_NEG = 0x80;
+constexpr BYTE DECIMAL_MAX_SCALE = 28;
+
 struct SAFEARRAY;
 struct IRecordInfo;
 
@@ -84,6 +103,8 @@ struct VARIANT {
         VARIANT_BOOL boolVal;
         SCODE scode;
         DATE date;
+        CY cyVal;
+        DECIMAL decVal;
         BSTR bstrVal;
         IUnknown* punkVal;
         IDispatch* pdispVal;
@@ -97,6 +118,8 @@ struct VARIANT {
         VARIANT_BOOL* pboolVal;
         SCODE* pscode;
         DATE* pdate;
+        CY* pcyVal;
+        DECIMAL* pdecVal;
         BSTR* pbstrVal;
         IUnknown** ppunkVal;
         IDispatch** ppdispVal;
@@ -139,8 +162,10 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 HRESULT VariantCopyInd(VARIANT* destination, const VARIANT* source);
 // Converts the value (of a VT_BYREF source: the value referred to) to the type into the destination,
 // which may be the source itself. Numbers and texts use the C locale: integers in decimal, doubles
-// with 15 and floats with 7 significant digits; a float becomes an integer rounded half to even;
-// booleans are -1 and 0, or "True" and "False" with VARIANT_ALPHABOOL. Values out of the target's
+// with 15 and floats with 7 significant digits, currency and decimals with all their digits (no
+// trailing zeros); a float becomes an integer rounded half to even; booleans are -1 and 0, or "True"
+// and "False" with VARIANT_ALPHABOOL. A date is a number of days and, as text, "YYYY-MM-DD HH:MM:SS"
+// without the date on day 0 and without the time at midnight. Values out of the target's
 // range give DISP_E_OVERFLOW, texts that are no number DISP_E_TYPEMISMATCH; the destination is then
 // unchanged. Objects convert only to their own type.
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, USHORT flags, VARTYPE type);

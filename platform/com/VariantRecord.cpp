@@ -21,10 +21,20 @@ WORD GetWord(const BYTE* at) {
 
 void StoreVariantRecord(const VARIANT& variant, BYTE* record) {
     PutWord(record, variant.vt);
-    PutWord(record + 2, variant.wReserved1);
-    PutWord(record + 4, variant.wReserved2);
-    PutWord(record + 6, variant.wReserved3);
-    const ULONGLONG value = HoldsPointer(variant.vt) ? 0 : variant.ullVal;
+    if (variant.vt == VT_DECIMAL) {
+        // A decimal fills the record after the type word: scale, sign, the high and the low magnitude.
+        const DECIMAL& decimal = variant.decVal;
+        PutWord(record + 2, WORD(decimal.scale | decimal.sign << 8));
+        PutWord(record + 4, WORD(decimal.Hi32));
+        PutWord(record + 6, WORD(decimal.Hi32 >> 16));
+    } else {
+        PutWord(record + 2, variant.wReserved1);
+        PutWord(record + 4, variant.wReserved2);
+        PutWord(record + 6, variant.wReserved3);
+    }
+    const ULONGLONG value = HoldsPointer(variant.vt)   ? 0
+                            : variant.vt == VT_DECIMAL ? variant.decVal.Lo64
+                                                       : variant.ullVal;
     for (int i = 0; i < 8; ++i)
         record[8 + i] = BYTE(value >> (8 * i));
 }
@@ -34,16 +44,27 @@ bool LoadVariantRecord(const BYTE* record, VARIANT& variant) {
     const VARTYPE type = GetWord(record);
     if (!IsValidVariantType(type) || (type & (VT_ARRAY | VT_BYREF)) || type == VT_RECORD)
         return false;
-    variant.vt = type;
-    variant.wReserved1 = GetWord(record + 2);
-    variant.wReserved2 = GetWord(record + 4);
-    variant.wReserved3 = GetWord(record + 6);
-    if (HoldsPointer(type))
-        return true;
     ULONGLONG value = 0;
     for (int i = 0; i < 8; ++i)
         value |= ULONGLONG(record[8 + i]) << (8 * i);
-    variant.ullVal = value;
+    variant.vt = type;
+    if (type == VT_DECIMAL) {
+        const WORD scaleAndSign = GetWord(record + 2);
+        variant.decVal.scale = BYTE(scaleAndSign);
+        variant.decVal.sign = BYTE(scaleAndSign >> 8);
+        variant.decVal.Hi32 = GetWord(record + 4) | ULONG(GetWord(record + 6)) << 16;
+        variant.decVal.Lo64 = value;
+        if (variant.decVal.scale > DECIMAL_MAX_SCALE || (variant.decVal.sign & ~DECIMAL_NEG)) {
+            VariantInit(&variant);
+            return false;
+        }
+        return true;
+    }
+    variant.wReserved1 = GetWord(record + 2);
+    variant.wReserved2 = GetWord(record + 4);
+    variant.wReserved3 = GetWord(record + 6);
+    if (!HoldsPointer(type))
+        variant.ullVal = value;
     return true;
 }
 

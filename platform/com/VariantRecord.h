@@ -12,8 +12,9 @@ constexpr size_t kVariantRecordSize = 16;
 // their value bytes are written as zeros.
 void StoreVariantRecord(const VARIANT& variant, BYTE* record);
 // Clears the variant, then reads the record into it. Numbers, booleans, dates and error codes come
-// back whole; a string or object comes back as null (the empty string, no object); arrays, references,
-// records and unknown types, which a record cannot carry, give VT_EMPTY and false.
+// back whole, a decimal from the 14 bytes after the type word; a string or object comes back as null
+// (the empty string, no object); arrays, references, records, unknown types and decimals of a scale
+// above 28, which a record cannot carry, give VT_EMPTY and false.
 bool LoadVariantRecord(const BYTE* record, VARIANT& variant);
 
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include "platform/ipc/NamedObject.h"
 
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -43,8 +44,28 @@ DWORD LockFile(int fd, const Deadline& deadline) {
     return WAIT_OBJECT_0;
 }
 
-// One process's hold on a named mutex: the descriptor whose flock excludes other processes and the
-// lock that lets one thread of this process at a time take it.
+class ProcessLock;
+
+// The named mutexes the calling thread owns; when the thread ends, its destructor abandons them, so
+// that the process's other threads are not locked out and learn of it from their next wait.
+class OwnedLocks {
+public:
+    OwnedLocks() = default;
+    OwnedLocks(const OwnedLocks&) = delete;
+    OwnedLocks& operator=(const OwnedLocks&) = delete;
+    ~OwnedLocks();
+
+    void Add(ProcessLock* lock) { m_locks.push_back(lock); }
+    void Remove(ProcessLock* lock) { std::erase(m_locks, lock); }
+
+private:
+    std::vector<ProcessLock*> m_locks;
+};
+
+thread_local OwnedLocks t_ownedLocks;
+
+// One process's hold on a named mutex: the descriptor whose flock excludes other processes, and the
+// owning thread of this process, which the other threads wait to be cleared.
 class ProcessLock {
 public:
     static std::unique_ptr<ProcessLock> Open(const std::filesystem::path& file) {
@@ -57,62 +78,103 @@ public:
     // Descriptors survive fork and share the parent's flock: a child must open its own.
     bool BelongsToThisProcess() const { return m_pid == getpid(); }
 
+    // WAIT_ABANDONED when the last owner ended without releasing it; the caller owns it then too.
     DWORD Acquire(DWORD milliseconds) {
         const auto me = std::this_thread::get_id();
-        if (m_owner.load() == me) {
+        std::unique_lock hold(m_guard);
+        if (m_owner == me) {
             ++m_depth;
             return WAIT_OBJECT_0;
         }
         const Deadline deadline = DeadlineAfter(milliseconds);
-        if (deadline) {
-            if (!m_threads.try_lock_until(*deadline))
-                return WAIT_TIMEOUT;
-        } else {
-            m_threads.lock();
-        }
-        if (const DWORD result = LockFile(m_fd, deadline); result != WAIT_OBJECT_0) {
-            m_threads.unlock();
+        const auto isFree = [this] { return m_owner == std::thread::id(); };
+        if (!deadline)
+            m_freed.wait(hold, isFree);
+        else if (!m_freed.wait_until(hold, *deadline, isFree))
+            return WAIT_TIMEOUT;
+        // Claimed before the flock, so that the other threads of this process wait here, not on it.
+        m_owner = me;
+        const int fd = m_fd;
+        hold.unlock();
+        const DWORD result = LockFile(fd, deadline);
+        hold.lock();
+        if (result != WAIT_OBJECT_0) {
+            Free();
             return result;
         }
         m_depth = 1;
-        m_owner.store(me);
-        return WAIT_OBJECT_0;
+        t_ownedLocks.Add(this);
+        return std::exchange(m_abandoned, false) ? WAIT_ABANDONED : WAIT_OBJECT_0;
     }
 
     bool Release() {
-        if (m_owner.load() != std::this_thread::get_id())
+        std::lock_guard hold(m_guard);
+        if (m_owner != std::this_thread::get_id())
             return false;
         if (--m_depth > 0)
             return true;
-        m_owner.store(std::thread::id());
-        // Before the thread lock: the next thread of this process shares the descriptor and its flock.
-        flock(m_fd, LOCK_UN);
-        m_threads.unlock();
+        t_ownedLocks.Remove(this);
+        Free();
         return true;
     }
 
-    // Closes the descriptor, which drops the flock unless a parent process still shares it. Returns
-    // false when the thread lock may be held by a thread that cannot release it (another thread, or one
-    // of the parent after fork): destroying a held mutex is undefined, so the caller must keep it.
-    bool CloseForDestruction() {
-        close(m_fd);
+    // The calling thread ends while it owns the lock.
+    void Abandon() {
+        // A forked child's copy of the thread must not touch the parent's lock.
         if (!BelongsToThisProcess())
+            return;
+        std::lock_guard hold(m_guard);
+        if (m_owner != std::this_thread::get_id())
+            return;
+        m_depth = 0;
+        m_abandoned = true;
+        Free();
+    }
+
+    // Closes the descriptor, which drops the flock unless a parent process still shares it. Returns
+    // false when the lock is owned by a thread that may still use it (another thread, or one of the
+    // parent after fork): the caller must keep it.
+    bool CloseForDestruction() {
+        if (!BelongsToThisProcess()) {
+            close(m_fd);
             return false;
-        const auto owner = m_owner.load();
-        if (owner == std::this_thread::get_id())
-            m_threads.unlock();
+        }
+        std::lock_guard hold(m_guard);
+        close(m_fd);
+        m_fd = -1;
+        const auto owner = m_owner;
+        if (owner == std::this_thread::get_id()) {
+            t_ownedLocks.Remove(this);
+            m_owner = std::thread::id();
+        }
         return owner == std::this_thread::get_id() || owner == std::thread::id();
     }
 
 private:
     explicit ProcessLock(int fd) : m_fd(fd) {}
 
+    // Called with m_guard held.
+    void Free() {
+        // Before the owner is cleared: the next thread of this process shares the descriptor and its flock.
+        if (m_fd >= 0)
+            flock(m_fd, LOCK_UN);
+        m_owner = std::thread::id();
+        m_freed.notify_one();
+    }
+
     const pid_t m_pid = getpid();
-    const int m_fd;
-    std::timed_mutex m_threads;
-    std::atomic<std::thread::id> m_owner;
-    uint32_t m_depth = 0; // touched by the owner only
+    std::mutex m_guard;
+    std::condition_variable m_freed;
+    int m_fd;
+    std::thread::id m_owner;
+    uint32_t m_depth = 0;
+    bool m_abandoned = false;
 };
+
+OwnedLocks::~OwnedLocks() {
+    for (ProcessLock* lock : std::exchange(m_locks, {}))
+        lock->Abandon();
+}
 
 void Retire(std::unique_ptr<ProcessLock> lock) {
     if (lock->CloseForDestruction())

@@ -1,6 +1,7 @@
 #pragma once
 // A named mutex with the semantics of the Windows one: owned by a thread, recursive for its owner,
-// shared by every process of the user that opens the same name, and released when its owner dies.
+// shared by every process of the user that opens the same name, and released when its owner dies (a
+// thread that ends holding it abandons it: the next wait of another thread reports WAIT_ABANDONED).
 // The name lives in the per-user runtime folder as a lock file (0600); across processes the lock is
 // flock on that file, inside one process a recursive mutex per name.
 
@@ -30,7 +31,8 @@ public:
     bool IsValid() const;
     const std::wstring& Name() const { return m_name; }
 
-    // WAIT_OBJECT_0 when owned, WAIT_TIMEOUT when the time ran out, WAIT_FAILED on failure.
+    // WAIT_OBJECT_0 when owned, WAIT_ABANDONED when owned after a thread of this process ended holding
+    // it, WAIT_TIMEOUT when the time ran out, WAIT_FAILED on failure.
     DWORD Wait(DWORD milliseconds = INFINITE);
     // False when the calling thread does not own the mutex.
     bool Release();
@@ -41,10 +43,15 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
+// True for the results of Wait that leave the caller owning the mutex.
+inline bool IsOwned(DWORD waitResult) {
+    return waitResult == WAIT_OBJECT_0 || waitResult == WAIT_ABANDONED;
+}
+
 // Holds a named mutex for a scope.
 class NamedMutexLock {
 public:
-    explicit NamedMutexLock(NamedMutex& mutex) : m_mutex(mutex), m_owned(mutex.Wait() == WAIT_OBJECT_0) {}
+    explicit NamedMutexLock(NamedMutex& mutex) : m_mutex(mutex), m_owned(IsOwned(mutex.Wait())) {}
     ~NamedMutexLock() {
         if (m_owned)
             m_mutex.Release();

@@ -11,8 +11,13 @@
 extern char** environ;
 
 namespace platform::testing {
+namespace {
 
-ScopedCommaLocale::ScopedCommaLocale(const std::filesystem::path& folder) {
+// The decimal-comma locale that scripts/bootstrap generates.
+constexpr const char* kSystemCommaLocale = "de_DE.UTF-8";
+
+// Builds a locale of only a decimal comma in the folder and makes it current for numbers.
+bool UseOwnCommaLocale(const std::filesystem::path& folder) {
     const auto source = folder / "comma.def";
     std::ofstream(source)
         << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
@@ -30,8 +35,13 @@ ScopedCommaLocale::ScopedCommaLocale(const std::filesystem::path& folder) {
     }
     posix_spawn_file_actions_destroy(&actions);
     setenv("LOCPATH", folder.c_str(), 1);
-    m_active = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    return std::setlocale(LC_NUMERIC, "comma") != nullptr;
 }
+
+} // namespace
+
+ScopedCommaLocale::ScopedCommaLocale(const std::filesystem::path& folder)
+    : m_active(std::setlocale(LC_NUMERIC, kSystemCommaLocale) != nullptr || UseOwnCommaLocale(folder)) {}
 
 ScopedCommaLocale::~ScopedCommaLocale() {
     std::setlocale(LC_NUMERIC, "C");

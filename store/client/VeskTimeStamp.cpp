@@ -1,22 +1,12 @@
 #include "store/client/VeskTimeStamp.h"
 
+#include "platform/DateTime.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/XML_DOMDocument.h"
 
-#include <chrono>
 #include <string>
 
 namespace KetraVessamo {
-namespace {
-
-constexpr uint64_t kTicksPerSecond = 10000000;
-constexpr uint64_t kTicksPerDay = 86400 * kTicksPerSecond;
-// File-time ticks from 1601-01-01 to 1970-01-01.
-constexpr uint64_t kUnixEpochTicks = 116444736000000000ULL;
-// Days from 1601-01-01 to 1970-01-01.
-constexpr int64_t kUnixEpochDays = 134774;
-
-} // namespace
 
 CVeskTimeStamp::CVeskTimeStamp() {
     InitializeWithCurrentSysTime();
@@ -33,9 +23,9 @@ CVeskTimeStamp::CVeskTimeStamp(const CXML_DOMNode& node) {
 }
 
 void CVeskTimeStamp::InitializeWithCurrentSysTime() {
-    const auto sinceUnix = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    SetValue(kUnixEpochTicks + uint64_t(sinceUnix.count() / 100));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    SetValue(platform::FileTimeTicks(now));
 }
 
 void CVeskTimeStamp::SetValue(uint64_t value) {
@@ -64,26 +54,10 @@ CVeskTimeStamp& CVeskTimeStamp::operator-=(const CVeskTimeStamp& other) {
 }
 
 SYSTEMTIME CVeskTimeStamp::GetAsSysTime() const {
-    const uint64_t ticks = Value();
-    // Civil date from a day count (proleptic Gregorian calendar), counted from 1970-01-01.
-    const int64_t days = int64_t(ticks / kTicksPerDay) - kUnixEpochDays;
-    const uint64_t inDay = ticks % kTicksPerDay;
-    const int64_t shifted = days + 719468;
-    const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-    const int64_t dayOfEra = shifted - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    // Zero fields for a value past the calendar's last year.
     SYSTEMTIME time{};
-    time.wYear = WORD(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-    time.wMonth = WORD(month);
-    time.wDay = WORD(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    time.wDayOfWeek = WORD(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-    time.wHour = WORD(inDay / (3600 * kTicksPerSecond));
-    time.wMinute = WORD(inDay / (60 * kTicksPerSecond) % 60);
-    time.wSecond = WORD(inDay / kTicksPerSecond % 60);
-    time.wMilliseconds = WORD(inDay / 10000 % 1000);
+    const FILETIME fileTime = platform::FileTimeFromTicks(Value());
+    FileTimeToSystemTime(&fileTime, &time);
     return time;
 }
 

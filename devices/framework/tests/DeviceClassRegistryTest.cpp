@@ -1,6 +1,6 @@
 #include "devices/framework/DeviceClassRegistry.h"
 
-#include "devices/framework/tests/DeviceTestSupport.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/framework/tests/TreeTestDevices.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "devices/framework/DeviceMessages.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PropertyChoices.h"
-#include "devices/framework/tests/DeviceTestSupport.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/framework/tests/TreeTestDevices.h"
 #include "foundation/LSubscriber.h"
 #include "platform/com/Bstr.h"

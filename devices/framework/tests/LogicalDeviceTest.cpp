@@ -2,7 +2,7 @@
 
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/PropertyChoices.h"
-#include "devices/framework/tests/DeviceTestSupport.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/framework/tests/TreeTestDevices.h"
 #include "platform/com/testing/Automation.h"
 

@@ -1,6 +1,6 @@
 #include "devices/framework/PropertyChoices.h"
 
-#include "devices/framework/tests/DeviceTestSupport.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/framework/tests/TreeTestDevices.h"
 #include "platform/com/SafeArray.h"
 

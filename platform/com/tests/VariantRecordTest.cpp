@@ -26,6 +26,26 @@ TEST(VariantRecordTest, ValuesAreWrittenAs32BitWindowsLaysThemOut) {
     EXPECT_EQ(Store(COleVariant(L"text")), (Record{8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(VariantRecordTest, ADecimalFillsTheRecordAfterItsTypeWord) {
+    COleVariant decimal;
+    decimal.vt = VT_DECIMAL;
+    decimal.decVal = DECIMAL{0, 3, DECIMAL_NEG, 0x0A0B0C0D, 0x0102030405060708};
+    const Record record = Store(decimal);
+    EXPECT_EQ(record, (Record{14, 0, 3, 0x80, 0x0D, 0x0C, 0x0B, 0x0A, 8, 7, 6, 5, 4, 3, 2, 1}));
+    COleVariant loaded;
+    ASSERT_TRUE(platform::LoadVariantRecord(record.data(), loaded));
+    EXPECT_EQ(loaded.vt, VT_DECIMAL);
+    EXPECT_EQ(loaded.decVal.scale, 3);
+    EXPECT_EQ(loaded.decVal.sign, DECIMAL_NEG);
+    EXPECT_EQ(loaded.decVal.Hi32, 0x0A0B0C0Du);
+    EXPECT_EQ(loaded.decVal.Lo64, 0x0102030405060708u);
+
+    Record tooFine = record;
+    tooFine[2] = 29;
+    EXPECT_FALSE(platform::LoadVariantRecord(tooFine.data(), loaded));
+    EXPECT_EQ(loaded.vt, VT_EMPTY);
+}
+
 TEST(VariantRecordTest, RecordsAreReadBack) {
     for (const COleVariant& original : {COleVariant(LONG(-5)), COleVariant(2.25), COleVariant(0.5f),
                                         COleVariant(SHORT(1), VT_BOOL), COleVariant(BYTE(200))}) {

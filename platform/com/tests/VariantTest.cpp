@@ -30,12 +30,35 @@ COleVariant Bool(bool value) {
     return COleVariant(SHORT(value), VT_BOOL);
 }
 
+COleVariant Date(DATE days) {
+    COleVariant variant;
+    variant.vt = VT_DATE;
+    variant.date = days;
+    return variant;
+}
+
+COleVariant Currency(LONGLONG tenThousandths) {
+    return Typed(VT_CY, ULONGLONG(tenThousandths));
+}
+
+COleVariant Decimal(ULONGLONG low, BYTE scale, bool negative = false, ULONG high = 0) {
+    COleVariant variant;
+    variant.vt = VT_DECIMAL;
+    variant.decVal = DECIMAL{0, scale, BYTE(negative ? DECIMAL_NEG : 0), high, low};
+    return variant;
+}
+
+bool SameDecimal(const DECIMAL& a, const DECIMAL& b) {
+    return a.scale == b.scale && a.sign == b.sign && a.Hi32 == b.Hi32 && a.Lo64 == b.Lo64;
+}
+
 // Equal type and value: strings by their text, everything else by its value bytes.
 ::testing::AssertionResult Same(const VARIANT& actual, const VARIANT& expected) {
     const bool same =
         actual.vt == expected.vt &&
         (actual.vt == VT_BSTR ? platform::BstrView(actual.bstrVal) == platform::BstrView(expected.bstrVal)
-                              : actual.ullVal == expected.ullVal);
+         : actual.vt == VT_DECIMAL ? SameDecimal(actual.decVal, expected.decVal)
+                                   : actual.ullVal == expected.ullVal);
     if (same)
         return ::testing::AssertionSuccess();
     COleVariant shown;
@@ -112,6 +135,84 @@ TEST(VariantTest, ConversionsFollowTheAutomationRulesInTheCLocale) {
         else
             EXPECT_TRUE(Same(result, COleVariant(LONG(-99)))) << "a failed conversion keeps the destination";
     }
+}
+
+TEST(VariantTest, DatesCurrencyAndDecimalsConvertExactly) {
+    const struct {
+        COleVariant source;
+        VARTYPE type;
+        HRESULT result;
+        COleVariant expected;
+    } cases[] = {
+        {Date(38051.25), VT_BSTR, S_OK, Text(L"2004-03-05 06:00:00")},
+        {Date(38051), VT_BSTR, S_OK, Text(L"2004-03-05")},
+        {Date(0.75), VT_BSTR, S_OK, Text(L"18:00:00")},
+        {Date(-1.25), VT_BSTR, S_OK, Text(L"1899-12-29 06:00:00")},
+        {Date(1e9), VT_BSTR, DISP_E_OVERFLOW, {}},
+        {Text(L" 2004-03-05 06:00 "), VT_DATE, S_OK, Date(38051.25)},
+        {Text(L"18:00"), VT_DATE, S_OK, Date(0.75)},
+        {Text(L"2004-02-30"), VT_DATE, DISP_E_TYPEMISMATCH, {}},
+        {Text(L"38051"), VT_DATE, DISP_E_TYPEMISMATCH, {}},
+        {Real(38051.5), VT_DATE, S_OK, Date(38051.5)},
+        {Real(3e6), VT_DATE, DISP_E_OVERFLOW, {}},
+        {Date(2.5), VT_I4, S_OK, COleVariant(LONG(2))},
+        {Date(2.25), VT_R8, S_OK, Real(2.25)},
+
+        {Currency(12345), VT_BSTR, S_OK, Text(L"1.2345")},
+        {Currency(-15000), VT_BSTR, S_OK, Text(L"-1.5")},
+        {Currency(std::numeric_limits<LONGLONG>::min()), VT_BSTR, S_OK, Text(L"-922337203685477.5808")},
+        {Text(L"1.23456"), VT_CY, S_OK, Currency(12346)},
+        {Text(L"0.00005"), VT_CY, S_OK, Currency(0)}, // half to even
+        {Text(L"0.00015"), VT_CY, S_OK, Currency(2)},
+        {Text(L"922337203685477.5807"), VT_CY, S_OK, Currency(std::numeric_limits<LONGLONG>::max())},
+        {Text(L"922337203685477.5808"), VT_CY, DISP_E_OVERFLOW, {}},
+        {Text(L"1,5"), VT_CY, DISP_E_TYPEMISMATCH, {}},
+        {Real(1.005), VT_CY, S_OK, Currency(10050)},
+        {COleVariant(LONG(-3)), VT_CY, S_OK, Currency(-30000)},
+        {Currency(25000), VT_I4, S_OK, COleVariant(LONG(2))},
+        {Currency(35000), VT_I4, S_OK, COleVariant(LONG(4))},
+        {Currency(12500), VT_R8, S_OK, Real(1.25)},
+
+        {Decimal(12345, 3), VT_BSTR, S_OK, Text(L"12.345")},
+        {Decimal(1500, 3, true), VT_BSTR, S_OK, Text(L"-1.5")},
+        {Decimal(5, 28), VT_BSTR, S_OK, Text(L"0.0000000000000000000000000005")},
+        {Decimal(~0ULL, 0, false, ~0U), VT_BSTR, S_OK, Text(L"79228162514264337593543950335")},
+        {Text(L"79228162514264337593543950335"), VT_DECIMAL, S_OK, Decimal(~0ULL, 0, false, ~0U)},
+        {Text(L"79228162514264337593543950336"), VT_DECIMAL, DISP_E_OVERFLOW, {}},
+        {Text(L"-12.5e-1"), VT_DECIMAL, S_OK, Decimal(125, 2, true)},
+        {Text(L"1e2"), VT_DECIMAL, S_OK, Decimal(100, 0)},
+        {Text(L"-0"), VT_DECIMAL, S_OK, Decimal(0, 0)},
+        {Text(L"1.2.3"), VT_DECIMAL, DISP_E_TYPEMISMATCH, {}},
+        {Text(L"e5"), VT_DECIMAL, DISP_E_TYPEMISMATCH, {}},
+        {Real(0.1), VT_DECIMAL, S_OK, Decimal(1, 1)},
+        {Real(std::nan("")), VT_DECIMAL, DISP_E_OVERFLOW, {}},
+        {Typed(VT_I8, 1ULL << 63), VT_DECIMAL, S_OK, Decimal(1ULL << 63, 0, true)},
+        {Currency(-12345), VT_DECIMAL, S_OK, Decimal(12345, 4, true)},
+        {Decimal(12345, 4, true), VT_CY, S_OK, Currency(-12345)},
+        {Decimal(25, 1), VT_I4, S_OK, COleVariant(LONG(2))},
+        {Decimal(7, 0, true), VT_I4, S_OK, COleVariant(LONG(-7))},
+        {Decimal(1ULL << 63, 0, true), VT_I8, S_OK, Typed(VT_I8, 1ULL << 63)},
+        {Decimal(0, 0, false, 1), VT_I8, DISP_E_OVERFLOW, {}},
+        {Decimal(125, 2), VT_R8, S_OK, Real(1.25)},
+    };
+    for (const auto& test : cases) {
+        COleVariant result(LONG(-99));
+        const COleVariant& source = test.source;
+        EXPECT_EQ(VariantChangeType(&result, &source, 0, test.type), test.result)
+            << "type " << source.vt << " to " << test.type;
+        if (test.result == S_OK) {
+            EXPECT_TRUE(Same(result, test.expected)) << "type " << source.vt << " to " << test.type;
+        }
+    }
+    // Through a reference: all 16 bytes of a decimal.
+    DECIMAL referred = Decimal(~0ULL, 5, true, 7).decVal;
+    VARIANT reference;
+    VariantInit(&reference);
+    reference.vt = VT_DECIMAL | VT_BYREF;
+    reference.pdecVal = &referred;
+    COleVariant copy;
+    ASSERT_EQ(VariantCopyInd(&copy, &reference), S_OK);
+    EXPECT_TRUE(Same(copy, Decimal(~0ULL, 5, true, 7)));
 }
 
 TEST(VariantTest, ReferencesAreConvertedAndCopiedByWhatTheyPointTo) {

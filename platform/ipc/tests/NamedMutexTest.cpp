@@ -3,7 +3,9 @@
 #include "platform/testing/HermeticTest.h"
 
 #include <charconv>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -67,6 +69,45 @@ TEST_F(NamedMutexTest, OwnerRecursesThroughEveryObjectOfTheNameAndOnlyItReleases
     EXPECT_TRUE(sameName.Release());
     EXPECT_FALSE(mutex.Release());
     EXPECT_EQ(TryOnOtherThread(L"recursive"), WAIT_OBJECT_0);
+}
+
+TEST_F(NamedMutexTest, ThreadEndingWhileHoldingItAbandonsItToTheNextWaiter) {
+    NamedMutex mutex(L"abandoned");
+    std::thread([&] {
+        ASSERT_EQ(mutex.Wait(), WAIT_OBJECT_0);
+        ASSERT_EQ(mutex.Wait(), WAIT_OBJECT_0);
+    }).join();
+
+    EXPECT_EQ(mutex.Wait(60000), WAIT_ABANDONED);
+    EXPECT_EQ(TryOnOtherThread(L"abandoned"), WAIT_TIMEOUT);
+    EXPECT_TRUE(mutex.Release());
+    EXPECT_FALSE(mutex.Release());
+    // Reported once: the release above was an orderly one.
+    EXPECT_EQ(TryOnOtherThread(L"abandoned"), WAIT_OBJECT_0);
+}
+
+TEST_F(NamedMutexTest, WaiterBlockedOnAnOwnerThatEndsGetsItAbandoned) {
+    NamedMutex mutex(L"waited");
+    std::mutex step;
+    std::condition_variable stepped;
+    bool owned = false;
+    bool waiting = false;
+    std::thread owner([&] {
+        ASSERT_EQ(mutex.Wait(), WAIT_OBJECT_0);
+        std::unique_lock hold(step);
+        owned = true;
+        stepped.notify_all();
+        stepped.wait(hold, [&] { return waiting; });
+    });
+    {
+        std::unique_lock hold(step);
+        stepped.wait(hold, [&] { return owned; });
+        waiting = true;
+        stepped.notify_all();
+    }
+    EXPECT_EQ(mutex.Wait(), WAIT_ABANDONED);
+    owner.join();
+    EXPECT_TRUE(mutex.Release());
 }
 
 TEST_F(NamedMutexTest, ThreadsExcludeEachOther) {

@@ -1,4 +1,4 @@
-#include "devices/framework/tests/DeviceTestSupport.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
 
 #include "automation/core/DeviceInterfaces.h"
 #include "foundation/LMessageBase.h"

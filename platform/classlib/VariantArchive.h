@@ -1,7 +1,9 @@
 #pragma once
 // The class library's archive form of a variant: the type word, then the value in the type's own
-// width; a string as its byte count and its UTF-16 bytes. Objects, arrays and references to objects
-// cannot be archived and raise CArchiveException.
+// width (a date as its double, currency as its 64-bit count, a decimal as scale, sign, high 32 and low
+// 64 bits of its magnitude); a string as its byte count and its UTF-16 bytes. Objects, arrays and
+// records, which live behind pointers and their descriptions, cannot be archived and raise
+// CArchiveException; a reference is archived as the value it refers to.
 
 #include "platform/classlib/Archive.h"
 #include "platform/com/Variant.h"

@@ -1,0 +1,67 @@
+#pragma once
+// Window messages between the widgets of a dialog: a control's notification to its parent (WM_COMMAND,
+// WM_NOTIFY, the scroll messages), a timer tick, a control's private message. One event type carries
+// them all; SendMessage delivers at once and answers the receiver's result, PostMessage queues. A posted
+// WM_NOTIFY carries its own copy of the header, since the sender's record is gone when it arrives.
+
+#include "platform/wintypes.h"
+
+#include <QEvent>
+
+class QWidget;
+
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+
+// The notification header of WM_NOTIFY and of WM_WINMGR records.
+struct NMHDR {
+    QWidget* hwndFrom;
+    UINT idFrom;
+    UINT code;
+};
+
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return WPARAM(MAKELONG(low, high));
+}
+
+class CWindowMessageEvent : public QEvent {
+public:
+    CWindowMessageEvent(UINT message, WPARAM wParam, LPARAM lParam);
+
+    static QEvent::Type EventType();
+
+    UINT Message() const { return m_message; }
+    WPARAM WParam() const { return m_wParam; }
+    LPARAM LParam() const { return m_lParam; }
+    LRESULT Result() const { return m_result; }
+    void SetResult(LRESULT result) { m_result = result; }
+
+    // Keeps a copy of the header; lParam then points at the copy.
+    void KeepHeaderCopy(const NMHDR& header);
+
+private:
+    UINT m_message;
+    WPARAM m_wParam;
+    LPARAM m_lParam;
+    LRESULT m_result = 0;
+    NMHDR m_header{};
+};
+
+// 0 when the window is null or nobody answers.
+LRESULT SendMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam);
+// False when the window is null.
+bool PostMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam);
+
+template <class T> LPARAM PointerParam(T* pointer) {
+    return reinterpret_cast<LPARAM>(pointer);
+}
+template <class T> T* ParamPointer(LPARAM lParam) {
+    return reinterpret_cast<T*>(lParam);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Which groups of an instrument parameter setting one load may change. Whoever applies a setting
+// passes a mask along; every device asks it whether its group is set and leaves its values alone
+// otherwise. Each group also names the contexts (sequential modes, setting dialogs, bleaching) in
+// which it is offered to the operator.
+
+#include "foundation/LPublisher.h"
+#include "foundation/LSubscriptive.h"
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <map>
+
+// Published when setting a group also changed a linked group.
+class TM_HW_IPSExecutionMask : public CLSubscriptive {};
+
+class CInstrumentSettingMaskRecord {
+public:
+    CInstrumentSettingMaskRecord() = default;
+    CInstrumentSettingMaskRecord(const CInstrumentSettingMaskRecord&) = default;
+    CInstrumentSettingMaskRecord& operator=(const CInstrumentSettingMaskRecord&) = default;
+    virtual ~CInstrumentSettingMaskRecord() = default;
+
+    void Set(DWORD id, const CString& name, bool included, DWORD contexts);
+    // Answers the previous state.
+    bool SetIncluded(bool included);
+    bool IsIncluded() const { return m_bIncluded; }
+    // True when the record's contexts and the argument share a bit.
+    bool IsInContext(DWORD contexts) const { return (m_dwContexts & contexts) != 0; }
+
+    DWORD GetId() const { return m_dwId; }
+    DWORD GetContexts() const { return m_dwContexts; }
+    const CString& GetName() const { return m_name; }
+
+private:
+    DWORD m_dwId = 0;
+    bool m_bIncluded = false;
+    DWORD m_dwContexts = 0;
+    CString m_name;
+};
+
+class CInstrumentSettingsMask : public CLPublisher {
+public:
+    // Context bits.
+    static constexpr DWORD kSequentialMode0 = 0x1;
+    static constexpr DWORD kSequentialMode1 = 0x10;
+    static constexpr DWORD kSequentialMode2 = 0x100;
+    static constexpr DWORD kInstrumentSetting = 0x1000;
+    static constexpr DWORD kBleachSettings = 0x10000;
+
+    // Group ids the devices ask for.
+    static constexpr int kGroupAotf = 14000;
+    static constexpr int kGroupPmtsOnOff = 15000;
+    // Never offered: when set, a load does not switch detectors off.
+    static constexpr int kGroupPmtsKeepOn = 15200;
+    static constexpr int kGroupPmtsGainOffset = 15500;
+    static constexpr int kGroupGalvoZoom = 20000;
+    static constexpr int kGroupSpeedPhase = 21000;
+    static constexpr int kGroupNoAutoPhaseCalibration = 21001;
+
+    explicit CInstrumentSettingsMask(DWORD context = 0) : m_dwContext(context) {}
+
+    // Adds the program's 35 groups with their initial states; a mask without it holds no group.
+    void Initialize();
+    // False, changing nothing, for an id the mask does not hold. "Galvo-Zoom" drives "Speed, Phase",
+    // which drives "No Auto Phase Calibration"; a change of a linked group publishes
+    // TM_HW_IPSExecutionMask.
+    bool SetGroup(int id, bool included);
+    // False for an id the mask does not hold.
+    bool IsGroupSet(int id) const;
+
+    DWORD GetContext() const { return m_dwContext; }
+    const std::map<DWORD, CInstrumentSettingMaskRecord>& GetGroups() const { return m_groups; }
+
+    // Read by the AOTF's settings load: dark lines of a setting are then not switched at once.
+    bool GetKeepDarkLines() const { return m_bKeepDarkLines; }
+    void SetKeepDarkLines(bool keep) { m_bKeepDarkLines = keep; }
+
+private:
+    std::map<DWORD, CInstrumentSettingMaskRecord> m_groups;
+    DWORD m_dwContext;
+    bool m_bKeepDarkLines = false;
+};

@@ -1,0 +1,76 @@
+#include "jobs/core/InstrumentSettingsMask.h"
+
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "platform/testing/HermeticTest.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class MaskChanges : public CLSubscriber {
+public:
+    MaskChanges() { Subscribe(typeid(TM_HW_IPSExecutionMask), kSubscribeDirect); }
+    ~MaskChanges() override { Unsubscribe(typeid(TM_HW_IPSExecutionMask)); }
+    void OnMessage(CLSubscriptive* /*message*/) override { ++count; }
+    int count = 0;
+};
+
+class InstrumentSettingsMaskTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        CLSubscriptionRouter::CreateInstance();
+        mask.Initialize();
+    }
+    void TearDown() override {
+        CLSubscriptionRouter::DestroyInstance();
+        HermeticTest::TearDown();
+    }
+
+    CInstrumentSettingsMask mask{CInstrumentSettingsMask::kInstrumentSetting};
+};
+
+TEST_F(InstrumentSettingsMaskTest, InitializeIncludesTheTwelveDefaultGroups) {
+    const std::vector<DWORD> included = {7000,  8000,  9000,  14000, 29000, 15000,
+                                         15500, 16000, 17000, 18000, 22000, 27000};
+    ASSERT_EQ(mask.GetGroups().size(), 35u);
+    for (const auto& [id, group] : mask.GetGroups()) {
+        const bool expected = std::find(included.begin(), included.end(), id) != included.end();
+        EXPECT_EQ(mask.IsGroupSet(int(id)), expected) << id;
+        EXPECT_EQ(group.GetId(), id);
+    }
+    EXPECT_EQ(mask.GetGroups().at(15200).GetName(), CString());
+    EXPECT_EQ(mask.GetGroups().at(15200).GetContexts(), 0u);
+    EXPECT_TRUE(mask.GetGroups().at(9000).IsInContext(CInstrumentSettingsMask::kBleachSettings));
+    EXPECT_FALSE(mask.GetGroups().at(31000).IsInContext(CInstrumentSettingsMask::kSequentialMode0));
+
+    EXPECT_FALSE(mask.IsGroupSet(4711));
+    EXPECT_FALSE(mask.GetKeepDarkLines());
+    EXPECT_EQ(mask.GetContext(), CInstrumentSettingsMask::kInstrumentSetting);
+    EXPECT_FALSE(CInstrumentSettingsMask().IsGroupSet(15000));
+}
+
+TEST_F(InstrumentSettingsMaskTest, SetGroupDrivesTheLinkedGroups) {
+    MaskChanges changes;
+    EXPECT_FALSE(mask.SetGroup(4711, true));
+    ASSERT_TRUE(mask.SetGroup(CInstrumentSettingsMask::kGroupPmtsKeepOn, true));
+    EXPECT_TRUE(mask.IsGroupSet(15200));
+    EXPECT_EQ(changes.count, 0);
+
+    // Galvo-Zoom switches Speed, Phase, which switches No Auto Phase Calibration: one message each.
+    ASSERT_TRUE(mask.SetGroup(20000, true));
+    EXPECT_TRUE(mask.IsGroupSet(21000));
+    EXPECT_TRUE(mask.IsGroupSet(21001));
+    EXPECT_EQ(changes.count, 2);
+
+    // An unchanged state, or the last group of the chain alone, changes nothing else.
+    ASSERT_TRUE(mask.SetGroup(20000, true));
+    ASSERT_TRUE(mask.SetGroup(21001, false));
+    EXPECT_TRUE(mask.IsGroupSet(21000));
+    EXPECT_EQ(changes.count, 2);
+}
+
+} // namespace
