@@ -284,32 +284,43 @@ int32_t DefPropDialog(MvDevice* device, int32_t count, const MvArgument* argumen
     return 0;
 }
 
+// The interpreter is the board library's code: nothing thrown may unwind through it.
+template <MvUserFunction command>
+int32_t Guarded(MvDevice* device, int32_t count, const MvArgument* arguments) noexcept {
+    try {
+        return command(device, count, arguments);
+    } catch (...) {
+        MvReportStatus(*device, kStatusBadArgument, "camera command failed: out of memory");
+        return -1;
+    }
+}
+
 } // namespace
 
 bool CameraCommands::Register(MvAddUserFunctionFunction add, CameraTable& table) {
     ActiveTable() = &table;
     const std::pair<const char*, MvUserFunction> commands[] = {
-        {"SelCamera", SelCamera},
-        {"DefCamType", DefCamType},
-        {"DefCamAcquireSetup", DefCamAcquireSetup},
-        {"DefCamGenerateVSync", DefWindow<kVSyncCommand>},
-        {"DefCamAnalogParam", DefCamAnalogParam},
-        {"DefHorizontalUnit", DefHorizontalUnit},
-        {"DefVerticalUnit", DefVerticalUnit},
-        {"DefCamHorizontalAcquire", DefAcquire<kHorizontalAcquireCommand>},
-        {"DefCamVerticalAcquire", DefAcquire<kVerticalAcquireCommand>},
-        {"DefCamClamp", DefWindow<kClampCommand>},
+        {"SelCamera", Guarded<SelCamera>},
+        {"DefCamType", Guarded<DefCamType>},
+        {"DefCamAcquireSetup", Guarded<DefCamAcquireSetup>},
+        {"DefCamGenerateVSync", Guarded<DefWindow<kVSyncCommand>>},
+        {"DefCamAnalogParam", Guarded<DefCamAnalogParam>},
+        {"DefHorizontalUnit", Guarded<DefHorizontalUnit>},
+        {"DefVerticalUnit", Guarded<DefVerticalUnit>},
+        {"DefCamHorizontalAcquire", Guarded<DefAcquire<kHorizontalAcquireCommand>>},
+        {"DefCamVerticalAcquire", Guarded<DefAcquire<kVerticalAcquireCommand>>},
+        {"DefCamClamp", Guarded<DefWindow<kClampCommand>>},
         // The board library has always been given this one twice; the second replaces the first.
-        {"DefCamClamp", DefWindow<kClampCommand>},
-        {"DefCamZero", DefWindow<kZeroCommand>},
-        {"DefCamFieldGate", DefWindow<kFieldGateCommand>},
-        {"DefChannelGain", DefChannelValue<uint16_t, kChannelGainCommand>},
-        {"DefChannelOffset", DefChannelValue<int32_t, kChannelOffsetCommand>},
-        {"DefChannelReference", DefChannelReference},
-        {"DefCamHorizontalTota@sd", DefCamHorizontalTotal},
-        {"DefPhysCamType@ss", DefPhysCamType},
-        {"DefManufacturer@ss", DefManufacturer},
-        {"DefPropDialog@sss", DefPropDialog},
+        {"DefCamClamp", Guarded<DefWindow<kClampCommand>>},
+        {"DefCamZero", Guarded<DefWindow<kZeroCommand>>},
+        {"DefCamFieldGate", Guarded<DefWindow<kFieldGateCommand>>},
+        {"DefChannelGain", Guarded<DefChannelValue<uint16_t, kChannelGainCommand>>},
+        {"DefChannelOffset", Guarded<DefChannelValue<int32_t, kChannelOffsetCommand>>},
+        {"DefChannelReference", Guarded<DefChannelReference>},
+        {"DefCamHorizontalTota@sd", Guarded<DefCamHorizontalTotal>},
+        {"DefPhysCamType@ss", Guarded<DefPhysCamType>},
+        {"DefManufacturer@ss", Guarded<DefManufacturer>},
+        {"DefPropDialog@sss", Guarded<DefPropDialog>},
     };
     bool allAdded = true;
     for (const auto& [name, function] : commands)

@@ -1,12 +1,14 @@
 #include "libs/framegrabber/Pellix.h"
 
 #include "libs/framegrabber/FrameGrabber.h"
+#include "varnok/Version.h"
 
 #include <charconv>
 #include <cstring>
-#include <new>
 
 namespace {
+
+VARNOK_EMBED_VERSION(kVersionMark);
 
 constexpr int kVersion = 208;
 
@@ -17,6 +19,8 @@ pellix::FrameGrabber& Grabber() {
 
 } // namespace
 
+// Nothing thrown inside may cross the C interface: the functions that can throw catch everything.
+
 int nPellix = 0;
 
 CPellix::CPellix() = default;
@@ -26,7 +30,7 @@ extern "C" {
 
 int fnPellixOpenDevice(char* iniFile, char* message) try {
     return Grabber().Open(iniFile, message);
-} catch (const std::bad_alloc&) {
+} catch (...) {
     return -1;
 }
 
@@ -90,7 +94,9 @@ uint32_t fnPellixDisabAcq() {
     return Grabber().IsOpen() ? Grabber().DisableAcquisition() : 0;
 }
 
-uint32_t fnPellixSetFormat(int width, int height) {
+uint32_t fnPellixSetFormat(int width, int height) try {
     return Grabber().IsOpen() ? Grabber().SetFormat(width, height) : 0;
+} catch (...) {
+    return Grabber().StatusNumber();
 }
 }

@@ -8,15 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <sstream>
 
 #define MV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-// Status of an open refused because the library already has a device open.
-constexpr uint16_t kStatusBusy = 0x8000 | 1;
+// The status of an open the library refuses: a device is already open, or the INI file or the board
+// initialisation is missing or fails.
+constexpr uint16_t kStatusOpenRefused = 0x8000 | 1;
 // Camera files larger than this are refused.
 constexpr std::streamsize kMaxCommandFileBytes = 1 << 20;
 
@@ -59,14 +59,14 @@ MV_EXPORT MvDevice* mvOpenDevice(const char* /*name*/, const char* iniFile, int3
     uint16_t ignored = 0;
     uint16_t& result = status ? *status : ignored;
     if (OpenBoard() || !iniFile || !init) {
-        result = kStatusBusy;
+        result = kStatusOpenRefused;
         return nullptr;
     }
     auto board = std::make_unique<SimulatedBoard>(iniFile);
     SimulatedBoard::Current() = board.get();
     if (init(&board->Device()) != 0) {
         SimulatedBoard::Current() = nullptr;
-        result = kStatusBusy;
+        result = kStatusOpenRefused;
         return nullptr;
     }
     if (!board->CameraFile().empty())
@@ -74,7 +74,7 @@ MV_EXPORT MvDevice* mvOpenDevice(const char* /*name*/, const char* iniFile, int3
     result = board->Device().status;
     OpenBoard() = std::move(board);
     return &OpenBoard()->Device();
-} catch (const std::bad_alloc&) {
+} catch (...) {
     SimulatedBoard::Current() = nullptr;
     return nullptr;
 }
@@ -92,7 +92,7 @@ MV_EXPORT int32_t mvAddUserFunction(const char* name, MvUserFunction function) t
         return -1;
     Interpreter().Add(name, function);
     return 0;
-} catch (const std::bad_alloc&) {
+} catch (...) {
     return -1;
 }
 
@@ -105,7 +105,7 @@ MV_EXPORT int32_t mvInterpretString(MvDevice* device, const char* text) try {
     if (!SimulatedBoard::Of(device) || !text)
         return -1;
     return Interpreter().Run(*device, text) ? 0 : -1;
-} catch (const std::bad_alloc&) {
+} catch (...) {
     return -1;
 }
 
@@ -113,7 +113,7 @@ MV_EXPORT int32_t mvInterpreter(MvDevice* device, const char* file) try {
     if (!SimulatedBoard::Of(device) || !file)
         return -1;
     return RunCommandFile(*device, file);
-} catch (const std::bad_alloc&) {
+} catch (...) {
     return -1;
 }
 
