@@ -25,16 +25,12 @@ int FrameGrabber::Open(const char* iniFile, char* message) {
     m_slot = m_slots.Load(driver.ToUtf8());
     if (!m_slot)
         return -1;
-    if (!m_cameras)
-        m_cameras.emplace();
-    CameraCommands::Register(m_slot->addUserFunction, *m_cameras);
+    m_cameras.emplace();
     uint16_t openStatus = 0;
-    m_device = m_slot->openDevice(iniFile, iniFile, 0, &openStatus, m_slot->boardInit);
+    if (CameraCommands::Register(m_slot->addUserFunction, *m_cameras))
+        m_device = m_slot->openDevice(iniFile, iniFile, 0, &openStatus, m_slot->boardInit);
     if (!m_device) {
-        CameraCommands::Detach();
-        m_cameras.reset();
-        DriverSlots::Free(*m_slot);
-        m_slot = nullptr;
+        Unload();
         return -1;
     }
     m_slot->boardId = m_device->boardId;
@@ -49,13 +45,17 @@ int FrameGrabber::Open(const char* iniFile, char* message) {
 int FrameGrabber::Close() {
     if (!m_device)
         return -1;
-    CameraCommands::Detach();
-    m_cameras.reset();
     const int result = m_slot->closeDevice(m_device);
     m_device = nullptr;
+    Unload();
+    return result;
+}
+
+void FrameGrabber::Unload() {
+    CameraCommands::Detach();
+    m_cameras.reset();
     DriverSlots::Free(*m_slot);
     m_slot = nullptr;
-    return result;
 }
 
 void FrameGrabber::TakeStatusText(char* message) {

@@ -35,6 +35,8 @@ public:
 private:
     // "No Error", or the device message after "Warning: " or "Fatal Error: "; clears the status.
     void TakeStatusText(char* message);
+    // Forgets the camera table and unloads the board library.
+    void Unload();
 
     DriverSlots m_slots;
     DriverSlot* m_slot = nullptr;

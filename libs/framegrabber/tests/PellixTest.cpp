@@ -59,6 +59,9 @@ TEST_F(PellixTest, TheBoardOpensThroughTheLibraryTheIniNames) {
     EXPECT_EQ(fnPellixGetMemoryWidth(), 2048u);
     // The whole frame memory is the board's.
     fnPellixGetMemoryPtr()[2048 * 16 - 1] = 1;
+    // One device per process: a second open leaves the first as it is.
+    EXPECT_EQ(Open("mvpci32.dll"), -1);
+    EXPECT_EQ(fnPellixGetMemoryWidth(), 2048u);
 
     EXPECT_EQ(fnPellixCloseDevice(), 0);
     EXPECT_EQ(Device(), nullptr);
