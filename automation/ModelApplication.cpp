@@ -5,6 +5,7 @@
 #include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
 #include "platform/Utf.h"
 #include "varnok/Version.h"
 
@@ -208,9 +209,11 @@ HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR /*name*/, EUserGr
     });
 }
 
-// No beep hook exists in the platform layer yet.
 HRESULT CModelApplication::Beep() {
-    return E_NOTIMPL;
+    return AutomationCall([] {
+        platform::Beep(500, 500);
+        return S_OK;
+    });
 }
 
 // Storing and loading settings need the settings and scanner models.
