@@ -25,7 +25,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& byte
 }
 
 std::filesystem::path Fixture(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    return std::filesystem::path(DEVICES_FRAMEWORK_TEST_DATA) / name;
 }
 
 CString PathText(const std::filesystem::path& path) {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 std::vector<BYTE> ReadHexFixture(const std::string& name) {
-    return platform::testing::ReadHexFile(std::filesystem::path(__FILE__).parent_path() / "data" / name);
+    return platform::testing::ReadHexFile(std::filesystem::path(IMAGEMODEL_FILES_TEST_DATA) / name);
 }
 
 std::vector<BYTE> ReadFileBytes(const std::filesystem::path& path) {
