@@ -1,40 +1,23 @@
 #pragma once
 // Answers the dialogs, file dialogs and pop-up menus a test causes from a script, in place of a user,
-// and keeps what was asked.
+// and keeps what was asked; once the script is used up, each gets the cancel answer.
 
 #include "platform/DialogHook.h"
-
-#include <deque>
-#include <mutex>
-#include <vector>
+#include "platform/testing/ScriptedRecorder.h"
 
 namespace platform::testing {
 
-class DialogRecorder {
+class DialogRecorder : public ScriptedRecorder<DialogRequest, DialogAnswer> {
 public:
-    DialogRecorder();
-    ~DialogRecorder();
-    DialogRecorder(const DialogRecorder&) = delete;
-    DialogRecorder& operator=(const DialogRecorder&) = delete;
+    DialogRecorder()
+        : ScriptedRecorder(&SetDialogHandler, [](const DialogRequest&) { return DialogAnswer{}; }) {}
 
-    // Answers for the next requests in order; once they are used up, each gets the cancel answer.
-    void Answer(DialogAnswer answer);
     // A confirmed dialog or sheet with the record it hands back.
-    void AnswerRecord(DialogRecord record);
+    void AnswerRecord(DialogRecord record) { Answer(DialogAnswer{IDOK, std::move(record)}); }
     // A file or folder dialog confirmed with the path.
-    void AnswerPath(std::wstring path);
+    void AnswerPath(std::wstring path) { Answer(DialogAnswer{IDOK, {}, std::move(path)}); }
     // A pop-up menu's chosen command.
-    void AnswerCommand(UINT command);
-
-    std::vector<DialogRequest> Asked() const;
-
-private:
-    DialogAnswer Record(const DialogRequest& request);
-
-    mutable std::mutex m_lock;
-    std::vector<DialogRequest> m_asked;
-    std::deque<DialogAnswer> m_script;
-    DialogHandler m_previous;
+    void AnswerCommand(UINT command) { Answer(DialogAnswer{IDOK, {}, {}, command}); }
 };
 
 } // namespace platform::testing

@@ -1,6 +1,5 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/tests/Pixels.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QFontMetrics>
@@ -12,12 +11,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-class GdiRulesTest : public platform::testing::HermeticTest {
+class GdiRulesTest : public platform::testing::GuiTest {
 protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::testing::EnsureGuiApplication();
-    }
     QImage m_image = BlankImage(40, 40);
 };
 
