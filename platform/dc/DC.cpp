@@ -90,7 +90,8 @@ std::vector<int> StylePattern(int style) {
     }
 }
 
-// Whether the hatch style sets the pixel (x, y) of its 8 x 8 cell.
+// Whether the hatch style sets the pixel (x, y) of its 8 x 8 cell: the horizontal line is the cell's
+// bottom row, the vertical one its left column, the diagonals run corner to corner.
 bool HatchCovers(int hatch, int x, int y) {
     const bool horizontal = y == 7;
     const bool vertical = x == 0;
