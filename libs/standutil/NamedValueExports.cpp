@@ -5,15 +5,14 @@
 #include "libs/standutil/NamedValues.h"
 #include "libs/standutil/StandError.h"
 #include "libs/standutil/StandText.h"
-#include "libs/standutil/StringTokenizer.h"
+#include "libs/standutil/StrTokEx.h"
 #include "libs/standutil/Zundel.h"
 #include "platform/Utf.h"
 #include "platform/profile/Profile.h"
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <memory>
+#include <optional>
 
 using zundel::CopyOut;
 using zundel::Given;
@@ -26,28 +25,45 @@ bool FitsReference(std::string_view word, int32_t size) {
     return int64_t(word.size()) < int64_t(size) - 1;
 }
 
-int32_t RaiseError(int32_t number, const char* argument1, const char* argument2, const char* argument3,
-                   int32_t componentId, int32_t* errorFlag, StandErrorRecord* record) {
-    zundel::FillError(errorFlag, componentId, zundel::kLibraryErrorClass, number, argument1, argument2,
-                      argument3, record);
-    return 0;
+// Where the functions that take an error record report.
+struct ErrorTarget {
+    int32_t componentId;
+    int32_t* errorFlag;
+    StandErrorRecord* record;
+
+    int32_t Raise(int32_t number, const char* argument1 = nullptr, const char* argument2 = nullptr,
+                  const char* argument3 = nullptr) const {
+        zundel::FillError(errorFlag, componentId, zundel::kLibraryErrorClass, number, argument1, argument2,
+                          argument3, record);
+        return 0;
+    }
+};
+
+struct EntryField {
+    std::string value;
+    size_t begin;
+    size_t end;
+};
+
+// The entry's value and the span of the field in it; nothing, with the error raised, when the file,
+// the entry or the field is missing.
+std::optional<EntryField> FindEntryField(const char* section, const char* key, int32_t field,
+                                         const char* file, std::string_view fieldEnds,
+                                         const ErrorTarget& target) {
+    if (!zundel::FileExists(file)) {
+        target.Raise(zundel::kErrorMissingFile, file);
+        return std::nullopt;
+    }
+    std::string value = zundel::ProfileString(section, key, "", file, zundel::kTableValueBuffer);
+    const auto span = value.empty() ? std::nullopt : zundel::FieldSpan(value, field, fieldEnds);
+    if (!span) {
+        target.Raise(zundel::kErrorMissingEntry, key, section, file);
+        return std::nullopt;
+    }
+    return EntryField{std::move(value), span->first, span->second};
 }
 
 } // namespace
-
-char* StrTokEx::Next() {
-    const auto isDelimiter = [this](char c) { return std::strchr(delimiters, c) != nullptr && c != '\0'; };
-    while (position < text.size() && isDelimiter(text[position]))
-        text[position++] = '\0';
-    if (position >= text.size())
-        return nullptr;
-    const size_t start = position;
-    while (position < text.size() && !isDelimiter(text[position]))
-        ++position;
-    while (position < text.size() && isDelimiter(text[position]))
-        text[position++] = '\0';
-    return text.data() + start;
-}
 
 char* GetNamedString(const char* section, const char* key, char* buffer, int32_t size, const char* file) {
     if (!Given(section, key, file) || !buffer || size <= 0)
@@ -143,19 +159,15 @@ int32_t GetNamedStringPos(const char* section, const char* key, const char* file
 
 int32_t GetNamedData(const char* section, const char* key, int32_t field, char* buffer, int32_t size,
                      const char* file, int32_t componentId, int32_t* errorFlag, StandErrorRecord* record) {
+    const ErrorTarget target{componentId, errorFlag, record};
     return Guarded(0, [&] {
         CopyOut("", buffer, size);
         if (!Given(section, key, file) || !buffer || size <= 0)
-            return RaiseError(zundel::kErrorInvalidParameter, nullptr, nullptr, nullptr, componentId,
-                              errorFlag, record);
-        if (!zundel::FileExists(file))
-            return RaiseError(zundel::kErrorMissingFile, file, nullptr, nullptr, componentId, errorFlag,
-                              record);
-        const std::string value = zundel::ProfileString(section, key, "", file, zundel::kTableValueBuffer);
-        const auto span = value.empty() ? std::nullopt : zundel::FieldSpan(value, field, ",'");
-        if (!span)
-            return RaiseError(zundel::kErrorMissingEntry, key, section, file, componentId, errorFlag, record);
-        CopyOut(std::string_view(value).substr(span->first, span->second - span->first), buffer, size);
+            return target.Raise(zundel::kErrorInvalidParameter);
+        const auto entry = FindEntryField(section, key, field, file, ",'", target);
+        if (!entry)
+            return 0;
+        CopyOut(std::string_view(entry->value).substr(entry->begin, entry->end - entry->begin), buffer, size);
         return 1;
     });
 }
@@ -200,23 +212,19 @@ int32_t RplNamedSubstringString(const char* section, const char* key, int32_t po
 
 int32_t RplNamedData(const char* section, const char* key, int32_t field, const char* text, const char* file,
                      int32_t componentId, int32_t* errorFlag, StandErrorRecord* record) {
+    const ErrorTarget target{componentId, errorFlag, record};
     return Guarded(0, [&] {
         if (!Given(section, key, text, file) || zundel::BreaksLines(text))
-            return RaiseError(zundel::kErrorInvalidParameter, nullptr, nullptr, nullptr, componentId,
-                              errorFlag, record);
-        if (!zundel::FileExists(file))
-            return RaiseError(zundel::kErrorMissingFile, file, nullptr, nullptr, componentId, errorFlag,
-                              record);
-        const std::string value = zundel::ProfileString(section, key, "", file, zundel::kTableValueBuffer);
-        const auto span = value.empty() ? std::nullopt : zundel::FieldSpan(value, field, ",");
-        if (!span)
-            return RaiseError(zundel::kErrorMissingEntry, key, section, file, componentId, errorFlag, record);
-        const std::string replaced = value.substr(0, span->first) + text + value.substr(span->second);
+            return target.Raise(zundel::kErrorInvalidParameter);
+        const auto entry = FindEntryField(section, key, field, file, ",", target);
+        if (!entry)
+            return 0;
+        const std::string replaced =
+            entry->value.substr(0, entry->begin) + text + entry->value.substr(entry->end);
         if (!platform::WritePrivateProfileString(platform::Utf8ToWide(section).c_str(),
                                                  platform::Utf8ToWide(key).c_str(),
                                                  platform::Utf8ToWide(replaced).c_str(), std::string(file)))
-            return RaiseError(zundel::kErrorWriteFailed, file, nullptr, nullptr, componentId, errorFlag,
-                              record);
+            return target.Raise(zundel::kErrorWriteFailed, file);
         return 1;
     });
 }

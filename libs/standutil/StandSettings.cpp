@@ -3,6 +3,9 @@
 #include "libs/standutil/StandText.h"
 #include "platform/Utf.h"
 #include "platform/registry/Registry.h"
+#include "varnok/Version.h"
+
+VARNOK_EMBED_VERSION(kVersionMark);
 
 namespace zundel {
 namespace {

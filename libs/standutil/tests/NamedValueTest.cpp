@@ -190,6 +190,11 @@ TEST_F(NamedValueTest, ReplacesOneWordInItsSpan) {
             << c.value << " " << c.word;
         EXPECT_EQ(Named("S", "Key", file), c.expected ? c.expected : c.value);
     }
+    // A value longer than the reader's buffer would lose its end when written back.
+    const std::string file = EntryFile("A " + std::string(300, 'B'));
+    const std::string before = FileBytes(file);
+    EXPECT_EQ(RplNamedSubstringString("S", "Key", 1, "C", file.c_str()), 0);
+    EXPECT_EQ(FileBytes(file), before);
 }
 
 TEST_F(NamedValueTest, ReplacesACommaFieldThroughTheProfileWriter) {
