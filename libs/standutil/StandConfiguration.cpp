@@ -6,13 +6,12 @@
 #include "libs/standutil/Zundel.h"
 #include "platform/profile/Profile.h"
 
-#include <cstdlib>
-
 namespace zundel {
 namespace {
 
 // Values of the configuration are read through a buffer of this size.
 constexpr size_t kEntryBuffer = 261;
+
 } // namespace
 
 std::vector<std::string> BlankWords(std::string_view text) {

@@ -20,6 +20,7 @@ public:
     // The first word, the server key; nothing when it is "None" or empty.
     std::optional<std::string> ServerKey(std::string_view name) const;
 
+    // A value of the logical or the physical file; "None" when it is absent.
     std::string LogicalValue(std::string_view section, std::string_view key) const;
     std::string PhysicalValue(std::string_view section, std::string_view key) const;
     // The keys of a section of the logical file in file order.
