@@ -6,6 +6,7 @@
 #include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
 
 #include <chrono>
 #include <filesystem>
@@ -207,9 +208,11 @@ HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR /*name*/, EUserGr
     });
 }
 
-// No beep hook exists in the platform layer yet.
 HRESULT CModelApplication::Beep() {
-    return E_NOTIMPL;
+    return AutomationCall([] {
+        platform::Beep(500, 500);
+        return S_OK;
+    });
 }
 
 // Storing and loading settings need the settings and scanner models.

@@ -10,9 +10,45 @@ namespace platform {
 namespace {
 
 std::mutex g_hooksLock;
-MessageBoxHandler g_messageBoxHandler;
-WaitCursorHandler g_waitCursorHandler;
 std::wstring g_applicationName;
+
+// One installed handler: swapped and copied under the hooks' lock, called outside it.
+template <class Handler> class HookSlot {
+public:
+    Handler Set(Handler handler) {
+        std::lock_guard lock(g_hooksLock);
+        std::swap(handler, m_handler);
+        return handler;
+    }
+    Handler Get() const {
+        std::lock_guard lock(g_hooksLock);
+        return m_handler;
+    }
+
+private:
+    Handler m_handler;
+};
+
+HookSlot<MessageBoxHandler> g_messageBox;
+HookSlot<WaitCursorHandler> g_waitCursor;
+HookSlot<SoundHandler> g_sound;
+HookSlot<HelpHandler> g_help;
+HookSlot<GuiThreadRunner> g_guiThreadRunner;
+
+// Sounds go to the handler on the calling thread: a beep must not wait for a GUI thread that may be
+// waiting for the caller.
+bool Sound(const SoundRequest& request) {
+    const SoundHandler handler = g_sound.Get();
+    if (handler)
+        handler(request);
+    return bool(handler);
+}
+
+// Help opens windows: its handler runs on the GUI thread.
+bool Help(const HelpRequest& request) {
+    const HelpHandler handler = g_help.Get();
+    return handler && RunOnGuiThread([&] { handler(request); });
+}
 
 int ShowOnStandardError(const MessageBoxRequest& request) {
     std::fprintf(stderr, "[%s] %s\n", WideToUtf8(request.caption).c_str(), WideToUtf8(request.text).c_str());
@@ -22,17 +58,11 @@ int ShowOnStandardError(const MessageBoxRequest& request) {
 } // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    std::lock_guard lock(g_hooksLock);
-    std::swap(handler, g_messageBoxHandler);
-    return handler;
+    return g_messageBox.Set(std::move(handler));
 }
 
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT style) {
-    MessageBoxHandler handler;
-    {
-        std::lock_guard lock(g_hooksLock);
-        handler = g_messageBoxHandler;
-    }
+    const MessageBoxHandler handler = g_messageBox.Get();
     const MessageBoxRequest request{text, caption, style};
     return handler ? handler(request) : ShowOnStandardError(request);
 }
@@ -50,19 +80,13 @@ int DefaultButtonResult(UINT style) {
 }
 
 WaitCursorHandler SetWaitCursorHandler(WaitCursorHandler handler) {
-    std::lock_guard lock(g_hooksLock);
-    std::swap(handler, g_waitCursorHandler);
-    return handler;
+    return g_waitCursor.Set(std::move(handler));
 }
 
 namespace {
 
 void ShowWaitCursor(bool shown) {
-    WaitCursorHandler handler;
-    {
-        std::lock_guard lock(g_hooksLock);
-        handler = g_waitCursorHandler;
-    }
+    const WaitCursorHandler handler = g_waitCursor.Get();
     if (handler)
         handler(shown);
 }
@@ -75,6 +99,52 @@ WaitCursor::WaitCursor() {
 
 WaitCursor::~WaitCursor() {
     ShowWaitCursor(false);
+}
+
+SoundHandler SetSoundHandler(SoundHandler handler) {
+    return g_sound.Set(std::move(handler));
+}
+
+bool MessageBeep(UINT type) {
+    return Sound(SoundRequest{SoundRequest::Kind::SystemSound, type});
+}
+
+bool Beep(DWORD frequency, DWORD duration) {
+    if (frequency < 37 || frequency > 32767)
+        return false;
+    return Sound(SoundRequest{SoundRequest::Kind::Tone, MB_OK, frequency, duration});
+}
+
+bool PlaySoundFile(const std::wstring& path, bool async) {
+    return Sound(SoundRequest{SoundRequest::Kind::File, MB_OK, 0, 0, path, async});
+}
+
+HelpHandler SetHelpHandler(HelpHandler handler) {
+    return g_help.Set(std::move(handler));
+}
+
+bool ShowHelpTopic(const std::wstring& topic) {
+    return Help(HelpRequest{HelpRequest::Kind::Topic, topic});
+}
+
+bool ShowHelpContext(DWORD contextId) {
+    return Help(HelpRequest{HelpRequest::Kind::Context, {}, contextId});
+}
+
+bool SetWhatsThisMode(bool on) {
+    return Help(HelpRequest{HelpRequest::Kind::WhatsThisMode, {}, 0, on});
+}
+
+void SetGuiThreadRunner(GuiThreadRunner runner) {
+    g_guiThreadRunner.Set(std::move(runner));
+}
+
+bool RunOnGuiThread(const std::function<void()>& work) {
+    const GuiThreadRunner runner = g_guiThreadRunner.Get();
+    if (runner)
+        return runner(work);
+    work();
+    return true;
 }
 
 void SetApplicationName(const std::wstring& name) {

@@ -1,6 +1,7 @@
 #pragma once
-// The one way out to the user: message boxes (and later every modal dialog) and the wait cursor go
-// through handlers that the GUI shell installs and that tests install to record and answer them.
+// The one way out to the user: message boxes, the wait cursor, sounds and help (and, in DialogHook.h,
+// every other modal dialog) go through handlers that the GUI shell installs and that tests install to
+// record and answer them.
 
 #include "platform/wintypes.h"
 
@@ -21,6 +22,8 @@ constexpr UINT MB_ICONQUESTION = 0x20;
 constexpr UINT MB_ICONEXCLAMATION = 0x30;
 constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_ICONHAND = 0x10;
+constexpr UINT MB_ICONASTERISK = 0x40;
 constexpr UINT MB_ICONMASK = 0xF0;
 constexpr UINT MB_DEFBUTTON1 = 0x000;
 constexpr UINT MB_DEFBUTTON2 = 0x100;
@@ -68,6 +71,53 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Sounds: a system sound by its message-box type (MB_OK, MB_ICONHAND, ..., or 0xFFFFFFFF for the
+// simple beep), a tone, or a sound file. The handler runs on the calling thread (it must not wait for
+// the GUI thread) and plays what it can; each call answers whether a handler took the sound (without
+// one nothing is played).
+constexpr UINT MB_SIMPLEBEEP = 0xFFFFFFFF;
+
+struct SoundRequest {
+    enum class Kind { SystemSound, Tone, File };
+    Kind kind = Kind::SystemSound;
+    UINT type = MB_OK;   // system sound
+    DWORD frequency = 0; // tone, in hertz
+    DWORD duration = 0;  // tone, in milliseconds
+    std::wstring path{}; // file
+    bool async = false;  // file: return at once instead of when it ends
+};
+
+using SoundHandler = std::function<void(const SoundRequest&)>;
+SoundHandler SetSoundHandler(SoundHandler handler);
+bool MessageBeep(UINT type);
+// Tones outside 37 to 32767 Hz are refused, as the system speaker's interface refuses them.
+bool Beep(DWORD frequency, DWORD duration);
+bool PlaySoundFile(const std::wstring& path, bool async);
+
+// Help: a topic (a page of the help files), a context id, and the what's-this mode in which the
+// next click asks for help on what it hits.
+struct HelpRequest {
+    enum class Kind { Topic, Context, WhatsThisMode };
+    Kind kind = Kind::Topic;
+    std::wstring topic{};
+    DWORD contextId = 0;
+    bool on = false; // what's-this mode
+};
+
+using HelpHandler = std::function<void(const HelpRequest&)>;
+HelpHandler SetHelpHandler(HelpHandler handler);
+// Each runs the handler on the GUI thread and answers whether a handler took the request.
+bool ShowHelpTopic(const std::wstring& topic);
+bool ShowHelpContext(DWORD contextId);
+bool SetWhatsThisMode(bool on);
+
+// Runs work on the GUI thread and returns once it ran there; false when it could not run. The GUI
+// thread's queue installs it (GuiQueue::SetMain); without one, hooks run on the calling thread.
+using GuiThreadRunner = std::function<bool(const std::function<void()>& work)>;
+void SetGuiThreadRunner(GuiThreadRunner runner);
+// Runs the work through the installed runner, or here when there is none; false when it did not run.
+bool RunOnGuiThread(const std::function<void()>& work);
 
 // The application's name, the caption of boxes that name none; the program's file name until set.
 void SetApplicationName(const std::wstring& name);

@@ -84,6 +84,56 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
+// Window handles: opaque numbers that the GUI shell maps to its widgets through a table (see
+// platform/dc/WindowHandles.h), so that no integer is ever turned back into a pointer. Zero is null.
+template <class Tag> struct OpaqueHandle {
+    uint32_t value = 0;
+    constexpr explicit operator bool() const { return value != 0; }
+    friend constexpr bool operator==(OpaqueHandle, OpaqueHandle) = default;
+};
+using HWND = OpaqueHandle<struct HwndTag>;
+using HMENU = OpaqueHandle<struct HmenuTag>;
+using HICON = OpaqueHandle<struct HiconTag>;
+using HCURSOR = OpaqueHandle<struct HcursorTag>;
+
+// The font record with the Windows layout (92 bytes: five 32-bit fields, eight bytes, 32 UTF-16 units).
+constexpr int LF_FACESIZE = 32;
+struct LOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONTW) == 92);
+
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+
+// number * numerator / denominator in 64 bits, rounded to the nearest integer with halves away from
+// zero; -1 when the denominator is 0 or the result leaves the 32-bit range.
+constexpr int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+    if (denominator == 0)
+        return -1;
+    const int64_t product = int64_t(number) * numerator;
+    const bool negative = (product < 0) != (denominator < 0);
+    const uint64_t magnitude = product < 0 ? uint64_t(-product) : uint64_t(product);
+    const uint64_t divisor = denominator < 0 ? uint64_t(-int64_t(denominator)) : uint64_t(denominator);
+    const uint64_t rounded = (magnitude + divisor / 2) / divisor;
+    if (rounded > uint64_t(INT32_MAX))
+        return -1;
+    return negative ? -int32_t(rounded) : int32_t(rounded);
+}
+
 struct GUID {
     DWORD Data1;
     WORD Data2;

@@ -8,6 +8,7 @@
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/HookRecorders.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -129,6 +130,13 @@ TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
         CallByName(root.Get(), u"ShowHWTree", DISPATCH_METHOD, {}, {{u"newVal", COleVariant(LONG(0))}}).hr,
         S_OK);
     EXPECT_EQ(recorder.flags, (std::vector<bool>{true, false}));
+
+    platform::testing::SoundRecorder sounds;
+    ASSERT_EQ(CallByName(root.Get(), u"Beep", DISPATCH_METHOD, {}).hr, S_OK);
+    ASSERT_EQ(sounds.Seen().size(), 1u);
+    EXPECT_EQ(sounds.Seen()[0].kind, platform::SoundRequest::Kind::Tone);
+    EXPECT_EQ(sounds.Seen()[0].frequency, 500u);
+    EXPECT_EQ(sounds.Seen()[0].duration, 500u);
 
     // Named arguments in any order; a group other than user or company loads nothing.
     ASSERT_EQ(CallByName(root.Get(), u"LoadInstrumentParameterSetting", DISPATCH_METHOD, {},

@@ -7,6 +7,7 @@
 #include "devices/framework/PropertyChoices.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LVariant.h"
+#include "platform/UiHooks.h"
 #include "platform/Utf.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/Bstr.h"
@@ -101,9 +102,11 @@ void CBase::Serialize(CArchive& archive) {
     archive >> m_name >> m_nID;
 }
 
-// Linux offers no speaker of its own to sound; the shell has no beep hook yet.
 HRESULT CBase::Beep() {
-    return AutomationCall([] { return E_NOTIMPL; });
+    return AutomationCall([] {
+        platform::Beep(1000, 1000);
+        return S_OK;
+    });
 }
 
 HRESULT CBase::get_Name(BSTR* name) {

@@ -126,8 +126,8 @@ QImage CreateDitherBitmap(COLORREF color1, COLORREF color2) {
     return bitmap;
 }
 
-QBrush CreateDitherBrush(COLORREF color1, COLORREF color2) {
-    return QBrush(CreateDitherBitmap(color1, color2).convertToFormat(QImage::Format_RGB32));
+LogBrush CreateDitherBrush(COLORREF color1, COLORREF color2) {
+    return PatternBrush(CreateDitherBitmap(color1, color2));
 }
 
 void DrawArrowRight(CDC& dc, const RECT& rect) {

@@ -4,7 +4,6 @@
 
 #include "platform/dc/DC.h"
 
-#include <QBrush>
 #include <QImage>
 #include <cstdint>
 
@@ -29,7 +28,7 @@ void FillBevel(CDC& dc, const RECT& rect, int32_t depth, bool rim, COLORREF fill
 // An 8 × 8 checkerboard of the two colours (defaults: the 3-D face and highlight colours), colour 1
 // at the top-left pixel; one bit per pixel.
 QImage CreateDitherBitmap(COLORREF color1 = CLR_NONE, COLORREF color2 = CLR_NONE);
-QBrush CreateDitherBrush(COLORREF color1 = CLR_NONE, COLORREF color2 = CLR_NONE);
+LogBrush CreateDitherBrush(COLORREF color1 = CLR_NONE, COLORREF color2 = CLR_NONE);
 
 // A filled triangle in the button-text colour pointing the named way, inside the rectangle less 2
 // pixels on each side, made square and rounded down to multiples of 4.

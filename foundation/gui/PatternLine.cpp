@@ -59,7 +59,6 @@ void CLPatternLine::MoveTo(CDC& dc, int32_t x, int32_t y) {
     Reset();
     m_x = x;
     m_y = y;
-    m_pen = POINT{x, y};
     dc.MoveTo(x, y);
 }
 
@@ -70,7 +69,6 @@ void CLPatternLine::NextEntry(CDC& dc, int32_t x, int32_t y) {
         dc.LineTo(x, y);
     else
         dc.MoveTo(x, y);
-    m_pen = POINT{x, y};
 }
 
 void CLPatternLine::LineTo(CDC& dc, int32_t x, int32_t y) {
@@ -78,7 +76,6 @@ void CLPatternLine::LineTo(CDC& dc, int32_t x, int32_t y) {
         dc.LineTo(x, y);
         m_x = x;
         m_y = y;
-        m_pen = POINT{x, y};
         return;
     }
     const int32_t dx = std::abs(x - m_x);
@@ -101,11 +98,8 @@ void CLPatternLine::LineTo(CDC& dc, int32_t x, int32_t y) {
         if (--m_stepsLeft <= 0)
             NextEntry(dc, px, py);
     }
-    // A drawn piece that starts at the end point is empty (a device context would still set a pixel).
-    if (m_index % 2 == 0 && (m_pen.x != x || m_pen.y != y)) {
+    if (m_index % 2 == 0)
         dc.LineTo(x, y);
-        m_pen = POINT{x, y};
-    }
     m_x = x;
     m_y = y;
 }

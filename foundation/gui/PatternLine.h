@@ -35,8 +35,6 @@ private:
     std::vector<int32_t> m_pattern;
     int32_t m_x = 0;
     int32_t m_y = 0;
-    // Where the context's current position is: a drawn piece starts there.
-    POINT m_pen{0, 0};
     int32_t m_unit = 1;
     bool m_dotted = false;
 };

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr LogPen kBlackPen{PS_SOLID, 0, RGB(0, 0, 0)};
-constexpr int kHatchSpacing = 4;
-
 bool MovesLeft(int handle) {
     return handle == CRectTracker::hitTopLeft || handle == CRectTracker::hitBottomLeft ||
            handle == CRectTracker::hitLeft;
@@ -117,17 +114,11 @@ int CRectTracker::HitTest(POINT point) const {
 }
 
 void CRectTracker::DrawHatch(CDC& dc, const RECT& area) const {
-    if (IsRectEmpty(area))
-        return;
+    // The brush origin stays at the window's corner, so that neighbouring areas continue the hatch.
     dc.SaveDC();
-    dc.IntersectClipRect(area);
-    dc.SelectPen(kBlackPen);
-    // Lines x + y = c on a grid fixed to the window, so that neighbouring areas continue the pattern.
-    const LONG first = (area.left + area.top) / kHatchSpacing * kHatchSpacing - kHatchSpacing;
-    for (LONG c = first; c <= area.right + area.bottom; c += kHatchSpacing) {
-        dc.MoveTo(c - area.top, area.top);
-        dc.LineTo(c - area.bottom, area.bottom);
-    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectBrush(HatchBrush(HS_BDIAGONAL, RGB(0, 0, 0)));
+    dc.PatBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, PATCOPY);
     dc.RestoreDC(-1);
 }
 

@@ -116,10 +116,8 @@ void CSizerBar::ComputeLimit(POINT mouse) {
 
 void CSizerBar::DrawTracker(CDC& dc, const RECT& rect) {
     dc.SaveDC();
-    dc.SetROP2(R2_XORPEN);
-    dc.SelectPen(LogPen{PS_NULL, 0, 0});
     dc.SelectBrush(LogBrush{false, GetSysColor(COLOR_3DFACE)});
-    dc.Rectangle(rect);
+    dc.PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
     dc.RestoreDC(-1);
 }
 

@@ -46,10 +46,12 @@ void DrawTrackerShape(CDC& dc, const RECT& outer, const RECT& rect, int kind) {
     }
     switch (kind) {
     case kShapeFrame:
-        dc.SelectPen(LogPen{PS_SOLID, 1, kWhite});
-        // Nested outlines cover exactly the band outside the rectangle shrunk by the frame width.
-        for (int32_t inset = 0; inset < kFrameWidth; ++inset)
-            dc.Rectangle(InflatedRect(rect, -inset, -inset));
+        // The rectangle inverted in white where it lies outside the rectangle shrunk by the frame width.
+        dc.SaveDC();
+        dc.ExcludeClipRect(InflatedRect(rect, -kFrameWidth, -kFrameWidth));
+        dc.SelectBrush(LogBrush{false, kWhite});
+        dc.PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
+        dc.RestoreDC(-1);
         break;
     case kShapeEllipse:
         dc.SelectPen(LogPen{PS_SOLID, 1, kWhite});

@@ -1,8 +1,15 @@
 #include "platform/dc/DC.h"
 
+#include "platform/Utf.h"
+
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
 
 QColor ToQColor(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -49,7 +56,152 @@ QPainter::CompositionMode CompositionOfRop(DWORD rop) {
     }
 }
 
+// The pixels of a cosmetic line from `from` up to, not including, `to`, stepping along the longer axis;
+// the shorter axis follows the exact line, rounded.
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
+    const int64_t dx = int64_t(to.x) - from.x;
+    const int64_t dy = int64_t(to.y) - from.y;
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major = alongX ? std::llabs(dx) : std::llabs(dy);
+    const int64_t minor = alongX ? std::llabs(dy) : std::llabs(dx);
+    const int64_t majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
+    const int64_t minorStep = (alongX ? dy : dx) < 0 ? -1 : 1;
+    for (int64_t i = 0; i < major; ++i) {
+        const int64_t along = i * majorStep;
+        const int64_t across = (2 * i * minor + major) / (2 * major) * minorStep;
+        pixels.push_back(alongX ? POINT{LONG(from.x + along), LONG(from.y + across)}
+                                : POINT{LONG(from.x + across), LONG(from.y + along)});
+    }
+}
+
+// The pixels drawn and left out in turn by a cosmetic pen's style; empty for a solid pen.
+std::vector<int> StylePattern(int style) {
+    switch (style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// Whether the hatch style sets the pixel (x, y) of its 8 x 8 cell: the horizontal line is the cell's
+// bottom row, the vertical one its left column, the diagonals run corner to corner.
+bool HatchCovers(int hatch, int x, int y) {
+    const bool horizontal = y == 7;
+    const bool vertical = x == 0;
+    const bool forward = x == y;
+    const bool backward = x + y == 7;
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return horizontal;
+    case HS_VERTICAL:
+        return vertical;
+    case HS_FDIAGONAL:
+        return forward;
+    case HS_BDIAGONAL:
+        return backward;
+    case HS_CROSS:
+        return horizontal || vertical;
+    case HS_DIAGCROSS:
+        return forward || backward;
+    default:
+        return false;
+    }
+}
+
+// Faces of the other platform that this machine may lack, and what stands in for them.
+struct FaceSubstitute {
+    const wchar_t* faces[10];
+    const char* families[2];
+    QFont::StyleHint hint;
+};
+
+constexpr FaceSubstitute kSubstitutes[] = {
+    {{L"arial", L"helvetica", L"ms sans serif", L"microsoft sans serif", L"tahoma", L"verdana", L"segoe ui",
+      L"ms shell dlg", L"ms shell dlg 2", L"system"},
+     {"Liberation Sans", "DejaVu Sans"},
+     QFont::SansSerif},
+    {{L"times new roman", L"times", L"ms serif", L"georgia"},
+     {"Liberation Serif", "DejaVu Serif"},
+     QFont::Serif},
+    {{L"courier new", L"courier", L"lucida console", L"consolas", L"fixedsys", L"terminal"},
+     {"Liberation Mono", "DejaVu Sans Mono"},
+     QFont::TypeWriter},
+};
+
+bool HasFamily(const QString& family) {
+    static std::mutex lock;
+    static std::map<QString, bool> known;
+    std::lock_guard guard(lock);
+    const auto entry = known.find(family);
+    if (entry != known.end())
+        return entry->second;
+    return known[family] = QFontDatabase::hasFamily(family);
+}
+
+// The face itself where this machine has it, else its stand-in.
+void ApplyFace(QFont& font, const std::wstring& face) {
+    const QString family = QString::fromStdWString(face);
+    if (family.isEmpty() || HasFamily(family)) {
+        if (!family.isEmpty())
+            font.setFamily(family);
+        return;
+    }
+    const QString lower = family.toLower();
+    for (const FaceSubstitute& substitute : kSubstitutes) {
+        if (std::none_of(std::begin(substitute.faces), std::end(substitute.faces),
+                         [&](const wchar_t* name) { return name && lower == QString::fromWCharArray(name); }))
+            continue;
+        font.setStyleHint(substitute.hint);
+        for (const char* candidate : substitute.families)
+            if (HasFamily(QString::fromLatin1(candidate))) {
+                font.setFamily(QString::fromLatin1(candidate));
+                return;
+            }
+        font.setFamily(family);
+        return;
+    }
+    font.setFamily(family);
+}
+
 } // namespace
+
+LogBrush HatchBrush(int hatch, COLORREF color) {
+    LogBrush brush{false, color};
+    brush.hatch = hatch;
+    return brush;
+}
+
+LogBrush PatternBrush(const QImage& bitmap) {
+    BrushPattern pattern{};
+    const QImage pixels = bitmap.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern[size_t(y * 8 + x)] =
+                pixels.valid(x, y) ? FromQColor(QColor::fromRgb(pixels.pixel(x, y))) : 0;
+    LogBrush brush{false, 0};
+    brush.pattern = pattern;
+    return brush;
+}
+
+LogFont FromLOGFONTW(const LOGFONTW& font) {
+    const WCHAR* end = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+    LogFont result;
+    result.face = platform::Utf16ToWide(std::u16string(std::begin(font.lfFaceName), end));
+    result.height = font.lfHeight;
+    result.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
+    result.escapement = font.lfEscapement;
+    result.italic = font.lfItalic != 0;
+    result.underline = font.lfUnderline != 0;
+    result.strikeOut = font.lfStrikeOut != 0;
+    return result;
+}
 
 CDC::CDC(QImage& image) : m_painter(&image), m_image(&image) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -83,6 +235,12 @@ bool CDC::RestoreDC(int level) {
 void CDC::IntersectClipRect(const RECT& rect) {
     const QRegion region(ToQRect(NormalizedRect(rect)));
     m_state.clip = m_state.clip ? m_state.clip->intersected(region) : region;
+}
+
+void CDC::ExcludeClipRect(const RECT& rect) {
+    const SIZE size = GetDeviceSize();
+    const QRegion whole = m_state.clip ? *m_state.clip : QRegion(0, 0, size.cx, size.cy);
+    m_state.clip = whole.subtracted(QRegion(ToQRect(NormalizedRect(rect))));
 }
 
 void CDC::SelectClipRect(const RECT* rect) {
@@ -143,6 +301,26 @@ int CDC::SetROP2(int mode) {
     return std::exchange(m_state.rop2, mode);
 }
 
+POINT CDC::SetBrushOrg(int32_t x, int32_t y) {
+    return std::exchange(m_state.brushOrigin, POINT{x, y});
+}
+
+QBrush CDC::MakeQBrush() const {
+    const LogBrush& brush = m_state.brush;
+    if (!brush.pattern && brush.hatch < 0)
+        return QBrush(ToQColor(brush.color));
+    // One tile of 8 x 8 pixels; a hatch's gaps are transparent unless the background is opaque.
+    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+    const QRgb gap = m_state.bkMode == OPAQUE ? ToQColor(m_state.bkColor).rgb() : qRgba(0, 0, 0, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tile.setPixel(x, y,
+                          brush.pattern ? ToQColor((*brush.pattern)[size_t(y * 8 + x)]).rgb()
+                          : HatchCovers(brush.hatch, x, y) ? ToQColor(brush.color).rgb()
+                                                           : gap);
+    return QBrush(tile);
+}
+
 void CDC::Prepare(bool withPen, bool withBrush) {
     if (m_state.clip)
         m_painter.setClipRegion(*m_state.clip);
@@ -170,10 +348,38 @@ void CDC::Prepare(bool withPen, bool withBrush) {
     } else {
         m_painter.setPen(Qt::NoPen);
     }
-    if (withBrush && !m_state.brush.hollow)
-        m_painter.setBrush(ToQColor(m_state.brush.color));
-    else
+    if (withBrush && !m_state.brush.hollow) {
+        m_painter.setBrush(MakeQBrush());
+        m_painter.setBrushOrigin(QPoint(m_state.brushOrigin.x, m_state.brushOrigin.y));
+    } else {
         m_painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void CDC::DrawPenPixels(const std::vector<POINT>& path) {
+    const std::vector<int> pattern = StylePattern(m_state.pen.style);
+    const SIZE size = GetDeviceSize();
+    std::vector<QPoint> drawn;
+    drawn.reserve(path.size());
+    size_t entry = 0;
+    int left = pattern.empty() ? 0 : pattern[0];
+    for (const POINT& pixel : path) {
+        const bool on = pattern.empty() || entry % 2 == 0;
+        if (on && pixel.x >= 0 && pixel.y >= 0 && pixel.x < size.cx && pixel.y < size.cy)
+            drawn.emplace_back(pixel.x, pixel.y);
+        if (!pattern.empty() && --left == 0) {
+            entry = (entry + 1) % pattern.size();
+            left = pattern[entry];
+        }
+    }
+    if (drawn.empty())
+        return;
+    Prepare(false, false);
+    QPen pen(ToQColor(m_state.pen.color));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    m_painter.setPen(pen);
+    m_painter.drawPoints(drawn.data(), int(drawn.size()));
 }
 
 void CDC::MoveTo(int32_t x, int32_t y) {
@@ -181,14 +387,23 @@ void CDC::MoveTo(int32_t x, int32_t y) {
 }
 
 void CDC::LineTo(int32_t x, int32_t y) {
-    Prepare(true, false);
-    m_painter.drawLine(QPoint(m_state.position.x, m_state.position.y), QPoint(x, y));
-    m_state.position = POINT{x, y};
+    const POINT from = std::exchange(m_state.position, POINT{x, y});
+    if (from.x == x && from.y == y)
+        return;
+    Polyline(std::array{from, POINT{x, y}}.data(), 2);
 }
 
 void CDC::Polyline(const POINT* points, int count) {
     if (!points || count < 2)
         return;
+    if (IsCosmeticPen()) {
+        // Each segment leaves out its end pixel, so every joint is set once and the last point not at all.
+        std::vector<POINT> path;
+        for (int i = 1; i < count; ++i)
+            AppendLinePixels(points[i - 1], points[i], path);
+        DrawPenPixels(path);
+        return;
+    }
     Prepare(true, false);
     std::vector<QPoint> line;
     line.reserve(size_t(count));
@@ -212,9 +427,29 @@ void CDC::Rectangle(const RECT& rect) {
     const RECT r = NormalizedRect(rect);
     if (IsRectEmpty(r))
         return;
+    const bool cosmetic = IsCosmeticPen();
     Prepare(false, true);
+    // A cosmetic border and the inside are set once each, so that under XOR the border shows the pen
+    // and the inside the brush.
     if (!m_state.brush.hollow)
-        m_painter.fillRect(ToQRect(r), m_painter.brush());
+        m_painter.fillRect(cosmetic ? QRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2)
+                                    : ToQRect(r),
+                           m_painter.brush());
+    if (cosmetic) {
+        // Clockwise from the top-left corner, so that a style runs round the border.
+        const POINT corners[] = {
+            {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+        std::vector<POINT> path;
+        if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+            AppendLinePixels(corners[0], corners[2], path);
+            path.push_back(corners[2]);
+        } else {
+            for (size_t i = 0; i < 4; ++i)
+                AppendLinePixels(corners[i], corners[(i + 1) % 4], path);
+        }
+        DrawPenPixels(path);
+        return;
+    }
     Prepare(true, false);
     if (m_state.pen.style != PS_NULL)
         m_painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
@@ -242,6 +477,35 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
     m_painter.fillRect(ToQRect(NormalizedRect(rect)), ToQColor(color));
 }
 
+void CDC::PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, DWORD rop) {
+    const RECT r = NormalizedRect(RECT{x, y, x + w, y + h});
+    if (IsRectEmpty(r))
+        return;
+    Prepare(false, false);
+    const QRect area = ToQRect(r);
+    switch (rop) {
+    case PATCOPY:
+    case PATINVERT: {
+        m_painter.setCompositionMode(rop == PATCOPY ? QPainter::CompositionMode_SourceOver
+                                                    : QPainter::RasterOp_SourceXorDestination);
+        m_painter.setBrushOrigin(QPoint(m_state.brushOrigin.x, m_state.brushOrigin.y));
+        m_painter.fillRect(area, MakeQBrush());
+        break;
+    }
+    case DSTINVERT:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        m_painter.fillRect(area, Qt::black);
+        break;
+    case BLACKNESS:
+    case WHITENESS:
+        m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+        m_painter.fillRect(area, rop == BLACKNESS ? Qt::black : Qt::white);
+        break;
+    default:
+        break;
+    }
+}
+
 void CDC::DrawFocusRect(const RECT& rect) {
     const RECT r = NormalizedRect(rect);
     if (IsRectEmpty(r))
@@ -262,11 +526,24 @@ void CDC::DrawFocusRect(const RECT& rect) {
 }
 
 QFont CDC::MakeQFont() const {
-    QFont font(ToQString(m_state.font.face));
-    const int32_t height = m_state.font.height;
-    font.setPixelSize(height == 0 ? 13 : std::max(1, height < 0 ? -height : height * 4 / 5));
+    QFont font;
+    ApplyFace(font, m_state.font.face);
     font.setWeight(QFont::Weight(std::clamp(m_state.font.weight, 1, 1000)));
     font.setItalic(m_state.font.italic);
+    font.setUnderline(m_state.font.underline);
+    font.setStrikeOut(m_state.font.strikeOut);
+    const int32_t height = m_state.font.height;
+    if (height <= 0) {
+        // Below 0 the character height (the em), as GDI takes it; 0 the default size.
+        font.setPixelSize(height == 0 ? 13 : int(std::min<int64_t>(-int64_t(height), 1 << 16)));
+        return font;
+    }
+    // Above 0 the cell height, ascent plus descent: the em that gives it.
+    constexpr int kProbe = 100;
+    font.setPixelSize(kProbe);
+    const QFontMetricsF probe(font);
+    const double cell = probe.ascent() + probe.descent();
+    font.setPixelSize(std::max(1, int(std::lround(std::min(height, 1 << 16) * kProbe / cell))));
     return font;
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,15 @@
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
 constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2; // top-left to bottom-right
+constexpr int HS_BDIAGONAL = 3; // bottom-left to top-right
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr int R2_NOT = 6;
@@ -27,6 +36,11 @@ constexpr DWORD SRCPAINT = 0x00EE0086;
 constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
 constexpr DWORD SRCERASE_NOT = 0x00220326; // destination AND NOT source
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr UINT TA_LEFT = 0;
 constexpr UINT TA_CENTER = 6;
 constexpr UINT DT_LEFT = 0x0;
@@ -34,16 +48,30 @@ constexpr UINT DT_CENTER = 0x1;
 constexpr UINT DT_VCENTER = 0x4;
 constexpr UINT DT_SINGLELINE = 0x20;
 
+// A pen of width 0 or 1 is a cosmetic one: one pixel wide, its lines leave out their end pixel and its
+// styles are pixel patterns; wider pens are drawn by Qt.
 struct LogPen {
     int style = PS_SOLID;
     int width = 0; // 0: one pixel whatever the scaling
     COLORREF color = 0;
 };
 
+// An 8 x 8 pattern, row by row from the top.
+using BrushPattern = std::array<COLORREF, 64>;
+
+// A solid brush of the colour; with a hatch style, lines of the colour every 8 pixels over the
+// background colour (opaque background mode) or over what is there (transparent); with a pattern, the
+// pattern's tiles. Hatches and patterns are aligned to the brush origin.
 struct LogBrush {
     bool hollow = false;
     COLORREF color = 0xFFFFFF;
+    int hatch = -1;
+    std::optional<BrushPattern> pattern{};
 };
+
+LogBrush HatchBrush(int hatch, COLORREF color);
+// The top-left 8 x 8 pixels of the bitmap.
+LogBrush PatternBrush(const QImage& bitmap);
 
 struct LogFont {
     std::wstring face = L"Arial";
@@ -51,7 +79,12 @@ struct LogFont {
     int32_t weight = 400;
     int32_t escapement = 0; // tenths of a degree, counter-clockwise
     bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
 };
+
+// The font a LOGFONTW asks for.
+LogFont FromLOGFONTW(const LOGFONTW& font);
 
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(QColor color);
@@ -83,6 +116,7 @@ public:
     bool RestoreDC(int level);
 
     void IntersectClipRect(const RECT& rect);
+    void ExcludeClipRect(const RECT& rect);
     // Null removes the clipping.
     void SelectClipRect(const RECT* rect);
     RECT GetClipBox() const;
@@ -92,6 +126,7 @@ public:
     LogPen SelectPen(const LogPen& pen);
     LogBrush SelectBrush(const LogBrush& brush);
     LogFont SelectFont(const LogFont& font);
+    LogFont SelectFont(const LOGFONTW& font) { return SelectFont(FromLOGFONTW(font)); }
     const LogFont& GetFont() const { return m_state.font; }
     COLORREF SetTextColor(COLORREF color);
     COLORREF GetTextColor() const { return m_state.textColor; }
@@ -99,6 +134,8 @@ public:
     int SetBkMode(int mode);
     UINT SetTextAlign(UINT align);
     int SetROP2(int mode);
+    // Where hatches and patterns start, in device pixels; returns the previous origin.
+    POINT SetBrushOrg(int32_t x, int32_t y);
 
     void MoveTo(int32_t x, int32_t y);
     void LineTo(int32_t x, int32_t y);
@@ -108,6 +145,9 @@ public:
     void Ellipse(const RECT& rect);
     void RoundRect(const RECT& rect, POINT corner);
     void FillSolidRect(const RECT& rect, COLORREF color);
+    // Fills the rectangle (negative extents count from the other corner) with the brush, the
+    // destination's inverse, black or white as the raster operation says; others do nothing.
+    void PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, DWORD rop);
     // The dotted frame of a focus, drawn by inverting pixels: drawing it twice removes it.
     void DrawFocusRect(const RECT& rect);
 
@@ -141,9 +181,14 @@ private:
         int rop2 = R2_COPYPEN;
         std::optional<QRegion> clip;
         POINT position{0, 0};
+        POINT brushOrigin{0, 0};
     };
 
     void Prepare(bool withPen, bool withBrush);
+    QBrush MakeQBrush() const;
+    bool IsCosmeticPen() const { return m_state.pen.style != PS_NULL && m_state.pen.width <= 1; }
+    // Sets the pixels of a cosmetic pen's path, skipping those its style leaves out.
+    void DrawPenPixels(const std::vector<POINT>& path);
     QFont MakeQFont() const;
     void DrawTextAt(const QRect& box, const std::wstring& text, int flags);
 

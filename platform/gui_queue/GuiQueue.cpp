@@ -1,5 +1,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 
+#include "platform/UiHooks.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -176,8 +178,18 @@ void GuiQueue::SetNotifier(Notifier notifier) {
 }
 
 void GuiQueue::SetMain(std::shared_ptr<GuiQueue> queue) {
-    std::lock_guard lock(g_mainLock);
-    g_main = std::move(queue);
+    // The user-interface hooks answer on this queue's thread.
+    GuiThreadRunner runner;
+    if (queue)
+        runner = [weak = std::weak_ptr<GuiQueue>(queue)](const std::function<void()>& work) {
+            const std::shared_ptr<GuiQueue> main = weak.lock();
+            return main && main->Send(kUiHookMessage, work);
+        };
+    {
+        std::lock_guard lock(g_mainLock);
+        g_main = std::move(queue);
+    }
+    SetGuiThreadRunner(std::move(runner));
 }
 
 std::shared_ptr<GuiQueue> GuiQueue::Main() {

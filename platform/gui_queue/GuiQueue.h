@@ -57,7 +57,11 @@ public:
 
     void SetNotifier(Notifier notifier);
 
-    // The queue of the application's GUI thread: null until the shell (or a test) sets one.
+    // The number of the messages that run the user-interface hooks' handlers.
+    static constexpr UINT kUiHookMessage = WM_USER + 0x7F00;
+
+    // The queue of the application's GUI thread: null until the shell (or a test) sets one. The
+    // user-interface hooks (dialogs, help) run their handlers on its owner thread.
     static void SetMain(std::shared_ptr<GuiQueue> queue);
     static std::shared_ptr<GuiQueue> Main();
 

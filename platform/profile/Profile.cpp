@@ -27,24 +27,6 @@ bool SameNoCase(const std::wstring& a, const CString& b) {
     return CString(a).CompareNoCase(b) == 0;
 }
 
-// The section name of a header line "[name]", or nothing for any other line.
-std::optional<std::wstring> SectionOf(const std::wstring& line) {
-    const std::wstring text = Trimmed(line);
-    if (text.empty() || text.front() != L'[')
-        return std::nullopt;
-    const size_t close = text.find(L']');
-    return Trimmed(
-        std::wstring_view(text).substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
-}
-
-// The key of a line "key = value", or nothing for a line without "=".
-std::optional<std::wstring> KeyOf(const std::wstring& line) {
-    const size_t equals = line.find(L'=');
-    if (equals == std::wstring::npos)
-        return std::nullopt;
-    return Trimmed(std::wstring_view(line).substr(0, equals));
-}
-
 class ProfileLines {
 public:
     // False when the file cannot be read (a missing file reads as empty).
@@ -77,7 +59,7 @@ public:
     // The line of the section's header, or the line count when there is no such section.
     size_t FindSection(const CString& section) const {
         for (size_t i = 0; i < m_lines.size(); ++i)
-            if (const auto name = SectionOf(m_lines[i]); name && SameNoCase(*name, section))
+            if (const auto name = ProfileSectionName(m_lines[i]); name && SameNoCase(*name, section))
                 return i;
         return m_lines.size();
     }
@@ -85,7 +67,7 @@ public:
     // The line after the last one of the section that begins at the header line.
     size_t SectionEnd(size_t header) const {
         size_t i = header + 1;
-        while (i < m_lines.size() && !SectionOf(m_lines[i]))
+        while (i < m_lines.size() && !ProfileSectionName(m_lines[i]))
             ++i;
         return i;
     }
@@ -96,9 +78,21 @@ public:
         if (header == m_lines.size())
             return std::nullopt;
         for (size_t i = header + 1; i < SectionEnd(header); ++i)
-            if (const auto name = KeyOf(m_lines[i]); name && SameNoCase(*name, key))
+            if (const auto name = ProfileKeyName(m_lines[i]); name && SameNoCase(*name, key))
                 return i;
         return std::nullopt;
+    }
+
+    // The keys of the section's entries in file order, or nothing when there is no such section.
+    std::vector<CString> KeyNames(const CString& section) const {
+        std::vector<CString> names;
+        const size_t header = FindSection(section);
+        if (header == m_lines.size())
+            return names;
+        for (size_t i = header + 1; i < SectionEnd(header); ++i)
+            if (const auto name = ProfileKeyName(m_lines[i]))
+                names.emplace_back(*name);
+        return names;
     }
 
     std::optional<std::wstring> Value(const CString& section, const CString& key) const {
@@ -116,7 +110,7 @@ public:
     void SetValue(const CString& section, const CString& key, const CString& value) {
         // An existing key keeps its spelling; only its value changes.
         if (const auto line = FindKey(section, key)) {
-            m_lines[*line] = *KeyOf(m_lines[*line]) + L"=" + value.Str();
+            m_lines[*line] = *ProfileKeyName(m_lines[*line]) + L"=" + value.Str();
             return;
         }
         const std::wstring entry = key.Str() + L"=" + value.Str();
@@ -157,6 +151,29 @@ std::optional<std::wstring> ReadValue(const CString& section, const CString& key
 }
 
 } // namespace
+
+std::optional<std::wstring> ProfileSectionName(std::wstring_view line) {
+    const std::wstring text = Trimmed(line);
+    if (text.empty() || text.front() != L'[')
+        return std::nullopt;
+    const size_t close = text.find(L']');
+    return Trimmed(
+        std::wstring_view(text).substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+}
+
+std::optional<std::wstring> ProfileKeyName(std::wstring_view line) {
+    const size_t equals = line.find(L'=');
+    if (equals == std::wstring::npos)
+        return std::nullopt;
+    return Trimmed(line.substr(0, equals));
+}
+
+std::vector<CString> GetPrivateProfileKeyNames(const CString& section, const std::filesystem::path& file) {
+    ProfileLines lines;
+    if (!lines.Load(file))
+        return {};
+    return lines.KeyNames(section);
+}
 
 DWORD GetPrivateProfileString(const CString& section, const CString& key, const CString& defaultValue,
                               CString& buffer, DWORD size, const std::filesystem::path& file) {

@@ -7,6 +7,10 @@
 #include "platform/wintypes.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +24,15 @@ DWORD GetPrivateProfileString(const CString& section, const CString& key, const 
 // or the default when the key is missing.
 int32_t GetPrivateProfileInt(const CString& section, const CString& key, int32_t defaultValue,
                              const std::filesystem::path& file);
+
+// The keys of the section in file order (what the Windows function gives for a null key), each once
+// for every entry; empty when the file or the section is missing.
+std::vector<CString> GetPrivateProfileKeyNames(const CString& section, const std::filesystem::path& file);
+
+// How the profile functions see one line of a file: the section name of a header line "[name]" and the
+// key of an entry line "key = value", blanks around them removed; nothing for other lines.
+std::optional<std::wstring> ProfileSectionName(std::wstring_view line);
+std::optional<std::wstring> ProfileKeyName(std::wstring_view line);
 
 // Sets the key's value, adding the key at the end of its section and the section at the end of the
 // file when they are missing; a null value removes the key, a null key the whole section. The file is

@@ -9,6 +9,7 @@
 #include "foundation/LSubscriber.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/testing/HookRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,13 @@ TEST_F(DeviceBaseTest, AutomationMembersOfEveryDevice) {
     Outcome className = GetProperty(dispatch.Get(), u"Class");
     ASSERT_EQ(className.hr, S_OK);
     EXPECT_EQ(Text(className.result), L"CTestLaserDriver");
+
+    // The speaker's 1000 Hz for a second, through the sound hook.
+    platform::testing::SoundRecorder sounds;
+    ASSERT_EQ(CallByName(dispatch.Get(), u"Beep", DISPATCH_METHOD, {}).hr, S_OK);
+    ASSERT_EQ(sounds.Seen().size(), 1u);
+    EXPECT_EQ(sounds.Seen()[0].frequency, 1000u);
+    EXPECT_EQ(sounds.Seen()[0].duration, 1000u);
 
     // Called early-bound: the late-bound layer does not yet hand a VARIANT result to the member.
     COleVariant choices;

@@ -4,7 +4,6 @@
 
 #include "foundation/gui/LineGraph.h"
 #include "platform/dc/tests/Pixels.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +13,7 @@
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-class ChartTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-    }
-};
+using ChartTest = platform::testing::WidgetsTest;
 
 // Connects value pairs, with optional breaks; the pieces it draws are recorded as (first index, count).
 class ValueLineGraph : public CLGrAbstractLineGraph {

@@ -1,7 +1,6 @@
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/tests/WidgetTest.h"
 
-#include <QPainter>
 #include <vector>
 
 namespace {
@@ -71,8 +70,9 @@ TEST_F(DrawHelpersTest, TheDitherPatternIsACheckerboardOfItsTwoColours) {
     EXPECT_EQ(bitmap.depth(), 1);
     QImage filled = BlankImage(16, 16);
     {
-        QPainter painter(&filled);
-        painter.fillRect(filled.rect(), CreateDitherBrush(first, second));
+        CDC dc(filled);
+        dc.SelectBrush(CreateDitherBrush(first, second));
+        dc.PatBlt(0, 0, 16, 16, PATCOPY);
     }
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {

@@ -45,9 +45,11 @@ TEST_F(MarksTest, IntervalLinesCrossTheWholeDeviceAtPositionsInsideTheRange) {
     mark.SetColor(200, 0, 0);
     mark.SetPoints(CQuantity(25, m_metre), CQuantity(), CQuantity(150, m_metre), CQuantity());
     const QImage image = Paint(mark);
-    EXPECT_EQ(PixelAt(image, 90, 0), RGB(200, 0, 0));
+    // From the bottom edge (outside the image) up to the top row, which a line's end leaves out.
+    EXPECT_EQ(PixelAt(image, 90, 1), RGB(200, 0, 0));
     EXPECT_EQ(PixelAt(image, 90, 135), RGB(200, 0, 0));
-    EXPECT_EQ(CountColor(image, image.rect(), RGB(200, 0, 0)), 136); // 150 lies beyond the range
+    EXPECT_EQ(PixelAt(image, 90, 0), RGB(255, 255, 255));
+    EXPECT_EQ(CountColor(image, image.rect(), RGB(200, 0, 0)), 135); // 150 lies beyond the range
     EXPECT_EQ(mark.GetDrawOrder(), -1);
 }
 

@@ -6,7 +6,6 @@
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/WinMgr.h"
 #include "platform/dc/tests/Pixels.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QResizeEvent>
@@ -33,13 +32,7 @@ inline void SaveArtifact(const QImage& image, const std::string& name) {
     image.save(QString::fromStdString(std::string(CHART_ARTIFACT_DIR) + "/" + name));
 }
 
-class WidgetTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-    }
-};
+using WidgetTest = platform::testing::WidgetsTest;
 
 // A dialog whose controls a layout map arranges whenever it is resized. It answers the layout
 // manager's requests for size information through a hook and moves splitters when a sizer bar says so.

@@ -1,6 +1,5 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/tests/Pixels.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +10,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-class DCTest : public platform::testing::HermeticTest {
+class DCTest : public platform::testing::GuiTest {
 protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        platform::testing::EnsureGuiApplication();
-    }
     QImage m_image = BlankImage(60, 40);
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reading back what a test painted: blank images, single pixels and counts of a colour.
+// Pictures to paint on and reading back what a test painted: single pixels and counts of a colour.
 
 #include "platform/dc/DC.h"
 
@@ -8,6 +8,15 @@
 inline QImage BlankImage(int width, int height, COLORREF color = RGB(255, 255, 255)) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(ToQColor(color));
+    return image;
+}
+
+// A picture with a different colour at every pixel, so that any change shows.
+inline QImage PatternImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 5 % 256, y * 7 % 256, (x + y) * 3 % 256));
     return image;
 }
 

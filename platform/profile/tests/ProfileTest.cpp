@@ -52,4 +52,20 @@ TEST_F(ProfileTest, WritesKeysIntoTheirSectionsWithCrLf) {
     EXPECT_FALSE(platform::WritePrivateProfileString(L"A", L"K", L"v", Root() / "no" / "dir.ini"));
 }
 
+TEST_F(ProfileTest, ListsTheKeysOfASectionInFileOrder) {
+    WriteFile("[Path]\r\nCount=2\r\n; note\r\n  Zeta = 1\r\nalpha=2\r\nCount=3\r\n[Other]\r\nB=1\r\n");
+    const std::vector<CString> expected = {L"Count", L"Zeta", L"alpha", L"Count"};
+    EXPECT_EQ(platform::GetPrivateProfileKeyNames(L"PATH", File()), expected);
+    EXPECT_TRUE(platform::GetPrivateProfileKeyNames(L"Missing", File()).empty());
+    EXPECT_TRUE(platform::GetPrivateProfileKeyNames(L"Path", Root() / "absent.ini").empty());
+}
+
+TEST_F(ProfileTest, SeesHeaderAndEntryLinesAsTheReadersDo) {
+    EXPECT_EQ(platform::ProfileSectionName(L"  [ Stage ]  ; x"), L"Stage");
+    EXPECT_EQ(platform::ProfileSectionName(L"[Open"), L"Open");
+    EXPECT_EQ(platform::ProfileSectionName(L"Key=[x]"), std::nullopt);
+    EXPECT_EQ(platform::ProfileKeyName(L" Pos10 = 1 2"), L"Pos10");
+    EXPECT_EQ(platform::ProfileKeyName(L"no entry"), std::nullopt);
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// Every modal dialog other than a message box: dialogs and property sheets by their id, file and folder
+// dialogs and pop-up menus. The GUI shell's handler answers them on the GUI thread (a call from another
+// thread waits there); without a handler each answers its cancel result and is logged, never blocks.
+
+#include "platform/UiHooks.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The values of a dialog's controls by their item ids: handed in, and handed back when the user
+// confirms.
+using DialogRecord = std::map<UINT, std::wstring>;
+
+// Menu item flags, with the values the Windows interfaces give them.
+constexpr UINT MF_GRAYED = 0x1;
+constexpr UINT MF_CHECKED = 0x8;
+constexpr UINT MF_SEPARATOR = 0x800;
+
+struct MenuItem {
+    UINT command = 0; // 0 for a separator or a sub-menu
+    std::wstring text{};
+    UINT flags = 0;
+    std::vector<MenuItem> subMenu{};
+};
+
+// One pattern list of a file dialog's filter: "Images (*.png)" with {"*.png"}.
+struct FileFilter {
+    std::wstring description{};
+    std::vector<std::wstring> patterns{};
+    friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+struct DialogRequest {
+    enum class Kind { Dialog, PropertySheet, OpenFile, SaveFile, Folder, PopupMenu };
+    Kind kind = Kind::Dialog;
+    HWND owner{};
+    UINT id = 0;                       // dialog or sheet template id
+    UINT startPage = 0;                // sheet
+    DialogRecord record{};             // dialog, sheet
+    std::wstring title{};              // file, folder
+    std::vector<FileFilter> filters{}; // file
+    std::wstring path{};               // file and folder: the proposed name or folder
+    std::wstring defaultExtension{};   // file
+    std::vector<MenuItem> menu{};      // pop-up menu
+    POINT point{0, 0};                 // pop-up menu, in screen coordinates
+};
+
+struct DialogAnswer {
+    int result = IDCANCEL;
+    DialogRecord record{}; // dialog, sheet: the changed values
+    std::wstring path{};   // file, folder: the chosen one
+    UINT command = 0;      // pop-up menu: the chosen command, 0 for none
+};
+
+using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
+// Installs the handler and returns the previous one.
+DialogHandler SetDialogHandler(DialogHandler handler);
+
+// Shows the dialog or sheet and returns IDOK, IDCANCEL or what the dialog ends with; the record takes
+// the answer's values only when the result is IDOK.
+int DoModalDialog(UINT id, DialogRecord& record, HWND owner = {});
+int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage = 0, HWND owner = {});
+
+struct FileDialogOptions {
+    bool open = true; // open or save
+    std::wstring title{};
+    std::wstring filter{}; // "Text (*.txt)|*.txt|All files (*.*)|*.*||"
+    std::wstring path{};   // the proposed file name
+    std::wstring defaultExtension{};
+    HWND owner{};
+};
+// IDOK with the chosen path, or IDCANCEL with the path left as it was.
+int DoFileDialog(const FileDialogOptions& options, std::wstring& path);
+int DoFolderDialog(const std::wstring& title, std::wstring& folder, HWND owner = {});
+// The chosen command, or 0 when the menu was dismissed.
+UINT TrackPopupMenu(const std::vector<MenuItem>& menu, POINT point, HWND owner = {});
+
+// A filter in the Windows form (descriptions and pattern lists separated by "|", patterns by ";",
+// ending in "||"); pairs without a pattern are dropped.
+std::vector<FileFilter> ParseFileFilter(const std::wstring& filter);
+// The filters as Qt names them: "Text (*.txt);;All files (*.*)", each description's own pattern list
+// in parentheses replaced by the patterns that apply.
+std::wstring ToQtNameFilters(const std::vector<FileFilter>& filters);
+
+} // namespace platform
