@@ -1,11 +1,12 @@
 #include "libs/standutil/ErrorTexts.h"
 
 #include "platform/Folders.h"
+#include "platform/PluginLibrary.h"
 #include "platform/plugins/MessageTextInterface.h"
 
 #include <algorithm>
 #include <array>
-#include <dlfcn.h>
+#include <memory>
 #include <utility>
 
 namespace zundel {
@@ -102,18 +103,13 @@ static_assert(std::size(kEnglishTexts) == 82, "81 texts and the one of numbers w
 // A language library, loaded for one lookup and released afterwards.
 class LanguageLibrary {
 public:
-    explicit LanguageLibrary(const std::filesystem::path& path)
-        : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~LanguageLibrary() {
-        if (m_handle)
-            dlclose(m_handle);
+    explicit LanguageLibrary(const std::filesystem::path& path) {
+        platform::PluginLoadError error;
+        m_library = platform::PluginLibrary::Load(path, error);
     }
-    LanguageLibrary(const LanguageLibrary&) = delete;
-    LanguageLibrary& operator=(const LanguageLibrary&) = delete;
 
     std::optional<std::string> Text(int32_t number) const {
-        const auto lookup =
-            m_handle ? reinterpret_cast<MessageTextLookup>(dlsym(m_handle, kMessageTextLookupName)) : nullptr;
+        const auto lookup = m_library ? m_library->Find<MessageTextLookup>(kMessageTextLookupName) : nullptr;
         if (!lookup)
             return std::nullopt;
         std::array<char, 261> buffer{};
@@ -124,7 +120,7 @@ public:
     }
 
 private:
-    void* m_handle;
+    std::unique_ptr<platform::PluginLibrary> m_library;
 };
 
 } // namespace
