@@ -181,40 +181,50 @@ int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arg
     return 0;
 }
 
-// Converts the windows between counts and time when the unit changes between the two. DefCamType
+// A "camera, unit" command: converts the windows of a line (with the pixel clock) or of a frame (with the
+// horizontal frequency) between counts and time when the unit changes between the two. DefCamType
 // refuses a rate of 0, so a named camera has none.
-void ConvertWindows(std::initializer_list<CameraWindow*> windows, uint16_t from, uint16_t to, uint32_t rate) {
-    const bool wasTime = from == kUnitTime;
-    if (wasTime == (to == kUnitTime))
-        return;
-    const auto convert = wasTime ? TimeToCount : CountToTime;
-    for (CameraWindow* window : windows)
-        *window = {convert(window->start, rate), convert(window->length, rate)};
-}
+struct UnitCommand {
+    const char* name;
+    uint16_t defaultUnit;
+    uint16_t CameraRecord::*unit;
+    uint16_t CameraRecord::*rate;
+    // Unused places are null.
+    std::array<CameraWindow CameraRecord::*, 4> windows;
+};
+constexpr UnitCommand kHorizontalUnitCommand{
+    "DefHorizontalUnit",
+    kUnitPixel,
+    &CameraRecord::horizontalUnit,
+    &CameraRecord::clockFreq,
+    {&CameraRecord::horizontalAcquire, &CameraRecord::clamp, &CameraRecord::zero, &CameraRecord::fieldGate}};
+constexpr UnitCommand kVerticalUnitCommand{"DefVerticalUnit",
+                                           kUnitLines,
+                                           &CameraRecord::verticalUnit,
+                                           &CameraRecord::horizontalFreq,
+                                           {&CameraRecord::verticalAcquire, &CameraRecord::vsync}};
 
-int32_t DefHorizontalUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefHorizontalUnit", device, count, arguments);
+template <const UnitCommand& command>
+int32_t DefUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
+    CommandCall call(command.name, device, count, arguments);
     if (!call.Fits(2))
         return 0;
-    if (CameraRecord* camera = call.Camera()) {
-        const uint16_t unit = call.Keyword(1, kUnits, kUnitPixel);
-        ConvertWindows({&camera->horizontalAcquire, &camera->clamp, &camera->zero, &camera->fieldGate},
-                       camera->horizontalUnit, unit, camera->clockFreq);
-        camera->horizontalUnit = unit;
-    }
-    return 0;
-}
-
-int32_t DefVerticalUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
-    CommandCall call("DefVerticalUnit", device, count, arguments);
-    if (!call.Fits(2))
+    CameraRecord* camera = call.Camera();
+    if (!camera)
         return 0;
-    if (CameraRecord* camera = call.Camera()) {
-        const uint16_t unit = call.Keyword(1, kUnits, kUnitLines);
-        ConvertWindows({&camera->verticalAcquire, &camera->vsync}, camera->verticalUnit, unit,
-                       camera->horizontalFreq);
-        camera->verticalUnit = unit;
+    const uint16_t unit = call.Keyword(1, kUnits, command.defaultUnit);
+    const bool wasTime = camera->*command.unit == kUnitTime;
+    if (wasTime != (unit == kUnitTime)) {
+        const auto convert = wasTime ? TimeToCount : CountToTime;
+        for (CameraWindow CameraRecord::*member : command.windows) {
+            if (!member)
+                continue;
+            CameraWindow& window = camera->*member;
+            window = {convert(window.start, camera->*command.rate),
+                      convert(window.length, camera->*command.rate)};
+        }
     }
+    camera->*command.unit = unit;
     return 0;
 }
 
@@ -305,8 +315,8 @@ bool CameraCommands::Register(MvAddUserFunctionFunction add, CameraTable& table)
         {"DefCamAcquireSetup", Guarded<DefCamAcquireSetup>},
         {"DefCamGenerateVSync", Guarded<DefWindow<kVSyncCommand>>},
         {"DefCamAnalogParam", Guarded<DefCamAnalogParam>},
-        {"DefHorizontalUnit", Guarded<DefHorizontalUnit>},
-        {"DefVerticalUnit", Guarded<DefVerticalUnit>},
+        {"DefHorizontalUnit", Guarded<DefUnit<kHorizontalUnitCommand>>},
+        {"DefVerticalUnit", Guarded<DefUnit<kVerticalUnitCommand>>},
         {"DefCamHorizontalAcquire", Guarded<DefAcquire<kHorizontalAcquireCommand>>},
         {"DefCamVerticalAcquire", Guarded<DefAcquire<kVerticalAcquireCommand>>},
         {"DefCamClamp", Guarded<DefWindow<kClampCommand>>},
