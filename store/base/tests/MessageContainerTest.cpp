@@ -275,15 +275,20 @@ TEST_F(MessageContainerTest, PeerThatStopsInsideAFrameOrAnnouncesTooMuchEndsTheL
 }
 
 TEST_F(MessageContainerTest, SenderWaitingForAReplyReturnsFalseWhenTheConnectionEnds) {
-    std::promise<void> entered;
+    // Shared with the service's thread, which may still be inside set_value when the test body ends.
+    auto entered = std::make_shared<std::promise<void>>();
+    std::future<void> enteredFuture = entered->get_future();
     // Lets the operation end however the test ends, so that the service's loop can be joined.
     struct Release {
         std::promise<void> promise;
         ~Release() { promise.set_value(); }
     } release;
-    EXPECT_CALL(m_target, SaveExperiment(_)).WillOnce(Invoke([&](ULONG) {
-        entered.set_value();
-        release.promise.get_future().wait();
+    // Taken before the operation signals that it entered: the test body (and with it `release`) may end
+    // before the service's thread goes on, while the shared state lives on in the future.
+    std::shared_future<void> released = release.promise.get_future().share();
+    EXPECT_CALL(m_target, SaveExperiment(_)).WillOnce(Invoke([entered, released](ULONG) {
+        entered->set_value();
+        released.wait();
         return true;
     }));
     ConnectPair();
@@ -292,7 +297,7 @@ TEST_F(MessageContainerTest, SenderWaitingForAReplyReturnsFalseWhenTheConnection
         CCMessageDataWrapper_SaveExperiment save(nullptr);
         return m_client->SendMessageA(m_clientEnd->Socket(), save, false);
     });
-    ASSERT_EQ(entered.get_future().wait_for(kPatience), std::future_status::ready);
+    ASSERT_EQ(enteredFuture.wait_for(kPatience), std::future_status::ready);
     m_clientEnd->Socket().Shutdown();
     ASSERT_EQ(sent.wait_for(kPatience), std::future_status::ready);
     EXPECT_FALSE(sent.get());
