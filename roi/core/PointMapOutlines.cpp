@@ -158,13 +158,18 @@ double SignedArea(const std::vector<double>& points) {
     return area;
 }
 
+// A trace that came back to its starting end repeats its first two corners at its end. They stay as
+// vertices, but the outline closes at its first vertex: an edge walked twice would add a crossing and
+// break the even-odd rule of the hit test and the rasteriser.
 TPSRepPtr<CPSRepContour> MakeOutline(const std::vector<double>& points) {
     auto contour = MakeRepresentation<CPSRepContour2D>(SignedArea(points) > 0);
     const int32_t count = int32_t(points.size() / 2);
     for (int32_t i = 0; i < count; ++i)
         contour->AddVertex(&points[2 * size_t(i)]);
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t segment[2] = {i, (i + 1) % count};
+    const bool repeated = count > 4 && std::equal(points.begin(), points.begin() + 4, points.end() - 4);
+    const int32_t closing = repeated ? count - 2 : count;
+    for (int32_t i = 0; i < closing; ++i) {
+        const int32_t segment[2] = {i, (i + 1) % closing};
         contour->AddSegment(segment, 2);
     }
     contour->Update();
