@@ -10,13 +10,17 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
 constexpr size_t kInsideCrossings = 4096;
 // The rasteriser's run buffer never exceeds 64 MiB.
 constexpr int64_t kRunBufferBytes = 67108864;
+// Committed in steps of the allocation granularity, so that a typical mask costs one or two commits.
+constexpr DWORD kRunBufferStep = 65536;
 
 // Whether the edge a-b crosses the line on which coordinate axis equals at, and where along the other
 // axis. The lower end of the edge counts and the upper end does not, so that a vertex shared by two
@@ -30,6 +34,31 @@ bool EdgeCrossing(const double* a, const double* b, int axis, double at, bool cl
     position = a[other] + (at - a[axis]) * (b[other] - a[other]) / (b[axis] - a[axis]);
     return true;
 }
+
+// The rasteriser's run buffer of the calling thread. Reserving and releasing the address space costs
+// more than rasterising a typical shape, so a thread keeps its buffer between rasterisations, unless a
+// large mask left much of it committed.
+class CRunBufferLease {
+public:
+    CRunBufferLease() {
+        if (!s_buffer)
+            s_buffer = std::make_unique<CGrowingMemBlock>(DWORD(kRunBufferBytes), kRunBufferStep);
+    }
+    ~CRunBufferLease() {
+        if (s_buffer->GetCommitted() > kKeptBytes)
+            s_buffer.reset();
+    }
+    CRunBufferLease(const CRunBufferLease&) = delete;
+    CRunBufferLease& operator=(const CRunBufferLease&) = delete;
+
+    CGrowingMemBlock& Get() const { return *s_buffer; }
+
+private:
+    static constexpr DWORD kKeptBytes = 1 << 20;
+    static thread_local std::unique_ptr<CGrowingMemBlock> s_buffer;
+};
+
+thread_local std::unique_ptr<CGrowingMemBlock> CRunBufferLease::s_buffer;
 
 KetraVessamo::CVeskString Text(const char16_t* text) {
     return KetraVessamo::CVeskString(text);
@@ -303,14 +332,14 @@ TPSRepPtr<CPSRepPointMapRLE> CPSRepContour::CreatePointMap(const CPSRasterDescri
         capacity = std::min(capacity, kRunBufferBytes / runBytes);
         const int32_t rowLimit = dimension > 1 ? descriptions[1].GetCount() : 0;
         if (capacity > 0) {
-            std::unique_ptr<CGrowingMemBlock> buffer;
+            std::optional<CRunBufferLease> buffer;
             try {
-                buffer = std::make_unique<CGrowingMemBlock>(DWORD(capacity * runBytes), 0);
+                buffer.emplace();
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }
-            const int32_t runs = Rasterize(*buffer, int32_t(capacity), rowLimit);
-            map->SetRuns(reinterpret_cast<const WORD*>(buffer->GetBase()), runs);
+            const int32_t runs = Rasterize(buffer->Get(), int32_t(capacity), rowLimit);
+            map->SetRuns(reinterpret_cast<const WORD*>(buffer->Get().GetBase()), runs);
         }
     }
     // The map is walked where the contour lay when it was rasterised until either is moved.
@@ -451,7 +480,8 @@ int32_t CPSRepContour2D::Rasterize(CGrowingMemBlock& buffer, int32_t capacity, i
     constexpr size_t kRunBytes = 3 * sizeof(WORD);
     int32_t written = 0;
     auto write = [&](int64_t length, int64_t x, int64_t y) {
-        if (written >= capacity || !buffer.EnsureCommitted((size_t(written) + 1) * kRunBytes))
+        const size_t end = (size_t(written) + 1) * kRunBytes;
+        if (written >= capacity || (end > buffer.GetCommitted() && !buffer.EnsureCommitted(end)))
             return false;
         WORD* run = reinterpret_cast<WORD*>(buffer.GetBase()) + 3 * size_t(written++);
         run[0] = ClipRunValue(length);
@@ -475,21 +505,20 @@ int32_t CPSRepContour2D::Rasterize(CGrowingMemBlock& buffer, int32_t capacity, i
     // forward would lay every mask one pixel right of and below its shape.
     const double shift[2] = {double(TruncateCoordinate(minimum[0])) - minimum[0] - 0.5,
                              double(TruncateCoordinate(minimum[1])) - minimum[1] - 0.5};
+    // The edges that cross some row, swept over the rows: an edge joins when the sweep reaches its
+    // lower end and leaves at its upper end, so each row meets only the edges that span it. A crossing
+    // is the one EdgeCrossing gives.
     struct SEdge {
-        double a[2], b[2];
-        double lo, hi;
+        double x, y, dx, dy, lo, hi;
     };
     std::vector<SEdge> edges;
     ForEachEdge([&](const double* a, const double* b) {
-        if (a[1] == b[1])
-            return;
-        SEdge edge{{a[0] + shift[0], a[1] + shift[1]}, {b[0] + shift[0], b[1] + shift[1]}, 0, 0};
-        edge.lo = std::min(edge.a[1], edge.b[1]);
-        edge.hi = std::max(edge.a[1], edge.b[1]);
-        edges.push_back(edge);
+        if (a[1] != b[1]) {
+            const double ax = a[0] + shift[0], ay = a[1] + shift[1], bx = b[0] + shift[0],
+                         by = b[1] + shift[1];
+            edges.push_back({ax, ay, bx - ax, by - ay, std::min(ay, by), std::max(ay, by)});
+        }
     });
-    // A sweep over the rows with the edges that span the current one; the same crossings as testing
-    // every edge on every row.
     std::sort(edges.begin(), edges.end(), [](const SEdge& l, const SEdge& r) { return l.lo < r.lo; });
     std::vector<const SEdge*> active;
     std::vector<double> crossings;
@@ -498,14 +527,21 @@ int32_t CPSRepContour2D::Rasterize(CGrowingMemBlock& buffer, int32_t capacity, i
         const double row = double(y);
         while (next < edges.size() && edges[next].lo <= row)
             active.push_back(&edges[next++]);
-        std::erase_if(active, [row](const SEdge* edge) { return edge->hi <= row; });
         crossings.clear();
-        for (const SEdge* edge : active) {
-            double position;
-            if (EdgeCrossing(edge->a, edge->b, 1, row, false, position))
-                crossings.push_back(position);
+        size_t kept = 0;
+        for (const SEdge* edge : active)
+            if (row < edge->hi) {
+                active[kept++] = edge;
+                crossings.push_back(edge->x + (row - edge->y) * edge->dx / edge->dy);
+            }
+        active.resize(kept);
+        // Most rows of most shapes cross twice.
+        if (crossings.size() == 2) {
+            if (crossings[1] < crossings[0])
+                std::swap(crossings[0], crossings[1]);
+        } else {
+            std::sort(crossings.begin(), crossings.end());
         }
-        std::sort(crossings.begin(), crossings.end());
         for (size_t i = 1; i < crossings.size(); i += 2) {
             const SRowSpan span = SpanFromCrossings(crossings[i - 1], crossings[i]);
             if (!write(span.length, span.x, y))
