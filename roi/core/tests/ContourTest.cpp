@@ -1,6 +1,7 @@
 #include "platform/testing/HermeticTest.h"
 #include "roi/core/PSRepContour.h"
 #include "roi/core/PSRepParametric.h"
+#include "roi/core/tests/ShapeFixtures.h"
 #include "store/base/XML_DOMDocument.h"
 
 #include <algorithm>
@@ -12,19 +13,8 @@ namespace {
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMDocument;
 using KetraVessamo::CXML_DOMNode;
-
-CPSTransformation Placed(double sx, double sy, double tx, double ty) {
-    CPSTransformation t;
-    const double size[2] = {sx, sy}, translation[2] = {tx, ty};
-    t.SetSize(size);
-    t.SetTranslation(translation);
-    return t;
-}
-
-std::vector<double> ImageVertices(CPSRepContour& contour) {
-    const double* vertices = contour.GetVertices();
-    return std::vector<double>(vertices, vertices + 2 * contour.GetVertexCount());
-}
+using roi_testing::ImagePoints;
+using roi_testing::Placed;
 
 std::vector<double> ShapeVertices(const CPSRepContour& contour) {
     std::vector<double> vertices;
@@ -96,7 +86,7 @@ TEST_F(ContourTest, LineLengthTreatsASizeOfOneAsNoExtent) {
 
 TEST_F(ContourTest, InsideTestIsBoundaryInclusiveExceptForTheUpperEnds) {
     auto contour = Rectangle();
-    EXPECT_EQ(ImageVertices(*contour), (std::vector<double>{15, 28, 15, 32, 25, 32, 25, 28}));
+    EXPECT_EQ(ImagePoints(*contour), (std::vector<double>{15, 28, 15, 32, 25, 32, 25, 28}));
     struct Case {
         double x, y;
         bool inside;
@@ -167,7 +157,7 @@ TEST_F(ContourTest, NormalizingMovesSizeAndPositionIntoTheTransformation) {
     const int32_t segments[3][2] = {{0, 1}, {1, 2}, {2, 0}};
     for (const auto& segment : segments)
         contour.AddSegment(segment, 2);
-    const std::vector<double> image = ImageVertices(contour);
+    const std::vector<double> image = ImagePoints(contour);
 
     const double flat[4] = {10, 20, 10, 60};
     contour.NormalizeToRect(flat);
@@ -175,7 +165,7 @@ TEST_F(ContourTest, NormalizingMovesSizeAndPositionIntoTheTransformation) {
 
     contour.NormalizeToBounds();
     EXPECT_EQ(ShapeVertices(contour), (std::vector<double>{-0.5, -0.5, 0.5, -0.5, 0.5, 0.5}));
-    const std::vector<double> after = ImageVertices(contour);
+    const std::vector<double> after = ImagePoints(contour);
     for (size_t i = 0; i < image.size(); ++i)
         EXPECT_NEAR(after[i], image[i], 1e-12);
     CPSTransformation t;
@@ -189,7 +179,7 @@ TEST_F(ContourTest, RemovingAVertexDropsItsSegmentsAndRenumbersTheRest) {
     contour->RemoveVertex(1);
     EXPECT_EQ(contour->GetVertexCount(), 3);
     EXPECT_EQ(Segments(*contour), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 0}}));
-    EXPECT_EQ(ImageVertices(*contour), (std::vector<double>{15, 28, 25, 32, 25, 28}));
+    EXPECT_EQ(ImagePoints(*contour), (std::vector<double>{15, 28, 25, 32, 25, 28}));
 }
 
 TEST_F(ContourTest, DerivedDataFollowsTheTransformationAndTheVertices) {
@@ -215,7 +205,7 @@ TEST_F(ContourTest, DerivedDataFollowsTheTransformationAndTheVertices) {
     TPSRepPtr<CPSRepresentation> clone = contour->Clone();
     auto* copy = dynamic_cast<CPSRepContour2D*>(clone.get());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(ImageVertices(*copy), ImageVertices(*contour));
+    EXPECT_EQ(ImagePoints(*copy), ImagePoints(*contour));
     EXPECT_EQ(Segments(*copy), Segments(*contour));
 }
 

@@ -2,6 +2,7 @@
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PSRepPointMap.h"
 #include "roi/core/RunFormat.h"
+#include "roi/core/tests/ShapeFixtures.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -9,27 +10,7 @@
 
 namespace {
 
-using SRun = std::array<int, 3>; // length, x, y
-using Runs = std::vector<SRun>;
-
-struct SRaster {
-    std::array<CPSRasterDescription, 2> descriptions;
-    SRaster(int32_t xStart, int32_t xCount, int32_t yStart, int32_t yCount) {
-        descriptions[0].SetStart(xStart);
-        descriptions[0].SetCount(xCount);
-        descriptions[1].SetStart(yStart);
-        descriptions[1].SetCount(yCount);
-    }
-    const CPSRasterDescription* Get() const { return descriptions.data(); }
-};
-
-CPSTransformation Placed(double sx, double sy, double tx, double ty) {
-    CPSTransformation t;
-    const double size[2] = {sx, sy}, translation[2] = {tx, ty};
-    t.SetSize(size);
-    t.SetTranslation(translation);
-    return t;
-}
+using namespace roi_testing;
 
 TPSRepPtr<CPSRepPointMapRLE> Mask(const Runs& runs, bool inverted = false, SRaster raster = {0, 64, 0, 64}) {
     auto map = MakeRepresentation<CPSRepPointMapRLE>(2, inverted);
@@ -41,24 +22,11 @@ TPSRepPtr<CPSRepPointMapRLE> Mask(const Runs& runs, bool inverted = false, SRast
     return map;
 }
 
-Runs Walk(CPSRepPointMap& map) {
-    Runs runs;
-    PSRunCookie cookie = map.GetFirstRun();
-    while (const WORD* run = map.GetNextRun(cookie))
-        runs.push_back({run[0], run[1], run[2]});
-    return runs;
-}
-
 Runs Stored(const CPSRepPointMapRLE& map) {
     Runs runs;
     for (int32_t i = 0; i < map.GetRunCount(); ++i)
         runs.push_back({map.GetRuns()[3 * i], map.GetRuns()[3 * i + 1], map.GetRuns()[3 * i + 2]});
     return runs;
-}
-
-std::vector<double> Points(CPSRepContour& contour) {
-    const double* vertices = contour.GetVertices();
-    return std::vector<double>(vertices, vertices + 2 * contour.GetVertexCount());
 }
 
 TPSRepPtr<CPSRepContour2D> Rectangle(double sx, double sy, double tx, double ty) {
@@ -177,20 +145,20 @@ TEST_F(PointMapTest, OutlinesRunAlongThePixelEdges) {
     auto wide = Mask({{3, 2, 5}})->CreateContours();
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_FALSE(wide[0]->IsInverted());
-    EXPECT_EQ(Points(*wide[0]), (std::vector<double>{2, 5, 2, 6, 5, 6, 5, 5, 2, 5, 2, 6}));
+    EXPECT_EQ(ImagePoints(*wide[0]), (std::vector<double>{2, 5, 2, 6, 5, 6, 5, 5, 2, 5, 2, 6}));
 
     auto single = Mask({{1, 2, 5}})->CreateContours();
     ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(Points(*single[0]), (std::vector<double>{2, 5, 2, 6, 3, 6, 3, 5}));
+    EXPECT_EQ(ImagePoints(*single[0]), (std::vector<double>{2, 5, 2, 6, 3, 6, 3, 5}));
     EXPECT_TRUE(single[0]->IsClosed());
 }
 
 TEST_F(PointMapTest, PixelsTouchingAtACornerLieOnSeparateOutlines) {
     auto outlines = Mask({{2, 0, 0}, {1, 0, 1}, {1, 2, 1}})->CreateContours();
     ASSERT_EQ(outlines.size(), 2u);
-    EXPECT_EQ(Points(*outlines[0]),
+    EXPECT_EQ(ImagePoints(*outlines[0]),
               (std::vector<double>{0, 0, 0, 1, 0, 2, 1, 2, 1, 1, 2, 1, 2, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(Points(*outlines[1]), (std::vector<double>{2, 1, 2, 2, 3, 2, 3, 1}));
+    EXPECT_EQ(ImagePoints(*outlines[1]), (std::vector<double>{2, 1, 2, 2, 3, 2, 3, 1}));
     EXPECT_FALSE(outlines[1]->IsInverted());
 }
 

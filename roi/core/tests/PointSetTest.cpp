@@ -1,6 +1,7 @@
 #include "roi/core/PointSet.h"
 #include "platform/testing/HermeticTest.h"
 #include "roi/core/PSPointInsideTester.h"
+#include "roi/core/tests/ShapeFixtures.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -8,40 +9,13 @@
 
 namespace {
 
-CPSTransformation Placed(double sx, double sy, double tx, double ty) {
-    CPSTransformation t;
-    const double size[2] = {sx, sy}, translation[2] = {tx, ty};
-    t.SetSize(size);
-    t.SetTranslation(translation);
-    return t;
-}
-
-std::array<CPSRasterDescription, 2> Raster(int32_t width, int32_t height, int32_t yStart = 0) {
-    std::array<CPSRasterDescription, 2> raster;
-    raster[0].SetCount(width);
-    raster[1].SetCount(height);
-    raster[1].SetStart(yStart);
-    return raster;
-}
-
-std::vector<double> Points(CPSRepContour& contour) {
-    const double* vertices = contour.GetVertices();
-    return std::vector<double>(vertices, vertices + 2 * contour.GetVertexCount());
-}
-
-std::vector<std::array<int, 3>> Walk(CPSRepPointMap& map) {
-    std::vector<std::array<int, 3>> runs;
-    PSRunCookie cookie = map.GetFirstRun();
-    while (const WORD* run = map.GetNextRun(cookie))
-        runs.push_back({run[0], run[1], run[2]});
-    return runs;
-}
+using namespace roi_testing;
 
 // A square of size (10, 4) at (20, 30), on a raster of 64 x 64.
 std::unique_ptr<CPointSet> SquareSet() {
     auto set = std::make_unique<CPointSet>(MakeRepresentation<CPSRepSquare>());
     set->SetTransformation(Placed(10, 4, 20, 30));
-    set->SetRasterDescriptions(Raster(64, 64).data());
+    set->SetRasterDescriptions(SRaster(0, 64, 0, 64).Get());
     return set;
 }
 
@@ -51,7 +25,7 @@ TEST_F(PointSetTest, AParametricShapeGivesItsContourAndBox) {
     auto set = SquareSet();
     EXPECT_EQ(set->GetDimension(), 2);
     ASSERT_EQ(set->GetContourCount(), 1);
-    EXPECT_EQ(Points(*set->GetContour(0)), (std::vector<double>{15, 28, 15, 32, 25, 32, 25, 28}));
+    EXPECT_EQ(ImagePoints(*set->GetContour(0)), (std::vector<double>{15, 28, 15, 32, 25, 32, 25, 28}));
     EXPECT_EQ(set->GetContour(1), nullptr);
     double minimum[2], maximum[2];
     set->GetBoundingBox(minimum, maximum);
@@ -65,7 +39,7 @@ TEST_F(PointSetTest, AParametricShapeGivesItsContourAndBox) {
 
     CPointSet point(MakeRepresentation<CPSRepPoint>());
     ASSERT_EQ(point.GetContourCount(), 1);
-    EXPECT_EQ(Points(*point.GetContour(0)), (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(ImagePoints(*point.GetContour(0)), (std::vector<double>{0.5, 0.5}));
     EXPECT_EQ(point.GetContour(0)->GetSegmentCount(), 0);
 }
 
@@ -95,10 +69,10 @@ TEST_F(PointSetTest, PointMapsAreRasterisedOnceUntilTheShapeOrRasterChanges) {
     set->SetTransformation(Placed(10, 4, 21, 30));
     CPSRepPointMap* moved = set->GetPointMap(0);
     EXPECT_NE(moved, first);
-    EXPECT_EQ(Walk(*moved).front(), (std::array<int, 3>{10, 16, 28}));
+    EXPECT_EQ(Walk(*moved).front(), (SRun{10, 16, 28}));
     EXPECT_EQ(set->GetPointMap(0), moved);
 
-    set->SetRasterDescriptions(Raster(64, 30).data());
+    set->SetRasterDescriptions(SRaster(0, 64, 0, 30).Get());
     CPSRepPointMap* clipped = set->GetPointMap(0);
     EXPECT_NE(clipped, moved);
     EXPECT_EQ(Walk(*clipped).size(), 2u) << "rows 28 and 29 lie in the raster";
@@ -120,7 +94,7 @@ TEST_F(PointSetTest, HolesAreTakenOutOfTheUnionOfContours) {
     CPointSet set(Polygon(5, 5, 15, 15, false));
     set.AddRepresentation(Polygon(8, 8, 12, 12, true));
     set.AddRepresentation(Polygon(30, 5, 32, 7, false));
-    set.SetRasterDescriptions(Raster(64, 64).data());
+    set.SetRasterDescriptions(SRaster(0, 64, 0, 64).Get());
     ASSERT_EQ(set.GetPointMapCount(), 1);
     EXPECT_EQ(set.GetPointMap(0)->GetPointCount(), 100 - 16 + 4);
 }
@@ -129,17 +103,16 @@ TEST_F(PointSetTest, ASetMadeFromAMaskGetsItsOutlinesAtOnce) {
     auto mask = MakeRepresentation<CPSRepPointMapRLE>(2, false);
     const WORD runs[] = {3, 0, 0, 1, 0, 1, 1, 2, 1, 3, 0, 2, 2, 10, 5};
     mask->SetRuns(runs, 5);
-    mask->SetRasterDescriptions(Raster(64, 64).data());
+    mask->SetRasterDescriptions(SRaster(0, 64, 0, 64).Get());
     CPointSet set(std::move(mask));
-    set.SetRasterDescriptions(Raster(64, 64).data());
+    set.SetRasterDescriptions(SRaster(0, 64, 0, 64).Get());
     ASSERT_EQ(set.GetContourCount(), 3) << "a ring with its hole and a separate region";
     EXPECT_FALSE(set.GetContour(0)->IsInverted());
     EXPECT_TRUE(set.GetContour(1)->IsInverted());
     EXPECT_FALSE(set.GetContour(2)->IsInverted());
 
     ASSERT_EQ(set.GetPointMapCount(), 1);
-    EXPECT_EQ(Walk(*set.GetPointMap(0)),
-              (std::vector<std::array<int, 3>>{{3, 0, 0}, {1, 0, 1}, {1, 2, 1}, {3, 0, 2}, {2, 10, 5}}))
+    EXPECT_EQ(Walk(*set.GetPointMap(0)), (Runs{{3, 0, 0}, {1, 0, 1}, {1, 2, 1}, {3, 0, 2}, {2, 10, 5}}))
         << "replaced by the union of its outlines, in place";
 }
 
@@ -148,7 +121,7 @@ TEST_F(PointSetTest, ACloneKeepsShapeTransformationAndRaster) {
     set.SetName(L"Cell");
     set.SetNumber(4);
     set.SetTransformation(Placed(20, 10, 32, 32));
-    set.SetRasterDescriptions(Raster(64, 48, 2).data());
+    set.SetRasterDescriptions(SRaster(0, 64, 2, 48).Get());
     ASSERT_EQ(set.GetContourCount(), 1);
 
     std::unique_ptr<CPointSet> clone = set.Clone();
@@ -157,7 +130,7 @@ TEST_F(PointSetTest, ACloneKeepsShapeTransformationAndRaster) {
     EXPECT_EQ(clone->GetNumber(), 4);
     ASSERT_EQ(clone->GetContourCount(), 1);
     EXPECT_NE(clone->GetContour(0), set.GetContour(0)) << "derived anew";
-    EXPECT_EQ(Points(*clone->GetContour(0)), Points(*set.GetContour(0)));
+    EXPECT_EQ(ImagePoints(*clone->GetContour(0)), ImagePoints(*set.GetContour(0)));
     CPSTransformation a, b;
     set.GetTransformation(a);
     clone->GetTransformation(b);

@@ -4,6 +4,7 @@
 #include "platform/testing/HexFile.h"
 #include "roi/core/MatrixInversion.h"
 #include "roi/core/PSTransformation.h"
+#include "roi/core/tests/ShapeFixtures.h"
 #include "store/base/XML_DOMDocument.h"
 
 #include <cmath>
@@ -14,17 +15,10 @@
 namespace {
 
 using platform::MemoryArchiveStream;
+using roi_testing::Placed;
 
 class TransformationTest : public platform::testing::HermeticTest {
 protected:
-    static CPSTransformation Placed(double sx, double sy, double tx, double ty, double angle = 0) {
-        CPSTransformation t;
-        const double size[2] = {sx, sy}, translation[2] = {tx, ty}, rotation[2] = {angle, 0};
-        t.SetSize(size);
-        t.SetTranslation(translation);
-        t.SetRotation(rotation);
-        return t;
-    }
     static std::vector<double> Map(const CPSTransformation& t, std::vector<double> points, int from = 0,
                                    int to = 4) {
         t.TransformPoints(points.data(), points.data(), int32_t(points.size()) / t.GetDimension(), from, to);
