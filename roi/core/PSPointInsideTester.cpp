@@ -14,18 +14,20 @@ constexpr int32_t kMaximumDimension = 3;
 } // namespace
 
 void CPSPointInsideTester::SetPointSets(CPointSets& pointSets) {
-    m_contours.clear();
-    m_boxMinima.clear();
-    m_boxMaxima.clear();
+    Clear();
     for (int32_t i = 0; i < pointSets.GetCount(); ++i)
         Collect(*pointSets.GetAt(i));
 }
 
 void CPSPointInsideTester::SetPointSet(CPointSet& pointSet) {
+    Clear();
+    Collect(pointSet);
+}
+
+void CPSPointInsideTester::Clear() {
     m_contours.clear();
     m_boxMinima.clear();
     m_boxMaxima.clear();
-    Collect(pointSet);
 }
 
 void CPSPointInsideTester::Collect(CPointSet& pointSet) {
@@ -35,8 +37,8 @@ void CPSPointInsideTester::Collect(CPointSet& pointSet) {
         const size_t dimension = size_t(contour->GetDimension());
         m_boxMinima.resize(m_boxMinima.size() + dimension);
         m_boxMaxima.resize(m_boxMaxima.size() + dimension);
-        contour->GetBoundingBox(&*(m_boxMinima.end() - ptrdiff_t(dimension)),
-                                &*(m_boxMaxima.end() - ptrdiff_t(dimension)), false);
+        contour->GetBoundingBox(m_boxMinima.data() + m_boxMinima.size() - dimension,
+                                m_boxMaxima.data() + m_boxMaxima.size() - dimension, false);
         m_contours.push_back(contour);
     }
 }

@@ -31,6 +31,7 @@ public:
     const BYTE* BuildCellMask(const int32_t* counts, const double* widths);
 
 private:
+    void Clear();
     void Collect(CPointSet& pointSet);
 
     std::vector<CPSRepContour*> m_contours;

@@ -361,8 +361,9 @@ CPSRepContour2D::CPSRepContour2D(const KetraVessamo::CXML_DOMNode& element) : CP
             !vertex.GetAttribute(Text(u"X"), point[0]) || !vertex.GetAttribute(Text(u"Y"), point[1]) ||
             !std::isfinite(point[0]) || !std::isfinite(point[1]))
             continue;
+        // Shape and image coordinates agree under the new contour's identity transformation.
         const int32_t n = GetRawVertexCount();
-        AddVertexImage(point);
+        AddVertex(point);
         if (n > 0) {
             const int32_t segment[2] = {n - 1, n};
             AddSegment(segment, 2);

@@ -84,9 +84,9 @@ CPSTransformation& CPSTransformation::operator=(const CPSTransformation& other) 
     return *this;
 }
 
-CPSTransformation* CPSTransformation::Clone() const {
+std::unique_ptr<CPSTransformation> CPSTransformation::Clone() const {
     auto clone = std::make_unique<CPSTransformation>();
-    return clone->Assign(*this) ? clone.release() : nullptr;
+    return clone->Assign(*this) ? std::move(clone) : nullptr;
 }
 
 bool CPSTransformation::SetDimension(int32_t dimension) {

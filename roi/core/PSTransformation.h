@@ -10,6 +10,7 @@
 #include "roi/core/LVectorD.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace KetraVessamo {
 class CXML_DOMNode;
@@ -34,7 +35,8 @@ public:
     // n outside 1 to 3, a count other than n or a value that is not finite raises 0x2000000D and leaves
     // the transformation unchanged.
     void Serialize(CArchive& archive) override;
-    CPSTransformation* Clone() const;
+    // Null when the copy cannot be filled.
+    std::unique_ptr<CPSTransformation> Clone() const;
 
     // 0 to 3 components: sizes 1, the rest 0. False for another dimension.
     bool SetDimension(int32_t dimension);

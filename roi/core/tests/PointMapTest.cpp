@@ -1,3 +1,5 @@
+#include "foundation/LErrorPtr.h"
+#include "platform/classlib/Archive.h"
 #include "platform/testing/HermeticTest.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PSRepPointMap.h"
@@ -207,6 +209,37 @@ TEST_F(PointMapTest, ACopyIsWalkedWhereTheOriginalIs) {
     EXPECT_EQ(Walk(*copy), Walk(*map));
     EXPECT_EQ(Walk(*copy), (Runs{{4, 18, 29}, {4, 18, 30}}));
     EXPECT_EQ(Mask({})->Clone(), nullptr) << "a map without runs is not copied";
+}
+
+TEST_F(PointMapTest, RasterDescriptionArchiveForm) {
+    CPSRasterDescription description;
+    description.SetStart(-3);
+    description.SetCount(512);
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        description.Serialize(archive);
+        archive.Flush();
+    }
+    EXPECT_EQ(stream.Bytes(), (std::vector<BYTE>{1, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0, 2, 0, 0}));
+
+    auto load = [](std::vector<BYTE> bytes) {
+        CPSRasterDescription loaded;
+        loaded.SetCount(7);
+        platform::MemoryArchiveStream input(std::move(bytes));
+        CArchive archive(input, CArchive::load);
+        loaded.Serialize(archive);
+        return loaded;
+    };
+    EXPECT_EQ(load(stream.Bytes()).GetFirst(), -3);
+    EXPECT_EQ(load(stream.Bytes()).GetLast(), 508);
+    EXPECT_EQ(load({2, 0, 0, 0}).GetCount(), 7) << "another version reads nothing";
+    try {
+        load({1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+        ADD_FAILURE() << "a negative count was read";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetCode(), DWORD(0x2000000D));
+    }
 }
 
 } // namespace

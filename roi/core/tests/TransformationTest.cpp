@@ -149,6 +149,7 @@ TEST_F(TransformationTest, ArchiveFormIsWrittenAndReadBackByteForByte) {
 
     CPSTransformation loaded;
     Load(loaded, Fixture());
+    EXPECT_EQ(t.Clone()->GetChecksum(false), t.GetChecksum(false));
     EXPECT_EQ(loaded.GetChecksum(false), t.GetChecksum(false));
     EXPECT_EQ(Stored(loaded), Fixture());
 
