@@ -93,4 +93,11 @@ BENCHMARK(BM_RasteriseCircle);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The plane is built and its samples brought into memory before the first timing.
+    Plane();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -215,9 +215,11 @@ PSRunCookie CPSRepPlane::GetFirstRun() {
 }
 
 const WORD* CPSRepPlane::GetNextRun(PSRunCookie& cookie) {
-    if (cookie == 0)
-        return nullptr;
     const CPSRasterDescription* descriptions = RasterDescriptions();
+    if (cookie == 0 || !descriptions) {
+        cookie = 0;
+        return nullptr;
+    }
     const int64_t row = int64_t(cookie);
     m_currentRun[0] = ClipRunValue(descriptions[0].GetCount());
     m_currentRun[1] = 0;
