@@ -56,6 +56,25 @@ public:
         return true;
     }
     void SetZero() { std::fill(m_buffer, m_buffer + m_count, T{}); }
+    // Zeros with ones on the main diagonal, as far as the shorter side reaches.
+    void SetIdentity() {
+        SetZero();
+        for (int32_t i = 0; i < std::min(m_rows, m_columns); ++i)
+            (*this)(i, i) = T{1};
+    }
+    // The product this x right as a new matrix; empty when the inner sizes differ.
+    CLMatrix operator*(const CLMatrix& right) const {
+        CLMatrix product;
+        if (m_columns != right.m_rows || !product.Create(m_rows, right.m_columns))
+            return product;
+        for (int32_t c = 0; c < right.m_columns; ++c)
+            for (int32_t k = 0; k < m_columns; ++k) {
+                const T factor = right(k, c);
+                for (int32_t r = 0; r < m_rows; ++r)
+                    product(r, c) += (*this)(r, k) * factor;
+            }
+        return product;
+    }
 
     // Row and column must lie inside the matrix.
     T& operator()(int32_t row, int32_t column) { return m_buffer[row + column * m_rows]; }

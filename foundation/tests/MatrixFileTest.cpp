@@ -75,6 +75,30 @@ TEST(MatrixTest, ABorrowedBufferIsKeptAndNeverOutgrown) {
     EXPECT_EQ(borrowed.GetCount(), 0);
 }
 
+TEST(MatrixTest, IdentityAndProduct) {
+    CLMatrix<double> identity;
+    ASSERT_TRUE(identity.Create(2, 3));
+    identity(1, 2) = 5;
+    identity.SetIdentity();
+    EXPECT_EQ(identity(0, 0), 1);
+    EXPECT_EQ(identity(1, 1), 1);
+    EXPECT_EQ(identity(1, 2), 0);
+
+    // (1 2; 3 4) x (5; 6) = (17; 39)
+    CLMatrix<double> left;
+    ASSERT_TRUE(left.Create(2, 2));
+    left(0, 0) = 1, left(0, 1) = 2, left(1, 0) = 3, left(1, 1) = 4;
+    CLMatrix<double> right;
+    ASSERT_TRUE(right.Create(2, 1));
+    right(0, 0) = 5, right(1, 0) = 6;
+    const CLMatrix<double> product = left * right;
+    ASSERT_EQ(product.GetRows(), 2);
+    ASSERT_EQ(product.GetColumns(), 1);
+    EXPECT_EQ(product(0, 0), 17);
+    EXPECT_EQ(product(1, 0), 39);
+    EXPECT_EQ((right * right).GetCount(), 0) << "inner sizes differ";
+}
+
 TEST_F(MatrixFileTest, AMatrixIsWrittenInTheFileFormAndReadBackExactly) {
     CLMatrix<double> m;
     ASSERT_TRUE(m.Create(2, 3));
