@@ -419,6 +419,49 @@ TEST_F(ImageFileAdapterTest, AnExportedStackOpensAsAForeignFile) {
     EXPECT_EQ(Samples(*opened[0]), pages);
 }
 
+// The samples of the saved fixtures: bytes i × 37 + 1, or 12-bit words (i × 397 + 1) mod 4096.
+std::vector<BYTE> FixtureSamples(size_t bytes, int32_t bytesPerSample) {
+    std::vector<BYTE> samples(bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        samples[i] = BYTE(i * 37 + 1);
+    if (bytesPerSample == 2)
+        for (size_t i = 0; i + 1 < bytes; i += 2) {
+            const uint16_t word = uint16_t((i / 2 * 397 + 1) % 4096);
+            samples[i] = BYTE(word);
+            samples[i + 1] = BYTE(word >> 8);
+        }
+    return samples;
+}
+
+TEST_F(ImageFileAdapterTest, ExperimentsSavedWithPalettePlanesOpenAsTheyWere) {
+    // Saved before plane files without LUTs became greyscale files: every plane a palette file.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(IMAGEMODEL_FILES_TEST_DATA) / "old_form"))
+        std::filesystem::copy_file(entry.path(), Root() / entry.path().filename());
+    const std::vector<CNDMultiDimImage*> old = Open(Root() / "Old.xvk");
+    ASSERT_EQ(old.size(), 2u);
+    EXPECT_EQ(Samples(*old[0]), FixtureSamples(6 * 2 * 2, 1));
+    EXPECT_EQ(Samples(*old[1]), FixtureSamples(6 * 2 * 2, 2));
+    const CNDLUTAttachment* luts = old[0]->GetDescription()->GetLUTAttachment();
+    ASSERT_NE(luts, nullptr);
+    ASSERT_EQ(luts->GetSize(), 2);
+    EXPECT_EQ(luts->ElementAt(0).GetFullName(), L"Green");
+    EXPECT_EQ(luts->ElementAt(1).GetFullName(), L"Red");
+
+    // Saved again in today's form, they open the same.
+    for (CNDMultiDimImage* image : old)
+        image->SetModified(true);
+    Save(Root() / "New.xvk", old);
+    const std::vector<CNDMultiDimImage*> again = Open(Root() / "New.xvk");
+    ASSERT_EQ(again.size(), old.size());
+    for (size_t i = 0; i < old.size(); ++i) {
+        EXPECT_EQ(Samples(*again[i]), Samples(*old[i]));
+        EXPECT_TRUE(*again[i]->GetDescription() == *old[i]->GetDescription());
+        EXPECT_TRUE(*again[i]->GetDescription()->GetLUTAttachment() ==
+                    *old[i]->GetDescription()->GetLUTAttachment());
+    }
+}
+
 TEST_F(ImageFileAdapterTest, AnImageSeriesExportsAsAMovie) {
     CNDMultiDimImage& series =
         MakeImage(L"T", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 1}, {NDKind::T, 3}}, 1, 8, 12);
