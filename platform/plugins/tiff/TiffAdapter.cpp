@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -158,7 +159,8 @@ struct StackOrder {
                                                 : nullptr;
             if (count && equals != std::string_view::npos) {
                 const std::string_view value = line.substr(equals + 1);
-                if (std::from_chars(value.data(), value.data() + value.size(), *count).ec != std::errc{})
+                if (std::from_chars(value.data(), value.data() + value.size(), *count).ec != std::errc{} ||
+                    *count > kMaxPages)
                     return std::nullopt;
             }
         }
@@ -330,13 +332,27 @@ __attribute__((visibility("default"))) bool GetDescription(const char16_t* path,
     if (!TIFFSetDirectory(file.get(), 0))
         return false;
     const std::optional<FileLayout> layout = Layout(file.get());
-    if (!layout)
+    if (!layout || !TIFFSetDirectory(file.get(), 0))
         return false;
+    // The significant bits of deep samples, as this plug-in writes them.
+    int32_t filledBits = layout->page.bits;
+    double maximum = 0;
+    if (TIFFGetField(file.get(), TIFFTAG_SMAXSAMPLEVALUE, &maximum) && maximum >= 1 &&
+        maximum < double(1u << layout->page.bits))
+        filledBits = int32_t(std::bit_width(uint32_t(maximum)));
+    // The stamps in the order of the samples that ReadImage gives.
+    const StackOrder order = OrderOfFile(file.get(), layout->pages);
+    if (dates.size() == layout->pages) {
+        std::vector<std::string> byPlane(dates.size());
+        for (uint32_t page = 0; page < layout->pages; ++page)
+            byPlane[order.PlaneOfPage(page)] = dates[page];
+        dates = std::move(byPlane);
+    }
     ParameterBlockWriter description;
     description.AddLong(u"nImageWidth", int32_t(layout->page.width), u"Width");
     description.AddLong(u"nImageLength", int32_t(layout->page.length), u"Length");
     description.AddLong(u"nBitsPerSample", layout->page.bits, u"Bits per Sample");
-    description.AddLong(u"nFilledBitsPerSample", layout->page.bits, u"Used Bits per Sample");
+    description.AddLong(u"nFilledBitsPerSample", filledBits, u"Used Bits per Sample");
     description.AddLong(u"nSamplesPerPixel", layout->page.samplesPerPixel, u"Samples per Pixel");
     description.AddLong(u"nLoadCount", int32_t(layout->pages), u"");
     description.AddLong(u"nChannelCount", 1, u"");

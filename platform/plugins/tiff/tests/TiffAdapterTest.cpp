@@ -263,6 +263,10 @@ TEST_F(TiffAdapterTest, OnlyAPaletteOtherThanTheGreyRampBecomesAColourMap) {
         EXPECT_EQ(back, samples);
         EXPECT_EQ(read[2], c.changed == 2 ? 1 : 2);
         EXPECT_EQ(read[512 + 255], 255);
+        uint8_t* described = nullptr;
+        ASSERT_TRUE(getDescription(path.c_str(), &described));
+        const Block description(described);
+        EXPECT_EQ(ParameterBlockReader(description.get()).GetLong(u"nFilledBitsPerSample"), c.filled);
     }
 }
 
@@ -287,6 +291,8 @@ TEST_F(TiffAdapterTest, PagesFollowTheDescribedOrderOnlyWhereItCoversTheFile) {
             TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
             if (page == 0)
                 TIFFSetField(file, TIFFTAG_IMAGEDESCRIPTION, c.description);
+            const std::string date = "2026:12:21 16:30:0" + std::to_string(page);
+            TIFFSetField(file, TIFFTAG_DATETIME, date.c_str());
             uint8_t sample = page;
             ASSERT_EQ(TIFFWriteScanline(file, &sample, 0, 0), 1);
             ASSERT_TRUE(TIFFWriteDirectory(file));
@@ -295,6 +301,12 @@ TEST_F(TiffAdapterTest, PagesFollowTheDescribedOrderOnlyWhereItCoversTheFile) {
         std::vector<uint8_t> read(6);
         ASSERT_TRUE(readImage(PathOf("pages.tif").c_str(), nullptr, nullptr, read.data(), read.size()));
         EXPECT_EQ(read, c.order);
+        // The pages' stamps come in the same order.
+        uint8_t* described = nullptr;
+        ASSERT_TRUE(getDescription(PathOf("pages.tif").c_str(), &described));
+        const Block description(described);
+        EXPECT_EQ(ParameterBlockReader(description.get()).GetText(u"tcTimeStamp0_1"),
+                  u"2026:12:21,16:30:0" + platform::Utf8ToUtf16(std::to_string(c.order[1])) + u":000");
     }
 }
 
