@@ -25,10 +25,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -150,6 +152,26 @@ void AppendBlockRecords(const CIODataAkkumulator& accumulator, DWORD tag, CIOVal
         RaiseAdapterError(FormatAdapterText(L"The parameter block of tag %u is damaged.", tag));
 }
 
+// The spacing of a dimension's elements in µm; none for a dimension whose length is no length.
+std::optional<float> SpacingInMicrometres(const CNDDimensionSingle& dimension) {
+    const double step = std::abs(dimension.GetStepSize());
+    if (dimension.GetLength().GetUnitText() != L"m" || !(step > 0) || !std::isfinite(step))
+        return std::nullopt;
+    return float(step * 1e6);
+}
+
+// The calibration records of the plug-ins, for the dimensions that are lengths.
+void AddCalibration(const CNDImageDescription& description, const std::vector<int32_t>& dimensions,
+                    CIOValueFinder& values) {
+    static constexpr const wchar_t* kRecords[][2] = {{L"dblPixelWidth", L"Pixel-Width\t[µm]"},
+                                                     {L"dblPixelLength", L"Pixel-Length\t[µm]"},
+                                                     {L"dblPlaneSpacing", L"Plane-Spacing\t[µm]"}};
+    for (size_t i = 0; i < dimensions.size() && i < std::size(kRecords); ++i)
+        if (dimensions[i] < description.GetDimensionCount())
+            if (const auto spacing = SpacingInMicrometres(*description.GetDimension(dimensions[i])))
+                values.AddFloat(kRecords[i][0], *spacing, kRecords[i][1]);
+}
+
 // The values that WriteImage receives with every plane of the image.
 void FillWriteValues(const CNDMultiDimImage& image, const CIODataAkkumulator& accumulator,
                      const CString* seriesName, CIOValueFinder& values) {
@@ -173,6 +195,7 @@ void FillWriteValues(const CNDMultiDimImage& image, const CIODataAkkumulator& ac
     AppendBlockRecords(accumulator, xvk_tags::kScannerSetting, values);
     if (seriesName)
         values.AddString(L"tcSeriesName", *seriesName, L"Series Name");
+    AddCalibration(description, {0, 1}, values);
 }
 
 void CheckPlaneFileAccess(const std::filesystem::path& file) {
@@ -312,8 +335,12 @@ CIOImageFileAdapter::CColorMaps CIOImageFileAdapter::BuildColorMaps(const CNDMul
     const size_t filled = std::min(entries, size_t(1) << std::clamp(description.GetBitsPerSample(), 0, 16));
     const auto fill = [&](std::vector<uint16_t>& palette, const CNDLookUpTable* lut) {
         for (size_t k = 0; k < filled; ++k) {
-            BYTE red = BYTE(std::min<size_t>(k, 255)), green = red, blue = red;
-            if (lut && !lut->GetEntryRGB(uint32_t(k), red, green, blue))
+            BYTE red = 0, green = 0, blue = 0;
+            if (!lut) {
+                palette[k] = palette[entries + k] = palette[2 * entries + k] = uint16_t(k);
+                continue;
+            }
+            if (!lut->GetEntryRGB(uint32_t(k), red, green, blue))
                 red = green = blue = 0;
             palette[k] = red;
             palette[entries + k] = green;
@@ -333,7 +360,7 @@ CIOImageFileAdapter::CColorMaps CIOImageFileAdapter::BuildColorMaps(const CNDMul
         }
         return palettes;
     }
-    // Grey ramps; the palette holds 8-bit colours, so deeper samples repeat white past entry 255.
+    // Grey ramps, entry k = k also past 255: the plug-ins take them for an image without LUTs.
     const CNDDimensionSingle* channels = description.FindChannelDimension();
     const size_t count = channels ? std::max<size_t>(1, channels->GetSize()) : 1;
     for (size_t c = 0; c < count; ++c)
@@ -756,6 +783,7 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     values.AddFloat(L"dblImageWidth", float(dimension(0)->GetRange().GetSpan().GetValue()), L"Size-Width");
     values.AddFloat(L"dblImageLength", float(dimension(1)->GetRange().GetSpan().GetValue()), L"Size-Length");
     values.AddFloat(L"dblImageDepth", float(dimension(3)->GetRange().GetSpan().GetValue()), L"Size-Depth");
+    AddCalibration(description, {0, 1, 3}, values);
     const std::span<const BYTE> block = values.MakeBlock();
     const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
     if (!exportImage(file.c_str(), block.data(), concatenated.data(), pages.data(), pages.size(), 1))

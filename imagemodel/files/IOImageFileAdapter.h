@@ -29,9 +29,9 @@ class CNDMultiDimImage;
 
 class CIOImageFileAdapter {
 public:
-    // Palettes of 3 × 2^(bytes per sample × 8) entries (reds, greens, blues, 0 to 255): one per LUT
-    // description, coloured from the LUT catalogue, or else a grey ramp per channel; a single empty
-    // palette for samples of three bytes or more.
+    // Palettes of 3 × 2^(bytes per sample × 8) entries (reds, greens, blues): one per LUT description,
+    // coloured from the LUT catalogue (0 to 255), or else a grey ramp per channel (entry k = k); a
+    // single empty palette for samples of three bytes or more.
     using CColorMaps = std::vector<std::vector<uint16_t>>;
 
     static constexpr DWORD kPlaneNameUnits = 256;

@@ -8,6 +8,7 @@
 #include "imagemodel/files/IOXvkFileWriter.h"
 #include "imagemodel/files/XvkBlocks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
@@ -90,9 +91,14 @@ bool CIOInfoFileWriter::Close(bool) {
     return m_output.Close();
 }
 
+// A line holds no control character but TAB: one in a stored text (a comment's line break) shows as
+// a blank, and no terminating zero is written, so that every text tool reads the file as text.
 void CIOInfoFileWriter::WriteLine(const CString& text) {
     std::string bytes = text.ToUtf8();
-    bytes.append("\0\r\n", 3);
+    std::replace_if(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; },
+        ' ');
+    bytes.append("\r\n");
     if (!m_output.WriteBytes(bytes))
         RAISE(L"The file '%s' cannot be written: %s.", m_textPath.c_str(), std::strerror(errno));
 }
@@ -197,12 +203,17 @@ void CIOInfoFileWriter::DumpDimensionDescription(CIODataBlockGenerator& reader) 
     if (!reader.ReadValue(bits))
         return;
     WriteLine(Formatted(L"Resolution in Bit:   \t%d", bits));
-    for (const wchar_t* prefix :
-         {L"Max Value:           \t", L"Min Value:           \t", L"Label:               \t"}) {
+    // The range is the one the bits give: an image that never set its range stores the default 0 to
+    // 256, whatever its bits.
+    const bool rangeOfBits = bits > 0 && bits <= 32;
+    const CString range[] = {Formatted(L"%llu", (1ull << (rangeOfBits ? bits : 0)) - 1), L"0"};
+    const wchar_t* const prefixes[] = {L"Max Value:           \t", L"Min Value:           \t",
+                                       L"Label:               \t"};
+    for (size_t i = 0; i < std::size(prefixes); ++i) {
         CString text;
         if (!ReadUnitCountedText(reader, text))
             return;
-        WriteLine(prefix + text);
+        WriteLine(prefixes[i] + (rangeOfBits && i < std::size(range) ? range[i] : text));
     }
 
     int32_t count = 0;

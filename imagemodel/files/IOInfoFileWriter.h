@@ -1,7 +1,7 @@
 #pragma once
 // Writes the experiment information file beside a finished Xvk container: a readable text listing of
 // what the container holds, section by section in the container's block order. Nothing reads it back.
-// Lines are UTF-8 text, a zero byte and CR LF.
+// Lines are UTF-8 text and CR LF.
 
 #include "imagemodel/files/IOFileWriter.h"
 #include "platform/TextFile.h"

@@ -62,11 +62,16 @@ using FileAdapterGetSuppPartInfo = bool (*)(char16_t* text, uint8_t reserved);
 using FileAdapterReadImage = bool (*)(const char16_t* path, const uint8_t* block, uint16_t* palette,
                                       void* samples, uint64_t sampleBytes);
 // Writes one plane. The palette (3 × 2^nBitsPerSample entries: reds, greens, blues, 0 to 255) may be
-// null; it is not used for colour samples.
+// null; it is not used for colour samples. A grey ramp (entry k = k over the "nFilledBitsPerSample"
+// bits) stands for an image without LUTs. The floats "dblPixelWidth" and "dblPixelLength", when there,
+// are the size of a pixel along the plane's two axes in µm.
 using FileAdapterWriteImage = bool (*)(const char16_t* path, const uint8_t* block, const uint16_t* palette,
                                        const void* samples, uint64_t sampleBytes, uint32_t flags);
-// Writes nLoadCount × nChannelCount 8-bit pages, channel after channel, each page with the 256-colour
-// palette (kReadPaletteBytes bytes) of its channel; the last argument is 1.
+// Writes nLoadCount × nChannelCount 8-bit pages from samples held channel after channel, each page with
+// the 256-colour palette (kReadPaletteBytes bytes) of its channel; the last argument is 1. The floats
+// "dblPixelWidth", "dblPixelLength" and "dblPlaneSpacing", when there, are the pixel size and the
+// distance of two planes in µm. The file says its page order, and ReadImage gives the pages back
+// channel after channel.
 using FileAdapterExportImage = bool (*)(const char16_t* path, const uint8_t* block, const uint16_t* palettes,
                                         const void* samples, uint64_t sampleBytes, int32_t mode);
 // Called once after every load; the argument is 0.

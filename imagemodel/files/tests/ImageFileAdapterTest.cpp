@@ -11,14 +11,17 @@
 #include "imagemodel/files/IOXvkFileWriter.h"
 #include "imagemodel/files/XvkBlocks.h"
 #include "imagemodel/files/tests/AdapterTestSupport.h"
+#include "imagemodel/files/tests/ContainerFiles.h"
 #include "imagemodel/tests/TestValues.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <tiffio.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -417,6 +420,225 @@ TEST_F(ImageFileAdapterTest, AnExportedStackOpensAsAForeignFile) {
             for (size_t p = 0; p < 15; ++p)
                 pages.push_back(source[p + 15 * (c + 2 * z)]);
     EXPECT_EQ(Samples(*opened[0]), pages);
+}
+
+// Sets every sample of the image, 8 or 16 bits wide, to the value of its index.
+void SetSamples(const CNDMultiDimImage& image, const std::function<uint16_t(size_t)>& value) {
+    KetraVessamo::CVeskMemoryAccess* access = image.GetDataPointer(KetraVessamo::VeskFlushSync);
+    ASSERT_NE(access, nullptr);
+    const size_t bytes = size_t(image.GetDescription()->GetBytesPerSample());
+    for (size_t i = 0; i * bytes < access->GetSize(); ++i)
+        for (size_t b = 0; b < bytes; ++b)
+            access->GetMemoryPtr()[i * bytes + b] = BYTE(value(i) >> (8 * b));
+    access->Release();
+}
+
+struct SShown {
+    BYTE red, green, blue;
+    friend bool operator==(const SShown&, const SShown&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const SShown& c) {
+        return out << int(c.red) << "," << int(c.green) << "," << int(c.blue);
+    }
+};
+
+// What the program shows of a sample: the colour of its LUT over the bits, or grey without one.
+SShown ProgramShows(const CString& lut, int32_t bits, uint16_t sample) {
+    const uint32_t top = (1u << bits) - 1;
+    if (lut.IsEmpty()) {
+        const BYTE grey = BYTE((sample * 255u + top / 2) / top);
+        return {grey, grey, grey};
+    }
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    CNDLookUpTable* table = catalogue->AddLUTReferenceByName(lut, int32_t(top + 1), false);
+    SShown shown{};
+    EXPECT_TRUE(table && table->GetEntryRGB(sample, shown.red, shown.green, shown.blue));
+    catalogue->ReleaseLUTReference(table);
+    return shown;
+}
+
+// What a reader shows of the first row of a page: libtiff's RGBA reader for 8-bit pages; for deeper
+// ones, which it takes to their high byte, the colour map or the grey scale over SMaxSampleValue.
+std::vector<SShown> ReaderShows(TIFF* file) {
+    uint32_t width = 0, length = 0;
+    uint16_t bits = 0, photometric = 0;
+    TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(file, TIFFTAG_IMAGELENGTH, &length);
+    TIFFGetField(file, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric);
+    std::vector<SShown> shown;
+    if (bits == 8) {
+        std::vector<uint32_t> rgba(size_t(width) * length);
+        EXPECT_TRUE(TIFFReadRGBAImageOriented(file, width, length, rgba.data(), ORIENTATION_TOPLEFT, 0));
+        for (uint32_t x = 0; x < width; ++x)
+            shown.push_back({BYTE(TIFFGetR(rgba[x])), BYTE(TIFFGetG(rgba[x])), BYTE(TIFFGetB(rgba[x]))});
+        return shown;
+    }
+    std::vector<uint16_t> row(width);
+    EXPECT_EQ(TIFFReadScanline(file, row.data(), 0, 0), 1);
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    double top = 65535;
+    TIFFGetField(file, TIFFTAG_SMAXSAMPLEVALUE, &top);
+    const bool mapped = TIFFGetField(file, TIFFTAG_COLORMAP, &red, &green, &blue);
+    for (uint16_t sample : row) {
+        const BYTE grey = BYTE(std::lround(sample * 255.0 / top));
+        shown.push_back(
+            mapped ? SShown{BYTE(red[sample] >> 8), BYTE(green[sample] >> 8), BYTE(blue[sample] >> 8)}
+                   : SShown{grey, grey, grey});
+    }
+    return shown;
+}
+
+TEST_F(ImageFileAdapterTest, PlaneFilesShowInOtherReadersWhatTheProgramShows) {
+    struct Case {
+        int32_t bits;
+        bool luts;
+    };
+    const std::vector<uint16_t> table = {0, 1, 255, 256, 4095};
+    for (const Case c : {Case{8, false}, Case{8, true}, Case{12, false}, Case{12, true}}) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits" << (c.luts ? " with LUTs" : ""));
+        const std::filesystem::path folder = Root() / (std::to_string(c.bits) + (c.luts ? "luts" : "grey"));
+        std::filesystem::create_directory(folder);
+        CNDMultiDimImage& stack =
+            MakeImage(L"S", {{NDKind::X, 5}, {NDKind::Y, 1}, {NDKind::Z, 2}, {NDKind::Channel, 2}},
+                      c.bits > 8 ? 2 : 1, c.bits, 0);
+        const std::vector<CString> lutNames =
+            c.luts ? std::vector<CString>{L"Green", L"Glow"} : std::vector<CString>{L"", L""};
+        if (c.luts) {
+            auto luts = std::make_unique<CNDLUTAttachment>();
+            for (const CString& name : lutNames)
+                luts->Add(CNDLUTDescription::FromName(name));
+            stack.GetDescription()->SetLUTAttachment(std::move(luts));
+        }
+        const uint16_t top = uint16_t((1u << c.bits) - 1);
+        SetSamples(stack, [&](size_t i) { return std::min(table[i % table.size()], top); });
+        Save(folder / "Exp.xvk", {&stack});
+
+        for (const char* name :
+             {"Exp_S_ch000_z00.tif", "Exp_S_ch000_z01.tif", "Exp_S_ch001_z00.tif", "Exp_S_ch001_z01.tif"}) {
+            SCOPED_TRACE(name);
+            const size_t channel = size_t(name[10] - '0');
+            TIFF* file = TIFFOpen((folder / name).c_str(), "r");
+            ASSERT_NE(file, nullptr);
+            uint16_t photometric = 0, bits = 0, unit = 0;
+            double smax = 0;
+            float xResolution = 0, yResolution = 0;
+            EXPECT_TRUE(TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric));
+            EXPECT_EQ(photometric, c.luts ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK);
+            TIFFGetField(file, TIFFTAG_BITSPERSAMPLE, &bits);
+            EXPECT_EQ(bits, c.bits > 8 ? 16 : 8);
+            EXPECT_EQ(TIFFGetField(file, TIFFTAG_SMAXSAMPLEVALUE, &smax) == 1, c.bits == 12);
+            if (c.bits == 12) {
+                EXPECT_EQ(smax, 4095);
+            }
+            // 100 µm over 5 pixels and over 1: 20 µm and 100 µm, 500 and 100 pixels per centimetre.
+            EXPECT_TRUE(TIFFGetField(file, TIFFTAG_RESOLUTIONUNIT, &unit));
+            EXPECT_EQ(unit, RESUNIT_CENTIMETER);
+            EXPECT_TRUE(TIFFGetField(file, TIFFTAG_XRESOLUTION, &xResolution));
+            EXPECT_TRUE(TIFFGetField(file, TIFFTAG_YRESOLUTION, &yResolution));
+            EXPECT_FLOAT_EQ(xResolution, 500);
+            EXPECT_FLOAT_EQ(yResolution, 100);
+
+            std::vector<SShown> expected;
+            for (uint16_t sample : table)
+                expected.push_back(ProgramShows(lutNames[channel], c.bits, std::min(sample, top)));
+            EXPECT_EQ(ReaderShows(file), expected);
+            TIFFClose(file);
+        }
+    }
+}
+
+TEST_F(ImageFileAdapterTest, AnExportedStackSaysItsPageOrderAndCalibration) {
+    CNDMultiDimImage& stack =
+        MakeImage(L"S", {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}}, 1, 8, 5);
+    CIOImageFileAdapter().ExportStack(CString((Root() / "Stack.tif").wstring()), nullptr, stack);
+
+    TIFF* file = TIFFOpen((Root() / "Stack.tif").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char* text = nullptr;
+    ASSERT_TRUE(TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &text));
+    // 100 µm over 5 planes: 20 µm apart.
+    EXPECT_EQ(std::string(text),
+              "images=10\nchannels=2\nslices=5\nhyperstack=true\nunit=cm\nspacing=0.002\n");
+    float xResolution = 0;
+    EXPECT_TRUE(TIFFGetField(file, TIFFTAG_XRESOLUTION, &xResolution));
+    EXPECT_FLOAT_EQ(xResolution, 400);
+
+    // In that order the channel runs fastest: channel 1 of plane 2 is page 2 × 2 + 1.
+    ASSERT_TRUE(TIFFSetDirectory(file, 5));
+    std::vector<BYTE> page(12 * 3);
+    for (uint32_t y = 0; y < 3; ++y)
+        ASSERT_EQ(TIFFReadScanline(file, page.data() + 4 * y, y, 0), 1);
+    TIFFClose(file);
+    const std::vector<BYTE> source = Samples(stack);
+    const size_t plane = 12 * (1 + 2 * 2);
+    EXPECT_EQ(std::vector<BYTE>(page.begin(), page.begin() + 12),
+              std::vector<BYTE>(source.begin() + plane, source.begin() + plane + 12));
+}
+
+TEST_F(ImageFileAdapterTest, TheInformationFileIsPlainTextWithTheRangeOfTheBits) {
+    CNDMultiDimImage& eight = MakeImage(L"Eight", {{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 8, 1);
+    CNDMultiDimImage& twelve = MakeImage(L"Twelve", {{NDKind::X, 4}, {NDKind::Y, 2}}, 2, 12, 2);
+    twelve.GetDescription()->SetNameAndComment(L"Twelve", L"first line\r\nsecond line");
+    Save(Root() / "Exp.xvk", {&eight, &twelve});
+
+    const std::vector<BYTE> bytes = ReadFileBytes(Root() / "Exp.txt");
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] < 0x20) {
+            ASSERT_TRUE(bytes[i] == '\t' ||
+                        (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                        (bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r'))
+                << "byte " << int(bytes[i]) << " at " << i;
+        }
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t second = text.find("NEXT IMAGE");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(text.find("\r\nMax Value:           \t255\r\nMin Value:           \t0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nMax Value:           \t4095\r\nMin Value:           \t0\r\n", second),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\nDescription:\tfirst line  second line\r\n"), std::string::npos);
+}
+
+// The samples of the saved fixtures: bytes i × 37 + 1, or 12-bit words (i × 397 + 1) mod 4096.
+std::vector<BYTE> FixtureSamples(size_t bytes, int32_t bytesPerSample) {
+    std::vector<BYTE> samples(bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        samples[i] = BYTE(i * 37 + 1);
+    if (bytesPerSample == 2)
+        for (size_t i = 0; i + 1 < bytes; i += 2) {
+            const uint16_t word = uint16_t((i / 2 * 397 + 1) % 4096);
+            samples[i] = BYTE(word);
+            samples[i + 1] = BYTE(word >> 8);
+        }
+    return samples;
+}
+
+TEST_F(ImageFileAdapterTest, ExperimentsSavedWithPalettePlanesOpenAsTheyWere) {
+    // Saved before plane files without LUTs became greyscale files: every plane a palette file.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(IMAGEMODEL_FILES_TEST_DATA) / "old_form"))
+        std::filesystem::copy_file(entry.path(), Root() / entry.path().filename());
+    const std::vector<CNDMultiDimImage*> old = Open(Root() / "Old.xvk");
+    ASSERT_EQ(old.size(), 2u);
+    EXPECT_EQ(Samples(*old[0]), FixtureSamples(6 * 2 * 2, 1));
+    EXPECT_EQ(Samples(*old[1]), FixtureSamples(6 * 2 * 2, 2));
+    const CNDLUTAttachment* luts = old[0]->GetDescription()->GetLUTAttachment();
+    ASSERT_NE(luts, nullptr);
+    ASSERT_EQ(luts->GetSize(), 2);
+    EXPECT_EQ(luts->ElementAt(0).GetFullName(), L"Green");
+    EXPECT_EQ(luts->ElementAt(1).GetFullName(), L"Red");
+
+    // Saved again in today's form, they open the same.
+    for (CNDMultiDimImage* image : old)
+        image->SetModified(true);
+    Save(Root() / "New.xvk", old);
+    const std::vector<CNDMultiDimImage*> again = Open(Root() / "New.xvk");
+    ASSERT_EQ(again.size(), old.size());
+    for (size_t i = 0; i < old.size(); ++i) {
+        EXPECT_EQ(Samples(*again[i]), Samples(*old[i]));
+        EXPECT_TRUE(*again[i]->GetDescription() == *old[i]->GetDescription());
+        EXPECT_TRUE(*again[i]->GetDescription()->GetLUTAttachment() ==
+                    *old[i]->GetDescription()->GetLUTAttachment());
+    }
 }
 
 TEST_F(ImageFileAdapterTest, AnImageSeriesExportsAsAMovie) {

@@ -27,11 +27,11 @@ std::tm FixedTime() {
     return time;
 }
 
-// Every line of the file: its text, a zero byte, CR LF.
+// Every line of the file: its text and CR LF.
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines)
-        text += line + std::string("\0\r\n", 3);
+        text += line + "\r\n";
     return text;
 }
 
@@ -294,8 +294,8 @@ TEST_F(InfoFileWriterTest, EmptyLinesAndTitlesHaveTheirBytes) {
     luts->Add(CNDLUTDescription::FromName(L"Red"));
     luts->WriteToDataBlocks(accumulator);
     const std::string sections = SectionsOf(CopySets(accumulator)[0]);
-    EXPECT_EQ(sections.substr(0, 3), std::string("\0\r\n", 3));
-    EXPECT_NE(sections.find(std::string("\nLUT_0\0\r\n", 9)), std::string::npos);
+    EXPECT_EQ(sections.substr(0, 2), "\r\n");
+    EXPECT_NE(sections.find("\nLUT_0\r\n"), std::string::npos);
 }
 
 TEST_F(InfoFileWriterTest, DamagedPayloadsEndTheirSectionOnly) {

@@ -3,6 +3,7 @@
 #include "platform/plugins/FileAdapterInterface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +67,19 @@ std::optional<int32_t> ParameterBlockReader::GetLong(std::u16string_view name) c
     return int32_t(GetDword(record + kRecordValueOffset));
 }
 
+std::optional<double> ParameterBlockReader::GetFloat(std::u16string_view name) const {
+    const uint8_t* record = Find(name);
+    if (!record)
+        return std::nullopt;
+    const uint16_t type = uint16_t(record[kRecordTypeOffset] | record[kRecordTypeOffset + 1] << 8);
+    const uint8_t* value = record + kRecordValueOffset;
+    if (type == kTypeFloat)
+        return double(std::bit_cast<float>(GetDword(value)));
+    if (type == kTypeDouble)
+        return std::bit_cast<double>(uint64_t(GetDword(value)) | uint64_t(GetDword(value + 4)) << 32);
+    return std::nullopt;
+}
+
 std::optional<std::u16string> ParameterBlockReader::GetText(std::u16string_view name) const {
     const uint8_t* record = Find(name);
     if (!record)
@@ -90,6 +104,10 @@ void ParameterBlockWriter::AddLong(std::u16string_view name, int32_t value, std:
 void ParameterBlockWriter::AddText(std::u16string_view name, std::u16string_view text,
                                    std::u16string_view label) {
     PutField(AddRecord(name, kTypeText, label).data() + kRecordTextOffset, text, kRecordTextUnits);
+}
+
+void ParameterBlockWriter::AddFloat(std::u16string_view name, float value, std::u16string_view label) {
+    PutDword(AddRecord(name, kTypeFloat, label).data() + kRecordValueOffset, std::bit_cast<uint32_t>(value));
 }
 
 uint8_t* ParameterBlockWriter::Release() const {

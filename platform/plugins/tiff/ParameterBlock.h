@@ -15,6 +15,8 @@ public:
     explicit ParameterBlockReader(const uint8_t* block);
 
     std::optional<int32_t> GetLong(std::u16string_view name) const;
+    // A record of a 32- or 64-bit float; none for a record of another type.
+    std::optional<double> GetFloat(std::u16string_view name) const;
     std::optional<std::u16string> GetText(std::u16string_view name) const;
 
 private:
@@ -27,6 +29,7 @@ class ParameterBlockWriter {
 public:
     void AddLong(std::u16string_view name, int32_t value, std::u16string_view label);
     void AddText(std::u16string_view name, std::u16string_view text, std::u16string_view label);
+    void AddFloat(std::u16string_view name, float value, std::u16string_view label);
     // The block in memory from malloc, which the receiver frees; null when memory is short.
     uint8_t* Release() const;
 

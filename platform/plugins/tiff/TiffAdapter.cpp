@@ -1,6 +1,10 @@
 // The file-adapter plug-in for tagged image files: uncompressed strips of 8- or 16-bit samples, one or
 // three samples per pixel, one page per plane. It reads what libtiff decodes of stripped files of those
 // kinds and refuses every other file before touching the caller's buffer.
+//
+// Pages are written as other readers expect them: greyscale without LUTs, a colour map only for an
+// image's own LUT, the significant bits of deep samples, the pixel size, and an exported stack's page
+// order in its first page's description.
 
 #include "platform/Utf.h"
 #include "platform/plugins/FileAdapterInterface.h"
@@ -9,10 +13,14 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,6 +32,7 @@ using tiffadapter::ParameterBlockWriter;
 // Far more pages than any stack of the instrument; bounds the directory walk of a damaged file.
 constexpr uint32_t kMaxPages = 1u << 20;
 constexpr uint32_t kMaxSide = 1u << 20;
+constexpr double kMicrometresPerCentimetre = 1e4;
 
 struct Geometry {
     uint32_t width = 0;
@@ -92,19 +101,90 @@ bool ReadPage(TIFF* file, const Geometry& page, uint8_t* out) {
     return true;
 }
 
-// The file's colour map scaled to 0..255, in the 256-entry palette buffer.
+// The page's colours in the 256-entry palette buffer, 0 to 255: its colour map, or the grey ramp of a
+// greyscale page.
 void ReadPalette(TIFF* file, const Geometry& page, uint16_t* palette) {
+    uint16_t photometric = 0;
     uint16_t* red = nullptr;
     uint16_t* green = nullptr;
     uint16_t* blue = nullptr;
-    if (page.samplesPerPixel != 1 || !TIFFGetField(file, TIFFTAG_COLORMAP, &red, &green, &blue))
+    if (page.samplesPerPixel != 1)
         return;
     const size_t entries = std::min<size_t>(kReadPaletteColours, size_t(1) << page.bits);
+    const bool mapped = TIFFGetField(file, TIFFTAG_COLORMAP, &red, &green, &blue);
+    if (!mapped &&
+        (!TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_MINISBLACK))
+        return;
     for (size_t k = 0; k < entries; ++k) {
-        palette[k] = uint16_t(red[k] >> 8);
-        palette[kReadPaletteColours + k] = uint16_t(green[k] >> 8);
-        palette[2 * kReadPaletteColours + k] = uint16_t(blue[k] >> 8);
+        palette[k] = mapped ? uint16_t(red[k] >> 8) : uint16_t(k);
+        palette[kReadPaletteColours + k] = mapped ? uint16_t(green[k] >> 8) : uint16_t(k);
+        palette[2 * kReadPaletteColours + k] = mapped ? uint16_t(blue[k] >> 8) : uint16_t(k);
     }
+}
+
+// The page order of an exported stack: channel fastest, then plane. The first page's ImageDescription
+// says so in "key=value" lines (the page count, the channel and plane counts, a flag that the pages
+// form a multi-dimensional stack, and with a calibration its length unit and the plane spacing): the
+// form in which microscopy readers take a stack's order from a TIFF.
+struct StackOrder {
+    uint32_t channels = 1;
+    // The planes of a channel: the slices, and the frames of each slice.
+    uint32_t planes = 1;
+
+    uint32_t Pages() const { return channels * planes; }
+    // Where the file's page lies in the program's order, channel after channel.
+    uint32_t PlaneOfPage(uint32_t page) const { return page % channels * planes + page / channels; }
+
+    std::string Describe(bool calibrated, std::optional<double> spacingMicrometres) const {
+        std::string text = "images=" + std::to_string(Pages()) + "\nchannels=" + std::to_string(channels) +
+                           "\nslices=" + std::to_string(planes) + "\nhyperstack=true\n";
+        if (calibrated)
+            text += "unit=cm\n";
+        if (calibrated && spacingMicrometres)
+            text += "spacing=" + Number(*spacingMicrometres / kMicrometresPerCentimetre) + "\n";
+        return text;
+    }
+
+    // The order a description gives, when its counts cover the file's pages.
+    static std::optional<StackOrder> Parse(std::string_view description, uint32_t pages) {
+        uint64_t channels = 1, slices = 1, frames = 1;
+        while (!description.empty()) {
+            const std::string_view line = description.substr(0, description.find('\n'));
+            description.remove_prefix(std::min(description.size(), line.size() + 1));
+            const size_t equals = line.find('=');
+            const std::string_view key = line.substr(0, equals);
+            uint64_t* count = key == "channels" ? &channels
+                              : key == "slices" ? &slices
+                              : key == "frames" ? &frames
+                                                : nullptr;
+            if (count && equals != std::string_view::npos) {
+                const std::string_view value = line.substr(equals + 1);
+                if (std::from_chars(value.data(), value.data() + value.size(), *count).ec != std::errc{} ||
+                    *count > kMaxPages)
+                    return std::nullopt;
+            }
+        }
+        if (channels == 0 || channels * slices * frames != pages)
+            return std::nullopt;
+        return StackOrder{uint32_t(channels), uint32_t(pages / channels)};
+    }
+
+private:
+    // Locale-independent and exact enough to give the float back.
+    static std::string Number(double value) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        return std::string(text, end);
+    }
+};
+
+// The order of the file's pages: the one its first page describes, or one plane after the other.
+StackOrder OrderOfFile(TIFF* file, uint32_t pages) {
+    char* description = nullptr;
+    if (TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &description) && description)
+        if (const std::optional<StackOrder> order = StackOrder::Parse(description, pages))
+            return *order;
+    return StackOrder{1, pages};
 }
 
 std::optional<Geometry> GeometryFromBlock(const ParameterBlockReader& block) {
@@ -129,11 +209,57 @@ std::string DateOf(const ParameterBlockReader& block) {
     return text;
 }
 
-// Page header for a page of that geometry; the palette (3 × 2^bits entries, 0 to 255) may be null.
-bool WritePageHeader(TIFF* file, const Geometry& page, const uint16_t* palette, const std::string& date) {
-    const uint16_t photometric = page.samplesPerPixel == 3
-                                     ? PHOTOMETRIC_RGB
-                                     : (palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK);
+// What a page says beyond the layout of its samples.
+struct PageStyle {
+    // 3 × 2^bits entries (reds, greens, blues, 0 to 255); without one, or with the grey ramp, the page
+    // is a greyscale page.
+    const uint16_t* palette = nullptr;
+    // The bits of a sample that carry its value; 0 when all of them do.
+    uint16_t significantBits = 0;
+    // The size of a pixel along the page's two axes, in µm, when the image is calibrated.
+    std::optional<double> pixelWidth;
+    std::optional<double> pixelLength;
+    std::string date;
+    std::string description;
+
+    bool IsCalibrated() const { return pixelWidth && pixelLength; }
+};
+
+// The palette the program sends for an image without LUTs: entry k = k in all three colours over the
+// significant bits. A reader shows a greyscale page exactly so, and none refuses one.
+bool IsGreyRamp(const uint16_t* palette, size_t entries, size_t filled) {
+    for (size_t k = 0; k < filled; ++k)
+        if (palette[k] != k || palette[entries + k] != k || palette[2 * entries + k] != k)
+            return false;
+    return true;
+}
+
+std::optional<double> Micrometres(const ParameterBlockReader& block, std::u16string_view name) {
+    const std::optional<double> value = block.GetFloat(name);
+    if (!value || !std::isfinite(*value) || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The style that the block gives pages of that geometry; the palette and description are the caller's.
+PageStyle StyleFromBlock(const ParameterBlockReader& block, const Geometry& page) {
+    PageStyle style;
+    const std::optional<int32_t> filled = block.GetLong(u"nFilledBitsPerSample");
+    if (filled && *filled > 0 && *filled < page.bits)
+        style.significantBits = uint16_t(*filled);
+    style.pixelWidth = Micrometres(block, u"dblPixelWidth");
+    style.pixelLength = Micrometres(block, u"dblPixelLength");
+    return style;
+}
+
+bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
+    const size_t entries = size_t(1) << page.bits;
+    const size_t filled = style.significantBits ? size_t(1) << style.significantBits : entries;
+    const bool mapped = page.samplesPerPixel == 1 && style.palette &&
+                        !IsGreyRamp(style.palette, entries, std::min(entries, filled));
+    const uint16_t photometric = page.samplesPerPixel == 3 ? PHOTOMETRIC_RGB
+                                 : mapped                  ? PHOTOMETRIC_PALETTE
+                                                           : PHOTOMETRIC_MINISBLACK;
     const uint32_t rowsPerStrip = uint32_t(std::max<uint64_t>(1, (64u << 10) / page.RowBytes()));
     bool done = TIFFSetField(file, TIFFTAG_IMAGEWIDTH, page.width) &&
                 TIFFSetField(file, TIFFTAG_IMAGELENGTH, page.length) &&
@@ -144,13 +270,22 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const uint16_t* palette, 
                 TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_NONE) &&
                 TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, rowsPerStrip) &&
                 TIFFSetField(file, TIFFTAG_SOFTWARE, "Varnok");
-    if (done && !date.empty())
-        done = TIFFSetField(file, TIFFTAG_DATETIME, date.c_str());
-    if (done && photometric == PHOTOMETRIC_PALETTE) {
-        const size_t entries = size_t(1) << page.bits;
+    if (done && !style.date.empty())
+        done = TIFFSetField(file, TIFFTAG_DATETIME, style.date.c_str());
+    if (done && !style.description.empty())
+        done = TIFFSetField(file, TIFFTAG_IMAGEDESCRIPTION, style.description.c_str());
+    // Readers scale a deep sample over its significant bits only when told them.
+    if (done && style.significantBits > 0)
+        done = TIFFSetField(file, TIFFTAG_SMAXSAMPLEVALUE, double((1u << style.significantBits) - 1));
+    if (done && style.IsCalibrated())
+        done = TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER) &&
+               TIFFSetField(file, TIFFTAG_XRESOLUTION, kMicrometresPerCentimetre / *style.pixelWidth) &&
+               TIFFSetField(file, TIFFTAG_YRESOLUTION, kMicrometresPerCentimetre / *style.pixelLength);
+    if (done && mapped) {
+        // 0 to 255 spread over TIFF's 16-bit colours, so that 255 is full intensity.
         std::vector<uint16_t> map(3 * entries);
         for (size_t k = 0; k < map.size(); ++k)
-            map[k] = uint16_t(std::min<uint32_t>(palette[k], 255) * 257);
+            map[k] = uint16_t(std::min<uint32_t>(style.palette[k], 255) * 257);
         done =
             TIFFSetField(file, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
     }
@@ -197,13 +332,27 @@ __attribute__((visibility("default"))) bool GetDescription(const char16_t* path,
     if (!TIFFSetDirectory(file.get(), 0))
         return false;
     const std::optional<FileLayout> layout = Layout(file.get());
-    if (!layout)
+    if (!layout || !TIFFSetDirectory(file.get(), 0))
         return false;
+    // The significant bits of deep samples, as this plug-in writes them.
+    int32_t filledBits = layout->page.bits;
+    double maximum = 0;
+    if (TIFFGetField(file.get(), TIFFTAG_SMAXSAMPLEVALUE, &maximum) && maximum >= 1 &&
+        maximum < double(1u << layout->page.bits))
+        filledBits = int32_t(std::bit_width(uint32_t(maximum)));
+    // The stamps in the order of the samples that ReadImage gives.
+    const StackOrder order = OrderOfFile(file.get(), layout->pages);
+    if (dates.size() == layout->pages) {
+        std::vector<std::string> byPlane(dates.size());
+        for (uint32_t page = 0; page < layout->pages; ++page)
+            byPlane[order.PlaneOfPage(page)] = dates[page];
+        dates = std::move(byPlane);
+    }
     ParameterBlockWriter description;
     description.AddLong(u"nImageWidth", int32_t(layout->page.width), u"Width");
     description.AddLong(u"nImageLength", int32_t(layout->page.length), u"Length");
     description.AddLong(u"nBitsPerSample", layout->page.bits, u"Bits per Sample");
-    description.AddLong(u"nFilledBitsPerSample", layout->page.bits, u"Used Bits per Sample");
+    description.AddLong(u"nFilledBitsPerSample", filledBits, u"Used Bits per Sample");
     description.AddLong(u"nSamplesPerPixel", layout->page.samplesPerPixel, u"Samples per Pixel");
     description.AddLong(u"nLoadCount", int32_t(layout->pages), u"");
     description.AddLong(u"nChannelCount", 1, u"");
@@ -250,9 +399,10 @@ __attribute__((visibility("default"))) bool ReadImage(const char16_t* path, cons
     auto* out = static_cast<uint8_t*>(samples);
     if (!TIFFSetDirectory(file.get(), 0))
         return false;
+    const StackOrder order = OrderOfFile(file.get(), layout->pages);
     for (uint32_t page = 0; page < layout->pages; ++page) {
         if ((page > 0 && !TIFFReadDirectory(file.get())) ||
-            !ReadPage(file.get(), layout->page, out + page * layout->page.PageBytes()))
+            !ReadPage(file.get(), layout->page, out + order.PlaneOfPage(page) * layout->page.PageBytes()))
             return false;
         if (page == 0 && palette)
             ReadPalette(file.get(), layout->page, palette);
@@ -273,8 +423,10 @@ __attribute__((visibility("default"))) bool WriteImage(const char16_t* path, con
     const TiffFile file = Open(path, "w");
     if (!file)
         return false;
-    return WritePageHeader(file.get(), *page, page->samplesPerPixel == 1 ? palette : nullptr,
-                           DateOf(description)) &&
+    PageStyle style = StyleFromBlock(description, *page);
+    style.palette = palette;
+    style.date = DateOf(description);
+    return WritePageHeader(file.get(), *page, style) &&
            WritePage(file.get(), *page, static_cast<const uint8_t*>(samples));
 }
 
@@ -295,14 +447,17 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
     if (!file)
         return false;
     const auto* in = static_cast<const uint8_t*>(samples);
-    for (int32_t channel = 0; channel < *channels; ++channel) {
-        const uint16_t* palette = palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
-        for (int32_t load = 0; load < *loads; ++load) {
-            const uint64_t index = uint64_t(channel) * uint64_t(*loads) + uint64_t(load);
-            if (!WritePageHeader(file.get(), *page, palette, {}) ||
-                !WritePage(file.get(), *page, in + index * page->PageBytes()))
-                return false;
-        }
+    const StackOrder order{uint32_t(*channels), uint32_t(*loads)};
+    PageStyle style = StyleFromBlock(description, *page);
+    const std::string stackDescription =
+        order.Describe(style.IsCalibrated(), Micrometres(description, u"dblPlaneSpacing"));
+    for (uint32_t index = 0; index < order.Pages(); ++index) {
+        const uint32_t channel = index % order.channels;
+        style.palette = palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
+        style.description = index == 0 ? stackDescription : std::string();
+        if (!WritePageHeader(file.get(), *page, style) ||
+            !WritePage(file.get(), *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()))
+            return false;
     }
     return true;
 }

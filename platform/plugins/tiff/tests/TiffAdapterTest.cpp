@@ -216,6 +216,100 @@ TEST_F(TiffAdapterTest, ExportedStacksReadBackPageAfterPage) {
     TIFFClose(file);
 }
 
+TEST_F(TiffAdapterTest, OnlyAPaletteOtherThanTheGreyRampBecomesAColourMap) {
+    struct Case {
+        int bits;
+        int filled;
+        int changed; // the palette entry made to differ from the grey ramp, or -1
+        bool palette;
+        uint16_t photometric;
+    };
+    for (const Case& c :
+         {Case{8, 8, -1, true, PHOTOMETRIC_MINISBLACK}, Case{8, 8, 17, true, PHOTOMETRIC_PALETTE},
+          Case{8, 8, -1, false, PHOTOMETRIC_MINISBLACK}, Case{16, 12, -1, true, PHOTOMETRIC_MINISBLACK},
+          Case{16, 12, 4095, true, PHOTOMETRIC_PALETTE}}) {
+        SCOPED_TRACE(testing::Message() << c.filled << " bits, entry " << c.changed);
+        std::vector<uint16_t> palette(3u << c.bits, 0);
+        for (size_t k = 0; k < (size_t(1) << c.filled); ++k)
+            palette[k] = palette[(size_t(1) << c.bits) + k] = palette[(size_t(2) << c.bits) + k] =
+                uint16_t(k);
+        if (c.changed >= 0)
+            palette[size_t(c.changed)] = 1;
+        ParameterBlockWriter writer;
+        writer.AddLong(u"nImageWidth", 4, u"Width");
+        writer.AddLong(u"nImageLength", 2, u"Length");
+        writer.AddLong(u"nBitsPerSample", c.bits, u"Bits per Sample");
+        writer.AddLong(u"nFilledBitsPerSample", c.filled, u"Used Bits per Sample");
+        writer.AddLong(u"nSamplesPerPixel", 1, u"Samples per Pixel");
+        const Block block(writer.Release());
+        const std::vector<uint8_t> samples(size_t(8) * (c.bits / 8), 1);
+        const std::u16string path = PathOf("plane.tif");
+        ASSERT_TRUE(writeImage(path.c_str(), block.get(), c.palette ? palette.data() : nullptr,
+                               samples.data(), samples.size(), 0));
+
+        TIFF* file = TIFFOpen((Root() / "plane.tif").c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        uint16_t photometric = 0;
+        double smax = 0;
+        EXPECT_TRUE(TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric));
+        EXPECT_EQ(photometric, c.photometric);
+        EXPECT_EQ(TIFFGetField(file, TIFFTAG_SMAXSAMPLEVALUE, &smax) == 1, c.filled < c.bits);
+        TIFFClose(file);
+
+        // Both forms give the program the same colours back.
+        std::vector<uint16_t> read(kReadPaletteBytes / 2, 0);
+        std::vector<uint8_t> back(samples.size());
+        ASSERT_TRUE(readImage(path.c_str(), block.get(), read.data(), back.data(), back.size()));
+        EXPECT_EQ(back, samples);
+        EXPECT_EQ(read[2], c.changed == 2 ? 1 : 2);
+        EXPECT_EQ(read[512 + 255], 255);
+        uint8_t* described = nullptr;
+        ASSERT_TRUE(getDescription(path.c_str(), &described));
+        const Block description(described);
+        EXPECT_EQ(ParameterBlockReader(description.get()).GetLong(u"nFilledBitsPerSample"), c.filled);
+    }
+}
+
+TEST_F(TiffAdapterTest, PagesFollowTheDescribedOrderOnlyWhereItCoversTheFile) {
+    struct Case {
+        const char* description;
+        std::vector<uint8_t> order; // the page read into each place
+    };
+    for (const Case& c : {Case{"images=6\nchannels=2\nslices=3\nhyperstack=true\n", {0, 2, 4, 1, 3, 5}},
+                          Case{"channels=3\nslices=1\nframes=2\n", {0, 3, 1, 4, 2, 5}},
+                          Case{"channels=2\nslices=2\n", {0, 1, 2, 3, 4, 5}},
+                          Case{"channels=two\nslices=3\n", {0, 1, 2, 3, 4, 5}},
+                          Case{"a page of cells", {0, 1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(c.description);
+        TIFF* file = TIFFOpen((Root() / "pages.tif").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        for (uint8_t page = 0; page < 6; ++page) {
+            TIFFSetField(file, TIFFTAG_IMAGEWIDTH, 1);
+            TIFFSetField(file, TIFFTAG_IMAGELENGTH, 1);
+            TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            if (page == 0)
+                TIFFSetField(file, TIFFTAG_IMAGEDESCRIPTION, c.description);
+            const std::string date = "2026:12:21 16:30:0" + std::to_string(page);
+            TIFFSetField(file, TIFFTAG_DATETIME, date.c_str());
+            uint8_t sample = page;
+            ASSERT_EQ(TIFFWriteScanline(file, &sample, 0, 0), 1);
+            ASSERT_TRUE(TIFFWriteDirectory(file));
+        }
+        TIFFClose(file);
+        std::vector<uint8_t> read(6);
+        ASSERT_TRUE(readImage(PathOf("pages.tif").c_str(), nullptr, nullptr, read.data(), read.size()));
+        EXPECT_EQ(read, c.order);
+        // The pages' stamps come in the same order.
+        uint8_t* described = nullptr;
+        ASSERT_TRUE(getDescription(PathOf("pages.tif").c_str(), &described));
+        const Block description(described);
+        EXPECT_EQ(ParameterBlockReader(description.get()).GetText(u"tcTimeStamp0_1"),
+                  u"2026:12:21,16:30:0" + platform::Utf8ToUtf16(std::to_string(c.order[1])) + u":000");
+    }
+}
+
 TEST_F(TiffAdapterTest, FormatTextsHaveThreeParts) {
     std::vector<char16_t> text(kFormatTextBytes / 2, u'x');
     ASSERT_TRUE(getSuppFileInfo(text.data(), 1));
