@@ -62,6 +62,16 @@ public:
     HRESULT put_PhysicalDevice(IDispatch* driver) override;
     HRESULT get_PhysicalDevice_Choices(VARIANT* choices) override;
 
+protected:
+    // The CDevice flag, a resolving link and a driver that reports itself initialised: the
+    // IsInitialized of most logical devices.
+    bool IsInitializedWithDriver() const;
+    // 0x20002008 (source unit) with the name: Initialize without a linked driver.
+    [[noreturn]] void ThrowNoDriver(const wchar_t* unit) const;
+    // Version word 0 and the CLogicalDevice part, the whole form of a device without fields of its
+    // own; another version raises 0x2000200A (source unit) with the name appended.
+    void SerializeWithoutFields(CArchive& archive, const wchar_t* unit);
+
 private:
     // Resolving caches, which a const query may do.
     mutable CDeviceMoniker<CPhysicalDevice> m_physicalDevice;

@@ -10,8 +10,8 @@
 #include "platform/classlib/Archive.h"
 
 #include <cmath>
-#include <mutex>
 #include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDetectionUnit, CLogicalDevice, 0)
 
@@ -312,8 +312,7 @@ CString CDetectionUnit::ChannelText(LONG channel) {
 // ---- life cycle ------------------------------------------------------------------------------------
 
 bool CDetectionUnit::IsInitialized() const {
-    const CPhysicalDevice* driver = GetPhysicalDevice();
-    return CLogicalDevice::IsInitialized() && driver && driver->IsInitialized();
+    return IsInitializedWithDriver();
 }
 
 void CDetectionUnit::MoveToRestingValues() {
@@ -328,7 +327,7 @@ void CDetectionUnit::Initialize() {
         PublishDeviceInitialization(GetName(), kInitStarting);
         CPhysicalDevice* driver = GetPhysicalDevice();
         if (!driver)
-            throw CLErrorPtr(NewError(E_HW_CONFIGERROR, __LINE__)->AddParam(GetName()));
+            ThrowNoDriver(kUnit);
         driver->Initialize();
         m_pDriver = dynamic_cast<IDrvDetectionDevice*>(driver);
         if (!CLogicalDevice::IsInitialized()) {
@@ -404,12 +403,8 @@ void CDetectionUnit::SaveFilterSetting(CFilterSetting& setting, const CInstrumen
 
 std::vector<CFilterSettingRecord> CDetectionUnit::ChannelRecords(const CFilterSetting& setting) const {
     const DWORD channel = DWORD(GetChannel());
-    std::vector<CFilterSettingRecord> records;
-    std::lock_guard lock(setting.GetLock());
-    const auto [first, last] = setting.equal_range(CString(kClassName) + GetName());
-    for (auto record = first; record != last; ++record)
-        if (record->second.m_dwData == channel)
-            records.push_back(record->second);
+    std::vector<CFilterSettingRecord> records = setting.FindRecords(CString(kClassName) + GetName());
+    std::erase_if(records, [&](const CFilterSettingRecord& record) { return record.m_dwData != channel; });
     return records;
 }
 
