@@ -100,5 +100,8 @@ void CTestLinearDriver::MoveTo(LONG position) {
 
 bool CTestLinearDriver::IsReady(LONG timeout) {
     m_lastTimeout = timeout;
-    return ++m_questions > m_refusals;
+    ++m_questions;
+    if (m_onQuestion)
+        m_onQuestion(m_questions);
+    return m_questions > m_refusals;
 }

@@ -9,6 +9,7 @@
 #include "devices/logical/DrvStateDevice.h"
 #include "devices/logical/tests/TestDetectors.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -97,4 +98,6 @@ public:
     int m_refusals = 0;
     int m_questions = 0;
     LONG m_lastTimeout = -1;
+    // Called with the number of each question before it is answered.
+    std::function<void(int)> m_onQuestion;
 };
