@@ -1,7 +1,6 @@
 #include "devices/logical/AOTFCrystal.h"
 
 #include "devices/framework/DeviceContainer.h"
-#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DriverChoices.h"
 
 IMPLEMENT_SERIAL(CAOTFCrystal, CLogicalDevice, 0)
@@ -46,23 +45,13 @@ bool CAOTFCrystal::IsInitialized() const {
 }
 
 void CAOTFCrystal::Initialize() {
-    try {
-        PublishDeviceInitialization(GetName(), kInitStarting);
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        m_pDriver = dynamic_cast<IDrvAotfCrystalDevice*>(driver);
-        driver->Initialize();
+    InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) {
+        m_pDriver = dynamic_cast<IDrvAotfCrystalDevice*>(&driver);
+        driver.Initialize();
         OnLinkChanged();
         if (!CLogicalDevice::IsInitialized())
             CLogicalDevice::Initialize();
-        PublishDeviceInitialization(GetName(), kInitSucceeded);
-    } catch (const CLErrorPtr& error) {
-        PublishDeviceInitialization(GetName(), kInitFailed);
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CAOTFCrystal::DeInitialize() {

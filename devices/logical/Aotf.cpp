@@ -1,7 +1,6 @@
 #include "devices/logical/Aotf.h"
 
 #include "automation/core/FilterSetting.h"
-#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/DriverChoices.h"
 #include "devices/logical/LightPathMessages.h"
@@ -260,13 +259,9 @@ void CAotf::DarkenAllLines() {
 }
 
 void CAotf::Initialize() {
-    try {
-        PublishDeviceInitialization(GetName(), kInitStarting);
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        driver->Initialize();
-        m_pDriver = dynamic_cast<IDrvAotfDevice*>(driver);
+    InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
+        m_pDriver = dynamic_cast<IDrvAotfDevice*>(&driver);
         CAOTFCrystalArray crystals;
         crystals.CollectChildrenOf(*this);
         for (CAOTFCrystal* crystal : crystals)
@@ -279,13 +274,7 @@ void CAotf::Initialize() {
                 DarkenAllLines();
             }
         }
-        PublishDeviceInitialization(GetName(), kInitSucceeded);
-    } catch (const CLErrorPtr& error) {
-        PublishDeviceInitialization(GetName(), kInitFailed);
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CAotf::DeInitialize() {

@@ -1,7 +1,6 @@
 #include "devices/logical/DetectionUnit.h"
 
 #include "automation/core/FilterSetting.h"
-#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DriverChoices.h"
 #include "foundation/LMessageManager.h"
@@ -323,25 +322,15 @@ void CDetectionUnit::MoveToRestingValues() {
 }
 
 void CDetectionUnit::Initialize() {
-    try {
-        PublishDeviceInitialization(GetName(), kInitStarting);
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        driver->Initialize();
-        m_pDriver = dynamic_cast<IDrvDetectionDevice*>(driver);
+    InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
+        m_pDriver = dynamic_cast<IDrvDetectionDevice*>(&driver);
         if (!CLogicalDevice::IsInitialized()) {
             CLogicalDevice::Initialize();
             MoveToRestingValues();
         }
-        PublishDeviceInitialization(GetName(), kInitSucceeded);
         OnLinkChanged();
-    } catch (const CLErrorPtr& error) {
-        PublishDeviceInitialization(GetName(), kInitFailed);
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CDetectionUnit::DeInitialize() {

@@ -19,19 +19,12 @@ bool CPhotoDiode::IsInitialized() const {
 }
 
 void CPhotoDiode::Initialize() {
-    try {
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        driver->Initialize();
-        m_pDriver = dynamic_cast<IDrvPhotoDiode*>(driver);
+    InitializeWithDriver(kUnit, false, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
+        m_pDriver = dynamic_cast<IDrvPhotoDiode*>(&driver);
         if (!CLogicalDevice::IsInitialized())
             CLogicalDevice::Initialize();
-    } catch (const CLErrorPtr& error) {
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CPhotoDiode::DeInitialize() {

@@ -1,7 +1,6 @@
 #include "devices/logical/Pinhole.h"
 
 #include "automation/core/FilterSetting.h"
-#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DriverChoices.h"
 #include "devices/logical/LightPathMessages.h"
 #include "devices/logical/Objective.h"
@@ -176,23 +175,13 @@ bool CPinhole::IsInitialized() const {
 }
 
 void CPinhole::Initialize() {
-    try {
-        PublishDeviceInitialization(GetName(), kInitStarting);
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        driver->Initialize();
+    InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
         if (!CLogicalDevice::IsInitialized()) {
             CLogicalDevice::Initialize();
             SetPosition(GetDevMin(), false);
         }
-        PublishDeviceInitialization(GetName(), kInitSucceeded);
-    } catch (const CLErrorPtr& error) {
-        PublishDeviceInitialization(GetName(), kInitFailed);
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CPinhole::DeInitialize() {

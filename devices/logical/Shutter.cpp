@@ -58,21 +58,14 @@ bool CShutter::IsInitialized() const {
 }
 
 void CShutter::Initialize() {
-    try {
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            ThrowNoDriver(kUnit);
-        driver->Initialize();
+    InitializeWithDriver(kUnit, false, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
         if (!CLogicalDevice::IsInitialized()) {
             CLogicalDevice::Initialize();
             SetAutoOff();
             Close();
         }
-    } catch (const CLErrorPtr& error) {
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CShutter::DeInitialize() {

@@ -247,6 +247,22 @@ TEST_F(AotfTest, LoadingSwitchesDarkLinesFirst) {
     EXPECT_TRUE(messages.received.empty());
 }
 
+// A line goes dark at the lowest device value, whatever the lowest percentage is.
+TEST_F(AotfTest, DarkMeansTheLowestDeviceValue) {
+    aotf->put_IntensityMin(10.0);
+    aotf->Initialize();
+    aotf->SetLaserLineIntensity(0, 100, false, 0);
+    aotfDriver->m_calls.clear();
+    CFilterSetting setting;
+    setting.AddRecord(Record(458, CLVariant(COleVariant(10.0))));
+    setting.AddRecord(Record(488, CLVariant(COleVariant(13.53))));
+    setting.AddRecord(Record(514, CLVariant(COleVariant(100.0))));
+    EXPECT_TRUE(aotf->LoadFilterSetting(setting, FullMask()));
+    // 13.53 % is device value 10, the lowest percentage taken as a number: it goes up, after the dark line.
+    EXPECT_EQ(aotfDriver->m_calls,
+              (Calls{"SetIntensity 0 0 0", "SetIntensity 2 255 0", "SetIntensity 1 10 0"}));
+}
+
 TEST_F(AotfTest, LoadingNeedsItsGroupAndAnInitializedDevice) {
     CFilterSetting setting;
     setting.AddRecord(Record(458, CLVariant(COleVariant(50.0))));

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <limits>
 
 using platform::com::testing::GetProperty;
@@ -212,21 +211,8 @@ TEST_F(PinholeTest, ADeInitializationEndsAWaitAtOnce) {
 
 TEST_F(PinholeTest, ATreeFileKeepsEveryLightPathDevice) {
     aotf->put_UVThreshold(380);
-    const std::filesystem::path path = Root() / "MACHINE.KZF";
-    container.SaveToFile(CString(path.c_str()));
     CDeviceTreeContainer loaded;
-    loaded.LoadFromFile(CString(path.c_str()));
-    const std::vector<CDevice*> before = container.GetDevices();
-    const std::vector<CDevice*> after = loaded.GetDevices();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i]->GetClassName(), before[i]->GetClassName()) << i;
-        EXPECT_EQ(after[i]->GetName(), before[i]->GetName()) << i;
-        if (auto* device = dynamic_cast<CLogicalDevice*>(before[i])) {
-            EXPECT_EQ(dynamic_cast<CLogicalDevice*>(after[i])->GetPhysicalDeviceName(),
-                      device->GetPhysicalDeviceName());
-        }
-    }
+    ASSERT_TRUE(SaveAndReload(loaded));
     auto* loadedAotf = dynamic_cast<CAotf*>(loaded.FindByName(aotf->GetName()));
     ASSERT_TRUE(loadedAotf);
     EXPECT_EQ(loadedAotf->GetUVThreshold(), 380);

@@ -146,15 +146,7 @@ TEST_F(DrvStateMachineDeviceTest, OldFormsHeldTheBoardObject) {
         archive.Flush();
     }
     CTestSubDevice loaded;
-    platform::MemoryArchiveStream input(stream.Bytes());
-    CArchive archive(input, CArchive::load);
-    CDeviceOwner owned;
-    archive.SetObjectLoadedHandler([&](CObject* object) {
-        if (object != &loaded)
-            owned.reset(dynamic_cast<CDevice*>(object));
-    });
-    loaded.Serialize(archive);
-    ASSERT_TRUE(owned);
+    ASSERT_EQ(LoadWithObjects(loaded, stream.Bytes()).size(), 1u);
     EXPECT_EQ(loaded.GetBoardName(), CString(L"Board 7"));
     loaded.SetContainer(&container);
     EXPECT_EQ(loaded.GetBoard(), nullptr);
