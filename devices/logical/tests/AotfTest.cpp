@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 using platform::com::testing::GetProperty;
@@ -284,6 +287,8 @@ TEST_F(AotfTest, LoadingNeedsItsGroupAndAnInitializedDevice) {
 TEST_F(AotfTest, TemperatureErrorsAreRecordedNeverThrown) {
     EXPECT_EQ(ErrorOf([&] { aotf->CheckTemperatureRegulation(); })->code, E_HW_PERFORMACTIONERROR);
     aotf->Initialize();
+    const std::filesystem::path log = Root() / "general.log";
+    ASSERT_TRUE(CLMessageManager::GetInstance()->OpenLog(L"general", CString(log.c_str()), 0));
     const size_t before = GeneralMessageCount();
     aotf->CheckTemperatureRegulation();
     aotfDriver->m_pollFailure = 1;
@@ -293,6 +298,12 @@ TEST_F(AotfTest, TemperatureErrorsAreRecordedNeverThrown) {
     // The driver's own error, then one entry for each failed poll.
     EXPECT_EQ(GeneralMessageCount(), before + 3);
     EXPECT_EQ(aotfDriver->m_calls.size(), 7u + 3u);
+    CLMessageManager::GetInstance()->CloseLog(L"general");
+    std::ifstream file(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("AOTF Temp. Regulation Error:"), std::string::npos) << text;
+    EXPECT_NE(text.find("crystal 2 at 31 C"), std::string::npos);
+    EXPECT_NE(text.find(" Unknown reason."), std::string::npos);
 }
 
 TEST_F(AotfTest, AutomationStoresTheRangesAndTheArchiveKeepsThem) {
