@@ -1,4 +1,5 @@
 #include "automation/core/FilterSetting.h"
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/tests/LightPathFixture.h"
@@ -218,6 +219,12 @@ TEST_F(PinholeTest, ATreeFileKeepsEveryLightPathDevice) {
     EXPECT_EQ(loadedAotf->GetUVThreshold(), 380);
     EXPECT_EQ(loaded.GetParent(loaded.FindByName(crystal->GetName())), loadedAotf);
     loaded.DeleteAllDevices();
+
+    for (const wchar_t* name : {L"CAotf", L"CAOTFCrystal", L"CShutter", L"CPinhole"}) {
+        const CDeviceOwner created = CreateDeviceByClassName(name);
+        ASSERT_TRUE(created) << name;
+        EXPECT_EQ(created->GetClassName(), CString(name));
+    }
 }
 
 } // namespace
