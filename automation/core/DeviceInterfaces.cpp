@@ -49,6 +49,36 @@ constexpr MemberInfo kDetectionUnitMembers[] = {
     PropertyGet(u"VideoOffsetMax_Unit", 0x130, VT_BSTR),
 };
 
+constexpr MemberInfo kAotfMembers[] = {
+    PropertyGet(u"Type", 0x12c, VT_BSTR),
+    PropertyGet(u"NumberOfLaserLines", 0x12d, VT_I4),
+    PropertyGet(u"IntensityDevMin", 0x12e, VT_I4),
+    {u"IntensityDevMin", 0x12e, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
+    PropertyGet(u"IntensityDevMax", 0x12f, VT_I4),
+    {u"IntensityDevMax", 0x12f, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
+    PropertyGet(u"IntensityMin", 0x130, VT_R8),
+    {u"IntensityMin", 0x130, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"IntensityMax", 0x131, VT_R8),
+    {u"IntensityMax", 0x131, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"IntensityMin_Unit", 0x132, VT_BSTR),
+    PropertyGet(u"IntensityMax_Unit", 0x133, VT_BSTR),
+    PropertyGet(u"UVThreshold", 0x134, VT_I4),
+    {u"UVThreshold", 0x134, INVOKE_PROPERTYPUT, {{u"newVal", VT_I4}}},
+    PropertyGet(u"UVThreshold_Unit", 0x135, VT_BSTR),
+};
+
+constexpr MemberInfo kPinholeMembers[] = {
+    PropertyGet(u"PositionDevMax", 0x12c, VT_I4), PropertyGet(u"PositionDevMin", 0x12d, VT_I4),
+    PropertyGet(u"PositionMax", 0x12e, VT_R8),    PropertyGet(u"PositionMax_Unit", 0x12f, VT_BSTR),
+    PropertyGet(u"PositionMin", 0x130, VT_R8),    PropertyGet(u"PositionMin_Unit", 0x131, VT_BSTR),
+};
+
+constexpr MemberInfo kStateMachineDeviceMembers[] = {
+    PropertyGet(u"StateMachine", 0x12c, VT_DISPATCH),
+    {u"StateMachine", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_DISPATCH}}},
+    PropertyGet(u"StateMachine_Choices", 0x12d, VT_VARIANT),
+};
+
 constexpr std::array kBaseEntries = {
     DispatchTo<&IBase::Beep>(1, INVOKE_FUNC),
     DispatchTo<&IBase::get_Name>(2, INVOKE_PROPERTYGET),
@@ -89,6 +119,43 @@ constexpr std::array kDetectionUnitEntries =
                     DispatchTo<&IDetectionUnit::get_VideoOffsetMax_Unit>(0x130, INVOKE_PROPERTYGET),
                 });
 
+constexpr std::array kAotfEntries = JoinEntries(
+    kLogicalDeviceEntries, std::array{
+                               DispatchTo<&IAotf::get_Type>(0x12c, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::get_NumberOfLaserLines>(0x12d, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::get_IntensityDevMin>(0x12e, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::put_IntensityDevMin>(0x12e, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IAotf::get_IntensityDevMax>(0x12f, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::put_IntensityDevMax>(0x12f, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IAotf::get_IntensityMin>(0x130, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::put_IntensityMin>(0x130, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IAotf::get_IntensityMax>(0x131, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::put_IntensityMax>(0x131, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IAotf::get_IntensityMin_Unit>(0x132, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::get_IntensityMax_Unit>(0x133, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::get_UVThreshold>(0x134, INVOKE_PROPERTYGET),
+                               DispatchTo<&IAotf::put_UVThreshold>(0x134, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IAotf::get_UVThreshold_Unit>(0x135, INVOKE_PROPERTYGET),
+                           });
+
+constexpr std::array kPinholeEntries = JoinEntries(
+    kLogicalDeviceEntries, std::array{
+                               DispatchTo<&IPinhole::get_PositionDevMax>(0x12c, INVOKE_PROPERTYGET),
+                               DispatchTo<&IPinhole::get_PositionDevMin>(0x12d, INVOKE_PROPERTYGET),
+                               DispatchTo<&IPinhole::get_PositionMax>(0x12e, INVOKE_PROPERTYGET),
+                               DispatchTo<&IPinhole::get_PositionMax_Unit>(0x12f, INVOKE_PROPERTYGET),
+                               DispatchTo<&IPinhole::get_PositionMin>(0x130, INVOKE_PROPERTYGET),
+                               DispatchTo<&IPinhole::get_PositionMin_Unit>(0x131, INVOKE_PROPERTYGET),
+                           });
+
+constexpr std::array kStateMachineDeviceEntries =
+    JoinEntries(kDeviceEntries,
+                std::array{
+                    DispatchTo<&IDrvStateMachineDevice::get_StateMachine>(0x12c, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDrvStateMachineDevice::put_StateMachine>(0x12c, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IDrvStateMachineDevice::get_StateMachine_Choices>(0x12d, INVOKE_PROPERTYGET),
+                });
+
 } // namespace
 
 const InterfaceInfo kIBaseInterface = {u"IBase", IID_IBase, nullptr, kBaseMembers};
@@ -99,6 +166,16 @@ const InterfaceInfo kIPhysicalDeviceInterface = {
     u"IPhysicalDevice", IID_IPhysicalDevice, &kIDeviceInterface, {}};
 const InterfaceInfo kIDetectionUnitInterface = {u"IDetectionUnit", IID_IDetectionUnit,
                                                 &kILogicalDeviceInterface, kDetectionUnitMembers};
+
+const InterfaceInfo kIAotfInterface = {u"IAotf", IID_IAotf, &kILogicalDeviceInterface, kAotfMembers};
+const InterfaceInfo kIAOTFCrystalInterface = {
+    u"IAOTFCrystal", IID_IAOTFCrystal, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIShutterInterface = {u"IShutter", IID_IShutter, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIPinholeInterface = {u"IPinhole", IID_IPinhole, &kILogicalDeviceInterface,
+                                          kPinholeMembers};
+const InterfaceInfo kIDrvStateMachineDeviceInterface = {u"IDrvStateMachineDevice", IID_IDrvStateMachineDevice,
+                                                        &kIPhysicalDeviceInterface,
+                                                        kStateMachineDeviceMembers};
 
 std::span<const DispatchEntry> CLComInterface<IBase>::Table() {
     return kBaseEntries;
@@ -117,9 +194,28 @@ std::span<const DispatchEntry> CLComInterface<IDetectionUnit>::Table() {
     return kDetectionUnitEntries;
 }
 
+std::span<const DispatchEntry> CLComInterface<IAotf>::Table() {
+    return kAotfEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IAOTFCrystal>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IShutter>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IPinhole>::Table() {
+    return kPinholeEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvStateMachineDevice>::Table() {
+    return kStateMachineDeviceEntries;
+}
+
 std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {&kIBaseInterface, &kIDeviceInterface,
-                                                      &kILogicalDeviceInterface, &kIPhysicalDeviceInterface,
-                                                      &kIDetectionUnitInterface};
+    static const InterfaceInfo* const interfaces[] = {
+        &kIBaseInterface,          &kIDeviceInterface,
+        &kILogicalDeviceInterface, &kIPhysicalDeviceInterface,
+        &kIDetectionUnitInterface, &kIAotfInterface,
+        &kIAOTFCrystalInterface,   &kIShutterInterface,
+        &kIPinholeInterface,       &kIDrvStateMachineDeviceInterface};
     return interfaces;
 }

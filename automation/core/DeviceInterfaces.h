@@ -1,8 +1,9 @@
 #pragma once
 // The dispatch interfaces that every item of the hardware tree offers: IBase (a named, numbered object),
 // IDevice (a device of the tree), ILogicalDevice (a device linked to a driver) and IPhysicalDevice (a
-// driver), and those of the logical devices that add members of their own (IDetectionUnit). Each
-// extends the one before along its first base, as the dispatch tables require.
+// driver), and those of the devices that add members of their own or are told apart by their
+// interface (IDetectionUnit, IAotf, IPinhole, IDrvStateMachineDevice, ...). Each extends the one before
+// along its first base, as the dispatch tables require.
 
 #include "automation/core/ComAutomationHelper.h"
 #include "platform/com/TypeLib.h"
@@ -69,6 +70,59 @@ protected:
     ~IDetectionUnit() = default;
 };
 
+struct IAotf : ILogicalDevice {
+    virtual HRESULT get_Type(BSTR* type) = 0;
+    virtual HRESULT get_NumberOfLaserLines(LONG* count) = 0;
+    virtual HRESULT get_IntensityDevMin(LONG* value) = 0;
+    virtual HRESULT put_IntensityDevMin(LONG value) = 0;
+    virtual HRESULT get_IntensityDevMax(LONG* value) = 0;
+    virtual HRESULT put_IntensityDevMax(LONG value) = 0;
+    virtual HRESULT get_IntensityMin(double* value) = 0;
+    virtual HRESULT put_IntensityMin(double value) = 0;
+    virtual HRESULT get_IntensityMax(double* value) = 0;
+    virtual HRESULT put_IntensityMax(double value) = 0;
+    virtual HRESULT get_IntensityMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_IntensityMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_UVThreshold(LONG* value) = 0;
+    virtual HRESULT put_UVThreshold(LONG value) = 0;
+    virtual HRESULT get_UVThreshold_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IAotf() = default;
+};
+
+struct IAOTFCrystal : ILogicalDevice {
+protected:
+    ~IAOTFCrystal() = default;
+};
+
+struct IShutter : ILogicalDevice {
+protected:
+    ~IShutter() = default;
+};
+
+struct IPinhole : ILogicalDevice {
+    virtual HRESULT get_PositionDevMax(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMin(LONG* value) = 0;
+    virtual HRESULT get_PositionMax(double* value) = 0;
+    virtual HRESULT get_PositionMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PositionMin(double* value) = 0;
+    virtual HRESULT get_PositionMin_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IPinhole() = default;
+};
+
+// The sub-devices of the state-machine scan-electronics board: the board they act through.
+struct IDrvStateMachineDevice : IPhysicalDevice {
+    virtual HRESULT get_StateMachine(IDispatch** board) = 0;
+    virtual HRESULT put_StateMachine(IDispatch* board) = 0;
+    virtual HRESULT get_StateMachine_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IDrvStateMachineDevice() = default;
+};
+
 template <> struct CLComInterface<IBase> {
     static constexpr const IID& kIid = IID_IBase;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -91,11 +145,37 @@ template <> struct CLComInterface<IDetectionUnit> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
+template <> struct CLComInterface<IAotf> {
+    static constexpr const IID& kIid = IID_IAotf;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IAOTFCrystal> {
+    static constexpr const IID& kIid = IID_IAOTFCrystal;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IShutter> {
+    static constexpr const IID& kIid = IID_IShutter;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IPinhole> {
+    static constexpr const IID& kIid = IID_IPinhole;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvStateMachineDevice> {
+    static constexpr const IID& kIid = IID_IDrvStateMachineDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
 // The interfaces' lines of the program's type library.
 extern const platform::com::InterfaceInfo kIBaseInterface;
 extern const platform::com::InterfaceInfo kIDeviceInterface;
 extern const platform::com::InterfaceInfo kILogicalDeviceInterface;
 extern const platform::com::InterfaceInfo kIPhysicalDeviceInterface;
 extern const platform::com::InterfaceInfo kIDetectionUnitInterface;
+extern const platform::com::InterfaceInfo kIAotfInterface;
+extern const platform::com::InterfaceInfo kIAOTFCrystalInterface;
+extern const platform::com::InterfaceInfo kIShutterInterface;
+extern const platform::com::InterfaceInfo kIPinholeInterface;
+extern const platform::com::InterfaceInfo kIDrvStateMachineDeviceInterface;
 // All of them, bases first, as the library lists them.
 std::span<const platform::com::InterfaceInfo* const> DeviceInterfaceInfos();

@@ -116,6 +116,15 @@ void CFilterSetting::AddRecord(const CFilterSettingRecord& record) {
     emplace(record.GetKey(), record);
 }
 
+std::vector<CFilterSettingRecord> CFilterSetting::FindRecords(const CString& key) const {
+    std::lock_guard lock(m_Lock);
+    std::vector<CFilterSettingRecord> records;
+    const auto [first, last] = equal_range(key);
+    for (auto record = first; record != last; ++record)
+        records.push_back(record->second);
+    return records;
+}
+
 bool CFilterSetting::RemoveRecord(const CString& key) {
     std::lock_guard lock(m_Lock);
     return RemoveKey(key);

@@ -9,6 +9,8 @@
 #include "platform/classlib/CObject.h"
 #include "store/base/XML_DOMNode.h"
 
+#include <vector>
+
 class CFilterSettingRecord : public CObject {
     DECLARE_SERIAL(CFilterSettingRecord)
 public:
@@ -49,6 +51,8 @@ public:
     void AddRecord(const CFilterSettingRecord& record);
     void Assign(const CFilterSetting& other) { ReplaceWith(other); }
     bool RemoveRecord(const CString& key);
+    // Copies of the records of the key (class name followed by object name), taken under the lock.
+    std::vector<CFilterSettingRecord> FindRecords(const CString& key) const;
 
     KetraVessamo::CXML_DOMNode GetAsXML() const;
     // Version 0. A load of another version reads nothing more and keeps the present records; a damaged

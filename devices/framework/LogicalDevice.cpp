@@ -42,6 +42,25 @@ void CLogicalDevice::CheckInitialized(bool noCheck) const {
                              ->AddParam(GetName()));
 }
 
+bool CLogicalDevice::IsInitializedWithDriver() const {
+    const CPhysicalDevice* driver = GetPhysicalDevice();
+    return CDevice::IsInitialized() && driver && driver->IsInitialized();
+}
+
+void CLogicalDevice::ThrowNoDriver(const wchar_t* unit) const {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorGeneral(E_HW_CONFIGERROR, unit, __LINE__)
+                         ->AddParam(GetName()));
+}
+
+void CLogicalDevice::SerializeWithoutFields(CArchive& archive, const wchar_t* unit) {
+    if (archive.IsStoring())
+        archive << DWORD(0);
+    else
+        ReadArchiveVersion(archive, 0, unit, GetName());
+    CLogicalDevice::Serialize(archive);
+}
+
 bool CLogicalDevice::SetPhysicalDevice(CPhysicalDevice* driver) {
     if (!driver)
         return false;

@@ -7,6 +7,7 @@
 // that has a range; the call through GetDriverCapability<I>(); then, when asked, the bus message.
 
 #include "devices/framework/Device.h"
+#include "devices/framework/DeviceMessages.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
 
@@ -61,6 +62,38 @@ public:
     HRESULT get_PhysicalDevice(IDispatch** driver) override;
     HRESULT put_PhysicalDevice(IDispatch* driver) override;
     HRESULT get_PhysicalDevice_Choices(VARIANT* choices) override;
+
+protected:
+    // The CDevice flag, a resolving link and a driver that reports itself initialised: the
+    // IsInitialized of most logical devices.
+    bool IsInitializedWithDriver() const;
+    // 0x20002008 (source unit) with the name: Initialize without a linked driver.
+    [[noreturn]] void ThrowNoDriver(const wchar_t* unit) const;
+    // The frame of a logical device's Initialize: the start-up progress for its name when it reports
+    // one; then 0x20002008 without a linked driver, or the steps with that driver. A CLErrorPtr on the
+    // way reports the failure, sets the error flag, runs DeInitialize and is thrown on.
+    template <class Steps>
+    void InitializeWithDriver(const wchar_t* unit, bool reportProgress, Steps&& steps) {
+        try {
+            if (reportProgress)
+                PublishDeviceInitialization(GetName(), kInitStarting);
+            CPhysicalDevice* driver = GetPhysicalDevice();
+            if (!driver)
+                ThrowNoDriver(unit);
+            steps(*driver);
+            if (reportProgress)
+                PublishDeviceInitialization(GetName(), kInitSucceeded);
+        } catch (const CLErrorPtr& error) {
+            if (reportProgress)
+                PublishDeviceInitialization(GetName(), kInitFailed);
+            SetError(true);
+            DeInitialize();
+            throw CLErrorPtr(error);
+        }
+    }
+    // Version word 0 and the CLogicalDevice part, the whole form of a device without fields of its
+    // own; another version raises 0x2000200A (source unit) with the name appended.
+    void SerializeWithoutFields(CArchive& archive, const wchar_t* unit);
 
 private:
     // Resolving caches, which a const query may do.

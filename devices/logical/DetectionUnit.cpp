@@ -1,7 +1,6 @@
 #include "devices/logical/DetectionUnit.h"
 
 #include "automation/core/FilterSetting.h"
-#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DriverChoices.h"
 #include "foundation/LMessageManager.h"
@@ -10,8 +9,8 @@
 #include "platform/classlib/Archive.h"
 
 #include <cmath>
-#include <mutex>
 #include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDetectionUnit, CLogicalDevice, 0)
 
@@ -312,8 +311,7 @@ CString CDetectionUnit::ChannelText(LONG channel) {
 // ---- life cycle ------------------------------------------------------------------------------------
 
 bool CDetectionUnit::IsInitialized() const {
-    const CPhysicalDevice* driver = GetPhysicalDevice();
-    return CLogicalDevice::IsInitialized() && driver && driver->IsInitialized();
+    return IsInitializedWithDriver();
 }
 
 void CDetectionUnit::MoveToRestingValues() {
@@ -324,25 +322,15 @@ void CDetectionUnit::MoveToRestingValues() {
 }
 
 void CDetectionUnit::Initialize() {
-    try {
-        PublishDeviceInitialization(GetName(), kInitStarting);
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            throw CLErrorPtr(NewError(E_HW_CONFIGERROR, __LINE__)->AddParam(GetName()));
-        driver->Initialize();
-        m_pDriver = dynamic_cast<IDrvDetectionDevice*>(driver);
+    InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
+        m_pDriver = dynamic_cast<IDrvDetectionDevice*>(&driver);
         if (!CLogicalDevice::IsInitialized()) {
             CLogicalDevice::Initialize();
             MoveToRestingValues();
         }
-        PublishDeviceInitialization(GetName(), kInitSucceeded);
         OnLinkChanged();
-    } catch (const CLErrorPtr& error) {
-        PublishDeviceInitialization(GetName(), kInitFailed);
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CDetectionUnit::DeInitialize() {
@@ -404,12 +392,8 @@ void CDetectionUnit::SaveFilterSetting(CFilterSetting& setting, const CInstrumen
 
 std::vector<CFilterSettingRecord> CDetectionUnit::ChannelRecords(const CFilterSetting& setting) const {
     const DWORD channel = DWORD(GetChannel());
-    std::vector<CFilterSettingRecord> records;
-    std::lock_guard lock(setting.GetLock());
-    const auto [first, last] = setting.equal_range(CString(kClassName) + GetName());
-    for (auto record = first; record != last; ++record)
-        if (record->second.m_dwData == channel)
-            records.push_back(record->second);
+    std::vector<CFilterSettingRecord> records = setting.FindRecords(CString(kClassName) + GetName());
+    std::erase_if(records, [&](const CFilterSettingRecord& record) { return record.m_dwData != channel; });
     return records;
 }
 

@@ -1,8 +1,6 @@
 #include "devices/logical/PhotoDiode.h"
 
 #include "devices/logical/DriverChoices.h"
-#include "foundation/LMessageManager.h"
-#include "platform/classlib/Archive.h"
 
 IMPLEMENT_SERIAL(CPhotoDiode, CLogicalDevice, 0)
 
@@ -17,26 +15,16 @@ void CPhotoDiode::OnLinkChanged() {
 }
 
 bool CPhotoDiode::IsInitialized() const {
-    const CPhysicalDevice* driver = GetPhysicalDevice();
-    return CLogicalDevice::IsInitialized() && driver && driver->IsInitialized();
+    return IsInitializedWithDriver();
 }
 
 void CPhotoDiode::Initialize() {
-    try {
-        CPhysicalDevice* driver = GetPhysicalDevice();
-        if (!driver)
-            throw CLErrorPtr(CLMessageManager::GetInstance()
-                                 ->AddErrorGeneral(E_HW_CONFIGERROR, kUnit, __LINE__)
-                                 ->AddParam(GetName()));
-        driver->Initialize();
-        m_pDriver = dynamic_cast<IDrvPhotoDiode*>(driver);
+    InitializeWithDriver(kUnit, false, [this](CPhysicalDevice& driver) {
+        driver.Initialize();
+        m_pDriver = dynamic_cast<IDrvPhotoDiode*>(&driver);
         if (!CLogicalDevice::IsInitialized())
             CLogicalDevice::Initialize();
-    } catch (const CLErrorPtr& error) {
-        SetError(true);
-        DeInitialize();
-        throw CLErrorPtr(error);
-    }
+    });
 }
 
 void CPhotoDiode::DeInitialize() {
@@ -54,11 +42,5 @@ void CPhotoDiode::GetPhysicalDeviceChoices(VARIANT* choices) {
 }
 
 void CPhotoDiode::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive << DWORD(0);
-        CLogicalDevice::Serialize(archive);
-        return;
-    }
-    ReadArchiveVersion(archive, 0, kUnit, GetName());
-    CLogicalDevice::Serialize(archive);
+    SerializeWithoutFields(archive, kUnit);
 }

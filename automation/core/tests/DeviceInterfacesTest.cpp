@@ -15,6 +15,12 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IPhysicalDevice>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDetectionUnit>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IAotf>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IAOTFCrystal>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IShutter>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IPinhole>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvStateMachineDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);

@@ -42,6 +42,18 @@ void DeviceTest::Load(CObject& object, std::vector<BYTE> bytes) {
     object.Serialize(archive);
 }
 
+std::vector<CDeviceOwner> DeviceTest::LoadWithObjects(CObject& object, std::vector<BYTE> bytes) {
+    platform::MemoryArchiveStream stream(std::move(bytes));
+    CArchive archive(stream, CArchive::load);
+    std::vector<CDeviceOwner> created;
+    archive.SetObjectLoadedHandler([&](CObject* loaded) {
+        if (loaded != &object)
+            created.emplace_back(dynamic_cast<CDevice*>(loaded));
+    });
+    object.Serialize(archive);
+    return created;
+}
+
 size_t DeviceTest::GeneralMessageCount() {
     return CLMessageManager::GetInstance()->GetList(L"general")->GetCount();
 }

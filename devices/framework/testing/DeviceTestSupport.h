@@ -3,6 +3,7 @@
 // message boxes and message texts with placeholders; archive bytes.
 
 #include "automation/core/testing/DeviceLibraryTest.h"
+#include "devices/framework/Device.h"
 #include "foundation/LErrorCodes.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -30,6 +31,9 @@ protected:
     // The bytes an object's Serialize stores, and an object's Serialize run over bytes.
     static std::vector<BYTE> Store(CObject& object);
     static void Load(CObject& object, std::vector<BYTE> bytes);
+    // The same for a form that holds further objects (old files kept linked devices as objects): the
+    // devices the load created besides the object, which the caller now owns.
+    static std::vector<CDeviceOwner> LoadWithObjects(CObject& object, std::vector<BYTE> bytes);
 
     // The number of messages the general list holds.
     static size_t GeneralMessageCount();

@@ -200,15 +200,7 @@ TEST_F(LogicalDeviceTest, VersionZeroKeepsOnlyTheDriversName) {
         archive.Flush();
     }
     CTestShutter loaded;
-    platform::MemoryArchiveStream input(stream.Bytes());
-    CArchive archive(input, CArchive::load);
-    CDeviceOwner owned;
-    archive.SetObjectLoadedHandler([&](CObject* object) {
-        if (object != &loaded)
-            owned.reset(dynamic_cast<CDevice*>(object));
-    });
-    loaded.Serialize(archive);
-    ASSERT_TRUE(owned);
+    ASSERT_EQ(LoadWithObjects(loaded, stream.Bytes()).size(), 1u);
     EXPECT_EQ(loaded.GetPhysicalDeviceName(), CString(L"Argon"));
     EXPECT_EQ(loaded.m_openTime, 9);
     loaded.SetContainer(&container);

@@ -2,6 +2,7 @@
 
 #include "foundation/LMessageBase.h"
 
+#include <filesystem>
 #include <typeinfo>
 
 namespace {
@@ -49,6 +50,26 @@ void LogicalDeviceFixture::SetUp() {
     driver = Add<CTestDetectorDriver>(plain);
     unit = Add<CDetectionUnit>(plain);
     unit->SetPhysicalDevice(driver);
+}
+
+::testing::AssertionResult LogicalDeviceFixture::SaveAndReload(CDeviceTreeContainer& loaded) {
+    const std::filesystem::path path = Root() / "MACHINE.KZF";
+    container.SaveToFile(CString(path.c_str()));
+    loaded.LoadFromFile(CString(path.c_str()));
+    const std::vector<CDevice*> before = container.GetDevices();
+    const std::vector<CDevice*> after = loaded.GetDevices();
+    if (after.size() != before.size())
+        return ::testing::AssertionFailure() << after.size() << " devices loaded of " << before.size();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto* original = dynamic_cast<const CLogicalDevice*>(before[i]);
+        const auto* copy = dynamic_cast<const CLogicalDevice*>(after[i]);
+        if (after[i]->GetClassName() != before[i]->GetClassName() ||
+            after[i]->GetName() != before[i]->GetName() || after[i]->GetID() != before[i]->GetID() ||
+            !original != !copy ||
+            (original && copy->GetPhysicalDeviceName() != original->GetPhysicalDeviceName()))
+            return ::testing::AssertionFailure() << "device " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void LogicalDeviceFixture::TearDown() {

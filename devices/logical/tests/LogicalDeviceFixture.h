@@ -9,6 +9,8 @@
 #include "devices/logical/tests/TestDetectors.h"
 #include "foundation/LSubscriber.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ protected:
     template <class T> T* Add(CDevice* parent) {
         return static_cast<T*>(container.AddDevice(parent, CDeviceOwner(new T)));
     }
+
+    // Saves the tree as "MACHINE.KZF" and loads it into the other container; true when every device
+    // came back in its place with its class, name, ID and driver link.
+    ::testing::AssertionResult SaveAndReload(CDeviceTreeContainer& loaded);
 
     CDeviceTreeContainer container;
     CTestPlainDriver* plain = nullptr;

@@ -1,0 +1,3 @@
+#include "devices/logical/Objective.h"
+
+IMPLEMENT_DYNAMIC(CObjective, CLogicalDevice)

@@ -1,0 +1,3 @@
+#include "drivers/transport/DrvStateMachineBase.h"
+
+IMPLEMENT_SERIAL(CDrvStateMachineBase, CPhysicalDevice, 1)
