@@ -1,5 +1,6 @@
 #include "controls/ButtonDrawStrategy.h"
 
+#include "controls/FaceDrawing.h"
 #include "foundation/gui/DrawHelpers.h"
 
 namespace {
@@ -136,23 +137,15 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
 
 void CLButtonDrawStrategy::DrawRoundedFace(CDC& dc, COLORREF face, Relief relief) {
     const COLORREF shadow = GetSysColor(COLOR_3DDKSHADOW);
-    const COLORREF outline = relief == Relief::Raised ? shadow : kWhite;
-    const COLORREF highlight = relief == Relief::Raised ? kWhite : shadow;
     const LogBrush oldBrush = dc.SelectBrush(LogBrush{false, m_surroundColor});
     const LogPen oldPen = dc.SelectPen(SolidPen(m_surroundColor));
     dc.Rectangle(m_rect);
-    dc.SelectBrush(LogBrush{false, face});
-    dc.SelectPen(SolidPen(outline));
-    dc.RoundRect(m_rect, POINT{8, 8});
-    dc.SelectPen(SolidPen(highlight));
-    dc.MoveTo(m_rect.left, m_rect.bottom - 5);
-    dc.LineTo(m_rect.left, m_rect.top + 2);
-    dc.Arc(RECT{m_rect.left, m_rect.top, m_rect.left + 8, m_rect.top + 8}, POINT{m_rect.left + 4, m_rect.top},
-           POINT{m_rect.left, m_rect.top + 4});
-    dc.MoveTo(m_rect.left + 4, m_rect.top);
-    dc.LineTo(m_rect.right - 4, m_rect.top);
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
+    if (relief == Relief::Raised)
+        ::DrawRoundedFace(dc, m_rect, 8, face, shadow, kWhite);
+    else
+        ::DrawRoundedFace(dc, m_rect, 8, face, kWhite, shadow);
 }
 
 void CLButtonDrawStrategy::DrawFlatFace(CDC& dc, Relief relief, int32_t bevelWidth) {

@@ -130,8 +130,9 @@ private:
     void DrawDisabledBitmap(COLORREF background, CDC& dc, const QImage& bitmap, const RECT& rect);
     void DrawMetafile(CDC& dc, const CEnhMetaFile& metafile, const RECT& rect);
     void DrawDisabledMetafile(CDC& dc, const CEnhMetaFile& metafile, const RECT& rect);
-    // The grey rendering: background where the black-and-white scratch block is white, grey elsewhere.
-    static void DrawGreyed(CDC& dc, QImage scratch, const RECT& rect, COLORREF background, COLORREF grey);
+    // The grey rendering of a black-and-white block: background where it is white, grey elsewhere.
+    static void DrawGreyed(CDC& dc, const QImage& block, const RECT& rect, COLORREF background,
+                           COLORREF grey);
 
     CLButton* m_owner;
     RECT m_rect{0, 0, 0, 0};

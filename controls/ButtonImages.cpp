@@ -1,5 +1,6 @@
 #include "controls/ButtonDrawStrategy.h"
 
+#include "controls/FaceDrawing.h"
 #include "foundation/gui/DrawHelpers.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ size_t RowBytes24(int32_t width) {
 
 // A metafile is rendered at this size and then scaled to its rectangle.
 constexpr int32_t kMetafileSide = 101;
-
-// The top-left w × h pixels of the bitmap on white, as a bitmap smaller than its rectangle is used.
-QImage OnWhite(const QImage& bitmap, int32_t w, int32_t h) {
-    QImage block(w, h, QImage::Format_RGB32);
-    block.fill(Qt::white);
-    if (!bitmap.isNull()) {
-        QPainter painter(&block);
-        painter.drawImage(QPoint(0, 0), bitmap);
-    }
-    return block;
-}
 
 } // namespace
 
@@ -56,29 +46,25 @@ void CLButtonDrawStrategy::DrawImage(CDC& dc, COLORREF background, int variant) 
 
 void CLButtonDrawStrategy::DrawTransparentBitmap(COLORREF background, CDC& dc, const QImage& bitmap,
                                                  const RECT& rect) {
-    const int32_t w = rect.right - rect.left;
-    const int32_t h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0)
-        return;
-    const QImage image = OnWhite(bitmap, w, h);
-    const QImage mask = MonochromeOf(image, kWhite);
     const LogBrush oldBrush = dc.SelectBrush(LogBrush{false, background});
     const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, background});
     dc.Rectangle(rect);
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
-    dc.BitBlt(rect.left, rect.top, w, h, image, 0, 0, SRCINVERT);
-    dc.BitBlt(rect.left, rect.top, w, h, mask, 0, 0, SRCAND);
-    dc.BitBlt(rect.left, rect.top, w, h, image, 0, 0, SRCINVERT);
+    DrawTransparentImage(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, bitmap);
 }
 
-void CLButtonDrawStrategy::DrawGreyed(CDC& dc, QImage scratch, const RECT& rect, COLORREF background,
+void CLButtonDrawStrategy::DrawGreyed(CDC& dc, const QImage& block, const RECT& rect, COLORREF background,
                                       COLORREF grey) {
     const int32_t w = rect.right - rect.left;
     const int32_t h = rect.bottom - rect.top;
+    // The block at (5, 5) of a white scratch, and its inverse beside it.
+    QImage scratch(2 * w + 10, h + 10, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
     {
         CDC scratchDC(scratch);
-        scratchDC.BitBlt(w + 10, 5, w, h, scratch.copy(5, 5, w, h), 0, 0, SRCCOPY);
+        scratchDC.BitBlt(5, 5, w, h, block, 0, 0, SRCCOPY);
+        scratchDC.BitBlt(w + 10, 5, w, h, block, 0, 0, SRCCOPY);
         scratchDC.PatBlt(w + 10, 5, w, h, DSTINVERT);
     }
     const LogBrush oldBrush = dc.SelectBrush(LogBrush{false, background});
@@ -92,15 +78,8 @@ void CLButtonDrawStrategy::DrawDisabledBitmap(COLORREF background, CDC& dc, cons
                                               const RECT& rect) {
     const int32_t w = rect.right - rect.left;
     const int32_t h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0)
-        return;
-    QImage scratch(2 * w + 10, h + 10, QImage::Format_RGB32);
-    scratch.fill(Qt::white);
-    {
-        CDC scratchDC(scratch);
-        scratchDC.BitBlt(5, 5, w, h, MonochromeOf(OnWhite(bitmap, w, h), kWhite), 0, 0, SRCCOPY);
-    }
-    DrawGreyed(dc, scratch, rect, background, kGrey);
+    if (w > 0 && h > 0)
+        DrawGreyed(dc, MonochromeOf(BitmapBlock(bitmap, w, h), kWhite), rect, background, kGrey);
 }
 
 void CLButtonDrawStrategy::DrawDisabledMetafile(CDC& dc, const CEnhMetaFile& metafile, const RECT& rect) {
@@ -108,13 +87,13 @@ void CLButtonDrawStrategy::DrawDisabledMetafile(CDC& dc, const CEnhMetaFile& met
     const int32_t h = rect.bottom - rect.top;
     if (w <= 0 || h <= 0)
         return;
-    QImage scratch(2 * w + 10, h + 10, QImage::Format_RGB32);
-    scratch.fill(Qt::white);
+    // Played into (5, 5, w, h) of the scratch: 5 pixels less than the block each way.
+    QImage block = BitmapBlock(QImage(), w, h);
     {
-        CDC scratchDC(scratch);
-        metafile.Play(scratchDC, RECT{5, 5, w, h});
+        CDC blockDC(block);
+        metafile.Play(blockDC, RECT{0, 0, w - 5, h - 5});
     }
-    DrawGreyed(dc, NearestMonochrome(scratch), rect, kLightGrey, kGrey);
+    DrawGreyed(dc, NearestMonochrome(block), rect, kLightGrey, kGrey);
 }
 
 void CLButtonDrawStrategy::DrawMetafile(CDC& dc, const CEnhMetaFile& metafile, const RECT& rect) {

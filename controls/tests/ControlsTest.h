@@ -15,7 +15,7 @@
 
 using ControlsTest = platform::testing::WidgetsTest;
 
-// Records the WM_NOTIFY codes and the WM_COMMAND words that reach it.
+// Records the messages that reach it, with the WM_NOTIFY codes, WM_COMMAND words and hit-test points.
 class RecordingParent : public QWidget {
 public:
     RecordingParent() {
@@ -26,12 +26,14 @@ public:
     std::vector<UINT> codes;
     std::vector<WPARAM> commands;
     std::vector<LPARAM> hitTests;
+    std::vector<UINT> messages;
 
 protected:
     bool event(QEvent* event) override {
         if (event->type() != CWindowMessageEvent::EventType())
             return QWidget::event(event);
         const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        messages.push_back(message.Message());
         if (message.Message() == WM_NOTIFY)
             codes.push_back(ParamPointer<const NMHDR>(message.LParam())->code);
         if (message.Message() == WM_COMMAND)

@@ -66,6 +66,14 @@ TEST_F(YellowHelpTest, TheWindowFitsItsTextAndIsRightAlignedWhenTooWide) {
     EXPECT_EQ(aligned.right - aligned.left, TextExtent(wide).cx + 6);
 }
 
+TEST_F(YellowHelpTest, TheActiveWindowIsAskedToKeepItsCaptionActive) {
+    RecordingParent active;
+    QApplication::setActiveWindow(&active);
+    CLDescriptorYellowHelp holder;
+    ASSERT_TRUE(holder.Show(&active, L"Help", RECT{100, 100, 150, 150}, &kFont));
+    EXPECT_EQ(active.messages, (std::vector<UINT>{WM_KEEP_CAPTION_ACTIVE}));
+}
+
 TEST_F(YellowHelpTest, TheBoxIsFramedYellowAndPaintedOnce) {
     CLDescriptorYellowHelp holder;
     ASSERT_TRUE(holder.Show(nullptr, L"Help", RECT{100, 100, 150, 150}, &kFont));
