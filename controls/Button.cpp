@@ -42,13 +42,9 @@ CLButton::CLButton() {
     m_hoverClock.setSingleShot(false);
     QObject::connect(&m_hoverClock, &QTimer::timeout, this,
                      [this] { SendMessage(this, WM_TIMER, WPARAM(kHoverTimerId), 0); });
-    qApp->installEventFilter(this);
 }
 
-CLButton::~CLButton() {
-    qApp->removeEventFilter(this);
-    m_helpHolder.reset();
-}
+CLButton::~CLButton() = default;
 
 bool CLButton::GetDefaultSize(int32_t sizeClass, int32_t& width, int32_t& height) {
     switch (sizeClass) {
@@ -416,12 +412,6 @@ bool CLButton::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
-}
-
-bool CLButton::eventFilter(QObject* watched, QEvent* event) {
-    if (IsApplicationDeactivation(watched, event))
-        CloseHelp();
-    return false;
 }
 
 void CLButton::mousePressEvent(QMouseEvent* event) {

@@ -110,7 +110,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Creates the window without a painter (the direction pane paints its own way).
     bool CreateWindow(DWORD style, const RECT& rect, QWidget* parent, UINT id);
@@ -164,6 +163,7 @@ private:
     bool m_mouseOver = false;
     bool m_systemPressed = false;
     QTimer m_hoverClock;
+    CDeactivationWatch m_deactivation{[this] { CloseHelp(); }};
 };
 
 // The one off-screen buffer that every owner-drawn button paints into.

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QApplicationStateChangeEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -13,10 +16,50 @@ constexpr COLORREF kHelpYellow = RGB(255, 255, 230);
 
 } // namespace
 
-bool IsApplicationDeactivation(const QObject* watched, const QEvent* event) {
-    return watched == qApp && event->type() == QEvent::ApplicationStateChange &&
-           static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() !=
-               Qt::ApplicationActive;
+namespace {
+
+// The one filter on the application that hands its deactivation to the live watches.
+class DeactivationFilter : public QObject {
+public:
+    static DeactivationFilter& Instance() {
+        static QPointer<DeactivationFilter> instance;
+        if (!instance) {
+            instance = new DeactivationFilter(qApp);
+            qApp->installEventFilter(instance);
+        }
+        return *instance;
+    }
+
+    std::vector<const CDeactivationWatch*> watches;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != qApp || event->type() != QEvent::ApplicationStateChange ||
+            static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() ==
+                Qt::ApplicationActive)
+            return false;
+        // A handler may end other watches, or its own.
+        const std::vector<const CDeactivationWatch*> current = watches;
+        for (const CDeactivationWatch* watch : current)
+            if (std::find(watches.begin(), watches.end(), watch) != watches.end())
+                watch->Notify();
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+CDeactivationWatch::CDeactivationWatch(std::function<void()> onDeactivation)
+    : m_onDeactivation(std::move(onDeactivation)) {
+    DeactivationFilter::Instance().watches.push_back(this);
+}
+
+CDeactivationWatch::~CDeactivationWatch() {
+    auto& watches = DeactivationFilter::Instance().watches;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
 }
 
 RECT DesktopRectAt(POINT point) {
@@ -31,12 +74,9 @@ RECT DesktopRectAt(POINT point) {
 
 CLWndHelp::CLWndHelp() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    qApp->installEventFilter(this);
 }
 
-CLWndHelp::~CLWndHelp() {
-    qApp->removeEventFilter(this);
-}
+CLWndHelp::~CLWndHelp() = default;
 
 bool CLWndHelp::Create(QWidget* /*owner*/, const RECT& screenRect, const std::wstring& text,
                        const LogFont* font, int side) {
@@ -102,13 +142,12 @@ void CLWndHelp::paintEvent(QPaintEvent*) {
     target.BitBlt(0, 0, m_face.width(), m_face.height(), m_face, 0, 0, SRCCOPY);
 }
 
-bool CLWndHelp::eventFilter(QObject* watched, QEvent* event) {
-    if (m_created && IsApplicationDeactivation(watched, event)) {
-        hide();
-        m_created = false;
-        m_closed = true;
-    }
-    return false;
+void CLWndHelp::OnDeactivation() {
+    if (!m_created)
+        return;
+    hide();
+    m_created = false;
+    m_closed = true;
 }
 
 CLDescriptorYellowHelp::~CLDescriptorYellowHelp() {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,20 @@ constexpr int SW_SHOW = 5;
 // Asks the active window to keep its caption's active look while a help window appears.
 constexpr UINT WM_KEEP_CAPTION_ACTIVE = 0x043F;
 
-// Whether the event, seen by a filter on the application, says that the application lost activation.
-bool IsApplicationDeactivation(const QObject* watched, const QEvent* event);
+// Calls its handler whenever the application loses activation, while it lives. One filter on the
+// application serves every watch.
+class CDeactivationWatch {
+public:
+    explicit CDeactivationWatch(std::function<void()> onDeactivation);
+    ~CDeactivationWatch();
+    CDeactivationWatch(const CDeactivationWatch&) = delete;
+    CDeactivationWatch& operator=(const CDeactivationWatch&) = delete;
+
+    void Notify() const { m_onDeactivation(); }
+
+private:
+    std::function<void()> m_onDeactivation;
+};
 
 // The desktop rectangle around a screen point: the geometry of the screen holding it.
 RECT DesktopRectAt(POINT point);
@@ -40,11 +53,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The framed yellow box with the text, drawn once.
     void Paint(CDC& dc);
+    void OnDeactivation();
 
     std::wstring m_text;
     const LogFont* m_font = nullptr;
@@ -53,6 +66,7 @@ private:
     bool m_painted = false;
     bool m_closed = false;
     QImage m_face;
+    CDeactivationWatch m_deactivation{[this] { OnDeactivation(); }};
 };
 
 class CLDescriptorYellowHelp {
