@@ -611,7 +611,7 @@ void CDC::TextOut(int32_t x, int32_t y, const std::wstring& text) {
     const int32_t left = horizontal == TA_CENTER  ? x - extent.cx / 2
                          : horizontal == TA_RIGHT ? x - extent.cx
                                                   : x;
-    const int32_t top = (m_state.textAlign & (TA_BOTTOM | 16)) == TA_BOTTOM ? y - extent.cy : y;
+    const int32_t top = (m_state.textAlign & TA_BASELINE) == TA_BOTTOM ? y - extent.cy : y;
     DrawTextAt(QRect(left, top, extent.cx, extent.cy), text, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
 }
 

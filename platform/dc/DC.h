@@ -48,6 +48,7 @@ constexpr UINT TA_TOP = 0;
 constexpr UINT TA_RIGHT = 2;
 constexpr UINT TA_CENTER = 6;
 constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
 constexpr UINT DT_LEFT = 0x0;
 constexpr UINT DT_CENTER = 0x1;
 constexpr UINT DT_VCENTER = 0x4;
@@ -166,7 +167,7 @@ public:
     void DrawFocusRect(const RECT& rect);
 
     // Text with its reference point at (x, y): its left, centre (TA_CENTER) or right (TA_RIGHT) and its
-    // top or bottom (TA_BOTTOM).
+    // top or bottom (TA_BOTTOM); a baseline reference point counts as the top.
     void TextOut(int32_t x, int32_t y, const std::wstring& text);
     void DrawText(const std::wstring& text, const RECT& rect, UINT format);
     SIZE GetTextExtent(const std::wstring& text) const;
