@@ -75,6 +75,8 @@ COLORREF GetSysColor(int index) {
         return FromQColor(palette.color(QPalette::Light));
     case COLOR_BTNTEXT:
         return FromQColor(palette.color(QPalette::ButtonText));
+    case COLOR_3DDKSHADOW:
+        return FromQColor(palette.color(QPalette::Shadow));
     default:
         return kBlack;
     }

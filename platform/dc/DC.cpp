@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <numbers>
 
 QColor ToQColor(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -188,6 +189,27 @@ LogBrush PatternBrush(const QImage& bitmap) {
     LogBrush brush{false, 0};
     brush.pattern = pattern;
     return brush;
+}
+
+QImage MonochromeOf(const QImage& image, COLORREF background) {
+    QImage mono = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = ToQColor(background).rgb() & RGB_MASK;
+    for (int y = 0; y < mono.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(mono.scanLine(y));
+        for (int x = 0; x < mono.width(); ++x)
+            line[x] = (line[x] & RGB_MASK) == key ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return mono;
+}
+
+QImage NearestMonochrome(const QImage& image) {
+    QImage mono = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < mono.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(mono.scanLine(y));
+        for (int x = 0; x < mono.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return mono;
 }
 
 LogFont FromLOGFONTW(const LOGFONTW& font) {
@@ -472,6 +494,23 @@ void CDC::RoundRect(const RECT& rect, POINT corner) {
                               corner.x / 2.0, corner.y / 2.0);
 }
 
+void CDC::Arc(const RECT& box, POINT start, POINT end) {
+    const RECT r = NormalizedRect(box);
+    if (IsRectEmpty(r))
+        return;
+    Prepare(true, false);
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    // Qt's angles count counter-clockwise from three o'clock in sixteenths of a degree, y pointing up.
+    const auto angle = [&](POINT p) { return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi; };
+    const double from = angle(start);
+    double span = angle(end) - from;
+    if (span <= 0)
+        span += 360;
+    m_painter.drawArc(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1),
+                      int(std::lround(from * 16)), int(std::lround(span * 16)));
+}
+
 void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
     Prepare(false, false);
     m_painter.fillRect(ToQRect(NormalizedRect(rect)), ToQColor(color));
@@ -568,8 +607,12 @@ void CDC::DrawTextAt(const QRect& box, const std::wstring& text, int flags) {
 
 void CDC::TextOut(int32_t x, int32_t y, const std::wstring& text) {
     const SIZE extent = GetTextExtent(text);
-    const int32_t left = (m_state.textAlign & TA_CENTER) == TA_CENTER ? x - extent.cx / 2 : x;
-    DrawTextAt(QRect(left, y, extent.cx, extent.cy), text, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+    const UINT horizontal = m_state.textAlign & TA_CENTER;
+    const int32_t left = horizontal == TA_CENTER  ? x - extent.cx / 2
+                         : horizontal == TA_RIGHT ? x - extent.cx
+                                                  : x;
+    const int32_t top = (m_state.textAlign & TA_BASELINE) == TA_BOTTOM ? y - extent.cy : y;
+    DrawTextAt(QRect(left, top, extent.cx, extent.cy), text, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
 }
 
 void CDC::DrawText(const std::wstring& text, const RECT& rect, UINT format) {
@@ -611,11 +654,37 @@ void CDC::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& s
                      int32_t sw, int32_t sh, DWORD rop) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
-    Prepare(false, false);
     // Raster operations work bit by bit on opaque pixels, as the bitmaps of GDI hold them.
-    m_painter.setCompositionMode(CompositionOfRop(rop));
     const QImage opaque = source.convertToFormat(QImage::Format_RGB32);
+    if (rop == PSDPXAX) {
+        const QImage part = opaque.copy(sx, sy, sw, sh);
+        BlitWithBrush(QRect(x, y, w, h), sw == w && sh == h ? part : part.scaled(w, h));
+        return;
+    }
+    Prepare(false, false);
+    m_painter.setCompositionMode(CompositionOfRop(rop));
     m_painter.drawImage(QRect(x, y, w, h), opaque, QRect(sx, sy, sw, sh));
+}
+
+void CDC::BlitWithBrush(const QRect& target, const QImage& source) {
+    QImage pattern(target.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&pattern);
+        painter.setBrushOrigin(QPoint(m_state.brushOrigin.x, m_state.brushOrigin.y) - target.topLeft());
+        painter.fillRect(pattern.rect(), MakeQBrush());
+    }
+    QImage result = Capture(
+        RECT{target.left(), target.top(), target.left() + target.width(), target.top() + target.height()});
+    for (int y = 0; y < result.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        const auto* p = reinterpret_cast<const QRgb*>(pattern.constScanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            out[x] = 0xFF000000u | ((p[x] ^ (s[x] & (out[x] ^ p[x]))) & RGB_MASK);
+    }
+    Prepare(false, false);
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter.drawImage(target.topLeft(), result);
 }
 
 QImage CDC::Capture(const RECT& rect) const {
@@ -627,4 +696,20 @@ QImage CDC::Capture(const RECT& rect) const {
         painter.drawImage(QPoint(0, 0), *m_image, wanted);
     }
     return copy;
+}
+
+void CEnhMetaFile::Play(CDC& dc, const RECT& rect) const {
+    const QRectF bounds = m_picture.boundingRect();
+    const RECT r = NormalizedRect(rect);
+    if (bounds.isEmpty() || IsRectEmpty(r))
+        return;
+    ++m_plays;
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(r.left, r.top);
+    painter.scale((r.right - r.left) / bounds.width(), (r.bottom - r.top) / bounds.height());
+    painter.translate(-bounds.topLeft());
+    painter.drawPicture(0, 0, m_picture);
+    painter.restore();
 }

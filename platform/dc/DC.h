@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QRegion>
 #include <array>
 #include <optional>
@@ -36,13 +37,18 @@ constexpr DWORD SRCPAINT = 0x00EE0086;
 constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
 constexpr DWORD SRCERASE_NOT = 0x00220326; // destination AND NOT source
+constexpr DWORD PSDPXAX = 0x00B8074A;      // the brush where the source is black, the destination where white
 constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_RIGHT = 2;
 constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
 constexpr UINT DT_LEFT = 0x0;
 constexpr UINT DT_CENTER = 0x1;
 constexpr UINT DT_VCENTER = 0x4;
@@ -85,6 +91,12 @@ struct LogFont {
 
 // The font a LOGFONTW asks for.
 LogFont FromLOGFONTW(const LOGFONTW& font);
+
+// A colour bitmap copied into a monochrome one, as black and white pixels: white where the pixel has the
+// source's background colour, black elsewhere.
+QImage MonochromeOf(const QImage& image, COLORREF background);
+// Drawing into a monochrome bitmap: each pixel becomes the nearer of black and white.
+QImage NearestMonochrome(const QImage& image);
 
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(QColor color);
@@ -144,6 +156,9 @@ public:
     void Rectangle(const RECT& rect);
     void Ellipse(const RECT& rect);
     void RoundRect(const RECT& rect, POINT corner);
+    // The part of the ellipse in the box from the ray through start counter-clockwise to the ray through
+    // end, in the pen.
+    void Arc(const RECT& box, POINT start, POINT end);
     void FillSolidRect(const RECT& rect, COLORREF color);
     // Fills the rectangle (negative extents count from the other corner) with the brush, the
     // destination's inverse, black or white as the raster operation says; others do nothing.
@@ -151,7 +166,8 @@ public:
     // The dotted frame of a focus, drawn by inverting pixels: drawing it twice removes it.
     void DrawFocusRect(const RECT& rect);
 
-    // Text with its reference point at (x, y): top-left, or top-centre with TA_CENTER.
+    // Text with its reference point at (x, y): its left, centre (TA_CENTER) or right (TA_RIGHT) and its
+    // top or bottom (TA_BOTTOM); a baseline reference point counts as the top.
     void TextOut(int32_t x, int32_t y, const std::wstring& text);
     void DrawText(const std::wstring& text, const RECT& rect, UINT format);
     SIZE GetTextExtent(const std::wstring& text) const;
@@ -159,7 +175,8 @@ public:
 
     COLORREF GetPixel(int32_t x, int32_t y) const; // CLR_INVALID off the image or without one
     void SetPixel(int32_t x, int32_t y, COLORREF color);
-    // Copies (sx, sy, w, h) of the source to (x, y); StretchBlt scales it to w × h.
+    // Copies (sx, sy, w, h) of the source to (x, y); StretchBlt scales it to w × h. PSDPXAX combines the
+    // source with the selected brush and needs the context to draw on a QImage.
     void BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& source, int32_t sx, int32_t sy,
                 DWORD rop);
     void StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& source, int32_t sx, int32_t sy,
@@ -170,6 +187,7 @@ public:
     static constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 private:
+    void BlitWithBrush(const QRect& target, const QImage& source);
     struct State {
         LogPen pen;
         LogBrush brush;
@@ -197,4 +215,19 @@ private:
     bool m_printing = false;
     State m_state;
     std::vector<State> m_saved;
+};
+
+// An enhanced metafile: recorded painter commands, played scaled from their bounds into a rectangle.
+class CEnhMetaFile {
+public:
+    explicit CEnhMetaFile(QPicture picture) : m_picture(std::move(picture)) {}
+
+    // Nothing for an empty picture or rectangle.
+    void Play(CDC& dc, const RECT& rect) const;
+    // How often it has been played, for callers that cache its rendering.
+    int PlayCount() const { return m_plays; }
+
+private:
+    QPicture m_picture;
+    mutable int m_plays = 0;
 };

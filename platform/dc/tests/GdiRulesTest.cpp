@@ -11,6 +11,11 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
+// The bounding box of the pixels that differ from the background.
+QRect BoundsOf(const QImage& image, COLORREF background = kWhite) {
+    return BoundsOf(image, [background](COLORREF pixel) { return pixel != background; });
+}
+
 class GdiRulesTest : public platform::testing::GuiTest {
 protected:
     QImage m_image = BlankImage(40, 40);
@@ -171,6 +176,52 @@ TEST_F(GdiRulesTest, FontsFromTheWindowsRecordKeepGdiHeights) {
     record.lfHeight = 0;
     dc.SelectFont(record);
     EXPECT_GT(dc.GetTextHeight(), 8);
+}
+
+TEST_F(GdiRulesTest, TheBrushBlitPaintsWhereTheSourceIsBlackAndKeepsWhereItIsWhite) {
+    const QImage original = PatternImage(40, 40);
+    QImage image = original;
+    QImage source = BlankImage(4, 1);
+    source.setPixel(1, 0, qRgb(0, 0, 0));
+    CDC dc(image);
+    dc.SelectBrush(LogBrush{false, kRed});
+    dc.BitBlt(10, 10, 4, 1, source, 0, 0, PSDPXAX);
+    EXPECT_EQ(dc.GetPixel(11, 10), kRed);
+    EXPECT_EQ(dc.GetPixel(10, 10), PixelAt(original, 10, 10));
+    EXPECT_EQ(dc.GetPixel(13, 10), PixelAt(original, 13, 10));
+
+    QImage colours = BlankImage(3, 1);
+    colours.setPixel(1, 0, qRgb(250, 250, 250));
+    colours.setPixel(2, 0, qRgb(10, 0, 0));
+    const QImage copied = MonochromeOf(colours, kWhite);
+    EXPECT_EQ(PixelAt(copied, 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(copied, 1, 0), kBlack) << "only the background colour itself turns white";
+    const QImage drawn = NearestMonochrome(colours);
+    EXPECT_EQ(PixelAt(drawn, 1, 0), kWhite);
+    EXPECT_EQ(PixelAt(drawn, 2, 0), kBlack);
+}
+
+TEST_F(GdiRulesTest, ArcsRunCounterClockwiseAndTextAlignsToItsReferencePoint) {
+    CDC dc(m_image);
+    dc.SelectPen(LogPen{PS_SOLID, 0, kRed});
+    // The top-left quarter of a circle in (0, 0, 9, 9): from twelve o'clock to nine.
+    dc.Arc(RECT{0, 0, 9, 9}, POINT{4, 0}, POINT{0, 4});
+    const QRect drawn = BoundsOf(m_image);
+    EXPECT_LE(drawn.right(), 5);
+    EXPECT_LE(drawn.bottom(), 5);
+    EXPECT_GT(CountColor(m_image, m_image.rect(), kRed), 3);
+
+    QImage text = BlankImage(100, 60);
+    CDC writer(text);
+    writer.SetTextColor(kBlack);
+    writer.SetBkMode(TRANSPARENT);
+    writer.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    writer.TextOut(90, 50, L"Wq");
+    const QRect box = BoundsOf(text, kWhite);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LT(box.right(), 90);
+    EXPECT_GE(box.right(), 85);
+    EXPECT_LT(box.bottom(), 50);
 }
 
 } // namespace

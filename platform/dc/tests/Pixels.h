@@ -33,3 +33,13 @@ inline int CountColor(const QImage& image, const QRect& area, COLORREF color) {
             count += PixelAt(image, x, y) == color;
     return count;
 }
+
+// The bounding box of the pixels for which the test holds; empty when there are none.
+template <class Wanted> QRect BoundsOf(const QImage& image, Wanted wanted) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (wanted(PixelAt(image, x, y)))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}

@@ -1,0 +1,460 @@
+#include "controls/Button.h"
+
+#include "controls/exchange/ExchangeNotifications.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/dc/WindowHandles.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
+namespace {
+
+LogFont TahomaBold(int32_t pixels) {
+    LogFont font;
+    font.face = L"TAHOMA";
+    font.height = -pixels;
+    font.weight = 700;
+    return font;
+}
+
+} // namespace
+
+UINT MouseKeyFlags(const QMouseEvent& event) {
+    UINT flags = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    flags |= buttons & Qt::LeftButton ? MK_LBUTTON : 0;
+    flags |= buttons & Qt::RightButton ? MK_RBUTTON : 0;
+    flags |= buttons & Qt::MiddleButton ? MK_MBUTTON : 0;
+    flags |= event.modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0;
+    flags |= event.modifiers() & Qt::ControlModifier ? MK_CONTROL : 0;
+    return flags;
+}
+
+CDisplayBuffer& SharedButtonBuffer() {
+    static CDisplayBuffer buffer;
+    return buffer;
+}
+
+CLButton::CLButton() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_hoverClock.setSingleShot(false);
+    QObject::connect(&m_hoverClock, &QTimer::timeout, this,
+                     [this] { SendMessage(this, WM_TIMER, WPARAM(kHoverTimerId), 0); });
+}
+
+CLButton::~CLButton() = default;
+
+bool CLButton::GetDefaultSize(int32_t sizeClass, int32_t& width, int32_t& height) {
+    switch (sizeClass) {
+    case 0:
+        width = height = 98;
+        return true;
+    case 1:
+        width = height = 48;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CLButton::CreateAtPoint(DWORD style, int32_t sizeClass, int32_t x, int32_t y, int32_t type,
+                             int32_t imageKind, QWidget* notify, UINT id) {
+    int32_t width = 0;
+    int32_t height = 0;
+    GetDefaultSize(sizeClass, width, height);
+    return Create(style, sizeClass, RECT{x, y, x + width, y + height}, type, imageKind, notify, id, true);
+}
+
+bool CLButton::CreateInRect(DWORD style, int32_t sizeClass, const RECT& rect, int32_t type, int32_t imageKind,
+                            QWidget* notify, UINT id) {
+    return Create(style, sizeClass, rect, type, imageKind, notify, id, false);
+}
+
+bool CLButton::Create(DWORD style, int32_t sizeClass, const RECT& rect, int32_t type, int32_t imageKind,
+                      QWidget* notify, UINT id, bool withFont) {
+    if (sizeClass == 0)
+        m_painter = std::make_unique<CLButtonLarge>(this);
+    else if (sizeClass == 1)
+        m_painter = std::make_unique<CLButtonSmall>(this);
+    const bool created = CreateWindow(style, rect, notify, id);
+    m_type = type;
+    m_imageKind = imageKind;
+    CreateFonts();
+    if (m_painter) {
+        m_painter->SetDrawingRect(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+        m_painter->SetImageKind(imageKind);
+        m_painter->SetFilled(0);
+        if (withFont)
+            m_painter->SetFont(&m_textFont, 1);
+    }
+    return created;
+}
+
+bool CLButton::CreateWindow(DWORD style, const RECT& rect, QWidget* parent, UINT id) {
+    m_notify = parent;
+    m_id = id;
+    if ((style & WS_CHILD) && !parent)
+        return false;
+    setParent(parent);
+    SetDlgCtrlID(*this, id);
+    setGeometry(ToQRect(rect));
+    setVisible((style & WS_VISIBLE) != 0);
+    return true;
+}
+
+void CLButton::CreateFonts() {
+    m_helpFont = TahomaBold(14);
+    m_textFont = TahomaBold(12);
+}
+
+void CLButton::SetFillColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetFillColor(color);
+}
+void CLButton::SetHoverColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetHoverColor(color);
+}
+void CLButton::SetPressedColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetPressedColor(color);
+}
+void CLButton::SetShadowColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetShadowColor(color);
+}
+void CLButton::SetBorderColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetBorderColor(color);
+}
+void CLButton::SetDarkAccentColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetDarkAccentColor(color);
+}
+void CLButton::SetLightAccentColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetLightAccentColor(color);
+}
+void CLButton::SetFont(const LogFont* font, int32_t use) {
+    if (m_painter)
+        m_painter->SetFont(font, use);
+}
+void CLButton::SetFilled(int32_t faceStyle) {
+    m_faceStyle = faceStyle;
+    if (m_painter)
+        m_painter->SetFilled(faceStyle);
+}
+void CLButton::SetText(const std::wstring& text) {
+    if (m_painter)
+        m_painter->SetText(text);
+}
+void CLButton::SetSubText(const std::wstring& text) {
+    if (m_painter)
+        m_painter->SetSubText(text);
+}
+void CLButton::SetTextFormat(int32_t anchor) {
+    if (m_painter)
+        m_painter->SetTextFormat(anchor);
+}
+void CLButton::SetTextColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetTextColor(color);
+}
+void CLButton::SetSubTextColor(COLORREF color) {
+    if (m_painter)
+        m_painter->SetSubTextColor(color);
+}
+
+void CLButton::SetBitmap(const QImage& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (m_imageKind == ImageBitmap && m_painter)
+        m_painter->SetBitmap(bitmap, RECT{left, top, right, bottom});
+}
+
+void CLButton::SetBitmapKind1(std::unique_ptr<CEnhMetaFile> metafile, int32_t left, int32_t top,
+                              int32_t right, int32_t bottom) {
+    if (m_imageKind == ImageMetafile && m_painter)
+        m_painter->SetMetafile(std::move(metafile), RECT{left, top, right, bottom});
+}
+
+void CLButton::SetBitmapKind5(const QImage& up, const QImage& down, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom) {
+    if (m_imageKind == ImageBitmapPair && m_painter)
+        m_painter->SetBitmapPair(up, down, RECT{left, top, right, bottom});
+}
+
+void CLButton::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (m_painter)
+        m_painter->SetEnabled(enabled);
+}
+
+void CLButton::SetDrawingRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (m_painter)
+        m_painter->SetDrawingRect(RECT{left, top, right, bottom});
+}
+
+void CLButton::SetState(int32_t look, bool redraw) {
+    m_look = look;
+    m_mouseOver = false;
+    if (CursorInside() && m_look <= 128 && m_enabled)
+        m_look |= LookHoverBit;
+    if (redraw)
+        update();
+}
+
+int32_t CLButton::GetState() const {
+    return m_look == LookNormal || m_look == LookNormalDotted || m_look == LookNormalHover ? 1 : 2;
+}
+
+POINT CLButton::GetDropPoint() {
+    const QPoint screen = mapToGlobal(QPoint(m_dropPoint.x, m_dropPoint.y));
+    m_dropPoint = POINT{screen.x(), screen.y()};
+    return m_dropPoint;
+}
+
+void CLButton::Notify(UINT code) {
+    NMHDR header{this, m_id, code};
+    SendMessage(m_notify, WM_NOTIFY, WPARAM(m_id), PointerParam(&header));
+}
+
+bool CLButton::CursorInside() const {
+    return rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+RECT CLButton::ScreenRect() const {
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    return RECT{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
+}
+
+void CLButton::StartHoverTimer() {
+    // One start: a timer that cannot start leaves the button without help rather than waiting for one.
+    m_hoverClock.start(int(m_hoverDelay));
+    m_hoverTimer = m_hoverClock.isActive() ? kHoverTimerId : 0;
+}
+
+void CLButton::StopHoverTimer() {
+    if (m_hoverTimer != 0) {
+        m_hoverClock.stop();
+        m_hoverTimer = 0;
+    }
+}
+
+void CLButton::ReleaseCapture() {
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+void CLButton::CloseHelp() {
+    StopHoverTimer();
+    if (m_helpHolder) {
+        m_helpHolder.reset();
+        ReleaseCapture();
+    }
+}
+
+void CLButton::DefaultPress() {
+    m_systemPressed = true;
+}
+
+void CLButton::DefaultRelease(const QPoint& point) {
+    const bool click = m_systemPressed && rect().contains(point);
+    m_systemPressed = false;
+    if (click)
+        SendMessage(m_notify, WM_COMMAND, MAKEWPARAM(WORD(m_id), WORD(BN_CLICKED)),
+                    LPARAM(platform::HandleOf(this).value));
+}
+
+void CLButton::StartDrag() {
+    grabMouse();
+    Notify(CLBN_PRESSED);
+}
+
+void CLButton::EndDrag(const QPoint& point) {
+    m_dropPoint = POINT{point.x(), point.y()};
+    ReleaseCapture();
+    Notify(CLBN_RELEASED);
+}
+
+void CLButton::SendDragPosition(const QPoint& point) {
+    const QPoint screen = mapToGlobal(point);
+    SendMessage(parentWidget(), WM_NCHITTEST, 0,
+                LPARAM(MAKELONG(WORD(uint16_t(screen.x())), WORD(uint16_t(screen.y())))));
+}
+
+void CLButton::OnLeftButtonDown() {
+    CloseHelp();
+    if (m_dragMode) {
+        StartDrag();
+        return;
+    }
+    if (!m_enabled)
+        return;
+    if (m_type == TypeRadio && m_look == LookChecked) {
+        DefaultPress();
+        return;
+    }
+    DefaultPress();
+    m_previousLook = m_look;
+    m_look = LookPressed;
+    repaint();
+    Notify(CLBN_PRESSED);
+}
+
+void CLButton::OnLeftButtonUp(const QPoint& point) {
+    CloseHelp();
+    if (m_dragMode) {
+        EndDrag(point);
+        return;
+    }
+    if (!m_enabled) {
+        Notify(CLBN_DISABLEDCLICK);
+        return;
+    }
+    if ((m_type == TypeRadio && m_look == LookChecked) || !rect().contains(point)) {
+        DefaultRelease(point);
+        return;
+    }
+    const int32_t up = m_mouseOver ? LookNormalHover : LookNormal;
+    const int32_t checked = m_mouseOver ? LookCheckedHover : LookChecked;
+    const bool wasChecked = m_previousLook == LookChecked || m_previousLook == LookCheckedHover;
+    bool released = false;
+    if (m_type == TypePush) {
+        m_look = up;
+        repaint();
+        released = true;
+    } else if (m_autoToggle) {
+        if (m_look == LookPressed && !wasChecked) {
+            m_look = checked;
+            Notify(CLBN_CHECKED);
+        } else if (wasChecked) {
+            m_look = up;
+            released = true;
+        }
+    } else {
+        m_look = up;
+        released = true;
+    }
+    m_previousLook = m_look;
+    DefaultRelease(point);
+    if (released)
+        Notify(CLBN_RELEASED);
+    update();
+}
+
+void CLButton::OnMouseMove(UINT flags, const QPoint& point) {
+    const bool inside = rect().contains(point);
+    if (!m_mouseOver && m_enabled) {
+        m_mouseOver = true;
+        m_previousLook = m_look;
+        if (m_look == LookNormal)
+            m_look = LookNormalHover;
+        else if (m_look == LookChecked)
+            m_look = LookCheckedHover;
+        if (m_painter)
+            update(ToQRect(m_painter->GetDrawingRect()));
+    }
+    if (m_dragMode) {
+        SendDragPosition(point);
+    } else if (m_enabled && flags == MK_LBUTTON && !inside) {
+        m_look = m_previousLook;
+        update();
+    }
+    if (!m_hoverHelp)
+        return;
+    if (m_helpHolder) {
+        if (m_helpHolder->IsClosed()) {
+            m_helpHolder.reset();
+            ReleaseCapture();
+        } else if (!inside) {
+            CloseHelp();
+        }
+        StopHoverTimer();
+    } else if (flags != MK_LBUTTON && flags != MK_RBUTTON) {
+        grabMouse();
+        if (inside && QApplication::widgetAt(mapToGlobal(point)) == this) {
+            StartHoverTimer();
+        } else {
+            StopHoverTimer();
+            ReleaseCapture();
+        }
+    }
+}
+
+void CLButton::OnMouseLeave() {
+    if (m_look & LookHoverBit) {
+        m_previousLook = m_look;
+        m_look &= ~int32_t(LookHoverBit);
+        m_mouseOver = false;
+        if (m_painter)
+            update(ToQRect(m_painter->GetDrawingRect()));
+    }
+    CloseHelp();
+}
+
+void CLButton::OnTimer(UINT id) {
+    if (id != kHoverTimerId || m_helpHolder)
+        return;
+    StopHoverTimer();
+    if (!CursorInside())
+        return;
+    m_helpHolder = std::make_unique<CLDescriptorYellowHelp>();
+    if (!m_helpHolder->Show(this, m_helpText, ScreenRect(), &m_helpFont))
+        m_helpHolder.reset();
+}
+
+bool CLButton::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_TIMER)
+            OnTimer(UINT(message.WParam()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CLButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLeftButtonDown();
+}
+
+void CLButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLeftButtonDown();
+}
+
+void CLButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLeftButtonUp(event->position().toPoint());
+}
+
+void CLButton::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(MouseKeyFlags(*event), event->position().toPoint());
+}
+
+void CLButton::leaveEvent(QEvent*) {
+    OnMouseLeave();
+}
+
+void CLButton::moveEvent(QMoveEvent*) {
+    CloseHelp();
+}
+
+void CLButton::resizeEvent(QResizeEvent*) {
+    CloseHelp();
+}
+
+void CLButton::paintEvent(QPaintEvent*) {
+    CDC target(*this);
+    target.SaveDC();
+    const RECT client{0, 0, width(), height()};
+    if (m_painter && target.RectVisible(client)) {
+        CDisplayBuffer& buffer = SharedButtonBuffer();
+        if (CDC* memory = buffer.GetDC(target, client.right, client.bottom, COLORREF(-1))) {
+            m_painter->Draw(*memory, m_look);
+            buffer.Flush(target, client, true);
+        }
+    }
+    target.RestoreDC(-1);
+}

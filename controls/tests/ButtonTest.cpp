@@ -1,0 +1,185 @@
+#include "controls/Button.h"
+#include "controls/tests/ControlsTest.h"
+
+#include <QCursor>
+#include <memory>
+
+namespace {
+
+constexpr DWORD kStyle = 0x5200000B;
+constexpr UINT kId = 35241;
+
+class ButtonTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_parent = std::make_unique<RecordingParent>();
+    }
+
+    CLButton& MakeButton(int32_t type, int32_t sizeClass = 1) {
+        m_button = std::make_unique<CLButton>();
+        EXPECT_TRUE(m_button->CreateAtPoint(kStyle, sizeClass, 10, 10, type, ImageNone, m_parent.get(), kId));
+        return *m_button;
+    }
+    void PutCursor(QPoint local) { QCursor::setPos(m_button->mapToGlobal(local)); }
+
+    std::unique_ptr<RecordingParent> m_parent;
+    std::unique_ptr<CLButton> m_button;
+};
+
+constexpr QPoint kInside{20, 20};
+constexpr QPoint kOutside{200, 200};
+
+TEST_F(ButtonTest, SizeClassesGiveTheDefaultSizes) {
+    int32_t w = 7, h = 7;
+    EXPECT_TRUE(CLButton::GetDefaultSize(0, w, h));
+    EXPECT_EQ(w, 98);
+    EXPECT_TRUE(CLButton::GetDefaultSize(1, w, h));
+    EXPECT_EQ(h, 48);
+    EXPECT_FALSE(CLButton::GetDefaultSize(2, w, h));
+    EXPECT_EQ(w, 48);
+    CLButton orphan;
+    EXPECT_FALSE(orphan.CreateAtPoint(kStyle, 1, 0, 0, 0, ImageNone, nullptr, 1)) << "a child needs a parent";
+}
+
+TEST_F(ButtonTest, PressAndReleaseChangeTheLookAndNotifyByType) {
+    const struct {
+        const char* name;
+        int32_t type;
+        bool autoToggle, enabled, hover;
+        int32_t start;
+        bool releaseInside;
+        std::vector<UINT> codes;
+        int32_t end;
+    } cases[] = {
+        {"push", 0, true, true, false, 1, true, {1083, 1082}, 1},
+        {"push hovered", 0, true, true, true, 1, true, {1083, 1082}, 257},
+        {"toggle on", 1, true, true, false, 1, true, {1083, 1084}, 2},
+        {"toggle on hovered", 1, true, true, true, 1, true, {1083, 1084}, 258},
+        {"toggle off", 1, true, true, false, 2, true, {1083, 1082}, 1},
+        {"toggle without auto", 1, false, true, false, 1, true, {1083, 1082}, 1},
+        {"disabled", 0, true, false, false, 1, true, {128}, 1},
+        {"released outside", 1, true, true, true, 1, false, {1083}, 257},
+        {"radio checked", 2, true, true, false, 2, true, {}, 2},
+        {"radio checked hovered", 2, true, true, true, 2, true, {1083, 1082}, 257},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLButton& button = MakeButton(c.type);
+        button.SetAutoToggle(c.autoToggle);
+        button.SetEnabled(c.enabled);
+        PutCursor(kOutside);
+        button.SetState(c.start, false);
+        if (c.hover)
+            Move(button, kInside);
+        m_parent->codes.clear();
+        Press(button, kInside);
+        if (!c.releaseInside)
+            Move(button, kOutside, Qt::LeftButton);
+        Release(button, c.releaseInside ? kInside : kOutside);
+        EXPECT_EQ(m_parent->codes, c.codes);
+        EXPECT_EQ(button.GetLook(), c.end);
+    }
+}
+
+TEST_F(ButtonTest, AClickInsideAlsoSendsTheClickCommand) {
+    CLButton& button = MakeButton(0);
+    Press(button, kInside);
+    Release(button, kOutside);
+    EXPECT_TRUE(m_parent->commands.empty());
+    Press(button, kInside);
+    Release(button, kInside);
+    ASSERT_EQ(m_parent->commands.size(), 1u);
+    EXPECT_EQ(LOWORD(DWORD(m_parent->commands[0])), kId);
+}
+
+TEST_F(ButtonTest, GetStateFoldsTheLooksAndSetStateAddsHoverUnderTheCursor) {
+    CLButton& button = MakeButton(1);
+    for (const auto& [look, state] :
+         {std::pair{1, 1}, {16, 1}, {257, 1}, {2, 2}, {4, 2}, {32, 2}, {64, 2}, {258, 2}}) {
+        button.SetState(look, false);
+        EXPECT_EQ(button.GetState(), state) << look;
+    }
+    PutCursor(kInside);
+    button.SetState(1, true);
+    EXPECT_EQ(button.GetLook(), 257);
+    EXPECT_FALSE(button.IsMouseOver());
+    button.SetEnabled(false);
+    button.SetState(1, false);
+    EXPECT_EQ(button.GetLook(), 1);
+}
+
+TEST_F(ButtonTest, LeavingRemovesTheHoverLook) {
+    CLButton& button = MakeButton(1);
+    button.SetState(2, false);
+    Move(button, kInside);
+    EXPECT_EQ(button.GetLook(), 258);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.GetLook(), 2);
+    EXPECT_FALSE(button.IsMouseOver());
+}
+
+TEST_F(ButtonTest, HoverHelpAppearsAfterTheDelayUnlessAButtonIsHeld) {
+    CLButton& button = MakeButton(0);
+    button.EnableHoverHelp(true);
+    button.SetHelpText(L"Resets the stage");
+    PutCursor(kInside);
+    Move(button, kInside, Qt::LeftButton);
+    EXPECT_FALSE(button.IsHoverTimerRunning());
+    Move(button, kInside);
+    ASSERT_TRUE(button.IsHoverTimerRunning());
+    SendMessage(&button, WM_TIMER, CLButton::kHoverTimerId, 0);
+    EXPECT_FALSE(button.IsHoverTimerRunning());
+    ASSERT_NE(button.HelpHolder(), nullptr);
+    ASSERT_NE(button.HelpHolder()->Window(), nullptr);
+    EXPECT_TRUE(button.HelpHolder()->Window()->isVisible());
+
+    // A press closes it; leaving the cursor outside before the tick shows none.
+    Press(button, kInside);
+    Release(button, kInside);
+    EXPECT_EQ(button.HelpHolder(), nullptr);
+    Move(button, kInside);
+    PutCursor(kOutside);
+    SendMessage(&button, WM_TIMER, CLButton::kHoverTimerId, 0);
+    EXPECT_EQ(button.HelpHolder(), nullptr);
+}
+
+TEST_F(ButtonTest, DeactivatingTheApplicationClosesTheHelp) {
+    CLButton& button = MakeButton(0);
+    button.EnableHoverHelp(true);
+    PutCursor(kInside);
+    Move(button, kInside);
+    SendMessage(&button, WM_TIMER, CLButton::kHoverTimerId, 0);
+    ASSERT_NE(button.HelpHolder(), nullptr);
+    SendApplicationState(Qt::ApplicationInactive);
+    EXPECT_EQ(button.HelpHolder(), nullptr);
+    SendApplicationState(Qt::ApplicationActive);
+}
+
+TEST_F(ButtonTest, InDragModeTheButtonReportsPositionsAndItsDropPoint) {
+    CLButton& button = MakeButton(0);
+    button.SetDragMode(true);
+    Press(button, kInside);
+    Move(button, QPoint(30, 5), Qt::LeftButton);
+    Release(button, QPoint(30, 5));
+    EXPECT_EQ(m_parent->codes, (std::vector<UINT>{1083, 1082}));
+    ASSERT_EQ(m_parent->hitTests.size(), 1u);
+    const QPoint screen = button.mapToGlobal(QPoint(30, 5));
+    EXPECT_EQ(LOWORD(DWORD(m_parent->hitTests[0])), screen.x());
+    const POINT drop = button.GetDropPoint();
+    EXPECT_EQ(drop.x, screen.x());
+    EXPECT_EQ(drop.y, screen.y());
+}
+
+TEST_F(ButtonTest, PaintingDrawsTheLookThroughThePainter) {
+    CLButton& button = MakeButton(1);
+    button.SetFillColor(RGB(200, 200, 200));
+    button.SetHoverColor(RGB(10, 200, 10));
+    EXPECT_EQ(PixelAt(button.grab().toImage(), 24, 24), RGB(200, 200, 200));
+    PutCursor(kInside);
+    button.SetState(1, true);
+    EXPECT_EQ(PixelAt(button.grab().toImage(), 24, 24), RGB(10, 200, 10));
+}
+
+} // namespace
