@@ -39,6 +39,7 @@ public:
     void AddBar(const CLSingleBar& bar, QWidget* window);
     void DeleteAllBars() { m_bars.clear(); }
     size_t GetBarCount() const { return m_bars.size(); }
+    const CLSingleBar& GetBar(size_t index) const { return *m_bars.at(index); }
     COLORREF GetColor() const { return m_color; }
 
     void SetTransform(CLScaleTransform* transform) override;

@@ -3,6 +3,7 @@
 // streams holding uncompressed DIB frames, with its 'idx1' index. Nothing is read back, and the only
 // compression on offer is none (full frames).
 
+#include "platform/DibHeader.h"
 #include "platform/wintypes.h"
 
 #include <functional>
@@ -25,8 +26,6 @@ constexpr UINT OF_CREATE = 0x1000;
 constexpr DWORD AVIIF_KEYFRAME = 0x10;
 constexpr DWORD AVIF_HASINDEX = 0x10;
 
-constexpr DWORD BI_RGB = 0;
-
 constexpr HRESULT AVIERR_OK = 0;
 constexpr HRESULT AVIERR_UNSUPPORTED = HRESULT(0x80044065);
 constexpr HRESULT AVIERR_BADFORMAT = HRESULT(0x80044066);
@@ -39,27 +38,6 @@ constexpr HRESULT AVIERR_FILEOPEN = HRESULT(0x8004406F);
 constexpr HRESULT AVIERR_NOCOMPRESSOR = HRESULT(0x80044071);
 constexpr HRESULT AVIERR_READONLY = HRESULT(0x80044072);
 constexpr HRESULT AVIERR_USERABORT = HRESULT(0x800440C6);
-
-// The header of a DIB, 40 bytes as the files hold it.
-struct BITMAPINFOHEADER {
-    DWORD biSize;
-    LONG biWidth;
-    LONG biHeight; // above 0: rows bottom-up
-    WORD biPlanes;
-    WORD biBitCount;
-    DWORD biCompression;
-    DWORD biSizeImage;
-    LONG biXPelsPerMeter;
-    LONG biYPelsPerMeter;
-    DWORD biClrUsed;
-    DWORD biClrImportant;
-};
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
-
-// Bytes of one row of a DIB: rows are padded to whole 32-bit words.
-constexpr DWORD DibRowSize(LONG width, WORD bitCount) {
-    return DWORD(((uint64_t(width) * bitCount + 31) / 32) * 4);
-}
 
 struct AVISTREAMINFOW {
     FOURCC fccType;

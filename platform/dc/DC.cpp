@@ -654,16 +654,52 @@ void CDC::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& s
                      int32_t sw, int32_t sh, DWORD rop) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
-    // Raster operations work bit by bit on opaque pixels, as the bitmaps of GDI hold them.
-    const QImage opaque = source.convertToFormat(QImage::Format_RGB32);
+    // Raster operations work bit by bit on opaque pixels, as the bitmaps of GDI hold them; a plain copy
+    // of an opaque image needs no conversion.
+    const bool asItIs = rop == SRCCOPY && !source.hasAlphaChannel();
+    const QImage opaque = asItIs ? source : source.convertToFormat(QImage::Format_RGB32);
     if (rop == PSDPXAX) {
         const QImage part = opaque.copy(sx, sy, sw, sh);
         BlitWithBrush(QRect(x, y, w, h), sw == w && sh == h ? part : part.scaled(w, h));
         return;
     }
+    DrawImageRect(QRect(x, y, w, h), opaque, QRect(sx, sy, sw, sh), rop);
+}
+
+void CDC::DrawImageRect(const QRect& target, const QImage& source, const QRect& from, DWORD rop) {
     Prepare(false, false);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter.setCompositionMode(CompositionOfRop(rop));
-    m_painter.drawImage(QRect(x, y, w, h), opaque, QRect(sx, sy, sw, sh));
+    m_painter.drawImage(target, source, from);
+}
+
+int CDC::SetDIBitsToDevice(int32_t x, int32_t y, int32_t w, int32_t h, int32_t xSrc, int32_t ySrc,
+                           UINT startScan, UINT scans, const void* bits, const BITMAPINFOHEADER* info,
+                           UINT /*usage*/) {
+    if (!info || w <= 0 || h <= 0 || scans > UINT(INT32_MAX))
+        return 0;
+    const QImage source = WrapDIBits(*info, bits, int32_t(scans));
+    if (source.isNull())
+        return 0;
+    DrawImageRect(QRect(x, y, w, h), source, QRect(xSrc, ySrc - int32_t(startScan), w, h), SRCCOPY);
+    return int(scans);
+}
+
+int CDC::StretchDIBits(int32_t x, int32_t y, int32_t w, int32_t h, int32_t xSrc, int32_t ySrc, int32_t wSrc,
+                       int32_t hSrc, const void* bits, const BITMAPINFOHEADER* info, UINT /*usage*/,
+                       DWORD rop) {
+    if (!info || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0 || info->biHeight >= 0 ||
+        info->biHeight == INT32_MIN)
+        return 0;
+    const QImage source = WrapDIBits(*info, bits, -info->biHeight);
+    if (source.isNull())
+        return 0;
+    DrawImageRect(QRect(x, y, w, h), source, QRect(xSrc, ySrc, wSrc, hSrc), rop);
+    return hSrc;
+}
+
+int CDC::SetStretchBltMode(int mode) {
+    return std::exchange(m_state.stretchMode, mode);
 }
 
 void CDC::BlitWithBrush(const QRect& target, const QImage& source) {

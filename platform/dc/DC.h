@@ -3,6 +3,7 @@
 // the ported drawing code uses, with Windows colour references and GDI's rectangle conventions (right
 // and bottom edges excluded). Raster operations and pixel reads need the context to draw on a QImage.
 
+#include "platform/dc/Dib.h"
 #include "platform/wintypes.h"
 
 #include <QImage>
@@ -181,6 +182,17 @@ public:
                 DWORD rop);
     void StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& source, int32_t sx, int32_t sy,
                     int32_t sw, int32_t sh, DWORD rop);
+    // Sets the source rectangle (xSrc, ySrc, w, h) of a top-down DIB unscaled at (x, y); the bits hold
+    // `scans` rows from row `startScan`. Returns the rows set, 0 for a DIB that cannot be drawn.
+    int SetDIBitsToDevice(int32_t x, int32_t y, int32_t w, int32_t h, int32_t xSrc, int32_t ySrc,
+                          UINT startScan, UINT scans, const void* bits, const BITMAPINFOHEADER* info,
+                          UINT usage);
+    // Stretches the source rectangle of a top-down DIB into the destination rectangle by nearest neighbour.
+    int StretchDIBits(int32_t x, int32_t y, int32_t w, int32_t h, int32_t xSrc, int32_t ySrc, int32_t wSrc,
+                      int32_t hSrc, const void* bits, const BITMAPINFOHEADER* info, UINT usage, DWORD rop);
+    // Every stretch here samples the nearest pixel, as COLORONCOLOR does; the mode is kept for callers
+    // that read it back. Returns the previous mode.
+    int SetStretchBltMode(int mode);
     // A copy of the pixels of a rectangle of the image (black where it lies off the image).
     QImage Capture(const RECT& rect) const;
 
@@ -197,6 +209,7 @@ private:
         int bkMode = OPAQUE;
         UINT textAlign = TA_LEFT;
         int rop2 = R2_COPYPEN;
+        int stretchMode = 1;
         std::optional<QRegion> clip;
         POINT position{0, 0};
         POINT brushOrigin{0, 0};
@@ -208,6 +221,8 @@ private:
     // Sets the pixels of a cosmetic pen's path, skipping those its style leaves out.
     void DrawPenPixels(const std::vector<POINT>& path);
     QFont MakeQFont() const;
+    // Draws the source rectangle of the image into the destination with the raster operation.
+    void DrawImageRect(const QRect& target, const QImage& source, const QRect& from, DWORD rop);
     void DrawTextAt(const QRect& box, const std::wstring& text, int flags);
 
     QPainter m_painter;
