@@ -39,20 +39,20 @@ LogFont LabelFont(int32_t escapement) {
     return font;
 }
 
-void Polyline(CDC& dc, const LogPen& pen, std::initializer_list<POINT> points) {
+void DrawPoints(CDC& dc, const LogPen& pen, const POINT* points, int count) {
     dc.SaveDC();
     dc.SelectPen(pen);
     dc.SetBkMode(TRANSPARENT);
-    dc.Polyline(points.begin(), int(points.size()));
+    dc.Polyline(points, count);
     dc.RestoreDC(-1);
 }
 
+void Polyline(CDC& dc, const LogPen& pen, std::initializer_list<POINT> points) {
+    DrawPoints(dc, pen, points.begin(), int(points.size()));
+}
+
 void DrawPlanePart(CDC& dc, const std::array<POINT, 6>& points, int style, COLORREF colour) {
-    dc.SaveDC();
-    dc.SelectPen(LogPen{style, 1, colour});
-    dc.SetBkMode(TRANSPARENT);
-    dc.Polyline(points.data(), int(points.size()));
-    dc.RestoreDC(-1);
+    DrawPoints(dc, LogPen{style, 1, colour}, points.data(), int(points.size()));
 }
 
 } // namespace

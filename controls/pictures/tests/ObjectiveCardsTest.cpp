@@ -1,5 +1,6 @@
 #include "controls/pictures/ObjectiveCards.h"
 #include "controls/lists/tests/MessageRecorder.h"
+#include "controls/pictures/tests/PictureTest.h"
 #include "foundation/gui/DrawHelpers.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,6 @@ protected:
         card->Create(left, 0, left + 100, 140, &*parent, id, kWhite);
         return *card;
     }
-
-    static QImage Render(CLBufferedPicture& picture) {
-        QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        CDC dc(image);
-        picture.Draw(dc);
-        return image;
-    }
-    static COLORREF At(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
 
     std::optional<MessageRecorder> parent;
     std::vector<std::pair<QWidget*, UINT>> notes;

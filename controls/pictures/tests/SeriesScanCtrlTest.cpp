@@ -1,5 +1,6 @@
 #include "controls/pictures/SeriesScanCtrl.h"
 #include "controls/lists/tests/MessageRecorder.h"
+#include "controls/pictures/tests/PictureTest.h"
 #include "foundation/gui/RectHelpers.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,6 @@ protected:
         box = Helper::Layout(control->ClientRect(), 30);
     }
 
-    QImage Render() {
-        QImage image(control->width(), control->height(), QImage::Format_RGB32);
-        CDC dc(image);
-        control->Draw(dc);
-        return image;
-    }
     static int Count(const QImage& image, COLORREF colour) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -77,7 +72,7 @@ TEST_F(SeriesScanCtrlTest, OrientationZeroPaintsTheBoxAndFrontEdgesOnly) {
     control->SetFirstMarkerAlone(true);
     control->SetTicksShown(true);
     control->SetSections(4);
-    const QImage image = Render();
+    const QImage image = Render(*control);
     std::set<COLORREF> colours;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -90,35 +85,35 @@ TEST_F(SeriesScanCtrlTest, OrientationZeroPaintsTheBoxAndFrontEdgesOnly) {
 TEST_F(SeriesScanCtrlTest, NegativeMarkersAreHiddenUnlessTheFirstMarkerStandsAlone) {
     control->SetOrientation(Helper::kVertical);
     constexpr COLORREF kMarker = 0xB4B4B4;
-    EXPECT_EQ(Count(Render(), kMarker), 0);
+    EXPECT_EQ(Count(Render(*control), kMarker), 0);
     control->SetMarkerValue(2, 100);
-    const int withSecond = Count(Render(), kMarker);
+    const int withSecond = Count(Render(*control), kMarker);
     EXPECT_GT(withSecond, 0);
     control->SetMarkersShown(false);
-    EXPECT_EQ(Count(Render(), kMarker), 0);
+    EXPECT_EQ(Count(Render(*control), kMarker), 0);
     control->SetFirstMarkerAlone(true);
-    EXPECT_GT(Count(Render(), kMarker), 0); // marker 1 at -1, drawn all the same
+    EXPECT_GT(Count(Render(*control), kMarker), 0); // marker 1 at -1, drawn all the same
 }
 
 TEST_F(SeriesScanCtrlTest, TicksNeedSeveralSectionsAndDistinctPlanes) {
     control->SetOrientation(Helper::kVertical);
     control->SetTicksShown(true);
     control->SetSections(5);
-    const QImage image = Render();
+    const QImage image = Render(*control);
     EXPECT_GT(Count(image, kTicks), 0);
     EXPECT_EQ(FromQColor(image.pixelColor(32, PlaneY(30))), kTicks); // drawn over plane 2
     control->SetSections(1);
-    EXPECT_EQ(Count(Render(), kTicks), 0);
+    EXPECT_EQ(Count(Render(*control), kTicks), 0);
     control->SetSections(5);
     control->SetPlaneValue(3, 30);
-    EXPECT_EQ(Count(Render(), kTicks), 0);
+    EXPECT_EQ(Count(Render(*control), kTicks), 0);
 }
 
 TEST_F(SeriesScanCtrlTest, YLabelIsTurnedToTheRecedingEdge) {
     control->SetOrientation(Helper::kDepth);
     EXPECT_EQ(control->GetYLabelEscapement(), 355); // asin(50 / sqrt(50² + 70²))
     control->SetAxisLabels(L"X width", L"Y height of the field", L"Z depth");
-    const QImage image = Render();
+    const QImage image = Render(*control);
     RECT yRect{}, zRect{};
     control->GetLabelRects(yRect, zRect);
     EXPECT_EQ(yRect, (RECT{25, -20, 225, 80}));
@@ -186,7 +181,7 @@ TEST_F(SeriesScanDragTest, RangeMinimumIsTakenOffOnceAndAnEmptyRangeStaysUsable)
     control->SetRange(50, 50);
     EXPECT_EQ(Helper::ValueToPoint(box, Helper::kVertical, 70, 50, 50).y, box.h3);
     EXPECT_EQ(Helper::ValueToPoint(box, Helper::kDepth, 70, 50, 50).x, box.R - box.w3);
-    Render();
+    Render(*control);
 }
 
 TEST_F(SeriesScanDragTest, GrabRectanglesFollowThePlanesAndHoverTrackingDropsALeftPlane) {
@@ -202,7 +197,7 @@ TEST_F(SeriesScanDragTest, GrabRectanglesFollowThePlanesAndHoverTrackingDropsALe
     EXPECT_EQ(control->GetHotPlane(), 33);
     control->SetHoverTracking(true);
     QCursor::setPos(control->mapToGlobal(QPoint(5, 5)));
-    Render();
+    Render(*control);
     EXPECT_EQ(control->GetHotPlane(), CLSeriesScanCtrl::kNoPlane);
 }
 

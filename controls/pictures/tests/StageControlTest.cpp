@@ -1,5 +1,6 @@
 #include "controls/pictures/StageControl.h"
 #include "controls/lists/tests/MessageRecorder.h"
+#include "controls/pictures/tests/PictureTest.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/RectHelpers.h"
 
@@ -28,12 +29,6 @@ protected:
         ASSERT_TRUE(stage->ApplyZoom(false, false));
     }
 
-    QImage Render() {
-        QImage image(stage->width(), stage->height(), QImage::Format_RGB32);
-        CDC dc(image);
-        stage->Draw(dc);
-        return image;
-    }
     QPoint FieldCentre() const {
         const POINT c = CenterPoint(stage->GetFieldOfViewRect());
         return QPoint(c.x, c.y);
@@ -73,7 +68,7 @@ TEST_F(StageControlTest, TileOrderMeandersAndEachCountDrawsOneTileMore) {
         const POINT c = CenterPoint(stage->GetTiles()[index]);
         return FromQColor(image.pixelColor(c.x, c.y)) == CLStageControl::kTileColour;
     };
-    QImage image = Render();
+    QImage image = Render(*stage);
     EXPECT_TRUE(tileColourAt(image, 0));
     EXPECT_FALSE(tileColourAt(image, 1));
     const POINT regionPoint = CenterPoint(stage->GetTiles()[1]);
@@ -83,7 +78,7 @@ TEST_F(StageControlTest, TileOrderMeandersAndEachCountDrawsOneTileMore) {
     for (int32_t count = 2; count <= 6; ++count) {
         stage->BuildTileOrder(3, 2, count);
         EXPECT_EQ(stage->GetTiles().data(), first); // not rebuilt
-        image = Render();
+        image = Render(*stage);
         for (size_t i = 0; i < 6; ++i)
             EXPECT_EQ(tileColourAt(image, i), int32_t(i) < count) << count << " " << i;
     }
@@ -98,7 +93,7 @@ TEST_F(StageControlTest, TileHeightOfOneMakesTheRegionOnePixelTaller) {
     EXPECT_EQ(Height(stage->GetRegionRect()), 4 * 1 + 1);
     stage->BuildTileOrder(3, 4, 1);
     EXPECT_EQ(Height(stage->GetTiles()[0]), 0);
-    Render();
+    Render(*stage);
 }
 
 TEST_F(StageControlTest, ZoomThatPushesTheFieldOfViewOutIsRefused) {
@@ -220,7 +215,7 @@ TEST_F(StageControlTest, NudgesMoveByOnePixelAndHoverMarksTheFieldOfView) {
     stage->SetDragging(false);
     Hover(*stage, QPoint(225, 150));
     EXPECT_TRUE(stage->IsHovering());
-    const QImage image = Render();
+    const QImage image = Render(*stage);
     EXPECT_EQ(FromQColor(image.pixelColor(231 - 5 - 2, 151 - 5 - 1)), RGB(255, 255, 255));
     Hover(*stage, QPoint(100, 60));
     EXPECT_FALSE(stage->IsHovering());
@@ -234,7 +229,7 @@ TEST_F(StageControlTest, EmptyTravelRangeMapsToTheStartAndStaysUsable) {
     double x = 0, y = 0;
     stage->GetPosition(x, y);
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
-    Render();
+    Render(*stage);
 }
 
 } // namespace
