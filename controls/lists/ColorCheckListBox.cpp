@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -201,12 +202,24 @@ bool CLColorCheckListBox::IsEnabled(int index) const {
     return entry && !entry->data(Qt::UserRole).toBool();
 }
 
+void CLColorCheckListBox::ToggleCheck(int index) {
+    const SColorCheckRecord* record = Record(index);
+    if (Entry(index) && isEnabled() && IsEnabled(index) && (!record || record->checkShown))
+        SetCheck(index, !GetCheck(index));
+}
+
 void CLColorCheckListBox::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
-    const SColorCheckRecord* record = Record(index.row());
-    const bool onCheck = index.isValid() && point.x() - visualRect(index).left() < m_checkWidth + 2;
-    if (onCheck && isEnabled() && IsEnabled(index.row()) && (!record || record->checkShown))
-        SetCheck(index.row(), !GetCheck(index.row()));
+    if (index.isValid() && point.x() - visualRect(index).left() < m_checkWidth + 2)
+        ToggleCheck(index.row());
     QListWidget::mousePressEvent(event);
+}
+
+void CLColorCheckListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        ToggleCheck(currentRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

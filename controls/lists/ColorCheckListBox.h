@@ -53,6 +53,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class CItem;
@@ -62,6 +63,8 @@ private:
     SColorCheckRecord& EnsureRecord(CItem& entry);
     int Insert(int index, std::unique_ptr<CItem> entry);
     void RepaintEntry(int index);
+    // Toggles the check of an enabled entry whose check box is shown.
+    void ToggleCheck(int index);
 
     bool m_hasStrings;
     int m_checkWidth;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -112,7 +113,7 @@ TEST_F(ColorCheckListBoxTest, ItemDataOfAListWithoutStringsIsWrappedAndFreedWith
     EXPECT_EQ(bare.DeleteString(3), CLColorCheckListBox::kError);
 }
 
-TEST_F(ColorCheckListBoxTest, ClickOnAShownCheckBoxTogglesIt) {
+TEST_F(ColorCheckListBoxTest, ClickOnAShownCheckBoxOrSpaceTogglesIt) {
     const QRect rect = EntryRect(1);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(rect.left() + 3, rect.center().y()), QPointF(),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -121,6 +122,12 @@ TEST_F(ColorCheckListBoxTest, ClickOnAShownCheckBoxTogglesIt) {
     list->ShowItemCheck(1, false);
     QApplication::sendEvent(list->viewport(), &press);
     EXPECT_TRUE(list->GetCheck(1));
+    list->setCurrentRow(2);
+    QTest::keyClick(&*list, Qt::Key_Space);
+    EXPECT_TRUE(list->GetCheck(2));
+    list->Enable(2, false);
+    QTest::keyClick(&*list, Qt::Key_Space);
+    EXPECT_TRUE(list->GetCheck(2));
 }
 
 } // namespace
