@@ -53,6 +53,12 @@ void CLogicalDevice::ThrowNoDriver(const wchar_t* unit) const {
                          ->AddParam(GetName()));
 }
 
+void CLogicalDevice::ThrowNotLinked(const wchar_t* unit) const {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, unit, __LINE__)
+                         ->AddParam(GetName()));
+}
+
 void CLogicalDevice::SerializeWithoutFields(CArchive& archive, const wchar_t* unit) {
     if (archive.IsStoring())
         archive << DWORD(0);

@@ -91,6 +91,26 @@ protected:
             throw CLErrorPtr(error);
         }
     }
+    // After CheckInitialized(false), the linked driver's capability I; 0x20002009 (source unit) with the
+    // name when the driver does not offer it (the tree file may link such a driver).
+    template <class I> I* CheckedCapability(const wchar_t* unit) const {
+        CheckInitialized(false);
+        return LinkedCapability<I>(unit);
+    }
+    // The same without the initialisation check.
+    template <class I> I* LinkedCapability(const wchar_t* unit) const {
+        I* capability = GetDriverCapability<I>();
+        if (!capability)
+            ThrowNotLinked(unit);
+        return capability;
+    }
+    // 0x20002008 (source unit) with the name unless the driver offers I: the first check of an
+    // Initialize that needs the capability.
+    template <class I> void RequireCapability(CPhysicalDevice& driver, const wchar_t* unit) const {
+        if (!dynamic_cast<I*>(&driver))
+            ThrowNoDriver(unit);
+    }
+    [[noreturn]] void ThrowNotLinked(const wchar_t* unit) const;
     // Version word 0 and the CLogicalDevice part, the whole form of a device without fields of its
     // own; another version raises 0x2000200A (source unit) with the name appended.
     void SerializeWithoutFields(CArchive& archive, const wchar_t* unit);

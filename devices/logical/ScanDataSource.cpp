@@ -1,7 +1,6 @@
 #include "devices/logical/ScanDataSource.h"
 
 #include "devices/logical/DriverChoices.h"
-#include "foundation/LMessageManager.h"
 
 IMPLEMENT_SERIAL(CScanDataSource, CLogicalDevice, 1)
 
@@ -12,14 +11,7 @@ constexpr const wchar_t* kUnit = L"ScanDataSource";
 } // namespace
 
 IDrvScanDataSourceDevice* CScanDataSource::CheckedDriver() const {
-    CheckInitialized(false);
-    IDrvScanDataSourceDevice* driver = GetDriverCapability<IDrvScanDataSourceDevice>();
-    // The tree file may link a driver without the capability, and a link may change meanwhile.
-    if (!driver)
-        throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, kUnit, __LINE__)
-                             ->AddParam(GetName()));
-    return driver;
+    return CheckedCapability<IDrvScanDataSourceDevice>(kUnit);
 }
 
 void CScanDataSource::RegisterSink(CScanDataSourceBuffer* buffer) {
@@ -121,8 +113,7 @@ bool CScanDataSource::IsInitialized() const {
 
 void CScanDataSource::Initialize() {
     InitializeWithDriver(kUnit, false, [this](CPhysicalDevice& driver) {
-        if (!dynamic_cast<IDrvScanDataSourceDevice*>(&driver))
-            ThrowNoDriver(kUnit);
+        RequireCapability<IDrvScanDataSourceDevice>(driver, kUnit);
         driver.Initialize();
         if (!CLogicalDevice::IsInitialized())
             CLogicalDevice::Initialize();
