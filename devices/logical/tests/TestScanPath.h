@@ -108,3 +108,124 @@ public:
     // Called before each block is read, with its first line.
     std::function<void(LONG)> m_onBlock;
 };
+
+// A scan-head controller with the simulator's answers where they matter to the callers: speed codes
+// 100 to 1400 over three discrete speeds, channel limits over the controller's 16 MiB, trigger
+// inputs 2 and 3 and outputs 4 to 7.
+class CTestScanCtrlDriver : public CTestDriverBase, public IDrvScanCtrlDevice {
+    DECLARE_SERIAL(CTestScanCtrlDriver)
+public:
+    void StartScan() override { m_calls.push_back("StartScan"); }
+    void StopScan() override { m_calls.push_back("StopScan"); }
+    void TriggerScan() override { m_calls.push_back("TriggerScan"); }
+    void SetScanCount(LONG /*count*/) override {}
+    double GetTimerPeriod() override { return 0.001; }
+    void StartTimer(LONG /*a*/, LONG /*b*/) override {}
+    void StopTimer() override {}
+    void CheckImageDataLost() override {}
+    bool SupportsTimerScan() override { return true; }
+    void SetChannels(LONG channelMask) override { m_channelMask = channelMask; }
+    void SetFormat(LONG pixelsPerLine, LONG lines) override { m_format = {pixelsPerLine, lines}; }
+    LONG GetFormat(LONG& pixelsPerLine, LONG& lines) override;
+    void GetPossibleFormats(CScanFormatList& /*list*/, LONG /*speedCode*/, LONG /*channels*/, LONG /*bits*/,
+                            LONG /*direction*/) override {}
+    LONG GetStandardFormats(CScanFormatList& list) override;
+    LONG LimitLinesPerTransfer(LONG pixelsPerLine, LONG& lines, LONG bitsPerSample, LONG channels) override;
+    LONG GetLineFactor() override { return 1; }
+    LONG GetYLength() override { return m_format.second + 16; }
+    bool HasFormatList() override { return true; }
+    bool IsLineCountEditable() override { return true; }
+    bool IsPixelCountEditable() override { return true; }
+    LONG GetFormatStep() override { return 8; }
+    bool HasSpeedList() override { return true; }
+    void SetScanDirection(LONG direction) override { m_direction = direction; }
+    LONG GetScanDirection() override { return m_direction; }
+    bool IsBidirectionalPossible(LONG bitsPerSample, LONG channels, LONG pixelsPerLine,
+                                 LONG speedCode) override;
+    bool IsFormatPossible(LONG /*pixelsPerLine*/, LONG /*channels*/) override { return true; }
+    void PresetScanDirection(LONG /*direction*/) override {}
+    void SetScanDirectionY(LONG direction) override { m_directionY = direction; }
+    LONG GetScanDirectionY() override { return m_directionY; }
+    bool UsesPhaseY() override { return m_speed >= 800; }
+    double GetSpeedValueMin() override { return 100.0; }
+    double GetSpeedValueMax() override { return 1400.0; }
+    CString GetSpeedUnit() override { return L"Hz"; }
+    LONG GetFirstSpeedIndex() override { return 1; }
+    LONG GetLastSpeedIndex() override { return 3; }
+    LONG GetSpeedCodeMin() override { return 100; }
+    LONG GetSpeedCodeMax() override { return 1400; }
+    LONG GetSpeed() override { return m_speed; }
+    void SetSpeed(LONG speedCode) override { m_speed = speedCode; }
+    CString GetSpeedName(LONG index) override;
+    LONG GetSpeedScanSpeedCode(LONG index) override { return eSpeed1 + index - 1; }
+    LONG GetSpeedId(LONG index) override { return 200 * index; }
+    double GetSpeedValueAt(LONG index) override { return 200.0 * index; }
+    void GetPossibleFormatsForSize(CScanFormatList& /*list*/, LONG /*pixels*/, LONG /*lines*/,
+                                   LONG /*channels*/, LONG /*bits*/, LONG /*direction*/) override {}
+    void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) override;
+    void SetPhase(LONG phase) override { m_phase = phase; }
+    LONG GetPhase() override { return m_phase; }
+    void SetPhaseY(LONG phase) override { m_phaseY = phase; }
+    LONG GetPhaseY() override { return m_phaseY; }
+    LONG GetPhaseDevMin() override { return m_phaseRange.first; }
+    LONG GetPhaseDevMax() override { return m_phaseRange.second; }
+    LONG GetPhaseYDevMin() override { return 0; }
+    LONG GetPhaseYDevMax() override { return 4095; }
+    void SetPhaseDevRange(LONG min, LONG max) override { m_phaseRange = {min, max}; }
+    void SetPhaseYDevRange(LONG /*min*/, LONG /*max*/) override {}
+    void GetAxisFormatLimits(LONG /*speedCode*/, LONG& /*a*/, LONG& /*b*/) override {}
+    bool IsAxisFormatLimited() override { return false; }
+    bool LoadPhaseTable(CPhaseArray* /*table*/) override { return false; }
+    void SetPhaseTable(CPhaseArray* /*table*/) override {}
+    void SetPhaseCorrectionMode(bool /*on*/) override {}
+    bool SaveControllerFlash() override { return false; }
+    LONG GetMaxActuatorGain(CScanActuator* actuator, LONG speedCode) override;
+    LONG GetMaxChannels(LONG pixelsPerLine, LONG lines, LONG speedCode, LONG bitsPerSample,
+                        LONG direction) override;
+    LONG GetMaxChannelsNow(LONG bitsPerSample, LONG direction) override;
+    LONG GetStatusCode() override { return -15; }
+    double GetInternalMagnification() override { return 1.5; }
+    bool HasLineTrigger() override { return true; }
+    void ArmTrigger(bool arm, LONG /*value*/) override { m_armed = arm; }
+    bool IsTriggerArmed() override { return m_armed; }
+    LONG GetTriggerInput(LONG qualifier) override;
+    void GetInputTriggerQualifiers(CTriggerQualifierList& list) override {
+        list = {eInTrigger3, eInTrigger4};
+    }
+    LONG SetOutputTrigger(LONG qualifier, bool on) override;
+    void GetOutputTriggerQualifiers(CTriggerQualifierList& list) override;
+    void SetAotfTriggerOut(LONG /*qualifier*/, bool /*on*/, bool /*send*/) override {}
+    void SetAotfTriggerMask(LONG /*mask*/) override {}
+    bool HasTriggerFirst() override { return true; }
+    void SetTriggerFirst(LONG /*a*/, LONG /*b*/) override {}
+    LONG ReadFcsTrigger() override { return 0; }
+    bool HasRealtimePeriod() override { return true; }
+    LONG GetRealtimePeriodMin() override { return 1; }
+    LONG GetRealtimePeriodLow() override { return 5000; }
+    LONG GetMaxRealtimePeriod() override { return 65000; }
+    void SetRealtimePeriod(LONG period) override { m_period = period; }
+    LONG GetRealtimePeriod() override { return m_period; }
+    void SendRealtimePeriod() override { m_period = 0; }
+    double RealtimePeriodToSeconds(LONG period) override { return period * 0.0001; }
+    LONG SecondsToRealtimePeriod(double seconds) override { return LONG(seconds * 10000); }
+    void SetStandMode() override {}
+    LONG GetSystemType() override { return eSIMULATOR; }
+    void SetAutoMode(LONG /*mode*/) override {}
+    bool HasAutoMode() override { return false; }
+    bool IsInterlockActive() override { return false; }
+    void SetCalibrationMode(bool /*on*/) override {}
+    void EnableBeamParking() override {}
+    double GetChaserLeadPercent() override { return 0.0; }
+
+    LONG m_channelMask = 0;
+    CScanFormat m_format{512, 512};
+    LONG m_direction = eUnidirectional;
+    LONG m_directionY = eUnidirectional;
+    LONG m_speed = 400;
+    LONG m_phase = 0;
+    LONG m_phaseY = 0;
+    std::pair<LONG, LONG> m_phaseRange{0, 4095};
+    bool m_armed = false;
+    LONG m_outputs = 0;
+    LONG m_period = 0;
+};
