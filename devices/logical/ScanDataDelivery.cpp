@@ -4,9 +4,12 @@
 #include "foundation/LPublisher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
+
+__extension__ using UInt128 = unsigned __int128;
 
 template <class Sample>
 void Combine(const Sample* incoming, Sample* stored, size_t count, WORD frame, bool accumulate,
@@ -20,9 +23,12 @@ void Combine(const Sample* incoming, Sample* stored, size_t count, WORD frame, b
             stored[i] = Sample(std::min(unsigned(stored[i]) + unsigned(incoming[i]), maxValue));
         return;
     }
-    const unsigned previous = unsigned(frame) - 1;
+    // Dividing by the frame number through its 64-bit reciprocal, rounded up: the sums stay below 2^32
+    // and the frame number below 2^16, so the error stays below the distance to the next quotient.
+    const uint64_t previous = uint64_t(frame) - 1;
+    const uint64_t reciprocal = ~uint64_t(0) / frame + 1;
     for (size_t i = 0; i < count; ++i)
-        stored[i] = Sample((previous * stored[i] + incoming[i]) / frame);
+        stored[i] = Sample(uint64_t((UInt128(previous * stored[i] + incoming[i]) * reciprocal) >> 64));
 }
 
 } // namespace

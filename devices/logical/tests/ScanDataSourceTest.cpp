@@ -92,6 +92,17 @@ TEST(CombineSamplesTest, FramesAreStoredAveragedOrSummed) {
     }
 }
 
+TEST(CombineSamplesTest, AveragesDivideExactlyForEveryFrameNumber) {
+    for (const unsigned frame : {2u, 3u, 7u, 255u, 256u, 1000u, 4097u, 65535u})
+        for (const WORD stored : {0, 1, 2, 4094, 4095, 65534, 65535})
+            for (const WORD incoming : {0, 1, 4095, 65535}) {
+                WORD result = stored;
+                CombineSamples(&incoming, &result, 1, WORD(frame), false, 65535);
+                EXPECT_EQ(result, WORD(((frame - 1) * stored + incoming) / frame))
+                    << frame << " " << stored << " " << incoming;
+            }
+}
+
 TEST_F(ScanDataSourceTest, DeliveryStoresEveryLineOfEveryChannel) {
     Prepare(5, 3, 12);
     std::vector<BYTE> second(image.size());
