@@ -91,6 +91,24 @@ protected:
             throw CLErrorPtr(error);
         }
     }
+    // The frame of a logical device's DeInitialize: only while marked initialised; with a resolving link
+    // the steps on that driver, then its DeInitialize; then the device's own flag. A CLErrorPtr on the
+    // way (already in the error list) skips the remaining steps and ends it quietly.
+    template <class Steps> void DeInitializeWithDriver(Steps&& steps) {
+        if (!CDevice::IsInitialized())
+            return;
+        try {
+            if (CPhysicalDevice* driver = GetPhysicalDevice()) {
+                steps(*driver);
+                driver->DeInitialize();
+            }
+            CLogicalDevice::DeInitialize();
+        } catch (const CLErrorPtr&) {
+        }
+    }
+    void DeInitializeWithDriver() {
+        DeInitializeWithDriver([](CPhysicalDevice&) {});
+    }
     // After CheckInitialized(false), the linked driver's capability I; 0x20002009 (source unit) with the
     // name when the driver does not offer it (the tree file may link such a driver).
     template <class I> I* CheckedCapability(const wchar_t* unit) const {

@@ -185,16 +185,9 @@ void CPinhole::Initialize() {
 }
 
 void CPinhole::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    m_wait.Interrupt();
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice())
-            driver->DeInitialize();
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    if (CLogicalDevice::IsInitialized())
+        m_wait.Interrupt();
+    DeInitializeWithDriver();
 }
 
 bool CPinhole::LoadFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask) {

@@ -314,18 +314,10 @@ void CScanActuator::Initialize() {
 }
 
 void CScanActuator::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice()) {
-            SetGain(GetGainDevMin());
-            SwitchOff();
-            driver->DeInitialize();
-        }
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    DeInitializeWithDriver([this](CPhysicalDevice&) {
+        SetGain(GetGainDevMin());
+        SwitchOff();
+    });
 }
 
 // ---- settings --------------------------------------------------------------------------------------

@@ -121,15 +121,7 @@ void CScanDataSource::Initialize() {
 }
 
 void CScanDataSource::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice())
-            driver->DeInitialize();
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    DeInitializeWithDriver();
 }
 
 bool CScanDataSource::LoadFilterSetting(CFilterSetting& /*setting*/,
