@@ -203,6 +203,13 @@ TEST_F(FolderTest, FoldersAreCreatedByClassNameAndSavedInTheTree) {
     Add<CFolderStains>(root);
     CDeviceTreeContainer loaded;
     EXPECT_TRUE(SaveAndReload(loaded));
+
+    CDeviceTreeContainer created;
+    created.CreateTree(L"NEW.KZF");
+    ASSERT_EQ(created.GetDevices().size(), 1u);
+    auto* newRoot = dynamic_cast<CFolderHardwareTree*>(created.GetDevices().front());
+    ASSERT_NE(newRoot, nullptr);
+    EXPECT_EQ(newRoot->GetName(), L"Hardware Tree (000.000)");
 }
 
 } // namespace
