@@ -4,6 +4,7 @@
 #include "devices/logical/tests/LogicalDeviceFixture.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,20 @@ TEST_F(FolderTest, RootIsNamedAfterItsSerial) {
     root.SetName(L"Renamed");
     root.OnLinkChanged();
     EXPECT_EQ(root.GetName(), L"Hardware Tree ()");
+}
+
+TEST_F(FolderTest, RootOffersItsSerialAndVersionToAutomation) {
+    using platform::com::testing::GetProperty;
+    using platform::com::testing::PutProperty;
+    auto* root = Add<CFolderHardwareTree>(plain);
+    root->SetSoftwareVersion(1538);
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(root->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"Serial", COleVariant(CString(L"123.456"))).hr, S_OK);
+    EXPECT_EQ(root->GetName(), L"Hardware Tree (123.456)");
+    EXPECT_EQ(platform::BstrToWide(GetProperty(dispatch.Get(), u"Serial").result.bstrVal), L"123.456");
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"SWVersion").result.lVal, 1538);
+    EXPECT_EQ(root->GetInterfaceId(), IID_IFolderHardwareTree);
 }
 
 TEST_F(FolderTest, FixedFoldersTakeTheirNamesBackOnALinkChange) {

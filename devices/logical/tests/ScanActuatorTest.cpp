@@ -4,6 +4,8 @@
 #include "devices/logical/tests/TestScanPath.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,25 @@ TEST_F(ScanActuatorTest, RecordRoundTripsAndOlderVersionsRead) {
     EXPECT_EQ(CRuntimeClass::FromName("CScanActuator")->m_wSchema, 0u);
     CDeviceTreeContainer loaded;
     EXPECT_TRUE(SaveAndReload(loaded));
+}
+
+TEST_F(ScanActuatorTest, AutomationReadsTheRangesAndSetsTheOffsetRangeUnchecked) {
+    using platform::com::testing::CallByName;
+    using platform::com::testing::GetProperty;
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(actuator->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"GainDevMin").result.lVal, 127);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"GainMax").result.dblVal, 32.0);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"OffsetDevMax").result.lVal, 3583);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"PositionMax").result.dblVal, actuator->GetPositionMax());
+    EXPECT_EQ(platform::BstrToWide(GetProperty(dispatch.Get(), u"OffsetMin_Unit").result.bstrVal), L"m");
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetOffsetMinMax", DISPATCH_METHOD,
+                         {COleVariant(0.002), COleVariant(0.002)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(actuator->GetOffsetMin(), 0.002);
+    EXPECT_EQ(actuator->GetOffsetMax(), 0.002);
+    EXPECT_EQ(ErrorOf([&] { actuator->PhysicalToDevOffset(0.002); })->code, E_DIVBYZERO);
 }
 
 } // namespace
