@@ -11,6 +11,8 @@
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
 
+#include <algorithm>
+
 class CFilterSetting;
 class CInstrumentSettingsMask;
 
@@ -45,6 +47,14 @@ public:
     // The linked driver's capability interface I; null without a driver or when it lacks I.
     template <class I> I* GetDriverCapability() const { return dynamic_cast<I*>(GetPhysicalDevice()); }
 
+    // Inclusive, bounds in either order; a NaN lies in no range.
+    static bool IsInRange(double value, double bound1, double bound2) {
+        return value >= std::min(bound1, bound2) && value <= std::max(bound1, bound2);
+    }
+    // The value moved into the range, bounds in either order.
+    static double ClampToRange(double value, double bound1, double bound2) {
+        return std::clamp(value, std::min(bound1, bound2), std::max(bound1, bound2));
+    }
     // Raises 0x20009001 (placeholders: name, property, value, first bound, second bound) unless the
     // value lies between the bounds inclusive, in either order. Integers "%d", reals "%f".
     void CheckRange(LONG value, LONG bound1, LONG bound2, const CString& property) const;

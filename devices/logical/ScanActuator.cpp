@@ -21,14 +21,6 @@ constexpr const wchar_t* kScanPlane = L"ScanPlane";
 constexpr const wchar_t* kActive = L"Active";
 constexpr DWORD kVersion = 3;
 
-bool Between(double value, double a, double b) {
-    return value >= std::min(a, b) && value <= std::max(a, b);
-}
-
-double Clamp(double value, double a, double b) {
-    return std::clamp(value, std::min(a, b), std::max(a, b));
-}
-
 // Rounds half up; a value beyond any device value ends at the nearest end.
 LONG RoundToDev(double value) {
     return LONG(std::clamp(value + 0.5, double(LONG_MIN), double(LONG_MAX)));
@@ -78,7 +70,7 @@ bool CScanActuator::UsesPositionRangeForOffsets() const {
 }
 
 void CScanActuator::CheckOffsetDev(LONG offset) const {
-    if (Between(offset, GetOffsetDevMin(), GetOffsetDevMax()))
+    if (IsInRange(offset, GetOffsetDevMin(), GetOffsetDevMax()))
         return;
     if (UsesPositionRangeForOffsets())
         CheckPositionDev(offset);
@@ -364,19 +356,20 @@ bool CScanActuator::LoadFilterSetting(CFilterSetting& setting, const CInstrument
         if (record.m_Variant.GetAsDouble(value) != VT_R8 || !std::isfinite(value))
             continue;
         if (record.m_csAttribute == kPosition && positionGroup) {
-            const LONG position = PhysicalToDevPosition(Clamp(value, GetPositionMin(), GetPositionMax()));
+            const LONG position =
+                PhysicalToDevPosition(ClampToRange(value, GetPositionMin(), GetPositionMax()));
             if (position != GetPosition()) {
                 SetPosition(position, true);
                 changed = true;
             }
         } else if (record.m_csAttribute == kOffset && zoomGroup) {
-            const LONG offset = PhysicalToDevOffset(Clamp(value, GetOffsetMin(), GetOffsetMax()));
+            const LONG offset = PhysicalToDevOffset(ClampToRange(value, GetOffsetMin(), GetOffsetMax()));
             if (offset != GetOffset()) {
                 SetOffset(offset);
                 changed = true;
             }
         } else if (record.m_csAttribute == kGain && zoomGroup) {
-            const LONG gain = PhysicalToDevGain(Clamp(value, GetGainMin(), GetGainMax()));
+            const LONG gain = PhysicalToDevGain(ClampToRange(value, GetGainMin(), GetGainMax()));
             if (gain != GetGain()) {
                 SetGain(gain);
                 changed = true;
