@@ -3,6 +3,7 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
+#include "automation/core/ScanEnumerations.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 #include <vector>
@@ -90,12 +91,55 @@ constexpr platform::com::EnumValueInfo kTriggerValues[] = {
 };
 const platform::com::EnumInfo kTriggerEnum = {u"ETriggerQualifier", GUID_ETriggerQualifier, kTriggerValues};
 
+constexpr platform::com::EnumValueInfo kSystemTypeValues[] = {
+    {u"eUnknownSystem", eUnknownSystem},
+    {u"eMirell_Arvoka", eMirell_Arvoka},
+    {u"eMirell_Arvoka2", eMirell_Arvoka2},
+    {u"eMirell_Belmor", eMirell_Belmor},
+    {u"eMirell_Belmor2", eMirell_Belmor2},
+    {u"eLurvin1000", eLurvin1000},
+    {u"eMirell_Cordelo", eMirell_Cordelo},
+    {u"eMirell_Gorvan4", eMirell_Gorvan4},
+    {u"eKorvath", eKorvath},
+    {u"eSIMULATOR", eSIMULATOR},
+};
+const platform::com::EnumInfo kSystemTypeEnum = {u"ESystemType", GUID_ESystemType, kSystemTypeValues};
+
+constexpr platform::com::EnumValueInfo kScanSpeedValues[] = {
+    {u"eUnknownSpeed", eUnknownSpeed},
+    {u"eLow", eLow},
+    {u"eMedium", eMedium},
+    {u"eHigh", eHigh},
+    {u"eResonant", eResonant},
+    {u"eHighResonant", eHighResonant},
+    {u"eSpeed1", eSpeed1},
+    {u"eSpeed2", eSpeed2},
+    {u"eSpeed3", eSpeed3},
+    {u"eSpeed4", eSpeed4},
+    {u"eSpeed5", eSpeed5},
+    {u"eSpeed6", eSpeed6},
+    {u"eSpeed7", eSpeed7},
+    {u"eSpeed8", eSpeed8},
+    {u"eSpeed9", eSpeed9},
+    {u"eSpeed10", eSpeed10},
+};
+const platform::com::EnumInfo kScanSpeedEnum = {u"EScanSpeed", GUID_EScanSpeed, kScanSpeedValues};
+
+constexpr platform::com::EnumValueInfo kScanDirectionValues[] = {
+    {u"eUnknownDirection", eUnknownDirection},
+    {u"eUnidirectional", eUnidirectional},
+    {u"eBidirectional", eBidirectional},
+};
+const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_EScanDirection,
+                                                    kScanDirectionValues};
+
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
                                                        &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
+                                                 &kScanSpeedEnum, &kScanDirectionEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
@@ -109,9 +153,11 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
 
 const platform::com::TypeLibInfo& Library() {
     static const std::vector<const InterfaceInfo*> interfaces = AllInterfaces();
-    static const platform::com::TypeLibInfo library = {
-        u"MIRELLLib", u"Mirell 1.0 Type Library", LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor,
-        interfaces,   kEnums,                     {},              kClasses};
+    static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
+                                                       LIBID_MIRELLLIB, kMirellLibMajor,
+                                                       kMirellLibMinor, interfaces,
+                                                       kEnums,          {},
+                                                       kClasses};
     return library;
 }
 

@@ -73,6 +73,32 @@ constexpr MemberInfo kPinholeMembers[] = {
     PropertyGet(u"PositionMin", 0x130, VT_R8),    PropertyGet(u"PositionMin_Unit", 0x131, VT_BSTR),
 };
 
+constexpr MemberInfo kFolderHardwareTreeMembers[] = {
+    PropertyGet(u"Serial", 400, VT_BSTR),
+    {u"Serial", 400, INVOKE_PROPERTYPUT, {{u"newVal", VT_BSTR}}},
+    PropertyGet(u"SWVersion", 403, VT_I4),
+};
+
+constexpr MemberInfo kScanActuatorMembers[] = {
+    PropertyGet(u"GainDevMin", 0x12c, VT_I4),
+    PropertyGet(u"GainDevMax", 0x12d, VT_I4),
+    PropertyGet(u"GainMin", 0x12e, VT_R8),
+    PropertyGet(u"GainMax", 0x12f, VT_R8),
+    PropertyGet(u"OffsetMin", 0x130, VT_R8),
+    PropertyGet(u"OffsetMax", 0x131, VT_R8),
+    PropertyGet(u"OffsetDevMin", 0x132, VT_I4),
+    PropertyGet(u"OffsetDevMax", 0x133, VT_I4),
+    PropertyGet(u"PositionMin", 0x134, VT_R8),
+    PropertyGet(u"PositionMax", 0x135, VT_R8),
+    PropertyGet(u"PositionDevMin", 0x136, VT_I4),
+    PropertyGet(u"PositionDevMax", 0x137, VT_I4),
+    PropertyGet(u"PositionMax_Unit", 0x138, VT_BSTR),
+    PropertyGet(u"PositionMin_Unit", 0x139, VT_BSTR),
+    PropertyGet(u"OffsetMin_Unit", 0x13a, VT_BSTR),
+    PropertyGet(u"OffsetMax_Unit", 0x13b, VT_BSTR),
+    {u"SetOffsetMinMax", 0x13c, INVOKE_FUNC, {{u"OffsMin", VT_R8}, {u"OffsMax", VT_R8}}},
+};
+
 constexpr MemberInfo kStateMachineDeviceMembers[] = {
     PropertyGet(u"StateMachine", 0x12c, VT_DISPATCH),
     {u"StateMachine", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_DISPATCH}}},
@@ -148,6 +174,34 @@ constexpr std::array kPinholeEntries = JoinEntries(
                                DispatchTo<&IPinhole::get_PositionMin_Unit>(0x131, INVOKE_PROPERTYGET),
                            });
 
+constexpr std::array kFolderHardwareTreeEntries = JoinEntries(
+    kLogicalDeviceEntries, std::array{
+                               DispatchTo<&IFolderHardwareTree::get_Serial>(400, INVOKE_PROPERTYGET),
+                               DispatchTo<&IFolderHardwareTree::put_Serial>(400, INVOKE_PROPERTYPUT),
+                               DispatchTo<&IFolderHardwareTree::get_SWVersion>(403, INVOKE_PROPERTYGET),
+                           });
+
+constexpr std::array kScanActuatorEntries = JoinEntries(
+    kLogicalDeviceEntries, std::array{
+                               DispatchTo<&IScanActuator::get_GainDevMin>(0x12c, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_GainDevMax>(0x12d, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_GainMin>(0x12e, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_GainMax>(0x12f, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetMin>(0x130, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetMax>(0x131, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetDevMin>(0x132, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetDevMax>(0x133, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionMin>(0x134, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionMax>(0x135, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionDevMin>(0x136, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionDevMax>(0x137, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionMax_Unit>(0x138, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_PositionMin_Unit>(0x139, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetMin_Unit>(0x13a, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::get_OffsetMax_Unit>(0x13b, INVOKE_PROPERTYGET),
+                               DispatchTo<&IScanActuator::SetOffsetMinMax>(0x13c, INVOKE_FUNC),
+                           });
+
 constexpr std::array kStateMachineDeviceEntries =
     JoinEntries(kDeviceEntries,
                 std::array{
@@ -173,6 +227,19 @@ const InterfaceInfo kIAOTFCrystalInterface = {
 const InterfaceInfo kIShutterInterface = {u"IShutter", IID_IShutter, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kIPinholeInterface = {u"IPinhole", IID_IPinhole, &kILogicalDeviceInterface,
                                           kPinholeMembers};
+const InterfaceInfo kIFolderInterface = {u"IFolder", IID_IFolder, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIFolderObjectivesInterface = {
+    u"IFolderObjectives", IID_IFolderObjectives, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIFolderFiltersInterface = {
+    u"IFolderFilters", IID_IFolderFilters, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIFolderStainsInterface = {
+    u"IFolderStains", IID_IFolderStains, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIFolderHardwareTreeInterface = {u"IFolderHardwareTree", IID_IFolderHardwareTree,
+                                                     &kIFolderInterface, kFolderHardwareTreeMembers};
+const InterfaceInfo kIScanActuatorInterface = {u"IScanActuator", IID_IScanActuator, &kILogicalDeviceInterface,
+                                               kScanActuatorMembers};
+const InterfaceInfo kIScanDataSourceInterface = {
+    u"IScanDataSource", IID_IScanDataSource, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kIDrvStateMachineDeviceInterface = {u"IDrvStateMachineDevice", IID_IDrvStateMachineDevice,
                                                         &kIPhysicalDeviceInterface,
                                                         kStateMachineDeviceMembers};
@@ -206,16 +273,48 @@ std::span<const DispatchEntry> CLComInterface<IShutter>::Table() {
 std::span<const DispatchEntry> CLComInterface<IPinhole>::Table() {
     return kPinholeEntries;
 }
+std::span<const DispatchEntry> CLComInterface<IFolder>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IFolderObjectives>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IFolderFilters>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IFolderStains>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IFolderHardwareTree>::Table() {
+    return kFolderHardwareTreeEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IScanActuator>::Table() {
+    return kScanActuatorEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IScanDataSource>::Table() {
+    return kLogicalDeviceEntries;
+}
 std::span<const DispatchEntry> CLComInterface<IDrvStateMachineDevice>::Table() {
     return kStateMachineDeviceEntries;
 }
 
 std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {
-        &kIBaseInterface,          &kIDeviceInterface,
-        &kILogicalDeviceInterface, &kIPhysicalDeviceInterface,
-        &kIDetectionUnitInterface, &kIAotfInterface,
-        &kIAOTFCrystalInterface,   &kIShutterInterface,
-        &kIPinholeInterface,       &kIDrvStateMachineDeviceInterface};
+    static const InterfaceInfo* const interfaces[] = {&kIBaseInterface,
+                                                      &kIDeviceInterface,
+                                                      &kILogicalDeviceInterface,
+                                                      &kIPhysicalDeviceInterface,
+                                                      &kIDetectionUnitInterface,
+                                                      &kIAotfInterface,
+                                                      &kIAOTFCrystalInterface,
+                                                      &kIShutterInterface,
+                                                      &kIPinholeInterface,
+                                                      &kIFolderInterface,
+                                                      &kIFolderObjectivesInterface,
+                                                      &kIFolderFiltersInterface,
+                                                      &kIFolderStainsInterface,
+                                                      &kIFolderHardwareTreeInterface,
+                                                      &kIScanActuatorInterface,
+                                                      &kIScanDataSourceInterface,
+                                                      &kIDrvStateMachineDeviceInterface};
     return interfaces;
 }

@@ -2,7 +2,7 @@
 // The dispatch interfaces that every item of the hardware tree offers: IBase (a named, numbered object),
 // IDevice (a device of the tree), ILogicalDevice (a device linked to a driver) and IPhysicalDevice (a
 // driver), and those of the devices that add members of their own or are told apart by their
-// interface (IDetectionUnit, IAotf, IPinhole, IDrvStateMachineDevice, ...). Each extends the one before
+// interface (IDetectionUnit, IAotf, IPinhole, IFolder, IScanActuator, ...). Each extends the one before
 // along its first base, as the dispatch tables require.
 
 #include "automation/core/ComAutomationHelper.h"
@@ -113,6 +113,64 @@ protected:
     ~IPinhole() = default;
 };
 
+// The grouping nodes of the hardware tree; the root folder carries the instrument's identity.
+struct IFolder : ILogicalDevice {
+protected:
+    ~IFolder() = default;
+};
+
+struct IFolderObjectives : ILogicalDevice {
+protected:
+    ~IFolderObjectives() = default;
+};
+
+struct IFolderFilters : ILogicalDevice {
+protected:
+    ~IFolderFilters() = default;
+};
+
+struct IFolderStains : ILogicalDevice {
+protected:
+    ~IFolderStains() = default;
+};
+
+struct IFolderHardwareTree : IFolder {
+    virtual HRESULT get_Serial(BSTR* serial) = 0;
+    virtual HRESULT put_Serial(BSTR serial) = 0;
+    virtual HRESULT get_SWVersion(LONG* version) = 0;
+
+protected:
+    ~IFolderHardwareTree() = default;
+};
+
+struct IScanActuator : ILogicalDevice {
+    virtual HRESULT get_GainDevMin(LONG* value) = 0;
+    virtual HRESULT get_GainDevMax(LONG* value) = 0;
+    virtual HRESULT get_GainMin(double* value) = 0;
+    virtual HRESULT get_GainMax(double* value) = 0;
+    virtual HRESULT get_OffsetMin(double* value) = 0;
+    virtual HRESULT get_OffsetMax(double* value) = 0;
+    virtual HRESULT get_OffsetDevMin(LONG* value) = 0;
+    virtual HRESULT get_OffsetDevMax(LONG* value) = 0;
+    virtual HRESULT get_PositionMin(double* value) = 0;
+    virtual HRESULT get_PositionMax(double* value) = 0;
+    virtual HRESULT get_PositionDevMin(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMax(LONG* value) = 0;
+    virtual HRESULT get_PositionMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PositionMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_OffsetMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_OffsetMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT SetOffsetMinMax(double offsetMin, double offsetMax) = 0;
+
+protected:
+    ~IScanActuator() = default;
+};
+
+struct IScanDataSource : ILogicalDevice {
+protected:
+    ~IScanDataSource() = default;
+};
+
 // The sub-devices of the state-machine scan-electronics board: the board they act through.
 struct IDrvStateMachineDevice : IPhysicalDevice {
     virtual HRESULT get_StateMachine(IDispatch** board) = 0;
@@ -161,6 +219,34 @@ template <> struct CLComInterface<IPinhole> {
     static constexpr const IID& kIid = IID_IPinhole;
     static std::span<const platform::com::DispatchEntry> Table();
 };
+template <> struct CLComInterface<IFolder> {
+    static constexpr const IID& kIid = IID_IFolder;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IFolderObjectives> {
+    static constexpr const IID& kIid = IID_IFolderObjectives;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IFolderFilters> {
+    static constexpr const IID& kIid = IID_IFolderFilters;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IFolderStains> {
+    static constexpr const IID& kIid = IID_IFolderStains;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IFolderHardwareTree> {
+    static constexpr const IID& kIid = IID_IFolderHardwareTree;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IScanActuator> {
+    static constexpr const IID& kIid = IID_IScanActuator;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IScanDataSource> {
+    static constexpr const IID& kIid = IID_IScanDataSource;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
 template <> struct CLComInterface<IDrvStateMachineDevice> {
     static constexpr const IID& kIid = IID_IDrvStateMachineDevice;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -176,6 +262,13 @@ extern const platform::com::InterfaceInfo kIAotfInterface;
 extern const platform::com::InterfaceInfo kIAOTFCrystalInterface;
 extern const platform::com::InterfaceInfo kIShutterInterface;
 extern const platform::com::InterfaceInfo kIPinholeInterface;
+extern const platform::com::InterfaceInfo kIFolderInterface;
+extern const platform::com::InterfaceInfo kIFolderObjectivesInterface;
+extern const platform::com::InterfaceInfo kIFolderFiltersInterface;
+extern const platform::com::InterfaceInfo kIFolderStainsInterface;
+extern const platform::com::InterfaceInfo kIFolderHardwareTreeInterface;
+extern const platform::com::InterfaceInfo kIScanActuatorInterface;
+extern const platform::com::InterfaceInfo kIScanDataSourceInterface;
 extern const platform::com::InterfaceInfo kIDrvStateMachineDeviceInterface;
 // All of them, bases first, as the library lists them.
 std::span<const platform::com::InterfaceInfo* const> DeviceInterfaceInfos();

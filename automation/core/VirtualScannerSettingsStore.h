@@ -12,16 +12,17 @@
 
 class CScanCtrlUnit;
 
+// The scan controller's trigger lines: inputs 0 to 3, outputs 4 to 7.
 enum ETriggerQualifier : int32_t {
-    eNoTrigger = 0,
-    eInTrigger1 = 1,
-    eInTrigger2 = 2,
-    eInTrigger3 = 3,
-    eInTrigger4 = 4,
-    eOutTrigger1 = 5,
-    eOutTrigger2 = 6,
-    eOutTrigger3 = 7,
-    eOutTrigger4 = 8,
+    eNoTrigger = -1,
+    eInTrigger1 = 0,
+    eInTrigger2 = 1,
+    eInTrigger3 = 2,
+    eInTrigger4 = 3,
+    eOutTrigger1 = 4,
+    eOutTrigger2 = 5,
+    eOutTrigger3 = 6,
+    eOutTrigger4 = 7,
 };
 
 class CVirtualScannerSettingsStore {

@@ -53,6 +53,12 @@ void CLogicalDevice::ThrowNoDriver(const wchar_t* unit) const {
                          ->AddParam(GetName()));
 }
 
+void CLogicalDevice::ThrowNotLinked(const wchar_t* unit) const {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, unit, __LINE__)
+                         ->AddParam(GetName()));
+}
+
 void CLogicalDevice::SerializeWithoutFields(CArchive& archive, const wchar_t* unit) {
     if (archive.IsStoring())
         archive << DWORD(0);
@@ -102,8 +108,7 @@ void CLogicalDevice::CheckRange(LONG value, LONG bound1, LONG bound2, const CStr
 }
 
 void CLogicalDevice::CheckRange(double value, double bound1, double bound2, const CString& property) const {
-    // Written so that a NaN value lies in no range.
-    if (!(value >= std::min(bound1, bound2) && value <= std::max(bound1, bound2)))
+    if (!IsInRange(value, bound1, bound2))
         ThrowOutOfRange(value, bound1, bound2, property);
 }
 

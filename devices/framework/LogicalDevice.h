@@ -11,6 +11,8 @@
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
 
+#include <algorithm>
+
 class CFilterSetting;
 class CInstrumentSettingsMask;
 
@@ -45,6 +47,14 @@ public:
     // The linked driver's capability interface I; null without a driver or when it lacks I.
     template <class I> I* GetDriverCapability() const { return dynamic_cast<I*>(GetPhysicalDevice()); }
 
+    // Inclusive, bounds in either order; a NaN lies in no range.
+    static bool IsInRange(double value, double bound1, double bound2) {
+        return value >= std::min(bound1, bound2) && value <= std::max(bound1, bound2);
+    }
+    // The value moved into the range, bounds in either order.
+    static double ClampToRange(double value, double bound1, double bound2) {
+        return std::clamp(value, std::min(bound1, bound2), std::max(bound1, bound2));
+    }
     // Raises 0x20009001 (placeholders: name, property, value, first bound, second bound) unless the
     // value lies between the bounds inclusive, in either order. Integers "%d", reals "%f".
     void CheckRange(LONG value, LONG bound1, LONG bound2, const CString& property) const;
@@ -91,6 +101,44 @@ protected:
             throw CLErrorPtr(error);
         }
     }
+    // The frame of a logical device's DeInitialize: only while marked initialised; with a resolving link
+    // the steps on that driver, then its DeInitialize; then the device's own flag. A CLErrorPtr on the
+    // way (already in the error list) skips the remaining steps and ends it quietly.
+    template <class Steps> void DeInitializeWithDriver(Steps&& steps) {
+        if (!CDevice::IsInitialized())
+            return;
+        try {
+            if (CPhysicalDevice* driver = GetPhysicalDevice()) {
+                steps(*driver);
+                driver->DeInitialize();
+            }
+            CLogicalDevice::DeInitialize();
+        } catch (const CLErrorPtr&) {
+        }
+    }
+    void DeInitializeWithDriver() {
+        DeInitializeWithDriver([](CPhysicalDevice&) {});
+    }
+    // After CheckInitialized(false), the linked driver's capability I; 0x20002009 (source unit) with the
+    // name when the driver does not offer it (the tree file may link such a driver).
+    template <class I> I* CheckedCapability(const wchar_t* unit) const {
+        CheckInitialized(false);
+        return LinkedCapability<I>(unit);
+    }
+    // The same without the initialisation check.
+    template <class I> I* LinkedCapability(const wchar_t* unit) const {
+        I* capability = GetDriverCapability<I>();
+        if (!capability)
+            ThrowNotLinked(unit);
+        return capability;
+    }
+    // 0x20002008 (source unit) with the name unless the driver offers I: the first check of an
+    // Initialize that needs the capability.
+    template <class I> void RequireCapability(CPhysicalDevice& driver, const wchar_t* unit) const {
+        if (!dynamic_cast<I*>(&driver))
+            ThrowNoDriver(unit);
+    }
+    [[noreturn]] void ThrowNotLinked(const wchar_t* unit) const;
     // Version word 0 and the CLogicalDevice part, the whole form of a device without fields of its
     // own; another version raises 0x2000200A (source unit) with the name appended.
     void SerializeWithoutFields(CArchive& archive, const wchar_t* unit);

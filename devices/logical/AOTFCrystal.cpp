@@ -55,15 +55,7 @@ void CAOTFCrystal::Initialize() {
 }
 
 void CAOTFCrystal::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice())
-            driver->DeInitialize();
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    DeInitializeWithDriver();
 }
 
 void CAOTFCrystal::OnDeviceRemoved(CDevice* device) {

@@ -20,10 +20,6 @@ constexpr const wchar_t* kPosition = L"Position";
 constexpr int kReadyQuestions = 300;
 constexpr std::chrono::milliseconds kReadyInterval{10};
 
-bool Between(double value, double a, double b) {
-    return value >= std::min(a, b) && value <= std::max(a, b);
-}
-
 } // namespace
 
 CPinhole::~CPinhole() {
@@ -81,11 +77,11 @@ double CPinhole::GetResolution() const {
 }
 
 bool CPinhole::IsDevInRange(LONG dev) const {
-    return Between(dev, GetDevMin(), GetDevMax());
+    return IsInRange(dev, GetDevMin(), GetDevMax());
 }
 
 bool CPinhole::IsPhysicalInRange(double physical) const {
-    return Between(physical, GetPhysicalMin(), GetPhysicalMax());
+    return IsInRange(physical, GetPhysicalMin(), GetPhysicalMax());
 }
 
 LONG CPinhole::GetPosition() const {
@@ -107,7 +103,7 @@ void CPinhole::SetPosition(LONG dev, bool publish) {
 double CPinhole::DevToPhysical(LONG dev) const {
     const LONG devMin = GetDevMin();
     const LONG devMax = GetDevMax();
-    if (!Between(dev, devMin, devMax))
+    if (!IsInRange(dev, devMin, devMax))
         ThrowOutOfRange(dev, devMin, devMax, kPosition);
     const double divisor = std::abs(double(devMax) - double(devMin));
     if (divisor == 0.0)
@@ -119,7 +115,7 @@ double CPinhole::DevToPhysical(LONG dev) const {
 LONG CPinhole::PhysicalToDev(double physical) const {
     const double min = GetPhysicalMin();
     const double max = GetPhysicalMax();
-    if (!Between(physical, min, max))
+    if (!IsInRange(physical, min, max))
         ThrowOutOfRange(physical, min, max, kPosition);
     const double divisor = std::abs(max - min);
     if (divisor == 0.0)
@@ -149,9 +145,7 @@ LONG CPinhole::AiryToDev(double airy, const CObjective* objective) const {
     const double size = GetAiryDiscSize(objective);
     if (size == -1.0)
         return GetDevMax();
-    const double min = GetPhysicalMin();
-    const double max = GetPhysicalMax();
-    return PhysicalToDev(std::clamp(airy * size, std::min(min, max), std::max(min, max)));
+    return PhysicalToDev(ClampToRange(airy * size, GetPhysicalMin(), GetPhysicalMax()));
 }
 
 void CPinhole::SetMagnification(double magnification) {
@@ -185,16 +179,9 @@ void CPinhole::Initialize() {
 }
 
 void CPinhole::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    m_wait.Interrupt();
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice())
-            driver->DeInitialize();
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    if (CLogicalDevice::IsInitialized())
+        m_wait.Interrupt();
+    DeInitializeWithDriver();
 }
 
 bool CPinhole::LoadFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask) {
@@ -207,9 +194,7 @@ bool CPinhole::LoadFilterSetting(CFilterSetting& setting, const CInstrumentSetti
         if (record.m_csAttribute != kPosition || record.m_Variant.GetAsDouble(value) != VT_R8 ||
             !std::isfinite(value))
             continue;
-        const double min = GetPhysicalMin();
-        const double max = GetPhysicalMax();
-        const LONG position = PhysicalToDev(std::clamp(value, std::min(min, max), std::max(min, max)));
+        const LONG position = PhysicalToDev(ClampToRange(value, GetPhysicalMin(), GetPhysicalMax()));
         if (position != GetPosition()) {
             SetPosition(position, true);
             changed = true;

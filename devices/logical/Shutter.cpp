@@ -69,20 +69,12 @@ void CShutter::Initialize() {
 }
 
 void CShutter::DeInitialize() {
-    if (!CLogicalDevice::IsInitialized())
-        return;
-    try {
-        if (CPhysicalDevice* driver = GetPhysicalDevice()) {
-            if (auto* shutter = dynamic_cast<IDrvStateDevice*>(driver)) {
-                shutter->SetAutoOff();
-                shutter->Close();
-            }
-            driver->DeInitialize();
+    DeInitializeWithDriver([](CPhysicalDevice& driver) {
+        if (auto* shutter = dynamic_cast<IDrvStateDevice*>(&driver)) {
+            shutter->SetAutoOff();
+            shutter->Close();
         }
-        CLogicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    });
 }
 
 void CShutter::GetPhysicalDeviceChoices(VARIANT* choices) {

@@ -56,6 +56,7 @@ public:
     static constexpr int kGroupPmtsGainOffset = 15500;
     static constexpr int kGroupPinhole = 18000;
     static constexpr int kGroupGalvoZoom = 20000;
+    static constexpr int kGroupGalvoPosition = 20001;
     static constexpr int kGroupSpeedPhase = 21000;
     static constexpr int kGroupNoAutoPhaseCalibration = 21001;
     static constexpr int kGroupWelvar = 29000;

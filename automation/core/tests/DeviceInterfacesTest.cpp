@@ -20,11 +20,20 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IAOTFCrystal>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IShutter>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IPinhole>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IFolder>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IFolderObjectives>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IFolderFilters>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IFolderStains>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IFolderHardwareTree>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IScanActuator>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IScanDataSource>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvStateMachineDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);
     EXPECT_EQ(CLComTypeInfoHolder<IPhysicalDevice>().Members().size(), 14u);
+    EXPECT_EQ(CLComTypeInfoHolder<IFolderHardwareTree>().Members().size(), 20u);
+    EXPECT_EQ(CLComTypeInfoHolder<IScanActuator>().Members().size(), 34u);
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The channel sequences of a sequential line-by-line scan, as the scan engine's sequential
+// configurator hands them to the scan data source: per sequence eight detection channel numbers
+// (0 an empty slot) and four AOTF settings, each an AOTF and eight (laser line, intensity) pairs.
+
+#include "platform/wintypes.h"
+
+#include <array>
+#include <vector>
+
+class CAotf;
+
+struct CLineMuxAotf {
+    struct SLine {
+        LONG line = -1;
+        LONG intensity = 0;
+        bool operator==(const SLine&) const = default;
+    };
+
+    // Null when the setting is not used.
+    CAotf* aotf = nullptr;
+    std::array<SLine, 8> lines{};
+
+    bool operator==(const CLineMuxAotf&) const = default;
+};
+
+struct CLineMuxRun {
+    std::array<LONG, 8> channels{};
+    std::array<CLineMuxAotf, 4> aotfs{};
+
+    bool operator==(const CLineMuxRun&) const = default;
+};
+
+using CLineMuxRunArray = std::vector<CLineMuxRun>;
