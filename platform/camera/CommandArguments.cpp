@@ -1,0 +1,21 @@
+#include "platform/camera/CommandArguments.h"
+
+namespace platform::camera {
+
+bool CommandArguments::Fits(int32_t expected) {
+    return m_count == expected || Refuse("wrong number of arguments");
+}
+
+uint16_t CommandArguments::Keyword(int32_t index, KeywordList list, uint16_t defaultIndex) {
+    const std::string keyword(Text(index));
+    const std::string message =
+        m_report == KeywordReport::KeywordOnly ? keyword : "unknown keyword '" + keyword + "'";
+    return LookupKeyword(m_device, list, keyword, defaultIndex, message.c_str());
+}
+
+bool CommandArguments::Refuse(const std::string& reason) {
+    MvReportStatus(m_device, kStatusBadArgument, (m_command + "(), " + reason).c_str());
+    return false;
+}
+
+} // namespace platform::camera
