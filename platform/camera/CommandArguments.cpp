@@ -1,5 +1,8 @@
 #include "platform/camera/CommandArguments.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform::camera {
 
 bool CommandArguments::Fits(int32_t expected) {
@@ -8,8 +11,11 @@ bool CommandArguments::Fits(int32_t expected) {
 
 uint16_t CommandArguments::Keyword(int32_t index, KeywordList list, uint16_t defaultIndex) {
     const std::string keyword(Text(index));
+    std::string upper = keyword;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
     const std::string message =
-        m_report == KeywordReport::KeywordOnly ? keyword : "unknown keyword '" + keyword + "'";
+        m_report == KeywordReport::KeywordOnly ? upper : "unknown keyword '" + keyword + "'";
     return LookupKeyword(m_device, list, keyword, defaultIndex, message.c_str());
 }
 

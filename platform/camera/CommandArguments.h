@@ -16,7 +16,8 @@ namespace platform::camera {
 // An argument of a camera command that cannot be used.
 constexpr uint16_t kStatusBadArgument = 20;
 
-// The text an unknown keyword leaves as the status message: a sentence naming it, or the keyword alone.
+// The text an unknown keyword leaves as the status message: a sentence naming it, or the keyword alone
+// in capitals.
 enum class KeywordReport { Described, KeywordOnly };
 
 class CommandArguments {

@@ -1,14 +1,17 @@
 #include "platform/camera/UnitConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform::camera {
 namespace {
 
 uint32_t Rounded(double value, Rounding rounding) {
-    return uint32_t(std::min(value + (rounding == Rounding::Nearest ? 0.5 : 0.0),
-                             double(std::numeric_limits<uint32_t>::max())));
+    const double rounded = rounding == Rounding::Nearest ? value + 0.5
+                           : rounding == Rounding::Up    ? std::ceil(value)
+                                                         : value;
+    return uint32_t(std::min(rounded, double(std::numeric_limits<uint32_t>::max())));
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 
 namespace platform::camera {
 
-enum class Rounding { Nearest, TowardZero };
+// Up gives the smallest time that converts back to at least the count.
+enum class Rounding { Nearest, TowardZero, Up };
 
 uint32_t CountToTime(uint32_t count, uint32_t rate, Rounding rounding);
 uint32_t TimeToCount(uint32_t time, uint32_t rate, Rounding rounding);
