@@ -167,17 +167,14 @@ int32_t DefCamAcquireSetup(MvDevice* device, int32_t count, const MvArgument* ar
 int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arguments) {
     DefinitionCall call("DefCamAnalogParam", device, count, arguments);
     CameraDefinition* definition = call.Definition(6);
-    uint16_t gain = 0, low = 0, high = 0;
-    int32_t offset = 0;
-    if (!definition || !call.Number(2, gain) ||
-        !call.Number(3, offset, std::numeric_limits<int32_t>::min()) || !call.Number(4, low) ||
-        !call.Number(5, high))
+    AnalogParameters analog;
+    if (!definition || !ReadAnalogParameters(call, analog))
         return 0;
-    definition->chrominanceFilter = call.Keyword(1, kChrominanceFilters, 0);
-    definition->gain[0] = gain;
-    definition->offset[0] = offset;
-    definition->lowReference[0] = low;
-    definition->highReference[0] = high;
+    definition->chrominanceFilter = analog.chrominanceFilter;
+    definition->gain[0] = analog.gain;
+    definition->offset[0] = analog.offset;
+    definition->lowReference[0] = analog.lowReference;
+    definition->highReference[0] = analog.highReference;
     return 0;
 }
 

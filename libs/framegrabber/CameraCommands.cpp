@@ -131,19 +131,17 @@ int32_t DefAcquire(MvDevice* device, int32_t count, const MvArgument* arguments)
 
 int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arguments) {
     CommandCall call("DefCamAnalogParam", device, count, arguments);
-    uint16_t gain = 0, low = 0, high = 0;
-    int32_t offset = 0;
+    AnalogParameters analog;
     if (!call.Fits(6))
         return 0;
     CameraRecord* camera = call.Camera();
-    if (!camera || !call.Number(2, gain) || !call.Number(3, offset, std::numeric_limits<int32_t>::min()) ||
-        !call.Number(4, low) || !call.Number(5, high))
+    if (!camera || !ReadAnalogParameters(call, analog))
         return 0;
-    camera->chrominanceFilter = call.Keyword(1, kChrominanceFilters, 0);
-    camera->gain[0] = gain;
-    camera->offset[0] = offset;
-    camera->lowReference[0] = low;
-    camera->highReference[0] = high;
+    camera->chrominanceFilter = analog.chrominanceFilter;
+    camera->gain[0] = analog.gain;
+    camera->offset[0] = analog.offset;
+    camera->lowReference[0] = analog.lowReference;
+    camera->highReference[0] = analog.highReference;
     return 0;
 }
 

@@ -24,4 +24,13 @@ bool CommandArguments::Refuse(const std::string& reason) {
     return false;
 }
 
+bool ReadAnalogParameters(CommandArguments& call, AnalogParameters& parameters) {
+    if (!call.Number(2, parameters.gain) ||
+        !call.Number(3, parameters.offset, std::numeric_limits<int32_t>::min()) ||
+        !call.Number(4, parameters.lowReference) || !call.Number(5, parameters.highReference))
+        return false;
+    parameters.chrominanceFilter = call.Keyword(1, kChrominanceFilters, 0);
+    return true;
+}
+
 } // namespace platform::camera

@@ -57,6 +57,18 @@ private:
     KeywordReport m_report;
 };
 
+// The analog values of channel 0 that "DefCamAnalogParam" gives after the camera's name.
+struct AnalogParameters {
+    uint16_t chrominanceFilter = 0;
+    uint16_t gain = 0;
+    int32_t offset = 0;         // mV
+    uint16_t lowReference = 0;  // mV
+    uint16_t highReference = 0; // mV
+};
+
+// Reads arguments 1 to 5 (the filter a keyword, AC when unknown); false when a number cannot be used.
+bool ReadAnalogParameters(CommandArguments& call, AnalogParameters& parameters);
+
 // The interpreter is the board library's code: nothing thrown may unwind through it.
 template <MvUserFunction command>
 int32_t Guarded(MvDevice* device, int32_t count, const MvArgument* arguments) noexcept {

@@ -2,10 +2,10 @@
 
 #include "platform/PluginLibrary.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/MappedLibraries.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace peripherals::testing {
@@ -24,13 +24,7 @@ int32_t CallWithDefaults(CLStep4& binding, int32_t (CLStep4::*member)(Arguments.
     return (binding.*member)(Arguments{}...);
 }
 
-bool IsMapped(const std::string& fileName) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.ends_with("/" + fileName))
-            return true;
-    return false;
-}
+using platform::testing::IsMapped;
 
 // The stand-in's test face, through a load of its own of that build.
 class LStep4Test : public platform::testing::HermeticTest {
