@@ -170,11 +170,7 @@ int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arg
     AnalogParameters analog;
     if (!definition || !ReadAnalogParameters(call, analog))
         return 0;
-    definition->chrominanceFilter = analog.chrominanceFilter;
-    definition->gain[0] = analog.gain;
-    definition->offset[0] = analog.offset;
-    definition->lowReference[0] = analog.lowReference;
-    definition->highReference[0] = analog.highReference;
+    StoreAnalogParameters(analog, *definition);
     return 0;
 }
 

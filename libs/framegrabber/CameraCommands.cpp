@@ -137,11 +137,7 @@ int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arg
     CameraRecord* camera = call.Camera();
     if (!camera || !ReadAnalogParameters(call, analog))
         return 0;
-    camera->chrominanceFilter = analog.chrominanceFilter;
-    camera->gain[0] = analog.gain;
-    camera->offset[0] = analog.offset;
-    camera->lowReference[0] = analog.lowReference;
-    camera->highReference[0] = analog.highReference;
+    StoreAnalogParameters(analog, *camera);
     return 0;
 }
 

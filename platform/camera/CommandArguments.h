@@ -69,6 +69,15 @@ struct AnalogParameters {
 // Reads arguments 1 to 5 (the filter a keyword, AC when unknown); false when a number cannot be used.
 bool ReadAnalogParameters(CommandArguments& call, AnalogParameters& parameters);
 
+// Stores them as the filter and channel 0's values of a camera record.
+template <typename Camera> void StoreAnalogParameters(const AnalogParameters& parameters, Camera& camera) {
+    camera.chrominanceFilter = parameters.chrominanceFilter;
+    camera.gain[0] = parameters.gain;
+    camera.offset[0] = parameters.offset;
+    camera.lowReference[0] = parameters.lowReference;
+    camera.highReference[0] = parameters.highReference;
+}
+
 // The interpreter is the board library's code: nothing thrown may unwind through it.
 template <MvUserFunction command>
 int32_t Guarded(MvDevice* device, int32_t count, const MvArgument* arguments) noexcept {
