@@ -1,9 +1,10 @@
 #include "libs/framegrabber/CameraCommands.h"
 
-#include "libs/framegrabber/CameraKeywords.h"
 #include "libs/framegrabber/CameraSelection.h"
 #include "libs/framegrabber/DeviceStatus.h"
-#include "libs/framegrabber/UnitConversion.h"
+#include "platform/camera/CameraKeywords.h"
+#include "platform/camera/CommandArguments.h"
+#include "platform/camera/UnitConversion.h"
 
 #include <limits>
 #include <string>
@@ -11,41 +12,17 @@
 namespace pellix {
 namespace {
 
+using namespace platform::camera;
+
 CameraTable*& ActiveTable() {
     static CameraTable* table = nullptr;
     return table;
 }
 
-// One call of a command: its arguments, the first of which names the camera.
-class CommandCall {
+// One call of a command, whose first argument names the camera.
+class CommandCall : public CommandArguments {
 public:
-    CommandCall(const char* command, MvDevice* device, int32_t count, const MvArgument* arguments)
-        : m_command(command), m_device(*device), m_count(count), m_arguments(arguments) {}
-
-    MvDevice& Device() { return m_device; }
-
-    // True when the call has exactly that many arguments; otherwise sets status 20.
-    bool Fits(int32_t expected) {
-        if (m_count == expected)
-            return true;
-        return Refuse("wrong number of arguments");
-    }
-    std::string_view Text(int32_t index) const { return m_arguments[index].text; }
-
-    // The numeric argument when it lies in the range of T (from minimum); otherwise sets status 20.
-    template <typename T>
-    bool Number(int32_t index, T& value, int64_t minimum = 0,
-                int64_t maximum = std::numeric_limits<T>::max()) {
-        const MvArgument& argument = m_arguments[index];
-        if (!argument.isNumber || argument.number < minimum || argument.number > maximum)
-            return Refuse("'" + std::string(argument.text) + "' is not a number from " +
-                          std::to_string(minimum) + " to " + std::to_string(maximum));
-        value = T(argument.number);
-        return true;
-    }
-    uint16_t Keyword(int32_t index, KeywordList list, uint16_t defaultIndex) {
-        return LookupKeyword(m_device, list, Text(index), defaultIndex);
-    }
+    using CommandArguments::CommandArguments;
 
     // The camera the first argument names, null when the table has none of that name.
     CameraRecord* Camera() const { return ActiveTable() ? ActiveTable()->Find(Text(0)) : nullptr; }
@@ -54,17 +31,6 @@ public:
         CameraRecord* camera = Camera();
         return camera || !ActiveTable() ? camera : ActiveTable()->NextUnused();
     }
-
-    bool Refuse(const std::string& reason) {
-        MvReportStatus(m_device, kStatusBadArgument, (m_command + "(), " + reason).c_str());
-        return false;
-    }
-
-private:
-    std::string m_command;
-    MvDevice& m_device;
-    int32_t m_count;
-    const MvArgument* m_arguments;
 };
 
 constexpr uint32_t kMaxWindowValue = uint32_t(std::numeric_limits<int32_t>::max());
@@ -165,19 +131,13 @@ int32_t DefAcquire(MvDevice* device, int32_t count, const MvArgument* arguments)
 
 int32_t DefCamAnalogParam(MvDevice* device, int32_t count, const MvArgument* arguments) {
     CommandCall call("DefCamAnalogParam", device, count, arguments);
-    uint16_t gain = 0, low = 0, high = 0;
-    int32_t offset = 0;
+    AnalogParameters analog;
     if (!call.Fits(6))
         return 0;
     CameraRecord* camera = call.Camera();
-    if (!camera || !call.Number(2, gain) || !call.Number(3, offset, std::numeric_limits<int32_t>::min()) ||
-        !call.Number(4, low) || !call.Number(5, high))
+    if (!camera || !ReadAnalogParameters(call, analog))
         return 0;
-    camera->chrominanceFilter = call.Keyword(1, kChrominanceFilters, 0);
-    camera->gain[0] = gain;
-    camera->offset[0] = offset;
-    camera->lowReference[0] = low;
-    camera->highReference[0] = high;
+    StoreAnalogParameters(analog, *camera);
     return 0;
 }
 
@@ -216,12 +176,13 @@ int32_t DefUnit(MvDevice* device, int32_t count, const MvArgument* arguments) {
     const bool wasTime = camera->*command.unit == kUnitTime;
     if (wasTime != (unit == kUnitTime)) {
         const auto convert = wasTime ? TimeToCount : CountToTime;
+        const Rounding rounding = Rounding::Nearest;
         for (CameraWindow CameraRecord::*member : command.windows) {
             if (!member)
                 continue;
             CameraWindow& window = camera->*member;
-            window = {convert(window.start, camera->*command.rate),
-                      convert(window.length, camera->*command.rate)};
+            window = {convert(window.start, camera->*command.rate, rounding),
+                      convert(window.length, camera->*command.rate, rounding)};
         }
     }
     camera->*command.unit = unit;
@@ -292,17 +253,6 @@ int32_t DefPropDialog(MvDevice* device, int32_t count, const MvArgument* argumen
         camera->propertyDialog[1] = call.Text(2);
     }
     return 0;
-}
-
-// The interpreter is the board library's code: nothing thrown may unwind through it.
-template <MvUserFunction command>
-int32_t Guarded(MvDevice* device, int32_t count, const MvArgument* arguments) noexcept {
-    try {
-        return command(device, count, arguments);
-    } catch (...) {
-        MvReportStatus(*device, kStatusBadArgument, "camera command failed: out of memory");
-        return -1;
-    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "libs/framegrabber/CameraPrintout.h"
 
-#include "libs/framegrabber/CameraKeywords.h"
-#include "libs/framegrabber/UnitConversion.h"
+#include "platform/camera/CameraKeywords.h"
+#include "platform/camera/UnitConversion.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -10,6 +10,8 @@
 
 namespace pellix {
 namespace {
+
+using namespace platform::camera;
 
 // Integers only: the C library's formatting of them does not depend on the locale.
 __attribute__((format(printf, 2, 3))) void PrintLine(const PrintFunction& print, const char* format, ...) {
@@ -34,7 +36,8 @@ struct BothUnits {
 BothUnits InBothUnits(uint32_t value, bool inTime, uint32_t rate) {
     if (rate == 0)
         return {inTime ? 0 : value, inTime ? value : 0};
-    return inTime ? BothUnits{TimeToCount(value, rate), value} : BothUnits{value, CountToTime(value, rate)};
+    return inTime ? BothUnits{TimeToCount(value, rate, Rounding::Nearest), value}
+                  : BothUnits{value, CountToTime(value, rate, Rounding::Nearest)};
 }
 
 void PrintWindow(const PrintFunction& print, const char* format, const CameraWindow& window, bool inTime,

@@ -1,12 +1,14 @@
 #include "libs/framegrabber/CameraSelection.h"
 
 #include "libs/framegrabber/DeviceStatus.h"
-#include "libs/framegrabber/UnitConversion.h"
+#include "platform/camera/UnitConversion.h"
 
 #include <string>
 
 namespace pellix {
 namespace {
+
+using namespace platform::camera;
 
 constexpr uint8_t kBoardIdBase = 64;
 constexpr uint8_t kBoardWithoutClock = 96;
@@ -35,7 +37,8 @@ struct CountedWindows {
 CameraWindow InCounts(const CameraWindow& window, bool inTime, uint32_t rate) {
     if (!inTime)
         return window;
-    return {TimeToCount(window.start, rate), TimeToCount(window.length, rate)};
+    return {TimeToCount(window.start, rate, Rounding::Nearest),
+            TimeToCount(window.length, rate, Rounding::Nearest)};
 }
 
 CountedWindows CountWindows(const CameraRecord& camera) {

@@ -1,9 +1,11 @@
 #include "libs/framegrabber/CameraRecord.h"
 
-#include "libs/framegrabber/CameraKeywords.h"
+#include "platform/camera/CameraKeywords.h"
 
 namespace pellix {
 namespace {
+
+using namespace platform::camera;
 
 // The windows of a template: line, clamp, zero, field gate and frame.
 struct TemplateWindows {

@@ -1,12 +1,13 @@
 #pragma once
 // Status numbers that the wrapper itself sets in the device's status word.
 
+#include "platform/camera/CommandArguments.h"
+
 #include <cstdint>
 
 namespace pellix {
 
-// An argument of a camera command that cannot be used.
-constexpr uint16_t kStatusBadArgument = 20;
+using platform::camera::kStatusBadArgument;
 // "SelCamera" of a camera that is not defined.
 constexpr uint16_t kStatusUnknownCamera = 16440;
 // What the board reports when a filter or gain does not apply; the wrapper clears it.

@@ -56,6 +56,35 @@ constexpr uint32_t kMvControlInterlaced = 0x1;
 constexpr uint32_t kMvControlSwapFields = 0x2;
 constexpr uint32_t kMvControlProgressive = 0x4;
 
+// The grabber module's settings record: how the fields of a frame lie in frame memory.
+struct MvGrabberSettings {
+    // The start mode in the two low bits.
+    uint32_t mode;
+    uint16_t fields;
+    uint16_t bytesPerPixel;
+    // Offsets of the two fields in frame memory.
+    uint32_t fieldStart[2];
+    // Bytes from one line of a field to the next.
+    uint32_t lineLength[2];
+    uint16_t fieldWidth[2];
+    uint16_t fieldHeight[2];
+    uint16_t verticalStart;
+    uint16_t verticalStep;
+    uint16_t reserved[2][2];
+};
+
+// The grabber module's initialisation that the record's initGrabber runs; 0 on success.
+using MvGrabberInit = int32_t (*)(MvDevice* device);
+
+// Timing-window axes: 0 the pixels of a line, 1 the lines of a frame.
+constexpr int32_t kMvHorizontalAxis = 0;
+constexpr int32_t kMvVerticalAxis = 1;
+
+// Board queries: the acquisition state, the line being acquired (low 12 bits), whether the board is busy.
+constexpr int32_t kMvQueryAcquisitionState = 2;
+constexpr int32_t kMvQueryCurrentLine = 3;
+constexpr int32_t kMvQueryBusy = 11;
+
 struct MvDevice {
     uint16_t status;
     // A buffer of kMvMessageBytes bytes owned by the board: the text of the status.
@@ -80,6 +109,20 @@ struct MvDevice {
     void (*setClockSource)(MvDevice* device, uint32_t source);
     void (*setClockFrequency)(MvDevice* device, double megahertz);
     void (*setHorizontalFrequency)(MvDevice* device, uint32_t hertz);
+
+    // The bus address of the board's frame memory.
+    uint32_t frameMemoryBase;
+    int32_t (*initGrabber)(MvDevice* device, const char* configuration, int32_t argument1, int32_t argument2,
+                           MvGrabberInit init);
+    int32_t (*readGrabberSettings)(MvDevice* device, MvGrabberSettings* settings);
+    int32_t (*writeGrabberSettings)(MvDevice* device, const MvGrabberSettings* settings);
+    // A window of the axis from start to end; kind is the mask of the signals it drives.
+    void (*setTimingWindow)(MvDevice* device, int32_t axis, uint32_t start, uint32_t end, uint32_t step,
+                            uint32_t kind, int32_t enable);
+    // The 32-bit digital I/O word and the direction word of its lines.
+    uint32_t (*readDigitalIO)(MvDevice* device);
+    int32_t (*writeDigitalIO)(MvDevice* device, uint32_t word);
+    int32_t (*setDigitalDirection)(MvDevice* device, uint32_t direction);
 };
 
 // One argument of an interpreter command: the text as written (quotes removed), and its value when it

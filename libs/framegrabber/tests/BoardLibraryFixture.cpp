@@ -77,12 +77,4 @@ MvAddUserFunctionFunction BoardLibraryFixture::AddUserFunction() {
     return Library().Find<MvAddUserFunctionFunction>("mvAddUserFunction");
 }
 
-bool IsMapped(const std::string& fileName) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.ends_with("/" + fileName))
-            return true;
-    return false;
-}
-
 } // namespace pellix::testing

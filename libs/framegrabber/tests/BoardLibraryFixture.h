@@ -6,6 +6,7 @@
 #include "platform/plugins/BoardLibraryInterface.h"
 #include "platform/plugins/mvpci32/SimulatedBoardControl.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/MappedLibraries.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,7 +44,6 @@ private:
     MvDevice* m_openedHere = nullptr;
 };
 
-// True when a library of that file name is mapped into the process.
-bool IsMapped(const std::string& fileName);
+using platform::testing::IsMapped;
 
 } // namespace pellix::testing

@@ -54,6 +54,11 @@ MV_EXPORT int32_t pcibLibInit(MvDevice* device) {
     return 0;
 }
 
+// The grabber module has nothing to set up beyond what the board read from its INI file.
+MV_EXPORT int32_t pcigmLibInit(MvDevice* device) {
+    return SimulatedBoard::Of(device) ? 0 : -1;
+}
+
 MV_EXPORT MvDevice* mvOpenDevice(const char* /*name*/, const char* iniFile, int32_t /*flags*/,
                                  uint16_t* status, MvBoardInit init) try {
     uint16_t ignored = 0;
@@ -133,5 +138,14 @@ MV_EXPORT void mvSimClearLog() {
 MV_EXPORT void mvSimSetEntryStatus(const char* entry, uint16_t status) {
     if (OpenBoard() && entry)
         OpenBoard()->SetEntryStatus(entry, status);
+}
+
+MV_EXPORT void mvSimSetQueryResult(int32_t selector, int32_t value) {
+    if (OpenBoard())
+        OpenBoard()->SetQueryResult(selector, value);
+}
+
+MV_EXPORT MvGrabberSettings* mvSimGrabberSettings() {
+    return OpenBoard() ? &OpenBoard()->GrabberSettings() : nullptr;
 }
 }

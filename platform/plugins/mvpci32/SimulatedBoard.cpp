@@ -11,8 +11,6 @@ namespace {
 // Bounds the frame memory a setting can ask for.
 constexpr uint32_t kMaxPitch = 16384;
 constexpr uint32_t kMaxLines = 4096;
-// The query selector of the acquisition state.
-constexpr int32_t kQueryAcquisitionState = 2;
 
 std::string ProfileText(const std::filesystem::path& file, const wchar_t* key, const wchar_t* defaultValue) {
     CString value;
@@ -42,6 +40,18 @@ SimulatedBoard::SimulatedBoard(const std::filesystem::path& iniFile)
     CopyText(m_info.serial, sizeof m_info.serial, ProfileText(iniFile, L"Serial", L"SIM00001"));
     CopyText(m_info.revision, sizeof m_info.revision, ProfileText(iniFile, L"Revision", L"1.0"));
     m_memory.resize(size_t(m_pitch) * std::clamp(ProfileNumber(iniFile, L"Lines", 1024), 1u, kMaxLines));
+    m_device.frameMemoryBase = ProfileNumber(iniFile, L"MemoryBase", 0);
+    m_settings.fields = 2;
+    m_settings.bytesPerPixel = uint16_t(std::max(ProfileNumber(iniFile, L"BytesPerPixel", 1), 1u));
+    for (int field = 0; field < 2; ++field) {
+        const std::wstring digit = std::to_wstring(field);
+        m_settings.fieldStart[field] = ProfileNumber(iniFile, (L"FieldStart" + digit).c_str(), 0);
+        m_settings.lineLength[field] =
+            ProfileNumber(iniFile, (L"LineLength" + digit).c_str(), int32_t(m_pitch));
+        m_settings.fieldWidth[field] = uint16_t(ProfileNumber(iniFile, (L"FieldWidth" + digit).c_str(), 768));
+        m_settings.fieldHeight[field] =
+            uint16_t(ProfileNumber(iniFile, (L"FieldHeight" + digit).c_str(), 288));
+    }
     const std::string cameraFile = ProfileText(iniFile, L"CameraFile", L"");
     if (!cameraFile.empty())
         m_cameraFile = iniFile.parent_path() / cameraFile;
@@ -65,6 +75,13 @@ void SimulatedBoard::InstallEntryPoints() {
     m_device.setClockSource = SetClockSource;
     m_device.setClockFrequency = SetClockFrequency;
     m_device.setHorizontalFrequency = SetHorizontalFrequency;
+    m_device.initGrabber = InitGrabber;
+    m_device.readGrabberSettings = ReadGrabberSettings;
+    m_device.writeGrabberSettings = WriteGrabberSettings;
+    m_device.setTimingWindow = SetTimingWindow;
+    m_device.readDigitalIO = ReadDigitalIO;
+    m_device.writeDigitalIO = WriteDigitalIO;
+    m_device.setDigitalDirection = SetDigitalDirection;
 }
 
 void SimulatedBoard::SetEntryStatus(const std::string& entry, uint16_t status) {
@@ -108,7 +125,11 @@ int32_t SimulatedBoard::GetMemory(MvDevice* device, MvMemoryDescriptor* memory) 
 
 int32_t SimulatedBoard::Query(MvDevice* device, int32_t selector, int32_t, int32_t) {
     SimulatedBoard* board = Of(device);
-    return board && selector == kQueryAcquisitionState && board->m_acquiring ? 1 : 0;
+    if (!board)
+        return 0;
+    if (const auto result = board->m_queryResults.find(selector); result != board->m_queryResults.end())
+        return result->second;
+    return selector == kMvQueryAcquisitionState && board->m_acquiring ? 1 : 0;
 }
 
 void SimulatedBoard::WriteRegister(MvDevice* device, int32_t bank, int32_t reg, uint32_t value) {
@@ -192,4 +213,61 @@ void SimulatedBoard::SetClockFrequency(MvDevice* device, double megahertz) {
 void SimulatedBoard::SetHorizontalFrequency(MvDevice* device, uint32_t hertz) {
     if (SimulatedBoard* board = Of(device))
         board->Record("setHorizontalFrequency", std::to_string(hertz));
+}
+
+int32_t SimulatedBoard::InitGrabber(MvDevice* device, const char* configuration, int32_t argument1,
+                                    int32_t argument2, MvGrabberInit init) {
+    SimulatedBoard* board = Of(device);
+    if (!board || !init)
+        return -1;
+    board->Record("initGrabber", std::string(configuration ? configuration : "") + " " +
+                                     std::to_string(argument1) + " " + std::to_string(argument2));
+    return init(device);
+}
+
+int32_t SimulatedBoard::ReadGrabberSettings(MvDevice* device, MvGrabberSettings* settings) {
+    SimulatedBoard* board = Of(device);
+    if (!board || !settings)
+        return -1;
+    *settings = board->m_settings;
+    return 0;
+}
+
+int32_t SimulatedBoard::WriteGrabberSettings(MvDevice* device, const MvGrabberSettings* settings) {
+    SimulatedBoard* board = Of(device);
+    if (!board || !settings)
+        return -1;
+    board->m_settings = *settings;
+    board->Record("writeGrabberSettings");
+    return 0;
+}
+
+void SimulatedBoard::SetTimingWindow(MvDevice* device, int32_t axis, uint32_t start, uint32_t end,
+                                     uint32_t step, uint32_t kind, int32_t enable) {
+    if (SimulatedBoard* board = Of(device))
+        board->Record("setTimingWindow", std::to_string(axis) + " " + std::to_string(start) + " " +
+                                             std::to_string(end) + " " + std::to_string(step) + " " +
+                                             std::to_string(kind) + " " + std::to_string(enable));
+}
+
+uint32_t SimulatedBoard::ReadDigitalIO(MvDevice* device) {
+    SimulatedBoard* board = Of(device);
+    return board ? board->m_digitalIO : 0;
+}
+
+int32_t SimulatedBoard::WriteDigitalIO(MvDevice* device, uint32_t word) {
+    SimulatedBoard* board = Of(device);
+    if (!board)
+        return -1;
+    board->m_digitalIO = word;
+    board->Record("writeDigitalIO", std::to_string(word));
+    return 0;
+}
+
+int32_t SimulatedBoard::SetDigitalDirection(MvDevice* device, uint32_t direction) {
+    SimulatedBoard* board = Of(device);
+    if (!board)
+        return -1;
+    board->Record("setDigitalDirection", std::to_string(direction));
+    return 0;
 }

@@ -5,7 +5,9 @@
 //
 // [Board] keys: BoardId (64), ControlBlock (0), Serial, Revision, Pitch (4096 bytes), Lines (1024),
 // OpenStatus and OpenMessage (the status the open reports), CameraFile (run through the interpreter at
-// the open; a relative path is taken from the INI file's folder).
+// the open; a relative path is taken from the INI file's folder), MemoryBase (the frame memory's bus
+// address), and the grabber settings: FieldStart0/1, LineLength0/1 (the pitch), FieldWidth0/1 (768),
+// FieldHeight0/1 (288), BytesPerPixel (1).
 
 #include "platform/plugins/BoardLibraryInterface.h"
 
@@ -30,6 +32,9 @@ public:
     const std::string& Log() const { return m_log; }
     void ClearLog() { m_log.clear(); }
     void SetEntryStatus(const std::string& entry, uint16_t status);
+    // From now on the query of that selector answers the value.
+    void SetQueryResult(int32_t selector, int32_t value) { m_queryResults[selector] = value; }
+    MvGrabberSettings& GrabberSettings() { return m_settings; }
 
     // The board behind the device record, null for any other record.
     static SimulatedBoard* Of(MvDevice* device);
@@ -57,6 +62,15 @@ private:
     static void SetClockSource(MvDevice* device, uint32_t source);
     static void SetClockFrequency(MvDevice* device, double megahertz);
     static void SetHorizontalFrequency(MvDevice* device, uint32_t hertz);
+    static int32_t InitGrabber(MvDevice* device, const char* configuration, int32_t argument1,
+                               int32_t argument2, MvGrabberInit init);
+    static int32_t ReadGrabberSettings(MvDevice* device, MvGrabberSettings* settings);
+    static int32_t WriteGrabberSettings(MvDevice* device, const MvGrabberSettings* settings);
+    static void SetTimingWindow(MvDevice* device, int32_t axis, uint32_t start, uint32_t end, uint32_t step,
+                                uint32_t kind, int32_t enable);
+    static uint32_t ReadDigitalIO(MvDevice* device);
+    static int32_t WriteDigitalIO(MvDevice* device, uint32_t word);
+    static int32_t SetDigitalDirection(MvDevice* device, uint32_t direction);
 
     MvDevice m_device{};
     char m_message[kMvMessageBytes] = {};
@@ -67,6 +81,9 @@ private:
     uint32_t m_pitch;
     uint32_t m_control;
     bool m_acquiring = false;
+    MvGrabberSettings m_settings{};
+    uint32_t m_digitalIO = 0;
+    std::map<int32_t, int32_t> m_queryResults;
     std::string m_log;
     std::map<std::string, uint16_t> m_entryStatus;
 };

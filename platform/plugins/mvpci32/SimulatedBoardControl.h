@@ -12,4 +12,8 @@ using MvSimLogFunction = const char* (*)();
 using MvSimClearLogFunction = void (*)();
 // From now on the named entry point ("setGain") sets that status number when it is called; 0 ends it.
 using MvSimSetEntryStatusFunction = void (*)(const char* entry, uint16_t status);
+// From now on the board query of that selector answers the value.
+using MvSimSetQueryResultFunction = void (*)(int32_t selector, int32_t value);
+// The grabber settings of the open device, null when none.
+using MvSimGrabberSettingsFunction = MvGrabberSettings* (*)();
 }

@@ -1,21 +1,22 @@
-#include "libs/framegrabber/CameraKeywords.h"
+#include "platform/camera/CameraKeywords.h"
 
-#include "libs/framegrabber/DeviceStatus.h"
+#include "platform/camera/CommandArguments.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-namespace pellix {
+namespace platform::camera {
 
-uint16_t LookupKeyword(MvDevice& device, KeywordList list, std::string_view keyword, uint16_t defaultIndex) {
+uint16_t LookupKeyword(MvDevice& device, KeywordList list, std::string_view keyword, uint16_t defaultIndex,
+                       const char* message) {
     std::string upper(keyword);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
     const auto found = std::find(list.begin(), list.end(), upper);
     if (found != list.end())
         return uint16_t(found - list.begin());
-    MvReportStatus(device, kStatusBadArgument, ("unknown keyword '" + std::string(keyword) + "'").c_str());
+    MvReportStatus(device, kStatusBadArgument, message);
     return defaultIndex;
 }
 
@@ -23,4 +24,4 @@ std::string_view KeywordAt(KeywordList list, uint16_t index) {
     return index < list.size() ? list[index] : std::string_view();
 }
 
-} // namespace pellix
+} // namespace platform::camera

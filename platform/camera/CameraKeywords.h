@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace pellix {
+namespace platform::camera {
 
 using KeywordList = std::span<const std::string_view>;
 
@@ -32,10 +32,11 @@ inline constexpr std::array<std::string_view, 4> kCameraKinds = {"ANALOG", "DIGI
                                                                  "DIGITAL_LINESCAN"};
 
 // The position of the keyword (letter case ignored) in the list; an unknown keyword gives the default
-// and sets status 20 unless a status is pending.
-uint16_t LookupKeyword(MvDevice& device, KeywordList list, std::string_view keyword, uint16_t defaultIndex);
+// and sets status 20 with that message unless a status is pending.
+uint16_t LookupKeyword(MvDevice& device, KeywordList list, std::string_view keyword, uint16_t defaultIndex,
+                       const char* message);
 
 // The keyword at that position, empty for a value beyond the list.
 std::string_view KeywordAt(KeywordList list, uint16_t index);
 
-} // namespace pellix
+} // namespace platform::camera
