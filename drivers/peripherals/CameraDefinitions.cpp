@@ -1,8 +1,8 @@
 #include "drivers/peripherals/CameraDefinitions.h"
 
-#include "platform/camera/CameraKeywords.h"
-#include "platform/camera/CommandArguments.h"
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/CommandArguments.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "drivers/peripherals/CameraDefinitions.h"
 #include "platform/PluginLibrary.h"
 #include "platform/Utf.h"
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,9 +2,9 @@
 
 #include "libs/framegrabber/CameraSelection.h"
 #include "libs/framegrabber/DeviceStatus.h"
-#include "platform/camera/CameraKeywords.h"
-#include "platform/camera/CommandArguments.h"
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/CommandArguments.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <limits>
 #include <string>

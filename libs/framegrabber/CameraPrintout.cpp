@@ -1,7 +1,7 @@
 #include "libs/framegrabber/CameraPrintout.h"
 
-#include "platform/camera/CameraKeywords.h"
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <cinttypes>
 #include <cstdarg>

@@ -1,7 +1,7 @@
 #include "libs/framegrabber/CameraSelection.h"
 
 #include "libs/framegrabber/DeviceStatus.h"
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <string>
 

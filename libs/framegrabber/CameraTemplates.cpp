@@ -1,6 +1,6 @@
 #include "libs/framegrabber/CameraRecord.h"
 
-#include "platform/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
 
 namespace pellix {
 namespace {

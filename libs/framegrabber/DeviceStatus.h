@@ -1,7 +1,7 @@
 #pragma once
 // Status numbers that the wrapper itself sets in the device's status word.
 
-#include "platform/camera/CommandArguments.h"
+#include "libs/framegrabber/camera/CommandArguments.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/camera/UnitConversion.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <algorithm>
 #include <cmath>

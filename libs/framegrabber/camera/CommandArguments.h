@@ -3,7 +3,7 @@
 // an argument that cannot be used sets status 20 (unless a status is pending) and the caller changes
 // nothing.
 
-#include "platform/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
 #include "platform/plugins/BoardLibraryInterface.h"
 
 #include <cstdint>

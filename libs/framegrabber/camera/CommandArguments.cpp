@@ -1,4 +1,4 @@
-#include "platform/camera/CommandArguments.h"
+#include "libs/framegrabber/camera/CommandArguments.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "platform/camera/CameraKeywords.h"
+#include "libs/framegrabber/camera/CameraKeywords.h"
 
-#include "platform/camera/CommandArguments.h"
+#include "libs/framegrabber/camera/CommandArguments.h"
 
 #include <algorithm>
 #include <cctype>
