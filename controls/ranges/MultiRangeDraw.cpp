@@ -1,32 +1,19 @@
 #include "controls/ranges/MultiRangeDraw.h"
 
 #include "controls/ranges/MultiRangeCtrl.h"
+#include "controls/ranges/RangeTexts.h"
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/RectHelpers.h"
-#include "platform/Utf.h"
 #include "platform/dc/WindowHandles.h"
 
 #include <QWidget>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-// The number when the whole text is a decimal integer.
-bool ParseInteger(const std::wstring& text, int32_t& value) {
-    const std::string narrow = platform::WideToUtf8(text);
-    const char* end = narrow.data() + narrow.size();
-    int32_t parsed = 0;
-    const auto [stop, error] = std::from_chars(narrow.data(), end, parsed);
-    if (narrow.empty() || error != std::errc() || stop != end)
-        return false;
-    value = parsed;
-    return true;
-}
 
 void Line(CDC& dc, COLORREF color, LONG x0, LONG y0, LONG x1, LONG y1) {
     dc.SelectPen(LogPen{PS_SOLID, 1, color});
@@ -288,8 +275,8 @@ void CLMultiRangeDraw::EditRange(CLRange& range, const RECT& screenRect) {
         return;
     int32_t begin = range.m_begin;
     int32_t end = range.m_end;
-    ParseInteger(m_dialog->GetBeginText(), begin);
-    ParseInteger(m_dialog->GetEndText(), end);
+    ParseWholeInteger(m_dialog->GetBeginText(), begin);
+    ParseWholeInteger(m_dialog->GetEndText(), end);
     begin = std::max({begin, LowerBound(range), range.m_lowerLimit});
     end = std::min({end, UpperBound(range), range.m_upperLimit});
     if (end - begin < range.m_minimumWidth)
