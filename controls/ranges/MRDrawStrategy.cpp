@@ -63,13 +63,18 @@ int32_t CMRDrawStrategy::HitTest(const CMRRange& range, int32_t x, int32_t y) co
     return PtInRect(BodyZone(range), point) ? HitWhole : HitNone;
 }
 
+CMRDrawStrategy::Axis CMRDrawStrategy::AxisOfScale() const {
+    Axis axis;
+    AxisExtent(InnerRect(), axis.start, axis.end);
+    axis.minimum = m_control->GetMinimum();
+    axis.maximum = m_control->GetMaximum();
+    return axis;
+}
+
 double CMRDrawStrategy::ValueToPixel(double value) const {
     if (!m_control)
         return 0.0;
-    int32_t x0 = 0, x1 = 0;
-    AxisExtent(InnerRect(), x0, x1);
-    const double minimum = m_control->GetMinimum();
-    const double maximum = m_control->GetMaximum();
+    const auto [x0, x1, minimum, maximum] = AxisOfScale();
     const double extent = x1 - 1 - x0;
     // An empty scale puts every value at the axis' start.
     if (m_control->m_scaleKind == 1) {
@@ -87,10 +92,7 @@ double CMRDrawStrategy::ValueToPixel(double value) const {
 double CMRDrawStrategy::PixelToValue(int32_t coordinate) const {
     if (!m_control)
         return 0.0;
-    int32_t x0 = 0, x1 = 0;
-    AxisExtent(InnerRect(), x0, x1);
-    const double minimum = m_control->GetMinimum();
-    const double maximum = m_control->GetMaximum();
+    const auto [x0, x1, minimum, maximum] = AxisOfScale();
     if (x1 == x0 || maximum == minimum)
         return minimum;
     if (m_control->m_scaleKind == 0)

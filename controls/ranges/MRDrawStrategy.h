@@ -50,6 +50,14 @@ public:
     RECT InnerRect() const;
 
 protected:
+    // The axis' pixel extent and the scale's ends.
+    struct Axis {
+        int32_t start = 0;
+        int32_t end = 0;
+        double minimum = 0.0;
+        double maximum = 0.0;
+    };
+    Axis AxisOfScale() const;
     // Whether the range is too narrow to hold its arrow marks.
     bool ArrowsOutside(const CMRRange& range) const;
 
