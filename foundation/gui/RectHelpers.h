@@ -34,3 +34,20 @@ inline LONG Width(const RECT& rect) {
 inline LONG Height(const RECT& rect) {
     return rect.bottom - rect.top;
 }
+
+// The smallest rectangle holding both; an empty one counts as nothing.
+inline RECT UnionRect(const RECT& a, const RECT& b) {
+    const bool aEmpty = a.right <= a.left || a.bottom <= a.top;
+    const bool bEmpty = b.right <= b.left || b.bottom <= b.top;
+    if (aEmpty)
+        return bEmpty ? RECT{0, 0, 0, 0} : b;
+    if (bEmpty)
+        return a;
+    return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// Whether the two share a pixel.
+inline bool RectsIntersect(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
