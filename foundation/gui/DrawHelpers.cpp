@@ -69,8 +69,12 @@ void DrawArrow(CDC& dc, const RECT& rect, Pointing direction) {
 COLORREF GetSysColor(int index) {
     const QPalette palette = QGuiApplication::palette();
     switch (index) {
+    case COLOR_APPWORKSPACE:
+        return FromQColor(palette.color(QPalette::Dark));
     case COLOR_3DFACE:
         return FromQColor(palette.color(QPalette::Button));
+    case COLOR_3DSHADOW:
+        return FromQColor(palette.color(QPalette::Mid));
     case COLOR_3DHILIGHT:
         return FromQColor(palette.color(QPalette::Light));
     case COLOR_BTNTEXT:

@@ -11,8 +11,11 @@
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 // System colours, taken from the application's palette.
+constexpr int COLOR_APPWORKSPACE = 12;
 constexpr int COLOR_3DFACE = 15;
 constexpr int COLOR_BTNFACE = COLOR_3DFACE;
+constexpr int COLOR_3DSHADOW = 16;
+constexpr int COLOR_BTNSHADOW = COLOR_3DSHADOW;
 constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_3DHILIGHT = 20;
 constexpr int COLOR_BTNHIGHLIGHT = COLOR_3DHILIGHT;
