@@ -69,6 +69,13 @@ void DrawArrow(CDC& dc, const RECT& rect, Pointing direction) {
 COLORREF GetSysColor(int index) {
     const QPalette palette = QGuiApplication::palette();
     switch (index) {
+    case COLOR_MENU:
+    case COLOR_MENUBAR:
+        return FromQColor(palette.color(QPalette::Window));
+    case COLOR_WINDOW:
+        return FromQColor(palette.color(QPalette::Base));
+    case COLOR_HIGHLIGHT:
+        return FromQColor(palette.color(QPalette::Highlight));
     case COLOR_APPWORKSPACE:
         return FromQColor(palette.color(QPalette::Dark));
     case COLOR_3DFACE:
