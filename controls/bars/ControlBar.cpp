@@ -1,5 +1,7 @@
 #include "controls/bars/ControlBar.h"
 
+#include "controls/bars/BarDrawing.h"
+
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
 
@@ -25,12 +27,6 @@ constexpr int32_t kIconSize = 13;
 constexpr int kHoverTickMs = 10;
 
 bool s_anyHover = false;
-
-void FramedFill(CDC& dc, const RECT& rect, COLORREF fill, COLORREF frame) {
-    dc.SelectPen(LogPen{PS_SOLID, 1, frame});
-    dc.SelectBrush(LogBrush{false, fill});
-    dc.Rectangle(rect);
-}
 
 POINT Centre(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -168,35 +164,6 @@ private:
     CLControlBar& m_bar;
 };
 
-// The inverted tracker over the frame window.
-class CLControlBar::TrackerOverlay : public QWidget {
-public:
-    explicit TrackerOverlay(QWidget& frame) : QWidget(&frame) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
-    }
-
-    void Show(const RECT& rect) {
-        m_rect = rect;
-        setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
-        raise();
-        show();
-        update();
-    }
-    const RECT& Rect() const { return m_rect; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        CDC dc(static_cast<QPaintDevice&>(*this));
-        dc.SelectBrush(CreateDitherBrush());
-        dc.PatBlt(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, PATINVERT);
-    }
-
-private:
-    RECT m_rect{0, 0, 0, 0};
-};
-
 // The sizing strip along the inner edge.
 class CLControlBar::EdgeStrip : public QWidget {
 public:
@@ -292,7 +259,11 @@ bool CLControlBar::Create(QMainWindow* parent, UINT id, const std::wstring& titl
         m_toggleButton->hide();
     }
     m_edge = new EdgeStrip(*this);
-    m_overlay = new TrackerOverlay(*parent);
+    m_overlay = new CTrackerOverlay(*parent, [](CDC& dc, const RECT& tracker) {
+        dc.SelectBrush(CreateDitherBrush());
+        dc.PatBlt(tracker.left, tracker.top, tracker.right - tracker.left, tracker.bottom - tracker.top,
+                  PATINVERT);
+    });
     OnPositionChanged();
     return true;
 }

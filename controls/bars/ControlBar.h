@@ -6,6 +6,7 @@
 // the other toggles between docked and floating.
 
 #include "controls/bars/BarMessages.h"
+#include "foundation/gui/TrackerOverlay.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 
@@ -122,7 +123,6 @@ protected:
 private:
     class Caption;
     class EdgeStrip;
-    class TrackerOverlay;
     friend class EdgeStrip;
     friend class Caption;
 
@@ -155,6 +155,6 @@ private:
     EdgeStrip* m_edge = nullptr;
     CLControlBarButton* m_hideButton = nullptr;
     CLControlBarButton* m_toggleButton = nullptr;
-    QPointer<TrackerOverlay> m_overlay;
+    QPointer<CTrackerOverlay> m_overlay;
     std::unique_ptr<QObject> m_grabWatch;
 };

@@ -1,6 +1,7 @@
 #include "controls/bars/FlipDown.h"
 
 #include "controls/Button.h"
+#include "controls/bars/BarDrawing.h"
 #include "controls/bars/BarMessages.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
@@ -52,12 +53,6 @@ int32_t TextWidth(const LogFont& font, const std::wstring& text) {
     return dc.GetTextExtent(text).cx;
 }
 
-void FramedBox(CDC& dc, const RECT& rect, COLORREF pen, COLORREF brush) {
-    dc.SelectPen(LogPen{PS_SOLID, 1, pen});
-    dc.SelectBrush(LogBrush{false, brush});
-    dc.Rectangle(rect);
-}
-
 void Line(CDC& dc, POINT from, POINT to) {
     dc.MoveTo(from.x, from.y);
     dc.LineTo(to.x, to.y);
@@ -81,10 +76,10 @@ std::wstring CLFlipDrawStrategy::Fit(CDC& dc, const std::wstring& text, int32_t 
 void CLFlipDrawStrategy::DrawFace(CDC& dc, const RECT& rect, bool pressed) {
     const auto [l, t, r, b] = rect;
     if (!pressed) {
-        FramedBox(dc, rect, m_outline, m_background);
+        FramedFill(dc, rect, m_background, m_outline);
         return;
     }
-    FramedBox(dc, rect, kBlack, GetSysColor(COLOR_BTNFACE));
+    FramedFill(dc, rect, GetSysColor(COLOR_BTNFACE), kBlack);
     dc.SelectPen(LogPen{PS_SOLID, 1, kWhite});
     Line(dc, {l + 1, b - 2}, {r - 1, b - 2});
     Line(dc, {l + 2, b - 3}, {r - 1, b - 3});
@@ -226,7 +221,7 @@ RECT CLFlipList::CloseButtonRect() const {
 
 void CLFlipList::paintEvent(QPaintEvent*) {
     CDC dc(*this);
-    FramedBox(dc, RECT{0, 0, width(), height()}, kBlack, GetSysColor(COLOR_BTNFACE));
+    FramedFill(dc, RECT{0, 0, width(), height()}, GetSysColor(COLOR_BTNFACE), kBlack);
     DrawCloseButton(dc);
 }
 
@@ -234,12 +229,12 @@ void CLFlipList::DrawCloseButton(CDC& dc) {
     const RECT button = CloseButtonRect();
     const auto [l, t, r, b] = button;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    FramedBox(dc, button, face, face);
-    FramedBox(dc, RECT{l + 2, t + 4, r - 4, b - 2}, kBlack, kWhite);
+    FramedFill(dc, button, face, face);
+    FramedFill(dc, RECT{l + 2, t + 4, r - 4, b - 2}, kWhite, kBlack);
     int32_t captionTop = t + 6;
     if (m_closePressedLook) {
-        FramedBox(dc, RECT{l + 3, t + 5, r - 5, b - 3}, kGrey, kWhite);
-        FramedBox(dc, RECT{l + 4, t + 6, r - 6, b - 4}, face, face);
+        FramedFill(dc, RECT{l + 3, t + 5, r - 5, b - 3}, kWhite, kGrey);
+        FramedFill(dc, RECT{l + 4, t + 6, r - 6, b - 4}, face, face);
         captionTop = t + 7;
     } else {
         dc.SelectPen(LogPen{PS_SOLID, 1, kGrey});
@@ -251,21 +246,12 @@ void CLFlipList::DrawCloseButton(CDC& dc) {
         dc.SelectPen(LogPen{PS_SOLID, 1, kLightGrey});
         Line(dc, {r - 7, t + 6}, {l + 4, t + 6});
         dc.LineTo(l + 4, b - 4);
-        FramedBox(dc, RECT{l + 5, t + 7, r - 6, b - 4}, face, face);
+        FramedFill(dc, RECT{l + 5, t + 7, r - 6, b - 4}, face, face);
     }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
     dc.DrawText(m_caption, RECT{l, captionTop, r, b}, DT_CENTER);
 }
-
-namespace {
-
-bool Inside(const RECT& rect, const QPoint& point) {
-    return point.x() >= rect.left && point.x() < rect.right && point.y() >= rect.top &&
-           point.y() < rect.bottom;
-}
-
-} // namespace
 
 void CLFlipList::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && Inside(CloseButtonRect(), event->position().toPoint())) {
@@ -359,7 +345,7 @@ void CLFlipPopup::Layout(const RECT& field) {
 void CLFlipPopup::paintEvent(QPaintEvent*) {
     CDC dc(*this);
     const RECT client{0, 0, width(), height()};
-    FramedBox(dc, client, kBlack, m_background);
+    FramedFill(dc, client, m_background, kBlack);
     if (!m_showTexts)
         return;
     dc.SetBkMode(TRANSPARENT);

@@ -1,5 +1,6 @@
 #include "controls/bars/MenueControl.h"
 
+#include "controls/bars/BarDrawing.h"
 #include "controls/bars/BarMessages.h"
 #include "foundation/gui/DisplayBuffer.h"
 
@@ -20,17 +21,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 RECT VirtualDesktopRect() {
     const QRect area = QGuiApplication::primaryScreen()->virtualGeometry();
     return RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-}
-
-void FramedFill(CDC& dc, const RECT& rect, COLORREF fill, COLORREF frame) {
-    dc.SelectPen(LogPen{PS_SOLID, 1, frame});
-    dc.SelectBrush(LogBrush{false, fill});
-    dc.Rectangle(rect);
-}
-
-bool Inside(const RECT& rect, const QPoint& point) {
-    return point.x() >= rect.left && point.x() < rect.right && point.y() >= rect.top &&
-           point.y() < rect.bottom;
 }
 
 } // namespace
