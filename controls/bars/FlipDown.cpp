@@ -282,7 +282,9 @@ void CLFlipList::mouseReleaseEvent(QMouseEvent* event) {
         NotifyOwner(m_closeCode);
 }
 
-CLFlipPopup::CLFlipPopup() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {}
+CLFlipPopup::CLFlipPopup() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+    setMouseTracking(true);
+}
 
 void CLFlipPopup::SetLook(const CLFlipDrawStrategy& painter, bool showTexts, bool singleText) {
     m_background = painter.GetBackground();

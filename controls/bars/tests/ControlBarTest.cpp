@@ -2,6 +2,7 @@
 
 #include "controls/tests/ControlsTest.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMainWindow>
 #include <QTest>
@@ -29,6 +30,28 @@ protected:
             seen.push_back({header.idFrom, header.code, isVisible(), isFloating()});
         }
         return CLControlBar::event(event);
+    }
+};
+
+// A bar with a context menu of one command.
+class MenuBar : public CLControlBar {
+protected:
+    std::vector<platform::MenuItem> ContextMenuItems(UINT menuId) override {
+        return {platform::MenuItem{menuId + 1, L"Reset"}};
+    }
+};
+
+// A frame that notes the commands it receives.
+class CommandFrame : public QMainWindow {
+public:
+    std::vector<WPARAM> commands;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QMainWindow::event(event);
+        commands.push_back(static_cast<CWindowMessageEvent&>(*event).WParam());
+        return true;
     }
 };
 
@@ -197,6 +220,33 @@ TEST_F(ControlBarTest, ACaptionButtonDrawsItsHoverOncePerHoverAndDropsItWhenTheC
     EXPECT_FALSE(button.IsHoverShown());
     EXPECT_FALSE(CLControlBarButton::AnyHover());
     EXPECT_FALSE(button.IsHoverTimerRunning());
+}
+
+TEST_F(ControlBarTest, TheContextMenuGoesThroughThePopupHookAndItsCommandToTheFrame) {
+    CommandFrame frame;
+    auto* bar = new MenuBar;
+    bar->contextMenuId = 700;
+    ASSERT_TRUE(bar->Create(&frame, 3002, L"Menu", 200, 200, 0));
+    frame.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    frame.show();
+    std::vector<platform::DialogRequest> requests;
+    const platform::DialogHandler previous = platform::SetDialogHandler([&requests](const auto& request) {
+        requests.push_back(request);
+        platform::DialogAnswer answer;
+        answer.command = request.menu.front().command;
+        return answer;
+    });
+
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QCoreApplication::sendEvent(bar, &keyboard);
+    platform::SetDialogHandler(previous);
+
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, platform::DialogRequest::Kind::PopupMenu);
+    const QPoint corner = bar->mapToGlobal(QPoint(5, 5));
+    EXPECT_EQ(requests[0].point.x, corner.x());
+    EXPECT_EQ(requests[0].point.y, corner.y());
+    EXPECT_EQ(frame.commands, std::vector<WPARAM>{701});
 }
 
 } // namespace

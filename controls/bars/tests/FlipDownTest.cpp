@@ -118,4 +118,24 @@ TEST_F(FlipDownTest, ClosingWithoutAChoiceTellsNothing) {
     EXPECT_TRUE(m_parent->codes.empty());
 }
 
+TEST_F(FlipDownTest, ARightClickGoesToTheParentInItsCoordinates) {
+    CLFlipDown& field = MakeField(RECT{20, 30, 170, 50}, 1);
+    SendMouse(field, QEvent::MouseButtonPress, {5, 6}, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(m_parent->messages, std::vector<UINT>{0x0204});
+    EXPECT_EQ(field.DropDown(), nullptr);
+}
+
+TEST_F(FlipDownTest, TheHoverPopupClosesWhenThePointerMovesOutside) {
+    CLFlipDown& field = MakeField(RECT{0, 0, 60, 20}, 1);
+    field.SetValueText(L"100.0");
+    field.grab();
+    Move(field, {10, 10});
+    CLFlipPopup* popup = field.HoverPopup();
+    ASSERT_NE(popup, nullptr);
+    Move(*popup, {2, 2});
+    EXPECT_NE(field.HoverPopup(), nullptr);
+    Move(*popup, {-30, 200});
+    EXPECT_EQ(field.HoverPopup(), nullptr);
+}
+
 } // namespace
