@@ -1,6 +1,7 @@
 #include "controls/bars/ControlBar.h"
 
 #include "controls/bars/BarDrawing.h"
+#include "controls/bars/GrabWatch.h"
 
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
@@ -193,33 +194,6 @@ protected:
 private:
     CLControlBar& m_bar;
 };
-
-namespace {
-
-// Ends the tracking when another widget takes the mouse.
-class GrabWatch : public QObject {
-public:
-    GrabWatch(QWidget& grabber, std::function<void()> onLost)
-        : m_grabber(grabber), m_onLost(std::move(onLost)) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-                           type == QEvent::MouseButtonRelease;
-        if (mouse && QWidget::mouseGrabber() != &m_grabber)
-            m_onLost();
-        return false;
-    }
-
-private:
-    QWidget& m_grabber;
-    std::function<void()> m_onLost;
-};
-
-} // namespace
 
 CLControlBar::CLControlBar() {
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnPositionChanged(); });
@@ -458,7 +432,7 @@ void CLControlBar::StartTracking() {
     if (!IsHorzDocked())
         m_trackerRect.bottom -= 4;
     m_tracking = true;
-    m_grabWatch = std::make_unique<GrabWatch>(*m_edge, [this] { EndTracking(false); });
+    m_grabWatch = std::make_unique<CGrabWatch>(*m_edge, [this] { EndTracking(false); });
     DrawTracker();
 }
 

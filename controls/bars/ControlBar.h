@@ -156,5 +156,5 @@ private:
     CLControlBarButton* m_hideButton = nullptr;
     CLControlBarButton* m_toggleButton = nullptr;
     QPointer<CTrackerOverlay> m_overlay;
-    std::unique_ptr<QObject> m_grabWatch;
+    std::unique_ptr<QObject> m_grabWatch; // while tracking
 };

@@ -2,6 +2,7 @@
 
 #include "controls/bars/BarDrawing.h"
 #include "controls/bars/BarMessages.h"
+#include "controls/bars/GrabWatch.h"
 #include "foundation/gui/DisplayBuffer.h"
 
 #include <QApplication>
@@ -140,12 +141,14 @@ bool CLMenueControl::OpenAt(QWidget* owner, const RECT& anchor, UINT popupId, bo
     m_open = true;
     show();
     grabMouse();
+    m_grabWatch = std::make_unique<CGrabWatch>(*this, [this] { OnCaptureTaken(); });
     if (m_restoreActive && active)
         active->activateWindow();
     return true;
 }
 
 void CLMenueControl::DestroyWindow() {
+    StopGrabWatch();
     if (m_open && QWidget::mouseGrabber() == this)
         releaseMouse();
     m_open = false;
@@ -262,8 +265,20 @@ void CLMenueControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CLMenueControl::ReleaseCapture() {
+    StopGrabWatch();
     releaseMouse();
     OnCaptureLost();
+}
+
+void CLMenueControl::OnCaptureTaken() {
+    StopGrabWatch();
+    OnCaptureLost();
+}
+
+void CLMenueControl::StopGrabWatch() {
+    // The watch may be the caller; it goes once the event it filters is through.
+    if (m_grabWatch)
+        m_grabWatch.release()->deleteLater();
 }
 
 void CLMenueControl::OnCaptureLost() {

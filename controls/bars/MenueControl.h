@@ -77,6 +77,9 @@ private:
     int32_t PressRowAt(const QPoint& point) const;
     void RepaintRow(int32_t row);
     void ReleaseCapture();
+    // Another widget took the mouse.
+    void OnCaptureTaken();
+    void StopGrabWatch();
     int32_t WidestText() const;
 
     int32_t m_hot = -1;
@@ -90,6 +93,7 @@ private:
     std::vector<std::unique_ptr<CLMenuCtrlProp>> m_items;
     std::vector<RECT> m_rows;
     bool m_open = false;
+    std::unique_ptr<QObject> m_grabWatch; // while the list holds the mouse
     CDeactivationWatch m_deactivation{[this] {
         if (m_open)
             PostNotification(m_closeCode);

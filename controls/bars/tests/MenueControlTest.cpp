@@ -129,6 +129,24 @@ TEST_F(MenueControlTest, ReleasingOnAnotherRowPostsNothingAndOutsidePostsTheClos
         EXPECT_EQ(one.code, kCloseCode);
 }
 
+TEST_F(MenueControlTest, TheSelectorPostsTheCloseCodeWhenAnotherWidgetTakesTheMouseTheLutListDoesNot) {
+    CLMenueControl list;
+    Fill(list);
+    CLLutMenuCtrl lut;
+    lut.AddItem(nullptr, L"Grey", 601);
+    lut.SetNotifyCode(kCloseCode);
+    QWidget other(m_opener.get());
+    other.show();
+    for (CLMenueControl* opened : {static_cast<CLMenueControl*>(&list), static_cast<CLMenueControl*>(&lut)}) {
+        opened->OpenPopup(m_opener.get(), m_anchor, 7);
+        other.grabMouse();
+        Move(other, {1, 1});
+        Move(other, {2, 2});
+        other.releaseMouse();
+    }
+    EXPECT_EQ(Delivered(), (std::vector<Posted>{{&list, 7, kCloseCode}}));
+}
+
 TEST_F(MenueControlTest, TheLutListPostsTheIdOnlyAndTwoOpenListsEachDeliverTheirOwn) {
     CLLutMenuCtrl first;
     CLLutMenuCtrl second;
