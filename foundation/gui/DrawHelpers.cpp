@@ -70,7 +70,14 @@ COLORREF GetSysColor(int index) {
     const QPalette palette = QGuiApplication::palette();
     switch (index) {
     case COLOR_MENU:
+    case COLOR_MENUBAR:
         return FromQColor(palette.color(QPalette::Window));
+    case COLOR_WINDOW:
+        return FromQColor(palette.color(QPalette::Base));
+    case COLOR_HIGHLIGHT:
+        return FromQColor(palette.color(QPalette::Highlight));
+    case COLOR_APPWORKSPACE:
+        return FromQColor(palette.color(QPalette::Dark));
     case COLOR_3DFACE:
         return FromQColor(palette.color(QPalette::Button));
     case COLOR_3DSHADOW:

@@ -12,6 +12,9 @@ constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 // System colours, taken from the application's palette.
 constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_3DFACE = 15;
 constexpr int COLOR_BTNFACE = COLOR_3DFACE;
 constexpr int COLOR_3DSHADOW = 16;
@@ -20,6 +23,7 @@ constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_3DHILIGHT = 20;
 constexpr int COLOR_BTNHIGHLIGHT = COLOR_3DHILIGHT;
 constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_MENUBAR = 30;
 COLORREF GetSysColor(int index);
 
 // A frame |depth| pixels wide inside the rectangle: raised (light top-left, shadow bottom-right) for

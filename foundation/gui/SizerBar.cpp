@@ -11,35 +11,6 @@
 #include <algorithm>
 #include <climits>
 
-// Shows the tracking rectangle over the parent: a child covering it that paints the bar's tracker on
-// top of the parent's pixels and lets the mouse through.
-class CSizerBar::TrackerOverlay : public QWidget {
-public:
-    TrackerOverlay(CSizerBar& bar, QWidget& parent) : QWidget(&parent), m_bar(bar) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
-    }
-
-    void Show(const RECT& rect) {
-        m_rect = rect;
-        setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
-        raise();
-        show();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        CDC dc(static_cast<QPaintDevice&>(*this));
-        m_bar.DrawTracker(dc, m_rect);
-    }
-
-private:
-    CSizerBar& m_bar;
-    RECT m_rect{0, 0, 0, 0};
-};
-
 namespace {
 
 POINT PointOf(const QMouseEvent& event) {
@@ -67,7 +38,8 @@ bool CSizerBar::Create(QWidget& parent, CWinMgr& winMgr, UINT id, const RECT& re
     // The bar takes the focus itself when a drag starts, after noting who had it.
     setFocusPolicy(Qt::NoFocus);
     delete m_overlay;
-    m_overlay = new TrackerOverlay(*this, parent);
+    m_overlay =
+        new CTrackerOverlay(parent, [this](CDC& dc, const RECT& tracker) { DrawTracker(dc, tracker); });
     show();
     return true;
 }

@@ -4,6 +4,7 @@
 // maximum sizes allow, and on release the bar sends WM_WINMGR (code SIZEBAR_MOVED, with the distance)
 // to its parent so that the layout manager can move the splitter. Escape or losing the focus cancels.
 
+#include "foundation/gui/TrackerOverlay.h"
 #include "foundation/gui/WinMgr.h"
 #include "platform/dc/DC.h"
 
@@ -38,8 +39,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    class TrackerOverlay;
-
     POINT RestrictToAxis(POINT point);
     POINT Clamp(POINT point) const;
     void ComputeLimit(POINT mouse);
@@ -54,5 +53,5 @@ private:
     POINT m_lastPoint{0, 0};
     RECT m_limit{0, 0, 0, 0}; // bar client coordinates, for the mouse point
     QPointer<QWidget> m_previousFocus;
-    QPointer<TrackerOverlay> m_overlay; // a child of the parent
+    QPointer<CTrackerOverlay> m_overlay; // a child of the parent
 };

@@ -617,7 +617,9 @@ void CDC::TextOut(int32_t x, int32_t y, const std::wstring& text) {
 
 void CDC::DrawText(const std::wstring& text, const RECT& rect, UINT format) {
     int flags = Qt::TextDontClip;
-    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
     flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags |= Qt::TextWordWrap;

@@ -1,0 +1,179 @@
+#pragma once
+// The workflow bar of the main views: a row of arrow-shaped tabs with captions, one of them selected.
+// Hovering highlights an arrow, pressing shows it pressed, releasing over the same arrow selects it and
+// tells the parent (WM_NOTIFY, code = the arrow's index). The painter holds the arrows and lays them
+// out; each arrow keeps its colours and draws itself in one of four looks.
+
+#include "foundation/gui/DisplayBuffer.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The colours, pen and caption of one arrow.
+class CLArrowColorTool {
+public:
+    enum Look { LookNormal, LookHover, LookSelected, LookPressed };
+
+    virtual ~CLArrowColorTool() = default;
+
+    // Style 0 is the coloured look, 1 the flat 3-D look.
+    void SetStyle(int32_t style) { m_style = style; }
+    void SetFont(std::optional<LogFont> font) { m_font = std::move(font); }
+    void SetCaption(std::wstring caption) { m_caption = std::move(caption); }
+    const std::wstring& GetCaption() const { return m_caption; }
+    // Centred in the caption box, or centred on (x, y) at the baseline.
+    void SetTextMode(bool centred, int32_t x, int32_t y);
+
+protected:
+    void ChooseLook(Look look);
+
+    bool m_centred = true;
+    POINT m_textPos{0, 0};
+    std::wstring m_caption;
+    int32_t m_style = 0;
+    int32_t m_edgeWidth = 1;
+    std::optional<LogFont> m_font;
+    COLORREF m_light = 0;
+    COLORREF m_text = 0;
+    COLORREF m_fill = 0;
+    COLORREF m_dark = 0;
+};
+
+class CLArrowX : public CLArrowColorTool {
+public:
+    void SetRect(const RECT& rect);
+    const RECT& GetRect() const { return m_rect; }
+    // Only the body between notch and tip counts.
+    bool BodyContains(int32_t x, int32_t y) const;
+    void Draw(CDC& dc, Look look, int32_t textShift);
+
+private:
+    RECT m_rect{0, 0, 0, 0};
+    int32_t m_halfHeight = 0;
+};
+
+class CLArrowBarDrawStrategy {
+public:
+    virtual ~CLArrowBarDrawStrategy() = default;
+
+    virtual void InsertArrow(int32_t index, const std::wstring& caption) = 0;
+    virtual void RemoveArrow(int32_t index) = 0;
+    virtual void DrawAll(CDC& dc, int32_t selected) = 0;
+    virtual void DrawState(CDC& dc, int32_t selected, int32_t previous) = 0;
+    virtual void DrawOne(CDC& dc, int32_t index, CLArrowColorTool::Look look) = 0;
+    virtual void SetCaption(int32_t index, const std::wstring& caption) = 0;
+    virtual void SetTextMode(int32_t index, bool centred, int32_t x, int32_t y) = 0;
+    virtual void SetStyleAll(int32_t style) = 0;
+    virtual void SetFontAll(const LogFont& font) = 0;
+    // The arrow whose body holds the point, -1 for none.
+    virtual int32_t HitTest(int32_t x, int32_t y) const = 0;
+
+    int32_t GetArrowCount() const { return m_count; }
+    void SetClientRect(const RECT& rect) { m_client = rect; }
+    void SetArrowsArea(const RECT& rect) { m_area = rect; }
+    void SetBackground(COLORREF color) { m_background = color; }
+    void SetLayoutNumber(int32_t number) { m_layoutNumber = number; }
+    void SetTextShift(int32_t shift) { m_textShift = shift; }
+    void SetHover(bool hovering, int32_t state, int32_t previous);
+    void SetStyle(int32_t style) { m_style = style; }
+
+protected:
+    int32_t m_count = 0;
+    RECT m_client{0, 0, 0, 0};
+    RECT m_area{0, 0, 0, 0};
+    COLORREF m_background = 0;
+    int32_t m_layoutNumber = 10;
+    int32_t m_textShift = 5;
+    bool m_hovering = false;
+    int32_t m_hoverState = 500;
+    int32_t m_previousHoverState = 500;
+    int32_t m_style = 0;
+    std::optional<LogFont> m_font;
+};
+
+class CLArrowBarX : public CLArrowBarDrawStrategy {
+public:
+    void InsertArrow(int32_t index, const std::wstring& caption) override;
+    void RemoveArrow(int32_t index) override;
+    void DrawAll(CDC& dc, int32_t selected) override;
+    void DrawState(CDC& dc, int32_t selected, int32_t previous) override;
+    void DrawOne(CDC& dc, int32_t index, CLArrowColorTool::Look look) override;
+    void SetCaption(int32_t index, const std::wstring& caption) override;
+    void SetTextMode(int32_t index, bool centred, int32_t x, int32_t y) override;
+    void SetStyleAll(int32_t style) override;
+    void SetFontAll(const LogFont& font) override;
+    int32_t HitTest(int32_t x, int32_t y) const override;
+
+    const CLArrowX* Arrow(int32_t index) const;
+
+private:
+    bool IsIndex(int32_t index) const { return index >= 0 && index < m_count; }
+    // The arrows fill the area exactly, each overlapping the next by a quarter of the height.
+    void Layout();
+
+    std::vector<std::unique_ptr<CLArrowX>> m_arrows;
+};
+
+class CLArrowBar : public QWidget {
+public:
+    static constexpr int32_t kNoHover = 500;
+
+    CLArrowBar();
+    ~CLArrowBar() override;
+
+    void SetLayoutNumber(int32_t number) { m_layoutNumber = number; }
+    void SetTextShift(int32_t shift) { m_textShift = shift; }
+    bool Create(DWORD style, const RECT& rect, const RECT& arrowsArea, QWidget* parent, UINT id);
+
+    void InsertArrow(int32_t index, const std::wstring& caption);
+    void RemoveArrow(int32_t index);
+    int32_t GetArrowCount() const;
+    void SetBackground(COLORREF color);
+    // Style 0 coloured, 1 flat 3-D, 2 selection changes only.
+    void SetStyle(int32_t style);
+    void SetFont(const LogFont& font);
+    void SetSelected(int32_t index) { m_selected = index; }
+    int32_t GetSelected() const { return m_selected; }
+    const CLArrowBarX* Painter() const { return m_painter.get(); }
+    // What the bar showed at its last paint.
+    const QImage& Picture() const { return m_buffer.GetBitmap(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum PressPaint { PressPaintState = 0, PressPaintPressed = 1, PressPaintNormal = 2 };
+
+    void RepaintNow();
+    void OnFocusChange();
+    void DrawItem(CDC& target);
+
+    std::unique_ptr<CLArrowBarX> m_painter;
+    UINT m_id = 0;
+    int32_t m_selected = 0;
+    int32_t m_previousSelected = 0;
+    int32_t m_pressed = -1;
+    bool m_fullRepaint = true;
+    bool m_paintNeeded = true;
+    bool m_buttonDown = false;
+    int32_t m_pressPaint = PressPaintState;
+    int32_t m_layoutNumber = 10;
+    int32_t m_textShift = 5;
+    int32_t m_hovered = 0;
+    bool m_hovering = false;
+    int32_t m_hoverState = kNoHover;
+    int32_t m_previousHoverState = kNoHover;
+    int32_t m_style = 0;
+    std::optional<LogFont> m_font;
+    CDisplayBuffer m_buffer;
+};

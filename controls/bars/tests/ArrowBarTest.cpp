@@ -1,0 +1,109 @@
+#include "controls/bars/ArrowBar.h"
+
+#include "controls/Button.h"
+#include "controls/tests/ControlsTest.h"
+
+#include "foundation/gui/DrawHelpers.h"
+#include <memory>
+
+#include <QTest>
+
+namespace {
+
+constexpr COLORREF kSelectedFill = RGB(245, 243, 241);
+constexpr COLORREF kPressedFill = RGB(184, 131, 131);
+constexpr COLORREF kHoverFill = RGB(211, 180, 180);
+
+class ArrowBarTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_parent = std::make_unique<RecordingParent>();
+        m_parent->setGeometry(100, 100, 620, 60);
+        m_bar = new CLArrowBar;
+        ASSERT_TRUE(m_bar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 40}, RECT{0, 0, 600, 40},
+                                  m_parent.get(), 77));
+        for (const wchar_t* step : {L"Acquire", L"View", L"3 D", L"Process", L"Quantify", L"Annotate"})
+            m_bar->InsertArrow(m_bar->GetArrowCount(), step);
+        m_bar->SetBackground(RGB(0, 0, 128));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+        m_bar->repaint();
+    }
+
+    // A point of the arrow's body, clear of its caption.
+    static QPoint BodyPoint(int index) { return {index * 98 + 30, 6}; }
+    COLORREF Shown(int index) const {
+        return PixelAt(m_bar->Picture(), BodyPoint(index).x(), BodyPoint(index).y());
+    }
+    void Click(int index) {
+        Press(*m_bar, BodyPoint(index));
+        Release(*m_bar, BodyPoint(index));
+    }
+
+    std::unique_ptr<RecordingParent> m_parent;
+    CLArrowBar* m_bar = nullptr;
+};
+
+TEST_F(ArrowBarTest, SixArrowsFillTheAreaOverlappingByAQuarterOfTheHeight) {
+    const CLArrowBarX& painter = *m_bar->Painter();
+    for (int i = 0; i < 6; ++i) {
+        const RECT rect = painter.Arrow(i)->GetRect();
+        EXPECT_EQ(rect.left, i * 98);
+        EXPECT_EQ(rect.right - rect.left, 108);
+    }
+    EXPECT_EQ(painter.Arrow(5)->GetRect().right, 598);
+    // Only the body between notch and tip is hit.
+    EXPECT_EQ(painter.HitTest(100, 20), -1);
+    EXPECT_EQ(painter.HitTest(120, 20), 1);
+    EXPECT_EQ(painter.HitTest(599, 20), -1);
+}
+
+TEST_F(ArrowBarTest, AClickOnAnotherArrowSelectsItAndTellsTheParent) {
+    EXPECT_EQ(Shown(0), kSelectedFill);
+    Click(3);
+    EXPECT_EQ(m_parent->codes, std::vector<UINT>{3});
+    EXPECT_EQ(m_bar->GetSelected(), 3);
+    // Under the pointer the new selection looks pressed; once the pointer leaves, selected.
+    m_bar->repaint();
+    EXPECT_EQ(Shown(3), kPressedFill);
+    EXPECT_EQ(Shown(0), GetSysColor(COLOR_BTNFACE));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_bar, &leave);
+    EXPECT_EQ(Shown(3), kSelectedFill);
+}
+
+TEST_F(ArrowBarTest, PressingOneArrowAndReleasingOnAnotherOrClickingTheSelectedSendsNothing) {
+    Press(*m_bar, BodyPoint(2));
+    Release(*m_bar, BodyPoint(4));
+    EXPECT_EQ(m_bar->GetSelected(), 0);
+
+    Click(0);
+    EXPECT_EQ(m_bar->GetSelected(), 0);
+    EXPECT_TRUE(m_parent->codes.empty());
+}
+
+TEST_F(ArrowBarTest, HoverHighlightsAnArrowAndShowsTheSelectedOnePressedUntilTheMouseLeaves) {
+    Move(*m_bar, BodyPoint(2));
+    EXPECT_EQ(Shown(2), kHoverFill);
+    Move(*m_bar, BodyPoint(0));
+    EXPECT_EQ(Shown(0), kPressedFill);
+    EXPECT_EQ(Shown(2), GetSysColor(COLOR_BTNFACE));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_bar, &leave);
+    EXPECT_EQ(Shown(0), kSelectedFill);
+}
+
+TEST_F(ArrowBarTest, AFocusChangeOnlyCopiesTheBufferAgain) {
+    m_bar->SetSelected(2);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(m_bar, &focusIn);
+    const QImage afterFocus = m_bar->grab().toImage();
+    EXPECT_EQ(PixelAt(afterFocus, BodyPoint(0).x(), BodyPoint(0).y()), kSelectedFill);
+    EXPECT_EQ(PixelAt(afterFocus, BodyPoint(2).x(), BodyPoint(2).y()), GetSysColor(COLOR_BTNFACE));
+
+    const QImage full = m_bar->grab().toImage();
+    EXPECT_EQ(PixelAt(full, BodyPoint(2).x(), BodyPoint(2).y()), kSelectedFill);
+}
+
+} // namespace
