@@ -15,6 +15,8 @@ constexpr unsigned kParseOptions = pugi::parse_full;
 // A failed parse leaves the document empty. The text is held in UTF-8 from now on, and so is every file
 // saved from it: a declared encoding says so.
 bool TakeParsed(XmlDocumentState& target, XmlDocumentState& parsed, bool parsedWell) {
+    parsedWell = parsedWell &&
+                 !XmlDocumentState::NestsDeeperThan(parsed.document, CXML_DOMDocument::kMaxDocumentDepth);
     if (!parsedWell)
         parsed.document.reset();
     for (pugi::xml_node child : parsed.document.children())

@@ -108,6 +108,29 @@ TEST_F(XmlDomTest, ParseErrorsFailAndLeaveTheDocumentEmpty) {
     EXPECT_FALSE(document.SaveDocument(PathOf("no/such/folder.xml")));
 }
 
+// Elements nested levels deep below a root "r".
+CVeskString Nested(int levels) {
+    std::u16string text = u"<r>";
+    for (int i = 0; i < levels; ++i)
+        text += u"<a>";
+    for (int i = 0; i < levels; ++i)
+        text += u"</a>";
+    return CVeskString(text + u"</r>");
+}
+
+TEST_F(XmlDomTest, TextsNestedBeyondTheBoundAreRefusedFromTextsAndFiles) {
+    CXML_DOMDocument document;
+    ASSERT_TRUE(document.LoadXML(Nested(CXML_DOMDocument::kMaxDocumentDepth - 1)));
+    EXPECT_TRUE(document.GetRootElementNode().NestsDeeperThan(CXML_DOMDocument::kMaxDocumentDepth - 2));
+    EXPECT_FALSE(document.GetRootElementNode().NestsDeeperThan(CXML_DOMDocument::kMaxDocumentDepth - 1));
+    for (const int levels : {CXML_DOMDocument::kMaxDocumentDepth, 200000}) {
+        EXPECT_FALSE(document.LoadXML(Nested(levels))) << levels;
+        EXPECT_FALSE(document.GetRootElementNode().HasValidNode());
+        std::ofstream(Root() / "deep.xml", std::ios::binary) << Nested(levels).ToUtf8();
+        EXPECT_FALSE(document.LoadDocument(PathOf("deep.xml"))) << levels;
+    }
+}
+
 TEST_F(XmlDomTest, LoadedEncodingIsKeptInUtf8) {
     std::ofstream(Root() / "latin1.xml", std::ios::binary)
         << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a n=\"\xFC\"/>";

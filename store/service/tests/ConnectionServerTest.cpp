@@ -23,64 +23,6 @@ namespace {
 using namespace KetraVessamo;
 using namespace std::chrono_literals;
 
-int LogOn(TestClient& client, const char16_t* application) {
-    CCMessageDataWrapper_LogOn request(nullptr);
-    request.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
-    request.m_ApplicationName.Value() = CVeskString(application);
-    return client.Send(request);
-}
-
-ULONG CreateExperiment(TestClient& client, const char16_t* name) {
-    CCMessageDataWrapper_CreateExperiment request(nullptr);
-    request.m_Name.Value() = CVeskString(name);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
-
-ULONG CreateChild(TestClient& client, ULONG parent, const char16_t* type) {
-    CCMessageDataWrapper_CreateChildElement request(nullptr);
-    request.m_ParentId.Value() = parent;
-    request.m_ElementType.Value() = CVeskString(type);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
-
-ULONG CreateLoose(TestClient& client, const char16_t* type) {
-    CCMessageDataWrapper_CreateElement request(nullptr);
-    request.m_ElementType.Value() = CVeskString(type);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
-
-int SetData(TestClient& client, ULONG id, const char16_t* xml, ULONG* revision = nullptr) {
-    CCMessageDataWrapper_SetElementData2 request(nullptr);
-    request.m_ElementId.Value() = id;
-    request.m_XmlData.Value() = CVeskString(xml);
-    const int code = client.Send(request);
-    if (revision)
-        *revision = request.m_Revision.Value();
-    return code;
-}
-
-std::string GetData(TestClient& client, ULONG id) {
-    CCMessageDataWrapper_GetElementData2 request(nullptr);
-    request.m_ElementId.Value() = id;
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_XmlData.Value().ToUtf8();
-}
-
-int NameOf(TestClient& client, ULONG id) {
-    CCMessageDataWrapper_GetElementName request(nullptr);
-    request.m_ElementId.Value() = id;
-    return client.Send(request);
-}
-
-template <class Message> int OnElement(TestClient& client, ULONG id) {
-    Message request(nullptr);
-    request.m_ElementId.Value() = id;
-    return client.Send(request);
-}
-
 class ConnectionServerTest : public platform::testing::HermeticTest {
 protected:
     void TearDown() override {

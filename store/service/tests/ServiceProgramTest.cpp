@@ -4,10 +4,12 @@
 #include "platform/testing/FreePort.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
+#include "store/service/Vessamo.h"
 #include "store/service/testing/ServerProgram.h"
 #include "store/service/tests/TestClient.h"
 #include "varnok/Version.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -297,6 +299,44 @@ TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
     m_foregroundPid = 0;
     ASSERT_TRUE(platform::QueryServiceStatusEx(manager.service, status));
     EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+}
+
+// Element data with levels of elements below its "Data" node.
+std::u16string NestedData(int levels) {
+    std::u16string text = u"<Data>";
+    for (int i = 0; i < levels; ++i)
+        text += u"<a>";
+    for (int i = 0; i < levels; ++i)
+        text += u"</a>";
+    return text + u"</Data>";
+}
+
+TEST_F(ServiceProgramTest, DeeplyNestedDataIsRefusedAndNestedDataWithinTheBoundComesAndGoesUnharmed) {
+    using namespace KetraVessamoServer::testing;
+    const uint16_t port = InstallAndStart();
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Nesting"), 0);
+    const ULONG experiment = CreateExperiment(client, u"Deep");
+    EXPECT_EQ(SetData(client, experiment, NestedData(200000).c_str()),
+              KetraVessamoServer::CVessamo::kErrorBadParameter);
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    EXPECT_EQ(client.Send(version), 0);
+
+    const ULONG child = CreateChild(client, experiment, u"Image");
+    const std::u16string nested = NestedData(900);
+    ASSERT_EQ(SetData(client, child, nested.c_str()), 0);
+    const std::string stored = GetData(client, child);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '<'), 1 + 900 + 899 + 1);
+    EXPECT_EQ(OnElement<KetraVessamo::CCMessageDataWrapper_DeleteElement>(client, child), 0);
+    ASSERT_EQ(SetData(client, experiment, nested.c_str()), 0);
+    KetraVessamo::CCMessageDataWrapper_LogOff logOff(nullptr);
+    EXPECT_EQ(client.Send(logOff), 0);
+    // Logged on again, the client finds no experiment of its own below the root any more.
+    ASSERT_EQ(LogOn(client, u"Nesting"), 0);
+    KetraVessamo::CCMessageDataWrapper_GetNumberOfChildElements count(nullptr);
+    count.m_ElementId.Value() = KetraVessamoServer::CVessamo::kRootId;
+    EXPECT_EQ(client.Send(count), 0);
+    EXPECT_EQ(count.m_ChildCount.Value(), 0);
 }
 
 } // namespace
