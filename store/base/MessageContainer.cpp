@@ -116,7 +116,30 @@ void CMessageContainer::QueueReply(CMessageFrame& frame) {
     CVeskDebugSystem::Out(u"\r\n");
 }
 
+namespace {
+
+// Writes each answer at once, under the container's write lock.
+class CLockedWriter : public CFrameSink {
+public:
+    CLockedWriter(const CSocketWrapper& socket, CriticalSection& lock) : m_socket(socket), m_lock(lock) {}
+    bool Send(CMessageFrame& frame) override {
+        std::lock_guard writeLock(m_lock);
+        return m_socket.SendFrame(frame);
+    }
+
+private:
+    const CSocketWrapper& m_socket;
+    CriticalSection& m_lock;
+};
+
+} // namespace
+
 ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket) {
+    CLockedWriter writer(socket, m_WriteLock);
+    return MessageLoop(socket, writer);
+}
+
+ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket, CFrameSink& answers) {
     const ULONG clientId = NextClientId();
     LogClientLoop(u"Start new client MessageLoop. Client ID:", clientId);
 
@@ -128,8 +151,7 @@ ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket) {
             CMessageFrame answer(CMessageFrame::eReply, messageId);
             if (!ProcessMessage(clientId, messageId, frame.GetBuffer(), answer.GetBuffer()))
                 answer.SetKind(CMessageFrame::eFailedReply);
-            std::lock_guard writeLock(m_WriteLock);
-            socket.SendFrame(answer); // a lost answer shows as the end of the connection
+            answers.Send(answer); // a lost answer shows as the end of the connection
             break;
         }
         case CMessageFrame::eReply:

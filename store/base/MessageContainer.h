@@ -22,6 +22,15 @@ class CDataBuffer;
 class CMessageDataWrapper;
 class CSocketWrapper;
 
+// Where a receive loop's answers go. By default they are written at once; the service queues them for
+// a writer of each connection.
+class VESSAMO_BASE_API CFrameSink {
+public:
+    virtual ~CFrameSink() = default;
+    // Takes the frame's contents; false when the frame cannot reach the peer.
+    virtual bool Send(CMessageFrame& frame) = 0;
+};
+
 class VESSAMO_BASE_API CMessageContainer {
 public:
     CMessageContainer();
@@ -47,6 +56,8 @@ public:
     // breaks; it gives the connection the next client id (1, 2, ...) and returns 0. The loop's thread
     // runs the requests and notifications it receives, so it must never send a request itself.
     ULONG MessageLoop(const CSocketWrapper& socket);
+    // The same, with the answers handed to the sink instead of written by the loop's thread.
+    ULONG MessageLoop(const CSocketWrapper& socket, CFrameSink& answers);
 
 protected:
     // Takes ownership; raises CVeskException 10 when a message of the same class is registered and

@@ -17,7 +17,7 @@ namespace KetraVessamoServer {
 CServClientConnection::CServClientConnection(const KetraVessamo::CSocketWrapper& socket,
                                              KetraVessamo::CMessageContainer& container,
                                              CClientUpdate& notifier)
-    : CThread(false), m_socket(socket), m_container(container), m_notifier(notifier) {}
+    : CThread(false), m_socket(socket), m_writer(m_socket), m_container(container), m_notifier(notifier) {}
 
 CServClientConnection::~CServClientConnection() {
     m_socket.Shutdown();
@@ -28,9 +28,11 @@ CServClientConnection::~CServClientConnection() {
 DWORD CServClientConnection::Run() {
     const auto peer = LoopbackPeerUid(m_socket);
     if (peer && IsServiceUser(*peer)) {
-        m_notifier.AddSocket(m_socket);
-        m_container.MessageLoop(m_socket);
-        m_notifier.RemoveSocket(m_socket);
+        m_writer.createThread("VeskClientWriter");
+        m_notifier.AddClient(m_writer);
+        m_container.MessageLoop(m_socket, m_writer);
+        m_notifier.RemoveClient(m_writer);
+        m_writer.Stop();
     } else {
         CVeskDebugSystem::OutLineHead();
         CVeskDebugSystem::Out(u"Connection refused: the peer is not the service's user\r\n");

@@ -4,6 +4,7 @@
 
 #include "store/base/SocketWrapper.h"
 #include "store/base/Thread.h"
+#include "store/service/ConnectionWriter.h"
 
 namespace KetraVessamo {
 class CMessageContainer;
@@ -31,6 +32,7 @@ private:
     void RefuseRequests();
 
     KetraVessamo::CSocketWrapper m_socket;
+    CConnectionWriter m_writer;
     KetraVessamo::CMessageContainer& m_container;
     CClientUpdate& m_notifier;
 };

@@ -16,7 +16,7 @@ namespace KetraVessamoServer {
 
 CServer::CServer(CVessamo& tree, KetraVessamo::CMessageContainer& container, std::function<void()> onFailure)
     : CThread(false), m_tree(tree), m_container(container), m_onFailure(std::move(onFailure)),
-      m_notifier(std::make_unique<CClientUpdate>(container)) {
+      m_notifier(std::make_unique<CClientUpdate>()) {
     m_notifier->createThread("VeskClientUpdate");
     m_tree.RegisterReceiver(m_notifier.get());
 }

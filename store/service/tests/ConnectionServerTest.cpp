@@ -10,10 +10,14 @@
 #include "store/service/Vessamo.h"
 #include "store/service/tests/TestClient.h"
 
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <netinet/in.h>
 #include <optional>
+#include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +26,40 @@ namespace {
 
 using namespace KetraVessamo;
 using namespace std::chrono_literals;
+
+// A raw peer on 127.0.0.1 that writes requests and reads only the replies it is told to: a client that
+// stops reading. A small receive buffer makes the service's bytes pile up soon.
+class SilentPeer {
+public:
+    explicit SilentPeer(uint16_t port, int receiveBuffer = 0) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            m_socket = CSocketContainer(socket);
+        else
+            close(socket);
+    }
+    ~SilentPeer() { m_socket.Close(); }
+
+    bool Request(CMessageDataWrapper& message) {
+        CMessageFrame frame(CMessageFrame::eRequest, message.GetMessageID());
+        return message.CreateDataStream(frame.GetBuffer(), CParamManager::eRequestStream) &&
+               m_socket.SendFrame(frame);
+    }
+    bool ReadReply(CMessageDataWrapper& message) {
+        CMessageFrame frame;
+        return m_socket.ReceiveFrame(frame) && frame.GetKind() == CMessageFrame::eReply &&
+               message.CreateDataFromStream(frame.GetBuffer(), CParamManager::eReplyStream);
+    }
+
+private:
+    CSocketWrapper m_socket;
+};
 
 class ConnectionServerTest : public platform::testing::HermeticTest {
 protected:
@@ -50,6 +88,21 @@ protected:
     }
     bool WaitForClients(size_t count) {
         return WaitUntil([&] { return m_server->GetNumberOfClients() == count; });
+    }
+
+    // Asks the client for the version, each answer within a second, until the condition holds; false
+    // when it does not within a minute.
+    template <class Condition> static bool AnsweredPromptlyUntil(TestClient& client, Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            const auto asked = std::chrono::steady_clock::now();
+            CCMessageDataWrapper_GetVersion2 version(nullptr);
+            EXPECT_EQ(client.Send(version), 0);
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+        }
+        return true;
     }
 
     std::unique_ptr<CVessamoConnectionServer> m_server;
@@ -206,6 +259,50 @@ TEST_F(ConnectionServerTest, PeerOfAnotherUserIsAnsweredWithTheAccessCode) {
     EXPECT_EQ(codes[1], CVessamo::kErrorOtherUser);
     EXPECT_EQ(stranger.Wait(), 0);
     EXPECT_EQ(m_server->GetNumberOfClients(), 0u);
+}
+
+TEST_F(ConnectionServerTest, AClientThatReadsNoRepliesIsDisconnectedAndHoldsUpNobody) {
+    const uint16_t port = StartServer();
+    TestClient reader(port);
+    ASSERT_EQ(LogOn(reader, u"Reader"), 0);
+    const ULONG experiment = CreateExperiment(reader, u"Large");
+    const std::u16string large = u"<Data v=\"" + std::u16string(size_t(1) << 20, u'x') + u"\"/>";
+    ASSERT_EQ(SetData(reader, experiment, large.c_str()), 0);
+
+    SilentPeer silent(port);
+    CCMessageDataWrapper_LogOn logOn(nullptr);
+    logOn.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
+    logOn.m_ApplicationName.Value() = CVeskString(u"Silent");
+    ASSERT_TRUE(silent.Request(logOn));
+    ASSERT_TRUE(silent.ReadReply(logOn));
+    // Each reply is 2 MiB; together far more than a connection may leave unread.
+    for (int i = 0; i < 64; ++i) {
+        CCMessageDataWrapper_GetElementData2 data(nullptr);
+        data.m_ElementId.Value() = experiment;
+        ASSERT_TRUE(silent.Request(data));
+    }
+    EXPECT_TRUE(AnsweredPromptlyUntil(reader, [&] { return m_server->GetNumberOfClients() == 1; }));
+}
+
+TEST_F(ConnectionServerTest, AClientThatReadsNoNotificationsIsDisconnectedAndHoldsUpNobody) {
+    const uint16_t port = StartServer();
+    TestClient renamer(port);
+    ASSERT_EQ(LogOn(renamer, u"Renamer"), 0);
+    const ULONG experiment = CreateExperiment(renamer, u"Renamed");
+    SilentPeer silent(port, 4096);
+    ASSERT_TRUE(WaitForClients(2));
+    int renames = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (m_server->GetNumberOfClients() == 2 && std::chrono::steady_clock::now() < deadline) {
+        CCMessageDataWrapper_SetElementName rename(nullptr);
+        rename.m_ElementId.Value() = experiment;
+        rename.m_Name.Value() = CVeskString::FromUtf8("Name " + std::to_string(++renames));
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(renamer.Send(rename), 0);
+        ASSERT_LT(std::chrono::steady_clock::now() - asked, 1s) << renames;
+    }
+    EXPECT_EQ(m_server->GetNumberOfClients(), 1u) << renames;
+    EXPECT_TRUE(renamer.WaitForNotification(experiment));
 }
 
 TEST_F(ConnectionServerTest, StoppedServerRefusesNewClientsAndServesConnectedOnes) {
