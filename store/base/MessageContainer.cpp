@@ -118,10 +118,12 @@ void CMessageContainer::QueueReply(CMessageFrame& frame) {
 
 namespace {
 
-// Writes each answer at once, under the container's write lock.
-class CLockedWriter : public CFrameSink {
+// Takes every frame and writes each answer at once, under the container's write lock.
+class CDirectConnection : public CConnectionPolicy {
 public:
-    CLockedWriter(const CSocketWrapper& socket, CriticalSection& lock) : m_socket(socket), m_lock(lock) {}
+    CDirectConnection(const CSocketWrapper& socket, CriticalSection& lock) : m_socket(socket), m_lock(lock) {}
+    bool Admit(const CMessageFrame&, int32_t) override { return true; }
+    void Release() override {}
     bool Send(CMessageFrame& frame) override {
         std::lock_guard writeLock(m_lock);
         return m_socket.SendFrame(frame);
@@ -135,23 +137,26 @@ private:
 } // namespace
 
 ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket) {
-    CLockedWriter writer(socket, m_WriteLock);
-    return MessageLoop(socket, writer);
+    CDirectConnection direct(socket, m_WriteLock);
+    return MessageLoop(socket, direct);
 }
 
-ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket, CFrameSink& answers) {
+ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket, CConnectionPolicy& policy) {
     const ULONG clientId = NextClientId();
     LogClientLoop(u"Start new client MessageLoop. Client ID:", clientId);
 
     CMessageFrame frame;
-    while (socket.ReceiveFrame(frame)) {
+    const auto admit = [&policy](const CMessageFrame& header, int32_t length) {
+        return policy.Admit(header, length);
+    };
+    for (; socket.ReceiveFrame(frame, admit); policy.Release()) {
         const int32_t messageId = frame.GetMessageID();
         switch (frame.GetKind()) {
         case CMessageFrame::eRequest: {
             CMessageFrame answer(CMessageFrame::eReply, messageId);
             if (!ProcessMessage(clientId, messageId, frame.GetBuffer(), answer.GetBuffer()))
                 answer.SetKind(CMessageFrame::eFailedReply);
-            answers.Send(answer); // a lost answer shows as the end of the connection
+            policy.Send(answer); // a lost answer shows as the end of the connection
             break;
         }
         case CMessageFrame::eReply:
@@ -168,6 +173,7 @@ ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket, CFrameSink& a
         }
     }
 
+    policy.Release();
     {
         std::lock_guard dispatchLock(m_DispatchLock);
         OnClientShutDown(clientId);

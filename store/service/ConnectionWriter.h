@@ -3,7 +3,6 @@
 // written on a thread of their own, so that a client that stops reading holds up nobody else. A
 // client that lets too many bytes pile up, or takes none for too long, is disconnected.
 
-#include "store/base/MessageContainer.h"
 #include "store/base/MessageFrame.h"
 #include "store/base/SocketWrapper.h"
 #include "store/base/Thread.h"
@@ -16,7 +15,7 @@
 
 namespace KetraVessamoServer {
 
-class CConnectionWriter : public KetraVessamo::CFrameSink, public KetraVessamo::CThread {
+class CConnectionWriter : public KetraVessamo::CThread {
 public:
     // The bytes that may wait beyond the frame being written: a single frame of any size is taken.
     static constexpr size_t kMaxQueuedBytes = 16 * 1024 * 1024;
@@ -31,7 +30,7 @@ public:
     ~CConnectionWriter() override;
 
     // Queues the frame, taking its buffer; false when the client has been disconnected.
-    bool Send(KetraVessamo::CMessageFrame& frame) override;
+    bool Send(KetraVessamo::CMessageFrame& frame);
     // Drops what waits and ends the thread.
     void Stop();
 

@@ -7,6 +7,9 @@
 #include "platform/ipc/FileMapping.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
+#include "store/base/WireBytes.h"
+#include "store/service/ServClientConnection.h"
+#include "store/service/Server.h"
 #include "store/service/Vessamo.h"
 #include "store/service/tests/TestClient.h"
 
@@ -20,6 +23,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace KetraVessamoServer::testing {
 namespace {
@@ -50,6 +54,24 @@ public:
         CMessageFrame frame(CMessageFrame::eRequest, message.GetMessageID());
         return message.CreateDataStream(frame.GetBuffer(), CParamManager::eRequestStream) &&
                m_socket.SendFrame(frame);
+    }
+    // The header of a request whose payload of length bytes does not follow.
+    bool SendHeader(int32_t length) {
+        std::array<uint8_t, kFrameHeaderLength> header{};
+        wire::PutUInt32(header.data(), CMessageFrame::eRequest);
+        wire::PutUInt32(header.data() + 8, uint32_t(length));
+        return m_socket.SendAll(header.data(), header.size());
+    }
+    bool LogOn() {
+        CCMessageDataWrapper_LogOn logOn(nullptr);
+        logOn.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
+        logOn.m_ApplicationName.Value() = CVeskString(u"Silent");
+        return Request(logOn) && ReadReply(logOn);
+    }
+    // Reads until the service ends the connection; false when it sends a frame first.
+    bool WaitUntilClosed() {
+        std::array<uint8_t, 1> byte{};
+        return m_socket.IsValid() && !m_socket.ReceiveAll(byte.data(), byte.size());
     }
     bool ReadReply(CMessageDataWrapper& message) {
         CMessageFrame frame;
@@ -242,23 +264,52 @@ TEST_F(ConnectionServerTest, KilledClientLosesItsLocksAndTheOthersKeepTheirData)
     EXPECT_NE(CreateExperiment(keeper, u"Next"), 0u);
 }
 
-TEST_F(ConnectionServerTest, PeerOfAnotherUserIsAnsweredWithTheAccessCode) {
+TEST_F(ConnectionServerTest, PeerOfAnotherUserIsClosedBeforeAnyByteIsRead) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a client as another user";
     Child stranger([](uint16_t port, int report) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             return 10;
-        TestClient client(port);
-        std::array<int, 2> codes{LogOn(client, u"Stranger"), NameOf(client, CVessamo::kRootId)};
-        return write(report, codes.data(), sizeof codes) == ssize_t(sizeof codes) ? 0 : 11;
+        SilentPeer peer(port);
+        const bool closed = peer.WaitUntilClosed();
+        return write(report, &closed, sizeof closed) == ssize_t(sizeof closed) ? 0 : 11;
     });
     ASSERT_TRUE(stranger.Start(StartServer()));
-    std::array<int, 2> codes{};
-    ASSERT_TRUE(stranger.Read(codes.data(), sizeof codes));
-    EXPECT_EQ(codes[0], CVessamo::kErrorOtherUser);
-    EXPECT_EQ(codes[1], CVessamo::kErrorOtherUser);
+    bool closed = false;
+    ASSERT_TRUE(stranger.Read(&closed, sizeof closed));
+    EXPECT_TRUE(closed);
     EXPECT_EQ(stranger.Wait(), 0);
     EXPECT_EQ(m_server->GetNumberOfClients(), 0u);
+}
+
+TEST_F(ConnectionServerTest, LargeFramesWaitForTheLogOnAndAllFramesShareOneBound) {
+    const uint16_t port = StartServer();
+    // Before log-on, a frame above the small bound ends the connection as soon as its header is here.
+    SilentPeer early(port);
+    ASSERT_TRUE(early.SendHeader(CServClientConnection::kMaxPayloadBeforeLogOn + 1));
+    EXPECT_TRUE(early.WaitUntilClosed());
+
+    // Logged-on peers may announce the largest frames, until those unfinished hold the whole bound.
+    constexpr size_t kFitting = CServer::kMaxFrameBytes / size_t(kMaxPayloadLength);
+    std::vector<std::unique_ptr<SilentPeer>> peers;
+    for (size_t i = 0; i <= kFitting; ++i) {
+        peers.push_back(std::make_unique<SilentPeer>(port));
+        ASSERT_TRUE(peers.back()->LogOn());
+    }
+    ASSERT_TRUE(WaitForClients(kFitting + 1));
+    for (auto& peer : peers)
+        ASSERT_TRUE(peer->SendHeader(kMaxPayloadLength));
+    EXPECT_TRUE(WaitForClients(kFitting));
+    // Small frames still pass; once the peers leave with their unfinished frames, the bytes are free.
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Counter"), 0);
+    peers.clear();
+    ASSERT_TRUE(WaitForClients(1));
+    SilentPeer next(port);
+    ASSERT_TRUE(next.LogOn());
+    ASSERT_TRUE(next.SendHeader(kMaxPayloadLength));
+    EXPECT_EQ(NameOf(client, CVessamo::kRootId), 0);
+    EXPECT_EQ(m_server->GetNumberOfClients(), 2u);
 }
 
 TEST_F(ConnectionServerTest, AClientThatReadsNoRepliesIsDisconnectedAndHoldsUpNobody) {
@@ -270,11 +321,7 @@ TEST_F(ConnectionServerTest, AClientThatReadsNoRepliesIsDisconnectedAndHoldsUpNo
     ASSERT_EQ(SetData(reader, experiment, large.c_str()), 0);
 
     SilentPeer silent(port);
-    CCMessageDataWrapper_LogOn logOn(nullptr);
-    logOn.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
-    logOn.m_ApplicationName.Value() = CVeskString(u"Silent");
-    ASSERT_TRUE(silent.Request(logOn));
-    ASSERT_TRUE(silent.ReadReply(logOn));
+    ASSERT_TRUE(silent.LogOn());
     // Each reply is 2 MiB; together far more than a connection may leave unread.
     for (int i = 0; i < 64; ++i) {
         CCMessageDataWrapper_GetElementData2 data(nullptr);
