@@ -62,7 +62,9 @@ std::string ReadableText(const std::string& xml) {
 
 bool WriteFile(const CVeskString& path, const std::string& xml, bool inTextMode) {
     platform::TextFile file;
-    if (!file.Open(std::filesystem::path(path.ToUtf8()), platform::TextFile::Mode::Write))
+    // The store's documents hold its users' experiments: they are for their owner alone.
+    if (!file.Open(std::filesystem::path(path.ToUtf8()), platform::TextFile::Mode::Write,
+                   platform::TextFile::Access::Private))
         return false;
     // In text mode every line feed is stored as CR LF, the one of each "\r\n" too.
     const bool written = inTextMode ? file.Write(platform::Utf8ToWide(xml)) : file.WriteBytes(xml);

@@ -18,12 +18,14 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -464,6 +466,42 @@ TEST_F(ServiceProgramTest, AFloodOfConnectionsBeyondTheDescriptorLimitLeavesTheS
         platform::WaitForServiceProcess(DWORD(m_servicePid), ignored);
         m_servicePid = 0;
     }
+}
+
+TEST_F(ServiceProgramTest, EveryFileTheServiceWritesIsItsUsersAloneAndStaleBlockFilesGo) {
+    namespace fs = std::filesystem;
+    const mode_t previous = umask(022);
+    const fs::path blocks = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
+    ASSERT_TRUE(fs::create_directories(blocks));
+    fs::permissions(blocks, fs::perms::owner_all);
+    std::ofstream(blocks / "MMFab12CD.tmp") << "left by a service that crashed";
+    std::ofstream(blocks / "notes.txt") << "no block file";
+
+    const uint16_t port = InstallAndStart();
+    using namespace KetraVessamoServer::testing;
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Modes"), 0);
+    KetraVessamo::CCMessageDataWrapper_AllocMemory alloc(nullptr);
+    alloc.m_ElementId.Value() = CreateExperiment(client, u"Blocks");
+    alloc.m_Bytes.Value() = 4096;
+    ASSERT_EQ(client.Send(alloc), 0);
+    KetraVessamo::CCMessageDataWrapper_Test dump(nullptr);
+    ASSERT_EQ(client.Send(dump), 0);
+
+    EXPECT_FALSE(fs::exists(blocks / "MMFab12CD.tmp"));
+    EXPECT_TRUE(fs::exists(blocks / "notes.txt"));
+    const auto modeOf = [](const fs::path& path) { return unsigned(fs::status(path).permissions()) & 0777u; };
+    std::vector<fs::path> written{Root() / "data" / KetraVessamoServer::CVessamo::kDiagnosticFileName};
+    for (const fs::path& folder : {Root() / "data" / "logs", blocks}) {
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != "notes.txt")
+                written.push_back(entry.path());
+    }
+    EXPECT_GE(written.size(), 3u);
+    for (const fs::path& file : written)
+        EXPECT_EQ(modeOf(file), 0600u) << file;
+    umask(previous);
 }
 
 } // namespace
