@@ -41,3 +41,17 @@ function(varnok_tests folder)
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
+
+# varnok_fuzz_target(<target> SOURCES ... [LIBS ...])
+# A libFuzzer program, built only in the fuzz configuration (VARNOK_FUZZ) and never run by ctest;
+# scripts/fuzz runs every one of them.
+function(varnok_fuzz_target target)
+    if(NOT VARNOK_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY VARNOK_FUZZ_TARGETS ${target})
+endfunction()

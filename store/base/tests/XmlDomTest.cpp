@@ -1,5 +1,6 @@
 #include "store/base/XML_DOMDocument.h"
 #include "store/base/XML_DOMNode.h"
+#include "store/base/tests/NestedXml.h"
 
 #include "platform/testing/HermeticTest.h"
 
@@ -108,14 +109,8 @@ TEST_F(XmlDomTest, ParseErrorsFailAndLeaveTheDocumentEmpty) {
     EXPECT_FALSE(document.SaveDocument(PathOf("no/such/folder.xml")));
 }
 
-// Elements nested levels deep below a root "r".
 CVeskString Nested(int levels) {
-    std::u16string text = u"<r>";
-    for (int i = 0; i < levels; ++i)
-        text += u"<a>";
-    for (int i = 0; i < levels; ++i)
-        text += u"</a>";
-    return CVeskString(text + u"</r>");
+    return testing::NestedXml(u"r", levels);
 }
 
 TEST_F(XmlDomTest, TextsNestedBeyondTheBoundAreRefusedFromTextsAndFiles) {

@@ -8,6 +8,7 @@
 #include "store/base/MessageFrame.h"
 #include "store/base/VessamoSharedResources.h"
 #include "store/base/WireBytes.h"
+#include "store/base/tests/NestedXml.h"
 #include "store/service/Vessamo.h"
 #include "store/service/testing/ServerProgram.h"
 #include "store/service/tests/TestClient.h"
@@ -313,12 +314,7 @@ TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
 
 // Element data with levels of elements below its "Data" node.
 std::u16string NestedData(int levels) {
-    std::u16string text = u"<Data>";
-    for (int i = 0; i < levels; ++i)
-        text += u"<a>";
-    for (int i = 0; i < levels; ++i)
-        text += u"</a>";
-    return text + u"</Data>";
+    return std::u16string(KetraVessamo::testing::NestedXml(u"Data", levels).View());
 }
 
 TEST_F(ServiceProgramTest, DeeplyNestedDataIsRefusedAndNestedDataWithinTheBoundComesAndGoesUnharmed) {

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
+#include "store/base/tests/NestedXml.h"
 #include "store/service/Revision.h"
 #include "store/service/VeskStatusChangeReceiver.h"
 
@@ -283,14 +284,7 @@ TEST_F(VessamoTreeTest, ElementDataThatIsNoXmlOrNestsTooDeepIsRefused) {
     const ULONG experiment = Experiment();
     As(kClient);
     ULONG revision = 0;
-    const auto nested = [](int levels) {
-        std::u16string text = u"<Data>";
-        for (int i = 0; i < levels; ++i)
-            text += u"<a>";
-        for (int i = 0; i < levels; ++i)
-            text += u"</a>";
-        return CVeskString(text + u"</Data>");
-    };
+    const auto nested = [](int levels) { return KetraVessamo::testing::NestedXml(u"Data", levels); };
     EXPECT_TRUE(m_tree.SetElementData(experiment, nested(CVessamo::kMaxElementDepth - 1), revision));
     for (const CVeskString& refused :
          {nested(CVessamo::kMaxElementDepth + 1), nested(200000), CVeskString(u"<Data>")}) {
