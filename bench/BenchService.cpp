@@ -7,10 +7,12 @@
 #include "store/service/testing/ServerProgram.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -48,9 +50,30 @@ int RunProgram(std::vector<std::string> arguments) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(pid, &status, 0) < 0)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CopyAndSync(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& target) {
+    std::vector<std::string> arguments = {"/bin/cp"};
+    for (const auto& source : sources)
+        arguments.push_back(source.string());
+    arguments.push_back(target.string());
+    if (RunProgram(arguments) != 0)
+        return false;
+    const bool intoFolder = std::filesystem::is_directory(target);
+    for (const auto& source : sources) {
+        const std::filesystem::path copy = intoFolder ? target / source.filename() : target;
+        const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && fsync(fd) == 0;
+        if (fd >= 0)
+            close(fd);
+        if (!synced)
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,

@@ -31,6 +31,10 @@ private:
 // Runs a program (its absolute path first) to its end; its exit code, or -1.
 int RunProgram(std::vector<std::string> arguments);
 
+// The baseline of a file written to stay: `cp` of the files to the target (a file, or a folder for
+// several), then each copy synced to the disk as the project syncs what it saves. False on failure.
+bool CopyAndSync(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& target);
+
 // A stored image of x, y and z with 16-bit samples (of that many significant bits), samples not set.
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
                                                  int32_t bitsPerSample);

@@ -89,14 +89,13 @@ public:
             image.release()->Destroy();
     }
 
-    // The plane files, copied by `cp` into a folder beside them.
+    // The plane files, copied by `cp` into a folder beside them and synced to the disk.
     void Copy() const {
-        std::vector<std::string> arguments = {"/bin/cp"};
+        std::vector<std::filesystem::path> planes;
         for (const auto& entry : std::filesystem::directory_iterator(m_service.Root() / "saved"))
             if (entry.path().extension() == ".tif")
-                arguments.push_back(entry.path().string());
-        arguments.push_back((m_service.Root() / "copied").string());
-        if (RunProgram(arguments) != 0)
+                planes.push_back(entry.path());
+        if (!CopyAndSync(planes, m_service.Root() / "copied"))
             throw std::runtime_error("cp failed");
     }
 
@@ -120,7 +119,7 @@ void BM_OpenExperiment(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * kExperimentBytes));
 }
 
-void BM_CopyPlaneFiles(benchmark::State& state) {
+void BM_CopyAndSyncPlaneFiles(benchmark::State& state) {
     for (auto _ : state)
         g_experiment->Copy();
     state.SetBytesProcessed(int64_t(state.iterations() * kExperimentBytes));
@@ -128,7 +127,7 @@ void BM_CopyPlaneFiles(benchmark::State& state) {
 
 BENCHMARK(BM_SaveExperiment)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenExperiment)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CopyPlaneFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyAndSyncPlaneFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Element memory written through the mapping (with the unlock and the flush that end every write)
 // against a plain write of the same bytes to a file in the same folder, and an experiment file saved
-// and loaded against a plain copy of a file of the same size. Runs against the real service program in
-// a private folder of its own.
+// and loaded against a plain copy, synced to the disk, of a file of the same size. Runs against the real
+// service program in a private folder of its own.
 
 #include "bench/BenchService.h"
 #include "store/client/VeskLoadSaveCallback.h"
@@ -71,7 +71,8 @@ void BM_WritePlainFileInTheSameFolder(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {
         std::memset(buffer.data(), ++value, buffer.size());
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // Overwritten in place, as the mapping overwrites the block file it keeps.
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
         for (size_t done = 0; done < kBytes; done += buffer.size())
             if (write(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size()))
                 state.SkipWithError("write failed");
@@ -113,11 +114,11 @@ void BM_LoadExperimentFile(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
 
-void BM_CopyFileOfTheSameSize(benchmark::State& state) {
-    const std::string source = g_store->File("saved.vsk").string();
-    const std::string target = g_store->File("copy.vsk").string();
+void BM_CopyAndSyncFileOfTheSameSize(benchmark::State& state) {
+    const std::filesystem::path source = g_store->File("saved.vsk");
+    const std::filesystem::path target = g_store->File("copy.vsk");
     for (auto _ : state)
-        if (RunProgram({"/bin/cp", source, target}) != 0)
+        if (!CopyAndSync({source}, target))
             state.SkipWithError("cp failed");
     unlink(target.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
@@ -130,7 +131,7 @@ BENCHMARK(BM_WriteElementMemoryThroughTheMapping)
 BENCHMARK(BM_WritePlainFileInTheSameFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SaveExperimentFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LoadExperimentFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CopyFileOfTheSameSize)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyAndSyncFileOfTheSameSize)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

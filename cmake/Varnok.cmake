@@ -41,3 +41,21 @@ function(varnok_tests folder)
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
+
+# varnok_fuzz_target(<target> SOURCES ... [LIBS ...] [SEEDS <folder>])
+# A libFuzzer program, built only in the fuzz configuration (VARNOK_FUZZ) and never run by ctest;
+# scripts/fuzz runs every one of them, starting from the inputs in the seed folder when there is one.
+function(varnok_fuzz_target target)
+    if(NOT VARNOK_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(line ${target})
+    if(ARG_SEEDS)
+        string(APPEND line " ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEEDS}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VARNOK_FUZZ_TARGETS "${line}")
+endfunction()

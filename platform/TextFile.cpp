@@ -35,7 +35,7 @@ TextFile::~TextFile() {
     Close();
 }
 
-bool TextFile::Open(const std::filesystem::path& path, Mode mode) {
+bool TextFile::Open(const std::filesystem::path& path, Mode mode, Access access) {
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -52,7 +52,10 @@ bool TextFile::Open(const std::filesystem::path& path, Mode mode) {
         flags |= O_RDWR | O_CREAT;
         break;
     }
-    m_fd = ::open(path.c_str(), flags, 0644);
+    const bool isPrivate = access == Access::Private && mode != Mode::Read;
+    m_fd = ::open(path.c_str(), flags, isPrivate ? 0600 : 0644);
+    if (m_fd >= 0 && isPrivate)
+        fchmod(m_fd, 0600);
     m_atEndMark = false;
     return m_fd >= 0;
 }

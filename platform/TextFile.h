@@ -24,8 +24,12 @@ public:
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
 
+    // Who may read a file that is written: everyone, or its owner alone (a file of that kind that exists
+    // already is made its owner's alone too).
+    enum class Access { Shared, Private };
+
     // False with errno set when the file cannot be opened; a file still open is closed first.
-    bool Open(const std::filesystem::path& path, Mode mode);
+    bool Open(const std::filesystem::path& path, Mode mode, Access access = Access::Shared);
     bool IsOpen() const { return m_fd >= 0; }
     bool Close();
 

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <set>
 #include <system_error>
 
 IMPLEMENT_DYNAMIC(CDeviceContainer, CObject)
@@ -315,10 +317,19 @@ bool CDeviceTreeContainer::IsActivated(const CDevice* device) const {
 }
 
 LONG CDeviceTreeContainer::GetNextFreeID(const CDevice* device) const {
-    LONG next = 0;
+    std::set<LONG> used;
     for (const CDevice* each : GetDevices())
         if (IsExactly(each, device->GetRuntimeClass()))
-            next = std::max(next, each->GetID() + 1);
+            used.insert(each->GetID());
+    if (used.empty())
+        return 0;
+    if (*used.rbegin() < std::numeric_limits<LONG>::max())
+        return std::max<LONG>(*used.rbegin() + 1, 0);
+    // Nothing lies above the largest ID (a pasted or stored device may carry it): the lowest free one
+    // serves instead.
+    LONG next = 0;
+    for (auto id = used.lower_bound(0); id != used.end() && *id == next; ++id)
+        ++next;
     return next;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/UiHooks.h"
 #include "platform/plugins/FileAdapterInterface.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,11 +81,13 @@ private:
     CString m_text;
 };
 
-// The samples of an image (whole or a sub-image) in the store, mapped while this lives.
+// The samples of an image (whole or a sub-image) in the store, mapped while this lives. Nothing is
+// flushed: the mapping shares its pages with every process at once, the store's block file is scratch
+// that no crash needs, and the samples read stay in the files they came from.
 class SampleAccess {
 public:
-    SampleAccess(const CNDMultiDimImage& image, bool write)
-        : m_access(image.GetDataPointer(write ? KetraVessamo::VeskFlushSync : KetraVessamo::VeskFlushNone)) {
+    explicit SampleAccess(const CNDMultiDimImage& image)
+        : m_access(image.GetDataPointer(KetraVessamo::VeskFlushNone)) {
         if (!m_access || !m_access->GetMemoryPtr())
             RaiseAdapterError(
                 FormatAdapterText(L"The samples of the image '%s' cannot be reached.", image.GetName()));
@@ -95,6 +98,15 @@ public:
 
     BYTE* Bytes() const { return m_access->GetMemoryPtr(); }
     uint64_t Size() const { return m_access->GetSize(); }
+    // Maps every page at once, readable or writable, ahead of a plug-in that takes or fills them all:
+    // one call in place of a page fault for each page.
+    void Prefault(bool forFilling) const {
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<uintptr_t>(Bytes()) / page * page;
+        const auto end = reinterpret_cast<uintptr_t>(Bytes()) + Size();
+        madvise(reinterpret_cast<void*>(first), end - first,
+                forFilling ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
+    }
 
 private:
     KetraVessamo::CVeskMemoryAccess* m_access;
@@ -444,7 +456,7 @@ std::vector<CString> CIOImageFileAdapter::WriteImages(const CString& path, const
             if (!list.AddTo(accumulator, kPlaneNameUnits))
                 RaiseAdapterError(L"The plane file list cannot be stored.");
         } else {
-            const SampleAccess samples(*image, false);
+            const SampleAccess samples(*image);
             const std::span<const BYTE> block = values.MakeBlock();
             const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
             if (!writeImage(file.c_str(), block.data(),
@@ -500,7 +512,8 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
             RaiseAdapterError(
                 FormatAdapterText(L"The plane %d of the image '%s' cannot be reached.", p, image.GetName()));
         {
-            const SampleAccess access(*plane, false);
+            const SampleAccess access(*plane);
+            access.Prefault(false);
             std::vector<BYTE> swapped;
             const BYTE* samples = access.Bytes();
             if (IsColour(description)) {
@@ -621,7 +634,7 @@ void CIOImageFileAdapter::ReadImageData(const CString& path, CIODataAkkumulator&
     const std::unique_ptr<CIOFileAdapterLibrary> library = CIOFileAdapterLibrary::LoadForExtension(L"tif");
     const auto readImage = library->Require<FileAdapterReadImage>("ReadImage");
     std::vector<uint16_t> palette(fileadapter::kReadPaletteBytes / 2, 0);
-    const SampleAccess samples(*image, true);
+    const SampleAccess samples(*image);
     const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));
     if (!readImage(file.c_str(), nullptr, palette.data(), samples.Bytes(), samples.Size()))
         RaiseAdapterError(L"Read image failed");
@@ -684,7 +697,8 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                 RaiseAdapterError(FormatAdapterText(L"The plane %d of the image '%s' cannot be reached.", p,
                                                     image->GetName()));
             {
-                const SampleAccess samples(*plane, true);
+                const SampleAccess samples(*plane);
+                samples.Prefault(true);
                 if (!readImage(PluginPath(*file).c_str(), block.data(), palette.data(), samples.Bytes(),
                                samples.Size()))
                     RaiseAdapterError(FormatAdapterText(L"The File %s could not be read.", file->wstring()));
@@ -753,7 +767,7 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     std::vector<BYTE> pages(width * length * channels * loads);
     std::vector<uint16_t> concatenated;
     {
-        const SampleAccess samples(image, false);
+        const SampleAccess samples(image);
         const uint64_t span = samples.Size();
         BYTE* out = pages.data();
         for (uint64_t c = 0; c < channels; ++c)

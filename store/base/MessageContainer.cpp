@@ -116,20 +116,47 @@ void CMessageContainer::QueueReply(CMessageFrame& frame) {
     CVeskDebugSystem::Out(u"\r\n");
 }
 
+namespace {
+
+// Takes every frame and writes each answer at once, under the container's write lock.
+class CDirectConnection : public CConnectionPolicy {
+public:
+    CDirectConnection(const CSocketWrapper& socket, CriticalSection& lock) : m_socket(socket), m_lock(lock) {}
+    bool Admit(const CMessageFrame&, int32_t) override { return true; }
+    void Release() override {}
+    bool Send(CMessageFrame& frame) override {
+        std::lock_guard writeLock(m_lock);
+        return m_socket.SendFrame(frame);
+    }
+
+private:
+    const CSocketWrapper& m_socket;
+    CriticalSection& m_lock;
+};
+
+} // namespace
+
 ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket) {
+    CDirectConnection direct(socket, m_WriteLock);
+    return MessageLoop(socket, direct);
+}
+
+ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket, CConnectionPolicy& policy) {
     const ULONG clientId = NextClientId();
     LogClientLoop(u"Start new client MessageLoop. Client ID:", clientId);
 
     CMessageFrame frame;
-    while (socket.ReceiveFrame(frame)) {
+    const auto admit = [&policy](const CMessageFrame& header, int32_t length) {
+        return policy.Admit(header, length);
+    };
+    for (; socket.ReceiveFrame(frame, admit); policy.Release()) {
         const int32_t messageId = frame.GetMessageID();
         switch (frame.GetKind()) {
         case CMessageFrame::eRequest: {
             CMessageFrame answer(CMessageFrame::eReply, messageId);
             if (!ProcessMessage(clientId, messageId, frame.GetBuffer(), answer.GetBuffer()))
                 answer.SetKind(CMessageFrame::eFailedReply);
-            std::lock_guard writeLock(m_WriteLock);
-            socket.SendFrame(answer); // a lost answer shows as the end of the connection
+            policy.Send(answer); // a lost answer shows as the end of the connection
             break;
         }
         case CMessageFrame::eReply:
@@ -146,6 +173,7 @@ ULONG CMessageContainer::MessageLoop(const CSocketWrapper& socket) {
         }
     }
 
+    policy.Release();
     {
         std::lock_guard dispatchLock(m_DispatchLock);
         OnClientShutDown(clientId);

@@ -22,6 +22,21 @@ class CDataBuffer;
 class CMessageDataWrapper;
 class CSocketWrapper;
 
+// What a receive loop takes from its connection and where its answers go. By default every frame the
+// protocol allows is taken and answers are written at once; the service sets bounds and queues the
+// answers for a writer of each connection.
+class VESSAMO_BASE_API CConnectionPolicy {
+public:
+    virtual ~CConnectionPolicy() = default;
+    // Whether the frame whose header has arrived (kind and id set) may be received with the payload
+    // length announced; false ends the connection. Release follows each admitted frame once handled, and
+    // once more at the connection's end.
+    virtual bool Admit(const CMessageFrame& header, int32_t length) = 0;
+    virtual void Release() = 0;
+    // Takes the answer's contents; false when it cannot reach the peer.
+    virtual bool Send(CMessageFrame& frame) = 0;
+};
+
 class VESSAMO_BASE_API CMessageContainer {
 public:
     CMessageContainer();
@@ -47,6 +62,8 @@ public:
     // breaks; it gives the connection the next client id (1, 2, ...) and returns 0. The loop's thread
     // runs the requests and notifications it receives, so it must never send a request itself.
     ULONG MessageLoop(const CSocketWrapper& socket);
+    // The same, under the connection's policy.
+    ULONG MessageLoop(const CSocketWrapper& socket, CConnectionPolicy& policy);
 
 protected:
     // Takes ownership; raises CVeskException 10 when a message of the same class is registered and

@@ -43,6 +43,11 @@ bool CSocketWrapper::SendAll(const void* buffer, size_t count) const {
 }
 
 bool CSocketWrapper::ReceiveFrame(CMessageFrame& frame) const {
+    return ReceiveFrame(frame, [](const CMessageFrame&, int32_t) { return true; });
+}
+
+bool CSocketWrapper::ReceiveFrame(CMessageFrame& frame,
+                                  const std::function<bool(const CMessageFrame&, int32_t)>& admit) const {
     CDataBuffer& buffer = frame.GetBuffer();
     if (buffer.GetHeaderLength() != kFrameHeaderLength)
         buffer = CDataBuffer(kFrameHeaderLength);
@@ -50,7 +55,7 @@ bool CSocketWrapper::ReceiveFrame(CMessageFrame& frame) const {
     if (!ReceiveAll(buffer.GetHeaderAndBuffer(), kFrameHeaderLength))
         return false;
     const int32_t length = frame.ReadHeader();
-    if (length < 0 || !buffer.Alloc(length))
+    if (length < 0 || !admit(frame, length) || !buffer.Alloc(length))
         return false;
     return length == 0 || ReceiveAll(buffer.GetBuffer(), size_t(length));
 }

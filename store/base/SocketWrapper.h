@@ -6,6 +6,8 @@
 #include "store/base/VessamoExport.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 namespace KetraVessamo {
 
@@ -42,6 +44,10 @@ public:
     // Reads one frame; false when the connection closes or breaks, also in the middle of a frame, and
     // when the header announces a payload above kMaxPayloadLength or below 0.
     bool ReceiveFrame(CMessageFrame& frame) const;
+    // The same, reading the payload only when admit (the frame with its kind and id, the payload
+    // length) agrees; the admitted frame's release is the caller's, also when the payload breaks off.
+    bool ReceiveFrame(CMessageFrame& frame,
+                      const std::function<bool(const CMessageFrame&, int32_t)>& admit) const;
     // Writes one frame whole. When the connection breaks part way, the socket is shut down, so that
     // the peer never takes the rest of the stream for a frame; false then.
     bool SendFrame(CMessageFrame& frame) const;

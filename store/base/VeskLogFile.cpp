@@ -28,7 +28,7 @@ bool CVeskLogFile_Vessamo::Create(const CVeskString& path) {
     const std::filesystem::path file = FilePath(path);
     if (file.has_parent_path())
         platform::CreateFolders(file.parent_path());
-    return m_file->Open(file, platform::TextFile::Mode::Append);
+    return m_file->Open(file, platform::TextFile::Mode::Append, platform::TextFile::Access::Private);
 }
 
 void CVeskLogFile_Vessamo::AddString(const CVeskString& text) {
@@ -51,8 +51,8 @@ void CVeskLogFile_Vessamo::StartAfresh() {
                                    std::filesystem::copy_options::overwrite_existing, ignored);
     }
     // Emptied, then appended to again, so that other processes writing the same log stay in order.
-    if (m_file->Open(file, platform::TextFile::Mode::Write))
-        m_file->Open(file, platform::TextFile::Mode::Append);
+    if (m_file->Open(file, platform::TextFile::Mode::Write, platform::TextFile::Access::Private))
+        m_file->Open(file, platform::TextFile::Mode::Append, platform::TextFile::Access::Private);
 }
 
 } // namespace KetraVessamo

@@ -15,6 +15,8 @@ constexpr unsigned kParseOptions = pugi::parse_full;
 // A failed parse leaves the document empty. The text is held in UTF-8 from now on, and so is every file
 // saved from it: a declared encoding says so.
 bool TakeParsed(XmlDocumentState& target, XmlDocumentState& parsed, bool parsedWell) {
+    parsedWell = parsedWell &&
+                 !XmlDocumentState::NestsDeeperThan(parsed.document, CXML_DOMDocument::kMaxDocumentDepth);
     if (!parsedWell)
         parsed.document.reset();
     for (pugi::xml_node child : parsed.document.children())
@@ -60,7 +62,9 @@ std::string ReadableText(const std::string& xml) {
 
 bool WriteFile(const CVeskString& path, const std::string& xml, bool inTextMode) {
     platform::TextFile file;
-    if (!file.Open(std::filesystem::path(path.ToUtf8()), platform::TextFile::Mode::Write))
+    // The store's documents hold its users' experiments: they are for their owner alone.
+    if (!file.Open(std::filesystem::path(path.ToUtf8()), platform::TextFile::Mode::Write,
+                   platform::TextFile::Access::Private))
         return false;
     // In text mode every line feed is stored as CR LF, the one of each "\r\n" too.
     const bool written = inTextMode ? file.Write(platform::Utf8ToWide(xml)) : file.WriteBytes(xml);

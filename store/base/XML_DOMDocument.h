@@ -14,6 +14,11 @@ class XmlDocumentState;
 
 class VESSAMO_BASE_API CXML_DOMDocument {
 public:
+    // Texts from clients and files nest no deeper than this, so that no walk over a stored tree can
+    // exhaust a thread's stack: room for a save header of the deepest element tree, whose elements
+    // each hold data of up to CXML_DOMNode::kMaxDataDepth levels.
+    static constexpr int kMaxDocumentDepth = 4 * CXML_DOMNode::kMaxDataDepth;
+
     CXML_DOMDocument();
     CXML_DOMDocument(const CXML_DOMDocument& other);
     CXML_DOMDocument& operator=(const CXML_DOMDocument& other);
@@ -23,7 +28,8 @@ public:
     // The first element child of the document, or an empty node.
     CXML_DOMNode GetRootElementNode() const;
 
-    // Replace the contents; on a parse error the document is empty and the result false.
+    // Replace the contents; on a parse error, or elements nested deeper than kMaxDocumentDepth, the
+    // document is empty and the result false.
     bool LoadDocument(const CVeskString& path);
     bool LoadXML(const CVeskString& text);
     bool SaveDocument(const CVeskString& path) const;

@@ -270,6 +270,10 @@ int CXML_DOMNode::GetNumberOfAttributes() const {
     return count;
 }
 
+bool CXML_DOMNode::NestsDeeperThan(int limit) const {
+    return m_node && XmlDocumentState::NestsDeeperThan(Node(), limit);
+}
+
 int CXML_DOMNode::GetNumberOfChildNodes() const {
     if (!m_node)
         return 0;

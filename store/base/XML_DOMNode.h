@@ -45,6 +45,10 @@ public:
     virtual void ReleaseNode();
 
     bool HasValidNode() const { return m_node != nullptr; }
+    // The deepest element data a client may store, in levels below its top node.
+    static constexpr int kMaxDataDepth = 1000;
+    // Whether the levels below this node are more than the limit; counted without recursion.
+    bool NestsDeeperThan(int limit) const;
     // The DOM node type, 0 for an empty node.
     int GetNodeType() const;
     // The element's or target's name; "#text", "#cdata-section", "#comment", "#document" for the others.

@@ -149,6 +149,25 @@ std::string XmlDocumentState::XmlText(pugi::xml_node node) const {
     return collector.text;
 }
 
+bool XmlDocumentState::NestsDeeperThan(pugi::xml_node top, int limit) {
+    int depth = 0;
+    pugi::xml_node node = top;
+    while (node) {
+        if (node.first_child()) {
+            if (++depth > limit)
+                return true;
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        node = node == top ? pugi::xml_node() : node.next_sibling();
+    }
+    return false;
+}
+
 int XmlDocumentState::CountReferences(pugi::xml_node subtree) const {
     if (m_references.empty())
         return 0;

@@ -41,6 +41,8 @@ public:
     void ReplaceContents(const XmlDocumentState& source);
     // The node's XML text in UTF-8 without indentation; for the document, that of its visible nodes.
     std::string XmlText(pugi::xml_node node) const;
+    // Whether the node has more than limit levels of nodes below it; counted without recursion.
+    static bool NestsDeeperThan(pugi::xml_node node, int limit);
 
 private:
     bool IsOrphanRoot(pugi::xml_node node) const;

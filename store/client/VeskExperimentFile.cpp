@@ -251,7 +251,7 @@ void CVeskExperimentFile::ReportBytes(ULONG bytes) {
 }
 
 template <typename CopyPiece>
-bool CVeskExperimentFile::CopyMemory(ULONG elementId, ULONG size, bool write, CopyPiece copy) {
+bool CVeskExperimentFile::CopyMemory(ULONG elementId, ULONG size, CopyPiece copy) {
     const std::unique_ptr<CVeskObject, ReleaseProxy> proxy(m_Factory.GetElement(elementId));
     if (!proxy)
         return Fail("element " + std::to_string(elementId) + " has no proxy");
@@ -264,8 +264,10 @@ bool CVeskExperimentFile::CopyMemory(ULONG elementId, ULONG size, bool write, Co
     ULONG offset = 0;
     const auto piece = [&](ULONG bytes) {
         if (bytes > 0) {
+            // No piece is flushed: the mapping shares its pages with every process at once, and the
+            // block file is a scratch store that no crash needs (a load's bytes stay in its file).
             const std::unique_ptr<CVeskMemoryAccess, ReleaseSelfDestruct> access(
-                memory->GetAccess(offset, bytes, write ? VeskFlushSync : VeskFlushNone));
+                memory->GetAccess(offset, bytes, VeskFlushNone));
             if (!copy(access->GetMemoryPtr(), offset, bytes))
                 return false;
         }
@@ -294,7 +296,7 @@ bool CVeskExperimentFile::WriteBlock(File& file, const Block& block) {
         return false;
     if (block.size == 0)
         return true;
-    return CopyMemory(block.elementId, block.size, false,
+    return CopyMemory(block.elementId, block.size,
                       [&](const BYTE* memory, ULONG, ULONG bytes) { return file.Write(memory, bytes); });
 }
 
@@ -401,7 +403,7 @@ bool CVeskExperimentFile::ReadBlock(File& file, const Block& block) {
         return false;
     if (block.size == 0)
         return true;
-    return CopyMemory(block.elementId, block.size, true, [&](BYTE* memory, ULONG offset, ULONG bytes) {
+    return CopyMemory(block.elementId, block.size, [&](BYTE* memory, ULONG offset, ULONG bytes) {
         return file.ReadAt(block.dataOffset + offset, memory, bytes);
     });
 }

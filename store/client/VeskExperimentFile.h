@@ -48,7 +48,7 @@ private:
     bool WriteBlock(File& file, const Block& block);
     bool ReadBlock(File& file, const Block& block);
     // Copies one element's memory in pieces: remainder first, then whole pieces.
-    template <typename CopyPiece> bool CopyMemory(ULONG elementId, ULONG size, bool write, CopyPiece copy);
+    template <typename CopyPiece> bool CopyMemory(ULONG elementId, ULONG size, CopyPiece copy);
     // Counts the element's block as started and tells the callback; false when it has no proxy.
     bool Report(ULONG elementId);
     void ReportBytes(ULONG bytes);

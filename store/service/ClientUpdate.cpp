@@ -1,17 +1,12 @@
 #include "store/service/ClientUpdate.h"
 
-#include "store/base/MessageContainer.h"
 #include "store/base/MessageDataWrapper_Vessamo.h"
-#include "store/base/VeskException.h"
-
-#include <algorithm>
-
-using KetraVessamo::CSocketWrapper;
+#include "store/base/MessageFrame.h"
+#include "store/service/ConnectionWriter.h"
 
 namespace KetraVessamoServer {
 
-CClientUpdate::CClientUpdate(KetraVessamo::CMessageContainer& container)
-    : CThread(false), m_container(container) {}
+CClientUpdate::CClientUpdate() : CThread(false) {}
 
 CClientUpdate::~CClientUpdate() {
     {
@@ -48,28 +43,19 @@ void CClientUpdate::CommitChanges() {
     m_changes.notify_all();
 }
 
-void CClientUpdate::AddSocket(const CSocketWrapper& socket) {
+void CClientUpdate::AddClient(CConnectionWriter& writer) {
     std::lock_guard guard(m_lock);
-    m_sockets.push_back(socket);
+    m_clients.push_back(&writer);
 }
 
-void CClientUpdate::RemoveSocket(const CSocketWrapper& socket) {
-    {
-        std::lock_guard guard(m_lock);
-        const auto found = std::find(m_sockets.begin(), m_sockets.end(), socket);
-        if (found == m_sockets.end())
-            return;
-        // Keep the send position on the client it pointed at.
-        if (size_t(found - m_sockets.begin()) < m_nextClient)
-            --m_nextClient;
-        m_sockets.erase(found);
-    }
-    std::lock_guard sending(m_sendLock);
+void CClientUpdate::RemoveClient(CConnectionWriter& writer) {
+    std::lock_guard guard(m_lock);
+    std::erase(m_clients, &writer);
 }
 
 size_t CClientUpdate::GetNumberOfSockets() const {
     std::lock_guard guard(m_lock);
-    return m_sockets.size();
+    return m_clients.size();
 }
 
 bool CClientUpdate::TakeNextId(ULONG& id) {
@@ -84,40 +70,27 @@ bool CClientUpdate::TakeNextId(ULONG& id) {
     }
     id = *m_toSend.begin();
     m_toSend.erase(m_toSend.begin());
-    m_nextClient = 0;
     return true;
 }
 
-bool CClientUpdate::NextSocket(CSocketWrapper& socket) {
-    std::lock_guard guard(m_lock);
-    if (m_stop || m_nextClient >= m_sockets.size())
-        return false;
-    socket = m_sockets[m_nextClient++].Get();
-    return true;
-}
-
-void CClientUpdate::Send(const CSocketWrapper& socket, ULONG id) {
+void CClientUpdate::Send(ULONG id) {
     KetraVessamo::CCMessageDataWrapper_OnElementChanged message(nullptr);
     message.m_ElementId.Value() = id;
-    try {
-        m_container.SendMessageA(socket, message, true);
-    } catch (const KetraVessamo::CVeskException&) {
-        // A client that went away misses the change; its connection thread ends it.
+    KetraVessamo::CMessageFrame frame(KetraVessamo::CMessageFrame::eOneWay, message.GetMessageID());
+    if (!message.CreateDataStream(frame.GetBuffer(), KetraVessamo::CParamManager::eRequestStream))
+        return;
+    // Queuing never waits on a client: a writer that cannot take the frame has disconnected its client.
+    std::lock_guard guard(m_lock);
+    for (CConnectionWriter* client : m_clients) {
+        KetraVessamo::CMessageFrame copy = frame;
+        client->Send(copy);
     }
 }
 
 DWORD CClientUpdate::Run() {
     ULONG id = 0;
-    while (TakeNextId(id)) {
-        for (;;) {
-            // The socket is taken and written under the send lock, so RemoveSocket can wait for it.
-            std::lock_guard sending(m_sendLock);
-            CSocketWrapper socket;
-            if (!NextSocket(socket))
-                break;
-            Send(socket, id);
-        }
-    }
+    while (TakeNextId(id))
+        Send(id);
     return 0;
 }
 

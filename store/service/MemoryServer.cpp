@@ -78,6 +78,26 @@ CMemoryServer::~CMemoryServer() {
     Release();
 }
 
+void CMemoryServer::RemoveStaleBlockFiles() {
+    CVeskString configured;
+    CVessamoSharedResources::GetTempDirPath(configured);
+    for (const std::filesystem::path& base :
+         {std::filesystem::path(configured.ToUtf8()), platform::TempPath()}) {
+        // Only the private folder is searched, and in it only what the service names its block files.
+        const std::filesystem::path folder = PrivateBlockFolder(base);
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (entry->is_regular_file(error) && name.size() == 13 && name.starts_with("MMF") &&
+                name.ends_with(".tmp")) {
+                std::error_code ignored;
+                std::filesystem::remove(entry->path(), ignored);
+            }
+        }
+    }
+}
+
 bool CMemoryServer::MakeBlockFileName(CVeskString& name, bool folderOnly) {
     std::filesystem::path made;
     if (const auto folder = BlockFolder(); !folder.empty())

@@ -3,8 +3,10 @@
 #include "store/base/VeskDebugSystem.h"
 #include "store/service/ClientUpdate.h"
 #include "store/service/ServClientConnection.h"
+#include "store/service/ServiceUser.h"
 #include "store/service/Vessamo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -16,7 +18,7 @@ namespace KetraVessamoServer {
 
 CServer::CServer(CVessamo& tree, KetraVessamo::CMessageContainer& container, std::function<void()> onFailure)
     : CThread(false), m_tree(tree), m_container(container), m_onFailure(std::move(onFailure)),
-      m_notifier(std::make_unique<CClientUpdate>(container)) {
+      m_notifier(std::make_unique<CClientUpdate>()) {
     m_notifier->createThread("VeskClientUpdate");
     m_tree.RegisterReceiver(m_notifier.get());
 }
@@ -63,6 +65,7 @@ void CServer::StopServer() {
         m_started = false;
         m_stop = true;
         m_listener.Shutdown();
+        m_stopped.notify_all();
     }
     if (!WaitForEnd(std::chrono::milliseconds(10000))) {
         CVeskDebugSystem::OutLineHead();
@@ -82,29 +85,65 @@ void CServer::ForgetEndedConnections() {
     });
 }
 
+bool CServer::TakeOn(KetraVessamo::CSocketWrapper& connection) {
+    const char16_t* refusal = nullptr;
+    const auto peer = LoopbackPeerUid(connection);
+    if (!peer || !IsServiceUser(*peer))
+        refusal = u"Connection refused: the peer is not the service's user\r\n";
+    else if (m_connections.size() >= kMaxConnections)
+        refusal = u"Connection refused: too many connections\r\n";
+    if (!refusal)
+        return true;
+    CVeskDebugSystem::OutLineHead();
+    CVeskDebugSystem::Out(refusal);
+    connection.Close();
+    return false;
+}
+
+bool CServer::PauseAfterFailure(std::chrono::milliseconds pause) {
+    std::unique_lock guard(m_lock);
+    m_stopped.wait_for(guard, pause, [this] { return m_stop; });
+    return !m_stop;
+}
+
 DWORD CServer::Run() {
+    constexpr std::chrono::milliseconds kFirstPause{50}, kLongestPause{1000};
+    std::chrono::milliseconds pause = kFirstPause;
     for (;;) {
         KetraVessamo::CSocketWrapper connection;
         const bool accepted = m_listener.Accept(connection);
         const int error = errno;
         CThreadLock guard(m_lock);
-        if (!accepted || m_stop) {
+        if (m_stop) {
             if (accepted)
                 connection.Close();
             CVeskDebugSystem::OutLineHead();
-            if (m_stop) {
-                CVeskDebugSystem::Out(u"Server Shutdown...\r\n");
-                return 1;
-            }
+            CVeskDebugSystem::Out(u"Server Shutdown...\r\n");
+            return 1;
+        }
+        if (!accepted) {
+            CVeskDebugSystem::OutLineHead();
             CVeskDebugSystem::Out(u"Error at accept(). ");
             CVeskDebugSystem::OutLastError(DWORD(error));
             guard.Unlock();
-            if (m_onFailure)
-                m_onFailure();
-            return 1;
+            // Only a listener that is gone cannot recover; anything else (descriptors or memory used
+            // up, a connection aborted early) passes.
+            if (error == EBADF || error == EINVAL || error == ENOTSOCK || error == EOPNOTSUPP) {
+                if (m_onFailure)
+                    m_onFailure();
+                return 1;
+            }
+            if (!PauseAfterFailure(pause))
+                continue;
+            pause = std::min(pause * 2, kLongestPause);
+            continue;
         }
+        pause = kFirstPause;
         ForgetEndedConnections();
-        auto client = std::make_unique<CServClientConnection>(connection, m_container, *m_notifier);
+        if (!TakeOn(connection))
+            continue;
+        auto client =
+            std::make_unique<CServClientConnection>(connection, m_container, *m_notifier, m_frameBytes);
         if (client->createThread("VeskClientConnection"))
             m_connections.push_back(std::move(client));
     }

@@ -1,11 +1,17 @@
 #pragma once
-// The accept thread of the service: listens on the loopback port and gives each client connection a
-// thread of its own. It also owns the notifier, registered with the tree, that reports changes.
+// The accept thread of the service: listens on the loopback port and gives each client connection of
+// the service's own user a thread of its own; other peers, and connections beyond the bound, are
+// closed at once. A failing accept that may pass (no descriptors left, say) is logged and tried again
+// after a pause. It also owns the notifier, registered with the tree, that reports changes.
 
 #include "store/base/LoopbackSocket.h"
+#include "store/base/MessageFrame.h"
 #include "store/base/Thread.h"
 #include "store/base/ThreadLock.h"
+#include "store/service/ByteBudget.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -23,6 +29,11 @@ class CVessamo;
 
 class CServer : public KetraVessamo::CThread {
 public:
+    // Connections served at once; each has two threads.
+    static constexpr size_t kMaxConnections = 256;
+    // The bytes all connections may hold together for frames that arrive or are handled.
+    static constexpr size_t kMaxFrameBytes = size_t(4) * KetraVessamo::kMaxPayloadLength;
+
     // Starts the notifier and registers it with the tree; onFailure runs on the accept thread when
     // accepting fails other than by a stop, and must hand the service's stop to another thread.
     // Nothing is owned but the notifier.
@@ -44,6 +55,10 @@ protected:
 
 private:
     void ForgetEndedConnections();
+    // Whether the connection may be served; one that may not is logged and closed.
+    bool TakeOn(KetraVessamo::CSocketWrapper& connection);
+    // Waits the pause after a failed accept, or until the server stops; false when it stops.
+    bool PauseAfterFailure(std::chrono::milliseconds pause);
 
     KetraVessamo::CLoopbackListener m_listener;
     mutable KetraVessamo::CriticalSection m_lock;
@@ -53,6 +68,8 @@ private:
     KetraVessamo::CMessageContainer& m_container;
     std::function<void()> m_onFailure;
     std::unique_ptr<CClientUpdate> m_notifier;
+    std::condition_variable_any m_stopped;
+    CByteBudget m_frameBytes{kMaxFrameBytes};
     std::list<std::unique_ptr<CServClientConnection>> m_connections;
 };
 

@@ -1,6 +1,7 @@
 #include "store/service/ServerService.h"
 
 #include "store/base/VessamoSharedResources.h"
+#include "store/service/MemoryServer.h"
 #include "store/service/ServiceMessages.h"
 #include "store/service/VessamoConnectionServer.h"
 
@@ -30,6 +31,8 @@ CServerService::~CServerService() = default;
 bool CServerService::Start() {
     int port = KetraVessamo::CVessamoSharedResources::kDefaultSocketPort;
     KetraVessamo::CVessamoSharedResources::GetSocketPort(port);
+    // No client can hold a block of a former run: what it left behind is taken away.
+    CMemoryServer::RemoveStaleBlockFiles();
     m_server = std::make_unique<CVessamoConnectionServer>([this] { OnServerFailure(); });
     errno = 0;
     if (!m_server->Start(uint16_t(port))) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <sys/resource.h>
 #include <thread>
 
 using KetraVessamo::CVeskDebugSystem;
@@ -66,6 +67,16 @@ std::chrono::milliseconds PollInterval(DWORD waitHint) {
     return std::chrono::milliseconds(std::clamp<DWORD>(waitHint / 10, 1000, 10000));
 }
 
+// Every client holds a descriptor: the service takes all the system lets it have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        LogLine(u"Could not raise the descriptor limit\r\n");
+}
+
 } // namespace
 
 int ServerMain(int argc, char** argv) {
@@ -77,6 +88,7 @@ int ServerMain(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         start += CVeskString::FromUtf8(std::string(i ? " " : "") + argv[i]);
     CVeskDebugSystem::Out(start + u"\r\n");
+    RaiseDescriptorLimit();
     HandleCommandLine(argc, argv);
     LogLine(u"End Server\r\n");
     CFileKiller::EndFileKiller();

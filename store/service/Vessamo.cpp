@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CVessamoSharedResources;
@@ -180,14 +181,52 @@ bool CVessamo::IsInSubtree(CElementManager& element, CElementManager& top) {
     return false;
 }
 
-void CVessamo::RebindSubtree(CElementManager& element) {
-    element.Rebind(element.Node());
-    const CXML_DOMNode& list = element.Children().Node();
-    for (int index = 0; index < list.GetNumberOfChildNodes(); ++index) {
-        const CXML_DOMNode node = list.GetChildNode(index);
-        if (CElementManager* child = ElementOfNode(node)) {
-            child->Rebind(node);
-            RebindSubtree(*child);
+std::vector<CElementManager*> CVessamo::SubtreeOf(CElementManager& top) {
+    std::vector<CElementManager*> subtree;
+    std::vector<CElementManager*> pending{&top};
+    while (!pending.empty()) {
+        CElementManager* element = pending.back();
+        pending.pop_back();
+        subtree.push_back(element);
+        const std::vector<CElementManager*> children = ChildrenOf(*element);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return subtree;
+}
+
+int CVessamo::DepthOf(CElementManager& element) {
+    int depth = 0;
+    for (CElementManager* step = ParentOf(element); step; step = ParentOf(*step))
+        ++depth;
+    return depth;
+}
+
+int CVessamo::HeightOf(CElementManager& top) {
+    int height = 0;
+    std::vector<std::pair<CElementManager*, int>> pending{{&top, 0}};
+    while (!pending.empty()) {
+        const auto [element, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (CElementManager* child : ChildrenOf(*element))
+            pending.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
+void CVessamo::RebindSubtree(CElementManager& top) {
+    // The managers still point into the document the nodes came from: each is found through its new
+    // node's id and rebound to it.
+    std::vector<std::pair<CElementManager*, CXML_DOMNode>> pending{{&top, top.Node()}};
+    while (!pending.empty()) {
+        auto [element, node] = std::move(pending.back());
+        pending.pop_back();
+        element->Rebind(node);
+        const CXML_DOMNode& list = element->Children().Node();
+        for (int index = 0; index < list.GetNumberOfChildNodes(); ++index) {
+            CXML_DOMNode childNode = list.GetChildNode(index);
+            if (CElementManager* child = ElementOfNode(childNode))
+                pending.emplace_back(child, std::move(childNode));
         }
     }
 }
@@ -211,23 +250,27 @@ void CVessamo::PurgeTemp() {
 }
 
 void CVessamo::DestroyIfUnlocked(ULONG id) {
-    if (id < 2)
-        return;
-    const auto found = m_Elements.find(id);
-    if (found == m_Elements.end())
-        return;
-    CElementManager& element = *found->second;
-    const bool held = element.Lock().IsLoged();
-    const std::vector<CElementManager*> children = ChildrenOf(element);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        const ULONG childId = (*child)->GetId();
-        if (!held)
-            AttachBelow(**child, *m_Elements.at(kTempId));
-        DestroyIfUnlocked(childId);
-    }
-    if (!held) {
-        element.Node().Destroy();
-        m_Elements.erase(found);
+    std::vector<ULONG> pending{id};
+    while (!pending.empty()) {
+        const ULONG next = pending.back();
+        pending.pop_back();
+        const auto found = m_Elements.find(next);
+        if (next < 2 || found == m_Elements.end())
+            continue;
+        CElementManager& element = *found->second;
+        const bool held = element.Lock().IsLoged();
+        // A held element keeps its subtree; below an element that goes, the children go to the
+        // temporary element first and are destroyed unless they are held themselves.
+        const std::vector<CElementManager*> children = ChildrenOf(element);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (!held)
+                AttachBelow(**child, *m_Elements.at(kTempId));
+            pending.push_back((*child)->GetId());
+        }
+        if (!held) {
+            element.Node().Destroy();
+            m_Elements.erase(found);
+        }
     }
 }
 
@@ -304,6 +347,8 @@ bool CVessamo::CreateChildElement(ULONG parentId, const CVeskString& type, ULONG
     CElementManager* parent = Find(parentId);
     if (!parent || !CheckAccess(*parent, true))
         return false;
+    if (DepthOf(*parent) >= kMaxElementDepth)
+        return Fail(kErrorBadParameter);
     CElementManager* element = CreateNodeBelow(*parent, type);
     if (!element)
         return Fail(kErrorNoElement);
@@ -395,6 +440,8 @@ bool CVessamo::MoveElement(ULONG id, ULONG newParentId) {
     // An element cannot go below itself: its subtree would leave the tree.
     if (IsInSubtree(*newParent, *element))
         return Fail(kErrorNoElement);
+    if (DepthOf(*newParent) + 1 + HeightOf(*element) > kMaxElementDepth)
+        return Fail(kErrorBadParameter);
     AttachBelow(*element, *newParent);
     PruneExperimentList();
     return true;
@@ -441,8 +488,10 @@ bool CVessamo::SetElementData(ULONG id, const CVeskString& xml, ULONG& revision)
         return false;
     CXML_DOMDocument parsed;
     if (!parsed.LoadXML(xml))
-        return false;
+        return Fail(kErrorBadParameter);
     const CXML_DOMNode data = parsed.GetRootElementNode();
+    if (data.NestsDeeperThan(CXML_DOMNode::kMaxDataDepth))
+        return Fail(kErrorBadParameter);
     if (data.GetName() != CVeskString(u"Data") || !ReplaceData(*element, data))
         return false;
     element->Data().Bump();
@@ -552,12 +601,9 @@ bool CVessamo::LogOff() {
 }
 
 bool CVessamo::ChangedBelow(CElementManager& element) {
-    if (element.IsChanged())
-        return true;
-    for (CElementManager* child : ChildrenOf(element))
-        if (ChangedBelow(*child))
-            return true;
-    return false;
+    const std::vector<CElementManager*> subtree = SubtreeOf(element);
+    return std::any_of(subtree.begin(), subtree.end(),
+                       [](CElementManager* each) { return each->IsChanged(); });
 }
 
 bool CVessamo::GetChangeFlagRecursive(ULONG id, bool& changed) {
@@ -569,9 +615,8 @@ bool CVessamo::GetChangeFlagRecursive(ULONG id, bool& changed) {
 }
 
 void CVessamo::ResetBelow(CElementManager& element) {
-    element.SaveRevision();
-    for (CElementManager* child : ChildrenOf(element))
-        ResetBelow(*child);
+    for (CElementManager* each : SubtreeOf(element))
+        each->SaveRevision();
 }
 
 bool CVessamo::ResetChangeFlagRecursive(ULONG id) {
@@ -582,26 +627,34 @@ bool CVessamo::ResetChangeFlagRecursive(ULONG id) {
     return true;
 }
 
-bool CVessamo::WriteElementInfo(CElementManager& element, CXML_DOMNode& parent, CXML_DOMNode& infos) {
-    CXML_DOMNode node = parent.CreateAndAppendChildNode(NODE_ELEMENT, kElement);
-    CVeskString name;
-    element.Node().GetAttribute(kNameAttribute, name);
-    node.SetAttribute(kNameAttribute, name);
-    if (!node.CopyAndAppendChildNode(element.Data().Node()).HasValidNode())
-        return false;
-    const uint32_t size = element.Memory().GetSize();
-    const CVeskString blockId = BlockId(element.GetId());
-    CXML_DOMNode memory = node.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"Memory"));
-    memory.SetAttribute(CVeskString(u"Size"), size);
-    memory.SetAttribute(CVeskString(u"MemoryBlockID"), blockId);
-    CXML_DOMNode info = infos.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"ElementInfo"));
-    info.SetAttribute(CVeskString(u"ID"), uint32_t(element.GetId()));
-    info.SetAttribute(CVeskString(u"MemorySize"), size);
-    info.SetAttribute(CVeskString(u"MemoryBlockID"), blockId);
-    CXML_DOMNode children = node.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"Children"));
-    for (CElementManager* child : ChildrenOf(element))
-        WriteElementInfo(*child, children, infos);
-    return true;
+bool CVessamo::WriteElementInfo(CElementManager& top, CXML_DOMNode& parent, CXML_DOMNode& infos) {
+    bool written = true;
+    // Each element with the "Children" node its own goes below; parents first, children in order.
+    std::vector<std::pair<CElementManager*, CXML_DOMNode>> pending{{&top, parent}};
+    while (!pending.empty()) {
+        auto [element, below] = std::move(pending.back());
+        pending.pop_back();
+        CXML_DOMNode node = below.CreateAndAppendChildNode(NODE_ELEMENT, kElement);
+        CVeskString name;
+        element->Node().GetAttribute(kNameAttribute, name);
+        node.SetAttribute(kNameAttribute, name);
+        if (!node.CopyAndAppendChildNode(element->Data().Node()).HasValidNode())
+            written = false;
+        const uint32_t size = element->Memory().GetSize();
+        const CVeskString blockId = BlockId(element->GetId());
+        CXML_DOMNode memory = node.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"Memory"));
+        memory.SetAttribute(CVeskString(u"Size"), size);
+        memory.SetAttribute(CVeskString(u"MemoryBlockID"), blockId);
+        CXML_DOMNode info = infos.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"ElementInfo"));
+        info.SetAttribute(CVeskString(u"ID"), uint32_t(element->GetId()));
+        info.SetAttribute(CVeskString(u"MemorySize"), size);
+        info.SetAttribute(CVeskString(u"MemoryBlockID"), blockId);
+        const CXML_DOMNode children = node.CreateAndAppendChildNode(NODE_ELEMENT, CVeskString(u"Children"));
+        const std::vector<CElementManager*> childElements = ChildrenOf(*element);
+        for (auto child = childElements.rbegin(); child != childElements.rend(); ++child)
+            pending.emplace_back(*child, children);
+    }
+    return written;
 }
 
 bool CVessamo::CreateXMLSaveHeader(ULONG id, CVeskString& header, CVeskString& elementInfos) {

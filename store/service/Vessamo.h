@@ -28,6 +28,13 @@ public:
     static constexpr int kErrorNoUserName = 204;
     static constexpr int kErrorBadSaveHeader = 205;
     static constexpr int kErrorOtherApplication = 206;
+    // A parameter the service will not take (as the dispatch's code for an unreadable request): element
+    // data that is no XML or nests too deep, an element tree that would nest too deep.
+    static constexpr int kErrorBadParameter = 102;
+
+    // Elements nest no deeper than this below the root or the temporary element, so that a save header
+    // of the deepest tree, with the deepest data, is still a readable XML text.
+    static constexpr int kMaxElementDepth = KetraVessamo::CXML_DOMNode::kMaxDataDepth;
 
     // The name of the file that Test writes into the service's data folder.
     static constexpr const char* kDiagnosticFileName = "VessamoTree.xml";
@@ -114,6 +121,11 @@ private:
     std::vector<CElementManager*> VisibleChildrenOf(CElementManager& element);
     CElementManager* ParentOf(CElementManager& element);
     bool IsInSubtree(CElementManager& element, CElementManager& top);
+    // The element and every element below it, each before its children, gathered without recursion.
+    std::vector<CElementManager*> SubtreeOf(CElementManager& top);
+    // The levels of elements above the element (0 for the root and the temporary element), and below it.
+    int DepthOf(CElementManager& element);
+    int HeightOf(CElementManager& top);
     void AttachBelow(CElementManager& element, CElementManager& newParent);
     void RebindSubtree(CElementManager& element);
     void PurgeTemp();
@@ -123,7 +135,7 @@ private:
     bool ChangedBelow(CElementManager& element);
     void ResetBelow(CElementManager& element);
     bool ReplaceData(CElementManager& element, const KetraVessamo::CXML_DOMNode& data);
-    bool WriteElementInfo(CElementManager& element, KetraVessamo::CXML_DOMNode& parent,
+    bool WriteElementInfo(CElementManager& top, KetraVessamo::CXML_DOMNode& parent,
                           KetraVessamo::CXML_DOMNode& infos);
     bool CreateElementsFromInfo(CElementManager& parent, const KetraVessamo::CXML_DOMNode& node,
                                 KetraVessamo::CXML_DOMNode& infos);

@@ -7,6 +7,7 @@
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(DeviceTreeContainerTest, PastedSubTreesAreNumberedAboveTheTreeAndMarkedIn
     const struct {
         LONG firstPastedId;
         LONG expectedFirst;
-    } cases[] = {{0, 4}, {7, 9}};
+    } cases[] = {{0, 4}, {7, 9}, {std::numeric_limits<LONG>::max() - 1, 4}};
     for (const auto& each : cases) {
         CDeviceTreeContainer target;
         CTestGroup* root = Add<CTestGroup>(target, nullptr);
@@ -235,7 +236,7 @@ TEST_F(DeviceTreeContainerTest, PastedSubTreesAreNumberedAboveTheTreeAndMarkedIn
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(target.GetParent(pasted), root);
         EXPECT_EQ(target.GetTree()->FindDeviceNode(pasted)->GetData() & kNodeInserted, kNodeInserted);
-        EXPECT_EQ(target.FindByName(L"A")->GetID(), each.expectedFirst);
+        EXPECT_EQ(target.FindByName(L"A")->GetID(), each.expectedFirst) << each.firstPastedId;
         EXPECT_EQ(target.FindByName(L"B")->GetID(), each.expectedFirst + 1);
         EXPECT_EQ(target.FindByName(L"B")->GetContainer(), &target);
         EXPECT_EQ(pasted->GetID(), 1);

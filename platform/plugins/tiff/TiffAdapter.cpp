@@ -94,10 +94,23 @@ std::optional<FileLayout> Layout(TIFF* file) {
     return layout;
 }
 
+// The rows of each strip of the current page (the whole page when the file names none).
+uint64_t StripBytes(TIFF* file, const Geometry& page) {
+    uint32_t rows = page.length;
+    TIFFGetFieldDefaulted(file, TIFFTAG_ROWSPERSTRIP, &rows);
+    return uint64_t(std::clamp<uint32_t>(rows, 1, page.length)) * page.RowBytes();
+}
+
+// Whole strips are decoded straight into the caller's samples, not row by row through libtiff's buffer.
 bool ReadPage(TIFF* file, const Geometry& page, uint8_t* out) {
-    for (uint32_t row = 0; row < page.length; ++row)
-        if (TIFFReadScanline(file, out + row * page.RowBytes(), row, 0) < 0)
+    const uint64_t stripBytes = StripBytes(file, page);
+    tstrip_t strip = 0;
+    for (uint64_t done = 0; done < page.PageBytes(); done += stripBytes, ++strip) {
+        const uint64_t bytes = std::min(stripBytes, page.PageBytes() - done);
+        if (strip >= TIFFNumberOfStrips(file) ||
+            TIFFReadEncodedStrip(file, strip, out + done, tmsize_t(bytes)) != tmsize_t(bytes))
             return false;
+    }
     return true;
 }
 
@@ -292,12 +305,23 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
     return done;
 }
 
+// Strip by strip, straight from the caller's samples as raw strips. Only for a file of the other byte
+// order must libtiff swap the bytes of what it encodes: that happens in a copy, never in the samples.
 bool WritePage(TIFF* file, const Geometry& page, const uint8_t* samples) {
-    std::vector<uint8_t> row(page.RowBytes());
-    for (uint32_t y = 0; y < page.length; ++y) {
-        // libtiff may swap bytes in the row it is given: never in the caller's samples.
-        std::memcpy(row.data(), samples + y * page.RowBytes(), row.size());
-        if (TIFFWriteScanline(file, row.data(), y, 0) < 0)
+    const uint64_t stripBytes = StripBytes(file, page);
+    const bool swapped = TIFFIsByteSwapped(file) && page.bits == 16;
+    std::vector<uint8_t> copy(swapped ? stripBytes : 0);
+    tstrip_t strip = 0;
+    for (uint64_t done = 0; done < page.PageBytes(); done += stripBytes, ++strip) {
+        const auto bytes = tmsize_t(std::min(stripBytes, page.PageBytes() - done));
+        tmsize_t written = 0;
+        if (swapped) {
+            std::memcpy(copy.data(), samples + done, size_t(bytes));
+            written = TIFFWriteEncodedStrip(file, strip, copy.data(), bytes);
+        } else {
+            written = TIFFWriteRawStrip(file, strip, const_cast<uint8_t*>(samples + done), bytes);
+        }
+        if (written != bytes)
             return false;
     }
     return TIFFWriteDirectory(file) != 0;
@@ -385,7 +409,8 @@ __attribute__((visibility("default"))) bool ReadImage(const char16_t* path, cons
                                                       uint64_t sampleBytes) {
     if (!samples)
         return false;
-    const TiffFile file = Open(path, "r");
+    // Not mapped ("m"): uncompressed strips are then read by the system straight into the samples.
+    const TiffFile file = Open(path, "rm");
     if (!file)
         return false;
     const std::optional<FileLayout> layout = Layout(file.get());

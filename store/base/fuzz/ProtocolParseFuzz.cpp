@@ -3,8 +3,7 @@
 
 #include "store/base/MessageContainer_Vessamo.h"
 #include "store/base/MessageDataWrapper_Vessamo.h"
-#include "store/base/VeskDebugSystem.h"
-#include "store/base/VeskLogFile.h"
+#include "store/base/fuzz/NoLog.h"
 
 #include <cstring>
 #include <memory>
@@ -13,13 +12,6 @@ namespace {
 
 using namespace KetraVessamo;
 
-// Every rejected request is logged; the fuzzer keeps the log out of its way.
-class NoLog : public CVeskLogFile {
-public:
-    bool Create(const CVeskString&) override { return true; }
-    void AddString(const CVeskString&) override {}
-};
-
 class Dispatcher : public CMessageContainer_Vessamo {
 public:
     Dispatcher() : CMessageContainer_Vessamo(nullptr, nullptr) {}
@@ -27,12 +19,8 @@ public:
 };
 
 Dispatcher& TheDispatcher() {
-    static const bool quiet = [] {
-        CVeskDebugSystem::TakeOverLogFileObj(std::make_unique<NoLog>());
-        return true;
-    }();
+    fuzzing::SilenceTheLog();
     static Dispatcher dispatcher;
-    (void)quiet;
     return dispatcher;
 }
 

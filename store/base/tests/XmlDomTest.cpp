@@ -1,5 +1,6 @@
 #include "store/base/XML_DOMDocument.h"
 #include "store/base/XML_DOMNode.h"
+#include "store/base/tests/NestedXml.h"
 
 #include "platform/testing/HermeticTest.h"
 
@@ -106,6 +107,23 @@ TEST_F(XmlDomTest, ParseErrorsFailAndLeaveTheDocumentEmpty) {
     EXPECT_FALSE(document.LoadXML(CVeskString()));
     EXPECT_FALSE(document.LoadDocument(PathOf("missing.xml")));
     EXPECT_FALSE(document.SaveDocument(PathOf("no/such/folder.xml")));
+}
+
+CVeskString Nested(int levels) {
+    return testing::NestedXml(u"r", levels);
+}
+
+TEST_F(XmlDomTest, TextsNestedBeyondTheBoundAreRefusedFromTextsAndFiles) {
+    CXML_DOMDocument document;
+    ASSERT_TRUE(document.LoadXML(Nested(CXML_DOMDocument::kMaxDocumentDepth - 1)));
+    EXPECT_TRUE(document.GetRootElementNode().NestsDeeperThan(CXML_DOMDocument::kMaxDocumentDepth - 2));
+    EXPECT_FALSE(document.GetRootElementNode().NestsDeeperThan(CXML_DOMDocument::kMaxDocumentDepth - 1));
+    for (const int levels : {CXML_DOMDocument::kMaxDocumentDepth, 200000}) {
+        EXPECT_FALSE(document.LoadXML(Nested(levels))) << levels;
+        EXPECT_FALSE(document.GetRootElementNode().HasValidNode());
+        std::ofstream(Root() / "deep.xml", std::ios::binary) << Nested(levels).ToUtf8();
+        EXPECT_FALSE(document.LoadDocument(PathOf("deep.xml"))) << levels;
+    }
 }
 
 TEST_F(XmlDomTest, LoadedEncodingIsKeptInUtf8) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 namespace KetraVessamo {
 namespace {
@@ -203,6 +204,23 @@ TEST_F(VeskExperimentFileTest, LoadingUnderAnElementMakesAChildThere) {
     ASSERT_EQ(copy->GetNumberOfChildren(), 1);
     const Held<CVeskObject> image(copy->GetChild(0));
     EXPECT_TRUE(Pattern(dynamic_cast<CVeskObject_Image&>(*image), 0, false));
+}
+
+TEST_F(VeskExperimentFileTest, SavedFilesAndLogsAreTheirOwnersAlone) {
+    const mode_t previous = umask(022);
+    const std::string file = Path("private.vsk");
+    ASSERT_TRUE(Save(MakeExperiment({4096}), file));
+    const auto modeOf = [](const std::filesystem::path& path) {
+        return unsigned(std::filesystem::status(path).permissions()) & 0777u;
+    };
+    EXPECT_EQ(modeOf(file), 0600u);
+    size_t logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / "data" / "logs")) {
+        EXPECT_EQ(modeOf(entry.path()), 0600u) << entry.path();
+        ++logs;
+    }
+    EXPECT_GT(logs, 0u);
+    umask(previous);
 }
 
 // Bytes of a file, changed by a test and written back.

@@ -7,15 +7,23 @@
 #include "platform/ipc/FileMapping.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
+#include "store/base/WireBytes.h"
+#include "store/service/ServClientConnection.h"
+#include "store/service/Server.h"
 #include "store/service/Vessamo.h"
 #include "store/service/tests/TestClient.h"
 
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <netinet/in.h>
 #include <optional>
+#include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace KetraVessamoServer::testing {
 namespace {
@@ -23,63 +31,57 @@ namespace {
 using namespace KetraVessamo;
 using namespace std::chrono_literals;
 
-int LogOn(TestClient& client, const char16_t* application) {
-    CCMessageDataWrapper_LogOn request(nullptr);
-    request.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
-    request.m_ApplicationName.Value() = CVeskString(application);
-    return client.Send(request);
-}
+// A raw peer on 127.0.0.1 that writes requests and reads only the replies it is told to: a client that
+// stops reading. A small receive buffer makes the service's bytes pile up soon.
+class SilentPeer {
+public:
+    explicit SilentPeer(uint16_t port, int receiveBuffer = 0) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            m_socket = CSocketContainer(socket);
+        else
+            close(socket);
+    }
+    ~SilentPeer() { m_socket.Close(); }
 
-ULONG CreateExperiment(TestClient& client, const char16_t* name) {
-    CCMessageDataWrapper_CreateExperiment request(nullptr);
-    request.m_Name.Value() = CVeskString(name);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
+    bool Request(CMessageDataWrapper& message) {
+        CMessageFrame frame(CMessageFrame::eRequest, message.GetMessageID());
+        return message.CreateDataStream(frame.GetBuffer(), CParamManager::eRequestStream) &&
+               m_socket.SendFrame(frame);
+    }
+    // The header of a request whose payload of length bytes does not follow.
+    bool SendHeader(int32_t length) {
+        std::array<uint8_t, kFrameHeaderLength> header{};
+        wire::PutUInt32(header.data(), CMessageFrame::eRequest);
+        wire::PutUInt32(header.data() + 8, uint32_t(length));
+        return m_socket.SendAll(header.data(), header.size());
+    }
+    bool LogOn() {
+        CCMessageDataWrapper_LogOn logOn(nullptr);
+        logOn.m_UserName.Value() = CVeskString::FromUtf8(platform::UserName());
+        logOn.m_ApplicationName.Value() = CVeskString(u"Silent");
+        return Request(logOn) && ReadReply(logOn);
+    }
+    // Reads until the service ends the connection; false when it sends a frame first.
+    bool WaitUntilClosed() {
+        std::array<uint8_t, 1> byte{};
+        return m_socket.IsValid() && !m_socket.ReceiveAll(byte.data(), byte.size());
+    }
+    bool ReadReply(CMessageDataWrapper& message) {
+        CMessageFrame frame;
+        return m_socket.ReceiveFrame(frame) && frame.GetKind() == CMessageFrame::eReply &&
+               message.CreateDataFromStream(frame.GetBuffer(), CParamManager::eReplyStream);
+    }
 
-ULONG CreateChild(TestClient& client, ULONG parent, const char16_t* type) {
-    CCMessageDataWrapper_CreateChildElement request(nullptr);
-    request.m_ParentId.Value() = parent;
-    request.m_ElementType.Value() = CVeskString(type);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
-
-ULONG CreateLoose(TestClient& client, const char16_t* type) {
-    CCMessageDataWrapper_CreateElement request(nullptr);
-    request.m_ElementType.Value() = CVeskString(type);
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_ElementId.Value();
-}
-
-int SetData(TestClient& client, ULONG id, const char16_t* xml, ULONG* revision = nullptr) {
-    CCMessageDataWrapper_SetElementData2 request(nullptr);
-    request.m_ElementId.Value() = id;
-    request.m_XmlData.Value() = CVeskString(xml);
-    const int code = client.Send(request);
-    if (revision)
-        *revision = request.m_Revision.Value();
-    return code;
-}
-
-std::string GetData(TestClient& client, ULONG id) {
-    CCMessageDataWrapper_GetElementData2 request(nullptr);
-    request.m_ElementId.Value() = id;
-    EXPECT_EQ(client.Send(request), 0);
-    return request.m_XmlData.Value().ToUtf8();
-}
-
-int NameOf(TestClient& client, ULONG id) {
-    CCMessageDataWrapper_GetElementName request(nullptr);
-    request.m_ElementId.Value() = id;
-    return client.Send(request);
-}
-
-template <class Message> int OnElement(TestClient& client, ULONG id) {
-    Message request(nullptr);
-    request.m_ElementId.Value() = id;
-    return client.Send(request);
-}
+private:
+    CSocketWrapper m_socket;
+};
 
 class ConnectionServerTest : public platform::testing::HermeticTest {
 protected:
@@ -108,6 +110,21 @@ protected:
     }
     bool WaitForClients(size_t count) {
         return WaitUntil([&] { return m_server->GetNumberOfClients() == count; });
+    }
+
+    // Asks the client for the version, each answer within a second, until the condition holds; false
+    // when it does not within a minute.
+    template <class Condition> static bool AnsweredPromptlyUntil(TestClient& client, Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            const auto asked = std::chrono::steady_clock::now();
+            CCMessageDataWrapper_GetVersion2 version(nullptr);
+            EXPECT_EQ(client.Send(version), 0);
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+        }
+        return true;
     }
 
     std::unique_ptr<CVessamoConnectionServer> m_server;
@@ -247,23 +264,92 @@ TEST_F(ConnectionServerTest, KilledClientLosesItsLocksAndTheOthersKeepTheirData)
     EXPECT_NE(CreateExperiment(keeper, u"Next"), 0u);
 }
 
-TEST_F(ConnectionServerTest, PeerOfAnotherUserIsAnsweredWithTheAccessCode) {
+TEST_F(ConnectionServerTest, PeerOfAnotherUserIsClosedBeforeAnyByteIsRead) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a client as another user";
     Child stranger([](uint16_t port, int report) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             return 10;
-        TestClient client(port);
-        std::array<int, 2> codes{LogOn(client, u"Stranger"), NameOf(client, CVessamo::kRootId)};
-        return write(report, codes.data(), sizeof codes) == ssize_t(sizeof codes) ? 0 : 11;
+        SilentPeer peer(port);
+        const bool closed = peer.WaitUntilClosed();
+        return write(report, &closed, sizeof closed) == ssize_t(sizeof closed) ? 0 : 11;
     });
     ASSERT_TRUE(stranger.Start(StartServer()));
-    std::array<int, 2> codes{};
-    ASSERT_TRUE(stranger.Read(codes.data(), sizeof codes));
-    EXPECT_EQ(codes[0], CVessamo::kErrorOtherUser);
-    EXPECT_EQ(codes[1], CVessamo::kErrorOtherUser);
+    bool closed = false;
+    ASSERT_TRUE(stranger.Read(&closed, sizeof closed));
+    EXPECT_TRUE(closed);
     EXPECT_EQ(stranger.Wait(), 0);
     EXPECT_EQ(m_server->GetNumberOfClients(), 0u);
+}
+
+TEST_F(ConnectionServerTest, LargeFramesWaitForTheLogOnAndAllFramesShareOneBound) {
+    const uint16_t port = StartServer();
+    // Before log-on, a frame above the small bound ends the connection as soon as its header is here.
+    SilentPeer early(port);
+    ASSERT_TRUE(early.SendHeader(CServClientConnection::kMaxPayloadBeforeLogOn + 1));
+    EXPECT_TRUE(early.WaitUntilClosed());
+
+    // Logged-on peers may announce the largest frames, until those unfinished hold the whole bound.
+    constexpr size_t kFitting = CServer::kMaxFrameBytes / size_t(kMaxPayloadLength);
+    std::vector<std::unique_ptr<SilentPeer>> peers;
+    for (size_t i = 0; i <= kFitting; ++i) {
+        peers.push_back(std::make_unique<SilentPeer>(port));
+        ASSERT_TRUE(peers.back()->LogOn());
+    }
+    ASSERT_TRUE(WaitForClients(kFitting + 1));
+    for (auto& peer : peers)
+        ASSERT_TRUE(peer->SendHeader(kMaxPayloadLength));
+    EXPECT_TRUE(WaitForClients(kFitting));
+    // Small frames still pass; once the peers leave with their unfinished frames, the bytes are free.
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Counter"), 0);
+    peers.clear();
+    ASSERT_TRUE(WaitForClients(1));
+    SilentPeer next(port);
+    ASSERT_TRUE(next.LogOn());
+    ASSERT_TRUE(next.SendHeader(kMaxPayloadLength));
+    EXPECT_EQ(NameOf(client, CVessamo::kRootId), 0);
+    EXPECT_EQ(m_server->GetNumberOfClients(), 2u);
+}
+
+TEST_F(ConnectionServerTest, AClientThatReadsNoRepliesIsDisconnectedAndHoldsUpNobody) {
+    const uint16_t port = StartServer();
+    TestClient reader(port);
+    ASSERT_EQ(LogOn(reader, u"Reader"), 0);
+    const ULONG experiment = CreateExperiment(reader, u"Large");
+    const std::u16string large = u"<Data v=\"" + std::u16string(size_t(1) << 20, u'x') + u"\"/>";
+    ASSERT_EQ(SetData(reader, experiment, large.c_str()), 0);
+
+    SilentPeer silent(port);
+    ASSERT_TRUE(silent.LogOn());
+    // Each reply is 2 MiB; together far more than a connection may leave unread.
+    for (int i = 0; i < 64; ++i) {
+        CCMessageDataWrapper_GetElementData2 data(nullptr);
+        data.m_ElementId.Value() = experiment;
+        ASSERT_TRUE(silent.Request(data));
+    }
+    EXPECT_TRUE(AnsweredPromptlyUntil(reader, [&] { return m_server->GetNumberOfClients() == 1; }));
+}
+
+TEST_F(ConnectionServerTest, AClientThatReadsNoNotificationsIsDisconnectedAndHoldsUpNobody) {
+    const uint16_t port = StartServer();
+    TestClient renamer(port);
+    ASSERT_EQ(LogOn(renamer, u"Renamer"), 0);
+    const ULONG experiment = CreateExperiment(renamer, u"Renamed");
+    SilentPeer silent(port, 4096);
+    ASSERT_TRUE(WaitForClients(2));
+    int renames = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (m_server->GetNumberOfClients() == 2 && std::chrono::steady_clock::now() < deadline) {
+        CCMessageDataWrapper_SetElementName rename(nullptr);
+        rename.m_ElementId.Value() = experiment;
+        rename.m_Name.Value() = CVeskString::FromUtf8("Name " + std::to_string(++renames));
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(renamer.Send(rename), 0);
+        ASSERT_LT(std::chrono::steady_clock::now() - asked, 1s) << renames;
+    }
+    EXPECT_EQ(m_server->GetNumberOfClients(), 1u) << renames;
+    EXPECT_TRUE(renamer.WaitForNotification(experiment));
 }
 
 TEST_F(ConnectionServerTest, StoppedServerRefusesNewClientsAndServesConnectedOnes) {

@@ -1,19 +1,32 @@
 #include "platform/Utf.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceManager.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/FreePort.h"
 #include "platform/testing/HermeticTest.h"
+#include "store/base/LoopbackSocket.h"
+#include "store/base/MessageFrame.h"
 #include "store/base/VessamoSharedResources.h"
+#include "store/base/WireBytes.h"
+#include "store/base/tests/NestedXml.h"
+#include "store/service/Vessamo.h"
 #include "store/service/testing/ServerProgram.h"
 #include "store/service/tests/TestClient.h"
 #include "varnok/Version.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -297,6 +310,194 @@ TEST_F(ServiceProgramTest, DebugModeServesInTheForegroundAsTheRunningService) {
     m_foregroundPid = 0;
     ASSERT_TRUE(platform::QueryServiceStatusEx(manager.service, status));
     EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+}
+
+// Element data with levels of elements below its "Data" node.
+std::u16string NestedData(int levels) {
+    return std::u16string(KetraVessamo::testing::NestedXml(u"Data", levels).View());
+}
+
+TEST_F(ServiceProgramTest, DeeplyNestedDataIsRefusedAndNestedDataWithinTheBoundComesAndGoesUnharmed) {
+    using namespace KetraVessamoServer::testing;
+    const uint16_t port = InstallAndStart();
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Nesting"), 0);
+    const ULONG experiment = CreateExperiment(client, u"Deep");
+    EXPECT_EQ(SetData(client, experiment, NestedData(200000).c_str()),
+              KetraVessamoServer::CVessamo::kErrorBadParameter);
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    EXPECT_EQ(client.Send(version), 0);
+
+    const ULONG child = CreateChild(client, experiment, u"Image");
+    const std::u16string nested = NestedData(900);
+    ASSERT_EQ(SetData(client, child, nested.c_str()), 0);
+    const std::string stored = GetData(client, child);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '<'), 1 + 900 + 899 + 1);
+    EXPECT_EQ(OnElement<KetraVessamo::CCMessageDataWrapper_DeleteElement>(client, child), 0);
+    ASSERT_EQ(SetData(client, experiment, nested.c_str()), 0);
+    KetraVessamo::CCMessageDataWrapper_LogOff logOff(nullptr);
+    EXPECT_EQ(client.Send(logOff), 0);
+    // Logged on again, the client finds no experiment of its own below the root any more.
+    ASSERT_EQ(LogOn(client, u"Nesting"), 0);
+    KetraVessamo::CCMessageDataWrapper_GetNumberOfChildElements count(nullptr);
+    count.m_ElementId.Value() = KetraVessamoServer::CVessamo::kRootId;
+    EXPECT_EQ(client.Send(count), 0);
+    EXPECT_EQ(count.m_ChildCount.Value(), 0);
+}
+
+// The resident memory of the process in KiB, from /proc.
+long ResidentKiB(pid_t pid) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// A frame header announcing 64 MiB and most of them.
+std::vector<uint8_t> MostOfAHugeFrame() {
+    constexpr size_t kAnnounced = KetraVessamo::kMaxPayloadLength;
+    std::vector<uint8_t> bytes(KetraVessamo::kFrameHeaderLength + kAnnounced * 15 / 16, 'x');
+    KetraVessamo::wire::PutUInt32(bytes.data(), KetraVessamo::CMessageFrame::eRequest);
+    KetraVessamo::wire::PutUInt32(bytes.data() + 4, KetraVessamo::CCMessageDataWrapper_LogOn::kMessageID);
+    KetraVessamo::wire::PutUInt32(bytes.data() + 8, uint32_t(kAnnounced));
+    return bytes;
+}
+
+// Sends what it can of the bytes on a new connection to 127.0.0.1:port. It allocates nothing: it runs
+// in a child forked from a process with threads.
+size_t SendOnNewConnection(uint16_t port, const std::vector<uint8_t>& bytes) {
+    KetraVessamo::CSocketWrapper socket;
+    if (!KetraVessamo::ConnectLoopback(port, socket))
+        return 0;
+    size_t sent = 0;
+    for (ssize_t step; sent < bytes.size() && (step = send(socket.Get().Get(), bytes.data() + sent,
+                                                           bytes.size() - sent, MSG_NOSIGNAL)) > 0;)
+        sent += size_t(step);
+    socket.Close();
+    return sent;
+}
+
+TEST_F(ServiceProgramTest, HugeFramesOfStrangersAndOfClientsNotLoggedOnTakeNoMemory) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a client as another user";
+    const uint16_t port = InstallAndStart();
+    KetraVessamoServer::testing::TestClient client(port);
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    ASSERT_EQ(client.Send(version), 0);
+    const long before = ResidentKiB(m_servicePid);
+    ASSERT_GT(before, 0);
+    const std::vector<uint8_t> frame = MostOfAHugeFrame();
+    for (const bool stranger : {true, false}) {
+        platform::testing::ChildProcess peer([&] {
+            if (stranger && (setgid(65534) != 0 || setuid(65534) != 0))
+                return 10;
+            SendOnNewConnection(port, frame);
+            return 0;
+        });
+        EXPECT_EQ(peer.ExitCode(), 0);
+        EXPECT_LT(ResidentKiB(m_servicePid) - before, 8 * 1024) << stranger;
+        EXPECT_EQ(client.Send(version), 0);
+    }
+}
+
+// Opens connections to 127.0.0.1:port without waiting for each to be taken; the descriptors.
+std::vector<int> Flood(uint16_t port, size_t count) {
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (size_t i = 0; i < count; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            break;
+        connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        sockets.push_back(socket);
+    }
+    return sockets;
+}
+
+TEST_F(ServiceProgramTest, AFloodOfConnectionsBeyondTheDescriptorLimitLeavesTheServiceServing) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to start the service with a lower descriptor limit";
+    constexpr size_t kConnections = 1100;
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+    // The flood's descriptors are this process's.
+    ASSERT_GE(own.rlim_max, kConnections + 100);
+    for (const rlim_t serviceLimit : {rlim_t(1024), rlim_t(64)}) {
+        // Started with a low soft limit, the service raises it to the hard one; then its hard limit
+        // is lowered as a system administrator would.
+        const rlimit lowSoft{serviceLimit / 2, own.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowSoft), 0);
+        const uint16_t port = InstallAndStart();
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &own), 0);
+        rlimit service{};
+        ASSERT_EQ(prlimit(m_servicePid, RLIMIT_NOFILE, nullptr, &service), 0);
+        EXPECT_EQ(service.rlim_cur, own.rlim_max);
+        const rlimit lowered{serviceLimit, serviceLimit};
+        ASSERT_EQ(prlimit(m_servicePid, RLIMIT_NOFILE, &lowered, nullptr), 0);
+        KetraVessamoServer::testing::TestClient early(port);
+        KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+        ASSERT_EQ(early.Send(version), 0);
+
+        std::vector<int> sockets = Flood(port, kConnections);
+        EXPECT_EQ(sockets.size(), kConnections);
+        EXPECT_EQ(early.Send(version), 0) << serviceLimit;
+        for (const int socket : sockets)
+            close(socket);
+        // The flood's ends reach the service a moment after the closes: ask until a new client is served.
+        bool served = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!served && std::chrono::steady_clock::now() < deadline) {
+            KetraVessamoServer::testing::TestClient late(port);
+            served = late.IsConnected() && late.Send(version) == 0;
+        }
+        EXPECT_TRUE(served) << serviceLimit;
+        EXPECT_EQ(early.Send(version), 0);
+        early.Disconnect();
+        kill(m_servicePid, SIGKILL);
+        int ignored = 0;
+        platform::WaitForServiceProcess(DWORD(m_servicePid), ignored);
+        m_servicePid = 0;
+    }
+}
+
+TEST_F(ServiceProgramTest, EveryFileTheServiceWritesIsItsUsersAloneAndStaleBlockFilesGo) {
+    namespace fs = std::filesystem;
+    const mode_t previous = umask(022);
+    const fs::path blocks = Root() / "blocks" / ("vessamo-" + std::to_string(geteuid()));
+    ASSERT_TRUE(fs::create_directories(blocks));
+    fs::permissions(blocks, fs::perms::owner_all);
+    std::ofstream(blocks / "MMFab12CD.tmp") << "left by a service that crashed";
+    std::ofstream(blocks / "notes.txt") << "no block file";
+
+    const uint16_t port = InstallAndStart();
+    using namespace KetraVessamoServer::testing;
+    TestClient client(port);
+    ASSERT_EQ(LogOn(client, u"Modes"), 0);
+    KetraVessamo::CCMessageDataWrapper_AllocMemory alloc(nullptr);
+    alloc.m_ElementId.Value() = CreateExperiment(client, u"Blocks");
+    alloc.m_Bytes.Value() = 4096;
+    ASSERT_EQ(client.Send(alloc), 0);
+    KetraVessamo::CCMessageDataWrapper_Test dump(nullptr);
+    ASSERT_EQ(client.Send(dump), 0);
+
+    EXPECT_FALSE(fs::exists(blocks / "MMFab12CD.tmp"));
+    EXPECT_TRUE(fs::exists(blocks / "notes.txt"));
+    const auto modeOf = [](const fs::path& path) { return unsigned(fs::status(path).permissions()) & 0777u; };
+    std::vector<fs::path> written{Root() / "data" / KetraVessamoServer::CVessamo::kDiagnosticFileName};
+    for (const fs::path& folder : {Root() / "data" / "logs", blocks}) {
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != "notes.txt")
+                written.push_back(entry.path());
+    }
+    EXPECT_GE(written.size(), 3u);
+    for (const fs::path& file : written)
+        EXPECT_EQ(modeOf(file), 0600u) << file;
+    umask(previous);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
+#include "store/base/tests/NestedXml.h"
 #include "store/service/Revision.h"
 #include "store/service/VeskStatusChangeReceiver.h"
 
@@ -241,6 +242,55 @@ TEST_F(VessamoTreeTest, ElementCannotMoveBelowItself) {
     ULONG parent = 0;
     EXPECT_TRUE(m_tree.GetParentElement(grandChild, parent));
     EXPECT_EQ(parent, child);
+    Done();
+}
+
+TEST_F(VessamoTreeTest, ElementsNestNoDeeperThanTheBoundAndDeepTreesGoWithoutRecursion) {
+    const ULONG experiment = Experiment();
+    As(kClient);
+    ULONG deepest = experiment;
+    for (int depth = 2; depth <= CVessamo::kMaxElementDepth; ++depth)
+        ASSERT_TRUE(m_tree.CreateChildElement(deepest, CVeskString(u"Level"), deepest)) << depth;
+    ULONG refused = 0;
+    EXPECT_FALSE(m_tree.CreateChildElement(deepest, CVeskString(u"Level"), refused));
+    EXPECT_EQ(Code(kClient), CVessamo::kErrorBadParameter);
+    // A loose element with a child cannot go below the deepest either.
+    ULONG loose = 0, looseChild = 0;
+    ASSERT_TRUE(m_tree.CreateElement(CVeskString(u"Loose"), loose));
+    ASSERT_TRUE(m_tree.CreateChildElement(loose, CVeskString(u"Child"), looseChild));
+    ULONG parent = 0;
+    ASSERT_TRUE(m_tree.GetParentElement(deepest, parent));
+    EXPECT_FALSE(m_tree.MoveElement(loose, parent));
+    EXPECT_EQ(Code(kClient), CVessamo::kErrorBadParameter);
+
+    bool changed = false;
+    EXPECT_TRUE(m_tree.GetChangeFlagRecursive(experiment, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(m_tree.ResetChangeFlagRecursive(experiment));
+    CVeskString header, infos;
+    ASSERT_TRUE(m_tree.CreateXMLSaveHeader(experiment, header, infos));
+    CVeskString rebuilt;
+    EXPECT_TRUE(m_tree.CreateElementsFromXMLSaveHeader(CVessamo::kRootId, header, rebuilt));
+    Done();
+    // The client's end releases every lock; the log-off destroys the whole experiment.
+    m_tree.OnClientShutDown(kClient);
+    As(kClient);
+    ASSERT_TRUE(m_tree.LogOff());
+    EXPECT_FALSE(m_tree.GetParentElement(deepest, parent));
+    Done();
+}
+
+TEST_F(VessamoTreeTest, ElementDataThatIsNoXmlOrNestsTooDeepIsRefused) {
+    const ULONG experiment = Experiment();
+    As(kClient);
+    ULONG revision = 0;
+    const auto nested = [](int levels) { return KetraVessamo::testing::NestedXml(u"Data", levels); };
+    EXPECT_TRUE(m_tree.SetElementData(experiment, nested(CVessamo::kMaxElementDepth - 1), revision));
+    for (const CVeskString& refused :
+         {nested(CVessamo::kMaxElementDepth + 1), nested(200000), CVeskString(u"<Data>")}) {
+        EXPECT_FALSE(m_tree.SetElementData(experiment, refused, revision));
+        EXPECT_EQ(Code(kClient), CVessamo::kErrorBadParameter);
+    }
     Done();
 }
 
