@@ -1,6 +1,7 @@
 #include "devices/framework/Hardware.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/PollThread.h"
 #include "platform/classlib/RuntimeClass.h"
 
 #include <map>
@@ -23,6 +24,11 @@ DeviceCache& Cache() {
 std::unique_ptr<CDeviceTreeContainer>& TreeContainer() {
     static std::unique_ptr<CDeviceTreeContainer> container;
     return container;
+}
+
+std::unique_ptr<CPollThread>& PollThread() {
+    static std::unique_ptr<CPollThread> poller;
+    return poller;
 }
 
 } // namespace
@@ -56,8 +62,26 @@ CDeviceTreeContainer* GetDeviceTreeContainer() {
     return TreeContainer().get();
 }
 
+CPollThread* GetPollThread() {
+    if (!PollThread())
+        PollThread() = std::make_unique<CPollThread>();
+    return PollThread().get();
+}
+
+void RegisterPollableDevice(CPollableDevice* device, int32_t context, int32_t period) {
+    GetPollThread()->AddDevice(device, context, period);
+}
+
+void UnregisterPollableDevice(CPollableDevice* device, int32_t context) {
+    GetPollThread()->RemoveDevice(device, context);
+}
+
 void DeleteHardwareObjects() {
+    // The poller must not poll devices the tree is deleting: stop it first, delete it last.
+    if (PollThread())
+        PollThread()->Stop();
     TreeContainer().reset();
+    PollThread().reset();
     CHardware::ResetDeviceCache();
 }
 
