@@ -4,6 +4,7 @@
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
 #include "devices/logical/DriverChoices.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/PhotoDiode.h"
@@ -268,34 +269,22 @@ void CScanCtrlUnit::CreatePhaseTable(LONG speedCount, LONG zoomCount) {
 
 // ---- detection channels ----------------------------------------------------------------------------
 
-namespace {
-
-template <class Visit> void ForEachDetectionUnit(const CDevice& parent, Visit&& visit) {
-    const CDeviceContainer* container = parent.GetContainer();
-    if (!container)
-        return;
-    for (LONG index = 0; index < container->GetChildCount(&parent); ++index)
-        if (auto* unit = dynamic_cast<CDetectionUnit*>(container->GetChild(&parent, index)))
-            visit(*unit);
-}
-
-} // namespace
-
 LONG CScanCtrlUnit::GetChannelMask() const {
     LONG mask = 0;
-    ForEachDetectionUnit(*this, [&](const CDetectionUnit& unit) { mask |= unit.GetChannelMask(); });
+    ForEachChildOf<const CDetectionUnit>(*this,
+                                         [&](const CDetectionUnit& unit) { mask |= unit.GetChannelMask(); });
     return mask;
 }
 
 LONG CScanCtrlUnit::GetChannelBits() const {
     LONG internal = 0;
     LONG transmission = 0;
-    ForEachDetectionUnit(*this, [&](const CDetectionUnit& unit) {
+    ForEachChildOf<const CDetectionUnit>(*this, [&](const CDetectionUnit& unit) {
         internal += IsInternalChannel(unit.GetChannel()) ? 1 : 0;
         transmission += unit.GetChannel() == kTransmissionChannel ? 1 : 0;
     });
     DWORD bits = 0;
-    ForEachDetectionUnit(*this, [&](const CDetectionUnit& unit) {
+    ForEachChildOf<const CDetectionUnit>(*this, [&](const CDetectionUnit& unit) {
         if (unit.GetChannelMask() == 0)
             return;
         const LONG channel = unit.GetChannel();
@@ -364,11 +353,8 @@ void CScanCtrlUnit::InitializeSteps(CPhysicalDevice& physical) {
         return;
     CDeviceList folders;
     container->CollectByType(RUNTIME_CLASS(CFolderHardwareTree), folders);
-    for (CDevice* folder : folders)
-        if (folder->GetRuntimeClass() == RUNTIME_CLASS(CFolderHardwareTree)) {
-            static_cast<CFolderHardwareTree*>(folder)->SetSystemType(m_systemType);
-            break;
-        }
+    if (!folders.empty())
+        static_cast<CFolderHardwareTree*>(folders.front())->SetSystemType(m_systemType);
 }
 
 void CScanCtrlUnit::Initialize() {
