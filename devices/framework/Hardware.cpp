@@ -1,6 +1,7 @@
 #include "devices/framework/Hardware.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/DeviceTreeHooks.h"
 #include "devices/framework/PollThread.h"
 #include "platform/classlib/RuntimeClass.h"
 
@@ -24,6 +25,11 @@ DeviceCache& Cache() {
 std::unique_ptr<CDeviceTreeContainer>& TreeContainer() {
     static std::unique_ptr<CDeviceTreeContainer> container;
     return container;
+}
+
+SDeviceTreeHooks& Hooks() {
+    static SDeviceTreeHooks hooks;
+    return hooks;
 }
 
 std::unique_ptr<CPollThread>& PollThread() {
@@ -52,8 +58,20 @@ void CHardware::CacheDevice(const CString& key, CDevice* device) {
 }
 
 void CHardware::ResetDeviceCache() {
-    std::lock_guard guard(Cache().lock);
-    Cache().devices.clear();
+    {
+        std::lock_guard guard(Cache().lock);
+        Cache().devices.clear();
+    }
+    if (Hooks().treeChanged)
+        Hooks().treeChanged();
+}
+
+void InstallDeviceTreeHooks(SDeviceTreeHooks hooks) {
+    Hooks() = std::move(hooks);
+}
+
+const SDeviceTreeHooks& GetDeviceTreeHooks() {
+    return Hooks();
 }
 
 CDeviceTreeContainer* GetDeviceTreeContainer() {

@@ -1,8 +1,10 @@
 #include "devices/logical/ScanPath.h"
 
+#include "devices/framework/DeviceTreeHooks.h"
 #include "devices/framework/Hardware.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/Pinhole.h"
 #include "devices/logical/Rotator.h"
@@ -64,6 +66,41 @@ template <class Interface> std::vector<Interface*> InitializedDrivers(std::span<
             drivers.push_back(driver);
     return drivers;
 }
+
+CScanCtrlUnit* FirstScanCtrlUnit(const CDeviceContainer& container) {
+    CDeviceList units;
+    container.CollectByType(RUNTIME_CLASS(CScanCtrlUnit), units);
+    return units.empty() ? nullptr : static_cast<CScanCtrlUnit*>(units.front());
+}
+
+void SetRootFolderTreeNumber(CDeviceContainer& container, LONG number) {
+    // The scan control unit as its accessor finds it: the first activated one.
+    if (number == 0 || !container.FindActivatedByType(RUNTIME_CLASS(CScanCtrlUnit)))
+        return;
+    CDeviceList folders;
+    container.CollectByType(RUNTIME_CLASS(CFolderHardwareTree), folders);
+    if (!folders.empty())
+        static_cast<CFolderHardwareTree*>(folders.front())->SetSoftwareVersion(number);
+}
+
+// The tree container reaches the scan control unit and empties these lists through its hooks.
+const bool kHooksInstalled = [] {
+    InstallDeviceTreeHooks({
+        .treeChanged = ResetScanPathLists,
+        .setRootFolderTreeNumber = SetRootFolderTreeNumber,
+        .setPhaseCalPoint =
+            [](CDeviceContainer& container, LONG speed, LONG zoom, LONG phase) {
+                if (CScanCtrlUnit* scanCtrl = FirstScanCtrlUnit(container))
+                    scanCtrl->SetPhaseCorrectionPoint(speed, zoom, phase);
+            },
+        .createPhaseArray =
+            [](CDeviceContainer& container, LONG speedSize, LONG zoomSize) {
+                if (CScanCtrlUnit* scanCtrl = FirstScanCtrlUnit(container))
+                    scanCtrl->CreatePhaseTable(speedSize, zoomSize);
+            },
+    });
+    return true;
+}();
 
 } // namespace
 
@@ -142,8 +179,8 @@ void CollectScanPathDevices(CDeviceArray& devices) {
 }
 
 void InitializeScanPath() {
+    // Empties the detection-unit list too.
     ResetDeviceCache();
-    ResetScanPathLists();
     std::lock_guard guard(Lists().lock);
     CDeviceArray& scanPath = Lists().scanPath;
     try {
@@ -160,7 +197,6 @@ void InitializeScanPath() {
 
 void DeInitializeScanPath() {
     ResetDeviceCache();
-    ResetScanPathLists();
     std::lock_guard guard(Lists().lock);
     CDeviceArray& scanPath = Lists().scanPath;
     if (scanPath.empty())

@@ -137,4 +137,49 @@ TEST_F(ScanPathTest, AFailedInitializationEmptiesTheList) {
     EXPECT_TRUE(StartUp().empty());
 }
 
+TEST_F(ScanPathTest, ATreeChangeEmptiesTheDetectionUnitList) {
+    AddUnit(1);
+    EXPECT_EQ(GetDetectionUnits().GetSize(), 1u);
+    AddUnit(2);
+    EXPECT_EQ(GetDetectionUnits().GetSize(), 2u);
+}
+
+TEST_F(ScanPathTest, ThePhaseTableIsFilledThroughTheTreeContainer) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    EXPECT_EQ(tree->CreatePhaseArray(2, 3), S_OK);
+    LONG curves = 0;
+    LONG knots = 0;
+    scanCtrl->GetPhaseTable().GetSize(curves, knots);
+    CPhaseArray expected;
+    expected.CreatePhaseTable(2, 3);
+    LONG expectedCurves = 0;
+    LONG expectedKnots = 0;
+    expected.GetSize(expectedCurves, expectedKnots);
+    EXPECT_EQ(curves, expectedCurves);
+    EXPECT_EQ(knots, expectedKnots);
+    EXPECT_EQ(curves, 2);
+    EXPECT_EQ(tree->SetPhaseCalPoint(0, 0, 17), S_OK);
+}
+
+TEST_F(ScanPathTest, ALoadStoresTheProgramTreeNumberInTheRootWithAScanControlUnit) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    tree->SetProgramTreeNumber(1538);
+    const CString path((Root() / "MACHINE.KZF").c_str());
+    tree->SaveToFile(path);
+    for (const bool withScanCtrl : {true, false}) {
+        if (!withScanCtrl)
+            tree->RemoveDevice(tree->FindByName(scanCtrl->GetName()));
+        tree->SaveToFile(path);
+        CDeviceTreeContainer loaded;
+        loaded.SetProgramTreeNumber(1538);
+        loaded.LoadFromFile(path);
+        CDeviceList folders;
+        loaded.CollectByType(RUNTIME_CLASS(CFolderHardwareTree), folders);
+        ASSERT_FALSE(folders.empty());
+        EXPECT_EQ(static_cast<CFolderHardwareTree*>(folders.front())->GetSoftwareVersion(),
+                  withScanCtrl ? 1538 : root->GetSoftwareVersion());
+        loaded.DeleteAllDevices();
+    }
+}
+
 } // namespace
