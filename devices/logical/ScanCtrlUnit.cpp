@@ -471,13 +471,17 @@ void CScanCtrlUnit::Serialize(CArchive& archive) {
 
 // ---- automation ------------------------------------------------------------------------------------
 
-HRESULT CScanCtrlUnit::get_PhaseMin(double* value) {
+template <class T> HRESULT CScanCtrlUnit::GetValue(T* value, T stored) {
     return AutomationCall([&] {
         if (!value)
             return E_POINTER;
-        *value = m_phaseMin;
+        *value = stored;
         return S_OK;
     });
+}
+
+HRESULT CScanCtrlUnit::get_PhaseMin(double* value) {
+    return GetValue(value, m_phaseMin);
 }
 
 HRESULT CScanCtrlUnit::put_PhaseMin(double value) {
@@ -486,12 +490,7 @@ HRESULT CScanCtrlUnit::put_PhaseMin(double value) {
 }
 
 HRESULT CScanCtrlUnit::get_PhaseMax(double* value) {
-    return AutomationCall([&] {
-        if (!value)
-            return E_POINTER;
-        *value = m_phaseMax;
-        return S_OK;
-    });
+    return GetValue(value, m_phaseMax);
 }
 
 HRESULT CScanCtrlUnit::put_PhaseMax(double value) {
@@ -517,12 +516,7 @@ HRESULT CScanCtrlUnit::get_PhaseMax_Unit(BSTR* unit) {
 }
 
 HRESULT CScanCtrlUnit::get_PhaseCalibrationState(LONG* state) {
-    return AutomationCall([&] {
-        if (!state)
-            return E_POINTER;
-        *state = m_phaseTable->IsCalibrated() ? 1 : 0;
-        return S_OK;
-    });
+    return GetValue(state, LONG(m_phaseTable->IsCalibrated() ? 1 : 0));
 }
 
 HRESULT CScanCtrlUnit::get_PhaseCalibrationState_Choices(VARIANT* choices) {

@@ -143,6 +143,7 @@ private:
     LONG FromDisplay(double value, LONG devMin, LONG devMax, double min, double max,
                      const wchar_t* name) const;
     void InitializeSteps(CPhysicalDevice& driver);
+    template <class T> HRESULT GetValue(T* value, T stored);
     HRESULT GetEmptyUnit(BSTR* unit);
 
     LONG m_phaseDevMin = 0;

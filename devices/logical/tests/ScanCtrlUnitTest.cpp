@@ -218,6 +218,23 @@ TEST_F(ScanCtrlUnitTest, ARecordValueOfAnotherTypeOrNotFiniteCountsAsAbsent) {
     }
 }
 
+TEST_F(ScanCtrlUnitTest, WithoutPhotoDiodeAndTheAutomationMembers) {
+    scanCtrl->Initialize();
+    EXPECT_EQ(scanCtrl->GetLaserDiodeValue(), -1);
+    EXPECT_DOUBLE_EQ(scanCtrl->GetLaserDiodeReal(200), 0.0);
+    LONG state = -1;
+    EXPECT_EQ(scanCtrl->get_PhaseCalibrationState(&state), S_OK);
+    EXPECT_EQ(state, 0);
+    scanCtrl->GetPhaseTable().SetCalibrated(true);
+    EXPECT_EQ(scanCtrl->get_PhaseCalibrationState(&state), S_OK);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(scanCtrl->put_PhaseMax(50.0), S_OK);
+    double phaseMax = 0.0;
+    EXPECT_EQ(scanCtrl->get_PhaseMax(&phaseMax), S_OK);
+    EXPECT_DOUBLE_EQ(phaseMax, 50.0);
+    EXPECT_EQ(scanCtrl->get_PhaseMin(nullptr), E_POINTER);
+}
+
 TEST(DiscreteSpeedArrayTest, FindScanSpeedCodeMatchesEitherCode) {
     const CDiscreteSpeedArray speeds = {{200, 200.0, L"a", eSpeed1, eLow},
                                         {400, 400.0, L"b", eSpeed2, eMedium}};
