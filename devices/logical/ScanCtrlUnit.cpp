@@ -149,6 +149,45 @@ bool CScanCtrlUnit::SaveControllerFlash() {
     return LinkedCapability<IDrvScanCtrlDevice>(kUnit)->SaveControllerFlash();
 }
 
+void CScanCtrlUnit::GetPossibleFormats(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const {
+    IDrvScanCtrlDevice* driver = CheckedDriver();
+    driver->GetPossibleFormats(list, GetSpeed(), GetChannelCount(GetChannelMask()), bitsPerSample,
+                               scanDirection);
+}
+
+void CScanCtrlUnit::GetPossibleFormatsForSize(CScanFormatList& list, LONG bitsPerSample,
+                                              LONG scanDirection) const {
+    IDrvScanCtrlDevice* driver = CheckedDriver();
+    LONG x = 0;
+    LONG y = 0;
+    driver->GetFormat(x, y);
+    driver->GetPossibleFormatsForSize(list, x, y, GetChannelCount(GetChannelMask()), bitsPerSample,
+                                      scanDirection);
+}
+
+LONG CScanCtrlUnit::GetOutputTriggerCount() const {
+    CTriggerQualifierList list;
+    GetOutputTriggerQualifiers(list);
+    return LONG(list.size());
+}
+
+LONG CScanCtrlUnit::GetInputTriggerCount() const {
+    CTriggerQualifierList list;
+    GetInputTriggerQualifiers(list);
+    return LONG(list.size());
+}
+
+LONG CScanCtrlUnit::GetMaxActuatorGain(CScanActuator* actuator, LONG speedCode) const {
+    IDrvScanCtrlDevice* driver = GetScanCtrlDriver();
+    return driver ? driver->GetMaxActuatorGain(actuator, speedCode) : 0;
+}
+
+LONG CScanCtrlUnit::GetMaxChannels(LONG pixelsPerLine, LONG lines, LONG speedCode, LONG bitsPerSample,
+                                   LONG scanDirection) const {
+    IDrvScanCtrlDevice* driver = GetScanCtrlDriver();
+    return driver ? driver->GetMaxChannels(pixelsPerLine, lines, speedCode, bitsPerSample, scanDirection) : 0;
+}
+
 LONG CScanCtrlUnit::GetMaxChannelsNow(LONG bitsPerSample, LONG scanDirection) const {
     IDrvScanCtrlDevice* driver = GetScanCtrlDriver();
     return driver ? driver->GetMaxChannelsNow(bitsPerSample, scanDirection) : 0;

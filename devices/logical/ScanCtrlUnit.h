@@ -11,6 +11,7 @@
 #include "foundation/LSubscriptive.h"
 
 #include <memory>
+#include <utility>
 
 class CPhotoDiode;
 
@@ -22,6 +23,12 @@ class TM_HW_LaserDiode : public CLSubscriptive {};
 
 class CScanCtrlUnit : public CLogicalDeviceDispatch<CLogicalDevice, IScanCtrlUnit> {
     DECLARE_SERIAL(CScanCtrlUnit)
+    IDrvScanCtrlDevice* CheckedDriver() const;
+    // The driver operation after the initialisation check.
+    template <auto Operation, class... Args> decltype(auto) Forward(Args&&... args) const {
+        return (CheckedDriver()->*Operation)(std::forward<Args>(args)...);
+    }
+
 public:
     static constexpr LONG kStateBase = 9;
 
@@ -48,6 +55,94 @@ public:
     LONG GetPhase() const;
     LONG GetPhaseY() const;
     double GetChaserLeadPercent() const;
+
+    // The rest of the controller's operations, each after the initialisation check.
+    void TriggerScan() { Forward<&IDrvScanCtrlDevice::TriggerScan>(); }
+    void SetScanCount(LONG count) { Forward<&IDrvScanCtrlDevice::SetScanCount>(count); }
+    double GetTimerPeriod() const { return Forward<&IDrvScanCtrlDevice::GetTimerPeriod>(); }
+    void StartTimer(LONG a, LONG b) { Forward<&IDrvScanCtrlDevice::StartTimer>(a, b); }
+    void StopTimer() { Forward<&IDrvScanCtrlDevice::StopTimer>(); }
+    void CheckImageDataLost() { Forward<&IDrvScanCtrlDevice::CheckImageDataLost>(); }
+    bool SupportsTimerScan() const { return Forward<&IDrvScanCtrlDevice::SupportsTimerScan>(); }
+    LONG LimitLinesPerTransfer(LONG pixelsPerLine, LONG& lines, LONG bitsPerSample, LONG channels) {
+        return Forward<&IDrvScanCtrlDevice::LimitLinesPerTransfer>(pixelsPerLine, lines, bitsPerSample,
+                                                                   channels);
+    }
+    LONG GetLineFactor() const { return Forward<&IDrvScanCtrlDevice::GetLineFactor>(); }
+    LONG GetYLength() const { return Forward<&IDrvScanCtrlDevice::GetYLength>(); }
+    bool HasFormatList() const { return Forward<&IDrvScanCtrlDevice::HasFormatList>(); }
+    bool IsLineCountEditable() const { return Forward<&IDrvScanCtrlDevice::IsLineCountEditable>(); }
+    bool IsPixelCountEditable() const { return Forward<&IDrvScanCtrlDevice::IsPixelCountEditable>(); }
+    LONG GetFormatStep() const { return Forward<&IDrvScanCtrlDevice::GetFormatStep>(); }
+    bool HasSpeedList() const { return Forward<&IDrvScanCtrlDevice::HasSpeedList>(); }
+    void PresetScanDirection(LONG direction) { Forward<&IDrvScanCtrlDevice::PresetScanDirection>(direction); }
+    void SetScanDirectionY(LONG direction) { Forward<&IDrvScanCtrlDevice::SetScanDirectionY>(direction); }
+    bool UsesPhaseY() const { return Forward<&IDrvScanCtrlDevice::UsesPhaseY>(); }
+    void SetPhaseCorrectionMode(bool on) { Forward<&IDrvScanCtrlDevice::SetPhaseCorrectionMode>(on); }
+    void GetPossibleFormats(CScanFormatList& list, LONG speedCode, LONG channelCount, LONG bitsPerSample,
+                            LONG scanDirection) const {
+        Forward<&IDrvScanCtrlDevice::GetPossibleFormats>(list, speedCode, channelCount, bitsPerSample,
+                                                         scanDirection);
+    }
+    void GetPossibleFormatsForSize(CScanFormatList& list, LONG x, LONG y, LONG channelCount,
+                                   LONG bitsPerSample, LONG scanDirection) const {
+        Forward<&IDrvScanCtrlDevice::GetPossibleFormatsForSize>(list, x, y, channelCount, bitsPerSample,
+                                                                scanDirection);
+    }
+    // At the current speed (or format) and the channels of the detection units.
+    void GetPossibleFormats(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const;
+    void GetPossibleFormatsForSize(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const;
+    void GetAxisFormatLimits(LONG speedCode, LONG& a, LONG& b) const {
+        Forward<&IDrvScanCtrlDevice::GetAxisFormatLimits>(speedCode, a, b);
+    }
+    bool IsAxisFormatLimited() const { return Forward<&IDrvScanCtrlDevice::IsAxisFormatLimited>(); }
+    LONG GetStatusCode() const { return Forward<&IDrvScanCtrlDevice::GetStatusCode>(); }
+    double GetInternalMagnification() const {
+        return Forward<&IDrvScanCtrlDevice::GetInternalMagnification>();
+    }
+    bool HasLineTrigger() const { return Forward<&IDrvScanCtrlDevice::HasLineTrigger>(); }
+    void GetOutputTriggerQualifiers(CTriggerQualifierList& list) const {
+        Forward<&IDrvScanCtrlDevice::GetOutputTriggerQualifiers>(list);
+    }
+    void SetAotfTriggerOut(LONG qualifier, bool on, bool send) {
+        Forward<&IDrvScanCtrlDevice::SetAotfTriggerOut>(qualifier, on, send);
+    }
+    void SetAotfTriggerMask(LONG mask) { Forward<&IDrvScanCtrlDevice::SetAotfTriggerMask>(mask); }
+    bool HasTriggerFirst() const { return Forward<&IDrvScanCtrlDevice::HasTriggerFirst>(); }
+    void SetTriggerFirst(LONG a, LONG b) { Forward<&IDrvScanCtrlDevice::SetTriggerFirst>(a, b); }
+    LONG ReadFcsTrigger() { return Forward<&IDrvScanCtrlDevice::ReadFcsTrigger>(); }
+    void ArmTrigger(bool arm, LONG value) { Forward<&IDrvScanCtrlDevice::ArmTrigger>(arm, value); }
+    bool IsTriggerArmed() const { return Forward<&IDrvScanCtrlDevice::IsTriggerArmed>(); }
+    LONG GetTriggerInput(LONG qualifier) const {
+        return Forward<&IDrvScanCtrlDevice::GetTriggerInput>(qualifier);
+    }
+    void GetInputTriggerQualifiers(CTriggerQualifierList& list) const {
+        Forward<&IDrvScanCtrlDevice::GetInputTriggerQualifiers>(list);
+    }
+    LONG SetOutputTrigger(LONG qualifier, bool on) {
+        return Forward<&IDrvScanCtrlDevice::SetOutputTrigger>(qualifier, on);
+    }
+    LONG GetOutputTriggerCount() const;
+    LONG GetInputTriggerCount() const;
+    bool HasRealtimePeriod() const { return Forward<&IDrvScanCtrlDevice::HasRealtimePeriod>(); }
+    LONG GetMaxRealtimePeriod() const { return Forward<&IDrvScanCtrlDevice::GetMaxRealtimePeriod>(); }
+    void SetRealtimePeriod(LONG period) { Forward<&IDrvScanCtrlDevice::SetRealtimePeriod>(period); }
+    void SendRealtimePeriod() { Forward<&IDrvScanCtrlDevice::SendRealtimePeriod>(); }
+    double RealtimePeriodToSeconds(LONG period) const {
+        return Forward<&IDrvScanCtrlDevice::RealtimePeriodToSeconds>(period);
+    }
+    LONG SecondsToRealtimePeriod(double seconds) const {
+        return Forward<&IDrvScanCtrlDevice::SecondsToRealtimePeriod>(seconds);
+    }
+    void SetStandMode() { Forward<&IDrvScanCtrlDevice::SetStandMode>(); }
+    void SetAutoMode(LONG mode) { Forward<&IDrvScanCtrlDevice::SetAutoMode>(mode); }
+    bool HasAutoMode() const { return Forward<&IDrvScanCtrlDevice::HasAutoMode>(); }
+    bool IsInterlockActive() const { return Forward<&IDrvScanCtrlDevice::IsInterlockActive>(); }
+    void EnableBeamParking() { Forward<&IDrvScanCtrlDevice::EnableBeamParking>(); }
+    // 0 without a driver; no initialisation check.
+    LONG GetMaxActuatorGain(CScanActuator* actuator, LONG speedCode) const;
+    LONG GetMaxChannels(LONG pixelsPerLine, LONG lines, LONG speedCode, LONG bitsPerSample,
+                        LONG scanDirection) const;
 
     void SetChannels();
     bool IsFormatPossible(LONG pixelsPerLine) const;
@@ -136,7 +231,6 @@ public:
     HRESULT get_PhaseCalibrationState_Choices(VARIANT* choices) override;
 
 private:
-    IDrvScanCtrlDevice* CheckedDriver() const;
     [[noreturn]] void ThrowEmptyRange(const wchar_t* quantity) const;
     // The linear maps between the controller's phase units and the operator's scale.
     double ToDisplay(LONG phase, LONG devMin, LONG devMax, double min, double max, const wchar_t* name) const;

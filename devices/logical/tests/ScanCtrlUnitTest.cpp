@@ -235,6 +235,18 @@ TEST_F(ScanCtrlUnitTest, WithoutPhotoDiodeAndTheAutomationMembers) {
     EXPECT_EQ(scanCtrl->get_PhaseMin(nullptr), E_POINTER);
 }
 
+TEST_F(ScanCtrlUnitTest, PassThroughsNeedAnInitializedUnit) {
+    EXPECT_EQ(ErrorOf([&] { scanCtrl->TriggerScan(); })->code, E_HW_PERFORMACTIONERROR);
+    EXPECT_TRUE(controller->m_calls.empty());
+    scanCtrl->Initialize();
+    scanCtrl->TriggerScan();
+    EXPECT_EQ(controller->m_calls.back(), "TriggerScan");
+    EXPECT_EQ(scanCtrl->GetInputTriggerCount(), 2);
+    EXPECT_EQ(scanCtrl->GetStatusCode(), -15);
+    CScanCtrlUnit unlinked;
+    EXPECT_EQ(unlinked.GetMaxChannels(512, 512, 400, 8, 0), 0);
+}
+
 TEST(DiscreteSpeedArrayTest, FindScanSpeedCodeMatchesEitherCode) {
     const CDiscreteSpeedArray speeds = {{200, 200.0, L"a", eSpeed1, eLow},
                                         {400, 400.0, L"b", eSpeed2, eMedium}};
