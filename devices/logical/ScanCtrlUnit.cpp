@@ -55,56 +55,7 @@ void CScanCtrlUnit::ThrowEmptyRange(const wchar_t* quantity) const {
                          ->AddParam(quantity));
 }
 
-// ---- pass-through --------------------------------------------------------------------------------
-
-void CScanCtrlUnit::StartScan() {
-    CheckedDriver()->StartScan();
-}
-void CScanCtrlUnit::StopScan() {
-    CheckedDriver()->StopScan();
-}
-LONG CScanCtrlUnit::GetFormat(LONG& pixelsPerLine, LONG& lines) const {
-    return CheckedDriver()->GetFormat(pixelsPerLine, lines);
-}
-void CScanCtrlUnit::SetFormat(LONG pixelsPerLine, LONG lines) {
-    CheckedDriver()->SetFormat(pixelsPerLine, lines);
-}
-LONG CScanCtrlUnit::GetScanDirection() const {
-    return CheckedDriver()->GetScanDirection();
-}
-void CScanCtrlUnit::SetScanDirection(LONG direction) {
-    CheckedDriver()->SetScanDirection(direction);
-}
-double CScanCtrlUnit::GetSpeedValueMin() const {
-    return CheckedDriver()->GetSpeedValueMin();
-}
-double CScanCtrlUnit::GetSpeedValueMax() const {
-    return CheckedDriver()->GetSpeedValueMax();
-}
-LONG CScanCtrlUnit::GetSpeedCodeMin() const {
-    return CheckedDriver()->GetSpeedCodeMin();
-}
-LONG CScanCtrlUnit::GetSpeedCodeMax() const {
-    return CheckedDriver()->GetSpeedCodeMax();
-}
-LONG CScanCtrlUnit::GetSpeed() const {
-    return CheckedDriver()->GetSpeed();
-}
-void CScanCtrlUnit::GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) const {
-    CheckedDriver()->GetDiscreteSpeeds(speeds);
-}
-CString CScanCtrlUnit::GetSpeedUnit() const {
-    return CheckedDriver()->GetSpeedUnit();
-}
-LONG CScanCtrlUnit::GetPhase() const {
-    return CheckedDriver()->GetPhase();
-}
-LONG CScanCtrlUnit::GetPhaseY() const {
-    return CheckedDriver()->GetPhaseY();
-}
-double CScanCtrlUnit::GetChaserLeadPercent() const {
-    return CheckedDriver()->GetChaserLeadPercent();
-}
+// ---- operations that add to the driver call -----------------------------------------------------
 
 void CScanCtrlUnit::SetChannels() {
     IDrvScanCtrlDevice* driver = CheckedDriver();

@@ -39,22 +39,28 @@ public:
     IDrvScanCtrlDevice* GetScanCtrlDriver() const { return GetDriverCapability<IDrvScanCtrlDevice>(); }
 
     // Pass-through operations, each after the initialisation check.
-    void StartScan();
-    void StopScan();
-    LONG GetFormat(LONG& pixelsPerLine, LONG& lines) const;
-    void SetFormat(LONG pixelsPerLine, LONG lines);
-    LONG GetScanDirection() const;
-    void SetScanDirection(LONG direction);
-    double GetSpeedValueMin() const;
-    double GetSpeedValueMax() const;
-    LONG GetSpeedCodeMin() const;
-    LONG GetSpeedCodeMax() const;
-    LONG GetSpeed() const;
-    void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) const;
-    CString GetSpeedUnit() const;
-    LONG GetPhase() const;
-    LONG GetPhaseY() const;
-    double GetChaserLeadPercent() const;
+    void StartScan() { Forward<&IDrvScanCtrlDevice::StartScan>(); }
+    void StopScan() { Forward<&IDrvScanCtrlDevice::StopScan>(); }
+    LONG GetFormat(LONG& pixelsPerLine, LONG& lines) const {
+        return Forward<&IDrvScanCtrlDevice::GetFormat>(pixelsPerLine, lines);
+    }
+    void SetFormat(LONG pixelsPerLine, LONG lines) {
+        Forward<&IDrvScanCtrlDevice::SetFormat>(pixelsPerLine, lines);
+    }
+    LONG GetScanDirection() const { return Forward<&IDrvScanCtrlDevice::GetScanDirection>(); }
+    void SetScanDirection(LONG direction) { Forward<&IDrvScanCtrlDevice::SetScanDirection>(direction); }
+    double GetSpeedValueMin() const { return Forward<&IDrvScanCtrlDevice::GetSpeedValueMin>(); }
+    double GetSpeedValueMax() const { return Forward<&IDrvScanCtrlDevice::GetSpeedValueMax>(); }
+    LONG GetSpeedCodeMin() const { return Forward<&IDrvScanCtrlDevice::GetSpeedCodeMin>(); }
+    LONG GetSpeedCodeMax() const { return Forward<&IDrvScanCtrlDevice::GetSpeedCodeMax>(); }
+    LONG GetSpeed() const { return Forward<&IDrvScanCtrlDevice::GetSpeed>(); }
+    void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) const {
+        Forward<&IDrvScanCtrlDevice::GetDiscreteSpeeds>(speeds);
+    }
+    CString GetSpeedUnit() const { return Forward<&IDrvScanCtrlDevice::GetSpeedUnit>(); }
+    LONG GetPhase() const { return Forward<&IDrvScanCtrlDevice::GetPhase>(); }
+    LONG GetPhaseY() const { return Forward<&IDrvScanCtrlDevice::GetPhaseY>(); }
+    double GetChaserLeadPercent() const { return Forward<&IDrvScanCtrlDevice::GetChaserLeadPercent>(); }
 
     // The rest of the controller's operations, each after the initialisation check.
     void TriggerScan() { Forward<&IDrvScanCtrlDevice::TriggerScan>(); }
