@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -203,6 +206,44 @@ TEST_F(PollThreadTest, APollMayUnregisterItsOwnDevice) {
     EXPECT_EQ(device.TimesOf(2), (std::vector<std::chrono::milliseconds>{5500ms}));
     EXPECT_EQ(device.TimesOf(1), Every(500ms, 6000ms));
     poller.Stop();
+}
+
+// A poll that holds until the test lets it go.
+class BlockingDevice : public CPollableDevice {
+public:
+    void Poll(int32_t /*context*/) override {
+        ++m_polls;
+        m_entered.set_value();
+        m_release.get_future().wait();
+    }
+    std::atomic<int> m_polls{0};
+    std::promise<void> m_entered;
+    std::promise<void> m_release;
+};
+
+TEST_F(PollThreadTest, RemovalWaitsBoundedForItsRunningPoll) {
+    BlockingDevice blocking;
+    poller.AddDevice(&blocking, 1, 500);
+    poller.StartPollThread();
+    clock->AdvanceTo(clock->NextDeadline());
+    clock->AdvanceTo(clock->NextDeadline());
+    blocking.m_entered.get_future().wait();
+
+    std::atomic<bool> removed{false};
+    std::thread remover([&] {
+        poller.RemoveDevice(&blocking, 1);
+        removed = true;
+    });
+    // The removal waits for the running poll, at most its bound.
+    const auto bound = clock->NextDeadline();
+    EXPECT_EQ(bound, clock->Now() + CPollThread::kRemoveWait);
+    EXPECT_FALSE(removed);
+    clock->AdvanceTo(bound);
+    remover.join();
+    EXPECT_TRUE(poller.GetRegistrations().empty());
+    blocking.m_release.set_value();
+    poller.Stop();
+    EXPECT_EQ(blocking.m_polls, 1);
 }
 
 TEST_F(PollThreadTest, TheProgramsPollerIsDeletedWithTheHardware) {
