@@ -4,15 +4,21 @@
 #include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FCSDevice.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/PanelBox.h"
+#include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/Pinhole.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/Shutter.h"
+#include "devices/logical/SpectrumAnalyzer.h"
+#include "devices/logical/Stain.h"
 
 namespace {
 
@@ -20,6 +26,13 @@ constexpr LONG kWelvarKind = 60;
 
 template <class T> T* FindActivated() {
     return dynamic_cast<T*>(GetDeviceTreeContainer()->FindActivatedByType(T::GetThisClass()));
+}
+
+// A cached entry is used, a search is not stored.
+template <class T> T* ActivatedFromCache() {
+    if (T* cached = dynamic_cast<T*>(CHardware::LookupDevice(CHardware::MakeCacheKey(T::GetThisClass()))))
+        return cached;
+    return FindActivated<T>();
 }
 
 template <class T> T* CachedActivated() {
@@ -122,6 +135,28 @@ CLaser* GetLaser(LONG number) {
     });
 }
 
+CSpectrumAnalyzer* GetSpectrumAnalyzer() {
+    return ActivatedFromCache<CSpectrumAnalyzer>();
+}
+
+CPanelBox* GetPanelBox() {
+    return ActivatedFromCache<CPanelBox>();
+}
+
+CPanelBoxEx* GetPanelBoxEx() {
+    return ActivatedFromCache<CPanelBoxEx>();
+}
+
+CFCSDevice* GetFCSDevice() {
+    CDeviceList found;
+    GetDeviceTreeContainer()->CollectByType(RUNTIME_CLASS(CFCSDevice), found);
+    return found.empty() ? nullptr : static_cast<CFCSDevice*>(found.front());
+}
+
+CMicroscopeStand* GetMicroscopeStand() {
+    return FindActivated<CMicroscopeStand>();
+}
+
 CString GetSystemSerial() {
     const CFolderHardwareTree* root = CachedActivated<CFolderHardwareTree>();
     return root ? root->GetSerial() : CString(L"???.???");
@@ -144,6 +179,24 @@ void GetAotfs(CAotfArray& aotfs) {
 
 void GetObjectives(CObjectiveArray& objectives) {
     CollectExactly(objectives);
+}
+
+void GetStains(CStainArray& stains) {
+    CollectExactly(stains);
+}
+
+void GetMicroscopeStands(CMicroscopeStandArray& stands) {
+    CollectExactly(stands);
+}
+
+void SelectMicroscopeStand(CMicroscopeStand* stand) {
+    CMicroscopeStandArray stands;
+    GetMicroscopeStands(stands);
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    for (CMicroscopeStand* each : stands)
+        tree->SetActivated(each, false);
+    if (stand)
+        tree->SetActivated(stand, true);
 }
 
 void GetWelvarCrystals(CAOTFCrystalArray& crystals) {

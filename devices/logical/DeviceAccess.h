@@ -11,7 +11,13 @@
 class CAotf;
 class CAOTFCrystalArray;
 class CDetectionUnit;
+class CFCSDevice;
 class CLaser;
+class CMicroscopeStand;
+class CPanelBox;
+class CPanelBoxEx;
+class CSpectrumAnalyzer;
+class CStain;
 class CObjective;
 class CPinhole;
 class CRotator;
@@ -24,6 +30,8 @@ using CAotfArray = std::vector<CAotf*>;
 using CDeviceArray = std::vector<CDevice*>;
 using CObjectiveArray = std::vector<CObjective*>;
 using CShutterArray = std::vector<CShutter*>;
+using CStainArray = std::vector<CStain*>;
+using CMicroscopeStandArray = std::vector<CMicroscopeStand*>;
 
 // The direct children of the device in child order that are a T; the child count is asked anew after
 // each child, so a visit may change the tree.
@@ -51,6 +59,14 @@ CRotator* GetRotator();
 CPinhole* GetPinhole();
 // The first activated laser, and only when it has that number.
 CLaser* GetLaser(LONG number);
+// The first activated device of exactly each class; read from the cache but not stored in it.
+CSpectrumAnalyzer* GetSpectrumAnalyzer();
+CPanelBox* GetPanelBox();
+CPanelBoxEx* GetPanelBoxEx();
+// The first one, activated or not; never cached.
+CFCSDevice* GetFCSDevice();
+// The first activated one; never cached.
+CMicroscopeStand* GetMicroscopeStand();
 // The serial of the hardware-tree root folder; "???.???" without one.
 CString GetSystemSerial();
 
@@ -58,6 +74,10 @@ void GetShutters(CShutterArray& shutters);
 // Without the beam splitter.
 void GetAotfs(CAotfArray& aotfs);
 void GetObjectives(CObjectiveArray& objectives);
+void GetStains(CStainArray& stains);
+void GetMicroscopeStands(CMicroscopeStandArray& stands);
+// Clears the mark of every stand and sets it on the one given, if any.
+void SelectMicroscopeStand(CMicroscopeStand* stand);
 void GetWelvarCrystals(CAOTFCrystalArray& crystals);
 void GetChildDevices(const CDevice& device, CDeviceArray& children);
 // Saves the tree to the file it was loaded from.

@@ -8,6 +8,7 @@
 #include "devices/logical/DriverChoices.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/PhotoDiode.h"
+#include "devices/logical/Spectrophotometer.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/Bstr.h"
@@ -296,6 +297,15 @@ LONG CScanCtrlUnit::GetChannelCount(LONG mask) {
     return std::popcount(DWORD(mask));
 }
 
+CSpectrophotometer* CScanCtrlUnit::GetSpectrophotometer() const {
+    if (!m_spectrophotometer)
+        ForEachChildOf<CSpectrophotometer>(*this, [&](CSpectrophotometer& child) {
+            if (!m_spectrophotometer)
+                m_spectrophotometer = &child;
+        });
+    return m_spectrophotometer;
+}
+
 // ---- photodiode ------------------------------------------------------------------------------------
 
 LONG CScanCtrlUnit::GetLaserDiodeValue() const {
@@ -322,6 +332,7 @@ bool CScanCtrlUnit::IsInitialized() const {
 void CScanCtrlUnit::InitializeSteps(CPhysicalDevice& physical) {
     RequireCapability<IDrvScanCtrlDevice>(physical, kUnit);
     physical.Initialize();
+    m_spectrophotometer = nullptr;
     if (!CLogicalDevice::IsInitialized())
         CLogicalDevice::Initialize();
     IDrvScanCtrlDevice& driver = *GetScanCtrlDriver();
@@ -352,11 +363,13 @@ void CScanCtrlUnit::Initialize() {
         InitializeWithDriver(kUnit, true, [this](CPhysicalDevice& driver) { InitializeSteps(driver); });
     } catch (const CLErrorPtr&) {
         m_photoDiode = nullptr;
+        m_spectrophotometer = nullptr;
         throw;
     }
 }
 
 void CScanCtrlUnit::DeInitialize() {
+    m_spectrophotometer = nullptr;
     DeInitializeWithDriver([this](CPhysicalDevice&) {
         if (CPhotoDiode* photoDiode = std::exchange(m_photoDiode, nullptr))
             photoDiode->DeInitialize();

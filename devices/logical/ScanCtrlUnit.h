@@ -14,6 +14,7 @@
 #include <utility>
 
 class CPhotoDiode;
+class CSpectrophotometer;
 
 // Without fields: a subscriber re-reads the unit.
 class TM_HW_Speed : public CLSubscriptive {};
@@ -205,6 +206,9 @@ public:
     LONG GetChannelBits() const;
     static LONG GetChannelCount(LONG mask);
 
+    // The first child that is a spectrophotometer, kept while the unit stays initialised.
+    CSpectrophotometer* GetSpectrophotometer() const;
+
     // -1, 0.0 and nothing without a photodiode.
     LONG GetLaserDiodeValue() const;
     double GetLaserDiodeReal(LONG raw) const;
@@ -257,6 +261,7 @@ private:
     bool m_calibrationMode = false;
     std::unique_ptr<CPhaseArray> m_phaseTable;
     CPhotoDiode* m_photoDiode = nullptr;
+    mutable CSpectrophotometer* m_spectrophotometer = nullptr;
     LONG m_systemType = -1;
     bool m_phaseRangeOnDriver = false;
 };

@@ -6,12 +6,17 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/PanelBox.h"
+#include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/Pinhole.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/Shutter.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrumAnalyzer.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
 #include "drivers/transport/core/MicroControllerWait.h"
 #include "foundation/LMessageManager.h"
@@ -174,7 +179,11 @@ void CollectScanPathDevices(CDeviceArray& devices) {
     GetAotfs(aotfs);
     AppendAll(devices, aotfs);
     AppendIfPresent(devices, GetPinhole());
+    AppendIfPresent(devices, scanCtrl->GetSpectrophotometer());
+    AppendIfPresent(devices, GetPanelBox());
+    AppendIfPresent(devices, GetPanelBoxEx());
     AppendIfPresent(devices, GetRotator());
+    AppendIfPresent(devices, GetSpectrumAnalyzer());
     AppendIfPresent(devices, GetLaser(kExternalLaser));
 }
 
@@ -204,6 +213,8 @@ void DeInitializeScanPath() {
     for (auto device = scanPath.rbegin(); device != scanPath.rend(); ++device)
         (*device)->DeInitialize();
     scanPath.clear();
+    if (CMicroscopeStand* stand = GetMicroscopeStand())
+        stand->DeInitialize();
 }
 
 bool AreScanPathDevicesInitialized() {

@@ -4,11 +4,15 @@
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FCSDevice.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/PanelBox.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Stain.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 
@@ -109,6 +113,29 @@ TEST_F(DeviceAccessTest, TheSystemSerialOfTheRootFolder) {
     GetDeviceTreeContainer()->SetActivated(root, false);
     ResetDeviceCache();
     EXPECT_EQ(GetSystemSerial(), CString(L"???.???"));
+}
+
+TEST_F(DeviceAccessTest, UncachedAccessorsAndTreeWideArrays) {
+    auto* panelBox = Add<CPanelBox>(root);
+    EXPECT_EQ(GetPanelBox(), panelBox);
+    EXPECT_EQ(CHardware::LookupDevice(CHardware::MakeCacheKey(RUNTIME_CLASS(CPanelBox))), nullptr);
+    auto* fcs = Add<CFCSDevice>(root, false);
+    EXPECT_EQ(GetFCSDevice(), fcs);
+
+    auto* folder = Add<CFolderStains>(root);
+    auto* inFolder = Add<CStain>(folder);
+    auto* atRoot = Add<CStain>(root);
+    CStainArray stains;
+    GetStains(stains);
+    EXPECT_EQ(stains, (CStainArray{inFolder, atRoot}));
+
+    auto* first = Add<CMicroscopeStand>(root);
+    auto* second = Add<CMicroscopeStand>(root);
+    EXPECT_EQ(GetMicroscopeStand(), first);
+    SelectMicroscopeStand(second);
+    EXPECT_EQ(GetMicroscopeStand(), second);
+    SelectMicroscopeStand(nullptr);
+    EXPECT_EQ(GetMicroscopeStand(), nullptr);
 }
 
 } // namespace
