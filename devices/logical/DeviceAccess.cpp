@@ -12,6 +12,7 @@
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/Pinhole.h"
+#include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
@@ -103,6 +104,11 @@ CDetectionUnit* GetDetectionUnit(LONG channel) {
 CShutter* GetShutter(LONG number) {
     return CachedScanChild<CShutter>(number,
                                      [](const CShutter& shutter) { return shutter.GetShutterNumber(); });
+}
+
+CReferenceUnit* GetReferenceUnit(LONG number) {
+    return CachedScanChild<CReferenceUnit>(
+        number, [](const CReferenceUnit& unit) { return unit.GetReferenceChannel(); });
 }
 
 CAotf* GetAotf(LONG kind) {

@@ -20,6 +20,7 @@ class CSpectrumAnalyzer;
 class CStain;
 class CObjective;
 class CPinhole;
+class CReferenceUnit;
 class CRotator;
 class CScanActuator;
 class CScanCtrlUnit;
@@ -51,6 +52,8 @@ CScanCtrlUnit* GetScanCtrlUnit();
 CScanActuator* GetScanActuator(LONG axis);
 CDetectionUnit* GetDetectionUnit(LONG channel);
 CShutter* GetShutter(LONG number);
+// Matched by its reference channel.
+CReferenceUnit* GetReferenceUnit(LONG number);
 // Kinds: 10 visible, 20 UV, 40 both, 50 MP, 60 the beam splitter, 70 and 80 the chasers.
 CAotf* GetAotf(LONG kind);
 CAotf* GetWelvar();

@@ -3,6 +3,7 @@
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
+#include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrumAnalyzer.h"
@@ -17,3 +18,4 @@ IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CStain, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrophotometer, CLogicalDevice)
+IMPLEMENT_DYNAMIC(CReferenceUnit, CLogicalDevice)

@@ -10,6 +10,7 @@
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/Pinhole.h"
+#include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const wchar_t* kUnit = L"Hardware";
 constexpr LONG kExternalLaser = 50;
+constexpr LONG kReferenceUnit = 1100;
 const CString kMicroControllers[] = {L"CDrvMicroControllerV1", L"CDrvMicroControllerV2"};
 const CString kStateMachines[] = {L"CDrvStateMachineV1", L"CDrvStateMachineV2"};
 
@@ -168,6 +170,7 @@ void CollectScanPathDevices(CDeviceArray& devices) {
         ThrowMissing(ClassTypeName(RUNTIME_CLASS(CScanCtrlUnit)));
     devices.push_back(dataSource);
     devices.push_back(scanCtrl);
+    AppendIfPresent(devices, GetReferenceUnit(kReferenceUnit));
     AppendAll(devices, GetDetectionUnits().GetUnits());
     CScanActuatorArray actuators;
     GetScanActuators(actuators);

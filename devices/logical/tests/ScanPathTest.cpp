@@ -4,6 +4,7 @@
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/tests/TestScanPath.h"
@@ -116,6 +117,18 @@ TEST_F(ScanPathTest, InitializationRunsInListOrderThenTheSteppersAndControllers)
     DeInitializeScanPath();
     EXPECT_FALSE(scanCtrl->IsInitialized());
     EXPECT_FALSE(AreScanPathDevicesInitialized());
+}
+
+TEST_F(ScanPathTest, TheReferenceUnitFollowsTheScanControlUnit) {
+    AddDataSource();
+    AddUnit(1);
+    Add<CReferenceUnit>(scanCtrl)->SetReferenceChannel(1000);
+    auto* reference = Add<CReferenceUnit>(scanCtrl);
+    reference->SetReferenceChannel(1100);
+    CDeviceArray devices;
+    CollectScanPathDevices(devices);
+    ASSERT_EQ(devices.size(), 4u);
+    EXPECT_EQ(devices[2], reference);
 }
 
 TEST_F(ScanPathTest, TheSteppersStartWithoutMicroController) {
