@@ -9,12 +9,15 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/PhotoDiode.h"
 #include "devices/logical/Spectrophotometer.h"
+#include "drivers/scanhead/core/CalibrationExport.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/Bstr.h"
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 IMPLEMENT_SERIAL(CScanCtrlUnit, CLogicalDevice, 1)
 
@@ -138,6 +141,33 @@ LONG CScanCtrlUnit::GetMaxChannels(LONG pixelsPerLine, LONG lines, LONG speedCod
                                    LONG scanDirection) const {
     IDrvScanCtrlDevice* driver = GetScanCtrlDriver();
     return driver ? driver->GetMaxChannels(pixelsPerLine, lines, speedCode, bitsPerSample, scanDirection) : 0;
+}
+
+bool CScanCtrlUnit::ExportControllerCalibration(const CString& fileName, const CString& header) {
+    CDeviceContainer* container = GetContainer();
+    if (!container)
+        return false;
+    const auto exportAll = [&](const CString& className) {
+        CDeviceList drivers;
+        container->CollectByClassNames(std::span(&className, 1), drivers);
+        bool exported = false;
+        for (CDevice* device : drivers) {
+            auto* driver = dynamic_cast<ICalibrationExport*>(device);
+            if (!driver || !device->IsInitialized())
+                continue;
+            std::ofstream file(std::filesystem::path(fileName.ToUtf8()), std::ios::binary | std::ios::trunc);
+            if (!file)
+                continue;
+            driver->ExportCalibration(file, header);
+            file.close();
+            exported = exported || !file.fail();
+        }
+        return exported;
+    };
+    CDeviceList controllers;
+    const CString controllerClass = L"CDrvHadrel2ControllerV2";
+    container->CollectByClassNames(std::span(&controllerClass, 1), controllers);
+    return controllers.empty() ? exportAll(L"CDrvMicroControllerV2") : exportAll(controllerClass);
 }
 
 LONG CScanCtrlUnit::GetMaxChannelsNow(LONG bitsPerSample, LONG scanDirection) const {

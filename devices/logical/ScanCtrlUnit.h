@@ -164,6 +164,9 @@ public:
     void ReadPhaseYDevMax();
     bool LoadPhaseTable();
     bool SaveControllerFlash();
+    // Writes the calibration of every initialised scan-head controller into the file (replaced), or,
+    // without such a controller, that of the micro-controllers; true when one was written.
+    bool ExportControllerCalibration(const CString& fileName, const CString& header);
     // 0 without a driver; no initialisation check.
     LONG GetMaxChannelsNow(LONG bitsPerSample, LONG scanDirection) const;
 

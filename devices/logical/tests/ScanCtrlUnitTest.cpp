@@ -5,12 +5,16 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/tests/LogicalDeviceFixture.h"
 #include "devices/logical/tests/TestScanPath.h"
+#include "drivers/scanhead/core/CalibrationExport.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +49,17 @@ public:
     std::pair<LONG, LONG> m_codes{100, 1400};
     CDiscreteSpeedArray m_speeds;
 };
+
+// A stand-in of the controller generation whose calibration is exported, under its class name.
+class CDrvHadrel2ControllerV2 : public CTestDriverBase, public ICalibrationExport {
+    DECLARE_DYNAMIC(CDrvHadrel2ControllerV2)
+public:
+    void ExportCalibration(std::ostream& file, const CString& header) override {
+        file << header.ToUtf8() << " " << m_calibration;
+    }
+    std::string m_calibration;
+};
+IMPLEMENT_DYNAMIC(CDrvHadrel2ControllerV2, CPhysicalDevice)
 
 class ScanCtrlUnitTest : public LogicalDeviceFixture {
 protected:
@@ -245,6 +260,24 @@ TEST_F(ScanCtrlUnitTest, PassThroughsNeedAnInitializedUnit) {
     EXPECT_EQ(scanCtrl->GetStatusCode(), -15);
     CScanCtrlUnit unlinked;
     EXPECT_EQ(unlinked.GetMaxChannels(512, 512, 400, 8, 0), 0);
+}
+
+TEST_F(ScanCtrlUnitTest, TheCalibrationOfTheInitializedControllersIsExported) {
+    const CString path((Root() / "Calibration.ini").c_str());
+    EXPECT_FALSE(scanCtrl->ExportControllerCalibration(path, L"[Scan]"));
+    auto* first = Add<CDrvHadrel2ControllerV2>(plain);
+    first->m_calibration = "first";
+    EXPECT_FALSE(scanCtrl->ExportControllerCalibration(path, L"[Scan]"));
+    first->Initialize();
+    auto* second = Add<CDrvHadrel2ControllerV2>(plain);
+    second->m_calibration = "second";
+    second->Initialize();
+    EXPECT_TRUE(scanCtrl->ExportControllerCalibration(path, L"[Scan]"));
+    std::ifstream file(std::filesystem::path(path.ToUtf8()));
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[Scan] second");
+    EXPECT_FALSE(
+        scanCtrl->ExportControllerCalibration(CString((Root() / "missing" / "x.ini").c_str()), L"h"));
 }
 
 TEST(DiscreteSpeedArrayTest, FindScanSpeedCodeMatchesEitherCode) {
