@@ -23,6 +23,7 @@
 #include "foundation/LMessageManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -285,6 +286,18 @@ void SetZActuatorsPositionInverted(LONG standFlag) {
     for (CScanActuator* actuator : actuators)
         if (actuator->GetActuatorAxis() == 3)
             actuator->SetPositionInverted(standFlag == 0);
+}
+
+LONG GetChaserLineOffset(LONG pixelsPerLine, double time) {
+    CAotfArray aotfs;
+    GetAotfs(aotfs);
+    const bool chaser =
+        std::any_of(aotfs.begin(), aotfs.end(), [](const CAotf* aotf) { return aotf->IsChaserAotf(); });
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (!chaser || !scanCtrl || !scanCtrl->IsInitialized())
+        return 0;
+    const double factor = scanCtrl->GetChaserLeadPercent() * 0.01;
+    return LONG(std::trunc(pixelsPerLine * factor * time + 0.5));
 }
 
 // ---- start-up of the scan electronics --------------------------------------------------------------

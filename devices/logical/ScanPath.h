@@ -59,6 +59,10 @@ void SelectXScanActuator(CScanActuator* actuator);
 void GetScanActuators(CScanActuatorArray& actuators);
 void SetZActuatorsPositionInverted(LONG standFlag);
 
+// The lines a chaser AOTF leads the scan by, for the scan engine's time and pixels per line: 0 without a
+// chaser AOTF or an initialised scan control unit.
+LONG GetChaserLineOffset(LONG pixelsPerLine, double time);
+
 // Start-up of the scan electronics.
 void InitStateMachineSteppers();
 void WaitForMicroControllers();

@@ -2,11 +2,13 @@
 
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
+#include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
 #include "drivers/transport/core/MicroControllerWait.h"
@@ -129,6 +131,25 @@ TEST_F(ScanPathTest, TheReferenceUnitFollowsTheScanControlUnit) {
     CollectScanPathDevices(devices);
     ASSERT_EQ(devices.size(), 4u);
     EXPECT_EQ(devices[2], reference);
+}
+
+class ChaserScanCtrlDriver : public CTestScanCtrlDriver {
+public:
+    double GetChaserLeadPercent() override { return 25.0; }
+};
+
+TEST_F(ScanPathTest, TheChaserLineOffsetNeedsAChaserAotf) {
+    auto* chaserCtrl = Add<ChaserScanCtrlDriver>(root);
+    scanCtrl->SetPhysicalDevice(chaserCtrl);
+    scanCtrl->Initialize();
+    auto* aotfDriver = Add<CTestAotfDriver>(root);
+    auto* aotf = Add<CAotf>(scanCtrl);
+    aotf->SetPhysicalDevice(aotfDriver);
+    aotf->Initialize();
+    EXPECT_EQ(GetChaserLineOffset(512, 0.5), 0);
+    aotfDriver->m_kind = 70;
+    // 512 x 0.25 x 0.5 = 64.
+    EXPECT_EQ(GetChaserLineOffset(512, 0.5), 64);
 }
 
 TEST_F(ScanPathTest, TheSteppersStartWithoutMicroController) {
