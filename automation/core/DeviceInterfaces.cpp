@@ -99,6 +99,17 @@ constexpr MemberInfo kScanActuatorMembers[] = {
     {u"SetOffsetMinMax", 0x13c, INVOKE_FUNC, {{u"OffsMin", VT_R8}, {u"OffsMax", VT_R8}}},
 };
 
+constexpr MemberInfo kScanCtrlUnitMembers[] = {
+    PropertyGet(u"PhaseMin", 0x12c, VT_R8),
+    {u"PhaseMin", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"PhaseMax", 0x12d, VT_R8),
+    {u"PhaseMax", 0x12d, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"PhaseMin_Unit", 0x12e, VT_BSTR),
+    PropertyGet(u"PhaseMax_Unit", 0x12f, VT_BSTR),
+    PropertyGet(u"PhaseCalibrationState", 0x130, VT_I4),
+    PropertyGet(u"PhaseCalibrationState_Choices", 0x131, VT_VARIANT),
+};
+
 constexpr MemberInfo kStateMachineDeviceMembers[] = {
     PropertyGet(u"StateMachine", 0x12c, VT_DISPATCH),
     {u"StateMachine", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_DISPATCH}}},
@@ -202,6 +213,19 @@ constexpr std::array kScanActuatorEntries = JoinEntries(
                                DispatchTo<&IScanActuator::SetOffsetMinMax>(0x13c, INVOKE_FUNC),
                            });
 
+constexpr std::array kScanCtrlUnitEntries =
+    JoinEntries(kLogicalDeviceEntries,
+                std::array{
+                    DispatchTo<&IScanCtrlUnit::get_PhaseMin>(0x12c, INVOKE_PROPERTYGET),
+                    DispatchTo<&IScanCtrlUnit::put_PhaseMin>(0x12c, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IScanCtrlUnit::get_PhaseMax>(0x12d, INVOKE_PROPERTYGET),
+                    DispatchTo<&IScanCtrlUnit::put_PhaseMax>(0x12d, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IScanCtrlUnit::get_PhaseMin_Unit>(0x12e, INVOKE_PROPERTYGET),
+                    DispatchTo<&IScanCtrlUnit::get_PhaseMax_Unit>(0x12f, INVOKE_PROPERTYGET),
+                    DispatchTo<&IScanCtrlUnit::get_PhaseCalibrationState>(0x130, INVOKE_PROPERTYGET),
+                    DispatchTo<&IScanCtrlUnit::get_PhaseCalibrationState_Choices>(0x131, INVOKE_PROPERTYGET),
+                });
+
 constexpr std::array kStateMachineDeviceEntries =
     JoinEntries(kDeviceEntries,
                 std::array{
@@ -240,6 +264,8 @@ const InterfaceInfo kIScanActuatorInterface = {u"IScanActuator", IID_IScanActuat
                                                kScanActuatorMembers};
 const InterfaceInfo kIScanDataSourceInterface = {
     u"IScanDataSource", IID_IScanDataSource, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIScanCtrlUnitInterface = {u"IScanCtrlUnit", IID_IScanCtrlUnit, &kILogicalDeviceInterface,
+                                               kScanCtrlUnitMembers};
 const InterfaceInfo kIDrvStateMachineDeviceInterface = {u"IDrvStateMachineDevice", IID_IDrvStateMachineDevice,
                                                         &kIPhysicalDeviceInterface,
                                                         kStateMachineDeviceMembers};
@@ -294,6 +320,9 @@ std::span<const DispatchEntry> CLComInterface<IScanActuator>::Table() {
 std::span<const DispatchEntry> CLComInterface<IScanDataSource>::Table() {
     return kLogicalDeviceEntries;
 }
+std::span<const DispatchEntry> CLComInterface<IScanCtrlUnit>::Table() {
+    return kScanCtrlUnitEntries;
+}
 std::span<const DispatchEntry> CLComInterface<IDrvStateMachineDevice>::Table() {
     return kStateMachineDeviceEntries;
 }
@@ -315,6 +344,7 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kIFolderHardwareTreeInterface,
                                                       &kIScanActuatorInterface,
                                                       &kIScanDataSourceInterface,
+                                                      &kIScanCtrlUnitInterface,
                                                       &kIDrvStateMachineDeviceInterface};
     return interfaces;
 }

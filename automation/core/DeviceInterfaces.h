@@ -166,6 +166,20 @@ protected:
     ~IScanActuator() = default;
 };
 
+struct IScanCtrlUnit : ILogicalDevice {
+    virtual HRESULT get_PhaseMin(double* value) = 0;
+    virtual HRESULT put_PhaseMin(double value) = 0;
+    virtual HRESULT get_PhaseMax(double* value) = 0;
+    virtual HRESULT put_PhaseMax(double value) = 0;
+    virtual HRESULT get_PhaseMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PhaseMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PhaseCalibrationState(LONG* state) = 0;
+    virtual HRESULT get_PhaseCalibrationState_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IScanCtrlUnit() = default;
+};
+
 struct IScanDataSource : ILogicalDevice {
 protected:
     ~IScanDataSource() = default;
@@ -243,6 +257,10 @@ template <> struct CLComInterface<IScanActuator> {
     static constexpr const IID& kIid = IID_IScanActuator;
     static std::span<const platform::com::DispatchEntry> Table();
 };
+template <> struct CLComInterface<IScanCtrlUnit> {
+    static constexpr const IID& kIid = IID_IScanCtrlUnit;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
 template <> struct CLComInterface<IScanDataSource> {
     static constexpr const IID& kIid = IID_IScanDataSource;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -269,6 +287,7 @@ extern const platform::com::InterfaceInfo kIFolderStainsInterface;
 extern const platform::com::InterfaceInfo kIFolderHardwareTreeInterface;
 extern const platform::com::InterfaceInfo kIScanActuatorInterface;
 extern const platform::com::InterfaceInfo kIScanDataSourceInterface;
+extern const platform::com::InterfaceInfo kIScanCtrlUnitInterface;
 extern const platform::com::InterfaceInfo kIDrvStateMachineDeviceInterface;
 // All of them, bases first, as the library lists them.
 std::span<const platform::com::InterfaceInfo* const> DeviceInterfaceInfos();

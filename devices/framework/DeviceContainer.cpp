@@ -3,6 +3,7 @@
 #include "automation/core/Model.h"
 #include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/DeviceMessages.h"
+#include "devices/framework/DeviceTreeHooks.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/HardwareTreeReader.h"
 #include "drivers/transport/core/SerialPort.h"
@@ -71,6 +72,11 @@ bool IsExactly(const CDevice* device, const CRuntimeClass* type) {
 } // namespace
 
 // ---- CDeviceContainer: path, tree numbers and the file ----
+
+void CDeviceContainer::SetRootFolderTreeNumber(LONG number) {
+    if (const auto& hook = GetDeviceTreeHooks().setRootFolderTreeNumber)
+        hook(*this, number);
+}
 
 bool CDeviceContainer::CreateTree(const CString& path) {
     m_path = path;
@@ -358,6 +364,7 @@ void CDeviceTreeContainer::ReadFrame(CHardwareTreeReader& reader) {
     const LONG storedTreeNumber = SerializeContainerPart(archive, m_storedTreeNumber);
     ReplaceTree(reader.ReadTreeObject());
     m_storedTreeNumber = storedTreeNumber;
+    SetRootFolderTreeNumber(m_programTreeNumber);
 }
 
 std::vector<BYTE> CDeviceTreeContainer::CopySubTreeToData(const CDevice* device) const {
@@ -656,10 +663,18 @@ HRESULT CDeviceTreeContainer::SetXBlankingStateMachine(LONG speed, LONG on1, LON
 }
 
 // The phase table lives with the scan control unit; a tree without one has nothing to change.
-HRESULT CDeviceTreeContainer::SetPhaseCalPoint(LONG, LONG, LONG) {
-    return S_OK;
+HRESULT CDeviceTreeContainer::SetPhaseCalPoint(LONG speed, LONG zoom, LONG phase) {
+    return AutomationCall([&] {
+        if (const auto& hook = GetDeviceTreeHooks().setPhaseCalPoint)
+            hook(*this, speed, zoom, phase);
+        return S_OK;
+    });
 }
 
-HRESULT CDeviceTreeContainer::CreatePhaseArray(LONG, LONG) {
-    return S_OK;
+HRESULT CDeviceTreeContainer::CreatePhaseArray(LONG speedSize, LONG zoomSize) {
+    return AutomationCall([&] {
+        if (const auto& hook = GetDeviceTreeHooks().createPhaseArray)
+            hook(*this, speedSize, zoomSize);
+        return S_OK;
+    });
 }

@@ -38,6 +38,9 @@ public:
     LONG GetStoredTreeNumber() const { return m_storedTreeNumber; }
     LONG GetProgramTreeNumber() const { return m_programTreeNumber; }
     void SetProgramTreeNumber(LONG number) { m_programTreeNumber = number; }
+    // Into the first hardware-tree root folder, when the tree holds a scan control unit and the number
+    // is not 0; load step 6.
+    void SetRootFolderTreeNumber(LONG number);
 
     virtual bool NewTree() = 0;
     // Stores the path; the tree container also creates an empty tree with a hardware-tree root folder.

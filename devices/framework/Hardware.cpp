@@ -1,6 +1,8 @@
 #include "devices/framework/Hardware.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/DeviceTreeHooks.h"
+#include "devices/framework/PollThread.h"
 #include "platform/classlib/RuntimeClass.h"
 
 #include <map>
@@ -25,6 +27,16 @@ std::unique_ptr<CDeviceTreeContainer>& TreeContainer() {
     return container;
 }
 
+SDeviceTreeHooks& Hooks() {
+    static SDeviceTreeHooks hooks;
+    return hooks;
+}
+
+std::unique_ptr<CPollThread>& PollThread() {
+    static std::unique_ptr<CPollThread> poller;
+    return poller;
+}
+
 } // namespace
 
 CString CHardware::MakeCacheKey(const CRuntimeClass* type, std::optional<int> number) {
@@ -46,8 +58,20 @@ void CHardware::CacheDevice(const CString& key, CDevice* device) {
 }
 
 void CHardware::ResetDeviceCache() {
-    std::lock_guard guard(Cache().lock);
-    Cache().devices.clear();
+    {
+        std::lock_guard guard(Cache().lock);
+        Cache().devices.clear();
+    }
+    if (Hooks().treeChanged)
+        Hooks().treeChanged();
+}
+
+void InstallDeviceTreeHooks(SDeviceTreeHooks hooks) {
+    Hooks() = std::move(hooks);
+}
+
+const SDeviceTreeHooks& GetDeviceTreeHooks() {
+    return Hooks();
 }
 
 CDeviceTreeContainer* GetDeviceTreeContainer() {
@@ -56,8 +80,26 @@ CDeviceTreeContainer* GetDeviceTreeContainer() {
     return TreeContainer().get();
 }
 
+CPollThread* GetPollThread() {
+    if (!PollThread())
+        PollThread() = std::make_unique<CPollThread>();
+    return PollThread().get();
+}
+
+void RegisterPollableDevice(CPollableDevice* device, int32_t context, int32_t period) {
+    GetPollThread()->AddDevice(device, context, period);
+}
+
+void UnregisterPollableDevice(CPollableDevice* device, int32_t context) {
+    GetPollThread()->RemoveDevice(device, context);
+}
+
 void DeleteHardwareObjects() {
+    // The poller must not poll devices the tree is deleting: stop it first, delete it last.
+    if (PollThread())
+        PollThread()->Stop();
     TreeContainer().reset();
+    PollThread().reset();
     CHardware::ResetDeviceCache();
 }
 

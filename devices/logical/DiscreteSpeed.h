@@ -18,3 +18,20 @@ struct CDiscreteSpeed {
 };
 
 using CDiscreteSpeedArray = std::vector<CDiscreteSpeed>;
+
+// The index of the first entry with that speed code; -1 when none has it.
+inline LONG FindSpeed(const CDiscreteSpeedArray& speeds, LONG id) {
+    for (size_t index = 0; index < speeds.size(); ++index)
+        if (speeds[index].id == id)
+            return LONG(index);
+    return -1;
+}
+
+// The index of the first entry addressed by that EScanSpeed value, through either of its codes; -1
+// when none is.
+inline LONG FindScanSpeedCode(const CDiscreteSpeedArray& speeds, LONG code) {
+    for (size_t index = 0; index < speeds.size(); ++index)
+        if (speeds[index].scanSpeedCode == code || speeds[index].secondScanSpeedCode == code)
+            return LONG(index);
+    return -1;
+}

@@ -27,6 +27,7 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IFolderHardwareTree>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IScanActuator>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IScanDataSource>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IScanCtrlUnit>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvStateMachineDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);

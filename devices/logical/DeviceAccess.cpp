@@ -1,0 +1,221 @@
+#include "devices/logical/DeviceAccess.h"
+
+#include "devices/framework/Hardware.h"
+#include "devices/logical/AOTFCrystal.h"
+#include "devices/logical/Aotf.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FCSDevice.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/PanelBox.h"
+#include "devices/logical/PanelBoxEx.h"
+#include "devices/logical/Pinhole.h"
+#include "devices/logical/ReferenceUnit.h"
+#include "devices/logical/Rotator.h"
+#include "devices/logical/ScanActuator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ScanDataSource.h"
+#include "devices/logical/Shutter.h"
+#include "devices/logical/SpectrumAnalyzer.h"
+#include "devices/logical/Stain.h"
+
+namespace {
+
+constexpr LONG kWelvarKind = 60;
+
+template <class T> T* FindActivated() {
+    return dynamic_cast<T*>(GetDeviceTreeContainer()->FindActivatedByType(T::GetThisClass()));
+}
+
+// A cached entry is used, a search is not stored.
+template <class T> T* ActivatedFromCache() {
+    if (T* cached = dynamic_cast<T*>(CHardware::LookupDevice(CHardware::MakeCacheKey(T::GetThisClass()))))
+        return cached;
+    return FindActivated<T>();
+}
+
+template <class T> T* CachedActivated() {
+    return CHardware::GetCachedDevice<T>(std::nullopt, [] { return FindActivated<T>(); });
+}
+
+// The first child of the scan control unit that is a T and passes the test.
+template <class T, class Matches> T* FindScanChild(Matches&& matches) {
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (!scanCtrl)
+        return nullptr;
+    T* found = nullptr;
+    ForEachChildOf<T>(*scanCtrl, [&](T& child) {
+        if (!found && matches(child))
+            found = &child;
+    });
+    return found;
+}
+
+template <class T, class NumberOf> T* CachedScanChild(LONG number, NumberOf&& numberOf) {
+    return CHardware::GetCachedDevice<T>(
+        number, [&] { return FindScanChild<T>([&](const T& child) { return numberOf(child) == number; }); });
+}
+
+template <class T> T* CachedScanChild() {
+    return CHardware::GetCachedDevice<T>(std::nullopt,
+                                         [] { return FindScanChild<T>([](const T&) { return true; }); });
+}
+
+template <class T> void CollectExactly(std::vector<T*>& devices) {
+    devices.clear();
+    CDeviceList found;
+    GetDeviceTreeContainer()->CollectByType(T::GetThisClass(), found);
+    for (CDevice* device : found)
+        devices.push_back(static_cast<T*>(device));
+}
+
+} // namespace
+
+CScanDataSource* GetScanDataSource() {
+    return CachedActivated<CScanDataSource>();
+}
+
+CScanCtrlUnit* GetScanCtrlUnit() {
+    return CachedActivated<CScanCtrlUnit>();
+}
+
+CScanActuator* GetScanActuator(LONG axis) {
+    return CHardware::GetCachedDevice<CScanActuator>(axis, [axis]() -> CScanActuator* {
+        CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+        if (!scanCtrl)
+            return nullptr;
+        CScanActuator* found = nullptr;
+        const CDeviceContainer* container = scanCtrl->GetContainer();
+        ForEachChildOf<CScanActuator>(*scanCtrl, [&](CScanActuator& actuator) {
+            if (actuator.GetActuatorAxis() == axis && (!found || container->IsActivated(&actuator)))
+                found = &actuator;
+        });
+        return found;
+    });
+}
+
+CDetectionUnit* GetDetectionUnit(LONG channel) {
+    return CachedScanChild<CDetectionUnit>(channel,
+                                           [](const CDetectionUnit& unit) { return unit.GetChannel(); });
+}
+
+CShutter* GetShutter(LONG number) {
+    return CachedScanChild<CShutter>(number,
+                                     [](const CShutter& shutter) { return shutter.GetShutterNumber(); });
+}
+
+CReferenceUnit* GetReferenceUnit(LONG number) {
+    return CachedScanChild<CReferenceUnit>(
+        number, [](const CReferenceUnit& unit) { return unit.GetReferenceChannel(); });
+}
+
+CAotf* GetAotf(LONG kind) {
+    return CachedScanChild<CAotf>(kind, [](const CAotf& aotf) { return aotf.GetAotfType(); });
+}
+
+CAotf* GetWelvar() {
+    return GetAotf(kWelvarKind);
+}
+
+LONG GetDetectionUnitCount() {
+    LONG count = 0;
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        ForEachChildOf<CDetectionUnit>(*scanCtrl, [&](CDetectionUnit&) { ++count; });
+    return count;
+}
+
+CRotator* GetRotator() {
+    return CachedScanChild<CRotator>();
+}
+
+CPinhole* GetPinhole() {
+    return CachedScanChild<CPinhole>();
+}
+
+CLaser* GetLaser(LONG number) {
+    return CHardware::GetCachedDevice<CLaser>(number, [number]() -> CLaser* {
+        CLaser* first = FindActivated<CLaser>();
+        return first && first->GetLaserNumber() == number ? first : nullptr;
+    });
+}
+
+CSpectrumAnalyzer* GetSpectrumAnalyzer() {
+    return ActivatedFromCache<CSpectrumAnalyzer>();
+}
+
+CPanelBox* GetPanelBox() {
+    return ActivatedFromCache<CPanelBox>();
+}
+
+CPanelBoxEx* GetPanelBoxEx() {
+    return ActivatedFromCache<CPanelBoxEx>();
+}
+
+CFCSDevice* GetFCSDevice() {
+    CDeviceList found;
+    GetDeviceTreeContainer()->CollectByType(RUNTIME_CLASS(CFCSDevice), found);
+    return found.empty() ? nullptr : static_cast<CFCSDevice*>(found.front());
+}
+
+CMicroscopeStand* GetMicroscopeStand() {
+    return FindActivated<CMicroscopeStand>();
+}
+
+CString GetSystemSerial() {
+    const CFolderHardwareTree* root = CachedActivated<CFolderHardwareTree>();
+    return root ? root->GetSerial() : CString(L"???.???");
+}
+
+void GetShutters(CShutterArray& shutters) {
+    shutters.clear();
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        ForEachChildOf<CShutter>(*scanCtrl, [&](CShutter& shutter) { shutters.push_back(&shutter); });
+}
+
+void GetAotfs(CAotfArray& aotfs) {
+    aotfs.clear();
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        ForEachChildOf<CAotf>(*scanCtrl, [&](CAotf& aotf) {
+            if (aotf.GetAotfType() != kWelvarKind)
+                aotfs.push_back(&aotf);
+        });
+}
+
+void GetObjectives(CObjectiveArray& objectives) {
+    CollectExactly(objectives);
+}
+
+void GetStains(CStainArray& stains) {
+    CollectExactly(stains);
+}
+
+void GetMicroscopeStands(CMicroscopeStandArray& stands) {
+    CollectExactly(stands);
+}
+
+void SelectMicroscopeStand(CMicroscopeStand* stand) {
+    CMicroscopeStandArray stands;
+    GetMicroscopeStands(stands);
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    for (CMicroscopeStand* each : stands)
+        tree->SetActivated(each, false);
+    if (stand)
+        tree->SetActivated(stand, true);
+}
+
+void GetWelvarCrystals(CAOTFCrystalArray& crystals) {
+    crystals.clear();
+    if (CAotf* welvar = GetWelvar())
+        crystals.CollectChildrenOf(*welvar);
+}
+
+void GetChildDevices(const CDevice& device, CDeviceArray& children) {
+    children.clear();
+    ForEachChildOf<CDevice>(device, [&](CDevice& child) { children.push_back(&child); });
+}
+
+void SaveHardwareTree() {
+    GetDeviceTreeContainer()->SaveToCurrentFile();
+}

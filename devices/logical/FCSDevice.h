@@ -1,0 +1,9 @@
+#pragma once
+// The logical device of the fluorescence-correlation device. First form: found by the device accessors; its
+// operations, settings and archive come with its own work, so it is not yet created by class name.
+
+#include "devices/framework/LogicalDevice.h"
+
+class CFCSDevice : public CLogicalDevice {
+    DECLARE_DYNAMIC(CFCSDevice)
+};

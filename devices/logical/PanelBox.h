@@ -1,0 +1,9 @@
+#pragma once
+// The logical device of the panel box with its knobs and buttons. First form: found by the device accessors;
+// its operations, settings and archive come with its own work, so it is not yet created by class name.
+
+#include "devices/framework/LogicalDevice.h"
+
+class CPanelBox : public CLogicalDevice {
+    DECLARE_DYNAMIC(CPanelBox)
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The scan path: every logical device below the scan control unit in the order start-up initialises
+// it, and the detection units ordered by channel. The GUI and job threads read these lists: they are
+// guarded and handed out as copies. Every tree change empties them with the device cache.
+
+#include "devices/logical/DeviceAccess.h"
+
+#include <vector>
+
+class CDetectionUnit;
+
+// Detection units with their counts by channel range: 1 to 10, the transmission channel 100 and the
+// external channels 1000 to 1003.
+class CDetectionUnitArray {
+public:
+    void Add(CDetectionUnit* unit);
+    void InsertAt(size_t index, CDetectionUnit* unit);
+    void RemoveAll();
+    const std::vector<CDetectionUnit*>& GetUnits() const { return m_units; }
+    size_t GetSize() const { return m_units.size(); }
+    CDetectionUnit* GetAt(size_t index) const { return m_units[index]; }
+    LONG GetInternalCount() const { return m_internal; }
+    LONG GetTransmissionCount() const { return m_transmission; }
+    LONG GetExternalCount() const { return m_external; }
+
+private:
+    void Count(const CDetectionUnit& unit);
+
+    std::vector<CDetectionUnit*> m_units;
+    LONG m_internal = 0;
+    LONG m_transmission = 0;
+    LONG m_external = 0;
+};
+
+using CScanActuatorArray = std::vector<CScanActuator*>;
+
+// The data source, the scan control unit, then the rest of the scan path; 0x20002008 naming the class
+// when the data source or the scan control unit is missing, before anything is added.
+void CollectScanPathDevices(CDeviceArray& devices);
+// Empties the cache and the lists, collects the scan path and initialises it in order, then the
+// steppers of the state-machine boards and the micro-controllers. An error empties the list and is
+// thrown on.
+void InitializeScanPath();
+// In reverse order; the list is emptied.
+void DeInitializeScanPath();
+bool AreScanPathDevicesInitialized();
+// The names of the members in error, each followed by its children in error; true when there is one
+// (or when no scan path was collected).
+bool GetScanPathErrorText(CString& text);
+// A copy; filled on first use from the children of the scan control unit, ordered by channel with
+// equal channels in child order.
+CDetectionUnitArray GetDetectionUnits();
+// Empties the detection-unit list; the scan-path list stays.
+void ResetScanPathLists();
+
+void GetXScanActuators(CScanActuatorArray& actuators);
+void SelectXScanActuator(CScanActuator* actuator);
+// The actuators of axes 1, 2 and 3 that exist.
+void GetScanActuators(CScanActuatorArray& actuators);
+void SetZActuatorsPositionInverted(LONG standFlag);
+
+// The lines a chaser AOTF leads the scan by, for the scan engine's time and pixels per line: 0 without a
+// chaser AOTF or an initialised scan control unit.
+LONG GetChaserLineOffset(LONG pixelsPerLine, double time);
+
+// Start-up of the scan electronics.
+void InitStateMachineSteppers();
+void WaitForMicroControllers();

@@ -1,0 +1,141 @@
+#include "devices/logical/DeviceAccess.h"
+
+#include "devices/framework/Hardware.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/Aotf.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FCSDevice.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/PanelBox.h"
+#include "devices/logical/Rotator.h"
+#include "devices/logical/ScanActuator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Stain.h"
+#include "devices/logical/tests/TestLightPath.h"
+#include "devices/logical/tests/TestScanPath.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeviceAccessTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        root = Add<CFolderHardwareTree>(nullptr);
+        scanCtrl = Add<CScanCtrlUnit>(root);
+    }
+    void TearDown() override {
+        DeleteHardwareObjects();
+        DeviceTest::TearDown();
+    }
+
+    template <class T> T* Add(CDevice* parent, bool activated = true) {
+        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
+        tree->SetActivated(device, activated);
+        return device;
+    }
+
+    CScanActuator* AddActuator(LONG axis, bool activated) {
+        auto* galvo = Add<CTestGalvoDriver>(root);
+        galvo->m_axis = axis - 1;
+        auto* actuator = Add<CScanActuator>(scanCtrl, activated);
+        actuator->SetPhysicalDevice(galvo);
+        return actuator;
+    }
+
+    CFolderHardwareTree* root = nullptr;
+    CScanCtrlUnit* scanCtrl = nullptr;
+};
+
+TEST_F(DeviceAccessTest, AnAnswerIsCachedUntilTheCacheIsReset) {
+    auto* rotator = Add<CRotator>(scanCtrl);
+    const CString key = CHardware::MakeCacheKey(RUNTIME_CLASS(CRotator));
+    EXPECT_EQ(CHardware::LookupDevice(key), nullptr);
+    EXPECT_EQ(GetRotator(), rotator);
+    EXPECT_EQ(CHardware::LookupDevice(key), rotator);
+    EXPECT_EQ(GetRotator(), rotator);
+    ResetDeviceCache();
+    EXPECT_EQ(CHardware::LookupDevice(key), nullptr);
+    EXPECT_EQ(GetRotator(), rotator);
+    EXPECT_EQ(GetScanCtrlUnit(), scanCtrl);
+}
+
+TEST_F(DeviceAccessTest, OnlyTheFirstLaserCounts) {
+    Add<CLaser>(root)->SetLaserNumber(1);
+    Add<CLaser>(root)->SetLaserNumber(2);
+    EXPECT_NE(GetLaser(1), nullptr);
+    EXPECT_EQ(GetLaser(2), nullptr);
+}
+
+TEST_F(DeviceAccessTest, TheLastActivatedActuatorOfAnAxisWins) {
+    CScanActuator* first = AddActuator(1, false);
+    AddActuator(1, false);
+    EXPECT_EQ(GetScanActuator(1), first);
+    ResetDeviceCache();
+    CScanActuator* third = AddActuator(1, true);
+    EXPECT_EQ(GetScanActuator(1), third);
+    EXPECT_EQ(GetScanActuator(2), nullptr);
+}
+
+TEST_F(DeviceAccessTest, TheBeamSplitterIsNeverAmongTheAotfs) {
+    std::vector<CAotf*> added;
+    for (LONG kind : {10, 60, 20}) {
+        auto* aotfDriver = Add<CTestAotfDriver>(root);
+        aotfDriver->m_kind = kind;
+        auto* aotf = Add<CAotf>(scanCtrl);
+        aotf->SetPhysicalDevice(aotfDriver);
+        aotf->Initialize();
+        added.push_back(aotf);
+    }
+    CAotfArray aotfs;
+    GetAotfs(aotfs);
+    EXPECT_EQ(aotfs, (CAotfArray{added[0], added[2]}));
+    EXPECT_EQ(GetWelvar(), added[1]);
+    EXPECT_EQ(GetAotf(20), added[2]);
+    EXPECT_EQ(GetAotf(40), nullptr);
+}
+
+TEST_F(DeviceAccessTest, AnInactiveScanControlUnitIsNotFound) {
+    GetDeviceTreeContainer()->SetActivated(scanCtrl, false);
+    Add<CRotator>(scanCtrl);
+    EXPECT_EQ(GetScanCtrlUnit(), nullptr);
+    EXPECT_EQ(GetRotator(), nullptr);
+    EXPECT_EQ(GetDetectionUnit(1), nullptr);
+    EXPECT_EQ(GetDetectionUnitCount(), 0);
+}
+
+TEST_F(DeviceAccessTest, TheSystemSerialOfTheRootFolder) {
+    EXPECT_EQ(GetSystemSerial(), root->GetSerial());
+    GetDeviceTreeContainer()->SetActivated(root, false);
+    ResetDeviceCache();
+    EXPECT_EQ(GetSystemSerial(), CString(L"???.???"));
+}
+
+TEST_F(DeviceAccessTest, UncachedAccessorsAndTreeWideArrays) {
+    auto* panelBox = Add<CPanelBox>(root);
+    EXPECT_EQ(GetPanelBox(), panelBox);
+    EXPECT_EQ(CHardware::LookupDevice(CHardware::MakeCacheKey(RUNTIME_CLASS(CPanelBox))), nullptr);
+    auto* fcs = Add<CFCSDevice>(root, false);
+    EXPECT_EQ(GetFCSDevice(), fcs);
+
+    auto* folder = Add<CFolderStains>(root);
+    auto* inFolder = Add<CStain>(folder);
+    auto* atRoot = Add<CStain>(root);
+    CStainArray stains;
+    GetStains(stains);
+    EXPECT_EQ(stains, (CStainArray{inFolder, atRoot}));
+
+    auto* first = Add<CMicroscopeStand>(root);
+    auto* second = Add<CMicroscopeStand>(root);
+    EXPECT_EQ(GetMicroscopeStand(), first);
+    SelectMicroscopeStand(second);
+    EXPECT_EQ(GetMicroscopeStand(), second);
+    SelectMicroscopeStand(nullptr);
+    EXPECT_EQ(GetMicroscopeStand(), nullptr);
+}
+
+} // namespace
