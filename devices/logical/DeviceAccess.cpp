@@ -5,6 +5,7 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FCSDevice.h"
+#include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -61,6 +62,13 @@ template <class T, class NumberOf> T* CachedScanChild(LONG number, NumberOf&& nu
 template <class T> T* CachedScanChild() {
     return CHardware::GetCachedDevice<T>(std::nullopt,
                                          [] { return FindScanChild<T>([](const T&) { return true; }); });
+}
+
+// The children of the scan control unit that are a T.
+template <class T> void CollectScanChildren(std::vector<T*>& devices) {
+    devices.clear();
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        ForEachChildOf<T>(*scanCtrl, [&](T& child) { devices.push_back(&child); });
 }
 
 template <class T> void CollectExactly(std::vector<T*>& devices) {
@@ -134,6 +142,11 @@ CPinhole* GetPinhole() {
     return CachedScanChild<CPinhole>();
 }
 
+CFilterWheel* GetFilterWheel(LONG kind) {
+    return CachedScanChild<CFilterWheel>(
+        kind, [](const CFilterWheel& wheel) { return wheel.GetFilterWheelType(); });
+}
+
 CLaser* GetLaser(LONG number) {
     return CHardware::GetCachedDevice<CLaser>(number, [number]() -> CLaser* {
         CLaser* first = FindActivated<CLaser>();
@@ -169,9 +182,11 @@ CString GetSystemSerial() {
 }
 
 void GetShutters(CShutterArray& shutters) {
-    shutters.clear();
-    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
-        ForEachChildOf<CShutter>(*scanCtrl, [&](CShutter& shutter) { shutters.push_back(&shutter); });
+    CollectScanChildren(shutters);
+}
+
+void GetFilterWheels(CFilterWheelArray& wheels) {
+    CollectScanChildren(wheels);
 }
 
 void GetAotfs(CAotfArray& aotfs) {

@@ -12,6 +12,7 @@ class CAotf;
 class CAOTFCrystalArray;
 class CDetectionUnit;
 class CFCSDevice;
+class CFilterWheel;
 class CLaser;
 class CMicroscopeStand;
 class CPanelBox;
@@ -29,6 +30,7 @@ class CShutter;
 
 using CAotfArray = std::vector<CAotf*>;
 using CDeviceArray = std::vector<CDevice*>;
+using CFilterWheelArray = std::vector<CFilterWheel*>;
 using CObjectiveArray = std::vector<CObjective*>;
 using CShutterArray = std::vector<CShutter*>;
 using CStainArray = std::vector<CStain*>;
@@ -60,6 +62,8 @@ CAotf* GetWelvar();
 LONG GetDetectionUnitCount();
 CRotator* GetRotator();
 CPinhole* GetPinhole();
+// Matched by its kind code.
+CFilterWheel* GetFilterWheel(LONG kind);
 // The first activated laser, and only when it has that number.
 CLaser* GetLaser(LONG number);
 // The first activated device of exactly each class; read from the cache but not stored in it.
@@ -74,6 +78,7 @@ CMicroscopeStand* GetMicroscopeStand();
 CString GetSystemSerial();
 
 void GetShutters(CShutterArray& shutters);
+void GetFilterWheels(CFilterWheelArray& wheels);
 // Without the beam splitter.
 void GetAotfs(CAotfArray& aotfs);
 void GetObjectives(CObjectiveArray& objectives);

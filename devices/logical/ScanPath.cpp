@@ -4,6 +4,7 @@
 #include "devices/framework/Hardware.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -184,6 +185,9 @@ void CollectScanPathDevices(CDeviceArray& devices) {
     AppendAll(devices, aotfs);
     AppendIfPresent(devices, GetPinhole());
     AppendIfPresent(devices, scanCtrl->GetSpectrophotometer());
+    CFilterWheelArray wheels;
+    GetFilterWheels(wheels);
+    AppendAll(devices, wheels);
     AppendIfPresent(devices, GetPanelBox());
     AppendIfPresent(devices, GetPanelBoxEx());
     AppendIfPresent(devices, GetRotator());
@@ -202,6 +206,10 @@ void InitializeScanPath() {
             device->Initialize();
         InitStateMachineSteppers();
         WaitForMicroControllers();
+        CFilterWheelArray wheels;
+        GetFilterWheels(wheels);
+        for (CFilterWheel* wheel : wheels)
+            wheel->SetPosition(0);
     } catch (const CLErrorPtr&) {
         scanPath.clear();
         throw;

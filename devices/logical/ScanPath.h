@@ -38,8 +38,8 @@ using CScanActuatorArray = std::vector<CScanActuator*>;
 // when the data source or the scan control unit is missing, before anything is added.
 void CollectScanPathDevices(CDeviceArray& devices);
 // Empties the cache and the lists, collects the scan path and initialises it in order, then the
-// steppers of the state-machine boards and the micro-controllers. An error empties the list and is
-// thrown on.
+// steppers of the state-machine boards and the micro-controllers, and turns the filter wheels to their
+// first slot. An error empties the list and is thrown on.
 void InitializeScanPath();
 // In reverse order; the list is emptied.
 void DeInitializeScanPath();

@@ -5,6 +5,7 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FCSDevice.h"
+#include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -62,6 +63,22 @@ TEST_F(DeviceAccessTest, AnAnswerIsCachedUntilTheCacheIsReset) {
     EXPECT_EQ(CHardware::LookupDevice(key), nullptr);
     EXPECT_EQ(GetRotator(), rotator);
     EXPECT_EQ(GetScanCtrlUnit(), scanCtrl);
+}
+
+TEST_F(DeviceAccessTest, FilterWheelsAreFoundAndCachedByKind) {
+    auto* first = Add<CFilterWheel>(scanCtrl);
+    first->SetFilterWheelType(1);
+    auto* second = Add<CFilterWheel>(scanCtrl);
+    second->SetFilterWheelType(2);
+    Add<CFilterWheel>(root)->SetFilterWheelType(3);
+    EXPECT_EQ(GetFilterWheel(1), first);
+    EXPECT_EQ(GetFilterWheel(2), second);
+    EXPECT_EQ(GetFilterWheel(3), nullptr);
+    EXPECT_EQ(CHardware::LookupDevice(CHardware::MakeCacheKey(RUNTIME_CLASS(CFilterWheel), 2)), second);
+    CFilterWheelArray wheels;
+    GetFilterWheels(wheels);
+    EXPECT_EQ(wheels, (CFilterWheelArray{first, second}));
+    EXPECT_EQ(first->GetPosition(), -1);
 }
 
 TEST_F(DeviceAccessTest, OnlyTheFirstLaserCounts) {

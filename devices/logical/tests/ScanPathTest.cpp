@@ -4,6 +4,7 @@
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
@@ -36,6 +37,16 @@ public:
     void WaitWhileBusy() override { StartUp().push_back("WaitWhileBusy"); }
 };
 IMPLEMENT_DYNAMIC(CDrvMicroControllerV2, CPhysicalDevice)
+
+class CTestWheelDriver : public CTestLinearDriver {
+    DECLARE_DYNAMIC(CTestWheelDriver)
+public:
+    void MoveTo(LONG position) override {
+        CTestLinearDriver::MoveTo(position);
+        StartUp().push_back("wheel to " + std::to_string(position));
+    }
+};
+IMPLEMENT_DYNAMIC(CTestWheelDriver, CTestLinearDriver)
 
 class ScanPathTest : public DeviceTest {
 protected:
@@ -103,16 +114,23 @@ TEST_F(ScanPathTest, InitializationRunsInListOrderThenTheSteppersAndControllers)
     AddUnit(1);
     Add<CDrvStateMachineV1>(root)->Initialize();
     Add<CDrvMicroControllerV2>(root)->Initialize();
+    auto* wheel = Add<CFilterWheel>(scanCtrl);
+    auto* wheelDriver = Add<CTestWheelDriver>(root);
+    wheelDriver->m_position = 3;
+    wheel->SetPhysicalDevice(wheelDriver);
     CDeviceArray devices;
     CollectScanPathDevices(devices);
-    ASSERT_EQ(devices.size(), 4u);
+    ASSERT_EQ(devices.size(), 5u);
     EXPECT_EQ(devices[1], scanCtrl);
     EXPECT_EQ(static_cast<CDetectionUnit*>(devices[2])->GetChannel(), 1);
+    EXPECT_EQ(devices[4], wheel);
 
     InitializeScanPath();
     EXPECT_TRUE(AreScanPathDevicesInitialized());
-    // A micro-controller initialises the steppers itself.
-    EXPECT_EQ(StartUp(), (std::vector<std::string>{"WaitWhileBusy"}));
+    // A micro-controller initialises the steppers itself; the wheels turn home once it is idle.
+    EXPECT_EQ(StartUp(), (std::vector<std::string>{"WaitWhileBusy", "wheel to 0"}));
+    EXPECT_TRUE(wheel->IsInitialized());
+    EXPECT_EQ(wheel->GetPosition(), 0);
     CString text;
     EXPECT_FALSE(GetScanPathErrorText(text));
 
