@@ -18,7 +18,9 @@
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
+#include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 #include "devices/logical/Stain.h"
 
@@ -107,6 +109,18 @@ CScanActuator* GetScanActuator(LONG axis) {
 CDetectionUnit* GetDetectionUnit(LONG channel) {
     return CachedScanChild<CDetectionUnit>(channel,
                                            [](const CDetectionUnit& unit) { return unit.GetChannel(); });
+}
+
+CSpectrophotometerUnit* GetSpectrophotometerUnit(LONG channel) {
+    return CHardware::GetCachedDevice<CSpectrophotometerUnit>(
+        channel, [channel]() -> CSpectrophotometerUnit* {
+            const CSpectrophotometerUnitArray units = GetSpectrophotometerUnits();
+            const auto found =
+                std::find_if(units.begin(), units.end(), [channel](const CSpectrophotometerUnit* unit) {
+                    return unit->GetChannel() == channel;
+                });
+            return found == units.end() ? nullptr : *found;
+        });
 }
 
 CShutter* GetShutter(LONG number) {

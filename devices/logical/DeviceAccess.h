@@ -6,6 +6,7 @@
 #include "devices/framework/DeviceContainer.h"
 #include "platform/classlib/CString.h"
 
+#include <algorithm>
 #include <vector>
 
 class CAotf;
@@ -27,12 +28,14 @@ class CScanActuator;
 class CScanCtrlUnit;
 class CScanDataSource;
 class CShutter;
+class CSpectrophotometerUnit;
 
 using CAotfArray = std::vector<CAotf*>;
 using CDeviceArray = std::vector<CDevice*>;
 using CFilterWheelArray = std::vector<CFilterWheel*>;
 using CObjectiveArray = std::vector<CObjective*>;
 using CShutterArray = std::vector<CShutter*>;
+using CSpectrophotometerUnitArray = std::vector<CSpectrophotometerUnit*>;
 using CStainArray = std::vector<CStain*>;
 using CMicroscopeStandArray = std::vector<CMicroscopeStand*>;
 
@@ -47,12 +50,26 @@ template <class T, class Visit> void ForEachChildOf(const CDevice& parent, Visit
             visit(*child);
 }
 
+// Inserts the direct children of the device that are a T into the ordered members, each before the first
+// member of a higher channel: ordered by channel, equal channels in child order.
+template <class T, class Insert>
+void InsertChildrenByChannel(const CDevice& parent, const std::vector<T*>& members, Insert&& insert) {
+    ForEachChildOf<T>(parent, [&](T& child) {
+        const auto greater = std::find_if(members.begin(), members.end(), [&](const T* member) {
+            return member->GetChannel() > child.GetChannel();
+        });
+        insert(size_t(greater - members.begin()), &child);
+    });
+}
+
 // The first activated device of exactly each class.
 CScanDataSource* GetScanDataSource();
 CScanCtrlUnit* GetScanCtrlUnit();
 // With several actuators of one axis the last activated one wins, the first when none of the later is.
 CScanActuator* GetScanActuator(LONG axis);
 CDetectionUnit* GetDetectionUnit(LONG channel);
+// The unit of the scan control unit's spectrophotometer that feeds the channel.
+CSpectrophotometerUnit* GetSpectrophotometerUnit(LONG channel);
 CShutter* GetShutter(LONG number);
 // Matched by its reference channel.
 CReferenceUnit* GetReferenceUnit(LONG number);

@@ -5,7 +5,6 @@
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/Rotator.h"
-#include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 #include "devices/logical/Stain.h"
 
@@ -17,5 +16,4 @@ IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CStain, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CSpectrophotometer, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CReferenceUnit, CLogicalDevice)

@@ -39,7 +39,7 @@ struct ScanPathLists {
     std::recursive_mutex lock;
     CDeviceArray scanPath;
     CDetectionUnitArray detectionUnits;
-    bool detectionUnitsFilled = false;
+    CSpectrophotometerUnitArray spectrophotometerUnits;
 };
 
 ScanPathLists& Lists() {
@@ -146,20 +146,27 @@ CDetectionUnitArray GetDetectionUnits() {
     CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
     if (!scanCtrl)
         return units;
-    ForEachChildOf<CDetectionUnit>(*scanCtrl, [&](CDetectionUnit& unit) {
-        const LONG channel = unit.GetChannel();
-        const auto& members = units.GetUnits();
-        const auto greater =
-            std::find_if(members.begin(), members.end(),
-                         [channel](const CDetectionUnit* member) { return member->GetChannel() > channel; });
-        units.InsertAt(size_t(greater - members.begin()), &unit);
-    });
+    InsertChildrenByChannel<CDetectionUnit>(
+        *scanCtrl, units.GetUnits(),
+        [&](size_t index, CDetectionUnit* unit) { units.InsertAt(index, unit); });
+    return units;
+}
+
+CSpectrophotometerUnitArray GetSpectrophotometerUnits() {
+    std::lock_guard guard(Lists().lock);
+    CSpectrophotometerUnitArray& units = Lists().spectrophotometerUnits;
+    if (!units.empty())
+        return units;
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (CSpectrophotometer* spectrophotometer = scanCtrl ? scanCtrl->GetSpectrophotometer() : nullptr)
+        spectrophotometer->GetSpectrophotometerUnits(units);
     return units;
 }
 
 void ResetScanPathLists() {
     std::lock_guard guard(Lists().lock);
     Lists().detectionUnits.RemoveAll();
+    Lists().spectrophotometerUnits.clear();
 }
 
 void CollectScanPathDevices(CDeviceArray& devices) {

@@ -50,7 +50,9 @@ bool GetScanPathErrorText(CString& text);
 // A copy; filled on first use from the children of the scan control unit, ordered by channel with
 // equal channels in child order.
 CDetectionUnitArray GetDetectionUnits();
-// Empties the detection-unit list; the scan-path list stays.
+// A copy; filled on first use from the scan control unit's spectrophotometer, ordered by channel.
+CSpectrophotometerUnitArray GetSpectrophotometerUnits();
+// Empties the detection-unit and spectrophotometer-unit lists; the scan-path list stays.
 void ResetScanPathLists();
 
 void GetXScanActuators(CScanActuatorArray& actuators);

@@ -9,6 +9,8 @@
 #include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
@@ -194,6 +196,27 @@ TEST_F(ScanPathTest, ATreeChangeEmptiesTheDetectionUnitList) {
     EXPECT_EQ(GetDetectionUnits().GetSize(), 1u);
     AddUnit(2);
     EXPECT_EQ(GetDetectionUnits().GetSize(), 2u);
+}
+
+TEST_F(ScanPathTest, SpectrophotometerUnitsComeOrderedByChannelAndATreeChangeEmptiesTheirList) {
+    EXPECT_TRUE(GetSpectrophotometerUnits().empty());
+    EXPECT_EQ(GetSpectrophotometerUnit(1), nullptr);
+    auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
+    const auto addUnit = [&](LONG channel) {
+        auto* unit = Add<CSpectrophotometerUnit>(spectrophotometer);
+        unit->SetChannel(channel);
+        return unit;
+    };
+    CSpectrophotometerUnit* three = addUnit(3);
+    CSpectrophotometerUnit* firstOne = addUnit(1);
+    CSpectrophotometerUnit* secondOne = addUnit(1);
+    EXPECT_EQ(GetSpectrophotometerUnits(), (CSpectrophotometerUnitArray{firstOne, secondOne, three}));
+    EXPECT_EQ(GetSpectrophotometerUnit(1), firstOne);
+    EXPECT_EQ(GetSpectrophotometerUnit(2), nullptr);
+
+    CSpectrophotometerUnit* two = addUnit(2);
+    EXPECT_EQ(GetSpectrophotometerUnits(), (CSpectrophotometerUnitArray{firstOne, secondOne, two, three}));
+    EXPECT_EQ(GetSpectrophotometerUnit(2), two);
 }
 
 TEST_F(ScanPathTest, ThePhaseTableIsFilledThroughTheTreeContainer) {
