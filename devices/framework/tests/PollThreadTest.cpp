@@ -162,6 +162,26 @@ TEST_F(PollThreadTest, AThrowingPollIsReportedOnceAndDropped) {
     EXPECT_NE(text.find("Poll removed 5"), std::string::npos);
 }
 
+// A clock that fails on the loop's first wait, outside any poll.
+class FailingPollClock : public CPollClock {
+public:
+    Milliseconds Now() override { return Milliseconds(0); }
+    void WaitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, Milliseconds) override {
+        throw std::runtime_error("clock gone");
+    }
+};
+
+TEST_F(PollThreadTest, AnErrorOutsideAPollEndsTheLoopStopped) {
+    CPollThread failing{std::make_shared<FailingPollClock>()};
+    failing.AddDevice(&device, 1, 500);
+    failing.StartPollThread();
+    // The loop ends on its own; the error is reported, not passed out of the thread.
+    while (failing.GetState() != CPollThread::Stopped)
+        std::this_thread::yield();
+    EXPECT_TRUE(device.Polls().empty());
+    EXPECT_EQ(failing.GetRegistrations().size(), 1u);
+}
+
 TEST_F(PollThreadTest, StopWithRegistrationsEndsTheLoopAndKeepsTheList) {
     poller.AddDevice(&device, 1, 500);
     poller.StartPollThread();
