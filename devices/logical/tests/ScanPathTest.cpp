@@ -133,6 +133,9 @@ TEST_F(ScanPathTest, InitializationRunsInListOrderThenTheSteppersAndControllers)
     EXPECT_EQ(StartUp(), (std::vector<std::string>{"WaitWhileBusy", "wheel to 0"}));
     EXPECT_TRUE(wheel->IsInitialized());
     EXPECT_EQ(wheel->GetPosition(), 0);
+    // A wheel already there does not turn.
+    EXPECT_TRUE(wheel->SetPosition(0));
+    EXPECT_EQ(StartUp().size(), 2u);
     CString text;
     EXPECT_FALSE(GetScanPathErrorText(text));
 
