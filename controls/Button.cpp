@@ -215,8 +215,7 @@ POINT CLButton::GetDropPoint() {
 }
 
 void CLButton::Notify(UINT code) {
-    NMHDR header{this, m_id, code};
-    SendMessage(m_notify, WM_NOTIFY, WPARAM(m_id), PointerParam(&header));
+    SendNotify(m_notify, this, m_id, code);
 }
 
 bool CLButton::CursorInside() const {

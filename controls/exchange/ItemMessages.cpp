@@ -30,8 +30,7 @@ public:
     void Notify(UINT code) const {
         if (!m_item)
             return;
-        NMHDR header{m_item, Id(), code};
-        SendMessage(m_window, WM_NOTIFY, WPARAM(Id()), PointerParam(&header));
+        SendNotify(m_window, m_item, Id(), code);
     }
     void Scroll(bool vertical, UINT code, int position) const {
         if (m_item)

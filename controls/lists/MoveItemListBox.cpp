@@ -136,8 +136,7 @@ QRect CLMoveItemListBox::PartnerRect() const {
 void CLMoveItemListBox::NotifyDropLine(int32_t y) {
     if (!m_notifyDropLine)
         return;
-    NMHDR header{this, GetDlgCtrlID(*this), UINT(y)};
-    SendMessage(parentWidget(), WM_NOTIFY, WPARAM(header.idFrom), PointerParam(&header));
+    SendNotify(parentWidget(), this, GetDlgCtrlID(*this), UINT(y));
 }
 
 void CLMoveItemListBox::RepaintLine(int32_t y) {
@@ -237,8 +236,7 @@ void CLMoveItemListBox::mouseReleaseEvent(QMouseEvent* event) {
     }
     bool moved = false;
     if (m_partner && m_partnerDropAllowed && PartnerRect().contains(point)) {
-        NMHDR header{this, GetDlgCtrlID(*this), kDroppedOnPartner};
-        SendMessage(parentWidget(), WM_NOTIFY, WPARAM(header.idFrom), PointerParam(&header));
+        SendNotify(parentWidget(), this, GetDlgCtrlID(*this), kDroppedOnPartner);
         m_partner->EndDrag();
     } else if (m_dropIndex >= 0) {
         MoveBlockToDropIndex();

@@ -128,8 +128,7 @@ std::wstring CLObjectiv::FitText(const CDC& dc, std::wstring text, int32_t width
 }
 
 void CLObjectiv::Notify(UINT code, WPARAM wParam) {
-    NMHDR header{this, m_positionId, code};
-    SendMessage(parentWidget(), WM_NOTIFY, wParam, PointerParam(&header));
+    SendNotify(parentWidget(), this, m_positionId, code, wParam);
 }
 
 void CLObjectiv::Select(bool notify) {

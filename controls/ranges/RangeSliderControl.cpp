@@ -316,8 +316,7 @@ void CLRangeControl::StopRepeat() {
 }
 
 void CLRangeControl::Notify(UINT code) {
-    NMHDR header{this, m_id, code};
-    SendMessage(m_ownerWindow, WM_NOTIFY, WPARAM(m_id), PointerParam(&header));
+    SendNotify(m_ownerWindow, this, m_id, code);
 }
 
 bool CLRangeControl::event(QEvent* event) {

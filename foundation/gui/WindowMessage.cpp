@@ -34,3 +34,17 @@ bool PostMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam) {
     QCoreApplication::postEvent(window, event.release());
     return true;
 }
+
+LRESULT SendNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code) {
+    return SendNotify(receiver, sender, id, code, WPARAM(id));
+}
+
+LRESULT SendNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code, WPARAM wParam) {
+    NMHDR header{sender, id, code};
+    return SendMessage(receiver, WM_NOTIFY, wParam, PointerParam(&header));
+}
+
+bool PostNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code) {
+    NMHDR header{sender, id, code};
+    return PostMessage(receiver, WM_NOTIFY, id, PointerParam(&header));
+}

@@ -59,6 +59,12 @@ LRESULT SendMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam)
 // False when the window is null.
 bool PostMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// WM_NOTIFY with the header {sender, id, code}; wParam is the id unless given.
+LRESULT SendNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code);
+LRESULT SendNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code, WPARAM wParam);
+// The same, posted: the event carries its own copy of the header.
+bool PostNotify(QWidget* receiver, QWidget* sender, UINT id, UINT code);
+
 template <class T> LPARAM PointerParam(T* pointer) {
     return reinterpret_cast<LPARAM>(pointer);
 }
