@@ -282,6 +282,8 @@ TEST_F(VeskExperimentFileTest, DamagedFilesAreRefusedAndLeaveTheStoreUnchanged) 
         {"block size beyond the file", [&](std::vector<char>& b) { PutU32(b, headerEnd + 9, 0xFFFFFFF0u); }},
         {"string count beyond the record", [](std::vector<char>& b) { PutU32(b, 9, 0x40000000u); }},
         {"bytes after the last block", [](std::vector<char>& b) { b.push_back('x'); }},
+        {"an element without its list of children",
+         [&](std::vector<char>& b) { Replace(b, headerEnd, "<Children/>", "<Jhildren/>"); }},
         {"a save header the service refuses",
          [&](std::vector<char>& b) { Replace(b, headerEnd, "Version=\"1\"", "Version=\"0\""); }},
     };
