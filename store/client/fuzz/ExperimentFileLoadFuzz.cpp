@@ -6,6 +6,8 @@
 // uninstalled (and so stopped) when the target ends.
 
 #include "platform/Folders.h"
+#include "platform/service/ServiceManager.h"
+#include "store/base/VessamoSharedResources.h"
 #include "store/base/fuzz/NoLog.h"
 #include "store/client/VeskLoadSaveCallback.h"
 #include "store/client/VeskObject.h"
@@ -13,9 +15,11 @@
 #include "store/client/VessamoClient.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -23,6 +27,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -42,8 +47,14 @@ int RunServerProgram(std::vector<std::string> arguments) {
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // What the program prints would only crowd the fuzzer's output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
         return -1;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,9 +78,27 @@ void UseOwnFolder(const char* variable, const char* name) {
     setenv(variable, folder.c_str(), 1);
 }
 
+bool ServiceInstalled() {
+    platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
+    platform::SC_HANDLE service =
+        manager ? platform::OpenService(manager, CVessamoSharedResources::GetServiceName().ToWide(),
+                                        SERVICE_QUERY_STATUS)
+                : nullptr;
+    if (service)
+        platform::CloseServiceHandle(service);
+    if (manager)
+        platform::CloseServiceHandle(manager);
+    return service != nullptr;
+}
+
 void EndService() {
     CVessamoClient::DeleteInstance();
-    RunServerProgram({"uninstall"});
+    // The service refuses to stop while it still counts a client, and it sees ours leave only after
+    // the requests queued before; uninstalling succeeds once it has.
+    for (int attempt = 0; attempt < 100 && ServiceInstalled(); ++attempt) {
+        RunServerProgram({"uninstall"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     std::error_code ignored;
     std::filesystem::remove_all(g_folder, ignored);
 }
