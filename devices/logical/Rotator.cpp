@@ -77,11 +77,9 @@ double CRotator::DevToPhysicalAngle(LONG dev) const {
     const LONG devMax = GetDevMax();
     if (!IsDevInRange(dev))
         ThrowOutOfRange(dev, devMin, devMax, kScanRotation);
-    const double devRange = std::abs(double(devMax) - double(devMin));
-    if (devRange == 0.0)
+    if (devMax == devMin)
         ThrowEmptyRange();
-    const double angleMin = GetAngleMin();
-    return std::abs(double(dev) - double(devMin)) * std::abs(GetAngleMax() - angleMin) / devRange + angleMin;
+    return MapAcrossRanges(dev, devMin, devMax, GetAngleMin(), GetAngleMax());
 }
 
 LONG CRotator::PhysicalToDevAngle(double angle) const {
@@ -89,12 +87,9 @@ LONG CRotator::PhysicalToDevAngle(double angle) const {
     const double angleMax = GetAngleMax();
     if (!IsAngleInRange(angle))
         ThrowOutOfRange(angle, angleMin, angleMax, kScanRotation);
-    const double angleRange = std::abs(angleMax - angleMin);
-    if (angleRange == 0.0)
+    if (angleMax == angleMin)
         ThrowEmptyRange();
-    const LONG devMin = GetDevMin();
-    return LONG(std::abs(angle - angleMin) * std::abs(double(GetDevMax()) - double(devMin)) / angleRange +
-                devMin + 0.5);
+    return LONG(MapAcrossRanges(angle, angleMin, angleMax, GetDevMin(), GetDevMax()) + 0.5);
 }
 
 LONG CRotator::GetDevPosition() const {

@@ -226,13 +226,6 @@ TEST_F(SpectrophotometerUnitTest, TheRecordKeepsLinesMarginAndMarker) {
     EXPECT_EQ(old.GetLines().size(), 3u);
     EXPECT_EQ(old.GetLineValue(543), 0);
     EXPECT_EQ(old.GetRelinkMarker(), -1);
-
-    std::vector<BYTE> newer = stored;
-    newer[0] = 5;
-    const auto error = ErrorOf([&] { Load(copy, newer); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT);
-    EXPECT_NE(error->text.find(copy.GetName().Str()), std::wstring::npos);
 }
 
 class SpectrophotometerTest : public SpectrophotometerUnitTest {
@@ -310,6 +303,23 @@ TEST_F(SpectrophotometerTest, TheRecordKeepsTheRanges) {
     std::vector<BYTE> newer = stored;
     newer[0] = 2;
     EXPECT_EQ(ErrorOf([&] { Load(old, newer); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(SpectrophotometerTest, AVersionTheClassDoesNotReadNamesTheDevice) {
+    struct Case {
+        CLogicalDevice* device;
+        BYTE unknownVersion;
+    };
+    for (const Case& c : {Case{spectrophotometer, 2}, Case{spectral, 5}, Case{Add<CRotator>(plain), 1},
+                          Case{Add<CReferenceUnit>(plain), 1}}) {
+        std::vector<BYTE> bytes = Store(*c.device);
+        bytes[0] = c.unknownVersion;
+        const auto error = ErrorOf([&] { Load(*c.device, bytes); });
+        ASSERT_TRUE(error) << c.device->GetClassName().ToUtf8();
+        EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT);
+        EXPECT_NE(error->text.find(c.device->GetName().Str()), std::wstring::npos)
+            << c.device->GetClassName().ToUtf8();
+    }
 }
 
 TEST_F(SpectrophotometerTest, TheTreeFileKeepsTheSpectralRotationAndReferenceDevices) {
