@@ -56,6 +56,11 @@ bool CDrvV24PortMonitor::StartMonitoring() {
             platform::SetThreadName(CString(L"V24 Port Monitor on " + m_portName).ToUtf8());
             sched_param priority{};
             pthread_setschedparam(pthread_self(), SCHED_IDLE, &priority);
+            {
+                std::lock_guard lock(m_lock);
+                m_port.Purge(PURGE_ALL);
+            }
+            // Callers may send and expect replies from here on.
             running.set_value();
             CommThread();
         });
@@ -80,10 +85,6 @@ bool CDrvV24PortMonitor::WriteToPort(const std::string& text) {
 }
 
 void CDrvV24PortMonitor::CommThread() {
-    {
-        std::lock_guard lock(m_lock);
-        m_port.Purge(PURGE_ALL);
-    }
     for (;;) {
         m_wake.Reset();
         if (m_bShutdown)

@@ -1,5 +1,7 @@
 #include "drivers/transport/tests/SerialTestSupport.h"
 
+#include "drivers/transport/DrvStateMachineBase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <thread>
@@ -17,6 +19,8 @@ std::string Upper(std::string text) {
 void SerialTest::SetUp() {
     DeviceTest::SetUp();
     peer.MapTo(L"COM3");
+    // A root of its own, so that removing a port takes nothing else with it.
+    Add<CDrvStateMachineBase>();
     port = AddPort(L"COM3");
 }
 
