@@ -4,8 +4,8 @@
 
 using platform::com::DispatchEntry;
 using platform::com::DispatchTo;
-using platform::com::InterfaceInfo;
 using platform::com::JoinEntries;
+using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
 

@@ -1,8 +1,8 @@
 #include "automation/core/ScannerSetting.h"
 
 #include "automation/core/SettingForms.h"
-#include "platform/classlib/Archive.h"
 #include "platform/classlib/VariantArchive.h"
+#include "platform/classlib/Archive.h"
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
