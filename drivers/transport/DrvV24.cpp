@@ -2,6 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/PropertyChoices.h"
+#include "drivers/transport/AutomationValues.h"
 #include "drivers/transport/DrvV24PortMonitor.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
@@ -33,6 +34,11 @@ CLMessageManager& Messages() {
 
 [[noreturn]] void Throw(CLMessageBase* message) {
     throw CLErrorPtr(message);
+}
+
+// An error of that code with the text (the port's name, and what follows it) appended.
+[[noreturn]] void ThrowCode(DWORD code, int line, const CString& appended) {
+    Throw(Messages().AddErrorGeneral(code, kUnit, line)->AppendText(appended));
 }
 
 // Instruments take single bytes: each character's low 8 bits.
@@ -70,13 +76,6 @@ void SerializeSettings(CArchive& archive, DCB& dcb) {
     dcb.EvtChar = char(chars[4]);
 }
 
-HRESULT PutText(BSTR* target, const wchar_t* text) {
-    if (!target)
-        return E_POINTER;
-    *target = platform::AllocBstr(text);
-    return *target ? S_OK : E_OUTOFMEMORY;
-}
-
 HRESULT GetChoices(VARIANT* result, std::initializer_list<std::pair<const wchar_t*, LONG>> choices) {
     if (!result)
         return E_POINTER;
@@ -84,13 +83,6 @@ HRESULT GetChoices(VARIANT* result, std::initializer_list<std::pair<const wchar_
     for (const auto& [text, value] : choices)
         list.AddChoice(text, value);
     list.GetAsVariant(result);
-    return S_OK;
-}
-
-template <class T> HRESULT GetValue(T* target, T value) {
-    if (!target)
-        return E_POINTER;
-    *target = value;
     return S_OK;
 }
 
@@ -104,7 +96,7 @@ CDrvV24::~CDrvV24() {
 
 // ---- life cycle ----
 
-void CDrvV24::Initialize() {
+template <class Open> void CDrvV24::StartUp(Open&& open) {
     if (IsInitialized())
         return;
     try {
@@ -113,7 +105,7 @@ void CDrvV24::Initialize() {
             OpenLog();
             Log(E_PHD_COM_OPEN, GetName());
         }
-        OpenPort();
+        open();
     } catch (const CLErrorPtr&) {
         SetError(true);
         DeInitialize();
@@ -121,14 +113,11 @@ void CDrvV24::Initialize() {
     }
 }
 
-void CDrvV24::DeInitialize() {
+template <class Close> void CDrvV24::ShutDown(Close&& close) {
     if (!IsInitialized())
         return;
     try {
-        m_monitor.reset();
-        m_event.reset();
-        ResetPort();
-        m_port.Close();
+        close();
         if (IsLogging()) {
             Log(E_PHD_COM_CLOSE, GetName());
             Messages().CloseLog(GetName());
@@ -139,13 +128,26 @@ void CDrvV24::DeInitialize() {
     }
 }
 
+void CDrvV24::Initialize() {
+    StartUp([&] { OpenPort(); });
+}
+
+void CDrvV24::DeInitialize() {
+    ShutDown([&] {
+        m_monitor.reset();
+        m_event.reset();
+        ResetPort();
+        m_port.Close();
+    });
+}
+
 void CDrvV24::OpenPort() {
     if (m_port.IsOpen())
-        Throw(Messages().AddErrorGeneral(E_HW_INVALIDHANDLE, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_INVALIDHANDLE, __LINE__, GetName());
     if (const int error = m_port.Open(GetName().Str()))
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName() + kBusyText));
+        ThrowCode(DWORD(error), __LINE__, GetName() + kBusyText);
     if (const int error = m_port.SetState(m_settings))
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
     ResetPort();
     m_port.SetTimeouts({kInfinite, 0, 100, 0, 0});
 }
@@ -210,16 +212,16 @@ void CDrvV24::WriteOverlapped(const std::vector<BYTE>& bytes, DWORD timeout) {
         error = m_port.Write(bytes.data(), bytes.size(), DeadlineAfter(timeout));
     if (error) {
         m_event.reset();
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
     }
 }
 
 void CDrvV24::WriteDirect(const std::vector<BYTE>& bytes) {
     if (!IsInitialized() || !m_port.IsOpen())
-        Throw(Messages().AddErrorGeneral(E_HW_NOTINITILIZED, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_NOTINITILIZED, __LINE__, GetName());
     ResetPort();
     if (const int error = m_port.Write(bytes.data(), bytes.size(), std::nullopt))
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
 }
 
 // ---- reading ----
@@ -234,10 +236,10 @@ CString CDrvV24::ReadChunk(DWORD timeout, DWORD size) {
 size_t CDrvV24::ReadOverlapped(BYTE* buffer, DWORD timeout, DWORD size) {
     m_bAbort = false;
     if (!IsInitialized() || !m_port.IsOpen())
-        Throw(Messages().AddErrorGeneral(E_HW_NOTINITILIZED, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_NOTINITILIZED, __LINE__, GetName());
     // The event comes with a write: a read before any write has nothing to wait on.
     if (!m_event)
-        Throw(Messages().AddErrorGeneral(DWORD(EBADF), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(EBADF), __LINE__, GetName());
     m_event->Reset();
     m_bTimedOut = false;
     DWORD events = 0;
@@ -246,10 +248,10 @@ size_t CDrvV24::ReadOverlapped(BYTE* buffer, DWORD timeout, DWORD size) {
         m_bTimedOut = true;
         m_port.SetDtr(false);
         m_port.Purge(PURGE_ALL);
-        Throw(Messages().AddErrorGeneral(E_HW_TIMEOUT, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_TIMEOUT, __LINE__, GetName());
     }
     if (error)
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
     if (!(events & EV_RXCHAR))
         return 0;
     size_t count = 0;
@@ -265,10 +267,10 @@ size_t CDrvV24::ReadOverlapped(BYTE* buffer, DWORD timeout, DWORD size) {
 
 size_t CDrvV24::ReadDirect(BYTE* buffer, DWORD size) {
     if (!IsInitialized() || !m_port.IsOpen())
-        Throw(Messages().AddErrorGeneral(E_HW_NOTINITILIZED, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_NOTINITILIZED, __LINE__, GetName());
     size_t count = 0;
     if (const int error = m_port.ReadDirect(buffer, size, count))
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
     return count;
 }
 
@@ -303,7 +305,7 @@ void CDrvV24::ReadUntil(CString& reply, const CString& terminator, DWORD timeout
             reply += collected;
             if (m_bAbort)
                 return;
-            Throw(Messages().AddErrorGeneral(E_HW_TIMEOUT, kUnit, __LINE__)->AppendText(GetName()));
+            ThrowCode(E_HW_TIMEOUT, __LINE__, GetName());
         }
     }
 }
@@ -331,7 +333,7 @@ void CDrvV24::WriteWithEcho(const CString& text, CString& echo, DWORD timeout) {
         while (ReadChunk(timeout, 1) != expected) {
             // Other characters are dropped, but not for longer than the time-out.
             if (deadline && Clock::now() >= *deadline)
-                Throw(Messages().AddErrorGeneral(E_HW_TIMEOUT, kUnit, __LINE__)->AppendText(GetName()));
+                ThrowCode(E_HW_TIMEOUT, __LINE__, GetName());
         }
         echo += expected;
     }
@@ -373,7 +375,7 @@ CString CDrvV24::Read(wchar_t terminator, int timeout, int maxLength) {
 
 void CDrvV24::Transmit(BYTE character) {
     if (const int error = m_port.TransmitChar(character))
-        Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(DWORD(error), __LINE__, GetName());
 }
 
 void CDrvV24::TransactBlock(const CString& command, CString& reply) {
@@ -393,7 +395,7 @@ DWORD CDrvV24::ReceiveBurst(BYTE (&area)[32]) {
         if (error == ETIMEDOUT)
             return 0;
         if (error)
-            Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+            ThrowCode(DWORD(error), __LINE__, GetName());
         DWORD count = 0;
         // A longer burst is cut at the end of the area.
         for (DWORD queued = 1; queued > 0 && count < sizeof area;) {
@@ -412,9 +414,7 @@ DWORD CDrvV24::ReceiveBurst(BYTE (&area)[32]) {
 
 DWORD CDrvV24::ExchangeBlock(const std::vector<BYTE>& command, BYTE (&area)[32]) {
     const auto fail = [&](const CString& text) {
-        Throw(Messages()
-                  .AddErrorGeneral(E_HW_V24_COMMUNICATION, kUnit, __LINE__)
-                  ->AppendText(GetName() + text));
+        ThrowCode(E_HW_V24_COMMUNICATION, __LINE__, GetName() + text);
     };
     m_event = std::make_unique<CEvent>();
     m_bAbort = false;
@@ -428,7 +428,7 @@ DWORD CDrvV24::ExchangeBlock(const std::vector<BYTE>& command, BYTE (&area)[32])
             m_port.SetState(current);
         }
         if (maskError)
-            Throw(Messages().AddErrorGeneral(DWORD(maskError), kUnit, __LINE__)->AppendText(GetName()));
+            ThrowCode(DWORD(maskError), __LINE__, GetName());
 
         DWORD burst = 0;
         bool acknowledged = false;
@@ -441,7 +441,7 @@ DWORD CDrvV24::ExchangeBlock(const std::vector<BYTE>& command, BYTE (&area)[32])
             if (!ready)
                 fail(CString());
             if (const int error = m_port.Write(command.data(), command.size(), DeadlineAfter(1000)))
-                Throw(Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName()));
+                ThrowCode(DWORD(error), __LINE__, GetName());
             burst = ReceiveBurst(area);
             acknowledged = burst > 0 && area[0] == ACK;
         }
@@ -487,42 +487,19 @@ DWORD CDrvV24::ExchangeBlock(const std::vector<BYTE>& command, BYTE (&area)[32])
 // ---- monitor mode ----
 
 void CDrvV24::Connect() {
-    if (IsInitialized())
-        return;
-    try {
-        CPhysicalDevice::Initialize();
-        if (IsLogging()) {
-            OpenLog();
-            Log(E_PHD_COM_OPEN, GetName());
-        }
+    StartUp([&] {
         m_monitor = std::make_unique<CDrvV24PortMonitor>();
         // A port that does not open fails the connection, as it fails Initialize.
         if (const int error =
                 m_monitor->InitPort(*this, GetName(), m_settings, EV_RXCHAR, kMonitorBufferSize))
-            Throw(
-                Messages().AddErrorGeneral(DWORD(error), kUnit, __LINE__)->AppendText(GetName() + kBusyText));
+            ThrowCode(DWORD(error), __LINE__, GetName() + kBusyText);
         if (!m_monitor->StartMonitoring())
-            Throw(Messages().AddErrorGeneral(DWORD(EAGAIN), kUnit, __LINE__)->AppendText(GetName()));
-    } catch (const CLErrorPtr&) {
-        SetError(true);
-        DeInitialize();
-        throw;
-    }
+            ThrowCode(DWORD(EAGAIN), __LINE__, GetName());
+    });
 }
 
 void CDrvV24::Disconnect() {
-    if (!IsInitialized())
-        return;
-    try {
-        m_monitor.reset();
-        if (IsLogging()) {
-            Log(E_PHD_COM_CLOSE, GetName());
-            Messages().CloseLog(GetName());
-        }
-        CPhysicalDevice::DeInitialize();
-    } catch (const CLErrorPtr&) {
-        // Already in the error list.
-    }
+    ShutDown([&] { m_monitor.reset(); });
 }
 
 void CDrvV24::SendViaMonitor(const CString& text) {
@@ -535,7 +512,7 @@ void CDrvV24::SendViaMonitor(const CString& text) {
         m_monitorText.Empty();
     }
     if (!m_monitor->WriteToPort(std::string(bytes.begin(), bytes.end())))
-        Throw(Messages().AddErrorGeneral(E_HW_V24_COMMUNICATION, kUnit, __LINE__)->AppendText(GetName()));
+        ThrowCode(E_HW_V24_COMMUNICATION, __LINE__, GetName());
     Log(E_PHD_COM_SEND, text);
 }
 
@@ -576,7 +553,7 @@ void CDrvV24::Serialize(CArchive& archive) {
 // ---- automation ----
 
 HRESULT CDrvV24::get_BaudRate(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, LONG(m_settings.BaudRate)); });
+    return AutomationCall([&] { return GetAutomationValue(value, LONG(m_settings.BaudRate)); });
 }
 
 HRESULT CDrvV24::put_BaudRate(LONG value) {
@@ -587,7 +564,7 @@ HRESULT CDrvV24::put_BaudRate(LONG value) {
 }
 
 HRESULT CDrvV24::get_BaudRate_Unit(BSTR* unit) {
-    return AutomationCall([&] { return PutText(unit, L"bits/s"); });
+    return AutomationCall([&] { return GetAutomationText(unit, L"bits/s"); });
 }
 
 HRESULT CDrvV24::get_BaudRate_Choices(VARIANT* choices) {
@@ -605,7 +582,7 @@ HRESULT CDrvV24::get_BaudRate_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24::get_DataBits(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, LONG(m_settings.ByteSize)); });
+    return AutomationCall([&] { return GetAutomationValue(value, LONG(m_settings.ByteSize)); });
 }
 
 HRESULT CDrvV24::put_DataBits(LONG value) {
@@ -616,7 +593,7 @@ HRESULT CDrvV24::put_DataBits(LONG value) {
 }
 
 HRESULT CDrvV24::get_DataBits_Unit(BSTR* unit) {
-    return AutomationCall([&] { return PutText(unit, L"bits"); });
+    return AutomationCall([&] { return GetAutomationText(unit, L"bits"); });
 }
 
 HRESULT CDrvV24::get_DataBits_Choices(VARIANT* choices) {
@@ -626,7 +603,7 @@ HRESULT CDrvV24::get_DataBits_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24::get_Parity(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, LONG(m_settings.Parity)); });
+    return AutomationCall([&] { return GetAutomationValue(value, LONG(m_settings.Parity)); });
 }
 
 HRESULT CDrvV24::put_Parity(LONG value) {
@@ -643,7 +620,7 @@ HRESULT CDrvV24::get_Parity_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24::get_StopBits(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, LONG(m_settings.StopBits)); });
+    return AutomationCall([&] { return GetAutomationValue(value, LONG(m_settings.StopBits)); });
 }
 
 HRESULT CDrvV24::put_StopBits(LONG value) {
@@ -668,7 +645,7 @@ HRESULT CDrvV24::get_FlowControl(LONG* value) {
             mode = 1;
         else if (cts && !xon && !xoff && rts == 2)
             mode = 2;
-        return GetValue(value, mode);
+        return GetAutomationValue(value, mode);
     });
 }
 
@@ -694,7 +671,7 @@ HRESULT CDrvV24::get_FlowControl_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24::get_OverlappedMode(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, m_nOverlappedMode); });
+    return AutomationCall([&] { return GetAutomationValue(value, m_nOverlappedMode); });
 }
 
 HRESULT CDrvV24::put_OverlappedMode(LONG value) {
@@ -711,7 +688,7 @@ HRESULT CDrvV24::get_OverlappedMode_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24::get_LogFilePathRelative(BSTR* path) {
-    return AutomationCall([&] { return PutText(path, m_logFilePathRelative); });
+    return AutomationCall([&] { return GetAutomationText(path, m_logFilePathRelative); });
 }
 
 HRESULT CDrvV24::put_LogFilePathRelative(BSTR path) {
@@ -724,7 +701,7 @@ HRESULT CDrvV24::put_LogFilePathRelative(BSTR path) {
 }
 
 HRESULT CDrvV24::get_LogFileName(BSTR* name) {
-    return AutomationCall([&] { return PutText(name, m_logFileName); });
+    return AutomationCall([&] { return GetAutomationText(name, m_logFileName); });
 }
 
 HRESULT CDrvV24::put_LogFileName(BSTR name) {
@@ -735,7 +712,7 @@ HRESULT CDrvV24::put_LogFileName(BSTR name) {
 }
 
 HRESULT CDrvV24::get_Logging(LONG* value) {
-    return AutomationCall([&] { return GetValue(value, m_nLogging); });
+    return AutomationCall([&] { return GetAutomationValue(value, m_nLogging); });
 }
 
 HRESULT CDrvV24::put_Logging(LONG value) {

@@ -94,6 +94,10 @@ public:
 private:
     bool IsOverlapped() const { return m_nOverlappedMode == 1; }
     bool IsLogging() const { return m_nLogging == 1; }
+    // Initialize and Connect: the device's flag and the log, then the opening; an error de-initialises.
+    template <class Open> void StartUp(Open&& open);
+    // DeInitialize and Disconnect: the closing, the log and the flag; errors are dropped.
+    template <class Close> void ShutDown(Close&& close);
     void OpenLog();
     void Log(DWORD code, const CString& text);
     void OpenPort();

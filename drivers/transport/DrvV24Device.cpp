@@ -2,6 +2,7 @@
 
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/PropertyChoices.h"
+#include "drivers/transport/AutomationValues.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/Bstr.h"
@@ -199,12 +200,7 @@ HRESULT CDrvV24Device::get_ComPort_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvV24Device::get_Timeout(LONG* value) {
-    return AutomationCall([&] {
-        if (!value)
-            return E_POINTER;
-        *value = m_nTimeout;
-        return S_OK;
-    });
+    return AutomationCall([&] { return GetAutomationValue(value, m_nTimeout); });
 }
 
 HRESULT CDrvV24Device::put_Timeout(LONG value) {
@@ -215,10 +211,5 @@ HRESULT CDrvV24Device::put_Timeout(LONG value) {
 }
 
 HRESULT CDrvV24Device::get_TimeOut_Unit(BSTR* unit) {
-    return AutomationCall([&] {
-        if (!unit)
-            return E_POINTER;
-        *unit = platform::AllocBstr(L"ms");
-        return *unit ? S_OK : E_OUTOFMEMORY;
-    });
+    return AutomationCall([&] { return GetAutomationText(unit, L"ms"); });
 }

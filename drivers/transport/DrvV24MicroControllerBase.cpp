@@ -1,5 +1,6 @@
 #include "drivers/transport/DrvV24MicroControllerBase.h"
 
+#include "drivers/transport/AutomationValues.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/Bstr.h"
@@ -158,21 +159,11 @@ void CDrvV24MicroControllerBase::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvV24MicroControllerBase::get_Version(BSTR* version) {
-    return AutomationCall([&] {
-        if (!version)
-            return E_POINTER;
-        *version = platform::AllocBstr(GetVersion().Str());
-        return *version ? S_OK : E_OUTOFMEMORY;
-    });
+    return AutomationCall([&] { return GetAutomationText(version, GetVersion()); });
 }
 
 HRESULT CDrvV24MicroControllerBase::get_BusyWaitTime(LONG* value) {
-    return AutomationCall([&] {
-        if (!value)
-            return E_POINTER;
-        *value = m_nBusyWaitTime;
-        return S_OK;
-    });
+    return AutomationCall([&] { return GetAutomationValue(value, m_nBusyWaitTime); });
 }
 
 HRESULT CDrvV24MicroControllerBase::put_BusyWaitTime(LONG value) {
@@ -183,10 +174,5 @@ HRESULT CDrvV24MicroControllerBase::put_BusyWaitTime(LONG value) {
 }
 
 HRESULT CDrvV24MicroControllerBase::get_BusyWaitTime_Unit(BSTR* unit) {
-    return AutomationCall([&] {
-        if (!unit)
-            return E_POINTER;
-        *unit = platform::AllocBstr(L"ms");
-        return *unit ? S_OK : E_OUTOFMEMORY;
-    });
+    return AutomationCall([&] { return GetAutomationText(unit, L"ms"); });
 }
