@@ -241,11 +241,9 @@ size_t CDrvV24::ReadOverlapped(BYTE* buffer, DWORD timeout, DWORD size) {
     if (!m_event)
         ThrowCode(DWORD(EBADF), __LINE__, GetName());
     m_event->Reset();
-    m_bTimedOut = false;
     DWORD events = 0;
     const int error = m_port.WaitEvent(events, DeadlineAfter(timeout), m_event.get());
     if (error == ETIMEDOUT) {
-        m_bTimedOut = true;
         m_port.SetDtr(false);
         m_port.Purge(PURGE_ALL);
         ThrowCode(E_HW_TIMEOUT, __LINE__, GetName());

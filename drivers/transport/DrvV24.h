@@ -124,7 +124,6 @@ private:
     platform::serial::CSerialPort m_port;
     // The event of the last write; a cancelled read sets it.
     std::unique_ptr<platform::serial::CEvent> m_event;
-    std::atomic<bool> m_bTimedOut = false;
     std::atomic<bool> m_bAbort = false;
     // CancelRead empties it from another thread.
     std::mutex m_pendingLock;

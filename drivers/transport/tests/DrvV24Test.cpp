@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -186,7 +188,9 @@ TEST_F(DrvV24Test, TheLogStaysInTheLogFolder) {
     port->Write(L"hello", 1000);
     port->DeInitialize();
     const std::filesystem::path log = (CAppEnvironment::GetInstance().GetLogFolder() + L"COM3_.log").ToUtf8();
-    EXPECT_TRUE(std::filesystem::exists(log));
+    std::ifstream written(log, std::ios::binary);
+    const std::string entries((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entries.find("hello"), std::string::npos);
 
     PutText(*port, &CDrvV24::put_LogFilePathRelative, L"Log\\ports");
     BSTR stored = nullptr;
