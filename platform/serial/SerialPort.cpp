@@ -2,6 +2,7 @@
 
 #include "platform/Utf.h"
 #include "platform/registry/Registry.h"
+#include "platform/serial/SerialSpeed.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -166,14 +167,14 @@ int CSerialPort::SetState(const DCB& dcb) {
     if (m_fd < 0)
         return EBADF;
     const std::optional<speed_t> speed = SpeedFor(dcb.BaudRate);
-    if (!speed || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > 4 || dcb.StopBits > 2)
+    if (dcb.BaudRate == 0 || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > 4 || dcb.StopBits > 2)
         return EINVAL;
     termios settings{};
     if (tcgetattr(m_fd, &settings) != 0)
         return errno;
     cfmakeraw(&settings);
-    cfsetispeed(&settings, *speed);
-    cfsetospeed(&settings, *speed);
+    cfsetispeed(&settings, speed.value_or(B38400));
+    cfsetospeed(&settings, speed.value_or(B38400));
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     settings.c_cflag = (settings.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS)) |
                        kSizes[dcb.ByteSize - 5] | CLOCAL | CREAD;
@@ -199,6 +200,9 @@ int CSerialPort::SetState(const DCB& dcb) {
     settings.c_cc[VTIME] = 0;
     if (tcsetattr(m_fd, TCSANOW, &settings) != 0)
         return errno;
+    if (!speed)
+        if (const int error = SetOtherSpeed(m_fd, dcb.BaudRate))
+            return error;
     m_state = dcb;
     m_eventChar = dcb.EvtChar;
     return 0;

@@ -55,8 +55,11 @@ TEST_F(SerialPortTest, SettingsEventsAndWaits) {
     ASSERT_EQ(port.Open(L"COM3"), 0);
     DCB dcb;
     EXPECT_EQ(port.SetState(dcb), 0);
+    // Rates without a termios constant are set all the same.
     DCB odd = dcb;
     odd.BaudRate = 14400;
+    EXPECT_EQ(port.SetState(odd), 0);
+    odd.ByteSize = 9;
     EXPECT_EQ(port.SetState(odd), EINVAL);
     EXPECT_EQ(port.SetDtr(false), 0);
 
