@@ -155,15 +155,19 @@ TEST_F(DrvV24DeviceTest, BlockExchangeReplies) {
         device->DeInitialize();
     }
 
-    peer.Expect(std::string(1, STX), std::string(1, DLE));
-    peer.Expect(command, std::string{ACK, STX});
-    peer.Expect(std::string(1, DLE), std::string{DLE, ETX});
+    // A short reply, and one longer than the receive area, which is cut at its end.
     device->Initialize();
     CString reply;
-    const auto shortReply = ErrorOf([&] { device->TransactBlock(Text(command), reply); });
-    ASSERT_TRUE(shortReply);
-    EXPECT_EQ(shortReply->code, E_HW_V24_COMMUNICATION);
-    EXPECT_NE(shortReply->text.find(L"read = 2 , 03 10"), std::wstring::npos);
+    for (const auto& [malformed, text] : {std::pair{std::string{DLE, ETX}, L"read = 2 , 03 10"},
+                                          std::pair{Block(std::string(40, 'A')), L"read = 32 , 41 41"}}) {
+        peer.Expect(std::string(1, STX), std::string(1, DLE));
+        peer.Expect(command, std::string{ACK, STX});
+        peer.Expect(std::string(1, DLE), malformed);
+        const auto error = ErrorOf([&] { device->TransactBlock(Text(command), reply); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, E_HW_V24_COMMUNICATION);
+        EXPECT_NE(error->text.find(text), std::wstring::npos) << error->text;
+    }
 
     // Without overlapped mode nothing is sent.
     device->DeInitialize();
