@@ -1,5 +1,7 @@
 #include "automation/core/DeviceInterfaces.h"
 
+#include "automation/core/SerialDeviceInterfaces.h"
+
 #include <array>
 
 using platform::com::DispatchEntry;
@@ -424,6 +426,10 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kIScanActuatorInterface,
                                                       &kIScanDataSourceInterface,
                                                       &kIScanCtrlUnitInterface,
-                                                      &kIDrvStateMachineDeviceInterface};
+                                                      &kIDrvStateMachineDeviceInterface,
+                                                      &kIDrvV24Interface,
+                                                      &kIDrvV24DeviceInterface,
+                                                      &kIDrvV24MicroControllerBaseInterface,
+                                                      &kIDrvMicroControllerV2Interface};
     return interfaces;
 }

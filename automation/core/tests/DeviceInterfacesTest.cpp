@@ -1,4 +1,5 @@
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/SerialDeviceInterfaces.h"
 
 #include "automation/core/testing/DeviceLibraryTest.h"
 
@@ -29,6 +30,10 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IScanDataSource>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IScanCtrlUnit>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvStateMachineDevice>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvV24>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvV24Device>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvV24MicroControllerBase>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvMicroControllerV2>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);
