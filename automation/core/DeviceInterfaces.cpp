@@ -1,5 +1,7 @@
 #include "automation/core/DeviceInterfaces.h"
 
+#include "automation/core/ItemInterfaces.h"
+
 #include <array>
 
 using platform::com::DispatchEntry;
@@ -345,6 +347,11 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kIScanActuatorInterface,
                                                       &kIScanDataSourceInterface,
                                                       &kIScanCtrlUnitInterface,
-                                                      &kIDrvStateMachineDeviceInterface};
+                                                      &kIDrvStateMachineDeviceInterface,
+                                                      &kIFilter1Interface,
+                                                      &kISlotInterface,
+                                                      &kIObjectiveSlotInterface,
+                                                      &kIFilterSlotInterface,
+                                                      &kIStainInterface};
     return interfaces;
 }

@@ -179,6 +179,13 @@ CBase* CBase::FromDispatch(IUnknown* object) {
     return dynamic_cast<CBase*>(object);
 }
 
+HRESULT CBase::AnswerText(BSTR* out, const CString& text) {
+    if (!out)
+        return E_POINTER;
+    *out = platform::AllocBstr(text.Str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
 HRESULT CBase::ReportAutomationError(const CLErrorPtr& error) {
     return SetAutomationErrorInfo(error, GetClassDisplayName());
 }

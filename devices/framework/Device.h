@@ -98,6 +98,15 @@ protected:
             return ReportAutomationError(error);
         }
     }
+    // A getter's answer through its out-parameter: E_POINTER for null, E_OUTOFMEMORY when the text
+    // cannot be allocated.
+    template <class T> static HRESULT AnswerValue(T* out, T value) {
+        if (!out)
+            return E_POINTER;
+        *out = value;
+        return S_OK;
+    }
+    static HRESULT AnswerText(BSTR* out, const CString& text);
     HRESULT ReportAutomationError(const CLErrorPtr& error);
     HRESULT ReportAutomationError(const std::exception& error);
 

@@ -6,7 +6,6 @@
 #include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/SpectrumAnalyzer.h"
-#include "devices/logical/Stain.h"
 
 IMPLEMENT_DYNAMIC(CRotator, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
@@ -14,6 +13,5 @@ IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CStain, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CReferenceUnit, CLogicalDevice)
