@@ -102,15 +102,14 @@ constexpr std::array kStainEntries = {
     DispatchTo<&IStain::get_ReadOnly_Choices>(304, INVOKE_PROPERTYGET),
 };
 
-// The logical-device members, then the interface's own.
+} // namespace
+
 std::vector<DispatchEntry> AfterLogicalDevice(std::span<const DispatchEntry> own) {
     const std::span<const DispatchEntry> base = CLComInterface<ILogicalDevice>::Table();
     std::vector<DispatchEntry> entries(base.begin(), base.end());
     entries.insert(entries.end(), own.begin(), own.end());
     return entries;
 }
-
-} // namespace
 
 const InterfaceInfo kIFilter1Interface = {u"IFilter1", IID_IFilter1, &kILogicalDeviceInterface,
                                           kFilterMembers};

@@ -4,6 +4,8 @@
 
 #include "automation/core/DeviceInterfaces.h"
 
+#include <vector>
+
 inline constexpr IID IID_IFilter1 = {
     0x919F4F92, 0x76EF, 0x11D1, {0x94, 0xEB, 0x00, 0xA0, 0x24, 0x79, 0xE7, 0xD5}};
 inline constexpr IID IID_ISlot = {
@@ -97,6 +99,10 @@ template <> struct CLComInterface<IStain> {
     static constexpr const IID& kIid = IID_IStain;
     static std::span<const platform::com::DispatchEntry> Table();
 };
+
+// The dispatch table of an interface that extends ILogicalDevice: its members, then the interface's own.
+std::vector<platform::com::DispatchEntry>
+AfterLogicalDevice(std::span<const platform::com::DispatchEntry> own);
 
 extern const platform::com::InterfaceInfo kIFilter1Interface;
 extern const platform::com::InterfaceInfo kISlotInterface;
