@@ -8,12 +8,9 @@ using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
+using platform::com::PropertyPut;
 
 namespace {
-
-constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
-}
 
 constexpr MemberInfo kFilterMembers[] = {
     PropertyGet(u"InternalName", 300, VT_BSTR),

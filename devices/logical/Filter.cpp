@@ -1,6 +1,5 @@
 #include "devices/logical/Filter.h"
 
-#include "devices/framework/PropertyChoices.h"
 #include "platform/com/Bstr.h"
 
 #include <cwctype>
@@ -247,13 +246,5 @@ HRESULT CFilter::put_Simple(LONG value) {
 }
 
 HRESULT CFilter::get_Simple_Choices(VARIANT* choices) {
-    return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        list.AddChoice(L"TRUE", 1);
-        list.AddChoice(L"FALSE", 0);
-        list.GetAsVariant(choices);
-        return S_OK;
-    });
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"TRUE", 1}, {L"FALSE", 0}}); });
 }

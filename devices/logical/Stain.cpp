@@ -1,7 +1,5 @@
 #include "devices/logical/Stain.h"
 
-#include "devices/framework/PropertyChoices.h"
-
 IMPLEMENT_SERIAL(CStain, CLogicalDevice, 1)
 
 namespace {
@@ -67,13 +65,5 @@ HRESULT CStain::put_ReadOnly(LONG value) {
 }
 
 HRESULT CStain::get_ReadOnly_Choices(VARIANT* choices) {
-    return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        list.AddChoice(L"Yes", 1);
-        list.AddChoice(L"No", 0);
-        list.GetAsVariant(choices);
-        return S_OK;
-    });
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"Yes", 1}, {L"No", 0}}); });
 }

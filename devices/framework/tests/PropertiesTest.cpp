@@ -19,6 +19,7 @@ namespace {
 using platform::com::DispatchTo;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
+using platform::com::PropertyPut;
 
 inline constexpr IID IID_ITestProperties = {
     0x3B8F0C52, 0x6A1D, 0x4E27, {0x9C, 0x44, 0x15, 0xD2, 0x7E, 0x80, 0xA9, 0x31}};
@@ -81,10 +82,6 @@ template <> struct CLComInterface<ITestProperties> {
 };
 
 namespace {
-
-constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
-}
 
 constexpr MemberInfo kTestMembers[] = {
     PropertyGet(u"Identifier", 300, VT_I4),

@@ -1,7 +1,6 @@
 #include "devices/logical/Filter.h"
 
 #include "devices/framework/DeviceClassRegistry.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/tests/LogicalDeviceFixture.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
@@ -110,13 +109,7 @@ TEST_F(FilterTest, AutomationMembers) {
         EXPECT_EQ(platform::BstrToWide(GetProperty(dispatch.Get(), member).result.bstrVal), unit);
 
     COleVariant choices = GetProperty(dispatch.Get(), u"Simple_Choices").result;
-    CPropertyChoices list;
-    list.SetFromVariant(choices);
-    ASSERT_EQ(list.GetSize(), 2);
-    EXPECT_EQ(list.GetAt(0).GetText(), L"TRUE");
-    EXPECT_EQ(list.GetAt(0).GetValue(), 1);
-    EXPECT_EQ(list.GetAt(1).GetText(), L"FALSE");
-    EXPECT_EQ(list.GetAt(1).GetValue(), 0);
+    EXPECT_EQ(ChoicesIn(choices), (ChoiceList{{L"TRUE", 1}, {L"FALSE", 0}}));
 }
 
 TEST_F(FilterTest, RecordRoundTripsByteForByte) {

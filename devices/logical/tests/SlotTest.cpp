@@ -1,7 +1,6 @@
 #include "devices/logical/Slot.h"
 
 #include "devices/framework/DeviceClassRegistry.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/Filter.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/tests/LogicalDeviceFixture.h"
@@ -24,13 +23,11 @@ protected:
         slot = Add<CObjectiveSlot>(plain);
     }
 
-    static CPropertyChoices ChoicesOf(CSlot& slot) {
+    static ChoiceList ChoicesOf(CSlot& slot) {
         VARIANT choices;
         VariantInit(&choices);
         EXPECT_EQ(slot.get_SlotEntry_Choices(&choices), S_OK);
-        CPropertyChoices list;
-        list.SetFromVariant(choices);
-        return list;
+        return ChoicesIn(choices);
     }
 
     static CComPtr<IDispatch> DispatchOf(CBase& object) {
@@ -126,20 +123,12 @@ TEST_F(SlotTest, AutomationPutsOnlyDevicesOfTheTree) {
 TEST_F(SlotTest, ChoicesListTheItemsOfTheSlotsKind) {
     auto* second = Add<CObjective>(plain);
     second->SetName(L"63x");
-    const CPropertyChoices objectives = ChoicesOf(*slot);
-    ASSERT_EQ(objectives.GetSize(), 2);
-    EXPECT_EQ(objectives.GetAt(0).GetText(), L"10x");
-    EXPECT_EQ(objectives.GetAt(0).GetValue(), objective->GetHandle());
-    EXPECT_EQ(objectives.GetAt(1).GetText(), L"63x");
-    EXPECT_EQ(CDevice::FromHandle(objectives.GetAt(1).GetValue()), second);
-
-    auto* filterSlot = Add<CFilterSlot>(plain);
-    const CPropertyChoices filters = ChoicesOf(*filterSlot);
-    ASSERT_EQ(filters.GetSize(), 1);
-    EXPECT_EQ(filters.GetAt(0).GetValue(), filter->GetHandle());
-
+    EXPECT_EQ(ChoicesOf(*slot),
+              (ChoiceList{{L"10x", objective->GetHandle()}, {L"63x", second->GetHandle()}}));
+    EXPECT_EQ(CDevice::FromHandle(second->GetHandle()), second);
+    EXPECT_EQ(ChoicesOf(*Add<CFilterSlot>(plain)), (ChoiceList{{L"?? ", filter->GetHandle()}}));
     CSlot plainSlot;
-    EXPECT_EQ(ChoicesOf(plainSlot).GetSize(), 0);
+    EXPECT_TRUE(ChoicesOf(plainSlot).empty());
 }
 
 TEST_F(SlotTest, RecordsOfEveryVersionRead) {

@@ -2,7 +2,6 @@
 
 #include "automation/core/FilterSetting.h"
 #include "devices/framework/DeviceClassRegistry.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/tests/LogicalDeviceFixture.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/testing/Automation.h"
@@ -91,13 +90,7 @@ TEST_F(StainTest, AutomationMembers) {
         EXPECT_EQ(GetProperty(dispatch.Get(), u"ReadOnly").result.lVal, readOnly ? 1 : 0);
     }
     COleVariant choices = GetProperty(dispatch.Get(), u"ReadOnly_Choices").result;
-    CPropertyChoices list;
-    list.SetFromVariant(choices);
-    ASSERT_EQ(list.GetSize(), 2);
-    EXPECT_EQ(list.GetAt(0).GetText(), L"Yes");
-    EXPECT_EQ(list.GetAt(0).GetValue(), 1);
-    EXPECT_EQ(list.GetAt(1).GetText(), L"No");
-    EXPECT_EQ(list.GetAt(1).GetValue(), 0);
+    EXPECT_EQ(ChoicesIn(choices), (ChoiceList{{L"Yes", 1}, {L"No", 0}}));
 }
 
 TEST_F(StainTest, RecordRoundTripsByteForByte) {
