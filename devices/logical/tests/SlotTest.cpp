@@ -143,6 +143,27 @@ TEST_F(SlotTest, RecordsOfEveryVersionRead) {
     loaded.SetContainer(&container);
     EXPECT_EQ(loaded.GetEntry(), objective);
 
+    // The filter slot writes the same form; the plain slot its own part only.
+    auto* filterSlot = Add<CFilterSlot>(plain);
+    filterSlot->SetEntry(filter);
+    const std::vector<BYTE> filterForm = Store(*filterSlot);
+    ASSERT_EQ(filterForm.size(), current.Get().size());
+    CFilterSlot filterCopy;
+    Load(filterCopy, filterForm);
+    EXPECT_EQ(Store(filterCopy), filterForm);
+    EXPECT_EQ(filterCopy.GetEntryName(), L"?? ");
+    CSlot plainSlot;
+    plainSlot.SetEntry(objective);
+    const std::vector<BYTE> plainForm = Store(plainSlot);
+    ArchiveBytes plainExpected;
+    plainExpected.Dword(2);
+    LogicalRecord(plainExpected, u"Slot (10x)", 0).Dword(0).Text(u"10x");
+    EXPECT_EQ(plainForm, plainExpected.Get());
+    CSlot plainCopy;
+    Load(plainCopy, plainForm);
+    EXPECT_EQ(Store(plainCopy), plainForm);
+    EXPECT_EQ(plainCopy.GetEntryName(), L"10x");
+
     ArchiveBytes version0;
     version0.Dword(0).Dword(0);
     LogicalRecord(version0, u"Slot (10x)", 1);
