@@ -75,6 +75,32 @@ constexpr MemberInfo kPinholeMembers[] = {
     PropertyGet(u"PositionMin", 0x130, VT_R8),    PropertyGet(u"PositionMin_Unit", 0x131, VT_BSTR),
 };
 
+constexpr MemberInfo kSpectrophotometerMembers[] = {
+    PropertyGet(u"DetectionSpectrumBegin", 0x12c, VT_R8),
+    {u"DetectionSpectrumBegin", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"DetectionSpectrumBegin_Unit", 0x12d, VT_BSTR),
+    PropertyGet(u"DetectionSpectrumEnd", 0x12e, VT_R8),
+    {u"DetectionSpectrumEnd", 0x12e, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"DetectionSpectrumEnd_Unit", 0x12f, VT_BSTR),
+    PropertyGet(u"ExcitationSpectrumBegin", 0x130, VT_R8),
+    {u"ExcitationSpectrumBegin", 0x130, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"ExcitationSpectrumBegin_Unit", 0x131, VT_BSTR),
+    PropertyGet(u"ExcitationSpectrumEnd", 0x132, VT_R8),
+    {u"ExcitationSpectrumEnd", 0x132, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"ExcitationSpectrumEnd_Unit", 0x133, VT_BSTR),
+};
+
+constexpr MemberInfo kSpectrophotometerUnitMembers[] = {
+    PropertyGet(u"WaveLengthMarginMin", 0x12c, VT_R8),
+    {u"WaveLengthMarginMin", 0x12c, INVOKE_PROPERTYPUT, {{u"newVal", VT_R8}}},
+    PropertyGet(u"WaveLengthMarginMin_Unit", 0x12d, VT_BSTR),
+    PropertyGet(u"Channel", 0x12e, VT_BSTR),
+};
+
+constexpr MemberInfo kReferenceUnitMembers[] = {
+    PropertyGet(u"Channel", 300, VT_BSTR),
+};
+
 constexpr MemberInfo kFolderHardwareTreeMembers[] = {
     PropertyGet(u"Serial", 400, VT_BSTR),
     {u"Serial", 400, INVOKE_PROPERTYPUT, {{u"newVal", VT_BSTR}}},
@@ -187,6 +213,35 @@ constexpr std::array kPinholeEntries = JoinEntries(
                                DispatchTo<&IPinhole::get_PositionMin_Unit>(0x131, INVOKE_PROPERTYGET),
                            });
 
+constexpr std::array kSpectrophotometerEntries = JoinEntries(
+    kLogicalDeviceEntries,
+    std::array{
+        DispatchTo<&ISpectrophotometer::get_DetectionSpectrumBegin>(0x12c, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::put_DetectionSpectrumBegin>(0x12c, INVOKE_PROPERTYPUT),
+        DispatchTo<&ISpectrophotometer::get_DetectionSpectrumBegin_Unit>(0x12d, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::get_DetectionSpectrumEnd>(0x12e, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::put_DetectionSpectrumEnd>(0x12e, INVOKE_PROPERTYPUT),
+        DispatchTo<&ISpectrophotometer::get_DetectionSpectrumEnd_Unit>(0x12f, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::get_ExcitationSpectrumBegin>(0x130, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::put_ExcitationSpectrumBegin>(0x130, INVOKE_PROPERTYPUT),
+        DispatchTo<&ISpectrophotometer::get_ExcitationSpectrumBegin_Unit>(0x131, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::get_ExcitationSpectrumEnd>(0x132, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometer::put_ExcitationSpectrumEnd>(0x132, INVOKE_PROPERTYPUT),
+        DispatchTo<&ISpectrophotometer::get_ExcitationSpectrumEnd_Unit>(0x133, INVOKE_PROPERTYGET),
+    });
+
+constexpr std::array kSpectrophotometerUnitEntries = JoinEntries(
+    kLogicalDeviceEntries,
+    std::array{
+        DispatchTo<&ISpectrophotometerUnit::get_WaveLengthMarginMin>(0x12c, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometerUnit::put_WaveLengthMarginMin>(0x12c, INVOKE_PROPERTYPUT),
+        DispatchTo<&ISpectrophotometerUnit::get_WaveLengthMarginMin_Unit>(0x12d, INVOKE_PROPERTYGET),
+        DispatchTo<&ISpectrophotometerUnit::get_Channel>(0x12e, INVOKE_PROPERTYGET),
+    });
+
+constexpr std::array kReferenceUnitEntries = JoinEntries(
+    kLogicalDeviceEntries, std::array{DispatchTo<&IReferenceUnit::get_Channel>(300, INVOKE_PROPERTYGET)});
+
 constexpr std::array kFolderHardwareTreeEntries = JoinEntries(
     kLogicalDeviceEntries, std::array{
                                DispatchTo<&IFolderHardwareTree::get_Serial>(400, INVOKE_PROPERTYGET),
@@ -253,6 +308,14 @@ const InterfaceInfo kIAOTFCrystalInterface = {
 const InterfaceInfo kIShutterInterface = {u"IShutter", IID_IShutter, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kIPinholeInterface = {u"IPinhole", IID_IPinhole, &kILogicalDeviceInterface,
                                           kPinholeMembers};
+const InterfaceInfo kISpectrophotometerInterface = {u"ISpectrophotometer", IID_ISpectrophotometer,
+                                                    &kILogicalDeviceInterface, kSpectrophotometerMembers};
+const InterfaceInfo kISpectrophotometerUnitInterface = {u"ISpectrophotometerUnit", IID_ISpectrophotometerUnit,
+                                                        &kILogicalDeviceInterface,
+                                                        kSpectrophotometerUnitMembers};
+const InterfaceInfo kIRotatorInterface = {u"IRotator", IID_IRotator, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIReferenceUnitInterface = {u"IReferenceUnit", IID_IReferenceUnit,
+                                                &kILogicalDeviceInterface, kReferenceUnitMembers};
 const InterfaceInfo kIFolderInterface = {u"IFolder", IID_IFolder, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kIFolderObjectivesInterface = {
     u"IFolderObjectives", IID_IFolderObjectives, &kILogicalDeviceInterface, {}};
@@ -301,6 +364,18 @@ std::span<const DispatchEntry> CLComInterface<IShutter>::Table() {
 std::span<const DispatchEntry> CLComInterface<IPinhole>::Table() {
     return kPinholeEntries;
 }
+std::span<const DispatchEntry> CLComInterface<ISpectrophotometer>::Table() {
+    return kSpectrophotometerEntries;
+}
+std::span<const DispatchEntry> CLComInterface<ISpectrophotometerUnit>::Table() {
+    return kSpectrophotometerUnitEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IRotator>::Table() {
+    return kLogicalDeviceEntries;
+}
+std::span<const DispatchEntry> CLComInterface<IReferenceUnit>::Table() {
+    return kReferenceUnitEntries;
+}
 std::span<const DispatchEntry> CLComInterface<IFolder>::Table() {
     return kLogicalDeviceEntries;
 }
@@ -339,6 +414,10 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kIAOTFCrystalInterface,
                                                       &kIShutterInterface,
                                                       &kIPinholeInterface,
+                                                      &kISpectrophotometerInterface,
+                                                      &kISpectrophotometerUnitInterface,
+                                                      &kIRotatorInterface,
+                                                      &kIReferenceUnitInterface,
                                                       &kIFolderInterface,
                                                       &kIFolderObjectivesInterface,
                                                       &kIFolderFiltersInterface,

@@ -113,6 +113,47 @@ protected:
     ~IPinhole() = default;
 };
 
+// The spectral detector, its bands, the scan-field rotation and the reference correction.
+struct ISpectrophotometer : ILogicalDevice {
+    virtual HRESULT get_DetectionSpectrumBegin(double* value) = 0;
+    virtual HRESULT put_DetectionSpectrumBegin(double value) = 0;
+    virtual HRESULT get_DetectionSpectrumBegin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_DetectionSpectrumEnd(double* value) = 0;
+    virtual HRESULT put_DetectionSpectrumEnd(double value) = 0;
+    virtual HRESULT get_DetectionSpectrumEnd_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_ExcitationSpectrumBegin(double* value) = 0;
+    virtual HRESULT put_ExcitationSpectrumBegin(double value) = 0;
+    virtual HRESULT get_ExcitationSpectrumBegin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_ExcitationSpectrumEnd(double* value) = 0;
+    virtual HRESULT put_ExcitationSpectrumEnd(double value) = 0;
+    virtual HRESULT get_ExcitationSpectrumEnd_Unit(BSTR* unit) = 0;
+
+protected:
+    ~ISpectrophotometer() = default;
+};
+
+struct ISpectrophotometerUnit : ILogicalDevice {
+    virtual HRESULT get_WaveLengthMarginMin(double* value) = 0;
+    virtual HRESULT put_WaveLengthMarginMin(double value) = 0;
+    virtual HRESULT get_WaveLengthMarginMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_Channel(BSTR* channel) = 0;
+
+protected:
+    ~ISpectrophotometerUnit() = default;
+};
+
+struct IRotator : ILogicalDevice {
+protected:
+    ~IRotator() = default;
+};
+
+struct IReferenceUnit : ILogicalDevice {
+    virtual HRESULT get_Channel(BSTR* channel) = 0;
+
+protected:
+    ~IReferenceUnit() = default;
+};
+
 // The grouping nodes of the hardware tree; the root folder carries the instrument's identity.
 struct IFolder : ILogicalDevice {
 protected:
@@ -227,6 +268,22 @@ template <> struct CLComInterface<IAOTFCrystal> {
 };
 template <> struct CLComInterface<IShutter> {
     static constexpr const IID& kIid = IID_IShutter;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<ISpectrophotometer> {
+    static constexpr const IID& kIid = IID_ISpectrophotometer;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<ISpectrophotometerUnit> {
+    static constexpr const IID& kIid = IID_ISpectrophotometerUnit;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IRotator> {
+    static constexpr const IID& kIid = IID_IRotator;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IReferenceUnit> {
+    static constexpr const IID& kIid = IID_IReferenceUnit;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 template <> struct CLComInterface<IPinhole> {

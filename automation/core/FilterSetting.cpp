@@ -1,8 +1,8 @@
 #include "automation/core/FilterSetting.h"
 
 #include "automation/core/SettingForms.h"
-#include "platform/classlib/VariantArchive.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/VariantArchive.h"
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
@@ -114,6 +114,16 @@ CFilterSetting::CFilterSetting(const CXML_DOMNode& node) {
 void CFilterSetting::AddRecord(const CFilterSettingRecord& record) {
     std::lock_guard lock(m_Lock);
     emplace(record.GetKey(), record);
+}
+
+void CFilterSetting::MergeNewKeys(const CFilterSetting& other) {
+    if (&other == this)
+        return;
+    std::scoped_lock lock(m_Lock, other.m_Lock);
+    for (auto key = other.begin(); key != other.end(); key = other.upper_bound(key->first))
+        if (!contains(key->first))
+            for (auto [record, last] = other.equal_range(key->first); record != last; ++record)
+                emplace(record->first, record->second);
 }
 
 std::vector<CFilterSettingRecord> CFilterSetting::FindRecords(const CString& key) const {

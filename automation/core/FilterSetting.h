@@ -49,6 +49,9 @@ public:
     explicit CFilterSetting(const KetraVessamo::CXML_DOMNode& node);
 
     void AddRecord(const CFilterSettingRecord& record);
+    // Adds the other's records of every key that this setting does not hold yet; present keys keep
+    // their records.
+    void MergeNewKeys(const CFilterSetting& other);
     void Assign(const CFilterSetting& other) { ReplaceWith(other); }
     bool RemoveRecord(const CString& key);
     // Copies of the records of the key (class name followed by object name), taken under the lock.

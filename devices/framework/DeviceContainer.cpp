@@ -174,7 +174,7 @@ void CDeviceTreeContainer::DeleteTree() {
 
 void CDeviceTreeContainer::TreeChanged() {
     CHardware::ResetDeviceCache();
-    m_motorStates.clear();
+    GetMotorStates().clear();
 }
 
 void CDeviceTreeContainer::DeleteAllDevices() {

@@ -21,6 +21,8 @@
 namespace platform {
 class ArchiveStream;
 }
+class CFilterSetting;
+class CInstrumentSettingsMask;
 
 // Devices collected in tree order; the list does not own them.
 using CDeviceList = std::vector<CDevice*>;
@@ -89,6 +91,24 @@ public:
     // object number is checked against the data).
     virtual void LoadFromStream(platform::ArchiveStream& stream) = 0;
 
+    // Empties the setting, then adds the records of the root, of its children and of every activated
+    // logical device below those with its sub-tree (children before their parent); a key already
+    // present keeps its first records.
+    void SaveFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    // Applies the setting over the same levels; a sub-tree whose top does not take part gets nothing.
+    // Then waits for every motor a device moved and publishes TM_HW_FilterSettingChanged. A failed
+    // device below a child of the root (or a motor that never came to rest) raises 0x2000200E at the
+    // end; 0x20002011 and 0x20002273 from a device end the restore at once.
+    void LoadFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    // Matches detection units and spectral mirror units to the detector and mirror drivers present, by
+    // the numbers in their driver names; only for program tree numbers from 298 on.
+    void RelinkDetectors();
+
+    // The motorised devices the last restore moved.
+    std::vector<CMotorState*>& GetMotorStates() { return m_motorStates; }
+    // How many 10 ms pauses a restore waits for each motor; 4000 (about 40 s) unless changed.
+    void SetMotorSettlePauses(int pauses) { m_motorSettlePauses = pauses; }
+
 protected:
     // The container's part of the frame: version 1 and the program tree number. Reading answers the
     // stored tree number (the given one for version 0) without storing it, after checking it against
@@ -98,6 +118,20 @@ protected:
     CString m_path;
     LONG m_storedTreeNumber = -1;
     LONG m_programTreeNumber = -1;
+
+private:
+    // One sub-tree of a restore, children first; false when its top device failed.
+    bool LoadSubTree(CDevice& device, CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    bool LoadDevice(CDevice& device, CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+    void SaveSubTree(CDevice& device, CFilterSetting& setting, const CInstrumentSettingsMask& mask) const;
+    // The number of motors that did not come to rest.
+    int WaitForMotors();
+    std::vector<CDevice*> Children(const CDevice& device) const;
+    // The level-2 devices both walks visit with their sub-trees.
+    std::vector<CDevice*> ActivatedLogicalChildren(const CDevice& device) const;
+
+    std::vector<CMotorState*> m_motorStates;
+    int m_motorSettlePauses = 4000;
 };
 
 // Automation clients reach it as IDeviceTreeContainer; their references never own it.
@@ -169,8 +203,6 @@ public:
     // Announces a step of the hardware initialisation as TM_HW_InitDevice.
     void ReportDeviceInitialization(const CString& name, LONG phase);
 
-    std::vector<CMotorState*>& GetMotorStates() { return m_motorStates; }
-
     // The interface clients hold, without a reference.
     IDeviceTreeContainer* GetInterface() { return this; }
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
@@ -207,6 +239,5 @@ private:
     void ReadFrame(class CHardwareTreeReader& reader);
 
     std::unique_ptr<CDeviceTree> m_tree;
-    std::vector<CMotorState*> m_motorStates;
     std::atomic<ULONG> m_comReferences{0};
 };

@@ -28,6 +28,10 @@ private:
     CString m_text;
 };
 
+// Published when a restored instrument parameter setting has been applied and its motors have come
+// to rest.
+class TM_HW_FilterSettingChanged : public CLSubscriptive {};
+
 // The progress phases a logical device reports from its Initialize.
 enum EDeviceInitPhase : LONG { kInitStarting = 1, kInitSucceeded = 2, kInitFailed = 3 };
 

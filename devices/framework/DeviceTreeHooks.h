@@ -16,6 +16,8 @@ struct SDeviceTreeHooks {
     std::function<void(CDeviceContainer&, LONG)> setRootFolderTreeNumber;
     std::function<void(CDeviceContainer&, LONG, LONG, LONG)> setPhaseCalPoint;
     std::function<void(CDeviceContainer&, LONG, LONG)> createPhaseArray;
+    // The relinking of detection units and spectral mirror units.
+    std::function<void(CDeviceContainer&)> relinkDetectors;
 };
 
 // Unset hooks do nothing.

@@ -74,6 +74,14 @@ const SDeviceTreeHooks& GetDeviceTreeHooks() {
     return Hooks();
 }
 
+void SaveFilterSettingOfAllDevices(CFilterSetting& setting, const CInstrumentSettingsMask& mask) {
+    GetDeviceTreeContainer()->SaveFilterSetting(setting, mask);
+}
+
+void LoadFilterSettingOfAllDevices(CFilterSetting& setting, const CInstrumentSettingsMask& mask) {
+    GetDeviceTreeContainer()->LoadFilterSetting(setting, mask);
+}
+
 CDeviceTreeContainer* GetDeviceTreeContainer() {
     if (!TreeContainer())
         TreeContainer() = std::make_unique<CDeviceTreeContainer>();

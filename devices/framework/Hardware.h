@@ -11,6 +11,8 @@ struct CRuntimeClass;
 
 class CDevice;
 class CDeviceTreeContainer;
+class CFilterSetting;
+class CInstrumentSettingsMask;
 
 class CHardware {
 public:
@@ -37,6 +39,9 @@ public:
 
 // Created on first use; never null.
 CDeviceTreeContainer* GetDeviceTreeContainer();
+// The program's container's SaveFilterSetting and LoadFilterSetting; its errors pass on.
+void SaveFilterSettingOfAllDevices(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
+void LoadFilterSettingOfAllDevices(CFilterSetting& setting, const CInstrumentSettingsMask& mask);
 // At program exit: deletes the container with every device.
 void DeleteHardwareObjects();
 void ResetDeviceCache();

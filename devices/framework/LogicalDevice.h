@@ -10,6 +10,7 @@
 #include "devices/framework/DeviceMessages.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
+#include "drivers/transport/core/Range.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ public:
 
     // Inclusive, bounds in either order; a NaN lies in no range.
     static bool IsInRange(double value, double bound1, double bound2) {
-        return value >= std::min(bound1, bound2) && value <= std::max(bound1, bound2);
+        return ::IsInRange(value, bound1, bound2);
     }
     // The value moved into the range, bounds in either order.
     static double ClampToRange(double value, double bound1, double bound2) {

@@ -99,6 +99,10 @@ public:
     virtual bool GetRecordedValues(const CFilterSetting& setting, CQuantity& highVoltage,
                                    CQuantity& videoOffset) const;
 
+    // Non-zero while the driver link still has to be matched to the detector drivers present.
+    LONG GetRelinkMarker() const { return m_nReserved; }
+    void SetRelinkMarker(LONG marker) { m_nReserved = marker; }
+
     // Limits kept for automation and the file; nothing reads them.
     double GetStoredVideoOffsetMin() const { return m_dVideoOffsetMin; }
     double GetStoredVideoOffsetMax() const { return m_dVideoOffsetMax; }
@@ -164,6 +168,6 @@ private:
     IDrvDetectionDevice* m_pDriver = nullptr;
     double m_dVideoOffsetMin = -100.0;
     double m_dVideoOffsetMax = 100.0;
-    // Carried through the file only.
+    // The relinking marker.
     LONG m_nReserved = -1;
 };

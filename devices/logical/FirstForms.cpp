@@ -3,15 +3,11 @@
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
-#include "devices/logical/ReferenceUnit.h"
-#include "devices/logical/Rotator.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 
-IMPLEMENT_DYNAMIC(CRotator, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CReferenceUnit, CLogicalDevice)

@@ -105,11 +105,9 @@ double CPinhole::DevToPhysical(LONG dev) const {
     const LONG devMax = GetDevMax();
     if (!IsInRange(dev, devMin, devMax))
         ThrowOutOfRange(dev, devMin, devMax, kPosition);
-    const double divisor = std::abs(double(devMax) - double(devMin));
-    if (divisor == 0.0)
+    if (devMax == devMin)
         ThrowEmptyRange(kPosition);
-    const double min = GetPhysicalMin();
-    return std::abs(double(dev) - double(devMin)) * std::abs(GetPhysicalMax() - min) / divisor + min;
+    return MapAcrossRanges(dev, devMin, devMax, GetPhysicalMin(), GetPhysicalMax());
 }
 
 LONG CPinhole::PhysicalToDev(double physical) const {
@@ -117,12 +115,9 @@ LONG CPinhole::PhysicalToDev(double physical) const {
     const double max = GetPhysicalMax();
     if (!IsInRange(physical, min, max))
         ThrowOutOfRange(physical, min, max, kPosition);
-    const double divisor = std::abs(max - min);
-    if (divisor == 0.0)
+    if (max == min)
         ThrowEmptyRange(kPosition);
-    const LONG devMin = GetDevMin();
-    return LONG(std::abs(physical - min) * std::abs(double(GetDevMax()) - double(devMin)) / divisor + devMin +
-                0.5);
+    return LONG(MapAcrossRanges(physical, min, max, GetDevMin(), GetDevMax()) + 0.5);
 }
 
 double CPinhole::GetAiryDiscSize(const CObjective* objective) const {

@@ -4,6 +4,7 @@
 #include "devices/framework/Hardware.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DetectorRelinking.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
@@ -107,6 +108,7 @@ const bool kHooksInstalled = [] {
                 if (CScanCtrlUnit* scanCtrl = FirstScanCtrlUnit(container))
                     scanCtrl->CreatePhaseTable(speedSize, zoomSize);
             },
+        .relinkDetectors = RelinkDetectorsOf,
     });
     return true;
 }();

@@ -418,8 +418,13 @@ bool CVeskExperimentFile::Load(ULONG parentId, const CVeskString& path) {
     if (!CheckFile(*file, header, inFile))
         return false;
     CVeskString infos;
-    if (!m_Vessamo.CreateElementsFromXMLSaveHeader(parentId, header, infos))
-        return Fail("the service did not create the elements");
+    try {
+        if (!m_Vessamo.CreateElementsFromXMLSaveHeader(parentId, header, infos))
+            return Fail("the service did not create the elements");
+    } catch (const CVeskException& refusal) {
+        // A header the service cannot build from is a fault of the file, not of the caller.
+        return Fail("the service refused the file's header: " + refusal.GetDescription().ToUtf8());
+    }
     std::vector<Block> created;
     const bool infosRead = ReadElementInfos(infos, created);
     // Whatever fails from here on, the store is left as it was.

@@ -671,8 +671,8 @@ bool CVessamo::CreateXMLSaveHeader(ULONG id, CVeskString& header, CVeskString& e
     return written;
 }
 
-bool CVessamo::CreateElementsFromInfo(CElementManager& parent, const CXML_DOMNode& node,
-                                      CXML_DOMNode& infos) {
+bool CVessamo::CreateElementsFromInfo(CElementManager& parent, const CXML_DOMNode& node, CXML_DOMNode& infos,
+                                      ULONG* createdId) {
     if (node.GetName() != kElement)
         return Fail(kErrorBadSaveHeader);
     CVeskString name;
@@ -682,6 +682,8 @@ bool CVessamo::CreateElementsFromInfo(CElementManager& parent, const CXML_DOMNod
         parent.GetId() == kRootId ? CreateExperiment(name, id) : CreateChildElement(parent.GetId(), name, id);
     if (!made)
         return false;
+    if (createdId)
+        *createdId = id;
     CElementManager& element = *m_Elements.at(id);
     const CXML_DOMNode data = node.GetChildNode(CVeskString(u"Data"));
     const CXML_DOMNode memory = node.GetChildNode(CVeskString(u"Memory"));
@@ -704,7 +706,7 @@ bool CVessamo::CreateElementsFromInfo(CElementManager& parent, const CXML_DOMNod
     if (!children.HasValidNode())
         return false;
     for (int index = 0; index < children.GetNumberOfChildNodes(); ++index)
-        if (!CreateElementsFromInfo(element, children.GetChildNode(index), infos))
+        if (!CreateElementsFromInfo(element, children.GetChildNode(index), infos, nullptr))
             return false;
     return true;
 }
@@ -723,9 +725,17 @@ bool CVessamo::CreateElementsFromXMLSaveHeader(ULONG parentId, const CVeskString
         return Fail(kErrorBadSaveHeader);
     CXML_DOMDocument infosDocument;
     CXML_DOMNode infos = MakeTopNode(infosDocument, u"ElementInfos");
-    const bool made = CreateElementsFromInfo(*parent, top.GetChildNode(0), infos);
+    ULONG topId = 0;
+    if (!CreateElementsFromInfo(*parent, top.GetChildNode(0), infos, &topId)) {
+        // A header that fails part way leaves nothing behind; its failure stays the reply's code.
+        const int code = m_Errors.GetLastError();
+        if (topId != 0)
+            DeleteElement(topId);
+        m_Errors.SetLastError(code);
+        return false;
+    }
     infosDocument.GetXMLAsString(result);
-    return made;
+    return true;
 }
 
 bool CVessamo::CheckWriteAccess(ULONG id, bool& allowed) {

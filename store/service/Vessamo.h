@@ -137,8 +137,10 @@ private:
     bool ReplaceData(CElementManager& element, const KetraVessamo::CXML_DOMNode& data);
     bool WriteElementInfo(CElementManager& top, KetraVessamo::CXML_DOMNode& parent,
                           KetraVessamo::CXML_DOMNode& infos);
+    // Builds the element of the node below the parent, then its children; the id of the element made
+    // goes to createdId (when given) as soon as it exists.
     bool CreateElementsFromInfo(CElementManager& parent, const KetraVessamo::CXML_DOMNode& node,
-                                KetraVessamo::CXML_DOMNode& infos);
+                                KetraVessamo::CXML_DOMNode& infos, ULONG* createdId);
     const CLogOnInfo* CurrentLogOn() const;
 
     KetraVessamo::CXML_DOMDocument m_MainDocument;

@@ -13,6 +13,7 @@
 #include "devices/logical/SpectrophotometerUnit.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
+#include "devices/logical/tests/TestSpectralDevices.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
 #include "drivers/transport/core/MicroControllerWait.h"
 
@@ -147,9 +148,15 @@ TEST_F(ScanPathTest, InitializationRunsInListOrderThenTheSteppersAndControllers)
 TEST_F(ScanPathTest, TheReferenceUnitFollowsTheScanControlUnit) {
     AddDataSource();
     AddUnit(1);
-    Add<CReferenceUnit>(scanCtrl)->SetReferenceChannel(1000);
-    auto* reference = Add<CReferenceUnit>(scanCtrl);
-    reference->SetReferenceChannel(1100);
+    const auto addReference = [&](LONG channel) {
+        auto* driver = Add<CTestReferenceDriver>(root);
+        driver->m_channel = channel;
+        auto* reference = Add<CReferenceUnit>(scanCtrl);
+        reference->SetPhysicalDevice(driver);
+        return reference;
+    };
+    addReference(1000);
+    CReferenceUnit* reference = addReference(1100);
     CDeviceArray devices;
     CollectScanPathDevices(devices);
     ASSERT_EQ(devices.size(), 4u);
@@ -206,8 +213,10 @@ TEST_F(ScanPathTest, SpectrophotometerUnitsComeOrderedByChannelAndATreeChangeEmp
     EXPECT_EQ(GetSpectrophotometerUnit(1), nullptr);
     auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
     const auto addUnit = [&](LONG channel) {
+        auto* driver = Add<CTestMirrorDriver>(root);
+        driver->m_channel = channel;
         auto* unit = Add<CSpectrophotometerUnit>(spectrophotometer);
-        unit->SetChannel(channel);
+        unit->SetPhysicalDevice(driver);
         return unit;
     };
     CSpectrophotometerUnit* three = addUnit(3);

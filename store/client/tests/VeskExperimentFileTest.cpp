@@ -8,6 +8,7 @@
 #include "store/client/testing/RealVessamoService.h"
 #include "store/client/tests/NoteAttachment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -243,6 +244,18 @@ uint32_t GetU32(const std::vector<char>& bytes, size_t at) {
     return value;
 }
 
+// Replaces the first UTF-16 text before the end with another of its length.
+void Replace(std::vector<char>& bytes, size_t end, const std::string& text, const std::string& by) {
+    std::string wide, wideBy;
+    for (size_t i = 0; i < text.size(); ++i) {
+        wide += {text[i], '\0'};
+        wideBy += {by[i], '\0'};
+    }
+    const auto at = std::search(bytes.begin(), bytes.begin() + std::ptrdiff_t(end), wide.begin(), wide.end());
+    ASSERT_NE(at, bytes.begin() + std::ptrdiff_t(end)) << text;
+    std::copy(wideBy.begin(), wideBy.end(), at);
+}
+
 TEST_F(VeskExperimentFileTest, DamagedFilesAreRefusedAndLeaveTheStoreUnchanged) {
     const ULONG experiment = MakeExperiment({100000, 7});
     const std::string good = Path("good.vsk");
@@ -269,6 +282,10 @@ TEST_F(VeskExperimentFileTest, DamagedFilesAreRefusedAndLeaveTheStoreUnchanged) 
         {"block size beyond the file", [&](std::vector<char>& b) { PutU32(b, headerEnd + 9, 0xFFFFFFF0u); }},
         {"string count beyond the record", [](std::vector<char>& b) { PutU32(b, 9, 0x40000000u); }},
         {"bytes after the last block", [](std::vector<char>& b) { b.push_back('x'); }},
+        {"an element without its list of children",
+         [&](std::vector<char>& b) { Replace(b, headerEnd, "<Children/>", "<Jhildren/>"); }},
+        {"a save header the service refuses",
+         [&](std::vector<char>& b) { Replace(b, headerEnd, "Version=\"1\"", "Version=\"0\""); }},
     };
     const LONG before = Children(1);
     for (const Damage& damage : damages) {
