@@ -1,5 +1,6 @@
 #include "automation/core/DeviceInterfaces.h"
 
+#include "automation/core/ItemInterfaces.h"
 #include "automation/core/SerialDeviceInterfaces.h"
 
 #include <array>
@@ -430,6 +431,11 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kIDrvV24Interface,
                                                       &kIDrvV24DeviceInterface,
                                                       &kIDrvV24MicroControllerBaseInterface,
-                                                      &kIDrvMicroControllerV2Interface};
+                                                      &kIDrvMicroControllerV2Interface,
+                                                      &kIFilter1Interface,
+                                                      &kISlotInterface,
+                                                      &kIObjectiveSlotInterface,
+                                                      &kIFilterSlotInterface,
+                                                      &kIStainInterface};
     return interfaces;
 }

@@ -179,6 +179,23 @@ CBase* CBase::FromDispatch(IUnknown* object) {
     return dynamic_cast<CBase*>(object);
 }
 
+HRESULT CBase::AnswerText(BSTR* out, const CString& text) {
+    if (!out)
+        return E_POINTER;
+    *out = platform::AllocBstr(text.Str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CBase::AnswerChoices(VARIANT* out, std::initializer_list<std::pair<const wchar_t*, LONG>> choices) {
+    if (!out)
+        return E_POINTER;
+    CPropertyChoices list;
+    for (const auto& [text, value] : choices)
+        list.AddChoice(text, value);
+    list.GetAsVariant(out);
+    return S_OK;
+}
+
 HRESULT CBase::ReportAutomationError(const CLErrorPtr& error) {
     return SetAutomationErrorInfo(error, GetClassDisplayName());
 }
@@ -318,13 +335,7 @@ HRESULT CDevice::get_State(LONG* state) {
 
 HRESULT CDevice::get_State_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        list.AddChoice(L"not initialized", 0);
-        list.AddChoice(L"initialized", 1);
-        list.GetAsVariant(choices);
-        return S_OK;
+        return AnswerChoices(choices, {{L"not initialized", 0}, {L"initialized", 1}});
     });
 }
 

@@ -21,7 +21,9 @@
 
 #include <atomic>
 #include <exception>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class CArchive;
 class CDevice;
@@ -98,6 +100,18 @@ protected:
             return ReportAutomationError(error);
         }
     }
+    // A getter's answer through its out-parameter: E_POINTER for null, E_OUTOFMEMORY when the text
+    // cannot be allocated.
+    template <class T> static HRESULT AnswerValue(T* out, T value) {
+        if (!out)
+            return E_POINTER;
+        *out = value;
+        return S_OK;
+    }
+    static HRESULT AnswerText(BSTR* out, const CString& text);
+    // A choice list's variant form of the (text, value) pairs, in order.
+    static HRESULT AnswerChoices(VARIANT* out,
+                                 std::initializer_list<std::pair<const wchar_t*, LONG>> choices);
     HRESULT ReportAutomationError(const CLErrorPtr& error);
     HRESULT ReportAutomationError(const std::exception& error);
 

@@ -14,29 +14,6 @@ namespace {
 
 constexpr VARTYPE kArrayOfVariants = VT_ARRAY | VT_VARIANT;
 
-// Leading blanks, an optional sign, then digits up to the first other character; no digits give 0.
-// Values beyond 32 bits saturate.
-LONG ReadLeadingInteger(const std::wstring& text) {
-    size_t position = 0;
-    while (position < text.size() && std::iswspace(text[position]))
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text[position] == L'+' || text[position] == L'-'))
-        negative = text[position++] == L'-';
-    int64_t value = 0;
-    for (; position < text.size() && text[position] >= L'0' && text[position] <= L'9'; ++position) {
-        value = value * 10 + (text[position] - L'0');
-        if (value > int64_t(std::numeric_limits<LONG>::max()) + 1)
-            break;
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<LONG>::max())
-        return std::numeric_limits<LONG>::max();
-    if (value < std::numeric_limits<LONG>::min())
-        return std::numeric_limits<LONG>::min();
-    return LONG(value);
-}
-
 // The array of a variant in the variant form: two dimensions from 0, the first of two elements.
 SAFEARRAY* ChoiceArray(const VARIANT& source, LONG& upperBound) {
     if (source.vt != kArrayOfVariants || !source.parray || SafeArrayGetDim(source.parray) != 2)
@@ -62,6 +39,27 @@ CLVariant ElementAt(SAFEARRAY* array, LONG row, LONG column) {
 }
 
 } // namespace
+
+LONG ReadLeadingInteger(const std::wstring& text) {
+    size_t position = 0;
+    while (position < text.size() && std::iswspace(text[position]))
+        ++position;
+    bool negative = false;
+    if (position < text.size() && (text[position] == L'+' || text[position] == L'-'))
+        negative = text[position++] == L'-';
+    int64_t value = 0;
+    for (; position < text.size() && text[position] >= L'0' && text[position] <= L'9'; ++position) {
+        value = value * 10 + (text[position] - L'0');
+        if (value > int64_t(std::numeric_limits<LONG>::max()) + 1)
+            break;
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<LONG>::max())
+        return std::numeric_limits<LONG>::max();
+    if (value < std::numeric_limits<LONG>::min())
+        return std::numeric_limits<LONG>::min();
+    return LONG(value);
+}
 
 LONG CPropertyChoices::AddChoice(const CString& text, LONG value) {
     m_choices.emplace_back(text, value);

@@ -11,6 +11,10 @@
 
 class CDevice;
 
+// Leading blanks, an optional sign, then digits up to the first other character, as atol reads a
+// number; no digits give 0, values beyond 32 bits saturate.
+LONG ReadLeadingInteger(const std::wstring& text);
+
 class CPropertyChoice {
 public:
     // -1 marks a choice without a numeric value.

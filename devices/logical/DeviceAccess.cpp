@@ -23,6 +23,8 @@
 #include "devices/logical/SpectrophotometerUnit.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 #include "devices/logical/Stain.h"
+#include "foundation/LMessageManager.h"
+#include "platform/com/Bstr.h"
 
 namespace {
 
@@ -218,6 +220,18 @@ void GetObjectives(CObjectiveArray& objectives) {
 
 void GetStains(CStainArray& stains) {
     CollectExactly(stains);
+}
+
+CStain* AddStain() {
+    CDevice* folder = GetDeviceTreeContainer()->FindByType(CFolderStains::GetThisClass());
+    if (!folder)
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_NOOBJECTIVEFOLDER, L"Hardware", __LINE__));
+    BSTR className = platform::AllocBstr(L"CStain");
+    CComPtr<IDispatch> added;
+    const HRESULT result = folder->Add(className, added.Put());
+    SysFreeString(className);
+    return SUCCEEDED(result) ? dynamic_cast<CStain*>(CDevice::FromDispatch(added.Get())) : nullptr;
 }
 
 void GetMicroscopeStands(CMicroscopeStandArray& stands) {

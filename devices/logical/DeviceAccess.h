@@ -100,6 +100,8 @@ void GetFilterWheels(CFilterWheelArray& wheels);
 void GetAotfs(CAotfArray& aotfs);
 void GetObjectives(CObjectiveArray& objectives);
 void GetStains(CStainArray& stains);
+// A new stain below the first stains folder; 0x2000200C without one.
+CStain* AddStain();
 void GetMicroscopeStands(CMicroscopeStandArray& stands);
 // Clears the mark of every stand and sets it on the one given, if any.
 void SelectMicroscopeStand(CMicroscopeStand* stand);

@@ -4,12 +4,10 @@
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/SpectrumAnalyzer.h"
-#include "devices/logical/Stain.h"
 
 IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CStain, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)

@@ -104,6 +104,11 @@ constexpr MemberInfo PropertyGet(const OLECHAR* name, DISPID dispid, VARTYPE typ
             {{u"pVal", VARTYPE(VT_BYREF | type), PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}}};
 }
 
+// A property put taking its value of that type.
+constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
+    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
+}
+
 struct InterfaceInfo {
     const OLECHAR* name;
     IID iid;

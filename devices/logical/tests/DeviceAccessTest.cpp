@@ -155,4 +155,23 @@ TEST_F(DeviceAccessTest, UncachedAccessorsAndTreeWideArrays) {
     EXPECT_EQ(GetMicroscopeStand(), nullptr);
 }
 
+TEST_F(DeviceAccessTest, AddStainCreatesAStainInTheStainsFolder) {
+    const auto missing = ErrorOf([] { AddStain(); });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code, E_HW_NOOBJECTIVEFOLDER);
+
+    Add<CFolder>(root);
+    auto* folder = Add<CFolderStains>(root);
+    CStain* stain = AddStain();
+    ASSERT_TRUE(stain);
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    EXPECT_EQ(tree->GetParent(stain), folder);
+    CStain* second = AddStain();
+    EXPECT_EQ(tree->GetParent(second), folder);
+    EXPECT_NE(second->GetID(), stain->GetID());
+    CStainArray stains;
+    GetStains(stains);
+    EXPECT_EQ(stains, (CStainArray{stain, second}));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "devices/logical/tests/LogicalDeviceFixture.h"
 
+#include "devices/framework/PropertyChoices.h"
 #include "foundation/LMessageBase.h"
 
 #include <filesystem>
@@ -70,6 +71,15 @@ void LogicalDeviceFixture::SetUp() {
             return ::testing::AssertionFailure() << "device " << i << " differs";
     }
     return ::testing::AssertionSuccess();
+}
+
+LogicalDeviceFixture::ChoiceList LogicalDeviceFixture::ChoicesIn(VARIANT& list) {
+    CPropertyChoices choices;
+    choices.SetFromVariant(list);
+    ChoiceList pairs;
+    for (LONG i = 0; i < choices.GetSize(); ++i)
+        pairs.emplace_back(choices.GetAt(i).GetText().Str(), choices.GetAt(i).GetValue());
+    return pairs;
 }
 
 void LogicalDeviceFixture::TearDown() {

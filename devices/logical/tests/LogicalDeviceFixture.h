@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class DetectionUnitMessages : public CLSubscriber {
@@ -36,6 +37,10 @@ protected:
     // Saves the tree as "MACHINE.KZF" and loads it into the other container; true when every device
     // came back in its place with its class, name, ID and driver link.
     ::testing::AssertionResult SaveAndReload(CDeviceTreeContainer& loaded);
+
+    using ChoiceList = std::vector<std::pair<std::wstring, LONG>>;
+    // The texts and values of a choice list's variant form, which is emptied.
+    static ChoiceList ChoicesIn(VARIANT& list);
 
     CDeviceTreeContainer container;
     CTestPlainDriver* plain = nullptr;
