@@ -1,4 +1,3 @@
-#include "devices/logical/FCSDevice.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/PanelBox.h"
@@ -13,7 +12,6 @@ IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CStain, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CReferenceUnit, CLogicalDevice)
