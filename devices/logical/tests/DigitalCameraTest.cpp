@@ -1,5 +1,4 @@
 #include "devices/logical/DigitalCamera.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/tests/StandFixture.h"
 
 #include <gtest/gtest.h>
@@ -280,12 +279,7 @@ TEST_F(DigitalCameraTest, GammaInPercentForTheKnob) {
 }
 
 TEST_F(DigitalCameraTest, ChoicesAndLinkedDriversOfAnotherKind) {
-    VARIANT variant;
-    camera->GetPhysicalDeviceChoices(&variant);
-    CPropertyChoices choices;
-    choices.SetFromVariant(variant);
-    ASSERT_EQ(choices.GetSize(), 1);
-    EXPECT_EQ(choices.GetAt(0).GetValue(), cameraDriver->GetHandle());
+    EXPECT_EQ(ChoiceHandles(*camera), std::vector<LONG>{cameraDriver->GetHandle()});
 
     camera->SetPhysicalDevice(plain);
     camera->Initialize();

@@ -1,6 +1,5 @@
 #include "devices/logical/Joystick.h"
 #include "automation/core/FilterSetting.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/FCSDevice.h"
 #include "devices/logical/tests/StandFixture.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -25,14 +24,6 @@ HRESULT LinkThroughAutomation(CLogicalDevice& device, CDevice& driver) {
     return PutProperty(dispatch.Get(), u"PhysicalDevice", value).hr;
 }
 
-LONG ChoiceCount(CLogicalDevice& device) {
-    VARIANT variant;
-    device.GetPhysicalDeviceChoices(&variant);
-    CPropertyChoices choices;
-    choices.SetFromVariant(variant);
-    return choices.GetSize();
-}
-
 TEST_F(JoystickTest, EveryLinkNamesItStageJoystick) {
     auto* stick = Add<CJoystick>(plain);
     auto* driver = Add<CTestJoystickDriver>(plain);
@@ -43,7 +34,7 @@ TEST_F(JoystickTest, EveryLinkNamesItStageJoystick) {
     stick->SetName(L"My stick");
     EXPECT_EQ(LinkThroughAutomation(*stick, *driver), S_OK);
     EXPECT_EQ(stick->GetName(), L"Stage Joystick");
-    EXPECT_EQ(ChoiceCount(*stick), 1);
+    EXPECT_EQ(ChoiceHandles(*stick), std::vector<LONG>{driver->GetHandle()});
 }
 
 TEST_F(JoystickTest, InitializesItsDriverWithoutReportingProgress) {
@@ -72,7 +63,7 @@ TEST_F(JoystickTest, AppliesNoSettingWhileThePlaceholderAppliesAny) {
 
 TEST_F(FCSDeviceTest, StaysInitializedWhenItsInitializationFindsNoDriver) {
     auto* fcs = Add<CFCSDevice>(plain);
-    EXPECT_EQ(ChoiceCount(*fcs), 0);
+    EXPECT_TRUE(ChoiceHandles(*fcs).empty());
     EXPECT_EQ(fcs->GetState(), 60);
     InitProgress progress;
     EXPECT_EQ(ErrorOf([&] { fcs->Initialize(); })->code, E_HW_PERFORMACTIONERROR);

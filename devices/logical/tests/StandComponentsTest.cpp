@@ -215,10 +215,7 @@ TEST_F(StandComponentsTest, ChoicesListTheDriversOfTheComponentsInterface) {
     auto* root = static_cast<CTestPlainDriver*>(other.AddDevice(nullptr, CDeviceOwner(new CTestPlainDriver)));
     other.AddDevice(root, CDeviceOwner(new CTestTubeDriver));
     auto* lone = static_cast<CTubeOptic*>(other.AddDevice(root, CDeviceOwner(new CTubeOptic)));
-    VARIANT variant;
-    lone->GetPhysicalDeviceChoices(&variant);
-    choices.SetFromVariant(variant);
-    EXPECT_EQ(choices.GetSize(), 0);
+    EXPECT_TRUE(ChoiceHandles(*lone).empty());
     other.DeleteAllDevices();
 }
 

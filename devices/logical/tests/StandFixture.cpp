@@ -1,5 +1,7 @@
 #include "devices/logical/tests/StandFixture.h"
 
+#include "devices/framework/PropertyChoices.h"
+
 #include <fmt/format.h>
 
 std::string StandFixture::Code(DWORD code) {
@@ -11,6 +13,17 @@ std::string StandFixture::Outcome(const std::function<std::string()>& call) {
     if (const auto error = ErrorOf([&] { result = call(); }))
         return Code(error->code);
     return result;
+}
+
+std::vector<LONG> StandFixture::ChoiceHandles(CLogicalDevice& device) {
+    VARIANT variant;
+    device.GetPhysicalDeviceChoices(&variant);
+    CPropertyChoices choices;
+    choices.SetFromVariant(variant);
+    std::vector<LONG> handles;
+    for (LONG index = 0; index < choices.GetSize(); ++index)
+        handles.push_back(choices.GetAt(index).GetValue());
+    return handles;
 }
 
 std::vector<std::string> StandFixture::TakeCalls(std::initializer_list<CTestDriverBase*> drivers) {

@@ -36,6 +36,9 @@ protected:
         return device;
     }
 
+    // The handles of the drivers the device's choice list offers, in order.
+    static std::vector<LONG> ChoiceHandles(CLogicalDevice& device);
+
     // What the drivers got since the last call, and nothing further.
     static std::vector<std::string> TakeCalls(std::initializer_list<CTestDriverBase*> drivers);
 };

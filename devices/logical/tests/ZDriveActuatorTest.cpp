@@ -1,5 +1,4 @@
 #include "devices/logical/ZDriveActuator.h"
-#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/tests/StandFixture.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 
@@ -231,13 +230,7 @@ TEST_F(ZDriveActuatorTest, InitializationWithoutDriverIsReportedAndThrown) {
     EXPECT_EQ(lone->GetState(), 53);
 
     auto* other = Add<CTestZTurretDriver>(plain);
-    VARIANT variant;
-    lone->GetPhysicalDeviceChoices(&variant);
-    CPropertyChoices choices;
-    choices.SetFromVariant(variant);
-    ASSERT_EQ(choices.GetSize(), 2);
-    EXPECT_EQ(choices.GetAt(0).GetValue(), zdriveDriver->GetHandle());
-    EXPECT_EQ(choices.GetAt(1).GetValue(), other->GetHandle());
+    EXPECT_EQ(ChoiceHandles(*lone), (std::vector<LONG>{zdriveDriver->GetHandle(), other->GetHandle()}));
 }
 
 } // namespace
