@@ -4,6 +4,7 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
+#include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 #include <vector>
@@ -146,7 +147,8 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group : {DeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
+    for (const auto group :
+         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

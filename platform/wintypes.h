@@ -28,6 +28,14 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 constexpr UINT WM_USER = 0x400;
 
+// A window message handed on to a receiver that is no window (a camera driver's event processing): its
+// number and its two parameters.
+struct MSG {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -1,9 +1,18 @@
 #pragma once
-// The logical device of the fluorescence-correlation device. First form: found by the device accessors; its
-// operations, settings and archive come with its own work, so it is not yet created by class name.
+// The placeholder of a fluorescence-correlation unit: a logical device without driver work. Its
+// presence in the tree is what counts: the FCS application is offered only when the tree holds one.
+// Without a driver its Initialize ends with 0x20002009 while the device stays marked initialised.
 
+#include "automation/core/StandDeviceInterfaces.h"
 #include "devices/framework/LogicalDevice.h"
 
-class CFCSDevice : public CLogicalDevice {
-    DECLARE_DYNAMIC(CFCSDevice)
+class CFCSDevice : public CLogicalDeviceDispatch<CLogicalDevice, IFCSDevice> {
+    DECLARE_SERIAL(CFCSDevice)
+public:
+    static constexpr LONG kStateBase = 60;
+
+    void OnLinkChanged() override;
+    LONG GetState() const override { return GetStateIndex(kStateBase); }
+    // Version 0 only.
+    void Serialize(CArchive& archive) override;
 };

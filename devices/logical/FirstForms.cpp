@@ -1,4 +1,3 @@
-#include "devices/logical/FCSDevice.h"
 #include "devices/logical/Laser.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/PanelBox.h"
@@ -9,5 +8,4 @@ IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CFCSDevice, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)

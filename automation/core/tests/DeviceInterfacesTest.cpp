@@ -1,5 +1,6 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/SerialDeviceInterfaces.h"
+#include "automation/core/StandDeviceInterfaces.h"
 
 #include "automation/core/testing/DeviceLibraryTest.h"
 
@@ -40,6 +41,23 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IPhysicalDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<IFolderHardwareTree>().Members().size(), 20u);
     EXPECT_EQ(CLComTypeInfoHolder<IScanActuator>().Members().size(), 34u);
+}
+
+// The stand's devices offer ILogicalDevice's members under interfaces of their own.
+TEST_F(DeviceInterfacesTest, StandDeviceInterfacesHaveTheLogicalDevicesMembers) {
+    const auto check = [](auto& holder) {
+        EXPECT_EQ(holder.CheckDispatchTable(), u"");
+        EXPECT_EQ(holder.Members().size(), 17u);
+    };
+    check(CLComTypeInfoHolder<ICondenserTurret>());
+    check(CLComTypeInfoHolder<IDICTurret>());
+    check(CLComTypeInfoHolder<ITube>());
+    check(CLComTypeInfoHolder<ITubeOptic>());
+    check(CLComTypeInfoHolder<IFluorescenceModule>());
+    check(CLComTypeInfoHolder<IJoystick>());
+    check(CLComTypeInfoHolder<IFCSDevice>());
+    check(CLComTypeInfoHolder<IZDriveActuator>());
+    check(CLComTypeInfoHolder<IDigitalCamera>());
 }
 
 } // namespace

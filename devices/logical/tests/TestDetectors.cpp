@@ -23,19 +23,25 @@ void Send(std::vector<std::string>& calls, const char* what, LONG value, LONG& f
     field = value;
 }
 
+[[noreturn]] void ThrowFailure(const CDevice& driver) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, L"TestDriver", __LINE__)
+                         ->AddParam(driver.GetName()));
+}
+
 } // namespace
 
 void CTestDriverBase::Initialize() {
     m_calls.push_back("Initialize");
     if (m_failInitialize)
-        throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, L"TestDriver", __LINE__)
-                             ->AddParam(GetName()));
+        ThrowFailure(*this);
     CPhysicalDevice::Initialize();
 }
 
 void CTestDriverBase::DeInitialize() {
     m_calls.push_back("DeInitialize");
+    if (m_failDeInitialize)
+        ThrowFailure(*this);
     CPhysicalDevice::DeInitialize();
 }
 

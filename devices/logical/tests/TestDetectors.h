@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-// Initialize and DeInitialize of the drivers; the failing one throws 0x20002009 from Initialize.
+// Initialize and DeInitialize of the drivers; a failing one throws 0x20002009 from them.
 class CTestDriverBase : public CPhysicalDevice {
 public:
     void Initialize() override;
@@ -20,6 +20,7 @@ public:
 
     std::vector<std::string> m_calls;
     bool m_failInitialize = false;
+    bool m_failDeInitialize = false;
 };
 
 class CTestDetectorDriver : public CTestDriverBase, public IDrvDetectionDevice {

@@ -1,0 +1,7 @@
+#include "devices/logical/Joystick.h"
+
+IMPLEMENT_SERIAL(CJoystick, CLogicalDevice, 0)
+
+void CJoystick::OnLinkChanged() {
+    SetName(L"Stage Joystick");
+}
