@@ -13,4 +13,25 @@ public:
 
     // Version 0, then CDevice's form; another version raises 0x2000200A with the name appended.
     void Serialize(CArchive& archive) override;
+
+protected:
+    // Runs a driver's initialisation: an error it raises de-initialises the driver, leaves its error
+    // flag set (after the de-initialisation, which clears the flag) and is thrown on.
+    template <class Body> void InitializeOrFail(Body&& body) {
+        try {
+            body();
+        } catch (const CLErrorPtr&) {
+            DeInitialize();
+            SetError(true);
+            throw;
+        }
+    }
+    // Runs a driver's de-initialisation, dropping the errors it raises: they are already in the
+    // error list.
+    template <class Body> void DeInitializeDroppingErrors(Body&& body) {
+        try {
+            body();
+        } catch (const CLErrorPtr&) {
+        }
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/ScanDriverInterfaces.h"
 
 #include <vector>
 
@@ -10,13 +11,20 @@ namespace {
 const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
-        for (const auto group : {DeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
+        for (const auto group :
+             {DeviceInterfaceInfos(), DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();
-    static const platform::com::TypeLibInfo library = {
-        u"Mirell", u"Mirell 1.0 Type Library", LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor,
-        interfaces, {}, {}, {}};
+    static const platform::com::TypeLibInfo library = {u"Mirell",
+                                                       u"Mirell 1.0 Type Library",
+                                                       LIBID_MIRELLLIB,
+                                                       kMirellLibMajor,
+                                                       kMirellLibMinor,
+                                                       interfaces,
+                                                       {},
+                                                       {},
+                                                       {}};
     return library;
 }
 
