@@ -1,6 +1,5 @@
 #include "drivers/optics/DrvFrameGrabberSimulator.h"
 
-#include "devices/framework/AutomationValues.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
@@ -108,7 +107,6 @@ void CDrvFrameGrabberSimulator::Serialize(CArchive& archive) {
 }
 
 bool CDrvFrameGrabberSimulator::IsArmed() const {
-    std::lock_guard lock(m_stateLock);
     return m_armed;
 }
 
@@ -144,16 +142,16 @@ void CDrvFrameGrabberSimulator::ClearArmed() {
 }
 
 HRESULT CDrvFrameGrabberSimulator::get_WaitTime(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_waitTime.load()); });
+    return GetAutomationValue(value, m_waitTime.load());
 }
 
 HRESULT CDrvFrameGrabberSimulator::put_WaitTime(LONG value) {
     return AutomationCall([&] {
-        m_waitTime = value;
+        SetWaitTime(value);
         return S_OK;
     });
 }
 
 HRESULT CDrvFrameGrabberSimulator::get_WaitTime_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, L"ms"); });
+    return GetAutomationText(unit, L"ms");
 }

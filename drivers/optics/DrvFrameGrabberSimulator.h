@@ -104,7 +104,8 @@ private:
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;
-    bool m_armed = false;
+    // Written under the lock, so that waits see it change; read without it line by line.
+    std::atomic<bool> m_armed{false};
     bool m_scanBegun = false;
     int m_runningFrames = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -32,17 +33,22 @@ void CheckFitsTestImage(const CScanDataSourceBuffer& buffer) {
             L"Internal Error (LLASSERT)", L"DrvFrameGrabberSimulator16", 162));
 }
 
+// Built for AVX2 as well, chosen at load time where the processor has it.
 template <class Sample>
-void OrLine(Sample* destination, const Sample* image, size_t first, size_t width, bool forward, Sample mark) {
-    if (forward) {
-        const Sample* source = image + first;
-        for (size_t x = 0; x < width; ++x)
-            destination[x] = Sample(mark | source[x]);
-    } else {
-        const Sample* source = image + first;
-        for (size_t x = 0; x < width; ++x)
-            destination[x] = Sample(mark | *(source - x));
-    }
+inline __attribute__((always_inline)) void
+OrLineBody(Sample* __restrict destination, const Sample* __restrict source, size_t width, Sample mark) {
+    for (size_t x = 0; x < width; ++x)
+        destination[x] = Sample(mark | source[x]);
+}
+
+__attribute__((target_clones("avx2", "default"))) void OrLine(BYTE* destination, const BYTE* source,
+                                                              size_t width, BYTE mark) {
+    OrLineBody(destination, source, width, mark);
+}
+
+__attribute__((target_clones("avx2", "default"))) void OrLine(WORD* destination, const WORD* source,
+                                                              size_t width, WORD mark) {
+    OrLineBody(destination, source, width, mark);
 }
 
 } // namespace
@@ -75,6 +81,7 @@ void CDrvFrameGrabberSimulator32::Initialize() {
     InitializeOrFail([this] {
         CDrvFrameGrabberSimulator::Initialize();
         m_testImage = std::make_unique<BYTE[]>(kMemorySize);
+        m_reversedImage = std::make_unique<BYTE[]>(kMemorySize);
     });
 }
 
@@ -83,6 +90,7 @@ void CDrvFrameGrabberSimulator32::DeInitialize() {
         return;
     CDrvFrameGrabberSimulator::DeInitialize();
     m_testImage.reset();
+    m_reversedImage.reset();
 }
 
 void CDrvFrameGrabberSimulator32::RegisterSink(CScanDataSourceBuffer* buffer) {
@@ -90,8 +98,20 @@ void CDrvFrameGrabberSimulator32::RegisterSink(CScanDataSourceBuffer* buffer) {
     if (!buffer)
         return;
     CheckFitsTestImage(*buffer);
-    if (m_testImage)
+    if (m_testImage) {
         PrepareTestImage(*buffer);
+        ReverseTestImage(*buffer);
+    }
+}
+
+void CDrvFrameGrabberSimulator32::ReverseTestImage(const CScanDataSourceBuffer& buffer) {
+    const size_t samples = size_t(buffer.m_nLines) * size_t(buffer.m_nPixelsPerLine);
+    if (buffer.GetBytesPerPixel() == 1) {
+        std::reverse_copy(m_testImage.get(), m_testImage.get() + samples, m_reversedImage.get());
+    } else if (buffer.GetBytesPerPixel() == 2) {
+        const auto* image = reinterpret_cast<const WORD*>(m_testImage.get());
+        std::reverse_copy(image, image + samples, reinterpret_cast<WORD*>(m_reversedImage.get()));
+    }
 }
 
 void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& buffer) {
@@ -135,16 +155,15 @@ void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& 
 void CDrvFrameGrabberSimulator32::CopyLine(const CScanDataSourceBuffer& buffer, LONG y, bool forward) const {
     const size_t width = size_t(buffer.m_nPixelsPerLine);
     const size_t lineStart = size_t(y) * width;
-    // Going backward, line y starts at the last pixel of the image's line (lines - 1 - y) and runs down.
-    const size_t first = forward ? lineStart : size_t(buffer.m_nLines) * width - lineStart - 1;
+    // Backward, pixel (x, y) is the image's sample lines x width - (y x width + x) - 1: the reversed
+    // image's sample y x width + x.
+    const BYTE* image = forward ? m_testImage.get() : m_reversedImage.get();
     for (size_t channel = 0; channel < buffer.size(); ++channel) {
-        if (buffer.GetBytesPerPixel() == 1) {
-            OrLine(buffer[channel] + lineStart, m_testImage.get(), first, width, forward, BYTE(5 * channel));
-        } else if (buffer.GetBytesPerPixel() == 2) {
+        if (buffer.GetBytesPerPixel() == 1)
+            OrLine(buffer[channel] + lineStart, image + lineStart, width, BYTE(5 * channel));
+        else if (buffer.GetBytesPerPixel() == 2)
             OrLine(reinterpret_cast<WORD*>(buffer[channel]) + lineStart,
-                   reinterpret_cast<const WORD*>(m_testImage.get()), first, width, forward,
-                   WORD(10 * channel));
-        }
+                   reinterpret_cast<const WORD*>(image) + lineStart, width, WORD(10 * channel));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated frame grabber that needs no peer: it prepares a test image when a buffer is attached
 // (the raw file named by HKLM "Software\Varnok\FrameGrabberSimulator32" "TestImageFile", else a
-// generated pattern) and copies it into every frame, one direction and the other in turn, marking each
+// generated pattern) and its reversal, and copies one or the other into every frame in turn, marking each
 // channel by an OR of its own, paced by the wait time per line.
 
 #include "drivers/optics/DrvFrameGrabberSimulator.h"
@@ -38,9 +38,12 @@ protected:
 
 private:
     void PrepareTestImage(const CScanDataSourceBuffer& buffer);
+    // The frame's samples end to end, for the frames that run backward.
+    void ReverseTestImage(const CScanDataSourceBuffer& buffer);
     void CopyLine(const CScanDataSourceBuffer& buffer, LONG y, bool forward) const;
 
     std::unique_ptr<BYTE[]> m_testImage;
+    std::unique_ptr<BYTE[]> m_reversedImage;
     // Shared by every instance: frames alternate their direction.
     static std::atomic<bool> s_forward;
 };

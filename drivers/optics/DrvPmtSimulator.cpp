@@ -1,6 +1,5 @@
 #include "drivers/optics/DrvPmtSimulator.h"
 
-#include "devices/framework/AutomationValues.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/PreampArray.h"
 #include "foundation/LErrorCodes.h"
@@ -227,15 +226,8 @@ void CDrvPmtSimulator::Serialize(CArchive& archive) {
     SetupSelectivity(kOffsetKnob);
 }
 
-template <class T> HRESULT CDrvPmtSimulator::Put(T& field, T value) {
-    return AutomationCall([&] {
-        field = value;
-        return S_OK;
-    });
-}
-
 HRESULT CDrvPmtSimulator::get_DetectorNumber(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_detectorNumber); });
+    return GetAutomationValue(value, m_detectorNumber);
 }
 HRESULT CDrvPmtSimulator::put_DetectorNumber(LONG value) {
     return AutomationCall([&] {
@@ -245,70 +237,70 @@ HRESULT CDrvPmtSimulator::put_DetectorNumber(LONG value) {
     });
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageDevMin(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_highVoltage.devMin); });
+    return GetAutomationValue(value, m_highVoltage.devMin);
 }
 HRESULT CDrvPmtSimulator::put_HighVoltageDevMin(LONG value) {
-    return Put(m_highVoltage.devMin, value);
+    return PutAutomationValue(m_highVoltage.devMin, value);
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageDevMax(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_highVoltage.devMax); });
+    return GetAutomationValue(value, m_highVoltage.devMax);
 }
 HRESULT CDrvPmtSimulator::put_HighVoltageDevMax(LONG value) {
-    return Put(m_highVoltage.devMax, value);
+    return PutAutomationValue(m_highVoltage.devMax, value);
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetDevMin(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_offset.devMin); });
+    return GetAutomationValue(value, m_offset.devMin);
 }
 HRESULT CDrvPmtSimulator::put_VideoOffsetDevMin(LONG value) {
-    return Put(m_offset.devMin, value);
+    return PutAutomationValue(m_offset.devMin, value);
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetDevMax(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_offset.devMax); });
+    return GetAutomationValue(value, m_offset.devMax);
 }
 HRESULT CDrvPmtSimulator::put_VideoOffsetDevMax(LONG value) {
-    return Put(m_offset.devMax, value);
+    return PutAutomationValue(m_offset.devMax, value);
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageMin(double* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_highVoltage.min); });
+    return GetAutomationValue(value, m_highVoltage.min);
 }
 HRESULT CDrvPmtSimulator::put_HighVoltageMin(double value) {
-    return Put(m_highVoltage.min, value);
+    return PutAutomationValue(m_highVoltage.min, value);
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageMax(double* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_highVoltage.max); });
+    return GetAutomationValue(value, m_highVoltage.max);
 }
 HRESULT CDrvPmtSimulator::put_HighVoltageMax(double value) {
-    return Put(m_highVoltage.max, value);
+    return PutAutomationValue(m_highVoltage.max, value);
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageMin_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, L"V"); });
+    return GetAutomationText(unit, L"V");
 }
 HRESULT CDrvPmtSimulator::get_HighVoltageMax_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, L"V"); });
+    return GetAutomationText(unit, L"V");
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetMin(double* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_offset.min); });
+    return GetAutomationValue(value, m_offset.min);
 }
 HRESULT CDrvPmtSimulator::put_VideoOffsetMin(double value) {
-    return Put(m_offset.min, value);
+    return PutAutomationValue(m_offset.min, value);
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetMax(double* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_offset.max); });
+    return GetAutomationValue(value, m_offset.max);
 }
 HRESULT CDrvPmtSimulator::put_VideoOffsetMax(double value) {
-    return Put(m_offset.max, value);
+    return PutAutomationValue(m_offset.max, value);
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetMin_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, CString()); });
+    return GetAutomationText(unit, CString());
 }
 HRESULT CDrvPmtSimulator::get_VideoOffsetMax_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, CString()); });
+    return GetAutomationText(unit, CString());
 }
 HRESULT CDrvPmtSimulator::get_LogicalChannel(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_logicalChannel); });
+    return GetAutomationValue(value, m_logicalChannel);
 }
 HRESULT CDrvPmtSimulator::put_LogicalChannel(LONG value) {
-    return Put(m_logicalChannel, value);
+    return PutAutomationValue(m_logicalChannel, value);
 }
 HRESULT CDrvPmtSimulator::get_LogicalChannel_Choices(VARIANT* choices) {
     return AutomationCall([&] {
@@ -322,7 +314,7 @@ HRESULT CDrvPmtSimulator::get_LogicalChannel_Choices(VARIANT* choices) {
     });
 }
 HRESULT CDrvPmtSimulator::get_SecondName(BSTR* name) {
-    return AutomationCall([&] { return ReturnText(name, m_secondName); });
+    return GetAutomationText(name, m_secondName);
 }
 HRESULT CDrvPmtSimulator::put_SecondName(BSTR name) {
     return AutomationCall([&] {

@@ -129,7 +129,6 @@ private:
         bool ContainsDev(LONG dev) const { return dev >= devMin && dev <= devMax; }
     };
     void SetChecked(SRange& range, LONG dev, int line, const wchar_t* what);
-    template <class T> HRESULT Put(T& field, T value);
 
     CString m_secondName;
     LONG m_detectorNumber = -1;

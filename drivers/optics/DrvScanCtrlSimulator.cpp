@@ -1,6 +1,5 @@
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 
-#include "devices/framework/AutomationValues.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/ScanActuator.h"
 #include "foundation/LErrorCodes.h"
@@ -350,58 +349,40 @@ void CDrvScanCtrlSimulator::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvScanCtrlSimulator::get_SpeedDevMin(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_speedMin); });
+    return GetAutomationValue(value, m_speedMin);
 }
 HRESULT CDrvScanCtrlSimulator::put_SpeedDevMin(LONG value) {
-    return AutomationCall([&] {
-        m_speedMin = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_speedMin, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_SpeedDevMax(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_speedMax); });
+    return GetAutomationValue(value, m_speedMax);
 }
 HRESULT CDrvScanCtrlSimulator::put_SpeedDevMax(LONG value) {
-    return AutomationCall([&] {
-        m_speedMax = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_speedMax, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_PhaseDevMin(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, GetPhaseDevMin()); });
+    return GetAutomationValue(value, GetPhaseDevMin());
 }
 HRESULT CDrvScanCtrlSimulator::put_PhaseDevMin(LONG value) {
-    return AutomationCall([&] {
-        m_phaseMin = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_phaseMin, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_PhaseDevMax(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, GetPhaseDevMax()); });
+    return GetAutomationValue(value, GetPhaseDevMax());
 }
 HRESULT CDrvScanCtrlSimulator::put_PhaseDevMax(LONG value) {
-    return AutomationCall([&] {
-        m_phaseMax = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_phaseMax, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_InternalMagnification(double* value) {
-    return AutomationCall([&] { return ReturnValue(value, GetInternalMagnification()); });
+    return GetAutomationValue(value, GetInternalMagnification());
 }
 HRESULT CDrvScanCtrlSimulator::put_InternalMagnification(double value) {
-    return AutomationCall([&] {
-        m_internalMagnification = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_internalMagnification, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_SystemType(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_systemType); });
+    return GetAutomationValue(value, m_systemType);
 }
 HRESULT CDrvScanCtrlSimulator::put_SystemType(LONG value) {
-    return AutomationCall([&] {
-        m_systemType = value;
-        return S_OK;
-    });
+    return PutAutomationValue(m_systemType, value);
 }
 HRESULT CDrvScanCtrlSimulator::get_SystemType_Choices(VARIANT* choices) {
     return AutomationCall([&] {

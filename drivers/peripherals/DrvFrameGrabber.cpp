@@ -1,6 +1,5 @@
 #include "drivers/peripherals/DrvFrameGrabber.h"
 
-#include "devices/framework/AutomationValues.h"
 #include "devices/logical/ScanDataDelivery.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
@@ -98,7 +97,7 @@ void CDrvFrameGrabber::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvFrameGrabber::get_LockTimeout(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, m_lockTimeout); });
+    return GetAutomationValue(value, m_lockTimeout);
 }
 
 HRESULT CDrvFrameGrabber::put_LockTimeout(LONG value) {
@@ -109,11 +108,11 @@ HRESULT CDrvFrameGrabber::put_LockTimeout(LONG value) {
 }
 
 HRESULT CDrvFrameGrabber::get_LockTimeout_Unit(BSTR* unit) {
-    return AutomationCall([&] { return ReturnText(unit, L"ms"); });
+    return GetAutomationText(unit, L"ms");
 }
 
 HRESULT CDrvFrameGrabber::get_UpdateLineThreshold(LONG* value) {
-    return AutomationCall([&] { return ReturnValue(value, GetUpdateLineThreshold()); });
+    return GetAutomationValue(value, GetUpdateLineThreshold());
 }
 
 HRESULT CDrvFrameGrabber::put_UpdateLineThreshold(LONG value) {
