@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,17 +31,32 @@ public:
     int64_t blocks = 0;
 };
 
-// The registry, runtime and temp folders in a folder of the run's own, so that the grabber's mutex and
-// settings are not the user's.
-void UsePrivateFolders() {
-    static const std::filesystem::path folder = [] {
+// The registry, runtime and data folders in a folder of the run's own, so that the grabber's mutex
+// and settings are not the user's; removed when the run ends.
+class CPrivateFolders {
+public:
+    CPrivateFolders() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "simulated-frame-bench-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::filesystem::path(made ? made : ".");
-    }();
-    for (const char* variable : {"XDG_RUNTIME_DIR", "VARNOK_REGISTRY_DIR", "VARNOK_DATA_DIR"})
-        setenv(variable, folder.c_str(), 1);
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = pattern;
+        for (const char* variable : {"XDG_RUNTIME_DIR", "VARNOK_REGISTRY_DIR", "VARNOK_DATA_DIR"})
+            setenv(variable, m_folder.c_str(), 1);
+    }
+    ~CPrivateFolders() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+void UsePrivateFolders() {
+    static const CPrivateFolders folders;
 }
 
 void BM_TestImageFrames(benchmark::State& state) {
