@@ -3,6 +3,7 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
+#include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
@@ -147,8 +148,8 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group :
-         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
+    for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
+                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

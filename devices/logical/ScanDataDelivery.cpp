@@ -72,12 +72,16 @@ LONG CScanDataDelivery::GetBlockLines(size_t blockBytes) const {
     const CScanDataSourceBuffer* buffer = GetBuffer();
     if (!buffer)
         return m_linesPerBlock;
-    LONG lines = std::min(m_linesPerBlock, buffer->m_nLines);
     const size_t lineBytes =
         size_t(BytesPerSample(buffer->m_nBitsPerPixel)) * size_t(std::max(buffer->m_nPixelsPerLine, LONG(0)));
-    while (size_t(std::max(lines, LONG(0))) * lineBytes > blockBytes && lines > 2)
-        lines /= 2;
-    return lines;
+    return BlockLines(m_linesPerBlock, buffer->m_nLines, lineBytes, blockBytes);
+}
+
+LONG CScanDataDelivery::BlockLines(LONG configured, LONG lines, size_t lineBytes, size_t blockBytes) {
+    LONG block = std::min(configured, lines);
+    while (size_t(std::max(block, LONG(0))) * lineBytes > blockBytes && block > 2)
+        block /= 2;
+    return block;
 }
 
 bool CScanDataDelivery::IsStopRequested() const {
@@ -102,7 +106,7 @@ bool CScanDataDelivery::StoreBlock(const CScanDataSourceBuffer& buffer, LONG fir
     return true;
 }
 
-void CScanDataDelivery::Report(CUpCommunication* target, LONG first, LONG count) const {
+void CScanDataDelivery::Report(CUpCommunication* target, LONG first, LONG count) {
     if (target)
         target->LinesArrived(first, count);
     else

@@ -50,6 +50,14 @@ public:
     // The lines per block for the registered buffer: the configured ones, at most the buffer's
     // lines, halved while a block exceeds blockBytes and holds more than 2 lines.
     LONG GetBlockLines(size_t blockBytes = kBlockBytes) const;
+    // The same rule for any line count and line size.
+    static LONG BlockLines(LONG configured, LONG lines, size_t lineBytes, size_t blockBytes = kBlockBytes);
+
+    // Stored lines to the target or, without one, out as TM_HW_ScanDataSource.
+    static void Report(CUpCommunication* target, LONG first, LONG count);
+    // The end of a frame of that many lines, reported as the burst mode says; advances the frame
+    // counter of the free-ratio burst.
+    void ReportFrame(CUpCommunication* target, LONG lines);
 
     // One frame into the registered buffer, block by block, until all lines are stored or a stop was
     // asked for; the stored lines go to the target or, without one, out as TM_HW_ScanDataSource.
@@ -72,8 +80,6 @@ private:
     // Stores one block of every channel; false when the reader had no data.
     bool StoreBlock(const CScanDataSourceBuffer& buffer, LONG first, LONG count, WORD frame, bool accumulate,
                     const BlockReader& read) const;
-    void Report(CUpCommunication* target, LONG first, LONG count) const;
-    void ReportFrame(CUpCommunication* target, LONG lines);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_idle;

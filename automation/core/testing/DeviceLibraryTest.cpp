@@ -2,6 +2,7 @@
 
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 
 #include <vector>
@@ -11,8 +12,8 @@ namespace {
 const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
-        for (const auto group :
-             {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos()})
+        for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
+                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

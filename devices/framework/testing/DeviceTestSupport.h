@@ -30,6 +30,14 @@ protected:
 
     // The bytes an object's Serialize stores, and an object's Serialize run over bytes.
     static std::vector<BYTE> Store(CObject& object);
+    // The bytes that Base's own Serialize stores for the object, whatever class it is.
+    template <class Base> static std::vector<BYTE> StoreAs(Base& object) {
+        platform::MemoryArchiveStream stream;
+        CArchive archive(stream, CArchive::store);
+        object.Base::Serialize(archive);
+        archive.Flush();
+        return stream.Bytes();
+    }
     static void Load(CObject& object, std::vector<BYTE> bytes);
     // The same for a form that holds further objects (old files kept linked devices as objects): the
     // devices the load created besides the object, which the caller now owns.

@@ -1,0 +1,49 @@
+#pragma once
+// The simulated frame grabber that needs no peer: it prepares a test image when a buffer is attached
+// (the raw file named by HKLM "Software\Varnok\FrameGrabberSimulator32" "TestImageFile", else a
+// generated pattern) and its reversal, and copies one or the other into every frame in turn, marking each
+// channel by an OR of its own, paced by the wait time per line.
+
+#include "drivers/optics/DrvFrameGrabberSimulator.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+class CDrvFrameGrabberSimulator32 : public CDrvFrameGrabberSimulator {
+    DECLARE_SERIAL(CDrvFrameGrabberSimulator32)
+public:
+    // Bytes of a test-image file line.
+    static constexpr size_t kFileLineBytes = 1280;
+
+    CDrvFrameGrabberSimulator32();
+    ~CDrvFrameGrabberSimulator32() override;
+
+    // The file the test image is read from when it is a regular file.
+    static std::filesystem::path TestImageFile();
+
+    // Prepares the test image; a frame larger than the image raises the internal error.
+    void RegisterSink(CScanDataSourceBuffer* buffer) override;
+    // Sets each sequence's value set of the AOTFs it names: the multiphoton modulator keeps its current
+    // intensities, AOTFs of unknown kind are left alone.
+    void SetChannelSelection(const CLineMuxRunArray* runs) override;
+
+    void OnLinkChanged() override;
+    void Initialize() override;
+    void DeInitialize() override;
+
+protected:
+    SSource GetSource() const override { return {L"DrvFrameGrabberSimulator16", 82, 428}; }
+    void AcquireFrame(CUpCommunication* receiver) override;
+
+private:
+    void PrepareTestImage(const CScanDataSourceBuffer& buffer);
+    // The frame's samples end to end, for the frames that run backward.
+    void ReverseTestImage(const CScanDataSourceBuffer& buffer);
+    void CopyLine(const CScanDataSourceBuffer& buffer, LONG y, bool forward) const;
+
+    std::unique_ptr<BYTE[]> m_testImage;
+    std::unique_ptr<BYTE[]> m_reversedImage;
+    // Shared by every instance: frames alternate their direction.
+    static std::atomic<bool> s_forward;
+};
