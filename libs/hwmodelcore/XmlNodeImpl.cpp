@@ -31,13 +31,18 @@ const char* XmlNameListImpl::name(int32_t index) {
 XmlNodeImpl::XmlNodeImpl(const char* name, XmlNodeImpl* parent)
     : m_name(name ? name : "undef"), m_parent(parent) {}
 
-solvik::XmlNode* XmlNodeImpl::child(const char* name, int32_t index) {
+XmlNodeImpl::Group* XmlNodeImpl::groupHolding(const char* name, int32_t index) {
     if (!name)
         return nullptr;
     const auto group = m_children.find(name);
     if (group == m_children.end() || index < 0 || size_t(index) >= group->second.size())
         return nullptr;
-    return group->second[size_t(index)].get();
+    return &*group;
+}
+
+solvik::XmlNode* XmlNodeImpl::child(const char* name, int32_t index) {
+    Group* group = groupHolding(name, index);
+    return group ? group->second[size_t(index)].get() : nullptr;
 }
 
 int32_t XmlNodeImpl::childCount(const char* name) {
@@ -88,16 +93,14 @@ int32_t XmlNodeImpl::removeChild(XmlNode* node) {
 }
 
 solvik::XmlNode* XmlNodeImpl::removeChild(const char* name, int32_t index) {
-    if (!name)
-        return nullptr;
-    const auto group = m_children.find(name);
-    if (group == m_children.end() || index < 0 || size_t(index) >= group->second.size())
+    Group* group = groupHolding(name, index);
+    if (!group)
         return nullptr;
     auto& nodes = group->second;
     XmlNodeImpl* node = nodes[size_t(index)].detach();
     nodes.erase(nodes.begin() + index);
     if (nodes.empty())
-        m_children.erase(group);
+        m_children.erase(std::string(group->first));
     node->setParent(nullptr);
     return node;
 }

@@ -56,7 +56,11 @@ public:
     std::string toString();
 
 private:
+    using Group = std::pair<const std::string, std::vector<Ref<XmlNodeImpl>>>;
+
     ~XmlNodeImpl() override = default;
+    // The group of that name when it holds the index.
+    Group* groupHolding(const char* name, int32_t index);
     void deleteSelf() override { delete this; }
 
     std::string m_name;

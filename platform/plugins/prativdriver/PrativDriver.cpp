@@ -6,6 +6,7 @@
 //   <coded/>                                a coded turret instead of a motorised one
 //   <refuse text="..."/>                    every move is refused with (1, 3, text)
 //   <twin name="..."/>                      a second unit of the same kind
+//   <omit interface="260"/>                 an interface the unit does not offer
 // A unit configured with the name "throw" fails its build with (1, 100, "eat this") once it is made.
 
 #include "libs/hwmodelcore/Solvik.h"
@@ -109,6 +110,7 @@ struct TurretSettings {
     std::map<int32_t, std::string> names;
     bool coded = false;
     std::optional<std::string> refusal;
+    std::set<int32_t> omitted;
 };
 
 class DicTurret final : public UnitObjects, public prativ::Positioner, public prativ::PositionNames {
@@ -119,8 +121,10 @@ public:
         if (m_settings.names.empty())
             for (int32_t position = m_settings.minPosition; position <= m_settings.maxPosition; ++position)
                 m_settings.names[position] = "Position " + std::to_string(position);
-        publish<prativ::Positioner>(unit, prativ::kPositionerInterface, *this);
-        publish<prativ::PositionNames>(unit, prativ::kPositionNamesInterface, *this);
+        if (!m_settings.omitted.count(prativ::kPositionerInterface))
+            publish<prativ::Positioner>(unit, prativ::kPositionerInterface, *this);
+        if (!m_settings.omitted.count(prativ::kPositionNamesInterface))
+            publish<prativ::PositionNames>(unit, prativ::kPositionNamesInterface, *this);
     }
 
     int32_t minPosition() override { return m_settings.minPosition; }
@@ -175,6 +179,9 @@ TurretSettings TurretSettingsOf(const std::multimap<std::string, solvik::XmlNode
         settings.names[Number(*name->second, "position", 0)] = text ? text : "";
     }
     settings.coded = nodes.count("coded") != 0;
+    const auto [firstOmitted, lastOmitted] = nodes.equal_range("omit");
+    for (auto omit = firstOmitted; omit != lastOmitted; ++omit)
+        settings.omitted.insert(Number(*omit->second, "interface", 0));
     if (const auto refuse = nodes.find("refuse"); refuse != nodes.end()) {
         const char* text = refuse->second->attribute("text");
         settings.refusal = text ? text : "";
