@@ -1,82 +1,17 @@
-#include "drivers/stand/DrvPrativDICTurret.h"
-
-#include "automation/core/AppEnvironment.h"
 #include "devices/framework/DeviceClassRegistry.h"
-#include "devices/framework/testing/DeviceTestSupport.h"
-#include "foundation/LMessageBase.h"
-#include "libs/hwmodelcore/Solvik.h"
-#include "platform/PluginLibrary.h"
+#include "drivers/stand/tests/PrativFixture.h"
 #include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <thread>
 
 namespace {
 
 using platform::com::testing::GetProperty;
 using platform::com::testing::PutProperty;
 
-// The stand's configuration with one DIC turret unit whose parameters are given.
-std::string StandConfiguration(const std::string& turretParameters) {
-    return R"(<configurations><unit name="PrativSimulation" id="MICROSCOPE" driver="prativdriver">
-  <unit name="dic" id="MICROSCOPE-DIC-TURRET" driver="prativdriver"><parameters>)" +
-           turretParameters + "</parameters></unit></unit></configurations>";
-}
-
-class DrvPrativDICTurretTest : public DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        CLMessageTable::Set(E_HW_PERFORMACTIONERROR, L"| not initialised");
-        platform::PluginLoadError error;
-        m_driver = platform::PluginLibrary::LoadByName("prativdriver.dll", error);
-        ASSERT_TRUE(m_driver) << error.text;
-        turret.SetName(L"DIC");
-        turret.SetController(&controller);
-    }
-    void TearDown() override {
-        turret.DeInitialize();
-        controller.DeInitialize();
-        m_driver.reset();
-        DeviceTest::TearDown();
-    }
-
-    void Configure(const std::string& turretParameters) {
-        const std::filesystem::path folder = CAppEnvironment::GetInstance().GetPrativModelPath().ToUtf8();
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "solvikconfig.xml") << StandConfiguration(turretParameters);
-    }
-    void Initialize(const std::string& turretParameters) {
-        Configure(turretParameters);
-        turret.Initialize();
-        ClearLog();
-    }
-    std::vector<std::string> Log() const {
-        std::vector<std::string> lines;
-        std::istringstream log(m_driver->Find<PrativSimLogFunction>("prativSimLog")());
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    void ClearLog() const { m_driver->Find<PrativSimClearLogFunction>("prativSimClearLog")(); }
-    CComPtr<IDispatch> Dispatch() {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(turret.QueryDispatch(dispatch.Put()), S_OK);
-        return dispatch;
-    }
-    static std::optional<DWORD> CodeOf(const std::function<void()>& action) {
-        const auto error = ErrorOf(action);
-        return error ? std::optional<DWORD>(error->code) : std::nullopt;
-    }
-
-    CDrvPrativController controller;
-    CDrvPrativDICTurret turret;
-
-private:
-    std::unique_ptr<platform::PluginLibrary> m_driver;
-};
+using DrvPrativDICTurretTest = PrativFixture;
 
 TEST_F(DrvPrativDICTurretTest, AMotorisedTurretRunsThroughItsRangeWhenInitialised) {
     Configure(R"(<positions min="1" max="4" start="3"/>)");
@@ -86,7 +21,7 @@ TEST_F(DrvPrativDICTurretTest, AMotorisedTurretRunsThroughItsRangeWhenInitialise
     EXPECT_EQ(Log(), (std::vector<std::string>{"PrativSimulation subscribe", "dic getPosition",
                                                "dic setPosition 1", "dic getPosition", "dic setPosition 4",
                                                "dic getPosition", "dic setPosition 3", "dic getPosition"}));
-    EXPECT_EQ(GetProperty(Dispatch().Get(), u"ControlMode").result.lVal, 0);
+    EXPECT_EQ(GetProperty(Dispatch(turret).Get(), u"ControlMode").result.lVal, 0);
     EXPECT_FALSE(turret.IsManual());
     EXPECT_EQ(turret.GetPositionCount(), 4);
     EXPECT_EQ(turret.GetPosition(), 2);
@@ -101,7 +36,7 @@ TEST_F(DrvPrativDICTurretTest, ACodedTurretDoesNotMove) {
         <positions min="1" max="2"/>)");
     turret.Initialize();
     EXPECT_EQ(Log(), std::vector<std::string>{"PrativSimulation subscribe"});
-    EXPECT_EQ(GetProperty(Dispatch().Get(), u"ControlMode").result.lVal, 1);
+    EXPECT_EQ(GetProperty(Dispatch(turret).Get(), u"ControlMode").result.lVal, 1);
     EXPECT_TRUE(turret.IsManual());
     EXPECT_EQ(turret.GetPositionFromName(L"PLAN"), 0);
 }
@@ -168,7 +103,7 @@ TEST_F(DrvPrativDICTurretTest, ClosingTheControllerEndsTheTurretsReach) {
 }
 
 TEST_F(DrvPrativDICTurretTest, AutomationAndStatusValues) {
-    CComPtr<IDispatch> dispatch = Dispatch();
+    CComPtr<IDispatch> dispatch = Dispatch(turret);
     EXPECT_EQ(PutProperty(dispatch.Get(), u"SlotCount", COleVariant(LONG(-7))).hr, S_OK);
     EXPECT_EQ(turret.GetPositionCount(), -7);
     EXPECT_EQ(GetProperty(dispatch.Get(), u"SlotCount").result.lVal, -7);

@@ -1,41 +1,23 @@
 #include "libs/hwmodelcore/tests/ModelFixture.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace trevik::testing {
 
 void ModelFixture::SetUp() {
     HermeticTest::SetUp();
-    platform::PluginLoadError error;
-    m_driver = platform::PluginLibrary::LoadByName("prativdriver.dll", error);
-    ASSERT_TRUE(m_driver) << error.text;
     theHardwareModelEx((Root() / "model").c_str());
-    ClearDriverLog();
 }
 
 void ModelFixture::TearDown() {
     theHardwareModel()->release();
     theHardwareModelEx(nullptr);
-    m_driver.reset();
     HermeticTest::TearDown();
 }
 
 void ModelFixture::WriteConfiguration(const std::string& text) {
     std::filesystem::create_directories(Root() / "model");
     std::ofstream(Root() / "model" / kConfigurationFileName) << text;
-}
-
-std::vector<std::string> ModelFixture::DriverLog() const {
-    std::vector<std::string> lines;
-    std::istringstream log(m_driver->Find<PrativSimLogFunction>("prativSimLog")());
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-void ModelFixture::ClearDriverLog() const {
-    m_driver->Find<PrativSimClearLogFunction>("prativSimClearLog")();
 }
 
 std::string CoreErrorOf(const std::function<void()>& action) {

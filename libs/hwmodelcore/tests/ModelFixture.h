@@ -1,10 +1,8 @@
 #pragma once
 // Tests of the hardware model over real configuration files and the stand-in driver of the plug-in
-// folder, whose call log they read through its test face.
+// folder.
 
 #include "libs/hwmodelcore/HardwareModel.h"
-#include "platform/PluginLibrary.h"
-#include "platform/plugins/PrativDriverInterface.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <functional>
@@ -23,12 +21,6 @@ protected:
     void WriteConfiguration(const std::string& text);
     // The current model.
     solvik::HardwareModel& Model() { return *theHardwareModel(); }
-    // The stand-in's calls since the last clear.
-    std::vector<std::string> DriverLog() const;
-    void ClearDriverLog() const;
-
-private:
-    std::unique_ptr<platform::PluginLibrary> m_driver;
 };
 
 // Owns a unit tree that getUnit handed out.
