@@ -2,10 +2,14 @@
 // The logical device of one microscope objective: its optical data, the name formed from them, the
 // immersion medium's refractive index, the resolutions, the magnification class and colour ring, and
 // its record in the hardware-tree file. The turret holds one per occupied position; the stand drivers
-// fill them from the stand's objective database.
+// fill them from the stand's objective database; the UV lens wheel puts in the UV lens named here.
 
 #include "automation/core/ObjectiveInterface.h"
 #include "devices/framework/LogicalDevice.h"
+#include "foundation/LSubscriptive.h"
+
+// The objective in the working position changed; subscribers ask for the current objective.
+class TM_HW_Objective : public CLSubscriptive {};
 
 class CObjective : public CLogicalDeviceDispatch<CLogicalDevice, IObjective> {
     DECLARE_SERIAL(CObjective)
@@ -80,6 +84,9 @@ public:
     void SetUVLensStand(const CString& lens) { StoreWhileUV(m_uvLensStand, lens); }
     CString GetUVLensStand405() const { return WhileUV(m_uvLensStand405); }
     void SetUVLensStand405(const CString& lens) { StoreWhileUV(m_uvLensStand405, lens); }
+    // Whether the UV lens wheel chooses between the two stand lenses.
+    bool UsesStandUVLens() const { return m_bStandUVLens; }
+    void SetUseStandUVLens(bool use) { m_bStandUVLens = use; }
 
     // The turret's position text.
     CString GetDisplayText() const;
@@ -185,6 +192,7 @@ private:
     bool m_bImmersionPresent = false;
     CString m_uvLensStand;
     CString m_uvLensStand405;
+    bool m_bStandUVLens = false;
     bool m_bStandData = false;
     CString m_standName;
     double m_dFocusDepth = 0.0;

@@ -14,6 +14,7 @@
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Stain.h"
+#include "devices/logical/tests/ProgramTreeFixture.h"
 #include "devices/logical/tests/TestDetectors.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
@@ -26,25 +27,8 @@
 
 namespace {
 
-class DeviceAccessTest : public DeviceTest {
+class DeviceAccessTest : public ProgramTreeFixture {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        root = Add<CFolderHardwareTree>(nullptr);
-        scanCtrl = Add<CScanCtrlUnit>(root);
-    }
-    void TearDown() override {
-        DeleteHardwareObjects();
-        DeviceTest::TearDown();
-    }
-
-    template <class T> T* Add(CDevice* parent, bool activated = true) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, activated);
-        return device;
-    }
-
     CScanActuator* AddActuator(LONG axis, bool activated) {
         auto* galvo = Add<CTestGalvoDriver>(root);
         galvo->m_axis = axis - 1;
@@ -71,9 +55,6 @@ protected:
         unit->SetPhysicalDevice(detector);
         return unit;
     }
-
-    CFolderHardwareTree* root = nullptr;
-    CScanCtrlUnit* scanCtrl = nullptr;
 };
 
 TEST_F(DeviceAccessTest, AnAnswerIsCachedUntilTheCacheIsReset) {
@@ -106,8 +87,8 @@ TEST_F(DeviceAccessTest, FilterWheelsAreFoundAndCachedByKind) {
 }
 
 TEST_F(DeviceAccessTest, OnlyTheFirstLaserCounts) {
-    Add<CLaser>(root)->SetLaserNumber(1);
-    Add<CLaser>(root)->SetLaserNumber(2);
+    Add<CLaser>(root)->SetLaserType(1);
+    Add<CLaser>(root)->SetLaserType(2);
     EXPECT_NE(GetLaser(1), nullptr);
     EXPECT_EQ(GetLaser(2), nullptr);
 }
