@@ -73,54 +73,49 @@ bool FlagOf(CArchive& archive) {
 
 } // namespace
 
-void CObjective::SetType(const CString& type) {
-    m_type = type;
+template <class T> void CObjective::StoreRenaming(T& field, const T& value) {
+    field = value;
     OnLinkChanged();
+}
+
+void CObjective::SetType(const CString& type) {
+    StoreRenaming(m_type, type);
 }
 
 void CObjective::SetMagnification(double magnification) {
-    m_dMagnification = magnification;
-    OnLinkChanged();
+    StoreRenaming(m_dMagnification, magnification);
 }
 
 void CObjective::SetNumericalAperture(double aperture) {
-    m_dNumericalAperture = aperture;
-    OnLinkChanged();
+    StoreRenaming(m_dNumericalAperture, aperture);
 }
 
 void CObjective::SetFreeWorkingDistance(double distance) {
-    m_dFreeWorkingDistance = distance;
-    OnLinkChanged();
+    StoreRenaming(m_dFreeWorkingDistance, distance);
 }
 
 void CObjective::SetImmersion(const CString& immersion) {
-    m_immersion = immersion;
-    OnLinkChanged();
+    StoreRenaming(m_immersion, immersion);
 }
 
 void CObjective::SetOrderNumber(LONG number) {
-    m_nOrderNumber = number;
-    OnLinkChanged();
+    StoreRenaming(m_nOrderNumber, number);
 }
 
 void CObjective::SetUV(bool uv) {
-    m_bUV = uv;
-    OnLinkChanged();
+    StoreRenaming(m_bUV, uv);
 }
 
 void CObjective::SetColorRef(COLORREF color) {
-    m_colorRef = color;
-    OnLinkChanged();
+    StoreRenaming(m_colorRef, color);
 }
 
 void CObjective::SetCoverGlass(const CString& coverGlass) {
-    m_coverGlass = coverGlass;
-    OnLinkChanged();
+    StoreRenaming(m_coverGlass, coverGlass);
 }
 
 void CObjective::SetTechnique(const CString& technique) {
-    m_technique = technique;
-    OnLinkChanged();
+    StoreRenaming(m_technique, technique);
 }
 
 void CObjective::OnLinkChanged() {

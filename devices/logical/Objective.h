@@ -172,6 +172,7 @@ private:
     // The lenses of the tree: every filter whose name holds "Lens".
     HRESULT AnswerLensChoices(VARIANT* choices) const;
     template <class T, class Setter> HRESULT Put(Setter&& setter, T value);
+    template <class T> void StoreRenaming(T& field, const T& value);
 
     CString m_type = L"xxx";
     double m_dMagnification = 0.0;

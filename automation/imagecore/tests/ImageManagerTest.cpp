@@ -36,21 +36,24 @@ private:
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
 };
 
-class ImageManagerTest : public platform::testing::HermeticTest {
+// The manager's scope around a fixture's own set-up.
+template <class Base> class ManagerFixture : public Base {
 protected:
+    using Base::Base;
     void SetUp() override {
-        HermeticTest::SetUp();
+        Base::SetUp();
         m_scope = std::make_unique<SManagerScope>();
     }
     void TearDown() override {
         m_scope.reset();
-        HermeticTest::TearDown();
+        Base::TearDown();
     }
     CApp_ImageManager& Manager() const { return m_scope->Manager(); }
 
-private:
     std::unique_ptr<SManagerScope> m_scope;
 };
+
+using ImageManagerTest = ManagerFixture<platform::testing::HermeticTest>;
 
 void PublishRemoval(CNDAImage* image) {
     CLPublisher::PublishNew(new TM_DOCUMENT_Image_WILL_BE_REMOVED(nullptr, image));
@@ -145,18 +148,9 @@ TEST_F(ImageManagerTest, WithoutAManagerNothingIsRegistered) {
 }
 
 // Images whose samples live in the real store: the manager's data references.
-class ImageManagerStoreTest : public KetraVessamo::testing::RealVessamoServiceTest {
+class ImageManagerStoreTest : public ManagerFixture<KetraVessamo::testing::RealVessamoServiceTest> {
 protected:
-    ImageManagerStoreTest() : RealVessamoServiceTest(u"automation_imagecore_tests") {}
-    void SetUp() override {
-        RealVessamoServiceTest::SetUp();
-        m_scope = std::make_unique<SManagerScope>();
-    }
-    void TearDown() override {
-        m_scope.reset();
-        RealVessamoServiceTest::TearDown();
-    }
-    CApp_ImageManager& Manager() const { return m_scope->Manager(); }
+    ImageManagerStoreTest() : ManagerFixture(u"automation_imagecore_tests") {}
 
     static std::unique_ptr<CNDMultiDimImage> StoredImage() {
         auto image = std::make_unique<CNDMultiDimImage>();
@@ -171,8 +165,6 @@ protected:
         VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
         return data ? data->GetDCObject_Image()->GetElementID() : 0;
     }
-
-    std::unique_ptr<SManagerScope> m_scope;
 };
 
 TEST_F(ImageManagerStoreTest, ClearingInMode2DestroysTheImagesAndLetsTheirDataGo) {
