@@ -280,4 +280,25 @@ TEST_F(DeviceAccessTest, LookupsRaceAResetSafely) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(DeviceAccessTest, SaveHardwareTreeWritesTheFileTheTreeCameFrom) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    tree->SetProgramTreeNumber(300);
+    const CString path((Root() / "MACHINE.KZF").c_str());
+    tree->SaveToFile(path);
+    tree->LoadFromFile(path);
+    ResetDeviceCache();
+    CScanCtrlUnit* loadedScanCtrl = GetScanCtrlUnit();
+    ASSERT_TRUE(loadedScanCtrl);
+    tree->AddDevice(loadedScanCtrl, CDeviceOwner(new CRotator));
+    SaveHardwareTree();
+
+    CDeviceTreeContainer reread;
+    reread.SetProgramTreeNumber(300);
+    reread.LoadFromFile(path);
+    CDeviceList rotators;
+    reread.CollectByType(RUNTIME_CLASS(CRotator), rotators);
+    EXPECT_EQ(rotators.size(), 1u);
+    reread.DeleteAllDevices();
+}
+
 } // namespace
