@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
         threadName = platform::GetThreadName();
         ++runs;
         m_changed.notify_all();
+        if (failing)
+            throw std::runtime_error("job failed");
         m_changed.wait(lock, [this] { return !held || stopped; });
     }
     void StopCurrentJob() override {
@@ -50,6 +53,7 @@ public:
     CJobStartEvent start;
     bool held = true;
     bool stopped = false;
+    bool failing = false;
     std::string threadName;
 
 private:
@@ -110,6 +114,18 @@ TEST_F(ModelJobThreadDispatcherTest, DestroyingAnIdleDispatcherEndsItsWait) {
     auto dispatcher = StartedOn(jobs);
     dispatcher.reset();
     EXPECT_EQ(jobs.Runs(), 0);
+}
+
+TEST_F(ModelJobThreadDispatcherTest, AFailedJobIsLoggedAndTheThreadServesTheNext) {
+    CHeldJobs jobs;
+    jobs.failing = true;
+    auto dispatcher = StartedOn(jobs);
+    jobs.start.Set();
+    jobs.WaitForRuns(1);
+    jobs.start.Set();
+    jobs.WaitForRuns(2);
+    dispatcher.reset();
+    EXPECT_EQ(jobs.Runs(), 2);
 }
 
 } // namespace
