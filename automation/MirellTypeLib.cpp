@@ -6,6 +6,7 @@
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 #include <vector>
@@ -149,7 +150,8 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
     for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
+                                 TransportInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

@@ -4,6 +4,7 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
 
 #include <vector>
 
@@ -13,7 +14,8 @@ const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
         for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
+                                 TransportInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();
