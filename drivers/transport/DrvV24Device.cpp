@@ -1,8 +1,7 @@
 #include "drivers/transport/DrvV24Device.h"
 
-#include "devices/framework/DeviceContainer.h"
-#include "devices/framework/PropertyChoices.h"
 #include "drivers/transport/AutomationValues.h"
+#include "drivers/transport/CarrierLink.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/Bstr.h"
@@ -161,42 +160,18 @@ void CDrvV24Device::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvV24Device::get_ComPort(IDispatch** port) {
-    return AutomationCall([&] {
-        if (!port)
-            return E_POINTER;
-        *port = nullptr;
-        CDrvV24* linked = GetPort();
-        return linked ? linked->QueryDispatch(port) : S_OK;
-    });
+    return AutomationCall([&] { return GetCarrierDispatch(m_port, port); });
 }
 
 HRESULT CDrvV24Device::put_ComPort(IDispatch* port) {
     return AutomationCall([&] {
-        auto* linked = dynamic_cast<CDrvV24*>(CBase::FromDispatch(port));
-        // A port that was deleted, or that lives in another tree, would leave the link holding a pointer
-        // that no removal from this tree ever clears: such a port empties the link.
-        if (linked && (linked->IsOrphaned() || linked->GetContainer() != GetContainer()))
-            linked = nullptr;
-        SetPort(linked);
+        LinkCarrierDispatch(m_port, port, GetContainer());
         return S_OK;
     });
 }
 
 HRESULT CDrvV24Device::get_ComPort_Choices(VARIANT* choices) {
-    return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        if (const CDeviceContainer* container = GetContainer()) {
-            const CString portClass = L"CDrvV24";
-            CDeviceList ports;
-            container->CollectByClassNames(std::span(&portClass, 1), ports);
-            for (CDevice* found : ports)
-                list.AddDeviceChoice(*found);
-        }
-        list.GetAsVariant(choices);
-        return S_OK;
-    });
+    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), L"CDrvV24", choices); });
 }
 
 HRESULT CDrvV24Device::get_Timeout(LONG* value) {
