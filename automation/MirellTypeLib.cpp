@@ -149,9 +149,9 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
-                                 TransportInterfaceInfos()})
+    for (const auto group :
+         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+          ScanDriverInterfaceInfos(), TransportInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

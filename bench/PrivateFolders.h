@@ -10,7 +10,8 @@
 class CPrivateFolders {
 public:
     explicit CPrivateFolders(const char* name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::exit(1);

@@ -43,7 +43,8 @@ private:
         std::vector<char> request(64), chunk(kDatagram, 'x');
         while (!m_stop) {
             platform::UdpEnd from;
-            if (m_socket.ReceiveFrom(request.data(), request.size(), from, std::chrono::milliseconds(-1)) != 64 ||
+            if (m_socket.ReceiveFrom(request.data(), request.size(), from, std::chrono::milliseconds(-1)) !=
+                    64 ||
                 request[0] != 2)
                 continue;
             size_t remaining = size_t(uint8_t(request[4])) << 24 | size_t(uint8_t(request[5])) << 16 |
@@ -76,8 +77,9 @@ double BareLoopSeconds(uint16_t port, std::vector<BYTE>& buffer) {
     socket.SendTo(peer, request.data(), request.size());
     for (size_t received = 0; received < kBlockBytes;) {
         platform::UdpEnd from;
-        const ssize_t size = socket.ReceiveFrom(buffer.data() + received, std::min(kDatagram, kBlockBytes - received),
-                                                from, std::chrono::seconds(2));
+        const ssize_t size =
+            socket.ReceiveFrom(buffer.data() + received, std::min(kDatagram, kBlockBytes - received), from,
+                               std::chrono::seconds(2));
         if (size < 0)
             return -1;
         received += size_t(size);
@@ -89,7 +91,8 @@ void BM_SocketReadBlock(benchmark::State& state) {
     static const CPrivateFolders folders("scan-head-transport-bench");
     StreamingPeer peer;
     platform::RegistryKey key;
-    platform::RegistryKey::Create(platform::RegistryRoot::LocalMachine, L"Software\\Varnok\\SocketController", key);
+    platform::RegistryKey::Create(platform::RegistryRoot::LocalMachine, L"Software\\Varnok\\SocketController",
+                                  key);
     key.SetDword(L"DataPort", peer.Port());
     key.SetDword(L"EventPort", peer.Port());
     std::vector<BYTE> buffer(kBlockBytes);

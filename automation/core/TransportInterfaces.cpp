@@ -166,8 +166,8 @@ const InterfaceInfo kIDrvCypressUSBControllerInterface = {
     u"IDrvCypressUSBController", IID_IDrvCypressUSBController, &kIPhysicalDeviceInterface, kSocketMembers};
 const InterfaceInfo kIDrvSCSIControllerV1Interface = {u"IDrvSCSIControllerV1", IID_IDrvSCSIControllerV1,
                                                       &kIPhysicalDeviceInterface, kScsiMembers};
-const InterfaceInfo kIDrvJuvet16USBInterface = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
-                                                kUsbBoardMembers};
+const InterfaceInfo kIDrvJuvet16USBInterface = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB,
+                                                &kIPhysicalDeviceInterface, kUsbBoardMembers};
 const InterfaceInfo kIDrvJuvet16USBDeviceInterface = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
                                                       &kIPhysicalDeviceInterface, kUsbDeviceMembers};
 
@@ -195,7 +195,7 @@ std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
 
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {
-        &kIDrvSocketControllerV1Interface, &kIDrvCypressUSBControllerInterface, &kIDrvSCSIControllerV1Interface,
-        &kIDrvJuvet16USBInterface, &kIDrvJuvet16USBDeviceInterface};
+        &kIDrvSocketControllerV1Interface, &kIDrvCypressUSBControllerInterface,
+        &kIDrvSCSIControllerV1Interface, &kIDrvJuvet16USBInterface, &kIDrvJuvet16USBDeviceInterface};
     return interfaces;
 }

@@ -18,7 +18,8 @@ template <class Carrier> HRESULT GetCarrierDispatch(CDeviceMoniker<Carrier>& lin
 // A carrier that was deleted, or that lives in another tree, would leave the link holding a pointer that
 // no removal from this tree ever clears: such a carrier, and anything else, empties the link.
 template <class Carrier>
-void LinkCarrierDispatch(CDeviceMoniker<Carrier>& link, IDispatch* carrier, const CDeviceContainer* container) {
+void LinkCarrierDispatch(CDeviceMoniker<Carrier>& link, IDispatch* carrier,
+                         const CDeviceContainer* container) {
     auto* linked = dynamic_cast<Carrier*>(CBase::FromDispatch(carrier));
     if (linked && (linked->IsOrphaned() || linked->GetContainer() != container))
         linked = nullptr;

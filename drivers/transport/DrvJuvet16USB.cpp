@@ -15,8 +15,9 @@ namespace {
 constexpr const wchar_t* kUnit = L"DrvJuvet16USB";
 constexpr DWORD E_USB_OPENED = 0x200022C0, E_USB_CLOSED = 0x200022C1, E_USB_READCANCELLED = 0x200022C4,
                 E_USB_CANTCANCEL = 0x200022C5;
-const wchar_t* const kBusyText = L"\n\nAnother process is using the selected USB Port.\nPlease retry after the other "
-                                 L"process completes or restart system.";
+const wchar_t* const kBusyText =
+    L"\n\nAnother process is using the selected USB Port.\nPlease retry after the other "
+    L"process completes or restart system.";
 
 CLMessageManager& Messages() {
     return *CLMessageManager::GetInstance();
@@ -64,9 +65,11 @@ void CDrvJuvet16USB::Initialize() {
 
 void CDrvJuvet16USB::Open() {
     if (m_handle.IsOpen())
-        throw CLErrorPtr(Messages().AddErrorGeneral(E_HW_INVALIDHANDLE, kUnit, __LINE__)->AppendText(GetName()));
+        throw CLErrorPtr(
+            Messages().AddErrorGeneral(E_HW_INVALIDHANDLE, kUnit, __LINE__)->AppendText(GetName()));
     if (!m_handle.Open(platform::usbboard::kDevicePath))
-        throw CLErrorPtr(Messages().AddErrorGeneral(DWORD(errno), kUnit, __LINE__)->AppendText(GetName() + kBusyText));
+        throw CLErrorPtr(
+            Messages().AddErrorGeneral(DWORD(errno), kUnit, __LINE__)->AppendText(GetName() + kBusyText));
 }
 
 void CDrvJuvet16USB::DeInitialize() {
@@ -127,12 +130,14 @@ void CDrvJuvet16USB::CancelRead() {
 // ---- automation ----
 
 HRESULT CDrvJuvet16USB::get_OverlappedMode_Choices(VARIANT* choices) {
-    return AutomationCall(
-        [&] { return GetAutomationChoices(choices, {{L"Non-Overlapped Mode", 0}, {L"Overlapped Mode", 1}}); });
+    return AutomationCall([&] {
+        return GetAutomationChoices(choices, {{L"Non-Overlapped Mode", 0}, {L"Overlapped Mode", 1}});
+    });
 }
 
 HRESULT CDrvJuvet16USB::put_LogFilePathRelative(BSTR path) {
-    return PutAutomationValue(m_logFilePathRelative, WithTrailingBackslash(CString(platform::BstrToWide(path))));
+    return PutAutomationValue(m_logFilePathRelative,
+                              WithTrailingBackslash(CString(platform::BstrToWide(path))));
 }
 
 HRESULT CDrvJuvet16USB::put_LogFileName(BSTR name) {

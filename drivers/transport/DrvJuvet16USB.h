@@ -39,7 +39,9 @@ public:
     HRESULT get_OverlappedMode(LONG* value) override { return GetAutomationValue(value, m_nOverlappedMode); }
     HRESULT put_OverlappedMode(LONG value) override { return PutAutomationValue(m_nOverlappedMode, value); }
     HRESULT get_OverlappedMode_Choices(VARIANT* choices) override;
-    HRESULT get_LogFilePathRelative(BSTR* path) override { return GetAutomationText(path, m_logFilePathRelative); }
+    HRESULT get_LogFilePathRelative(BSTR* path) override {
+        return GetAutomationText(path, m_logFilePathRelative);
+    }
     HRESULT put_LogFilePathRelative(BSTR path) override;
     HRESULT get_LogFileName(BSTR* name) override { return GetAutomationText(name, m_logFileName); }
     HRESULT put_LogFileName(BSTR name) override;

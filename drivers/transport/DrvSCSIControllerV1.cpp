@@ -112,8 +112,8 @@ void CDrvSCSIControllerV1::CheckOutcome(const RequestPtr& request, uint8_t statu
 void CDrvSCSIControllerV1::SendCommandTimed(const CString& command, CString& reply, LONG timeout) {
     m_core.RunCommand(command, reply, [&] {
         if (command.GetLength() > kMaxCommandLength)
-            throw CLErrorPtr(
-                OutOfRangeError(kUnit, __LINE__, GetName(), L"Command", command.GetLength(), kMaxCommandLength));
+            throw CLErrorPtr(OutOfRangeError(kUnit, __LINE__, GetName(), L"Command", command.GetLength(),
+                                             kMaxCommandLength));
         std::vector<BYTE> text = scsi::CommandBytes(command);
         const auto sent = NewCommand(aspi::kFlagsDataOut, scsi::CommandTextCdb(text.size()), nullptr,
                                      uint32_t(text.size()));
@@ -134,8 +134,9 @@ void CDrvSCSIControllerV1::WriteBlockTimed(const BYTE* data, LONG count, LONG ti
     m_core.RunBlock(count, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         for (const scsi::Chunk& chunk : scsi::ChunksOf(size_t(std::max<LONG>(count, 0)))) {
-            const auto request = NewCommand(aspi::kFlagsDataOut, scsi::BlockChunkCdb(chunk.position, chunk.length),
-                                            nullptr, uint32_t(chunk.length));
+            const auto request =
+                NewCommand(aspi::kFlagsDataOut, scsi::BlockChunkCdb(chunk.position, chunk.length), nullptr,
+                           uint32_t(chunk.length));
             request->ownData.assign(data + chunk.offset, data + chunk.offset + chunk.length);
             request->data = request->ownData.data();
             CheckOutcome(request, Run(request, timeout * 1000), __LINE__);
@@ -178,8 +179,9 @@ void CDrvSCSIControllerV1::LoadLibrary() {
     if (m_library)
         return;
     if (m_aspiDllName.IsEmpty())
-        throw CLErrorPtr(
-            Messages().AddErrorGeneral(E_PHD_HADREL2_ASPIDLLNAMEINVALID, kUnit, __LINE__)->AddParam(GetName()));
+        throw CLErrorPtr(Messages()
+                             .AddErrorGeneral(E_PHD_HADREL2_ASPIDLLNAMEINVALID, kUnit, __LINE__)
+                             ->AddParam(GetName()));
     // A plain file of the plug-in folder only; a name with a separator or ".." is refused.
     platform::PluginLoadError error;
     auto library = platform::PluginLibrary::LoadByName(m_aspiDllName.ToUtf8(), error);
@@ -197,11 +199,15 @@ void CDrvSCSIControllerV1::CountHostAdapters(int& adapters) {
     const uint8_t status = uint8_t(info >> 8);
     adapters = int(info & 0xFF);
     if (status == aspi::kComplete) {
-        Messages().AddNotify(E_PHD_HADREL2_HOSTADAPTERFOUND, kUnit, __LINE__)->AddParam(GetName())->AddParamInt(adapters);
+        Messages()
+            .AddNotify(E_PHD_HADREL2_HOSTADAPTERFOUND, kUnit, __LINE__)
+            ->AddParam(GetName())
+            ->AddParamInt(adapters);
         return;
     }
     if (status == aspi::kNoHostAdapters)
-        throw CLErrorPtr(Messages().AddErrorGeneral(E_PHD_HADREL2_NOHOSTADAPTER, kUnit, __LINE__)->AppendText(GetName()));
+        throw CLErrorPtr(
+            Messages().AddErrorGeneral(E_PHD_HADREL2_NOHOSTADAPTER, kUnit, __LINE__)->AppendText(GetName()));
     SRequest none;
     throw CLErrorPtr(AspiError(none, status, __LINE__));
 }
@@ -224,8 +230,9 @@ void CDrvSCSIControllerV1::OpenMedium() {
             inquiry[aspi::kHostAdapter] = uint8_t(adapter);
             const uint8_t status = uint8_t(m_sendCommand(inquiry.data(), nullptr));
             if (status == aspi::kInvalidHostAdapter)
-                throw CLErrorPtr(
-                    Messages().AddErrorGeneral(E_PHD_HADREL2_INVALIDHOSTADAPTER, kUnit, __LINE__)->AppendText(GetName()));
+                throw CLErrorPtr(Messages()
+                                     .AddErrorGeneral(E_PHD_HADREL2_INVALIDHOSTADAPTER, kUnit, __LINE__)
+                                     ->AppendText(GetName()));
             if (status != aspi::kComplete)
                 throw CLErrorPtr(AspiError(none, status, __LINE__));
             if (ScanTargets(uint8_t(adapter), inquiry[aspi::kUniqueParameters + 3]))
@@ -246,16 +253,16 @@ bool CDrvSCSIControllerV1::ScanTargets(uint8_t adapter, uint8_t targets) {
         m_nTarget = target;
         const auto ready = NewCommand(aspi::kFlagsDataOut, std::array<uint8_t, 6>{}, nullptr, 0);
         const uint8_t readyStatus = Run(ready, limit);
-        const bool answered =
-            readyStatus == aspi::kComplete ||
-            (readyStatus == aspi::kCompletedWithError && ready->block[aspi::kTargetStatus] == aspi::kTargetCheckCondition);
+        const bool answered = readyStatus == aspi::kComplete ||
+                              (readyStatus == aspi::kCompletedWithError &&
+                               ready->block[aspi::kTargetStatus] == aspi::kTargetCheckCondition);
         if (!answered) {
             if (readyStatus != aspi::kNoDevice)
                 AspiError(*ready, readyStatus, __LINE__);
             continue;
         }
-        const auto inquiry = NewCommand(aspi::kFlagsInquiry, std::array<uint8_t, 6>{0x12, 0, 0, 0, 36, 0}, nullptr,
-                                        kInquiryBufferSize);
+        const auto inquiry = NewCommand(aspi::kFlagsInquiry, std::array<uint8_t, 6>{0x12, 0, 0, 0, 36, 0},
+                                        nullptr, kInquiryBufferSize);
         inquiry->ownData.assign(kInquiryBufferSize, 0);
         inquiry->data = inquiry->ownData.data();
         const uint8_t inquiryStatus = Run(inquiry, limit);
@@ -284,8 +291,9 @@ bool CDrvSCSIControllerV1::ScanTargets(uint8_t adapter, uint8_t targets) {
         SetScannerTimeout();
         if (devices > 1) {
             Messages().AddWarning(E_PHD_HADREL2_NOTALONE, kUnit, __LINE__);
-            platform::ShowMessageBox(L"Varnok Scanner NOT exclusively on SCSI bus " + std::to_wstring(adapter), L"",
-                                     MB_ICONEXCLAMATION | MB_OK);
+            platform::ShowMessageBox(L"Varnok Scanner NOT exclusively on SCSI bus " +
+                                         std::to_wstring(adapter),
+                                     L"", MB_ICONEXCLAMATION | MB_OK);
         }
         return true;
     }

@@ -154,8 +154,10 @@ bool CDrvSCSIControllerV2::Probe() {
         for (int walked = 0; offset != 0 && walked < kMaxChainRecords; ++walked) {
             if (offset + ps::kInquiryRecordHeader > size)
                 break;
-            const size_t dataSize = std::min<size_t>(word(offset + 4), size - offset - ps::kInquiryRecordHeader);
-            const scsi::Identity identity = scsi::IdentityOf(&buffer[offset + ps::kInquiryRecordHeader], dataSize);
+            const size_t dataSize =
+                std::min<size_t>(word(offset + 4), size - offset - ps::kInquiryRecordHeader);
+            const scsi::Identity identity =
+                scsi::IdentityOf(&buffer[offset + ps::kInquiryRecordHeader], dataSize);
             if (scsi::IsScanner(identity, m_scsiVendor, m_scsiProduct)) {
                 m_revision = identity.revision;
                 Wake();

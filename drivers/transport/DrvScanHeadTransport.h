@@ -56,8 +56,12 @@ public:
     const CScanHeadTransportCore& Core() const { return m_core; }
 
     // The common automation members.
-    HRESULT get_TransferTimeout(LONG* value) override { return this->GetAutomationValue(value, m_core.transferTimeout); }
-    HRESULT put_TransferTimeout(LONG value) override { return this->PutAutomationValue(m_core.transferTimeout, value); }
+    HRESULT get_TransferTimeout(LONG* value) override {
+        return this->GetAutomationValue(value, m_core.transferTimeout);
+    }
+    HRESULT put_TransferTimeout(LONG value) override {
+        return this->PutAutomationValue(m_core.transferTimeout, value);
+    }
     HRESULT get_TransferTimeout_Unit(BSTR* unit) override { return this->GetAutomationText(unit, L"s"); }
     HRESULT get_LogFilePathRelative(BSTR* path) override {
         return this->GetAutomationText(path, m_core.logFilePathRelative);
@@ -66,7 +70,9 @@ public:
         return this->PutAutomationValue(m_core.logFilePathRelative,
                                         WithTrailingBackslash(CString(platform::BstrToWide(path))));
     }
-    HRESULT get_LogFileName(BSTR* name) override { return this->GetAutomationText(name, m_core.EffectiveLogFileName()); }
+    HRESULT get_LogFileName(BSTR* name) override {
+        return this->GetAutomationText(name, m_core.EffectiveLogFileName());
+    }
     HRESULT put_LogFileName(BSTR name) override {
         return this->PutAutomationValue(m_core.logFileName, CString(platform::BstrToWide(name)));
     }
@@ -75,8 +81,12 @@ public:
     HRESULT get_Logging_Choices(VARIANT* choices) override {
         return this->AutomationCall([&] { return GetAutomationChoices(choices, {{L"Off", 0}, {L"On", 1}}); });
     }
-    HRESULT get_LogFileLimit(LONG* value) override { return this->GetAutomationValue(value, m_core.logFileLimit); }
-    HRESULT put_LogFileLimit(LONG value) override { return this->PutAutomationValue(m_core.logFileLimit, value); }
+    HRESULT get_LogFileLimit(LONG* value) override {
+        return this->GetAutomationValue(value, m_core.logFileLimit);
+    }
+    HRESULT put_LogFileLimit(LONG value) override {
+        return this->PutAutomationValue(m_core.logFileLimit, value);
+    }
     HRESULT get_LogFileLimit_Unit(BSTR* unit) override { return this->GetAutomationText(unit, L"MByte"); }
 
 protected:

@@ -47,7 +47,9 @@ public:
     HRESULT put_SCSIVendor(BSTR vendor) override {
         return this->PutAutomationValue(m_scsiVendor, CString(platform::BstrToWide(vendor)));
     }
-    HRESULT get_SCSIProduct(BSTR* product) override { return this->GetAutomationText(product, m_scsiProduct); }
+    HRESULT get_SCSIProduct(BSTR* product) override {
+        return this->GetAutomationText(product, m_scsiProduct);
+    }
     HRESULT put_SCSIProduct(BSTR product) override {
         return this->PutAutomationValue(m_scsiProduct, CString(platform::BstrToWide(product)));
     }
@@ -69,15 +71,17 @@ protected:
     // product, 3 up to logging, 4 everything); fields not read keep their values.
     void SerializeScsiForm(CArchive& archive, DWORD written, DWORD highest, int (*stageOf)(DWORD version)) {
         const DWORD version =
-            archive.IsStoring() ? written : ReadArchiveVersion(archive, highest, this->m_core.Kind().unit, this->GetName());
+            archive.IsStoring()
+                ? written
+                : ReadArchiveVersion(archive, highest, this->m_core.Kind().unit, this->GetName());
         if (archive.IsStoring())
             archive << version;
         CPhysicalDevice::Serialize(archive);
         const int stage = stageOf(version);
         CScanHeadTransportCore& core = this->m_core;
         if (archive.IsStoring()) {
-            archive << m_aspiDllName << m_scsiVendor << core.transferTimeout << m_scsiProduct << core.logFileName
-                    << core.logFilePathRelative << core.logging << core.logFileLimit;
+            archive << m_aspiDllName << m_scsiVendor << core.transferTimeout << m_scsiProduct
+                    << core.logFileName << core.logFilePathRelative << core.logging << core.logFileLimit;
             return;
         }
         if (stage >= 1)

@@ -18,8 +18,9 @@ constexpr uint32_t kRegistration = 1, kReadRequest = 2, kWriteHeader = 4;
 // Reads stream without acknowledgement: a deep queue keeps them while the reader is busy.
 constexpr int kDataQueueBytes = 8 << 20;
 
-const SScanHeadTransportKind kKind = {L"Socket Controller V1", kUnit, L"Socket", 0x200022B0, 0x200022B1,
-                                      0x200022B2, 0x200022B3, L"Socket-Error ", 60};
+const SScanHeadTransportKind kKind = {
+    L"Socket Controller V1", kUnit, L"Socket", 0x200022B0, 0x200022B1, 0x200022B2, 0x200022B3,
+    L"Socket-Error ",        60};
 
 // A 64-byte header: the type little-endian, then up to two big-endian words.
 std::array<BYTE, CDrvSocketControllerV1::kHeaderSize> Header(uint32_t type, uint32_t first = 0,
@@ -45,8 +46,8 @@ uint16_t PortValue(const platform::RegistryKey& key, const wchar_t* name, uint16
 SSocketControllerPorts ReadSocketControllerPorts() {
     SSocketControllerPorts ports;
     platform::RegistryKey key;
-    if (platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine, L"Software\\Varnok\\SocketController",
-                                    key) == ERROR_SUCCESS) {
+    if (platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine,
+                                    L"Software\\Varnok\\SocketController", key) == ERROR_SUCCESS) {
         ports.data = PortValue(key, L"DataPort", ports.data);
         ports.event = PortValue(key, L"EventPort", ports.event);
     }
@@ -68,7 +69,8 @@ void CDrvSocketControllerV1::Serialize(CArchive& archive) {
 
 void CDrvSocketControllerV1::OpenChannel(SChannel& channel, const CString& host, uint16_t port) {
     if (host.GetLength() > kMaxHostName)
-        throw CLErrorPtr(OutOfRangeError(kUnit, __LINE__, GetName(), L"HostName", host.GetLength(), kMaxHostName));
+        throw CLErrorPtr(
+            OutOfRangeError(kUnit, __LINE__, GetName(), L"HostName", host.GetLength(), kMaxHostName));
     const auto address = platform::ResolveIPv4(host.ToUtf8());
     const auto local = address ? platform::LocalAddressTowards(*address) : std::nullopt;
     if (local)
@@ -101,7 +103,7 @@ void CDrvSocketControllerV1::ResetMedium() {
 // ---- exchanges ----
 
 ssize_t CDrvSocketControllerV1::SChannel::Receive(void* data, size_t size,
-                                                   std::chrono::steady_clock::time_point deadline) {
+                                                  std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -134,8 +136,8 @@ void CDrvSocketControllerV1::SendCommandTimed(const CString& command, CString& r
     m_core.RunCommand(command, reply, [&] {
         const std::vector<BYTE> bytes = SingleByteText(command);
         if (bytes.size() > size_t(kMaxCommandBytes))
-            throw CLErrorPtr(
-                OutOfRangeError(kUnit, __LINE__, GetName(), L"Command", LONG(bytes.size()), kMaxCommandBytes));
+            throw CLErrorPtr(OutOfRangeError(kUnit, __LINE__, GetName(), L"Command", LONG(bytes.size()),
+                                             kMaxCommandBytes));
         m_command.Send(bytes.data(), bytes.size());
         std::array<BYTE, kReplySize> answer{};
         const ssize_t received = m_command.Receive(answer.data(), answer.size(), Deadline());

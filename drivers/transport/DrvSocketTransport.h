@@ -24,8 +24,8 @@ public:
     }
     void Spare() override {}
     void WaitReadBlock() override {}
-    using IDrvSocketCtrlV1::WriteBlockTimed;
     using IDrvSocketCtrlV1::SendCommandTimed;
+    using IDrvSocketCtrlV1::WriteBlockTimed;
 
     const CString& GetHostName() const { return m_hostName; }
     const CString& GetImgHostName() const { return m_imgHostName; }
@@ -37,8 +37,9 @@ public:
     HRESULT get_Protocol(LONG* protocol) override { return this->GetAutomationValue(protocol, m_nProtocol); }
     HRESULT put_Protocol(LONG protocol) override { return this->PutAutomationValue(m_nProtocol, protocol); }
     HRESULT get_Protocol_Choices(VARIANT* choices) override {
-        return this->AutomationCall(
-            [&] { return GetAutomationChoices(choices, {{L"UDP", 2}, {L"TCP", 3}, {L"RAW", 1}}); });
+        return this->AutomationCall([&] {
+            return GetAutomationChoices(choices, {{L"UDP", 2}, {L"TCP", 3}, {L"RAW", 1}});
+        });
     }
     HRESULT get_ImgHostName(BSTR* name) override { return this->GetAutomationText(name, m_imgHostName); }
     HRESULT put_ImgHostName(BSTR name) override {

@@ -136,8 +136,8 @@ void CDrvV24::ResetPort() {
 // ---- the port's log ----
 
 void CDrvV24::OpenLog() {
-    OpenDeviceLog(GetName(), m_logFilePathRelative, m_logFileName.IsEmpty() ? GetName() + L"_.log" : m_logFileName,
-                  0, kUnit);
+    OpenDeviceLog(GetName(), m_logFilePathRelative,
+                  m_logFileName.IsEmpty() ? GetName() + L"_.log" : m_logFileName, 0, kUnit);
 }
 
 void CDrvV24::Log(DWORD code, const CString& text) {
@@ -575,7 +575,8 @@ HRESULT CDrvV24::put_Parity(LONG value) {
 
 HRESULT CDrvV24::get_Parity_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return GetAutomationChoices(choices, {{L"Even", 2}, {L"Odd", 1}, {L"None", 0}, {L"Mark", 3}, {L"Space", 4}});
+        return GetAutomationChoices(choices,
+                                    {{L"Even", 2}, {L"Odd", 1}, {L"None", 0}, {L"Mark", 3}, {L"Space", 4}});
     });
 }
 

@@ -33,7 +33,9 @@ void CScanHeadTransportCore::RunCommand(const CString& command, CString& reply,
     try {
         answer = exchange();
     } catch (const CLErrorPtr&) {
-        Messages().AddWarning(E_GENERALMESSAGE, m_kind.unit, __LINE__)->AppendText(m_kind.errorPrefix + command);
+        Messages()
+            .AddWarning(E_GENERALMESSAGE, m_kind.unit, __LINE__)
+            ->AppendText(m_kind.errorPrefix + command);
         throw;
     }
     Notify(m_kind.receiveCode, answer);

@@ -67,7 +67,8 @@ std::vector<BYTE> CommandBytes(const CString& command) {
 }
 
 Identity IdentityOf(const BYTE* inquiry, size_t size) {
-    return {Field(inquiry, size, 8, 8, true), Field(inquiry, size, 16, 16, true), Field(inquiry, size, 32, 4, false)};
+    return {Field(inquiry, size, 8, 8, true), Field(inquiry, size, 16, 16, true),
+            Field(inquiry, size, 32, 4, false)};
 }
 
 bool IsScanner(const Identity& identity, const CString& vendor, const CString& product) {

@@ -49,7 +49,8 @@ template <class Request> bool DeviceHandle::Run(uint32_t& returned, Request&& re
 
 bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
                            uint32_t& returned) {
-    return Run(returned, [&](DeviceChannel& channel) { return channel.Control(code, input, output, returned); });
+    return Run(returned,
+               [&](DeviceChannel& channel) { return channel.Control(code, input, output, returned); });
 }
 
 bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,

@@ -26,12 +26,18 @@ struct SRequest {
     uint32_t reserved = 0;
 
     std::array<uint8_t, kBlockSize> Bytes() const {
-        return {requestType,         request,
-                uint8_t(value),      uint8_t(value >> 8),
-                uint8_t(index),      uint8_t(index >> 8),
-                uint8_t(length),     uint8_t(length >> 8),
-                uint8_t(reserved),   uint8_t(reserved >> 8),
-                uint8_t(reserved >> 16), uint8_t(reserved >> 24)};
+        return {requestType,
+                request,
+                uint8_t(value),
+                uint8_t(value >> 8),
+                uint8_t(index),
+                uint8_t(index >> 8),
+                uint8_t(length),
+                uint8_t(length >> 8),
+                uint8_t(reserved),
+                uint8_t(reserved >> 8),
+                uint8_t(reserved >> 16),
+                uint8_t(reserved >> 24)};
     }
 
     // A block of another size reads as an empty request.

@@ -47,8 +47,8 @@ struct SimulatedScanHead::State {
     std::vector<std::string> lines;
     int opens = 0;
 
-    bool Serve(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output, std::span<uint8_t> data,
-               uint32_t& returned) {
+    bool Serve(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+               std::span<uint8_t> data, uint32_t& returned) {
         const std::lock_guard guard(lock);
         if (code == scsi::kRescanBus)
             return true;

@@ -73,7 +73,8 @@ private:
 } // namespace
 
 SimulatedUsbBoard::SimulatedUsbBoard()
-    : m_state(std::make_shared<State>()), m_registration(usbboard::kDevicePath, std::make_shared<Device>(m_state)) {}
+    : m_state(std::make_shared<State>()),
+      m_registration(usbboard::kDevicePath, std::make_shared<Device>(m_state)) {}
 
 SimulatedUsbBoard::~SimulatedUsbBoard() = default;
 

@@ -13,9 +13,9 @@ namespace {
 const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
-        for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
-                                 TransportInterfaceInfos()})
+        for (const auto group :
+             {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+              ScanDriverInterfaceInfos(), TransportInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

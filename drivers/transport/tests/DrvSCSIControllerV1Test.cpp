@@ -39,14 +39,17 @@ public:
     ~SimulatedAspi() { Call<AspiSimResetFunction>("AspiSimReset"); }
 
     int AddAdapter(uint8_t targets) { return Call<AspiSimAddAdapterFunction>("AspiSimAddAdapter", targets); }
-    void AddDevice(int adapter, uint8_t target, const char* vendor, const char* product, bool checkCondition = false) {
+    void AddDevice(int adapter, uint8_t target, const char* vendor, const char* product,
+                   bool checkCondition = false) {
         Call<AspiSimAddDeviceFunction>("AspiSimAddDevice", adapter, target, vendor, product, "1.00",
                                        checkCondition ? 1 : 0);
     }
     void AddScanner(int adapter, uint8_t target, bool checkCondition = false) {
         AddDevice(adapter, target, "VARNOK", "LURVIN 1000", checkCondition);
     }
-    void Expect(const char* line, const char* reply) { Call<AspiSimExpectFunction>("AspiSimExpect", line, reply); }
+    void Expect(const char* line, const char* reply) {
+        Call<AspiSimExpectFunction>("AspiSimExpect", line, reply);
+    }
     void SetReadData(const std::string& data) {
         Call<AspiSimSetReadDataFunction>("AspiSimSetReadData", reinterpret_cast<const uint8_t*>(data.data()),
                                          uint32_t(data.size()));
@@ -60,7 +63,8 @@ public:
         for (uint32_t i = 0; i < count; ++i) {
             Recorded request{Bytes(aspi::kBlockSize), Bytes(1 << 17)};
             request.data.resize(Call<AspiSimRequestFunction>("AspiSimRequest", i, request.block.data(),
-                                                             request.data.data(), uint32_t(request.data.size())));
+                                                             request.data.data(),
+                                                             uint32_t(request.data.size())));
             requests.push_back(std::move(request));
         }
         return requests;
@@ -69,7 +73,8 @@ public:
     std::vector<int> ProbedTargets(int adapter) const {
         std::vector<int> targets;
         for (const Recorded& request : Requests())
-            if (request.Code() == aspi::kExecScsiCommand && request.Adapter() == adapter && request.Operation() == 0)
+            if (request.Code() == aspi::kExecScsiCommand && request.Adapter() == adapter &&
+                request.Operation() == 0)
                 targets.push_back(request.Target());
         return targets;
     }
@@ -193,7 +198,8 @@ TEST_F(DrvSCSIControllerV1Test, WhatCannotWorkIsRefused) {
     EXPECT_EQ(rescans, 1u);
     EXPECT_EQ(controller.GetState(), 36);
 
-    for (const wchar_t* name : {L"../wnaspi32.dll", L"sub/wnaspi32.dll", L"aspilacking.dll", L"missing.dll"}) {
+    for (const wchar_t* name :
+         {L"../wnaspi32.dll", L"sub/wnaspi32.dll", L"aspilacking.dll", L"missing.dll"}) {
         PutText(controller, &CDrvSCSIControllerV1::put_AspiDLLName, name);
         EXPECT_EQ(ErrorOf([&] { controller.Initialize(); })->code, E_PHD_HADREL2_ASPIDLLNOTLOADED) << name;
     }

@@ -14,7 +14,7 @@ using platform::testing::SimulatedScanHead;
 using Bytes = std::vector<uint8_t>;
 
 const std::vector<platform::testing::SimulatedScsiTarget> kBus = {{2, "OTHER", "DISK", "0001"},
-                                                                    {6, "VARNOK", "LURVIN 2000", "1.07"}};
+                                                                  {6, "VARNOK", "LURVIN 2000", "1.07"}};
 
 // A name whose device refuses every opener, counting them.
 class RefusingDevice : public platform::Device {
@@ -120,10 +120,12 @@ TEST_F(DrvSCSIControllerV2Test, BlocksAreCutIntoChunksOf64KiB) {
         size_t offset = 0;
         for (size_t i = 0; i < expected.size(); ++i) {
             const ScsiRequest& chunk = chunks[seen + i];
-            const size_t length = size_t(chunk.block.cdb[6]) << 16 | size_t(chunk.block.cdb[7]) << 8 | chunk.block.cdb[8];
+            const size_t length =
+                size_t(chunk.block.cdb[6]) << 16 | size_t(chunk.block.cdb[7]) << 8 | chunk.block.cdb[8];
             EXPECT_EQ(length, expected[i].first) << size;
             EXPECT_EQ(chunk.block.cdb[5], expected[i].second) << size;
-            EXPECT_EQ(std::string(chunk.data.begin(), chunk.data.end()), block.substr(offset, length)) << size;
+            EXPECT_EQ(std::string(chunk.data.begin(), chunk.data.end()), block.substr(offset, length))
+                << size;
             offset += length;
         }
         seen = chunks.size();

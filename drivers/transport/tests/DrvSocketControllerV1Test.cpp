@@ -1,5 +1,5 @@
-#include "drivers/transport/DrvCypressUSBController.h"
 #include "drivers/transport/DrvSocketControllerV1.h"
+#include "drivers/transport/DrvCypressUSBController.h"
 
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "drivers/transport/tests/TransportTestSupport.h"
@@ -116,13 +116,9 @@ TEST_F(DrvSocketControllerV1Test, BlocksGoInAcknowledgedChunksBehindTheirHeaders
     controller.Initialize();
     const std::string block = Pattern(20000);
     controller.WriteBlock(reinterpret_cast<const BYTE*>(block.data()), LONG(block.size()));
-    const std::vector<std::string> expected = {Registration(),
-                                               Header(4, 0, 8192),
-                                               block.substr(0, 8192),
-                                               Header(4, 8192, 8192),
-                                               block.substr(8192, 8192),
-                                               Header(4, 16384, 3616),
-                                               block.substr(16384)};
+    const std::vector<std::string> expected = {
+        Registration(),           Header(4, 0, 8192),     block.substr(0, 8192), Header(4, 8192, 8192),
+        block.substr(8192, 8192), Header(4, 16384, 3616), block.substr(16384)};
     EXPECT_EQ(data.Received(), expected);
 
     // An empty block still sends a header and an empty chunk, and waits for its acknowledgement.

@@ -197,8 +197,8 @@ private:
             return aspi::kCompletedWithError;
         }
         if (cdb[0] == 0x12) {
-            std::copy_n(device->second.inquiry.begin(), std::min<size_t>(length, device->second.inquiry.size()),
-                        data);
+            std::copy_n(device->second.inquiry.begin(),
+                        std::min<size_t>(length, device->second.inquiry.size()), data);
             return aspi::kComplete;
         }
         if (m_failStatus) {
@@ -206,7 +206,8 @@ private:
             return m_failStatus;
         }
         if (cdb[0] == 0x2A && cdb[2] == 0x81) {
-            const std::string line(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), length));
+            const std::string line(reinterpret_cast<const char*>(data),
+                                   strnlen(reinterpret_cast<const char*>(data), length));
             m_reply.clear();
             if (!m_script.empty() && m_script.front().first == line) {
                 m_reply = m_script.front().second;

@@ -11,8 +11,8 @@ using AspiSimResetFunction = void (*)();
 // A host adapter whose inquiry reports that many targets; its number.
 using AspiSimAddAdapterFunction = int (*)(uint8_t targets);
 // A device at the target; with checkCondition it answers TEST UNIT READY with a check condition.
-using AspiSimAddDeviceFunction = void (*)(int adapter, uint8_t target, const char* vendor, const char* product,
-                                          const char* revision, int checkCondition);
+using AspiSimAddDeviceFunction = void (*)(int adapter, uint8_t target, const char* vendor,
+                                          const char* product, const char* revision, int checkCondition);
 // The scan head's reply to a command line (without its terminator).
 using AspiSimExpectFunction = void (*)(const char* line, const char* reply);
 using AspiSimSetReadDataFunction = void (*)(const uint8_t* data, uint32_t size);
