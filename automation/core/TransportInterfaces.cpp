@@ -17,6 +17,22 @@ constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE typ
 constexpr DISPID kFirst = 0x12c;
 constexpr DISPID kCommon = 0x130;
 
+constexpr MemberInfo kCommonMembers[] = {
+    PropertyGet(u"TransferTimeout", kCommon, VT_I4),
+    PropertyPut(u"TransferTimeout", kCommon, VT_I4),
+    PropertyGet(u"TransferTimeout_Unit", kCommon + 1, VT_BSTR),
+    PropertyGet(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
+    PropertyPut(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
+    PropertyGet(u"LogFileName", kCommon + 3, VT_BSTR),
+    PropertyPut(u"LogFileName", kCommon + 3, VT_BSTR),
+    PropertyGet(u"Logging", kCommon + 4, VT_I4),
+    PropertyPut(u"Logging", kCommon + 4, VT_I4),
+    PropertyGet(u"Logging_Choices", kCommon + 5, VT_VARIANT),
+    PropertyGet(u"LogFileLimit", kCommon + 6, VT_I4),
+    PropertyPut(u"LogFileLimit", kCommon + 6, VT_I4),
+    PropertyGet(u"LogFileLimit_Unit", kCommon + 7, VT_BSTR),
+};
+
 constexpr MemberInfo kSocketMembers[] = {
     PropertyGet(u"HostName", kFirst, VT_BSTR),
     PropertyPut(u"HostName", kFirst, VT_BSTR),
@@ -25,44 +41,18 @@ constexpr MemberInfo kSocketMembers[] = {
     PropertyGet(u"Protocol", kFirst + 2, VT_I4),
     PropertyPut(u"Protocol", kFirst + 2, VT_I4),
     PropertyGet(u"Protocol_Choices", kFirst + 3, VT_VARIANT),
-    PropertyGet(u"TransferTimeout", kCommon, VT_I4),
-    PropertyPut(u"TransferTimeout", kCommon, VT_I4),
-    PropertyGet(u"TransferTimeout_Unit", kCommon + 1, VT_BSTR),
-    PropertyGet(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
-    PropertyPut(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
-    PropertyGet(u"LogFileName", kCommon + 3, VT_BSTR),
-    PropertyPut(u"LogFileName", kCommon + 3, VT_BSTR),
-    PropertyGet(u"Logging", kCommon + 4, VT_I4),
-    PropertyPut(u"Logging", kCommon + 4, VT_I4),
-    PropertyGet(u"Logging_Choices", kCommon + 5, VT_VARIANT),
-    PropertyGet(u"LogFileLimit", kCommon + 6, VT_I4),
-    PropertyPut(u"LogFileLimit", kCommon + 6, VT_I4),
-    PropertyGet(u"LogFileLimit_Unit", kCommon + 7, VT_BSTR),
+};
+
+constexpr MemberInfo kImgHostMembers[] = {
     PropertyGet(u"ImgHostName", kCommon + 8, VT_BSTR),
     PropertyPut(u"ImgHostName", kCommon + 8, VT_BSTR),
 };
 
 constexpr MemberInfo kScsiMembers[] = {
-    PropertyGet(u"AspiDLLName", kFirst, VT_BSTR),
-    PropertyPut(u"AspiDLLName", kFirst, VT_BSTR),
-    PropertyGet(u"SCSIVendor", kFirst + 1, VT_BSTR),
-    PropertyPut(u"SCSIVendor", kFirst + 1, VT_BSTR),
-    PropertyGet(u"SCSIProduct", kFirst + 2, VT_BSTR),
-    PropertyPut(u"SCSIProduct", kFirst + 2, VT_BSTR),
+    PropertyGet(u"AspiDLLName", kFirst, VT_BSTR),     PropertyPut(u"AspiDLLName", kFirst, VT_BSTR),
+    PropertyGet(u"SCSIVendor", kFirst + 1, VT_BSTR),  PropertyPut(u"SCSIVendor", kFirst + 1, VT_BSTR),
+    PropertyGet(u"SCSIProduct", kFirst + 2, VT_BSTR), PropertyPut(u"SCSIProduct", kFirst + 2, VT_BSTR),
     PropertyGet(u"Revision", kFirst + 3, VT_BSTR),
-    PropertyGet(u"TransferTimeout", kCommon, VT_I4),
-    PropertyPut(u"TransferTimeout", kCommon, VT_I4),
-    PropertyGet(u"TransferTimeout_Unit", kCommon + 1, VT_BSTR),
-    PropertyGet(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
-    PropertyPut(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
-    PropertyGet(u"LogFileName", kCommon + 3, VT_BSTR),
-    PropertyPut(u"LogFileName", kCommon + 3, VT_BSTR),
-    PropertyGet(u"Logging", kCommon + 4, VT_I4),
-    PropertyPut(u"Logging", kCommon + 4, VT_I4),
-    PropertyGet(u"Logging_Choices", kCommon + 5, VT_VARIANT),
-    PropertyGet(u"LogFileLimit", kCommon + 6, VT_I4),
-    PropertyPut(u"LogFileLimit", kCommon + 6, VT_I4),
-    PropertyGet(u"LogFileLimit_Unit", kCommon + 7, VT_BSTR),
 };
 
 constexpr MemberInfo kUsbBoardMembers[] = {
@@ -160,16 +150,13 @@ std::vector<DispatchEntry> Joined(std::initializer_list<std::span<const Dispatch
     return entries;
 }
 
-const InterfaceInfo kIDrvSocketControllerV1Interface = {u"IDrvSocketControllerV1", IID_IDrvSocketControllerV1,
-                                                        &kIPhysicalDeviceInterface, kSocketMembers};
-const InterfaceInfo kIDrvCypressUSBControllerInterface = {
-    u"IDrvCypressUSBController", IID_IDrvCypressUSBController, &kIPhysicalDeviceInterface, kSocketMembers};
-const InterfaceInfo kIDrvSCSIControllerV1Interface = {u"IDrvSCSIControllerV1", IID_IDrvSCSIControllerV1,
-                                                      &kIPhysicalDeviceInterface, kScsiMembers};
-const InterfaceInfo kIDrvJuvet16USBInterface = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB,
-                                                &kIPhysicalDeviceInterface, kUsbBoardMembers};
-const InterfaceInfo kIDrvJuvet16USBDeviceInterface = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
-                                                      &kIPhysicalDeviceInterface, kUsbDeviceMembers};
+// The medium's own members, then the common ones and what follows them, in dispid order.
+std::vector<MemberInfo> MembersOf(std::initializer_list<std::span<const MemberInfo>> parts) {
+    std::vector<MemberInfo> members;
+    for (const auto part : parts)
+        members.insert(members.end(), part.begin(), part.end());
+    return members;
+}
 
 } // namespace
 
@@ -194,8 +181,19 @@ std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
 }
 
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {
-        &kIDrvSocketControllerV1Interface, &kIDrvCypressUSBControllerInterface,
-        &kIDrvSCSIControllerV1Interface, &kIDrvJuvet16USBInterface, &kIDrvJuvet16USBDeviceInterface};
+    static const std::vector<MemberInfo> socketMembers =
+        MembersOf({kSocketMembers, kCommonMembers, kImgHostMembers});
+    static const std::vector<MemberInfo> scsiMembers = MembersOf({kScsiMembers, kCommonMembers});
+    static const InterfaceInfo socket = {u"IDrvSocketControllerV1", IID_IDrvSocketControllerV1,
+                                         &kIPhysicalDeviceInterface, socketMembers};
+    static const InterfaceInfo cypress = {u"IDrvCypressUSBController", IID_IDrvCypressUSBController,
+                                          &kIPhysicalDeviceInterface, socketMembers};
+    static const InterfaceInfo scsi = {u"IDrvSCSIControllerV1", IID_IDrvSCSIControllerV1,
+                                       &kIPhysicalDeviceInterface, scsiMembers};
+    static const InterfaceInfo usbBoard = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
+                                           kUsbBoardMembers};
+    static const InterfaceInfo usbDevice = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
+                                            &kIPhysicalDeviceInterface, kUsbDeviceMembers};
+    static const InterfaceInfo* const interfaces[] = {&socket, &cypress, &scsi, &usbBoard, &usbDevice};
     return interfaces;
 }

@@ -8,9 +8,7 @@ namespace {
 
 constexpr const wchar_t* kUnit = L"DrvCypressUSBController";
 
-const SScanHeadTransportKind kKind = {
-    L"Cypress USB Controller", kUnit, L"Socket", 0x200022B0, 0x200022B1, 0x200022B2, 0x200022B3,
-    L"Socket-Error ",          60};
+const SScanHeadTransportKind kKind = SocketTransportKind(L"Cypress USB Controller", kUnit);
 
 } // namespace
 

@@ -15,15 +15,7 @@ constexpr DWORD kArchiveVersion = 4;
 constexpr uint8_t kSenseLength = 14;
 constexpr LONG kHalfSecondsPerTimeout = 4;
 
-const SScanHeadTransportKind kKind = {L"SCSI Controller V1",
-                                      kUnit,
-                                      L"SCSI",
-                                      E_PHD_HADREL2_SCSIOPEN,
-                                      E_PHD_HADREL2_SCSICLOSE,
-                                      E_PHD_HADREL2_SCSISEND,
-                                      E_PHD_HADREL2_SCSIRECEIVE,
-                                      L"SCSI-Error ",
-                                      15};
+const SScanHeadTransportKind kKind = ScsiTransportKind(L"SCSI Controller V1", kUnit, 15);
 
 CLMessageManager& Messages() {
     return *CLMessageManager::GetInstance();

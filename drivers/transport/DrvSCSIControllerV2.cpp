@@ -14,15 +14,7 @@ namespace {
 
 constexpr const wchar_t* kUnit = L"DrvSCSIControllerV2";
 
-const SScanHeadTransportKind kKind = {L"SCSI Controller V2",
-                                      kUnit,
-                                      L"SCSI",
-                                      E_PHD_HADREL2_SCSIOPEN,
-                                      E_PHD_HADREL2_SCSICLOSE,
-                                      E_PHD_HADREL2_SCSISEND,
-                                      E_PHD_HADREL2_SCSIRECEIVE,
-                                      L"SCSI-Error ",
-                                      120};
+const SScanHeadTransportKind kKind = ScsiTransportKind(L"SCSI Controller V2", kUnit, 120);
 
 CLMessageManager& Messages() {
     return *CLMessageManager::GetInstance();

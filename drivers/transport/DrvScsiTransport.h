@@ -5,10 +5,25 @@
 
 #include "drivers/transport/DrvScanHeadTransport.h"
 #include "drivers/transport/core/ScanHeadTransport.h"
+#include "foundation/LErrorCodes.h"
 #include "platform/classlib/Archive.h"
 
 #include <chrono>
 #include <thread>
+
+// The constants of a SCSI transport: both log as "SCSI" with the same codes.
+constexpr SScanHeadTransportKind ScsiTransportKind(const wchar_t* defaultName, const wchar_t* unit,
+                                                   LONG transferTimeout) {
+    return {defaultName,
+            unit,
+            L"SCSI",
+            E_PHD_HADREL2_SCSIOPEN,
+            E_PHD_HADREL2_SCSICLOSE,
+            E_PHD_HADREL2_SCSISEND,
+            E_PHD_HADREL2_SCSIRECEIVE,
+            L"SCSI-Error ",
+            transferTimeout};
+}
 
 class CDrvScsiTransport : public CDrvScanHeadTransport<IDrvSCSIControllerV1>, public IDrvSCSICtrlV1 {
 public:

@@ -18,9 +18,7 @@ constexpr uint32_t kRegistration = 1, kReadRequest = 2, kWriteHeader = 4;
 // Reads stream without acknowledgement: a deep queue keeps them while the reader is busy.
 constexpr int kDataQueueBytes = 8 << 20;
 
-const SScanHeadTransportKind kKind = {
-    L"Socket Controller V1", kUnit, L"Socket", 0x200022B0, 0x200022B1, 0x200022B2, 0x200022B3,
-    L"Socket-Error ",        60};
+const SScanHeadTransportKind kKind = SocketTransportKind(L"Socket Controller V1", kUnit);
 
 // A 64-byte header: the type little-endian, then up to two big-endian words.
 std::array<BYTE, CDrvSocketControllerV1::kHeaderSize> Header(uint32_t type, uint32_t first = 0,

@@ -7,6 +7,12 @@
 #include "drivers/transport/core/ScanHeadTransport.h"
 #include "platform/classlib/Archive.h"
 
+// The constants of a socket transport: both log as "Socket" with the same codes and wait 60 s.
+constexpr SScanHeadTransportKind SocketTransportKind(const wchar_t* defaultName, const wchar_t* unit) {
+    return {defaultName, unit,       L"Socket",        0x200022B0, 0x200022B1,
+            0x200022B2,  0x200022B3, L"Socket-Error ", 60};
+}
+
 template <class Dispatch>
 class CDrvSocketTransport : public CDrvScanHeadTransport<Dispatch>, public IDrvSocketCtrlV1 {
 public:
