@@ -53,7 +53,6 @@ public:
     }
 
     LONG GetTransferTimeout() const { return m_core.transferTimeout; }
-    const CScanHeadTransportCore& Core() const { return m_core; }
 
     // The common automation members.
     HRESULT get_TransferTimeout(LONG* value) override {

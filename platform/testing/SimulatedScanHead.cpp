@@ -45,7 +45,6 @@ struct SimulatedScanHead::State {
     uint8_t status = scsi::kStatusGood;
     std::vector<ScsiRequest> requests;
     std::vector<std::string> lines;
-    int opens = 0;
 
     bool Serve(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
                std::span<uint8_t> data, uint32_t& returned) {
@@ -123,13 +122,7 @@ class Device : public platform::Device {
 public:
     explicit Device(std::shared_ptr<SimulatedScanHead::State> state) : m_state(std::move(state)) {}
 
-    std::unique_ptr<DeviceChannel> Open() override {
-        {
-            const std::lock_guard guard(m_state->lock);
-            ++m_state->opens;
-        }
-        return std::make_unique<Channel>(m_state);
-    }
+    std::unique_ptr<DeviceChannel> Open() override { return std::make_unique<Channel>(m_state); }
 
 private:
     std::shared_ptr<SimulatedScanHead::State> m_state;
@@ -181,11 +174,6 @@ std::vector<ScsiRequest> SimulatedScanHead::Requests() const {
 std::vector<std::string> SimulatedScanHead::Lines() const {
     const std::lock_guard guard(m_state->lock);
     return m_state->lines;
-}
-
-int SimulatedScanHead::Opens() const {
-    const std::lock_guard guard(m_state->lock);
-    return m_state->opens;
 }
 
 } // namespace platform::testing

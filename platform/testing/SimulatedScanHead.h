@@ -53,7 +53,6 @@ public:
     std::vector<ScsiRequest> Requests() const;
     // The command lines received, without their terminators.
     std::vector<std::string> Lines() const;
-    int Opens() const;
 
     // The scan head's side, shared with the channels of its openers.
     struct State;

@@ -87,6 +87,7 @@ TEST_F(DrvSCSIControllerV2Test, BehindAScannerDeviceTheTargetStaysUnset) {
     CString reply;
     controller.SendCommand(L"ABCD", reply);
     EXPECT_EQ(reply, CString(L"O.K."));
+    EXPECT_EQ(head.Lines(), std::vector<std::string>{"ABCD"});
     const auto text = DirectRequests(head, 0x81);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].Cdb(), (Bytes{0x2A, 0, 0x81, 0, 0, 0, 0, 0, 5, 0}));
