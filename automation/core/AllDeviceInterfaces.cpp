@@ -6,12 +6,14 @@
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     std::vector<const platform::com::InterfaceInfo*> all;
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
-          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
+          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
+          TransportInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
