@@ -1,5 +1,6 @@
 #include "automation/MirellTypeLib.h"
 
+#include "automation/core/BeamSplitterInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
@@ -149,7 +150,8 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
     for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
+                             BeamSplitterInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

@@ -1,5 +1,6 @@
 #include "automation/core/testing/DeviceLibraryTest.h"
 
+#include "automation/core/BeamSplitterInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
@@ -13,7 +14,8 @@ const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
         for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
+                                 BeamSplitterInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();
