@@ -3,6 +3,7 @@
 #include "automation/core/BeamSplitterInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
@@ -149,9 +150,9 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos(),
-                             BeamSplitterInterfaceInfos()})
+    for (const auto group :
+         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+          ScanDriverInterfaceInfos(), LightPathStageInterfaceInfos(), BeamSplitterInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

@@ -3,6 +3,7 @@
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/LaserNames.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
@@ -157,7 +158,7 @@ CString CDrvAotfSimulator::GetLaserLineUnit() {
 }
 
 CString CDrvAotfSimulator::GetLaserNames() {
-    return CString();
+    return GetLaserNamesBelow(*this);
 }
 
 void CDrvAotfSimulator::EnableBlanking() {
