@@ -48,10 +48,6 @@ std::u16string Number(LONG value) {
     return text;
 }
 
-bool IsLongField(LONG field) {
-    return field == kCalLaserline || field == kCalPower1 || field == kCalPower2;
-}
-
 DISPID CalibrationId(DISPID lineA, LONG index) {
     return lineA + kCalibrationLineStep * (index / kCalFieldCount) + index % kCalFieldCount;
 }
@@ -98,13 +94,13 @@ std::vector<MemberInfo> ControllerMembers(const SControllerIds& ids, bool serial
     AddProperty(members, u"TempSensorChannel", id++, VT_I4, true);
     for (LONG index = 0; index < kCalibrationRecordCount * kCalFieldCount; ++index)
         AddProperty(members, Interned(CalibrationName(index)), CalibrationId(ids.calibration, index),
-                    IsLongField(index % kCalFieldCount) ? VT_I4 : VT_R8, true);
+                    IsCalibrationLongField(index % kCalFieldCount) ? VT_I4 : VT_R8, true);
     return members;
 }
 
 template <class I, LONG Index> void AddCalibrationEntries(std::vector<DispatchEntry>& entries, DISPID lineA) {
     const DISPID id = CalibrationId(lineA, Index);
-    if (IsLongField(Index % kCalFieldCount)) {
+    if (IsCalibrationLongField(Index % kCalFieldCount)) {
         entries.push_back(DispatchIndexedTo<&I::get_CalibrationLong, Index>(id, INVOKE_PROPERTYGET));
         entries.push_back(DispatchIndexedTo<&I::put_CalibrationLong, Index>(id, INVOKE_PROPERTYPUT));
     } else {

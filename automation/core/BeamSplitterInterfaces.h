@@ -20,6 +20,11 @@ enum ECalibrationField : LONG {
 };
 inline constexpr LONG kCalibrationRecordCount = 8;
 
+// Laserline and the amplitudes are integers, the frequencies and the coefficient doubles.
+constexpr bool IsCalibrationLongField(LONG field) {
+    return field == kCalLaserline || field == kCalPower1 || field == kCalPower2;
+}
+
 // A calibration member's index: record (line A = 0) times the field count plus the field.
 constexpr LONG CalibrationIndex(LONG record, ECalibrationField field) {
     return record * kCalFieldCount + field;

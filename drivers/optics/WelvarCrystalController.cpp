@@ -13,13 +13,9 @@ namespace {
 // What the scan-head AOTF drivers pass when their sensor's reply could not be read.
 constexpr double kUnreadTemperature = -273.16;
 
-bool IsLongField(LONG field) {
-    return field == kCalLaserline || field == kCalPower1 || field == kCalPower2;
-}
-
 bool IsCalibrationIndex(LONG index, bool longField) {
     return index >= 0 && index < kCalibrationRecordCount * kCalFieldCount &&
-           IsLongField(index % kCalFieldCount) == longField;
+           IsCalibrationLongField(index % kCalFieldCount) == longField;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "drivers/optics/DrvAOTFControllerCTI.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "platform/testing/SimulatedAotfController.h"
 
@@ -67,6 +68,15 @@ TEST_F(AOTFControllerCTITest, TheRecordHasOneVersion) {
     std::vector<BYTE> version1 = stored;
     version1[0] = 1;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, version1); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(AOTFControllerCTITest, TheBeamSplitterDriversAreCreatedByName) {
+    for (const wchar_t* name : {L"CDrvAOTFControllerCTI", L"CDrvWelvarControllerCTI", L"CDrvWelvarController",
+                                L"CDrvAotfCrystalSimulator", L"CDrvAotfSimulator"}) {
+        const CDeviceOwner device = CreateDeviceByClassName(name);
+        ASSERT_TRUE(device) << CString(name).ToUtf8();
+        EXPECT_EQ(device->GetClassName(), CString(name));
+    }
 }
 
 } // namespace
