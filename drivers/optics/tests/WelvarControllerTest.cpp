@@ -89,8 +89,12 @@ TEST_F(WelvarControllerTest, TheCtiDialectSendsFrequencyThenAmplitude) {
 TEST_F(WelvarControllerTest, RefusedLinesSendNothingAndLeaveTheChannelAsItWas) {
     CDrvWelvarControllerCTI* cti = ConnectedCti();
     Calibrate(*cti, u'B', 0, 0.0, 0, 0.0);
+    ExpectDds("dds f 2 112.500000");
+    ExpectDds("dds a 2 1000");
+    EXPECT_TRUE(cti->SetLine(kLine, 2, 1));
+    EXPECT_TRUE(peer.WaitForScriptDone());
     for (const LONG valueSet : {0, 3}) {
-        EXPECT_FALSE(cti->SetLine(kLine, 2, valueSet));
+        EXPECT_FALSE(cti->SetLine(514, 2, valueSet));
         EXPECT_FALSE(cti->SetLine(kLine, 9, valueSet));
     }
     struct Case {
@@ -110,15 +114,16 @@ TEST_F(WelvarControllerTest, RefusedLinesSendNothingAndLeaveTheChannelAsItWas) {
         ASSERT_TRUE(error) << c.line;
         EXPECT_EQ(error->code, c.code);
         EXPECT_EQ(error->text, c.text);
-        EXPECT_FALSE(cti->GetActiveLine(2).IsActive());
+        EXPECT_EQ(cti->GetActiveLine(2).laserLine, kLine);
+        EXPECT_EQ(cti->GetActiveLine(2).valueSet, 1);
     }
     EXPECT_THROW(cti->ClearChannel(8), std::invalid_argument);
-    // The next accepted line is the first thing on the wire after the connection check.
-    ExpectDds("dds f 2 112.500000");
-    ExpectDds("dds a 2 1000");
-    EXPECT_TRUE(cti->SetLine(kLine, 2, 1));
-    EXPECT_TRUE(peer.WaitForReceived("dds a 2 1000\r"));
-    EXPECT_EQ(peer.Received(), "help\rdds f 2 112.500000\rdds a 2 1000\r");
+    // The next accepted line follows the first on the wire, with nothing in between.
+    ExpectDds("dds f 4 112.500000");
+    ExpectDds("dds a 4 1000");
+    EXPECT_TRUE(cti->SetLine(kLine, 4, 1));
+    EXPECT_TRUE(peer.WaitForReceived("dds a 4 1000\r"));
+    EXPECT_EQ(peer.Received(), "help\rdds f 2 112.500000\rdds a 2 1000\rdds f 4 112.500000\rdds a 4 1000\r");
 }
 
 TEST_F(WelvarControllerTest, TheConnectionCheckWantsThreeCharactersInReplyToHelp) {
