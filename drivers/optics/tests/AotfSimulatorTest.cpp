@@ -1,15 +1,13 @@
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 
-#include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DeviceAccess.h"
-#include "devices/logical/Folders.h"
-#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/tests/ProgramTreeFixture.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
@@ -101,14 +99,12 @@ TEST_F(CrystalSimulatorTest, TheRecordPutsTheDriverBaseLast) {
     EXPECT_EQ(ErrorOf([&] { Load(loaded, version1); })->code, E_HW_INVALIDMACHINEDAT);
 }
 
-// The beam splitter of the program's tree: a logical AOTF on the simulator, two logical crystals below
-// it on simulated crystals, and a laser below the simulator.
-class AotfSimulatorTest : public DeviceTest {
+// The beam splitter in the program's tree: a logical AOTF on the simulator and two logical crystals below
+// it on recording simulated crystals.
+class AotfSimulatorTest : public ProgramTreeFixture {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
-        auto* root = Add<CFolderHardwareTree>(nullptr);
-        scanCtrl = Add<CScanCtrlUnit>(root);
+        ProgramTreeFixture::SetUp();
         simulator = Add<CDrvAotfSimulator>(root);
         aotf = Add<CAotf>(scanCtrl);
         aotf->SetPhysicalDevice(simulator);
@@ -119,17 +115,6 @@ protected:
             crystals.push_back(Add<CAOTFCrystal>(aotf));
             crystals.back()->SetPhysicalDevice(driver);
         }
-    }
-    void TearDown() override {
-        DeleteHardwareObjects();
-        DeviceTest::TearDown();
-    }
-
-    template <class T> T* Add(CDevice* parent) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, true);
-        return device;
     }
     void Configure(LONG line, LONG laserLine, LONG channel) {
         EXPECT_EQ(simulator->put_LaserLineOf(line, laserLine), S_OK);
@@ -147,7 +132,6 @@ protected:
         return temperature >= 39.85 ? 20.0 : std::round((temperature + 0.1) * 10.0) / 10.0;
     }
 
-    CScanCtrlUnit* scanCtrl = nullptr;
     CDrvAotfSimulator* simulator = nullptr;
     CAotf* aotf = nullptr;
     std::vector<CRecordingCrystal*> crystalDrivers;
