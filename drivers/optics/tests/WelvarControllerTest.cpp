@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 using platform::com::testing::GetProperty;
 using platform::com::testing::PutProperty;
@@ -183,6 +184,18 @@ TEST_F(WelvarControllerTest, ATemperatureBeyondTheThresholdReprogramsTheActiveCh
     EXPECT_EQ(cti->GetLastTemperature(), 30.6);
     EXPECT_DOUBLE_EQ(cti->GetWorkingTable()[0].Freq1, 112.8);
     EXPECT_EQ(peer.Received().find("dds f 3 112.8"), std::string::npos);
+}
+
+TEST_F(WelvarControllerTest, ATemperatureWaitsForTheLineBeingProgrammed) {
+    CDrvWelvarControllerCTI* cti = ConnectedCti();
+    EXPECT_EQ(cti->put_TestDelay1(200), S_OK);
+    std::thread caller([&] { cti->SetLine(kLine, 2, 1); });
+    // The caller is inside the programming of the line, the channel's entry not yet written.
+    ASSERT_TRUE(peer.WaitForReceived("dds f 2 112.500000\r"));
+    cti->SetTemperature(32.0);
+    caller.join();
+    EXPECT_TRUE(peer.WaitForReceived("dds f 2 113.500000\rdds a 2 1000\r"));
+    EXPECT_EQ(peer.Received(), "help\rdds f 2 112.500000\rdds a 2 1000\rdds f 2 113.500000\rdds a 2 1000\r");
 }
 
 TEST_F(WelvarControllerTest, TheInHouseDialectChecksBothValuesBeforeItsFirstByte) {
