@@ -1,5 +1,6 @@
 #include "automation/core/AllDeviceInterfaces.h"
 
+#include "automation/core/BeamSplitterInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
@@ -13,7 +14,7 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
-          TransportInterfaceInfos()})
+          TransportInterfaceInfos(), BeamSplitterInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
