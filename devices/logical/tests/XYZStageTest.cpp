@@ -1,6 +1,7 @@
 #include "devices/logical/XYZStage.h"
 
 #include "automation/core/FilterSetting.h"
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/framework/testing/ManualPollClock.h"
@@ -339,6 +340,14 @@ TEST_F(XYZStageTest, TheArchiveKeepsThePollPeriodBeforeTheBasePart) {
     list.SetFromVariant(choices);
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list.GetAt(0).GetText(), stage->GetPhysicalDevice()->GetName());
+}
+
+TEST_F(XYZStageTest, TheStageTheLaserAndTheWheelAreCreatedByClassName) {
+    for (const wchar_t* name : {L"CXYZStage", L"CLaser", L"CFilterWheel"}) {
+        const CDeviceOwner created = CreateDeviceByClassName(name);
+        ASSERT_TRUE(created) << name;
+        EXPECT_EQ(created->GetClassName(), CString(name));
+    }
 }
 
 } // namespace
