@@ -115,7 +115,20 @@ TEST_F(XYZStageTest, PollsPublishOnlyAChangedPosition) {
     clock->RunUntil(CPollThread::kStartDelay + 2000ms);
     EXPECT_EQ(messages->received.back(), "Stage 5 2 3 -1");
     EXPECT_EQ(Periods(), (std::vector<int32_t>{500}));
+
+    // A poll that fails drops the stage until its next start; another registration keeps the poller
+    // going meanwhile.
+    struct SIdle : CPollableDevice {
+        void Poll(int32_t) override {}
+    } idle;
+    RegisterPollableDevice(&idle, 9, 1000);
+    driver->CPhysicalDevice::DeInitialize();
+    clock->RunUntil(CPollThread::kStartDelay + 2500ms);
+    EXPECT_EQ(Periods(), (std::vector<int32_t>{1000}));
+    stage->Initialize();
+    EXPECT_EQ(Periods(), (std::vector<int32_t>{500, 1000}));
     GetPollThread()->Stop();
+    UnregisterPollableDevice(&idle, 9);
 }
 
 TEST_F(XYZStageTest, OnlyAStartedStageIsPolledAndNoFreedStageStaysRegistered) {
