@@ -1,5 +1,4 @@
 #include "devices/logical/Laser.h"
-#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/SpectrumAnalyzer.h"
@@ -8,4 +7,3 @@ IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
-IMPLEMENT_DYNAMIC(CMicroscopeStand, CLogicalDevice)
