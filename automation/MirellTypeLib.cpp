@@ -2,6 +2,7 @@
 
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
@@ -148,8 +149,9 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                             DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+    for (const auto group :
+         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+          ScanDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

@@ -94,6 +94,10 @@ CPollThread* GetPollThread() {
     return PollThread().get();
 }
 
+void InstallPollThread(std::unique_ptr<CPollThread> poller) {
+    PollThread() = std::move(poller);
+}
+
 void RegisterPollableDevice(CPollableDevice* device, int32_t context, int32_t period) {
     GetPollThread()->AddDevice(device, context, period);
 }

@@ -106,3 +106,6 @@ private:
 
 // Created on first use and deleted by DeleteHardwareObjects.
 CPollThread* GetPollThread();
+// Puts the poller in place of the program's present one, which is stopped and deleted: for a program
+// part (a test) that drives the poller by a clock of its own.
+void InstallPollThread(std::unique_ptr<CPollThread> poller);

@@ -166,7 +166,7 @@ CFilterWheel* GetFilterWheel(LONG kind) {
 CLaser* GetLaser(LONG number) {
     return CHardware::GetCachedDevice<CLaser>(number, [number]() -> CLaser* {
         CLaser* first = FindActivated<CLaser>();
-        return first && first->GetLaserNumber() == number ? first : nullptr;
+        return first && first->GetLaserType() == number ? first : nullptr;
     });
 }
 

@@ -248,3 +248,10 @@ HRESULT CFilter::put_Simple(LONG value) {
 HRESULT CFilter::get_Simple_Choices(VARIANT* choices) {
     return AutomationCall([&] { return AnswerChoices(choices, {{L"TRUE", 1}, {L"FALSE", 0}}); });
 }
+
+LONG CFilterArray::FindByName(const CString& name) const {
+    for (size_t index = 0; index < size(); ++index)
+        if ((*this)[index] && (*this)[index]->GetName() == name)
+            return LONG(index);
+    return -1;
+}

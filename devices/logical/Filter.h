@@ -6,6 +6,8 @@
 #include "automation/core/ItemInterfaces.h"
 #include "devices/framework/LogicalDevice.h"
 
+#include <vector>
+
 class CFilter : public CLogicalDeviceDispatch<CLogicalDevice, IFilter1> {
     DECLARE_SERIAL(CFilter)
 public:
@@ -76,4 +78,11 @@ private:
     double m_transmission = 0.0;
     double m_magnification = 0.0;
     bool m_bSimple = false;
+};
+
+// The filters of a changer's slots in slot order; an entry may be null.
+class CFilterArray : public std::vector<CFilter*> {
+public:
+    // The index of the first filter with exactly that name; -1 when there is none.
+    LONG FindByName(const CString& name) const;
 };

@@ -1,9 +1,7 @@
-#include "devices/logical/Laser.h"
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxEx.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 
-IMPLEMENT_DYNAMIC(CLaser, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBox, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CPanelBoxEx, CLogicalDevice)
 IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)

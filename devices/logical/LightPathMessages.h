@@ -1,5 +1,6 @@
 #pragma once
-// Bus messages of the light-path devices: a changed AOTF or beam-splitter line and a moved pinhole.
+// Bus messages of the light-path devices: a changed AOTF or beam-splitter line, a moved pinhole, a
+// turned filter wheel and a changed beam-expander magnification.
 
 #include "foundation/LSubscriptive.h"
 #include "platform/wintypes.h"
@@ -39,3 +40,24 @@ private:
 
 // The pinhole moved or its magnification changed: subscribers read position and Airy size again.
 class TM_HW_Pinhole : public CLSubscriptive {};
+
+// A filter wheel turned to another slot.
+class TM_HW_FilterWheelTurned : public CLSubscriptive {
+public:
+    explicit TM_HW_FilterWheelTurned(LONG kind = 0) : m_nKind(kind) {}
+    // The wheel kind code of the wheel that turned.
+    LONG GetKind() const { return m_nKind; }
+
+private:
+    LONG m_nKind;
+};
+
+// The beam expander turned: the magnification of the filter now in the beam, 1.0 without one.
+class TM_HW_BeamExpander : public CLSubscriptive {
+public:
+    explicit TM_HW_BeamExpander(double factor = 0.0) : m_dFactor(factor) {}
+    double GetFactor() const { return m_dFactor; }
+
+private:
+    double m_dFactor;
+};

@@ -6,6 +6,7 @@
 #include "devices/logical/Objective.h"
 #include "devices/logical/StandComponents.h"
 #include "devices/logical/Turret.h"
+#include "devices/logical/XYZStage.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LMessageManager.h"
 #include "platform/UiHooks.h"
@@ -43,7 +44,7 @@ CMicroscopeStand::~CMicroscopeStand() {
     m_zWideUpdate.Stop();
 }
 
-CLogicalDevice* CMicroscopeStand::GetStage() const {
+CXYZStage* CMicroscopeStand::GetStage() const {
     return m_bStageInUse ? m_pStage : nullptr;
 }
 
@@ -280,6 +281,11 @@ LONG CMicroscopeStand::MoveFocusLowering(bool lower) {
     return m_pZDrive ? m_pZDrive->MoveFocusLowering(lower) : 0;
 }
 
+CObjective* CMicroscopeStand::GetCurrentObjective() const {
+    const CTurret* turret = m_pTurret ? m_pTurret : FindChild<CTurret>(*this);
+    return turret ? turret->GetCurrentObjective() : nullptr;
+}
+
 void CMicroscopeStand::CheckTubeOpticForScan() {
     if (IDrvMicroscopeStandDevice* stand = StandDriver())
         stand->PrepareForScan();
@@ -316,6 +322,7 @@ void CMicroscopeStand::FindComponents() {
     m_pTube = FindChild<CTube>(*this);
     m_pTubeOptic = FindChild<CTubeOptic>(*this);
     m_pFluorescence = FindChild<CFluorescenceModule>(*this);
+    m_pStage = FindChild<CXYZStage>(*this);
     m_pCamera = FindChild<CDigitalCamera>(*this);
     m_pJoystick = FindChild<CJoystick>(*this);
     m_pDICTurret = FindChild<CDICTurret>(*this);

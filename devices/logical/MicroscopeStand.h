@@ -17,9 +17,11 @@ class CDICTurret;
 class CDigitalCamera;
 class CFluorescenceModule;
 class CJoystick;
+class CObjective;
 class CTube;
 class CTubeOptic;
 class CTurret;
+class CXYZStage;
 class CZDriveActuator;
 
 // How one stand mode sets the light path.
@@ -59,7 +61,7 @@ public:
     ~CMicroscopeStand() override;
 
     // The stage while the operator has not refused its initialisation.
-    CLogicalDevice* GetStage() const;
+    CXYZStage* GetStage() const;
     bool GetStandModeFlag(bool checked) const;
     bool IsTurretMover(bool checked) const;
     bool IsInverseZForTopography(bool checked) const;
@@ -94,6 +96,8 @@ public:
     void SetUpperThreshold(LONG value);
     // 1 lowered (or back), 2 the lower limit is out of reach, 0 not possible.
     LONG MoveFocusLowering(bool lower);
+    // The objective in the working position of the stand's turret; null without one.
+    CObjective* GetCurrentObjective() const;
     // Warns when a manual tube optic is not in its scan position.
     void CheckTubeOpticForScan();
     // Any thread: the focus position is read half a second later.
@@ -185,7 +189,7 @@ private:
     CTube* m_pTube = nullptr;
     CTubeOptic* m_pTubeOptic = nullptr;
     CFluorescenceModule* m_pFluorescence = nullptr;
-    CLogicalDevice* m_pStage = nullptr;
+    CXYZStage* m_pStage = nullptr;
     CDigitalCamera* m_pCamera = nullptr;
     CJoystick* m_pJoystick = nullptr;
     CDICTurret* m_pDICTurret = nullptr;

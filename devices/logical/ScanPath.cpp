@@ -115,29 +115,6 @@ const bool kHooksInstalled = [] {
 
 } // namespace
 
-// ---- detection-unit array --------------------------------------------------------------------------
-
-void CDetectionUnitArray::Count(const CDetectionUnit& unit) {
-    const LONG channel = unit.GetChannel();
-    m_internal += channel >= 1 && channel <= 10 ? 1 : 0;
-    m_transmission += channel == 100 ? 1 : 0;
-    m_external += channel >= 1000 && channel <= 1003 ? 1 : 0;
-}
-
-void CDetectionUnitArray::Add(CDetectionUnit* unit) {
-    m_units.push_back(unit);
-    Count(*unit);
-}
-
-void CDetectionUnitArray::InsertAt(size_t index, CDetectionUnit* unit) {
-    m_units.insert(m_units.begin() + long(std::min(index, m_units.size())), unit);
-    Count(*unit);
-}
-
-void CDetectionUnitArray::RemoveAll() {
-    *this = CDetectionUnitArray();
-}
-
 // ---- lists -----------------------------------------------------------------------------------------
 
 CDetectionUnitArray GetDetectionUnits() {
@@ -150,7 +127,7 @@ CDetectionUnitArray GetDetectionUnits() {
         return units;
     InsertChildrenByChannel<CDetectionUnit>(
         *scanCtrl, units.GetUnits(),
-        [&](size_t index, CDetectionUnit* unit) { units.InsertAt(index, unit); });
+        [&](size_t index, CDetectionUnit* unit) { units.InsertAt(LONG(index), unit); });
     return units;
 }
 

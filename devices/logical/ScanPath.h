@@ -3,34 +3,12 @@
 // it, and the detection units ordered by channel. The GUI and job threads read these lists: they are
 // guarded and handed out as copies. Every tree change empties them with the device cache.
 
+#include "devices/logical/DetectionUnitArray.h"
 #include "devices/logical/DeviceAccess.h"
 
 #include <vector>
 
 class CDetectionUnit;
-
-// Detection units with their counts by channel range: 1 to 10, the transmission channel 100 and the
-// external channels 1000 to 1003.
-class CDetectionUnitArray {
-public:
-    void Add(CDetectionUnit* unit);
-    void InsertAt(size_t index, CDetectionUnit* unit);
-    void RemoveAll();
-    const std::vector<CDetectionUnit*>& GetUnits() const { return m_units; }
-    size_t GetSize() const { return m_units.size(); }
-    CDetectionUnit* GetAt(size_t index) const { return m_units[index]; }
-    LONG GetInternalCount() const { return m_internal; }
-    LONG GetTransmissionCount() const { return m_transmission; }
-    LONG GetExternalCount() const { return m_external; }
-
-private:
-    void Count(const CDetectionUnit& unit);
-
-    std::vector<CDetectionUnit*> m_units;
-    LONG m_internal = 0;
-    LONG m_transmission = 0;
-    LONG m_external = 0;
-};
 
 using CScanActuatorArray = std::vector<CScanActuator*>;
 

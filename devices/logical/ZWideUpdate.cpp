@@ -21,7 +21,14 @@ void CZWideUpdate::Start(std::function<void()> refresh) {
         m_stop = false;
     }
     m_wake.Reset();
-    m_worker = std::thread([this] { Run(); });
+    platform::ManualResetEvent named;
+    m_worker = std::thread([this, &named] {
+        platform::SetThreadName("Mic_ZWideUpdate");
+        platform::SetCurrentThreadIdlePriority();
+        named.Set();
+        Run();
+    });
+    named.Wait();
 }
 
 void CZWideUpdate::Wake() {
@@ -54,8 +61,6 @@ bool CZWideUpdate::WaitOutDelay() {
 }
 
 void CZWideUpdate::Run() {
-    platform::SetThreadName("Mic_ZWideUpdate");
-    platform::SetCurrentThreadIdlePriority();
     for (;;) {
         m_wake.Wait();
         m_wake.Reset();

@@ -22,7 +22,7 @@ public:
     CZWideUpdate& operator=(const CZWideUpdate&) = delete;
     ~CZWideUpdate();
 
-    // Starts the thread unless it runs; the refresh runs on it.
+    // Starts the thread unless it runs and returns once it is named; the refresh runs on it.
     void Start(std::function<void()> refresh);
     // From any thread.
     void Wake();

@@ -54,6 +54,7 @@ public:
     // Never offered: when set, a load does not switch detectors off.
     static constexpr int kGroupPmtsKeepOn = 15200;
     static constexpr int kGroupPmtsGainOffset = 15500;
+    static constexpr int kGroupFilterWheel = 16000;
     static constexpr int kGroupPinhole = 18000;
     static constexpr int kGroupStandSubModes = 17000;
     static constexpr int kGroupRotator = 19000;
@@ -65,6 +66,8 @@ public:
     static constexpr int kGroupObjective = 23000;
     static constexpr int kGroupReferenceCorrection = 27000;
     static constexpr int kGroupWelvar = 29000;
+    static constexpr int kGroupXYStage = 30000;
+    static constexpr int kGroupLaser = 31000;
 
     explicit CInstrumentSettingsMask(DWORD context = 0) : m_dwContext(context) {}
 

@@ -21,8 +21,19 @@ struct CLineMuxAotf {
     CAotf* aotf = nullptr;
     std::array<SLine, 8> lines{};
 
+    void SetAotf(CAotf* device) { aotf = device; }
+    // False, changing nothing, for an entry beyond the eight.
+    bool SetLine(size_t index, LONG line, LONG intensity) {
+        if (index >= lines.size())
+            return false;
+        lines[index] = {line, intensity};
+        return true;
+    }
+
     bool operator==(const CLineMuxAotf&) const = default;
 };
+
+using CLineMuxAotfArray = std::vector<CLineMuxAotf>;
 
 struct CLineMuxRun {
     std::array<LONG, 8> channels{};

@@ -2,6 +2,7 @@
 
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 
@@ -12,8 +13,9 @@ namespace {
 const platform::com::TypeLibInfo& DeviceLibrary() {
     static const std::vector<const platform::com::InterfaceInfo*> interfaces = [] {
         std::vector<const platform::com::InterfaceInfo*> all;
-        for (const auto group : {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(),
-                                 DeviceContainerInterfaceInfos(), ScanDriverInterfaceInfos()})
+        for (const auto group :
+             {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+              ScanDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

@@ -14,6 +14,7 @@
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Stain.h"
+#include "devices/logical/tests/ProgramTreeFixture.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 
@@ -21,25 +22,8 @@
 
 namespace {
 
-class DeviceAccessTest : public DeviceTest {
+class DeviceAccessTest : public ProgramTreeFixture {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        root = Add<CFolderHardwareTree>(nullptr);
-        scanCtrl = Add<CScanCtrlUnit>(root);
-    }
-    void TearDown() override {
-        DeleteHardwareObjects();
-        DeviceTest::TearDown();
-    }
-
-    template <class T> T* Add(CDevice* parent, bool activated = true) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, activated);
-        return device;
-    }
-
     CScanActuator* AddActuator(LONG axis, bool activated) {
         auto* galvo = Add<CTestGalvoDriver>(root);
         galvo->m_axis = axis - 1;
@@ -47,9 +31,6 @@ protected:
         actuator->SetPhysicalDevice(galvo);
         return actuator;
     }
-
-    CFolderHardwareTree* root = nullptr;
-    CScanCtrlUnit* scanCtrl = nullptr;
 };
 
 TEST_F(DeviceAccessTest, AnAnswerIsCachedUntilTheCacheIsReset) {
@@ -82,8 +63,8 @@ TEST_F(DeviceAccessTest, FilterWheelsAreFoundAndCachedByKind) {
 }
 
 TEST_F(DeviceAccessTest, OnlyTheFirstLaserCounts) {
-    Add<CLaser>(root)->SetLaserNumber(1);
-    Add<CLaser>(root)->SetLaserNumber(2);
+    Add<CLaser>(root)->SetLaserType(1);
+    Add<CLaser>(root)->SetLaserType(2);
     EXPECT_NE(GetLaser(1), nullptr);
     EXPECT_EQ(GetLaser(2), nullptr);
 }

@@ -94,7 +94,7 @@ TEST_F(ScanPathTest, DetectionUnitsComeOrderedByChannelEqualOnesInChildOrder) {
     const CDetectionUnitArray units = GetDetectionUnits();
     EXPECT_EQ(units.GetUnits(),
               (std::vector<CDetectionUnit*>{firstOne, secondOne, two, three, transmission}));
-    EXPECT_EQ(units.GetInternalCount(), 4);
+    EXPECT_EQ(units.GetConfocalCount(), 4);
     EXPECT_EQ(units.GetTransmissionCount(), 1);
 }
 

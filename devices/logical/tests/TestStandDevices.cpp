@@ -206,6 +206,11 @@ LONG CTestWatchedZDriveDriver::GetPosition() {
     return m_position;
 }
 
+LONG CTestWatchedZDriveDriver::MoveFocusLowering(bool lower) {
+    Record("MoveFocusLowering", lower);
+    return lower ? m_lowering : 1;
+}
+
 bool CTestWatchedZDriveDriver::WaitForReads(int reads, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_lock);
     return m_read.wait_for(lock, timeout, [&] { return m_reads >= reads; });

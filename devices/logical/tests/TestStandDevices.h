@@ -126,9 +126,13 @@ class CTestWatchedZDriveDriver : public CTestZDriveDriver {
     DECLARE_SERIAL(CTestWatchedZDriveDriver)
 public:
     LONG GetPosition() override;
+    // Lowering answers m_lowering, the way back 1.
+    LONG MoveFocusLowering(bool lower) override;
     // False when fewer reads than that came within the time.
     bool WaitForReads(int reads, std::chrono::milliseconds timeout);
     int Reads();
+
+    LONG m_lowering = 1;
 
 private:
     std::mutex m_lock;

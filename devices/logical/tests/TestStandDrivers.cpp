@@ -254,26 +254,26 @@ bool CTestFluorescenceDriver::IsSimulated() {
 }
 
 // Joystick.
-void CTestJoystickDriver::SetActive(LONG state) {
+void CTestJoystickDriver::EnableJoystick(LONG state) {
     Record("SetActive", state);
 }
-LONG CTestJoystickDriver::GetActive() {
+LONG CTestJoystickDriver::GetJoystickState() {
     Record("GetActive");
     return 1;
 }
-double CTestJoystickDriver::GetSpeed() {
+double CTestJoystickDriver::GetJoystickSpeed() {
     Record("GetSpeed");
     return 2.0;
 }
-double CTestJoystickDriver::GetSpeedMin() {
+double CTestJoystickDriver::GetJoystickSpeedMin() {
     Record("GetSpeedMin");
     return 1.0;
 }
-double CTestJoystickDriver::GetSpeedMax() {
+double CTestJoystickDriver::GetJoystickSpeedMax() {
     Record("GetSpeedMax");
     return 9.0;
 }
-void CTestJoystickDriver::SetSpeed(double speed) {
+void CTestJoystickDriver::SetJoystickSpeed(double speed) {
     Record("SetSpeed", speed);
 }
 

@@ -108,12 +108,12 @@ class CTestJoystickDriver : public CTestRecordingDriver, public IDrvJoystickDevi
     DECLARE_SERIAL(CTestJoystickDriver)
 public:
     CString GetDescription() const override { return L"MCX2 joystick"; }
-    void SetActive(LONG state) override;
-    LONG GetActive() override;
-    double GetSpeed() override;
-    double GetSpeedMin() override;
-    double GetSpeedMax() override;
-    void SetSpeed(double speed) override;
+    void EnableJoystick(LONG state) override;
+    LONG GetJoystickState() override;
+    double GetJoystickSpeed() override;
+    double GetJoystickSpeedMin() override;
+    double GetJoystickSpeedMax() override;
+    void SetJoystickSpeed(double speed) override;
 };
 
 // A drive of m_min to m_max control units of half a micrometre each, at m_position.
