@@ -260,21 +260,21 @@ bool CMicroscopeStand::GetFocusThresholds(LONG& lower, LONG& upper) const {
 }
 
 void CMicroscopeStand::SetLowerThreshold(LONG value) {
-    LONG lower = 0;
-    LONG upper = 0;
-    if (m_pZDrive && !m_pZDrive->GetThresholds(lower, upper))
-        upper = 0;
-    if (m_pZDrive)
-        m_pZDrive->SetThresholds(value, upper);
+    ReplaceThreshold(value, true);
 }
 
 void CMicroscopeStand::SetUpperThreshold(LONG value) {
-    LONG lower = 0;
-    LONG upper = 0;
-    if (m_pZDrive && !m_pZDrive->GetThresholds(lower, upper))
-        lower = 0;
-    if (m_pZDrive)
-        m_pZDrive->SetThresholds(lower, value);
+    ReplaceThreshold(value, false);
+}
+
+void CMicroscopeStand::ReplaceThreshold(LONG value, bool lower) {
+    if (!m_pZDrive)
+        return;
+    LONG thresholds[2] = {0, 0};
+    if (!m_pZDrive->GetThresholds(thresholds[0], thresholds[1]))
+        thresholds[0] = thresholds[1] = 0;
+    thresholds[lower ? 0 : 1] = value;
+    m_pZDrive->SetThresholds(thresholds[0], thresholds[1]);
 }
 
 LONG CMicroscopeStand::MoveFocusLowering(bool lower) {

@@ -159,6 +159,8 @@ private:
         return GetDriverCapability<IDrvMicroscopeStandDevice>();
     }
     bool HasStandError() const;
+    // Writes both thresholds back with one replaced; both 0 when the drive answers none.
+    void ReplaceThreshold(LONG value, bool lower);
     // Through the message-box hook.
     static int ShowBox(const CString& text, UINT style);
     void FindComponents();

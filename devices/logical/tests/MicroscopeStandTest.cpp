@@ -485,3 +485,25 @@ TEST_F(MicroscopeStandTest, ComponentOperationsReachTheirComponents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MicroscopeStandTest, FocusPositionsGoToTheTurretAndTheThresholdsToTheZDrive) {
+    zDrive = Component<CZDriveActuator>(zDriver, L"z-drive");
+    turret = Component<CTurret>(turretDriver, L"turret");
+    stand->Initialize();
+    TakeCalls({zDriver, turretDriver});
+    stand->SetUpperThreshold(500);
+    stand->SetParfocalityFromCurrentZ(2);
+    stand->StoreFocusLowPosition(3, 70);
+    const Texts calls = TakeCalls({zDriver, turretDriver});
+    const auto has = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("SetThresholds -200 500"));
+    EXPECT_TRUE(has("SetThresholds 40 300"));
+    EXPECT_TRUE(has("SetParfocality 40 2"));
+    EXPECT_TRUE(has("SetFocusLowering 70 3"));
+}
+
+} // namespace
