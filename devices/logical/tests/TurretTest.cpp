@@ -77,19 +77,25 @@ TEST_F(TurretTest, EachTurretIdentityKeepsItsOwnAssignment) {
     EXPECT_THROW(turret->SetHoleObjective(6, objectives[0], 0), std::invalid_argument);
 }
 
-TEST_F(TurretTest, TheListsFollowTheDriversHoleCount) {
+TEST_F(TurretTest, TheStoredListsFollowTheDriversHoleCount) {
     turretDriver->m_holes = 8;
     turret->Initialize();
     for (LONG hole = 0; hole < 3; ++hole)
         turret->SetHoleObjective(hole + 5, objectives[size_t(hole)], 0);
-    turretDriver->m_holes = 6;
-    Reinitialize();
-    EXPECT_EQ(LinkNames(0), (std::vector<std::string>{"", "", "", "", "", "Plan 10x"}));
-    EXPECT_EQ(LinkNames(2).size(), 6u);
-    turretDriver->m_holes = 10;
-    Reinitialize();
-    EXPECT_EQ(LinkNames(0), (std::vector<std::string>{"", "", "", "", "", "Plan 10x", "", "", "", ""}));
-    EXPECT_EQ(HoleNames().size(), 10u);
+    turret->DeInitialize();
+    const std::vector<BYTE> eightLinks = Store(*turret);
+
+    const std::vector<std::string> six = {"", "", "", "", "", "Plan 10x"};
+    const std::vector<std::string> ten = {"", "", "", "", "", "Plan 10x", "Plan 20x", "Apo 63x", "", ""};
+    for (const auto& [holes, expected] : {std::pair{6, six}, std::pair{10, ten}}) {
+        Load(*turret, eightLinks);
+        turretDriver->m_holes = holes;
+        turret->Initialize();
+        EXPECT_EQ(LinkNames(0), expected) << holes;
+        EXPECT_EQ(LinkNames(2).size(), size_t(holes));
+        EXPECT_EQ(HoleNames().size(), size_t(holes));
+        turret->DeInitialize();
+    }
 }
 
 TEST_F(TurretTest, ATurretReportingNoHolesKeepsItsAssignmentAndOffersNoObjectives) {
