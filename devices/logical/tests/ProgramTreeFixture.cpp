@@ -2,6 +2,7 @@
 
 #include "devices/logical/LightPathMessages.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/tests/TestDetectors.h"
 
 #include <cstdio>
 
@@ -46,4 +47,13 @@ void ProgramTreeFixture::SetUp() {
 void ProgramTreeFixture::TearDown() {
     DeleteHardwareObjects();
     DeviceTest::TearDown();
+}
+
+CDetectionUnit* ProgramTreeFixture::AddUnit(LONG channel, bool active) {
+    auto* detector = Add<CTestDetectorDriver>(root);
+    detector->m_channel = channel;
+    detector->m_active = active;
+    auto* unit = Add<CDetectionUnit>(scanCtrl);
+    unit->SetPhysicalDevice(detector);
+    return unit;
 }

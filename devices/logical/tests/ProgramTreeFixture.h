@@ -1,10 +1,12 @@
 #pragma once
 // Devices in the program's own tree, where the global device accessors find them: a hardware-tree
-// root with the scan control unit below it; the bus messages of the wheels and the stage recorded.
+// root with the scan control unit below it, detection units on their test drivers; the bus messages of
+// the wheels and the stage recorded.
 
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LSubscriber.h"
@@ -35,6 +37,8 @@ protected:
         tree->SetActivated(device, activated);
         return device;
     }
+    // A detection unit below the scan control unit, linked to a detector driver of that channel.
+    CDetectionUnit* AddUnit(LONG channel, bool active = false);
 
     CFolderHardwareTree* root = nullptr;
     CScanCtrlUnit* scanCtrl = nullptr;

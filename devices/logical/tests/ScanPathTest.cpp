@@ -11,6 +11,7 @@
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/tests/ProgramTreeFixture.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "devices/logical/tests/TestSpectralDevices.h"
@@ -51,38 +52,19 @@ public:
 };
 IMPLEMENT_DYNAMIC(CTestWheelDriver, CTestLinearDriver)
 
-class ScanPathTest : public DeviceTest {
+class ScanPathTest : public ProgramTreeFixture {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
+        ProgramTreeFixture::SetUp();
         StartUp().clear();
-        root = Add<CFolderHardwareTree>(nullptr);
-        scanCtrl = Add<CScanCtrlUnit>(root);
         scanCtrl->SetPhysicalDevice(Add<CTestScanCtrlDriver>(root));
     }
     void TearDown() override {
         ResetScanPathLists();
-        DeleteHardwareObjects();
-        DeviceTest::TearDown();
+        ProgramTreeFixture::TearDown();
     }
 
-    template <class T> T* Add(CDevice* parent) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, true);
-        return device;
-    }
-    CDetectionUnit* AddUnit(LONG channel) {
-        auto* detector = Add<CTestDetectorDriver>(root);
-        detector->m_channel = channel;
-        auto* unit = Add<CDetectionUnit>(scanCtrl);
-        unit->SetPhysicalDevice(detector);
-        return unit;
-    }
     void AddDataSource() { Add<CScanDataSource>(root)->SetPhysicalDevice(Add<CTestDataSourceDriver>(root)); }
-
-    CFolderHardwareTree* root = nullptr;
-    CScanCtrlUnit* scanCtrl = nullptr;
 };
 
 TEST_F(ScanPathTest, DetectionUnitsComeOrderedByChannelEqualOnesInChildOrder) {

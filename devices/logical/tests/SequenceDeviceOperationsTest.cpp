@@ -20,12 +20,9 @@ namespace {
 
 class SequenceDeviceOperationsTest : public ProgramTreeFixture {
 protected:
-    CDetectionUnit* AddUnit(LONG channel, bool active) {
-        auto* detector = Add<CTestDetectorDriver>(root);
-        detector->m_channel = channel;
-        detector->m_active = active;
-        auto* unit = Add<CDetectionUnit>(scanCtrl);
-        unit->SetPhysicalDevice(detector);
+    // Initialised, so that it tells whether it is active.
+    CDetectionUnit* AddRunningUnit(LONG channel, bool active) {
+        CDetectionUnit* unit = AddUnit(channel, active);
         unit->Initialize();
         return unit;
     }
@@ -52,7 +49,7 @@ protected:
 TEST_F(SequenceDeviceOperationsTest, TheArrayCountsUnitsByFamily) {
     CDetectionUnitArray units;
     for (LONG channel : {3, 100, 1002, 7, 50})
-        units.Add(AddUnit(channel, false));
+        units.Add(AddRunningUnit(channel, false));
     EXPECT_EQ(units.GetConfocalCount(), 2);
     EXPECT_EQ(units.GetTransmissionCount(), 1);
     EXPECT_EQ(units.GetNonDescannedCount(), 1);
@@ -68,9 +65,9 @@ TEST_F(SequenceDeviceOperationsTest, TheArrayCountsUnitsByFamily) {
 
 TEST_F(SequenceDeviceOperationsTest, ActiveUnitsAreCountedFromOne) {
     CDetectionUnitArray units;
-    CDetectionUnit* first = AddUnit(2, true);
-    CDetectionUnit* transmission = AddUnit(100, true);
-    units.Add(AddUnit(1, false));
+    CDetectionUnit* first = AddRunningUnit(2, true);
+    CDetectionUnit* transmission = AddRunningUnit(100, true);
+    units.Add(AddRunningUnit(1, false));
     units.Add(first);
     units.InsertAt(4, transmission);
     EXPECT_EQ(units.GetSize(), 5u);

@@ -18,6 +18,16 @@ std::string Call(const char* what, LONG value) {
     return std::string(what) + " " + std::to_string(value);
 }
 
+void Read(const std::array<LONG, 3>& values, LONG& x, LONG& y) {
+    x = values[0];
+    y = values[1];
+}
+
+void Read(const std::array<LONG, 3>& values, LONG& x, LONG& y, LONG& z) {
+    Read(values, x, y);
+    z = values[2];
+}
+
 std::string Call(const char* what, LONG a, LONG b) {
     return Call(what, a) + " " + std::to_string(b);
 }
@@ -66,36 +76,27 @@ void CTestStageDriver::SetPositionXY(LONG x, LONG y) {
 }
 
 void CTestStageDriver::GetPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    x = m_position[0];
-    y = m_position[1];
-    z = m_position[2];
+    Read(m_position, x, y, z);
 }
 
 void CTestStageDriver::GetPositionXY(LONG& x, LONG& y) {
-    x = m_position[0];
-    y = m_position[1];
+    Read(m_position, x, y);
 }
 
 void CTestStageDriver::GetMinPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    x = m_min[0];
-    y = m_min[1];
-    z = m_min[2];
+    Read(m_min, x, y, z);
 }
 
 void CTestStageDriver::GetMinPositionXY(LONG& x, LONG& y) {
-    x = m_min[0];
-    y = m_min[1];
+    Read(m_min, x, y);
 }
 
 void CTestStageDriver::GetMaxPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    x = m_max[0];
-    y = m_max[1];
-    z = m_max[2];
+    Read(m_max, x, y, z);
 }
 
 void CTestStageDriver::GetMaxPositionXY(LONG& x, LONG& y) {
-    x = m_max[0];
-    y = m_max[1];
+    Read(m_max, x, y);
 }
 
 void CTestAxisStageDriver::SetProperties(LONG axis, SAxisSettings* settings) {

@@ -1,6 +1,7 @@
 #include "devices/logical/XYZStage.h"
 
 #include "automation/core/FilterSetting.h"
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/framework/testing/ManualPollClock.h"
@@ -114,7 +115,20 @@ TEST_F(XYZStageTest, PollsPublishOnlyAChangedPosition) {
     clock->RunUntil(CPollThread::kStartDelay + 2000ms);
     EXPECT_EQ(messages->received.back(), "Stage 5 2 3 -1");
     EXPECT_EQ(Periods(), (std::vector<int32_t>{500}));
+
+    // A poll that fails drops the stage until its next start; another registration keeps the poller
+    // going meanwhile.
+    struct SIdle : CPollableDevice {
+        void Poll(int32_t) override {}
+    } idle;
+    RegisterPollableDevice(&idle, 9, 1000);
+    driver->CPhysicalDevice::DeInitialize();
+    clock->RunUntil(CPollThread::kStartDelay + 2500ms);
+    EXPECT_EQ(Periods(), (std::vector<int32_t>{1000}));
+    stage->Initialize();
+    EXPECT_EQ(Periods(), (std::vector<int32_t>{500, 1000}));
     GetPollThread()->Stop();
+    UnregisterPollableDevice(&idle, 9);
 }
 
 TEST_F(XYZStageTest, OnlyAStartedStageIsPolledAndNoFreedStageStaysRegistered) {
@@ -339,6 +353,14 @@ TEST_F(XYZStageTest, TheArchiveKeepsThePollPeriodBeforeTheBasePart) {
     list.SetFromVariant(choices);
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list.GetAt(0).GetText(), stage->GetPhysicalDevice()->GetName());
+}
+
+TEST_F(XYZStageTest, TheStageTheLaserAndTheWheelAreCreatedByClassName) {
+    for (const wchar_t* name : {L"CXYZStage", L"CLaser", L"CFilterWheel"}) {
+        const CDeviceOwner created = CreateDeviceByClassName(name);
+        ASSERT_TRUE(created) << name;
+        EXPECT_EQ(created->GetClassName(), CString(name));
+    }
 }
 
 } // namespace
