@@ -454,11 +454,16 @@ TEST_F(MicroscopeStandTest, TheRecordKeepsTheModeTableAndOlderRecordsGetTheFixed
     EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT);
 }
 
-TEST_F(MicroscopeStandTest, TheStandAndItsTurretAreCreatedByClassName) {
-    for (const wchar_t* name : {L"CMicroscopeStand", L"CTurret"}) {
+TEST_F(MicroscopeStandTest, TheStandAndItsTurretAreCreatedByClassNameAndOfferTheirInterfaces) {
+    for (const auto& [name, iid] :
+         {std::pair{L"CMicroscopeStand", IID_IMicroscopeStand}, {L"CTurret", IID_ITurret}}) {
         const CDeviceOwner device = CreateDeviceByClassName(name);
         ASSERT_TRUE(device) << CString(name).ToUtf8();
         EXPECT_EQ(device->GetClassName(), name);
+        IDispatch* dispatch = nullptr;
+        EXPECT_EQ(device->GetDispatch()->QueryInterface(iid, reinterpret_cast<void**>(&dispatch)), S_OK);
+        ASSERT_TRUE(dispatch);
+        dispatch->Release();
     }
 }
 
