@@ -124,19 +124,17 @@ bool CMicroscopeStand::HasComponent(LONG kind) const {
 }
 
 LONG CMicroscopeStand::GetComponentState(LONG kind) const {
-    if (!HasComponent(kind) && kind != kLampManagement)
-        return -1;
     switch (kind) {
     case kTube:
-        return m_pTube->GetPosition(1);
+        return m_pTube ? m_pTube->GetPosition(1) : -1;
     case kTubeOptic:
-        return m_pTubeOptic->GetPosition();
+        return m_pTubeOptic ? m_pTubeOptic->GetPosition() : -1;
     case kFilterCube:
-        return m_pFluorescence->GetPosition();
+        return m_pFluorescence ? m_pFluorescence->GetPosition() : -1;
     case kLampManagement:
         return m_pTurret ? LONG(m_pTurret->GetLampManagement()) : -1;
     case kFluorescenceShutter:
-        return m_pFluorescence->GetShutterPosition() == 2 ? 1 : 0;
+        return m_pFluorescence ? LONG(m_pFluorescence->GetShutterPosition() == 2) : -1;
     default:
         return -1;
     }
