@@ -512,3 +512,21 @@ TEST_F(MicroscopeStandTest, FocusPositionsGoToTheTurretAndTheThresholdsToTheZDri
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MicroscopeStandTest, ARefreshReappliesTheSubModesOnlyInScanState) {
+    AddLightPath();
+    stand->Initialize();
+    stand->SetContrastMode(500, false, false);
+    SubModeMessages messages;
+    standDriver->m_inScanState = false;
+    stand->RefreshContrastModes();
+    EXPECT_TRUE(messages.received.empty());
+    standDriver->m_inScanState = true;
+    stand->RefreshContrastModes();
+    EXPECT_EQ(messages.received, Texts{"false 500"});
+    EXPECT_EQ(std::count(standDriver->m_calls.begin(), standDriver->m_calls.end(), "RefreshState"), 2);
+}
+
+} // namespace
