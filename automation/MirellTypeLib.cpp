@@ -4,6 +4,7 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
+#include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/StandDeviceInterfaces.h"
@@ -151,7 +152,7 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
                                                  std::end(kApplicationInterfaces));
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
-          ScanDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
+          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
         interfaces.insert(interfaces.end(), group.begin(), group.end());
     return interfaces;
 }

@@ -136,6 +136,10 @@ CString CAppEnvironment::GetCachePath() const {
     return InDataFolder(m_cacheRelativePath);
 }
 
+CString CAppEnvironment::GetPrativModelPath() const {
+    return InDataFolder(L"prativ");
+}
+
 CString CAppEnvironment::GetUserHelpPath() const {
     return InShareFolder(m_userHelpRelativePath);
 }

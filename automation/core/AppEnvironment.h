@@ -65,6 +65,9 @@ public:
     CString GetUserSettingsPath() const;
     CString GetPanelboxTemplatesPath() const;
     CString GetCachePath() const;
+    // The hardware-model folder of the stands reached through the hardware-model core; without a
+    // trailing separator, as the core takes it.
+    CString GetPrativModelPath() const;
     // Below the share folder.
     CString GetUserHelpPath() const;
     CString GetMacroHelpPath() const;

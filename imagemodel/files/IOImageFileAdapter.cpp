@@ -98,14 +98,18 @@ public:
 
     BYTE* Bytes() const { return m_access->GetMemoryPtr(); }
     uint64_t Size() const { return m_access->GetSize(); }
-    // Maps every page at once, readable or writable, ahead of a plug-in that takes or fills them all:
-    // one call in place of a page fault for each page.
-    void Prefault(bool forFilling) const {
+    // Maps every page at once ahead of a plug-in that reads them all: one call in place of a page fault
+    // for each page.
+    void Prefault() const {
         const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
         const auto first = reinterpret_cast<uintptr_t>(Bytes()) / page * page;
         const auto end = reinterpret_cast<uintptr_t>(Bytes()) + Size();
-        madvise(reinterpret_cast<void*>(first), end - first,
-                forFilling ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_READ);
+    }
+    // Stores the bytes at the start through the element's file, without touching the mapping's pages.
+    void Fill(std::span<const BYTE> bytes) const {
+        if (bytes.size() > Size() || !m_access->Write(bytes.data(), ULONG(bytes.size())))
+            RaiseAdapterError(L"The samples cannot be stored.");
     }
 
 private:
@@ -513,7 +517,7 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
                 FormatAdapterText(L"The plane %d of the image '%s' cannot be reached.", p, image.GetName()));
         {
             const SampleAccess access(*plane);
-            access.Prefault(false);
+            access.Prefault();
             std::vector<BYTE> swapped;
             const BYTE* samples = access.Bytes();
             if (IsColour(description)) {
@@ -655,6 +659,7 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
         CIOFileAdapterLibrary::LoadForExtension(header.extension);
     const auto readImage = library->Require<FileAdapterReadImage>("ReadImage");
     std::vector<uint16_t> palette(fileadapter::kReadPaletteBytes / 2, 0);
+    std::vector<BYTE> planeSamples;
     for (int32_t i = 0; i < images.GetCount(); ++i) {
         CNDMultiDimImage* image = images.GetAt(i) ? images.GetAt(i)->AsMultiDimImage() : nullptr;
         if (!image || !image->GetDescription())
@@ -698,12 +703,16 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                                                     image->GetName()));
             {
                 const SampleAccess samples(*plane);
-                samples.Prefault(true);
-                if (!readImage(PluginPath(*file).c_str(), block.data(), palette.data(), samples.Bytes(),
-                               samples.Size()))
+                // Decoded into a buffer and written through the element's file: faulting the mapping's
+                // fresh pages in one by one costs several times more than the extra copy.
+                planeSamples.resize(samples.Size());
+                if (!readImage(PluginPath(*file).c_str(), block.data(), palette.data(), planeSamples.data(),
+                               planeSamples.size()))
                     RaiseAdapterError(FormatAdapterText(L"The File %s could not be read.", file->wstring()));
                 if (IsColour(description))
-                    ExchangeRedAndBlue(samples.Bytes(), samples.Size(), description.GetBytesPerSample());
+                    ExchangeRedAndBlue(planeSamples.data(), planeSamples.size(),
+                                       description.GetBytesPerSample());
+                samples.Fill(planeSamples);
             }
             planes.ReleaseSubImage(std::move(plane));
             progress.Update(p + 1);

@@ -2,6 +2,7 @@
 
 #include "platform/ipc/NamedObject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -146,6 +147,27 @@ MappedView FileMapping::MapView(uint64_t offset, size_t size) const {
     if (base == MAP_FAILED)
         return {};
     return MappedView(static_cast<std::byte*>(base), skip + size, skip, size);
+}
+
+bool FileMapping::Write(uint64_t offset, const void* data, size_t size) const {
+    if (offset > m_size || size > m_size - offset) {
+        errno = EINVAL;
+        return false;
+    }
+    // Small pieces get small page-cache folios, which the system has at hand; one large write asks for
+    // huge ones, which a virtual machine's host may first have to supply, several times slower.
+    constexpr size_t kPiece = size_t(64) << 10;
+    const auto* bytes = static_cast<const std::byte*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t written =
+            pwrite(m_fd, bytes + done, std::min(kPiece, size - done), off_t(offset + done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return true;
 }
 
 } // namespace platform

@@ -60,6 +60,9 @@ public:
     // Maps size bytes from the offset (any offset; size 0 means up to the end), read-write and shared.
     // An empty view with errno when the range passes the end or mapping fails.
     MappedView MapView(uint64_t offset, size_t size) const;
+    // Writes the bytes at the offset through the file, not a view: the pages need not be faulted in (and
+    // zeroed where the file has none yet) before they are filled. False with errno.
+    bool Write(uint64_t offset, const void* data, size_t size) const;
 
 private:
     FileMapping(std::wstring_view name, int fd, uint64_t size);

@@ -25,6 +25,9 @@ public:
     // The range's offset in the element's memory.
     ULONG GetOffset() const { return m_Offset; }
     bool Flush();
+    // Fills the start of the range with the bytes through the element's file rather than the pointer:
+    // the system then need not fault in and clear each page before it is filled. False when it fails.
+    bool Write(const BYTE* data, ULONG size);
     // A range inside this one on the same view, its offset relative to the sub-access offset; null
     // when it does not lie inside.
     CVeskMemoryAccess* GetSubAccess(ULONG offset, ULONG size);

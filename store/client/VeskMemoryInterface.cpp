@@ -203,6 +203,11 @@ bool CVeskMemoryInterface::FlushRange(ULONG offset, ULONG size) {
     return view && view.Flush();
 }
 
+bool CVeskMemoryInterface::WriteRange(ULONG offset, const BYTE* data, ULONG size) {
+    CThreadLock lock(m_Lock);
+    return m_pMapping && uint64_t(offset) + size <= m_MemorySize && m_pMapping->Write(offset, data, size);
+}
+
 CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVeskMemoryFlushMode mode) {
     CThreadLock lock(m_Lock);
     if (m_Views.empty()) {
@@ -259,6 +264,10 @@ CVeskMemoryAccess::CVeskMemoryAccess(CVeskMemoryMapping& view, BYTE* memory, ULO
 
 CVeskMemoryAccess::~CVeskMemoryAccess() {
     m_View.ReleaseUse(m_FlushMode);
+}
+
+bool CVeskMemoryAccess::Write(const BYTE* data, ULONG size) {
+    return size <= m_Size && m_View.Memory().WriteRange(m_Offset, data, size);
 }
 
 bool CVeskMemoryAccess::Flush() {

@@ -38,6 +38,7 @@ public:
     void ReleaseUse(EVeskMemoryFlushMode mode);
     bool Flush();
     bool IsMapped() const;
+    CVeskMemoryInterface& Memory() const { return m_Memory; }
 
 private:
     BYTE* PointerAt(ULONG offset) const;
@@ -71,6 +72,9 @@ public:
     ULONG GetFlushElementID() const override;
     CVeskSelfDestruct* CreateFlushLock() override { return GetLock(false); }
     bool FlushRange(ULONG offset, ULONG size) override;
+    // Writes the bytes into the memory through the file rather than a view; false when the mapping is
+    // not open or the write fails.
+    bool WriteRange(ULONG offset, const BYTE* data, ULONG size);
 
 private:
     friend class CVeskMemoryMapping;

@@ -3,6 +3,7 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 
@@ -15,7 +16,7 @@ const platform::com::TypeLibInfo& DeviceLibrary() {
         std::vector<const platform::com::InterfaceInfo*> all;
         for (const auto group :
              {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
-              ScanDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
+              ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

@@ -137,6 +137,30 @@ TEST_F(FileMappingTest, ViewsStartAtAnyOffsetAndStayInsideTheMapping) {
     }
 }
 
+TEST_F(FileMappingTest, WritesThroughTheFileAreSeenInViewsAndStayInsideTheMapping) {
+    // Larger than one piece of a write and not a multiple of it.
+    const size_t size = 200 * 1024 + 7;
+    const auto mapping = CreateMapping(size + 4096);
+    ASSERT_TRUE(mapping);
+    const auto view = mapping->MapView(0, 0);
+    ASSERT_TRUE(view);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 23);
+    ASSERT_TRUE(mapping->Write(4095, bytes.data(), size));
+    EXPECT_EQ(std::memcmp(view.Data() + 4095, bytes.data(), size), 0);
+    EXPECT_EQ(ReadFile(4095, size), bytes);
+    EXPECT_EQ(view.Data()[4094], std::byte{0});
+
+    for (const auto& [offset, count] :
+         {std::pair<uint64_t, size_t>{size + 4096 - 5, 6}, {size + 4097, 0}, {1, ~size_t(0)}}) {
+        errno = 0;
+        EXPECT_FALSE(mapping->Write(offset, bytes.data(), count)) << offset << "+" << count;
+        EXPECT_EQ(errno, EINVAL);
+    }
+    EXPECT_EQ(ReadFile(off_t(4095 + size), 1), std::string(1, '\0'));
+}
+
 TEST_F(FileMappingTest, AMovedViewIsUnmappedOnce) {
     const auto mapping = CreateMapping(4096);
     ASSERT_TRUE(mapping);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace KetraVessamo {
 namespace {
@@ -116,6 +117,21 @@ TEST_F(VeskMemoryTest, SubImagesAndTheirAccessesAddressTheirOwnBytes) {
             Held<CVeskMemoryAccess>(m_image->GetMemory(2 * kPlaneBytes + 70000, 1000, false))->GetMemoryPtr(),
             1000));
     EXPECT_EQ(part->GetMemoryPtr()[999], Pattern(2 * kPlaneBytes + 70999));
+}
+
+TEST_F(VeskMemoryTest, AnAccessWrittenThroughTheFileFillsItsOwnRangeAlone) {
+    const Held<CVeskImage> plane(m_image->GetSubImage(kPlaneBytes, Planes(1)));
+    const Held<CVeskMemoryAccess> access(plane->GetMemory(VeskFlushNone));
+    const std::vector<BYTE> filled(kPlaneBytes - 3, BYTE(0xC3));
+    ASSERT_TRUE(access->Write(filled.data(), ULONG(filled.size())));
+    EXPECT_FALSE(access->Write(filled.data(), kPlaneBytes + 1));
+
+    const Held<CVeskMemoryAccess> all(m_image->GetMemory(false));
+    const BYTE* bytes = all->GetMemoryPtr();
+    EXPECT_EQ(bytes[kPlaneBytes - 1], Pattern(kPlaneBytes - 1));
+    EXPECT_EQ(0, std::memcmp(bytes + kPlaneBytes, filled.data(), filled.size()));
+    EXPECT_EQ(bytes[2 * kPlaneBytes - 3], Pattern(2 * kPlaneBytes - 3));
+    EXPECT_EQ(access->GetMemoryPtr()[0], BYTE(0xC3));
 }
 
 TEST_F(VeskMemoryTest, RangesPastTheMemoryAreRefusedWithoutWrapping) {
