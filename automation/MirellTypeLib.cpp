@@ -1,13 +1,8 @@
 #include "automation/MirellTypeLib.h"
 
-#include "automation/core/DeviceContainerInterfaces.h"
-#include "automation/core/DeviceInterfaces.h"
-#include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
-#include "automation/core/PrativDriverInterfaces.h"
-#include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
-#include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 #include <vector>
@@ -150,10 +145,8 @@ const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
-    for (const auto group :
-         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
-          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos()})
-        interfaces.insert(interfaces.end(), group.begin(), group.end());
+    const std::vector<const InterfaceInfo*> devices = AllDeviceInterfaces();
+    interfaces.insert(interfaces.end(), devices.begin(), devices.end());
     return interfaces;
 }
 

@@ -3,6 +3,7 @@
 // frames per second and, as "memcpy_ratio", its bytes per second over those of memcpy copying the same
 // bytes in the same run.
 
+#include "bench/PrivateFolders.h"
 #include "drivers/optics/DrvFrameGrabberSimulator32.h"
 #include "drivers/scanhead/core/ScanDataSourceMessages.h"
 #include "foundation/LSubscriber.h"
@@ -11,11 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -31,32 +28,8 @@ public:
     int64_t blocks = 0;
 };
 
-// The registry, runtime and data folders in a folder of the run's own, so that the grabber's mutex
-// and settings are not the user's; removed when the run ends.
-class CPrivateFolders {
-public:
-    CPrivateFolders() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "simulated-frame-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_folder = pattern;
-        for (const char* variable : {"XDG_RUNTIME_DIR", "VARNOK_REGISTRY_DIR", "VARNOK_DATA_DIR"})
-            setenv(variable, m_folder.c_str(), 1);
-    }
-    ~CPrivateFolders() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
 void UsePrivateFolders() {
-    static const CPrivateFolders folders;
+    static const CPrivateFolders folders("simulated-frame-bench");
 }
 
 void BM_TestImageFrames(benchmark::State& state) {

@@ -40,6 +40,8 @@ public:
     // -1 keeps every message.
     void SetKeepLimit(int32_t limit) { m_keepLimit = limit; }
     size_t GetCount() const { return m_messages.size(); }
+    // The newest message kept; null when there is none.
+    const CLMessageBase* GetLast() const { return m_messages.empty() ? nullptr : m_messages.back().get(); }
     size_t GetHeldCount() const { return m_held.size(); }
 
 private:

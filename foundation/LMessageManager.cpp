@@ -56,6 +56,11 @@ CLErrorList* CLMessageManager::GetList(const CString& name) {
     return FindOrCreate(name);
 }
 
+bool CLMessageManager::HasList(const CString& name) {
+    std::lock_guard lock(m_lock);
+    return m_lists.count(name) != 0;
+}
+
 template <typename Message>
 CLMessageBase* CLMessageManager::AddCoded(const CString& list, DWORD code, const CString& file,
                                           int32_t line) {

@@ -32,6 +32,8 @@ public:
 
     // The list of that name, created when missing.
     CLErrorList* GetList(const CString& name);
+    // Whether a list of that name exists; creates none.
+    bool HasList(const CString& name);
 
     // A maximum size of 0 keeps the list's current limit.
     bool OpenLog(const CString& list, const CString& path, DWORD maxSize);

@@ -51,6 +51,22 @@ std::optional<uint32_t> ResolveIPv4(const std::string& host) {
     return address;
 }
 
+std::optional<uint32_t> LocalAddressTowards(uint32_t host) {
+    // Connecting a datagram socket sends nothing: it only picks the route and with it the local address.
+    const int probe = OpenSocket();
+    if (probe < 0)
+        return std::nullopt;
+    const sockaddr_in to = ToAddress({host, 9});
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    const bool found = connect(probe, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0;
+    close(probe);
+    if (!found)
+        return std::nullopt;
+    return ntohl(local.sin_addr.s_addr);
+}
+
 UdpSocket::UdpSocket() : m_fd(OpenSocket()) {}
 
 UdpSocket::UdpSocket(const UdpEnd& local) : m_fd(OpenSocket()) {
@@ -90,6 +106,10 @@ UdpEnd UdpSocket::LocalEnd() const {
     if (m_fd < 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return {};
     return FromAddress(address);
+}
+
+bool UdpSocket::SetReceiveBufferSize(int bytes) {
+    return setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
 }
 
 bool UdpSocket::SendTo(const UdpEnd& to, const void* data, size_t size) {

@@ -25,6 +25,9 @@ constexpr uint32_t kLoopbackAddress = 0x7F000001;
 // address the name resolves to; none when it cannot be had.
 std::optional<uint32_t> ResolveIPv4(const std::string& host);
 
+// The local address that the routing table chooses for datagrams to that host; none without a route.
+std::optional<uint32_t> LocalAddressTowards(uint32_t host);
+
 class UdpSocket {
 public:
     // A socket of the kernel's choice of local end; check IsValid (errno tells why it failed).
@@ -41,6 +44,10 @@ public:
     void Close();
     // The bound end; port 0 before the first send of an unbound socket.
     UdpEnd LocalEnd() const;
+
+    // Asks the kernel for a receive queue of that many bytes (it caps the request at its limit), so that
+    // datagrams streamed without acknowledgement are not dropped while the reader is busy.
+    bool SetReceiveBufferSize(int bytes);
 
     // False on failure (errno tells why).
     bool SendTo(const UdpEnd& to, const void* data, size_t size);

@@ -1,6 +1,7 @@
 #include "automation/core/DeviceInterfaces.h"
 
 #include "automation/core/ItemInterfaces.h"
+#include "automation/core/ObjectiveInterface.h"
 #include "automation/core/SerialDeviceInterfaces.h"
 
 #include <array>
@@ -436,6 +437,7 @@ std::span<const InterfaceInfo* const> DeviceInterfaceInfos() {
                                                       &kISlotInterface,
                                                       &kIObjectiveSlotInterface,
                                                       &kIFilterSlotInterface,
-                                                      &kIStainInterface};
+                                                      &kIStainInterface,
+                                                      &kIObjectiveInterface};
     return interfaces;
 }

@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
-CThread::CThread(bool bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
+CThread::CThread(bool bAutoDelete, std::string name) : m_bAutoDelete(bAutoDelete), m_name(std::move(name)) {}
 
 CThread::~CThread() {
     std::unique_lock lock(m_lock);
@@ -43,7 +44,7 @@ void CThread::ThreadProc(CThread* self) {
         std::unique_lock lock(self->m_lock);
         self->m_changed.wait(lock, [self] { return self->m_started; });
     }
-    platform::SetThreadName("CThread");
+    platform::SetThreadName(self->m_name);
     const DWORD result = self->Run();
     std::unique_lock lock(self->m_lock);
     self->m_exitCode = result;

@@ -1,6 +1,7 @@
 #pragma once
 // The main program's worker-thread base: a derived class supplies Run, Start runs it on a thread of its
-// own named "CThread", and the object waits a bounded time for the body when it goes.
+// own named "CThread" (or the name the derived class gives), and the object waits a bounded time for the body
+// when it goes.
 //
 // A thread is never terminated from outside. Instead every body is asked to stop (IsStopRequested,
 // WaitForStop) before the object waits for it. A derived class whose Run uses its own members calls
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 class CThread {
@@ -21,7 +23,7 @@ public:
     using ThreadHandle = std::thread::native_handle_type;
     static constexpr DWORD kDestroyWaitMs = 3000;
 
-    explicit CThread(bool bAutoDelete);
+    explicit CThread(bool bAutoDelete, std::string name = "CThread");
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
     virtual ~CThread();
@@ -52,6 +54,7 @@ private:
 
     bool m_bWaitOnDestroy = true;
     const bool m_bAutoDelete;
+    const std::string m_name;
     std::thread m_thread;
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;

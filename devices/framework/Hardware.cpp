@@ -8,13 +8,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace {
 
-// Lookups and insertions come from the GUI, job and driver threads alike.
+// Lookups and insertions come from the GUI, job, knob and driver threads alike.
 struct DeviceCache {
-    std::mutex lock;
+    std::shared_mutex lock;
     std::map<CString, CDevice*> devices;
+    uint64_t generation = 0;
 };
 
 DeviceCache& Cache() {
@@ -47,20 +49,27 @@ CString CHardware::MakeCacheKey(const CRuntimeClass* type, std::optional<int> nu
 }
 
 CDevice* CHardware::LookupDevice(const CString& key) {
-    std::lock_guard guard(Cache().lock);
+    std::shared_lock guard(Cache().lock);
     const auto found = Cache().devices.find(key);
     return found == Cache().devices.end() ? nullptr : found->second;
 }
 
-void CHardware::CacheDevice(const CString& key, CDevice* device) {
+uint64_t CHardware::GetCacheGeneration() {
+    std::shared_lock guard(Cache().lock);
+    return Cache().generation;
+}
+
+void CHardware::CacheDevice(const CString& key, CDevice* device, uint64_t generation) {
     std::lock_guard guard(Cache().lock);
-    Cache().devices[key] = device;
+    if (generation == Cache().generation)
+        Cache().devices[key] = device;
 }
 
 void CHardware::ResetDeviceCache() {
     {
         std::lock_guard guard(Cache().lock);
         Cache().devices.clear();
+        ++Cache().generation;
     }
     if (Hooks().treeChanged)
         Hooks().treeChanged();

@@ -1,10 +1,12 @@
 #pragma once
 // The program's one tree container and the cache of devices that the global device accessors found
 // last, keyed by class (and number), so that frequent callers need no tree search. The cache holds no
-// reference: every change of the tree empties it.
+// reference: every change of the tree empties it. GUI, job, knob and driver threads use it at once: hits
+// share one lock, insertions and the reset take it alone.
 
 #include "platform/classlib/CString.h"
 
+#include <cstdint>
 #include <optional>
 
 struct CRuntimeClass;
@@ -21,7 +23,10 @@ public:
     // "class CScanCtrlUnit", or for a numbered device "class CAotf 60".
     static CString MakeCacheKey(const CRuntimeClass* type, std::optional<int> number = std::nullopt);
     static CDevice* LookupDevice(const CString& key);
-    static void CacheDevice(const CString& key, CDevice* device);
+    // Counts the resets; a search begun before a reset must not store what it found after it.
+    static uint64_t GetCacheGeneration();
+    // Stores the device unless the cache was reset since the generation was read.
+    static void CacheDevice(const CString& key, CDevice* device, uint64_t generation);
     static void ResetDeviceCache();
 
     // The shape of every cached accessor: a cached device of class T, else the search's result, which
@@ -30,9 +35,10 @@ public:
         const CString key = MakeCacheKey(T::GetThisClass(), number);
         if (T* cached = dynamic_cast<T*>(LookupDevice(key)))
             return cached;
+        const uint64_t generation = GetCacheGeneration();
         T* found = search();
         if (found)
-            CacheDevice(key, found);
+            CacheDevice(key, found, generation);
         return found;
     }
 };

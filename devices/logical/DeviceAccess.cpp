@@ -58,7 +58,14 @@ template <class T, class Matches> T* FindScanChild(Matches&& matches) {
     return found;
 }
 
+// Number 0 is what a device without its driver reports: it names no device.
+constexpr bool NamesADevice(LONG number) {
+    return number != 0;
+}
+
 template <class T, class NumberOf> T* CachedScanChild(LONG number, NumberOf&& numberOf) {
+    if (!NamesADevice(number))
+        return nullptr;
     return CHardware::GetCachedDevice<T>(
         number, [&] { return FindScanChild<T>([&](const T& child) { return numberOf(child) == number; }); });
 }
@@ -94,6 +101,8 @@ CScanCtrlUnit* GetScanCtrlUnit() {
 }
 
 CScanActuator* GetScanActuator(LONG axis) {
+    if (!NamesADevice(axis))
+        return nullptr;
     return CHardware::GetCachedDevice<CScanActuator>(axis, [axis]() -> CScanActuator* {
         CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
         if (!scanCtrl)

@@ -65,6 +65,7 @@ void InsertChildrenByChannel(const CDevice& parent, const std::vector<T*>& membe
 // The first activated device of exactly each class.
 CScanDataSource* GetScanDataSource();
 CScanCtrlUnit* GetScanCtrlUnit();
+// The numbered lookups answer null for number 0, the number of a device whose driver is missing.
 // With several actuators of one axis the last activated one wins, the first when none of the later is.
 CScanActuator* GetScanActuator(LONG axis);
 CDetectionUnit* GetDetectionUnit(LONG channel);

@@ -129,7 +129,8 @@ bool CMicLensSdkDB::FillObjective(CObjective* objective) const {
     bool failed = false;
     objective->SetMagnification(read(GetMagnification(order, failed), failed));
     objective->SetNumericalAperture(read(GetAperture(order, failed), failed));
-    objective->UpdateResolutions(kFillWavelength);
+    objective->SetResolutionXY(objective->GetLateralResolution(kFillWavelength, 0.0));
+    objective->SetResolutionXZ(objective->GetAxialResolution(kFillWavelength, 0.0, 0.0));
     objective->SetFocusDepth(read(GetFocusDistance(order, failed), failed));
     objective->SetFocusOffset(read(GetFocusOffset(order, failed), failed));
 

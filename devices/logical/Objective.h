@@ -1,123 +1,207 @@
 #pragma once
-// The logical device of one microscope objective: its optical data. The pinhole sizes its Airy disc
-// from the magnification and the numerical aperture; the turret files its name and order number in
-// instrument settings; the stand's lens database fills the rest; the UV lens wheel puts in the UV lens
-// named here.
+// The logical device of one microscope objective: its optical data, the name formed from them, the
+// immersion medium's refractive index, the resolutions, the magnification class and colour ring, and
+// its record in the hardware-tree file. The turret holds one per occupied position; the stand drivers
+// fill them from the stand's objective database; the UV lens wheel puts in the UV lens named here.
 
+#include "automation/core/ObjectiveInterface.h"
 #include "devices/framework/LogicalDevice.h"
-#include "devices/logical/StandMessages.h"
+#include "foundation/LSubscriptive.h"
 
-class CObjective : public CLogicalDevice {
-    DECLARE_DYNAMIC(CObjective)
+// The objective in the working position changed; subscribers ask for the current objective.
+class TM_HW_Objective : public CLSubscriptive {};
+
+class CObjective : public CLogicalDeviceDispatch<CLogicalDevice, IObjective> {
+    DECLARE_SERIAL(CObjective)
 public:
     static constexpr LONG kStateBase = 6;
+    // The wavelength in nm the objective's own resolutions are computed for.
+    static constexpr LONG kResolutionWavelength = 488;
 
-    double GetMagnification() const { return m_dMagnification; }
-    void SetMagnification(double magnification) { m_dMagnification = magnification; }
-    double GetNumericalAperture() const { return m_dNumericalAperture; }
-    void SetNumericalAperture(double aperture) { m_dNumericalAperture = aperture; }
-    LONG GetOrderNumber() const { return m_nOrderNumber; }
-    void SetOrderNumber(LONG orderNumber) { m_nOrderNumber = orderNumber; }
-
+    // The setters of the values the name is made of rebuild it.
     const CString& GetType() const { return m_type; }
-    void SetType(const CString& type) { m_type = type; }
+    void SetType(const CString& type);
+    double GetMagnification() const { return m_dMagnification; }
+    void SetMagnification(double magnification);
+    double GetNumericalAperture() const { return m_dNumericalAperture; }
+    void SetNumericalAperture(double aperture);
+    double GetFreeWorkingDistance() const { return m_dFreeWorkingDistance; }
+    void SetFreeWorkingDistance(double distance);
     const CString& GetImmersion() const { return m_immersion; }
-    void SetImmersion(const CString& immersion) { m_immersion = immersion; }
-    const CString& GetDescription() const { return m_description; }
-    void SetDescription(const CString& description) { m_description = description; }
-    const CString& GetTechnique() const { return m_technique; }
-    void SetTechnique(const CString& technique) { m_technique = technique; }
-    const CString& GetPhaseRing() const { return m_phaseRing; }
-    void SetPhaseRing(const CString& phaseRing) { m_phaseRing = phaseRing; }
-    // The interference-contrast prism that the DIC turret must hold for this objective.
-    const CString& GetICPrism() const { return m_icPrism; }
-    void SetICPrism(const CString& prism) { m_icPrism = prism; }
-    // The condenser prism that goes with it; "---" where the stand names none.
-    const CString& GetCondenserPrism() const { return m_condenserPrism; }
-    void SetCondenserPrism(const CString& prism) { m_condenserPrism = prism; }
-    const CString& GetCoverGlass() const { return m_coverGlass; }
-    void SetCoverGlass(const CString& coverGlass) { m_coverGlass = coverGlass; }
-    // An objective for UV light; its UV lens names read empty otherwise.
+    void SetImmersion(const CString& immersion);
+    LONG GetOrderNumber() const { return m_nOrderNumber; }
+    void SetOrderNumber(LONG number);
     bool IsUV() const { return m_bUV; }
-    void SetUV(bool uv) { m_bUV = uv; }
-    // The UV lens for the older UV optics, the newer one, and the two stand lenses (the second for a
-    // 405 nm line).
-    CString GetUVLensOld() const { return UVText(m_uvLensOld); }
-    CString GetUVLensNew() const { return UVText(m_uvLensNew); }
-    CString GetUVLensStand() const { return UVText(m_uvLensStand); }
-    CString GetUVLensStand405() const { return UVText(m_uvLensStand405); }
-    // A text other than the empty one is kept only while the UV flag is set.
-    void SetUVLensOld(const CString& lens) { StoreUVText(m_uvLensOld, lens); }
-    void SetUVLensNew(const CString& lens) { StoreUVText(m_uvLensNew, lens); }
-    void SetUVLensStand(const CString& lens) { StoreUVText(m_uvLensStand, lens); }
-    void SetUVLensStand405(const CString& lens) { StoreUVText(m_uvLensStand405, lens); }
-    // Whether the UV lens wheel chooses between the two stand lenses.
-    bool UsesStandUVLens() const { return m_bStandUVLens; }
-    void SetUseStandUVLens(bool use) { m_bStandUVLens = use; }
+    void SetUV(bool uv);
+    COLORREF GetColorRef() const { return m_colorRef; }
+    void SetColorRef(COLORREF color);
+    const CString& GetCoverGlass() const { return m_coverGlass; }
+    void SetCoverGlass(const CString& coverGlass);
+    const CString& GetTechnique() const { return m_technique; }
+    void SetTechnique(const CString& technique);
 
+    double GetCoverGlassThickness() const { return m_dCoverGlassThickness; }
+    void SetCoverGlassThickness(double thickness) { m_dCoverGlassThickness = thickness; }
+    double GetResolutionXY() const { return m_dResolutionXY; }
+    void SetResolutionXY(double resolution) { m_dResolutionXY = resolution; }
+    double GetResolutionXZ() const { return m_dResolutionXZ; }
+    void SetResolutionXZ(double resolution) { m_dResolutionXZ = resolution; }
+    LONG GetMagnificationClass() const { return m_nMagnificationClass; }
+    bool HasImmersion() const { return m_bImmersionPresent; }
     double GetFocusDepth() const { return m_dFocusDepth; }
     void SetFocusDepth(double depth) { m_dFocusDepth = depth; }
     double GetFocusOffset() const { return m_dFocusOffset; }
     void SetFocusOffset(double offset) { m_dFocusOffset = offset; }
     double GetRelBrightness() const { return m_dRelBrightness; }
     void SetRelBrightness(double brightness) { m_dRelBrightness = brightness; }
-    // In micrometres.
-    double GetFreeWorkingDistance() const { return m_dFreeWorkingDistance; }
-    void SetFreeWorkingDistance(double distance) { m_dFreeWorkingDistance = distance; }
+    const CString& GetDescription() const { return m_description; }
+    void SetDescription(const CString& description) { m_description = description; }
+    const CString& GetPhaseRing() const { return m_phaseRing; }
+    void SetPhaseRing(const CString& phaseRing) { m_phaseRing = phaseRing; }
+    const CString& GetICPrism() const { return m_icPrism; }
+    void SetICPrism(const CString& prism) { m_icPrism = prism; }
+    LONG GetDataLevel() const { return m_nDataLevel; }
+    void SetDataLevel(LONG level) { m_nDataLevel = level; }
+    const CString& GetEmptyPositionText() const { return m_emptyText; }
 
-    // In nanometres.
-    double GetResolutionXY() const { return m_dResolutionXY; }
-    double GetResolutionXZ() const { return m_dResolutionXZ; }
-    // Both resolutions anew from the aperture and the immersion, for that wavelength in nanometres.
-    void UpdateResolutions(LONG wavelength);
-    // 0.4 wavelength / aperture; an aperture of 0 or less stands for the objective's own, and 0.0 when
-    // that is not positive either.
-    double GetLateralResolution(LONG wavelength, double aperture) const;
-    // 0.45 wavelength / (n (1 - cos asin(NA / n))); 0.0 where the aperture exceeds the index. An index
-    // below 1.0 stands for the immersion's.
-    double GetAxialResolution(LONG wavelength, double refractiveIndex, double aperture) const;
-    // The refractive index of the immersion medium.
-    double GetRefractiveIndex(const CString& immersion, double aperture) const;
+    // The stand drivers' part: the data came from the stand's objective database under that name.
+    bool IsStandData() const { return m_bStandData; }
+    void SetStandData(bool standData) { m_bStandData = standData; }
+    const CString& GetStandName() const { return m_standName; }
+    void SetStandName(const CString& name) { m_standName = name; }
 
-    // A placeholder stands for an objective known only to the stand's database: its display text is
-    // built from its data, and settings also keep its own name.
-    bool IsPlaceholder() const { return m_bPlaceholder; }
-    void SetPlaceholder(bool placeholder) { m_bPlaceholder = placeholder; }
-    // The name, or for a placeholder "type magnification x aperture immersion[ UV]".
+    static const wchar_t* GetFreeWorkingDistanceUnit() { return L"\u00B5m"; }
+    static const wchar_t* GetCoverGlassUnit() { return L"mm"; }
+    static const wchar_t* GetResolutionUnit() { return L"nm"; }
+
+    // The UV lens texts answer empty unless the objective is a UV objective; without UV only an empty
+    // text is stored (clearing), a lens name is dropped.
+    CString GetUVLensOld() const { return WhileUV(m_uvLensOld); }
+    void SetUVLensOld(const CString& lens) { StoreWhileUV(m_uvLensOld, lens); }
+    CString GetUVLensNew() const { return WhileUV(m_uvLensNew); }
+    void SetUVLensNew(const CString& lens) { StoreWhileUV(m_uvLensNew, lens); }
+    CString GetUVLensStand() const { return WhileUV(m_uvLensStand); }
+    void SetUVLensStand(const CString& lens) { StoreWhileUV(m_uvLensStand, lens); }
+    CString GetUVLensStand405() const { return WhileUV(m_uvLensStand405); }
+    void SetUVLensStand405(const CString& lens) { StoreWhileUV(m_uvLensStand405, lens); }
+    // Whether the UV lens wheel chooses between the two stand lenses.
+    bool UsesStandUVLens() const { return m_bStandUVLens; }
+    void SetUseStandUVLens(bool use) { m_bStandUVLens = use; }
+
+    // The turret's position text.
     CString GetDisplayText() const;
+    // Whether the other objective (the one to change to) uses the same immersion, compared trimmed and
+    // without case; when not, the message names both, an empty immersion as "air". True without one.
+    bool CheckImmersion(const CObjective* other, CString& message) const;
+    double GetRefractiveIndex(const CString& immersion, double aperture) const;
+    // An aperture of 0 or less stands for the objective's own; a refractive index below 1 for that of
+    // its immersion. 0 where the optics does not allow a result.
+    double GetLateralResolution(LONG wavelength, double aperture) const;
+    double GetAxialResolution(LONG wavelength, double refractiveIndex, double aperture) const;
+    void UpdateMagnificationClass();
+    static COLORREF ColorFromMagnification(double magnification);
+    void UpdateColor();
+    // After a stand driver filled the fields: an "Empty" position is cleared, any other gets its derived
+    // values; the name follows.
+    void FinishStandData();
 
+    // Rebuilds the name from the data, or takes the stand's name.
+    void OnLinkChanged() override;
     LONG GetState() const override { return GetStateIndex(kStateBase); }
     bool LoadFilterSetting(CFilterSetting&, const CInstrumentSettingsMask&) override { return false; }
+    // Writes version 12; reads 0 to 12 with the migrations of the older forms.
+    void Serialize(CArchive& archive) override;
+
+    // IObjective.
+    HRESULT get_Type(BSTR* value) override;
+    HRESULT put_Type(BSTR value) override;
+    HRESULT get_Magnification(double* value) override;
+    HRESULT put_Magnification(double value) override;
+    HRESULT get_NumericalAperture(double* value) override;
+    HRESULT put_NumericalAperture(double value) override;
+    HRESULT get_FreeWorkingDistance(double* value) override;
+    HRESULT put_FreeWorkingDistance(double value) override;
+    HRESULT get_FreeWorkingDistance_Unit(BSTR* value) override;
+    HRESULT get_Immersion(BSTR* value) override;
+    HRESULT put_Immersion(BSTR value) override;
+    HRESULT get_OrderNumber(LONG* value) override;
+    HRESULT put_OrderNumber(LONG value) override;
+    HRESULT get_UV(LONG* value) override;
+    HRESULT put_UV(LONG value) override;
+    HRESULT get_UV_Choices(VARIANT* value) override;
+    HRESULT get_ColorRef(LONG* value) override;
+    HRESULT put_ColorRef(LONG value) override;
+    HRESULT get_CoverGlass(BSTR* value) override;
+    HRESULT put_CoverGlass(BSTR value) override;
+    HRESULT get_Technique(BSTR* value) override;
+    HRESULT put_Technique(BSTR value) override;
+    HRESULT get_ResolutionXY(double* value) override;
+    HRESULT put_ResolutionXY(double value) override;
+    HRESULT get_ResolutionXY_Unit(BSTR* value) override;
+    HRESULT get_ResolutionXZ(double* value) override;
+    HRESULT put_ResolutionXZ(double value) override;
+    HRESULT get_ResolutionXZ_Unit(BSTR* value) override;
+    HRESULT get_UVLensOld(BSTR* value) override;
+    HRESULT put_UVLensOld(BSTR value) override;
+    HRESULT get_UVLensOld_Choices(VARIANT* value) override;
+    HRESULT get_UVLensNew(BSTR* value) override;
+    HRESULT put_UVLensNew(BSTR value) override;
+    HRESULT get_UVLensNew_Choices(VARIANT* value) override;
+    HRESULT get_RelBrightness(double* value) override;
+    HRESULT put_RelBrightness(double value) override;
+    HRESULT get_FocusDepth(double* value) override;
+    HRESULT put_FocusDepth(double value) override;
+    HRESULT get_FocusOffset(double* value) override;
+    HRESULT put_FocusOffset(double value) override;
+    HRESULT get_PhaseRing(BSTR* value) override;
+    HRESULT put_PhaseRing(BSTR value) override;
+    HRESULT get_ICPrism(BSTR* value) override;
+    HRESULT put_ICPrism(BSTR value) override;
+    HRESULT get_Description(BSTR* value) override;
+    HRESULT put_Description(BSTR value) override;
 
 private:
-    CString UVText(const CString& text) const { return m_bUV ? text : CString(); }
-    void StoreUVText(CString& field, const CString& text) {
+    CString WhileUV(const CString& text) const { return m_bUV ? text : CString(); }
+    void StoreWhileUV(CString& field, const CString& text) const {
         if (m_bUV || text.IsEmpty())
             field = text;
     }
+    void LoadVersion(CArchive& archive, DWORD version);
+    void CompleteAfterLoad(DWORD version);
+    void MigrateOrderNumber();
+    // The lenses of the tree: every filter whose name holds "Lens".
+    HRESULT AnswerLensChoices(VARIANT* choices) const;
+    template <class T, class Setter> HRESULT Put(Setter&& setter, T value);
+    template <class T> void StoreRenaming(T& field, const T& value);
 
+    CString m_type = L"xxx";
     double m_dMagnification = 0.0;
     double m_dNumericalAperture = 1.0;
-    LONG m_nOrderNumber = 0;
-    CString m_type = L"xxx";
+    double m_dFreeWorkingDistance = 0.0;
     CString m_immersion;
-    CString m_description;
-    CString m_technique;
-    CString m_phaseRing;
-    CString m_icPrism;
-    CString m_condenserPrism = L"---";
-    CString m_coverGlass;
+    LONG m_nOrderNumber = 0;
     bool m_bUV = false;
+    COLORREF m_colorRef = 0;
+    double m_dCoverGlassThickness = 0.0;
+    CString m_coverGlass;
+    CString m_technique;
+    double m_dResolutionXY = 0.0;
+    double m_dResolutionXZ = 0.0;
+    LONG m_nMagnificationClass = 0;
     CString m_uvLensOld;
     CString m_uvLensNew;
+    bool m_bImmersionPresent = false;
     CString m_uvLensStand;
     CString m_uvLensStand405;
     bool m_bStandUVLens = false;
+    bool m_bStandData = false;
+    CString m_standName;
     double m_dFocusDepth = 0.0;
     double m_dFocusOffset = 0.0;
     double m_dRelBrightness = 0.0;
-    double m_dFreeWorkingDistance = 0.0;
-    double m_dResolutionXY = 0.0;
-    double m_dResolutionXZ = 0.0;
-    bool m_bPlaceholder = false;
+    CString m_description;
+    CString m_phaseRing;
+    CString m_icPrism;
+    CString m_emptyText = L"---";
+    LONG m_nDataLevel = 0;
 };

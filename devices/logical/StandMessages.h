@@ -1,11 +1,9 @@
 #pragma once
-// Bus messages of the microscope stand: the objective in the working position changed (subscribers
-// ask the turret for it), and a contrast sub-mode was applied to one light path.
+// A contrast sub-mode of the microscope stand was applied to one light path. (The turret's
+// TM_HW_Objective lives beside the objective.)
 
 #include "foundation/LSubscriptive.h"
 #include "platform/wintypes.h"
-
-class TM_HW_Objective : public CLSubscriptive {};
 
 class TM_HW_MicCS_SubModeChanged : public CLSubscriptive {
 public:

@@ -344,7 +344,8 @@ void CMicroscopeStand::ApplySubMode(LONG subMode, bool transmitted) {
     if (const CObjective* objective = m_pTurret ? m_pTurret->GetCurrentObjective() : nullptr) {
         phaseRing = objective->GetPhaseRing();
         icPrism = objective->GetICPrism();
-        condenserPrism = objective->GetCondenserPrism();
+        // The objective's text after its prism names the condenser prism.
+        condenserPrism = objective->GetEmptyPositionText();
     }
     const bool prisms = subMode == kSubModeDIC || subMode == kSubModeDICPol;
     for (const MICROSCOPE_CS_MODES& record : records) {

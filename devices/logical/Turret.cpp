@@ -5,7 +5,6 @@
 #include "devices/logical/Objective.h"
 #include "devices/logical/SettingRecords.h"
 #include "devices/logical/Slot.h"
-#include "devices/logical/StandMessages.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 
@@ -228,7 +227,7 @@ void CTurret::SaveFilterSetting(CFilterSetting& setting, const CInstrumentSettin
                                        CLVariant(objective->GetOrderNumber())));
     setting.AddRecord(NewSettingRecord(*this, kNumericalAperture, L"Numerical aperture (Obj.)", 0,
                                        COleVariant(objective->GetNumericalAperture())));
-    if (objective->IsPlaceholder())
+    if (objective->IsStandData())
         setting.AddRecord(
             NewSettingRecord(*this, kDummyName, L"Dummy Name (Obj.)", 0, CLVariant(objective->GetName())));
 }

@@ -1,16 +1,15 @@
 #include "drivers/transport/DrvV24.h"
 
-#include "automation/core/AppEnvironment.h"
 #include "devices/framework/PropertyChoices.h"
 #include "drivers/transport/AutomationValues.h"
+#include "drivers/transport/DeviceLog.h"
 #include "drivers/transport/DrvV24PortMonitor.h"
+#include "drivers/transport/TransportText.h"
 #include "foundation/LMessageManager.h"
-#include "platform/Folders.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/Bstr.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <thread>
 
 IMPLEMENT_SERIAL(CDrvV24, CPhysicalDevice, 1)
@@ -41,23 +40,6 @@ CLMessageManager& Messages() {
     Throw(Messages().AddErrorGeneral(code, kUnit, line)->AppendText(appended));
 }
 
-// Instruments take single bytes: each character's low 8 bits.
-std::vector<BYTE> BytesOf(const CString& text) {
-    std::vector<BYTE> bytes;
-    bytes.reserve(size_t(text.GetLength()));
-    for (const wchar_t character : text.Str())
-        bytes.push_back(BYTE(character & 0xFF));
-    return bytes;
-}
-
-// One character per byte, up to the count or the first zero byte.
-CString TextOf(const BYTE* bytes, size_t count) {
-    std::wstring text;
-    for (size_t i = 0; i < count && bytes[i] != 0; ++i)
-        text += wchar_t(bytes[i]);
-    return CString(std::move(text));
-}
-
 void SerializeSettings(CArchive& archive, DCB& dcb) {
     if (archive.IsStoring()) {
         archive << dcb.DCBlength << dcb.BaudRate << dcb.Flags << dcb.wReserved << dcb.XonLim << dcb.XoffLim
@@ -74,16 +56,6 @@ void SerializeSettings(CArchive& archive, DCB& dcb) {
     dcb.ErrorChar = char(chars[2]);
     dcb.EofChar = char(chars[3]);
     dcb.EvtChar = char(chars[4]);
-}
-
-HRESULT GetChoices(VARIANT* result, std::initializer_list<std::pair<const wchar_t*, LONG>> choices) {
-    if (!result)
-        return E_POINTER;
-    CPropertyChoices list;
-    for (const auto& [text, value] : choices)
-        list.AddChoice(text, value);
-    list.GetAsVariant(result);
-    return S_OK;
 }
 
 } // namespace
@@ -164,18 +136,8 @@ void CDrvV24::ResetPort() {
 // ---- the port's log ----
 
 void CDrvV24::OpenLog() {
-    const CString fileName = m_logFileName.IsEmpty() ? GetName() + L"_.log" : m_logFileName;
-    // The stored texts may come from automation or a file: the log stays inside the log folder.
-    const CString path =
-        fileName.Find(L'/') >= 0 || fileName.Find(L'\\') >= 0
-            ? CString()
-            : CAppEnvironment::GetInstance().ResolveLogPath(m_logFilePathRelative + fileName);
-    if (path.IsEmpty())
-        Throw(Messages().AddGenericError(L"The log of " + GetName() + L" leaves the log folder: " +
-                                             m_logFilePathRelative + fileName,
-                                         kUnit, __LINE__));
-    platform::CreateFolders(std::filesystem::path(path.ToUtf8()).parent_path());
-    Messages().OpenLog(GetName(), path, 0);
+    OpenDeviceLog(GetName(), m_logFilePathRelative,
+                  m_logFileName.IsEmpty() ? GetName() + L"_.log" : m_logFileName, 0, kUnit);
 }
 
 void CDrvV24::Log(DWORD code, const CString& text) {
@@ -187,7 +149,7 @@ void CDrvV24::Log(DWORD code, const CString& text) {
 
 void CDrvV24::WriteBytes(const CString& text, DWORD timeout) {
     try {
-        const std::vector<BYTE> bytes = BytesOf(text);
+        const std::vector<BYTE> bytes = SingleByteText(text);
         if (IsOverlapped())
             WriteOverlapped(bytes, timeout);
         else
@@ -230,7 +192,7 @@ CString CDrvV24::ReadChunk(DWORD timeout, DWORD size) {
     std::vector<BYTE> buffer(size, 0);
     const size_t count =
         IsOverlapped() ? ReadOverlapped(buffer.data(), timeout, size) : ReadDirect(buffer.data(), size);
-    return TextOf(buffer.data(), count);
+    return TextUpToZero(buffer.data(), count);
 }
 
 size_t CDrvV24::ReadOverlapped(BYTE* buffer, DWORD timeout, DWORD size) {
@@ -380,9 +342,9 @@ void CDrvV24::TransactBlock(const CString& command, CString& reply) {
     if (!IsOverlapped())
         return;
     BYTE area[32] = {};
-    const DWORD count = ExchangeBlock(BytesOf(command), area);
+    const DWORD count = ExchangeBlock(SingleByteText(command), area);
     if (count > 0)
-        reply = TextOf(area, count);
+        reply = TextUpToZero(area, count);
 }
 
 DWORD CDrvV24::ReceiveBurst(BYTE (&area)[32]) {
@@ -504,7 +466,7 @@ void CDrvV24::SendViaMonitor(const CString& text) {
     CheckInitialized(false);
     if (!m_monitor)
         return;
-    const std::vector<BYTE> bytes = BytesOf(text);
+    const std::vector<BYTE> bytes = SingleByteText(text);
     {
         std::lock_guard lock(m_monitorTextLock);
         m_monitorText.Empty();
@@ -596,7 +558,7 @@ HRESULT CDrvV24::get_DataBits_Unit(BSTR* unit) {
 
 HRESULT CDrvV24::get_DataBits_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return GetChoices(choices, {{L"4", -1}, {L"5", -1}, {L"6", -1}, {L"7", -1}, {L"8", -1}});
+        return GetAutomationChoices(choices, {{L"4", -1}, {L"5", -1}, {L"6", -1}, {L"7", -1}, {L"8", -1}});
     });
 }
 
@@ -613,7 +575,8 @@ HRESULT CDrvV24::put_Parity(LONG value) {
 
 HRESULT CDrvV24::get_Parity_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return GetChoices(choices, {{L"Even", 2}, {L"Odd", 1}, {L"None", 0}, {L"Mark", 3}, {L"Space", 4}});
+        return GetAutomationChoices(choices,
+                                    {{L"Even", 2}, {L"Odd", 1}, {L"None", 0}, {L"Mark", 3}, {L"Space", 4}});
     });
 }
 
@@ -629,7 +592,7 @@ HRESULT CDrvV24::put_StopBits(LONG value) {
 }
 
 HRESULT CDrvV24::get_StopBits_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetChoices(choices, {{L"1", 0}, {L"1.5", 1}, {L"2", 2}}); });
+    return AutomationCall([&] { return GetAutomationChoices(choices, {{L"1", 0}, {L"1.5", 1}, {L"2", 2}}); });
 }
 
 HRESULT CDrvV24::get_FlowControl(LONG* value) {
@@ -664,7 +627,7 @@ HRESULT CDrvV24::put_FlowControl(LONG value) {
 
 HRESULT CDrvV24::get_FlowControl_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return GetChoices(choices, {{L"None", 0}, {L"Xon / Xoff", 1}, {L"Hardware", 2}});
+        return GetAutomationChoices(choices, {{L"None", 0}, {L"Xon / Xoff", 1}, {L"Hardware", 2}});
     });
 }
 
@@ -681,7 +644,7 @@ HRESULT CDrvV24::put_OverlappedMode(LONG value) {
 
 HRESULT CDrvV24::get_OverlappedMode_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return GetChoices(choices, {{L"Non-Overlapped Mode", 0}, {L"Overlapped Mode", 1}});
+        return GetAutomationChoices(choices, {{L"Non-Overlapped Mode", 0}, {L"Overlapped Mode", 1}});
     });
 }
 
@@ -691,9 +654,7 @@ HRESULT CDrvV24::get_LogFilePathRelative(BSTR* path) {
 
 HRESULT CDrvV24::put_LogFilePathRelative(BSTR path) {
     return AutomationCall([&] {
-        m_logFilePathRelative = CString(platform::BstrToWide(path));
-        if (!m_logFilePathRelative.IsEmpty() && m_logFilePathRelative.Right(1) != L"\\")
-            m_logFilePathRelative += L"\\";
+        m_logFilePathRelative = WithTrailingBackslash(CString(platform::BstrToWide(path)));
         return S_OK;
     });
 }
@@ -721,7 +682,7 @@ HRESULT CDrvV24::put_Logging(LONG value) {
 }
 
 HRESULT CDrvV24::get_Logging_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetChoices(choices, {{L"Off", 0}, {L"On", 1}}); });
+    return AutomationCall([&] { return GetAutomationChoices(choices, {{L"Off", 0}, {L"On", 1}}); });
 }
 
 HRESULT CDrvV24::Init() {

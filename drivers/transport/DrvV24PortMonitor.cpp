@@ -34,7 +34,7 @@ int CDrvV24PortMonitor::InitPort(CDrvV24& owner, const CString& portName, DCB& s
                                  size_t bufferSize) {
     m_portName = portName;
     m_pOwner = &owner;
-    m_sendBuffer.assign(bufferSize, 0);
+    m_sendBufferSize = bufferSize;
     std::lock_guard lock(m_lock);
     m_port.Close();
     if (const int error = m_port.Open(portName.Str()))
@@ -74,10 +74,9 @@ bool CDrvV24PortMonitor::StartMonitoring() {
 bool CDrvV24PortMonitor::WriteToPort(const std::string& text) {
     {
         std::lock_guard lock(m_lock);
-        if (text.size() + 1 > m_sendBuffer.size())
+        if (text.size() + 1 > m_sendBufferSize)
             return false;
-        std::copy(text.begin(), text.end(), m_sendBuffer.begin());
-        m_sendBuffer[text.size()] = 0;
+        m_pendingWrites.push_back(text.substr(0, text.find('\0')));
     }
     m_bWritePending = true;
     m_wake.Set();
@@ -122,9 +121,9 @@ void CDrvV24PortMonitor::ReceiveChars() {
 void CDrvV24PortMonitor::WriteChars() {
     std::lock_guard lock(m_lock);
     m_port.Purge(PURGE_ALL);
-    const size_t length =
-        size_t(std::find(m_sendBuffer.begin(), m_sendBuffer.end(), 0) - m_sendBuffer.begin());
-    // A failed write goes unreported, as the monitor reports none of its port's failures.
-    m_port.Write(reinterpret_cast<const BYTE*>(m_sendBuffer.data()), length, DeadlineAfter(kMonitorTimeout),
-                 &m_wake);
+    // A failed write goes unreported, as the monitor reports none of its port's failures. A wake for
+    // the next text must not cut this one short: the time-out bounds the write.
+    for (; !m_pendingWrites.empty(); m_pendingWrites.pop_front())
+        m_port.Write(reinterpret_cast<const BYTE*>(m_pendingWrites.front().data()),
+                     m_pendingWrites.front().size(), DeadlineAfter(kMonitorTimeout));
 }

@@ -7,10 +7,10 @@
 #include "platform/serial/SerialPort.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 class CDrvV24;
 
@@ -27,7 +27,8 @@ public:
                  size_t bufferSize);
     // Starts the thread and returns once it runs.
     bool StartMonitoring();
-    // False when the text with its terminating zero does not fit the send buffer.
+    // False when the text with its terminating zero does not fit the send buffer. Texts given before
+    // the thread came to write go out in order, none overwriting another.
     bool WriteToPort(const std::string& text);
 
 private:
@@ -43,6 +44,8 @@ private:
     platform::serial::CEvent m_wake;
     std::atomic<bool> m_bShutdown = false;
     std::atomic<bool> m_bWritePending = false;
-    std::vector<char> m_sendBuffer;
+    size_t m_sendBufferSize = 0;
+    // Written up to a zero byte, as from a C buffer.
+    std::deque<std::string> m_pendingWrites;
     std::thread m_thread;
 };

@@ -189,6 +189,28 @@ template <auto Member> constexpr DispatchEntry DispatchTo(DISPID dispid, INVOKEK
     return {dispid, kind, &Thunk::Call, Thunk::kArgumentCount};
 }
 
+namespace detail {
+
+template <auto Member, LONG Index> struct IndexedThunk;
+
+template <class Class, class Arg, HRESULT (Class::*Member)(LONG, Arg), LONG Index>
+struct IndexedThunk<Member, Index> {
+    static HRESULT Call(void* object, VARIANT* arguments) {
+        ArgumentSlot<Arg> slot(arguments[0]);
+        const HRESULT result = (static_cast<Class*>(object)->*Member)(Index, slot.Pass());
+        slot.Finish(arguments[0]);
+        return result;
+    }
+};
+
+} // namespace detail
+
+// The line for one of a row of alike members (LaserLine0 ... LaserLine9) that one member function of
+// the interface serves: it is called with the index first and the member's one argument after it.
+template <auto Member, LONG Index> constexpr DispatchEntry DispatchIndexedTo(DISPID dispid, INVOKEKIND kind) {
+    return {dispid, kind, &detail::IndexedThunk<Member, Index>::Call, 1};
+}
+
 // Two dispatch tables as one: an interface's table after its base's.
 template <size_t A, size_t B>
 constexpr std::array<DispatchEntry, A + B> JoinEntries(const std::array<DispatchEntry, A>& first,

@@ -19,6 +19,15 @@ public:
     // bytes the device wrote to `output`. False when the device refuses or cancels the request.
     virtual bool Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
                          uint32_t& returned) = 0;
+    // A request whose block names a data buffer by a 32-bit address: the buffer travels beside the block
+    // and the device reads or fills it. Devices without such requests refuse them.
+    virtual bool ControlWithData(uint32_t /*code*/, std::span<const uint8_t> /*input*/,
+                                 std::span<uint8_t> /*output*/, std::span<uint8_t> /*data*/,
+                                 uint32_t& /*returned*/) {
+        return false;
+    }
+    // Ends this opener's pending requests as failed; later ones are served again.
+    virtual void Cancel() {}
     // The handle is closed: requests still pending end as failed and every later one fails at once.
     virtual void Cleanup() = 0;
 };

@@ -32,8 +32,7 @@ std::shared_ptr<DeviceChannel> DeviceHandle::Channel() const {
     return m_channel;
 }
 
-bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
-                           uint32_t& returned) {
+template <class Request> bool DeviceHandle::Run(uint32_t& returned, Request&& request) {
     returned = 0;
     // The request holds the channel itself, so that a Close on another thread does not pull it away.
     const auto channel = Channel();
@@ -41,10 +40,33 @@ bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::s
         errno = EBADF;
         return false;
     }
-    if (!channel->Control(code, input, output, returned)) {
+    if (!request(*channel)) {
         errno = EIO;
         return false;
     }
+    return true;
+}
+
+bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+                           uint32_t& returned) {
+    return Run(returned,
+               [&](DeviceChannel& channel) { return channel.Control(code, input, output, returned); });
+}
+
+bool DeviceHandle::Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+                           std::span<uint8_t> data, uint32_t& returned) {
+    return Run(returned, [&](DeviceChannel& channel) {
+        return channel.ControlWithData(code, input, output, data, returned);
+    });
+}
+
+bool DeviceHandle::Cancel() {
+    const auto channel = Channel();
+    if (!channel) {
+        errno = EBADF;
+        return false;
+    }
+    channel->Cancel();
     return true;
 }
 

@@ -23,11 +23,17 @@ public:
     // when the device refuses the request.
     bool Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
                  uint32_t& returned);
+    // The same for a request with a data buffer beside its block (see DeviceChannel::ControlWithData).
+    bool Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+                 std::span<uint8_t> data, uint32_t& returned);
+    // Ends the pending requests of this handle as failed (false with errno EBADF when not open).
+    bool Cancel();
     // False with errno EBADF when the handle was not open.
     bool Close();
 
 private:
     std::shared_ptr<DeviceChannel> Channel() const;
+    template <class Request> bool Run(uint32_t& returned, Request&& request);
 
     mutable std::mutex m_lock;
     std::shared_ptr<DeviceChannel> m_channel;

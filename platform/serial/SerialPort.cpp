@@ -234,7 +234,9 @@ int CSerialPort::Purge(DWORD flags) {
         return EBADF;
     if (flags != 0) {
         m_queue.clear();
-        if (tcflush(m_fd, TCIOFLUSH) != 0)
+        // Only the input: a write here returns once its bytes are queued, not once they are sent, so
+        // flushing the output would drop what an earlier, finished write still has on its way.
+        if (tcflush(m_fd, TCIFLUSH) != 0)
             return errno;
     }
     return 0;

@@ -105,7 +105,7 @@ public:
     int SetTimeouts(const COMMTIMEOUTS& timeouts);
     int SetMask(DWORD mask);
     DWORD GetMask() const { return m_mask; }
-    // Discards the receive queue and what the device holds in both directions.
+    // Discards the receive queue and the input the device holds; written bytes still go out.
     int Purge(DWORD flags);
     // A device without modem lines (a pseudo-terminal) is no error.
     int SetDtr(bool on);

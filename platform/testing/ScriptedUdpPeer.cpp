@@ -49,11 +49,15 @@ bool ScriptedUdpPeer::SendToLastSender(const std::string& datagram) {
 }
 
 bool ScriptedUdpPeer::SendToLastSenderFromOtherPort(const std::string& datagram) {
+    return SendToLastSenderFrom(kLoopbackAddress, datagram);
+}
+
+bool ScriptedUdpPeer::SendToLastSenderFrom(uint32_t address, const std::string& datagram) {
     const UdpEnd to = [this] {
         std::lock_guard lock(m_lock);
         return m_lastSender;
     }();
-    return UdpSocket(UdpEnd{kLoopbackAddress, 0}).SendTo(to, datagram.data(), datagram.size());
+    return UdpSocket(UdpEnd{address, 0}).SendTo(to, datagram.data(), datagram.size());
 }
 
 std::vector<std::string> ScriptedUdpPeer::RepliesTo(const std::string& request) {

@@ -3,7 +3,7 @@
 // datagram it receives: while expected requests are scripted, the next one's replies when the datagram
 // is that request (anything else gets no answer); once the script is used up, the responder's replies.
 // It records every datagram received, can fall silent, and can send to the last sender from its own
-// port or from another one.
+// port, from another one or from another address.
 
 #include "platform/UdpSocket.h"
 
@@ -41,6 +41,8 @@ public:
     bool WaitForReceived(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     bool SendToLastSender(const std::string& datagram);
     bool SendToLastSenderFromOtherPort(const std::string& datagram);
+    // From a port of another local address (any of 127.0.0.0/8), as a stranger on the network would.
+    bool SendToLastSenderFrom(uint32_t address, const std::string& datagram);
 
 private:
     void Serve();

@@ -2,7 +2,6 @@
 #include "automation/core/FilterSetting.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Slot.h"
-#include "devices/logical/StandMessages.h"
 #include "devices/logical/tests/StandFixture.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -28,10 +27,11 @@ protected:
         turret = Linked<CTurret>(turretDriver);
         for (const wchar_t* name : {L"Plan 10x", L"Plan 20x", L"Apo 63x"}) {
             CObjective* objective = Add<CObjective>(plain);
+            // The objective's setters rename it: the name comes last.
+            objective->SetOrderNumber(506192);
             objective->SetName(name);
             objectives.push_back(objective);
         }
-        objectives[2]->SetOrderNumber(506192);
     }
 
     // The names of the holes' objectives, "-" for an empty hole.

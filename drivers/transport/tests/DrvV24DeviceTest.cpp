@@ -110,6 +110,14 @@ TEST_F(DrvV24DeviceTest, TheMonitorCollectsWhatArrivesAndSends) {
     EXPECT_FALSE(port->IsInitialized());
 }
 
+TEST_F(DrvV24DeviceTest, PostsInARowAllGoOutInOrder) {
+    device->Connect();
+    for (const wchar_t* command : {L"one\r", L"two\r", L"three\r"})
+        device->SendViaMonitor(command);
+    EXPECT_TRUE(peer.WaitForReceived("one\rtwo\rthree\r"));
+    device->Disconnect();
+}
+
 TEST_F(DrvV24DeviceTest, AConnectionToAPortThatDoesNotOpenFails) {
     CDrvV24* absent = AddPort(L"COM200");
     device->SetPort(absent);

@@ -2,6 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "drivers/transport/tests/SerialTestSupport.h"
+#include "drivers/transport/tests/TransportTestSupport.h"
 #include "foundation/LMessageBase.h"
 #include "platform/com/Bstr.h"
 
@@ -14,14 +15,6 @@
 namespace {
 
 class DrvV24Test : public SerialTest {};
-
-// A text put through automation, as a client hands it over.
-HRESULT PutText(CDrvV24& port, HRESULT (CDrvV24::*put)(BSTR), const wchar_t* text) {
-    BSTR value = platform::AllocBstr(text);
-    const HRESULT result = (port.*put)(value);
-    SysFreeString(value);
-    return result;
-}
 
 TEST_F(DrvV24Test, TerminatedReadsKeepWhatFollowsTheTerminatorUntilTheNextWrite) {
     peer.ExpectInPieces("q\r", {"ab\r", "\nxy"});

@@ -95,3 +95,14 @@ TEST_F(SerialPortTest, SettingsEventsAndWaits) {
     EXPECT_EQ(port.Write(text, 2, DeadlineAfter(1000)), 0);
     EXPECT_TRUE(m_peer.WaitForReceived("hi"));
 }
+
+TEST_F(SerialPortTest, APurgeKeepsWhatWasWrittenBeforeIt) {
+    CSerialPort port;
+    ASSERT_EQ(port.Open(L"COM3"), 0);
+    const BYTE first[] = {'3', '\r'};
+    const BYTE second[] = {'P'};
+    ASSERT_EQ(port.Write(first, sizeof first, DeadlineAfter(1000)), 0);
+    port.Purge(PURGE_ALL);
+    ASSERT_EQ(port.Write(second, sizeof second, DeadlineAfter(1000)), 0);
+    EXPECT_TRUE(m_peer.WaitForReceived("3\rP"));
+}

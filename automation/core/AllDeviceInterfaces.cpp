@@ -1,0 +1,20 @@
+#include "automation/core/AllDeviceInterfaces.h"
+
+#include "automation/core/BeamSplitterInterfaces.h"
+#include "automation/core/DeviceContainerInterfaces.h"
+#include "automation/core/DeviceInterfaces.h"
+#include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/PrativDriverInterfaces.h"
+#include "automation/core/ScanDriverInterfaces.h"
+#include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
+
+std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
+    std::vector<const platform::com::InterfaceInfo*> all;
+    for (const auto group :
+         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
+          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
+          TransportInterfaceInfos(), BeamSplitterInterfaceInfos()})
+        all.insert(all.end(), group.begin(), group.end());
+    return all;
+}

@@ -1,0 +1,115 @@
+#include "automation/core/StagePoint.h"
+
+#include "store/base/XML_DOMDocument.h"
+
+using KetraVessamo::CVeskString;
+using KetraVessamo::CXML_DOMDocument;
+using KetraVessamo::CXML_DOMNode;
+
+namespace {
+
+constexpr const char16_t* kPointElement = u"XYZStagePointDefinition";
+constexpr const char16_t* kListElement = u"XYZStagePointDefinitionList";
+constexpr const char16_t* kProductComment = u"Quorvel";
+constexpr const char16_t* kMakerComment = u"Varnok";
+constexpr const char16_t* kAddressComment = u"www.varnok.com";
+
+// The integer attributes in file order up to StepSize, then those after it.
+struct SIntegerAttribute {
+    const char16_t* name;
+    LONG SStagePoint::*field;
+};
+
+constexpr SIntegerAttribute kLeadingIntegers[] = {
+    {u"PosX", &SStagePoint::PosX},   {u"PosY", &SStagePoint::PosY},
+    {u"PosZ", &SStagePoint::PosZ},   {u"PosZNonStage", &SStagePoint::PosZNonStage},
+    {u"ZMode", &SStagePoint::ZMode}, {u"Begin", &SStagePoint::Begin},
+    {u"End", &SStagePoint::End},     {u"Sections", &SStagePoint::Sections},
+};
+
+bool IsElementNamed(const CXML_DOMNode& node, const char16_t* name) {
+    return node.HasValidNode() && node.GetNodeType() == KetraVessamo::NODE_ELEMENT && node.GetName() == name;
+}
+
+CXML_DOMNode NewElement(const char16_t* name) {
+    CXML_DOMDocument document;
+    return document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, CVeskString(name));
+}
+
+template <class Value> void ReadAttribute(const CXML_DOMNode& node, const char16_t* name, Value& field) {
+    Value value{};
+    if (node.GetAttribute(CVeskString(name), value))
+        field = value;
+}
+
+} // namespace
+
+CXML_DOMNode SStagePoint::ToXML() const {
+    CXML_DOMNode element = NewElement(kPointElement);
+    for (const SIntegerAttribute& attribute : kLeadingIntegers)
+        element.SetAttribute(CVeskString(attribute.name), int32_t(this->*attribute.field));
+    element.SetAttribute(CVeskString(u"StepSize"), StepSize);
+    element.SetAttribute(CVeskString(u"CycleCount"), int32_t(CycleCount));
+    element.SetAttribute(CVeskString(u"CycleTime"), CycleTime);
+    element.SetAttribute(CVeskString(u"WaitTime"), WaitTime);
+    element.SetAttribute(CVeskString(u"ValidStack"), int32_t(ValidStack ? 1 : 0));
+    return element.CopyNode();
+}
+
+void SStagePoint::FromXML(const CXML_DOMNode& node) {
+    if (!IsElementNamed(node, kPointElement))
+        return;
+    for (const SIntegerAttribute& attribute : kLeadingIntegers)
+        ReadAttribute(node, attribute.name, this->*attribute.field);
+    ReadAttribute(node, u"StepSize", StepSize);
+    ReadAttribute(node, u"CycleCount", CycleCount);
+    ReadAttribute(node, u"CycleTime", CycleTime);
+    ReadAttribute(node, u"WaitTime", WaitTime);
+    int32_t validStack = 0;
+    if (node.GetAttribute(CVeskString(u"ValidStack"), validStack))
+        ValidStack = validStack == 1;
+}
+
+CXML_DOMNode CStagePointList::ToXML() const {
+    CXML_DOMNode list = NewElement(kListElement);
+    for (const SStagePoint& point : *this) {
+        CXML_DOMNode child = point.ToXML();
+        list.AppendChildNode(child);
+    }
+    return list.CopyNode();
+}
+
+void CStagePointList::FromXML(const CXML_DOMNode& node) {
+    clear();
+    if (!IsElementNamed(node, kListElement))
+        return;
+    for (int i = 0; i < node.GetNumberOfChildNodes(); ++i) {
+        const CXML_DOMNode child = node.GetChildNode(i);
+        if (!IsElementNamed(child, kPointElement))
+            continue;
+        SStagePoint point;
+        point.FromXML(child);
+        push_back(point);
+    }
+}
+
+bool CStagePointList::SaveToFile(const CString& path) const {
+    CXML_DOMDocument document;
+    CXML_DOMNode top = document.GetAsNode();
+    top.CreateAndAppendProcessingInstruction(CVeskString(u"xml"), CVeskString(u"version=\"1.0\""));
+    for (const char16_t* comment : {kProductComment, kMakerComment, kAddressComment})
+        top.CreateAndAppendComment(CVeskString(comment));
+    CXML_DOMNode list = ToXML();
+    return top.AppendChildNode(list) && document.SaveDocument(CVeskString::FromWide(path.Str()));
+}
+
+bool CStagePointList::LoadFromFile(const CString& path) {
+    CXML_DOMDocument document;
+    if (!document.LoadDocument(CVeskString::FromWide(path.Str())))
+        return false;
+    const CXML_DOMNode root = document.GetRootElementNode();
+    if (!IsElementNamed(root, kListElement))
+        return false;
+    FromXML(root);
+    return true;
+}

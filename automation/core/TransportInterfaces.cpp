@@ -1,0 +1,199 @@
+#include "automation/core/TransportInterfaces.h"
+
+#include <vector>
+
+using platform::com::DispatchEntry;
+using platform::com::DispatchTo;
+using platform::com::InterfaceInfo;
+using platform::com::MemberInfo;
+using platform::com::PropertyGet;
+
+namespace {
+
+constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
+    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
+}
+
+constexpr DISPID kFirst = 0x12c;
+constexpr DISPID kCommon = 0x130;
+
+constexpr MemberInfo kCommonMembers[] = {
+    PropertyGet(u"TransferTimeout", kCommon, VT_I4),
+    PropertyPut(u"TransferTimeout", kCommon, VT_I4),
+    PropertyGet(u"TransferTimeout_Unit", kCommon + 1, VT_BSTR),
+    PropertyGet(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
+    PropertyPut(u"LogFilePathRelative", kCommon + 2, VT_BSTR),
+    PropertyGet(u"LogFileName", kCommon + 3, VT_BSTR),
+    PropertyPut(u"LogFileName", kCommon + 3, VT_BSTR),
+    PropertyGet(u"Logging", kCommon + 4, VT_I4),
+    PropertyPut(u"Logging", kCommon + 4, VT_I4),
+    PropertyGet(u"Logging_Choices", kCommon + 5, VT_VARIANT),
+    PropertyGet(u"LogFileLimit", kCommon + 6, VT_I4),
+    PropertyPut(u"LogFileLimit", kCommon + 6, VT_I4),
+    PropertyGet(u"LogFileLimit_Unit", kCommon + 7, VT_BSTR),
+};
+
+constexpr MemberInfo kSocketMembers[] = {
+    PropertyGet(u"HostName", kFirst, VT_BSTR),
+    PropertyPut(u"HostName", kFirst, VT_BSTR),
+    PropertyGet(u"PortNum", kFirst + 1, VT_I4),
+    PropertyPut(u"PortNum", kFirst + 1, VT_I4),
+    PropertyGet(u"Protocol", kFirst + 2, VT_I4),
+    PropertyPut(u"Protocol", kFirst + 2, VT_I4),
+    PropertyGet(u"Protocol_Choices", kFirst + 3, VT_VARIANT),
+};
+
+constexpr MemberInfo kImgHostMembers[] = {
+    PropertyGet(u"ImgHostName", kCommon + 8, VT_BSTR),
+    PropertyPut(u"ImgHostName", kCommon + 8, VT_BSTR),
+};
+
+constexpr MemberInfo kScsiMembers[] = {
+    PropertyGet(u"AspiDLLName", kFirst, VT_BSTR),     PropertyPut(u"AspiDLLName", kFirst, VT_BSTR),
+    PropertyGet(u"SCSIVendor", kFirst + 1, VT_BSTR),  PropertyPut(u"SCSIVendor", kFirst + 1, VT_BSTR),
+    PropertyGet(u"SCSIProduct", kFirst + 2, VT_BSTR), PropertyPut(u"SCSIProduct", kFirst + 2, VT_BSTR),
+    PropertyGet(u"Revision", kFirst + 3, VT_BSTR),
+};
+
+constexpr MemberInfo kUsbBoardMembers[] = {
+    PropertyGet(u"OverlappedMode", kFirst, VT_I4),
+    PropertyPut(u"OverlappedMode", kFirst, VT_I4),
+    PropertyGet(u"OverlappedMode_Choices", kFirst + 1, VT_VARIANT),
+    PropertyGet(u"LogFilePathRelative", kFirst + 2, VT_BSTR),
+    PropertyPut(u"LogFilePathRelative", kFirst + 2, VT_BSTR),
+    PropertyGet(u"LogFileName", kFirst + 3, VT_BSTR),
+    PropertyPut(u"LogFileName", kFirst + 3, VT_BSTR),
+    PropertyGet(u"Logging", kFirst + 4, VT_I4),
+    PropertyPut(u"Logging", kFirst + 4, VT_I4),
+    PropertyGet(u"Logging_Choices", kFirst + 5, VT_VARIANT),
+    {u"Init", kFirst + 6, INVOKE_FUNC, {}},
+    {u"DeInit", kFirst + 7, INVOKE_FUNC, {}},
+};
+
+constexpr MemberInfo kUsbDeviceMembers[] = {
+    PropertyGet(u"Juvet16UsbPort", kFirst, VT_DISPATCH),
+    PropertyPut(u"Juvet16UsbPort", kFirst, VT_DISPATCH),
+    PropertyGet(u"Juvet16UsbPort_Choices", kFirst + 1, VT_VARIANT),
+    PropertyGet(u"Timeout", kFirst + 2, VT_I4),
+    PropertyPut(u"Timeout", kFirst + 2, VT_I4),
+    PropertyGet(u"TimeOut_Unit", kFirst + 3, VT_BSTR),
+};
+
+constexpr DispatchEntry kCommonEntries[] = {
+    DispatchTo<&IDrvScanHeadTransport::get_TransferTimeout>(kCommon, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::put_TransferTimeout>(kCommon, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvScanHeadTransport::get_TransferTimeout_Unit>(kCommon + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::get_LogFilePathRelative>(kCommon + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::put_LogFilePathRelative>(kCommon + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvScanHeadTransport::get_LogFileName>(kCommon + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::put_LogFileName>(kCommon + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvScanHeadTransport::get_Logging>(kCommon + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::put_Logging>(kCommon + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvScanHeadTransport::get_Logging_Choices>(kCommon + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::get_LogFileLimit>(kCommon + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvScanHeadTransport::put_LogFileLimit>(kCommon + 6, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvScanHeadTransport::get_LogFileLimit_Unit>(kCommon + 7, INVOKE_PROPERTYGET),
+};
+
+constexpr DispatchEntry kSocketEntries[] = {
+    DispatchTo<&IDrvSocketControllerV1::get_HostName>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSocketControllerV1::put_HostName>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSocketControllerV1::get_PortNum>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSocketControllerV1::put_PortNum>(kFirst + 1, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSocketControllerV1::get_Protocol>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSocketControllerV1::put_Protocol>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSocketControllerV1::get_Protocol_Choices>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSocketControllerV1::get_ImgHostName>(kCommon + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSocketControllerV1::put_ImgHostName>(kCommon + 8, INVOKE_PROPERTYPUT),
+};
+
+constexpr DispatchEntry kScsiEntries[] = {
+    DispatchTo<&IDrvSCSIControllerV1::get_AspiDLLName>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSCSIControllerV1::put_AspiDLLName>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSCSIControllerV1::get_SCSIVendor>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSCSIControllerV1::put_SCSIVendor>(kFirst + 1, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSCSIControllerV1::get_SCSIProduct>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSCSIControllerV1::put_SCSIProduct>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSCSIControllerV1::get_Revision>(kFirst + 3, INVOKE_PROPERTYGET),
+};
+
+constexpr DispatchEntry kUsbBoardEntries[] = {
+    DispatchTo<&IDrvJuvet16USB::get_OverlappedMode>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::put_OverlappedMode>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USB::get_OverlappedMode_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::get_LogFilePathRelative>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::put_LogFilePathRelative>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USB::get_LogFileName>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::put_LogFileName>(kFirst + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USB::get_Logging>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::put_Logging>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USB::get_Logging_Choices>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USB::Init>(kFirst + 6, INVOKE_FUNC),
+    DispatchTo<&IDrvJuvet16USB::DeInit>(kFirst + 7, INVOKE_FUNC),
+};
+
+constexpr DispatchEntry kUsbDeviceEntries[] = {
+    DispatchTo<&IDrvJuvet16USBDevice::get_Juvet16UsbPort>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USBDevice::put_Juvet16UsbPort>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USBDevice::get_Juvet16UsbPort_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USBDevice::get_Timeout>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvJuvet16USBDevice::put_Timeout>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvJuvet16USBDevice::get_TimeOut_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
+};
+
+// The physical device's table, then the given parts in order.
+std::vector<DispatchEntry> Joined(std::initializer_list<std::span<const DispatchEntry>> parts) {
+    const auto base = CLComInterface<IPhysicalDevice>::Table();
+    std::vector<DispatchEntry> entries(base.begin(), base.end());
+    for (const auto part : parts)
+        entries.insert(entries.end(), part.begin(), part.end());
+    return entries;
+}
+
+// The medium's own members, then the common ones and what follows them, in dispid order.
+std::vector<MemberInfo> MembersOf(std::initializer_list<std::span<const MemberInfo>> parts) {
+    std::vector<MemberInfo> members;
+    for (const auto part : parts)
+        members.insert(members.end(), part.begin(), part.end());
+    return members;
+}
+
+} // namespace
+
+std::span<const DispatchEntry> CLComInterface<IDrvSocketControllerV1>::Table() {
+    static const std::vector<DispatchEntry> table = Joined({kSocketEntries, kCommonEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvCypressUSBController>::Table() {
+    return CLComInterface<IDrvSocketControllerV1>::Table();
+}
+std::span<const DispatchEntry> CLComInterface<IDrvSCSIControllerV1>::Table() {
+    static const std::vector<DispatchEntry> table = Joined({kScsiEntries, kCommonEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USB>::Table() {
+    static const std::vector<DispatchEntry> table = Joined({kUsbBoardEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
+    static const std::vector<DispatchEntry> table = Joined({kUsbDeviceEntries});
+    return table;
+}
+
+std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
+    static const std::vector<MemberInfo> socketMembers =
+        MembersOf({kSocketMembers, kCommonMembers, kImgHostMembers});
+    static const std::vector<MemberInfo> scsiMembers = MembersOf({kScsiMembers, kCommonMembers});
+    static const InterfaceInfo socket = {u"IDrvSocketControllerV1", IID_IDrvSocketControllerV1,
+                                         &kIPhysicalDeviceInterface, socketMembers};
+    static const InterfaceInfo cypress = {u"IDrvCypressUSBController", IID_IDrvCypressUSBController,
+                                          &kIPhysicalDeviceInterface, socketMembers};
+    static const InterfaceInfo scsi = {u"IDrvSCSIControllerV1", IID_IDrvSCSIControllerV1,
+                                       &kIPhysicalDeviceInterface, scsiMembers};
+    static const InterfaceInfo usbBoard = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
+                                           kUsbBoardMembers};
+    static const InterfaceInfo usbDevice = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
+                                            &kIPhysicalDeviceInterface, kUsbDeviceMembers};
+    static const InterfaceInfo* const interfaces[] = {&socket, &cypress, &scsi, &usbBoard, &usbDevice};
+    return interfaces;
+}

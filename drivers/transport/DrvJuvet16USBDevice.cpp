@@ -1,0 +1,22 @@
+#include "drivers/transport/DrvJuvet16USBDevice.h"
+
+#include "drivers/transport/CarrierLink.h"
+
+IMPLEMENT_SERIAL(CDrvJuvet16USBDevice, CPhysicalDevice, 1)
+
+CDrvJuvet16USBDevice::CDrvJuvet16USBDevice() : CDrvCarriedDevice(L"DrvJuvet16USBDevice") {}
+
+HRESULT CDrvJuvet16USBDevice::get_Juvet16UsbPort(IDispatch** board) {
+    return AutomationCall([&] { return GetCarrierDispatch(m_carrier, board); });
+}
+
+HRESULT CDrvJuvet16USBDevice::put_Juvet16UsbPort(IDispatch* board) {
+    return AutomationCall([&] {
+        LinkCarrierDispatch(m_carrier, board, GetContainer());
+        return S_OK;
+    });
+}
+
+HRESULT CDrvJuvet16USBDevice::get_Juvet16UsbPort_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), L"CDrvJuvet16USB", choices); });
+}
