@@ -17,13 +17,23 @@ const InterfaceInfo kIZDriveActuatorInterface = {
     u"IZDriveActuator", IID_IZDriveActuator, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kIDigitalCameraInterface = {
     u"IDigitalCamera", IID_IDigitalCamera, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kIMicroscopeStandInterface = {
+    u"IMicroscopeStand", IID_IMicroscopeStand, &kILogicalDeviceInterface, {}};
+const InterfaceInfo kITurretInterface = {u"ITurret", IID_ITurret, &kILogicalDeviceInterface, {}};
 
 } // namespace
 
 std::span<const InterfaceInfo* const> StandDeviceInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {
-        &kICondenserTurretInterface, &kIDICTurretInterface,          &kITubeInterface,
-        &kITubeOpticInterface,       &kIFluorescenceModuleInterface, &kIJoystickInterface,
-        &kIFCSDeviceInterface,       &kIZDriveActuatorInterface,     &kIDigitalCameraInterface};
+    static const InterfaceInfo* const interfaces[] = {&kICondenserTurretInterface,
+                                                      &kIDICTurretInterface,
+                                                      &kITubeInterface,
+                                                      &kITubeOpticInterface,
+                                                      &kIFluorescenceModuleInterface,
+                                                      &kIJoystickInterface,
+                                                      &kIFCSDeviceInterface,
+                                                      &kIZDriveActuatorInterface,
+                                                      &kIDigitalCameraInterface,
+                                                      &kIMicroscopeStandInterface,
+                                                      &kITurretInterface};
     return interfaces;
 }

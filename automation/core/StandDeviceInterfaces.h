@@ -1,7 +1,8 @@
 #pragma once
 // The dispatch interfaces of the microscope stand's components (condenser and DIC turrets, tube, tube
-// optics, fluorescence module), the stage joystick, the FCS placeholder, the z-drive and the digital
-// camera. None adds members to ILogicalDevice: clients tell the devices apart by their interface.
+// optics, fluorescence module), the stand itself and its objective turret, the stage joystick, the FCS
+// placeholder, the z-drive and the digital camera. None adds members to ILogicalDevice: clients tell the
+// devices apart by their interface.
 
 #include "automation/core/DeviceInterfaces.h"
 
@@ -50,6 +51,16 @@ protected:
     ~IDigitalCamera() = default;
 };
 
+struct IMicroscopeStand : ILogicalDevice {
+protected:
+    ~IMicroscopeStand() = default;
+};
+
+struct ITurret : ILogicalDevice {
+protected:
+    ~ITurret() = default;
+};
+
 // The id and dispatch table of an interface with ILogicalDevice's members only.
 template <const IID& Iid> struct CLComLogicalDeviceInterface {
     static constexpr const IID& kIid = Iid;
@@ -68,6 +79,8 @@ template <> struct CLComInterface<IJoystick> : CLComLogicalDeviceInterface<IID_I
 template <> struct CLComInterface<IFCSDevice> : CLComLogicalDeviceInterface<IID_IFCSDevice> {};
 template <> struct CLComInterface<IZDriveActuator> : CLComLogicalDeviceInterface<IID_IZDriveActuator> {};
 template <> struct CLComInterface<IDigitalCamera> : CLComLogicalDeviceInterface<IID_IDigitalCamera> {};
+template <> struct CLComInterface<IMicroscopeStand> : CLComLogicalDeviceInterface<IID_IMicroscopeStand> {};
+template <> struct CLComInterface<ITurret> : CLComLogicalDeviceInterface<IID_ITurret> {};
 
 // Their lines of the program's type library.
 std::span<const platform::com::InterfaceInfo* const> StandDeviceInterfaceInfos();

@@ -3,10 +3,9 @@
 #include "devices/framework/Device.h"
 #include "foundation/LMessageManager.h"
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 
 #include <algorithm>
-#include <pthread.h>
-#include <sched.h>
 
 namespace {
 
@@ -168,9 +167,7 @@ std::vector<PollDeviceProps> CPollThread::GetRegistrations() const {
 
 void CPollThread::PollThreadProc() {
     platform::SetThreadName("HWPoller");
-    // Best effort: without the right to change its policy the worker runs at normal priority.
-    const sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    platform::SetCurrentThreadIdlePriority();
     std::unique_lock lock(m_lock);
     try {
         PollLoop(lock);

@@ -56,12 +56,14 @@ public:
     static constexpr int kGroupPmtsGainOffset = 15500;
     static constexpr int kGroupFilterWheel = 16000;
     static constexpr int kGroupPinhole = 18000;
+    static constexpr int kGroupStandSubModes = 17000;
     static constexpr int kGroupRotator = 19000;
     static constexpr int kGroupGalvoZoom = 20000;
     static constexpr int kGroupGalvoPosition = 20001;
     static constexpr int kGroupSpeedPhase = 21000;
     static constexpr int kGroupNoAutoPhaseCalibration = 21001;
     static constexpr int kGroupSpectrophotometer = 22000;
+    static constexpr int kGroupObjective = 23000;
     static constexpr int kGroupReferenceCorrection = 27000;
     static constexpr int kGroupWelvar = 29000;
     static constexpr int kGroupXYStage = 30000;

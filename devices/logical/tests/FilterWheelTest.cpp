@@ -8,9 +8,11 @@
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Slot.h"
+#include "devices/logical/Turret.h"
 #include "devices/logical/tests/ProgramTreeFixture.h"
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
+#include "devices/logical/tests/TestStandDevices.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/Bstr.h"
@@ -223,7 +225,11 @@ protected:
         objective->SetUVLensNew(L"Lens New");
         objective->SetUVLensStand(L"Lens Stand");
         objective->SetUVLensStand405(L"Lens 405");
-        stand->SetCurrentObjective(objective);
+        // The objective in the working position of the stand's turret.
+        auto* turret = Add<CTurret>(stand);
+        turret->SetPhysicalDevice(Add<CTestTurretDriver>(root));
+        turret->Initialize();
+        turret->SetHoleObjective(0, objective, 0);
     }
     // The lens the wheel puts in for the objective.
     CString LensAfterObjectiveChange() {

@@ -33,6 +33,8 @@ void Send(std::vector<std::string>& calls, const char* what, LONG value, LONG& f
 
 void CTestDriverBase::Initialize() {
     m_calls.push_back("Initialize");
+    if (s_lifecycle)
+        s_lifecycle->push_back(GetName().ToUtf8() + " Initialize");
     if (m_failInitialize)
         ThrowFailure(*this);
     CPhysicalDevice::Initialize();
@@ -40,6 +42,8 @@ void CTestDriverBase::Initialize() {
 
 void CTestDriverBase::DeInitialize() {
     m_calls.push_back("DeInitialize");
+    if (s_lifecycle)
+        s_lifecycle->push_back(GetName().ToUtf8() + " DeInitialize");
     if (m_failDeInitialize)
         ThrowFailure(*this);
     CPhysicalDevice::DeInitialize();

@@ -21,6 +21,9 @@ public:
     std::vector<std::string> m_calls;
     bool m_failInitialize = false;
     bool m_failDeInitialize = false;
+    // When set, every driver's Initialize and DeInitialize also lands here as "<name> Initialize", so
+    // that a test sees the order across drivers.
+    static inline std::vector<std::string>* s_lifecycle = nullptr;
 };
 
 class CTestDetectorDriver : public CTestDriverBase, public IDrvDetectionDevice {

@@ -1,0 +1,33 @@
+#include "platform/ManualResetEvent.h"
+
+namespace platform {
+
+void ManualResetEvent::Set() {
+    {
+        std::lock_guard lock(m_lock);
+        m_set = true;
+    }
+    m_changed.notify_all();
+}
+
+void ManualResetEvent::Reset() {
+    std::lock_guard lock(m_lock);
+    m_set = false;
+}
+
+bool ManualResetEvent::IsSet() const {
+    std::lock_guard lock(m_lock);
+    return m_set;
+}
+
+void ManualResetEvent::Wait() const {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_set; });
+}
+
+bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_set; });
+}
+
+} // namespace platform
