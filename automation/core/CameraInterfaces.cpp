@@ -7,14 +7,11 @@ using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
+using platform::com::PropertyPut;
 
 namespace {
 
 constexpr DISPID kFirst = 0x12c;
-
-constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
-}
 
 constexpr MemberInfo kCameraMembers[] = {
     PropertyGet(u"CMountInterface", kFirst, VT_I4),

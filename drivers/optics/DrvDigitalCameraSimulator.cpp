@@ -18,6 +18,11 @@ constexpr LONG kRampPeriod = 40;
 constexpr LONG kLevelStep = 10;
 constexpr LONG kLastFrame = 20;
 
+template <class T> void SetLimits(T& lowest, T& highest, T low, T high) {
+    lowest = low;
+    highest = high;
+}
+
 template <class Body> HRESULT FillChoices(VARIANT* out, Body&& fill) {
     if (!out)
         return E_POINTER;
@@ -108,33 +113,27 @@ bool CDrvDigitalCameraSimulator::SetPixelFormat(bool, LONG bits) {
 }
 
 void CDrvDigitalCameraSimulator::GetExposureTimeRange(float& lowest, float& highest) {
-    lowest = 0.00001f;
-    highest = 4.0f;
+    SetLimits(lowest, highest, 0.00001f, 4.0f);
 }
 
 void CDrvDigitalCameraSimulator::GetExposureStepRange(LONG& lowest, LONG& highest) {
-    lowest = 0;
-    highest = 1;
+    SetLimits(lowest, highest, LONG(0), LONG(1));
 }
 
 void CDrvDigitalCameraSimulator::GetGammaRange(float& lowest, float& highest) {
-    lowest = 0.1f;
-    highest = 10.0f;
+    SetLimits(lowest, highest, 0.1f, 10.0f);
 }
 
 void CDrvDigitalCameraSimulator::GetBrightnessRange(LONG& lowest, LONG& highest) {
-    lowest = 0;
-    highest = 100;
+    SetLimits(lowest, highest, LONG(0), LONG(100));
 }
 
 void CDrvDigitalCameraSimulator::GetHighlightRange(LONG& lowest, LONG& highest) {
-    lowest = 0;
-    highest = 255;
+    SetLimits(lowest, highest, LONG(0), LONG(255));
 }
 
 void CDrvDigitalCameraSimulator::GetShadowRange(LONG& lowest, LONG& highest) {
-    lowest = 0;
-    highest = 255;
+    SetLimits(lowest, highest, LONG(0), LONG(255));
 }
 
 void CDrvDigitalCameraSimulator::Initialize() {
