@@ -1,5 +1,8 @@
 #include "drivers/optics/DrvDigitalCameraSimulator.h"
 
+#include "devices/logical/DigitalCamera.h"
+#include "devices/logical/tests/LogicalDeviceFixture.h"
+
 #include "drivers/optics/CameraMessages.h"
 #include "drivers/optics/tests/SimulatorFixture.h"
 #include "foundation/LErrorCodes.h"
@@ -258,6 +261,30 @@ TEST_F(DigitalCameraSimulatorTest, TheRecordKeepsAdapterAndSensorAndRefusesOther
     version1[0] = 1;
     CDrvDigitalCameraSimulator refused;
     EXPECT_EQ(ErrorOf([&] { Load(refused, version1); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+class CameraInTreeTest : public LogicalDeviceFixture {};
+
+TEST_F(CameraInTreeTest, TheCameraDeviceTakesImagesFromTheSimulatorOnceItIsInitialised) {
+    auto* simulator = Add<CDrvDigitalCameraSimulator>(plain);
+    auto* camera = Add<CDigitalCamera>(plain);
+    camera->SetPhysicalDevice(simulator);
+    static_cast<IDrvDigitalCameraDevice*>(simulator)->SetExposureTime(0.0f);
+    std::vector<BYTE> image(kImageBytes, 0xEE);
+    camera->GetImage(image.data(), image.size());
+    EXPECT_EQ(image[1], 0xEE);
+    camera->Initialize();
+    ASSERT_TRUE(simulator->IsInitialized());
+    camera->GetImage(image.data(), image.size());
+    EXPECT_EQ(image[1], 1);
+
+    VARIANT choices{};
+    ASSERT_EQ(simulator->get_CMountInterface_Choices(&choices), S_OK);
+    EXPECT_EQ(ChoicesIn(choices), (ChoiceList{{L"1.0x", 0}, {L"0.63x", 1}, {L"0.5x", 2}}));
+    ASSERT_EQ(simulator->get_CCD_SensorSize_Choices(&choices), S_OK);
+    EXPECT_EQ(ChoicesIn(choices), (ChoiceList{{L"2/3", 0}, {L"1/2", 1}}));
+    camera->DeInitialize();
+    EXPECT_FALSE(simulator->IsInitialized());
 }
 
 } // namespace
