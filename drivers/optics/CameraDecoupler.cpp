@@ -49,7 +49,7 @@ void CCameraDecoupler::Stop() {
             std::lock_guard lock(m_lock);
             return m_finished;
         };
-        // The thread posts nothing when it ends, so the wait for a message is bounded.
+        // The ending thread posts nothing, so each round waits a short while at most.
         while (!finished()) {
             queue->WaitForMessage(std::chrono::milliseconds(10));
             queue->Drain();
