@@ -1,6 +1,7 @@
 #include "automation/core/AllDeviceInterfaces.h"
 
 #include "automation/core/BeamSplitterInterfaces.h"
+#include "automation/core/CameraInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
@@ -14,7 +15,7 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
-          TransportInterfaceInfos(), BeamSplitterInterfaceInfos()})
+          TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -74,8 +74,8 @@ void CDigitalCamera::DisableSource() {
     Forward(InitializedDriver(), &Driver::DisableSource);
 }
 
-void CDigitalCamera::GetImage(BYTE* buffer) {
-    Forward(InitializedDriver(), &Driver::GetImage, buffer);
+void CDigitalCamera::GetImage(BYTE* buffer, size_t byteCount) {
+    Forward(InitializedDriver(), &Driver::GetImage, buffer, byteCount);
 }
 
 void CDigitalCamera::Acquire() {

@@ -38,7 +38,7 @@ public:
     virtual bool ProcessEvent(const MSG& message);
     virtual void EnableSource();
     virtual void DisableSource();
-    virtual void GetImage(BYTE* buffer);
+    virtual void GetImage(BYTE* buffer, size_t byteCount);
     virtual void Acquire();
     virtual bool ReadImage(BYTE* buffer, const SCameraImageFormat& format, bool firstMirror,
                            bool secondMirror);

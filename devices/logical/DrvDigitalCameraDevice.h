@@ -9,6 +9,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <cstddef>
 #include <vector>
 
 // One image as it crosses ReadImage and GetImageInfo. Colour images count three times the bits of a
@@ -37,8 +38,8 @@ public:
     // Start and stop the camera's image delivery.
     virtual void EnableSource() = 0;
     virtual void DisableSource() = 0;
-    // Acquires one image and copies it into the buffer.
-    virtual void GetImage(BYTE* buffer) = 0;
+    // Acquires one image and copies at most byteCount bytes of it into the buffer.
+    virtual void GetImage(BYTE* buffer, size_t byteCount) = 0;
     // Triggers one exposure.
     virtual void Acquire() = 0;
     // Copies the last image into the buffer, at most the size the record describes; the mirror flags

@@ -59,7 +59,7 @@ const SOperation kOperations[] = {
      "ProcessEvent message 1025 2 3", "true", "true", true},
     {[](CDigitalCamera& c) { return c.EnableSource(), Nothing(); }, "EnableSource", "", ""},
     {[](CDigitalCamera& c) { return c.DisableSource(), Nothing(); }, "DisableSource", "", ""},
-    {[](CDigitalCamera& c) { return c.GetImage(g_buffer), Nothing(); }, "GetImage buffer", "", ""},
+    {[](CDigitalCamera& c) { return c.GetImage(g_buffer, 16), Nothing(); }, "GetImage buffer 16", "", ""},
     {[](CDigitalCamera& c) { return c.Acquire(), Nothing(); }, "Acquire", "", ""},
     {[](CDigitalCamera& c) {
          return Show(c.ReadImage(g_buffer, {640, 480, 16, true}, true, false));

@@ -401,8 +401,8 @@ void CTestCameraDriver::EnableSource() {
 void CTestCameraDriver::DisableSource() {
     Record("DisableSource");
 }
-void CTestCameraDriver::GetImage(BYTE* buffer) {
-    Record("GetImage", buffer);
+void CTestCameraDriver::GetImage(BYTE* buffer, size_t byteCount) {
+    Record("GetImage", buffer, LONG(byteCount));
 }
 void CTestCameraDriver::Acquire() {
     Record("Acquire");

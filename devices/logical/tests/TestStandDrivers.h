@@ -170,7 +170,7 @@ public:
     bool ProcessEvent(const MSG& message) override;
     void EnableSource() override;
     void DisableSource() override;
-    void GetImage(BYTE* buffer) override;
+    void GetImage(BYTE* buffer, size_t byteCount) override;
     void Acquire() override;
     bool ReadImage(BYTE* buffer, const SCameraImageFormat& format, bool firstMirror,
                    bool secondMirror) override;

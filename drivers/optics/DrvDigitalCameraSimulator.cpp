@@ -1,0 +1,196 @@
+#include "drivers/optics/DrvDigitalCameraSimulator.h"
+
+#include "devices/framework/PropertyChoices.h"
+#include "foundation/StopWatch.h"
+#include "platform/classlib/Archive.h"
+
+#include <algorithm>
+#include <chrono>
+
+IMPLEMENT_SERIAL(CDrvDigitalCameraSimulator, CPhysicalDevice, 0)
+
+namespace {
+
+constexpr const wchar_t* kUnit = L"DrvDigitalCameraSimulator";
+constexpr const wchar_t* kTypeName = L"DigitalCameraSimulator";
+constexpr DWORD kArchiveVersion = 0;
+constexpr LONG kRampPeriod = 40;
+constexpr LONG kLevelStep = 10;
+constexpr LONG kLastFrame = 20;
+
+template <class T> void SetLimits(T& lowest, T& highest, T low, T high) {
+    lowest = low;
+    highest = high;
+}
+
+template <class Body> HRESULT FillChoices(VARIANT* out, Body&& fill) {
+    if (!out)
+        return E_POINTER;
+    CPropertyChoices choices;
+    fill(choices);
+    choices.GetAsVariant(out);
+    return S_OK;
+}
+
+} // namespace
+
+CDrvDigitalCameraSimulator::CDrvDigitalCameraSimulator()
+    : m_decoupler([this] { return m_exposureTime.load(); }) {
+    SetName(kTypeName);
+}
+
+CDrvDigitalCameraSimulator::~CDrvDigitalCameraSimulator() {
+    m_decoupler.Stop();
+}
+
+void CDrvDigitalCameraSimulator::FillPattern(BYTE* buffer, size_t byteCount) {
+    const size_t count = std::min(byteCount, size_t(kWidth) * size_t(kHeight));
+    const LONG level = m_frame * kLevelStep;
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = BYTE((level + LONG(i % kRampPeriod)) % 256);
+    m_frame = m_frame == kLastFrame ? 0 : m_frame + 1;
+}
+
+void CDrvDigitalCameraSimulator::WaitUnlessAborted(double seconds) {
+    std::unique_lock lock(m_abortLock);
+    m_aborted.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_abort; });
+}
+
+void CDrvDigitalCameraSimulator::GetImage(BYTE* buffer, size_t byteCount) {
+    const CStopWatch watch;
+    FillPattern(buffer, byteCount);
+    const bool exposedByThread = m_decoupler.TakeExposureDone();
+    const double remaining = m_exposureTime - watch.GetElapsedSeconds();
+    if (remaining > 0 && !exposedByThread)
+        WaitUnlessAborted(remaining);
+    std::lock_guard lock(m_abortLock);
+    m_abort = false;
+}
+
+void CDrvDigitalCameraSimulator::RequestStop() {
+    {
+        std::lock_guard lock(m_abortLock);
+        m_abort = true;
+    }
+    m_aborted.notify_all();
+}
+
+bool CDrvDigitalCameraSimulator::ReadImage(BYTE* buffer, const SCameraImageFormat& format, bool, bool) {
+    const size_t bytesPerPixel = size_t(std::max(LONG(1), format.bitsPerPixel / 8));
+    GetImage(buffer, size_t(std::max(LONG(0), format.width)) * size_t(std::max(LONG(0), format.height)) *
+                         bytesPerPixel);
+    return false;
+}
+
+bool CDrvDigitalCameraSimulator::GetImageInfo(SCameraImageFormat& format) {
+    format = {kWidth, kHeight, m_bits, true};
+    return false;
+}
+
+bool CDrvDigitalCameraSimulator::SetFirstMirrorFlag(bool mirror) {
+    m_mirrorX = mirror;
+    return true;
+}
+
+bool CDrvDigitalCameraSimulator::SetSecondMirrorFlag(bool mirror) {
+    m_mirrorY = mirror;
+    return true;
+}
+
+void CDrvDigitalCameraSimulator::GetSensorSize(LONG& width, LONG& height) {
+    width = kWidth;
+    height = kHeight;
+}
+
+LONG CDrvDigitalCameraSimulator::GetPixelFormat(bool& colour) {
+    colour = false;
+    return m_bits;
+}
+
+bool CDrvDigitalCameraSimulator::SetPixelFormat(bool, LONG bits) {
+    m_bits = bits;
+    return true;
+}
+
+void CDrvDigitalCameraSimulator::GetExposureTimeRange(float& lowest, float& highest) {
+    SetLimits(lowest, highest, 0.00001f, 4.0f);
+}
+
+void CDrvDigitalCameraSimulator::GetExposureStepRange(LONG& lowest, LONG& highest) {
+    SetLimits(lowest, highest, LONG(0), LONG(1));
+}
+
+void CDrvDigitalCameraSimulator::GetGammaRange(float& lowest, float& highest) {
+    SetLimits(lowest, highest, 0.1f, 10.0f);
+}
+
+void CDrvDigitalCameraSimulator::GetBrightnessRange(LONG& lowest, LONG& highest) {
+    SetLimits(lowest, highest, LONG(0), LONG(100));
+}
+
+void CDrvDigitalCameraSimulator::GetHighlightRange(LONG& lowest, LONG& highest) {
+    SetLimits(lowest, highest, LONG(0), LONG(255));
+}
+
+void CDrvDigitalCameraSimulator::GetShadowRange(LONG& lowest, LONG& highest) {
+    SetLimits(lowest, highest, LONG(0), LONG(255));
+}
+
+void CDrvDigitalCameraSimulator::Initialize() {
+    InitializeOrFail([this] {
+        if (IsInitialized())
+            return;
+        m_decoupler.Start("CameraSimulatorCommunicationDecoupler");
+        CPhysicalDevice::Initialize();
+    });
+}
+
+void CDrvDigitalCameraSimulator::DeInitialize() {
+    DeInitializeDroppingErrors([this] {
+        m_decoupler.Stop();
+        CPhysicalDevice::DeInitialize();
+    });
+}
+
+void CDrvDigitalCameraSimulator::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kArchiveVersion;
+        CPhysicalDevice::Serialize(archive);
+        m_optics.Serialize(archive);
+        return;
+    }
+    ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
+    CPhysicalDevice::Serialize(archive);
+    m_optics.Serialize(archive);
+    SetName(kTypeName);
+}
+
+HRESULT CDrvDigitalCameraSimulator::get_CMountInterface(LONG* value) {
+    return GetAutomationValue(value, m_optics.GetMountIndex());
+}
+
+HRESULT CDrvDigitalCameraSimulator::put_CMountInterface(LONG value) {
+    return AutomationCall([&] {
+        m_optics.SetMountIndex(value);
+        return S_OK;
+    });
+}
+
+HRESULT CDrvDigitalCameraSimulator::get_CMountInterface_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return FillChoices(choices, CCameraOptics::GetMountChoices); });
+}
+
+HRESULT CDrvDigitalCameraSimulator::get_CCD_SensorSize(LONG* value) {
+    return GetAutomationValue(value, m_optics.GetSensorIndex());
+}
+
+HRESULT CDrvDigitalCameraSimulator::put_CCD_SensorSize(LONG value) {
+    return AutomationCall([&] {
+        m_optics.SetSensorIndex(value);
+        return S_OK;
+    });
+}
+
+HRESULT CDrvDigitalCameraSimulator::get_CCD_SensorSize_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return FillChoices(choices, CCameraOptics::GetSensorChoices); });
+}
