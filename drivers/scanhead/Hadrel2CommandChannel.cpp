@@ -19,6 +19,10 @@ constexpr const wchar_t* kUnit = L"DrvHadrel2Controller";
 
 } // namespace
 
+CString CHadrel2CommandChannel::OwnerName() const {
+    return m_owner.GetName();
+}
+
 IDrvSCSICtrlV1& CHadrel2CommandChannel::Transport() const {
     if (!m_pTransport)
         throw CLErrorPtr(CLMessageManager::GetInstance()

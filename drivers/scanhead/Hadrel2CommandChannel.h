@@ -19,6 +19,7 @@ public:
     void Attach(IDrvSCSICtrlV1* transport) { m_pTransport = transport; }
     void Detach() { m_pTransport = nullptr; }
     bool IsAttached() const { return m_pTransport != nullptr; }
+    CString OwnerName() const;
     // Throws 0x20002009 with the owner's name while no transport is attached.
     IDrvSCSICtrlV1& Transport() const;
 
