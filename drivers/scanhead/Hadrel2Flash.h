@@ -33,6 +33,11 @@ public:
     bool ReadBlock(uint16_t identity, LONG dataWords, uint16_t version, std::span<CFlashEntry> entries) const;
     bool HasBlock(uint16_t identity, LONG dataWords, uint16_t version) const;
 
+    // The controller's own saving and burning of its flash; true when it answers 0.
+    bool SaveToFlash() const { return Succeeds(L"FLASHSAVE"); }
+    bool Burn0() const { return Succeeds(L"BURN0"); }
+    bool Burn2() const { return Succeeds(L"BURN2"); }
+
 private:
     struct SFound {
         bool found = false;
@@ -42,6 +47,7 @@ private:
     // nullopt when the chain breaks before the block or its end.
     std::optional<SFound> Find(uint16_t identity, LONG dataWords, uint16_t version) const;
     void WriteEntries(uint32_t address, LONG dataWords, std::span<const CFlashEntry> entries) const;
+    bool Succeeds(const wchar_t* command) const { return m_channel.SendForLong(command, 1) == 0; }
     [[noreturn]] void ThrowBrokenChain(uint32_t address, int line) const;
 
     const CHadrel2CommandChannel& m_channel;
