@@ -1,25 +1,15 @@
 #include "drivers/scanhead/Hadrel2CalibrationPoints.h"
 #include "drivers/scanhead/Hadrel2Flash.h"
 
-#include "devices/framework/testing/DeviceTestSupport.h"
-#include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
+#include "drivers/scanhead/tests/Hadrel2HeadTest.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class Hadrel2CalibrationPointsTest : public DeviceTest {
+class Hadrel2CalibrationPointsTest : public Hadrel2HeadTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        channel.Attach(&transport);
-    }
-
-    CSimulatedHadrel2Head head;
-    CSimulatedHadrel2Transport transport{head};
-    CDevice owner;
-    CHadrel2CommandChannel channel{owner};
     CHadrel2CalibrationPoints points{channel};
 };
 
@@ -50,7 +40,6 @@ TEST_F(Hadrel2CalibrationPointsTest, GetPointsReadTheRepliesAndKeepTheDefaultsOf
 }
 
 TEST_F(Hadrel2CalibrationPointsTest, FlashSavingSucceedsOnlyWhenTheControllerAnswersZero) {
-    CHadrel2Flash flash(channel);
     head.Answer("FLASHSAVE", "0\r");
     head.Answer("BURN0", "3\r");
     head.Answer("BURN2", "O.K.\r");

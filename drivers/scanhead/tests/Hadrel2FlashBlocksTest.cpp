@@ -1,25 +1,12 @@
 #include "drivers/scanhead/Hadrel2FlashBlocks.h"
 
-#include "devices/framework/testing/DeviceTestSupport.h"
-#include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
+#include "drivers/scanhead/tests/Hadrel2HeadTest.h"
 
 #include <array>
 
 namespace {
 
-class Hadrel2FlashBlocksTest : public DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        channel.Attach(&transport);
-    }
-
-    CSimulatedHadrel2Head head;
-    CSimulatedHadrel2Transport transport{head};
-    CDevice owner;
-    CHadrel2CommandChannel channel{owner};
-    CHadrel2Flash flash{channel};
-};
+using Hadrel2FlashBlocksTest = Hadrel2HeadTest;
 
 TEST_F(Hadrel2FlashBlocksTest, XBlankingHasABlockPerKnownSpeedOnly) {
     const std::array<LONG, 7> words = {1, 2, 3, 4, 5, 6, 7};

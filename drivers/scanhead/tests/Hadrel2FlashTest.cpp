@@ -1,32 +1,20 @@
 #include "drivers/scanhead/Hadrel2Flash.h"
 
-#include "devices/framework/testing/DeviceTestSupport.h"
-#include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
+#include "drivers/scanhead/tests/Hadrel2HeadTest.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class Hadrel2FlashTest : public DeviceTest {
+class Hadrel2FlashTest : public Hadrel2HeadTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        channel.Attach(&transport);
-    }
-
     std::vector<CFlashEntry> Integers(LONG count, LONG first) {
         std::vector<CFlashEntry> entries;
         for (LONG i = 0; i < count; ++i)
             entries.emplace_back(first + i);
         return entries;
     }
-
-    CSimulatedHadrel2Head head;
-    CSimulatedHadrel2Transport transport{head};
-    CDevice owner;
-    CHadrel2CommandChannel channel{owner};
-    CHadrel2Flash flash{channel};
 };
 
 TEST_F(Hadrel2FlashTest, BlocksAreChainedRewrittenInPlaceAndAppendedForANewLength) {

@@ -1,24 +1,14 @@
 #include "drivers/scanhead/Hadrel2MotorsIdle.h"
 
-#include "devices/framework/testing/DeviceTestSupport.h"
 #include "drivers/scanhead/testing/ManualHadrel2Clock.h"
-#include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
+#include "drivers/scanhead/tests/Hadrel2HeadTest.h"
 
 #include <algorithm>
 
 namespace {
 
-class Hadrel2MotorsIdleTest : public DeviceTest {
+class Hadrel2MotorsIdleTest : public Hadrel2HeadTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        channel.Attach(&transport);
-    }
-
-    CSimulatedHadrel2Head head;
-    CSimulatedHadrel2Transport transport{head};
-    CDevice owner;
-    CHadrel2CommandChannel channel{owner};
     CManualHadrel2Clock clock;
 };
 

@@ -1,21 +1,15 @@
 #include "drivers/scanhead/Hadrel2SpeedList.h"
 
-#include "devices/framework/testing/DeviceTestSupport.h"
 #include "drivers/scanhead/Hadrel2FlashBlocks.h"
-#include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
+#include "drivers/scanhead/tests/Hadrel2HeadTest.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-class Hadrel2SpeedListTest : public DeviceTest {
+class Hadrel2SpeedListTest : public Hadrel2HeadTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        channel.Attach(&transport);
-    }
-
     void OfferSpeeds(const std::vector<LONG>& offered) {
         head.Answer("GFreq -2", std::to_string(offered.size()) + "\r");
         for (size_t i = 0; i < offered.size(); ++i)
@@ -26,11 +20,6 @@ protected:
         return size_t(std::count(lines.begin(), lines.end(), line));
     }
 
-    CSimulatedHadrel2Head head;
-    CSimulatedHadrel2Transport transport{head};
-    CDevice owner;
-    CHadrel2CommandChannel channel{owner};
-    CHadrel2Flash flash{channel};
     CDiscreteSpeedArray speeds;
 };
 
