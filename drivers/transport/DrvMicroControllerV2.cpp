@@ -1,8 +1,8 @@
 #include "drivers/transport/DrvMicroControllerV2.h"
 
-#include "drivers/transport/ReplyNumbers.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Scan.h"
 
 IMPLEMENT_SERIAL(CDrvMicroControllerV2, CDrvV24MicroControllerBase, 0)
 
@@ -71,19 +71,21 @@ CString CDrvMicroControllerV2::Command(const CString& command, bool check, bool 
 
 std::array<LONG, 3> CDrvMicroControllerV2::GetFirmwareVersion() {
     std::array<LONG, 3> version{};
-    ScanLongs(Command(L"version", true, false), version);
+    platform::Scan(Command(L"version", true, false).Str(), L"%ld %ld %ld", &version[0], &version[1],
+                   &version[2]);
     return version;
 }
 
 LONG CDrvMicroControllerV2::GetNumCalPoints(LONG device) {
-    std::array<LONG, 1> count{};
-    ScanLongs(Command(platform::Format(L"getnumcalpt %d", device), true, false), count);
-    return count[0];
+    LONG count = 0;
+    platform::Scan(Command(platform::Format(L"getnumcalpt %d", device), true, false).Str(), L"%ld", &count);
+    return count;
 }
 
 std::pair<LONG, double> CDrvMicroControllerV2::GetCalPoint(LONG device, LONG index) {
     std::pair<LONG, double> point{};
-    ScanLongAndDouble(Command(platform::Format(L"getcalpt %d %d", device, index), true, false), point);
+    platform::Scan(Command(platform::Format(L"getcalpt %d %d", device, index), true, false).Str(), L"%ld %lf",
+                   &point.first, &point.second);
     return point;
 }
 
@@ -131,9 +133,9 @@ LONG CDrvMicroControllerV2::ReadRaw() {
     text.TrimLeft(L"RAD\r\n");
     LONG sum = 0;
     for (int reading = 0; reading < 5; ++reading) {
-        std::array<LONG, 1> value{};
-        ScanLongs(text, value);
-        sum += value[0];
+        LONG value = 0;
+        platform::Scan(text.Str(), L"%ld", &value);
+        sum += value;
         const int next = text.Find(L"\r\n");
         text = next >= 0 ? text.Mid(next + 2) : CString();
     }

@@ -2,7 +2,7 @@
 
 #include "drivers/transport/DrvMicroControllerV2.h"
 
-#include "drivers/transport/ReplyNumbers.h"
+#include "platform/classlib/Scan.h"
 #include "platform/profile/Profile.h"
 
 #include <ctime>
@@ -68,13 +68,13 @@ void CDrvMicroControllerV2::ExportCalibration(std::ostream& file, const CString&
         WaitWhileBusy();
         CString reply;
         Query(platform::Format(L"getnumlpcal %d", pair), reply, true, false);
-        std::array<LONG, 1> count{};
-        ScanLongs(reply, count);
-        write(platform::Format(L"NumCalibEntries = %d\r\n", count[0]));
-        for (LONG entry = 0; entry < count[0]; ++entry) {
+        LONG count = 0;
+        platform::Scan(reply.Str(), L"%ld", &count);
+        write(platform::Format(L"NumCalibEntries = %d\r\n", count));
+        for (LONG entry = 0; entry < count; ++entry) {
             Query(platform::Format(L"getlpcal %d %d", pair, entry), reply, true, false);
             std::array<double, 3> values{};
-            ScanDoubles(reply, values);
+            platform::Scan(reply.Str(), L"%lf %lf %lf", &values[0], &values[1], &values[2]);
             write(platform::Format(L"CalibEntry%d=%g %g %g\r\n", entry, values[0], values[1], values[2]));
         }
     }
@@ -106,7 +106,8 @@ void CDrvMicroControllerV2::ImportCalibration(const std::filesystem::path& path)
         ClearAllCalPoints(id);
         for (int32_t point = 0; point < points; ++point) {
             std::pair<LONG, double> value;
-            if (!ScanLongAndDouble(text(section, platform::Format(L"CalibPoint%d", point)), value))
+            if (platform::Scan(text(section, platform::Format(L"CalibPoint%d", point)).Str(), L"%ld %lf",
+                               &value.first, &value.second) != 2)
                 throw 3;
             SetCalPoint(id, point, value.first, value.second);
         }
@@ -128,7 +129,8 @@ void CDrvMicroControllerV2::ImportCalibration(const std::filesystem::path& path)
         const int32_t entries = integer(section, L"NumCalibEntries", 0);
         for (int32_t entry = 0; entry < entries; ++entry) {
             std::array<double, 3> values{};
-            if (!ScanDoubles(text(section, platform::Format(L"CalibEntry%d", entry)), values))
+            if (platform::Scan(text(section, platform::Format(L"CalibEntry%d", entry)).Str(), L"%lf %lf %lf",
+                               &values[0], &values[1], &values[2]) != 3)
                 throw 4;
             SetMirrorPairCal(id - 1, entry, values[0], values[1], values[2]);
         }
