@@ -4,6 +4,7 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
@@ -14,7 +15,7 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
-          TransportInterfaceInfos(), BeamSplitterInterfaceInfos()})
+          TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), MotionSimulatorInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
