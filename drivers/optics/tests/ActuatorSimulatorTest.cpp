@@ -20,24 +20,8 @@ protected:
         controller.SetFormat(pixelsPerLine, lines);
         controller.DeInitialize();
     }
-    static std::vector<std::pair<std::wstring, LONG>> Entries(const CPanelBoxSelectivityArray& table) {
-        std::vector<std::pair<std::wstring, LONG>> entries;
-        for (LONG i = 0; i < table.GetSize(); ++i)
-            entries.emplace_back(table.GetAt(i).text.Str(), table.GetAt(i).steps);
-        return entries;
-    }
     std::vector<BYTE> Record(DWORD version, const ArchiveBytes& fields) {
-        ArchiveBytes bytes;
-        bytes.Dword(version);
-        std::vector<BYTE> all = bytes.Get();
-        const std::vector<BYTE> base = StoreAs<CPhysicalDevice>(simulator);
-        all.insert(all.end(), base.begin(), base.end());
-        all.insert(all.end(), fields.Get().begin(), fields.Get().end());
-        return all;
-    }
-    static void Double(ArchiveBytes& bytes, double value) {
-        const auto* raw = reinterpret_cast<const BYTE*>(&value);
-        bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
+        return VersionRecord(version, simulator, fields);
     }
 
     CDrvActuatorSimulator simulator;
@@ -179,18 +163,18 @@ TEST_F(ActuatorSimulatorTest, EveryRecordVersionIsReadAndWrittenBack) {
     ArchiveBytes v0, v1, v2, v3;
     v0.Dword(4).Dword(1).Dword(2).Dword(3).Dword(4);
     v1.Dword(4).Dword(1).Dword(2).Dword(3).Dword(4).Dword(10).Dword(20);
-    Double(v1, 1.0);
-    Double(v1, 2.0);
+    AppendDouble(v1, 1.0);
+    AppendDouble(v1, 2.0);
     for (ArchiveBytes* bytes : {&v2, &v3}) {
         bytes->Dword(1).Dword(200).Dword(3000);
-        Double(*bytes, 2.0);
-        Double(*bytes, 16.0);
+        AppendDouble(*bytes, 2.0);
+        AppendDouble(*bytes, 16.0);
         bytes->Dword(600).Dword(3000);
-        Double(*bytes, -0.004);
-        Double(*bytes, 0.004);
+        AppendDouble(*bytes, -0.004);
+        AppendDouble(*bytes, 0.004);
         bytes->Dword(5).Dword(50);
-        Double(*bytes, 1.0);
-        Double(*bytes, 5.0);
+        AppendDouble(*bytes, 1.0);
+        AppendDouble(*bytes, 5.0);
         bytes->Dword(1).Dword(4000);
     }
     v3.Dword(25);

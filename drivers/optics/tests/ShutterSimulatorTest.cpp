@@ -10,13 +10,7 @@ namespace {
 class ShutterSimulatorTest : public SimulatorTest {
 protected:
     std::vector<BYTE> Record(DWORD version, const ArchiveBytes& fields) {
-        ArchiveBytes bytes;
-        bytes.Dword(version);
-        std::vector<BYTE> all = bytes.Get();
-        const std::vector<BYTE> base = StoreAs<CPhysicalDevice>(simulator);
-        all.insert(all.end(), base.begin(), base.end());
-        all.insert(all.end(), fields.Get().begin(), fields.Get().end());
-        return all;
+        return VersionRecord(version, simulator, fields);
     }
 
     CDrvShutterSimulator simulator;
