@@ -5,6 +5,7 @@
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
@@ -15,7 +16,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     for (const auto group :
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
-          TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos()})
+          TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
+          MotionSimulatorInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

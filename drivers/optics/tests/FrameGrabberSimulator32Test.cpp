@@ -290,8 +290,10 @@ TEST_F(FrameGrabberSimulator32Test, TheWaitTimeIsAnAutomationProperty) {
 }
 
 TEST_F(FrameGrabberSimulator32Test, TheSimulatorsAreCreatedByTheirRegisteredNames) {
-    for (const wchar_t* name : {L"CDrvFrameGrabberSimulator32", L"CDrvFrameGrabberSimulatorSocket",
-                                L"CDrvScanCtrlSimulator", L"CDrvPmtSimulator"}) {
+    for (const wchar_t* name :
+         {L"CDrvFrameGrabberSimulator32", L"CDrvFrameGrabberSimulatorSocket", L"CDrvScanCtrlSimulator",
+          L"CDrvPmtSimulator", L"CDrvActuatorSimulator", L"CDrvShutterSimulator",
+          L"CDrvMirrorDeviceSimulator", L"CDrvStageControllerSimulator", L"CDrvAxis"}) {
         CDeviceOwner device = CreateDeviceByClassName(name);
         ASSERT_TRUE(device) << CString(name).Str();
         EXPECT_EQ(device->GetClassName(), CString(name));

@@ -17,21 +17,8 @@ protected:
         EXPECT_EQ(simulator.put_LogicalChannel(channel), S_OK);
         simulator.OnLinkChanged();
     }
-    static std::vector<std::pair<std::wstring, LONG>> Entries(const CPanelBoxSelectivityArray& table) {
-        std::vector<std::pair<std::wstring, LONG>> entries;
-        for (LONG i = 0; i < table.GetSize(); ++i)
-            entries.emplace_back(table.GetAt(i).text.Str(), table.GetAt(i).steps);
-        return entries;
-    }
-    // The record of the version with the given fields after the driver base.
     std::vector<BYTE> Record(DWORD version, const ArchiveBytes& fields) {
-        ArchiveBytes bytes;
-        bytes.Dword(version);
-        std::vector<BYTE> all = bytes.Get();
-        const std::vector<BYTE> base = StoreAs<CPhysicalDevice>(simulator);
-        all.insert(all.end(), base.begin(), base.end());
-        all.insert(all.end(), fields.Get().begin(), fields.Get().end());
-        return all;
+        return VersionRecord(version, simulator, fields);
     }
 
     CDrvPmtSimulator simulator;
@@ -127,10 +114,8 @@ TEST_F(PmtSimulatorTest, RangesWithoutAFiniteStepLeaveTheKnobTablesAsTheyAre) {
 TEST_F(PmtSimulatorTest, EveryRecordVersionIsReadAndWrittenBack) {
     const auto ranges = [](ArchiveBytes& bytes) { bytes.Dword(5).Dword(10).Dword(250).Dword(20).Dword(200); };
     const auto physical = [](ArchiveBytes& bytes) {
-        for (double value : {200.0, 800.0, 1.0, 2.0}) {
-            const auto* raw = reinterpret_cast<const BYTE*>(&value);
-            bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
-        }
+        for (double value : {200.0, 800.0, 1.0, 2.0})
+            AppendDouble(bytes, value);
     };
     ArchiveBytes v0, v1, v2, v3, v4;
     ranges(v1);

@@ -70,3 +70,15 @@ void SimulatorTest::SetUp() {
     CLMessageTable::Set(E_HW_TIMEOUT, L"| does not answer");
     CLMessageTable::Set(E_HW_CONFIGERROR, L"| is not configured");
 }
+
+void AppendDouble(ArchiveBytes& bytes, double value) {
+    const auto* raw = reinterpret_cast<const BYTE*>(&value);
+    bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
+}
+
+std::vector<std::pair<std::wstring, LONG>> SimulatorTest::Entries(const CPanelBoxSelectivityArray& table) {
+    std::vector<std::pair<std::wstring, LONG>> entries;
+    for (LONG i = 0; i < table.GetSize(); ++i)
+        entries.emplace_back(table.GetAt(i).text.Str(), table.GetAt(i).steps);
+    return entries;
+}

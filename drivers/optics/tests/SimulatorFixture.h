@@ -3,12 +3,15 @@
 // buffer that owns its channel images, and recorders of the reported line blocks, both for the bus
 // message TM_HW_ScanDataSource and for a lines-ready target.
 
+#include "devices/framework/PhysicalDevice.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/PanelBoxSelectivityArray.h"
 #include "foundation/LSubscriber.h"
 #include "scanning/core/ScanDataSourceBuffer.h"
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,7 +53,23 @@ private:
     std::vector<std::vector<BYTE>> m_images;
 };
 
+// An IEEE double as the archive writes it.
+void AppendDouble(ArchiveBytes& bytes, double value);
+
 class SimulatorTest : public DeviceTest {
 protected:
     void SetUp() override;
+
+    // A record of that version: the version word, the driver base's part of the device as it stands,
+    // then the fields.
+    template <class Device>
+    static std::vector<BYTE> VersionRecord(DWORD version, Device& device, const ArchiveBytes& fields) {
+        std::vector<BYTE> all = ArchiveBytes().Dword(version).Get();
+        const std::vector<BYTE> base = StoreAs<CPhysicalDevice>(device);
+        all.insert(all.end(), base.begin(), base.end());
+        all.insert(all.end(), fields.Get().begin(), fields.Get().end());
+        return all;
+    }
+    // A knob table's entries as (text, steps).
+    static std::vector<std::pair<std::wstring, LONG>> Entries(const CPanelBoxSelectivityArray& table);
 };
