@@ -7,12 +7,9 @@ using platform::com::DispatchTo;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
 using platform::com::PropertyGet;
+using platform::com::PropertyPut;
 
 namespace {
-
-constexpr MemberInfo PropertyPut(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYPUT, {{u"newVal", type}}};
-}
 
 constexpr DISPID kFirst = 0x12c;
 constexpr DISPID kCommon = 0x130;
