@@ -38,12 +38,8 @@ const InterfaceInfo kIDrvDigitalCameraSimulatorInterface = {u"IDrvDigitalCameraS
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvDigitalCameraSimulator>::Table() {
-    static const std::vector<DispatchEntry> table = [] {
-        const std::span<const DispatchEntry> base = CLComInterface<IPhysicalDevice>::Table();
-        std::vector<DispatchEntry> all(base.begin(), base.end());
-        all.insert(all.end(), std::begin(kSimulatorEntries), std::end(kSimulatorEntries));
-        return all;
-    }();
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kSimulatorEntries});
     return table;
 }
 

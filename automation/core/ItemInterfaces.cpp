@@ -102,10 +102,7 @@ constexpr std::array kStainEntries = {
 } // namespace
 
 std::vector<DispatchEntry> AfterLogicalDevice(std::span<const DispatchEntry> own) {
-    const std::span<const DispatchEntry> base = CLComInterface<ILogicalDevice>::Table();
-    std::vector<DispatchEntry> entries(base.begin(), base.end());
-    entries.insert(entries.end(), own.begin(), own.end());
-    return entries;
+    return platform::com::JoinEntries({CLComInterface<ILogicalDevice>::Table(), own});
 }
 
 const InterfaceInfo kIFilter1Interface = {u"IFilter1", IID_IFilter1, &kILogicalDeviceInterface,

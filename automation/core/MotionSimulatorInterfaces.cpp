@@ -138,10 +138,7 @@ constexpr DispatchEntry kStageEntries[] = {
 
 // A table after the physical device's.
 std::vector<DispatchEntry> AfterPhysicalDevice(std::span<const DispatchEntry> own) {
-    const auto base = CLComInterface<IPhysicalDevice>::Table();
-    std::vector<DispatchEntry> table(base.begin(), base.end());
-    table.insert(table.end(), own.begin(), own.end());
-    return table;
+    return platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), own});
 }
 
 const InterfaceInfo kActuatorInterface = {u"IDrvActuatorSimulator", IID_IDrvActuatorSimulator,

@@ -45,12 +45,8 @@ std::span<const DispatchEntry> CLComInterface<IDrvPrativDevice>::Table() {
     return CLComInterface<IPhysicalDevice>::Table();
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPrativDICTurret>::Table() {
-    static const std::vector<DispatchEntry> table = [] {
-        const auto base = CLComInterface<IDrvPrativDevice>::Table();
-        std::vector<DispatchEntry> entries(base.begin(), base.end());
-        entries.insert(entries.end(), std::begin(kDICTurretEntries), std::end(kDICTurretEntries));
-        return entries;
-    }();
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kDICTurretEntries});
     return table;
 }
 

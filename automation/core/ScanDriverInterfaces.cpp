@@ -133,13 +133,6 @@ constexpr DispatchEntry kPmtSimulatorEntries[] = {
     DispatchTo<&IDrvPmtSimulator::put_SecondName>(kFirst + 15, INVOKE_PROPERTYPUT),
 };
 
-// A table after its base interface's.
-std::vector<DispatchEntry> Joined(std::span<const DispatchEntry> base, std::span<const DispatchEntry> own) {
-    std::vector<DispatchEntry> table(base.begin(), base.end());
-    table.insert(table.end(), own.begin(), own.end());
-    return table;
-}
-
 const InterfaceInfo kIDrvFrameGrabberInterface = {u"IDrvFrameGrabber", IID_IDrvFrameGrabber,
                                                   &kIPhysicalDeviceInterface, kFrameGrabberMembers};
 const InterfaceInfo kIDrvFrameGrabberSimulator32Interface = {
@@ -154,22 +147,22 @@ const InterfaceInfo kIDrvPmtSimulatorInterface = {u"IDrvPmtSimulator", IID_IDrvP
 
 std::span<const DispatchEntry> CLComInterface<IDrvFrameGrabber>::Table() {
     static const std::vector<DispatchEntry> table =
-        Joined(CLComInterface<IPhysicalDevice>::Table(), kFrameGrabberEntries);
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kFrameGrabberEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvFrameGrabberSimulator32>::Table() {
-    static const std::vector<DispatchEntry> table =
-        Joined(CLComInterface<IDrvFrameGrabber>::Table(), kFrameGrabberSimulatorEntries);
+    static const std::vector<DispatchEntry> table = platform::com::JoinEntries(
+        {CLComInterface<IDrvFrameGrabber>::Table(), kFrameGrabberSimulatorEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvScanCtrlSimulator>::Table() {
     static const std::vector<DispatchEntry> table =
-        Joined(CLComInterface<IPhysicalDevice>::Table(), kScanCtrlSimulatorEntries);
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kScanCtrlSimulatorEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPmtSimulator>::Table() {
     static const std::vector<DispatchEntry> table =
-        Joined(CLComInterface<IPhysicalDevice>::Table(), kPmtSimulatorEntries);
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kPmtSimulatorEntries});
     return table;
 }
 

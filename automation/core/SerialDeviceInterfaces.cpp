@@ -62,9 +62,7 @@ constexpr MemberInfo kMicroControllerMembers[] = {
 // The base interface's entries, then the interface's own.
 std::vector<DispatchEntry> Extend(std::span<const DispatchEntry> base,
                                   std::initializer_list<DispatchEntry> own) {
-    std::vector<DispatchEntry> entries(base.begin(), base.end());
-    entries.insert(entries.end(), own.begin(), own.end());
-    return entries;
+    return platform::com::JoinEntries({base, std::span<const DispatchEntry>(own.begin(), own.size())});
 }
 
 } // namespace

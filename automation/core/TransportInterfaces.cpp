@@ -138,15 +138,6 @@ constexpr DispatchEntry kUsbDeviceEntries[] = {
     DispatchTo<&IDrvJuvet16USBDevice::get_TimeOut_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
 };
 
-// The physical device's table, then the given parts in order.
-std::vector<DispatchEntry> Joined(std::initializer_list<std::span<const DispatchEntry>> parts) {
-    const auto base = CLComInterface<IPhysicalDevice>::Table();
-    std::vector<DispatchEntry> entries(base.begin(), base.end());
-    for (const auto part : parts)
-        entries.insert(entries.end(), part.begin(), part.end());
-    return entries;
-}
-
 // The medium's own members, then the common ones and what follows them, in dispid order.
 std::vector<MemberInfo> MembersOf(std::initializer_list<std::span<const MemberInfo>> parts) {
     std::vector<MemberInfo> members;
@@ -158,22 +149,26 @@ std::vector<MemberInfo> MembersOf(std::initializer_list<std::span<const MemberIn
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvSocketControllerV1>::Table() {
-    static const std::vector<DispatchEntry> table = Joined({kSocketEntries, kCommonEntries});
+    static const std::vector<DispatchEntry> table = platform::com::JoinEntries(
+        {CLComInterface<IPhysicalDevice>::Table(), kSocketEntries, kCommonEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvCypressUSBController>::Table() {
     return CLComInterface<IDrvSocketControllerV1>::Table();
 }
 std::span<const DispatchEntry> CLComInterface<IDrvSCSIControllerV1>::Table() {
-    static const std::vector<DispatchEntry> table = Joined({kScsiEntries, kCommonEntries});
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kScsiEntries, kCommonEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USB>::Table() {
-    static const std::vector<DispatchEntry> table = Joined({kUsbBoardEntries});
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kUsbBoardEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
-    static const std::vector<DispatchEntry> table = Joined({kUsbDeviceEntries});
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kUsbDeviceEntries});
     return table;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/com/TypeLib.h"
 
 #include <array>
+#include <initializer_list>
 #include <mutex>
 #include <span>
 #include <string>
@@ -220,6 +221,15 @@ constexpr std::array<DispatchEntry, A + B> JoinEntries(const std::array<Dispatch
         joined[i] = first[i];
     for (size_t i = 0; i < B; ++i)
         joined[A + i] = second[i];
+    return joined;
+}
+
+// Tables as one, in order, for tables that exist only at run time: an interface's table after its
+// base's, or after its base's and a shared part.
+inline std::vector<DispatchEntry> JoinEntries(std::initializer_list<std::span<const DispatchEntry>> parts) {
+    std::vector<DispatchEntry> joined;
+    for (const std::span<const DispatchEntry> part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
     return joined;
 }
 
