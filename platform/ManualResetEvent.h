@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace platform {
@@ -21,6 +22,11 @@ public:
     void Wait() const;
     // False when the time ran out before the event was set.
     bool WaitFor(std::chrono::milliseconds timeout) const;
+    // Waits until the event is set or interrupted() holds, checked again on every Wake; true when set
+    // and not interrupted.
+    bool WaitUnless(const std::function<bool()>& interrupted) const;
+    // Lets every waiter check its stop condition again.
+    void Wake();
 
 private:
     mutable std::mutex m_lock;

@@ -2,26 +2,10 @@
 // What the job thread knows of the job list above it (jobs/ implements it): the start event the list
 // signals whenever a job is to run, the run of its current job, and the stop of a running one.
 
-#include <condition_variable>
-#include <functional>
-#include <mutex>
+#include "platform/ManualResetEvent.h"
 
-// A manual-reset event whose wait also ends when the waiter's own stop condition holds.
-class CJobStartEvent {
-public:
-    void Set();
-    void Reset();
-    bool IsSet() const;
-    // Waits until the event is set or interrupted() holds, re-checked on every Wake; true when set.
-    bool Wait(const std::function<bool()>& interrupted) const;
-    // Lets every waiter check its stop condition again.
-    void Wake();
-
-private:
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
-    bool m_set = false;
-};
+// The list sets it whenever a job is to run; the job thread's wait also ends when the thread stops.
+using CJobStartEvent = platform::ManualResetEvent;
 
 class CJobListFace {
 public:

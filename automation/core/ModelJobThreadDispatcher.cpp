@@ -5,33 +5,6 @@
 
 #include <exception>
 
-void CJobStartEvent::Set() {
-    std::lock_guard lock(m_lock);
-    m_set = true;
-    m_changed.notify_all();
-}
-
-void CJobStartEvent::Reset() {
-    std::lock_guard lock(m_lock);
-    m_set = false;
-}
-
-bool CJobStartEvent::IsSet() const {
-    std::lock_guard lock(m_lock);
-    return m_set;
-}
-
-bool CJobStartEvent::Wait(const std::function<bool()>& interrupted) const {
-    std::unique_lock lock(m_lock);
-    m_changed.wait(lock, [&] { return m_set || interrupted(); });
-    return m_set && !interrupted();
-}
-
-void CJobStartEvent::Wake() {
-    std::lock_guard lock(m_lock);
-    m_changed.notify_all();
-}
-
 CModelJobThreadDispatcher::CModelJobThreadDispatcher() : CThread(false, "JobThreadDispatcher") {}
 
 CModelJobThreadDispatcher::~CModelJobThreadDispatcher() {
@@ -51,7 +24,7 @@ DWORD CModelJobThreadDispatcher::Run() {
     if (!m_jobs)
         return 0;
     CJobStartEvent& start = m_jobs->GetStartEvent();
-    while (start.Wait([this] { return m_stop.load(); })) {
+    while (start.WaitUnless([this] { return m_stop.load(); })) {
         start.Reset();
         // A failed job must not end the thread: the next signal runs the next job.
         try {
