@@ -30,7 +30,7 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // Null when the memory is not there.
 inline HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    void* memory = std::malloc(offsetof(platform::GlobalBlock, data) + (bytes ? bytes : 1));
+    void* memory = std::malloc(sizeof(platform::GlobalBlock) + bytes);
     if (!memory)
         return nullptr;
     auto* block = new (memory) platform::GlobalBlock{bytes, 0, {}};
