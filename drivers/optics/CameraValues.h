@@ -11,10 +11,10 @@ template <class T> void SetLimits(T& lowest, T& highest, T low, T high) {
     highest = high;
 }
 
-// width x height x channels (3 for colour) x bytes per channel (bits / 8); 0 for an empty or negative
-// size.
+// width x height x channels (3 for colour) x bytes per channel; samples of more than 8 bits take two
+// bytes. 0 for an empty or negative size.
 inline size_t CameraImageBytes(LONG width, LONG height, bool colour, LONG bits) {
     if (width <= 0 || height <= 0 || bits <= 0)
         return 0;
-    return size_t(width) * size_t(height) * (colour ? 3 : 1) * size_t(bits / 8);
+    return size_t(width) * size_t(height) * (colour ? 3 : 1) * size_t((bits + 7) / 8);
 }

@@ -252,6 +252,11 @@ bool CTwainHelper::SetTransferCount(TW_INT16 count) {
     return false;
 }
 
+bool CTwainHelper::ResetImageLayout() {
+    TW_IMAGELAYOUT layout{};
+    return m_sourceOpen && CallSourceManager(&m_source, DG_IMAGE, DAT_IMAGELAYOUT, MSG_RESET, &layout);
+}
+
 bool CTwainHelper::ProcessMessage(const MSG& message) {
     if (!m_sourceEnabled)
         return false;
@@ -325,12 +330,8 @@ void CTwainHelper::RunTransfers() {
         }
         TW_PENDINGXFERS pending{0, 0};
         CallSourceManager(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
-        if (transferred) {
-            if (m_suppressNotification)
-                m_suppressNotification = false;
-            else
-                OnImageTransferred();
-        }
+        if (transferred)
+            OnImageTransferred(!std::exchange(m_suppressNotification, false));
         if (pending.Count == 0)
             return;
     }

@@ -59,6 +59,8 @@ public:
     bool GetFixedEnumeration(TW_UINT16 capability, std::vector<double>& values);
     bool SetCapability(TW_UINT16 capability, TW_UINT32 value, TW_UINT16 itemType);
     bool SetTransferCount(TW_INT16 count);
+    // Resets the source's image layout to its full frame.
+    bool ResetImageLayout();
 
     // Hands a window message to the enabled source; false when it is not the source's.
     bool ProcessMessage(const MSG& message);
@@ -82,8 +84,9 @@ protected:
                            void* data);
     // Decides about a pending image; takes it by default.
     virtual ETransfer OnImageInfo(const TW_IMAGEINFO&) { return kTake; }
-    // A transfer ended and announcement is not suppressed: the driver publishes its new-image message.
-    virtual void OnImageTransferred() {}
+    // A transfer ended; announce is false for the one transfer after SuppressNextNotification. The
+    // driver publishes its new-image message when told to announce.
+    virtual void OnImageTransferred(bool /*announce*/) {}
 
 private:
     void RunTransfers();

@@ -6,10 +6,10 @@
 #include "foundation/LSubscriber.h"
 #include "platform/DibHeader.h"
 #include "platform/Folders.h"
-#include "platform/PluginLibrary.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/plugins/OmbrixServerInterface.h"
+#include "platform/testing/PluginTestFace.h"
 
 #include <gtest/gtest.h>
 
@@ -25,44 +25,38 @@ constexpr BYTE kUntouched = 0xEE;
 
 // The simulated server of one of the two server libraries, as the test sets it up.
 class CSimulatedServer {
-    template <class Function, class... Args> auto Call(const char* name, Args... args) {
-        return m_library->Find<Function>(name)(args...);
-    }
-
 public:
-    explicit CSimulatedServer(const char* file) {
-        platform::PluginLoadError error;
-        m_library = platform::PluginLibrary::Load(platform::PluginDir() / file, error);
-        EXPECT_TRUE(m_library) << error.text;
-        if (m_library)
-            Call<OmbrixSimResetFunction>("OmbrixSimReset");
+    explicit CSimulatedServer(const char* file) : m_library(file) {
+        if (m_library.IsLoaded())
+            m_library.Call<OmbrixSimResetFunction>("OmbrixSimReset");
     }
     ~CSimulatedServer() {
-        if (m_library)
-            Call<OmbrixSimResetFunction>("OmbrixSimReset");
+        if (m_library.IsLoaded())
+            m_library.Call<OmbrixSimResetFunction>("OmbrixSimReset");
     }
 
     void Answer(std::vector<SHORT> capabilities = {}, SHORT width = 0, SHORT height = 0) {
-        Call<OmbrixSimSetServerFunction>("OmbrixSimSetServer", 1, capabilities.data(),
-                                         int(capabilities.size()), width, height);
+        m_library.Call<OmbrixSimSetServerFunction>("OmbrixSimSetServer", 1, capabilities.data(),
+                                                   int(capabilities.size()), width, height);
     }
     void SetBitmap(const std::vector<BYTE>& header, DWORD blockSize) {
-        Call<OmbrixSimSetBitmapFunction>("OmbrixSimSetBitmap", header.data(), DWORD(header.size()),
-                                         blockSize);
+        m_library.Call<OmbrixSimSetBitmapFunction>("OmbrixSimSetBitmap", header.data(), DWORD(header.size()),
+                                                   blockSize);
     }
-    std::vector<std::string> Calls() {
+    std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
-        const DWORD count = Call<OmbrixSimCallCountFunction>("OmbrixSimCallCount");
+        const DWORD count = m_library.Call<OmbrixSimCallCountFunction>("OmbrixSimCallCount");
         for (DWORD i = 0; i < count; ++i) {
             char text[128];
-            Call<OmbrixSimCallFunction>("OmbrixSimCall", i, text, DWORD(sizeof text));
+            m_library.Call<OmbrixSimCallFunction>("OmbrixSimCall", i, static_cast<char*>(text),
+                                                  DWORD(sizeof text));
             calls.emplace_back(text);
         }
         return calls;
     }
 
 private:
-    std::unique_ptr<platform::PluginLibrary> m_library;
+    platform::testing::PluginTestFace m_library;
 };
 
 // The same driver with the server library that lacks some entry points, or with none at all.

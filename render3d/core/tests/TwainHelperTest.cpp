@@ -1,10 +1,10 @@
 #include "render3d/core/TwainHelper.h"
 
 #include "platform/DibHeader.h"
-#include "platform/PluginLibrary.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/PluginTestFace.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,14 @@ constexpr HWND kOwner{0x71};
 class CRecordingHelper : public CTwainHelper {
 public:
     int transferred = 0;
+    int announced = 0;
     int cyclesEnded = 0;
 
 protected:
-    void OnImageTransferred() override { ++transferred; }
+    void OnImageTransferred(bool announce) override {
+        ++transferred;
+        announced += announce ? 1 : 0;
+    }
     void CloseSource() override { ++cyclesEnded; }
 };
 
@@ -32,11 +36,9 @@ class TwainHelperTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
-        platform::PluginLoadError error;
-        m_manager = platform::PluginLibrary::LoadByName("TWAIN_32.dll", error);
-        ASSERT_TRUE(m_manager) << error.text;
-        m_manager->Find<TwainSimResetFunction>("TwainSimReset")();
-        source = m_manager->Find<TwainSimAddSourceFunction>("TwainSimAddSource")("Bench Camera", 8, 4);
+        ASSERT_TRUE(m_manager.IsLoaded());
+        m_manager.Call<TwainSimResetFunction>("TwainSimReset");
+        source = m_manager.Call<TwainSimAddSourceFunction>("TwainSimAddSource", "Bench Camera", 8, 4);
         platform::GuiQueue::SetMain(m_queue);
         platform::SetWindowProcedure(kOwner, [this](const MSG& message) { helper.ProcessMessage(message); });
     }
@@ -44,10 +46,10 @@ protected:
         platform::SetWindowProcedure(kOwner, {});
         platform::GuiQueue::SetMain(nullptr);
         helper.UnloadSourceManager();
-        m_manager->Find<TwainSimResetFunction>("TwainSimReset")();
+        m_manager.Call<TwainSimResetFunction>("TwainSimReset");
         HermeticTest::TearDown();
     }
-    int State() { return m_manager->Find<TwainSimStateFunction>("TwainSimState")(source); }
+    int State() { return m_manager.Call<TwainSimStateFunction>("TwainSimState", source); }
     void Deliver() {
         while (m_queue->Drain() > 0) {
         }
@@ -58,7 +60,7 @@ protected:
     }
 
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
-    std::unique_ptr<platform::PluginLibrary> m_manager;
+    platform::testing::PluginTestFace m_manager{"TWAIN_32.dll"};
     TW_UINT32 source = 0;
     CRecordingHelper helper;
 };
@@ -94,14 +96,15 @@ TEST_F(TwainHelperTest, ATransferKeepsTheBitmapAndTheSourceEndsTheCycle) {
     helper.SuppressNextNotification();
     ASSERT_TRUE(helper.EnableSource(false));
     Deliver();
-    EXPECT_EQ(helper.transferred, 0);
+    EXPECT_EQ(helper.transferred, 1);
+    EXPECT_EQ(helper.announced, 0);
     EXPECT_EQ(helper.cyclesEnded, 1);
     EXPECT_FALSE(helper.IsSourceEnabled());
     EXPECT_EQ(helper.GetImageInfo().ImageWidth, 8);
 
     ASSERT_TRUE(helper.EnableSource(false));
     Deliver();
-    EXPECT_EQ(helper.transferred, 1);
+    EXPECT_EQ(helper.announced, 1);
     HGLOBAL image = helper.TakeLastImage();
     ASSERT_NE(image, nullptr);
     const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image));
@@ -141,8 +144,9 @@ TEST_F(TwainHelperTest, CapabilitiesAreSetAndReadAsOneValuesAndEnumerations) {
     EXPECT_FALSE(helper.GetCapability(ICAP_SHADOW, value));
     const TW_UINT32 times[] = {TwainFix32ToWord(DoubleToTwainFix32(0.5)),
                                TwainFix32ToWord(DoubleToTwainFix32(2.0))};
-    m_manager->Find<TwainSimSetEnumerationFunction>("TwainSimSetEnumeration")(source, ICAP_EXPOSURETIME,
-                                                                              TWTY_FIX32, times, 2);
+    m_manager.Call<TwainSimSetEnumerationFunction>("TwainSimSetEnumeration", source, ICAP_EXPOSURETIME,
+                                                   TWTY_FIX32, static_cast<const TW_UINT32*>(times),
+                                                   TW_UINT32(2));
     std::vector<double> listed;
     ASSERT_TRUE(helper.GetFixedEnumeration(ICAP_EXPOSURETIME, listed));
     EXPECT_EQ(listed, (std::vector<double>{0.5, 2.0}));
