@@ -1,9 +1,9 @@
 #include "drivers/optics/DrvTWAINDigitalCamera.h"
 
 #include "drivers/optics/CameraMessages.h"
+#include "drivers/optics/tests/CameraMessageRecorder.h"
 #include "drivers/optics/tests/SimulatorFixture.h"
 #include "foundation/LErrorCodes.h"
-#include "foundation/LSubscriber.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -23,42 +23,6 @@ constexpr HWND kOwner{0x4D};
 constexpr BYTE kUntouched = 0xEE;
 constexpr LONG kWidth = 8;
 constexpr LONG kHeight = 4;
-
-// Counts the camera messages as they are published, and runs a check on each settings message.
-class CCameraMessages : public CLSubscriber {
-public:
-    CCameraMessages() {
-        for (const auto* type : kTypes)
-            Subscribe(*type, kSubscribeDirect);
-    }
-    ~CCameraMessages() override {
-        for (const auto* type : kTypes)
-            Unsubscribe(*type);
-    }
-    void OnMessage(CLSubscriptive* message) override {
-        if (dynamic_cast<TM_Camera_NewImage*>(message))
-            ++images;
-        else if (dynamic_cast<TM_HW_DigitalCameraChanged*>(message))
-            ++initialised;
-        else if (auto* settings = dynamic_cast<TM_HW_CameraSettingsChanged*>(message)) {
-            lastSettings = *settings;
-            ++settingsCount;
-            if (onSettings)
-                onSettings();
-        }
-    }
-
-    int images = 0;
-    int initialised = 0;
-    int settingsCount = 0;
-    TM_HW_CameraSettingsChanged lastSettings;
-    std::function<void()> onSettings;
-
-private:
-    static constexpr const std::type_info* kTypes[] = {&typeid(TM_Camera_NewImage),
-                                                       &typeid(TM_HW_DigitalCameraChanged),
-                                                       &typeid(TM_HW_CameraSettingsChanged)};
-};
 
 // The three texts and the source name; from version 1 on the adapter and sensor values follow.
 ArchiveBytes Fields(const std::u16string& sourceName, bool withOptics) {
