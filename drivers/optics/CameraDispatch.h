@@ -6,6 +6,7 @@
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/framework/PropertyChoices.h"
 #include "drivers/optics/CameraOptics.h"
+#include "platform/classlib/Archive.h"
 
 template <class I> class CCameraDispatch : public CDeviceDispatch<CPhysicalDevice, I> {
 public:
@@ -29,6 +30,19 @@ public:
     }
 
 protected:
+    // The start of every camera record: its version word (on loading the one read, refused above the
+    // highest with 0x2000200A naming the device), then the driver base's record.
+    DWORD SerializeStart(CArchive& archive, DWORD highest, const wchar_t* unit) {
+        if (archive.IsStoring()) {
+            archive << highest;
+            CPhysicalDevice::Serialize(archive);
+            return highest;
+        }
+        const DWORD version = ReadArchiveVersion(archive, highest, unit, this->GetName());
+        CPhysicalDevice::Serialize(archive);
+        return version;
+    }
+
     CCameraOptics m_optics;
 
 private:

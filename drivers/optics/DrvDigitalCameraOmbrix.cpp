@@ -544,14 +544,8 @@ void CDrvDigitalCameraOmbrix::RunSetup(LONG) {
 }
 
 void CDrvDigitalCameraOmbrix::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive << kArchiveVersion;
-        CPhysicalDevice::Serialize(archive);
-        m_optics.Serialize(archive);
-        return;
-    }
-    ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
-    CPhysicalDevice::Serialize(archive);
+    SerializeStart(archive, kArchiveVersion, kUnit);
     m_optics.Serialize(archive);
-    SetName(kTypeName);
+    if (!archive.IsStoring())
+        SetName(kTypeName);
 }

@@ -514,10 +514,9 @@ void CDrvDigitalCameraZeltra::RunSetup(LONG) {
 }
 
 void CDrvDigitalCameraZeltra::Serialize(CArchive& archive) {
+    const DWORD version = SerializeStart(archive, kArchiveVersion, kUnit);
+    m_optics.Serialize(archive);
     if (archive.IsStoring()) {
-        archive << kArchiveVersion;
-        CPhysicalDevice::Serialize(archive);
-        m_optics.Serialize(archive);
         archive << m_sourceName;
         archive << float(m_exposureTime) << m_gamma << m_gain << m_brightness << m_sourceFactor;
         for (const float factor : m_balance)
@@ -530,9 +529,6 @@ void CDrvDigitalCameraZeltra::Serialize(CArchive& archive) {
         archive << m_modelName;
         return;
     }
-    const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
-    CPhysicalDevice::Serialize(archive);
-    m_optics.Serialize(archive);
     if (version >= 1)
         archive >> m_sourceName;
     if (version >= 2) {

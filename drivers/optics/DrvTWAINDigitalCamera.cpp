@@ -388,17 +388,14 @@ void CDrvTWAINDigitalCamera::RunSetup(LONG) {
 }
 
 void CDrvTWAINDigitalCamera::Serialize(CArchive& archive) {
+    const DWORD version = SerializeStart(archive, kArchiveVersion, kUnit);
     if (archive.IsStoring()) {
-        archive << kArchiveVersion;
-        CPhysicalDevice::Serialize(archive);
         for (const CString& text : m_texts)
             archive << text;
         archive << m_sourceName;
         m_optics.Serialize(archive);
         return;
     }
-    const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
-    CPhysicalDevice::Serialize(archive);
     for (CString& text : m_texts)
         archive >> text;
     archive >> m_sourceName;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace platform::testing {
 
@@ -26,6 +29,20 @@ public:
         const auto function = m_library->Find<Function>(name);
         EXPECT_TRUE(function) << name;
         return function(args...);
+    }
+
+    // The lines of a simulated library's call log, through its count and line exports.
+    std::vector<std::string> Lines(const char* countExport, const char* lineExport) const {
+        using Count = uint32_t (*)();
+        using Line = uint32_t (*)(uint32_t, char*, uint32_t);
+        std::vector<std::string> lines;
+        const uint32_t count = Call<Count>(countExport);
+        for (uint32_t i = 0; i < count; ++i) {
+            char text[256];
+            Call<Line>(lineExport, i, static_cast<char*>(text), uint32_t(sizeof text));
+            lines.emplace_back(text);
+        }
+        return lines;
     }
 
 private:

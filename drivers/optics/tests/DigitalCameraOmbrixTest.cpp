@@ -43,17 +43,7 @@ public:
         m_library.Call<OmbrixSimSetBitmapFunction>("OmbrixSimSetBitmap", header.data(), DWORD(header.size()),
                                                    blockSize);
     }
-    std::vector<std::string> Calls() const {
-        std::vector<std::string> calls;
-        const DWORD count = m_library.Call<OmbrixSimCallCountFunction>("OmbrixSimCallCount");
-        for (DWORD i = 0; i < count; ++i) {
-            char text[128];
-            m_library.Call<OmbrixSimCallFunction>("OmbrixSimCall", i, static_cast<char*>(text),
-                                                  DWORD(sizeof text));
-            calls.emplace_back(text);
-        }
-        return calls;
-    }
+    std::vector<std::string> Calls() const { return m_library.Lines("OmbrixSimCallCount", "OmbrixSimCall"); }
 
 private:
     platform::testing::PluginTestFace m_library;

@@ -47,17 +47,7 @@ protected:
     void AddCode(int32_t format, int32_t kind, int32_t bits, int32_t channelFactor) {
         m_library.Call<FxSimAddCodeFunction>("FxSimAddCode", format, kind, bits, channelFactor);
     }
-    std::vector<std::string> Calls() const {
-        std::vector<std::string> calls;
-        const uint32_t count = m_library.Call<FxSimCallCountFunction>("FxSimCallCount");
-        for (uint32_t i = 0; i < count; ++i) {
-            char text[160];
-            m_library.Call<FxSimCallFunction>("FxSimCall", i, static_cast<char*>(text),
-                                              uint32_t(sizeof text));
-            calls.emplace_back(text);
-        }
-        return calls;
-    }
+    std::vector<std::string> Calls() const { return m_library.Lines("FxSimCallCount", "FxSimCall"); }
     // The calls that begin with the text.
     std::vector<std::string> CallsOf(const std::string& start) const {
         std::vector<std::string> found;

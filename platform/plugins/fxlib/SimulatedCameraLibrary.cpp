@@ -3,8 +3,8 @@
 // when capture starts and after every image read.
 
 #include "platform/plugins/FxLibInterface.h"
+#include "platform/plugins/SimulatedCallLog.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -33,18 +33,12 @@ struct SCamera {
     double gainLowest = 0, gainHighest = 0;
     platform::ManualResetEvent* event = nullptr;
     bool capturing = false;
-    std::vector<std::string> calls;
+    platform::plugins::SimulatedCallLog calls;
 };
 
 SCamera& Camera() {
     static SCamera camera;
     return camera;
-}
-
-template <class... Args> void Record(SCamera& camera, const char* format, Args... args) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    camera.calls.emplace_back(text);
 }
 
 bool IsOpenLabel(SCamera& camera, int32_t label) {
@@ -61,14 +55,14 @@ void SignalImage(SCamera& camera) {
 FX_EXPORT int FX_InitLibrary() {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "InitLibrary");
+    camera.calls.Record("InitLibrary");
     return 1;
 }
 
 FX_EXPORT int FX_DeInitLibrary() {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "DeInitLibrary");
+    camera.calls.Record("DeInitLibrary");
     return 1;
 }
 
@@ -97,7 +91,7 @@ FX_EXPORT int FX_DeviceInfo(int32_t, FxDeviceInfo* info) {
 FX_EXPORT int FX_LabelDevice(int32_t device, int32_t label) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "LabelDevice %d %d", device, label);
+    camera.calls.Record("LabelDevice %d %d", device, label);
     camera.label = label;
     return 1;
 }
@@ -105,14 +99,14 @@ FX_EXPORT int FX_LabelDevice(int32_t device, int32_t label) {
 FX_EXPORT int FX_OpenCamera(int32_t label) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "OpenCamera %d", label);
+    camera.calls.Record("OpenCamera %d", label);
     return IsOpenLabel(camera, label) ? 1 : 0;
 }
 
 FX_EXPORT int FX_CloseCamera(int32_t label) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "CloseCamera %d", label);
+    camera.calls.Record("CloseCamera %d", label);
     camera.event = nullptr;
     return 1;
 }
@@ -149,7 +143,7 @@ FX_EXPORT int FX_SetExposureTime(int32_t label, int32_t microseconds, FxExposure
     if (!IsOpenLabel(camera, label))
         return 0;
     if (microseconds > 0) {
-        Record(camera, "SetExposureTime %d", microseconds);
+        camera.calls.Record("SetExposureTime %d", microseconds);
         camera.exposure = microseconds;
     }
     if (exposure) {
@@ -166,7 +160,7 @@ FX_EXPORT int FX_SetBlackOffset(int32_t label, int32_t offset, FxBlackOffset* li
     if (!IsOpenLabel(camera, label))
         return 0;
     if (offset >= 0)
-        Record(camera, "SetBlackOffset %d", offset);
+        camera.calls.Record("SetBlackOffset %d", offset);
     if (limits) {
         limits->lowest = camera.offsetLowest;
         limits->highest = camera.offsetHighest;
@@ -180,7 +174,7 @@ FX_EXPORT int FX_SetGainFactor(int32_t label, double gain, FxGain* limits) {
     if (!IsOpenLabel(camera, label))
         return 0;
     if (gain != 0.0)
-        Record(camera, "SetGainFactor %g", gain);
+        camera.calls.Record("SetGainFactor %g", gain);
     if (limits) {
         limits->lowest = camera.gainLowest;
         limits->highest = camera.gainHighest;
@@ -191,7 +185,7 @@ FX_EXPORT int FX_SetGainFactor(int32_t label, double gain, FxGain* limits) {
 FX_EXPORT int FX_StartDataCapture(int32_t label, int32_t on) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "StartDataCapture %d", on);
+    camera.calls.Record("StartDataCapture %d", on);
     camera.capturing = on != 0 && IsOpenLabel(camera, label);
     SignalImage(camera);
     return 1;
@@ -214,21 +208,21 @@ FX_EXPORT int FX_DefineImageNotificationEvent(int32_t label, platform::ManualRes
 FX_EXPORT int FX_SetImageFormat(int32_t label, int32_t formatId) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "SetImageFormat %d", formatId);
+    camera.calls.Record("SetImageFormat %d", formatId);
     return IsOpenLabel(camera, label);
 }
 
 FX_EXPORT int FX_SetImageCode(int32_t label, FxImageCode code) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "SetImageCode %d %d", code.kind, code.bits);
+    camera.calls.Record("SetImageCode %d %d", code.kind, code.bits);
     return IsOpenLabel(camera, label);
 }
 
 FX_EXPORT int FX_GetImageData(int32_t label, const FxImageRequest* request, void* buffer, int32_t bytes) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "GetImageData %d %d %d %d", request->width, request->height, request->flags, bytes);
+    camera.calls.Record("GetImageData %d %d %d %d", request->width, request->height, request->flags, bytes);
     if (!IsOpenLabel(camera, label) || bytes <= 0)
         return 0;
     auto* target = static_cast<BYTE*>(buffer);
@@ -243,8 +237,8 @@ FX_EXPORT int FX_SetGammaLut(int32_t, int32_t enable, const uint16_t* red, const
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
     const bool same = std::memcmp(red, green, 4096 * 2) == 0 && std::memcmp(red, blue, 4096 * 2) == 0;
-    Record(camera, "SetGammaLut %d %u %u %s", enable, unsigned(red[1024]), unsigned(red[4095]),
-           same ? "same" : "differ");
+    camera.calls.Record("SetGammaLut %d %u %u %s", enable, unsigned(red[1024]), unsigned(red[4095]),
+                        same ? "same" : "differ");
     return 1;
 }
 
@@ -252,7 +246,7 @@ FX_EXPORT int FX_SetWhiteBalance(int32_t, int32_t, int32_t, const double* first,
                                  const double* third) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "SetWhiteBalance %g %g %g", *first, *second, *third);
+    camera.calls.Record("SetWhiteBalance %g %g %g", *first, *second, *third);
     return 1;
 }
 
@@ -260,7 +254,7 @@ FX_EXPORT int FX_DoWhiteBalanceRect(int32_t label, int32_t, double* first, doubl
                                     RECT area) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "DoWhiteBalanceRect %d %d %d %d", area.left, area.top, area.right, area.bottom);
+    camera.calls.Record("DoWhiteBalanceRect %d %d %d %d", area.left, area.top, area.right, area.bottom);
     *first = 1.25;
     *second = 1.0;
     *third = 0.75;
@@ -270,14 +264,14 @@ FX_EXPORT int FX_DoWhiteBalanceRect(int32_t label, int32_t, double* first, doubl
 FX_EXPORT int FX_SetAutoExposure(int32_t label, int32_t on, int32_t target) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "SetAutoExposure %d %d", on, target);
+    camera.calls.Record("SetAutoExposure %d %d", on, target);
     return IsOpenLabel(camera, label);
 }
 
 FX_EXPORT int FX_SetPartialScan(int32_t, int32_t on, const int32_t* region) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    Record(camera, "SetPartialScan %d %d %d %d %d", on, region[0], region[1], region[2], region[3]);
+    camera.calls.Record("SetPartialScan %d %d %d %d %d", on, region[0], region[1], region[2], region[3]);
     return 1;
 }
 
@@ -291,7 +285,7 @@ FX_EXPORT void FxSimReset() {
     camera.codes.clear();
     camera.event = nullptr;
     camera.capturing = false;
-    camera.calls.clear();
+    camera.calls.Clear();
 }
 
 FX_EXPORT void FxSimSetCamera(int32_t label, const char* model) {
@@ -331,19 +325,11 @@ FX_EXPORT void FxSimSetLimits(int32_t exposureLowest, int32_t exposureHighest, i
 FX_EXPORT uint32_t FxSimCallCount() {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    return uint32_t(camera.calls.size());
+    return camera.calls.Count();
 }
 
 FX_EXPORT uint32_t FxSimCall(uint32_t index, char* text, uint32_t capacity) {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
-    if (index >= camera.calls.size())
-        return 0;
-    const std::string& call = camera.calls[index];
-    if (capacity > 0) {
-        const size_t copied = std::min<size_t>(call.size(), capacity - 1);
-        std::memcpy(text, call.data(), copied);
-        text[copied] = '\0';
-    }
-    return uint32_t(call.size());
+    return camera.calls.Copy(index, text, capacity);
 }

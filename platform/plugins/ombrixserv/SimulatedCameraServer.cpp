@@ -3,12 +3,11 @@
 // OMBRIX_LACKING leaves out, as an older server would.
 
 #include "platform/plugins/OmbrixServerInterface.h"
+#include "platform/plugins/SimulatedCallLog.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #define OMBRIX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -26,16 +25,12 @@ struct SServer {
     double integration = 100.0;
     std::vector<BYTE> header;
     DWORD blockSize = 0;
-    std::vector<std::string> calls;
+    platform::plugins::SimulatedCallLog calls;
 };
 
 SServer& Server() {
     static SServer server;
     return server;
-}
-
-void Record(SServer& server, std::string call) {
-    server.calls.push_back(std::move(call));
 }
 
 bool IsConnection(DWORD connection) {
@@ -47,21 +42,21 @@ bool IsConnection(DWORD connection) {
 OMBRIX_EXPORT DWORD Ombrix_OpenServer(HWND, const char*) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "OpenServer");
+    server.calls.Record("OpenServer");
     return server.answers ? kConnection : 0;
 }
 
 OMBRIX_EXPORT int Ombrix_CloseServer(DWORD connection) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "CloseServer");
+    server.calls.Record("CloseServer");
     return IsConnection(connection);
 }
 
 OMBRIX_EXPORT int Ombrix_SetApplicationInUse(DWORD connection, SHORT application) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "SetApplicationInUse " + std::to_string(application));
+    server.calls.Record("SetApplicationInUse %d", int(application));
     return IsConnection(connection);
 }
 
@@ -78,16 +73,14 @@ OMBRIX_EXPORT int Ombrix_GetResolution(DWORD connection, SHORT* width, SHORT* he
 OMBRIX_EXPORT int Ombrix_Acquire(DWORD connection) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "Acquire");
+    server.calls.Record("Acquire");
     return IsConnection(connection);
 }
 
 OMBRIX_EXPORT int Ombrix_CameraIntegration(DWORD connection, double milliseconds) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    char text[64];
-    std::snprintf(text, sizeof text, "CameraIntegration %g", milliseconds);
-    Record(server, text);
+    server.calls.Record("CameraIntegration %g", milliseconds);
     if (IsConnection(connection))
         server.integration = milliseconds;
     return IsConnection(connection);
@@ -96,7 +89,7 @@ OMBRIX_EXPORT int Ombrix_CameraIntegration(DWORD connection, double milliseconds
 OMBRIX_EXPORT int Ombrix_ImageSetupDlg(DWORD connection, SHORT, SHORT, double* result) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "ImageSetupDlg");
+    server.calls.Record("ImageSetupDlg");
     *result = 1.0;
     return IsConnection(connection);
 }
@@ -104,7 +97,7 @@ OMBRIX_EXPORT int Ombrix_ImageSetupDlg(DWORD connection, SHORT, SHORT, double* r
 OMBRIX_EXPORT int Ombrix_LiveImageDlg(DWORD connection, SHORT, SHORT, double* result) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "LiveImageDlg");
+    server.calls.Record("LiveImageDlg");
     *result = 1.0;
     return IsConnection(connection);
 }
@@ -130,7 +123,7 @@ OMBRIX_EXPORT int Ombrix_GetCameraIntegration(DWORD connection, double* millisec
 OMBRIX_EXPORT HGLOBAL Ombrix_ReadImageDIB(DWORD connection) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    Record(server, "ReadImageDIB");
+    server.calls.Record("ReadImageDIB");
     if (!IsConnection(connection) || server.blockSize == 0)
         return nullptr;
     HGLOBAL block = GlobalAlloc(GHND, server.blockSize);
@@ -153,7 +146,7 @@ OMBRIX_EXPORT void OmbrixSimReset() {
     server.integration = 100.0;
     server.header.clear();
     server.blockSize = 0;
-    server.calls.clear();
+    server.calls.Clear();
 }
 
 OMBRIX_EXPORT void OmbrixSimSetServer(int answers, const SHORT* capabilities, int capabilityCount,
@@ -176,19 +169,11 @@ OMBRIX_EXPORT void OmbrixSimSetBitmap(const BYTE* header, DWORD headerSize, DWOR
 OMBRIX_EXPORT DWORD OmbrixSimCallCount() {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    return DWORD(server.calls.size());
+    return server.calls.Count();
 }
 
 OMBRIX_EXPORT DWORD OmbrixSimCall(DWORD index, char* text, DWORD capacity) {
     SServer& server = Server();
     std::lock_guard lock(server.lock);
-    if (index >= server.calls.size())
-        return 0;
-    const std::string& call = server.calls[index];
-    if (capacity > 0) {
-        const size_t copied = std::min<size_t>(call.size(), capacity - 1);
-        std::memcpy(text, call.data(), copied);
-        text[copied] = '\0';
-    }
-    return DWORD(call.size());
+    return server.calls.Copy(index, text, capacity);
 }
