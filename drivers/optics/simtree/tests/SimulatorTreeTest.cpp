@@ -13,6 +13,7 @@
 #include "drivers/peripherals/DrvAxis.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
+#include "platform/testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -161,10 +163,13 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
     }
 }
 
-TEST_F(SimulatorTreeTest, TheToolWritesTheSameBytesAgain) {
+TEST_F(SimulatorTreeTest, TheToolRunAgainWritesTheSameBytes) {
     const std::filesystem::path again = Root() / "again";
-    std::filesystem::create_directories(again);
-    WriteSimulatorTrees(again);
+    platform::testing::ChildProcess tool([&] {
+        execl(VARNOK_TEST_MAKE_SIMULATOR_TREE, VARNOK_TEST_MAKE_SIMULATOR_TREE, again.c_str(), nullptr);
+        return 127;
+    });
+    ASSERT_EQ(tool.ExitCode(), 0);
     for (const SShippedTree& tree : kTrees) {
         const std::string shipped = Bytes(kShipped / tree.file);
         EXPECT_FALSE(shipped.empty()) << tree.file;
