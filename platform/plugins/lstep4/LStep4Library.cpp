@@ -6,12 +6,15 @@
 
 #include "platform/plugins/LStep4Interface.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -76,13 +79,14 @@ Controller& TheController() {
 using Lock = std::unique_lock<std::mutex>;
 
 template <typename T> std::string Formatted(T value) {
-    if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+    if constexpr (std::is_same_v<T, const char*>) {
         return value ? "\"" + std::string(value) + "\"" : "null";
     } else if constexpr (std::is_pointer_v<T>) {
         return value ? "ptr" : "null";
     } else if constexpr (std::is_floating_point_v<T>) {
-        char text[32];
-        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+        char text[400];
+        return std::string(text,
+                           std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
     } else {
         return std::to_string(value);
     }
@@ -137,30 +141,39 @@ bool WaitUnlessHeld(Controller& c, Lock& lock, bool wait) {
     return c.stops == stops;
 }
 
-// Drives the axis toward the controller position; an end switch on the way stops it there.
-bool MoveAxisTo(Axis& axis, double target) {
-    const double goal = target + axis.origin + axis.moveError;
-    if (axis.hasSwitches && goal <= axis.lower && axis.position > axis.lower - 1e-9) {
-        axis.position = std::min(axis.position, axis.lower);
-        return true;
-    }
-    if (axis.hasSwitches && goal >= axis.upper && axis.position < axis.upper + 1e-9) {
-        axis.position = std::max(axis.position, axis.upper);
-        return true;
-    }
-    axis.position = goal;
-    return false;
+// How far the axis can travel toward its goal before an end switch stops it; infinite when none is
+// in the way.
+double TravelToSwitch(const Axis& axis, double goal) {
+    if (axis.hasSwitches && goal <= axis.lower)
+        return std::max(0.0, axis.position - axis.lower);
+    if (axis.hasSwitches && goal >= axis.upper)
+        return std::max(0.0, axis.upper - axis.position);
+    return std::numeric_limits<double>::infinity();
 }
 
+// The axes move together at one speed; the first end switch reached stops them all (4015).
 int32_t MoveAxes(Controller& c, Lock& lock, const std::array<std::optional<double>, kAxisCount>& targets,
                  bool wait) {
     if (!WaitUnlessHeld(c, lock, wait))
         return kCommandAborted;
-    bool atSwitch = false;
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (targets[i] && IsActive(c, i))
-            atSwitch = MoveAxisTo(c.axes[i], *targets[i]) || atSwitch;
-    return atSwitch ? kEndSwitchReached : 0;
+    std::array<std::optional<double>, kAxisCount> goals;
+    double stop = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i] || !IsActive(c, i))
+            continue;
+        const Axis& axis = c.axes[i];
+        goals[i] = *targets[i] + axis.origin + axis.moveError;
+        stop = std::min(stop, TravelToSwitch(axis, *goals[i]));
+    }
+    for (size_t i = 0; i < goals.size(); ++i) {
+        if (!goals[i])
+            continue;
+        Axis& axis = c.axes[i];
+        const double distance = std::fabs(*goals[i] - axis.position);
+        const double travel = std::min(distance, stop);
+        axis.position += *goals[i] >= axis.position ? travel : -travel;
+    }
+    return std::isinf(stop) ? 0 : kEndSwitchReached;
 }
 
 void CopyText(char* buffer, int32_t size, const std::string& text) {
