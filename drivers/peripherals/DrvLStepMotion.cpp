@@ -233,7 +233,9 @@ void CDrvLStepStageController::ReadPositions() {
     const int32_t result = m_library.LS_GetPos(&x, &y, &z, &a);
     UnlockController();
     ReportLibraryResult(result, false, __LINE__);
-    m_lastPosition = {TruncateToLong(x), TruncateToLong(y), TruncateToLong(z)};
+    m_lastPosition[0] = TruncateToLong(x);
+    m_lastPosition[1] = TruncateToLong(y);
+    m_lastPosition[2] = TruncateToLong(z);
 }
 
 void CDrvLStepStageController::GetPositionXYZ(LONG& x, LONG& y, LONG& z) {

@@ -358,15 +358,16 @@ void CDrvLStepStageController::DeInitialize() {
 void CDrvLStepStageController::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion << m_calibrationSpeed << m_speed << m_posTimeout << LONG(m_autoWait)
-                << m_axesText << m_joystick << m_motorStepsPerTurn << m_comPort << LONG(m_inverseStage)
+                << m_axesText << m_joystick.load() << m_motorStepsPerTurn << m_comPort << LONG(m_inverseStage)
                 << m_acceleration << m_currentReduction << m_tbMode << m_tbFactor << m_baudRate
                 << m_switchPolarity << m_switchActive;
         return;
     }
     const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
-    LONG autoWait = 0, inverseStage = 0;
-    archive >> m_calibrationSpeed >> m_speed >> m_posTimeout >> autoWait >> m_axesText >> m_joystick >>
+    LONG autoWait = 0, joystick = 0, inverseStage = 0;
+    archive >> m_calibrationSpeed >> m_speed >> m_posTimeout >> autoWait >> m_axesText >> joystick >>
         m_motorStepsPerTurn >> m_comPort >> inverseStage;
+    m_joystick = joystick;
     m_autoWait = autoWait != 0;
     m_inverseStage = inverseStage != 0;
     m_portText = PortText(m_comPort);
@@ -482,7 +483,8 @@ HRESULT CDrvLStepStageController::get_ActiveAxes(LONG* value) {
     return GetAutomationValue(value, m_activeAxes);
 }
 HRESULT CDrvLStepStageController::get_Joystick(LONG* value) {
-    return GetAutomationValue(value, m_joystick == -1 ? kJoystickNotAvailable : m_joystick);
+    const LONG joystick = m_joystick;
+    return GetAutomationValue(value, joystick == -1 ? kJoystickNotAvailable : joystick);
 }
 HRESULT CDrvLStepStageController::put_Joystick(LONG value) {
     return AutomationCall([&] {

@@ -14,6 +14,7 @@
 #include "platform/ManualResetEvent.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -284,7 +285,8 @@ private:
     double m_acceleration = 0.8;
     LONG m_posTimeout = 10000;
     bool m_autoWait = true;
-    std::array<LONG, kControllerAxes> m_lastPosition{};
+    // Written by whichever caller read the controller last, read by all.
+    std::array<std::atomic<LONG>, kControllerAxes> m_lastPosition{};
     double m_currentReduction = 0.1;
     std::array<double, kControllerAxes> m_motorCurrent{};
     std::array<LONG, kControllerAxes> m_axisActive{};
@@ -302,7 +304,7 @@ private:
     CString m_axesText = L"?";
     bool m_hasXY = false;
     bool m_hasXYZ = false;
-    LONG m_joystick = 1;
+    std::atomic<LONG> m_joystick = 1;
     CString m_serialNr = L"???";
     CString m_versionInfo;
 };

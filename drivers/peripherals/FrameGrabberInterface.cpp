@@ -2,9 +2,9 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "drivers/peripherals/CameraDefinitions.h"
-#include "libs/framegrabber/camera/UnitConversion.h"
 #include "platform/PluginLibrary.h"
 #include "platform/Utf.h"
+#include "libs/framegrabber/camera/UnitConversion.h"
 
 #include <algorithm>
 #include <charconv>
