@@ -39,23 +39,19 @@ double CDrvLStepStageController::ToPhysical(LONG device, LONG axis) {
 }
 
 void CDrvLStepStageController::GetMinPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    GetMinPositionXY(x, y);
-    z = GetPositionMin(kStageAxisZ);
+    ValuesXYZ([this](LONG axis) { return GetPositionMin(axis); }, x, y, z);
 }
 
 void CDrvLStepStageController::GetMinPositionXY(LONG& x, LONG& y) {
-    x = GetPositionMin(kStageAxisX);
-    y = GetPositionMin(kStageAxisY);
+    ValuesXY([this](LONG axis) { return GetPositionMin(axis); }, x, y);
 }
 
 void CDrvLStepStageController::GetMaxPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    GetMaxPositionXY(x, y);
-    z = GetPositionMax(kStageAxisZ);
+    ValuesXYZ([this](LONG axis) { return GetPositionMax(axis); }, x, y, z);
 }
 
 void CDrvLStepStageController::GetMaxPositionXY(LONG& x, LONG& y) {
-    x = GetPositionMax(kStageAxisX);
-    y = GetPositionMax(kStageAxisY);
+    ValuesXY([this](LONG axis) { return GetPositionMax(axis); }, x, y);
 }
 
 LONG CDrvLStepStageController::GetPositionMin(LONG axis) {

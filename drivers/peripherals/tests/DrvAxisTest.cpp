@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace peripherals::testing {
 namespace {
 
@@ -35,22 +33,17 @@ protected:
         axis.GetAxisSettings(settings);
         return settings;
     }
-    static void AppendDouble(ArchiveBytes& bytes, double value) {
-        BYTE raw[8];
-        std::memcpy(raw, &value, 8);
-        bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
-    }
     // A record of that version: type Y on channel 3, active, six doubles 1 to 6, then the version's
     // extra items.
     static std::vector<BYTE> Record(DWORD version, LONG reverse = 1, double current = 1.5) {
         ArchiveBytes bytes;
         bytes.Dword(version).Dword(kStageAxisY).Dword(1).Dword(3).Dword(DWORD(-5)).Dword(900);
         for (double value = 1.0; value <= 6.0; value += 1.0)
-            AppendDouble(bytes, value);
+            bytes.Double(value);
         if (version >= 1)
             bytes.Dword(DWORD(reverse));
         if (version >= 2)
-            AppendDouble(bytes, current);
+            bytes.Double(current);
         return bytes.Get();
     }
 

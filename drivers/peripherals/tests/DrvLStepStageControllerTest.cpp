@@ -9,7 +9,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <thread>
 
 namespace peripherals::testing {
@@ -351,22 +350,13 @@ TEST_F(LStepStageTest, LibraryCodesNameTheirErrors) {
 std::vector<BYTE> Version(DWORD version) {
     ArchiveBytes bytes;
     bytes.Dword(version);
-    const auto real = [&](double value) {
-        BYTE raw[8];
-        std::memcpy(raw, &value, 8);
-        bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
-    };
-    real(2.0);
-    real(5.0);
-    bytes.Dword(3000).Dword(0).Text(u"XY").Dword(0).Dword(40000).Dword(2).Dword(0);
+    bytes.Double(2.0).Double(5.0).Dword(3000).Dword(0).Text(u"XY").Dword(0).Dword(40000).Dword(2).Dword(0);
     if (version >= 1)
-        real(0.3);
+        bytes.Double(0.3);
     if (version >= 2)
-        real(0.2);
-    if (version >= 3) {
-        bytes.Dword(2);
-        real(7.5);
-    }
+        bytes.Double(0.2);
+    if (version >= 3)
+        bytes.Dword(2).Double(7.5);
     if (version >= 4)
         bytes.Dword(19200).Dword(5).Dword(0);
     return bytes.Get();
