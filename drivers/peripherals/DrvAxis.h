@@ -24,7 +24,7 @@ public:
     void GetAxisSettings(SAxisSettings& settings) const;
     // Takes every field but the channel; the step size only when above 0.
     void SetAxisSettings(const SAxisSettings& settings);
-    // The channel and the type change only here (and through the archive).
+    // The channel and the type change only here, through their automation properties and the archive.
     void SetChannel(LONG channel) { m_settings.Channel = channel; }
     void SetType(LONG type);
 

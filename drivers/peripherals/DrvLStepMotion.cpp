@@ -304,13 +304,10 @@ double CDrvLStepStageController::GetTravelTime(const LONG& from, const LONG& to,
     if (v <= 0.0)
         v = kLeastSpeed;
     const double a = m_acceleration > 0.0 ? m_acceleration : kLeastAcceleration;
-    double seconds = 0.001;
     if (d == 0.0)
-        seconds = 0.001;
-    else if (d > v * v / a)
-        seconds = (d - v * v / a) / v + 2 * v / a;
-    else
-        seconds = 2 * std::sqrt(d / a);
+        return 0.001;
+    // Accelerating, at full speed, braking; or accelerating and braking only.
+    const double seconds = d > v * v / a ? (d - v * v / a) / v + 2 * v / a : 2 * std::sqrt(d / a);
     return seconds + 0.001;
 }
 

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include <thread>
 
 namespace peripherals::testing {
@@ -512,6 +514,18 @@ TEST_F(LStepStageTest, PositionsReadWhileTheMoveThreadHoldsTheLockAreTheLastOnes
     EXPECT_FALSE(moveError);
     stage->GetPositionXYZ(readX, readY, readZ);
     EXPECT_EQ(std::vector<LONG>({readX, readY, readZ}), std::vector<LONG>({5, 6, 7}));
+}
+
+TEST_F(LStepStageTest, TravelTimesFollowATrapezoidalProfile) {
+    AddXY();
+    stage->Initialize();
+    stage->SetSpeed(LONG(50000));
+    ASSERT_EQ(Put(u"Acceleration", COleVariant(2.0)), S_OK);
+    // 1 turn per second, 2 per second squared: the speed is reached after 0.5 of a unit.
+    const LONG unit = stage->ToDevice(1.0, kStageAxisX);
+    EXPECT_DOUBLE_EQ(stage->GetTravelTime(0, 0, kStageAxisX), 0.001);
+    EXPECT_NEAR(stage->GetTravelTime(0, 2 * unit, kStageAxisX), (2 - 0.5) / 1 + 1.0 + 0.001, 1e-9);
+    EXPECT_NEAR(stage->GetTravelTime(unit / 8, 0, kStageAxisX), 2 * std::sqrt(0.125 / 2) + 0.001, 1e-9);
 }
 
 TEST_F(LStepStageTest, AnAxisSpeedIsLimitedStoredInTheAxisAndSentInTurns) {
