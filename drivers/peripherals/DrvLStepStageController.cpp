@@ -384,6 +384,16 @@ void CDrvLStepStageController::Serialize(CArchive& archive) {
 
 // IDrvLStepStageController.
 
+HRESULT CDrvLStepStageController::PutSwitchMask(LONG& field, LONG value, SwitchMaskCall send) {
+    return AutomationCall([&] {
+        if (IsInitialized())
+            ReportLibraryResult(Locked([&] { return (m_library.*send)(value, value, value, 0); }), false,
+                                __LINE__);
+        field = value;
+        return S_OK;
+    });
+}
+
 HRESULT CDrvLStepStageController::get_ComPort(LONG* value) {
     return GetAutomationValue(value, m_comPort);
 }
@@ -565,13 +575,7 @@ HRESULT CDrvLStepStageController::get_SwitchActive(LONG* value) {
     return GetAutomationValue(value, m_switchActive);
 }
 HRESULT CDrvLStepStageController::put_SwitchActive(LONG value) {
-    return AutomationCall([&] {
-        if (IsInitialized())
-            ReportLibraryResult(Locked([&] { return m_library.LS_SetSwitchActive(value, value, value, 0); }),
-                                false, __LINE__);
-        m_switchActive = value;
-        return S_OK;
-    });
+    return PutSwitchMask(m_switchActive, value, &CLStep4::LS_SetSwitchActive);
 }
 HRESULT CDrvLStepStageController::get_SwitchActive_Choices(VARIANT* value) {
     return AutomationCall([&] {
@@ -583,14 +587,7 @@ HRESULT CDrvLStepStageController::get_SwitchPolarity(LONG* value) {
     return GetAutomationValue(value, m_switchPolarity);
 }
 HRESULT CDrvLStepStageController::put_SwitchPolarity(LONG value) {
-    return AutomationCall([&] {
-        if (IsInitialized())
-            ReportLibraryResult(
-                Locked([&] { return m_library.LS_SetSwitchPolarity(value, value, value, 0); }), false,
-                __LINE__);
-        m_switchPolarity = value;
-        return S_OK;
-    });
+    return PutSwitchMask(m_switchPolarity, value, &CLStep4::LS_SetSwitchPolarity);
 }
 HRESULT CDrvLStepStageController::get_SwitchPolarity_Choices(VARIANT* value) {
     return AutomationCall([&] {

@@ -208,6 +208,10 @@ private:
     [[noreturn]] void ThrowAxisNotValid(LONG axis, int line) const;
     [[noreturn]] void ThrowCalibrationError(int line) const;
 
+    // A switch mask for X, Y and Z: sent while initialised, then stored.
+    using SwitchMaskCall = int32_t (CLStep4::*)(int32_t, int32_t, int32_t, int32_t);
+    HRESULT PutSwitchMask(LONG& field, LONG value, SwitchMaskCall send);
+
     // Text commands, Latin-1 on the line; replies read in the C locale.
     void SendText(const CString& command);
     bool SendTextWithReply(const CString& command, double& a, double& b, double& c);
