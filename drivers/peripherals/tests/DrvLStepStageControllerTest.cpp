@@ -483,6 +483,22 @@ TEST_F(LStepStageTest, AMoveThatNeverEndsIsStoppedAfterThePositionTimeout) {
     EXPECT_EQ(sim.Calls().back(), "LS_Disconnect");
 }
 
+TEST_F(LStepStageTest, AMoveThreadThatOutlivedItsCallerIsStoppedAndJoinedAtDeInitialize) {
+    AddXY();
+    stage->Initialize();
+    stage->SetTimeout(50);
+    sim.HoldMoves(true);
+    // The caller's stop does not reach the controller: the move thread hangs on.
+    sim.SetResult("LS_StopAxes", 0);
+    EXPECT_EQ(ErrorOf([&] { stage->SetPositionXY(1000, 2000); })->code, E_PHD_STAGE_TIMEOUT);
+    EXPECT_EQ(stage->GetJoystickState(), 0);
+    sim.ClearResult("LS_StopAxes");
+    sim.ClearCalls();
+    stage->DeInitialize();
+    EXPECT_THAT(sim.Calls(), ElementsAre("LS_StopAxes", "LS_Disconnect"));
+    EXPECT_FALSE(stage->IsInitialized());
+}
+
 TEST_F(LStepStageTest, PositionsReadWhileTheMoveThreadHoldsTheLockAreTheLastOnes) {
     AddXYZ();
     SLStepTimings timings;

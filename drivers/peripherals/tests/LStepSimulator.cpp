@@ -41,6 +41,10 @@ void LStepSimulator::SetResult(const char* name, int32_t result) {
     Find<void (*)(const char*, int32_t)>("lsSimSetResult")(name, result);
 }
 
+void LStepSimulator::ClearResult(const char* name) {
+    Find<void (*)(const char*)>("lsSimClearResult")(name);
+}
+
 void LStepSimulator::SetReply(const char* command, const char* reply) {
     Find<void (*)(const char*, const char*)>("lsSimSetReply")(command, reply);
 }

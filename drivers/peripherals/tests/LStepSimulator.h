@@ -23,6 +23,7 @@ public:
     std::vector<std::string> CallsOf(const std::string& name) const;
     void ClearCalls();
     void SetResult(const char* name, int32_t result);
+    void ClearResult(const char* name);
     void SetReply(const char* command, const char* reply);
     void SetAxis(int32_t axis, double position, double lower, double upper);
     void SetAxisWithoutSwitches(int32_t axis, double position);

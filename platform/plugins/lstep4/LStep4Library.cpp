@@ -412,6 +412,12 @@ LS_EXPORT void lsSimSetResult(const char* name, int32_t result) {
     TheController().results[name] = result;
 }
 
+// The entry point of that name has its own effect again.
+LS_EXPORT void lsSimClearResult(const char* name) {
+    std::lock_guard lock(TheController().mutex);
+    TheController().results.erase(name);
+}
+
 // From now on the text command is answered with the reply.
 LS_EXPORT void lsSimSetReply(const char* command, const char* reply) {
     std::lock_guard lock(TheController().mutex);
