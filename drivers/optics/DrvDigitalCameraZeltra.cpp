@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CDrvDigitalCameraZeltra, CPhysicalDevice, 0)
@@ -231,6 +232,9 @@ void CDrvDigitalCameraZeltra::DeInitialize() {
     DeInitializeDroppingErrors([this] {
         if (m_libraryOpen)
             CloseLibrary();
+        // A setup dialog still open ends with the camera.
+        if (std::exchange(m_setupMode, false))
+            m_setupSource.CloseSourceManager();
         m_decoupler.Stop();
     });
 }

@@ -289,6 +289,13 @@ TEST_F(DigitalCameraZeltraTest, TheSetupDialogCarriesTheSourcesValuesIntoDriverA
     EXPECT_EQ(CallsOf("SetExposureTime").back(), "SetExposureTime 62500");
     EXPECT_EQ(CallsOf("SetGainFactor").back(), "SetGainFactor 2");
     EXPECT_EQ(CallsOf("SetGammaLut").back().substr(0, 13), "SetGammaLut 1");
+
+    // De-initialised while the dialog is open, the camera closes the source.
+    device.RunSetup(0);
+    ASSERT_TRUE(camera.IsInSetupDialog());
+    camera.DeInitialize();
+    EXPECT_FALSE(camera.IsInitialized());
+    EXPECT_EQ(manager.Call<TwainSimStateFunction>("TwainSimState", source), 0);
     manager.Call<TwainSimResetFunction>("TwainSimReset");
 }
 
