@@ -60,7 +60,17 @@ void CDrvHadrel2ControllerDevice::DeInitialize() {
 void CDrvHadrel2ControllerDevice::Initialize() {
     if (CPhysicalDevice::IsInitialized())
         return;
-    InitializeOrFail([this] { CPhysicalDevice::Initialize(); });
+    // The device base checks the device as it starts; a missing channel fails the commands, not the start.
+    InitializeOrFail([this] {
+        m_starting = true;
+        try {
+            CPhysicalDevice::Initialize();
+        } catch (...) {
+            m_starting = false;
+            throw;
+        }
+        m_starting = false;
+    });
 }
 
 void CDrvHadrel2ControllerDevice::SetContainer(CDeviceContainer* container) {
@@ -70,7 +80,7 @@ void CDrvHadrel2ControllerDevice::SetContainer(CDeviceContainer* container) {
 
 void CDrvHadrel2ControllerDevice::CheckInitialized(bool noThrow) const {
     CPhysicalDevice::CheckInitialized(noThrow);
-    if (!m_pCtrl)
+    if (!m_pCtrl && !m_starting)
         throw CLErrorPtr(NotInitializedError(__LINE__));
 }
 

@@ -67,6 +67,7 @@ protected:
                                       double min, double max) const;
 
     IDrvHadrel2CtrlV1* m_pCtrl = nullptr;
+    bool m_starting = false;
     // Resolving caches, which a const query may do.
     mutable CDeviceMoniker<CPhysicalDevice> m_controller;
 };
