@@ -102,6 +102,10 @@ bool CDrvHadrel2AotfV2::IsConfigured(const SLaserLine& line) const {
 }
 
 LONG CDrvHadrel2AotfV2::GetLaserLineCount() {
+    return CountLines();
+}
+
+LONG CDrvHadrel2AotfV2::CountLines() const {
     const auto end = std::find_if(m_laserLines.begin(), m_laserLines.end(),
                                   [this](const SLaserLine& line) { return !IsConfigured(line); });
     return LONG(end - m_laserLines.begin());
@@ -341,7 +345,7 @@ void CDrvHadrel2AotfV2::DeInitialize() {
 }
 
 CString CDrvHadrel2AotfV2::GetDescription() const {
-    const LONG lines = const_cast<CDrvHadrel2AotfV2*>(this)->GetLaserLineCount();
+    const LONG lines = CountLines();
     switch (m_type) {
     case kVisible:
         return Formatted(L"Visible AOTF-%ld", lines);

@@ -140,6 +140,7 @@ private:
     };
 
     bool IsConfigured(const SLaserLine& line) const;
+    LONG CountLines() const;
     void CheckIndex(LONG index) const;
     void CheckIntensity(LONG value) const;
     void SendBlanking(LONG mode);

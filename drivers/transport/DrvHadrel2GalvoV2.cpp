@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <thread>
 
 IMPLEMENT_SERIAL(CDrvHadrel2GalvoV2, CDrvHadrel2ControllerV2Device, 1)
@@ -289,41 +290,30 @@ void CDrvHadrel2GalvoV2::SetModeFlag(bool flag) {
 
 // ---- device ----------------------------------------------------------------------------------------
 
-CString CDrvHadrel2GalvoV2::GetDescription() const {
+const wchar_t* CDrvHadrel2GalvoV2::AxisLetter() const {
     switch (m_type) {
     case 0:
     case kX:
-        return L"X Scan Actuator";
+        return L"X";
     case 1:
     case kY:
-        return L"Y Scan Actuator";
+        return L"Y";
     case 2:
     case kZ:
-        return L"Z Scan Actuator";
+        return L"Z";
     default:
-        return L"? Scan Actuator";
+        return L"?";
     }
 }
 
+CString CDrvHadrel2GalvoV2::GetDescription() const {
+    return AxisLetter() + CString(L" Scan Actuator");
+}
+
 void CDrvHadrel2GalvoV2::OnLinkChanged() {
-    const CString suffix = m_resonant ? L" Resonant" : L"";
-    switch (m_type) {
-    case 0:
-    case kX:
-        SetName(L"X Galvo" + suffix + L" (Hadrel2)");
-        break;
-    case 1:
-    case kY:
-        SetName(L"Y Galvo" + suffix + L" (Hadrel2)");
-        break;
-    case 2:
-    case kZ:
-        SetName(L"Z Galvo" + suffix + L" (Hadrel2)");
-        break;
-    default:
-        SetName(L"? Galvo (Hadrel2)");
-        break;
-    }
+    // An unknown kind is named without the resonant suffix.
+    const bool known = std::wstring_view(AxisLetter()) != L"?";
+    SetName(AxisLetter() + CString(L" Galvo") + (m_resonant && known ? L" Resonant" : L"") + L" (Hadrel2)");
 }
 
 void CDrvHadrel2GalvoV2::Initialize() {

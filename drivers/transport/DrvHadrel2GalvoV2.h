@@ -144,6 +144,8 @@ private:
     // The controller's number of the galvanometer.
     LONG Number() const { return m_type - kX; }
     bool IsOnController() const { return m_type >= kX; }
+    // "X", "Y", "Z" or "?" after the kind.
+    const wchar_t* AxisLetter() const;
     // The command with the number in front of the values, or the empty line for the older kinds.
     template <typename... Values> CString NumberedCommand(const wchar_t* format, Values... values) const;
     void SendActivation(const wchar_t* mode);

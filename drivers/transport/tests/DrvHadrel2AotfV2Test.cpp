@@ -1,5 +1,7 @@
 #include "drivers/transport/DrvHadrel2AotfV2.h"
+#include "drivers/transport/DrvHadrel2GalvoV2.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/testing/ManualPollClock.h"
 #include "devices/logical/AOTFCrystal.h"
@@ -8,6 +10,8 @@
 #include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace std::chrono_literals;
 using platform::com::testing::GetProperty;
@@ -317,6 +321,72 @@ TEST_F(Hadrel2AotfXBlankingTest, TimingsWithoutADivisorAreRefused) {
     aotf->SaveToFlash();
     EXPECT_EQ(controller->sent, (std::vector<std::string>{"gaotfx", "saotfx 1, 2, 3, 4",
                                                           "WriteXBlanking 7 1 2 3 4 5 6 7", "SaveToFlash"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Hadrel2AotfXBlankingTest, AWindowThatCannotBeReadIsNoWindowWithoutDelay) {
+    controller->xBlankWords[4] = 30;
+    controller->xBlankingRead = false;
+    aotf->SetAotfDelay(5);
+    controller->sent.clear();
+    ASSERT_TRUE(aotf->PrepareRoiMask(1400, 64, 16));
+    EXPECT_EQ(aotf->GetXBlankWindowNumber(), -1);
+    EXPECT_EQ(controller->SentStartingWith("saotfd"), (std::vector<std::string>{"saotfd 0"}));
+
+    controller->xBlankingRead = true;
+    ASSERT_TRUE(aotf->PrepareRoiMask(1400, 64, 16));
+    EXPECT_EQ(aotf->GetXBlankWindowNumber(), 1400);
+    EXPECT_EQ(controller->SentStartingWith("saotfd").back(), "saotfd 30");
+}
+
+TEST_F(Hadrel2AotfXBlankingTest, MaskEntriesAreTheLinesChannelShiftedByTheTtlOffset) {
+    ASSERT_EQ(aotf->put_TTLBlankOffset(5), S_OK);
+    ASSERT_TRUE(aotf->PrepareRoiMask(400, 100, 4));
+    ASSERT_TRUE(aotf->WriteRoiMaskEntry(0, 0, 10, 20, 1));
+    CHadrel2XBlankingNew view;
+    const SHadrel2XBlankTable& table = view.Table();
+    // 200 ticks over 100 pixels: pixels 15 to 25 are ticks 30 to 50; line 0 is on channel 1.
+    EXPECT_EQ(table.GetEntry(29), 0x300000u);
+    EXPECT_EQ(table.GetEntry(30), 0x300000u | 0x2 | 0x2000000);
+    EXPECT_EQ(table.GetEntry(49), 0x300000u | 0x2 | 0x2000000);
+    EXPECT_EQ(table.GetEntry(50), 0x300000u);
+    // A line without a channel has no bit to mark.
+    EXPECT_FALSE(aotf->WriteRoiMaskEntry(3, 0, 10, 20, 1));
+    EXPECT_EQ(ErrorOf([&] { aotf->WriteRoiMaskEntry(8, 0, 10, 20, 1); })->code, E_VAL_OUTOFRANGE);
+}
+
+TEST_F(DrvHadrel2AotfV2Test, ATreeFileKeepsTheSubDevicesAndTheirLinks) {
+    CDeviceOwner created = CreateDeviceByClassName(L"CDrvHadrel2GalvoV2");
+    ASSERT_TRUE(created);
+    auto* galvo =
+        static_cast<CDrvHadrel2GalvoV2*>(GetDeviceTreeContainer()->AddDevice(root, std::move(created)));
+    galvo->SetController(controller);
+    ASSERT_EQ(galvo->put_Type(CDrvHadrel2GalvoV2::kY), S_OK);
+    CDrvHadrel2AotfV2* aotf = AddAotf(CDrvHadrel2AotfV2::kUV);
+    aotf->SetLaserLine(0, 364, 1);
+    aotf->OnLinkChanged();
+    // The galvanometer's dispatch interface reaches the controller link too.
+    auto linked = GetProperty(Dispatch(*galvo).Get(), u"Controller");
+    ASSERT_EQ(linked.hr, S_OK);
+    EXPECT_EQ(CDevice::FromDispatch(linked.result.pdispVal), controller);
+
+    const std::filesystem::path path = Root() / "MACHINE.KZF";
+    GetDeviceTreeContainer()->SaveToFile(CString(path.c_str()));
+    CDeviceTreeContainer loaded;
+    loaded.LoadFromFile(CString(path.c_str()));
+    auto* galvoCopy = dynamic_cast<CDrvHadrel2GalvoV2*>(loaded.FindByName(galvo->GetName()));
+    auto* aotfCopy = dynamic_cast<CDrvHadrel2AotfV2*>(loaded.FindByName(L"UV AOTF-1 (Hadrel2)"));
+    ASSERT_TRUE(galvoCopy);
+    ASSERT_TRUE(aotfCopy);
+    EXPECT_EQ(galvoCopy->GetType(), CDrvHadrel2GalvoV2::kY);
+    EXPECT_EQ(aotfCopy->GetLaserLine(0), 364);
+    EXPECT_EQ(aotfCopy->GetControllerChannel(0), 9);
+    EXPECT_EQ(galvoCopy->GetController(), loaded.FindByName(controller->GetName()));
+    EXPECT_EQ(aotfCopy->GetController(), galvoCopy->GetController());
+    loaded.DeleteAllDevices();
 }
 
 } // namespace
