@@ -15,6 +15,18 @@ constexpr DWORD kBaseArchiveVersion = 0;
 constexpr DWORD kV2ArchiveVersion = 1;
 constexpr LONG kUnknownMotorState = -100;
 
+// Holds a flag set while it lives.
+class SetForScope {
+public:
+    explicit SetForScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~SetForScope() { m_flag = false; }
+    SetForScope(const SetForScope&) = delete;
+    SetForScope& operator=(const SetForScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 CLMessageBase* AddNumber(CLMessageBase* message, LONG value) {
     return message->AddParamInt(value);
 }
@@ -62,14 +74,8 @@ void CDrvHadrel2ControllerDevice::Initialize() {
         return;
     // The device base checks the device as it starts; a missing channel fails the commands, not the start.
     InitializeOrFail([this] {
-        m_starting = true;
-        try {
-            CPhysicalDevice::Initialize();
-        } catch (...) {
-            m_starting = false;
-            throw;
-        }
-        m_starting = false;
+        const SetForScope starting(m_starting);
+        CPhysicalDevice::Initialize();
     });
 }
 
@@ -167,8 +173,7 @@ void CDrvHadrel2ControllerV2Device::Initialize() {
 }
 
 void CDrvHadrel2ControllerV2Device::DeInitialize() {
-    if (!CPhysicalDevice::IsInitialized())
-        return;
+    // Also after a start that failed before the device counted as initialised.
     m_pCtrl = nullptr;
     CDrvHadrel2ControllerDevice::DeInitialize();
 }

@@ -53,6 +53,11 @@ TEST_F(DrvHadrel2GalvoV2Test, TheStartReadsTheModelCodeAndTheCalibration) {
     EXPECT_TRUE(x->IsResonant());
     EXPECT_FALSE(x->IsOffsetAdjustable());
     EXPECT_EQ(x->GetName(), CString(L"X Galvo Resonant (Hadrel2)"));
+    // The resonant mirror answers the flag that every galvanometer shares.
+    x->SetModeFlag(true);
+    EXPECT_TRUE(x->GetModeFlag());
+    x->SetModeFlag(false);
+    EXPECT_FALSE(x->GetModeFlag());
     EXPECT_EQ(GetProperty(Dispatch(*x).Get(), u"GainCalValue").result.lVal, 2);
     EXPECT_EQ(platform::BstrToWide(GetProperty(Dispatch(*x).Get(), u"CodeID").result.bstrVal), L"CRS4");
 
