@@ -4,6 +4,7 @@
 #include "automation/core/CameraInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/Hadrel2ControllerInterfaces.h"
 #include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
@@ -18,7 +19,7 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
-          MotionSimulatorInterfaceInfos(), Hadrel2DeviceInterfaceInfos()})
+          MotionSimulatorInterfaceInfos(), Hadrel2ControllerInterfaceInfos(), Hadrel2DeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

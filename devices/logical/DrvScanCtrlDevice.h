@@ -79,7 +79,8 @@ public:
     virtual LONG GetSpeedScanSpeedCode(LONG index) = 0;
     virtual LONG GetSpeedId(LONG index) = 0;
     virtual double GetSpeedValueAt(LONG index) = 0;
-    virtual void GetPossibleFormatsForSize(CScanFormatList& list, LONG pixelsPerLine, LONG lines,
+    // The discrete speeds at which the format fits.
+    virtual void GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG pixelsPerLine, LONG lines,
                                            LONG channels, LONG bitsPerSample, LONG direction) = 0;
     // Replaces the array's content with the discrete speeds in order.
     virtual void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) = 0;

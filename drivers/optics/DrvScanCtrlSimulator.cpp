@@ -172,10 +172,18 @@ LONG CDrvScanCtrlSimulator::GetSpeedId(LONG index) {
     return step * index;
 }
 
-void CDrvScanCtrlSimulator::GetPossibleFormatsForSize(CScanFormatList& list, LONG /*pixelsPerLine*/,
-                                                      LONG /*lines*/, LONG channels, LONG bitsPerSample,
+void CDrvScanCtrlSimulator::GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG pixelsPerLine,
+                                                      LONG lines, LONG channels, LONG bitsPerSample,
                                                       LONG direction) {
-    GetPossibleFormats(list, m_speed, channels, bitsPerSample, direction);
+    CDiscreteSpeedArray all;
+    GetDiscreteSpeeds(all);
+    speeds.clear();
+    for (const CDiscreteSpeed& speed : all) {
+        CScanFormatList formats;
+        GetPossibleFormats(formats, speed.id, channels, bitsPerSample, direction);
+        if (std::find(formats.begin(), formats.end(), CScanFormat(pixelsPerLine, lines)) != formats.end())
+            speeds.push_back(speed);
+    }
 }
 
 void CDrvScanCtrlSimulator::GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) {
