@@ -85,7 +85,7 @@ TEST_F(DrvHadrel2ControllerDeviceTest, ARemovedControllerIsFoundAgainByName) {
     GetDeviceTreeContainer()->RemoveDevice(controller);
     EXPECT_EQ(device->GetController(), nullptr);
     EXPECT_FALSE(device->IsInitialized());
-    auto* replacement = Add<CDrvHadrel2ControllerV2>(root);
+    auto* replacement = Add<CRecordingHadrel2Controller>(root);
     replacement->SetName(name);
     EXPECT_EQ(device->GetController(), replacement);
 }
@@ -116,12 +116,14 @@ TEST_F(DrvHadrel2ControllerDeviceTest, AutomationLinksAndOffersTheGeneration2Con
     ASSERT_EQ(linked.hr, S_OK);
     EXPECT_EQ(CDevice::FromDispatch(linked.result.pdispVal), controller);
 
+    // The choices are the controllers of exactly the generation-2 class, not of classes derived from it.
+    auto* offered = Add<CDrvHadrel2ControllerV2>(root);
     auto outcome = GetProperty(dispatch.Get(), u"Controller_Choices");
     ASSERT_EQ(outcome.hr, S_OK);
     CPropertyChoices choices;
     choices.SetFromVariant(outcome.result);
     ASSERT_EQ(choices.GetSize(), 1);
-    EXPECT_EQ(choices.GetAt(0).GetValue(), controller->GetHandle());
+    EXPECT_EQ(choices.GetAt(0).GetValue(), offered->GetHandle());
 
     VARIANT object;
     object.vt = VT_DISPATCH;
@@ -133,7 +135,7 @@ TEST_F(DrvHadrel2ControllerDeviceTest, AutomationLinksAndOffersTheGeneration2Con
     EXPECT_EQ(PutProperty(dispatch.Get(), u"Controller", object).hr, S_OK);
     EXPECT_EQ(device->GetController(), controller);
 
-    GetDeviceTreeContainer()->RemoveDevice(controller);
+    GetDeviceTreeContainer()->RemoveDevice(offered);
     auto empty = GetProperty(dispatch.Get(), u"Controller_Choices");
     CPropertyChoices none;
     none.SetFromVariant(empty.result);

@@ -6,36 +6,37 @@
 
 #include <algorithm>
 
-IMPLEMENT_SERIAL(CDrvHadrel2ControllerV2, CPhysicalDevice, 1)
+IMPLEMENT_SERIAL(CRecordingHadrel2Controller, CDrvHadrel2ControllerV2, 2)
 IMPLEMENT_SERIAL(CTestCrystalDriver, CPhysicalDevice, 0)
 
-std::vector<std::string> CDrvHadrel2ControllerV2::SentStartingWith(const std::string& prefix) const {
+std::vector<std::string> CRecordingHadrel2Controller::SentStartingWith(const std::string& prefix) const {
     std::vector<std::string> lines;
     std::copy_if(sent.begin(), sent.end(), std::back_inserter(lines),
                  [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return lines;
 }
 
-void CDrvHadrel2ControllerV2::Record(const std::string& call) {
+void CRecordingHadrel2Controller::Record(const std::string& call) {
     CheckInitialized(false);
     sent.push_back(call);
 }
 
-void CDrvHadrel2ControllerV2::WriteDataBlockWithTimeout(const BYTE* data, LONG count, LONG) {
+void CRecordingHadrel2Controller::WriteDataBlockWithTimeout(const BYTE* data, LONG count, LONG) {
     WriteDataBlock(data, count);
 }
 
-void CDrvHadrel2ControllerV2::WriteDataBlock(const BYTE* data, LONG count) {
+void CRecordingHadrel2Controller::WriteDataBlock(const BYTE* data, LONG count) {
     Record("block " + std::to_string(count));
     lastBlock.assign(data, data + count);
 }
 
-void CDrvHadrel2ControllerV2::SendCommandWithTimeout(const CString& command, CString& reply, LONG timeout) {
+void CRecordingHadrel2Controller::SendCommandWithTimeout(const CString& command, CString& reply,
+                                                         LONG timeout) {
     SendCommand(command, reply);
     sent.back() += " (timeout " + std::to_string(timeout) + ")";
 }
 
-void CDrvHadrel2ControllerV2::SendCommand(const CString& command, CString& reply) {
+void CRecordingHadrel2Controller::SendCommand(const CString& command, CString& reply) {
     const std::string line = command.ToUtf8();
     Record(line);
     if (std::find(busy.begin(), busy.end(), line) != busy.end())
@@ -46,21 +47,21 @@ void CDrvHadrel2ControllerV2::SendCommand(const CString& command, CString& reply
     reply = scripted == replies.end() ? CString() : CString(scripted->second.c_str());
 }
 
-bool CDrvHadrel2ControllerV2::SaveToFlash() {
+bool CRecordingHadrel2Controller::SaveToFlash() {
     Record("SaveToFlash");
     return true;
 }
 
-bool CDrvHadrel2ControllerV2::Burn2() {
+bool CRecordingHadrel2Controller::Burn2() {
     Record("Burn2");
     return true;
 }
 
-void CDrvHadrel2ControllerV2::LoadAotfCrystalCalibration() {
+void CRecordingHadrel2Controller::LoadAotfCrystalCalibration() {
     Record("LoadAotfCrystalCalibration");
 }
 
-bool CDrvHadrel2ControllerV2::GetXBlanking(LONG words[7], LONG& speed) {
+bool CRecordingHadrel2Controller::GetXBlanking(LONG words[7], LONG& speed) {
     Record("GetXBlanking");
     if (!xBlankingRead)
         return false;
@@ -69,22 +70,22 @@ bool CDrvHadrel2ControllerV2::GetXBlanking(LONG words[7], LONG& speed) {
     return true;
 }
 
-void CDrvHadrel2ControllerV2::WriteXBlanking(const LONG* words, LONG count, LONG speed) {
+void CRecordingHadrel2Controller::WriteXBlanking(const LONG* words, LONG count, LONG speed) {
     std::string call = "WriteXBlanking " + std::to_string(speed);
     for (LONG i = 0; i < count; ++i)
         call += " " + std::to_string(words[i]);
     Record(call);
 }
 
-void CDrvHadrel2ControllerV2::SendAotfBlanking() {
+void CRecordingHadrel2Controller::SendAotfBlanking() {
     Record("SendAotfBlanking");
 }
 
-void CDrvHadrel2ControllerV2::SetBlankingShiftOff(bool off) {
+void CRecordingHadrel2Controller::SetBlankingShiftOff(bool off) {
     Record(std::string("SetBlankingShiftOff ") + (off ? "1" : "0"));
 }
 
-void CDrvHadrel2ControllerV2::SetScanHeadKind(LONG kind) {
+void CRecordingHadrel2Controller::SetScanHeadKind(LONG kind) {
     Record("SetScanHeadKind " + std::to_string(kind));
     scanHeadKind = kind;
 }

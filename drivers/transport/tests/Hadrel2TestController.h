@@ -1,19 +1,18 @@
 #pragma once
-// A generation-2 Hadrel2 controller as its sub-devices see it: its command channel records every line
-// and call in order and answers each command from a script (an acknowledgement by default), or throws
-// as the controller does (not initialised, busy). Its class record carries the generation-2 class name.
-// Beside it, a crystal driver that records the temperatures handed to it.
+// A generation-2 Hadrel2 controller as its sub-devices see it: derived from the controller, it starts
+// without a transport, and its command channel records every line and call in order and answers each
+// command from a script (an acknowledgement by default), or throws as the controller does (not
+// initialised, busy). Beside it, a crystal driver that records the temperatures handed to it.
 
-#include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvAotfCrystalDevice.h"
-#include "drivers/scanhead/core/Hadrel2CtrlV1.h"
+#include "drivers/scanhead/DrvHadrel2ControllerV2.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class CDrvHadrel2ControllerV2 : public CPhysicalDevice, public IDrvHadrel2CtrlV1 {
-    DECLARE_SERIAL(CDrvHadrel2ControllerV2)
+class CRecordingHadrel2Controller : public CDrvHadrel2ControllerV2 {
+    DECLARE_SERIAL(CRecordingHadrel2Controller)
 public:
     // The lines sent, then the calls as "<operation> <values>".
     std::vector<std::string> sent;
@@ -30,6 +29,12 @@ public:
 
     // The lines sent that begin with the text.
     std::vector<std::string> SentStartingWith(const std::string& prefix) const;
+
+    // The device's own state only: there is no transport.
+    bool IsInitialized() const override { return CPhysicalDevice::IsInitialized(); }
+    void CheckInitialized(bool noThrow) const override { CPhysicalDevice::CheckInitialized(noThrow); }
+    void Initialize() override { CPhysicalDevice::Initialize(); }
+    void DeInitialize() override { CPhysicalDevice::DeInitialize(); }
 
     void WriteDataBlockWithTimeout(const BYTE* data, LONG count, LONG timeout) override;
     void WriteDataBlock(const BYTE* data, LONG count) override;
@@ -89,7 +94,7 @@ class Hadrel2SubDeviceTest : public ProgramTreeFixture {
 protected:
     void SetUp() override {
         ProgramTreeFixture::SetUp();
-        controller = Add<CDrvHadrel2ControllerV2>(root);
+        controller = Add<CRecordingHadrel2Controller>(root);
     }
     template <class T> T* AddSubDevice() {
         T* device = Add<T>(root);
@@ -103,5 +108,5 @@ protected:
         return dispatch;
     }
 
-    CDrvHadrel2ControllerV2* controller = nullptr;
+    CRecordingHadrel2Controller* controller = nullptr;
 };
