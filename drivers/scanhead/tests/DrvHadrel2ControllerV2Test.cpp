@@ -300,6 +300,27 @@ TEST_F(DrvHadrel2ControllerV2Test, SequencerLinesRefuseControlCharacters) {
     EXPECT_EQ(revision.hr, S_OK);
     EXPECT_EQ(revision.result.bstrVal, std::u16string_view(u"Version -1"));
     EXPECT_EQ(platform::com::testing::GetProperty(dispatch.Get(), u"Controller_Choices").hr, S_OK);
+
+    // The members count from 300, the second generation's after the shared ones.
+    for (const auto& [name, expected] : {std::pair<const char16_t*, DISPID>{u"Controller", 300},
+                                         {u"SystemType_Choices", 311},
+                                         {u"FPGA0_Version", 312},
+                                         {u"SaveAotfCrystalCalibration", 318}}) {
+        const OLECHAR* names[] = {name};
+        DISPID id = 0;
+        EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, expected);
+    }
+    // The link is handed over as the transport's own object, and unlinked with nothing.
+    CComPtr<IDispatch> linked;
+    ASSERT_EQ(controller->get_Controller(linked.Put()), S_OK);
+    CComPtr<IDispatch> own;
+    ASSERT_EQ(transport->QueryDispatch(own.Put()), S_OK);
+    EXPECT_EQ(linked.Get(), own.Get());
+    EXPECT_EQ(controller->put_Controller(nullptr), S_OK);
+    EXPECT_FALSE(controller->GetTransport());
+    EXPECT_EQ(controller->put_Controller(own.Get()), S_OK);
+    EXPECT_EQ(controller->GetTransport(), transport);
 }
 
 TEST_F(DrvHadrel2ControllerV2Test, CrystalTablesGoToTheFlashBlockOfTheirCrystalAndBack) {
