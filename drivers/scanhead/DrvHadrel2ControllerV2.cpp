@@ -200,13 +200,15 @@ void CDrvHadrel2ControllerV2::DeInitialize() {
         DeInitializeDroppingErrors([this] { DisconnectTransport(); });
 }
 
+void CDrvHadrel2ControllerV2::WakeTriggerThread() {
+    // Taken after the flags changed, so that the thread either sees them or is already waiting.
+    { std::lock_guard lock(m_wakeLock); }
+    m_wakeEvent.notify_all();
+}
+
 void CDrvHadrel2ControllerV2::StopTriggerThread() {
     m_threadRunning = false;
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_woken = true;
-    }
-    m_wakeEvent.notify_all();
+    WakeTriggerThread();
     if (m_triggerThread.joinable())
         m_triggerThread.join();
 }
@@ -224,16 +226,11 @@ void CDrvHadrel2ControllerV2::TriggerInputLoop() {
             }
         }
         std::unique_lock lock(m_wakeLock);
-        // The pause ends early when the device is de-initialised.
+        // Both waits end as soon as the device is de-initialised.
         if (const LONG period = m_pollPeriod; period > 0)
             m_wakeEvent.wait_for(lock, std::chrono::milliseconds(period),
                                  [this] { return !m_threadRunning; });
-        if (!m_polling && m_threadRunning) {
-            m_wakeEvent.wait(lock, [this] { return m_woken; });
-            m_woken = false;
-            if (m_threadRunning)
-                m_polling = true;
-        }
+        m_wakeEvent.wait(lock, [this] { return m_polling || !m_threadRunning; });
     }
 }
 
@@ -422,11 +419,7 @@ void CDrvHadrel2ControllerV2::ArmTrigger(bool on, LONG period) {
     }
     m_pollPeriod = period;
     m_polling = true;
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_woken = true;
-    }
-    m_wakeEvent.notify_all();
+    WakeTriggerThread();
 }
 
 LONG CDrvHadrel2ControllerV2::GetTriggerInput(LONG qualifier) {

@@ -180,6 +180,7 @@ private:
     void CheckVersions();
     // Reads the blanking words of the current speed unless they are the current ones.
     void RefreshXBlanking();
+    void WakeTriggerThread();
     void StopTriggerThread();
 
     CHadrel2Flash m_flash{m_channel};
@@ -206,13 +207,13 @@ private:
     LONG m_realtimePeriod = 0;
     double m_realtimeTick = 0.0;
 
-    // The trigger-input thread's hand-over: the flags are read without the lock, the wake under it.
+    // The trigger-input thread's hand-over: it waits for polling to be switched on or for its end,
+    // whichever comes first; the flags change before the lock is taken for the wake.
     std::atomic<LONG> m_pollPeriod{100};
     std::atomic<bool> m_polling{false};
     std::atomic<bool> m_threadRunning{true};
     std::mutex m_wakeLock;
     std::condition_variable m_wakeEvent;
-    bool m_woken = false;
     std::thread m_triggerThread;
 
     static std::atomic<LONG> s_instances;
