@@ -4,7 +4,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
-#include "drivers/optics/DrvWelvarController.h"
+#include "drivers/optics/core/WelvarCalibration.h"
 #include "drivers/scanhead/Hadrel2AotfBlanking.h"
 #include "drivers/scanhead/Hadrel2CalibrationFile.h"
 #include "drivers/scanhead/Hadrel2FlashBlocks.h"
@@ -566,10 +566,11 @@ void CDrvHadrel2ControllerV2::SaveAotfCrystalCalibration() {
     const CDeviceContainer* container = GetContainer();
     if (!container)
         return;
-    std::vector<CDrvWelvarController*> crystals;
+    std::vector<IDrvWelvarCalibration*> crystals;
     container->CollectDrivers(crystals);
-    for (CDrvWelvarController* crystal : crystals)
-        hadrel2::WriteWelvarCalibration(m_flash, crystal->GetCrystalNumber(), crystal->GetStoredTable());
+    for (IDrvWelvarCalibration* crystal : crystals)
+        hadrel2::WriteWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(),
+                                        crystal->GetCalibrationTable());
 }
 
 void CDrvHadrel2ControllerV2::LoadAotfCrystalCalibration() {
@@ -577,11 +578,11 @@ void CDrvHadrel2ControllerV2::LoadAotfCrystalCalibration() {
     const CDeviceContainer* container = GetContainer();
     if (!container)
         return;
-    std::vector<CDrvWelvarController*> crystals;
+    std::vector<IDrvWelvarCalibration*> crystals;
     container->CollectDrivers(crystals);
-    for (CDrvWelvarController* crystal : crystals) {
-        CWelvarCalibrationTable table = crystal->GetStoredTable();
-        if (hadrel2::ReadWelvarCalibration(m_flash, crystal->GetCrystalNumber(), table))
+    for (IDrvWelvarCalibration* crystal : crystals) {
+        CWelvarCalibrationTable table = crystal->GetCalibrationTable();
+        if (hadrel2::ReadWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(), table))
             crystal->SetCalibrationTable(table);
     }
 }
