@@ -561,26 +561,22 @@ bool CDrvHadrel2ControllerV2::Burn2() {
     return m_flash.Burn2();
 }
 
-void CDrvHadrel2ControllerV2::SaveAotfCrystalCalibration() {
+std::vector<IDrvWelvarCalibration*> CDrvHadrel2ControllerV2::CrystalControllers() const {
     CheckInitialized(false);
-    const CDeviceContainer* container = GetContainer();
-    if (!container)
-        return;
     std::vector<IDrvWelvarCalibration*> crystals;
-    container->CollectDrivers(crystals);
-    for (IDrvWelvarCalibration* crystal : crystals)
+    if (const CDeviceContainer* container = GetContainer())
+        container->CollectDrivers(crystals);
+    return crystals;
+}
+
+void CDrvHadrel2ControllerV2::SaveAotfCrystalCalibration() {
+    for (IDrvWelvarCalibration* crystal : CrystalControllers())
         hadrel2::WriteWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(),
                                         crystal->GetCalibrationTable());
 }
 
 void CDrvHadrel2ControllerV2::LoadAotfCrystalCalibration() {
-    CheckInitialized(false);
-    const CDeviceContainer* container = GetContainer();
-    if (!container)
-        return;
-    std::vector<IDrvWelvarCalibration*> crystals;
-    container->CollectDrivers(crystals);
-    for (IDrvWelvarCalibration* crystal : crystals) {
+    for (IDrvWelvarCalibration* crystal : CrystalControllers()) {
         CWelvarCalibrationTable table = crystal->GetCalibrationTable();
         if (hadrel2::ReadWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(), table))
             crystal->SetCalibrationTable(table);

@@ -17,6 +17,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+class IDrvWelvarCalibration;
 
 class CDrvHadrel2ControllerV2
     : public CHadrel2ControllerDispatch<CDrvHadrel2Controller, IDrvHadrel2ControllerV2>,
@@ -175,6 +178,8 @@ private:
     static constexpr int64_t kLargeStorageB = 67108864;
 
     CHadrel2Capacity Capacity() const { return CHadrel2Capacity(m_storage, m_clock); }
+    // The beam splitter's crystal controllers of the tree.
+    std::vector<IDrvWelvarCalibration*> CrystalControllers() const;
     void StartUp();
     void CheckInitReply(LONG reply);
     void CheckVersions();

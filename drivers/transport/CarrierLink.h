@@ -26,17 +26,23 @@ void LinkCarrierDispatch(CDeviceMoniker<Carrier>& link, IDispatch* carrier,
     link.SetObject(linked);
 }
 
-inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
+// The devices of any of the classes, in tree order.
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, std::span<const CString> carrierClasses,
                                  VARIANT* choices) {
     if (!choices)
         return E_POINTER;
     CPropertyChoices list;
     if (container) {
         CDeviceList carriers;
-        container->CollectByClassNames(std::span(&carrierClass, 1), carriers);
+        container->CollectByClassNames(carrierClasses, carriers);
         for (CDevice* found : carriers)
             list.AddDeviceChoice(*found);
     }
     list.GetAsVariant(choices);
     return S_OK;
+}
+
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
+                                 VARIANT* choices) {
+    return GetCarrierChoices(container, std::span(&carrierClass, 1), choices);
 }
