@@ -1,7 +1,6 @@
 #include "drivers/scanhead/DrvHadrel2Controller.h"
 
 #include "devices/framework/DeviceContainer.h"
-#include "devices/framework/PropertyChoices.h"
 #include "drivers/scanhead/Hadrel2ScanCommands.h"
 #include "drivers/transport/CarrierLink.h"
 #include "foundation/LErrorCodes.h"
@@ -179,21 +178,9 @@ HRESULT CDrvHadrel2Controller::put_Controller(IDispatch* transport) {
 }
 
 HRESULT CDrvHadrel2Controller::get_Controller_Choices(VARIANT* choices) {
-    return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        if (const CDeviceContainer* container = GetContainer()) {
-            static const std::array<CString, 2> kTransports = {CString(L"CDrvSCSIControllerV1"),
-                                                               CString(L"CDrvSCSIControllerV2")};
-            CDeviceList transports;
-            container->CollectByClassNames(kTransports, transports);
-            for (CDevice* found : transports)
-                list.AddDeviceChoice(*found);
-        }
-        list.GetAsVariant(choices);
-        return S_OK;
-    });
+    static const std::array<CString, 2> kTransports = {CString(L"CDrvSCSIControllerV1"),
+                                                       CString(L"CDrvSCSIControllerV2")};
+    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), kTransports, choices); });
 }
 
 HRESULT CDrvHadrel2Controller::get_SCSIVendor(BSTR* value) {

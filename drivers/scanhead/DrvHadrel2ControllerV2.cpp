@@ -4,7 +4,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
-#include "drivers/optics/DrvWelvarController.h"
+#include "drivers/optics/core/WelvarCalibration.h"
 #include "drivers/scanhead/Hadrel2AotfBlanking.h"
 #include "drivers/scanhead/Hadrel2CalibrationFile.h"
 #include "drivers/scanhead/Hadrel2FlashBlocks.h"
@@ -37,37 +37,11 @@ constexpr CScanFormat kAllFormats[] = {
     {64, 32},   {64, 64},    {128, 128},  {256, 256},  {512, 32},    {512, 64},   {512, 128},   {512, 256},
     {512, 512}, {1024, 128}, {1024, 256}, {1024, 512}, {1024, 1024}, {2048, 512}, {2048, 2048}, {4096, 4096}};
 
-// The bit of trigger input 0 to 3, or of output 4 to 7; 0 for any other.
-BYTE TriggerBit(LONG index, LONG first) {
-    return index >= first && index < first + 4 ? BYTE(1u << (index - first)) : 0;
-}
-
-void SetBit(BYTE& mask, BYTE bit, bool on) {
-    mask = on ? BYTE(mask | bit) : BYTE(mask & ~bit);
-}
-
-const wchar_t* InitFault(LONG reply) {
-    switch (reply) {
-    case -4:
-        return L"GALVO: ERROR_BAD_CALIBRATION";
-    case -50:
-        return L"ERROR_FPGA_NO_SOURCE";
-    case -51:
-        return L"ERROR_FPGA_NO_CHIP";
-    case -52:
-        return L"ERROR_FPGA_NOT_RUNNING";
-    case -55:
-        return L"ERROR_DP_UNRELIABLE";
-    case -58:
-        return L"ERROR_AOTF_UNRELIABLE";
-    case -60:
-        return L"ERROR_GALVO_UNKOWN_CODE";
-    case -61:
-        return L"ERROR_GALVO_INIT";
-    default:
-        return nullptr;
-    }
-}
+// The faults a negative reply to "INIT" names.
+constexpr std::pair<LONG, const wchar_t*> kInitFaults[] = {
+    {-4, L"GALVO: ERROR_BAD_CALIBRATION"}, {-50, L"ERROR_FPGA_NO_SOURCE"}, {-51, L"ERROR_FPGA_NO_CHIP"},
+    {-52, L"ERROR_FPGA_NOT_RUNNING"},      {-55, L"ERROR_DP_UNRELIABLE"},  {-58, L"ERROR_AOTF_UNRELIABLE"},
+    {-60, L"ERROR_GALVO_UNKOWN_CODE"},     {-61, L"ERROR_GALVO_INIT"}};
 
 // A period or count from a real number: rounded, and held to the 32-bit range.
 LONG Rounded(double value) {
@@ -156,8 +130,10 @@ void CDrvHadrel2ControllerV2::StartUp() {
 void CDrvHadrel2ControllerV2::CheckInitReply(LONG reply) {
     if (reply >= 0)
         return;
-    const wchar_t* fault = InitFault(reply);
-    const CString name = fault ? CString(fault) : CString(platform::Format(L"Unspecified code: %d !", reply));
+    CString name(platform::Format(L"Unspecified code: %d !", reply));
+    for (const auto& [code, fault] : kInitFaults)
+        if (code == reply)
+            name = fault;
     hadrel2::ThrowGenericError(L"Microcontroller Init Error!\nPlease restart.\nError Code: " + name, kUnit,
                                __LINE__);
 }
@@ -224,13 +200,15 @@ void CDrvHadrel2ControllerV2::DeInitialize() {
         DeInitializeDroppingErrors([this] { DisconnectTransport(); });
 }
 
+void CDrvHadrel2ControllerV2::WakeTriggerThread() {
+    // Taken after the flags changed, so that the thread either sees them or is already waiting.
+    { std::lock_guard lock(m_wakeLock); }
+    m_wakeEvent.notify_all();
+}
+
 void CDrvHadrel2ControllerV2::StopTriggerThread() {
     m_threadRunning = false;
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_woken = true;
-    }
-    m_wakeEvent.notify_all();
+    WakeTriggerThread();
     if (m_triggerThread.joinable())
         m_triggerThread.join();
 }
@@ -248,16 +226,11 @@ void CDrvHadrel2ControllerV2::TriggerInputLoop() {
             }
         }
         std::unique_lock lock(m_wakeLock);
-        // The pause ends early when the device is de-initialised.
+        // Both waits end as soon as the device is de-initialised.
         if (const LONG period = m_pollPeriod; period > 0)
             m_wakeEvent.wait_for(lock, std::chrono::milliseconds(period),
                                  [this] { return !m_threadRunning; });
-        if (!m_polling && m_threadRunning) {
-            m_wakeEvent.wait(lock, [this] { return m_woken; });
-            m_woken = false;
-            if (m_threadRunning)
-                m_polling = true;
-        }
+        m_wakeEvent.wait(lock, [this] { return m_polling || !m_threadRunning; });
     }
 }
 
@@ -446,15 +419,11 @@ void CDrvHadrel2ControllerV2::ArmTrigger(bool on, LONG period) {
     }
     m_pollPeriod = period;
     m_polling = true;
-    {
-        std::lock_guard lock(m_wakeLock);
-        m_woken = true;
-    }
-    m_wakeEvent.notify_all();
+    WakeTriggerThread();
 }
 
 LONG CDrvHadrel2ControllerV2::GetTriggerInput(LONG qualifier) {
-    const BYTE bit = TriggerBit(qualifier, eInTrigger1);
+    const BYTE bit = TriggerQualifierBit(qualifier, eInTrigger1);
     if (!bit)
         return -1;
     return (m_triggerInState & bit) ? 1 : 0;
@@ -465,8 +434,8 @@ void CDrvHadrel2ControllerV2::GetInputTriggerQualifiers(CTriggerQualifierList& l
 }
 
 LONG CDrvHadrel2ControllerV2::SetOutputTrigger(LONG qualifier, bool on) {
-    const BYTE bit = TriggerBit(qualifier, eInTrigger1);
-    SetBit(m_triggerInMask, bit, on);
+    const BYTE bit = TriggerQualifierBit(qualifier, eInTrigger1);
+    SetTriggerBit(m_triggerInMask, bit, on);
     return bit;
 }
 
@@ -475,16 +444,17 @@ void CDrvHadrel2ControllerV2::GetOutputTriggerQualifiers(CTriggerQualifierList& 
 }
 
 void CDrvHadrel2ControllerV2::SetAotfTriggerOut(LONG qualifier, bool on, bool send) {
-    const BYTE bit = TriggerBit(qualifier, eOutTrigger1);
+    const BYTE bit = TriggerQualifierBit(qualifier, eOutTrigger1);
     if (!bit)
         return;
-    SetBit(m_triggerOutMask, bit, on);
+    SetTriggerBit(m_triggerOutMask, bit, on);
     if (send)
         Command().Send(CString(platform::Format(L"saotftrigout %d", m_triggerOutMask)));
 }
 
 void CDrvHadrel2ControllerV2::SetAotfTriggerMask(LONG qualifier) {
-    Command().Send(CString(platform::Format(L"SAOTFTRIGMSK %d", TriggerBit(qualifier, eInTrigger1))));
+    Command().Send(
+        CString(platform::Format(L"SAOTFTRIGMSK %d", TriggerQualifierBit(qualifier, eInTrigger1))));
 }
 
 void CDrvHadrel2ControllerV2::SetTriggerFirst(LONG first, LONG count) {
@@ -591,27 +561,24 @@ bool CDrvHadrel2ControllerV2::Burn2() {
     return m_flash.Burn2();
 }
 
-void CDrvHadrel2ControllerV2::SaveAotfCrystalCalibration() {
+std::vector<IDrvWelvarCalibration*> CDrvHadrel2ControllerV2::CrystalControllers() const {
     CheckInitialized(false);
-    const CDeviceContainer* container = GetContainer();
-    if (!container)
-        return;
-    std::vector<CDrvWelvarController*> crystals;
-    container->CollectDrivers(crystals);
-    for (CDrvWelvarController* crystal : crystals)
-        hadrel2::WriteWelvarCalibration(m_flash, crystal->GetCrystalNumber(), crystal->GetStoredTable());
+    std::vector<IDrvWelvarCalibration*> crystals;
+    if (const CDeviceContainer* container = GetContainer())
+        container->CollectDrivers(crystals);
+    return crystals;
+}
+
+void CDrvHadrel2ControllerV2::SaveAotfCrystalCalibration() {
+    for (IDrvWelvarCalibration* crystal : CrystalControllers())
+        hadrel2::WriteWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(),
+                                        crystal->GetCalibrationTable());
 }
 
 void CDrvHadrel2ControllerV2::LoadAotfCrystalCalibration() {
-    CheckInitialized(false);
-    const CDeviceContainer* container = GetContainer();
-    if (!container)
-        return;
-    std::vector<CDrvWelvarController*> crystals;
-    container->CollectDrivers(crystals);
-    for (CDrvWelvarController* crystal : crystals) {
-        CWelvarCalibrationTable table = crystal->GetStoredTable();
-        if (hadrel2::ReadWelvarCalibration(m_flash, crystal->GetCrystalNumber(), table))
+    for (IDrvWelvarCalibration* crystal : CrystalControllers()) {
+        CWelvarCalibrationTable table = crystal->GetCalibrationTable();
+        if (hadrel2::ReadWelvarCalibration(m_flash, crystal->GetCalibrationCrystal(), table))
             crystal->SetCalibrationTable(table);
     }
 }
@@ -626,7 +593,7 @@ void CDrvHadrel2ControllerV2::ExportFlashData(std::ostream& file, CString* copy,
     hadrel2::SCalibrationHeader header;
     header.serial = GetSystemSerial();
     header.buildNumber = buildNumber;
-    header.created = hadrel2::CreationTime();
+    header.created = CalibrationCreationTime();
     ReadVersions(header.versions[0], header.versions[1], header.versions[2], header.versions[3]);
     hadrel2::ExportCalibrationFile(file, copy, header, m_channel.Send(L"mrevue"), m_points, m_flash);
 }

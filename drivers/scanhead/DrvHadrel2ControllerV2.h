@@ -17,6 +17,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+class IDrvWelvarCalibration;
 
 class CDrvHadrel2ControllerV2
     : public CHadrel2ControllerDispatch<CDrvHadrel2Controller, IDrvHadrel2ControllerV2>,
@@ -175,11 +178,14 @@ private:
     static constexpr int64_t kLargeStorageB = 67108864;
 
     CHadrel2Capacity Capacity() const { return CHadrel2Capacity(m_storage, m_clock); }
+    // The beam splitter's crystal controllers of the tree.
+    std::vector<IDrvWelvarCalibration*> CrystalControllers() const;
     void StartUp();
     void CheckInitReply(LONG reply);
     void CheckVersions();
     // Reads the blanking words of the current speed unless they are the current ones.
     void RefreshXBlanking();
+    void WakeTriggerThread();
     void StopTriggerThread();
 
     CHadrel2Flash m_flash{m_channel};
@@ -206,13 +212,13 @@ private:
     LONG m_realtimePeriod = 0;
     double m_realtimeTick = 0.0;
 
-    // The trigger-input thread's hand-over: the flags are read without the lock, the wake under it.
+    // The trigger-input thread's hand-over: it waits for polling to be switched on or for its end,
+    // whichever comes first; the flags change before the lock is taken for the wake.
     std::atomic<LONG> m_pollPeriod{100};
     std::atomic<bool> m_polling{false};
     std::atomic<bool> m_threadRunning{true};
     std::mutex m_wakeLock;
     std::condition_variable m_wakeEvent;
-    bool m_woken = false;
     std::thread m_triggerThread;
 
     static std::atomic<LONG> s_instances;

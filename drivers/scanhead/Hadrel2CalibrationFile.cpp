@@ -6,7 +6,6 @@
 #include "platform/classlib/Scan.h"
 #include "platform/profile/Profile.h"
 
-#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -125,15 +124,6 @@ std::vector<SMotorDevice> ParseMotorDevices(const CString& reply) {
         colon = next;
     }
     return devices;
-}
-
-CString CreationTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return CString::FromUtf8(text);
 }
 
 void ExportCalibrationFile(std::ostream& file, CString* copy, const SCalibrationHeader& header,

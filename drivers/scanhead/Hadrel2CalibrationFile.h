@@ -36,9 +36,6 @@ struct SCalibrationHeader {
     std::array<LONG, 4> versions = {-1, -1, -1, -1};
 };
 
-// The local date and time of the comment line.
-CString CreationTime();
-
 // Written in text mode (CR LF); with a copy, the version lines, the device sections and the blocks are
 // appended to it as well.
 void ExportCalibrationFile(std::ostream& file, CString* copy, const SCalibrationHeader& header,

@@ -37,10 +37,16 @@ inline HRESULT GetDeviceChoices(const CDeviceList& devices, VARIANT* choices) {
     return S_OK;
 }
 
-inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
+// The devices of any of the classes, in tree order.
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, std::span<const CString> carrierClasses,
                                  VARIANT* choices) {
     CDeviceList carriers;
     if (container)
-        container->CollectByClassNames(std::span(&carrierClass, 1), carriers);
+        container->CollectByClassNames(carrierClasses, carriers);
     return GetDeviceChoices(carriers, choices);
+}
+
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
+                                 VARIANT* choices) {
+    return GetCarrierChoices(container, std::span(&carrierClass, 1), choices);
 }

@@ -49,6 +49,17 @@ void CSimulatedHadrel2Head::SetSpeeds(std::vector<int> speeds) {
     m_speeds = std::move(speeds);
 }
 
+void CSimulatedHadrel2Head::SetDataPattern(std::vector<BYTE> pattern) {
+    std::lock_guard lock(m_lock);
+    m_pattern = std::move(pattern);
+}
+
+void CSimulatedHadrel2Head::ReadData(BYTE* buffer, size_t count) const {
+    std::lock_guard lock(m_lock);
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = m_pattern.empty() ? 0 : m_pattern[i % m_pattern.size()];
+}
+
 std::string CSimulatedHadrel2Head::CalibrationPoint(const std::string& kind, int device, int point) const {
     std::lock_guard lock(m_lock);
     const auto found = m_points.find({kind, device, point});
@@ -174,7 +185,7 @@ void CSimulatedHadrel2Transport::SendCommand(const CString& command, CString& re
 }
 
 void CSimulatedHadrel2Transport::ReadBlock(BYTE* buffer, LONG count, LONG) {
-    std::memset(buffer, 0, size_t(count));
+    m_head.ReadData(buffer, size_t(std::max<LONG>(count, 0)));
 }
 
 void ServeOverUdp(CSimulatedHadrel2Head& head, platform::testing::ScriptedUdpPeer& peer) {

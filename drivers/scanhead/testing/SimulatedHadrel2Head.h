@@ -40,6 +40,9 @@ public:
     void SetMotorState(int device, int state);
     // "GFreq -2" answers their number, "GFreq i" the i-th.
     void SetSpeeds(std::vector<int> speeds);
+    // The bytes a data read delivers, repeated to its length (zeros without a pattern).
+    void SetDataPattern(std::vector<BYTE> pattern);
+    void ReadData(BYTE* buffer, size_t count) const;
     // The three values of a calibration point as the controller keeps them (position and value of a
     // linear point, the slot value, or the SP unit's b, c, a).
     std::string CalibrationPoint(const std::string& kind, int device, int point) const;
@@ -64,6 +67,7 @@ private:
     std::string m_motorList;
     std::map<int, int> m_motorStates;
     std::vector<int> m_speeds;
+    std::vector<BYTE> m_pattern;
 };
 
 namespace platform::testing {

@@ -1,6 +1,7 @@
 #include "drivers/scanhead/DrvHadrel2ControllerV1.h"
 
 #include "drivers/scanhead/tests/Hadrel2ControllerTest.h"
+#include "platform/classlib/RuntimeClass.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ TEST_F(DrvHadrel2ControllerV1Test, ConnectingIsTheWholeStartUp) {
     EXPECT_EQ(controller->GetName(), CString(L"Lurvin Controller"));
     controller->DeInitialize();
     EXPECT_FALSE(transport->IsInitialized());
+
+    const CRuntimeClass* type = CRuntimeClass::FromName("CDrvHadrel2ControllerV1");
+    ASSERT_TRUE(type);
+    CDeviceOwner made(dynamic_cast<CDevice*>(type->CreateObject()));
+    EXPECT_TRUE(dynamic_cast<CDrvHadrel2ControllerV1*>(made.get()));
 }
 
 TEST_F(DrvHadrel2ControllerV1Test, OneFormatOneSpeedAndThePhaseInHexadecimal) {

@@ -14,6 +14,18 @@
 
 namespace {
 
+// The threads of this process whose kernel name is the given one.
+int ThreadsNamed(const std::string& name) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        std::getline(comm, line);
+        count += line == name ? 1 : 0;
+    }
+    return count;
+}
+
 class DrvHadrel2ControllerV2Test : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2> {
 protected:
     void AnswerVersions(int controllerVersion, int fpga0, int fpga1, int fpga2) {
@@ -75,6 +87,7 @@ TEST_F(DrvHadrel2ControllerV2Test, ThePollingThreadAsksForTheTriggerInputUntilSt
     head.Answer("gaotftrigin", "5\r");
     controller->ArmTrigger(true, 1);
     ASSERT_TRUE(head.WaitForCount("gaotftrigin", 3));
+    EXPECT_EQ(ThreadsNamed("Hadrel2TrigIn"), 1);
     EXPECT_TRUE(controller->IsTriggerArmed());
     EXPECT_EQ(controller->GetTriggerInput(eInTrigger1), 1);
     EXPECT_EQ(controller->GetTriggerInput(eInTrigger2), 0);
@@ -84,6 +97,53 @@ TEST_F(DrvHadrel2ControllerV2Test, ThePollingThreadAsksForTheTriggerInputUntilSt
     const size_t polls = head.Count("gaotftrigin");
     EXPECT_FALSE(controller->IsInitialized());
     EXPECT_EQ(head.Count("gaotftrigin"), polls);
+    EXPECT_EQ(ThreadsNamed("Hadrel2TrigIn"), 0);
+}
+
+TEST_F(DrvHadrel2ControllerV2Test, ScanOperationsSendTheControllersCommands) {
+    head.Answer("GStorage", "67108864\r");
+    controller->Initialize();
+    const LONG words[7] = {100, 200, 300, 400, 0, 5, 6};
+    controller->WriteXBlanking(words, 7, 400);
+    NewLines();
+
+    controller->SetSpeed(400);
+    controller->SetScanDirection(2);
+    controller->SetScanCount(3);
+    controller->StartScan();
+    controller->SetTriggerFirst(-1, 0);
+    controller->SetTriggerFirst(4, -2);
+    controller->SetAotfTriggerOut(eOutTrigger2, true, false);
+    controller->SetAotfTriggerOut(eOutTrigger4, true, true);
+    controller->SetAotfTriggerOut(eInTrigger1, true, true);
+    controller->SetAotfTriggerMask(eInTrigger3);
+    controller->SetAotfTriggerMask(eNoTrigger);
+    controller->SetPhaseCorrectionMode(true);
+    controller->SetScanDirectionY(2);
+    controller->SetAutoMode(5);
+    controller->EnableBeamParking();
+    controller->SendRealtimePeriod();
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"sfreq 400",       "FLASHrd 0",
+                                                    "FLASHrd 1",       "FLASHrd 2",
+                                                    "FLASHrd 3",       "FLASHrd 4",
+                                                    "FLASHrd 5",       "FLASHrd 6",
+                                                    "FLASHrd 7",       "FLASHrd 8",
+                                                    "FLASHrd 9",       "saotfx 94,206,-1,-1",
+                                                    "bidir 1",         "saotfx 94,206,294,406",
+                                                    "scan 3,1",        "STrigFirst 0, 0",
+                                                    "STrigFirst 5, 0", "saotftrigout 10",
+                                                    "SAOTFTRIGMSK 4",  "SAOTFTRIGMSK 0",
+                                                    "SPhaseCMode 0",   "bidiry 1",
+                                                    "SAUTO 1",         "sgalvogain 0,0",
+                                                    "sgalvogain 1,0",  "SPeriod 0"}));
+    LONG read[7] = {};
+    LONG speed = 0;
+    EXPECT_TRUE(controller->GetXBlanking(read, speed));
+    EXPECT_EQ(speed, 400);
+    EXPECT_EQ(read[6], 6);
+    EXPECT_TRUE(NewLines().empty());
+    EXPECT_EQ(controller->SetOutputTrigger(eInTrigger4, true), 8);
+    EXPECT_TRUE(controller->HasTriggerFirst());
 }
 
 TEST_F(DrvHadrel2ControllerV2Test, ANegativeInitReplyNamesTheFaultAndLeavesTheControllerDown) {
@@ -300,6 +360,27 @@ TEST_F(DrvHadrel2ControllerV2Test, SequencerLinesRefuseControlCharacters) {
     EXPECT_EQ(revision.hr, S_OK);
     EXPECT_EQ(revision.result.bstrVal, std::u16string_view(u"Version -1"));
     EXPECT_EQ(platform::com::testing::GetProperty(dispatch.Get(), u"Controller_Choices").hr, S_OK);
+
+    // The members count from 300, the second generation's after the shared ones.
+    for (const auto& [name, expected] : {std::pair<const char16_t*, DISPID>{u"Controller", 300},
+                                         {u"SystemType_Choices", 311},
+                                         {u"FPGA0_Version", 312},
+                                         {u"SaveAotfCrystalCalibration", 318}}) {
+        const OLECHAR* names[] = {name};
+        DISPID id = 0;
+        EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, expected);
+    }
+    // The link is handed over as the transport's own object, and unlinked with nothing.
+    CComPtr<IDispatch> linked;
+    ASSERT_EQ(controller->get_Controller(linked.Put()), S_OK);
+    CComPtr<IDispatch> own;
+    ASSERT_EQ(transport->QueryDispatch(own.Put()), S_OK);
+    EXPECT_EQ(linked.Get(), own.Get());
+    EXPECT_EQ(controller->put_Controller(nullptr), S_OK);
+    EXPECT_FALSE(controller->GetTransport());
+    EXPECT_EQ(controller->put_Controller(own.Get()), S_OK);
+    EXPECT_EQ(controller->GetTransport(), transport);
 }
 
 TEST_F(DrvHadrel2ControllerV2Test, CrystalTablesGoToTheFlashBlockOfTheirCrystalAndBack) {

@@ -29,4 +29,18 @@ TEST_F(SimulatedHadrel2HeadTest, ItAnswersCommandLinesAsAUdpPeer) {
     EXPECT_EQ(head.Lines(), (std::vector<std::string>{"FLASHwr 3, 7", "FLASHrd 3", "mbusy", "mstate 3"}));
 }
 
+TEST_F(SimulatedHadrel2HeadTest, DataReadsRepeatThePatternAndWrittenBlocksAreKept) {
+    CSimulatedHadrel2Head head;
+    CSimulatedHadrel2Transport transport(head);
+    std::vector<BYTE> buffer(5, 0xEE);
+    transport.ReadBlock(buffer.data(), 5, 0);
+    EXPECT_EQ(buffer, std::vector<BYTE>(5, 0));
+    head.SetDataPattern({1, 2});
+    transport.ReadBlock(buffer.data(), 5, 0);
+    EXPECT_EQ(buffer, (std::vector<BYTE>{1, 2, 1, 2, 1}));
+    transport.WriteBlockTimed(buffer.data(), 3, 1);
+    ASSERT_EQ(transport.Blocks().size(), 1u);
+    EXPECT_EQ(transport.Blocks()[0], (std::vector<BYTE>{1, 2, 1}));
+}
+
 } // namespace
