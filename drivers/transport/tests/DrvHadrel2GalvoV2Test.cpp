@@ -124,6 +124,8 @@ TEST_F(DrvHadrel2GalvoV2Test, AScanFieldJustBeyondTheLargestGainGivesThatGain) {
     EXPECT_EQ(ErrorOf([&] { x->GetScanFieldSize(-1); })->code, E_DIVBYZERO);
     x->DeInitialize();
     EXPECT_EQ(ErrorOf([&] { x->GetScanFieldSize(2047); })->code, E_DIVBYZERO);
+    EXPECT_EQ(ErrorOf([&] { x->GetGainForScanFieldSize(span); })->code, E_HW_PERFORMACTIONERROR);
+    EXPECT_EQ(ErrorOf([&] { x->Activate(); })->code, E_HW_PERFORMACTIONERROR);
 }
 
 TEST_F(DrvHadrel2GalvoV2Test, OnlyZMovesBeyondTheThresholdWaitForTheMirror) {
