@@ -4,6 +4,8 @@
 #include "automation/core/CameraInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/Hadrel2ControllerInterfaces.h"
+#include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
@@ -18,7 +20,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
-          MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos()})
+          MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
+          Hadrel2DeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
