@@ -9,6 +9,7 @@
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
+#include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -18,7 +19,7 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
-          MotionSimulatorInterfaceInfos(), Hadrel2ControllerInterfaceInfos()})
+          MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
