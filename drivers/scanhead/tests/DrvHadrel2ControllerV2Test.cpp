@@ -1,5 +1,7 @@
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
 
+#include "devices/framework/Hardware.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "drivers/optics/DrvWelvarController.h"
 
 #include "drivers/scanhead/Hadrel2FlashBlocks.h"
@@ -381,6 +383,27 @@ TEST_F(DrvHadrel2ControllerV2Test, SequencerLinesRefuseControlCharacters) {
     EXPECT_FALSE(controller->GetTransport());
     EXPECT_EQ(controller->put_Controller(own.Get()), S_OK);
     EXPECT_EQ(controller->GetTransport(), transport);
+}
+
+TEST_F(DrvHadrel2ControllerV2Test, TheStandModeFollowsTheMicroscopeStandOfTheProgramsTree) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    struct Cleanup {
+        CDeviceTreeContainer* tree;
+        ~Cleanup() { tree->DeleteAllDevices(); }
+    } cleanup{tree};
+    // Without a stand driver the stand-mode flag is clear: the controller is told 1.
+    auto* stand =
+        static_cast<CMicroscopeStand*>(tree->AddDevice(nullptr, CDeviceOwner(new CMicroscopeStand)));
+    tree->SetActivated(stand, true);
+    controller->Initialize();
+    EXPECT_EQ(head.Count("sstand 1"), 1u);
+    head.Answer("gstand", "0\r");
+    controller->SetStandMode();
+    EXPECT_EQ(head.Count("sstand 1"), 2u);
+    head.Answer("gstand", "1\r");
+    controller->SetStandMode();
+    EXPECT_EQ(head.Count("sstand 1"), 2u);
+    EXPECT_EQ(head.Count("gstand"), 2u);
 }
 
 TEST_F(DrvHadrel2ControllerV2Test, CrystalTablesGoToTheFlashBlockOfTheirCrystalAndBack) {
