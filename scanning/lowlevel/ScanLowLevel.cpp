@@ -7,6 +7,7 @@
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
+#include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
 #include "drivers/scanhead/core/ScanDataSourceMessages.h"
 #include "foundation/LErrorCodes.h"
@@ -71,7 +72,7 @@ CScanLowLevel::~CScanLowLevel() {
 }
 
 void CScanLowLevel::Initialize() {
-    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    CScanCtrlUnit* scanCtrl = ::GetScanCtrlUnit();
     if (!scanCtrl)
         ThrowNoDevice(L"CScanCtrlUnit");
     CScanDataSource* source = GetScanDataSource();
@@ -224,7 +225,7 @@ bool CScanLowLevel::StartScan(const CNDImageDescription& description, LONG repea
             actuator->Refresh();
     ApplyShutters();
     if (m_monitorEnabled)
-        m_engineMonitor->Reset();
+        m_engineMonitor->Reset(m_bitDepth, GetDetectionUnits());
     ctrl.PublishLaserDiode();
     CScanDataSource& source = Source();
     source.RegisterSink(&m_buffer);
