@@ -71,7 +71,7 @@ void CScanND::DestroyInstance() {
 
 CScanND::CScanND()
     : m_responder(std::make_unique<CScanSettingsResponder>(this)),
-      m_properties(std::make_unique<CScanProperties>()), m_lowLevel(CScanLowLevel::GetInstance()) {
+      m_properties(std::make_unique<CScanProperties>(&m_responder->GetBurstInterface())), m_lowLevel(CScanLowLevel::GetInstance()) {
     m_lowLevel->SetEngine(this);
     m_targets.resize(1);
     m_targets[0].actions = &m_startActions;

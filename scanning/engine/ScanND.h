@@ -18,6 +18,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "scanning/core/ScanEngineFace.h"
+#include "scanning/engine/PreparationGate.h"
 
 #include <atomic>
 #include <functional>
@@ -100,6 +101,11 @@ public:
     bool StopScan(bool keepData);
     // Target preparation clears a stop asked for while idle.
     void ClearStopFlag();
+    // Before a scan, once per target after the scan slot was taken: the stage position index in a
+    // stage loop, else -2 (-1 leaves the scan state and call mode alone). Builds the image's
+    // description from the scan settings, creates its data and attaches the settings of the moment.
+    // A failure throws with the engine idle and the preparation gate given back.
+    bool PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex);
     LONG GetScanState() const { return m_scanState; }
     LONG SetScanState(LONG state, bool publish);
     void PublishScanState();
@@ -217,5 +223,6 @@ private:
     bool m_linesErrorReported = false;
     bool m_acceptLines = false;
     LONG m_savedHeight = 32;
+    CPreparationGate m_preparationGate;
     std::unique_ptr<CEngineThread> m_scannerThread;
 };

@@ -32,6 +32,8 @@ bool CScanND::RunScan() {
     const auto signalSetUp = [&] {
         if (!setUpSignalled) {
             setUpSignalled = true;
+            if (m_callMode != 2)
+                m_preparationGate.Open();
             m_setUpEvent.Set();
         }
     };
@@ -228,7 +230,7 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
         LONG width;
         LONG height;
         m_responder->GetScanFormat(width, height);
-        m_responder->SetScanFormat(width, std::min(width, m_savedHeight));
+        m_responder->SetScanSize(width, std::min(width, m_savedHeight));
     }
     ReleaseRun();
 }

@@ -4,8 +4,19 @@
 // the settings follow.
 
 #include "foundation/LSubscriptive.h"
+#include "jobs/core/ScanModes.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+
+// Carries a copy of the mode now current.
+class TM_SCN_ScanMode : public CLSubscriptive {
+public:
+    explicit TM_SCN_ScanMode(const SScanModes& mode) : m_mode(mode) {}
+    const SScanModes& GetScanMode() const { return m_mode; }
+
+private:
+    SScanModes m_mode;
+};
 
 // The width, and the height of a mode with two scanned dimensions or else the lines.
 class TM_SCN_ScanFormat : public CLSubscriptive {
