@@ -85,7 +85,7 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
     : m_engine(owner), m_lowLevel(CScanLowLevel::GetInstance()),
       m_modeRecord(std::make_unique<SModeRecord>()),
       m_positionInterface(std::make_unique<CPositionInterface>()),
-      m_sequentialConfigurator(std::make_unique<CSequentialConfigurator>()),
+      m_sequentialConfigurator(std::make_unique<CSequentialConfigurator>(*this)),
       m_sequentialInterface(std::make_unique<CSequentialInterface>(m_sequentialConfigurator.get())),
       m_lutConfigurator(std::make_unique<CLutConfigurator>()),
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
