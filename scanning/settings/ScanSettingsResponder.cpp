@@ -238,11 +238,6 @@ bool CScanSettingsResponder::LoadSettingFile(CFilterSetting& filter, CScannerSet
     return true;
 }
 
-bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stageIndex*/) {
-    CheckInitialized();
-    return m_lowLevel->WriteSetting(setting);
-}
-
 bool CScanSettingsResponder::ValidateLambdaConfiguration(CString& /*error*/) const {
     // The spectral bands are checked with their own settings; outside lambda modes there is nothing to check.
     return true;
