@@ -168,6 +168,7 @@ void CScanSettingsResponder::Initialize() {
     m_zoomInConfigurator->Initialize();
     m_xyStageConfigurator->BindStage();
     m_initialized = true;
+    CScanSettingsFace::Register(this);
 
     m_stand = GetMicroscopeStand();
     UpdateObjective();
@@ -208,6 +209,8 @@ void CScanSettingsResponder::Shutdown() {
     m_lambdaSectionsList.reset();
     m_objective = nullptr;
     m_initialized = false;
+    if (CScanSettingsFace::GetInstance() == this)
+        CScanSettingsFace::Register(nullptr);
 }
 
 CInstrumentSettingsMask& CScanSettingsResponder::GetSequentialMask(LONG mode) {

@@ -5,6 +5,7 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
@@ -132,6 +133,13 @@ CDrvAotfSimulator* SimulatedInstrumentTest::AddAotf(LONG kind) {
 
 void SimulatedInstrumentTest::Initialize() {
     InitializeScanPath();
+}
+
+CDrvActuatorSimulator* SimulatedInstrumentTest::AddScanActuator(LONG type) {
+    auto* driver = Add<CDrvActuatorSimulator>(root);
+    driver->put_ActuatorType(type);
+    Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
+    return driver;
 }
 
 std::unique_ptr<CNDMultiDimImage>
