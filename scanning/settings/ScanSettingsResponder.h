@@ -225,6 +225,7 @@ public:
 
     // The owned configurators and their facades.
     CSequentialInterface& GetSequentialInterface() const { return *m_sequentialInterface; }
+    CSequentialConfigurator& GetSequentialConfigurator() const { return *m_sequentialConfigurator; }
     CRoiInterface& GetRoiInterface() const { return *m_roiInterface; }
     CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
     CLutInterface& GetLutInterface() const { return *m_lutInterface; }
