@@ -186,16 +186,14 @@ CSequentialConfigurator::BuildSequenceFromFile(const CString& path) const {
     return sequence;
 }
 
-void CSequentialConfigurator::AppendChecked(std::unique_ptr<CSequenceConfiguration> sequence,
-                                            const CString& name) {
+void CSequentialConfigurator::AppendChecked(std::unique_ptr<CSequenceConfiguration> sequence) {
+    m_sequences.push_back(std::move(sequence));
     try {
-        if (sequence) {
-            m_sequences.push_back(std::move(sequence));
-            PublishSequential();
-        }
+        PublishSequential();
         CheckDetectionUnits();
     } catch (...) {
-        RemoveSequence(name);
+        // The sequence just appended goes, not an earlier one of the same name.
+        RemoveSequenceAt(GetSequenceCount() - 1);
         throw;
     }
 }
@@ -208,14 +206,14 @@ bool CSequentialConfigurator::AddSequence(const CString& path) {
         CheckDetectionUnits();
         throw;
     }
-    AppendChecked(std::move(sequence), path);
+    AppendChecked(std::move(sequence));
     return true;
 }
 
 bool CSequentialConfigurator::AddSequenceFromSettings(const SSequenceInfo& record) {
     auto sequence = std::make_unique<CSequenceConfiguration>();
     sequence->Assign(record.name, record.filterSetting, record.scannerSetting);
-    AppendChecked(std::move(sequence), record.name);
+    AppendChecked(std::move(sequence));
     return true;
 }
 

@@ -67,7 +67,7 @@ public:
     void SetSequential(bool on);
     void SetSequentialMode(LONG mode);
     // Errors of the file and of the detection-unit check pass on; a sequence just added is removed
-    // again first.
+    // again first, and earlier sequences of the same name stay.
     bool AddSequence(const CString& path);
     bool AddSequenceFromSettings(const SSequenceInfo& record);
     void SetSequences(const std::vector<CString>& names);
@@ -102,10 +102,10 @@ public:
 private:
     using SequenceList = std::vector<std::unique_ptr<CSequenceConfiguration>>;
 
-    // Loads the file into a new sequence of its name; null when the file loaded nothing.
+    // Loads the file into a new sequence of its name; the file's errors pass on.
     std::unique_ptr<CSequenceConfiguration> BuildSequenceFromFile(const CString& path) const;
-    // Appends, announces and checks; on an error the first sequence of the name goes again.
-    void AppendChecked(std::unique_ptr<CSequenceConfiguration> sequence, const CString& name);
+    // Appends, announces and checks; on an error the sequence goes again.
+    void AppendChecked(std::unique_ptr<CSequenceConfiguration> sequence);
     bool RefreshSequence(const CString& path);
     void EnsureMode(LONG value);
     bool IsLineSwitchingPossible() const;

@@ -45,6 +45,8 @@ protected:
     SequentialConfiguratorTest() : SimulatedInstrumentTest(u"scanning_configurators_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
+        for (LONG axis = 0; axis < 3; ++axis)
+            AddScanActuator(CDrvActuatorSimulator::kXScanActuator + axis);
         Initialize();
         engine = CScanND::GetInstance();
         engine->Initialize();
@@ -146,11 +148,13 @@ TEST_F(SequentialConfiguratorTest, AnUnreadableSequentialFileLeavesNoSequences) 
 
 TEST_F(SequentialConfiguratorTest, ASequenceWithAChannelBeyondTheDetectionUnitsIsRemovedAgain) {
     CSequentialConfigurator& sequential = Sequential();
-    EXPECT_TRUE(sequential.AddSequenceFromSettings(Sequence(L"two", 0x3, 2)));
-    const auto error = Raised([&] { sequential.AddSequenceFromSettings(Sequence(L"three", 0x4, 1)); });
+    EXPECT_TRUE(sequential.AddSequenceFromSettings(Sequence(L"same", 0x3, 2)));
+    // Of the same name as the one before: that one stays.
+    const auto error = Raised([&] { sequential.AddSequenceFromSettings(Sequence(L"same", 0x4, 1)); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text, L"Sequential Setting is not compatible !");
-    EXPECT_EQ(Names(), std::vector<CString>{L"two"});
+    EXPECT_EQ(Names(), std::vector<CString>{L"same"});
+    EXPECT_EQ(sequential.GetSequence(0).GetLogicalChannelMask(), 0x3);
     EXPECT_EQ(sequential.GetUsedDetectionUnits().GetSize(), 2u);
 }
 
@@ -241,6 +245,26 @@ TEST_F(SequentialConfiguratorTest, SavingASequencesFileRefreshesEverySequenceOfT
     queue->Drain();
     EXPECT_EQ(FormatOf(0), 256);
     platform::GuiQueue::SetMain(nullptr);
+}
+
+TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanMode) {
+    CSequentialConfigurator& sequential = Sequential();
+    // The simulated data source takes the channel selection: switching between lines comes first.
+    EXPECT_EQ(sequential.eSequentialMode, CSequentialConfigurator::kBetweenLines);
+    auto values = [](const CSequentialModeArray& modes) {
+        std::vector<LONG> offered;
+        for (const CSequentialMode& mode : modes)
+            offered.push_back(mode.value);
+        return offered;
+    };
+    Responder().SetScanMode(L"xyz", true);
+    EXPECT_EQ(values(sequential.GetSequentialModes(true)), (std::vector<LONG>{0, 1, 2}));
+    // A series in time after the stack's dimensions is no stack.
+    Responder().SetScanMode(L"xyt", true);
+    EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1}));
+    Responder().SetScanMode(L"xyz", true);
+    EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1, 2}));
+    EXPECT_EQ(sequential.GetSequentialModes(false).front().name, L"between frames");
 }
 
 TEST_F(SequentialConfiguratorTest, BetweenFramesOnlyASeriesCanScan) {
