@@ -24,13 +24,6 @@ namespace ids = scanner_setting_identifiers;
 namespace {
 
 const wchar_t* const kSource = L"ScanSettingsResponder";
-constexpr int kGroupZUse = 1000;
-constexpr int kGroupBeginEnd = 2000;
-constexpr int kGroupStack = 3000;
-constexpr int kGroupScanMode = 4000;
-constexpr int kGroupScanFormat = 5000;
-constexpr int kGroupTime = 6000;
-constexpr int kGroupLambda = 7000;
 constexpr double kZoomWithoutActuator = 10.0;
 
 const CInstrumentSettingsMask& EveryGroup() {
@@ -167,11 +160,11 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
             ctrl->SetPhaseCorrectionMode(true);
     }
 
-    if (mask.IsGroupSet(kGroupZUse))
+    if (mask.IsGroupSet(ids::kGroupZUse))
         ids::ReadLong(setting, ids::kZUseMode, m_zUseMode);
-    if (mask.IsGroupSet(kGroupBeginEnd))
+    if (mask.IsGroupSet(ids::kGroupBeginEnd))
         ReadMarks(setting);
-    if (mask.IsGroupSet(kGroupStack)) {
+    if (mask.IsGroupSet(ids::kGroupStack)) {
         const LONG sections = m_sections;
         ids::ReadLong(setting, ids::kSections, m_sections);
         if (sections != m_sections)
@@ -193,7 +186,7 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
             }
         }
     }
-    if (mask.IsGroupSet(kGroupScanMode)) {
+    if (mask.IsGroupSet(ids::kGroupScanMode)) {
         CString mode;
         if (ids::ReadString(setting, ids::kScanMode, mode))
             SetScanMode(mode, true);
@@ -207,11 +200,11 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
                     m_currentMode.m_name.GetString());
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, __LINE__));
     }
-    if (mask.IsGroupSet(kGroupScanFormat))
+    if (mask.IsGroupSet(ids::kGroupScanFormat))
         ReadFormat(setting);
-    if (mask.IsGroupSet(kGroupTime))
+    if (mask.IsGroupSet(ids::kGroupTime))
         ReadTimeSeries(setting);
-    if (mask.IsGroupSet(kGroupLambda))
+    if (mask.IsGroupSet(ids::kGroupLambda))
         ReadLambdaSetting(setting, channels);
 
     // The components in their read order; those whose settings come later read nothing.

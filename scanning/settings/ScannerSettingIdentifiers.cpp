@@ -10,51 +10,44 @@ namespace scanner_setting_identifiers {
 
 namespace {
 
-constexpr int kZUse = 1000;
-constexpr int kBeginEnd = 2000;
-constexpr int kStack = 3000;
-constexpr int kScanMode = 4000;
-constexpr int kScanFormat = 5000;
-constexpr int kTime = 6000;
-constexpr int kLambda = 7000;
 constexpr int kGalvoZoom = CInstrumentSettingsMask::kGroupGalvoZoom;
 
 const std::array<SIdentifier, kIdentifierCount> kTable{{
     {L"nChannels", L"Channels", VT_I4, L"", kReadAlways},
     {L"dwChannelMask", L"", VT_I4, L"", kNeverRead},
     {L"dwLogiChMask", L"", VT_I4, L"", kNeverRead},
-    {L"eZUseMode", L"", VT_I4, L"", kZUse},
-    {L"bValidBegin", L"", VT_UI1, L"", kBeginEnd},
-    {L"bValidEnd", L"", VT_UI1, L"", kBeginEnd},
-    {L"nBegin", L"", VT_I4, L"", kBeginEnd},
-    {L"nEnd", L"", VT_I4, L"", kBeginEnd},
-    {L"nSections", L"Sections", VT_I4, L"", kStack},
-    {L"dblStepSize", L"StepSize", VT_R8, nullptr, kStack},
+    {L"eZUseMode", L"", VT_I4, L"", kGroupZUse},
+    {L"bValidBegin", L"", VT_UI1, L"", kGroupBeginEnd},
+    {L"bValidEnd", L"", VT_UI1, L"", kGroupBeginEnd},
+    {L"nBegin", L"", VT_I4, L"", kGroupBeginEnd},
+    {L"nEnd", L"", VT_I4, L"", kGroupBeginEnd},
+    {L"nSections", L"Sections", VT_I4, L"", kGroupStack},
+    {L"dblStepSize", L"StepSize", VT_R8, nullptr, kGroupStack},
     {L"dblZoom", L"Zoom", VT_R8, L"", kGalvoZoom},
-    {L"csScanMode", L"ScanMode", VT_BSTR, L"", kScanMode},
-    {L"nFormatInDimension", L"Format-Width", VT_I4, L"", kScanFormat},
-    {L"nFormatOutDimension", L"Format-Height", VT_I4, L"", kScanFormat},
-    {L"nLines", L"", VT_I4, L"", kTime},
-    {L"nPages", L"", VT_I4, L"", kTime},
+    {L"csScanMode", L"ScanMode", VT_BSTR, L"", kGroupScanMode},
+    {L"nFormatInDimension", L"Format-Width", VT_I4, L"", kGroupScanFormat},
+    {L"nFormatOutDimension", L"Format-Height", VT_I4, L"", kGroupScanFormat},
+    {L"nLines", L"", VT_I4, L"", kGroupTime},
+    {L"nPages", L"", VT_I4, L"", kGroupTime},
     {L"dblSizeX", L"Size-Width", VT_R8, nullptr, kNeverRead},
     {L"dblSizeY", L"Size-Height", VT_R8, nullptr, kNeverRead},
     {L"dblSizeZ", L"Size-Depth", VT_R8, nullptr, kNeverRead},
     {L"dblVoxelX", L"Voxel-Width", VT_R8, nullptr, kNeverRead},
     {L"dblVoxelY", L"Voxel-Height", VT_R8, nullptr, kNeverRead},
     {L"dblVoxelZ", L"Voxel-Depth", VT_R8, nullptr, kNeverRead},
-    {L"nRepeatActions", L"Iterations", VT_I4, L"", kTime},
-    {L"nDelayTime_h", L"Delay[h]", VT_I4, L"h", kTime},
-    {L"nDelayTime_min", L"Delay[min]", VT_I4, L"min", kTime},
-    {L"nDelayTime_s", L"Delay[s]", VT_I4, L"s", kTime},
-    {L"nDelayTime_ms", L"Delay[ms]", VT_I4, L"ms", kTime},
-    {L"bMinimizeMode", L"", VT_UI1, L"", kTime},
-    {L"bValidLambdaBegin", L"", VT_UI1, L"", kLambda},
-    {L"bValidLambdaEnd", L"", VT_UI1, L"", kLambda},
-    {L"nLambdaSections", L"Lambda-Sections", VT_I4, L"", kLambda},
-    {L"dblLambdaBeginLeft_%d", L"LambdaBeginLeft %d", VT_R8, L"", kLambda},
-    {L"dblLambdaBeginRight_%d", L"LambdaBeginRight %d", VT_R8, L"", kLambda},
-    {L"dblLambdaEndLeft_%d", L"LambdaEndLeft %d", VT_R8, L"", kLambda},
-    {L"dblLambdaEndRight_%d", L"LambdaEndRight %d", VT_R8, L"", kLambda},
+    {L"nRepeatActions", L"Iterations", VT_I4, L"", kGroupTime},
+    {L"nDelayTime_h", L"Delay[h]", VT_I4, L"h", kGroupTime},
+    {L"nDelayTime_min", L"Delay[min]", VT_I4, L"min", kGroupTime},
+    {L"nDelayTime_s", L"Delay[s]", VT_I4, L"s", kGroupTime},
+    {L"nDelayTime_ms", L"Delay[ms]", VT_I4, L"ms", kGroupTime},
+    {L"bMinimizeMode", L"", VT_UI1, L"", kGroupTime},
+    {L"bValidLambdaBegin", L"", VT_UI1, L"", kGroupLambda},
+    {L"bValidLambdaEnd", L"", VT_UI1, L"", kGroupLambda},
+    {L"nLambdaSections", L"Lambda-Sections", VT_I4, L"", kGroupLambda},
+    {L"dblLambdaBeginLeft_%d", L"LambdaBeginLeft %d", VT_R8, L"", kGroupLambda},
+    {L"dblLambdaBeginRight_%d", L"LambdaBeginRight %d", VT_R8, L"", kGroupLambda},
+    {L"dblLambdaEndLeft_%d", L"LambdaEndLeft %d", VT_R8, L"", kGroupLambda},
+    {L"dblLambdaEndRight_%d", L"LambdaEndRight %d", VT_R8, L"", kGroupLambda},
 }};
 
 bool IsPerChannel(EIdentifier id) {

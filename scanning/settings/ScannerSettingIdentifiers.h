@@ -48,7 +48,14 @@ enum EIdentifier : int {
     kIdentifierCount
 };
 
-// Groups of the read column besides those of the settings mask.
+// The setting groups under which the values are read back, and the two cases besides them.
+constexpr int kGroupZUse = 1000;
+constexpr int kGroupBeginEnd = 2000;
+constexpr int kGroupStack = 3000;
+constexpr int kGroupScanMode = 4000;
+constexpr int kGroupScanFormat = 5000;
+constexpr int kGroupTime = 6000;
+constexpr int kGroupLambda = 7000;
 constexpr int kReadAlways = 0;
 constexpr int kNeverRead = -1;
 
