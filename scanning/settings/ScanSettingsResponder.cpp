@@ -175,6 +175,7 @@ void CScanSettingsResponder::Initialize() {
     CheckBeamExpander(L"Beam Exp 6");
     CheckExtensionFilter(L"Mirror");
     m_highLevelCalibration->Initialize();
+    ApplyStartUpSetting();
 }
 
 void CScanSettingsResponder::InitializeMasks() {

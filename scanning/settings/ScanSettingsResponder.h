@@ -263,6 +263,8 @@ private:
     void ReadFormat(const CScannerSetting& setting);
     void ReadTimeSeries(const CScannerSetting& setting);
     void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);
+    // The start-up setting file, when there is one; a failure leaves the start values.
+    void ApplyStartUpSetting();
 
     bool m_initialized = false;
     CScanND* m_engine;

@@ -1,6 +1,7 @@
 // The scan settings as named values of a scanner setting, and whole instrument parameter settings:
 // stored to a file, applied from one with a backup, held around a bleach.
 
+#include "automation/core/AppEnvironment.h"
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
 #include "devices/framework/Hardware.h"
@@ -16,6 +17,7 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/ScannerSettingIdentifiers.h"
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -25,6 +27,8 @@ namespace {
 
 const wchar_t* const kSource = L"ScanSettingsResponder";
 constexpr double kZoomWithoutActuator = 10.0;
+// The setting the scanner takes at its start, in the instrument parameter settings folder.
+const wchar_t* const kStartUpSettingName = L"StartUp";
 
 const CInstrumentSettingsMask& EveryGroup() {
     static const CInstrumentSettingsMask mask = [] {
@@ -366,6 +370,20 @@ bool CScanSettingsResponder::RestoreCurrentSetting(const CInstrumentSettingsMask
 
 void CScanSettingsResponder::ReapplyScanMode() {
     SetScanMode(m_currentMode.m_name, true);
+}
+
+void CScanSettingsResponder::ApplyStartUpSetting() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    const CString path =
+        environment.GetIPSPath() + L"/" + kStartUpSettingName + environment.GetIPSExtension();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path.ToUtf8(), error))
+        return;
+    try {
+        ExecuteSetting(path, *m_applyMask);
+    } catch (const CLErrorPtr&) {
+        // The scanner starts with its start values; the error is in the log.
+    }
 }
 
 bool CScanSettingsResponder::CaptureSetting(CFilterSetting& filter, CScannerSetting& scanner) {

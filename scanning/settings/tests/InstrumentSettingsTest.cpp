@@ -1,5 +1,6 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 
+#include "automation/core/AppEnvironment.h"
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
 #include "devices/logical/DetectionUnit.h"
@@ -270,6 +271,29 @@ TEST_F(InstrumentSettingsTest, ARestoreAppliesTheLastSaveNotTheFirst) {
     responder.SetFrameAverage(1);
     EXPECT_TRUE(responder.RestoreCurrentSetting(every));
     EXPECT_EQ(responder.GetFrameAverage(), 8);
+}
+
+TEST_F(InstrumentSettingsTest, TheScannerStartsWithTheStartUpSettingWhenThereIsOne) {
+    CScanSettingsResponder& responder = Responder();
+    responder.SetScanSize(256, 256);
+    const std::filesystem::path folder = CAppEnvironment::GetInstance().GetIPSPath().ToUtf8();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path startUp = folder / "StartUp.IPS";
+    ASSERT_TRUE(responder.StoreSetting(CString(startUp.wstring())));
+    responder.SetScanSize(512, 512);
+
+    engine->Shutdown();
+    engine->Initialize();
+    LONG width = 0, height = 0;
+    responder.GetScanFormat(width, height);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 256);
+
+    // A damaged one does not keep the scanner from starting.
+    std::filesystem::resize_file(startUp, 10);
+    engine->Shutdown();
+    EXPECT_NO_THROW(engine->Initialize());
+    EXPECT_TRUE(responder.IsInitialized());
 }
 
 } // namespace
