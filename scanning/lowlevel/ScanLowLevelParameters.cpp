@@ -65,18 +65,20 @@ void AddRecord(CScannerSetting& setting, const wchar_t* identifier, const wchar_
     setting.AddRecord(record);
 }
 
-// The stored value of the identifier; false when the setting has none.
+// The stored value of the identifier: a 32-bit integer, or for a flag its byte; false when the setting
+// has none of that type.
 bool ReadLong(const CScannerSetting& setting, const wchar_t* identifier, LONG& value) {
     CLVariant stored;
     DWORD data = 0;
-    return setting.GetValue(identifier, stored, data) && stored.GetLong(value) != VT_EMPTY;
+    return setting.GetValue(identifier, stored, data) && stored.GetLong(value) == VT_I4;
 }
 
 bool ReadFlag(const CScannerSetting& setting, const wchar_t* identifier, bool& flag) {
-    LONG value = 0;
-    if (!ReadLong(setting, identifier, value))
+    CLVariant stored;
+    DWORD data = 0;
+    if (!setting.GetValue(identifier, stored, data) || stored.vt != VT_UI1)
         return false;
-    flag = value == 1;
+    flag = stored.bVal == 1;
     return true;
 }
 
