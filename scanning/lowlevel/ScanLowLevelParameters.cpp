@@ -288,19 +288,25 @@ void CScanLowLevel::ApplyShuttersPerGroup() {
 }
 
 void CScanLowLevel::CloseAll() {
-    try {
-        for (CAotf* aotf :
-             {m_groups[kVisible].aotf.Get(), m_groups[kUV].aotf.Get(), m_groups[kMP].aotf.Get(),
-              m_welvar.Get(), m_groups[kChaserVisible].aotf.Get(), m_groups[kChaserUV].aotf.Get()})
-            ApplyAotfOp(kClose, aotf);
-        for (CShutter* shutter : {m_groups[kVisible].shutter.Get(), m_mainShutter.Get(),
-                                  m_groups[kUV].shutter.Get(), m_groups[kMP].shutter.Get(),
-                                  m_groups[kChaserVisible].shutter.Get(), m_groups[kChaserUV].shutter.Get()})
-            ApplyShutterOp(kClose, shutter);
-    } catch (...) {
+    // Every device is closed even when one before it fails, so that no laser stays on.
+    bool failed = false;
+    const auto close = [&](auto op, auto* device) {
+        try {
+            op(device);
+        } catch (...) {
+            failed = true;
+        }
+    };
+    for (CAotf* aotf : {m_groups[kVisible].aotf.Get(), m_groups[kUV].aotf.Get(), m_groups[kMP].aotf.Get(),
+                        m_welvar.Get(), m_groups[kChaserVisible].aotf.Get(), m_groups[kChaserUV].aotf.Get()})
+        close([&](CAotf* device) { ApplyAotfOp(kClose, device); }, aotf);
+    for (CShutter* shutter : {m_groups[kVisible].shutter.Get(), m_mainShutter.Get(),
+                              m_groups[kUV].shutter.Get(), m_groups[kMP].shutter.Get(),
+                              m_groups[kChaserVisible].shutter.Get(), m_groups[kChaserUV].shutter.Get()})
+        close([&](CShutter* device) { ApplyShutterOp(kClose, device); }, shutter);
+    if (failed)
         ShowMessageBox(L"Closing the shutters failed.\n Please switch off the scanner to close!", nullptr,
                        MB_OK);
-    }
 }
 
 void CScanLowLevel::OpenForUse() {
