@@ -142,8 +142,7 @@ private:
 
 TEST_F(ScanEngineTest, ASeriesStoppedInItsThirdFrameIsCutToThreeTimePoints) {
     const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 2}, {NDKind::T, 5}});
-    engine->GetResponder().SetScanMode(
-        SScanModes(L"xyt", {NDKind::X, NDKind::Y, NDKind::Channel, NDKind::T}));
+    engine->GetResponder().SetScanMode(L"xyt", true);
     std::vector<std::vector<int32_t>> positions;
     engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 2}, std::make_unique<CStopAction>(positions));
     RunScan(CScanND::kSeries, {image.get()});
