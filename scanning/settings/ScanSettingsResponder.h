@@ -35,6 +35,7 @@ class CObjective;
 class CPositionInterface;
 class CRoiConfigurator;
 class CRoiInterface;
+class CScanCtrlUnit;
 class CScanLowLevel;
 class CScanND;
 class CSequentialConfigurator;
@@ -260,6 +261,7 @@ private:
     void InitializeMasks();
     void WriteLambdaSetting(CScannerSetting& setting, LONG channels) const;
     void ReadMarks(const CScannerSetting& setting);
+    void ResendPhaseY(CScanCtrlUnit& ctrl);
     void ReadFormat(const CScannerSetting& setting);
     void ReadTimeSeries(const CScannerSetting& setting);
     void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);

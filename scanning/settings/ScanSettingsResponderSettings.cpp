@@ -9,7 +9,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
-#include "scanning/configurators/SequentialConfigurator.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
@@ -127,9 +127,12 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     if (m_currentMode.ContainsLambda())
         WriteLambdaSetting(setting, channels);
 
-    // The components in their write order; those whose settings come later write nothing.
+    // The components in their write order; the airy disc, bleach, beam-splitter and step-sizer settings
+    // come with their configurators.
+    m_lutConfigurator->WriteSetting(setting);
     m_lowLevel->WriteSetting(setting);
     m_sequentialConfigurator->WriteSetting(setting);
+    m_roiConfigurator->WriteSetting(setting);
     return true;
 }
 
@@ -211,13 +214,27 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
     if (mask.IsGroupSet(ids::kGroupLambda))
         ReadLambdaSetting(setting, channels);
 
-    // The components in their read order; those whose settings come later read nothing.
+    // The components in their read order (the ROI scan before the beam splitter, unlike the writing).
+    m_lutConfigurator->ReadSetting(setting, mask);
     m_lowLevel->ReadSetting(setting, mask);
     m_sequentialConfigurator->ReadSetting(setting, mask);
+    m_roiConfigurator->ReadSetting(setting, mask);
 
+    if (hasCtrl && m_modeSwitchInProgress && ctrl->UsesPhaseY())
+        ResendPhaseY(*ctrl);
     if (hasCtrl)
         ctrl->SetPhaseCorrectionMode(false);
     return true;
+}
+
+void CScanSettingsResponder::ResendPhaseY(CScanCtrlUnit& ctrl) {
+    // The controller takes a y phase only when it changes: a neighbour first, then the phase.
+    const LONG phase = ctrl.GetPhaseY();
+    LONG neighbour = ctrl.IsPhaseYInRange(phase + 1) ? phase + 1 : phase - 1;
+    if (!ctrl.IsPhaseYInRange(neighbour))
+        neighbour = phase;
+    ctrl.SetPhaseY(neighbour, false);
+    ctrl.SetPhaseY(phase, true);
 }
 
 void CScanSettingsResponder::ReadMarks(const CScannerSetting& setting) {

@@ -4,6 +4,7 @@
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
 #include "foundation/LErrorPtr.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -271,6 +272,30 @@ TEST_F(InstrumentSettingsTest, ARestoreAppliesTheLastSaveNotTheFirst) {
     responder.SetFrameAverage(1);
     EXPECT_TRUE(responder.RestoreCurrentSetting(every));
     EXPECT_EQ(responder.GetFrameAverage(), 8);
+}
+
+TEST_F(InstrumentSettingsTest, AZoomOnlyMaskChangesTheZoomAndSendsTheYPhaseAgain) {
+    CScanSettingsResponder& responder = Responder();
+    // A speed at which the simulated controller uses its y phase.
+    scanCtrl->SetSpeed(1000, false);
+    ASSERT_TRUE(scanCtrl->UsesPhaseY());
+    const CScannerSetting before = Written();
+    CScannerSetting zoomed = Named({{L"dblZoom", COleVariant(2.0)},
+                                    {L"nFormatInDimension", CLVariant(LONG(128))},
+                                    {L"csScanMode", CLVariant(CString(L"xt"))}});
+    settings_testing::CMessageCounter<TM_SCN_ZoomDev> zoom;
+    settings_testing::CMessageCounter<TM_HW_PhaseY> phaseY;
+    const CInstrumentSettingsMask mask = Only({CInstrumentSettingsMask::kGroupGalvoZoom});
+    ASSERT_TRUE(mask.IsGroupSet(CInstrumentSettingsMask::kGroupNoAutoPhaseCalibration));
+    EXPECT_TRUE(responder.ReadSetting(zoomed, mask));
+    EXPECT_EQ(zoom.count, 1);
+    EXPECT_EQ(phaseY.count, 1);
+    Records after = RecordsOf(Written());
+    EXPECT_NE(after.at(L"dblZoom"), RecordsOf(before).at(L"dblZoom"));
+    after.erase(L"dblZoom");
+    Records unchanged = RecordsOf(before);
+    unchanged.erase(L"dblZoom");
+    EXPECT_EQ(after, unchanged);
 }
 
 TEST_F(InstrumentSettingsTest, TheScannerStartsWithTheStartUpSettingWhenThereIsOne) {
