@@ -1,5 +1,6 @@
 #include "scanning/configurators/SequentialConfigurator.h"
 
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
@@ -265,6 +266,33 @@ TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanM
     Responder().SetScanMode(L"xyz", true);
     EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1, 2}));
     EXPECT_EQ(sequential.GetSequentialModes(false).front().name, L"between frames");
+}
+
+TEST_F(SequentialConfiguratorTest, TheImageListsTheSequencesWhenTheirChannelsSuitTheSpeed) {
+    CSequentialConfigurator& sequential = Sequential();
+    sequential.AddSequenceFromSettings(Sequence(L"both", 0x3, 2));
+    sequential.AddSequenceFromSettings(Sequence(L"first", 0x1, 1));
+    CNDImageDescription description;
+    description.AddSequenceInfo(Sequence(L"stale", 0x1, 1));
+    // Not sequential: the description stays as it is.
+    EXPECT_TRUE(sequential.PrepareImageDescription(description));
+    EXPECT_EQ(description.GetSequenceInfoCount(), 1);
+
+    sequential.SetSequential(true);
+    controller->put_SpeedDevMax(2000);
+    scanCtrl->SetSpeed(1400, false);
+    Responder().SetScanDirection(2);
+    const auto error = Raised([&] { sequential.PrepareImageDescription(description); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text, L"These sequences don\u00b4t work with Speed 1400Hz.");
+    EXPECT_EQ(description.GetSequenceInfoCount(), 1);
+
+    Responder().SetScanDirection(1);
+    EXPECT_TRUE(sequential.PrepareImageDescription(description));
+    ASSERT_EQ(description.GetSequenceInfoCount(), 2);
+    SSequenceInfo info;
+    description.GetSequenceInfo(1, info);
+    EXPECT_EQ(info.name, L"first");
 }
 
 TEST_F(SequentialConfiguratorTest, BetweenFramesOnlyASeriesCanScan) {
