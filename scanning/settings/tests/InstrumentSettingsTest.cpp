@@ -298,6 +298,18 @@ TEST_F(InstrumentSettingsTest, AZoomOnlyMaskChangesTheZoomAndSendsTheYPhaseAgain
     EXPECT_EQ(after, unchanged);
 }
 
+TEST_F(InstrumentSettingsTest, AFailedReadingLeavesNoApplyingMarkBehind) {
+    CScanSettingsResponder& responder = Responder();
+    scanCtrl->SetSpeed(1000, false);
+    const CScannerSetting tooMany = Named({{L"nChannels", CLVariant(LONG(9))}});
+    EXPECT_TRUE(
+        ErrorText([&] { responder.ReadSetting(tooMany, Only({CInstrumentSettingsMask::kGroupGalvoZoom})); }));
+    // A later reading outside the phase calibration's group sends no y phase.
+    settings_testing::CMessageCounter<TM_HW_PhaseY> phaseY;
+    EXPECT_TRUE(responder.ReadSetting(Named({}), Only({5000})));
+    EXPECT_EQ(phaseY.count, 0);
+}
+
 TEST_F(InstrumentSettingsTest, TheScannerStartsWithTheStartUpSettingWhenThereIsOne) {
     CScanSettingsResponder& responder = Responder();
     responder.SetScanSize(256, 256);
