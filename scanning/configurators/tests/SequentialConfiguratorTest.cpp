@@ -1,13 +1,16 @@
 #include "scanning/configurators/SequentialConfigurator.h"
 
+#include "devices/logical/DetectionUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
+#include "devices/logical/ScanPath.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/scancore/ISAChangeSetting.h"
 #include "platform/ReplacingFile.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -211,6 +214,34 @@ TEST_F(SequentialConfiguratorTest, EachSequenceIsSwitchedToBeforeItsChannels) {
     sequential.SetSequential(false);
     CNDInterScanActions none;
     EXPECT_FALSE(sequential.AddSequenceActions(none, description));
+}
+
+TEST_F(SequentialConfiguratorTest, AnUpdatedSequenceIsAppliedByItsActionAndByName) {
+    CSequentialConfigurator& sequential = Sequential();
+    CDetectionUnit* unit = GetDetectionUnits().GetAt(0);
+    sequential.AddSequenceFromSettings(Sequence(L"detector", 0x1, 1));
+    unit->SetHighVoltage(100, false);
+    ASSERT_TRUE(sequential.UpdateSequence(L"detector"));
+    EXPECT_FALSE(sequential.UpdateSequence(L"none"));
+    unit->SetHighVoltage(200, false);
+
+    sequential.SetSequential(true);
+    Responder().SetSequentialMode(CSequentialConfigurator::kBetweenFrames);
+    CNDImageDescription description;
+    Responder().BuildImageDescription(description);
+    CNDInterScanActions actions;
+    ASSERT_TRUE(sequential.AddSequenceActions(actions, description));
+    CMessageLog log;
+    log.Record<TM_SCN_IPSNameChanged>([](TM_SCN_IPSNameChanged& m) { return m.GetName().ToUtf8(); });
+    ASSERT_EQ(actions.GetRecords().size(), 1u);
+    EXPECT_TRUE(actions.GetRecords().front()->actions.front()->Execute(nullptr));
+    EXPECT_EQ(unit->GetHighVoltage(), 100);
+    EXPECT_EQ(log.Entries(), std::vector<std::string>{"detector"});
+
+    unit->SetHighVoltage(200, false);
+    EXPECT_TRUE(sequential.ApplySequence(L"detector", CSequentialConfigurator::kBetweenFrames));
+    EXPECT_EQ(unit->GetHighVoltage(), 100);
+    EXPECT_FALSE(sequential.ApplySequence(L"none", CSequentialConfigurator::kBetweenFrames));
 }
 
 TEST_F(SequentialConfiguratorTest, SwitchingOffBetweenLinesEndsTheLineModeFirst) {
