@@ -113,6 +113,13 @@ TEST_F(SequentialConfiguratorTest, SettingFilesBecomeSequencesAndTheSequentialFi
     EXPECT_EQ(Names(), std::vector<CString>(std::begin(files), std::end(files)));
     EXPECT_EQ(FormatOf(2), 1024);
     EXPECT_EQ(sequential.eSequentialMode, CSequentialConfigurator::kBetweenStacks);
+
+    const CString unwritable = Path(L"no such folder/three.seq");
+    const auto error = Raised([&] { sequential.SaveSequentialSetting(unwritable); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, DWORD(E_CANNOTSAVEFILE));
+    EXPECT_NE(error->text.find(unwritable.Str()), std::wstring::npos);
+    EXPECT_EQ(sequential.GetSequenceCount(), 3);
 }
 
 TEST_F(SequentialConfiguratorTest, AnUnreadableSequentialFileLeavesNoSequences) {
