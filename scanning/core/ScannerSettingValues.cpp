@@ -46,43 +46,40 @@ bool Read(const CScannerSetting& setting, const CString& identifier, VARTYPE typ
     return true;
 }
 
-bool ReadLong(const CScannerSetting& setting, const CString& identifier, LONG& value) {
+namespace {
+
+// The record converted to the type, then taken out of the variant.
+template <typename Value, typename Take>
+bool ReadAs(const CScannerSetting& setting, const CString& identifier, VARTYPE type, Value& value,
+            Take take) {
     CLVariant converted;
-    if (!Read(setting, identifier, VT_I4, converted))
+    if (!Read(setting, identifier, type, converted))
         return false;
-    value = converted.lVal;
+    value = take(converted);
     return true;
+}
+
+} // namespace
+
+bool ReadLong(const CScannerSetting& setting, const CString& identifier, LONG& value) {
+    return ReadAs(setting, identifier, VT_I4, value, [](const CLVariant& v) { return LONG(v.lVal); });
 }
 
 bool ReadDouble(const CScannerSetting& setting, const CString& identifier, double& value) {
-    CLVariant converted;
-    if (!Read(setting, identifier, VT_R8, converted))
-        return false;
-    value = converted.dblVal;
-    return true;
+    return ReadAs(setting, identifier, VT_R8, value, [](const CLVariant& v) { return v.dblVal; });
 }
 
 bool ReadString(const CScannerSetting& setting, const CString& identifier, CString& value) {
-    CLVariant converted;
-    if (!Read(setting, identifier, VT_BSTR, converted))
-        return false;
-    return converted.GetString(value) == VT_BSTR;
+    return ReadAs(setting, identifier, VT_BSTR, value, [](const CLVariant& v) { return v.GetAsString(); });
 }
 
 bool ReadByteFlag(const CScannerSetting& setting, const CString& identifier, bool& value) {
-    CLVariant converted;
-    if (!Read(setting, identifier, VT_UI1, converted))
-        return false;
-    value = converted.bVal == 1;
-    return true;
+    return ReadAs(setting, identifier, VT_UI1, value, [](const CLVariant& v) { return v.bVal == 1; });
 }
 
 bool ReadBool(const CScannerSetting& setting, const CString& identifier, bool& value) {
-    CLVariant converted;
-    if (!Read(setting, identifier, VT_BOOL, converted))
-        return false;
-    value = converted.boolVal != VARIANT_FALSE;
-    return true;
+    return ReadAs(setting, identifier, VT_BOOL, value,
+                  [](const CLVariant& v) { return v.boolVal != VARIANT_FALSE; });
 }
 
 void Add(CScannerSetting& setting, const CString& identifier, const CString& description,
