@@ -310,6 +310,19 @@ TEST_F(InstrumentSettingsTest, AFailedReadingLeavesNoApplyingMarkBehind) {
     EXPECT_EQ(phaseY.count, 0);
 }
 
+TEST_F(InstrumentSettingsTest, AStackStepIsReadAsAValueInMetres) {
+    CScanSettingsResponder& responder = Responder();
+    responder.SetScanMode(L"xyz", true);
+    CScannerSetting stack = Named({{L"nSections", CLVariant(LONG(12))}});
+    scanner_setting_values::Add(stack, L"dblStepSize", L"StepSize", COleVariant(0.5), L"\u00b5m");
+    settings_testing::CMessageCounter<TM_SCN_SectionsCount> sections;
+    EXPECT_TRUE(responder.ReadSetting(stack, Only({3000})));
+    EXPECT_EQ(sections.count, 1);
+    const Records records = RecordsOf(Written());
+    EXPECT_EQ(records.at(L"nSections"), L"12 ()");
+    EXPECT_EQ(records.at(L"dblStepSize"), L"0.5 (m)");
+}
+
 TEST_F(InstrumentSettingsTest, TheScannerStartsWithTheStartUpSettingWhenThereIsOne) {
     CScanSettingsResponder& responder = Responder();
     responder.SetScanSize(256, 256);
