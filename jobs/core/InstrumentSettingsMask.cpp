@@ -1,8 +1,27 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 
 #include <iterator>
+#include <mutex>
 
 namespace {
+
+constexpr DWORD kLineAverageGroup = 13000;
+
+struct SLineAverageQuery {
+    std::mutex lock;
+    std::function<bool()> query;
+};
+
+SLineAverageQuery& LineAverageQuery() {
+    static SLineAverageQuery query;
+    return query;
+}
+
+bool IsLineAverageOffered() {
+    SLineAverageQuery& slot = LineAverageQuery();
+    std::lock_guard lock(slot.lock);
+    return !slot.query || slot.query();
+}
 
 struct SGroup {
     DWORD id;
@@ -66,9 +85,31 @@ bool CInstrumentSettingMaskRecord::SetIncluded(bool included) {
     return previous;
 }
 
+void CInstrumentSettingsMask::SetLineAverageQuery(std::function<bool()> query) {
+    SLineAverageQuery& slot = LineAverageQuery();
+    std::lock_guard lock(slot.lock);
+    slot.query = std::move(query);
+}
+
 void CInstrumentSettingsMask::Initialize() {
-    for (const SGroup& group : kGroups)
-        m_groups[group.id].Set(group.id, group.name, group.included, group.contexts);
+    const bool lineAverageOffered = IsLineAverageOffered();
+    for (const SGroup& group : kGroups) {
+        const DWORD contexts = group.id == kLineAverageGroup && !lineAverageOffered ? 0 : group.contexts;
+        m_groups[group.id].Set(group.id, group.name, group.included, contexts);
+    }
+}
+
+void CInstrumentSettingsMask::SetAll() {
+    SetEveryGroup(true);
+    SetGroup(kGroupPmtsKeepOn, false);
+}
+
+std::vector<CInstrumentSettingMaskRecord> CInstrumentSettingsMask::GetGroupsInContext(DWORD contexts) const {
+    std::vector<CInstrumentSettingMaskRecord> groups;
+    for (const auto& [id, group] : m_groups)
+        if (group.IsInContext(contexts))
+            groups.push_back(group);
+    return groups;
 }
 
 bool CInstrumentSettingsMask::SetGroup(int id, bool included) {

@@ -9,10 +9,23 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 // Published when setting a group also changed a linked group.
 class TM_HW_IPSExecutionMask : public CLSubscriptive {};
+
+// The name of the instrument parameter setting now in force.
+class TM_SCN_IPSNameChanged : public CLSubscriptive {
+public:
+    explicit TM_SCN_IPSNameChanged(CString name) : m_name(std::move(name)) {}
+    const CString& GetName() const { return m_name; }
+
+private:
+    CString m_name;
+};
 
 class CInstrumentSettingMaskRecord {
 public:
@@ -70,6 +83,16 @@ public:
     static constexpr int kGroupLaser = 31000;
 
     explicit CInstrumentSettingsMask(DWORD context = 0) : m_dwContext(context) {}
+    CInstrumentSettingsMask(const CInstrumentSettingsMask& other) = default;
+    // Takes the other mask's context and groups in place of its own.
+    CInstrumentSettingsMask& operator=(const CInstrumentSettingsMask& other) = default;
+    std::unique_ptr<CInstrumentSettingsMask> Clone() const {
+        return std::make_unique<CInstrumentSettingsMask>(*this);
+    }
+
+    // The device layer answers whether every scan data source of the instrument averages lines; without
+    // a query "Line-Average" is offered.
+    static void SetLineAverageQuery(std::function<bool()> query);
 
     // Adds the program's 35 groups with their initial states; a mask without it holds no group.
     void Initialize();
@@ -82,6 +105,11 @@ public:
     // Every group the mask holds, without the linked groups' notice.
     void ClearAll() { SetEveryGroup(false); }
     void SetAllGroups() { SetEveryGroup(true); }
+    // Every group but the hidden one that keeps detectors on.
+    void SetAll();
+    void RemoveAll() { m_groups.clear(); }
+    // Copies of the groups offered in any of the contexts, in id order.
+    std::vector<CInstrumentSettingMaskRecord> GetGroupsInContext(DWORD contexts) const;
 
     DWORD GetContext() const { return m_dwContext; }
     void SetContext(DWORD context) { m_dwContext = context; }

@@ -73,4 +73,62 @@ TEST_F(InstrumentSettingsMaskTest, SetGroupDrivesTheLinkedGroups) {
     EXPECT_EQ(changes.count, 2);
 }
 
+TEST_F(InstrumentSettingsMaskTest, SetAllLeavesTheHiddenGroupOutAndClearAllSetsNothing) {
+    MaskChanges changes;
+    mask.SetAll();
+    for (const auto& [id, group] : mask.GetGroups())
+        EXPECT_EQ(group.IsIncluded(), id != 15200) << id;
+    mask.ClearAll();
+    for (const auto& [id, group] : mask.GetGroups())
+        EXPECT_FALSE(group.IsIncluded()) << id;
+    EXPECT_EQ(changes.count, 0);
+    mask.RemoveAll();
+    EXPECT_TRUE(mask.GetGroups().empty());
+    EXPECT_FALSE(mask.SetGroup(9000, true));
+}
+
+std::vector<std::wstring> Names(const std::vector<CInstrumentSettingMaskRecord>& groups) {
+    std::vector<std::wstring> names;
+    for (const CInstrumentSettingMaskRecord& group : groups)
+        names.push_back(group.GetName().GetString());
+    return names;
+}
+
+TEST_F(InstrumentSettingsMaskTest, GroupsInAContextComeInIdOrder) {
+    EXPECT_EQ(
+        Names(mask.GetGroupsInContext(CInstrumentSettingsMask::kBleachSettings)),
+        (std::vector<std::wstring>{L"Shutter", L"AOTF", L"FilterWheel", L"Pinhole", L"Speed, Phase",
+                                   L"Spectrophotometer", L"Objective", L"Bleach-Settings", L"XY-Stage"}));
+    EXPECT_TRUE(mask.GetGroupsInContext(CInstrumentSettingsMask::kSequentialMode0).empty());
+    const auto sequential = Names(mask.GetGroupsInContext(CInstrumentSettingsMask::kSequentialMode1));
+    EXPECT_NE(std::find(sequential.begin(), sequential.end(), L"Line-Average"), sequential.end());
+}
+
+TEST_F(InstrumentSettingsMaskTest, LineAverageIsOfferedOnlyWhenTheInstalledQueryAllows) {
+    for (const bool averages : {false, true}) {
+        CInstrumentSettingsMask::SetLineAverageQuery([averages] { return averages; });
+        CInstrumentSettingsMask queried;
+        queried.Initialize();
+        EXPECT_EQ(queried.GetGroups().at(13000).GetContexts(), averages ? 0x1110u : 0u) << averages;
+    }
+    CInstrumentSettingsMask::SetLineAverageQuery(nullptr);
+}
+
+TEST_F(InstrumentSettingsMaskTest, CopiesTakeContextAndGroupsAndStayApart) {
+    mask.SetGroup(20000, true);
+    const std::unique_ptr<CInstrumentSettingsMask> clone = mask.Clone();
+    CInstrumentSettingsMask assigned(CInstrumentSettingsMask::kBleachSettings);
+    assigned.Initialize();
+    assigned.SetGroup(9000, false);
+    assigned = mask;
+    for (const CInstrumentSettingsMask* copy : {clone.get(), &assigned}) {
+        EXPECT_EQ(copy->GetContext(), CInstrumentSettingsMask::kInstrumentSetting);
+        EXPECT_TRUE(copy->IsGroupSet(21001));
+        EXPECT_TRUE(copy->IsGroupSet(9000));
+        EXPECT_EQ(copy->GetGroups().size(), 35u);
+    }
+    clone->SetGroup(8000, false);
+    EXPECT_TRUE(mask.IsGroupSet(8000));
+}
+
 } // namespace
