@@ -17,16 +17,6 @@
 // Published when setting a group also changed a linked group.
 class TM_HW_IPSExecutionMask : public CLSubscriptive {};
 
-// The name of the instrument parameter setting now in force.
-class TM_SCN_IPSNameChanged : public CLSubscriptive {
-public:
-    explicit TM_SCN_IPSNameChanged(CString name) : m_name(std::move(name)) {}
-    const CString& GetName() const { return m_name; }
-
-private:
-    CString m_name;
-};
-
 class CInstrumentSettingMaskRecord {
 public:
     CInstrumentSettingMaskRecord() = default;

@@ -1,0 +1,77 @@
+#pragma once
+// The job list: owns every acquisition job, creates them by kind name and numbers them from 1, keeps the
+// current job and hands it to the job thread, which it owns; callers on the GUI thread may wait for the
+// run to happen. One run at a time: the busy flag is set while the job thread runs a job.
+
+#include "automation/core/JobListFace.h"
+#include "automation/core/Model.h"
+#include "foundation/LSubscriber.h"
+#include "jobs/MirellJob.h"
+#include "platform/ManualResetEvent.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+class CModelJobThreadDispatcher;
+
+class CModelJobs : public CModel, public CLSubscriber, public CJobListFace {
+    DECLARE_DYNAMIC(CModelJobs)
+public:
+    CModelJobs();
+    ~CModelJobs() override;
+
+    // The job number, or -1 for a kind that is not known (its number is not used up).
+    LONG CreateJob(const CString& kindName, const CString& displayName);
+    CMirellJob* FindJob(LONG number) const;
+    CMirellJob* FindJobByDisplayName(const CString& displayName) const;
+    bool HasJobs() const { return !m_jobs.empty(); }
+    // Refused while a job runs.
+    bool DeleteAllJobs();
+    void SetTargetExperiment(CMirellExperiment* experiment);
+    CMirellJob* GetCurrentJob() const { return m_current; }
+
+    // An empty display name matches every job of the kind.
+    bool SelectJob(const CString& kindName, const CString& displayName);
+    bool SelectJobByNumber(LONG number);
+    // Marks the current job as the one whose end is final, gives every job the active experiment and
+    // wakes the job thread; false without a current job.
+    bool Start(bool unused = false);
+    // Stops the job that runs first.
+    bool StartJobByNumber(LONG number);
+    void StopCurrentJob() override;
+    bool IsLapseRunning() const {
+        CMirellJob* job = m_current;
+        return job && job->IsLapseRunning();
+    }
+    void SetWaitForFinish(bool wait) { m_bWaitForFinish = wait; }
+    // Up to 100 ms; true, consuming it, when the run the caller waits for has happened.
+    bool WaitForFinished();
+    bool IsBusy() const { return m_bBusy; }
+
+    // The button jobs 1 to 4 (continuous, series, single, auto-gain) and the running job thread.
+    void Initialize() override;
+    // Ends the job thread (stopping the job that runs), then deletes every job.
+    void DeInitialize() override;
+
+    // CJobListFace, for the job thread.
+    CJobStartEvent& GetStartEvent() override { return m_startEvent; }
+    // Runs the current job; whatever it throws is shown, and busy is cleared and a waiting caller
+    // released however the run ends.
+    void RunCurrentJob() override;
+
+    void OnMessage(CLSubscriptive* message) override;
+
+private:
+    void EndRun();
+
+    // Set on the GUI thread, read by the job thread.
+    std::atomic<CMirellJob*> m_current{nullptr};
+    std::unique_ptr<CModelJobThreadDispatcher> m_dispatcher;
+    CJobStartEvent m_startEvent;
+    platform::ManualResetEvent m_finishedEvent;
+    std::deque<std::unique_ptr<CMirellJob>> m_jobs;
+    LONG m_jobCounter = 0;
+    std::atomic<bool> m_bBusy{false};
+    std::atomic<bool> m_bWaitForFinish{false};
+};

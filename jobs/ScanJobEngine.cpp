@@ -1,0 +1,72 @@
+#include "jobs/ScanJobEngine.h"
+
+#include "imagemodel/NDInterScanActions.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+
+#include <atomic>
+
+namespace {
+
+// The program's scan engine. Stage positions, the auto-gain scan, frame intervals and transfers are
+// not among its settings yet: it reports no positions and no auto-gain capability and ignores the
+// rest.
+class CProgramScanEngine : public CScanJobEngine {
+public:
+    void WaitForScanLock() override { Engine().SyncScanLock(); }
+    void WaitForScanEnd() override {
+        Engine().AcquireScanSlot();
+        Engine().ReleaseScanSlot();
+    }
+    void WaitForScanReady() override { Engine().AcquireScanSlot(); }
+    void SignalScanReady() override { Engine().ReleaseScanSlot(); }
+    bool PrepareImage(CNDMultiDimImage* image, LONG position) override {
+        return Engine().PrepareTargetImage(image, position);
+    }
+    void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
+              LONG callMode, LONG callVariant) override {
+        Engine().Scan(targets, finished, callMode, callVariant);
+    }
+    LONG GetScanState() override { return Engine().GetScanState(); }
+    bool StopScan(bool keepData) override { return Engine().StopScan(keepData); }
+    void PublishScanState() override { Engine().PublishScanState(); }
+    CString GetImageName(LONG number) override { return Engine().GetImageName(number); }
+    void SetScanMode(LONG mode) override { Engine().GetResponder().SetScanKind(mode); }
+    LONG GetScanMode() override { return Engine().GetResponder().GetScanKind(); }
+    bool CanScan(LONG mode) override { return Engine().GetResponder().CanScan(mode); }
+    LONG GetStagePositionCount() override { return 0; }
+    LONG GetScanFormatLines() override {
+        LONG width = 0;
+        LONG height = 0;
+        Engine().GetResponder().GetScanFormat(width, height);
+        return height;
+    }
+    bool HasAutoGainCapability() override { return false; }
+    std::vector<LONG> GetDimensionLengths() override { return {}; }
+    void SetAutoGainLines(LONG /*lines*/) override {}
+    void SetTimeBetweenFrames(const SYSTEMTIME& /*time*/) override {}
+    void AddTransfer(DWORD /*value*/, std::unique_ptr<CNDInterScanActionBase> /*action*/) override {}
+    // A prepared target holds nothing that the next scan's set-up does not give back.
+    void ReleaseImage(CNDMultiDimImage* /*image*/) override {}
+
+private:
+    static CScanND& Engine() { return *CScanND::GetInstance(); }
+};
+
+std::atomic<CScanJobEngine*>& Installed() {
+    static std::atomic<CScanJobEngine*> engine{nullptr};
+    return engine;
+}
+
+} // namespace
+
+CScanJobEngine& CScanJobEngine::Get() {
+    if (CScanJobEngine* engine = Installed().load())
+        return *engine;
+    static CProgramScanEngine program;
+    return program;
+}
+
+void CScanJobEngine::Install(CScanJobEngine* engine) {
+    Installed() = engine;
+}

@@ -1,0 +1,124 @@
+#include "jobs/tests/JobTestSupport.h"
+
+#include "imagemodel/NDInterScanActions.h"
+#include "platform/ManualResetEvent.h"
+
+#include <algorithm>
+
+std::string Narrow(const CString& text) {
+    const std::wstring wide = text.GetString();
+    return std::string(wide.begin(), wide.end());
+}
+
+CTestExperiment::~CTestExperiment() {
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        delete m_images.GetAt(i);
+}
+
+bool CTestExperiment::RemoveImage(CNDAImage* image, bool /*force*/) {
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        if (m_images.GetAt(i) == image) {
+            m_images.RemoveAt(i);
+            delete image;
+            return true;
+        }
+    return false;
+}
+
+bool CTestExperiment::IsImageNameFree(const CString& name) {
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        if (m_images.GetAt(i)->GetName() == name)
+            return false;
+    return true;
+}
+
+bool CTestExperiment::AddImage(CNDAImage* image, LONG /*unused*/) {
+    return m_images.Add(image);
+}
+
+void CTestExperiment::AddNamed(const CString& name) {
+    auto image = std::make_unique<CNDMultiDimImage>();
+    image->SetNameAndComment(name, L"");
+    m_images.Add(image.release());
+}
+
+std::vector<std::wstring> CTestExperiment::Names() const {
+    std::vector<std::wstring> names;
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        names.push_back(m_images.GetAt(i)->GetName().GetString());
+    return names;
+}
+
+void CRecordingScanEngine::Record(const std::string& call) {
+    std::lock_guard lock(m_lock);
+    m_calls.push_back(call);
+}
+
+std::vector<std::string> CRecordingScanEngine::Calls() const {
+    std::lock_guard lock(m_lock);
+    return m_calls;
+}
+
+void CRecordingScanEngine::WaitForScanReady() {
+    std::lock_guard lock(m_lock);
+    Record(scanReady ? "take ready" : "take ready while taken");
+    scanReady = false;
+    m_preparedInScan = 0;
+}
+
+void CRecordingScanEngine::SignalScanReady() {
+    std::lock_guard lock(m_lock);
+    Record("give ready");
+    scanReady = true;
+}
+
+bool CRecordingScanEngine::PrepareImage(CNDMultiDimImage* image, LONG position) {
+    std::lock_guard lock(m_lock);
+    const bool fails = m_preparedInScan++ == failPreparationAt;
+    Record("prepare " + Narrow(image->GetName()) + " at " + std::to_string(position) + (fails ? " fails" : ""));
+    return !fails;
+}
+
+void CRecordingScanEngine::Scan(const std::vector<CNDMultiDimImage*>& targets,
+                                platform::ManualResetEvent* finished, LONG callMode, LONG callVariant) {
+    std::string call = "scan";
+    for (const CNDMultiDimImage* target : targets)
+        call += " " + Narrow(target->GetName());
+    Record(call + " (" + std::to_string(callMode) + ", " + std::to_string(callVariant) + ")");
+    if (onScan)
+        onScan(targets);
+    {
+        std::lock_guard lock(m_lock);
+        scanReady = true;
+    }
+    if (finished)
+        finished->Set();
+}
+
+bool CRecordingScanEngine::StopScan(bool keepData) {
+    Record(std::string("stop scan") + (keepData ? " keeping data" : ""));
+    return true;
+}
+
+CString CRecordingScanEngine::GetImageName(LONG number) {
+    CString name;
+    name.Format(scanMode == 3 ? L"Series%03d" : scanMode == 2 ? L"Image%03d" : L"Preview%03d", number);
+    return name;
+}
+
+void CRecordingScanEngine::SetScanMode(LONG mode) {
+    Record("mode " + std::to_string(mode));
+    scanMode = mode;
+}
+
+void CRecordingScanEngine::SetTimeBetweenFrames(const SYSTEMTIME& time) {
+    Record("frame time " + std::to_string(time.wSecond));
+}
+
+void CRecordingScanEngine::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {
+    Record("transfer " + std::to_string(value) + (action ? "" : " without action"));
+}
+
+void CRecordingScanEngine::ReleaseImage(CNDMultiDimImage* image) {
+    Record("release " + Narrow(image->GetName()));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// What the job tests share: an experiment that keeps the images it is given, a scan engine that records
+// what the jobs ask of it, and a log of the job messages.
+
+#include "automation/core/MirellExperiment.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ScanJobEngine.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Owns every image added to it.
+class CTestExperiment : public CMirellExperiment {
+public:
+    ~CTestExperiment();
+    bool Save() override { return true; }
+    bool RemoveImage(CNDAImage* image, bool force) override;
+    bool SetPathAndFormat(const CString& /*path*/, const SFileFormat& /*format*/) override { return true; }
+    DWORD GetModifiedDataSize() override { return 0; }
+    LONG GetImageCounter() override { return counter; }
+    LONG NextImageCounter() override { return ++counter; }
+    bool IsImageNameFree(const CString& name) override;
+    CString MakeUniqueImageName(const CString& base) override { return base; }
+    CNDImageCollection* GetImageCollection() override { return &m_images; }
+    bool AddImage(CNDAImage* image, LONG unused) override;
+    void UpdateParentGUI() override {}
+    CString GetPathName() override { return L""; }
+
+    // A named placeholder that occupies the name.
+    void AddNamed(const CString& name);
+    std::vector<std::wstring> Names() const;
+
+    LONG counter = 0;
+
+private:
+    CNDImageCollection m_images;
+};
+
+// Records each call as a line; a scan ends at once, setting its event, unless a test holds it.
+class CRecordingScanEngine : public CScanJobEngine {
+public:
+    CRecordingScanEngine() { Install(this); }
+    ~CRecordingScanEngine() override { Install(nullptr); }
+
+    void WaitForScanLock() override { Record("lock"); }
+    void WaitForScanEnd() override { Record("wait end"); }
+    void WaitForScanReady() override;
+    void SignalScanReady() override;
+    bool PrepareImage(CNDMultiDimImage* image, LONG position) override;
+    void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
+              LONG callMode, LONG callVariant) override;
+    LONG GetScanState() override { return scanState; }
+    bool StopScan(bool keepData) override;
+    void PublishScanState() override { Record("publish state"); }
+    CString GetImageName(LONG number) override;
+    void SetScanMode(LONG mode) override;
+    LONG GetScanMode() override { return scanMode; }
+    bool CanScan(LONG /*mode*/) override { return canScan; }
+    LONG GetStagePositionCount() override { return stagePositions; }
+    LONG GetScanFormatLines() override { return formatLines; }
+    bool HasAutoGainCapability() override { return autoGainCapable; }
+    std::vector<LONG> GetDimensionLengths() override { return dimensionLengths; }
+    void SetAutoGainLines(LONG lines) override { Record("auto-gain lines " + std::to_string(lines)); }
+    void SetTimeBetweenFrames(const SYSTEMTIME& time) override;
+    void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) override;
+    void ReleaseImage(CNDMultiDimImage* image) override;
+
+    std::vector<std::string> Calls() const;
+    void Record(const std::string& call);
+
+    // The preparation of the target with that 0-based index in one scan fails (-1 none).
+    int failPreparationAt = -1;
+    LONG stagePositions = 0;
+    LONG scanMode = 2;
+    LONG scanState = 0;
+    bool canScan = true;
+    LONG formatLines = 512;
+    bool autoGainCapable = false;
+    std::vector<LONG> dimensionLengths;
+    // Runs at each scan's start, before its end is reported.
+    std::function<void(const std::vector<CNDMultiDimImage*>&)> onScan;
+    bool scanReady = true;
+
+private:
+    mutable std::recursive_mutex m_lock;
+    std::vector<std::string> m_calls;
+    int m_preparedInScan = 0;
+};
+
+std::string Narrow(const CString& text);
