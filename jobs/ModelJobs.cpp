@@ -194,6 +194,8 @@ void CModelJobs::RunCurrentJob() {
     if (!job)
         return;
     m_bBusy = true;
+    // A caller waits for a run that starts after it asked, not for the one that is ending.
+    const bool releaseWaiter = m_bWaitForFinish.exchange(false);
     if (const std::optional<CString> failure = FailureOf([job] { job->Run(); })) {
         ShowMessageBox(failure->GetString(), nullptr, kJobErrorStyle);
         CScanJobEngine::Get().PublishScanState();
@@ -201,12 +203,8 @@ void CModelJobs::RunCurrentJob() {
     }
     // Not every run ends with a final TM_JobsFinished (no experiment, a collection): the list is idle
     // once the run has returned.
-    EndRun();
-}
-
-void CModelJobs::EndRun() {
     m_bBusy = false;
-    if (m_bWaitForFinish.exchange(false))
+    if (releaseWaiter)
         m_finishedEvent.Set();
 }
 

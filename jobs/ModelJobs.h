@@ -63,8 +63,6 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
-    void EndRun();
-
     // Set on the GUI thread, read by the job thread.
     std::atomic<CMirellJob*> m_current{nullptr};
     std::unique_ptr<CModelJobThreadDispatcher> m_dispatcher;
