@@ -1,5 +1,7 @@
 #include "automation/ModelApplication.h"
 
+#include "automation/core/MirellExperiment.h"
+
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
 #include "devices/framework/DeviceContainer.h"
@@ -52,6 +54,7 @@ void CModelApplication::Disconnect() {
 CModelApplication::CModelApplication()
     : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()), m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
+    CMirellApplicationFace::Set(this);
     UpdateGUI();
     m_bConstructed = true;
 }
@@ -61,6 +64,12 @@ CModelApplication::~CModelApplication() {
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
         SetErrorRoot(nullptr);
+    if (CMirellApplicationFace::Get() == this)
+        CMirellApplicationFace::Set(nullptr);
+}
+
+CMirellExperiment* CModelApplication::GetActiveExperiment() {
+    return dynamic_cast<CMirellExperiment*>(m_pActiveDocument);
 }
 
 bool CModelApplication::WaitForInitialized(DWORD milliseconds) {

@@ -6,6 +6,7 @@
 
 #include "automation/MirellEvents.h"
 #include "automation/MirellTypeLib.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "platform/com/ClassFactory.h"
@@ -18,7 +19,8 @@ class CModelApplication : public CModel,
                           public CLComAutomationHelper<IMirell>,
                           public platform::com::IConnectionPointContainerImpl<CModelApplication>,
                           public platform::com::IProvideClassInfo2Impl<&CLSID_Mirell, &DIID__IMirellEvents,
-                                                                       &LIBID_MIRELLLIB, 1, 0> {
+                                                                       &LIBID_MIRELLLIB, 1, 0>,
+                          public CMirellApplicationFace {
     DECLARE_DYNAMIC(CModelApplication)
 public:
     static CModelApplication* GetInstance();
@@ -32,6 +34,9 @@ public:
     CModel* GetScanner() const { return nullptr; }
     CModel* GetActiveView() const { return m_pActiveView; }
     CModel* GetActiveDocument() const { return m_pActiveDocument; }
+    // CMirellApplicationFace.
+    CMirellExperiment* GetActiveExperiment() override;
+    void UpdateGUI() override { CModel::UpdateGUI(); }
     CVirtualScannerSettingsStore* GetVirtualScannerSettingsStore() const { return m_pVirtualSettings.get(); }
     bool IsConstructed() const { return m_bConstructed; }
     void SetConstructed(bool constructed) { m_bConstructed = constructed; }

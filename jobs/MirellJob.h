@@ -91,6 +91,8 @@ public:
     void Capture();
     bool SaveToFile(const CString& path);
     bool LoadFromFile(const CString& path);
+    // The groups a lapse that runs this job may change.
+    CInstrumentSettingsMask& GetMask() { return *m_mask; }
 
 private:
     std::unique_ptr<CInstrumentSettingsMask> m_mask;

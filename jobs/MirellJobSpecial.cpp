@@ -1,6 +1,7 @@
 #include "jobs/MirellJobSpecial.h"
 
 #include "automation/core/MirellExperiment.h"
+#include "foundation/LErrorPtr.h"
 #include "foundation/LVariant.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
@@ -8,6 +9,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "jobs/ScanJobEngine.h"
+#include "jobs/core/ScanModes.h"
 #include "platform/com/OleVariant.h"
 
 #include <algorithm>
@@ -23,6 +25,47 @@ constexpr LONG kLastImageVariant = 2;
 constexpr LONG kFurtherImageVariant = 3;
 
 } // namespace
+
+CMirellJobEMSpectrumAnalyser::CMirellJobEMSpectrumAnalyser(LONG number)
+    : CMirellJobScan(number, L"JOB_EM_Spectrum_Analyser") {}
+
+CMirellJobEMSpectrumAnalyser::~CMirellJobEMSpectrumAnalyser() = default;
+
+bool CMirellJobEMSpectrumAnalyser::PrepareSpectrumImage() {
+    const SScanModes mode(L"\u03bb", {NDKind::Lambda});
+    m_spectrumImage.reset();
+    const std::unique_ptr<CNDImageDescription> description = Engine().DescribeImage(mode);
+    if (!description)
+        return false;
+    auto image = std::make_unique<CNDMultiDimImage>();
+    try {
+        if (!image->SetDescription(*description))
+            return false;
+        image->SetNameAndComment(L"EMSpectrumAnalyser", L"");
+        if (!image->CreateData())
+            return false;
+    } catch (const CLErrorPtr&) {
+        return false;
+    }
+    m_spectrumImage = std::move(image);
+    return true;
+}
+
+bool CMirellJobEMSpectrumAnalyser::Run() {
+    CScanJobEngine& engine = Engine();
+    if (!engine.IsSpectrumAnalyzerAvailable() || !GetExperiment() || !PrepareSpectrumImage()) {
+        PublishJobsFinished();
+        return false;
+    }
+    engine.SetSpectrumTarget(true, m_spectrumImage.get());
+    engine.SetScanMode(m_bContinuous ? kContinuousMode : kSingleMode);
+    m_completion.Reset();
+    // A scan that never started never sets the event.
+    if (DoScan(&m_completion))
+        m_completion.Wait();
+    PublishJobsFinished();
+    return true;
+}
 
 CMirellJobFastScanMultiSeries::CMirellJobFastScanMultiSeries(LONG number)
     : CMirellJobScan(number, L"JOB_FAST_SCAN_MULTI_SERIES") {}

@@ -12,6 +12,26 @@
 
 class CNDInterScanActionBase;
 
+// One scan with the spectrophotometer that also fills a one-dimensional spectrum image.
+class CMirellJobEMSpectrumAnalyser : public CMirellJobScan {
+public:
+    explicit CMirellJobEMSpectrumAnalyser(LONG number);
+    ~CMirellJobEMSpectrumAnalyser() override;
+
+    void SetContinuous(bool continuous) { m_bContinuous = continuous; }
+    // False, with TM_JobsFinished and no scan, without an available analyser, an experiment or a
+    // spectrum image.
+    bool Run() override;
+    CNDMultiDimImage* GetSpectrumImage() const { return m_spectrumImage.get(); }
+
+private:
+    bool PrepareSpectrumImage();
+
+    platform::ManualResetEvent m_completion;
+    bool m_bContinuous = false;
+    std::unique_ptr<CNDMultiDimImage> m_spectrumImage;
+};
+
 class CMirellJobFastScanMultiSeries : public CMirellJobScan {
 public:
     explicit CMirellJobFastScanMultiSeries(LONG number);

@@ -42,6 +42,7 @@ const std::vector<std::pair<CString, JobCreator>>& Factory() {
         {L"JOB_SCAN_APP", Creator<CMirellJobUbiqScan>()},
         {L"JOB_FAST_SCAN_MULTI_SERIES", Creator<CMirellJobFastScanMultiSeries>()},
         {L"JOB_AUTOGAIN", Creator<CMirellJobAutoGain>()},
+        {L"JOB_EM_Spectrum_Analyser", Creator<CMirellJobEMSpectrumAnalyser>()},
     };
     return kinds;
 }

@@ -1,6 +1,12 @@
 #include "jobs/ScanJobEngine.h"
 
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
+#include "devices/framework/Hardware.h"
+#include "devices/logical/DeviceAccess.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
@@ -8,9 +14,10 @@
 
 namespace {
 
-// The program's scan engine. Stage positions, the auto-gain scan, frame intervals and transfers are
-// not among its settings yet: it reports no positions and no auto-gain capability and ignores the
-// rest.
+// The program's scan engine. Stage positions, the auto-gain scan, frame intervals, transfers and the
+// spectrum measurement are not among its settings yet: it reports no positions and no auto-gain
+// capability and ignores the rest. The spectrum analyser offers no availability query of its own yet:
+// one in the hardware tree is available.
 class CProgramScanEngine : public CScanJobEngine {
 public:
     void WaitForScanLock() override { Engine().SyncScanLock(); }
@@ -48,6 +55,23 @@ public:
     void AddTransfer(DWORD /*value*/, std::unique_ptr<CNDInterScanActionBase> /*action*/) override {}
     // A prepared target holds nothing that the next scan's set-up does not give back.
     void ReleaseImage(CNDMultiDimImage* /*image*/) override {}
+    bool IsSpectrumAnalyzerAvailable() override { return GetSpectrumAnalyzer() != nullptr; }
+    std::unique_ptr<CNDImageDescription> DescribeImage(const SScanModes& mode) override {
+        auto description = std::make_unique<CNDImageDescription>();
+        if (!Engine().GetResponder().BuildImageDescription(*description, &mode))
+            return nullptr;
+        CInstrumentSettingsMask every(CInstrumentSettingsMask::kInstrumentSetting);
+        every.Initialize();
+        every.SetAll();
+        auto filter = std::make_unique<CFilterSetting>();
+        SaveFilterSettingOfAllDevices(*filter, every);
+        description->SetFilterSetting(std::move(filter));
+        auto scanner = std::make_unique<CScannerSetting>();
+        Engine().GetResponder().WriteSetting(*scanner, -1);
+        description->SetScannerSetting(std::move(scanner));
+        return description;
+    }
+    void SetSpectrumTarget(bool /*on*/, CNDMultiDimImage* /*image*/) override {}
 
 private:
     static CScanND& Engine() { return *CScanND::GetInstance(); }

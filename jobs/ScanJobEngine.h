@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+class CNDImageDescription;
 class CNDInterScanActionBase;
 class CNDMultiDimImage;
+struct SScanModes;
 namespace platform {
 class ManualResetEvent;
 }
@@ -51,6 +53,12 @@ public:
     virtual void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) = 0;
     // Gives back an image that was prepared but will not be scanned.
     virtual void ReleaseImage(CNDMultiDimImage* image) = 0;
+    virtual bool IsSpectrumAnalyzerAvailable() = 0;
+    // The image of a scan in the mode with the present device and scan settings attached; null when
+    // the mode cannot be described.
+    virtual std::unique_ptr<CNDImageDescription> DescribeImage(const SScanModes& mode) = 0;
+    // On, the spectrum measurement of the next scans fills the image; off, it has none.
+    virtual void SetSpectrumTarget(bool on, CNDMultiDimImage* image) = 0;
 
     // The installed engine, else the program's.
     static CScanJobEngine& Get();

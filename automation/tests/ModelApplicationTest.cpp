@@ -1,5 +1,6 @@
 #include "automation/ModelApplication.h"
 
+#include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LSubscriber.h"
@@ -254,6 +255,41 @@ TEST_F(ModelApplicationTest, TypeLibraryDescribesEveryMemberOfTheRoot) {
     MEMBERID id = 0;
     ASSERT_EQ(mirell->GetIDsOfNames(names, 1, &id), S_OK);
     EXPECT_EQ(id, 0x81);
+}
+
+} // namespace
+
+namespace {
+
+// A document that is an experiment, as the experiment models are.
+class CExperimentDocument : public CModel, public CMirellExperiment {
+public:
+    bool Save() override { return true; }
+    bool RemoveImage(CNDAImage*, bool) override { return false; }
+    bool SetPathAndFormat(const CString&, const SFileFormat&) override { return false; }
+    DWORD GetModifiedDataSize() override { return 0; }
+    LONG GetImageCounter() override { return 0; }
+    LONG NextImageCounter() override { return 1; }
+    bool IsImageNameFree(const CString&) override { return true; }
+    CString MakeUniqueImageName(const CString& base) override { return base; }
+    CNDImageCollection* GetImageCollection() override { return nullptr; }
+    bool AddImage(CNDAImage*, LONG) override { return false; }
+    void UpdateParentGUI() override {}
+    CString GetPathName() override { return L""; }
+};
+
+TEST_F(ModelApplicationTest, TheRootIsTheApplicationFaceAndOffersOnlyAnExperimentAsActive) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_EQ(CMirellApplicationFace::Get(), root);
+    CExperimentDocument experiment;
+    CModel other;
+    root->SetActiveDocument(&experiment);
+    EXPECT_EQ(CMirellApplicationFace::Get()->GetActiveExperiment(), &experiment);
+    root->SetActiveDocument(&other);
+    EXPECT_EQ(CMirellApplicationFace::Get()->GetActiveExperiment(), nullptr);
+    root->SetActiveDocument(nullptr);
+    CModelApplication::Disconnect();
+    EXPECT_EQ(CMirellApplicationFace::Get(), nullptr);
 }
 
 } // namespace

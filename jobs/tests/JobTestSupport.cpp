@@ -1,13 +1,14 @@
 #include "jobs/tests/JobTestSupport.h"
 
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
+#include "jobs/core/ScanModes.h"
 #include "platform/ManualResetEvent.h"
 
 #include <algorithm>
 
 std::string Narrow(const CString& text) {
-    const std::wstring wide = text.GetString();
-    return std::string(wide.begin(), wide.end());
+    return text.ToUtf8();
 }
 
 CTestExperiment::~CTestExperiment() {
@@ -75,7 +76,8 @@ void CRecordingScanEngine::SignalScanReady() {
 bool CRecordingScanEngine::PrepareImage(CNDMultiDimImage* image, LONG position) {
     std::lock_guard lock(m_lock);
     const bool fails = m_preparedInScan++ == failPreparationAt;
-    Record("prepare " + Narrow(image->GetName()) + " at " + std::to_string(position) + (fails ? " fails" : ""));
+    Record("prepare " + Narrow(image->GetName()) + " at " + std::to_string(position) +
+           (fails ? " fails" : ""));
     return !fails;
 }
 
@@ -121,4 +123,17 @@ void CRecordingScanEngine::AddTransfer(DWORD value, std::unique_ptr<CNDInterScan
 
 void CRecordingScanEngine::ReleaseImage(CNDMultiDimImage* image) {
     Record("release " + Narrow(image->GetName()));
+}
+
+std::unique_ptr<CNDImageDescription> CRecordingScanEngine::DescribeImage(const SScanModes& mode) {
+    std::vector<CString> codes;
+    mode.GetDimensionCodes(codes);
+    Record("describe " + Narrow(mode.m_name) + " of " + (codes.empty() ? "nothing" : Narrow(codes.front())));
+    if (!spectrumSource)
+        return nullptr;
+    return spectrumSource->GetDescription()->Copy(true, 0);
+}
+
+void CRecordingScanEngine::SetSpectrumTarget(bool on, CNDMultiDimImage* image) {
+    Record(std::string("spectrum ") + (on ? "on " : "off ") + (image ? Narrow(image->GetName()) : ""));
 }

@@ -4,6 +4,7 @@
 
 #include "automation/core/MirellExperiment.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/ScanJobEngine.h"
 
@@ -68,6 +69,10 @@ public:
     void SetTimeBetweenFrames(const SYSTEMTIME& time) override;
     void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) override;
     void ReleaseImage(CNDMultiDimImage* image) override;
+    bool IsSpectrumAnalyzerAvailable() override { return spectrumAnalyzer; }
+    // The spectrum image of the test, when it gives one.
+    std::unique_ptr<CNDImageDescription> DescribeImage(const SScanModes& mode) override;
+    void SetSpectrumTarget(bool on, CNDMultiDimImage* image) override;
 
     std::vector<std::string> Calls() const;
     void Record(const std::string& call);
@@ -84,6 +89,8 @@ public:
     // Runs at each scan's start, before its end is reported.
     std::function<void(const std::vector<CNDMultiDimImage*>&)> onScan;
     bool scanReady = true;
+    bool spectrumAnalyzer = false;
+    const CNDMultiDimImage* spectrumSource = nullptr;
 
 private:
     mutable std::recursive_mutex m_lock;

@@ -151,4 +151,16 @@ TEST_F(SpecialScanJobTest, TheApplicationScanEndsWhenAScanFailsOrNoneMayStart) {
     EXPECT_EQ(messages.Entries().size(), 1u);
 }
 
+TEST_F(SpecialScanJobTest, TheSpectrumJobWithoutAnAnalyserOrImageEndsWithoutScanning) {
+    CMirellJobEMSpectrumAnalyser job(8);
+    job.SetExperiment(&experiment);
+    EXPECT_FALSE(job.Run());
+    engine.spectrumAnalyzer = true;
+    EXPECT_FALSE(job.Run());
+    EXPECT_EQ(job.GetSpectrumImage(), nullptr);
+    EXPECT_TRUE(CallsOf({"scan", "spectrum", "prepare"}).empty());
+    EXPECT_EQ(CallsOf({"describe"}), std::vector<std::string>{"describe \u03bb of la"});
+    EXPECT_EQ(messages.Entries(), (std::vector<std::string>{"finished", "finished"}));
+}
+
 } // namespace
