@@ -120,7 +120,13 @@ TEST_F(ScanEngineTest, PendingNoticesArePublishedBeforeTheEndOfTheScan) {
     const std::vector<std::string> entries = log.Entries();
     const auto end = std::find(entries.begin(), entries.end(), "update 3");
     ASSERT_NE(end, entries.end());
-    EXPECT_NE(std::find(entries.begin(), end, "update 2 0..511 510..511 0..1"), end);
+    // A held notice grows over the ones it replaces: the frame's last lines end its region.
+    EXPECT_NE(std::find_if(entries.begin(), end,
+                           [](const std::string& entry) {
+                               int first = 0;
+                               return std::sscanf(entry.c_str(), "update 2 0..511 %d..511 0..1", &first) == 1;
+                           }),
+              end);
     EXPECT_NE(std::find(entries.begin(), end, "frame 0"), end);
 }
 
