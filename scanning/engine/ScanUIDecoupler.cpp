@@ -15,8 +15,9 @@ constexpr double kThrottledWait = 0.051;
 
 } // namespace
 
-CThrottledPublisher::CThrottledPublisher(std::string threadName)
-    : m_thread(std::make_unique<CEngineThread>(std::move(threadName), [this] { Loop(); })) {}
+CThrottledPublisher::CThrottledPublisher(std::string threadName, std::shared_ptr<CThrottleClock> clock)
+    : m_clock(std::move(clock)), m_lastPublication(m_clock->GetSeconds()),
+      m_thread(std::make_unique<CEngineThread>(std::move(threadName), [this] { Loop(); })) {}
 
 CThrottledPublisher::~CThrottledPublisher() {
     {
@@ -50,7 +51,6 @@ void CThrottledPublisher::PublishPending() {
 }
 
 void CThrottledPublisher::Loop() {
-    m_sinceLastPublication.Start();
     std::unique_lock lock(m_lock);
     while (true) {
         m_changed.wait(lock, [&] { return !m_run || m_pending; });
@@ -59,10 +59,11 @@ void CThrottledPublisher::Loop() {
         Notice notice = std::move(*m_pending);
         m_pending.reset();
         m_inFlight = true;
-        const double elapsed = m_sinceLastPublication.GetElapsedSeconds();
+        const double elapsed = m_clock->GetSeconds() - m_lastPublication;
         if (elapsed < kMinimumInterval)
-            m_changed.wait_for(lock, std::chrono::milliseconds(int((kThrottledWait - elapsed) * 1000)),
-                               [&] { return m_hurry || !m_run; });
+            m_clock->WaitFor(lock, m_changed,
+                             std::chrono::milliseconds(int((kThrottledWait - elapsed) * 1000)),
+                             [&] { return m_hurry || !m_run; });
         lock.unlock();
         try {
             notice();
@@ -71,15 +72,16 @@ void CThrottledPublisher::Loop() {
             CLMessageManager::GetInstance()->AddGenericError(L"A scan notice could not be published.",
                                                              L"ScanUIDecoupler", __LINE__);
         }
-        m_sinceLastPublication.Start();
         lock.lock();
+        m_lastPublication = m_clock->GetSeconds();
         m_inFlight = false;
         m_changed.notify_all();
     }
 }
 
-CScanUIDecoupler::CScanUIDecoupler()
-    : m_updates("ScanUICommunicationDecoupler"), m_frames("ScanUIFrameReadyCommunicationDecoupler") {}
+CScanUIDecoupler::CScanUIDecoupler(std::shared_ptr<CThrottleClock> clock)
+    : m_updates("ScanUICommunicationDecoupler", clock),
+      m_frames("ScanUIFrameReadyCommunicationDecoupler", clock) {}
 
 CScanUIDecoupler::~CScanUIDecoupler() = default;
 

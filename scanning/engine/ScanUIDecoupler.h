@@ -7,6 +7,7 @@
 #include "foundation/StopWatch.h"
 #include "platform/wintypes.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -19,12 +20,33 @@ class CEngineThread;
 class CNDGenericRange;
 class CNDMultiDimImage;
 
+// The throttle's time: the performance counter, or a test's.
+class CThrottleClock {
+public:
+    virtual ~CThrottleClock() = default;
+    virtual double GetSeconds() = 0;
+    // Waits on the condition up to the time or until woken() holds.
+    virtual void WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                         std::chrono::milliseconds time, const std::function<bool()>& woken) = 0;
+};
+
+class CSteadyThrottleClock : public CThrottleClock {
+public:
+    double GetSeconds() override {
+        return double(CStopWatch::GetCounter()) / double(CStopWatch::GetFrequency());
+    }
+    void WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                 std::chrono::milliseconds time, const std::function<bool()>& woken) override {
+        changed.wait_for(lock, time, woken);
+    }
+};
+
 // One pending slot with its publishing thread.
 class CThrottledPublisher {
 public:
     using Notice = std::function<void()>;
 
-    explicit CThrottledPublisher(std::string threadName);
+    CThrottledPublisher(std::string threadName, std::shared_ptr<CThrottleClock> clock);
     // Wakes the thread and joins it; what is pending is dropped.
     ~CThrottledPublisher();
     CThrottledPublisher(const CThrottledPublisher&) = delete;
@@ -44,13 +66,15 @@ private:
     bool m_inFlight = false;
     bool m_hurry = false;
     bool m_run = true;
-    CStopWatch m_sinceLastPublication;
+    std::shared_ptr<CThrottleClock> m_clock;
+    double m_lastPublication = 0.0;
     std::unique_ptr<CEngineThread> m_thread;
 };
 
 class CScanUIDecoupler {
 public:
-    CScanUIDecoupler();
+    explicit CScanUIDecoupler(
+        std::shared_ptr<CThrottleClock> clock = std::make_shared<CSteadyThrottleClock>());
     ~CScanUIDecoupler();
 
     // Takes the region over; targets may be null.
