@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -254,6 +255,25 @@ TEST_F(ScanEngineTest, AnEmptyTargetListIsAnUnknownScanAndAStopWhileIdleOnlyMark
     EXPECT_TRUE(engine->IsStopRequested());
     EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ScanEngineTest, ASpectrumFillsAsMuchOfItsImageAsBothHold) {
+    const auto image = TargetImage({{NDKind::Lambda, 4}}, 16);
+    EXPECT_TRUE(WriteSpectrum({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, *image));
+    const auto words = [&] {
+        const std::vector<BYTE> bytes = Samples(*image);
+        std::vector<WORD> values(bytes.size() / 2);
+        std::memcpy(values.data(), bytes.data(), bytes.size());
+        return values;
+    };
+    EXPECT_EQ(words(), (std::vector<WORD>{1, 2, 3, 4}));
+    EXPECT_TRUE(WriteSpectrum({7, 8}, *image));
+    EXPECT_EQ(words(), (std::vector<WORD>{7, 8, 3, 4}));
+    const auto plane = TargetImage({{NDKind::X, 4}, {NDKind::Y, 2}});
+    EXPECT_FALSE(WriteSpectrum({1}, *plane));
+    // Without a spectrum analyzer the acquisition stays off.
+    engine->SetSpectrumAcquisition(true, image.get());
+    EXPECT_FALSE(engine->IsSpectrumAcquisitionOn());
 }
 
 TEST_F(ScanEngineTest, ImageNamesFollowTheScanKind) {
