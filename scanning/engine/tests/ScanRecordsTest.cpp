@@ -4,6 +4,7 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/testing/HermeticTest.h"
 #include "scanning/core/AiryDiscFace.h"
+#include "scanning/engine/ScanND.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,15 @@
 namespace {
 
 class ScanRecordsTest : public platform::testing::HermeticTest {};
+
+TEST_F(ScanRecordsTest, TheScanLockNestsOnOneThread) {
+    EnterScanLock();
+    EnterScanLock();
+    EXPECT_EQ(GetScanLockDepth(), 2);
+    LeaveScanLock();
+    LeaveScanLock();
+    EXPECT_EQ(GetScanLockDepth(), 0);
+}
 
 TEST_F(ScanRecordsTest, SequentialModesAreFoundAndRemovedByValueOrRange) {
     CSequentialModeArray modes;
