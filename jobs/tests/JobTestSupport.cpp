@@ -2,8 +2,11 @@
 
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
+#include "jobs/JobMessages.h"
+#include "jobs/ModelJobs.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/ManualResetEvent.h"
+#include "scanning/testing/SimulatedInstrument.h"
 
 #include <algorithm>
 
@@ -58,6 +61,33 @@ void CRecordingScanEngine::Record(const std::string& call) {
 std::vector<std::string> CRecordingScanEngine::Calls() const {
     std::lock_guard lock(m_lock);
     return m_calls;
+}
+
+std::vector<std::string> CRecordingScanEngine::CallsOf(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> found;
+    for (const std::string& call : Calls())
+        for (const std::string& prefix : prefixes)
+            if (call.rfind(prefix, 0) == 0)
+                found.push_back(call);
+    return found;
+}
+
+void RecordJobMessages(CMessageLog& log) {
+    log.Record<TM_JobBeforesScan>([](TM_JobBeforesScan&) { return std::string("before scan"); });
+    log.Record<TM_JobPrepareReady>([](TM_JobPrepareReady&) { return std::string("prepare ready"); });
+    log.Record<TM_JobsFinished>(
+        [](TM_JobsFinished& m) { return std::string(m.IsFinal() ? "finished final" : "finished"); });
+}
+
+CModelJobs* CreateJobList() {
+    auto* jobs = new CModelJobs;
+    jobs->Initialize();
+    return jobs;
+}
+
+void DeleteJobList(CModelJobs* jobs) {
+    jobs->DeInitialize();
+    jobs->Release();
 }
 
 void CRecordingScanEngine::WaitForScanReady() {

@@ -75,6 +75,8 @@ public:
     void SetSpectrumTarget(bool on, CNDMultiDimImage* image) override;
 
     std::vector<std::string> Calls() const;
+    // The calls that start with one of the prefixes, in order.
+    std::vector<std::string> CallsOf(const std::vector<std::string>& prefixes) const;
     void Record(const std::string& call);
 
     // The preparation of the target with that 0-based index in one scan fails (-1 none).
@@ -99,3 +101,11 @@ private:
 };
 
 std::string Narrow(const CString& text);
+
+class CMessageLog;
+class CModelJobs;
+// The course of a scan job: "before scan", "prepare ready", "finished" and "finished final".
+void RecordJobMessages(CMessageLog& log);
+// A job list after Initialize, with its job thread running; ended before the bus goes.
+CModelJobs* CreateJobList();
+void DeleteJobList(CModelJobs* jobs);

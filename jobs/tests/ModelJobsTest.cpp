@@ -96,12 +96,10 @@ protected:
         CLSubscriptionRouter::CreateInstance();
         finished.Record<TM_JobsFinished>(
             [](TM_JobsFinished& m) { return std::string(m.IsFinal() ? "finished final" : "finished"); });
-        jobs = new CModelJobs;
-        jobs->Initialize();
+        jobs = CreateJobList();
     }
     void TearDown() override {
-        jobs->DeInitialize();
-        jobs->Release();
+        DeleteJobList(jobs);
         CLSubscriptionRouter::DestroyInstance();
         HermeticTest::TearDown();
     }

@@ -24,16 +24,11 @@ protected:
         Initialize();
         CScanND::GetInstance()->Initialize();
         CMirellApplicationFace::Set(this);
-        log.Record<TM_JobBeforesScan>([](TM_JobBeforesScan&) { return std::string("before scan"); });
-        log.Record<TM_JobPrepareReady>([](TM_JobPrepareReady&) { return std::string("prepare ready"); });
-        log.Record<TM_JobsFinished>(
-            [](TM_JobsFinished& m) { return std::string(m.IsFinal() ? "finished final" : "finished"); });
-        jobs = new CModelJobs;
-        jobs->Initialize();
+        RecordJobMessages(log);
+        jobs = CreateJobList();
     }
     void TearDown() override {
-        jobs->DeInitialize();
-        jobs->Release();
+        DeleteJobList(jobs);
         CMirellApplicationFace::Set(nullptr);
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
@@ -133,13 +128,10 @@ TEST_F(ScanJobOnInstrumentTest, TheSpectrumJobMakesItsImageAndScansOnceWithIt) {
     ASSERT_NE(job.GetSpectrumImage(), nullptr);
     EXPECT_EQ(job.GetSpectrumImage()->GetName().GetString(), std::wstring(L"EMSpectrumAnalyser"));
     EXPECT_EQ(Samples(*job.GetSpectrumImage()).size(), 32u);
-    std::vector<std::string> course;
-    for (const std::string& call : recording.Calls())
-        if (call.rfind("spectrum", 0) == 0 || call.rfind("mode", 0) == 0 || call.rfind("scan", 0) == 0)
-            course.push_back(call);
-    EXPECT_EQ(course, (std::vector<std::string>{"spectrum on EMSpectrumAnalyser", "mode 2",
-                                                "scan Image000 (0, 0)", "spectrum on EMSpectrumAnalyser",
-                                                "mode 1", "scan Preview000 (0, 0)"}));
+    EXPECT_EQ(
+        recording.CallsOf({"spectrum", "mode", "scan"}),
+        (std::vector<std::string>{"spectrum on EMSpectrumAnalyser", "mode 2", "scan Image000 (0, 0)",
+                                  "spectrum on EMSpectrumAnalyser", "mode 1", "scan Preview000 (0, 0)"}));
     EXPECT_EQ(log.Entries(),
               (std::vector<std::string>{"prepare ready", "finished", "prepare ready", "finished"}));
     experiment.reset();

@@ -17,21 +17,14 @@ protected:
     void SetUp() override {
         HermeticTest::SetUp();
         CLSubscriptionRouter::CreateInstance();
-        messages.Record<TM_JobBeforesScan>([](TM_JobBeforesScan&) { return std::string("before scan"); });
-        messages.Record<TM_JobPrepareReady>([](TM_JobPrepareReady&) { return std::string("prepare ready"); });
-        messages.Record<TM_JobsFinished>(
-            [](TM_JobsFinished& m) { return std::string(m.IsFinal() ? "finished final" : "finished"); });
+        RecordJobMessages(messages);
     }
     void TearDown() override {
         CLSubscriptionRouter::DestroyInstance();
         HermeticTest::TearDown();
     }
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const std::string& call : engine.Calls())
-            if (call.rfind(prefix, 0) == 0)
-                found.push_back(call);
-        return found;
+        return engine.CallsOf({prefix});
     }
 
     CRecordingScanEngine engine;

@@ -52,12 +52,7 @@ protected:
         return images;
     }
     std::vector<std::string> CallsOf(const std::vector<std::string>& prefixes) const {
-        std::vector<std::string> found;
-        for (const std::string& call : engine.Calls())
-            for (const std::string& prefix : prefixes)
-                if (call.rfind(prefix, 0) == 0)
-                    found.push_back(call);
-        return found;
+        return engine.CallsOf(prefixes);
     }
 
     CRecordingScanEngine engine;
