@@ -1,6 +1,7 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/core/MirellExperiment.h"
+#include "jobs/ModelJobs.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
@@ -93,6 +94,11 @@ bool CModelApplication::IsWorking() const {
 }
 
 void CModelApplication::Initialize() {
+    if (!m_pJobs) {
+        m_pJobs = new CModelJobs;
+        AddChild(m_pJobs);
+    }
+    m_pJobs->Initialize();
     {
         std::lock_guard lock(m_initializedLock);
         m_bInitializedSignalled = true;
@@ -106,6 +112,8 @@ void CModelApplication::Initialize() {
 }
 
 void CModelApplication::DeInitialize() {
+    if (m_pJobs)
+        m_pJobs->DeInitialize();
     m_bHardwareInitialized = false;
     m_bInitializationGood = false;
 }

@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <memory>
 
+class CModelJobs;
+
 class CModelApplication : public CModel,
                           public CLComAutomationHelper<IMirell>,
                           public platform::com::IConnectionPointContainerImpl<CModelApplication>,
@@ -34,6 +36,8 @@ public:
     CModel* GetScanner() const { return nullptr; }
     CModel* GetActiveView() const { return m_pActiveView; }
     CModel* GetActiveDocument() const { return m_pActiveDocument; }
+    // The job list, a child of the root from the first Initialize on; null before.
+    CModelJobs* GetJobs() const { return m_pJobs; }
     // CMirellApplicationFace.
     CMirellExperiment* GetActiveExperiment() override;
     void UpdateGUI() override { CModel::UpdateGUI(); }
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<CVirtualScannerSettingsStore> m_pVirtualSettings;
     CModel* m_pActiveView = nullptr;
     CModel* m_pActiveDocument = nullptr;
+    CModelJobs* m_pJobs = nullptr;
     bool m_bContinueOnError = false;
     bool m_bShown = false;
     CComModule* m_pModule = nullptr;

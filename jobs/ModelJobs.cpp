@@ -175,6 +175,8 @@ bool CModelJobs::WaitForFinished() {
 }
 
 void CModelJobs::Initialize() {
+    if (m_dispatcher)
+        return;
     CreateJob(L"JOB_SCAN_CONT", L"Continuous");
     CreateJob(L"JOB_SCAN_SERIES", L"Series");
     CreateJob(L"JOB_SCAN_SINGLE", L"Single");

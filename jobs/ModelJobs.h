@@ -49,7 +49,8 @@ public:
     bool WaitForFinished();
     bool IsBusy() const { return m_bBusy; }
 
-    // The button jobs 1 to 4 (continuous, series, single, auto-gain) and the running job thread.
+    // The button jobs (1 to 4 the first time: continuous, series, single, auto-gain) and the running job
+    // thread; once until DeInitialize.
     void Initialize() override;
     // Ends the job thread (stopping the job that runs), then deletes every job.
     void DeInitialize() override;

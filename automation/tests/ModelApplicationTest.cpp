@@ -5,6 +5,7 @@
 #include "devices/framework/Hardware.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "jobs/ModelJobs.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
@@ -290,6 +291,21 @@ TEST_F(ModelApplicationTest, TheRootIsTheApplicationFaceAndOffersOnlyAnExperimen
     root->SetActiveDocument(nullptr);
     CModelApplication::Disconnect();
     EXPECT_EQ(CMirellApplicationFace::Get(), nullptr);
+}
+
+TEST_F(ModelApplicationTest, TheRootInitializesItsJobListAndEndsItsJobThread) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_EQ(root->GetJobs(), nullptr);
+    // Without the logical devices the root's own initialisation fails after the job list's.
+    EXPECT_THROW(root->Initialize(), CLErrorPtr);
+    EXPECT_THROW(root->Initialize(), CLErrorPtr);
+    CModelJobs* jobs = root->GetJobs();
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->GetParent(), root);
+    EXPECT_EQ(jobs->FindJob(4)->GetDisplayName().GetString(), std::wstring(L"Autogain"));
+    EXPECT_EQ(jobs->FindJob(5), nullptr);
+    root->DeInitialize();
+    EXPECT_FALSE(jobs->HasJobs());
 }
 
 } // namespace
