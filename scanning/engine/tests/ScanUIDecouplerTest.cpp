@@ -113,8 +113,9 @@ TEST_F(ScanUIDecouplerTest, UpdatesComeAtMostEveryFiftyMillisecondsAndANewerOneR
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "3@11.102"; }));
     EXPECT_EQ(clock->Waits(), (std::vector<LONG>{51, 51}));
 
-    // 200 ms after the last publication: without waiting. Reads: the start, then two per notice.
-    ASSERT_TRUE(clock->WaitForReads(7));
+    // 200 ms after the last publication: without waiting. Reads: the start of each of the two
+    // publishers, then two per notice.
+    ASSERT_TRUE(clock->WaitForReads(8));
     clock->Advance(0.2);
     post(decoupler, 4);
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "4@11.302"; }));
