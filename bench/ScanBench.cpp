@@ -21,6 +21,7 @@
 #include "drivers/optics/DrvFrameGrabberSimulator32.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "foundation/LErrorPtr.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDImageDescription.h"
@@ -36,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -134,6 +136,7 @@ public:
         std::vector<CDetectionUnit*> units;
         for (LONG channel = 1; channel <= kChannels; ++channel) {
             auto* detector = AddDevice<CDrvPmtSimulator>(root);
+            detector->put_DetectorNumber(channel);
             detector->put_LogicalChannel(channel);
             units.push_back(AddDevice<CDetectionUnit>(scanCtrl));
             units.back()->SetPhysicalDevice(detector);
@@ -206,5 +209,10 @@ BENCHMARK(BM_SingleScanEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarksWith(argc, argv, g_instrument);
+    try {
+        return RunBenchmarksWith(argc, argv, g_instrument);
+    } catch (const CLErrorPtr& error) {
+        std::fprintf(stderr, "%08x %s\n", unsigned(error->GetCode()), error->GetText().ToUtf8().c_str());
+        return 1;
+    }
 }
