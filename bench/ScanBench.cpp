@@ -32,6 +32,7 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/ViewerStandIn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,33 +56,6 @@ template <class T> T* AddDevice(CDevice* parent) {
     tree->SetActivated(device, true);
     return device;
 }
-
-// Copies each updated region of the image into a frame of its own, on the GUI thread.
-class CViewerStandIn : public CLSubscriber {
-public:
-    CViewerStandIn() { Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled); }
-    ~CViewerStandIn() override { Unsubscribe(typeid(TM_SCN_Update)); }
-    void OnMessage(CLSubscriptive* message) override {
-        const auto* update = static_cast<TM_SCN_Update*>(message);
-        const CNDGenericRange* region = update->GetRegion();
-        if (!region || !update->GetImage())
-            return;
-        const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
-            update->GetImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
-        if (!access)
-            return;
-        const BYTE* samples = access->GetMemoryPtr();
-        m_frame.resize(access->GetSize());
-        const size_t lines = size_t(region->End()[1] - region->Begin()[1] + 1);
-        for (int32_t channel = region->Begin()[2]; channel <= region->End()[2]; ++channel) {
-            const size_t offset = (size_t(channel) * kSide + size_t(region->Begin()[1])) * kSide;
-            std::memcpy(m_frame.data() + offset, samples + offset, lines * kSide);
-        }
-    }
-
-private:
-    std::vector<BYTE> m_frame;
-};
 
 // The GUI thread: owns the main GUI queue and delivers what the scan's threads hand it.
 class CGuiThread {
