@@ -40,7 +40,9 @@ public:
             m_waits.push_back(LONG(time.count()));
             m_waiting = true;
             m_changed.notify_all();
-            m_changed.wait(lock, [&] { return !m_waiting; });
+            // A wait the test does not expect ends on its own, so that the test fails instead of hanging.
+            m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return !m_waiting; });
+            m_waiting = false;
             m_now += double(time.count()) / 1000.0;
         }
         publisherLock.lock();
@@ -113,7 +115,7 @@ TEST_F(ScanUIDecouplerTest, UpdatesComeAtMostEveryFiftyMillisecondsAndANewerOneR
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "3@11.102"; }));
     EXPECT_EQ(clock->Waits(), (std::vector<LONG>{51, 51}));
 
-    // 200 ms after the last publication: without waiting. Reads: the start of each of the two
+    // 200 ms after the last publication: without waiting. Reads: one at the start of each of the two
     // publishers, then two per notice.
     ASSERT_TRUE(clock->WaitForReads(8));
     clock->Advance(0.2);
