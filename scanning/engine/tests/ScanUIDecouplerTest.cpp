@@ -1,9 +1,8 @@
 #include "scanning/engine/ScanUIDecoupler.h"
 
-#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDGenericCoordinate.h"
-#include "platform/testing/HermeticTest.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/testing/BusTest.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +73,7 @@ private:
     std::vector<LONG> m_waits;
 };
 
-class ScanUIDecouplerTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-    }
-    void TearDown() override {
-        CLSubscriptionRouter::DestroyInstance();
-        HermeticTest::TearDown();
-    }
-};
+using ScanUIDecouplerTest = ScanningBusTest;
 
 TEST_F(ScanUIDecouplerTest, UpdatesComeAtMostEveryFiftyMillisecondsAndANewerOneReplacesAWaitingOne) {
     auto clock = std::make_shared<CManualClock>();
