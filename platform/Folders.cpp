@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/TextFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -104,6 +106,28 @@ bool CreateFolders(const std::filesystem::path& folder, unsigned mode) {
     if (mkdir(folder.c_str(), mode) == 0)
         return true;
     return std::filesystem::is_directory(folder, error);
+}
+
+bool CopyFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+        return true;
+    const std::filesystem::path folder = target.parent_path();
+    if (!CreateFolders(folder))
+        return false;
+    // The copy is made under a temporary name and linked into place: link() refuses an existing name.
+    const std::filesystem::path temporary = CreateTempFileName(folder, "CPY");
+    if (temporary.empty())
+        return false;
+    bool done = std::filesystem::copy_file(source, temporary,
+                                           std::filesystem::copy_options::overwrite_existing, error) &&
+                (link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST);
+    std::filesystem::remove(temporary, error);
+    return done;
+}
+
+bool InstallDefaultFile(const std::filesystem::path& relative) {
+    return CopyFileNoReplace(ShareDir() / relative, DataDir() / relative);
 }
 
 } // namespace platform

@@ -28,6 +28,14 @@ std::string UserName();
 // The home folder that the password database gives the user; empty when it names none.
 std::filesystem::path PasswordHome();
 
+// Copies the file to the target unless the target exists: an existing file is never replaced, not even
+// by a copy made at the same time, and no half-written target is ever seen. The target's folder is
+// created when missing. True when the target exists afterwards (copied now or there before).
+bool CopyFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target);
+// Copies the share folder's default file at the relative path to the same path below the data folder
+// when the data folder lacks it; false when the data folder lacks it afterwards.
+bool InstallDefaultFile(const std::filesystem::path& relative);
+
 // Creates the folder and its missing parents with the given mode for new levels; true when it exists.
 bool CreateFolders(const std::filesystem::path& folder, unsigned mode = 0700);
 

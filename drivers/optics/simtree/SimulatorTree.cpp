@@ -1,0 +1,180 @@
+#include "drivers/optics/simtree/SimulatorTree.h"
+
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/ScanEnumerations.h"
+#include "devices/framework/DeviceClassRegistry.h"
+#include "devices/framework/LogicalDevice.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
+#include "drivers/optics/DrvAotfCrystalSimulator.h"
+#include "drivers/optics/DrvAotfSimulator.h"
+#include "drivers/optics/DrvMirrorDeviceSimulator.h"
+#include "drivers/optics/DrvPmtSimulator.h"
+#include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "drivers/optics/DrvShutterSimulator.h"
+#include "drivers/optics/SimulatorClasses.h"
+#include "drivers/peripherals/DrvAxis.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr LONG kVisibleAotf = 10;
+constexpr LONG kUVAotf = 20;
+constexpr LONG kBeamSplitter = 60;
+constexpr LONG kCrystalChannels = 8;
+constexpr LONG kTransmissionChannel = 100;
+
+// Actuator types of the simulator: the scan axes, the pinhole, three filter wheels (none of them the
+// beam expander or another wheel that the start-up check would ask about) and the rotator.
+constexpr LONG kXActuator = 0;
+constexpr LONG kYActuator = 1;
+constexpr LONG kZActuator = 2;
+constexpr LONG kPinholeActuator = 3;
+constexpr LONG kWheelActuators[] = {5, 7, 10};
+
+struct SStageAxis {
+    LONG type;
+    LONG channel;
+};
+constexpr SStageAxis kStageAxes[] = {{kStageAxisX, 1}, {kStageAxisY, 2}, {kStageAxisZ, 3}};
+
+void Check(HRESULT result, const char* what) {
+    if (FAILED(result))
+        throw std::runtime_error(std::string("the simulated tree cannot set ") + what);
+}
+
+class CSimulatorTreeBuilder {
+public:
+    explicit CSimulatorTreeBuilder(CDeviceTreeContainer& container) : m_container(container) {}
+
+    void Build(LONG systemType) {
+        m_root = Add(nullptr, L"CFolderHardwareTree");
+        m_scanCtrl = Add(m_root, L"CScanCtrlUnit");
+        auto& scanCtrlDriver = Driver<CDrvScanCtrlSimulator>(m_root, L"CDrvScanCtrlSimulator");
+        Check(scanCtrlDriver.put_SystemType(systemType), "the system type");
+        Link(m_scanCtrl, scanCtrlDriver);
+
+        Logical(L"CScanDataSource", Driver<CPhysicalDevice>(m_root, L"CDrvFrameGrabberSimulator32"));
+        for (LONG detector = 1; detector <= 5; ++detector) {
+            auto& pmt = Driver<CDrvPmtSimulator>(m_root, L"CDrvPmtSimulator");
+            Check(pmt.put_DetectorNumber(detector), "a detector number");
+            Check(pmt.put_LogicalChannel(detector == 5 ? kTransmissionChannel : detector), "a channel");
+            Logical(L"CDetectionUnit", pmt);
+        }
+        Logical(L"CScanActuator", Actuator(kXActuator));
+        Logical(L"CScanActuator", Actuator(kYActuator));
+        Logical(L"CScanActuator", Actuator(kZActuator));
+        Logical(L"CPinhole", Actuator(kPinholeActuator));
+        for (LONG type : kWheelActuators)
+            Logical(L"CFilterWheel", Actuator(type));
+        Logical(L"CRotator", Actuator(CDrvActuatorSimulator::kScanFieldRotator));
+
+        Logical(L"CAotf", Aotf(kVisibleAotf));
+        Logical(L"CAotf", Aotf(kUVAotf));
+        CDevice* beamSplitter = Logical(L"CAotf", Aotf(kBeamSplitter));
+        for (LONG crystal = 1; crystal <= 2; ++crystal) {
+            auto& driver = Driver<CDrvAotfCrystalSimulator>(m_root, L"CDrvAotfCrystalSimulator");
+            Check(driver.put_CrystalID(crystal), "a crystal number");
+            Check(driver.put_ChannelMax(kCrystalChannels), "a crystal's channels");
+            Link(Add(beamSplitter, L"CAOTFCrystal"), driver);
+        }
+
+        for (LONG number = 0; number <= 3; ++number) {
+            auto& shutter = Driver<CDrvShutterSimulator>(m_root, L"CDrvShutterSimulator");
+            Check(shutter.put_ShutterNumber(number), "a shutter number");
+            Logical(L"CShutter", shutter);
+        }
+
+        auto& stage = Driver<CPhysicalDevice>(m_root, L"CDrvStageControllerSimulator");
+        for (const SStageAxis& axis : kStageAxes)
+            AddAxis(stage, axis);
+        // The controller names itself after its active axes when it starts. Started once here, it
+        // is stored under that name, so that a link resolved after another device started it still
+        // finds it.
+        stage.Initialize();
+        stage.DeInitialize();
+        Logical(L"CXYZStage", stage);
+        Logical(L"CZDriveActuator", stage);
+
+        CDevice* spectrophotometer = Add(m_scanCtrl, L"CSpectrophotometer");
+        for (LONG pair = 0; pair < 4; ++pair) {
+            auto& mirror = Driver<CDrvMirrorDeviceSimulator>(m_root, L"CDrvMirrorDeviceSimulator");
+            Check(mirror.put_DeviceNumber(pair), "a mirror pair");
+            Check(mirror.put_LogicalChannel(pair + 1), "a mirror's channel");
+            Link(Add(spectrophotometer, L"CSpectrophotometerUnit"), mirror);
+        }
+
+        Logical(L"CDigitalCamera", Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
+    }
+
+private:
+    // A new activated device of the registered class, the parent's last child.
+    CDevice* Add(CDevice* parent, const wchar_t* className) {
+        CDeviceOwner device = CreateDeviceByClassName(className);
+        if (!device)
+            throw std::runtime_error("no registered device class " + CString(className).ToUtf8());
+        CDevice* added = m_container.AddDevice(parent, std::move(device));
+        if (!added)
+            throw std::runtime_error("the simulated tree has no place for " + CString(className).ToUtf8());
+        m_container.SetActivated(added, true);
+        return added;
+    }
+    template <class T> T& Driver(CDevice* parent, const wchar_t* className) {
+        return dynamic_cast<T&>(*Add(parent, className));
+    }
+    static void Link(CDevice* logical, CPhysicalDevice& driver) {
+        driver.OnLinkChanged();
+        dynamic_cast<CLogicalDevice&>(*logical).SetPhysicalDevice(&driver);
+    }
+    // A logical device of the class below the scan control unit, linked to the driver.
+    CDevice* Logical(const wchar_t* className, CPhysicalDevice& driver) {
+        CDevice* logical = Add(m_scanCtrl, className);
+        Link(logical, driver);
+        return logical;
+    }
+    CDrvActuatorSimulator& Actuator(LONG type) {
+        auto& actuator = Driver<CDrvActuatorSimulator>(m_root, L"CDrvActuatorSimulator");
+        Check(actuator.put_ActuatorType(type), "an actuator type");
+        return actuator;
+    }
+    CDrvAotfSimulator& Aotf(LONG kind) {
+        auto& aotf = Driver<CDrvAotfSimulator>(m_root, L"CDrvAotfSimulator");
+        Check(aotf.put_AotfType(kind), "an AOTF kind");
+        return aotf;
+    }
+    void AddAxis(CPhysicalDevice& stage, const SStageAxis& type) {
+        auto& axis = Driver<CDrvAxis>(&stage, L"CDrvAxis");
+        axis.SetType(type.type);
+        axis.SetChannel(type.channel);
+        SAxisSettings settings;
+        axis.GetAxisSettings(settings);
+        settings.Active = true;
+        axis.SetAxisSettings(settings);
+        axis.OnLinkChanged();
+    }
+
+    CDeviceTreeContainer& m_container;
+    CDevice* m_root = nullptr;
+    CDevice* m_scanCtrl = nullptr;
+};
+
+void WriteTree(const std::filesystem::path& file, LONG systemType) {
+    CDeviceTreeContainer container;
+    container.SetProgramTreeNumber(GetBuildNumber());
+    BuildSimulatorTree(container, systemType);
+    container.SaveToFile(CString(file.c_str()));
+}
+
+} // namespace
+
+void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType) {
+    GetSimulatorClasses();
+    CSimulatorTreeBuilder(container).Build(systemType);
+}
+
+void WriteSimulatorTrees(const std::filesystem::path& folder) {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    WriteTree(folder / environment.GetSimulatorBelmorTreeFileName().ToUtf8(), eMirell_Belmor);
+    WriteTree(folder / environment.GetSimulatorArvokaTreeFileName().ToUtf8(), eMirell_Arvoka);
+}

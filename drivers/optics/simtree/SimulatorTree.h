@@ -1,0 +1,17 @@
+#pragma once
+// The hardware tree of the simulated instrument: every simulator driver, created by class name, with
+// the logical devices linked to it, configured so that the whole tree initialises. The logical
+// devices sit below the scan control unit, where the device accessors look for them; the drivers
+// below the root, the stage's axes below the stage controller, the beam splitter's crystals below the
+// beam splitter.
+
+#include "devices/framework/DeviceContainer.h"
+
+#include <filesystem>
+
+// Builds the tree into the container, which must hold none yet; the scan controller reports the
+// scanner system type. Nothing is initialised.
+void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType);
+// Saves the trees of both simulated systems under the file names the program looks for, into the
+// folder, which must exist. A failure raises the container's file error.
+void WriteSimulatorTrees(const std::filesystem::path& folder);

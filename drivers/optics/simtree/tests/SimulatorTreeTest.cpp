@@ -1,0 +1,215 @@
+#include "drivers/optics/simtree/SimulatorTree.h"
+
+#include "automation/core/AppEnvironment.h"
+#include "devices/framework/DefaultHardwareTree.h"
+#include "devices/framework/Hardware.h"
+#include "devices/framework/LogicalDevice.h"
+#include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "drivers/optics/SimulatorClasses.h"
+#include "drivers/peripherals/DrvAxis.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageBase.h"
+#include "platform/testing/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kShipped = VARNOK_TEST_CALIBRATION_DATA_DIR;
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct SShippedTree {
+    const char* file;
+    LONG systemType;
+};
+const SShippedTree kTrees[] = {{"SimulatorBelmor.KZF", eMirell_Belmor},
+                               {"SimulatorArvoka.KZF", eMirell_Arvoka}};
+
+// How many drivers of each simulator class the simulated instrument has.
+const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
+                                                  {"CDrvFrameGrabberSimulator32", 1},
+                                                  {"CDrvPmtSimulator", 5},
+                                                  {"CDrvActuatorSimulator", 8},
+                                                  {"CDrvAotfSimulator", 3},
+                                                  {"CDrvAotfCrystalSimulator", 2},
+                                                  {"CDrvShutterSimulator", 4},
+                                                  {"CDrvStageControllerSimulator", 1},
+                                                  {"CDrvAxis", 3},
+                                                  {"CDrvMirrorDeviceSimulator", 4},
+                                                  {"CDrvDigitalCameraSimulator", 1}};
+
+class SimulatorTreeTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        GetSimulatorClasses();
+    }
+    void TearDown() override {
+        DeleteHardwareObjects();
+        DeviceTest::TearDown();
+    }
+
+    // Loads the shipped file into the program's own container, where the accessors look.
+    CDeviceTreeContainer& Load(const char* file) {
+        CDeviceTreeContainer& container = *GetDeviceTreeContainer();
+        container.SetProgramTreeNumber(GetBuildNumber());
+        container.LoadFromFile(CString((kShipped / file).c_str()));
+        return container;
+    }
+};
+
+TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDevice) {
+    for (const SShippedTree& tree : kTrees) {
+        SCOPED_TRACE(tree.file);
+        CDeviceTreeContainer& container = Load(tree.file);
+        std::map<std::string, int> counts;
+        std::map<const CPhysicalDevice*, int> links;
+        std::set<std::wstring> driverNames;
+        for (CDevice* device : container.GetDevices()) {
+            if (dynamic_cast<CPhysicalDevice*>(device)) {
+                ++counts[device->GetClassName().ToUtf8()];
+                EXPECT_TRUE(driverNames.insert(device->GetName().Str()).second) << device->GetName().ToUtf8();
+            } else if (auto* logical = dynamic_cast<CLogicalDevice*>(device);
+                       logical && !dynamic_cast<CFolder*>(device) &&
+                       device->GetClassName() != L"CSpectrophotometer") {
+                EXPECT_NE(logical->GetPhysicalDevice(), nullptr) << logical->GetName().ToUtf8();
+                ++links[logical->GetPhysicalDevice()];
+            }
+        }
+        EXPECT_EQ(counts, kDriverCounts);
+        // Every driver but the stage's axes serves one logical device; the stage serves two.
+        for (CDevice* device : container.GetDevices()) {
+            auto* driver = dynamic_cast<CPhysicalDevice*>(device);
+            if (driver && !dynamic_cast<CDrvAxis*>(driver)) {
+                EXPECT_EQ(links[driver], device->GetClassName() == L"CDrvStageControllerSimulator" ? 2 : 1)
+                    << device->GetName().ToUtf8();
+            }
+        }
+
+        // Where the accessors look.
+        for (LONG channel = 1; channel <= 4; ++channel)
+            EXPECT_NE(GetDetectionUnit(channel), nullptr) << channel;
+        for (LONG axis = 1; axis <= 3; ++axis)
+            EXPECT_NE(GetScanActuator(axis), nullptr) << axis;
+        // Shutter 0 has no number lookup: number 0 stands for a missing driver.
+        for (LONG number = 1; number <= 3; ++number)
+            EXPECT_NE(GetShutter(number), nullptr) << number;
+        CShutterArray shutters;
+        GetShutters(shutters);
+        EXPECT_EQ(shutters.size(), 4u);
+        EXPECT_NE(GetScanDataSource(), nullptr);
+        EXPECT_NE(GetPinhole(), nullptr);
+        EXPECT_NE(GetRotator(), nullptr);
+        EXPECT_NE(GetSpectrophotometerUnit(1), nullptr);
+        CFilterWheelArray wheels;
+        GetFilterWheels(wheels);
+        EXPECT_EQ(wheels.size(), 3u);
+        // The start-up check asks for nothing: no beam expander or objective-side wheel.
+        EXPECT_EQ(GetFilterWheel(120), nullptr);
+        EXPECT_EQ(GetFilterWheel(140), nullptr);
+        EXPECT_EQ(GetMicroscopeStand(), nullptr);
+        DeleteHardwareObjects();
+    }
+}
+
+TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSystemType) {
+    for (const SShippedTree& tree : kTrees) {
+        SCOPED_TRACE(tree.file);
+        CDeviceTreeContainer& container = Load(tree.file);
+        // The stored system type; the simulator reports its own once it runs.
+        std::vector<CDrvScanCtrlSimulator*> scanCtrl;
+        container.CollectDrivers(scanCtrl);
+        ASSERT_EQ(scanCtrl.size(), 1u);
+        LONG stored = 0;
+        scanCtrl.front()->get_SystemType(&stored);
+        EXPECT_EQ(stored, tree.systemType);
+
+        // Folders drive nothing and are not initialised.
+        std::vector<CDevice*> devices = container.GetDevices();
+        std::erase_if(devices, [](CDevice* device) { return dynamic_cast<CFolder*>(device) != nullptr; });
+        for (CDevice* device : devices) {
+            try {
+                device->Initialize();
+            } catch (const CLErrorPtr& error) {
+                ADD_FAILURE() << device->GetName().ToUtf8() << ": " << std::hex
+                              << error.GetMessage()->GetCode() << " "
+                              << error.GetMessage()->GetTextCopy().ToUtf8();
+            }
+        }
+        for (CDevice* device : devices) {
+            EXPECT_TRUE(device->IsInitialized()) << device->GetName().ToUtf8();
+            EXPECT_FALSE(device->HasError()) << device->GetName().ToUtf8();
+        }
+        for (LONG kind : {10, 20, 60})
+            EXPECT_NE(GetAotf(kind), nullptr) << kind;
+        EXPECT_EQ(GetScanCtrlUnit()->GetSystemType(), eSIMULATOR);
+        DeleteHardwareObjects();
+    }
+}
+
+TEST_F(SimulatorTreeTest, TheToolRunAgainWritesTheSameBytes) {
+    const std::filesystem::path again = Root() / "again";
+    platform::testing::ChildProcess tool([&] {
+        execl(VARNOK_TEST_MAKE_SIMULATOR_TREE, VARNOK_TEST_MAKE_SIMULATOR_TREE, again.c_str(), nullptr);
+        return 127;
+    });
+    ASSERT_EQ(tool.ExitCode(), 0);
+    for (const SShippedTree& tree : kTrees) {
+        const std::string shipped = Bytes(kShipped / tree.file);
+        EXPECT_FALSE(shipped.empty()) << tree.file;
+        EXPECT_EQ(Bytes(again / tree.file), shipped) << tree.file;
+    }
+}
+
+class DefaultHardwareTreeTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        SetFolder("VARNOK_SHARE_DIR", VARNOK_TEST_SHARE_DIR);
+        calibration = std::filesystem::path(CAppEnvironment::GetInstance().GetCalibrationDataPath().ToUtf8());
+    }
+
+    std::filesystem::path calibration;
+};
+
+TEST_F(DefaultHardwareTreeTest, AnEmptyDataFolderGetsBothTreesAndTheProgramsTreeFile) {
+    ASSERT_TRUE(InstallDefaultHardwareTree());
+    for (const SShippedTree& tree : kTrees)
+        EXPECT_EQ(Bytes(calibration / tree.file), Bytes(kShipped / tree.file)) << tree.file;
+    EXPECT_EQ(Bytes(calibration / "MACHINE.KZF"), Bytes(kShipped / "SimulatorBelmor.KZF"));
+}
+
+TEST_F(DefaultHardwareTreeTest, FilesInTheDataFolderAreKept) {
+    std::filesystem::create_directories(calibration);
+    std::ofstream(calibration / "MACHINE.KZF") << "own tree";
+    std::ofstream(calibration / "SimulatorArvoka.KZF") << "changed simulator";
+    ASSERT_TRUE(InstallDefaultHardwareTree());
+    EXPECT_EQ(Bytes(calibration / "MACHINE.KZF"), "own tree");
+    EXPECT_EQ(Bytes(calibration / "SimulatorArvoka.KZF"), "changed simulator");
+    EXPECT_EQ(Bytes(calibration / "SimulatorBelmor.KZF"), Bytes(kShipped / "SimulatorBelmor.KZF"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(calibration), {}), 3) << "no temporary left";
+}
+
+TEST_F(DefaultHardwareTreeTest, AMissingDefaultIsReported) {
+    SetFolder("VARNOK_SHARE_DIR", Root() / "empty-share");
+    EXPECT_FALSE(InstallDefaultHardwareTree());
+    EXPECT_FALSE(std::filesystem::exists(calibration / "MACHINE.KZF"));
+}
+
+} // namespace
