@@ -4,6 +4,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDDimensionSingle.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         for (LONG axis = 0; axis < 3; ++axis)
-            AddScanActuator(CDrvActuatorSimulator::kXScanActuator + axis);
+            AddGalvo(CDrvActuatorSimulator::kXScanActuator + axis);
         Initialize();
         engine = CScanND::GetInstance();
         engine->Initialize();
