@@ -13,10 +13,7 @@ constexpr const char16_t* kListElement = u"HighLevelXYZCalibList";
 constexpr const char16_t* kEntryElement = u"HighLevelXYZCalibFactors";
 constexpr const char16_t* kDescription = u"High-level XYZ calibration";
 
-struct SRealAttribute {
-    const char16_t* name;
-    double SHighLevelXYZCalibFactors::*field;
-};
+using SRealAttribute = SXmlAttribute<SHighLevelXYZCalibFactors, double>;
 
 // In file order.
 constexpr SRealAttribute kEntryAttributes[] = {
@@ -24,12 +21,6 @@ constexpr SRealAttribute kEntryAttributes[] = {
     {u"XFactor", &SHighLevelXYZCalibFactors::m_dXFactor},
     {u"YFactor", &SHighLevelXYZCalibFactors::m_dYFactor},
 };
-
-void ReadReal(const CXML_DOMNode& node, const char16_t* name, double& field) {
-    double value = 0.0;
-    if (node.GetAttribute(CVeskString(name), value))
-        field = value;
-}
 
 } // namespace
 
@@ -89,14 +80,14 @@ void CHighLevelXYZCalibList::ReadFromXML(const CXML_DOMNode& node) {
     Clear();
     if (!IsElementNamed(node, kListElement))
         return;
-    ReadReal(node, u"ZFactor", m_dZFactor);
+    ReadXmlAttribute(node, u"ZFactor", m_dZFactor);
     for (int i = 0; i < node.GetNumberOfChildNodes(); ++i) {
         const CXML_DOMNode child = node.GetChildNode(i);
         if (!IsElementNamed(child, kEntryElement))
             continue;
         SHighLevelXYZCalibFactors entry;
         for (const SRealAttribute& attribute : kEntryAttributes)
-            ReadReal(child, attribute.name, entry.*attribute.field);
+            ReadXmlAttribute(child, attribute.name, entry.*attribute.field);
         m_Factors.push_back(entry);
     }
 }

@@ -12,10 +12,7 @@ constexpr const char16_t* kListElement = u"XYZStagePointDefinitionList";
 constexpr const char16_t* kAddressComment = u"www.varnok.com";
 
 // The integer attributes in file order up to StepSize, then those after it.
-struct SIntegerAttribute {
-    const char16_t* name;
-    LONG SStagePoint::*field;
-};
+using SIntegerAttribute = SXmlAttribute<SStagePoint, LONG>;
 
 constexpr SIntegerAttribute kLeadingIntegers[] = {
     {u"PosX", &SStagePoint::PosX},   {u"PosY", &SStagePoint::PosY},
@@ -23,12 +20,6 @@ constexpr SIntegerAttribute kLeadingIntegers[] = {
     {u"ZMode", &SStagePoint::ZMode}, {u"Begin", &SStagePoint::Begin},
     {u"End", &SStagePoint::End},     {u"Sections", &SStagePoint::Sections},
 };
-
-template <class Value> void ReadAttribute(const CXML_DOMNode& node, const char16_t* name, Value& field) {
-    Value value{};
-    if (node.GetAttribute(CVeskString(name), value))
-        field = value;
-}
 
 } // namespace
 
@@ -48,11 +39,11 @@ void SStagePoint::FromXML(const CXML_DOMNode& node) {
     if (!IsElementNamed(node, kPointElement))
         return;
     for (const SIntegerAttribute& attribute : kLeadingIntegers)
-        ReadAttribute(node, attribute.name, this->*attribute.field);
-    ReadAttribute(node, u"StepSize", StepSize);
-    ReadAttribute(node, u"CycleCount", CycleCount);
-    ReadAttribute(node, u"CycleTime", CycleTime);
-    ReadAttribute(node, u"WaitTime", WaitTime);
+        ReadXmlAttribute(node, attribute.name, this->*attribute.field);
+    ReadXmlAttribute(node, u"StepSize", StepSize);
+    ReadXmlAttribute(node, u"CycleCount", CycleCount);
+    ReadXmlAttribute(node, u"CycleTime", CycleTime);
+    ReadXmlAttribute(node, u"WaitTime", WaitTime);
     int32_t validStack = 0;
     if (node.GetAttribute(CVeskString(u"ValidStack"), validStack))
         ValidStack = validStack == 1;

@@ -7,6 +7,19 @@
 
 // True for an element node of exactly that name.
 bool IsElementNamed(const KetraVessamo::CXML_DOMNode& node, const char16_t* name);
+// An attribute of a record's element and the record's field it holds.
+template <class Record, class Value> struct SXmlAttribute {
+    const char16_t* name;
+    Value Record::*field;
+};
+
+// The attribute into the field when it is there and parses; otherwise the field stays as it is.
+template <class Value>
+void ReadXmlAttribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* name, Value& field) {
+    Value value{};
+    if (node.GetAttribute(KetraVessamo::CVeskString(name), value))
+        field = value;
+}
 // A new element of its own document, not attached.
 KetraVessamo::CXML_DOMNode NewXmlElement(const char16_t* name);
 // Writes the frame around the element; false when the file cannot be written.

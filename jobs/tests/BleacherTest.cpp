@@ -1,12 +1,11 @@
 #include "jobs/Bleacher.h"
 
 #include "automation/support/tests/BleachTestTree.h"
+#include "automation/support/tests/WaitInThread.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
 
 namespace {
 
@@ -62,16 +61,10 @@ TEST_F(BleacherTest, AbortSetsTheFlagAndEndsAWaitAtOnce) {
     CBleacher& bleacher = AttachedBleacher();
     BleachMessages messages;
     bleacher.GetWaiter().Set(10, eMinute);
-    std::promise<void> entering;
-    auto waited = std::async(std::launch::async, [&] {
-        entering.set_value();
-        return bleacher.GetWaiter().Wait();
-    });
-    entering.get_future().wait();
+    std::future<bool> waited = StartWait(bleacher.GetWaiter());
     const auto aborted = std::chrono::steady_clock::now();
     bleacher.Abort();
-    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - aborted, std::chrono::milliseconds(100));
+    EXPECT_LT(EndedAfter(waited, aborted), std::chrono::milliseconds(100));
     EXPECT_TRUE(bleacher.IsStopRequested());
     EXPECT_FALSE(bleacher.IsBleaching());
     EXPECT_TRUE(messages.Received().empty());

@@ -2,15 +2,16 @@
 
 #include "automation/core/XmlFileFrame.h"
 #include "platform/testing/CommaLocale.h"
+#include "platform/testing/FileText.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/XML_DOMDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
+
+using platform::testing::ReadFileText;
+using platform::testing::WriteFileText;
 
 using HighLevelXYZCalibListTest = platform::testing::HermeticTest;
 using Entry = SHighLevelXYZCalibFactors;
@@ -34,17 +35,6 @@ void ExpectEntry(const Entry& entry, double zoom, double x, double y) {
     EXPECT_EQ(entry.m_dZoom, zoom);
     EXPECT_EQ(entry.m_dXFactor, x);
     EXPECT_EQ(entry.m_dYFactor, y);
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void Write(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
 }
 
 TEST_F(HighLevelXYZCalibListTest, FactorsOfAZoomAreTheFirstEntryOfItOrUncalibrated) {
@@ -113,7 +103,7 @@ TEST_F(HighLevelXYZCalibListTest, AFileSavedAndLoadedGivesTheSameNumbersWhatever
     const std::filesystem::path path = Root() / "calib.xml";
     ASSERT_TRUE(saved.SaveToFile(CString(path.c_str())));
 
-    const std::string text = ReadAll(path);
+    const std::string text = ReadFileText(path);
     EXPECT_EQ(text.find("<?xml version=\"1.0\""), 0u);
     const size_t product = text.find("<!--Quorvel-->");
     const size_t maker = text.find("<!--Varnok-->");
@@ -142,11 +132,11 @@ TEST_F(HighLevelXYZCalibListTest, AFileSavedAndLoadedGivesTheSameNumbersWhatever
 
 TEST_F(HighLevelXYZCalibListTest, ReadingFillsWhatIsMissingWithDefaults) {
     const std::filesystem::path path = Root() / "sparse.xml";
-    Write(path, "<?xml version=\"1.0\"?>\n<HighLevelXYZCalibList>"
-                "<HighLevelXYZCalibFactors XFactor=\"1.5\"/>"
-                "<Other Zoom=\"3\"/>"
-                "<HighLevelXYZCalibFactors Zoom=\"4\" YFactor=\"x\"/>"
-                "</HighLevelXYZCalibList>");
+    WriteFileText(path, "<?xml version=\"1.0\"?>\n<HighLevelXYZCalibList>"
+                        "<HighLevelXYZCalibFactors XFactor=\"1.5\"/>"
+                        "<Other Zoom=\"3\"/>"
+                        "<HighLevelXYZCalibFactors Zoom=\"4\" YFactor=\"x\"/>"
+                        "</HighLevelXYZCalibList>");
     CHighLevelXYZCalibList list = List({{1.0, 2.0, 2.0}}, 1.25);
     ASSERT_TRUE(list.LoadFromFile(CString(path.c_str())));
     ASSERT_EQ(Zooms(list), (std::vector<double>{0.0, 4.0}));
@@ -165,9 +155,9 @@ TEST_F(HighLevelXYZCalibListTest, ReadingFillsWhatIsMissingWithDefaults) {
 
 TEST_F(HighLevelXYZCalibListTest, AFileThatIsNoCalibrationListLeavesTheListAsItWas) {
     const std::filesystem::path otherRoot = Root() / "other.xml";
-    Write(otherRoot, "<?xml version=\"1.0\"?><XYZStagePointDefinitionList/>");
+    WriteFileText(otherRoot, "<?xml version=\"1.0\"?><XYZStagePointDefinitionList/>");
     const std::filesystem::path broken = Root() / "broken.xml";
-    Write(broken, "<HighLevelXYZCalibList><HighLevelXYZCalibFactors");
+    WriteFileText(broken, "<HighLevelXYZCalibList><HighLevelXYZCalibFactors");
     CHighLevelXYZCalibList list = List({{1.0, 1.1, 1.2}}, 0.9);
     for (const std::filesystem::path& path : {otherRoot, broken, Root() / "missing.xml"}) {
         EXPECT_FALSE(list.LoadFromFile(CString(path.c_str()))) << path;

@@ -1,9 +1,8 @@
 #include "automation/support/Waiter.h"
 
-#include <gtest/gtest.h>
+#include "automation/support/tests/WaitInThread.h"
 
-#include <future>
-#include <thread>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,46 +51,26 @@ TEST(WaiterTest, DurationsOfNothingAndUnknownUnitsEndAtOnce) {
     }
 }
 
-TEST(WaiterTest, AStopEndsALongWaitAtOnce) {
-    CWaiter<int32_t> waiter;
-    std::atomic<bool> stop{false};
-    waiter.SetStopFlag(&stop);
-    waiter.Set(10, eMinute);
-    std::promise<void> entering;
-    auto waited = std::async(std::launch::async, [&] {
-        entering.set_value();
-        return waiter.Wait();
-    });
-    entering.get_future().wait();
-    const Clock::time_point stopped = Clock::now();
-    stop = true;
-    waiter.Wake();
-    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_TRUE(waited.get());
-    EXPECT_LT(Elapsed(stopped), milliseconds(100));
+TEST(WaiterTest, AStopEndsALongWaitAtOnceAndIsSeenWithinTheSleepSliceUnwoken) {
+    for (const auto& [woken, bound] :
+         {std::pair{true, milliseconds(100)}, std::pair{false, milliseconds(1000)}}) {
+        CWaiter<int32_t> waiter;
+        std::atomic<bool> stop{false};
+        waiter.SetStopFlag(&stop);
+        waiter.Set(10, eMinute);
+        std::future<bool> waited = StartWait(waiter);
+        const Clock::time_point stopped = Clock::now();
+        stop = true;
+        if (woken)
+            waiter.Wake();
+        EXPECT_LT(EndedAfter(waited, stopped), bound) << woken;
 
-    // A flag already set ends the longest wait before it begins.
-    waiter.Set(INT32_MAX, eHour);
-    const Clock::time_point start = Clock::now();
-    EXPECT_TRUE(waiter.Wait());
-    EXPECT_LT(Elapsed(start), milliseconds(100));
-}
-
-TEST(WaiterTest, AFlagSetWithoutAWakeIsSeenWithinTheSleepSlice) {
-    CWaiter<int32_t> waiter;
-    std::atomic<bool> stop{false};
-    waiter.SetStopFlag(&stop);
-    waiter.Set(10, eMinute);
-    std::promise<void> entering;
-    auto waited = std::async(std::launch::async, [&] {
-        entering.set_value();
-        return waiter.Wait();
-    });
-    entering.get_future().wait();
-    const Clock::time_point stopped = Clock::now();
-    stop = true;
-    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_LT(Elapsed(stopped), milliseconds(1000));
+        // A flag already set ends the longest wait before it begins.
+        waiter.Set(INT32_MAX, eHour);
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(waiter.Wait());
+        EXPECT_LT(Elapsed(start), milliseconds(100));
+    }
 }
 
 } // namespace
