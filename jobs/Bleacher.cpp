@@ -3,8 +3,12 @@
 #include "automation/core/ProgramSingleton.h"
 #include "automation/support/BleachMessages.h"
 #include "foundation/LErrorPtr.h"
+#include "scanning/configurators/BleachConfigurator.h"
 
-CBleacher::CBleacher() : m_pActuators(std::make_unique<CBleachActuators>()) {}
+CBleacher::CBleacher()
+    : m_pActuators(std::make_unique<CBleachActuators>()),
+      m_pConfigurator(std::make_unique<CBleachConfigurator>()),
+      m_pInterface(std::make_unique<CBleachInterface>(m_pConfigurator.get())) {}
 
 CBleacher::~CBleacher() = default;
 
@@ -26,6 +30,24 @@ bool CBleacher::Initialize() {
 void CBleacher::Abort() {
     m_bStopRequested = true;
     m_Waiter.Wake();
+}
+
+bool CBleacher::IsBleachEnabled() const {
+    return m_pConfigurator->IsEnabled();
+}
+
+bool CBleacher::WriteSetting(CScannerSetting& setting) {
+    m_pConfigurator->WriteSetting(setting);
+    return true;
+}
+
+bool CBleacher::ReadSetting(CScannerSetting& setting, const CInstrumentSettingsMask& mask) {
+    m_pConfigurator->ReadSetting(setting, mask);
+    return true;
+}
+
+bool CBleacher::SaveBleachFile(const CString& path) {
+    return m_pConfigurator->SaveBleachFile(path);
 }
 
 void CBleacher::PrepareActuators() {

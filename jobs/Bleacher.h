@@ -7,11 +7,17 @@
 #include "automation/support/BleachActuators.h"
 #include "automation/support/Waiter.h"
 #include "foundation/LPublisher.h"
+#include "platform/classlib/CString.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class CBleachConfigurator;
+class CBleachInterface;
+class CInstrumentSettingsMask;
+class CScannerSetting;
 
 class CBleacher : public CLPublisher {
 public:
@@ -32,6 +38,8 @@ public:
     // Asks a running bleach to stop: sets the flag and wakes the waiter, nothing else.
     void Abort();
     bool IsStopRequested() const { return m_bStopRequested; }
+    // The bleach configuration's on/off switch.
+    bool IsBleachEnabled() const;
 
     // Before a run: the actuators' current positions saved, then their bleach activation.
     void PrepareActuators();
@@ -51,6 +59,15 @@ public:
     bool ExecuteRun(bool mayStart, int32_t roiCount, bool announceRois,
                     const std::function<void(int32_t)>& bleachRoi);
 
+    // Hand the record to the bleach configuration while a scanner-setting record is written or read;
+    // both answer true.
+    bool WriteSetting(CScannerSetting& setting);
+    bool ReadSetting(CScannerSetting& setting, const CInstrumentSettingsMask& mask);
+    // Whether the bleach configuration wrote its bleach point list to the file.
+    bool SaveBleachFile(const CString& path);
+
+    CBleachConfigurator& GetConfigurator() { return *m_pConfigurator; }
+    CBleachInterface& GetInterface() { return *m_pInterface; }
     CWaiter<int32_t>& GetWaiter() { return m_Waiter; }
     CBleachActuators& GetActuators() { return *m_pActuators; }
 
@@ -63,5 +80,8 @@ private:
     std::atomic<bool> m_bBleaching{false};
     std::atomic<bool> m_bStopRequested{false};
     CWaiter<int32_t> m_Waiter;
+    // Declared so that the facade goes first, then the configuration, then the actuators.
     std::unique_ptr<CBleachActuators> m_pActuators;
+    std::unique_ptr<CBleachConfigurator> m_pConfigurator;
+    std::unique_ptr<CBleachInterface> m_pInterface;
 };

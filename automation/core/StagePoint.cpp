@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char16_t* kPointElement = u"XYZStagePointDefinition";
 constexpr const char16_t* kListElement = u"XYZStagePointDefinitionList";
-constexpr const char16_t* kAddressComment = u"www.varnok.com";
 
 // The integer attributes in file order up to StepSize, then those after it.
 using SIntegerAttribute = SXmlAttribute<SStagePoint, LONG>;
@@ -74,7 +73,7 @@ void CStagePointList::FromXML(const CXML_DOMNode& node) {
 
 bool CStagePointList::SaveToFile(const CString& path) const {
     CXML_DOMNode list = ToXML();
-    return SaveXmlFileFrame(path, list, kAddressComment);
+    return SaveXmlFileFrame(path, list, kMakerAddressComment);
 }
 
 bool CStagePointList::LoadFromFile(const CString& path) {

@@ -5,6 +5,9 @@
 #include "platform/classlib/CString.h"
 #include "store/base/XML_DOMNode.h"
 
+// The description that files of no own kind carry: the maker's address.
+inline constexpr const char16_t* kMakerAddressComment = u"www.varnok.com";
+
 // True for an element node of exactly that name.
 bool IsElementNamed(const KetraVessamo::CXML_DOMNode& node, const char16_t* name);
 // An attribute of a record's element and the record's field it holds.

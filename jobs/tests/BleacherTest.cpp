@@ -1,9 +1,14 @@
 #include "jobs/Bleacher.h"
 
+#include "automation/core/ScannerSetting.h"
 #include "automation/support/tests/BleachTestTree.h"
 #include "automation/support/tests/WaitInThread.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "platform/com/OleVariant.h"
+#include "platform/testing/FileText.h"
+#include "scanning/configurators/BleachConfigurator.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +176,40 @@ TEST_F(BleacherTest, AFailedPreparationEndsTheStateWithoutARestore) {
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(messages.Received(), (Calls{"State true", "State false"}));
     EXPECT_FALSE(bleacher.IsBleaching());
+}
+
+TEST_F(BleacherTest, SettingRecordsPassUntouchedAndTheConfigurationStartsOff) {
+    CBleacher& bleacher = *CBleacher::GetInstance();
+    EXPECT_FALSE(bleacher.IsBleachEnabled());
+    CScannerSetting setting;
+    CScannerSettingRecord record;
+    record.Set(L"nChannels", COleVariant(LONG(2)), 0, L"", L"channels");
+    setting.emplace(record.m_csIdentifier, record);
+    const CScannerSetting before = setting;
+    CInstrumentSettingsMask mask;
+    mask.Initialize();
+    EXPECT_TRUE(bleacher.WriteSetting(setting));
+    EXPECT_TRUE(bleacher.ReadSetting(setting, mask));
+    ASSERT_EQ(setting.size(), 1u);
+    EXPECT_TRUE(setting.begin()->second == before.begin()->second);
+
+    // A bleach applies a point's own shutters and AOTFs only.
+    const CInstrumentSettingsMask& bleachMask = bleacher.GetConfigurator().GetBleachMask();
+    for (const auto& [id, group] : bleachMask.GetGroups())
+        EXPECT_EQ(group.IsIncluded(), id == 9000 || id == 14000) << id;
+}
+
+TEST_F(BleacherTest, SavingTheBleachFileAnswersWhetherItWasWritten) {
+    CBleacher& bleacher = *CBleacher::GetInstance();
+    const std::filesystem::path path = Root() / "points.xml";
+    EXPECT_TRUE(bleacher.SaveBleachFile(CString(path.c_str())));
+    const std::string text = platform::testing::ReadFileText(path);
+    EXPECT_EQ(text.find("<?xml version=\"1.0\""), 0u);
+    EXPECT_LT(text.find("<!--Quorvel-->"), text.find("<!--Varnok-->"));
+    EXPECT_NE(text.find("<BleachPointList"), std::string::npos);
+    EXPECT_EQ(text.find("<Point"), std::string::npos);
+
+    EXPECT_FALSE(bleacher.SaveBleachFile(CString((Root() / "no" / "such" / "folder.xml").c_str())));
 }
 
 } // namespace
