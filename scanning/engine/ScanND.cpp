@@ -71,7 +71,8 @@ void CScanND::DestroyInstance() {
 
 CScanND::CScanND()
     : m_responder(std::make_unique<CScanSettingsResponder>(this)),
-      m_properties(std::make_unique<CScanProperties>(&m_responder->GetBurstInterface())), m_lowLevel(CScanLowLevel::GetInstance()) {
+      m_properties(std::make_unique<CScanProperties>(&m_responder->GetBurstInterface())),
+      m_lowLevel(CScanLowLevel::GetInstance()) {
     m_lowLevel->SetEngine(this);
     m_targets.resize(1);
     m_targets[0].actions = &m_startActions;
@@ -287,7 +288,8 @@ void CScanND::ScanThreadProc() {
         } catch (...) {
             ReportException(std::current_exception());
         }
-        if (m_finishedEvent)
+        // The wake-up that ends the thread ran no scan: the caller's event of the last scan may be gone.
+        if (m_run && m_finishedEvent)
             m_finishedEvent->Set();
     }
 }

@@ -6,12 +6,25 @@
 #include "scanning/engine/EngineThread.h"
 #include "scanning/engine/ScanEngineMessages.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 constexpr double kMinimumInterval = 0.05;
 constexpr double kThrottledWait = 0.051;
+
+// The smallest range holding both; the newer one alone when they do not have the same dimensions.
+std::unique_ptr<CNDGenericRange> CoveringRange(const CNDGenericRange& older, const CNDGenericRange& newer) {
+    auto covering = std::make_unique<CNDGenericRange>(newer);
+    if (older.Begin().GetSize() != newer.Begin().GetSize() || older.End().GetSize() != newer.End().GetSize())
+        return covering;
+    for (int32_t i = 0; i < newer.Begin().GetSize(); ++i) {
+        covering->Begin().SetAt(i, std::min(older.Begin()[i], newer.Begin()[i]));
+        covering->End().SetAt(i, std::max(older.End()[i], newer.End()[i]));
+    }
+    return covering;
+}
 
 } // namespace
 
@@ -85,16 +98,29 @@ CScanUIDecoupler::~CScanUIDecoupler() = default;
 
 void CScanUIDecoupler::PostUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
                                   const std::vector<CNDMultiDimImage*>* targets, LONG frame) {
-    std::shared_ptr<CNDGenericRange> owned(std::move(region));
-    std::vector<CNDMultiDimImage*> images = targets ? *targets : std::vector<CNDMultiDimImage*>{};
-    m_updates.Post([image, owned, kind, images, frame] {
-        auto* message =
-            new TM_SCN_Update(image, owned ? std::make_unique<CNDGenericRange>(*owned) : nullptr, kind);
-        for (CNDMultiDimImage* target : images)
-            message->AddImage(target);
-        message->SetFrame(frame);
-        CLPublisher::PublishNew(message);
-    });
+    {
+        std::lock_guard lock(m_pendingLock);
+        if (m_pendingUpdate && m_pendingUpdate->image == image && m_pendingUpdate->region && region)
+            region = CoveringRange(*m_pendingUpdate->region, *region);
+        m_pendingUpdate = SPendingUpdate{image, std::move(region), kind,
+                                         targets ? *targets : std::vector<CNDMultiDimImage*>{}, frame};
+    }
+    m_updates.Post([this] { PublishPendingUpdate(); });
+}
+
+void CScanUIDecoupler::PublishPendingUpdate() {
+    std::optional<SPendingUpdate> pending;
+    {
+        std::lock_guard lock(m_pendingLock);
+        pending.swap(m_pendingUpdate);
+    }
+    if (!pending)
+        return;
+    auto* message = new TM_SCN_Update(pending->image, std::move(pending->region), pending->kind);
+    for (CNDMultiDimImage* target : pending->targets)
+        message->AddImage(target);
+    message->SetFrame(pending->frame);
+    CLPublisher::PublishNew(message);
 }
 
 void CScanUIDecoupler::PostFrameReady(LONG frame, CNDMultiDimImage* image) {

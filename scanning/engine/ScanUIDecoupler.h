@@ -53,7 +53,8 @@ public:
     CScanUIDecoupler();
     ~CScanUIDecoupler();
 
-    // Takes the region over; targets may be null.
+    // Takes the region over; targets may be null. An update of the same image still pending grows to
+    // cover the new region too, so that a viewer copying each published region misses no line.
     void PostUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
                     const std::vector<CNDMultiDimImage*>* targets, LONG frame);
     void PostFrameReady(LONG frame, CNDMultiDimImage* image);
@@ -61,6 +62,19 @@ public:
     void PublishPending();
 
 private:
+    struct SPendingUpdate {
+        CNDMultiDimImage* image = nullptr;
+        std::unique_ptr<CNDGenericRange> region;
+        LONG kind = 0;
+        std::vector<CNDMultiDimImage*> targets;
+        LONG frame = -1;
+    };
+    // Publishes the update pending now, if there is one.
+    void PublishPendingUpdate();
+
+    // Declared before the publishers, whose threads run the posted notices: it outlives them.
+    std::mutex m_pendingLock;
+    std::optional<SPendingUpdate> m_pendingUpdate;
     CThrottledPublisher m_updates;
     CThrottledPublisher m_frames;
 };
