@@ -154,11 +154,17 @@ void CScanND::Scan(const std::vector<CNDMultiDimImage*>& targets, platform::Manu
 }
 
 bool CScanND::StopScan(bool keepData) {
-    try {
+    {
         CScanLock lock;
         m_stop = true;
+    }
+    // The data source's reader delivers its lines under the scan lock: its end is awaited outside it.
+    try {
         m_lowLevel->Stop(keepData);
+    } catch (const CLErrorPtr& error) {
+        error.GetMessage()->Show();
     } catch (...) {
+        CLMessageManager::GetInstance()->AddErrorGeneral(0x20000014, L"ScanND", __LINE__);
     }
     return true;
 }

@@ -42,6 +42,10 @@ namespace platform {
 class ManualResetEvent;
 }
 
+// Copies the spectrum into the samples of a one-dimensional image, as many values as both hold; false
+// for another image.
+bool WriteSpectrum(const std::vector<LONG>& spectrum, CNDMultiDimImage& image);
+
 // The process-wide global scan lock: re-entrant on one thread, with a depth that records nesting.
 void EnterScanLock();
 void LeaveScanLock();
@@ -130,6 +134,9 @@ public:
     void SetStopAfterFrames(bool on, LONG count);
     void GetStopAfter(LONG& mode, LONG& count) const;
     bool SetAotfTriggerMask(LONG mask);
+    // On only with a spectrum analyzer: each frame then also measures a spectrum into the image.
+    void SetSpectrumAcquisition(bool on, CNDMultiDimImage* image);
+    bool IsSpectrumAcquisitionOn() const { return m_spectrumImage != nullptr; }
     void CountTimingProblem() { ++m_timingProblems; }
 
     // Line arrival on the data source's delivery thread, and frame-ready on the scanner thread.
@@ -177,6 +184,7 @@ private:
     void PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
                        LONG frame);
     void ReleaseFirstTarget();
+    bool ReadSpectrum();
     // Shows what escaped a scan on the scanner thread.
     static void ReportException(std::exception_ptr error);
 
@@ -220,6 +228,8 @@ private:
     CStopWatch m_scanWatch;
     CLTime m_scanDuration;
 
+    CNDMultiDimImage* m_spectrumImage = nullptr;
+    double m_spectrumSeconds = 0.0;
     bool m_linesErrorReported = false;
     bool m_acceptLines = false;
     LONG m_savedHeight = 32;

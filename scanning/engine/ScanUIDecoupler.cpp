@@ -28,8 +28,9 @@ std::unique_ptr<CNDGenericRange> CoveringRange(const CNDGenericRange& older, con
 
 } // namespace
 
-CThrottledPublisher::CThrottledPublisher(std::string threadName)
-    : m_thread(std::make_unique<CEngineThread>(std::move(threadName), [this] { Loop(); })) {}
+CThrottledPublisher::CThrottledPublisher(std::string threadName, std::shared_ptr<CThrottleClock> clock)
+    : m_clock(std::move(clock)), m_lastPublication(m_clock->GetSeconds()),
+      m_thread(std::make_unique<CEngineThread>(std::move(threadName), [this] { Loop(); })) {}
 
 CThrottledPublisher::~CThrottledPublisher() {
     {
@@ -48,6 +49,11 @@ void CThrottledPublisher::Post(Notice notice) {
     m_changed.notify_all();
 }
 
+bool CThrottledPublisher::HasPending() {
+    std::lock_guard lock(m_lock);
+    return m_pending.has_value();
+}
+
 void CThrottledPublisher::PublishPending() {
     std::optional<Notice> pending;
     {
@@ -63,7 +69,6 @@ void CThrottledPublisher::PublishPending() {
 }
 
 void CThrottledPublisher::Loop() {
-    m_sinceLastPublication.Start();
     std::unique_lock lock(m_lock);
     while (true) {
         m_changed.wait(lock, [&] { return !m_run || m_pending; });
@@ -72,10 +77,11 @@ void CThrottledPublisher::Loop() {
         Notice notice = std::move(*m_pending);
         m_pending.reset();
         m_inFlight = true;
-        const double elapsed = m_sinceLastPublication.GetElapsedSeconds();
+        const double elapsed = m_clock->GetSeconds() - m_lastPublication;
         if (elapsed < kMinimumInterval)
-            m_changed.wait_for(lock, std::chrono::milliseconds(int((kThrottledWait - elapsed) * 1000)),
-                               [&] { return m_hurry || !m_run; });
+            m_clock->WaitFor(lock, m_changed,
+                             std::chrono::milliseconds(int((kThrottledWait - elapsed) * 1000)),
+                             [&] { return m_hurry || !m_run; });
         lock.unlock();
         try {
             notice();
@@ -84,43 +90,39 @@ void CThrottledPublisher::Loop() {
             CLMessageManager::GetInstance()->AddGenericError(L"A scan notice could not be published.",
                                                              L"ScanUIDecoupler", __LINE__);
         }
-        m_sinceLastPublication.Start();
         lock.lock();
+        m_lastPublication = m_clock->GetSeconds();
         m_inFlight = false;
         m_changed.notify_all();
     }
 }
 
-CScanUIDecoupler::CScanUIDecoupler()
-    : m_updates("ScanUICommunicationDecoupler"), m_frames("ScanUIFrameReadyCommunicationDecoupler") {}
+CScanUIDecoupler::CScanUIDecoupler(std::shared_ptr<CThrottleClock> clock)
+    : m_updates("ScanUICommunicationDecoupler", clock),
+      m_frames("ScanUIFrameReadyCommunicationDecoupler", clock) {}
 
 CScanUIDecoupler::~CScanUIDecoupler() = default;
 
 void CScanUIDecoupler::PostUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
                                   const std::vector<CNDMultiDimImage*>* targets, LONG frame) {
-    {
-        std::lock_guard lock(m_pendingLock);
-        if (m_pendingUpdate && m_pendingUpdate->image == image && m_pendingUpdate->region && region)
-            region = CoveringRange(*m_pendingUpdate->region, *region);
-        m_pendingUpdate = SPendingUpdate{image, std::move(region), kind,
-                                         targets ? *targets : std::vector<CNDMultiDimImage*>{}, frame};
-    }
-    m_updates.Post([this] { PublishPendingUpdate(); });
-}
-
-void CScanUIDecoupler::PublishPendingUpdate() {
-    std::optional<SPendingUpdate> pending;
-    {
-        std::lock_guard lock(m_pendingLock);
-        pending.swap(m_pendingUpdate);
-    }
-    if (!pending)
-        return;
-    auto* message = new TM_SCN_Update(pending->image, std::move(pending->region), pending->kind);
-    for (CNDMultiDimImage* target : pending->targets)
-        message->AddImage(target);
-    message->SetFrame(pending->frame);
-    CLPublisher::PublishNew(message);
+    std::lock_guard lock(m_postLock);
+    // A notice the thread took already keeps its own region. Should it be taken right after the test,
+    // both notices cover the older lines, which costs a viewer a second copy, not a line.
+    if (m_updates.HasPending() && m_lastUpdate && m_lastUpdate->image == image && m_lastUpdate->region &&
+        region)
+        region = CoveringRange(*m_lastUpdate->region, *region);
+    auto update = std::make_shared<const SPendingUpdate>(SPendingUpdate{
+        image, std::move(region), kind, targets ? *targets : std::vector<CNDMultiDimImage*>{}, frame});
+    m_lastUpdate = update;
+    m_updates.Post([update] {
+        auto* message = new TM_SCN_Update(
+            update->image, update->region ? std::make_unique<CNDGenericRange>(*update->region) : nullptr,
+            update->kind);
+        for (CNDMultiDimImage* target : update->targets)
+            message->AddImage(target);
+        message->SetFrame(update->frame);
+        CLPublisher::PublishNew(message);
+    });
 }
 
 void CScanUIDecoupler::PostFrameReady(LONG frame, CNDMultiDimImage* image) {

@@ -65,18 +65,20 @@ void AddRecord(CScannerSetting& setting, const wchar_t* identifier, const wchar_
     setting.AddRecord(record);
 }
 
-// The stored value of the identifier; false when the setting has none.
+// The stored value of the identifier: a 32-bit integer, or for a flag its byte; false when the setting
+// has none of that type.
 bool ReadLong(const CScannerSetting& setting, const wchar_t* identifier, LONG& value) {
     CLVariant stored;
     DWORD data = 0;
-    return setting.GetValue(identifier, stored, data) && stored.GetLong(value) != VT_EMPTY;
+    return setting.GetValue(identifier, stored, data) && stored.GetLong(value) == VT_I4;
 }
 
 bool ReadFlag(const CScannerSetting& setting, const wchar_t* identifier, bool& flag) {
-    LONG value = 0;
-    if (!ReadLong(setting, identifier, value))
+    CLVariant stored;
+    DWORD data = 0;
+    if (!setting.GetValue(identifier, stored, data) || stored.vt != VT_UI1)
         return false;
-    flag = value == 1;
+    flag = stored.bVal == 1;
     return true;
 }
 
@@ -295,19 +297,25 @@ void CScanLowLevel::ApplyShuttersPerGroup() {
 }
 
 void CScanLowLevel::CloseAll() {
-    try {
-        for (CAotf* aotf :
-             {m_groups[kVisible].aotf.Get(), m_groups[kUV].aotf.Get(), m_groups[kMP].aotf.Get(),
-              m_welvar.Get(), m_groups[kChaserVisible].aotf.Get(), m_groups[kChaserUV].aotf.Get()})
-            ApplyAotfOp(kClose, aotf);
-        for (CShutter* shutter : {m_groups[kVisible].shutter.Get(), m_mainShutter.Get(),
-                                  m_groups[kUV].shutter.Get(), m_groups[kMP].shutter.Get(),
-                                  m_groups[kChaserVisible].shutter.Get(), m_groups[kChaserUV].shutter.Get()})
-            ApplyShutterOp(kClose, shutter);
-    } catch (...) {
+    // Every device is closed even when one before it fails, so that no laser stays on.
+    bool failed = false;
+    const auto close = [&](auto op, auto* device) {
+        try {
+            op(device);
+        } catch (...) {
+            failed = true;
+        }
+    };
+    for (CAotf* aotf : {m_groups[kVisible].aotf.Get(), m_groups[kUV].aotf.Get(), m_groups[kMP].aotf.Get(),
+                        m_welvar.Get(), m_groups[kChaserVisible].aotf.Get(), m_groups[kChaserUV].aotf.Get()})
+        close([&](CAotf* device) { ApplyAotfOp(kClose, device); }, aotf);
+    for (CShutter* shutter : {m_groups[kVisible].shutter.Get(), m_mainShutter.Get(),
+                              m_groups[kUV].shutter.Get(), m_groups[kMP].shutter.Get(),
+                              m_groups[kChaserVisible].shutter.Get(), m_groups[kChaserUV].shutter.Get()})
+        close([&](CShutter* device) { ApplyShutterOp(kClose, device); }, shutter);
+    if (failed)
         ShowMessageBox(L"Closing the shutters failed.\n Please switch off the scanner to close!", nullptr,
                        MB_OK);
-    }
 }
 
 void CScanLowLevel::OpenForUse() {

@@ -217,6 +217,8 @@ public:
     bool IsSequential() const;
     bool IsStageLoopActive() const { return false; }
     bool IsTimePeriodActive() const { return false; }
+    // Seconds per spectrum of a spectrum acquisition.
+    double GetSpectrumIntegrationTime() const { return 0.0; }
     // The expected seconds of the current scan; 0 when not known.
     double GetExpectedScanDuration() const { return 0.0; }
     void CompleteTarget(CNDMultiDimImage* /*image*/) {}

@@ -10,6 +10,8 @@
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
 #include "drivers/optics/DrvPmtSimulator.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/VeskReleasing.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -23,6 +25,9 @@ void CRecordingShutter::Open() {
 }
 
 void CRecordingShutter::Close() {
+    if (failClose)
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddGenericError(L"switched off", L"Test", __LINE__));
     CDrvShutterSimulator::Close();
     std::lock_guard lock(m_lock);
     m_state = "closed";
@@ -41,6 +46,42 @@ void CRecordingShutter::SetAutoOff() {
 std::string CRecordingShutter::State() const {
     std::lock_guard lock(m_lock);
     return m_state;
+}
+
+void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunication* target) {
+    {
+        std::lock_guard lock(m_lock);
+        ++m_frames;
+        m_target = target;
+    }
+    CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
+}
+
+void CCountingFrameGrabber::LinesArrived(LONG firstLine, LONG lineCount) {
+    CUpCommunication* target;
+    {
+        std::lock_guard lock(m_lock);
+        m_lines += lineCount;
+        target = m_target;
+        m_arrived.notify_all();
+    }
+    if (target)
+        target->LinesArrived(firstLine, lineCount);
+}
+
+LONG CCountingFrameGrabber::Frames() const {
+    std::lock_guard lock(m_lock);
+    return m_frames;
+}
+
+LONG CCountingFrameGrabber::Lines() const {
+    std::lock_guard lock(m_lock);
+    return m_lines;
+}
+
+bool CCountingFrameGrabber::WaitForLinesBeyond(LONG lines) const {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_lines > lines; });
 }
 
 CMessageLog::CMessageLog() = default;
@@ -92,7 +133,7 @@ void SimulatedInstrumentTest::SetUp() {
     controller = Add<CDrvScanCtrlSimulator>(root);
     scanCtrl = Add<CScanCtrlUnit>(root);
     scanCtrl->SetPhysicalDevice(controller);
-    frameGrabber = Add<CDrvFrameGrabberSimulator32>(root);
+    frameGrabber = Add<CCountingFrameGrabber>(root);
     frameGrabber->SetWaitTime(0);
     dataSource = Add<CScanDataSource>(root);
     dataSource->SetPhysicalDevice(frameGrabber);

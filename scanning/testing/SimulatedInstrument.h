@@ -33,6 +33,8 @@ class CShutter;
 // A shutter simulator that remembers what it was told last: "open", "closed" or "auto".
 class CRecordingShutter : public CDrvShutterSimulator {
 public:
+    // Closing then fails with the program's error, as a switched-off controller does.
+    bool failClose = false;
     void Open() override;
     void Close() override;
     void SetAutoOn() override;
@@ -42,6 +44,25 @@ public:
 private:
     mutable std::mutex m_lock;
     std::string m_state = "closed";
+};
+
+// The test-image frame grabber that counts the frames it was asked for and the lines it delivered.
+class CCountingFrameGrabber : public CDrvFrameGrabberSimulator32, private CUpCommunication {
+public:
+    void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
+    LONG Frames() const;
+    LONG Lines() const;
+    // False when no more than that many lines came within 20 s.
+    bool WaitForLinesBeyond(LONG lines) const;
+
+private:
+    void LinesArrived(LONG firstLine, LONG lineCount) override;
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_arrived;
+    CUpCommunication* m_target = nullptr;
+    LONG m_frames = 0;
+    LONG m_lines = 0;
 };
 
 // Records the messages of the given classes that reach it on the publishing thread, in order, and
@@ -93,7 +114,7 @@ protected:
     CScanCtrlUnit* scanCtrl = nullptr;
     CScanDataSource* dataSource = nullptr;
     CDrvScanCtrlSimulator* controller = nullptr;
-    CDrvFrameGrabberSimulator32* frameGrabber = nullptr;
+    CCountingFrameGrabber* frameGrabber = nullptr;
     platform::testing::MessageBoxRecorder boxes;
 
 private:
