@@ -85,6 +85,8 @@ void BM_AcquireImage(benchmark::State& state) {
     const ULONG plane = side * side;
     const auto image = NewScanTarget(side, channels);
     CScanLowLevel& lowLevel = *CScanLowLevel::GetInstance();
+    // As the scan engine does, the image's memory stays locked for writing while the scan runs.
+    const VeskHeld<KetraVessamo::CVeskMemoryLock> scanLock(image->LockMemory(true));
     lowLevel.StartScan(*image->GetDescription(), 1);
 
     const auto started = std::chrono::steady_clock::now();

@@ -4,10 +4,13 @@
 #include "automation/core/CameraInterfaces.h"
 #include "automation/core/DeviceContainerInterfaces.h"
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/Hadrel2ControllerInterfaces.h"
+#include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
+#include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -17,7 +20,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
          {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
-          MotionSimulatorInterfaceInfos()})
+          MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
+          Hadrel2DeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -10,10 +10,12 @@
 #include "drivers/transport/core/XBlankingTable.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "platform/Folders.h"
 #include "platform/TextFile.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/com/Bstr.h"
+#include "platform/profile/Profile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -677,4 +679,17 @@ HRESULT CDeviceTreeContainer::CreatePhaseArray(LONG speedSize, LONG zoomSize) {
             hook(*this, speedSize, zoomSize);
         return S_OK;
     });
+}
+
+SExpectedVersions CDeviceContainer::GetExpectedVersions() const {
+    const std::filesystem::path file = platform::DataDir() / "Version.ini";
+    const auto version = [&](const wchar_t* section, const wchar_t* key) {
+        return platform::GetPrivateProfileInt(section, key, -1, file);
+    };
+    SExpectedVersions expected;
+    expected.controller = version(L"Microcontroller", L"Version");
+    expected.fpga = {version(L"FPGA0", L"Version"), version(L"FPGA1", L"Version"),
+                     version(L"FPGA2", L"Version")};
+    expected.check = version(L"General", L"Check");
+    return expected;
 }

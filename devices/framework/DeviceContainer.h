@@ -13,6 +13,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <span>
@@ -26,6 +27,14 @@ class CInstrumentSettingsMask;
 
 // Devices collected in tree order; the list does not own them.
 using CDeviceList = std::vector<CDevice*>;
+
+// The controller and FPGA versions the scan-head electronics must report, and whether they are
+// compared (only when the check flag is 1); -1 where the version file says nothing.
+struct SExpectedVersions {
+    LONG controller = -1;
+    std::array<LONG, 3> fpga = {-1, -1, -1};
+    LONG check = -1;
+};
 
 class CDeviceContainer : public CObject {
     DECLARE_DYNAMIC(CDeviceContainer)
@@ -103,6 +112,9 @@ public:
     // Matches detection units and spectral mirror units to the detector and mirror drivers present, by
     // the numbers in their driver names; only for program tree numbers from 298 on.
     void RelinkDetectors();
+
+    // From "Version.ini" in the data folder, read at each call.
+    SExpectedVersions GetExpectedVersions() const;
 
     // The motorised devices the last restore moved.
     std::vector<CMotorState*>& GetMotorStates() { return m_motorStates; }

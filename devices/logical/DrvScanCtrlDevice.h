@@ -23,6 +23,15 @@ using CScanFormat = std::pair<LONG, LONG>;
 using CScanFormatList = std::vector<CScanFormat>;
 using CTriggerQualifierList = std::vector<ETriggerQualifier>;
 
+// The line's bit of a trigger qualifier counted from first (eInTrigger1 for the inputs, eOutTrigger1
+// for the outputs); 0 for a qualifier outside those four.
+inline BYTE TriggerQualifierBit(LONG qualifier, LONG first) {
+    return qualifier >= first && qualifier < first + 4 ? BYTE(1u << (qualifier - first)) : 0;
+}
+inline void SetTriggerBit(BYTE& mask, BYTE bit, bool on) {
+    mask = on ? BYTE(mask | bit) : BYTE(mask & ~bit);
+}
+
 class IDrvScanCtrlDevice : public IDrvBase {
 public:
     // 1-9: the scan and the controller's timer.
@@ -79,7 +88,8 @@ public:
     virtual LONG GetSpeedScanSpeedCode(LONG index) = 0;
     virtual LONG GetSpeedId(LONG index) = 0;
     virtual double GetSpeedValueAt(LONG index) = 0;
-    virtual void GetPossibleFormatsForSize(CScanFormatList& list, LONG pixelsPerLine, LONG lines,
+    // The discrete speeds at which the format fits.
+    virtual void GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG pixelsPerLine, LONG lines,
                                            LONG channels, LONG bitsPerSample, LONG direction) = 0;
     // Replaces the array's content with the discrete speeds in order.
     virtual void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) = 0;

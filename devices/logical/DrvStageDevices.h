@@ -36,6 +36,17 @@ public:
     virtual double GetTravelTime(const LONG& from, const LONG& to, const LONG& axis) = 0;
 };
 
+// For a controller that answers per axis what the stage asks of all axes together: the values of one
+// per-axis query for X and Y (and Z).
+template <class PerAxis> void ValuesXY(PerAxis&& perAxis, LONG& x, LONG& y) {
+    x = perAxis(kStageAxisX);
+    y = perAxis(kStageAxisY);
+}
+template <class PerAxis> void ValuesXYZ(PerAxis&& perAxis, LONG& x, LONG& y, LONG& z) {
+    ValuesXY(perAxis, x, y);
+    z = perAxis(kStageAxisZ);
+}
+
 // The settings of one motor axis as axis and controller exchange them.
 struct SAxisSettings {
     LONG Type = 0;

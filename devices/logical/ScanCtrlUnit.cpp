@@ -110,13 +110,13 @@ void CScanCtrlUnit::GetPossibleFormats(CScanFormatList& list, LONG bitsPerSample
                                scanDirection);
 }
 
-void CScanCtrlUnit::GetPossibleFormatsForSize(CScanFormatList& list, LONG bitsPerSample,
+void CScanCtrlUnit::GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG bitsPerSample,
                                               LONG scanDirection) const {
     IDrvScanCtrlDevice* driver = CheckedDriver();
     LONG x = 0;
     LONG y = 0;
     driver->GetFormat(x, y);
-    driver->GetPossibleFormatsForSize(list, x, y, GetChannelCount(GetChannelMask()), bitsPerSample,
+    driver->GetPossibleFormatsForSize(speeds, x, y, GetChannelCount(GetChannelMask()), bitsPerSample,
                                       scanDirection);
 }
 

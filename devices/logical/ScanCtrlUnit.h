@@ -91,14 +91,14 @@ public:
         Forward<&IDrvScanCtrlDevice::GetPossibleFormats>(list, speedCode, channelCount, bitsPerSample,
                                                          scanDirection);
     }
-    void GetPossibleFormatsForSize(CScanFormatList& list, LONG x, LONG y, LONG channelCount,
+    void GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG x, LONG y, LONG channelCount,
                                    LONG bitsPerSample, LONG scanDirection) const {
-        Forward<&IDrvScanCtrlDevice::GetPossibleFormatsForSize>(list, x, y, channelCount, bitsPerSample,
+        Forward<&IDrvScanCtrlDevice::GetPossibleFormatsForSize>(speeds, x, y, channelCount, bitsPerSample,
                                                                 scanDirection);
     }
     // At the current speed (or format) and the channels of the detection units.
     void GetPossibleFormats(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const;
-    void GetPossibleFormatsForSize(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const;
+    void GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG bitsPerSample, LONG scanDirection) const;
     void GetAxisFormatLimits(LONG speedCode, LONG& a, LONG& b) const {
         Forward<&IDrvScanCtrlDevice::GetAxisFormatLimits>(speedCode, a, b);
     }

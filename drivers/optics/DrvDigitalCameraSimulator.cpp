@@ -1,6 +1,5 @@
 #include "drivers/optics/DrvDigitalCameraSimulator.h"
 
-#include "devices/framework/PropertyChoices.h"
 #include "foundation/StopWatch.h"
 #include "platform/classlib/Archive.h"
 
@@ -17,20 +16,6 @@ constexpr DWORD kArchiveVersion = 0;
 constexpr LONG kRampPeriod = 40;
 constexpr LONG kLevelStep = 10;
 constexpr LONG kLastFrame = 20;
-
-template <class T> void SetLimits(T& lowest, T& highest, T low, T high) {
-    lowest = low;
-    highest = high;
-}
-
-template <class Body> HRESULT FillChoices(VARIANT* out, Body&& fill) {
-    if (!out)
-        return E_POINTER;
-    CPropertyChoices choices;
-    fill(choices);
-    choices.GetAsVariant(out);
-    return S_OK;
-}
 
 } // namespace
 
@@ -87,53 +72,9 @@ bool CDrvDigitalCameraSimulator::GetImageInfo(SCameraImageFormat& format) {
     return false;
 }
 
-bool CDrvDigitalCameraSimulator::SetFirstMirrorFlag(bool mirror) {
-    m_mirrorX = mirror;
-    return true;
-}
-
-bool CDrvDigitalCameraSimulator::SetSecondMirrorFlag(bool mirror) {
-    m_mirrorY = mirror;
-    return true;
-}
-
 void CDrvDigitalCameraSimulator::GetSensorSize(LONG& width, LONG& height) {
     width = kWidth;
     height = kHeight;
-}
-
-LONG CDrvDigitalCameraSimulator::GetPixelFormat(bool& colour) {
-    colour = false;
-    return m_bits;
-}
-
-bool CDrvDigitalCameraSimulator::SetPixelFormat(bool, LONG bits) {
-    m_bits = bits;
-    return true;
-}
-
-void CDrvDigitalCameraSimulator::GetExposureTimeRange(float& lowest, float& highest) {
-    SetLimits(lowest, highest, 0.00001f, 4.0f);
-}
-
-void CDrvDigitalCameraSimulator::GetExposureStepRange(LONG& lowest, LONG& highest) {
-    SetLimits(lowest, highest, LONG(0), LONG(1));
-}
-
-void CDrvDigitalCameraSimulator::GetGammaRange(float& lowest, float& highest) {
-    SetLimits(lowest, highest, 0.1f, 10.0f);
-}
-
-void CDrvDigitalCameraSimulator::GetBrightnessRange(LONG& lowest, LONG& highest) {
-    SetLimits(lowest, highest, LONG(0), LONG(100));
-}
-
-void CDrvDigitalCameraSimulator::GetHighlightRange(LONG& lowest, LONG& highest) {
-    SetLimits(lowest, highest, LONG(0), LONG(255));
-}
-
-void CDrvDigitalCameraSimulator::GetShadowRange(LONG& lowest, LONG& highest) {
-    SetLimits(lowest, highest, LONG(0), LONG(255));
 }
 
 void CDrvDigitalCameraSimulator::Initialize() {
@@ -153,44 +94,8 @@ void CDrvDigitalCameraSimulator::DeInitialize() {
 }
 
 void CDrvDigitalCameraSimulator::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive << kArchiveVersion;
-        CPhysicalDevice::Serialize(archive);
-        m_optics.Serialize(archive);
-        return;
-    }
-    ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
-    CPhysicalDevice::Serialize(archive);
+    SerializeStart(archive, kArchiveVersion, kUnit);
     m_optics.Serialize(archive);
-    SetName(kTypeName);
-}
-
-HRESULT CDrvDigitalCameraSimulator::get_CMountInterface(LONG* value) {
-    return GetAutomationValue(value, m_optics.GetMountIndex());
-}
-
-HRESULT CDrvDigitalCameraSimulator::put_CMountInterface(LONG value) {
-    return AutomationCall([&] {
-        m_optics.SetMountIndex(value);
-        return S_OK;
-    });
-}
-
-HRESULT CDrvDigitalCameraSimulator::get_CMountInterface_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return FillChoices(choices, CCameraOptics::GetMountChoices); });
-}
-
-HRESULT CDrvDigitalCameraSimulator::get_CCD_SensorSize(LONG* value) {
-    return GetAutomationValue(value, m_optics.GetSensorIndex());
-}
-
-HRESULT CDrvDigitalCameraSimulator::put_CCD_SensorSize(LONG value) {
-    return AutomationCall([&] {
-        m_optics.SetSensorIndex(value);
-        return S_OK;
-    });
-}
-
-HRESULT CDrvDigitalCameraSimulator::get_CCD_SensorSize_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return FillChoices(choices, CCameraOptics::GetSensorChoices); });
+    if (!archive.IsStoring())
+        SetName(kTypeName);
 }

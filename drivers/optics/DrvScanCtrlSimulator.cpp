@@ -38,15 +38,6 @@ CLErrorPtr OutOfRange(int line, const CString& name, const wchar_t* what, LONG v
                           ->AddParamInt(max));
 }
 
-// The bit of trigger input 0 to 3, or of output 4 to 7; 0 for any other.
-BYTE TriggerBit(LONG index, LONG first) {
-    return index >= first && index < first + 4 ? BYTE(1u << (index - first)) : 0;
-}
-
-void SetBit(BYTE& mask, BYTE bit, bool on) {
-    mask = on ? BYTE(mask | bit) : BYTE(mask & ~bit);
-}
-
 } // namespace
 
 CDrvScanCtrlSimulator::CDrvScanCtrlSimulator() {
@@ -172,10 +163,18 @@ LONG CDrvScanCtrlSimulator::GetSpeedId(LONG index) {
     return step * index;
 }
 
-void CDrvScanCtrlSimulator::GetPossibleFormatsForSize(CScanFormatList& list, LONG /*pixelsPerLine*/,
-                                                      LONG /*lines*/, LONG channels, LONG bitsPerSample,
+void CDrvScanCtrlSimulator::GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG pixelsPerLine,
+                                                      LONG lines, LONG channels, LONG bitsPerSample,
                                                       LONG direction) {
-    GetPossibleFormats(list, m_speed, channels, bitsPerSample, direction);
+    CDiscreteSpeedArray all;
+    GetDiscreteSpeeds(all);
+    speeds.clear();
+    for (const CDiscreteSpeed& speed : all) {
+        CScanFormatList formats;
+        GetPossibleFormats(formats, speed.id, channels, bitsPerSample, direction);
+        if (std::find(formats.begin(), formats.end(), CScanFormat(pixelsPerLine, lines)) != formats.end())
+            speeds.push_back(speed);
+    }
 }
 
 void CDrvScanCtrlSimulator::GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) {
@@ -224,7 +223,7 @@ void CDrvScanCtrlSimulator::ArmTrigger(bool on, LONG period) {
 }
 
 LONG CDrvScanCtrlSimulator::GetTriggerInput(LONG qualifier) {
-    const BYTE bit = TriggerBit(qualifier, eInTrigger1);
+    const BYTE bit = TriggerQualifierBit(qualifier, eInTrigger1);
     if (!bit)
         return -1;
     return (m_triggerInState & bit) ? 1 : 0;
@@ -235,8 +234,8 @@ void CDrvScanCtrlSimulator::GetInputTriggerQualifiers(CTriggerQualifierList& lis
 }
 
 LONG CDrvScanCtrlSimulator::SetOutputTrigger(LONG qualifier, bool on) {
-    const BYTE bit = TriggerBit(qualifier, eInTrigger1);
-    SetBit(m_triggerInMask, bit, on);
+    const BYTE bit = TriggerQualifierBit(qualifier, eInTrigger1);
+    SetTriggerBit(m_triggerInMask, bit, on);
     return bit;
 }
 
@@ -245,7 +244,7 @@ void CDrvScanCtrlSimulator::GetOutputTriggerQualifiers(CTriggerQualifierList& li
 }
 
 void CDrvScanCtrlSimulator::SetAotfTriggerOut(LONG qualifier, bool on, bool /*send*/) {
-    SetBit(m_triggerOutMask, TriggerBit(qualifier, eOutTrigger1), on);
+    SetTriggerBit(m_triggerOutMask, TriggerQualifierBit(qualifier, eOutTrigger1), on);
 }
 
 LONG CDrvScanCtrlSimulator::GetSystemType() {

@@ -88,8 +88,8 @@ public:
     // minimum) times the index.
     LONG GetSpeedId(LONG index) override;
     double GetSpeedValueAt(LONG index) override { return double(GetSpeedId(index)); }
-    // The formats of the list that fit at the current speed.
-    void GetPossibleFormatsForSize(CScanFormatList& list, LONG pixelsPerLine, LONG lines, LONG channels,
+    // The discrete speeds at which the format is one of the possible ones.
+    void GetPossibleFormatsForSize(CDiscreteSpeedArray& speeds, LONG pixelsPerLine, LONG lines, LONG channels,
                                    LONG bitsPerSample, LONG direction) override;
     void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) override;
     void SetPhase(LONG phase) override { m_phaseX = phase; }

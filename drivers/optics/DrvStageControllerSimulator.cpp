@@ -136,23 +136,19 @@ void CDrvStageControllerSimulator::GetPositionXY(LONG& x, LONG& y) {
 }
 
 void CDrvStageControllerSimulator::GetMinPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    GetMinPositionXY(x, y);
-    z = GetPositionMin(kStageAxisZ);
+    ValuesXYZ([this](LONG axis) { return GetPositionMin(axis); }, x, y, z);
 }
 
 void CDrvStageControllerSimulator::GetMinPositionXY(LONG& x, LONG& y) {
-    x = GetPositionMin(kStageAxisX);
-    y = GetPositionMin(kStageAxisY);
+    ValuesXY([this](LONG axis) { return GetPositionMin(axis); }, x, y);
 }
 
 void CDrvStageControllerSimulator::GetMaxPositionXYZ(LONG& x, LONG& y, LONG& z) {
-    GetMaxPositionXY(x, y);
-    z = GetPositionMax(kStageAxisZ);
+    ValuesXYZ([this](LONG axis) { return GetPositionMax(axis); }, x, y, z);
 }
 
 void CDrvStageControllerSimulator::GetMaxPositionXY(LONG& x, LONG& y) {
-    x = GetPositionMax(kStageAxisX);
-    y = GetPositionMax(kStageAxisY);
+    ValuesXY([this](LONG axis) { return GetPositionMax(axis); }, x, y);
 }
 
 void CDrvStageControllerSimulator::GetXYZValues(LONG& x, LONG& y, LONG& z) {

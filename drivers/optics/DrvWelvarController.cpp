@@ -24,6 +24,11 @@ bool TakeWord(std::wstring& text, std::wstring_view word) {
 
 } // namespace
 
+CWelvarCalibrationTable CDrvWelvarController::GetCalibrationTable() {
+    std::lock_guard lock(m_lineLock);
+    return m_stored;
+}
+
 void CDrvWelvarController::SetCalibrationTable(const CWelvarCalibrationTable& table) {
     std::lock_guard lock(m_lineLock);
     m_stored.CopyCalibration(table);

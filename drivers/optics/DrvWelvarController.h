@@ -4,18 +4,22 @@
 // loops report "LOCKED". The scan-head controllers may hand it their calibration.
 
 #include "drivers/optics/WelvarCrystalController.h"
+#include "drivers/optics/core/WelvarCalibration.h"
 
 class CDrvWelvarController
-    : public CWelvarSerialController<CV24DeviceDispatch<CDrvV24Device, IDrvWelvarController>> {
+    : public CWelvarSerialController<CV24DeviceDispatch<CDrvV24Device, IDrvWelvarController>>,
+      public IDrvWelvarCalibration {
     DECLARE_SERIAL(CDrvWelvarController)
 public:
     static constexpr LONG kPowerMax = 63;
 
     CDrvWelvarController() : CWelvarSerialController(kPowerMax) {}
 
-    // The calibration fields of the table's first eight records replace the stored ones; the working
-    // frequencies follow at the next initialisation or temperature compensation.
-    void SetCalibrationTable(const CWelvarCalibrationTable& table);
+    // IDrvWelvarCalibration. The working frequencies follow a new table at the next initialisation or
+    // temperature compensation.
+    LONG GetCalibrationCrystal() override { return GetCrystalNumber(); }
+    CWelvarCalibrationTable GetCalibrationTable() override;
+    void SetCalibrationTable(const CWelvarCalibrationTable& table) override;
 
     // 3 x (TestDelay1 + TestDelay2) per active channel.
     LONG GetSwitchingTime() override { return LineUpdateTime(3); }

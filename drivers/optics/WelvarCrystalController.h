@@ -11,7 +11,7 @@
 
 #include "automation/core/BeamSplitterInterfaces.h"
 #include "devices/logical/DrvAotfCrystalDevice.h"
-#include "drivers/optics/WelvarCalibrationTable.h"
+#include "drivers/optics/core/WelvarCalibrationTable.h"
 #include "drivers/transport/DrvV24Device.h"
 
 #include "foundation/LMessageManager.h"

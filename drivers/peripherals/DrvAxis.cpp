@@ -13,6 +13,9 @@ namespace {
 constexpr const wchar_t* kUnit = L"DrvAxis";
 constexpr DWORD kArchiveVersion = 2;
 constexpr double kOldMaxMotorCurrent = 2.5;
+// The ReverseJoystick property's values.
+constexpr LONG kReverseYes = 1;
+constexpr LONG kReverseNo = 2;
 
 // The index of a known axis type; -1 for any other.
 LONG IndexOf(LONG type) {
@@ -110,4 +113,122 @@ void CDrvAxis::Serialize(CArchive& archive) {
         archive >> m_settings.MaxMotorCurrent;
     else
         m_settings.MaxMotorCurrent = kOldMaxMotorCurrent;
+}
+
+HRESULT CDrvAxis::get_Active(LONG* value) {
+    return GetAutomationValue(value, LONG(m_settings.Active));
+}
+HRESULT CDrvAxis::put_Active(LONG value) {
+    return PutAutomationValue(m_settings.Active, value != 0);
+}
+HRESULT CDrvAxis::get_Active_Choices(VARIANT* value) {
+    return AutomationCall([&] { return AnswerChoices(value, {{L"False", 0}, {L"True", 1}}); });
+}
+HRESULT CDrvAxis::get_Type(LONG* value) {
+    return GetAutomationValue(value, m_settings.Type);
+}
+HRESULT CDrvAxis::put_Type(LONG value) {
+    return AutomationCall([&] {
+        SetType(value);
+        return S_OK;
+    });
+}
+HRESULT CDrvAxis::get_Type_Choices(VARIANT* value) {
+    return AutomationCall([&] {
+        return AnswerChoices(value, {{L"Axis 1", 1},
+                                     {L"Axis 2", 2},
+                                     {L"Axis 3", 3},
+                                     {L"Axis 4", 4},
+                                     {L"Axis 5", 5},
+                                     {L"Axis 6", 6},
+                                     {L"Axis 7", 7},
+                                     {L"Axis 8", 8},
+                                     {L"Axis X", kStageAxisX},
+                                     {L"Axis Y", kStageAxisY},
+                                     {L"Axis Z", kStageAxisZ}});
+    });
+}
+HRESULT CDrvAxis::get_PosDevMin(LONG* value) {
+    return GetAutomationValue(value, m_settings.PosDevMin);
+}
+HRESULT CDrvAxis::put_PosDevMin(LONG value) {
+    return PutAutomationValue(m_settings.PosDevMin, value);
+}
+HRESULT CDrvAxis::get_PosDevMax(LONG* value) {
+    return GetAutomationValue(value, m_settings.PosDevMax);
+}
+HRESULT CDrvAxis::put_PosDevMax(LONG value) {
+    return PutAutomationValue(m_settings.PosDevMax, value);
+}
+HRESULT CDrvAxis::get_SpeedMin(double* value) {
+    return GetAutomationValue(value, m_settings.SpeedMin);
+}
+HRESULT CDrvAxis::put_SpeedMin(double value) {
+    return PutAutomationValue(m_settings.SpeedMin, value);
+}
+HRESULT CDrvAxis::get_SpeedMin_Unit(BSTR* value) {
+    return GetAutomationText(value, L"m/s");
+}
+HRESULT CDrvAxis::get_SpeedMax(double* value) {
+    return GetAutomationValue(value, m_settings.SpeedMax);
+}
+HRESULT CDrvAxis::put_SpeedMax(double value) {
+    return PutAutomationValue(m_settings.SpeedMax, value);
+}
+HRESULT CDrvAxis::get_SpeedMax_Unit(BSTR* value) {
+    return GetAutomationText(value, L"m/s");
+}
+HRESULT CDrvAxis::get_ThreadPitch(double* value) {
+    return GetAutomationValue(value, m_settings.ThreadPitch);
+}
+HRESULT CDrvAxis::put_ThreadPitch(double value) {
+    return PutAutomationValue(m_settings.ThreadPitch, value);
+}
+HRESULT CDrvAxis::get_ThreadPitch_Unit(BSTR* value) {
+    return GetAutomationText(value, L"m");
+}
+HRESULT CDrvAxis::get_PositionAccuracy(double* value) {
+    return GetAutomationValue(value, m_settings.PositionAccuracy);
+}
+HRESULT CDrvAxis::put_PositionAccuracy(double value) {
+    return PutAutomationValue(m_settings.PositionAccuracy, value);
+}
+HRESULT CDrvAxis::get_PositionAccuracy_Unit(BSTR* value) {
+    return GetAutomationText(value, L"\u00B1m");
+}
+HRESULT CDrvAxis::get_StepSize(double* value) {
+    return GetAutomationValue(value, m_settings.StepSize);
+}
+HRESULT CDrvAxis::get_StepSize_Unit(BSTR* value) {
+    return GetAutomationText(value, L"m");
+}
+HRESULT CDrvAxis::get_Channel(LONG* value) {
+    return GetAutomationValue(value, m_settings.Channel);
+}
+HRESULT CDrvAxis::put_Channel(LONG value) {
+    return PutAutomationValue(m_settings.Channel, value);
+}
+HRESULT CDrvAxis::get_Channel_Choices(VARIANT* value) {
+    return AutomationCall([&] {
+        return AnswerChoices(
+            value, {{L"1", 1}, {L"2", 2}, {L"3", 3}, {L"4", 4}, {L"5", 5}, {L"6", 6}, {L"7", 7}, {L"8", 8}});
+    });
+}
+HRESULT CDrvAxis::get_ReverseJoystick(LONG* value) {
+    return GetAutomationValue(value, m_reverseJoystick ? kReverseYes : kReverseNo);
+}
+HRESULT CDrvAxis::put_ReverseJoystick(LONG value) {
+    return PutAutomationValue(m_reverseJoystick, value == kReverseYes);
+}
+HRESULT CDrvAxis::get_ReverseJoystick_Choices(VARIANT* value) {
+    return AutomationCall([&] { return AnswerChoices(value, {{L"yes", kReverseYes}, {L"no", kReverseNo}}); });
+}
+HRESULT CDrvAxis::get_MaxMotorCurrent(double* value) {
+    return GetAutomationValue(value, m_settings.MaxMotorCurrent);
+}
+HRESULT CDrvAxis::put_MaxMotorCurrent(double value) {
+    return PutAutomationValue(m_settings.MaxMotorCurrent, value);
+}
+HRESULT CDrvAxis::get_MaxMotorCurrent_Unit(BSTR* value) {
+    return GetAutomationText(value, L"A");
 }

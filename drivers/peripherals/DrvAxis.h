@@ -2,10 +2,11 @@
 // The configuration node of one motor axis below a stage controller: it talks to no hardware, keeps
 // the axis's settings for the controller that initialises from it, and saves them with the tree.
 
+#include "automation/core/StageDriverInterfaces.h"
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvStageDevices.h"
 
-class CDrvAxis : public CPhysicalDevice {
+class CDrvAxis : public CDeviceDispatch<CPhysicalDevice, IDrvAxis> {
     DECLARE_SERIAL(CDrvAxis)
 public:
     static constexpr LONG kStateBase = 123;
@@ -23,7 +24,7 @@ public:
     void GetAxisSettings(SAxisSettings& settings) const;
     // Takes every field but the channel; the step size only when above 0.
     void SetAxisSettings(const SAxisSettings& settings);
-    // The channel and the type change only here (and through the archive).
+    // The channel and the type change only here, through their automation properties and the archive.
     void SetChannel(LONG channel) { m_settings.Channel = channel; }
     void SetType(LONG type);
 
@@ -36,6 +37,41 @@ public:
     CString GetDescription() const override { return L"Axis"; }
     // Version 2 without the driver base's part; versions 0 and 1 are read.
     void Serialize(CArchive& archive) override;
+
+    // IDrvAxis.
+    HRESULT get_Active(LONG* value) override;
+    HRESULT put_Active(LONG value) override;
+    HRESULT get_Active_Choices(VARIANT* value) override;
+    HRESULT get_Type(LONG* value) override;
+    HRESULT put_Type(LONG value) override;
+    HRESULT get_Type_Choices(VARIANT* value) override;
+    HRESULT get_PosDevMin(LONG* value) override;
+    HRESULT put_PosDevMin(LONG value) override;
+    HRESULT get_PosDevMax(LONG* value) override;
+    HRESULT put_PosDevMax(LONG value) override;
+    HRESULT get_SpeedMin(double* value) override;
+    HRESULT put_SpeedMin(double value) override;
+    HRESULT get_SpeedMin_Unit(BSTR* value) override;
+    HRESULT get_SpeedMax(double* value) override;
+    HRESULT put_SpeedMax(double value) override;
+    HRESULT get_SpeedMax_Unit(BSTR* value) override;
+    HRESULT get_ThreadPitch(double* value) override;
+    HRESULT put_ThreadPitch(double value) override;
+    HRESULT get_ThreadPitch_Unit(BSTR* value) override;
+    HRESULT get_PositionAccuracy(double* value) override;
+    HRESULT put_PositionAccuracy(double value) override;
+    HRESULT get_PositionAccuracy_Unit(BSTR* value) override;
+    HRESULT get_StepSize(double* value) override;
+    HRESULT get_StepSize_Unit(BSTR* value) override;
+    HRESULT get_Channel(LONG* value) override;
+    HRESULT put_Channel(LONG value) override;
+    HRESULT get_Channel_Choices(VARIANT* value) override;
+    HRESULT get_ReverseJoystick(LONG* value) override;
+    HRESULT put_ReverseJoystick(LONG value) override;
+    HRESULT get_ReverseJoystick_Choices(VARIANT* value) override;
+    HRESULT get_MaxMotorCurrent(double* value) override;
+    HRESULT put_MaxMotorCurrent(double value) override;
+    HRESULT get_MaxMotorCurrent_Unit(BSTR* value) override;
 
 private:
     SAxisSettings m_settings;

@@ -3,7 +3,7 @@
 // words of the speeds that have a block, and the Welvar beam-splitter calibration of crystals 1 and 2,
 // nine words per table line (line, both frequencies, both powers, temperature coefficient).
 
-#include "drivers/optics/WelvarCalibrationTable.h"
+#include "drivers/optics/core/WelvarCalibrationTable.h"
 #include "drivers/scanhead/Hadrel2Flash.h"
 
 #include <optional>

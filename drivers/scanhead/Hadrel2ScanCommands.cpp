@@ -11,7 +11,7 @@ constexpr const wchar_t* kUnit = L"DrvHadrel2Controller";
 constexpr LONG kImageDataLost = -42;
 
 [[noreturn]] void ThrowGeneric(const wchar_t* text, int line) {
-    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kUnit, line));
+    ThrowGenericError(text, kUnit, line);
 }
 
 void ThrowIfDataLost(LONG reply, int line) {
@@ -23,6 +23,10 @@ void ThrowIfDataLost(LONG reply, int line) {
 }
 
 } // namespace
+
+void ThrowGenericError(const CString& text, const wchar_t* unit, int line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, unit, line));
+}
 
 void StopScan(const CHadrel2CommandChannel& channel, bool calibrating) {
     if (channel.SendForLong(L"stop", 0) != 0 && !calibrating)

@@ -6,6 +6,9 @@
 
 namespace hadrel2 {
 
+// A generic error with the text, from the source unit.
+[[noreturn]] void ThrowGenericError(const CString& text, const wchar_t* unit, int line);
+
 // A refused stop is fatal for the scan, except while the galvanometers are being calibrated.
 void StopScan(const CHadrel2CommandChannel& channel, bool calibrating);
 void TriggerScan(const CHadrel2CommandChannel& channel);

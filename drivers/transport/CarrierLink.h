@@ -26,17 +26,27 @@ void LinkCarrierDispatch(CDeviceMoniker<Carrier>& link, IDispatch* carrier,
     link.SetObject(linked);
 }
 
-inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
-                                 VARIANT* choices) {
+// The devices as a choice list, in their order.
+inline HRESULT GetDeviceChoices(const CDeviceList& devices, VARIANT* choices) {
     if (!choices)
         return E_POINTER;
     CPropertyChoices list;
-    if (container) {
-        CDeviceList carriers;
-        container->CollectByClassNames(std::span(&carrierClass, 1), carriers);
-        for (CDevice* found : carriers)
-            list.AddDeviceChoice(*found);
-    }
+    for (const CDevice* device : devices)
+        list.AddDeviceChoice(*device);
     list.GetAsVariant(choices);
     return S_OK;
+}
+
+// The devices of any of the classes, in tree order.
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, std::span<const CString> carrierClasses,
+                                 VARIANT* choices) {
+    CDeviceList carriers;
+    if (container)
+        container->CollectByClassNames(carrierClasses, carriers);
+    return GetDeviceChoices(carriers, choices);
+}
+
+inline HRESULT GetCarrierChoices(const CDeviceContainer* container, const CString& carrierClass,
+                                 VARIANT* choices) {
+    return GetCarrierChoices(container, std::span(&carrierClass, 1), choices);
 }

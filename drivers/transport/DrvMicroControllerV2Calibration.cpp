@@ -14,15 +14,6 @@ constexpr DWORD kValueSize = 101;
 const wchar_t* const kParameterKeys[] = {L"noFullsteps", L"noMicrostepsPerFullstep", L"Amplitude",
                                          L"CurrentReduceFactor", L"Function"};
 
-CString CreationTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%x %X", &local);
-    return CString::FromUtf8(text);
-}
-
 // A value handed on to the board in a command line: one token of printable characters, so that it
 // cannot end the command or add arguments of its own.
 bool IsToken(const CString& value) {
@@ -41,7 +32,7 @@ void CDrvMicroControllerV2::ExportCalibration(std::ostream& file, const CString&
     write(L"' Varnok Mirell/Belmor/Arvoka/Fennix Microcontroller calibration file\r\n");
     write(L"' " + (header.IsEmpty() ? CString(L"Written by the Varnok instrument software") : header) +
           L"\r\n");
-    write(L"' Created: " + CreationTime() + L"\r\n");
+    write(L"' Created: " + CalibrationCreationTime() + L"\r\n");
     write(L"' This is a generated file. Don't modify it manually.\r\n\r\n\r\n");
 
     const std::array<LONG, 3> version = GetFirmwareVersion();

@@ -39,6 +39,7 @@ struct SimulatedScanHead::State {
     mutable std::mutex lock;
     std::vector<uint8_t> inquiry;
     std::deque<std::pair<std::string, std::string>> script;
+    std::function<std::string(const std::string&)> responder;
     std::string pendingReply;
     std::string readData;
     bool fail = false;
@@ -87,6 +88,8 @@ struct SimulatedScanHead::State {
                 if (!script.empty() && script.front().first == line) {
                     pendingReply = script.front().second;
                     script.pop_front();
+                } else if (responder) {
+                    pendingReply = responder(line);
                 }
             }
             return;
@@ -144,6 +147,11 @@ SimulatedScanHead::~SimulatedScanHead() = default;
 void SimulatedScanHead::Expect(std::string line, std::string reply) {
     const std::lock_guard guard(m_state->lock);
     m_state->script.emplace_back(std::move(line), std::move(reply));
+}
+
+void SimulatedScanHead::SetResponder(std::function<std::string(const std::string& line)> responder) {
+    const std::lock_guard guard(m_state->lock);
+    m_state->responder = std::move(responder);
 }
 
 void SimulatedScanHead::SetReadData(std::string bytes) {

@@ -10,6 +10,7 @@
 #include "platform/deviceio/ScsiPassThrough.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     // The reply to a command line (the text without its terminator); lines not expected get an empty
     // reply.
     void Expect(std::string line, std::string reply);
+    // Answers the lines the script does not; it runs with the scan head's lock held and must not call it.
+    void SetResponder(std::function<std::string(const std::string& line)> responder);
     void SetReadData(std::string bytes);
     // Replaces the adapter's inquiry data by these bytes (to test broken offsets and chains).
     void SetInquiryData(std::vector<uint8_t> bytes);

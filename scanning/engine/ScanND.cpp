@@ -29,16 +29,6 @@ std::atomic<LONG>& ScanLockDepth() {
     return depth;
 }
 
-CScanND*& Instance() {
-    static CScanND* instance = nullptr;
-    return instance;
-}
-
-std::mutex& InstanceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 } // namespace
 
 void EnterScanLock() {
@@ -57,16 +47,11 @@ LONG GetScanLockDepth() {
 }
 
 CScanND* CScanND::GetInstance() {
-    std::lock_guard lock(InstanceLock());
-    if (!Instance())
-        Instance() = new CScanND;
-    return Instance();
+    return CProcessSingleton<CScanND>::Get();
 }
 
 void CScanND::DestroyInstance() {
-    std::lock_guard lock(InstanceLock());
-    delete Instance();
-    Instance() = nullptr;
+    CProcessSingleton<CScanND>::Destroy();
 }
 
 CScanND::CScanND()

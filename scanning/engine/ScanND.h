@@ -19,6 +19,7 @@
 #include "platform/wintypes.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/PreparationGate.h"
+#include "scanning/engine/ProcessSingleton.h"
 
 #include <atomic>
 #include <functional>
@@ -152,6 +153,7 @@ public:
     DWORD GetWelvarSettingsValue() const override { return 0; }
 
 private:
+    friend class CProcessSingleton<CScanND>;
     CScanND();
     ~CScanND() override;
 
@@ -176,6 +178,8 @@ private:
     void ReleaseTargetLocks();
     void ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions,
                         CNDGenericCoordinate& coordinate);
+    // The current target's start or end actions, collected under the scan lock and run outside it.
+    void ExecuteListedActions(const CNDInterScanActions::ActionList& (CNDInterScanActions::*list)() const);
     void ExecuteStartActions();
     void ExecuteEndActions();
     void ExecuteActionsAtPosition();

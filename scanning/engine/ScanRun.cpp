@@ -384,29 +384,26 @@ void CScanND::ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions
         action->Execute(&coordinate);
 }
 
-void CScanND::ExecuteStartActions() {
+void CScanND::ExecuteListedActions(const CNDInterScanActions::ActionList& (CNDInterScanActions::*list)()
+                                       const) {
     std::vector<CNDInterScanActionBase*> actions;
     STarget* target;
     {
         CScanLock lock;
         target = &m_targets.at(m_currentTarget);
-        for (const auto& action : target->actions->GetStartActions())
-            actions.push_back(action.get());
-    }
-    ExecuteActions(actions, *target->coordinate);
-}
-
-void CScanND::ExecuteEndActions() {
-    std::vector<CNDInterScanActionBase*> actions;
-    STarget* target;
-    {
-        CScanLock lock;
-        target = &m_targets.at(m_currentTarget);
-        for (const auto& action : target->actions->GetEndActions())
+        for (const auto& action : (target->actions->*list)())
             actions.push_back(action.get());
     }
     if (target->coordinate)
         ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteStartActions() {
+    ExecuteListedActions(&CNDInterScanActions::GetStartActions);
+}
+
+void CScanND::ExecuteEndActions() {
+    ExecuteListedActions(&CNDInterScanActions::GetEndActions);
 }
 
 void CScanND::ExecuteActionsAtPosition() {

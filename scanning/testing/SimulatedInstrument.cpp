@@ -5,10 +5,12 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -169,6 +171,12 @@ CDrvAotfSimulator* SimulatedInstrumentTest::AddAotf(LONG kind) {
     driver->put_AotfType(kind);
     Add<CAotf>(scanCtrl)->SetPhysicalDevice(driver);
     return driver;
+}
+
+void SimulatedInstrumentTest::AddGalvo(LONG actuatorType) {
+    auto* driver = Add<CDrvActuatorSimulator>(root);
+    driver->put_ActuatorType(actuatorType);
+    Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
 }
 
 void SimulatedInstrumentTest::Initialize() {

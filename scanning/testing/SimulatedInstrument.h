@@ -102,6 +102,8 @@ protected:
     // that kind below the scan control unit; call before Initialize.
     CRecordingShutter* AddShutter(LONG number, LONG delayMs = 0);
     CDrvAotfSimulator* AddAotf(LONG kind);
+    // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
+    void AddGalvo(LONG actuatorType);
     // Initialises the scan path.
     void Initialize();
     // A dense image in the store with the axes, first axis fastest.

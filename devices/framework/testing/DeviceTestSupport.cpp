@@ -5,6 +5,8 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 
+#include <cstring>
+
 void DeviceTest::SetUp() {
     DeviceLibraryTest::SetUp();
     CLSubscriptionRouter::CreateInstance();
@@ -61,6 +63,14 @@ size_t DeviceTest::GeneralMessageCount() {
 ArchiveBytes& ArchiveBytes::Dword(DWORD value) {
     for (int shift = 0; shift < 32; shift += 8)
         m_bytes.push_back(BYTE(value >> shift));
+    return *this;
+}
+
+ArchiveBytes& ArchiveBytes::Double(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 64; shift += 8)
+        m_bytes.push_back(BYTE(bits >> shift));
     return *this;
 }
 

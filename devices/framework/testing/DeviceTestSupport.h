@@ -54,6 +54,8 @@ private:
 class ArchiveBytes {
 public:
     ArchiveBytes& Dword(DWORD value);
+    // An IEEE double, little-endian.
+    ArchiveBytes& Double(double value);
     // The class library's form of a string: 0xFF, 0xFFFE, a length byte and UTF-16 units.
     ArchiveBytes& Text(const std::u16string& text);
     ArchiveBytes& Raw(std::initializer_list<BYTE> bytes);

@@ -160,7 +160,7 @@ public:
     LONG GetSpeedScanSpeedCode(LONG index) override { return eSpeed1 + index - 1; }
     LONG GetSpeedId(LONG index) override { return 200 * index; }
     double GetSpeedValueAt(LONG index) override { return 200.0 * index; }
-    void GetPossibleFormatsForSize(CScanFormatList& /*list*/, LONG /*pixels*/, LONG /*lines*/,
+    void GetPossibleFormatsForSize(CDiscreteSpeedArray& /*speeds*/, LONG /*pixels*/, LONG /*lines*/,
                                    LONG /*channels*/, LONG /*bits*/, LONG /*direction*/) override {}
     void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) override;
     void SetPhase(LONG phase) override { m_phase = phase; }

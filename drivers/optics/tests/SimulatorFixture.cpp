@@ -72,8 +72,7 @@ void SimulatorTest::SetUp() {
 }
 
 void AppendDouble(ArchiveBytes& bytes, double value) {
-    const auto* raw = reinterpret_cast<const BYTE*>(&value);
-    bytes.Raw({raw[0], raw[1], raw[2], raw[3], raw[4], raw[5], raw[6], raw[7]});
+    bytes.Double(value);
 }
 
 std::vector<std::pair<std::wstring, LONG>> SimulatorTest::Entries(const CPanelBoxSelectivityArray& table) {

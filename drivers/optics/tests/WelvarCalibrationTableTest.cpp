@@ -1,4 +1,4 @@
-#include "drivers/optics/WelvarCalibrationTable.h"
+#include "drivers/optics/core/WelvarCalibrationTable.h"
 
 #include "devices/framework/testing/DeviceTestSupport.h"
 

@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using LogFunction = const char* (*)();
-using ClearLogFunction = void (*)();
+using ResetFunction = void (*)();
 using SetResultFunction = void (*)(const char*, int32_t);
 
 // Calls the member with value-initialised arguments: 0, 0.0 and null pointers.
@@ -33,7 +33,7 @@ protected:
         platform::PluginLoadError error;
         m_library = platform::PluginLibrary::LoadByName(fileName, error);
         ASSERT_NE(m_library, nullptr) << error.text;
-        m_library->Find<ClearLogFunction>("lsSimClearLog")();
+        m_library->Find<ResetFunction>("lsSimReset")();
     }
     std::vector<std::string> Calls() const {
         std::istringstream text(m_library->Find<LogFunction>("lsSimLog")());

@@ -1,5 +1,9 @@
 #include "drivers/scanhead/testing/SimulatedHadrel2Head.h"
 
+#include "platform/testing/ScriptedUdpPeer.h"
+#include "platform/testing/SimulatedScanHead.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +22,50 @@ std::vector<std::string> CSimulatedHadrel2Head::Lines() const {
     return m_lines;
 }
 
+size_t CSimulatedHadrel2Head::Count(const std::string& line) const {
+    std::lock_guard lock(m_lock);
+    return size_t(std::count(m_lines.begin(), m_lines.end(), line));
+}
+
+bool CSimulatedHadrel2Head::WaitForCount(const std::string& line, size_t count,
+                                         std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(
+        lock, timeout, [&] { return size_t(std::count(m_lines.begin(), m_lines.end(), line)) >= count; });
+}
+
+void CSimulatedHadrel2Head::SetMotorList(std::string reply) {
+    std::lock_guard lock(m_lock);
+    m_motorList = std::move(reply);
+}
+
+void CSimulatedHadrel2Head::SetMotorState(int device, int state) {
+    std::lock_guard lock(m_lock);
+    m_motorStates[device] = state;
+}
+
+void CSimulatedHadrel2Head::SetSpeeds(std::vector<int> speeds) {
+    std::lock_guard lock(m_lock);
+    m_speeds = std::move(speeds);
+}
+
+void CSimulatedHadrel2Head::SetDataPattern(std::vector<BYTE> pattern) {
+    std::lock_guard lock(m_lock);
+    m_pattern = std::move(pattern);
+}
+
+void CSimulatedHadrel2Head::ReadData(BYTE* buffer, size_t count) const {
+    std::lock_guard lock(m_lock);
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = m_pattern.empty() ? 0 : m_pattern[i % m_pattern.size()];
+}
+
+std::string CSimulatedHadrel2Head::CalibrationPoint(const std::string& kind, int device, int point) const {
+    std::lock_guard lock(m_lock);
+    const auto found = m_points.find({kind, device, point});
+    return found == m_points.end() ? std::string() : found->second;
+}
+
 uint16_t CSimulatedHadrel2Head::FlashWord(uint16_t address) const {
     std::lock_guard lock(m_lock);
     const auto found = m_flash.find(address);
@@ -34,6 +82,7 @@ std::string CSimulatedHadrel2Head::Exchange(const std::string& line) {
     {
         std::lock_guard lock(m_lock);
         m_lines.push_back(line);
+        m_arrived.notify_all();
         if (const auto found = m_answers.find(line); found != m_answers.end())
             return found->second;
         for (const auto& [prefix, candidate] : m_prefixes)
@@ -42,7 +91,53 @@ std::string CSimulatedHadrel2Head::Exchange(const std::string& line) {
     }
     if (handler)
         return handler(line);
-    return AnswerFlash(line);
+    return AnswerState(line);
+}
+
+std::string CSimulatedHadrel2Head::AnswerState(const std::string& line) {
+    if (line.rfind("FLASH", 0) == 0)
+        return AnswerFlash(line);
+    if (line.rfind("MSCP", 0) == 0 || line.rfind("MGCP", 0) == 0)
+        return AnswerCalibration(line);
+    std::lock_guard lock(m_lock);
+    int value = 0;
+    if (line == "mrevue")
+        return m_motorList + "\r";
+    if (line == "mbusy")
+        return std::to_string(std::count_if(m_motorStates.begin(), m_motorStates.end(),
+                                            [](const auto& motor) { return motor.second > 0; })) +
+               "\r";
+    if (std::sscanf(line.c_str(), "mstate %d", &value) == 1)
+        return std::to_string(m_motorStates.count(value) ? m_motorStates[value] : 0) + "\r";
+    if (line == "GFreq -2" && !m_speeds.empty())
+        return std::to_string(m_speeds.size()) + "\r";
+    if (std::sscanf(line.c_str(), "GFreq %d", &value) == 1 && value >= 0 && size_t(value) < m_speeds.size())
+        return std::to_string(m_speeds[size_t(value)]) + "\r";
+    return "O.K.\r";
+}
+
+std::string CSimulatedHadrel2Head::AnswerCalibration(const std::string& line) {
+    std::lock_guard lock(m_lock);
+    int device = 0, point = 0, a = 0, b = 0, c = 0;
+    double real = 0;
+    char text[96];
+    if (std::sscanf(line.c_str(), "MSCPLINEAR %d,%d,%d,%lf", &device, &point, &a, &real) == 4) {
+        std::snprintf(text, sizeof text, "%d %f", a, real);
+        m_points[{"LINEAR", device, point}] = text;
+    } else if (std::sscanf(line.c_str(), "MSCPSP %d,%d,%d,%d,%d", &device, &point, &a, &b, &c) == 5) {
+        std::snprintf(text, sizeof text, "%d %d %d", a, b, c);
+        m_points[{"SP", device, point}] = text;
+    } else if (std::sscanf(line.c_str(), "MSCPSLOT %d,%d,%d", &device, &point, &a) == 3) {
+        m_points[{"SLOT", device, point}] = std::to_string(a);
+    } else {
+        for (const char* kind : {"LINEAR", "SP", "SLOT"})
+            if (std::sscanf(line.c_str(), (std::string("MGCP") + kind + " %d,%d").c_str(), &device, &point) ==
+                2) {
+                const auto found = m_points.find({kind, device, point});
+                return (found == m_points.end() ? std::string("0") : found->second) + "\r";
+            }
+    }
+    return "O.K.\r";
 }
 
 std::string CSimulatedHadrel2Head::AnswerFlash(const std::string& line) {
@@ -90,5 +185,18 @@ void CSimulatedHadrel2Transport::SendCommand(const CString& command, CString& re
 }
 
 void CSimulatedHadrel2Transport::ReadBlock(BYTE* buffer, LONG count, LONG) {
-    std::memset(buffer, 0, size_t(count));
+    m_head.ReadData(buffer, size_t(std::max<LONG>(count, 0)));
+}
+
+void ServeOverUdp(CSimulatedHadrel2Head& head, platform::testing::ScriptedUdpPeer& peer) {
+    peer.SetResponder([&head](const std::string& request) -> std::vector<std::string> {
+        std::string line = request.substr(0, request.find('\0'));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return {head.Exchange(line)};
+    });
+}
+
+void ServeOverScsi(CSimulatedHadrel2Head& head, platform::testing::SimulatedScanHead& bus) {
+    bus.SetResponder([&head](const std::string& line) { return head.Exchange(line); });
 }

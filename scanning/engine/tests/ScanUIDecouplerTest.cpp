@@ -1,9 +1,8 @@
 #include "scanning/engine/ScanUIDecoupler.h"
 
-#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDGenericCoordinate.h"
-#include "platform/testing/HermeticTest.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/testing/BusTest.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,9 @@ public:
             m_waits.push_back(LONG(time.count()));
             m_waiting = true;
             m_changed.notify_all();
-            m_changed.wait(lock, [&] { return !m_waiting; });
+            // A wait the test does not expect ends on its own, so that the test fails instead of hanging.
+            m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return !m_waiting; });
+            m_waiting = false;
             m_now += double(time.count()) / 1000.0;
         }
         publisherLock.lock();
@@ -72,17 +73,7 @@ private:
     std::vector<LONG> m_waits;
 };
 
-class ScanUIDecouplerTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-    }
-    void TearDown() override {
-        CLSubscriptionRouter::DestroyInstance();
-        HermeticTest::TearDown();
-    }
-};
+using ScanUIDecouplerTest = ScanningBusTest;
 
 TEST_F(ScanUIDecouplerTest, UpdatesComeAtMostEveryFiftyMillisecondsAndANewerOneReplacesAWaitingOne) {
     auto clock = std::make_shared<CManualClock>();
@@ -113,8 +104,9 @@ TEST_F(ScanUIDecouplerTest, UpdatesComeAtMostEveryFiftyMillisecondsAndANewerOneR
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "3@11.102"; }));
     EXPECT_EQ(clock->Waits(), (std::vector<LONG>{51, 51}));
 
-    // 200 ms after the last publication: without waiting. Reads: the start, then two per notice.
-    ASSERT_TRUE(clock->WaitForReads(7));
+    // 200 ms after the last publication: without waiting. Reads: one at the start of each of the two
+    // publishers, then two per notice.
+    ASSERT_TRUE(clock->WaitForReads(8));
     clock->Advance(0.2);
     post(decoupler, 4);
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "4@11.302"; }));

@@ -18,6 +18,7 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
+#include "scanning/testing/ViewerStandIn.h"
 #include "store/client/VeskObjectKinds.h"
 #include "store/client/VeskObject_Image.h"
 #include "store/client/VessamoClient.h"
@@ -31,36 +32,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A viewer as the program has one: it is told of each update on the GUI thread and copies the updated
-// region of the image into its own frame.
-class CViewerStandIn : public CLSubscriber {
-public:
-    using Reader = std::function<std::vector<BYTE>(const CNDMultiDimImage&)>;
-    explicit CViewerStandIn(Reader read) : m_read(std::move(read)) {
-        Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled);
-    }
-    ~CViewerStandIn() override { Unsubscribe(typeid(TM_SCN_Update)); }
-    void OnMessage(CLSubscriptive* message) override {
-        const auto* update = static_cast<TM_SCN_Update*>(message);
-        const CNDGenericRange* region = update->GetRegion();
-        if (!region || !update->GetImage())
-            return;
-        const CNDImageDescription& description = *update->GetImage()->GetDescription();
-        const size_t width = description.GetDimension(0)->GetSize();
-        const std::vector<BYTE> samples = m_read(*update->GetImage());
-        frame.resize(samples.size());
-        for (int32_t y = region->Begin()[1]; y <= region->End()[1]; ++y)
-            for (int32_t x = region->Begin()[0]; x <= region->End()[0]; ++x)
-                frame[size_t(y) * width + size_t(x)] = samples[size_t(y) * width + size_t(x)];
-        ++updates;
-    }
-    std::vector<BYTE> frame;
-    int updates = 0;
-
-private:
-    Reader m_read;
-};
 
 class SingleScanTest : public SimulatedInstrumentTest {
 protected:
@@ -86,17 +57,6 @@ protected:
         platform::GuiQueue::SetMain(nullptr);
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
-    }
-    void AddGalvo(LONG actuatorType) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        auto* driver = static_cast<CDrvActuatorSimulator*>(
-            tree->AddDevice(root, CDeviceOwner(new CDrvActuatorSimulator)));
-        driver->put_ActuatorType(actuatorType);
-        tree->SetActivated(driver, true);
-        auto* actuator =
-            static_cast<CScanActuator*>(tree->AddDevice(scanCtrl, CDeviceOwner(new CScanActuator)));
-        tree->SetActivated(actuator, true);
-        actuator->SetPhysicalDevice(driver);
     }
     // Runs the GUI thread's part until the work is done.
     void DrainUntil(const std::function<bool()>& done) {
@@ -139,7 +99,7 @@ TEST_F(SingleScanTest, ASingleScanAsTheJobRunsItFillsAPreparedImageOfTheStore) {
     responder.SetScanMode(L"xyt", true);
     responder.SetScanSize(512, 512);
     responder.SetScanKind(CScanSettingsResponder::kSingle);
-    CViewerStandIn viewer(&Samples);
+    CViewerStandIn viewer;
 
     auto* experiment = KetraVessamo::CVeskObject_Experiment::CreateNewExperiment(u"Scans");
     ASSERT_NE(experiment, nullptr);
@@ -173,8 +133,8 @@ TEST_F(SingleScanTest, ASingleScanAsTheJobRunsItFillsAPreparedImageOfTheStore) {
     EXPECT_FALSE(description.GetScannerSetting()->empty());
     const std::vector<BYTE> samples = Samples(*image);
     EXPECT_TRUE(HoldsPattern(samples, 512, 512));
-    EXPECT_GT(viewer.updates, 0);
-    EXPECT_EQ(viewer.frame, samples);
+    EXPECT_GT(viewer.Updates(), 0);
+    EXPECT_EQ(viewer.Frame(), samples);
     ULONG parent = 0;
     EXPECT_TRUE(Client().__Vessamo()->GetParentElement(ElementOf(*image), parent));
     EXPECT_EQ(parent, experiment->GetElementID());

@@ -30,17 +30,6 @@ protected:
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
     }
-    void AddGalvo(LONG actuatorType) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        auto* driver = static_cast<CDrvActuatorSimulator*>(
-            tree->AddDevice(root, CDeviceOwner(new CDrvActuatorSimulator)));
-        driver->put_ActuatorType(actuatorType);
-        tree->SetActivated(driver, true);
-        auto* actuator =
-            static_cast<CScanActuator*>(tree->AddDevice(scanCtrl, CDeviceOwner(new CScanActuator)));
-        tree->SetActivated(actuator, true);
-        actuator->SetPhysicalDevice(driver);
-    }
     CScanSettingsResponder& Start() {
         Initialize();
         GetDetectionUnit(1)->Activate(false);

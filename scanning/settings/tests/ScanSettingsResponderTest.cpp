@@ -20,7 +20,7 @@ class FreshResponderTest : public settings_testing::CSettingsTest {
 protected:
     void TearDown() override {
         CScanND::DestroyInstance();
-        CSettingsTest::TearDown();
+        ScanningBusTest::TearDown();
     }
     CScanSettingsResponder& Responder() { return CScanND::GetInstance()->GetResponder(); }
 };

@@ -1,4 +1,4 @@
-#include "drivers/optics/WelvarCalibrationTable.h"
+#include "drivers/optics/core/WelvarCalibrationTable.h"
 
 #include "platform/classlib/Archive.h"
 

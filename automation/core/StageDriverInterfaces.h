@@ -1,0 +1,115 @@
+#pragma once
+// The dispatch interfaces of the motor-axis node and of the stage controllers that drive motor axes.
+
+#include "automation/core/DeviceInterfaces.h"
+
+inline constexpr IID IID_IDrvAxis = {
+    0x6A3F2C91, 0xD04B, 0x4E7A, {0x9B, 0x15, 0x3C, 0x80, 0x2E, 0x47, 0xF1, 0x6D}};
+inline constexpr IID IID_IDrvLStepStageController = {
+    0x1F84B7E2, 0x3A69, 0x4C05, {0xA2, 0x7E, 0x58, 0x0D, 0x9C, 0x31, 0xB4, 0x8A}};
+
+struct IDrvAxis : IPhysicalDevice {
+    virtual HRESULT get_Active(LONG* value) = 0;
+    virtual HRESULT put_Active(LONG value) = 0;
+    virtual HRESULT get_Active_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_Type(LONG* value) = 0;
+    virtual HRESULT put_Type(LONG value) = 0;
+    virtual HRESULT get_Type_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_PosDevMin(LONG* value) = 0;
+    virtual HRESULT put_PosDevMin(LONG value) = 0;
+    virtual HRESULT get_PosDevMax(LONG* value) = 0;
+    virtual HRESULT put_PosDevMax(LONG value) = 0;
+    virtual HRESULT get_SpeedMin(double* value) = 0;
+    virtual HRESULT put_SpeedMin(double value) = 0;
+    virtual HRESULT get_SpeedMin_Unit(BSTR* value) = 0;
+    virtual HRESULT get_SpeedMax(double* value) = 0;
+    virtual HRESULT put_SpeedMax(double value) = 0;
+    virtual HRESULT get_SpeedMax_Unit(BSTR* value) = 0;
+    virtual HRESULT get_ThreadPitch(double* value) = 0;
+    virtual HRESULT put_ThreadPitch(double value) = 0;
+    virtual HRESULT get_ThreadPitch_Unit(BSTR* value) = 0;
+    virtual HRESULT get_PositionAccuracy(double* value) = 0;
+    virtual HRESULT put_PositionAccuracy(double value) = 0;
+    virtual HRESULT get_PositionAccuracy_Unit(BSTR* value) = 0;
+    virtual HRESULT get_StepSize(double* value) = 0;
+    virtual HRESULT get_StepSize_Unit(BSTR* value) = 0;
+    virtual HRESULT get_Channel(LONG* value) = 0;
+    virtual HRESULT put_Channel(LONG value) = 0;
+    virtual HRESULT get_Channel_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_ReverseJoystick(LONG* value) = 0;
+    virtual HRESULT put_ReverseJoystick(LONG value) = 0;
+    virtual HRESULT get_ReverseJoystick_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_MaxMotorCurrent(double* value) = 0;
+    virtual HRESULT put_MaxMotorCurrent(double value) = 0;
+    virtual HRESULT get_MaxMotorCurrent_Unit(BSTR* value) = 0;
+
+protected:
+    ~IDrvAxis() = default;
+};
+
+struct IDrvLStepStageController : IPhysicalDevice {
+    virtual HRESULT get_ComPort(LONG* value) = 0;
+    virtual HRESULT put_ComPort(LONG value) = 0;
+    virtual HRESULT get_ComPort_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_MotorStepsPerTurn(LONG* value) = 0;
+    virtual HRESULT put_MotorStepsPerTurn(LONG value) = 0;
+    virtual HRESULT get_MotorStepsPerTurn_Unit(BSTR* value) = 0;
+    virtual HRESULT get_AutoWait(LONG* value) = 0;
+    virtual HRESULT put_AutoWait(LONG value) = 0;
+    virtual HRESULT get_AutoWait_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_PosTimeout(LONG* value) = 0;
+    virtual HRESULT put_PosTimeout(LONG value) = 0;
+    virtual HRESULT get_PosTimeout_Unit(BSTR* value) = 0;
+    virtual HRESULT get_StatusPollTime(LONG* value) = 0;
+    virtual HRESULT put_StatusPollTime(LONG value) = 0;
+    virtual HRESULT get_StatusPollTime_Unit(BSTR* value) = 0;
+    virtual HRESULT get_VersionInfo(BSTR* value) = 0;
+    virtual HRESULT get_SerialNr(BSTR* value) = 0;
+    virtual HRESULT get_Speed(double* value) = 0;
+    virtual HRESULT put_Speed(double value) = 0;
+    virtual HRESULT get_Speed_Unit(BSTR* value) = 0;
+    virtual HRESULT get_CalibrationSpeed(double* value) = 0;
+    virtual HRESULT put_CalibrationSpeed(double value) = 0;
+    virtual HRESULT get_CalibrationSpeed_Unit(BSTR* value) = 0;
+    virtual HRESULT get_Acceleration(double* value) = 0;
+    virtual HRESULT put_Acceleration(double value) = 0;
+    virtual HRESULT get_Acceleration_Unit(BSTR* value) = 0;
+    virtual HRESULT get_ActiveAxes(LONG* value) = 0;
+    virtual HRESULT get_Joystick(LONG* value) = 0;
+    virtual HRESULT put_Joystick(LONG value) = 0;
+    virtual HRESULT get_Joystick_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_InverseStage(LONG* value) = 0;
+    virtual HRESULT put_InverseStage(LONG value) = 0;
+    virtual HRESULT get_InverseStage_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_CurrentReduction(double* value) = 0;
+    virtual HRESULT put_CurrentReduction(double value) = 0;
+    virtual HRESULT get_TBMode(LONG* value) = 0;
+    virtual HRESULT put_TBMode(LONG value) = 0;
+    virtual HRESULT get_TBMode_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_TBFactor(double* value) = 0;
+    virtual HRESULT put_TBFactor(double value) = 0;
+    virtual HRESULT get_BaudRate(LONG* value) = 0;
+    virtual HRESULT put_BaudRate(LONG value) = 0;
+    virtual HRESULT get_BaudRate_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_SwitchActive(LONG* value) = 0;
+    virtual HRESULT put_SwitchActive(LONG value) = 0;
+    virtual HRESULT get_SwitchActive_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_SwitchPolarity(LONG* value) = 0;
+    virtual HRESULT put_SwitchPolarity(LONG value) = 0;
+    virtual HRESULT get_SwitchPolarity_Choices(VARIANT* value) = 0;
+
+protected:
+    ~IDrvLStepStageController() = default;
+};
+
+template <> struct CLComInterface<IDrvAxis> {
+    static constexpr const IID& kIid = IID_IDrvAxis;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvLStepStageController> {
+    static constexpr const IID& kIid = IID_IDrvLStepStageController;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+// Their lines of the program's type library.
+std::span<const platform::com::InterfaceInfo* const> StageDriverInterfaceInfos();
