@@ -234,6 +234,7 @@ public:
     CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }
     CXYStageConfigurator& GetXYStageConfigurator() const { return *m_xyStageConfigurator; }
     CPositionInterface& GetPositionInterface() const { return *m_positionInterface; }
+    CHighLevelXYZCalibration& GetHighLevelXYZCalibration() const { return *m_highLevelCalibration; }
     LONG GetZUseMode() const { return m_zUseMode; }
 
     // Topics whose operations come later: answer as without them.

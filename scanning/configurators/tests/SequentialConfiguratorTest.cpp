@@ -294,7 +294,7 @@ TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanM
     auto values = [](const CSequentialModeArray& modes) {
         std::vector<LONG> offered;
         for (const CSequentialMode& mode : modes)
-            offered.push_back(mode.value);
+            offered.push_back(mode.m_value);
         return offered;
     };
     Responder().SetScanMode(L"xyz", true);
@@ -304,7 +304,7 @@ TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanM
     EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1}));
     Responder().SetScanMode(L"xyz", true);
     EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1, 2}));
-    EXPECT_EQ(sequential.GetSequentialModes(false).front().name, L"between frames");
+    EXPECT_EQ(sequential.GetSequentialModes(false).front().m_name, L"between frames");
 }
 
 TEST_F(SequentialConfiguratorTest, TheImageListsTheSequencesWhenTheirChannelsSuitTheSpeed) {
