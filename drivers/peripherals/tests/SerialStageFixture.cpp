@@ -1,0 +1,34 @@
+#include "drivers/peripherals/tests/SerialStageFixture.h"
+
+#include "drivers/peripherals/tests/StageMessageTexts.h"
+
+#include <algorithm>
+
+namespace peripherals::testing {
+
+void CountingClock::Pause(std::chrono::milliseconds duration) {
+    std::lock_guard lock(m_lock);
+    m_pauses.push_back(long(duration.count()));
+}
+
+std::vector<long> CountingClock::Pauses() const {
+    std::lock_guard lock(m_lock);
+    return m_pauses;
+}
+
+size_t CountingClock::Count(long milliseconds) const {
+    std::lock_guard lock(m_lock);
+    return size_t(std::count(m_pauses.begin(), m_pauses.end(), milliseconds));
+}
+
+void CountingClock::Clear() {
+    std::lock_guard lock(m_lock);
+    m_pauses.clear();
+}
+
+void SerialStageTest::SetUp() {
+    SerialTest::SetUp();
+    SetStageMessageTexts();
+}
+
+} // namespace peripherals::testing
