@@ -303,6 +303,58 @@ constexpr DispatchEntry kEntries[] = {
 
 } // namespace ln
 
+namespace mcx2 {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"StatusPollTime", kFirst + 0, VT_I4),
+    PropertyPut(u"StatusPollTime", kFirst + 0, VT_I4),
+    PropertyGet(u"StatusPollTime_Unit", kFirst + 1, VT_BSTR),
+    PropertyGet(u"VersionInfo", kFirst + 2, VT_BSTR),
+    PropertyGet(u"XPosMaxDev", kFirst + 3, VT_R8),
+    PropertyGet(u"XPosMaxDev_Unit", kFirst + 4, VT_BSTR),
+    PropertyGet(u"YPosMaxDev", kFirst + 5, VT_R8),
+    PropertyGet(u"YPosMaxDev_Unit", kFirst + 6, VT_BSTR),
+    PropertyGet(u"ZPosMaxDev", kFirst + 7, VT_R8),
+    PropertyGet(u"ZPosMaxDev_Unit", kFirst + 8, VT_BSTR),
+    PropertyGet(u"XPosMinDev", kFirst + 9, VT_R8),
+    PropertyGet(u"XPosMinDev_Unit", kFirst + 10, VT_BSTR),
+    PropertyGet(u"YPosMinDev", kFirst + 11, VT_R8),
+    PropertyGet(u"YPosMinDev_Unit", kFirst + 12, VT_BSTR),
+    PropertyGet(u"ZPosMinDev", kFirst + 13, VT_R8),
+    PropertyGet(u"ZPosMinDev_Unit", kFirst + 14, VT_BSTR),
+    PropertyGet(u"Speed", kFirst + 15, VT_R8),
+    PropertyPut(u"Speed", kFirst + 15, VT_R8),
+    PropertyGet(u"CalibrationSpeed", kFirst + 16, VT_R8),
+    PropertyPut(u"CalibrationSpeed", kFirst + 16, VT_R8),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvMCX2StageController::get_StatusPollTime>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_StatusPollTime>(kFirst + 0, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageController::get_StatusPollTime_Unit>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_VersionInfo>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMaxDev>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMaxDev_Unit>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMaxDev>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMaxDev_Unit>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMaxDev>(kFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMaxDev_Unit>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMinDev>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMinDev_Unit>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMinDev>(kFirst + 11, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMinDev_Unit>(kFirst + 12, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMinDev>(kFirst + 13, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMinDev_Unit>(kFirst + 14, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_Speed>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_Speed>(kFirst + 15, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageController::get_CalibrationSpeed>(kFirst + 16, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_CalibrationSpeed>(kFirst + 16, INVOKE_PROPERTYPUT),
+};
+
+} // namespace mcx2
+
 const InterfaceInfo kAxisInterface = {u"IDrvAxis", IID_IDrvAxis, &kIPhysicalDeviceInterface, axis::kMembers};
 const InterfaceInfo kLStepInterface = {u"IDrvLStepStageController", IID_IDrvLStepStageController,
                                        &kIPhysicalDeviceInterface, lstep::kMembers};
@@ -310,6 +362,8 @@ const InterfaceInfo kSM1Interface = {u"IDrvSM1StageController", IID_IDrvSM1Stage
                                      &kIDrvV24DeviceInterface, sm1::kMembers};
 const InterfaceInfo kLNInterface = {u"IDrvLNStageController", IID_IDrvLNStageController,
                                     &kIDrvV24DeviceInterface, ln::kMembers};
+const InterfaceInfo kMCX2Interface = {u"IDrvMCX2StageController", IID_IDrvMCX2StageController,
+                                      &kIDrvV24DeviceInterface, mcx2::kMembers};
 
 } // namespace
 
@@ -335,8 +389,14 @@ std::span<const DispatchEntry> CLComInterface<IDrvLNStageController>::Table() {
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvMCX2StageController>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), mcx2::kEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> StageDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {&kAxisInterface, &kLStepInterface, &kSM1Interface,
-                                                      &kLNInterface};
+                                                      &kLNInterface, &kMCX2Interface};
     return interfaces;
 }

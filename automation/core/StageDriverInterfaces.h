@@ -12,6 +12,8 @@ inline constexpr IID IID_IDrvSM1StageController = {
     0x5C2E9A14, 0x7B3D, 0x4F61, {0x8E, 0x02, 0xA9, 0x4B, 0x6D, 0x13, 0xC7, 0x58}};
 inline constexpr IID IID_IDrvLNStageController = {
     0x3E71D0B6, 0x94A2, 0x4C8F, {0xB1, 0x6C, 0x27, 0xE5, 0x0A, 0x9D, 0x44, 0x1B}};
+inline constexpr IID IID_IDrvMCX2StageController = {
+    0x8D4A27C3, 0x1F6E, 0x4B90, {0xA5, 0x3D, 0x72, 0x0C, 0xE8, 0x19, 0x5B, 0x66}};
 
 struct IDrvAxis : IPhysicalDevice {
     virtual HRESULT get_Active(LONG* value) = 0;
@@ -157,6 +159,31 @@ struct IDrvLNStageController : IDrvV24Device {
 protected:
     ~IDrvLNStageController() = default;
 };
+struct IDrvMCX2StageController : IDrvV24Device {
+    virtual HRESULT get_StatusPollTime(LONG* value) = 0;
+    virtual HRESULT put_StatusPollTime(LONG value) = 0;
+    virtual HRESULT get_StatusPollTime_Unit(BSTR* value) = 0;
+    virtual HRESULT get_VersionInfo(BSTR* value) = 0;
+    virtual HRESULT get_XPosMaxDev(double* value) = 0;
+    virtual HRESULT get_XPosMaxDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_YPosMaxDev(double* value) = 0;
+    virtual HRESULT get_YPosMaxDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_ZPosMaxDev(double* value) = 0;
+    virtual HRESULT get_ZPosMaxDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_XPosMinDev(double* value) = 0;
+    virtual HRESULT get_XPosMinDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_YPosMinDev(double* value) = 0;
+    virtual HRESULT get_YPosMinDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_ZPosMinDev(double* value) = 0;
+    virtual HRESULT get_ZPosMinDev_Unit(BSTR* value) = 0;
+    virtual HRESULT get_Speed(double* value) = 0;
+    virtual HRESULT put_Speed(double value) = 0;
+    virtual HRESULT get_CalibrationSpeed(double* value) = 0;
+    virtual HRESULT put_CalibrationSpeed(double value) = 0;
+
+protected:
+    ~IDrvMCX2StageController() = default;
+};
 template <> struct CLComInterface<IDrvAxis> {
     static constexpr const IID& kIid = IID_IDrvAxis;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -171,6 +198,10 @@ template <> struct CLComInterface<IDrvSM1StageController> {
 };
 template <> struct CLComInterface<IDrvLNStageController> {
     static constexpr const IID& kIid = IID_IDrvLNStageController;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvMCX2StageController> {
+    static constexpr const IID& kIid = IID_IDrvMCX2StageController;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

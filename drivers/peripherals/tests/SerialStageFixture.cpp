@@ -9,6 +9,12 @@ namespace peripherals::testing {
 void CountingClock::Pause(std::chrono::milliseconds duration) {
     std::lock_guard lock(m_lock);
     m_pauses.push_back(long(duration.count()));
+    m_now += duration;
+}
+
+CStageClock::TimePoint CountingClock::Now() const {
+    std::lock_guard lock(m_lock);
+    return m_now;
 }
 
 std::vector<long> CountingClock::Pauses() const {

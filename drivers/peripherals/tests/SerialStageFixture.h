@@ -1,6 +1,6 @@
 #pragma once
 // What the serial stage controller tests share: the port "COM3" on a pseudo-terminal and a clock
-// that records the pauses of the drivers' polls instead of sleeping them.
+// that records the pauses of the drivers' polls instead of sleeping them, its time advancing by them.
 
 #include "drivers/peripherals/StageClock.h"
 #include "drivers/transport/tests/SerialTestSupport.h"
@@ -15,6 +15,7 @@ namespace peripherals::testing {
 class CountingClock : public CStageClock {
 public:
     void Pause(std::chrono::milliseconds duration) override;
+    TimePoint Now() const override;
     std::vector<long> Pauses() const;
     size_t Count(long milliseconds) const;
     void Clear();
@@ -22,6 +23,7 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<long> m_pauses;
+    TimePoint m_now{};
 };
 
 class SerialStageTest : public SerialTest {
