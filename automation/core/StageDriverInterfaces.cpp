@@ -355,6 +355,82 @@ constexpr DispatchEntry kEntries[] = {
 
 } // namespace mcx2
 
+namespace mcx2ex {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"AutoWait", kFirst + 0, VT_I4),
+    PropertyPut(u"AutoWait", kFirst + 0, VT_I4),
+    PropertyGet(u"AutoWait_Choices", kFirst + 1, VT_VARIANT),
+    PropertyGet(u"PosTimeout", kFirst + 2, VT_I4),
+    PropertyPut(u"PosTimeout", kFirst + 2, VT_I4),
+    PropertyGet(u"PosTimeout_Unit", kFirst + 3, VT_BSTR),
+    PropertyGet(u"StatusPollTime", kFirst + 4, VT_I4),
+    PropertyPut(u"StatusPollTime", kFirst + 4, VT_I4),
+    PropertyGet(u"StatusPollTime_Unit", kFirst + 5, VT_BSTR),
+    PropertyGet(u"VersionInfo", kFirst + 6, VT_BSTR),
+    PropertyGet(u"Speed", kFirst + 7, VT_R8),
+    PropertyPut(u"Speed", kFirst + 7, VT_R8),
+    PropertyGet(u"Speed_Unit", kFirst + 8, VT_BSTR),
+    PropertyGet(u"CalibrationSpeed", kFirst + 9, VT_R8),
+    PropertyPut(u"CalibrationSpeed", kFirst + 9, VT_R8),
+    PropertyGet(u"CalibrationSpeed_Unit", kFirst + 10, VT_BSTR),
+    PropertyGet(u"JoystickSpeed", kFirst + 11, VT_R8),
+    PropertyPut(u"JoystickSpeed", kFirst + 11, VT_R8),
+    PropertyGet(u"JoystickSpeed_Unit", kFirst + 12, VT_BSTR),
+    PropertyGet(u"Acceleration", kFirst + 13, VT_R8),
+    PropertyPut(u"Acceleration", kFirst + 13, VT_R8),
+    PropertyGet(u"Acceleration_Unit", kFirst + 14, VT_BSTR),
+    PropertyGet(u"ActiveAxes", kFirst + 15, VT_I4),
+    PropertyGet(u"Joystick", kFirst + 16, VT_I4),
+    PropertyPut(u"Joystick", kFirst + 16, VT_I4),
+    PropertyGet(u"Joystick_Choices", kFirst + 17, VT_VARIANT),
+    PropertyGet(u"TestTimeout1", kFirst + 18, VT_I4),
+    PropertyPut(u"TestTimeout1", kFirst + 18, VT_I4),
+    PropertyGet(u"TestTimeout2", kFirst + 19, VT_I4),
+    PropertyPut(u"TestTimeout2", kFirst + 19, VT_I4),
+    PropertyGet(u"TestTimeout3", kFirst + 20, VT_I4),
+    PropertyPut(u"TestTimeout3", kFirst + 20, VT_I4),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvMCX2StageControllerEx::get_AutoWait>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_AutoWait>(kFirst + 0, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_AutoWait_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_PosTimeout>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_PosTimeout>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_PosTimeout_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_StatusPollTime>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_StatusPollTime>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_StatusPollTime_Unit>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_VersionInfo>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Speed>(kFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Speed>(kFirst + 7, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Speed_Unit>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_CalibrationSpeed>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_CalibrationSpeed>(kFirst + 9, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_CalibrationSpeed_Unit>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_JoystickSpeed>(kFirst + 11, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_JoystickSpeed>(kFirst + 11, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_JoystickSpeed_Unit>(kFirst + 12, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Acceleration>(kFirst + 13, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Acceleration>(kFirst + 13, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Acceleration_Unit>(kFirst + 14, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_ActiveAxes>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Joystick>(kFirst + 16, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Joystick>(kFirst + 16, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Joystick_Choices>(kFirst + 17, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout1>(kFirst + 18, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout1>(kFirst + 18, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout2>(kFirst + 19, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout2>(kFirst + 19, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout3>(kFirst + 20, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout3>(kFirst + 20, INVOKE_PROPERTYPUT),
+};
+
+} // namespace mcx2ex
+
 const InterfaceInfo kAxisInterface = {u"IDrvAxis", IID_IDrvAxis, &kIPhysicalDeviceInterface, axis::kMembers};
 const InterfaceInfo kLStepInterface = {u"IDrvLStepStageController", IID_IDrvLStepStageController,
                                        &kIPhysicalDeviceInterface, lstep::kMembers};
@@ -364,6 +440,8 @@ const InterfaceInfo kLNInterface = {u"IDrvLNStageController", IID_IDrvLNStageCon
                                     &kIDrvV24DeviceInterface, ln::kMembers};
 const InterfaceInfo kMCX2Interface = {u"IDrvMCX2StageController", IID_IDrvMCX2StageController,
                                       &kIDrvV24DeviceInterface, mcx2::kMembers};
+const InterfaceInfo kMCX2ExInterface = {u"IDrvMCX2StageControllerEx", IID_IDrvMCX2StageControllerEx,
+                                        &kIDrvV24DeviceInterface, mcx2ex::kMembers};
 
 } // namespace
 
@@ -395,8 +473,14 @@ std::span<const DispatchEntry> CLComInterface<IDrvMCX2StageController>::Table() 
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvMCX2StageControllerEx>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), mcx2ex::kEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> StageDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {&kAxisInterface, &kLStepInterface, &kSM1Interface,
-                                                      &kLNInterface, &kMCX2Interface};
+                                                      &kLNInterface,   &kMCX2Interface,  &kMCX2ExInterface};
     return interfaces;
 }

@@ -14,6 +14,8 @@ inline constexpr IID IID_IDrvLNStageController = {
     0x3E71D0B6, 0x94A2, 0x4C8F, {0xB1, 0x6C, 0x27, 0xE5, 0x0A, 0x9D, 0x44, 0x1B}};
 inline constexpr IID IID_IDrvMCX2StageController = {
     0x8D4A27C3, 0x1F6E, 0x4B90, {0xA5, 0x3D, 0x72, 0x0C, 0xE8, 0x19, 0x5B, 0x66}};
+inline constexpr IID IID_IDrvMCX2StageControllerEx = {
+    0x2B96E4F1, 0x5A07, 0x4D3C, {0x9F, 0x48, 0x1E, 0xB3, 0x67, 0x0D, 0xA2, 0x95}};
 
 struct IDrvAxis : IPhysicalDevice {
     virtual HRESULT get_Active(LONG* value) = 0;
@@ -184,6 +186,43 @@ struct IDrvMCX2StageController : IDrvV24Device {
 protected:
     ~IDrvMCX2StageController() = default;
 };
+struct IDrvMCX2StageControllerEx : IDrvV24Device {
+    virtual HRESULT get_AutoWait(LONG* value) = 0;
+    virtual HRESULT put_AutoWait(LONG value) = 0;
+    virtual HRESULT get_AutoWait_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_PosTimeout(LONG* value) = 0;
+    virtual HRESULT put_PosTimeout(LONG value) = 0;
+    virtual HRESULT get_PosTimeout_Unit(BSTR* value) = 0;
+    virtual HRESULT get_StatusPollTime(LONG* value) = 0;
+    virtual HRESULT put_StatusPollTime(LONG value) = 0;
+    virtual HRESULT get_StatusPollTime_Unit(BSTR* value) = 0;
+    virtual HRESULT get_VersionInfo(BSTR* value) = 0;
+    virtual HRESULT get_Speed(double* value) = 0;
+    virtual HRESULT put_Speed(double value) = 0;
+    virtual HRESULT get_Speed_Unit(BSTR* value) = 0;
+    virtual HRESULT get_CalibrationSpeed(double* value) = 0;
+    virtual HRESULT put_CalibrationSpeed(double value) = 0;
+    virtual HRESULT get_CalibrationSpeed_Unit(BSTR* value) = 0;
+    virtual HRESULT get_JoystickSpeed(double* value) = 0;
+    virtual HRESULT put_JoystickSpeed(double value) = 0;
+    virtual HRESULT get_JoystickSpeed_Unit(BSTR* value) = 0;
+    virtual HRESULT get_Acceleration(double* value) = 0;
+    virtual HRESULT put_Acceleration(double value) = 0;
+    virtual HRESULT get_Acceleration_Unit(BSTR* value) = 0;
+    virtual HRESULT get_ActiveAxes(LONG* value) = 0;
+    virtual HRESULT get_Joystick(LONG* value) = 0;
+    virtual HRESULT put_Joystick(LONG value) = 0;
+    virtual HRESULT get_Joystick_Choices(VARIANT* value) = 0;
+    virtual HRESULT get_TestTimeout1(LONG* value) = 0;
+    virtual HRESULT put_TestTimeout1(LONG value) = 0;
+    virtual HRESULT get_TestTimeout2(LONG* value) = 0;
+    virtual HRESULT put_TestTimeout2(LONG value) = 0;
+    virtual HRESULT get_TestTimeout3(LONG* value) = 0;
+    virtual HRESULT put_TestTimeout3(LONG value) = 0;
+
+protected:
+    ~IDrvMCX2StageControllerEx() = default;
+};
 template <> struct CLComInterface<IDrvAxis> {
     static constexpr const IID& kIid = IID_IDrvAxis;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -202,6 +241,10 @@ template <> struct CLComInterface<IDrvLNStageController> {
 };
 template <> struct CLComInterface<IDrvMCX2StageController> {
     static constexpr const IID& kIid = IID_IDrvMCX2StageController;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvMCX2StageControllerEx> {
+    static constexpr const IID& kIid = IID_IDrvMCX2StageControllerEx;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
