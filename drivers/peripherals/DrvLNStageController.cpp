@@ -42,15 +42,11 @@ void CDrvLNStageController::OnDeviceRemoved(CDevice* device) {
 // Errors.
 
 void CDrvLNStageController::ThrowConfigurationError(int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_CONFIGERROR, kUnit, line)
-                         ->AddParam(GetName()));
+    m_axes.ThrowConfigurationError(*this, line);
 }
 
 void CDrvLNStageController::ThrowAxisNotValid(LONG axis, int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_AXISNOTVALID, kUnit, line)
-                         ->AddParam(CDrvAxis::GetAxisName(axis)));
+    m_axes.ThrowAxisNotValid(axis, line);
 }
 
 void CDrvLNStageController::ThrowTimeout(const CString& parameter, int line) const {
@@ -80,7 +76,7 @@ SAxisSettings& CDrvLNStageController::Record(LONG axis) {
 }
 
 void CDrvLNStageController::CollectAxes() {
-    m_axes.Collect(*this, kMaxActiveAxes, [this](int line) { ThrowConfigurationError(line); });
+    m_axes.Collect(*this, kMaxActiveAxes);
     // Lengths and speeds are divided by the pitch.
     for (const SAxisSettings& settings : m_axes.Active())
         if (settings.ThreadPitch == 0.0 || !std::isfinite(settings.ThreadPitch))
@@ -214,36 +210,19 @@ void CDrvLNStageController::GetMaxPositionXY(LONG& x, LONG& y) {
 // Single axes.
 
 void CDrvLNStageController::SetProperties(LONG axis, SAxisSettings* settings) {
-    CDrvAxis* child = m_axes.Find(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->SetAxisSettings(*settings);
-    child->GetAxisSettings(TableRecord(axis));
+    m_axes.StoreSettings(*this, axis, settings);
 }
 
 void CDrvLNStageController::GetProperties(LONG axis, SAxisSettings* settings) {
-    const CDrvAxis* child = m_axes.Find(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->GetAxisSettings(*settings);
+    m_axes.LoadSettings(axis, settings);
 }
 
 void CDrvLNStageController::GetAxisStateAndType(LONG index, LONG* type, BOOL* active) {
-    if (index < 1 || index > LONG(m_axes.Axes().size()))
-        ThrowConfigurationError(__LINE__);
-    SAxisSettings settings;
-    m_axes.Axes()[size_t(index - 1)]->GetAxisSettings(settings);
-    *type = settings.Type;
-    *active = settings.Active ? TRUE : FALSE;
+    m_axes.Describe(*this, index, type, active);
 }
 
 void CDrvLNStageController::SelectAxis(LONG axis) {
-    const CDrvAxis* child = m_axes.Find(axis);
-    SAxisSettings settings;
-    if (child)
-        child->GetAxisSettings(settings);
-    if (child && !settings.Active)
-        ThrowAxisNotValid(axis, __LINE__);
+    m_axes.CheckActive(axis);
 }
 
 void CDrvLNStageController::SetPosition(LONG axis, LONG position) {

@@ -150,7 +150,7 @@ private:
     LONG ReadIfPresent(LONG axis);
     template <class Value> Value OfFirstActive(Value (CDrvLNStageController::*query)(LONG));
 
-    CStageAxisTable m_axes;
+    CStageAxisTable m_axes{L"DrvLNStageController"};
     std::array<bool, CDrvAxis::kAxisCount> m_fast;
     bool m_autoWait = true;
     LONG m_readyTimeout = 20000;

@@ -64,15 +64,11 @@ void CDrvMCX2StageControllerEx::OnDeviceRemoved(CDevice* device) {
 }
 
 void CDrvMCX2StageControllerEx::ThrowConfigurationError(int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_CONFIGERROR, Unit(), line)
-                         ->AddParam(GetName()));
+    m_axes.ThrowConfigurationError(*this, line);
 }
 
 void CDrvMCX2StageControllerEx::ThrowAxisNotValid(LONG axis, int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_AXISNOTVALID, Unit(), line)
-                         ->AddParam(CDrvAxis::GetAxisName(axis)));
+    m_axes.ThrowAxisNotValid(axis, line);
 }
 
 // The exchanges.
@@ -106,7 +102,7 @@ void CDrvMCX2StageControllerEx::Initialize() {
 }
 
 void CDrvMCX2StageControllerEx::CollectAxes() {
-    m_axes.Collect(*this, kMaxActiveAxes, [this](int line) { ThrowConfigurationError(line); });
+    m_axes.Collect(*this, kMaxActiveAxes);
     for (CDrvAxis* axis : m_axes.Axes()) {
         SAxisSettings settings;
         axis->GetAxisSettings(settings);
@@ -444,36 +440,19 @@ void CDrvMCX2StageControllerEx::SetJoystickSpeed(double speed) {
 // Single axes.
 
 void CDrvMCX2StageControllerEx::SetProperties(LONG axis, SAxisSettings* settings) {
-    CDrvAxis* child = m_axes.Find(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->SetAxisSettings(*settings);
-    child->GetAxisSettings(Record(axis));
+    m_axes.StoreSettings(*this, axis, settings);
 }
 
 void CDrvMCX2StageControllerEx::GetProperties(LONG axis, SAxisSettings* settings) {
-    const CDrvAxis* child = m_axes.Find(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->GetAxisSettings(*settings);
+    m_axes.LoadSettings(axis, settings);
 }
 
 void CDrvMCX2StageControllerEx::GetAxisStateAndType(LONG index, LONG* type, BOOL* active) {
-    if (index < 1 || index > LONG(m_axes.Axes().size()))
-        ThrowConfigurationError(__LINE__);
-    SAxisSettings settings;
-    m_axes.Axes()[size_t(index - 1)]->GetAxisSettings(settings);
-    *type = settings.Type;
-    *active = settings.Active ? TRUE : FALSE;
+    m_axes.Describe(*this, index, type, active);
 }
 
 void CDrvMCX2StageControllerEx::SelectAxis(LONG axis) {
-    if (const CDrvAxis* child = m_axes.Find(axis)) {
-        SAxisSettings settings;
-        child->GetAxisSettings(settings);
-        if (!settings.Active)
-            ThrowAxisNotValid(axis, __LINE__);
-    }
+    m_axes.CheckActive(axis);
 }
 
 void CDrvMCX2StageControllerEx::SetAccuracy(LONG axis, double accuracy) {

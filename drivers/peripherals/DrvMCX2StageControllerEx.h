@@ -169,7 +169,7 @@ private:
     void VerifyAxisPosition(LONG axis, LONG target);
     CString MoveCommand(const Positions& positions, const wchar_t* word) const;
 
-    CStageAxisTable m_axes;
+    CStageAxisTable m_axes{L"DrvMCX2StageControllerEx"};
     double m_calibrationSpeed = 4.0;
     double m_speed = 0.015;
     double m_joystickSpeed = 0.01;

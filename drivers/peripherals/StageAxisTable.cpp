@@ -1,6 +1,8 @@
 #include "drivers/peripherals/StageAxisTable.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 
 namespace {
 
@@ -12,8 +14,20 @@ SAxisSettings SettingsOf(const CDrvAxis& axis) {
 
 } // namespace
 
-void CStageAxisTable::Collect(const CDevice& controller, size_t maxActive,
-                              const std::function<void(int line)>& fail) {
+void CStageAxisTable::ThrowConfigurationError(const CDevice& controller, int line) const {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorCritical(E_PHD_STAGE_CONFIGERROR, m_unit, line)
+                         ->AddParam(controller.GetName()));
+}
+
+void CStageAxisTable::ThrowAxisNotValid(LONG type, int line) const {
+    throw CLErrorPtr(CLMessageManager::GetInstance()
+                         ->AddErrorCritical(E_PHD_STAGE_AXISNOTVALID, m_unit, line)
+                         ->AddParam(CDrvAxis::GetAxisName(type)));
+}
+
+void CStageAxisTable::Collect(const CDevice& controller, size_t maxActive) {
+    const auto fail = [&](int line) { ThrowConfigurationError(controller, line); };
     m_records.fill(SAxisSettings{});
     m_axes.clear();
     const CDeviceContainer* container = controller.GetContainer();
@@ -76,4 +90,34 @@ void CStageAxisTable::BuildAxesText() {
         m_axesText += CDrvAxis::GetAxisName(settings.Type).Mid(5);
     m_hasXY = m_axesText.Find(L'X') >= 0 && m_axesText.Find(L'Y') >= 0;
     m_hasXYZ = m_hasXY && m_axesText.Find(L'Z') >= 0;
+}
+
+CDrvAxis& CStageAxisTable::Require(LONG type) const {
+    CDrvAxis* child = Find(type);
+    if (!child)
+        ThrowAxisNotValid(type, __LINE__);
+    return *child;
+}
+
+void CStageAxisTable::StoreSettings(const CDevice& controller, LONG type, const SAxisSettings* settings) {
+    CDrvAxis& child = Require(type);
+    child.SetAxisSettings(*settings);
+    child.GetAxisSettings(Record(controller, type));
+}
+
+void CStageAxisTable::LoadSettings(LONG type, SAxisSettings* settings) const {
+    Require(type).GetAxisSettings(*settings);
+}
+
+void CStageAxisTable::Describe(const CDevice& controller, LONG n, LONG* type, BOOL* active) const {
+    if (n < 1 || n > LONG(m_axes.size()))
+        ThrowConfigurationError(controller, __LINE__);
+    const SAxisSettings settings = SettingsOf(*m_axes[size_t(n - 1)]);
+    *type = settings.Type;
+    *active = settings.Active ? TRUE : FALSE;
+}
+
+void CStageAxisTable::CheckActive(LONG type) const {
+    if (const CDrvAxis* child = Find(type); child && !SettingsOf(*child).Active)
+        ThrowAxisNotValid(type, __LINE__);
 }
