@@ -11,8 +11,6 @@
 namespace peripherals::testing {
 namespace {
 
-using platform::com::testing::GetProperty;
-using platform::com::testing::PutProperty;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -48,11 +46,6 @@ protected:
         controller.ClearCommands();
         clock->Clear();
     }
-    CComPtr<IDispatch> Dispatch() {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return dispatch;
-    }
 
     FramedStagePeer controller{peer};
     CDrvLNStageController* stage = nullptr;
@@ -70,7 +63,7 @@ TEST_F(LNStageTest, InitialisationChecksEveryActiveAxisAndSetsItsSpeed) {
     EXPECT_THAT(clock->Pauses(), ElementsAre(1000));
     EXPECT_EQ(stage->GetName(), CString(L"L&N Stage(XYZ)"));
     EXPECT_TRUE(stage->HasZAxis());
-    EXPECT_EQ(GetProperty(Dispatch().Get(), u"ActiveAxes").result.lVal, 3);
+    EXPECT_EQ(Property(*stage, u"ActiveAxes").lVal, 3);
     EXPECT_DOUBLE_EQ(stage->GetSpeed(kStageAxisY), 0.005);
     EXPECT_DOUBLE_EQ(stage->GetStepSize(kStageAxisY), kPitch * 0.0002);
     SAxisSettings saved;
@@ -230,9 +223,8 @@ TEST_F(LNStageTest, TheJoystickSwitchesOffEveryAxisAndOnTheActiveOnes) {
     stage->EnableJoystick(5);
     EXPECT_THAT(controller.Commands(), ElementsAre("#1!L+", "#2!L+", "#1!L-"));
     EXPECT_EQ(stage->GetJoystickState(), 5);
-    const CComPtr<IDispatch> dispatch = Dispatch();
-    EXPECT_EQ(PutProperty(dispatch.Get(), u"Joystick", COleVariant(LONG(2))).hr, S_OK);
-    EXPECT_EQ(GetProperty(dispatch.Get(), u"Joystick").result.lVal, 2);
+    EXPECT_EQ(PutProperty(*stage, u"Joystick", COleVariant(LONG(2))), S_OK);
+    EXPECT_EQ(Property(*stage, u"Joystick").lVal, 2);
     EXPECT_EQ(stage->GetJoystickState(), -1);
     EXPECT_THROW(stage->SelectAxis(kStageAxisY), CLErrorPtr);
 }
@@ -251,13 +243,10 @@ TEST_F(LNStageTest, TheZAxisIsTheFocusDrive) {
 }
 
 std::vector<BYTE> Version(DWORD version, const std::vector<BYTE>& serialPart) {
-    std::vector<BYTE> all = ArchiveBytes().Dword(version).Get();
-    all.insert(all.end(), serialPart.begin(), serialPart.end());
-    if (version >= 1) {
-        const std::vector<BYTE> fields = ArchiveBytes().Dword(3000).Dword(0).Text(u"XY").Dword(0).Get();
-        all.insert(all.end(), fields.begin(), fields.end());
-    }
-    return all;
+    ArchiveBytes fields;
+    if (version >= 1)
+        fields.Dword(3000).Dword(0).Text(u"XY").Dword(0);
+    return SerialRecord(version, serialPart, fields.Get());
 }
 
 TEST_F(LNStageTest, EveryRecordVersionLoadsAndTheNextIsRefused) {

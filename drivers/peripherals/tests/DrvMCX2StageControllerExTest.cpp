@@ -11,8 +11,6 @@
 namespace peripherals::testing {
 namespace {
 
-using platform::com::testing::GetProperty;
-using platform::com::testing::PutProperty;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -50,15 +48,9 @@ protected:
         clock->Clear();
     }
     HRESULT Put(const char16_t* property, const COleVariant& value) {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return PutProperty(dispatch.Get(), property, value).hr;
+        return PutProperty(*stage, property, value);
     }
-    COleVariant Get(const char16_t* property) {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return GetProperty(dispatch.Get(), property).result;
-    }
+    COleVariant Get(const char16_t* property) { return Property(*stage, property); }
     // The commands between the first one equal to from and the first one equal to to after it.
     std::vector<std::string> Between(const std::string& from, const std::string& to) const {
         const std::vector<std::string> commands = controller.CommandsFrom(from);
@@ -221,8 +213,6 @@ TEST_F(MCX2ExStageTest, TheMoveTimeFollowsTheSpeedAndAcceleration) {
 }
 
 std::vector<BYTE> Version(DWORD version, const std::vector<BYTE>& serialPart) {
-    std::vector<BYTE> all = ArchiveBytes().Dword(version).Get();
-    all.insert(all.end(), serialPart.begin(), serialPart.end());
     ArchiveBytes fields;
     if (version >= 1)
         fields.Double(3.0).Double(0.02).Dword(4000).Dword(0).Text(u"XY").Dword(0);
@@ -232,8 +222,7 @@ std::vector<BYTE> Version(DWORD version, const std::vector<BYTE>& serialPart) {
         fields.Double(70000.0);
     if (version >= 4)
         fields.Double(0.05);
-    all.insert(all.end(), fields.Get().begin(), fields.Get().end());
-    return all;
+    return SerialRecord(version, serialPart, fields.Get());
 }
 
 TEST_F(MCX2ExStageTest, EveryRecordVersionLoadsWithItsCorrections) {
@@ -241,9 +230,7 @@ TEST_F(MCX2ExStageTest, EveryRecordVersionLoadsWithItsCorrections) {
     for (DWORD version = 0; version <= 5; ++version) {
         CDrvMCX2StageControllerEx loaded;
         Load(loaded, Version(version, serialPart));
-        CComPtr<IDispatch> dispatch;
-        ASSERT_EQ(loaded.QueryDispatch(dispatch.Put()), S_OK);
-        const auto get = [&](const char16_t* name) { return GetProperty(dispatch.Get(), name).result; };
+        const auto get = [&](const char16_t* name) { return Property(loaded, name); };
         EXPECT_EQ(get(u"PosTimeout").lVal, version >= 1 ? 4000 : 10000) << version;
         EXPECT_EQ(get(u"AutoWait").lVal, version >= 1 ? 0 : 1) << version;
         EXPECT_EQ(get(u"TestTimeout1").lVal, version >= 2 ? 1 : 0) << version;

@@ -9,7 +9,6 @@
 namespace peripherals::testing {
 namespace {
 
-using platform::com::testing::GetProperty;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -26,11 +25,7 @@ protected:
         controller.ClearCommands();
         clock->Clear();
     }
-    COleVariant Get(const char16_t* property) {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return GetProperty(dispatch.Get(), property).result;
-    }
+    COleVariant Get(const char16_t* property) { return Property(*stage, property); }
 
     MCX2StagePeer controller{peer};
     CDrvMCX2StageController* stage = nullptr;
@@ -172,21 +167,15 @@ TEST_F(MCX2StageTest, AnIncompleteLimitReplyFailsTheInitialisation) {
 TEST_F(MCX2StageTest, EveryRecordVersionLoadsAndTheNextIsRefused) {
     const std::vector<BYTE> serialPart = StoreAs<CDrvV24Device>(*stage);
     const auto version = [&](DWORD number) {
-        std::vector<BYTE> all = ArchiveBytes().Dword(number).Get();
-        all.insert(all.end(), serialPart.begin(), serialPart.end());
-        if (number >= 1) {
-            const std::vector<BYTE> fields = ArchiveBytes().Double(2.5).Double(1000.0).Get();
-            all.insert(all.end(), fields.begin(), fields.end());
-        }
-        return all;
+        return SerialRecord(number, serialPart,
+                            number >= 1 ? ArchiveBytes().Double(2.5).Double(1000.0).Get()
+                                        : std::vector<BYTE>{});
     };
     for (DWORD number = 0; number <= 1; ++number) {
         CDrvMCX2StageController loaded;
         Load(loaded, version(number));
-        CComPtr<IDispatch> dispatch;
-        ASSERT_EQ(loaded.QueryDispatch(dispatch.Put()), S_OK);
-        EXPECT_DOUBLE_EQ(GetProperty(dispatch.Get(), u"CalibrationSpeed").result.dblVal, number ? 2.5 : 5.0);
-        EXPECT_DOUBLE_EQ(GetProperty(dispatch.Get(), u"Speed").result.dblVal, number ? 1000.0 : 160000.0);
+        EXPECT_DOUBLE_EQ(Property(loaded, u"CalibrationSpeed").dblVal, number ? 2.5 : 5.0);
+        EXPECT_DOUBLE_EQ(Property(loaded, u"Speed").dblVal, number ? 1000.0 : 160000.0);
         if (number == 1) {
             EXPECT_EQ(Store(loaded), version(1));
         }

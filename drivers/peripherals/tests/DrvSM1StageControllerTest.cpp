@@ -10,8 +10,6 @@
 namespace peripherals::testing {
 namespace {
 
-using platform::com::testing::GetProperty;
-using platform::com::testing::PutProperty;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -46,15 +44,9 @@ protected:
         controller.ClearCommands();
         clock->Clear();
     }
-    COleVariant Get(const char16_t* property) {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return GetProperty(dispatch.Get(), property).result;
-    }
+    COleVariant Get(const char16_t* property) { return Property(*stage, property); }
     HRESULT Put(const char16_t* property, const COleVariant& value) {
-        CComPtr<IDispatch> dispatch;
-        EXPECT_EQ(stage->QueryDispatch(dispatch.Put()), S_OK);
-        return PutProperty(dispatch.Get(), property, value).hr;
+        return PutProperty(*stage, property, value);
     }
 
     FramedStagePeer controller{peer};
@@ -182,10 +174,6 @@ TEST_F(SM1StageTest, TheDispatchIdentifiersRunInTheirOrder) {
 }
 
 std::vector<BYTE> Version(DWORD version, const std::vector<BYTE>& serialPart, LONG firstXMin = -11) {
-    ArchiveBytes bytes;
-    bytes.Dword(version);
-    std::vector<BYTE> all = bytes.Get();
-    all.insert(all.end(), serialPart.begin(), serialPart.end());
     ArchiveBytes fields;
     if (version >= 1)
         fields.Dword(10)
@@ -197,8 +185,7 @@ std::vector<BYTE> Version(DWORD version, const std::vector<BYTE>& serialPart, LO
             .Dword(DWORD(-31));
     if (version >= 2)
         fields.Dword(0).Dword(4000).Double(2e-07).Double(1.0).Double(2.0).Double(3.0);
-    all.insert(all.end(), fields.Get().begin(), fields.Get().end());
-    return all;
+    return SerialRecord(version, serialPart, fields.Get());
 }
 
 TEST_F(SM1StageTest, EveryRecordVersionLoadsItsItemsAndTheNextIsRefused) {
@@ -214,10 +201,8 @@ TEST_F(SM1StageTest, EveryRecordVersionLoadsItsItemsAndTheNextIsRefused) {
         loaded.GetMaxPositionXY(x, y);
         EXPECT_EQ(y, version >= 1 ? 20 : 1500000) << version;
         EXPECT_EQ(loaded.ToDevice(0.001, kStageAxisZ), version >= 2 ? 1666 : 10000) << version;
-        CComPtr<IDispatch> dispatch;
-        ASSERT_EQ(loaded.QueryDispatch(dispatch.Put()), S_OK);
-        EXPECT_EQ(GetProperty(dispatch.Get(), u"AutoWait").result.lVal, version >= 2 ? 0 : 1) << version;
-        EXPECT_EQ(GetProperty(dispatch.Get(), u"MotorTimeOut").result.lVal, version >= 2 ? 4000 : 15000);
+        EXPECT_EQ(Property(loaded, u"AutoWait").lVal, version >= 2 ? 0 : 1) << version;
+        EXPECT_EQ(Property(loaded, u"MotorTimeOut").lVal, version >= 2 ? 4000 : 15000);
     }
     CDrvSM1StageController loaded;
     Load(loaded, Version(2, serialPart));

@@ -32,6 +32,14 @@ void CountingClock::Clear() {
     m_pauses.clear();
 }
 
+std::vector<BYTE> SerialRecord(DWORD version, const std::vector<BYTE>& serialPart,
+                               const std::vector<BYTE>& fields) {
+    std::vector<BYTE> record = ArchiveBytes().Dword(version).Get();
+    record.insert(record.end(), serialPart.begin(), serialPart.end());
+    record.insert(record.end(), fields.begin(), fields.end());
+    return record;
+}
+
 void SerialStageTest::SetUp() {
     SerialTest::SetUp();
     SetStageMessageTexts();

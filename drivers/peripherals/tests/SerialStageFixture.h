@@ -4,6 +4,7 @@
 
 #include "drivers/peripherals/StageClock.h"
 #include "drivers/transport/tests/SerialTestSupport.h"
+#include "platform/com/testing/Automation.h"
 
 #include <chrono>
 #include <memory>
@@ -26,6 +27,10 @@ private:
     TimePoint m_now{};
 };
 
+// A driver's record: its version word, the serial device's part, its own fields.
+std::vector<BYTE> SerialRecord(DWORD version, const std::vector<BYTE>& serialPart,
+                               const std::vector<BYTE>& fields);
+
 class SerialStageTest : public SerialTest {
 protected:
     void SetUp() override;
@@ -38,6 +43,17 @@ protected:
         return stage;
     }
 
+    // A property of the device, through its dispatch interface.
+    template <class T> static COleVariant Property(T& device, const char16_t* name) {
+        CComPtr<IDispatch> dispatch;
+        EXPECT_EQ(device.QueryDispatch(dispatch.Put()), S_OK);
+        return platform::com::testing::GetProperty(dispatch.Get(), name).result;
+    }
+    template <class T> static HRESULT PutProperty(T& device, const char16_t* name, const COleVariant& value) {
+        CComPtr<IDispatch> dispatch;
+        EXPECT_EQ(device.QueryDispatch(dispatch.Put()), S_OK);
+        return platform::com::testing::PutProperty(dispatch.Get(), name, value).hr;
+    }
     std::shared_ptr<CountingClock> clock = std::make_shared<CountingClock>();
 };
 
