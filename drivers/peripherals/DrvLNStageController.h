@@ -7,15 +7,14 @@
 #include "automation/core/StageDriverInterfaces.h"
 #include "devices/logical/DrvJoystickDevice.h"
 #include "devices/logical/DrvStageDevices.h"
-#include "devices/logical/DrvZDriveDevice.h"
 #include "drivers/peripherals/FramedStageDevice.h"
 #include "drivers/peripherals/StageAxisTable.h"
+#include "drivers/peripherals/StageZDrive.h"
 
 #include <array>
-#include <vector>
 
 class CDrvLNStageController : public CFramedStageDevice<IDrvLNStageController>,
-                              public IDrvZDriveDevice,
+                              public CStageZDrive,
                               public IDrvXYZStageDevice,
                               public IDrvJoystickDevice,
                               public IDrvAxisDevice {
@@ -44,22 +43,8 @@ public:
     double GetMinMicrons() override { return ControlToMicrons(GetMinPosition(), false); }
     double GetMaxMicrons() override { return ControlToMicrons(GetMaxPosition(), false); }
     double GetStepMicrons() override { return GetStepSize(kStageAxisZ); }
-    CString GetUnitName() override { return L"m"; }
     double ControlToMicrons(LONG value, bool) override { return ToPhysical(value, kStageAxisZ); }
     LONG MicronsToControl(double microns, bool) override { return ToDevice(microns, kStageAxisZ); }
-    bool GetThresholds(LONG&, LONG&) override { return false; }
-    bool SetThresholds(LONG&, LONG&) override { return false; }
-    bool IsUpperThresholdSet() override { return false; }
-    bool IsZWideMode() override { return true; }
-    void GetZWideStatus(SZPositionerInfo&, bool) override {}
-    LONG MoveFocusLowering(bool) override { return 0; }
-    const std::vector<CString>* GetPositionModes() override { return &m_positionModes; }
-    void SetAutomaticMode(LONG) override {}
-    LONG MicronsToControlUnits(LONG) override { return -1; }
-    LONG ControlUnitsToMicrons(LONG) override { return -1; }
-    void SetDirection(bool) override {}
-    bool PublishesPositions() override { return false; }
-    double GetSettleTime(double) override { return 0.0; }
 
     // IDrvXYZStageDevice: 5000 steps per thread pitch. An axis type without a child axis is left
     // alone by moves and reads 0.
@@ -158,5 +143,4 @@ private:
     int m_pollCount = 0;
     CString m_axesText = L"?";
     LONG m_joystick = 1;
-    std::vector<CString> m_positionModes;
 };

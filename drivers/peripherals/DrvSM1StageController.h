@@ -5,15 +5,14 @@
 
 #include "automation/core/StageDriverInterfaces.h"
 #include "devices/logical/DrvStageDevices.h"
-#include "devices/logical/DrvZDriveDevice.h"
 #include "drivers/peripherals/FramedStageDevice.h"
+#include "drivers/peripherals/StageZDrive.h"
 
 #include <array>
 #include <optional>
-#include <vector>
 
 class CDrvSM1StageController : public CFramedStageDevice<IDrvSM1StageController>,
-                               public IDrvZDriveDevice,
+                               public CStageZDrive,
                                public IDrvXYZStageDevice {
     DECLARE_SERIAL(CDrvSM1StageController)
 public:
@@ -39,22 +38,8 @@ public:
     double GetMinMicrons() override { return ControlToMicrons(m_posMin[2], false); }
     double GetMaxMicrons() override { return ControlToMicrons(m_posMax[2], false); }
     double GetStepMicrons() override { return 0.00005; }
-    CString GetUnitName() override { return L"m"; }
     double ControlToMicrons(LONG value, bool) override { return ToPhysical(value, kStageAxisZ); }
     LONG MicronsToControl(double microns, bool) override { return ToDevice(microns, kStageAxisZ); }
-    bool GetThresholds(LONG&, LONG&) override { return false; }
-    bool SetThresholds(LONG&, LONG&) override { return false; }
-    bool IsUpperThresholdSet() override { return false; }
-    bool IsZWideMode() override { return true; }
-    void GetZWideStatus(SZPositionerInfo&, bool) override {}
-    LONG MoveFocusLowering(bool) override { return 0; }
-    const std::vector<CString>* GetPositionModes() override { return &m_positionModes; }
-    void SetAutomaticMode(LONG) override {}
-    LONG MicronsToControlUnits(LONG) override { return -1; }
-    LONG ControlUnitsToMicrons(LONG) override { return -1; }
-    void SetDirection(bool) override {}
-    bool PublishesPositions() override { return false; }
-    double GetSettleTime(double) override { return 0.0; }
 
     // IDrvXYZStageDevice: 5000 steps per spindle turn of the axis's pitch.
     LONG ToDevice(double physical, LONG axis) override;
@@ -131,5 +116,4 @@ private:
     bool m_autoWait = true;
     LONG m_motorTimeOut = 15000;
     double m_motorPosAccuracy = 1e-07;
-    std::vector<CString> m_positionModes;
 };
