@@ -1,5 +1,9 @@
 #include "drivers/peripherals/DrvSM1StageController.h"
 
+#include "drivers/peripherals/DrvLNStageController.h"
+#include "drivers/peripherals/DrvMCX2StageController.h"
+#include "drivers/peripherals/DrvMCX2StageControllerEx.h"
+
 #include "drivers/peripherals/FramedStageProtocol.h"
 #include "drivers/peripherals/tests/FramedStagePeer.h"
 #include "drivers/peripherals/tests/SerialStageFixture.h"
@@ -31,6 +35,16 @@ TEST(FramedStageProtocol, PositionsAreWholeUnitsAndFiftiethsBothWays) {
     }
     EXPECT_EQ(framedstage::ParsePosition(L"#1 Q+00001.25"), std::nullopt);
     EXPECT_EQ(framedstage::ParsePosition(L"P--"), std::nullopt);
+}
+
+TEST(SerialStageControllers, AreCreatedByTheirClassNames) {
+    const auto made = [](const wchar_t* name) {
+        return std::unique_ptr<CObject>(CRuntimeClass::FromName(name)->CreateObject());
+    };
+    EXPECT_NE(dynamic_cast<CDrvSM1StageController*>(made(L"CDrvSM1StageController").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDrvLNStageController*>(made(L"CDrvLNStageController").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDrvMCX2StageController*>(made(L"CDrvMCX2StageController").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDrvMCX2StageControllerEx*>(made(L"CDrvMCX2StageControllerEx").get()), nullptr);
 }
 
 class SM1StageTest : public SerialStageTest {
