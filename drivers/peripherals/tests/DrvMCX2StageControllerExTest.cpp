@@ -160,7 +160,7 @@ TEST_F(MCX2ExStageTest, AMoveThatStaysBusyGivesUpAndStillSwitchesTheJoystickOn) 
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, E_PHD_STAGE_TIMEOUT);
     EXPECT_EQ(clock->Count(15), 10u);
-    EXPECT_EQ(controller.CommandsFrom("1 j").front(), "1 j");
+    EXPECT_THAT(controller.Commands(), Contains("1 j"));
 
     // Below one poll's time there is still one poll.
     clock->Clear();
