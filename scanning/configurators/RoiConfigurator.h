@@ -2,6 +2,9 @@
 // ROI scanning: only the regions of interest of the scan field are lit. This form has no ROI container
 // yet: ROI scanning stays off.
 
+class CInstrumentSettingsMask;
+class CScannerSetting;
+
 class CRoiConfigurator {
 public:
     void Initialize() {}
@@ -12,6 +15,11 @@ public:
     // After a zoom, a pan, a format or an image-size change the ROIs follow the scan field.
     void OnRoisChanged() {}
     void ProgramPendingRois() {}
+    // Its named values in a scanner setting: none in this form.
+    bool WriteSetting(CScannerSetting& /*setting*/) const { return true; }
+    bool ReadSetting(const CScannerSetting& /*setting*/, const CInstrumentSettingsMask& /*mask*/) {
+        return true;
+    }
 
     // Read directly by the facade's callers.
     bool roiScanEnabled = false;

@@ -170,6 +170,9 @@ public:
     void GetAvailableBitDepths(std::vector<LONG>& depths) const;
     void ClearAotfIntensities();
     bool IsFeatureAvailable() const { return false; }
+    // Whether a sequential scan can switch its setting between lines: the bound scan data source takes
+    // the channel selection of the sequences.
+    bool IsLineSwitchingPossible() const;
 
 private:
     friend class CProcessSingleton<CScanLowLevel>;

@@ -13,6 +13,7 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/UiHooks.h"
 #include "platform/com/OleVariant.h"
+#include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "workspace/core/MessageBox.h"
 
@@ -60,26 +61,16 @@ void PublishUse(CScanLowLevel::ELaserGroup group, bool use) {
 
 void AddRecord(CScannerSetting& setting, const wchar_t* identifier, const wchar_t* description,
                const COleVariant& value) {
-    CScannerSettingRecord record;
-    record.Set(identifier, value, 0, L"", description);
-    setting.AddRecord(record);
+    scanner_setting_values::Add(setting, identifier, description, value);
 }
 
-// The stored value of the identifier: a 32-bit integer, or for a flag its byte; false when the setting
-// has none of that type.
+// The stored value of the identifier as an integer; false when the setting has none or it is no number.
 bool ReadLong(const CScannerSetting& setting, const wchar_t* identifier, LONG& value) {
-    CLVariant stored;
-    DWORD data = 0;
-    return setting.GetValue(identifier, stored, data) && stored.GetLong(value) == VT_I4;
+    return scanner_setting_values::ReadLong(setting, identifier, value);
 }
 
 bool ReadFlag(const CScannerSetting& setting, const wchar_t* identifier, bool& flag) {
-    CLVariant stored;
-    DWORD data = 0;
-    if (!setting.GetValue(identifier, stored, data) || stored.vt != VT_UI1)
-        return false;
-    flag = stored.bVal == 1;
-    return true;
+    return scanner_setting_values::ReadByteFlag(setting, identifier, flag);
 }
 
 } // namespace

@@ -101,3 +101,53 @@ private:
     LONG m_mode;
     bool m_on;
 };
+
+// The stack's begin and end marks: valid flag, mark in the z positioner's units, physical position;
+// the end also tells whether the step computation moved it.
+class TM_SCN_Begin : public CLSubscriptive {
+public:
+    TM_SCN_Begin(bool valid, LONG mark, double position)
+        : m_valid(valid), m_mark(mark), m_position(position) {}
+    bool IsValid() const { return m_valid; }
+    LONG GetMark() const { return m_mark; }
+    double GetPosition() const { return m_position; }
+
+private:
+    bool m_valid;
+    LONG m_mark;
+    double m_position;
+};
+
+class TM_SCN_End : public TM_SCN_Begin {
+public:
+    TM_SCN_End(bool valid, LONG mark, double position, bool moved)
+        : TM_SCN_Begin(valid, mark, position), m_moved(moved) {}
+    bool WasMoved() const { return m_moved; }
+
+private:
+    bool m_moved;
+};
+
+// The zoom as the first actuator's gain and as a zoom factor.
+class TM_SCN_ZoomDev : public CLSubscriptive {
+public:
+    TM_SCN_ZoomDev(LONG gain, double factor) : m_gain(gain), m_factor(factor) {}
+    LONG GetGain() const { return m_gain; }
+    double GetFactor() const { return m_factor; }
+
+private:
+    LONG m_gain;
+    double m_factor;
+};
+
+// The period of a time series (a duration) and its number of time points.
+class TM_SCN_TPeriode : public CLSubscriptive {
+public:
+    TM_SCN_TPeriode(const SYSTEMTIME& period, LONG count) : m_period(period), m_count(count) {}
+    const SYSTEMTIME& GetPeriod() const { return m_period; }
+    LONG GetCount() const { return m_count; }
+
+private:
+    SYSTEMTIME m_period;
+    LONG m_count;
+};

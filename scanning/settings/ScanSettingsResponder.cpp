@@ -85,7 +85,7 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
     : m_engine(owner), m_lowLevel(CScanLowLevel::GetInstance()),
       m_modeRecord(std::make_unique<SModeRecord>()),
       m_positionInterface(std::make_unique<CPositionInterface>()),
-      m_sequentialConfigurator(std::make_unique<CSequentialConfigurator>()),
+      m_sequentialConfigurator(std::make_unique<CSequentialConfigurator>(*this)),
       m_sequentialInterface(std::make_unique<CSequentialInterface>(m_sequentialConfigurator.get())),
       m_lutConfigurator(std::make_unique<CLutConfigurator>()),
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
@@ -168,12 +168,14 @@ void CScanSettingsResponder::Initialize() {
     m_zoomInConfigurator->Initialize();
     m_xyStageConfigurator->BindStage();
     m_initialized = true;
+    CScanSettingsFace::Register(this);
 
     m_stand = GetMicroscopeStand();
     UpdateObjective();
     CheckBeamExpander(L"Beam Exp 6");
     CheckExtensionFilter(L"Mirror");
     m_highLevelCalibration->Initialize();
+    ApplyStartUpSetting();
 }
 
 void CScanSettingsResponder::InitializeMasks() {
@@ -208,6 +210,8 @@ void CScanSettingsResponder::Shutdown() {
     m_lambdaSectionsList.reset();
     m_objective = nullptr;
     m_initialized = false;
+    if (CScanSettingsFace::GetInstance() == this)
+        CScanSettingsFace::Register(nullptr);
 }
 
 CInstrumentSettingsMask& CScanSettingsResponder::GetSequentialMask(LONG mode) {
@@ -236,11 +240,6 @@ bool CScanSettingsResponder::LoadSettingFile(CFilterSetting& filter, CScannerSet
                                              const CString& path) {
     instrument_setting_file::Load(filter, scanner, path);
     return true;
-}
-
-bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stageIndex*/) {
-    CheckInitialized();
-    return m_lowLevel->WriteSetting(setting);
 }
 
 bool CScanSettingsResponder::ValidateLambdaConfiguration(CString& /*error*/) const {

@@ -14,9 +14,11 @@
 #include "devices/logical/DrvScanCtrlDevice.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriber.h"
+#include "foundation/Quantity.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
+#include "scanning/core/ScanSettingsFace.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +35,7 @@ class CObjective;
 class CPositionInterface;
 class CRoiConfigurator;
 class CRoiInterface;
+class CScanCtrlUnit;
 class CScanLowLevel;
 class CScanND;
 class CSequentialConfigurator;
@@ -42,7 +45,7 @@ class CZoomInConfigurator;
 class CZoomInInterface;
 class CZoomRoiConfigurator;
 
-class CScanSettingsResponder : public CLPublisher, public CLSubscriber {
+class CScanSettingsResponder : public CLPublisher, public CLSubscriber, public CScanSettingsFace {
 public:
     // Scan kinds: what the next scan is, as the jobs set it.
     static constexpr LONG kContinuous = 1;
@@ -84,8 +87,28 @@ public:
     CFilterSetting& GetHeldFilterSetting() { return m_heldFilter; }
     CScannerSetting& GetHeldScannerSetting() { return m_heldScanner; }
 
-    // The scanner setting's records of the scan settings: here those of the low-level scan.
-    bool WriteSetting(CScannerSetting& setting, LONG stageIndex);
+    // Instrument parameter settings. The writer appends the scan settings' named values and those of
+    // the components; the reader applies the groups of the mask ("nChannels" always, checked against
+    // the channels the controller allows) and publishes what changed.
+    bool WriteSetting(CScannerSetting& setting, LONG stageIndex = -1);
+    bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
+    // The devices' records and the named values into a file; announces the save.
+    bool StoreSetting(const CString& path);
+    // Applies a file under the mask. A failure re-applies the state before the call and passes the
+    // error on; with fast execution there is no backup and the failure is "Execution of IPS failed,
+    // please restart the system".
+    bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask);
+    // The held setting pair around a bleach; each save replaces the previous one.
+    void SaveCurrentSetting();
+    bool RestoreCurrentSetting(const CInstrumentSettingsMask& mask);
+    void ReapplyScanMode();
+    bool CaptureSetting(CFilterSetting& filter, CScannerSetting& scanner) override;
+    bool ApplySetting(CFilterSetting& filter, const CScannerSetting& scanner,
+                      const CInstrumentSettingsMask& mask) override;
+    // The zoom factor of a gain through the x actuator, 10.0 without one; the gain of a zoom factor,
+    // 0 without one.
+    double GetZoomValue(LONG gain) const;
+    LONG ZoomToGain(double zoom) const;
     // False, with the reason, when the spectral settings cannot be scanned; outside lambda modes true.
     bool ValidateLambdaConfiguration(CString& error) const;
     // The image of a scan in the given mode, or the current one when null: each mode dimension with
@@ -203,6 +226,7 @@ public:
 
     // The owned configurators and their facades.
     CSequentialInterface& GetSequentialInterface() const { return *m_sequentialInterface; }
+    CSequentialConfigurator& GetSequentialConfigurator() const { return *m_sequentialConfigurator; }
     CRoiInterface& GetRoiInterface() const { return *m_roiInterface; }
     CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
     CLutInterface& GetLutInterface() const { return *m_lutInterface; }
@@ -238,6 +262,14 @@ private:
     void SetShutter(int group, bool open, bool applyNow);
     void TurnScanFieldBack() const;
     void InitializeMasks();
+    void WriteLambdaSetting(CScannerSetting& setting, LONG channels) const;
+    void ReadMarks(const CScannerSetting& setting);
+    void ResendPhaseY(CScanCtrlUnit& ctrl);
+    void ReadFormat(const CScannerSetting& setting);
+    void ReadTimeSeries(const CScannerSetting& setting);
+    void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);
+    // The start-up setting file, when there is one; a failure leaves the start values.
+    void ApplyStartUpSetting();
 
     bool m_initialized = false;
     CScanND* m_engine;
@@ -269,6 +301,7 @@ private:
     bool m_endValid = false;
     LONG m_begin = 0;
     LONG m_end = 0;
+    CQuantity m_stepSize;
     bool m_lambdaBeginValid = false;
     bool m_lambdaEndValid = false;
     std::vector<double> m_lambdaBeginLeft;
