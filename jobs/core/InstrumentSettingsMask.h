@@ -79,8 +79,12 @@ public:
     bool SetGroup(int id, bool included);
     // False for an id the mask does not hold.
     bool IsGroupSet(int id) const;
+    // Every group the mask holds, without the linked groups' notice.
+    void ClearAll() { SetEveryGroup(false); }
+    void SetAllGroups() { SetEveryGroup(true); }
 
     DWORD GetContext() const { return m_dwContext; }
+    void SetContext(DWORD context) { m_dwContext = context; }
     const std::map<DWORD, CInstrumentSettingMaskRecord>& GetGroups() const { return m_groups; }
 
     // Read by the AOTF's settings load: dark lines of a setting are then not switched at once.
@@ -88,6 +92,11 @@ public:
     void SetKeepDarkLines(bool keep) { m_bKeepDarkLines = keep; }
 
 private:
+    void SetEveryGroup(bool included) {
+        for (auto& [id, group] : m_groups)
+            group.SetIncluded(included);
+    }
+
     std::map<DWORD, CInstrumentSettingMaskRecord> m_groups;
     DWORD m_dwContext;
     bool m_bKeepDarkLines = false;

@@ -146,6 +146,20 @@ uint64_t CImageDimensionIterator::GetCurrentOffset(int index) const {
     return record && m_active ? record->currentOffset : 0;
 }
 
+bool CImageDimensionIterator::GetCurrentPosition(int index, CNDGenericCoordinate& position) const {
+    const Record* record = RecordAt(index);
+    if (!record || !m_active)
+        return false;
+    position.RemoveAll();
+    for (const Entry& entry : record->entries) {
+        const auto slot = std::find_if(m_slots.begin(), m_slots.end(),
+                                       [&](const Slot& candidate) { return candidate.kind == entry.kind; });
+        const bool stepped = slot != m_slots.end() && slot->stepped && entry.size > 1;
+        position.Add(stepped ? int32_t(slot->counter) : 0);
+    }
+    return true;
+}
+
 uint64_t CImageDimensionIterator::GetBlockSize(int index) const {
     const Record* record = RecordAt(index);
     if (!record)

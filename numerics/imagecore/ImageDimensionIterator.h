@@ -4,6 +4,7 @@
 // byte offset and data block at the current position. A dimension an image lacks, or has with one
 // element, leaves that image in place while the others move.
 
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 
@@ -37,6 +38,9 @@ public:
     // 0 for an index of no image or when not started.
     uint64_t GetCurrentOffset(int index) const;
     uint64_t GetBlockSize(int index) const;
+    // The image's index in each of its dimensions at the current position (0 in a dimension not
+    // stepped); false for an index of no image or when not started.
+    bool GetCurrentPosition(int index, CNDGenericCoordinate& position) const;
     // The image's data block at the current position, with one reference the caller releases; null for
     // an index of no image, when not started, or when the store refuses the range.
     KetraVessamo::CVeskMemoryAccess* GetCurrentBlock(int index,

@@ -1,20 +1,11 @@
 #include "scanning/core/ScanEngineFace.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<CScanEngineFace*>& Registered() {
-    static std::atomic<CScanEngineFace*> engine{nullptr};
-    return engine;
-}
-
-} // namespace
+#include "scanning/core/RegisteredFace.h"
 
 CScanEngineFace* CScanEngineFace::GetInstance() {
-    return Registered().load();
+    return CRegisteredFace<CScanEngineFace>::Get();
 }
 
 void CScanEngineFace::Register(CScanEngineFace* engine) {
-    Registered() = engine;
+    CRegisteredFace<CScanEngineFace>::Set(engine);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Bus messages of the scan settings that the devices' helpers subscribe to.
+// Bus messages of the scan settings that the devices' helpers subscribe to, and the current stand that
+// the low-level scan follows.
 
 #include "foundation/LSubscriptive.h"
 #include "platform/wintypes.h"
@@ -12,4 +13,16 @@ public:
 
 private:
     LONG m_nMode;
+};
+
+class CMicroscopeStand;
+
+// The microscope stand now in use changed; null when there is none.
+class TM_HW_CurrentMicroscopeStand : public CLSubscriptive {
+public:
+    explicit TM_HW_CurrentMicroscopeStand(CMicroscopeStand* stand) : m_stand(stand) {}
+    CMicroscopeStand* GetStand() const { return m_stand; }
+
+private:
+    CMicroscopeStand* m_stand;
 };

@@ -1,8 +1,9 @@
 #include "scanning/core/SequenceConfiguration.h"
 
+#include "imagemodel/NDImageDescription.h"
 #include "platform/classlib/Archive.h"
-
-#include <cmath>
+#include "scanning/core/ScanSettingsFace.h"
+#include "scanning/core/ScannerSettingValues.h"
 
 namespace {
 
@@ -11,20 +12,67 @@ constexpr LONG kMaskChannels = 8;
 
 } // namespace
 
+CSequenceConfiguration& CSequenceConfiguration::operator=(const CSequenceConfiguration& other) {
+    if (this != &other)
+        Assign(other.m_name, other.m_filterSetting, other.m_scannerSetting);
+    return *this;
+}
+
+bool CSequenceConfiguration::Capture() {
+    CScanSettingsFace* settings = CScanSettingsFace::GetInstance();
+    if (!settings)
+        return false;
+    m_filterSetting.Assign(CFilterSetting());
+    m_scannerSetting = CScannerSetting();
+    return settings->CaptureSetting(m_filterSetting, m_scannerSetting);
+}
+
+bool CSequenceConfiguration::Apply(const CInstrumentSettingsMask& mask) {
+    CScanSettingsFace* settings = CScanSettingsFace::GetInstance();
+    return settings && settings->ApplySetting(m_filterSetting, m_scannerSetting, mask);
+}
+
+bool CSequenceConfiguration::SetFilterSetting(const CFilterSetting* filterSetting) {
+    if (!filterSetting)
+        return false;
+    m_filterSetting.Assign(*filterSetting);
+    return true;
+}
+
+void CSequenceConfiguration::CopyTo(SSequenceInfo& info) const {
+    info.scannerSetting = m_scannerSetting;
+    info.filterSetting.Assign(m_filterSetting);
+    info.name = m_name;
+}
+
+LONG CSequenceConfiguration::GetChannelCount() const {
+    LONG channels = -1;
+    scanner_setting_values::ReadLong(m_scannerSetting, L"nChannels", channels);
+    return channels;
+}
+
+LONG CSequenceConfiguration::GetLogicalChannelMask() const {
+    return GetNamedInteger(L"dwLogiChMask");
+}
+
+LONG CSequenceConfiguration::GetPhysicalChannelMask() const {
+    return GetNamedInteger(L"dwChannelMask");
+}
+
+bool CSequenceConfiguration::GetShutterUse(bool (&use)[kShutterGroups]) const {
+    static const wchar_t* const kNames[kShutterGroups] = {L"bUseVisibleShutter", L"bUseUVShutter",
+                                                          L"bUseMPShutter", L"bUseChaserVisibleShutter",
+                                                          L"bUseChaserUVShutter"};
+    bool found = false;
+    for (int group = 0; group < kShutterGroups; ++group)
+        found |= scanner_setting_values::ReadByteFlag(m_scannerSetting, kNames[group], use[group]);
+    return found;
+}
+
 LONG CSequenceConfiguration::GetNamedInteger(const wchar_t* name) const {
-    VARIANT value;
-    VariantInit(&value);
-    DWORD data = 0;
-    LONG result = 0;
-    if (m_scannerSetting.GetValue(name, value, data)) {
-        const CLVariant named(value);
-        double real = 0.0;
-        if (named.GetLong(result) != VT_I4 && named.GetAsDouble(real) == VT_R8 && std::isfinite(real) &&
-            std::fabs(real) < 2147483648.0)
-            result = LONG(real);
-    }
-    VariantClear(&value);
-    return result;
+    LONG value = 0;
+    scanner_setting_values::ReadLong(m_scannerSetting, name, value);
+    return value;
 }
 
 void CSequenceConfiguration::GetChannelsOfMask(const wchar_t* maskName, std::vector<LONG>& channels) const {

@@ -1,7 +1,8 @@
 #pragma once
 // One setting of a sequential scan: its name, the instrument parameter setting and the scanner
-// setting it applies. The operations here read its channel masks and LUT names; those that walk the
-// devices (line-multiplexed AOTF values, the image's channel description) live with the devices.
+// setting it applies. The operations here read its channel masks and LUT names, and take or apply the
+// setting through the scan settings' face; those that walk the devices (line-multiplexed AOTF values,
+// the image's channel description) live with the devices.
 
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
@@ -10,12 +11,43 @@
 #include <vector>
 
 class CArchive;
+class CInstrumentSettingsMask;
+struct SSequenceInfo;
 
 class CSequenceConfiguration {
 public:
+    // The laser groups whose shutter use a setting stores, in this order.
+    static constexpr int kShutterGroups = 5;
+
+    CSequenceConfiguration() = default;
+    CSequenceConfiguration(const CSequenceConfiguration& other) = default;
+    // Copies the name and the records; both settings stay this configuration's own objects.
+    CSequenceConfiguration& operator=(const CSequenceConfiguration& other);
+
+    // Empties both settings and takes the instrument's current setting into them; answers the scan
+    // settings' writer. False without registered scan settings.
+    bool Capture();
+    // Applies both settings under the mask; answers the scan settings' reader, errors pass on. False
+    // without registered scan settings.
+    bool Apply(const CInstrumentSettingsMask& mask);
+
     const CString& GetName() const { return m_name; }
     const CFilterSetting& GetFilterSetting() const { return m_filterSetting; }
     const CScannerSetting& GetScannerSetting() const { return m_scannerSetting; }
+
+    void SetName(const CString& name) { m_name = name; }
+    // Null is refused.
+    bool SetFilterSetting(const CFilterSetting* filterSetting);
+    void CopyTo(SSequenceInfo& info) const;
+
+    // "nChannels"; -1 when the setting has none.
+    LONG GetChannelCount() const;
+    // "dwLogiChMask" and "dwChannelMask"; 0 when absent.
+    LONG GetLogicalChannelMask() const;
+    LONG GetPhysicalChannelMask() const;
+    // Each shutter-use flag that the setting holds becomes (stored byte is 1); the others stay. True
+    // when at least one was found.
+    bool GetShutterUse(bool (&use)[kShutterGroups]) const;
 
     void AddNameTo(std::vector<CString>& names) const { names.push_back(m_name); }
     // For each bit b = 0 .. 7 set in "dwLogiChMask" / "dwChannelMask", b + 1.

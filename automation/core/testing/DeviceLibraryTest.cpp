@@ -23,12 +23,20 @@ const platform::com::TypeLibInfo& DeviceLibrary() {
 
 } // namespace
 
-void DeviceLibraryTest::SetUp() {
-    HermeticTest::SetUp();
+void RegisterDeviceLibrary() {
     platform::com::RegisterTypeLibrary(DeviceLibrary());
 }
 
-void DeviceLibraryTest::TearDown() {
+void UnregisterDeviceLibrary() {
     platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, kMirellLibMajor, kMirellLibMinor);
+}
+
+void DeviceLibraryTest::SetUp() {
+    HermeticTest::SetUp();
+    RegisterDeviceLibrary();
+}
+
+void DeviceLibraryTest::TearDown() {
+    UnregisterDeviceLibrary();
     HermeticTest::TearDown();
 }

@@ -4,6 +4,10 @@
 
 #include "platform/testing/HermeticTest.h"
 
+// For fixtures with another base: registers and unregisters the same library.
+void RegisterDeviceLibrary();
+void UnregisterDeviceLibrary();
+
 class DeviceLibraryTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override;

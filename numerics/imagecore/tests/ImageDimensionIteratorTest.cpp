@@ -66,6 +66,17 @@ TEST_F(ImageDimensionIteratorTest, TheFirstSteppedDimensionRunsFastest) {
     ASSERT_TRUE(iterator.Start());
     EXPECT_EQ(iterator.GetBlockSize(0), 1u); // x is no block dimension here
     EXPECT_EQ(Walk(iterator, 0), (std::vector<uint64_t>{0, 2, 4, 6, 8, 10}));
+    ASSERT_TRUE(iterator.Start());
+    std::vector<std::vector<int32_t>> positions;
+    CNDGenericCoordinate position;
+    do {
+        ASSERT_TRUE(iterator.GetCurrentPosition(0, position));
+        positions.push_back(position.Entries());
+    } while (iterator.Next());
+    EXPECT_EQ(positions, (std::vector<std::vector<int32_t>>{
+                             {0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}}));
+    EXPECT_FALSE(iterator.GetCurrentPosition(0, position));
+    EXPECT_FALSE(iterator.GetCurrentPosition(1, position));
     // Started again, the walk begins anew.
     ASSERT_TRUE(iterator.Start());
     EXPECT_EQ(Walk(iterator, 0).size(), 6u);

@@ -1,0 +1,59 @@
+#pragma once
+// The facades through which the rest of the program reaches the configurators of the scan settings:
+// each holds its configurator, not owned, and forwards unchanged.
+
+#include "scanning/configurators/BurstConfigurator.h"
+#include "scanning/configurators/LutConfigurator.h"
+#include "scanning/configurators/RoiConfigurator.h"
+#include "scanning/configurators/SequentialConfigurator.h"
+#include "scanning/configurators/ZoomInConfigurator.h"
+
+template <class Configurator> class CConfiguratorInterface {
+public:
+    explicit CConfiguratorInterface(Configurator* configurator) : m_configurator(configurator) {}
+    CConfiguratorInterface(const CConfiguratorInterface&) = delete;
+    CConfiguratorInterface& operator=(const CConfiguratorInterface&) = delete;
+    virtual ~CConfiguratorInterface() { m_configurator = nullptr; }
+
+protected:
+    Configurator* m_configurator;
+};
+
+class CSequentialInterface : public CConfiguratorInterface<CSequentialConfigurator> {
+public:
+    using CConfiguratorInterface::CConfiguratorInterface;
+    bool IsSequential() const { return m_configurator->IsSequential(); }
+    bool IsMultiPassSequential() const { return m_configurator->IsMultiPassSequential(); }
+    LONG GetSequentialMode() const { return m_configurator->eSequentialMode; }
+    LONG GetSequenceCount() const { return m_configurator->GetSequenceCount(); }
+    LONG GetTotalChannelCount() const { return m_configurator->GetTotalChannelCount(); }
+    bool PrepareLineMux() { return m_configurator->PrepareLineMux(); }
+    bool CheckMemory() const { return m_configurator->CheckMemory(); }
+};
+
+class CRoiInterface : public CConfiguratorInterface<CRoiConfigurator> {
+public:
+    using CConfiguratorInterface::CConfiguratorInterface;
+    bool IsRoiScanEnabled() const { return m_configurator->roiScanEnabled; }
+    void OnRoisChanged() { m_configurator->OnRoisChanged(); }
+    void UpdateAotfRoiMode() { m_configurator->UpdateAotfRoiMode(); }
+    void ProgramPendingRois() { m_configurator->ProgramPendingRois(); }
+};
+
+class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator> {
+public:
+    using CConfiguratorInterface::CConfiguratorInterface;
+    void PrepareScan() { m_configurator->PrepareScan(); }
+};
+
+class CLutInterface : public CConfiguratorInterface<CLutConfigurator> {
+public:
+    using CConfiguratorInterface::CConfiguratorInterface;
+};
+
+class CBurstInterface : public CConfiguratorInterface<CBurstConfigurator> {
+public:
+    using CConfiguratorInterface::CConfiguratorInterface;
+    void Serialize(CArchive& archive) { m_configurator->Serialize(archive); }
+    void UpdateAutomaticBurst() { m_configurator->UpdateAutomaticBurst(); }
+};

@@ -1,0 +1,228 @@
+#pragma once
+// The scan engine: turns the current scan settings into scanned images. A job hands it its target
+// images; the engine's own "Scanner" thread runs the scan over every dimension of those images,
+// drives the low-level scan frame by frame, runs the actions registered between scans and reports
+// progress through scan messages. One engine lives for the rest of the process once it is first used.
+//
+// Lock order, outermost first: the global scan lock, the running section, the target lock, the
+// progress lock; the decoupler's slot locks are innermost. The global scan lock is never held while
+// waiting for an event.
+
+#include "foundation/LPublisher.h"
+#include "foundation/LTime.h"
+#include "foundation/StopWatch.h"
+#include "imagemodel/NDGenericCoordinate.h"
+#include "imagemodel/NDInterScanActions.h"
+#include "imagemodel/VeskReleasing.h"
+#include "platform/AutoResetEvent.h"
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+#include "scanning/core/ScanEngineFace.h"
+#include "scanning/engine/PreparationGate.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CEngineThread;
+class CImageDimensionIterator;
+class CNDImageDescription;
+class CNDMultiDimImage;
+class CScanLowLevel;
+class CScanProperties;
+class CScanSettingsResponder;
+class CScanUIDecoupler;
+namespace KetraVessamo {
+class CVeskMemoryLock;
+class CVeskObjectDataLock;
+} // namespace KetraVessamo
+namespace platform {
+class ManualResetEvent;
+}
+
+// The process-wide global scan lock: re-entrant on one thread, with a depth that records nesting.
+void EnterScanLock();
+void LeaveScanLock();
+LONG GetScanLockDepth();
+
+class CScanLock {
+public:
+    CScanLock() { EnterScanLock(); }
+    ~CScanLock() { LeaveScanLock(); }
+    CScanLock(const CScanLock&) = delete;
+    CScanLock& operator=(const CScanLock&) = delete;
+};
+
+class CScanND : public CLPublisher, public CScanEngineFace {
+public:
+    // Scan states.
+    static constexpr LONG kIdle = 0;
+    static constexpr LONG kContinuous = 1;
+    static constexpr LONG kSingle = 2;
+    static constexpr LONG kSeries = 3;
+
+    struct STarget {
+        CNDMultiDimImage* image = nullptr;
+        std::unique_ptr<CImageDimensionIterator> iterator;
+        CNDImageDescription* description = nullptr;
+        std::unique_ptr<CNDGenericCoordinate> coordinate;
+        // The first record uses the engine's start actions; every other record owns its own.
+        CNDInterScanActions* actions = nullptr;
+        std::unique_ptr<CNDInterScanActions> ownActions;
+        VeskHeld<KetraVessamo::CVeskObjectDataLock> dataLock;
+        VeskHeld<KetraVessamo::CVeskMemoryLock> memoryLock;
+        int iteratorIndex = 0;
+        // Bytes between successive channels, and the size of the channel dimension.
+        ULONG channelStride = 0;
+        LONG channelCount = 1;
+    };
+
+    struct SIteration {
+        LONG frameCount = 1;
+        LONG outerStepCount = 1;
+        LONG framesPerOuterStep = 0;
+    };
+
+    static CScanND* GetInstance();
+    // Ends the scanner thread and deletes the engine with the low-level scan (the process's end, and
+    // tests).
+    static void DestroyInstance();
+
+    bool Initialize();
+    bool Shutdown();
+    bool IsLowLevelInitialized();
+
+    // Starts a scan of the targets and returns once the scanner thread has set it up; the finished
+    // event, when given, is set after the scan. An empty list raises "unknown scan".
+    void Scan(const std::vector<CNDMultiDimImage*>& targets, platform::ManualResetEvent* finished,
+              LONG callMode = 0, LONG callVariant = 0);
+    bool StopScan(bool keepData);
+    // Target preparation clears a stop asked for while idle.
+    void ClearStopFlag();
+    // Before a scan, once per target after the scan slot was taken: the stage position index in a
+    // stage loop, else -2 (-1 leaves the scan state and call mode alone). Builds the image's
+    // description from the scan settings, creates its data and attaches the settings of the moment.
+    // A failure throws with the engine idle and the preparation gate given back.
+    bool PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex);
+    LONG GetScanState() const { return m_scanState; }
+    LONG SetScanState(LONG state, bool publish);
+    void PublishScanState();
+    bool IsStopRequested() const { return m_stop; }
+
+    void AcquireScanSlot();
+    void ReleaseScanSlot();
+    void WaitUntilScanEnded();
+    // Returns once no scan runs.
+    void WaitUntilIdle();
+    void SyncScanLock();
+
+    bool GetProgress(LONG& frameCount, LONG& currentFrame, LONG& outerStepCount, LONG& outerStep) const;
+    bool GetRemainingTime(CLTime& remaining) const;
+    LONG GetSeriesLength() const;
+    CString GetImageName(LONG number) const;
+    // The coordinate of a new action is copied.
+    bool AddAction(const CNDGenericCoordinate& coordinate, std::unique_ptr<CNDInterScanActionBase> action);
+    bool AddStartAction(std::unique_ptr<CNDInterScanActionBase> action);
+    bool AddEndAction(std::unique_ptr<CNDInterScanActionBase> action);
+    void SetStopAfterScans(bool on, LONG count);
+    void SetStopAfterFrames(bool on, LONG count);
+    void GetStopAfter(LONG& mode, LONG& count) const;
+    bool SetAotfTriggerMask(LONG mask);
+    void CountTimingProblem() { ++m_timingProblems; }
+
+    // Line arrival on the data source's delivery thread, and frame-ready on the scanner thread.
+    void OnLinesReady(LONG firstLine, LONG lineCount);
+    void PostFrameReady(CNDMultiDimImage* image);
+    LONG GetFrameCounter() const { return m_frameCounter; }
+
+    CScanSettingsResponder& GetResponder() const { return *m_responder; }
+    CScanProperties* GetScanProperties() const { return m_properties.get(); }
+    CScanUIDecoupler* GetDecoupler() const { return m_decoupler.get(); }
+
+    // CScanEngineFace.
+    DWORD GetWelvarSettingsValue() const override { return 0; }
+
+private:
+    CScanND();
+    ~CScanND() override;
+
+    void ScanThreadProc();
+    bool RunScan();
+    void SetUpRun(std::vector<SIteration>& iterations);
+    void StartHardware(const std::function<void()>& signalSetUp);
+    // False when the scan was aborted.
+    bool RunPasses(const std::vector<SIteration>& iterations);
+    bool AcquireFramePass(STarget& target, LONG group);
+    void OnLinesReadyLocked(LONG firstLine, LONG lineCount);
+    void FinishRun(std::unique_lock<std::mutex>& running);
+    void AbortRun(std::unique_lock<std::mutex>& running);
+    // What every end of a run gives back: pending notices, the targets' helpers and locks, the
+    // paused poller, the counters and at last the scan slot.
+    void ReleaseRun();
+    // Late line blocks are ignored from here on, and what the decoupler holds is published.
+    void StopLineArrival();
+    bool BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iterations);
+    bool AdjustSeriesIteration(SIteration& entry, const CNDImageDescription& description) const;
+    void ReleaseTargetHelpers();
+    void ReleaseTargetLocks();
+    void ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions,
+                        CNDGenericCoordinate& coordinate);
+    void ExecuteStartActions();
+    void ExecuteEndActions();
+    void ExecuteActionsAtPosition();
+    bool ReduceStoppedSeries();
+    bool PublishTimingProblem();
+    void PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
+                       LONG frame);
+    void ReleaseFirstTarget();
+    // Shows what escaped a scan on the scanner thread.
+    static void ReportException(std::exception_ptr error);
+
+    std::unique_ptr<CScanSettingsResponder> m_responder;
+    std::unique_ptr<CScanProperties> m_properties;
+    CScanLowLevel* m_lowLevel;
+    std::unique_ptr<CScanUIDecoupler> m_decoupler;
+
+    CNDMultiDimImage* m_firstTarget = nullptr;
+    CNDImageDescription* m_firstDescription = nullptr;
+    std::atomic<LONG> m_scanState{kIdle};
+    std::atomic<bool> m_stop{false};
+    int32_t m_lowLevelDimensionCount = 0;
+    int32_t m_dimensionCount = 0;
+    CNDInterScanActions m_startActions;
+    std::vector<STarget> m_targets;
+    size_t m_currentTarget = 0;
+    std::vector<CNDMultiDimImage*> m_targetImages;
+
+    std::mutex m_runningSection;
+    mutable std::recursive_mutex m_targetLock;
+    mutable std::mutex m_progressLock;
+    platform::AutoResetEvent m_startEvent;
+    platform::AutoResetEvent m_setUpEvent;
+    platform::AutoResetEvent m_scanEndedEvent{true};
+    std::atomic<bool> m_run{true};
+    platform::ManualResetEvent* m_finishedEvent = nullptr;
+    LONG m_callMode = 0;
+    LONG m_callVariant = 0;
+    std::atomic<LONG> m_timingProblems{0};
+    LONG m_stopAfterMode = 0;
+    LONG m_stopAfterCount = -1;
+    bool m_lineAverageChanged = false;
+    LONG m_savedLineAverage = 1;
+
+    std::atomic<LONG> m_currentOuterStep{1};
+    std::atomic<LONG> m_outerStepCount{1};
+    std::atomic<LONG> m_scanFrameCount{0};
+    std::atomic<LONG> m_currentFrame{0};
+    std::atomic<LONG> m_frameCounter{0};
+    CStopWatch m_scanWatch;
+    CLTime m_scanDuration;
+
+    bool m_linesErrorReported = false;
+    bool m_acceptLines = false;
+    LONG m_savedHeight = 32;
+    CPreparationGate m_preparationGate;
+    std::unique_ptr<CEngineThread> m_scannerThread;
+};

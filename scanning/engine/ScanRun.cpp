@@ -1,0 +1,474 @@
+#include "scanning/engine/ScanND.h"
+
+#include "Applications/core/GloWait.h"
+#include "devices/framework/PollThread.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageBase.h"
+#include "imagemodel/NDDimensionArray.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "numerics/imagecore/ImageDimensionIterator.h"
+#include "platform/UiHooks.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanUIDecoupler.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "store/base/VeskException.h"
+#include "workspace/core/MessageBox.h"
+
+namespace {
+
+constexpr uint64_t kLongReleaseBytes = 1048576;
+
+} // namespace
+
+bool CScanND::RunScan() {
+    m_startEvent.Wait();
+    if (!m_run)
+        return true;
+    std::unique_lock running(m_runningSection, std::defer_lock);
+    bool setUpSignalled = false;
+    const auto signalSetUp = [&] {
+        if (!setUpSignalled) {
+            setUpSignalled = true;
+            if (m_callMode != 2)
+                m_preparationGate.Open();
+            m_setUpEvent.Set();
+        }
+    };
+    std::vector<SIteration> iterations;
+    try {
+        {
+            CScanLock lock;
+            running.lock();
+            SetUpRun(iterations);
+        }
+        m_timingProblems = 0;
+        m_currentTarget = 0;
+        m_linesErrorReported = false;
+        StartHardware(signalSetUp);
+    } catch (...) {
+        // A scan that could not be set up gives everything back, so that its caller returns.
+        ReportException(std::current_exception());
+        signalSetUp();
+        AbortRun(running);
+        return false;
+    }
+    if (!RunPasses(iterations)) {
+        AbortRun(running);
+        return false;
+    }
+    FinishRun(running);
+    return true;
+}
+
+void CScanND::SetUpRun(std::vector<SIteration>& iterations) {
+    LONG line;
+    LONG value;
+    if (m_responder->IsAotfTriggerMaskSupported()) {
+        m_responder->GetAotfTriggerOut(line, value);
+        m_lowLevel->SetAotfTriggerOut(line, value);
+    }
+    m_lowLevelDimensionCount = m_lowLevel->GetLowLevelDimensionCount(*m_firstDescription);
+    m_dimensionCount = m_firstDescription->GetDimensionCount();
+    {
+        std::lock_guard lock(m_progressLock);
+        m_currentOuterStep = 1;
+        m_outerStepCount = 1;
+        m_currentFrame = 1;
+    }
+    SetScanState(m_responder->GetScanKind(), false);
+    LONG frameCount = 0;
+    BuildIterationPlan(frameCount, iterations);
+    m_scanDuration = CLTime(m_responder->GetExpectedScanDuration());
+    std::lock_guard lock(m_progressLock);
+    m_scanFrameCount = frameCount;
+    const SIteration& first = iterations.at(0);
+    m_outerStepCount = first.outerStepCount;
+    m_currentOuterStep = 1;
+}
+
+void CScanND::StartHardware(const std::function<void()>& signalSetUp) {
+    const std::unique_ptr<CNDImageDescription> description =
+        m_firstDescription->CopyPart(m_lowLevelDimensionCount, false, 0);
+    signalSetUp();
+    PublishScanState();
+    {
+        std::unique_lock lock(m_targetLock);
+        CNDMultiDimImage* image = m_targets.at(m_currentTarget).image;
+        lock.unlock();
+        PublishUpdate(image, nullptr, TM_SCN_Update::kStarted, -1);
+    }
+    CScanLock lock;
+    const LONG lineAverage = m_lowLevel->GetLineAverage();
+    m_lowLevel->SetUseControllerTimer(m_responder->GetScanMode().IsT());
+    m_lowLevel->StartScan(*description, m_scanFrameCount);
+    m_lineAverageChanged = false;
+    if (m_scanState == kContinuous && !m_properties->bLineAverageCont && lineAverage != 1) {
+        m_savedLineAverage = lineAverage;
+        m_lowLevel->SetLineAverage(1);
+        m_lineAverageChanged = true;
+    }
+    m_acceptLines = true;
+    ExecuteStartActions();
+    m_scanWatch.Start();
+}
+
+bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
+    try {
+        const bool multiDimensional = m_responder->GetScanMode().FindDimension(NDKind::T, true) >= 3;
+        const SIteration& plan = iterations.at(0);
+        do {
+            for (STarget& target : m_targets)
+                target.iterator->Start();
+            m_frameCounter = 0;
+            STarget& target = m_targets.at(m_currentTarget);
+            for (LONG frame = 0; frame < plan.frameCount && !m_stop; ++frame) {
+                if (!AcquireFramePass(target, 0))
+                    return false;
+                {
+                    std::lock_guard lock(m_progressLock);
+                    if (m_currentFrame < m_scanFrameCount)
+                        ++m_currentFrame;
+                    if (multiDimensional && plan.framesPerOuterStep > 0)
+                        m_currentOuterStep = (frame + plan.framesPerOuterStep) / plan.framesPerOuterStep;
+                }
+                target.iterator->Next();
+                if (m_stopAfterMode == 2 && --m_stopAfterCount <= 0) {
+                    SetStopAfterFrames(false, 0);
+                    StopScan(false);
+                }
+            }
+            if (m_stopAfterMode == 1 && --m_stopAfterCount <= 0) {
+                SetStopAfterScans(false, 0);
+                StopScan(false);
+            }
+        } while (m_scanState == kContinuous && !m_stop);
+        m_scanWatch.Stop();
+        return true;
+    } catch (...) {
+        m_lowLevel->CloseAll();
+        ReportException(std::current_exception());
+        return false;
+    }
+}
+
+bool CScanND::AcquireFramePass(STarget& target, LONG group) {
+    const ULONG offset = ULONG(target.iterator->GetCurrentOffset(target.iteratorIndex));
+    CNDGenericCoordinate position;
+    target.iterator->GetCurrentPosition(target.iteratorIndex, position);
+    for (int32_t index = m_lowLevelDimensionCount; index < position.GetSize(); ++index)
+        target.coordinate->SetAt(index, position[index]);
+    // Without sequential scanning every pass starts at the first channel.
+    target.coordinate->SetAt(2, group);
+    try {
+        ExecuteActionsAtPosition();
+        if (!m_stop) {
+            m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount);
+            PostFrameReady(target.image);
+        }
+        return true;
+    } catch (const CLErrorPtr& error) {
+        m_lowLevel->CloseAll();
+        error.GetMessage()->Show();
+    } catch (const KetraVessamo::CVeskException& exception) {
+        m_lowLevel->CloseAll();
+        ShowMessageBox(exception.GetDescription().ToWide() + L"\r\nThe current scan will be stopped.",
+                       nullptr, MB_OK | MB_ICONERROR);
+    }
+    return false;
+}
+
+void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
+    if (m_scanState == kContinuous && m_lineAverageChanged) {
+        CScanLock lock;
+        m_lowLevel->SetLineAverage(m_savedLineAverage);
+    }
+    if (!m_finishedEvent) {
+        ExecuteEndActions();
+        CScanLock lock;
+        std::lock_guard targetLock(m_targetLock);
+        m_responder->CompleteTarget(m_targets.at(m_currentTarget).image);
+        if (m_firstTarget != m_targets.at(m_currentTarget).image)
+            m_responder->CompleteTarget(m_firstTarget);
+    }
+    m_responder->RestoreRealtimePeriod();
+    if (m_stop && m_callMode != 2)
+        ReduceStoppedSeries();
+    {
+        CScanLock lock;
+        try {
+            m_responder->SetAotfTriggerOut(-1, 0);
+            m_lowLevel->EndScan();
+        } catch (const CLErrorPtr& error) {
+            error.GetMessage()->Show();
+        }
+    }
+    {
+        CScanLock lock;
+        m_startActions.RemoveAll();
+    }
+    for (const STarget& target : m_targets)
+        if (target.image) {
+            target.image->WriteHardwareSettings();
+            target.image->WriteTimeStamps();
+        }
+    StopLineArrival();
+    if (!m_finishedEvent || (m_callMode != 2 && m_callVariant == 2) || (m_callMode == 1 && m_stop))
+        PublishUpdate(m_firstTarget, nullptr, TM_SCN_Update::kEnded, m_frameCounter);
+    ReleaseFirstTarget();
+    if (!m_finishedEvent || m_callVariant == 2)
+        PublishTimingProblem();
+    SetScanState(kIdle, true);
+    running.unlock();
+    PublishScanState();
+    if (m_callMode == 2 && m_stop)
+        m_stop = false;
+    if (m_lowLevel->IsMonitorEnabled()) {
+        m_lowLevel->SetMonitorEnabled(false);
+        LONG width;
+        LONG height;
+        m_responder->GetScanFormat(width, height);
+        m_responder->SetScanSize(width, std::min(width, m_savedHeight));
+    }
+    ReleaseRun();
+}
+
+void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
+    SetScanState(kIdle, true);
+    StopScan(false);
+    m_responder->RestoreRealtimePeriod();
+    ReduceStoppedSeries();
+    if (running.owns_lock())
+        running.unlock();
+    PublishScanState();
+    {
+        CScanLock lock;
+        try {
+            m_responder->SetAotfTriggerOut(-1, 0);
+            if (m_lowLevel->IsInitialized())
+                m_lowLevel->EndScan();
+        } catch (const CLErrorPtr& error) {
+            error.GetMessage()->Show();
+        }
+    }
+    m_scanWatch.Stop();
+    StopLineArrival();
+    {
+        CScanLock lock;
+        std::lock_guard targetLock(m_targetLock);
+        m_firstTarget = nullptr;
+    }
+    ReleaseRun();
+}
+
+void CScanND::StopLineArrival() {
+    {
+        CScanLock lock;
+        m_acceptLines = false;
+    }
+    // Notices still pending name the images, which the job may drop once the scan has ended.
+    if (m_decoupler)
+        m_decoupler->PublishPending();
+}
+
+void CScanND::ReleaseRun() {
+    // A series paused the poller while its targets were prepared.
+    if (CPollThread* poller = GetPollThread(); poller->GetState() == CPollThread::Paused)
+        poller->Resume();
+    ReleaseTargetHelpers();
+    ReleaseTargetLocks();
+    m_scanFrameCount = 0;
+    m_currentFrame = 0;
+    m_frameCounter = 0;
+    m_scanEndedEvent.Set();
+}
+
+bool CScanND::BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iterations) {
+    frameCount = 0;
+    // Stage points come with the stage loop; without one, only a single target can be planned.
+    const size_t points = 0;
+    if (points != m_targets.size() && m_targets.size() != 1)
+        return false;
+    ReleaseTargetHelpers();
+    const bool series = m_scanState == kSeries;
+    for (size_t index = 0; index < m_targets.size(); ++index) {
+        STarget& target = m_targets[index];
+        const CNDImageDescription& description = *target.description;
+        const int32_t lowLevel = m_lowLevel->GetLowLevelDimensionCount(description);
+        target.iterator = std::make_unique<CImageDimensionIterator>();
+        {
+            std::lock_guard lock(m_targetLock);
+            target.iteratorIndex = target.iterator->AddImage(target.image);
+        }
+        for (int32_t dimension = 0; dimension < lowLevel; ++dimension)
+            target.iterator->ExcludeDimension(
+                description.GetDimension(dimension)->GetDegreeOfFreedom().GetKind(), true);
+        uint32_t stride = 0;
+        uint32_t size = 0;
+        const ULONG bytes = ULONG(description.GetBytesPerSample());
+        if (CImageAnalyser(target.image).GetDimensionOffsetAndSize(NDKind::Channel, stride, size)) {
+            target.channelStride = bytes * stride;
+            target.channelCount = LONG(size);
+        } else {
+            const CNDDimensionSingle* lines =
+                description.GetDimension(std::min(1, description.GetDimensionCount() - 1));
+            target.channelStride = bytes * lines->GetStride() * lines->GetSize();
+            target.channelCount = 1;
+        }
+        target.iterator->Start();
+        SIteration entry;
+        entry.frameCount = LONG(target.iterator->GetPositionCount());
+        if (series)
+            AdjustSeriesIteration(entry, description);
+        iterations.push_back(entry);
+        frameCount += entry.frameCount;
+        if (index > 0) {
+            target.ownActions = std::make_unique<CNDInterScanActions>();
+            target.actions = target.ownActions.get();
+        }
+        target.coordinate = std::make_unique<CNDGenericCoordinate>();
+        target.coordinate->Fill(description.GetDimensionCount(), 0);
+    }
+    return false;
+}
+
+bool CScanND::AdjustSeriesIteration(SIteration& entry, const CNDImageDescription& description) const {
+    const SScanModes& mode = m_responder->GetScanMode();
+    if (mode.GetDimensionCount() != description.GetDimensionCount())
+        return false;
+    const int32_t t = mode.FindDimension(NDKind::T, true);
+    if (t < 3)
+        return false;
+    entry.outerStepCount = LONG(description.GetDimension(t)->GetSize());
+    LONG perStep = 1;
+    for (int32_t dimension = 3; dimension < t; ++dimension)
+        perStep *= LONG(description.GetDimension(dimension)->GetSize());
+    entry.framesPerOuterStep = perStep;
+    return true;
+}
+
+void CScanND::ReleaseTargetHelpers() {
+    for (size_t index = 0; index < m_targets.size(); ++index) {
+        STarget& target = m_targets[index];
+        target.iterator.reset();
+        target.coordinate.reset();
+        if (index > 0) {
+            target.actions = nullptr;
+            target.ownActions.reset();
+        }
+    }
+}
+
+void CScanND::ReleaseTargetLocks() {
+    std::lock_guard lock(m_targetLock);
+    for (STarget& target : m_targets) {
+        target.dataLock.reset();
+        target.memoryLock.reset();
+    }
+}
+
+void CScanND::ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions,
+                             CNDGenericCoordinate& coordinate) {
+    for (CNDInterScanActionBase* action : actions)
+        action->Execute(&coordinate);
+}
+
+void CScanND::ExecuteStartActions() {
+    std::vector<CNDInterScanActionBase*> actions;
+    STarget* target;
+    {
+        CScanLock lock;
+        target = &m_targets.at(m_currentTarget);
+        for (const auto& action : target->actions->GetStartActions())
+            actions.push_back(action.get());
+    }
+    ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteEndActions() {
+    std::vector<CNDInterScanActionBase*> actions;
+    STarget* target;
+    {
+        CScanLock lock;
+        target = &m_targets.at(m_currentTarget);
+        for (const auto& action : target->actions->GetEndActions())
+            actions.push_back(action.get());
+    }
+    if (target->coordinate)
+        ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteActionsAtPosition() {
+    if (m_scanState != kSeries)
+        return;
+    std::vector<CNDInterScanActionBase*> actions;
+    STarget* target;
+    {
+        CScanLock lock;
+        target = &m_targets.at(m_currentTarget);
+        target->actions->GetDateActions(*target->coordinate, actions);
+    }
+    ExecuteActions(actions, *target->coordinate);
+}
+
+bool CScanND::ReduceStoppedSeries() {
+    if (m_scanState != kSeries)
+        return false;
+    for (STarget& target : m_targets) {
+        if (!target.image || !target.coordinate || target.coordinate->GetSize() == 0)
+            continue;
+        const int32_t last = target.coordinate->GetSize() - 1;
+        const LONG positions = target.coordinate->GetAt(last) + 1;
+        m_responder->CorrectSeriesRange(last, positions);
+        const std::unique_ptr<CNDImageDescription> reduced = target.description->Copy(false, 0);
+        reduced->GetDimensionArray()->SetSizeAndStrides(last, uint32_t(positions));
+        target.image->SetDescription(*reduced);
+        CNDImageDescription* replaced = target.description;
+        target.description = target.image->GetDescription();
+        if (m_firstDescription == replaced)
+            m_firstDescription = target.description;
+        TM_SCN_IMAGESIZE_REDUCED* message;
+        {
+            std::lock_guard lock(m_targetLock);
+            message = new TM_SCN_IMAGESIZE_REDUCED(target.image);
+        }
+        PublishNew(message);
+    }
+    return false;
+}
+
+bool CScanND::PublishTimingProblem() {
+    if (m_responder->IsTimePeriodActive() || m_timingProblems < 1 ||
+        (m_properties && !m_properties->bTimingError))
+        return false;
+    PublishNew(new TM_SCN_TimingProblem(m_timingProblems));
+    return true;
+}
+
+void CScanND::PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
+                            LONG frame) {
+    TM_SCN_Update* message;
+    {
+        std::lock_guard lock(m_targetLock);
+        message = new TM_SCN_Update(image, std::move(region), kind);
+        for (CNDMultiDimImage* target : m_targetImages)
+            message->AddImage(target);
+        message->SetFrame(frame);
+    }
+    PublishNew(message);
+}
+
+void CScanND::ReleaseFirstTarget() {
+    const bool large = m_firstTarget && m_firstTarget->GetDataSize() > kLongReleaseBytes;
+    if (large)
+        PublishNew(new TM_GLO_Wait(true));
+    {
+        CScanLock lock;
+        std::lock_guard targetLock(m_targetLock);
+        m_firstTarget = nullptr;
+    }
+    if (large)
+        PublishNew(new TM_GLO_Wait(false));
+}

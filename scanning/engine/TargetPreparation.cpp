@@ -1,0 +1,113 @@
+// The engine's preparation of each target image before a scan.
+
+#include "scanning/engine/TargetPreparation.h"
+
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
+#include "devices/framework/Hardware.h"
+#include "devices/framework/PollThread.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDTimeInfo.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+
+#include <fmt/xchar.h>
+
+namespace target_preparation {
+
+void CheckDataSize(uint64_t bytes) {
+    // The whole 64-bit size: a series beyond 4 GiB must not wrap below the limit.
+    if (bytes <= kMaxDataSize)
+        return;
+    const std::wstring text =
+        fmt::format(L"The selected Series-Scan of {} MB is to big !\nIt has to be maximal {} MB !",
+                    bytes >> 20, kMaxDataSize >> 20);
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, L"ScanND", 470));
+}
+
+} // namespace target_preparation
+
+namespace {
+
+// Every group: a target carries the whole state of the devices.
+CInstrumentSettingsMask AllGroups() {
+    CInstrumentSettingsMask mask(CInstrumentSettingsMask::kInstrumentSetting);
+    mask.Initialize();
+    mask.SetAllGroups();
+    return mask;
+}
+
+} // namespace
+
+bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
+    WaitUntilIdle();
+    m_preparationGate.Take();
+    CScanSettingsResponder& responder = *m_responder;
+    CString lambdaError;
+    if (!responder.ValidateLambdaConfiguration(lambdaError)) {
+        m_preparationGate.GiveBack();
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(lambdaError, L"ScanND", 361));
+    }
+
+    CScanLock scanLock;
+    bool pausedPoller = false;
+    try {
+        responder.GetZoomRoiConfigurator().PrepareScan();
+        responder.GetZoomInInterface().PrepareScan();
+        if (stageIndex != -1) {
+            SetScanState(responder.GetScanKind(), false);
+            m_callMode = 0;
+            m_callVariant = 0;
+        }
+        ClearStopFlag();
+        m_currentTarget = 0;
+        CPollThread* poller = GetPollThread();
+        if (m_scanState == kSeries && poller->GetState() == CPollThread::Running) {
+            poller->Pause();
+            pausedPoller = true;
+        }
+
+        CNDImageDescription description;
+        responder.BuildImageDescription(description);
+        const bool oneFrame = m_scanState == kSingle || m_scanState == kContinuous;
+        const int32_t count =
+            oneFrame ? m_lowLevel->GetLowLevelDimensionCount(description) : description.GetDimensionCount();
+        const std::unique_ptr<CNDImageDescription> copy = description.CopyPart(count, true, 0);
+        target_preparation::CheckDataSize(copy->GetDataSize());
+
+        copy->SetNameAndComment(image->GetName(), L"");
+        image->SetDescription(*copy);
+        if (!image->CreateData())
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+                L"The image data could not be created", L"ScanND", 481));
+        CNDImageDescription& target = *image->GetDescription();
+        target.GetTimeInfo()->SetDimensionArray(copy->GetDimensionArray());
+
+        auto filter = std::make_unique<CFilterSetting>();
+        SaveFilterSettingOfAllDevices(*filter, AllGroups());
+        target.SetFilterSetting(std::move(filter));
+        auto scanner = std::make_unique<CScannerSetting>();
+        responder.WriteSetting(*scanner, stageIndex);
+        target.SetScannerSetting(std::move(scanner));
+
+        responder.GetRoiInterface().UpdateAotfRoiMode();
+        responder.GetSequentialInterface().CheckMemory();
+        responder.GetSequentialInterface().PrepareLineMux();
+        responder.SendMinimize(m_scanState == kContinuous);
+        responder.GetBurstInterface().UpdateAutomaticBurst();
+    } catch (...) {
+        // Whatever failed, the job gets back a free gate, an idle engine and a running poller.
+        if (pausedPoller)
+            GetPollThread()->Resume();
+        SetScanState(kIdle, true);
+        m_preparationGate.GiveBack();
+        throw;
+    }
+    return true;
+}

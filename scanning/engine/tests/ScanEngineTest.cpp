@@ -1,0 +1,269 @@
+#include "scanning/engine/ScanND.h"
+
+#include "devices/logical/ScanDataSource.h"
+#include "drivers/scanhead/core/ScanDataSourceMessages.h"
+#include "foundation/LErrorPtr.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/ManualResetEvent.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using Axes = std::vector<std::pair<uint32_t, uint32_t>>;
+
+std::string Region(const CNDGenericRange* region) {
+    if (!region)
+        return "";
+    std::string text;
+    for (int32_t i = 0; i < region->Begin().GetSize(); ++i)
+        text += " " + std::to_string(region->Begin()[i]) + ".." + std::to_string(region->End()[i]);
+    return text;
+}
+
+class ScanEngineTest : public SimulatedInstrumentTest {
+protected:
+    ScanEngineTest() : SimulatedInstrumentTest(u"scanning_engine_tests") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        Initialize();
+        engine = CScanND::GetInstance();
+        engine->Initialize();
+        log.Record<TM_SCN_ScanState>(
+            [](TM_SCN_ScanState& m) { return "state " + std::to_string(m.GetState()); });
+        log.Record<TM_SCN_Update>(
+            [](TM_SCN_Update& m) { return "update " + std::to_string(m.GetKind()) + Region(m.GetRegion()); });
+        log.Record<TM_SCN_FrameReady>(
+            [](TM_SCN_FrameReady& m) { return "frame " + std::to_string(m.GetFrame()); });
+        log.Record<TM_SCN_IMAGESIZE_REDUCED>(
+            [](TM_SCN_IMAGESIZE_REDUCED&) { return std::string("reduced"); });
+    }
+    void TearDown() override {
+        CScanND::DestroyInstance();
+        SimulatedInstrumentTest::TearDown();
+    }
+
+    // A scan of the kind as a job runs it: the slot taken, the stop cleared, the scan started and its
+    // end awaited on the slot.
+    void RunScan(LONG kind, const std::vector<CNDMultiDimImage*>& targets) {
+        engine->GetResponder().SetScanKind(kind);
+        engine->AcquireScanSlot();
+        engine->ClearStopFlag();
+        engine->Scan(targets, nullptr);
+        engine->AcquireScanSlot();
+        engine->ReleaseScanSlot();
+    }
+    std::vector<std::string> Entries(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& entry : log.Entries())
+            if (entry.rfind(prefix, 0) == 0)
+                found.push_back(entry);
+        return found;
+    }
+
+    CScanND* engine = nullptr;
+    CMessageLog log;
+};
+
+// True when every channel plane holds the simulator's pattern, forward or end to end.
+bool HoldsPattern(const std::vector<BYTE>& samples, size_t width, size_t lines, size_t channels) {
+    for (const bool mirrored : {false, true}) {
+        bool matches = true;
+        for (size_t c = 0; c < channels && matches; ++c)
+            for (size_t y = 0; y < lines && matches; ++y)
+                for (size_t x = 0; x < width && matches; ++x) {
+                    const size_t px = mirrored ? width - 1 - x : x;
+                    const size_t py = mirrored ? lines - 1 - y : y;
+                    matches = samples[(c * lines + y) * width + x] == BYTE(((px + py) % 256) | (5 * c));
+                }
+        if (matches)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ScanEngineTest, ASingleScanWritesTheSimulatorsFrameIntoTheImageAndReportsItsCourse) {
+    const auto image = TargetImage({{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Channel, 2}});
+    RunScan(CScanND::kSingle, {image.get()});
+
+    EXPECT_TRUE(HoldsPattern(Samples(*image), 512, 512, 2));
+    EXPECT_EQ(Entries("state"), (std::vector<std::string>{"state 2", "state 0", "state 0"}));
+    const std::vector<std::string> updates = Entries("update");
+    ASSERT_GE(updates.size(), 3u);
+    EXPECT_EQ(updates.front(), "update 0");
+    EXPECT_EQ(updates.back(), "update 3");
+    for (size_t i = 1; i + 1 < updates.size(); ++i) {
+        int kind = 0, first = 0, last = 0;
+        ASSERT_EQ(std::sscanf(updates[i].c_str(), "update %d 0..511 %d..%d 0..1", &kind, &first, &last), 3)
+            << updates[i];
+        EXPECT_TRUE(0 <= first && first <= last && last <= 511) << updates[i];
+        EXPECT_EQ(kind, last == 511 ? 2 : 1) << updates[i];
+    }
+    EXPECT_EQ(Entries("frame"), std::vector<std::string>{"frame 0"});
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+    EXPECT_EQ(GetScanLockDepth(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(ScanEngineTest, PendingNoticesArePublishedBeforeTheEndOfTheScan) {
+    const auto image = TargetImage({{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Channel, 2}});
+    RunScan(CScanND::kSingle, {image.get()});
+    // The decoupler held the last block back; the image may go once the scan has ended.
+    const std::vector<std::string> entries = log.Entries();
+    const auto end = std::find(entries.begin(), entries.end(), "update 3");
+    ASSERT_NE(end, entries.end());
+    EXPECT_NE(std::find(entries.begin(), end, "update 2 0..511 510..511 0..1"), end);
+    EXPECT_NE(std::find(entries.begin(), end, "frame 0"), end);
+}
+
+// Records the position it runs at, and stops the scan.
+class CStopAction : public CNDInterScanActionBase {
+public:
+    explicit CStopAction(std::vector<std::vector<int32_t>>& positions) : m_positions(positions) {}
+    std::unique_ptr<CNDInterScanActionBase> Clone() const override {
+        return std::make_unique<CStopAction>(*this);
+    }
+    bool Execute(void* context) override {
+        m_positions.push_back(static_cast<CNDGenericCoordinate*>(context)->Entries());
+        return CScanND::GetInstance()->StopScan(false);
+    }
+
+private:
+    std::vector<std::vector<int32_t>>& m_positions;
+};
+
+TEST_F(ScanEngineTest, ASeriesStoppedInItsThirdFrameIsCutToThreeTimePoints) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 2}, {NDKind::T, 5}});
+    engine->GetResponder().SetScanMode(L"xyt", true);
+    std::vector<std::vector<int32_t>> positions;
+    engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 2}, std::make_unique<CStopAction>(positions));
+    RunScan(CScanND::kSeries, {image.get()});
+
+    EXPECT_EQ(positions, (std::vector<std::vector<int32_t>>{{0, 0, 0, 2}}));
+    EXPECT_EQ(image->GetDescription()->GetDimension(3)->GetSize(), 3u);
+    EXPECT_EQ(Entries("reduced").size(), 1u);
+    EXPECT_EQ(Entries("state").front(), "state 3");
+    LONG frames, frame, steps, step;
+    EXPECT_FALSE(engine->GetProgress(frames, frame, steps, step));
+    EXPECT_EQ(frames, 0);
+}
+
+TEST_F(ScanEngineTest, ALiveScanRunsWithOneLineUntilItsStopAfterFramesOrScans) {
+    CScanLowLevel& lowLevel = *CScanLowLevel::GetInstance();
+    lowLevel.SetLineAverage(2);
+    CMessageLog lineAverages;
+    lineAverages.Record<TM_SCN_FrameReady>(
+        [&](TM_SCN_FrameReady&) { return std::to_string(frameGrabber->GetLineAccumulation()); });
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+
+    engine->SetStopAfterFrames(true, 3);
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(lineAverages.Entries(), (std::vector<std::string>(3, "1")));
+    EXPECT_EQ(lowLevel.GetLineAverage(), 2);
+    EXPECT_EQ(frameGrabber->GetLineAccumulation(), 2);
+
+    engine->SetStopAfterScans(true, 2);
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(lineAverages.Entries().size(), 5u);
+    LONG mode, count;
+    engine->GetStopAfter(mode, count);
+    EXPECT_EQ(std::make_pair(mode, count), std::make_pair(LONG(0), LONG(-1)));
+    engine->SetStopAfterFrames(true, 0);
+    engine->GetStopAfter(mode, count);
+    EXPECT_EQ(std::make_pair(mode, count), std::make_pair(LONG(0), LONG(-1)));
+}
+
+TEST_F(ScanEngineTest, LinesReportedOnTheBusDuringAScanBecomeAnUpdatedRegionAndAfterItNothing) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 512}, {NDKind::Channel, 1}});
+    engine->GetResponder().SetScanKind(CScanND::kContinuous);
+    engine->AcquireScanSlot();
+    engine->ClearStopFlag();
+    engine->Scan({image.get()}, nullptr);
+    ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "frame 0"; }));
+    CLPublisher::PublishNew(new TM_HW_ScanDataSource(500, 24));
+    engine->StopScan(false);
+    engine->AcquireScanSlot();
+    EXPECT_EQ(Entries("update 2 0..63 500..511").size(), 1u);
+
+    const size_t before = log.Entries().size();
+    CLPublisher::PublishNew(new TM_HW_ScanDataSource(500, 24));
+    EXPECT_EQ(log.Entries().size(), before);
+    EXPECT_EQ(GetScanLockDepth(), 0);
+    engine->ReleaseScanSlot();
+}
+
+// Fails the delivery of every line block, as a viewer that cannot take it would.
+class CFailingViewer : public CLSubscriber {
+public:
+    CFailingViewer() { Subscribe(typeid(TM_SCN_Update), kSubscribeDirect); }
+    ~CFailingViewer() override { Unsubscribe(typeid(TM_SCN_Update)); }
+    void OnMessage(CLSubscriptive* message) override {
+        if (static_cast<TM_SCN_Update*>(message)->GetKind() == TM_SCN_Update::kLines)
+            throw std::runtime_error("no room");
+    }
+};
+
+TEST_F(ScanEngineTest, AFailureOnLineArrivalIsShownOnceAndTheScanGoesOn) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    CFailingViewer viewer;
+    engine->SetStopAfterFrames(true, 2);
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size(), 2u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(L"no room"), std::wstring::npos);
+}
+
+TEST_F(ScanEngineTest, TwoTargetsWithoutAStageLoopFailToSetUpAndGiveEverythingBack) {
+    const auto first = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    const auto second = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    platform::ManualResetEvent finished;
+    engine->GetResponder().SetScanKind(CScanND::kSeries);
+    engine->AcquireScanSlot();
+    engine->ClearStopFlag();
+    engine->Scan({first.get(), second.get()}, &finished);
+    finished.Wait();
+    engine->AcquireScanSlot();
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+    EXPECT_EQ(Entries("state").back(), "state 0");
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(GetScanLockDepth(), 0);
+    engine->ReleaseScanSlot();
+
+    // Nothing stayed held: the next scan runs.
+    RunScan(CScanND::kSingle, {first.get()});
+    EXPECT_EQ(Entries("frame").size(), 1u);
+}
+
+TEST_F(ScanEngineTest, AnEmptyTargetListIsAnUnknownScanAndAStopWhileIdleOnlyMarksTheStop) {
+    try {
+        engine->Scan({}, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error.GetMessage()->GetText(), L"unknown scan");
+    }
+    EXPECT_TRUE(engine->StopScan(true));
+    EXPECT_TRUE(engine->IsStopRequested());
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ScanEngineTest, ImageNamesFollowTheScanKind) {
+    const std::pair<LONG, const wchar_t*> rows[] = {{CScanND::kSeries, L"Series007"},
+                                                    {CScanND::kSingle, L"Image007"},
+                                                    {CScanND::kContinuous, L"Preview007"},
+                                                    {CScanND::kIdle, L"Preview007"}};
+    for (const auto& [kind, name] : rows) {
+        engine->GetResponder().SetScanKind(kind);
+        EXPECT_EQ(engine->GetImageName(7), name) << kind;
+    }
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#pragma once
+// The low-level scan: the one object through which the scan engine drives the scanning hardware for
+// one image. It binds the logical devices that take part in a scan, programs them before a scan, runs
+// the frame loop of one image straight into the image's mapped memory, routes the arriving line
+// blocks to the engine, switches shutters and AOTF blanking by fixed tables and closes everything at
+// the end. It also keeps the acquisition parameters of the next scan (bit depth, averages, scan
+// directions, laser-group use flags) and their named values in the scanner setting.
+
+#include "devices/framework/DeviceMoniker.h"
+#include "foundation/LPublisher.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/StopWatch.h"
+#include "jobs/core/ScanModes.h"
+#include "platform/wintypes.h"
+#include "scanning/core/ScanDataSourceBuffer.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CAotf;
+class CDetectionUnit;
+class CInstrumentSettingsMask;
+class CLTime;
+class CNDImageDescription;
+class CNDMultiDimImage;
+class CScanActuator;
+class CScanCtrlUnit;
+class CScanDataSource;
+class CScanImageMonitor;
+class CScanND;
+class CScannerSetting;
+class CShutter;
+class CZDriveActuator;
+
+// Asked after each image whether one channel's sub-image meets the condition to stop the scan.
+class CScanStopCondition {
+public:
+    virtual ~CScanStopCondition() = default;
+    virtual bool IsMet(CNDMultiDimImage& subImage) = 0;
+};
+
+struct SScanTiming {
+    double startSeconds = 0.0;
+    double endSeconds = 0.0;
+    LONG imageCounter = 0;
+};
+
+class CScanLowLevel : public CLSubscriber, public CLPublisher, public CUpCommunication {
+public:
+    // Shutter and AOTF operations of the decision tables.
+    static constexpr LONG kClose = 0;
+    static constexpr LONG kOpen = 1;
+    static constexpr LONG kAutomatic = 2;
+    static constexpr LONG kLeave = -1;
+    static constexpr int32_t kMaxDimensionsPerCall = 2;
+    static constexpr size_t kMonitoredChannels = 8;
+
+    static CScanLowLevel* GetInstance();
+    // Deletes the singleton (the engine's destruction, and tests).
+    static void DestroyInstance();
+
+    void SetEngine(CScanND* engine) { m_engine = engine; }
+
+    // Binds the devices; without a scan control unit or data source 0x20004000 with the class name.
+    void Initialize();
+    // Drops every device link; the initialised flag stays.
+    void ReleaseDevices();
+    bool IsInitialized() const { return m_initialized; }
+    bool IsAvailable() const { return true; }
+
+    bool ActivateActuators(const SScanModes& mode);
+    bool CanScanMode(const SScanModes& mode) const;
+    // The leading dimensions one acquisition fills: at most two accepted ones, plus a channel
+    // dimension right after them.
+    int32_t GetLowLevelDimensionCount(const CNDImageDescription& description) const;
+
+    bool StartScan(const CNDImageDescription& description, LONG repeat);
+    // One image, all its channels: channel i is the run of channelBytes from firstByte + i x
+    // channelBytes of the image's memory. A frame that does not fit its run is refused before the
+    // driver writes.
+    bool AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes, LONG channels);
+    // True when it was scanning. With finishImage the running image completes and no further one starts.
+    bool Stop(bool finishImage);
+    bool EndScan();
+
+    void LinesArrived(LONG firstLine, LONG lineCount) override;
+    void OnMessage(CLSubscriptive* message) override;
+
+    bool SetAotfTriggerMask(LONG mask);
+    void SetAotfTriggerOut(LONG line, LONG value);
+    void SetUseControllerTimer(bool use);
+    void SetMonitorEnabled(bool enabled) { m_monitorEnabled = enabled; }
+    bool IsMonitorEnabled() const { return m_monitorEnabled; }
+    bool SetScanActive(bool active);
+    bool IsScanning() const { return m_scanning; }
+
+    void StartTiming();
+    void StopTiming();
+    bool GetElapsedTime(CLTime& elapsed) const;
+    LONG GetImageCounter() const;
+    bool GetTiming(SScanTiming& timing) const;
+
+    // Shutters and AOTF blanking.
+    void UpdateShutterMode(double imageSeconds);
+    bool IsAutomaticShutterSwitching() const { return m_automaticShutters; }
+    void ApplyShutters();
+    void ApplyShutterOp(LONG op, CShutter* shutter);
+    void ApplyAotfOp(LONG op, CAotf* aotf);
+    // Closes every AOTF and shutter; a failure is shown once and never leaves the call.
+    void CloseAll();
+    void OpenForUse();
+    LONG GetShutterDelay() const { return m_shutterDelay; }
+
+    // Takes the condition over; null is refused.
+    bool SetStopCondition(std::unique_ptr<CScanStopCondition> condition);
+    void SetChannelMonitor(bool value, LONG channel);
+    bool HasMonitoredChannel() const;
+    CScanImageMonitor& GetEngineMonitor() { return *m_engineMonitor; }
+
+    CZDriveActuator* GetStandZDrive() const { return m_standZDrive; }
+    bool GetActuatorForDimension(uint32_t kind, CDevicePtr<CScanActuator>& link) const;
+    bool GetScanCtrlUnit(CDevicePtr<CScanCtrlUnit>& link) const;
+    const CScanDataSourceBuffer& GetBuffer() const { return m_buffer; }
+
+    // Acquisition parameters.
+    bool SetBitDepth(LONG bits);
+    LONG GetBitDepth() const { return m_bitDepth; }
+    void SetFrameAverage(LONG frames);
+    LONG GetFrameAverage() const { return m_frameAverage; }
+    void SetFrameAccumulation(LONG frames);
+    LONG GetFrameAccumulation() const { return m_frameAccumulation; }
+    void SetLineAverage(LONG lines);
+    // Asks the data source first, so that a data source that is not initialised raises its error.
+    LONG GetLineAverage();
+    void SetScanDirection(LONG direction);
+    LONG GetScanDirection() const { return m_directionX; }
+    void SetScanDirectionY(LONG direction);
+    LONG GetScanDirectionY() const { return m_directionY; }
+
+    // The laser groups, in the order of their flags and messages.
+    enum ELaserGroup { kVisible, kUV, kMP, kChaserVisible, kChaserUV, kGroupCount };
+    void SetUseShutter(ELaserGroup group, bool use, bool apply);
+    bool GetUseShutter(ELaserGroup group) const { return m_useShutter[group]; }
+    bool HasShutter(ELaserGroup group) const;
+    void SetUseVisibleShutter(bool use, bool apply) { SetUseShutter(kVisible, use, apply); }
+    void SetUseUVShutter(bool use, bool apply) { SetUseShutter(kUV, use, apply); }
+    void SetUseMPShutter(bool use, bool apply) { SetUseShutter(kMP, use, apply); }
+    void SetUseChaserVisibleShutter(bool use, bool apply) { SetUseShutter(kChaserVisible, use, apply); }
+    void SetUseChaserUVShutter(bool use, bool apply) { SetUseShutter(kChaserUV, use, apply); }
+    void PublishShutterStates();
+
+    bool WriteSetting(CScannerSetting& setting) const;
+    bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
+
+    // Hardware queries for the scan settings.
+    bool IsAotfTriggerMaskSupported() const { return m_triggerMaskSupported; }
+    LONG GetActiveChannelCount() const;
+    LONG GetLogicalChannelMask() const;
+    bool LimitScanFormat(LONG x, LONG& y, LONG bits, LONG channels) const;
+    void SetScanFormat(LONG x, LONG y, LONG channels);
+    LONG GetMaxChannels() const;
+    LONG GetYLength() const;
+    bool CanAverageLines() const;
+    void GetAvailableBitDepths(std::vector<LONG>& depths) const;
+    void ClearAotfIntensities();
+    bool IsFeatureAvailable() const { return false; }
+    // Whether a sequential scan can switch its setting between lines: the bound scan data source takes
+    // the channel selection of the sequences.
+    bool IsLineSwitchingPossible() const;
+
+private:
+    CScanLowLevel();
+    ~CScanLowLevel() override;
+
+    struct SGroupDevices {
+        CDevicePtr<CShutter> shutter;
+        CDevicePtr<CAotf> aotf;
+    };
+    bool IsDimensionSupported(int32_t index, uint32_t kind) const;
+    void ApplyShuttersWithMain();
+    void ApplyShuttersPerGroup();
+    void ClearAotfTriggerMask();
+    void WaitForTrigger();
+    CScanCtrlUnit& Ctrl() const;
+    CScanDataSource& Source() const;
+    // The seconds since StartTiming, under the timing lock's caller.
+    double SecondsSinceStart() const;
+    void AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame);
+
+    CScanND* m_engine = nullptr;
+    CDevicePtr<CScanCtrlUnit> m_scanCtrl;
+    CDevicePtr<CScanDataSource> m_dataSource;
+    CDevicePtr<CScanActuator> m_actuatorX;
+    CDevicePtr<CScanActuator> m_actuatorY;
+    CDevicePtr<CScanActuator> m_actuatorZ;
+    CDevicePtr<CShutter> m_mainShutter;
+    std::array<SGroupDevices, kGroupCount> m_groups;
+    CDevicePtr<CAotf> m_welvar;
+    CZDriveActuator* m_standZDrive = nullptr;
+
+    CScanDataSourceBuffer m_buffer;
+    std::atomic<bool> m_scanning{false};
+    std::atomic<bool> m_finishImage{false};
+    bool m_initialized = false;
+    bool m_automaticShutters = true;
+    bool m_useControllerTimer = false;
+    bool m_monitorEnabled = false;
+    bool m_triggerMaskSupported = false;
+    LONG m_triggerMask = -1;
+    LONG m_triggerOutLine = -1;
+    LONG m_triggerOutValue = 0;
+    LONG m_shutterDelay = 0;
+    std::array<bool, kMonitoredChannels> m_channelMonitor{};
+    std::unique_ptr<CScanStopCondition> m_stopCondition;
+    std::unique_ptr<CScanImageMonitor> m_engineMonitor;
+
+    mutable std::mutex m_timingLock;
+    CStopWatch m_timingWatch;
+    LONG m_imageCounter = 0;
+    double m_imageStart = 0.0;
+    double m_imageEnd = 0.0;
+    bool m_timingActive = false;
+
+    LONG m_bitDepth = 8;
+    LONG m_frameAverage = 1;
+    LONG m_frameAccumulation = 1;
+    LONG m_lineAverage = 1;
+    LONG m_directionX = 1;
+    LONG m_directionY = 1;
+    std::array<bool, kGroupCount> m_useShutter{};
+};

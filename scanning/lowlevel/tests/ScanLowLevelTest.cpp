@@ -1,0 +1,279 @@
+#include "scanning/lowlevel/ScanLowLevel.h"
+
+#include "automation/core/ScannerSetting.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "imagemodel/tests/TestValues.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using Axes = std::vector<std::pair<uint32_t, uint32_t>>;
+
+class ScanLowLevelTest : public SimulatedInstrumentTest {
+protected:
+    ScanLowLevelTest() : SimulatedInstrumentTest(u"scanning_lowlevel_tests") {}
+    void TearDown() override {
+        CScanLowLevel::DestroyInstance();
+        SimulatedInstrumentTest::TearDown();
+    }
+    CScanLowLevel& LowLevel() const { return *CScanLowLevel::GetInstance(); }
+
+    // One image of an x, y, ch target acquired as the engine acquires it.
+    void StartScan(const CNDMultiDimImage& image) { LowLevel().StartScan(*image.GetDescription(), 1); }
+    void Acquire(CNDMultiDimImage& image) {
+        const CNDImageDescription& description = *image.GetDescription();
+        const ULONG plane = ULONG(description.GetBytesPerSample()) * description.GetDimension(0)->GetSize() *
+                            description.GetDimension(1)->GetSize();
+        LowLevel().AcquireImage(image, 0, plane, LONG(description.GetDimension(2)->GetSize()));
+    }
+};
+
+// An AOTF's blanking as the simulator holds it: 0 blanked, 1 passing, 2 following the scan.
+std::string Blanking(CDrvAotfSimulator& aotf) {
+    return aotf.IsSwitchedOn() ? "2" : aotf.IsBlankingEnabled() ? "1" : "0";
+}
+
+TEST_F(ScanLowLevelTest, OneCallAcquiresAtMostTwoScanDimensionsAndTheChannelsAfterThem) {
+    const std::pair<Axes, int32_t> rows[] = {
+        {{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}}, 3},
+        {{{NDKind::X, 8}, {NDKind::Z, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}}, 2},
+        {{{NDKind::X, 8}, {NDKind::T, 8}, {NDKind::Channel, 2}}, 3},
+        {{{NDKind::T, 8}, {NDKind::LogicalT, 8}, {NDKind::Channel, 2}}, 3},
+        {{{NDKind::X, 8}, {NDKind::Channel, 2}}, 2},
+        {{{NDKind::X, 8}, {NDKind::LogicalT, 8}}, 2},
+        {{{NDKind::LogicalT, 8}, {NDKind::X, 8}}, 0},
+    };
+    for (const auto& [axes, expected] : rows) {
+        CNDMultiDimImage image;
+        for (const auto& [kind, size] : axes)
+            image.AddDimension(Dimension(kind, size), 0);
+        EXPECT_EQ(LowLevel().GetLowLevelDimensionCount(*image.GetDescription()), expected)
+            << image.GetDescription()->GetDimensionCodeText().ToUtf8();
+    }
+}
+
+TEST_F(ScanLowLevelTest, WithAMainShutterTheLaserGroupsFollowTheirTable) {
+    CRecordingShutter* main = AddShutter(2);
+    CRecordingShutter* visible = AddShutter(3);
+    CRecordingShutter* uv = AddShutter(1);
+    CDrvAotfSimulator* visibleAotf = AddAotf(10);
+    CDrvAotfSimulator* uvAotf = AddAotf(20);
+    Initialize();
+    LowLevel().Initialize();
+    const auto states = [&] {
+        return visible->State() + " " + Blanking(*visibleAotf) + " " + main->State() + " " + uv->State() +
+               " " + Blanking(*uvAotf);
+    };
+    // Rows of the table with both AOTFs: visible shutter, visible AOTF, main shutter, UV shutter, UV AOTF.
+    const std::tuple<bool, bool, std::string> rows[] = {
+        {false, false, "closed 0 closed closed 0"},
+        {false, true, "closed 0 open open 2"},
+        {true, false, "open 2 open closed 0"},
+        {true, true, "open 2 open open 2"},
+    };
+    LowLevel().SetScanActive(true);
+    for (const auto& [useVisible, useUV, expected] : rows) {
+        LowLevel().SetUseVisibleShutter(useVisible, false);
+        LowLevel().SetUseUVShutter(useUV, true);
+        EXPECT_EQ(states(), expected) << useVisible << useUV;
+    }
+    // Not scanning, only closing acts.
+    LowLevel().SetScanActive(false);
+    LowLevel().CloseAll();
+    LowLevel().ApplyShutters();
+    EXPECT_EQ(states(), "closed 0 closed closed 0");
+}
+
+TEST_F(ScanLowLevelTest, WithoutAnAotfTheShuttersFollowTheScan) {
+    CRecordingShutter* main = AddShutter(2);
+    CRecordingShutter* visible = AddShutter(3, 50);
+    CRecordingShutter* uv = AddShutter(1);
+    Initialize();
+    LowLevel().Initialize();
+    const auto states = [&] { return visible->State() + " " + main->State() + " " + uv->State(); };
+    const std::tuple<bool, bool, std::string> rows[] = {
+        {false, true, "closed open auto"},
+        {true, false, "open auto closed"},
+        {true, true, "open auto auto"},
+    };
+    LowLevel().SetScanActive(true);
+    for (const auto& [useVisible, useUV, expected] : rows) {
+        LowLevel().SetUseVisibleShutter(useVisible, false);
+        LowLevel().SetUseUVShutter(useUV, true);
+        EXPECT_EQ(states(), expected) << useVisible << useUV;
+    }
+    // A frame shorter than the slowest shutter keeps the shutters open.
+    EXPECT_EQ(LowLevel().GetShutterDelay(), 50);
+    LowLevel().UpdateShutterMode(0.049);
+    LowLevel().ApplyShutters();
+    EXPECT_EQ(states(), "open open open");
+}
+
+TEST_F(ScanLowLevelTest, WithoutAMainShutterEachGroupSwitchesItsOwnShutterAndAotf) {
+    CRecordingShutter* visible = AddShutter(3);
+    CRecordingShutter* uv = AddShutter(1);
+    CDrvAotfSimulator* visibleAotf = AddAotf(10);
+    CDrvAotfSimulator* uvAotf = AddAotf(20);
+    CDrvAotfSimulator* welvar = AddAotf(60);
+    Initialize();
+    LowLevel().Initialize();
+    LowLevel().SetScanActive(true);
+    LowLevel().SetUseUVShutter(true, true);
+    LowLevel().SetUseUVShutter(false, false);
+    LowLevel().SetUseVisibleShutter(true, true);
+    EXPECT_EQ(visible->State() + " " + Blanking(*visibleAotf) + " " + Blanking(*welvar), "open 2 2");
+    EXPECT_EQ(uv->State() + " " + Blanking(*uvAotf), "closed 0");
+}
+
+TEST_F(ScanLowLevelTest, AGroupWithoutShutterCannotBeUsed) {
+    Initialize();
+    LowLevel().Initialize();
+    CMessageLog log;
+    log.Record<TM_SCN_MPShutter>([](TM_SCN_MPShutter& m) { return std::to_string(m.GetValue()); });
+    try {
+        LowLevel().SetUseMPShutter(true, true);
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error.GetMessage()->GetText(), L"MP shutter not available");
+    }
+    EXPECT_FALSE(LowLevel().GetUseShutter(CScanLowLevel::kMP));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ScanLowLevelTest, ClosingEveryDeviceGoesOnPastAFailureAndShowsOneBox) {
+    CRecordingShutter* visible = AddShutter(3);
+    CRecordingShutter* main = AddShutter(2);
+    CRecordingShutter* uv = AddShutter(1);
+    Initialize();
+    LowLevel().Initialize();
+    LowLevel().SetScanActive(true);
+    LowLevel().SetUseVisibleShutter(true, false);
+    LowLevel().SetUseUVShutter(true, true);
+    visible->failClose = true;
+    main->failClose = true;
+    LowLevel().CloseAll();
+    EXPECT_EQ(uv->State(), "closed");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"Closing the shutters failed.\n Please switch off the scanner to close!");
+}
+
+TEST_F(ScanLowLevelTest, TheFrameAverageReadsThatManyFramesAndAccumulationExcludesIt) {
+    Initialize();
+    LowLevel().Initialize();
+    CMessageLog log;
+    log.Record<TM_SCN_AverageFrame>([](TM_SCN_AverageFrame& m) { return std::to_string(m.GetValue()); });
+    LowLevel().SetFrameAverage(3);
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 2}});
+    StartScan(*image);
+    Acquire(*image);
+    EXPECT_EQ(frameGrabber->Frames(), 3);
+    LowLevel().EndScan();
+
+    LowLevel().SetFrameAccumulation(4);
+    EXPECT_EQ(LowLevel().GetFrameAverage(), 1);
+    LowLevel().SetFrameAverage(1);
+    EXPECT_EQ(LowLevel().GetFrameAccumulation(), 4);
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"3", "1", "1"}));
+}
+
+TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNotAbortsIt) {
+    Initialize();
+    LowLevel().Initialize();
+    for (const bool keep : {true, false}) {
+        const LONG framesBefore = frameGrabber->Frames();
+        const LONG linesBefore = frameGrabber->Lines();
+        LowLevel().SetFrameAverage(2);
+        frameGrabber->SetWaitTime(2);
+        const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+        StartScan(*image);
+        std::thread acquisition([&] { Acquire(*image); });
+        ASSERT_TRUE(frameGrabber->WaitForLinesBeyond(linesBefore));
+        EXPECT_TRUE(LowLevel().Stop(keep));
+        acquisition.join();
+        LowLevel().EndScan();
+        if (keep) {
+            EXPECT_EQ(frameGrabber->Frames() - framesBefore, 2);
+            EXPECT_EQ(frameGrabber->Lines() - linesBefore, 128);
+        } else {
+            EXPECT_EQ(frameGrabber->Frames() - framesBefore, 1);
+            EXPECT_LT(frameGrabber->Lines() - linesBefore, 64);
+        }
+        EXPECT_FALSE(LowLevel().Stop(keep));
+    }
+}
+
+TEST_F(ScanLowLevelTest, AFrameThatDoesNotFitTheImageIsRefusedBeforeTheDriverWrites) {
+    Initialize();
+    LowLevel().Initialize();
+    // A setting read back a bit depth the image was not made for.
+    CScannerSetting setting;
+    LowLevel().WriteSetting(setting);
+    setting.RemoveRecord(L"nBit");
+    CScannerSettingRecord bits;
+    bits.Set(L"nBit", COleVariant(LONG(16)), 0, L"", L"Resolution");
+    setting.AddRecord(bits);
+    CInstrumentSettingsMask mask;
+    mask.Initialize();
+    for (int group : {9000, 10000, 11000, 12000, 13000, 24000})
+        mask.SetGroup(group, true);
+    LowLevel().ReadSetting(setting, mask);
+    EXPECT_EQ(LowLevel().GetBitDepth(), 16);
+
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 1}});
+    StartScan(*image);
+    EXPECT_THROW(Acquire(*image), CLErrorPtr);
+    LowLevel().EndScan();
+    EXPECT_EQ(frameGrabber->Frames(), 0);
+    EXPECT_EQ(Samples(*image), std::vector<BYTE>(64 * 16, 0));
+}
+
+TEST_F(ScanLowLevelTest, ASettingGivesBackTheParametersItWasWrittenWith) {
+    CRecordingShutter* visible = AddShutter(3);
+    Initialize();
+    LowLevel().Initialize();
+    LowLevel().SetScanDirectionY(2);
+    LowLevel().SetLineAverage(4);
+    LowLevel().SetUseVisibleShutter(true, false);
+    CScannerSetting setting;
+    LowLevel().WriteSetting(setting);
+    EXPECT_EQ(setting.size(), 11u);
+
+    LowLevel().SetScanDirectionY(1);
+    LowLevel().SetLineAverage(1);
+    LowLevel().SetUseVisibleShutter(false, false);
+    CInstrumentSettingsMask mask;
+    mask.Initialize();
+    for (int group : {9000, 10000, 13000})
+        mask.SetGroup(group, true);
+    LowLevel().SetScanActive(true);
+    LowLevel().ReadSetting(setting, mask);
+    EXPECT_EQ(LowLevel().GetScanDirectionY(), 2);
+    EXPECT_EQ(LowLevel().GetLineAverage(), 4);
+    EXPECT_TRUE(LowLevel().GetUseShutter(CScanLowLevel::kVisible));
+    // The changed use flag switched the shutters.
+    EXPECT_EQ(visible->State(), "auto");
+}
+
+TEST_F(ScanLowLevelTest, WithoutAScanControlUnitNoDeviceIsActive) {
+    GetDeviceTreeContainer()->SetActivated(scanCtrl, false);
+    try {
+        LowLevel().Initialize();
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error.GetMessage()->GetCode(), E_SCAN_NO_ACTIVE_DEVICE);
+    }
+    EXPECT_FALSE(LowLevel().IsInitialized());
+    GetDeviceTreeContainer()->SetActivated(scanCtrl, true);
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#pragma once
+// The scan settings responder: the one holder of the scan engine's settings (scan mode, format,
+// sections, averages, directions, the setting masks, the responder's own instrument parameter
+// setting). It answers the models, panels, jobs and configurators, checks and clamps what they set,
+// publishes the matching scan messages, keeps instrument parameter setting files, and owns the
+// configurators with their facades. It takes no lock of its own: the job and scanner threads use it
+// inside the global scan lock, everything else runs on the GUI thread.
+//
+// Topics whose own operations come later answer as without them: no time period, no stage loop,
+// nothing to complete after a scan.
+
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
+#include "devices/logical/DrvScanCtrlDevice.h"
+#include "foundation/LPublisher.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/Quantity.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/core/ScanModes.h"
+#include "platform/wintypes.h"
+#include "scanning/core/ScanSettingsFace.h"
+
+#include <memory>
+#include <vector>
+
+class CBurstConfigurator;
+class CBurstInterface;
+class CHighLevelXYZCalibration;
+class CLutConfigurator;
+class CLutInterface;
+class CMicroscopeStand;
+class CNDImageDescription;
+class CNDMultiDimImage;
+class CObjective;
+class CPositionInterface;
+class CRoiConfigurator;
+class CRoiInterface;
+class CScanCtrlUnit;
+class CScanLowLevel;
+class CScanND;
+class CSequentialConfigurator;
+class CSequentialInterface;
+class CXYStageConfigurator;
+class CZoomInConfigurator;
+class CZoomInInterface;
+class CZoomRoiConfigurator;
+
+class CScanSettingsResponder : public CLPublisher, public CLSubscriber, public CScanSettingsFace {
+public:
+    // Scan kinds: what the next scan is, as the jobs set it.
+    static constexpr LONG kContinuous = 1;
+    static constexpr LONG kSingle = 2;
+    static constexpr LONG kSeries = 3;
+    // Z-use modes.
+    static constexpr LONG kZUseNone = 0;
+    static constexpr LONG kZUseGalvo = 1;
+    static constexpr LONG kZUseWide = 2;
+
+    explicit CScanSettingsResponder(CScanND* owner);
+    ~CScanSettingsResponder() override;
+
+    // Start values, the scan-mode list with its first mode current and previous, the filled masks.
+    void Initialize();
+    void Shutdown();
+    // Throws "ScanSettingsResponder not initialized" unless initialised.
+    void CheckInitialized() const;
+    bool IsInitialized() const { return m_initialized; }
+    CScanND* GetOwner() const { return m_engine; }
+
+    void SetScanKind(LONG kind) { m_scanKind = kind; }
+    LONG GetScanKind() const { return m_scanKind; }
+
+    // Setting store.
+    CInstrumentSettingsMask& GetCurrentSetting() { return *m_ipsMask; }
+    CInstrumentSettingsMask& GetApplyMask() { return *m_applyMask; }
+    CInstrumentSettingsMask& GetTimeLapseMask() { return *m_timeLapseMask; }
+    // The line mask for mode 0, the multi-pass mask for the others.
+    CInstrumentSettingsMask& GetSequentialMask(LONG mode);
+    void SetSequentialMode(LONG mode);
+    // Publishes TM_SCN_FILTERSETTING_SAVED when asked to; throws 0x20000003 with the path when the file
+    // cannot be written, and the old file then stays as it was.
+    bool SaveSettingFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path, bool notify);
+    // Empties both settings and reads the file; throws 0x20000002 with the path, both settings empty,
+    // when it cannot be read.
+    static bool LoadSettingFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path);
+    // The responder's own instrument parameter setting.
+    CFilterSetting& GetHeldFilterSetting() { return m_heldFilter; }
+    CScannerSetting& GetHeldScannerSetting() { return m_heldScanner; }
+
+    // Instrument parameter settings. The writer appends the scan settings' named values and those of
+    // the components; the reader applies the groups of the mask ("nChannels" always, checked against
+    // the channels the controller allows) and publishes what changed.
+    bool WriteSetting(CScannerSetting& setting, LONG stageIndex = -1);
+    bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
+    // The devices' records and the named values into a file; announces the save.
+    bool StoreSetting(const CString& path);
+    // Applies a file under the mask. A failure re-applies the state before the call and passes the
+    // error on; with fast execution there is no backup and the failure is "Execution of IPS failed,
+    // please restart the system".
+    bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask);
+    // The held setting pair around a bleach; each save replaces the previous one.
+    void SaveCurrentSetting();
+    bool RestoreCurrentSetting(const CInstrumentSettingsMask& mask);
+    void ReapplyScanMode();
+    bool CaptureSetting(CFilterSetting& filter, CScannerSetting& scanner) override;
+    bool ApplySetting(CFilterSetting& filter, const CScannerSetting& scanner,
+                      const CInstrumentSettingsMask& mask) override;
+    // The zoom factor of a gain through the x actuator, 10.0 without one; the gain of a zoom factor,
+    // 0 without one.
+    double GetZoomValue(LONG gain) const;
+    LONG ZoomToGain(double zoom) const;
+    // False, with the reason, when the spectral settings cannot be scanned; outside lambda modes true.
+    bool ValidateLambdaConfiguration(CString& error) const;
+    // The image of a scan in the given mode, or the current one when null: each mode dimension with
+    // its element count, the sample format, and what the configurators add.
+    bool BuildImageDescription(CNDImageDescription& description, const SScanModes* mode = nullptr);
+    // The element count of the dimension at a position of the current mode; false for an unknown kind.
+    bool GetDimensionCount(LONG position, uint32_t kind, LONG& count);
+
+    // Scan permission: kind 1 continuous, 2 single, 3 series. Unguarded.
+    bool CanScan(LONG kind) const;
+    // Values outside 0..2 are ignored; answers the argument.
+    LONG SetDirectionLock(LONG value);
+    LONG GetDirectionLock() const { return m_directionLock; }
+    LONG GetScanDirection() const;
+    LONG GetScanDirectionY() const;
+    bool IsScanIdle() const;
+
+    // Shutters: presence unguarded, state and switching guarded. A switch while a scan runs always
+    // reaches the hardware at once.
+    bool HasVisibleShutter() const;
+    bool HasUVShutter() const;
+    bool HasMPShutter() const;
+    bool HasVisibleChaserShutter() const;
+    bool HasUVChaserShutter() const;
+    bool IsVisibleShutterOpen() const;
+    bool IsUVShutterOpen() const;
+    bool IsMPShutterOpen() const;
+    bool IsVisibleChaserShutterOpen() const;
+    bool IsUVChaserShutterOpen() const;
+    void SetVisibleShutter(bool open, bool applyNow);
+    // Also turns the scan field back to 0 when the scan properties ask for it.
+    void SetUVShutter(bool open, bool applyNow);
+    void SetMPShutter(bool open, bool applyNow);
+    void SetVisibleChaserShutter(bool open, bool applyNow);
+    void SetUVChaserShutter(bool open, bool applyNow);
+
+    // Objective and optics.
+    CObjective* UpdateObjective();
+    CObjective* GetObjective() const { return m_objective; }
+    double GetTotalMagnification() const;
+    double GetFormatRatio() const;
+    void CheckBeamExpander(const CString& filterName) const;
+    void CheckExtensionFilter(const CString& filterName) const;
+
+    // The pending trigger-out pair of the next scan: line at least -1 (none), value at least 0.
+    bool IsAotfTriggerMaskSupported();
+    void SetAotfTriggerOut(LONG line, LONG value);
+    LONG GetAotfTriggerOut(LONG& value) const;
+    void GetAotfTriggerOut(LONG& line, LONG& value) const { line = GetAotfTriggerOut(value); }
+    bool IsMinimizeAvailable() const;
+    void SetMinimizeAllowed(bool allowed) { m_minimizeAllowed = allowed; }
+    void SendMinimize(bool suppress);
+
+    // Scan modes.
+    const std::vector<SScanModes>& BuildScanModes();
+    bool IsScanModeSupported(const SScanModes& mode) const;
+    const SScanModes& GetScanMode();
+    const std::vector<SScanModes>& GetScanModes() const { return m_scanModes; }
+    const SScanModes& GetPreviousScanMode() const { return m_previousMode; }
+    int32_t FindDimension(uint32_t kind) const { return m_currentMode.FindDimension(kind, true); }
+    int32_t GetTimeIndex() const { return FindDimension(NDKind::T); }
+    bool HasTimeDimension() const;
+    bool IsStackMode() const;
+    bool IsLambdaMode() const;
+    LONG CountScannedDimensions() const;
+    LONG CountSpatialDimensions() const;
+    // Makes the named mode of the list current; an unknown name changes nothing.
+    void SetScanMode(const CString& name, bool apply);
+
+    // Formats.
+    // The controller's formats; in a line mode with heights 0 and each width once. Answers the number
+    // of scanned dimensions, in a line mode the new last index.
+    LONG GetScanFormats(CScanFormatList& formats);
+    void GetScanFormat(LONG& width, LONG& height) const;
+    bool IsSquareFormat() const;
+    void FitFormatToMode();
+    void SetScanSize(LONG width, LONG height);
+    // In a line mode the page height follows the line count; excludes the minimize request.
+    void SetMaxLinesXT(bool on) {
+        m_maxLinesXt = on;
+        m_minimizeRequested = !on;
+    }
+    LONG GetScanBits() const;
+    LONG GetBitDepth() const { return GetScanBits(); }
+    LONG GetBytesPerPixel() const;
+    LONG GetChannelCount() const;
+
+    // Directions and averages.
+    void SetScanDirection(LONG direction);
+    void SetScanDirectionY(LONG direction);
+    void SetFrameAverage(LONG frames);
+    void SetFrameAccumulation(LONG frames);
+    void SetLineAverage(LONG lines);
+    LONG GetFrameAverage() const;
+    LONG GetAccumulation() const;
+    LONG GetLineAverage() const;
+    LONG GetSections() const;
+    LONG GetLambdaSections() const;
+
+    // The values the panels offer, built on first use and kept until the shut-down.
+    const std::vector<LONG>& GetSectionsList();
+    const std::vector<LONG>& GetFrameAverageList();
+    const std::vector<LONG>& GetAccumulationList();
+    const std::vector<LONG>& GetLineAverageList();
+    const std::vector<LONG>& GetLambdaSectionsList();
+
+    void PublishScanMode();
+    void PublishScanFormat();
+    void PublishSectionsCount();
+    void PublishZUseMode();
+    void PublishLambda();
+
+    // The receiver: what the subscribed hardware and scan messages change.
+    void OnMessage(CLSubscriptive* message) override;
+
+    // The owned configurators and their facades.
+    CSequentialInterface& GetSequentialInterface() const { return *m_sequentialInterface; }
+    CSequentialConfigurator& GetSequentialConfigurator() const { return *m_sequentialConfigurator; }
+    CRoiInterface& GetRoiInterface() const { return *m_roiInterface; }
+    CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
+    CLutInterface& GetLutInterface() const { return *m_lutInterface; }
+    CBurstInterface& GetBurstInterface() const { return *m_burstInterface; }
+    CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }
+    CXYStageConfigurator& GetXYStageConfigurator() const { return *m_xyStageConfigurator; }
+    CPositionInterface& GetPositionInterface() const { return *m_positionInterface; }
+    LONG GetZUseMode() const { return m_zUseMode; }
+
+    // Topics whose operations come later: answer as without them.
+    bool IsSequential() const;
+    bool IsStageLoopActive() const { return false; }
+    bool IsTimePeriodActive() const { return false; }
+    // The expected seconds of the current scan; 0 when not known.
+    double GetExpectedScanDuration() const { return 0.0; }
+    void CompleteTarget(CNDMultiDimImage* /*image*/) {}
+    void RestoreRealtimePeriod() {}
+    void CorrectSeriesRange(LONG /*dimension*/, LONG /*positions*/) {}
+
+private:
+    struct SModeRecord {
+        bool flag = false;
+        SScanModes mode;
+    };
+    template <class Build>
+    const std::vector<LONG>& ValueList(std::unique_ptr<std::vector<LONG>>& list, Build build);
+    bool IsTimeOnlyOffered() const;
+    bool IsScanIdleState() const;
+    bool IsLineMode() const { return CountScannedDimensions() < 2; }
+    void SetShutter(int group, bool open, bool applyNow);
+    void TurnScanFieldBack() const;
+    void InitializeMasks();
+    void WriteLambdaSetting(CScannerSetting& setting, LONG channels) const;
+    void ReadMarks(const CScannerSetting& setting);
+    void ResendPhaseY(CScanCtrlUnit& ctrl);
+    void ReadFormat(const CScannerSetting& setting);
+    void ReadTimeSeries(const CScannerSetting& setting);
+    void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);
+    // The start-up setting file, when there is one; a failure leaves the start values.
+    void ApplyStartUpSetting();
+
+    bool m_initialized = false;
+    CScanND* m_engine;
+    CScanLowLevel* m_lowLevel;
+    LONG m_scanKind = kSingle;
+
+    std::vector<SScanModes> m_scanModes;
+    std::unique_ptr<std::vector<LONG>> m_sectionsList;
+    std::unique_ptr<std::vector<LONG>> m_lambdaSectionsList;
+    std::unique_ptr<std::vector<LONG>> m_frameAverageList;
+    std::unique_ptr<std::vector<LONG>> m_accumulationList;
+    std::unique_ptr<std::vector<LONG>> m_lineAverageList;
+    SScanModes m_currentMode;
+    SScanModes m_previousMode;
+    LONG m_formatWidth = 512;
+    LONG m_formatHeight = 512;
+    LONG m_stageTilesX = 2;
+    LONG m_stageTilesY = 2;
+    LONG m_sections = 1;
+    LONG m_lambdaSections = 1;
+    SYSTEMTIME m_timePeriod{};
+    LONG m_repeatActions = 1;
+    LONG m_lines = 512;
+    LONG m_pages = 1;
+    LONG m_lineModeHeight = 512;
+    LONG m_timeOnlyFactors[2] = {1, 1};
+    LONG m_zoomGain = 0;
+    bool m_beginValid = false;
+    bool m_endValid = false;
+    LONG m_begin = 0;
+    LONG m_end = 0;
+    CQuantity m_stepSize;
+    bool m_lambdaBeginValid = false;
+    bool m_lambdaEndValid = false;
+    std::vector<double> m_lambdaBeginLeft;
+    std::vector<double> m_lambdaBeginRight;
+    std::vector<double> m_lambdaEndLeft;
+    std::vector<double> m_lambdaEndRight;
+    LONG m_periodEntryMode = 3;
+    LONG m_zUseMode = kZUseNone;
+    bool m_maxLinesXt = true;
+    bool m_minimizeInForce = false;
+    bool m_minimizeAllowed = true;
+    bool m_minimizeRequested = false;
+    bool m_minimizeAvailable = true;
+
+    // Built in this order.
+    std::unique_ptr<SModeRecord> m_modeRecord;
+    std::unique_ptr<CPositionInterface> m_positionInterface;
+    std::unique_ptr<CSequentialConfigurator> m_sequentialConfigurator;
+    std::unique_ptr<CSequentialInterface> m_sequentialInterface;
+    std::unique_ptr<CLutConfigurator> m_lutConfigurator;
+    std::unique_ptr<CLutInterface> m_lutInterface;
+    std::unique_ptr<CBurstConfigurator> m_burstConfigurator;
+    std::unique_ptr<CBurstInterface> m_burstInterface;
+    std::unique_ptr<CRoiConfigurator> m_roiConfigurator;
+    std::unique_ptr<CRoiInterface> m_roiInterface;
+    std::unique_ptr<CZoomInConfigurator> m_zoomInConfigurator;
+    std::unique_ptr<CZoomInInterface> m_zoomInInterface;
+    std::unique_ptr<CZoomRoiConfigurator> m_zoomRoiConfigurator;
+    std::unique_ptr<CXYStageConfigurator> m_xyStageConfigurator;
+    std::unique_ptr<CHighLevelXYZCalibration> m_highLevelCalibration;
+    std::unique_ptr<CInstrumentSettingsMask> m_ipsMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_applyMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_timeLapseMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_multiPassMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_lineMask;
+    CFilterSetting m_heldFilter;
+    CScannerSetting m_heldScanner;
+
+    CObjective* m_objective = nullptr;
+    CMicroscopeStand* m_stand = nullptr;
+    LONG m_directionLock = 0;
+    bool m_modeSwitchInProgress = false;
+    LONG m_systemType = 0;
+    LONG m_triggerOutLine = -1;
+    LONG m_triggerOutValue = 0;
+    LONG m_triggerMaskSupport = -1;
+};

@@ -1,0 +1,199 @@
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include "automation/core/testing/DeviceLibraryTest.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/logical/Aotf.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanActuator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ScanDataSource.h"
+#include "devices/logical/ScanPath.h"
+#include "devices/logical/Shutter.h"
+#include "drivers/optics/DrvPmtSimulator.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "imagemodel/VeskReleasing.h"
+#include "numerics/imagecore/tests/StoredImages.h"
+
+#include <chrono>
+
+void CRecordingShutter::Open() {
+    CDrvShutterSimulator::Open();
+    std::lock_guard lock(m_lock);
+    m_state = "open";
+}
+
+void CRecordingShutter::Close() {
+    if (failClose)
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddGenericError(L"switched off", L"Test", __LINE__));
+    CDrvShutterSimulator::Close();
+    std::lock_guard lock(m_lock);
+    m_state = "closed";
+}
+
+void CRecordingShutter::SetAutoOn() {
+    CDrvShutterSimulator::SetAutoOn();
+    std::lock_guard lock(m_lock);
+    m_state = "auto";
+}
+
+void CRecordingShutter::SetAutoOff() {
+    CDrvShutterSimulator::SetAutoOff();
+}
+
+std::string CRecordingShutter::State() const {
+    std::lock_guard lock(m_lock);
+    return m_state;
+}
+
+void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunication* target) {
+    {
+        std::lock_guard lock(m_lock);
+        ++m_frames;
+        m_target = target;
+    }
+    CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
+}
+
+void CCountingFrameGrabber::LinesArrived(LONG firstLine, LONG lineCount) {
+    CUpCommunication* target;
+    {
+        std::lock_guard lock(m_lock);
+        m_lines += lineCount;
+        target = m_target;
+        m_arrived.notify_all();
+    }
+    if (target)
+        target->LinesArrived(firstLine, lineCount);
+}
+
+LONG CCountingFrameGrabber::Frames() const {
+    std::lock_guard lock(m_lock);
+    return m_frames;
+}
+
+LONG CCountingFrameGrabber::Lines() const {
+    std::lock_guard lock(m_lock);
+    return m_lines;
+}
+
+bool CCountingFrameGrabber::WaitForLinesBeyond(LONG lines) const {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_lines > lines; });
+}
+
+CMessageLog::CMessageLog() = default;
+
+CMessageLog::~CMessageLog() {
+    for (const auto& [type, describe] : m_describers)
+        Unsubscribe(*type);
+}
+
+void CMessageLog::Add(const std::type_info& type, Describe describe) {
+    m_describers.emplace_back(&type, std::move(describe));
+    Subscribe(type, kSubscribeDirect);
+}
+
+void CMessageLog::OnMessage(CLSubscriptive* message) {
+    for (const auto& [type, describe] : m_describers)
+        if (typeid(*message) == *type) {
+            std::string entry = describe(*message);
+            std::lock_guard lock(m_lock);
+            m_entries.push_back(std::move(entry));
+            m_arrived.notify_all();
+            return;
+        }
+}
+
+std::vector<std::string> CMessageLog::Entries() const {
+    std::lock_guard lock(m_lock);
+    return m_entries;
+}
+
+bool CMessageLog::WaitFor(const std::function<bool(const std::string&)>& accept) const {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, std::chrono::seconds(20),
+                              [&] { return std::any_of(m_entries.begin(), m_entries.end(), accept); });
+}
+
+template <class T> T* SimulatedInstrumentTest::Add(CDevice* parent) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
+    tree->SetActivated(device, true);
+    return device;
+}
+
+void SimulatedInstrumentTest::SetUp() {
+    RealVessamoServiceTest::SetUp();
+    RegisterDeviceLibrary();
+    CLSubscriptionRouter::CreateInstance();
+    root = Add<CFolderHardwareTree>(nullptr);
+    controller = Add<CDrvScanCtrlSimulator>(root);
+    scanCtrl = Add<CScanCtrlUnit>(root);
+    scanCtrl->SetPhysicalDevice(controller);
+    frameGrabber = Add<CCountingFrameGrabber>(root);
+    frameGrabber->SetWaitTime(0);
+    dataSource = Add<CScanDataSource>(root);
+    dataSource->SetPhysicalDevice(frameGrabber);
+    for (LONG channel : {1, 2}) {
+        auto* detector = Add<CDrvPmtSimulator>(root);
+        detector->put_LogicalChannel(channel);
+        detector->put_DetectorNumber(channel);
+        auto* unit = Add<CDetectionUnit>(scanCtrl);
+        unit->SetPhysicalDevice(detector);
+    }
+}
+
+void SimulatedInstrumentTest::TearDown() {
+    DeInitializeScanPath();
+    DeleteHardwareObjects();
+    CLSubscriptionRouter::DestroyInstance();
+    UnregisterDeviceLibrary();
+    RealVessamoServiceTest::TearDown();
+}
+
+CRecordingShutter* SimulatedInstrumentTest::AddShutter(LONG number, LONG delayMs) {
+    constexpr LONG kTypes[] = {0, 2, 1, 0, 3, 4, 5};
+    auto* driver = Add<CRecordingShutter>(root);
+    driver->put_ShutterNumber(kTypes[number]);
+    driver->put_OnTime(delayMs);
+    driver->put_OffTime(0);
+    Add<CShutter>(scanCtrl)->SetPhysicalDevice(driver);
+    return driver;
+}
+
+CDrvAotfSimulator* SimulatedInstrumentTest::AddAotf(LONG kind) {
+    auto* driver = Add<CDrvAotfSimulator>(root);
+    driver->put_AotfType(kind);
+    Add<CAotf>(scanCtrl)->SetPhysicalDevice(driver);
+    return driver;
+}
+
+void SimulatedInstrumentTest::Initialize() {
+    InitializeScanPath();
+}
+
+CDrvActuatorSimulator* SimulatedInstrumentTest::AddScanActuator(LONG type) {
+    auto* driver = Add<CDrvActuatorSimulator>(root);
+    driver->put_ActuatorType(type);
+    Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
+    return driver;
+}
+
+std::unique_ptr<CNDMultiDimImage>
+SimulatedInstrumentTest::TargetImage(const std::vector<std::pair<uint32_t, uint32_t>>& axes, int32_t bits) {
+    std::vector<TestAxis> testAxes;
+    for (const auto& [kind, size] : axes)
+        testAxes.push_back({kind, size});
+    return StoredImage(testAxes, bits <= 8 ? 1 : 2, bits);
+}
+
+std::vector<BYTE> SimulatedInstrumentTest::Samples(const CNDMultiDimImage& image) {
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!access)
+        return {};
+    return std::vector<BYTE>(access->GetMemoryPtr(), access->GetMemoryPtr() + access->GetSize());
+}
