@@ -26,6 +26,7 @@
 #include "scanning/settings/ScanFormats.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/StepSizer.h"
 #include "scanning/settings/XYStageConfigurator.h"
 #include "workspace/core/MessageBox.h"
 
@@ -175,6 +176,7 @@ void CScanSettingsResponder::Initialize() {
     CheckBeamExpander(L"Beam Exp 6");
     CheckExtensionFilter(L"Mirror");
     m_highLevelCalibration->Initialize();
+    CStepSizer::GetInstance()->Reset();
     ApplyStartUpSetting();
 }
 
@@ -202,6 +204,7 @@ void CScanSettingsResponder::Shutdown() {
     m_sequentialConfigurator->Release();
     m_xyStageConfigurator->Reset();
     m_highLevelCalibration->Release();
+    CStepSizer::Release();
     m_scanModes.clear();
     m_frameAverageList.reset();
     m_accumulationList.reset();

@@ -11,6 +11,7 @@
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScannerSettingIdentifiers.h"
+#include "scanning/settings/StepSizer.h"
 #include "scanning/settings/tests/SettingsTestSupport.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
@@ -238,6 +239,8 @@ class StackTest : public ScanFieldTest {
 protected:
     void SetUp() override {
         ScanFieldTest::SetUp();
+        // A z galvo of 0.1 µm per device unit.
+        Galvo(NDKind::Z)->SetOffsetMinMax(-1.5355e-4, 1.5355e-4);
         Responder().SetScanMode(L"xyz", true);
         ASSERT_NE(Responder().GetZPositioner(), nullptr);
         smallest = Responder().GetZPositioner()->GetResolution();
@@ -255,7 +258,7 @@ TEST_F(StackTest, SectionsGiveTheStepAndMayMoveTheEnd) {
     responder.SetSections(11);
     EXPECT_EQ(responder.GetEnd(), 1100);
     EXPECT_EQ(responder.GetSections(), 11);
-    EXPECT_DOUBLE_EQ(responder.GetStepSize().GetValue(), 100 * smallest);
+    EXPECT_NEAR(responder.GetStepSize().GetValue(), 1e-5, 1e-15);
     EXPECT_EQ(responder.GetStepSize().GetUnit().Format(false, 0), L"m");
 
     Mark(100, 1105);
@@ -362,6 +365,65 @@ TEST_F(StackTest, RangesOfTheModeDimensions) {
     EXPECT_EQ(range.GetMaximum().GetUnit().Format(false, 0), L"s");
 
     EXPECT_FALSE(responder.GetDimensionRange(0, NDKind::Intensity, count, range));
+}
+
+TEST_F(StackTest, TheStepSizerTakesTheStepFromTheOpticsWithoutAnObjective) {
+    CStepSizer* sizer = CStepSizer::GetInstance();
+    ASSERT_TRUE(sizer->IsActivated());
+    Responder().SetBegin(0, true);
+    EXPECT_EQ(sizer->GetSections(), 1);
+    Responder().SetEnd(1000, true);
+    sizer->Recompute();
+    // 3 µm axial over the factor 2.0: 15 positioner units.
+    const LONG units = 15;
+    EXPECT_NEAR(sizer->GetStep().GetValue(), 1.5e-6, 1e-15);
+    EXPECT_EQ(sizer->GetSections(), (1000 + units - 1) / units + 1);
+    EXPECT_EQ(Responder().GetEnd(), 1000);
+
+    sizer->Apply();
+    EXPECT_EQ(Responder().GetSections(), sizer->GetSections());
+    EXPECT_NEAR(Responder().GetStepSize().GetValue(), units * smallest, smallest * 1e-9);
+
+    // Its own moved end recomputes nothing; a marked end does.
+    Responder().SetSections(2);
+    TM_SCN_End moved(true, Responder().GetEnd(), 0.0, true);
+    sizer->OnMessage(&moved);
+    EXPECT_EQ(Responder().GetSections(), 2);
+    TM_SCN_End marked(true, Responder().GetEnd(), 0.0, false);
+    sizer->OnMessage(&marked);
+    EXPECT_EQ(Responder().GetSections(), sizer->GetSections());
+}
+
+TEST_F(StackTest, TheStepSizerInAnXzModeUsesTheLateralResolution) {
+    CScanActuator* y = Galvo(NDKind::Y);
+    y->SetOffsetMinMax(-1.5355e-4, 1.5355e-4);
+    Responder().SetScanMode(L"xzy", true);
+    Responder().SetBegin(y->GetPositionDevMin() + 10, true);
+    Responder().SetEnd(y->GetPositionDevMax() - 10, true);
+    CStepSizer* sizer = CStepSizer::GetInstance();
+    sizer->Recompute();
+    // 0.5 µm over 2.0 on the y galvo, whose 0.1 µm steps shrink by the magnification 10.
+    EXPECT_NEAR(sizer->GetStep().GetValue(), 0.25e-6, 1e-15);
+}
+
+TEST_F(StackTest, TheStepSizerKeepsItsFlagInTheSettingUnderTheStackGroup) {
+    CStepSizer* sizer = CStepSizer::GetInstance();
+    sizer->Deactivate();
+    CScannerSetting written;
+    Responder().WriteSetting(written);
+    sizer->Activate();
+
+    CInstrumentSettingsMask withoutStack;
+    withoutStack.Initialize();
+    withoutStack.ClearAll();
+    sizer->ReadSetting(written, withoutStack);
+    EXPECT_TRUE(sizer->IsActivated());
+    CInstrumentSettingsMask stack = withoutStack;
+    stack.SetGroup(scanner_setting_identifiers::kGroupStack, true);
+    sizer->ReadSetting(CScannerSetting(), stack);
+    EXPECT_TRUE(sizer->IsActivated());
+    sizer->ReadSetting(written, stack);
+    EXPECT_FALSE(sizer->IsActivated());
 }
 
 // The same instrument without any galvo.
