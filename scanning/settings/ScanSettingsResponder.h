@@ -274,7 +274,7 @@ public:
 
     // Z positioner and z-use mode.
     CZDriveActuator* GetZWide() const;
-    // Only actuators that are initialised and not sweeping can position.
+    // Only initialised actuators can position.
     CScanActuator* GetZGalvo() const;
     CScanActuator* GetYGalvo() const;
     // The position interface set to the positioner in force, or null.

@@ -36,7 +36,7 @@ CZDriveActuator* CScanSettingsResponder::GetZWide() const {
 
 CScanActuator* CScanSettingsResponder::GetPositioningGalvo(uint32_t kind) const {
     CScanActuator* galvo = GetActuator(kind);
-    return galvo && galvo->IsInitialized() && !galvo->IsActive() ? galvo : nullptr;
+    return galvo && galvo->IsInitialized() ? galvo : nullptr;
 }
 
 CScanActuator* CScanSettingsResponder::GetZGalvo() const {
