@@ -12,6 +12,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/QuantityRange.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDTimeInfo.h"
@@ -296,7 +297,9 @@ bool CScanSettingsResponder::BuildImageDescription(CNDImageDescription& descript
         CNDDimensionSingle dimension;
         dimension.SetDegreeOfFreedom(CNDDegreeOfFreedom(scanMode.KindAt(position)));
         LONG count = 1;
-        GetDimensionCount(position, scanMode.KindAt(position), count);
+        CQuantityRange range;
+        if (GetDimensionRange(position, scanMode.KindAt(position), count, range))
+            dimension.SetRange(range);
         dimension.SetSize(uint32_t(std::max<LONG>(count, 1)));
         dimensions->Add(dimension, 0);
     }

@@ -313,6 +313,10 @@ public:
     bool GetVoxelSize(double& x, double& y, double& z);
     void PublishImageSize();
     void PublishVoxelSize();
+    // After a series stopped early: the series dimension's range (t, y or z) becomes what was scanned,
+    // and "dblSizeZ" of the description's scanner setting its length. False for another dimension, or
+    // for y and z without a positioner, with nothing changed.
+    bool CorrectSeriesRange(CNDImageDescription& description, LONG dimension, LONG scanned);
 
     // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
@@ -322,7 +326,6 @@ public:
     double GetExpectedScanDuration() const { return 0.0; }
     void CompleteTarget(CNDMultiDimImage* /*image*/) {}
     void RestoreRealtimePeriod() {}
-    void CorrectSeriesRange(LONG /*dimension*/, LONG /*positions*/) {}
 
 private:
     struct SModeRecord {
@@ -439,6 +442,7 @@ private:
     void PublishMarks(bool begin, bool end, bool endMoved);
     void ClearMarks();
     void RecomputeStep() { UpdateStepFromSections(m_sections, m_stepSize); }
+    double GetPeriodSeconds() const;
     bool GetFieldRange(CScanActuator* actuator, LONG offset, LONG gain, bool magnified,
                        CQuantityRange& range) const;
 

@@ -33,11 +33,6 @@ LONG Clamp(LONG value, LONG low, LONG high) {
     return low <= high ? std::clamp(value, low, high) : value;
 }
 
-double Seconds(const SYSTEMTIME& duration) {
-    return (duration.wDay * 24.0 + duration.wHour) * 3600.0 + duration.wMinute * 60.0 + duration.wSecond +
-           duration.wMilliseconds * 0.001;
-}
-
 // One axis of a pan: its gain, offset, offset range and the bounds the field's centre may reach.
 struct SPanAxis {
     LONG step = 0;
@@ -60,6 +55,12 @@ SPanAxis MakePanAxis(const CScanActuator& actuator, LONG gain, LONG offset, doub
 }
 
 } // namespace
+
+// Months and years of the period record are not part of a duration.
+double CScanSettingsResponder::GetPeriodSeconds() const {
+    return (m_timePeriod.wDay * 24.0 + m_timePeriod.wHour) * 3600.0 + m_timePeriod.wMinute * 60.0 +
+           m_timePeriod.wSecond + m_timePeriod.wMilliseconds * 0.001;
+}
 
 bool CScanSettingsResponder::IsMagnifiedDimension(uint32_t kind) {
     return kind == NDKind::X || kind == NDKind::Y || kind == NDKind::T;
@@ -458,7 +459,7 @@ bool CScanSettingsResponder::GetDimensionRange(LONG position, uint32_t kind, LON
         return true;
     case NDKind::T:
         // Line and frame times come with the scan timing; a time series spans its periods.
-        range.Set(0.0, position >= 2 ? Seconds(m_timePeriod) * std::max<LONG>(m_repeatActions - 1, 0) : 0.0,
+        range.Set(0.0, position >= 2 ? GetPeriodSeconds() * std::max<LONG>(m_repeatActions - 1, 0) : 0.0,
                   L"s");
         return true;
     case NDKind::LogicalT:

@@ -7,6 +7,9 @@
 #include "foundation/QuantityRange.h"
 #include "foundation/Unit.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageDescription.h"
+#include "platform/com/OleVariant.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/EquidistantCalculator.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int32_t kFirstSeriesDimension = 3;
+const wchar_t* const kSizeDepth = L"dblSizeZ";
 
 CQuantity Metres(double value) {
     CUnit metre;
@@ -365,4 +369,43 @@ void CScanSettingsResponder::PublishVoxelSize() {
     double z = 0.0;
     GetVoxelSize(x, y, z);
     PublishNew(new TM_SCN_VoxelSize(x, y, z));
+}
+
+bool CScanSettingsResponder::CorrectSeriesRange(CNDImageDescription& description, LONG dimension,
+                                                LONG scanned) {
+    CNDDimensionSingle* series = description.GetDimension(dimension);
+    if (!series)
+        return false;
+    const uint32_t kind = series->GetDegreeOfFreedom().GetKind();
+    const double begin = series->GetRange().GetMinimum().GetValue();
+    double end = 0.0;
+    const wchar_t* unit = L"m";
+    if (kind == NDKind::T) {
+        end = GetPeriodSeconds() * (scanned - 1);
+        unit = L"s";
+    } else if (kind == NDKind::Y || kind == NDKind::Z) {
+        CPositionInterface* positioner = GetZPositioner();
+        if (!positioner)
+            return false;
+        const CSizeExtended range{ZPositionToPositionerUnits(begin),
+                                  ZPositionToPositionerUnits(series->GetRange().GetMaximum().GetValue())};
+        CEquidistantCalculator positions;
+        if (!positions.Calculate(LONG(series->GetSize()), range,
+                                 {positioner->GetMinPosition(), positioner->GetMaxPosition()}) ||
+            scanned < 1 || scanned > positions.GetCount())
+            return false;
+        end = positioner->ToPhysical(positions.GetAt(scanned - 1), true);
+    } else {
+        return false;
+    }
+    if (CScannerSetting* setting = description.GetScannerSetting()) {
+        setting->RemoveRecord(kSizeDepth);
+        CScannerSettingRecord record;
+        record.Set(kSizeDepth, COleVariant(std::fabs(end - begin)), 0, unit, L"Size-Depth");
+        setting->AddRecord(record);
+    }
+    CQuantityRange corrected;
+    corrected.Set(begin, end, unit);
+    series->SetRange(corrected);
+    return true;
 }

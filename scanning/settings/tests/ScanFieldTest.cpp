@@ -4,6 +4,9 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/QuantityRange.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageDescription.h"
+#include "platform/com/OleVariant.h"
 #include "platform/testing/HookRecorders.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
@@ -365,6 +368,53 @@ TEST_F(StackTest, RangesOfTheModeDimensions) {
     EXPECT_EQ(range.GetMaximum().GetUnit().Format(false, 0), L"s");
 
     EXPECT_FALSE(responder.GetDimensionRange(0, NDKind::Intensity, count, range));
+}
+
+TEST_F(StackTest, AnImageDescriptionCarriesTheRangesAndAStoppedStackIsCutToWhatWasScanned) {
+    CScanSettingsResponder& responder = Responder();
+    Mark(100, 1100);
+    responder.SetSections(11);
+    CNDImageDescription description;
+    ASSERT_TRUE(responder.BuildImageDescription(description));
+    const CNDDimensionSingle* z = description.GetDimension(3);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->GetSize(), 11u);
+    EXPECT_DOUBLE_EQ(z->GetRange().GetMinimum().GetValue(), responder.GetZPosition(100, false));
+    EXPECT_DOUBLE_EQ(z->GetRange().GetMaximum().GetValue(), responder.GetZPosition(1100, false));
+    EXPECT_EQ(description.GetDimension(0)->GetRange().GetMaximum().GetUnit().Format(false, 0), L"m");
+
+    description.GetScannerSetting()->AddRecord([] {
+        CScannerSettingRecord stale;
+        stale.Set(L"dblSizeZ", COleVariant(7.0), 0, L"m", L"Size-Depth");
+        return stale;
+    }());
+    ASSERT_TRUE(responder.CorrectSeriesRange(description, 3, 6));
+    EXPECT_DOUBLE_EQ(z->GetRange().GetMaximum().GetValue(), responder.GetZPosition(600, true));
+    CScannerSetting& setting = *description.GetScannerSetting();
+    ASSERT_EQ(setting.count(L"dblSizeZ"), 1u);
+    EXPECT_DOUBLE_EQ(setting.find(L"dblSizeZ")->second.m_Variant.dblVal,
+                     std::fabs(responder.GetZPosition(600, true) - responder.GetZPosition(100, false)));
+
+    // Without a positioner nothing can be converted, and nothing changes.
+    responder.SetZUseMode(CScanSettingsResponder::kZUseNone);
+    const CQuantityRange before = z->GetRange();
+    EXPECT_FALSE(responder.CorrectSeriesRange(description, 3, 2));
+    EXPECT_EQ(z->GetRange(), before);
+    EXPECT_FALSE(responder.CorrectSeriesRange(description, 0, 2));
+}
+
+TEST_F(StackTest, ATimeSeriesStoppedAfterOneSectionHasNoLength) {
+    CScanSettingsResponder& responder = Responder();
+    responder.SetScanMode(L"xyt", true);
+    CNDImageDescription description;
+    ASSERT_TRUE(responder.BuildImageDescription(description));
+    ASSERT_TRUE(responder.CorrectSeriesRange(description, 3, 1));
+    const CQuantityRange& range = description.GetDimension(3)->GetRange();
+    EXPECT_EQ(range.GetMinimum().GetValue(), range.GetMaximum().GetValue());
+    EXPECT_EQ(range.GetMaximum().GetUnit().Format(false, 0), L"s");
+    const CScannerSettingRecord& size = description.GetScannerSetting()->find(L"dblSizeZ")->second;
+    EXPECT_EQ(size.m_Variant.dblVal, 0.0);
+    EXPECT_EQ(size.m_csUnit, L"s");
 }
 
 TEST_F(StackTest, TheStepSizerTakesTheStepFromTheOpticsWithoutAnObjective) {
