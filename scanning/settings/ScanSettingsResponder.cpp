@@ -19,6 +19,7 @@
 #include "platform/UiHooks.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/HighLevelXYZCalibration.h"
+#include "scanning/configurators/YSelectionConfigurator.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -178,6 +179,7 @@ void CScanSettingsResponder::Initialize() {
     CheckExtensionFilter(L"Mirror");
     m_highLevelCalibration->Initialize();
     CStepSizer::GetInstance()->Reset();
+    CYSelectionConfigurator::GetInstance()->Initialize();
     ApplyStartUpSetting();
 }
 
@@ -206,6 +208,7 @@ void CScanSettingsResponder::Shutdown() {
     m_xyStageConfigurator->Reset();
     m_highLevelCalibration->Release();
     CStepSizer::Release();
+    CYSelectionConfigurator::DeleteInstance();
     m_scanModes.clear();
     m_frameAverageList.reset();
     m_accumulationList.reset();
