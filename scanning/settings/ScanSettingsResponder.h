@@ -35,6 +35,7 @@ class CNDMultiDimImage;
 class CObjective;
 class CPositionInterface;
 class CQuantityRange;
+class CROIContext;
 class CScanActuator;
 class CZDriveActuator;
 class CRoiConfigurator;
@@ -269,6 +270,17 @@ public:
     // Element count and real-world range of the dimension at a position of the current mode; false for
     // an unknown kind.
     bool GetDimensionRange(LONG position, uint32_t kind, LONG& count, CQuantityRange& range);
+    // The same for the field that zooming in by the factor and panning by the two signed percentages
+    // would give; nothing moves.
+    bool GetZoomInDimensionRange(LONG position, uint32_t kind, LONG& count, CQuantityRange& range,
+                                 double panX, double panY, double zoom);
+    // ROI contexts of the first two dimensions: of the current field, of a zoomed-in one, or of two
+    // given ranges. A mode with fewer than two dimensions gives a default context.
+    void GetScanFieldContext(CROIContext& context);
+    void MakeZoomInContext(CROIContext& context, double panX, double panY, LONG width, LONG height,
+                           double zoom);
+    static void MakeScanFieldContext(CROIContext& context, const CQuantityRange& first,
+                                     const CQuantityRange& second, LONG width, LONG height);
     // x, y and t lengths are divided by the total magnification.
     static bool IsMagnifiedDimension(uint32_t kind);
 
@@ -455,4 +467,6 @@ private:
     bool m_virtualOffsetBValid = false;
     LONG m_virtualOffsetA = 0;
     LONG m_virtualOffsetB = 0;
+    // While set, the field's first two axes are read from the virtual state.
+    bool m_rangesOfVirtualField = false;
 };

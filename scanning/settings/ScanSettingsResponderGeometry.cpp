@@ -6,6 +6,7 @@
 #include "foundation/QuantityRange.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/UiHooks.h"
+#include "roi/core/ROIContext.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -431,6 +432,9 @@ bool CScanSettingsResponder::GetDimensionRange(LONG position, uint32_t kind, LON
         return false;
     const auto actuatorRange = [&](uint32_t axis, bool magnified) {
         CScanActuator* actuator = GetActuator(axis);
+        if (m_rangesOfVirtualField && position < 2)
+            return GetFieldRange(actuator, position == 0 ? m_virtualResultOffsetA : m_virtualResultOffsetB,
+                                 position == 0 ? m_virtualGainA : m_virtualGainB, magnified, range);
         return GetFieldRange(actuator, actuator ? actuator->GetPosition() : 0,
                              actuator ? actuator->GetGain() : 0, magnified, range);
     };
@@ -482,4 +486,64 @@ bool CScanSettingsResponder::GetDimensionRange(LONG position, uint32_t kind, LON
         range.Set(0.0, kStageTileRange, L"m");
         return true;
     }
+}
+
+bool CScanSettingsResponder::GetZoomInDimensionRange(LONG position, uint32_t kind, LONG& count,
+                                                     CQuantityRange& range, double panX, double panY,
+                                                     double zoom) {
+    m_virtualOffsetAValid = m_virtualOffsetBValid = false;
+    SetZoomGain(ZoomToGain(zoom), true);
+    MoveInDirection(panX >= 0.0 ? 1 : 2, std::fabs(panX), true);
+    MoveInDirection(panY >= 0.0 ? 4 : 8, std::fabs(panY), true);
+    m_rangesOfVirtualField = true;
+    bool known = false;
+    try {
+        known = GetDimensionRange(position, kind, count, range);
+    } catch (...) {
+        m_rangesOfVirtualField = false;
+        throw;
+    }
+    m_rangesOfVirtualField = false;
+    return known;
+}
+
+void CScanSettingsResponder::GetScanFieldContext(CROIContext& context) {
+    CheckInitialized();
+    context = CROIContext();
+    if (m_currentMode.GetDimensionCount() < 2)
+        return;
+    LONG width = 0;
+    LONG height = 0;
+    CQuantityRange first;
+    CQuantityRange second;
+    GetDimensionRange(0, m_currentMode.KindAt(0), width, first);
+    GetDimensionRange(1, m_currentMode.KindAt(1), height, second);
+    MakeScanFieldContext(context, first, second, width, height);
+}
+
+void CScanSettingsResponder::MakeZoomInContext(CROIContext& context, double panX, double panY, LONG width,
+                                               LONG height, double zoom) {
+    CheckInitialized();
+    context = CROIContext();
+    if (m_currentMode.GetDimensionCount() < 2)
+        return;
+    LONG count = 0;
+    CQuantityRange first;
+    CQuantityRange second;
+    GetZoomInDimensionRange(0, m_currentMode.KindAt(0), count, first, panX, panY, zoom);
+    GetZoomInDimensionRange(1, m_currentMode.KindAt(1), count, second, panX, panY, zoom);
+    MakeScanFieldContext(context, first, second, width, height);
+}
+
+void CScanSettingsResponder::MakeScanFieldContext(CROIContext& context, const CQuantityRange& first,
+                                                  const CQuantityRange& second, LONG width, LONG height) {
+    context = CROIContext();
+    context.xRange = first;
+    context.yRange = second;
+    context.width = uint32_t(std::max<LONG>(width, 0));
+    context.height = uint32_t(std::max<LONG>(height, 0));
+    context.imageRect = {0.0, 0.0, double(width - 1), double(height - 1)};
+    const double halfWidth = (width - 1) * 0.5;
+    const double halfHeight = (height - 1) * 0.5;
+    context.boundsRect = {-halfWidth, -halfHeight, width - 1 + halfWidth, height - 1 + halfHeight};
 }

@@ -8,6 +8,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "platform/com/OleVariant.h"
 #include "platform/testing/HookRecorders.h"
+#include "roi/core/ROIContext.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -175,6 +176,33 @@ TEST_F(ScanFieldTest, PanAtAZoomIsCheckedAgainstTheBoundsOfThatZoom) {
     x->SetPosition(3570, false);
     EXPECT_FALSE(Responder().CanMoveInDirectionAtZoom(1, 10.0, 2.0));
     EXPECT_TRUE(Responder().CanMoveInDirection(1 | 8));
+}
+
+TEST_F(ScanFieldTest, ScanFieldContextsDescribeTheCurrentAndAZoomedInField) {
+    CROIContext context;
+    const CQuantityRange first(CQuantity(0.0, CUnit()), CQuantity(1.0, CUnit()));
+    CScanSettingsResponder::MakeScanFieldContext(context, first, first, 512, 256);
+    EXPECT_EQ(context.width, 512u);
+    EXPECT_EQ(context.imageRect, (SROIRect{0.0, 0.0, 511.0, 255.0}));
+    EXPECT_EQ(context.boundsRect, (SROIRect{-255.5, -127.5, 766.5, 382.5}));
+    EXPECT_TRUE(context.IsValid());
+    EXPECT_FALSE(CROIContext().IsValid());
+
+    SetGains(4095, 4095);
+    CScanActuator* x = Galvo(NDKind::X);
+    x->SetPosition(x->PhysicalToDevPosition(0.0), false);
+    Responder().GetScanFieldContext(context);
+    const double span = context.xRange.GetMaximum().GetValue() - context.xRange.GetMinimum().GetValue();
+    EXPECT_GT(span, 0.0);
+
+    CROIContext zoomed;
+    CMessageCounter<TM_SCN_ZoomDev> zoom;
+    Responder().MakeZoomInContext(zoomed, 0.0, 0.0, 256, 256, 2.0);
+    const double zoomedSpan = zoomed.xRange.GetMaximum().GetValue() - zoomed.xRange.GetMinimum().GetValue();
+    EXPECT_NEAR(zoomedSpan, span / 2, span * 1e-3);
+    EXPECT_EQ(zoomed.width, 256u);
+    EXPECT_EQ(x->GetGain(), 4095);
+    EXPECT_EQ(zoom.count, 0);
 }
 
 TEST_F(ScanFieldTest, AnXzModeIsOfferedWithAZGalvoAndItsFormatGoesOutBeforeTheMode) {
