@@ -1,24 +1,17 @@
 #include "automation/core/StagePoint.h"
 
-#include "store/base/XML_DOMDocument.h"
+#include "automation/core/XmlFileFrame.h"
 
 using KetraVessamo::CVeskString;
-using KetraVessamo::CXML_DOMDocument;
 using KetraVessamo::CXML_DOMNode;
 
 namespace {
 
 constexpr const char16_t* kPointElement = u"XYZStagePointDefinition";
 constexpr const char16_t* kListElement = u"XYZStagePointDefinitionList";
-constexpr const char16_t* kProductComment = u"Quorvel";
-constexpr const char16_t* kMakerComment = u"Varnok";
-constexpr const char16_t* kAddressComment = u"www.varnok.com";
 
 // The integer attributes in file order up to StepSize, then those after it.
-struct SIntegerAttribute {
-    const char16_t* name;
-    LONG SStagePoint::*field;
-};
+using SIntegerAttribute = SXmlAttribute<SStagePoint, LONG>;
 
 constexpr SIntegerAttribute kLeadingIntegers[] = {
     {u"PosX", &SStagePoint::PosX},   {u"PosY", &SStagePoint::PosY},
@@ -27,25 +20,10 @@ constexpr SIntegerAttribute kLeadingIntegers[] = {
     {u"End", &SStagePoint::End},     {u"Sections", &SStagePoint::Sections},
 };
 
-bool IsElementNamed(const CXML_DOMNode& node, const char16_t* name) {
-    return node.HasValidNode() && node.GetNodeType() == KetraVessamo::NODE_ELEMENT && node.GetName() == name;
-}
-
-CXML_DOMNode NewElement(const char16_t* name) {
-    CXML_DOMDocument document;
-    return document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, CVeskString(name));
-}
-
-template <class Value> void ReadAttribute(const CXML_DOMNode& node, const char16_t* name, Value& field) {
-    Value value{};
-    if (node.GetAttribute(CVeskString(name), value))
-        field = value;
-}
-
 } // namespace
 
 CXML_DOMNode SStagePoint::ToXML() const {
-    CXML_DOMNode element = NewElement(kPointElement);
+    CXML_DOMNode element = NewXmlElement(kPointElement);
     for (const SIntegerAttribute& attribute : kLeadingIntegers)
         element.SetAttribute(CVeskString(attribute.name), int32_t(this->*attribute.field));
     element.SetAttribute(CVeskString(u"StepSize"), StepSize);
@@ -60,18 +38,18 @@ void SStagePoint::FromXML(const CXML_DOMNode& node) {
     if (!IsElementNamed(node, kPointElement))
         return;
     for (const SIntegerAttribute& attribute : kLeadingIntegers)
-        ReadAttribute(node, attribute.name, this->*attribute.field);
-    ReadAttribute(node, u"StepSize", StepSize);
-    ReadAttribute(node, u"CycleCount", CycleCount);
-    ReadAttribute(node, u"CycleTime", CycleTime);
-    ReadAttribute(node, u"WaitTime", WaitTime);
+        ReadXmlAttribute(node, attribute.name, this->*attribute.field);
+    ReadXmlAttribute(node, u"StepSize", StepSize);
+    ReadXmlAttribute(node, u"CycleCount", CycleCount);
+    ReadXmlAttribute(node, u"CycleTime", CycleTime);
+    ReadXmlAttribute(node, u"WaitTime", WaitTime);
     int32_t validStack = 0;
     if (node.GetAttribute(CVeskString(u"ValidStack"), validStack))
         ValidStack = validStack == 1;
 }
 
 CXML_DOMNode CStagePointList::ToXML() const {
-    CXML_DOMNode list = NewElement(kListElement);
+    CXML_DOMNode list = NewXmlElement(kListElement);
     for (const SStagePoint& point : *this) {
         CXML_DOMNode child = point.ToXML();
         list.AppendChildNode(child);
@@ -94,21 +72,13 @@ void CStagePointList::FromXML(const CXML_DOMNode& node) {
 }
 
 bool CStagePointList::SaveToFile(const CString& path) const {
-    CXML_DOMDocument document;
-    CXML_DOMNode top = document.GetAsNode();
-    top.CreateAndAppendProcessingInstruction(CVeskString(u"xml"), CVeskString(u"version=\"1.0\""));
-    for (const char16_t* comment : {kProductComment, kMakerComment, kAddressComment})
-        top.CreateAndAppendComment(CVeskString(comment));
     CXML_DOMNode list = ToXML();
-    return top.AppendChildNode(list) && document.SaveDocument(CVeskString::FromWide(path.Str()));
+    return SaveXmlFileFrame(path, list, kMakerAddressComment);
 }
 
 bool CStagePointList::LoadFromFile(const CString& path) {
-    CXML_DOMDocument document;
-    if (!document.LoadDocument(CVeskString::FromWide(path.Str())))
-        return false;
-    const CXML_DOMNode root = document.GetRootElementNode();
-    if (!IsElementNamed(root, kListElement))
+    const CXML_DOMNode root = LoadXmlFileRoot(path, kListElement);
+    if (!root.HasValidNode())
         return false;
     FromXML(root);
     return true;

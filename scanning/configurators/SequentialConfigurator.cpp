@@ -78,11 +78,11 @@ bool CSequentialConfigurator::Initialize() {
     m_lowLevelScan = CScanLowLevel::GetInstance();
     m_modes.clear();
     if (IsLineSwitchingPossible()) {
-        m_modes.push_back({ModeName(kBetweenLines), kBetweenLines});
+        m_modes.emplace_back(ModeName(kBetweenLines), kBetweenLines);
         eSequentialMode = kBetweenLines;
     }
-    m_modes.push_back({ModeName(kBetweenFrames), kBetweenFrames});
-    m_modes.push_back({ModeName(kBetweenStacks), kBetweenStacks});
+    m_modes.emplace_back(ModeName(kBetweenFrames), kBetweenFrames);
+    m_modes.emplace_back(ModeName(kBetweenStacks), kBetweenStacks);
     return true;
 }
 
@@ -136,24 +136,24 @@ bool CSequentialConfigurator::DescribeChannels(CNDChannelAttachment& image) cons
 
 CSequentialModeArray& CSequentialConfigurator::GetSequentialModes(bool withLineMode) {
     if (!withLineMode)
-        m_modes.RemoveValue(kBetweenLines);
+        m_modes.RemoveByValue(kBetweenLines);
     const SScanModes& mode = m_responder.GetScanMode();
     const int32_t dimensions = mode.GetDimensionCount();
     if (dimensions <= 3 || (dimensions == 4 && mode.KindAt(3) != NDKind::T))
         EnsureMode(kBetweenStacks);
     else
-        m_modes.RemoveValue(kBetweenStacks);
+        m_modes.RemoveByValue(kBetweenStacks);
     return m_modes;
 }
 
 void CSequentialConfigurator::EnsureMode(LONG value) {
-    if (m_modes.FindValue(value) >= 0)
+    if (m_modes.FindByValue(value) >= 0)
         return;
     if (value == kBetweenLines && IsLineSwitchingPossible())
-        m_modes.push_back({ModeName(kBetweenLines), kBetweenLines});
+        m_modes.emplace_back(ModeName(kBetweenLines), kBetweenLines);
     for (LONG next = std::max(value, kBetweenFrames); next <= kBetweenStacks; ++next)
-        if (m_modes.FindValue(next) < 0)
-            m_modes.push_back({ModeName(next), next});
+        if (m_modes.FindByValue(next) < 0)
+            m_modes.emplace_back(ModeName(next), next);
 }
 
 void CSequentialConfigurator::SetSequential(bool on) {

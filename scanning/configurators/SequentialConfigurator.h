@@ -11,7 +11,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "scanning/core/SequenceConfiguration.h"
-#include "scanning/engine/SequentialMode.h"
+#include "scanning/engine/ScanRecords.h"
 
 #include <memory>
 #include <vector>

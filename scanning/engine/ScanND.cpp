@@ -29,16 +29,6 @@ std::atomic<LONG>& ScanLockDepth() {
     return depth;
 }
 
-CScanND*& Instance() {
-    static CScanND* instance = nullptr;
-    return instance;
-}
-
-std::mutex& InstanceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 } // namespace
 
 void EnterScanLock() {
@@ -57,21 +47,17 @@ LONG GetScanLockDepth() {
 }
 
 CScanND* CScanND::GetInstance() {
-    std::lock_guard lock(InstanceLock());
-    if (!Instance())
-        Instance() = new CScanND;
-    return Instance();
+    return CProcessSingleton<CScanND>::Get();
 }
 
 void CScanND::DestroyInstance() {
-    std::lock_guard lock(InstanceLock());
-    delete Instance();
-    Instance() = nullptr;
+    CProcessSingleton<CScanND>::Destroy();
 }
 
 CScanND::CScanND()
     : m_responder(std::make_unique<CScanSettingsResponder>(this)),
-      m_properties(std::make_unique<CScanProperties>(&m_responder->GetBurstInterface())), m_lowLevel(CScanLowLevel::GetInstance()) {
+      m_properties(std::make_unique<CScanProperties>(&m_responder->GetBurstInterface())),
+      m_lowLevel(CScanLowLevel::GetInstance()) {
     m_lowLevel->SetEngine(this);
     m_targets.resize(1);
     m_targets[0].actions = &m_startActions;
@@ -293,7 +279,8 @@ void CScanND::ScanThreadProc() {
         } catch (...) {
             ReportException(std::current_exception());
         }
-        if (m_finishedEvent)
+        // The wake-up that ends the thread ran no scan: the caller's event of the last scan may be gone.
+        if (m_run && m_finishedEvent)
             m_finishedEvent->Set();
     }
 }

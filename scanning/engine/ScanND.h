@@ -19,6 +19,7 @@
 #include "platform/wintypes.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/PreparationGate.h"
+#include "scanning/engine/ProcessSingleton.h"
 
 #include <atomic>
 #include <functional>
@@ -41,6 +42,10 @@ class CVeskObjectDataLock;
 namespace platform {
 class ManualResetEvent;
 }
+
+// Copies the spectrum into the samples of a one-dimensional image, as many values as both hold; false
+// for another image.
+bool WriteSpectrum(const std::vector<LONG>& spectrum, CNDMultiDimImage& image);
 
 // The process-wide global scan lock: re-entrant on one thread, with a depth that records nesting.
 void EnterScanLock();
@@ -130,6 +135,9 @@ public:
     void SetStopAfterFrames(bool on, LONG count);
     void GetStopAfter(LONG& mode, LONG& count) const;
     bool SetAotfTriggerMask(LONG mask);
+    // On only with a spectrum analyzer: each frame then also measures a spectrum into the image.
+    void SetSpectrumAcquisition(bool on, CNDMultiDimImage* image);
+    bool IsSpectrumAcquisitionOn() const { return m_spectrumImage != nullptr; }
     void CountTimingProblem() { ++m_timingProblems; }
 
     // Line arrival on the data source's delivery thread, and frame-ready on the scanner thread.
@@ -145,6 +153,7 @@ public:
     DWORD GetWelvarSettingsValue() const override { return 0; }
 
 private:
+    friend class CProcessSingleton<CScanND>;
     CScanND();
     ~CScanND() override;
 
@@ -169,6 +178,8 @@ private:
     void ReleaseTargetLocks();
     void ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions,
                         CNDGenericCoordinate& coordinate);
+    // The current target's start or end actions, collected under the scan lock and run outside it.
+    void ExecuteListedActions(const CNDInterScanActions::ActionList& (CNDInterScanActions::*list)() const);
     void ExecuteStartActions();
     void ExecuteEndActions();
     void ExecuteActionsAtPosition();
@@ -177,6 +188,7 @@ private:
     void PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
                        LONG frame);
     void ReleaseFirstTarget();
+    bool ReadSpectrum();
     // Shows what escaped a scan on the scanner thread.
     static void ReportException(std::exception_ptr error);
 
@@ -220,6 +232,8 @@ private:
     CStopWatch m_scanWatch;
     CLTime m_scanDuration;
 
+    CNDMultiDimImage* m_spectrumImage = nullptr;
+    double m_spectrumSeconds = 0.0;
     bool m_linesErrorReported = false;
     bool m_acceptLines = false;
     LONG m_savedHeight = 32;

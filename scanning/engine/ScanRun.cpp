@@ -2,6 +2,8 @@
 
 #include "Applications/core/GloWait.h"
 #include "devices/framework/PollThread.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/SpectrumAnalyzer.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "imagemodel/NDDimensionArray.h"
@@ -16,6 +18,8 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
+
+#include <cstring>
 
 namespace {
 
@@ -165,8 +169,11 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
     try {
         ExecuteActionsAtPosition();
         if (!m_stop) {
+            CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
+            if (analyzer)
+                analyzer->StartMeasurement(m_spectrumSeconds);
             m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount);
-            PostFrameReady(target.image);
+            PostFrameReady(ReadSpectrum() ? m_spectrumImage : target.image);
         }
         return true;
     } catch (const CLErrorPtr& error) {
@@ -215,7 +222,8 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
             target.image->WriteTimeStamps();
         }
     StopLineArrival();
-    if (!m_finishedEvent || (m_callMode != 2 && m_callVariant == 2) || (m_callMode == 1 && m_stop))
+    if (!m_finishedEvent || (m_callMode != 2 && m_callVariant == 2) || (m_callMode == 1 && m_stop) ||
+        m_spectrumImage)
         PublishUpdate(m_firstTarget, nullptr, TM_SCN_Update::kEnded, m_frameCounter);
     ReleaseFirstTarget();
     if (!m_finishedEvent || m_callVariant == 2)
@@ -225,6 +233,7 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
     PublishScanState();
     if (m_callMode == 2 && m_stop)
         m_stop = false;
+    SetSpectrumAcquisition(false, nullptr);
     if (m_lowLevel->IsMonitorEnabled()) {
         m_lowLevel->SetMonitorEnabled(false);
         LONG width;
@@ -375,29 +384,26 @@ void CScanND::ExecuteActions(const std::vector<CNDInterScanActionBase*>& actions
         action->Execute(&coordinate);
 }
 
-void CScanND::ExecuteStartActions() {
+void CScanND::ExecuteListedActions(const CNDInterScanActions::ActionList& (CNDInterScanActions::*list)()
+                                       const) {
     std::vector<CNDInterScanActionBase*> actions;
     STarget* target;
     {
         CScanLock lock;
         target = &m_targets.at(m_currentTarget);
-        for (const auto& action : target->actions->GetStartActions())
-            actions.push_back(action.get());
-    }
-    ExecuteActions(actions, *target->coordinate);
-}
-
-void CScanND::ExecuteEndActions() {
-    std::vector<CNDInterScanActionBase*> actions;
-    STarget* target;
-    {
-        CScanLock lock;
-        target = &m_targets.at(m_currentTarget);
-        for (const auto& action : target->actions->GetEndActions())
+        for (const auto& action : (target->actions->*list)())
             actions.push_back(action.get());
     }
     if (target->coordinate)
         ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteStartActions() {
+    ExecuteListedActions(&CNDInterScanActions::GetStartActions);
+}
+
+void CScanND::ExecuteEndActions() {
+    ExecuteListedActions(&CNDInterScanActions::GetEndActions);
 }
 
 void CScanND::ExecuteActionsAtPosition() {
@@ -458,6 +464,34 @@ void CScanND::PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericR
         message->SetFrame(frame);
     }
     PublishNew(message);
+}
+
+void CScanND::SetSpectrumAcquisition(bool on, CNDMultiDimImage* image) {
+    CScanLock lock;
+    const bool active = on && image && GetSpectrumAnalyzer();
+    m_spectrumImage = active ? image : nullptr;
+    m_spectrumSeconds = active ? m_responder->GetSpectrumIntegrationTime() : 0.0;
+}
+
+bool CScanND::ReadSpectrum() {
+    CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
+    std::vector<LONG> spectrum;
+    return analyzer && analyzer->ReadSpectrum(spectrum) && WriteSpectrum(spectrum, *m_spectrumImage);
+}
+
+bool WriteSpectrum(const std::vector<LONG>& spectrum, CNDMultiDimImage& image) {
+    const CNDImageDescription* description = image.GetDescription();
+    if (!description || description->GetDimensionCount() != 1)
+        return false;
+    // The spectrometer may deliver fewer values than the image holds, or more.
+    const size_t count = std::min(spectrum.size(), size_t(description->GetDimension(0)->GetSize()));
+    const auto bytes = size_t(description->GetBytesPerSample());
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (!access || access->GetSize() < count * bytes || bytes > sizeof(LONG))
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(access->GetMemoryPtr() + i * bytes, &spectrum[i], bytes);
+    return true;
 }
 
 void CScanND::ReleaseFirstTarget() {

@@ -27,16 +27,6 @@
 
 namespace {
 
-CScanLowLevel*& Instance() {
-    static CScanLowLevel* instance = nullptr;
-    return instance;
-}
-
-std::mutex& InstanceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 [[noreturn]] void ThrowNoDevice(const wchar_t* className) {
     throw CLErrorPtr(CLMessageManager::GetInstance()
                          ->AddErrorGeneral(E_SCAN_NO_ACTIVE_DEVICE, L"ScanLowLevel", __LINE__)
@@ -49,16 +39,11 @@ constexpr LONG kActivationOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 1000, 1001,
 } // namespace
 
 CScanLowLevel* CScanLowLevel::GetInstance() {
-    std::lock_guard lock(InstanceLock());
-    if (!Instance())
-        Instance() = new CScanLowLevel;
-    return Instance();
+    return CProcessSingleton<CScanLowLevel>::Get();
 }
 
 void CScanLowLevel::DestroyInstance() {
-    std::lock_guard lock(InstanceLock());
-    delete Instance();
-    Instance() = nullptr;
+    CProcessSingleton<CScanLowLevel>::Destroy();
 }
 
 CScanLowLevel::CScanLowLevel() : m_engineMonitor(std::make_unique<CScanImageMonitor>()) {
@@ -198,6 +183,7 @@ int32_t CScanLowLevel::GetLowLevelDimensionCount(const CNDImageDescription& desc
 
 bool CScanLowLevel::StartScan(const CNDImageDescription& description, LONG repeat) {
     m_scanning = true;
+    UnmapChannels();
     const int32_t count = description.GetDimensionCount();
     const LONG x = LONG(description.GetDimension(0)->GetSize());
     LONG y = count > 1 ? LONG(description.GetDimension(1)->GetSize()) : 1;
@@ -248,21 +234,9 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
             L"The scan frame does not fit the image it is acquired into.", L"ScanLowLevel", __LINE__));
 
-    m_buffer.assign(size_t(channels), nullptr);
     CScanCtrlUnit& ctrl = Ctrl();
     ctrl.SetChannels();
-    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> accesses;
-    ULONG offset = firstByte;
-    for (LONG channel = 0; channel < channels && (m_scanning || m_finishImage); ++channel) {
-        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
-            image.GetMemoryRangeAccess(offset, channelBytes, KetraVessamo::VeskFlushAsync));
-        if (!access || access->GetSize() < frameBytes)
-            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
-                L"The image memory of a scan channel cannot be mapped.", L"ScanLowLevel", __LINE__));
-        m_buffer[size_t(channel)] = access->GetMemoryPtr();
-        accesses.push_back(std::move(access));
-        offset += channelBytes;
-    }
+    MapChannels(image, firstByte, channelBytes, channels, frameBytes);
 
     CScanDataSource& source = Source();
     source.Reset();
@@ -304,8 +278,37 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
 
     if (m_monitorEnabled && m_engineMonitor->Check(image) && m_engine)
         m_engine->StopScan(false);
-    m_buffer.assign(m_buffer.size(), nullptr);
     return true;
+}
+
+void CScanLowLevel::MapChannels(const CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes,
+                                LONG channels, size_t frameBytes) {
+    // A live scan acquires the same runs frame after frame: their mappings are kept until the scan ends.
+    const SMappedRuns runs{&image, firstByte, channelBytes, channels};
+    if (runs == m_mappedRuns && m_mappings.size() == size_t(channels))
+        return;
+    UnmapChannels();
+    m_buffer.assign(size_t(channels), nullptr);
+    ULONG offset = firstByte;
+    for (LONG channel = 0; channel < channels; ++channel) {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
+            image.GetMemoryRangeAccess(offset, channelBytes, KetraVessamo::VeskFlushAsync));
+        if (!access || access->GetSize() < frameBytes) {
+            UnmapChannels();
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+                L"The image memory of a scan channel cannot be mapped.", L"ScanLowLevel", __LINE__));
+        }
+        m_buffer[size_t(channel)] = access->GetMemoryPtr();
+        m_mappings.push_back(std::move(access));
+        offset += channelBytes;
+    }
+    m_mappedRuns = runs;
+}
+
+void CScanLowLevel::UnmapChannels() {
+    m_mappings.clear();
+    m_mappedRuns = {};
+    m_buffer.assign(m_buffer.size(), nullptr);
 }
 
 void CScanLowLevel::AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame) {
@@ -339,6 +342,7 @@ bool CScanLowLevel::EndScan() {
     CScanDataSource& source = Source();
     source.Finish();
     source.UnregisterSink();
+    UnmapChannels();
     if (m_useControllerTimer)
         Ctrl().StopTimer();
     else

@@ -10,9 +10,12 @@
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/StopWatch.h"
+#include "imagemodel/VeskReleasing.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
 #include "scanning/core/ScanDataSourceBuffer.h"
+#include "scanning/engine/ProcessSingleton.h"
+#include "store/client/VeskMemoryAccess.h"
 
 #include <array>
 #include <atomic>
@@ -172,6 +175,7 @@ public:
     bool IsLineSwitchingPossible() const;
 
 private:
+    friend class CProcessSingleton<CScanLowLevel>;
     CScanLowLevel();
     ~CScanLowLevel() override;
 
@@ -189,6 +193,18 @@ private:
     // The seconds since StartTiming, under the timing lock's caller.
     double SecondsSinceStart() const;
     void AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame);
+    // Points the buffer's channels at the image's runs, mapped for writing.
+    void MapChannels(const CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes, LONG channels,
+                     size_t frameBytes);
+    void UnmapChannels();
+
+    struct SMappedRuns {
+        const CNDMultiDimImage* image = nullptr;
+        ULONG firstByte = 0;
+        ULONG channelBytes = 0;
+        LONG channels = 0;
+        bool operator==(const SMappedRuns&) const = default;
+    };
 
     CScanND* m_engine = nullptr;
     CDevicePtr<CScanCtrlUnit> m_scanCtrl;
@@ -202,6 +218,8 @@ private:
     CZDriveActuator* m_standZDrive = nullptr;
 
     CScanDataSourceBuffer m_buffer;
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_mappings;
+    SMappedRuns m_mappedRuns;
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_finishImage{false};
     bool m_initialized = false;

@@ -1,9 +1,8 @@
 #pragma once
-// The messages of the scan field's extents and the z-use modes that the hardware offers.
+// The messages of the scan field's real-world extents and voxel sizes.
 
 #include "foundation/LSubscriptive.h"
 #include "jobs/core/ScanModes.h"
-#include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
 #include <utility>
@@ -34,10 +33,3 @@ private:
     double m_y;
     double m_z;
 };
-
-// An offered z-use mode: 1 "z-Galvo", 2 "z-Wide".
-struct SZUseMode {
-    LONG number = 0;
-    CString name;
-};
-using CZUseModeArray = std::vector<SZUseMode>;

@@ -19,6 +19,7 @@
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
 #include "scanning/core/ScanSettingsFace.h"
+#include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
 
 #include <memory>
@@ -239,6 +240,7 @@ public:
     CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }
     CXYStageConfigurator& GetXYStageConfigurator() const { return *m_xyStageConfigurator; }
     CPositionInterface& GetPositionInterface() const { return *m_positionInterface; }
+    CHighLevelXYZCalibration& GetHighLevelXYZCalibration() const { return *m_highLevelCalibration; }
     LONG GetZUseMode() const { return m_zUseMode; }
 
     // Scan field: zoom, panning, phase and the real-world extent of each dimension.
@@ -291,7 +293,7 @@ public:
     CScanActuator* GetYGalvo() const;
     // The position interface set to the positioner in force, or null.
     CPositionInterface* GetZPositioner();
-    void GetZUseModes(CZUseModeArray& modes) const;
+    void GetZUseModes(CZUseArray& modes) const;
     // A new mode clears both marks.
     void SetZUseMode(LONG mode);
     void UpdateMicroscopeStand();
@@ -334,6 +336,8 @@ public:
     bool IsSequential() const;
     bool IsStageLoopActive() const { return false; }
     bool IsTimePeriodActive() const { return false; }
+    // Seconds per spectrum of a spectrum acquisition.
+    double GetSpectrumIntegrationTime() const { return 0.0; }
     // The expected seconds of the current scan; 0 when not known.
     double GetExpectedScanDuration() const { return 0.0; }
     void CompleteTarget(CNDMultiDimImage* /*image*/) {}

@@ -74,11 +74,11 @@ CPositionInterface* CScanSettingsResponder::GetZPositioner() {
     return nullptr;
 }
 
-void CScanSettingsResponder::GetZUseModes(CZUseModeArray& modes) const {
+void CScanSettingsResponder::GetZUseModes(CZUseArray& modes) const {
     if (GetZGalvo())
-        modes.push_back({kZUseGalvo, L"z-Galvo"});
+        modes.AddGalvo();
     if (GetZWide() && m_currentMode.KindAt(1) != NDKind::Z)
-        modes.push_back({kZUseWide, L"z-Wide"});
+        modes.AddWide();
 }
 
 void CScanSettingsResponder::ClearMarks() {
@@ -107,12 +107,12 @@ void CScanSettingsResponder::SetZUseMode(LONG mode) {
 
 void CScanSettingsResponder::UpdateMicroscopeStand() {
     m_stand = GetMicroscopeStand();
-    CZUseModeArray offered;
+    CZUseArray offered;
     GetZUseModes(offered);
     const bool current = std::any_of(offered.begin(), offered.end(),
-                                     [this](const SZUseMode& entry) { return entry.number == m_zUseMode; });
+                                     [this](const SZUseMode& entry) { return entry.mode == m_zUseMode; });
     if (!current && !offered.empty())
-        SetZUseMode(offered.front().number);
+        SetZUseMode(offered.front().mode);
     if (m_zUseMode != kZUseWide)
         return;
     ClearMarks();

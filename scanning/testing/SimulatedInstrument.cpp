@@ -10,6 +10,7 @@
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -172,15 +173,14 @@ CDrvAotfSimulator* SimulatedInstrumentTest::AddAotf(LONG kind) {
     return driver;
 }
 
-void SimulatedInstrumentTest::Initialize() {
-    InitializeScanPath();
+void SimulatedInstrumentTest::AddGalvo(LONG actuatorType) {
+    auto* driver = Add<CDrvActuatorSimulator>(root);
+    driver->put_ActuatorType(actuatorType);
+    Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
 }
 
-CDrvActuatorSimulator* SimulatedInstrumentTest::AddScanActuator(LONG type) {
-    auto* driver = Add<CDrvActuatorSimulator>(root);
-    driver->put_ActuatorType(type);
-    Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
-    return driver;
+void SimulatedInstrumentTest::Initialize() {
+    InitializeScanPath();
 }
 
 std::unique_ptr<CNDMultiDimImage>

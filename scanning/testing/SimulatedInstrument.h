@@ -6,7 +6,6 @@
 // AOTF simulator. Message boxes are recorded.
 
 #include "devices/framework/Hardware.h"
-#include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvFrameGrabberSimulator32.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
@@ -103,9 +102,8 @@ protected:
     // that kind below the scan control unit; call before Initialize.
     CRecordingShutter* AddShutter(LONG number, LONG delayMs = 0);
     CDrvAotfSimulator* AddAotf(LONG kind);
-    // A scan actuator of the simulator's actuator type (x, x + 1 for y, x + 2 for z) below the scan
-    // control unit; call before Initialize.
-    CDrvActuatorSimulator* AddScanActuator(LONG type);
+    // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
+    void AddGalvo(LONG actuatorType);
     // Initialises the scan path.
     void Initialize();
     // A dense image in the store with the axes, first axis fastest.

@@ -1,13 +1,14 @@
 #include "automation/core/StagePoint.h"
 
+#include "platform/testing/FileText.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
+
+using platform::testing::ReadFileText;
+using platform::testing::WriteFileText;
 
 using StagePointTest = platform::testing::HermeticTest;
 
@@ -29,17 +30,6 @@ SStagePoint Point(LONG x, double waitTime) {
     return point;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void Write(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
-
 TEST_F(StagePointTest, AListSavedAndLoadedComesBackEqualWithoutItsExtraValues) {
     CStagePointList saved;
     saved.push_back(Point(1, 0.0));
@@ -48,7 +38,7 @@ TEST_F(StagePointTest, AListSavedAndLoadedComesBackEqualWithoutItsExtraValues) {
     const std::filesystem::path path = Root() / "points.xml";
     ASSERT_TRUE(saved.SaveToFile(CString(path.c_str())));
 
-    const std::string text = ReadAll(path);
+    const std::string text = ReadFileText(path);
     const size_t declaration = text.find("<?xml version=\"1.0\"");
     const size_t product = text.find("<!--Quorvel-->");
     const size_t maker = text.find("<!--Varnok-->");
@@ -83,11 +73,11 @@ TEST_F(StagePointTest, PointsThatDifferOnlyInWaitTimeDiffer) {
 
 TEST_F(StagePointTest, MissingOrMalformedAttributesKeepTheirDefaults) {
     const std::filesystem::path path = Root() / "sparse.xml";
-    Write(path, "<?xml version=\"1.0\"?>\n<XYZStagePointDefinitionList>"
-                "<XYZStagePointDefinition PosX=\"12\" PosY=\"x7\" ValidStack=\"2\"/>"
-                "<Other PosX=\"3\"/>"
-                "<XYZStagePointDefinition Sections=\"5\" ValidStack=\"1\"/>"
-                "</XYZStagePointDefinitionList>");
+    WriteFileText(path, "<?xml version=\"1.0\"?>\n<XYZStagePointDefinitionList>"
+                        "<XYZStagePointDefinition PosX=\"12\" PosY=\"x7\" ValidStack=\"2\"/>"
+                        "<Other PosX=\"3\"/>"
+                        "<XYZStagePointDefinition Sections=\"5\" ValidStack=\"1\"/>"
+                        "</XYZStagePointDefinitionList>");
     CStagePointList list;
     ASSERT_TRUE(list.LoadFromFile(CString(path.c_str())));
     ASSERT_EQ(list.size(), 2u);
@@ -104,9 +94,9 @@ TEST_F(StagePointTest, AFileThatIsNoStagePointListLeavesTheListAsItWas) {
     CStagePointList list;
     list.push_back(Point(3, 0));
     const std::filesystem::path otherRoot = Root() / "other.xml";
-    Write(otherRoot, "<?xml version=\"1.0\"?><HighLevelXYZCalibList/>");
+    WriteFileText(otherRoot, "<?xml version=\"1.0\"?><HighLevelXYZCalibList/>");
     const std::filesystem::path broken = Root() / "broken.xml";
-    Write(broken, "<XYZStagePointDefinitionList><XYZStagePoint");
+    WriteFileText(broken, "<XYZStagePointDefinitionList><XYZStagePoint");
     for (const std::filesystem::path& path : {otherRoot, broken, Root() / "missing.xml"}) {
         EXPECT_FALSE(list.LoadFromFile(CString(path.c_str()))) << path;
         EXPECT_EQ(list.size(), 1u) << path;

@@ -4,6 +4,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDDimensionSingle.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         for (LONG axis = 0; axis < 3; ++axis)
-            AddScanActuator(CDrvActuatorSimulator::kXScanActuator + axis);
+            AddGalvo(CDrvActuatorSimulator::kXScanActuator + axis);
         Initialize();
         engine = CScanND::GetInstance();
         engine->Initialize();
@@ -293,7 +294,7 @@ TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanM
     auto values = [](const CSequentialModeArray& modes) {
         std::vector<LONG> offered;
         for (const CSequentialMode& mode : modes)
-            offered.push_back(mode.value);
+            offered.push_back(mode.m_value);
         return offered;
     };
     Responder().SetScanMode(L"xyz", true);
@@ -303,7 +304,7 @@ TEST_F(SequentialConfiguratorTest, TheModesOfferedFollowTheDataSourceAndTheScanM
     EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1}));
     Responder().SetScanMode(L"xyz", true);
     EXPECT_EQ(values(sequential.GetSequentialModes(false)), (std::vector<LONG>{1, 2}));
-    EXPECT_EQ(sequential.GetSequentialModes(false).front().name, L"between frames");
+    EXPECT_EQ(sequential.GetSequentialModes(false).front().m_name, L"between frames");
 }
 
 TEST_F(SequentialConfiguratorTest, TheImageListsTheSequencesWhenTheirChannelsSuitTheSpeed) {

@@ -14,8 +14,8 @@ protected:
     YSelectionTest() : SimulatedInstrumentTest(u"scanning_configurators_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        AddScanActuator(CDrvActuatorSimulator::kXScanActuator);
-        AddScanActuator(CDrvActuatorSimulator::kXScanActuator + 1);
+        AddGalvo(0);
+        AddGalvo(1);
         Initialize();
         y = GetScanActuator(2);
         ASSERT_NE(y, nullptr);

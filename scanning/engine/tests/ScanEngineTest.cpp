@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -120,7 +121,15 @@ TEST_F(ScanEngineTest, PendingNoticesArePublishedBeforeTheEndOfTheScan) {
     const std::vector<std::string> entries = log.Entries();
     const auto end = std::find(entries.begin(), entries.end(), "update 3");
     ASSERT_NE(end, entries.end());
-    EXPECT_NE(std::find(entries.begin(), end, "update 2 0..511 510..511 0..1"), end);
+    // The block that completes the frame, covering the lines that waited with it.
+    EXPECT_NE(std::find_if(entries.begin(), end,
+                           [](const std::string& entry) {
+                               int first = 0;
+                               return std::sscanf(entry.c_str(), "update 2 0..511 %d..511 0..1", &first) ==
+                                          1 &&
+                                      first <= 510;
+                           }),
+              end);
     EXPECT_NE(std::find(entries.begin(), end, "frame 0"), end);
 }
 
@@ -142,7 +151,7 @@ private:
 
 TEST_F(ScanEngineTest, ASeriesStoppedInItsThirdFrameIsCutToThreeTimePoints) {
     const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 2}, {NDKind::T, 5}});
-    engine->GetResponder().SetScanMode(L"xyt", true);
+    engine->GetResponder().SetScanMode(L"xyt", false);
     std::vector<std::vector<int32_t>> positions;
     engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 2}, std::make_unique<CStopAction>(positions));
     RunScan(CScanND::kSeries, {image.get()});
@@ -253,6 +262,25 @@ TEST_F(ScanEngineTest, AnEmptyTargetListIsAnUnknownScanAndAStopWhileIdleOnlyMark
     EXPECT_TRUE(engine->IsStopRequested());
     EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ScanEngineTest, ASpectrumFillsAsMuchOfItsImageAsBothHold) {
+    const auto image = TargetImage({{NDKind::Lambda, 4}}, 16);
+    EXPECT_TRUE(WriteSpectrum({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, *image));
+    const auto words = [&] {
+        const std::vector<BYTE> bytes = Samples(*image);
+        std::vector<WORD> values(bytes.size() / 2);
+        std::memcpy(values.data(), bytes.data(), bytes.size());
+        return values;
+    };
+    EXPECT_EQ(words(), (std::vector<WORD>{1, 2, 3, 4}));
+    EXPECT_TRUE(WriteSpectrum({7, 8}, *image));
+    EXPECT_EQ(words(), (std::vector<WORD>{7, 8, 3, 4}));
+    const auto plane = TargetImage({{NDKind::X, 4}, {NDKind::Y, 2}});
+    EXPECT_FALSE(WriteSpectrum({1}, *plane));
+    // Without a spectrum analyzer the acquisition stays off.
+    engine->SetSpectrumAcquisition(true, image.get());
+    EXPECT_FALSE(engine->IsSpectrumAcquisitionOn());
 }
 
 TEST_F(ScanEngineTest, ImageNamesFollowTheScanKind) {

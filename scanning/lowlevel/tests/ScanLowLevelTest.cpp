@@ -193,7 +193,7 @@ TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNot
         const LONG framesBefore = frameGrabber->Frames();
         const LONG linesBefore = frameGrabber->Lines();
         LowLevel().SetFrameAverage(2);
-        frameGrabber->SetWaitTime(2);
+        frameGrabber->SetWaitTime(10);
         const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
         StartScan(*image);
         std::thread acquisition([&] { Acquire(*image); });

@@ -34,6 +34,13 @@ protected:
             scanner.AddRecord(value);
         }
     }
+    void ExpectFileHolds(const CFilterSetting& filter, const CScannerSetting& scanner) const {
+        CFilterSetting loadedFilter;
+        CScannerSetting loadedScanner;
+        instrument_setting_file::Load(loadedFilter, loadedScanner, Path());
+        EXPECT_TRUE(loadedFilter == filter);
+        EXPECT_TRUE(loadedScanner == scanner);
+    }
     std::uintmax_t FileSize() const { return std::filesystem::file_size(Root() / "Setting.IPS"); }
     void Cut(std::uintmax_t size) const { std::filesystem::resize_file(Root() / "Setting.IPS", size); }
     void WriteVersion(WORD version) const {
@@ -50,11 +57,7 @@ TEST_F(InstrumentSettingFileTest, SavedSettingsLoadBackEqualAndTheFileIsNewOnlyO
     EXPECT_TRUE(instrument_setting_file::Save(filter, scanner, Path()));
     EXPECT_FALSE(instrument_setting_file::Save(filter, scanner, Path()));
 
-    CFilterSetting loadedFilter;
-    CScannerSetting loadedScanner;
-    instrument_setting_file::Load(loadedFilter, loadedScanner, Path());
-    EXPECT_TRUE(loadedFilter == filter);
-    EXPECT_TRUE(loadedScanner == scanner);
+    ExpectFileHolds(filter, scanner);
 }
 
 TEST_F(InstrumentSettingFileTest, ASmallerSettingLeavesNoStaleBytesBehind) {
@@ -92,11 +95,7 @@ TEST_F(InstrumentSettingFileTest, AFailedSaveKeepsTheOldFileAndNamesThePath) {
     EXPECT_EQ(error->code, E_CANNOTSAVEFILE);
     EXPECT_NE(error->text.find(Path().Str()), std::wstring::npos);
 
-    CFilterSetting loaded;
-    CScannerSetting loadedScanner;
-    instrument_setting_file::Load(loaded, loadedScanner, Path());
-    EXPECT_TRUE(loaded == filter);
-    EXPECT_TRUE(loadedScanner == scanner);
+    ExpectFileHolds(filter, scanner);
 }
 
 TEST_F(InstrumentSettingFileTest, AnUnreadableFileLeavesBothSettingsEmpty) {

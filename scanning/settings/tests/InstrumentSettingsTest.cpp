@@ -6,6 +6,7 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/core/ScannerSettingValues.h"
@@ -57,9 +58,9 @@ protected:
     InstrumentSettingsTest() : SimulatedInstrumentTest(u"scanning_settings_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        AddScanActuator(CDrvActuatorSimulator::kXScanActuator);
-        AddScanActuator(CDrvActuatorSimulator::kXScanActuator + 1);
-        AddScanActuator(CDrvActuatorSimulator::kXScanActuator + 2);
+        AddGalvo(CDrvActuatorSimulator::kXScanActuator);
+        AddGalvo(CDrvActuatorSimulator::kXScanActuator + 1);
+        AddGalvo(CDrvActuatorSimulator::kXScanActuator + 2);
         AddShutter(3);
         Initialize();
         engine = CScanND::GetInstance();

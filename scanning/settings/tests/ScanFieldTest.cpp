@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         for (LONG axis = 0; axis < 3; ++axis)
-            AddScanActuator(CDrvActuatorSimulator::kXScanActuator + axis);
+            AddGalvo(axis);
         Initialize();
         engine = CScanND::GetInstance();
         engine->Initialize();

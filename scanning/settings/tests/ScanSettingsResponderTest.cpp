@@ -20,7 +20,7 @@ class FreshResponderTest : public settings_testing::CSettingsTest {
 protected:
     void TearDown() override {
         CScanND::DestroyInstance();
-        CSettingsTest::TearDown();
+        ScanningBusTest::TearDown();
     }
     CScanSettingsResponder& Responder() { return CScanND::GetInstance()->GetResponder(); }
 };
@@ -54,10 +54,18 @@ TEST_F(FreshResponderTest, GuardedOperationsThrowAndQueriesAnswerNo) {
     EXPECT_FALSE(responder.HasUVChaserShutter());
     EXPECT_FALSE(responder.IsMinimizeAvailable());
     EXPECT_EQ(responder.GetScanDirection(), 0);
+    EXPECT_FALSE(responder.IsSequential() || responder.IsStageLoopActive() || responder.IsTimePeriodActive());
+    EXPECT_EQ(responder.GetScanKind(), CScanSettingsResponder::kSingle);
+    responder.SetScanKind(CScanSettingsResponder::kSeries);
+    EXPECT_EQ(responder.GetScanKind(), CScanSettingsResponder::kSeries);
 }
 
 TEST_F(FreshResponderTest, TriggerOutAndDirectionLockKeepTheirRanges) {
     CScanSettingsResponder& responder = Responder();
+    LONG line = 0;
+    LONG pending = 1;
+    responder.GetAotfTriggerOut(line, pending);
+    EXPECT_EQ(std::make_pair(line, pending), std::make_pair(LONG(-1), LONG(0)));
     responder.SetAotfTriggerOut(-5, -3);
     LONG value = 99;
     EXPECT_EQ(responder.GetAotfTriggerOut(value), -1);

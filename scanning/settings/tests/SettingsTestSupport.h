@@ -4,8 +4,7 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LSubscriber.h"
-#include "foundation/LSubscriptionRouter.h"
-#include "platform/testing/HermeticTest.h"
+#include "scanning/testing/BusTest.h"
 
 #include <functional>
 #include <optional>
@@ -28,17 +27,7 @@ inline std::optional<SThrownError> ThrownError(const std::function<void()>& oper
     return std::nullopt;
 }
 
-class CSettingsTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-    }
-    void TearDown() override {
-        CLSubscriptionRouter::DestroyInstance();
-        HermeticTest::TearDown();
-    }
-};
+using CSettingsTest = ScanningBusTest;
 
 // Counts the messages of the class delivered on the publishing thread.
 template <class Message> class CMessageCounter : public CLSubscriber {

@@ -52,7 +52,7 @@ protected:
         SimulatedInstrumentTest::SetUp();
         const LONG galvos = WithZGalvo() ? 3 : 2;
         for (LONG axis = 0; axis < galvos; ++axis)
-            AddScanActuator(CDrvActuatorSimulator::kXScanActuator + axis);
+            AddGalvo(axis);
         stand = Add<CMicroscopeStand>(root);
         stand->SetPhysicalDevice(Add<CPlainStandDriver>(root));
         zDrive = Add<CZDriveActuator>(stand);
@@ -76,11 +76,11 @@ protected:
     }
     CScanSettingsResponder& Responder() { return engine->GetResponder(); }
     static std::vector<LONG> Offered(const CScanSettingsResponder& responder) {
-        CZUseModeArray modes;
+        CZUseArray modes;
         responder.GetZUseModes(modes);
         std::vector<LONG> numbers;
         for (const SZUseMode& mode : modes)
-            numbers.push_back(mode.number);
+            numbers.push_back(mode.mode);
         return numbers;
     }
 

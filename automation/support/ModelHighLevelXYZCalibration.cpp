@@ -1,0 +1,12 @@
+#include "automation/support/ModelHighLevelXYZCalibration.h"
+
+#include "scanning/configurators/HighLevelXYZCalibration.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+
+CModelHighLevelXYZCalibration::CModelHighLevelXYZCalibration()
+    : m_pCalibration(&CScanND::GetInstance()->GetResponder().GetHighLevelXYZCalibration()) {}
+
+void CModelHighLevelXYZCalibration::SetCalibList(const CHighLevelXYZCalibList& list) {
+    m_pCalibration->SetCalibList(list);
+}

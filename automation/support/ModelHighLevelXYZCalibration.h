@@ -1,0 +1,21 @@
+#pragma once
+// The automation model of the scan field's XYZ calibration: the calibration dialog hands the edited
+// list back through it into the scan engine's calibration object, which the model reaches through the
+// engine and neither owns nor frees.
+
+#include "automation/core/HighLevelXYZCalibList.h"
+#include "automation/core/Model.h"
+
+class CHighLevelXYZCalibration;
+
+class CModelHighLevelXYZCalibration : public CModel {
+public:
+    // Takes the calibration object of the scan engine, which it makes when there is none yet.
+    CModelHighLevelXYZCalibration();
+
+    // The engine's list becomes a copy of the given one.
+    void SetCalibList(const CHighLevelXYZCalibList& list);
+
+private:
+    CHighLevelXYZCalibration* m_pCalibration;
+};
