@@ -299,10 +299,11 @@ public:
     void UpdateMicroscopeStand();
 
     // Stack marks, sections and step; positions in the positioner's units.
-    void ToggleBegin();
-    bool SetBegin(LONG position, bool markOnly);
-    void ToggleEnd();
-    bool SetEnd(LONG position, bool markOnly);
+    // Toggling marks the positioner's current position, or clears a set mark.
+    void ToggleBegin() { ToggleMark(false); }
+    bool SetBegin(LONG position, bool markOnly) { return SetMark(false, position, markOnly); }
+    void ToggleEnd() { ToggleMark(true); }
+    bool SetEnd(LONG position, bool markOnly) { return SetMark(true, position, markOnly); }
     bool IsBeginValid() const { return m_beginValid; }
     bool IsEndValid() const { return m_endValid; }
     LONG GetBegin() const { return m_begin; }
@@ -457,6 +458,8 @@ private:
     double GetSeriesFactor() const;
     void PublishMarks(bool begin, bool end, bool endMoved);
     void ClearMarks();
+    void ToggleMark(bool end);
+    bool SetMark(bool end, LONG position, bool markOnly);
     void RecomputeStep() { UpdateStepFromSections(m_sections, m_stepSize); }
     double GetPeriodSeconds() const;
     bool GetFieldRange(CScanActuator* actuator, LONG offset, LONG gain, bool magnified,

@@ -130,55 +130,32 @@ double CScanSettingsResponder::GetSeriesFactor() const {
     return IsMagnifiedDimension(m_currentMode.KindAt(kFirstSeriesDimension)) ? GetTotalMagnification() : 1.0;
 }
 
-void CScanSettingsResponder::ToggleBegin() {
+void CScanSettingsResponder::ToggleMark(bool end) {
+    bool& valid = end ? m_endValid : m_beginValid;
+    LONG& mark = end ? m_end : m_begin;
     CPositionInterface* positioner = GetZPositioner();
-    if (!m_beginValid && positioner) {
-        m_begin = positioner->GetPosition();
-        m_beginValid = true;
+    if (!valid && positioner) {
+        mark = positioner->GetPosition();
+        valid = true;
         RecomputeStep();
     } else {
-        m_beginValid = false;
-        m_begin = 0;
+        valid = false;
+        mark = 0;
     }
-    PublishMarks(true, false, false);
+    PublishMarks(!end, end, false);
     PublishImageSize();
 }
 
-void CScanSettingsResponder::ToggleEnd() {
-    CPositionInterface* positioner = GetZPositioner();
-    if (!m_endValid && positioner) {
-        m_end = positioner->GetPosition();
-        m_endValid = true;
-        RecomputeStep();
-    } else {
-        m_endValid = false;
-        m_end = 0;
-    }
-    PublishMarks(false, true, false);
-    PublishImageSize();
-}
-
-bool CScanSettingsResponder::SetBegin(LONG position, bool markOnly) {
-    if (position == m_begin && m_beginValid)
+bool CScanSettingsResponder::SetMark(bool end, LONG position, bool markOnly) {
+    bool& valid = end ? m_endValid : m_beginValid;
+    LONG& mark = end ? m_end : m_begin;
+    if (position == mark && valid)
         return true;
-    m_begin = position;
-    m_beginValid = true;
+    mark = position;
+    valid = true;
     if (!markOnly) {
         RecomputeStep();
-        PublishMarks(true, false, false);
-        PublishImageSize();
-    }
-    return true;
-}
-
-bool CScanSettingsResponder::SetEnd(LONG position, bool markOnly) {
-    if (position == m_end && m_endValid)
-        return true;
-    m_end = position;
-    m_endValid = true;
-    if (!markOnly) {
-        RecomputeStep();
-        PublishMarks(false, true, false);
+        PublishMarks(!end, end, false);
         PublishImageSize();
     }
     return true;

@@ -304,6 +304,24 @@ TEST_F(StackTest, SectionsGiveTheStepAndMayMoveTheEnd) {
     EXPECT_EQ(responder.GetSections(), 6);
 }
 
+TEST_F(StackTest, TogglingAMarkTakesThePositionerPositionOrClearsIt) {
+    CScanSettingsResponder& responder = Responder();
+    Galvo(NDKind::Z)->SetPosition(500, false);
+    CMessageLog log;
+    log.Record<TM_SCN_Begin>([](TM_SCN_Begin& m) { return "begin " + std::to_string(m.GetMark()); });
+    log.Record<TM_SCN_End>([](TM_SCN_End& m) { return "end " + std::to_string(m.GetMark()); });
+    responder.ToggleBegin();
+    EXPECT_TRUE(responder.IsBeginValid());
+    EXPECT_EQ(responder.GetBegin(), 500);
+    Galvo(NDKind::Z)->SetPosition(700, false);
+    responder.ToggleEnd();
+    EXPECT_EQ(responder.GetEnd(), 700);
+    responder.ToggleBegin();
+    EXPECT_FALSE(responder.IsBeginValid());
+    EXPECT_EQ(responder.GetBegin(), 0);
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"begin 500", "end 700", "begin 0"}));
+}
+
 TEST_F(StackTest, MarksOutsideThePositionerClearBothMarks) {
     CScanSettingsResponder& responder = Responder();
     Mark(100, 100000);
