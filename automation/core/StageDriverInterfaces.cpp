@@ -199,9 +199,249 @@ constexpr DispatchEntry kEntries[] = {
 
 } // namespace lstep
 
+namespace sm1 {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"XPosMaxDev", kFirst + 0, VT_I4),
+    PropertyPut(u"XPosMaxDev", kFirst + 0, VT_I4),
+    PropertyGet(u"YPosMaxDev", kFirst + 1, VT_I4),
+    PropertyPut(u"YPosMaxDev", kFirst + 1, VT_I4),
+    PropertyGet(u"ZPosMaxDev", kFirst + 2, VT_I4),
+    PropertyPut(u"ZPosMaxDev", kFirst + 2, VT_I4),
+    PropertyGet(u"XPosMinDev", kFirst + 3, VT_I4),
+    PropertyPut(u"XPosMinDev", kFirst + 3, VT_I4),
+    PropertyGet(u"YPosMinDev", kFirst + 4, VT_I4),
+    PropertyPut(u"YPosMinDev", kFirst + 4, VT_I4),
+    PropertyGet(u"ZPosMinDev", kFirst + 5, VT_I4),
+    PropertyPut(u"ZPosMinDev", kFirst + 5, VT_I4),
+    PropertyGet(u"AutoWait", kFirst + 6, VT_I4),
+    PropertyPut(u"AutoWait", kFirst + 6, VT_I4),
+    PropertyGet(u"AutoWait_Choices", kFirst + 7, VT_VARIANT),
+    PropertyGet(u"MotorTimeOut", kFirst + 8, VT_I4),
+    PropertyPut(u"MotorTimeOut", kFirst + 8, VT_I4),
+    PropertyGet(u"MotorTimeOut_Unit", kFirst + 9, VT_BSTR),
+    PropertyGet(u"MotorPosAccuracy", kFirst + 10, VT_R8),
+    PropertyPut(u"MotorPosAccuracy", kFirst + 10, VT_R8),
+    PropertyGet(u"MotorPosAccuracy_Unit", kFirst + 11, VT_BSTR),
+    PropertyGet(u"XMotorThreadPitch", kFirst + 12, VT_R8),
+    PropertyPut(u"XMotorThreadPitch", kFirst + 12, VT_R8),
+    PropertyGet(u"XMotorThreadPitch_Unit", kFirst + 13, VT_BSTR),
+    PropertyGet(u"YMotorThreadPitch", kFirst + 14, VT_R8),
+    PropertyPut(u"YMotorThreadPitch", kFirst + 14, VT_R8),
+    PropertyGet(u"YMotorThreadPitch_Unit", kFirst + 15, VT_BSTR),
+    PropertyGet(u"ZMotorThreadPitch", kFirst + 16, VT_R8),
+    PropertyPut(u"ZMotorThreadPitch", kFirst + 16, VT_R8),
+    PropertyGet(u"ZMotorThreadPitch_Unit", kFirst + 17, VT_BSTR),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvSM1StageController::get_XPosMaxDev>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_XPosMaxDev>(kFirst + 0, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_YPosMaxDev>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_YPosMaxDev>(kFirst + 1, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_ZPosMaxDev>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_ZPosMaxDev>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_XPosMinDev>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_XPosMinDev>(kFirst + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_YPosMinDev>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_YPosMinDev>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_ZPosMinDev>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_ZPosMinDev>(kFirst + 5, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_AutoWait>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_AutoWait>(kFirst + 6, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_AutoWait_Choices>(kFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::get_MotorTimeOut>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_MotorTimeOut>(kFirst + 8, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_MotorTimeOut_Unit>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::get_MotorPosAccuracy>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_MotorPosAccuracy>(kFirst + 10, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_MotorPosAccuracy_Unit>(kFirst + 11, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::get_XMotorThreadPitch>(kFirst + 12, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_XMotorThreadPitch>(kFirst + 12, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_XMotorThreadPitch_Unit>(kFirst + 13, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::get_YMotorThreadPitch>(kFirst + 14, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_YMotorThreadPitch>(kFirst + 14, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_YMotorThreadPitch_Unit>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::get_ZMotorThreadPitch>(kFirst + 16, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvSM1StageController::put_ZMotorThreadPitch>(kFirst + 16, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvSM1StageController::get_ZMotorThreadPitch_Unit>(kFirst + 17, INVOKE_PROPERTYGET),
+};
+
+} // namespace sm1
+
+namespace ln {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"ActiveAxes", kFirst + 0, VT_I4),
+    PropertyGet(u"AutoWait", kFirst + 1, VT_I4),
+    PropertyPut(u"AutoWait", kFirst + 1, VT_I4),
+    PropertyGet(u"AutoWait_Choices", kFirst + 2, VT_VARIANT),
+    PropertyGet(u"PosTimeout", kFirst + 3, VT_I4),
+    PropertyPut(u"PosTimeout", kFirst + 3, VT_I4),
+    PropertyGet(u"PosTimeout_Unit", kFirst + 4, VT_BSTR),
+    PropertyGet(u"Joystick", kFirst + 5, VT_I4),
+    PropertyPut(u"Joystick", kFirst + 5, VT_I4),
+    PropertyGet(u"Joystick_Choices", kFirst + 6, VT_VARIANT),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvLNStageController::get_ActiveAxes>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::get_AutoWait>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::put_AutoWait>(kFirst + 1, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvLNStageController::get_AutoWait_Choices>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::get_PosTimeout>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::put_PosTimeout>(kFirst + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvLNStageController::get_PosTimeout_Unit>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::get_Joystick>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvLNStageController::put_Joystick>(kFirst + 5, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvLNStageController::get_Joystick_Choices>(kFirst + 6, INVOKE_PROPERTYGET),
+};
+
+} // namespace ln
+
+namespace mcx2 {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"StatusPollTime", kFirst + 0, VT_I4),
+    PropertyPut(u"StatusPollTime", kFirst + 0, VT_I4),
+    PropertyGet(u"StatusPollTime_Unit", kFirst + 1, VT_BSTR),
+    PropertyGet(u"VersionInfo", kFirst + 2, VT_BSTR),
+    PropertyGet(u"XPosMaxDev", kFirst + 3, VT_R8),
+    PropertyGet(u"XPosMaxDev_Unit", kFirst + 4, VT_BSTR),
+    PropertyGet(u"YPosMaxDev", kFirst + 5, VT_R8),
+    PropertyGet(u"YPosMaxDev_Unit", kFirst + 6, VT_BSTR),
+    PropertyGet(u"ZPosMaxDev", kFirst + 7, VT_R8),
+    PropertyGet(u"ZPosMaxDev_Unit", kFirst + 8, VT_BSTR),
+    PropertyGet(u"XPosMinDev", kFirst + 9, VT_R8),
+    PropertyGet(u"XPosMinDev_Unit", kFirst + 10, VT_BSTR),
+    PropertyGet(u"YPosMinDev", kFirst + 11, VT_R8),
+    PropertyGet(u"YPosMinDev_Unit", kFirst + 12, VT_BSTR),
+    PropertyGet(u"ZPosMinDev", kFirst + 13, VT_R8),
+    PropertyGet(u"ZPosMinDev_Unit", kFirst + 14, VT_BSTR),
+    PropertyGet(u"Speed", kFirst + 15, VT_R8),
+    PropertyPut(u"Speed", kFirst + 15, VT_R8),
+    PropertyGet(u"CalibrationSpeed", kFirst + 16, VT_R8),
+    PropertyPut(u"CalibrationSpeed", kFirst + 16, VT_R8),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvMCX2StageController::get_StatusPollTime>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_StatusPollTime>(kFirst + 0, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageController::get_StatusPollTime_Unit>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_VersionInfo>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMaxDev>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMaxDev_Unit>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMaxDev>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMaxDev_Unit>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMaxDev>(kFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMaxDev_Unit>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMinDev>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_XPosMinDev_Unit>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMinDev>(kFirst + 11, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_YPosMinDev_Unit>(kFirst + 12, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMinDev>(kFirst + 13, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_ZPosMinDev_Unit>(kFirst + 14, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::get_Speed>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_Speed>(kFirst + 15, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageController::get_CalibrationSpeed>(kFirst + 16, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageController::put_CalibrationSpeed>(kFirst + 16, INVOKE_PROPERTYPUT),
+};
+
+} // namespace mcx2
+
+namespace mcx2ex {
+
+constexpr DISPID kFirst = 0x190;
+
+constexpr MemberInfo kMembers[] = {
+    PropertyGet(u"AutoWait", kFirst + 0, VT_I4),
+    PropertyPut(u"AutoWait", kFirst + 0, VT_I4),
+    PropertyGet(u"AutoWait_Choices", kFirst + 1, VT_VARIANT),
+    PropertyGet(u"PosTimeout", kFirst + 2, VT_I4),
+    PropertyPut(u"PosTimeout", kFirst + 2, VT_I4),
+    PropertyGet(u"PosTimeout_Unit", kFirst + 3, VT_BSTR),
+    PropertyGet(u"StatusPollTime", kFirst + 4, VT_I4),
+    PropertyPut(u"StatusPollTime", kFirst + 4, VT_I4),
+    PropertyGet(u"StatusPollTime_Unit", kFirst + 5, VT_BSTR),
+    PropertyGet(u"VersionInfo", kFirst + 6, VT_BSTR),
+    PropertyGet(u"Speed", kFirst + 7, VT_R8),
+    PropertyPut(u"Speed", kFirst + 7, VT_R8),
+    PropertyGet(u"Speed_Unit", kFirst + 8, VT_BSTR),
+    PropertyGet(u"CalibrationSpeed", kFirst + 9, VT_R8),
+    PropertyPut(u"CalibrationSpeed", kFirst + 9, VT_R8),
+    PropertyGet(u"CalibrationSpeed_Unit", kFirst + 10, VT_BSTR),
+    PropertyGet(u"JoystickSpeed", kFirst + 11, VT_R8),
+    PropertyPut(u"JoystickSpeed", kFirst + 11, VT_R8),
+    PropertyGet(u"JoystickSpeed_Unit", kFirst + 12, VT_BSTR),
+    PropertyGet(u"Acceleration", kFirst + 13, VT_R8),
+    PropertyPut(u"Acceleration", kFirst + 13, VT_R8),
+    PropertyGet(u"Acceleration_Unit", kFirst + 14, VT_BSTR),
+    PropertyGet(u"ActiveAxes", kFirst + 15, VT_I4),
+    PropertyGet(u"Joystick", kFirst + 16, VT_I4),
+    PropertyPut(u"Joystick", kFirst + 16, VT_I4),
+    PropertyGet(u"Joystick_Choices", kFirst + 17, VT_VARIANT),
+    PropertyGet(u"TestTimeout1", kFirst + 18, VT_I4),
+    PropertyPut(u"TestTimeout1", kFirst + 18, VT_I4),
+    PropertyGet(u"TestTimeout2", kFirst + 19, VT_I4),
+    PropertyPut(u"TestTimeout2", kFirst + 19, VT_I4),
+    PropertyGet(u"TestTimeout3", kFirst + 20, VT_I4),
+    PropertyPut(u"TestTimeout3", kFirst + 20, VT_I4),
+};
+
+constexpr DispatchEntry kEntries[] = {
+    DispatchTo<&IDrvMCX2StageControllerEx::get_AutoWait>(kFirst + 0, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_AutoWait>(kFirst + 0, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_AutoWait_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_PosTimeout>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_PosTimeout>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_PosTimeout_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_StatusPollTime>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_StatusPollTime>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_StatusPollTime_Unit>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_VersionInfo>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Speed>(kFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Speed>(kFirst + 7, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Speed_Unit>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_CalibrationSpeed>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_CalibrationSpeed>(kFirst + 9, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_CalibrationSpeed_Unit>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_JoystickSpeed>(kFirst + 11, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_JoystickSpeed>(kFirst + 11, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_JoystickSpeed_Unit>(kFirst + 12, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Acceleration>(kFirst + 13, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Acceleration>(kFirst + 13, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Acceleration_Unit>(kFirst + 14, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_ActiveAxes>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Joystick>(kFirst + 16, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_Joystick>(kFirst + 16, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_Joystick_Choices>(kFirst + 17, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout1>(kFirst + 18, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout1>(kFirst + 18, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout2>(kFirst + 19, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout2>(kFirst + 19, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMCX2StageControllerEx::get_TestTimeout3>(kFirst + 20, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMCX2StageControllerEx::put_TestTimeout3>(kFirst + 20, INVOKE_PROPERTYPUT),
+};
+
+} // namespace mcx2ex
+
 const InterfaceInfo kAxisInterface = {u"IDrvAxis", IID_IDrvAxis, &kIPhysicalDeviceInterface, axis::kMembers};
 const InterfaceInfo kLStepInterface = {u"IDrvLStepStageController", IID_IDrvLStepStageController,
                                        &kIPhysicalDeviceInterface, lstep::kMembers};
+const InterfaceInfo kSM1Interface = {u"IDrvSM1StageController", IID_IDrvSM1StageController,
+                                     &kIDrvV24DeviceInterface, sm1::kMembers};
+const InterfaceInfo kLNInterface = {u"IDrvLNStageController", IID_IDrvLNStageController,
+                                    &kIDrvV24DeviceInterface, ln::kMembers};
+const InterfaceInfo kMCX2Interface = {u"IDrvMCX2StageController", IID_IDrvMCX2StageController,
+                                      &kIDrvV24DeviceInterface, mcx2::kMembers};
+const InterfaceInfo kMCX2ExInterface = {u"IDrvMCX2StageControllerEx", IID_IDrvMCX2StageControllerEx,
+                                        &kIDrvV24DeviceInterface, mcx2ex::kMembers};
 
 } // namespace
 
@@ -216,7 +456,31 @@ std::span<const DispatchEntry> CLComInterface<IDrvLStepStageController>::Table()
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvSM1StageController>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), sm1::kEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvLNStageController>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), ln::kEntries});
+    return table;
+}
+
+std::span<const DispatchEntry> CLComInterface<IDrvMCX2StageController>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), mcx2::kEntries});
+    return table;
+}
+
+std::span<const DispatchEntry> CLComInterface<IDrvMCX2StageControllerEx>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvV24Device>::Table(), mcx2ex::kEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> StageDriverInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {&kAxisInterface, &kLStepInterface};
+    static const InterfaceInfo* const interfaces[] = {&kAxisInterface, &kLStepInterface, &kSM1Interface,
+                                                      &kLNInterface,   &kMCX2Interface,  &kMCX2ExInterface};
     return interfaces;
 }

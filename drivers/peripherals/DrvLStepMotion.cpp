@@ -332,7 +332,7 @@ void CDrvLStepStageController::SetSpeed(LONG axis, double speed) {
 
 void CDrvLStepStageController::SetSpeedAll(double speed) {
     m_axisSpeed.fill(0.0);
-    for (const CDrvAxis* axis : m_childAxes) {
+    for (const CDrvAxis* axis : m_axes.Axes()) {
         SAxisSettings settings;
         axis->GetAxisSettings(settings);
         if (settings.Active)
@@ -374,37 +374,19 @@ double CDrvLStepStageController::GetAccuracy(LONG axis) {
 // Axis settings.
 
 void CDrvLStepStageController::SetProperties(LONG axis, SAxisSettings* settings) {
-    CDrvAxis* child = FindAxis(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->SetAxisSettings(*settings);
-    child->GetAxisSettings(Record(axis));
+    m_axes.StoreSettings(*this, axis, settings);
 }
 
 void CDrvLStepStageController::GetProperties(LONG axis, SAxisSettings* settings) {
-    const CDrvAxis* child = FindAxis(axis);
-    if (!child)
-        ThrowAxisNotValid(axis, __LINE__);
-    child->GetAxisSettings(*settings);
+    m_axes.LoadSettings(axis, settings);
 }
 
 void CDrvLStepStageController::GetAxisStateAndType(LONG index, LONG* type, BOOL* active) {
-    if (index < 1 || index > LONG(m_childAxes.size()))
-        ThrowConfigurationError(__LINE__);
-    SAxisSettings settings;
-    m_childAxes[size_t(index - 1)]->GetAxisSettings(settings);
-    *type = settings.Type;
-    *active = settings.Active;
+    m_axes.Describe(*this, index, type, active);
 }
 
 void CDrvLStepStageController::SelectAxis(LONG axis) {
-    const CDrvAxis* child = FindAxis(axis);
-    if (!child)
-        return;
-    SAxisSettings settings;
-    child->GetAxisSettings(settings);
-    if (!settings.Active)
-        ThrowAxisNotValid(axis, __LINE__);
+    m_axes.CheckActive(axis);
 }
 
 // Joystick.
@@ -423,7 +405,7 @@ double CDrvLStepStageController::GetJoystickSpeed() {
     if (m_joystick != 1)
         return -1.0;
     std::array<double, kControllerAxes> pitch{1.0, 1.0, 1.0};
-    for (const CDrvAxis* axis : m_childAxes) {
+    for (const CDrvAxis* axis : m_axes.Axes()) {
         SAxisSettings settings;
         axis->GetAxisSettings(settings);
         if (IsControllerAxis(settings.Channel))
@@ -435,23 +417,13 @@ double CDrvLStepStageController::GetJoystickSpeed() {
     return std::max({pitch[0] * speed[0], pitch[1] * speed[1], pitch[2] * speed[2]});
 }
 
-LONG CDrvLStepStageController::FirstActiveAxis() const {
-    for (const CDrvAxis* axis : m_childAxes) {
-        SAxisSettings settings;
-        axis->GetAxisSettings(settings);
-        if (settings.Active)
-            return settings.Type;
-    }
-    return 0;
-}
-
 double CDrvLStepStageController::GetJoystickSpeedMin() {
-    const LONG axis = FirstActiveAxis();
+    const LONG axis = m_axes.FirstActiveType();
     return axis ? GetSpeedMin(axis) : 0.0;
 }
 
 double CDrvLStepStageController::GetJoystickSpeedMax() {
-    const LONG axis = FirstActiveAxis();
+    const LONG axis = m_axes.FirstActiveType();
     return axis ? GetSpeedMax(axis) : 0.0;
 }
 

@@ -32,7 +32,7 @@ void CDrvLStepStageController::ThrowCalibrationError(int line) const {
 
 void CDrvLStepStageController::RunReferenceSearch(bool ownSearch) {
     const LONG savedTBMode = m_tbMode;
-    const bool threeAxes = m_childCount == kControllerAxes;
+    const bool threeAxes = m_axes.ChildCount() == kControllerAxes;
     EnableJoystick(0);
     try {
         std::array<double, kControllerAxes> savedSpeeds{};
@@ -64,7 +64,7 @@ void CDrvLStepStageController::RunReferenceSearch(bool ownSearch) {
 
         const STravel travel = ownSearch ? MeasureByOwnSearch(threeAxes) : MeasureBuiltIn();
         std::array<double, kControllerAxes> centre{};
-        for (const CDrvAxis* axis : m_childAxes) {
+        for (const CDrvAxis* axis : m_axes.Axes()) {
             SAxisSettings settings;
             axis->GetAxisSettings(settings);
             if (!settings.Active)

@@ -35,11 +35,6 @@ constexpr LONG kTBModeWithFactor = 2;
 // The Joystick property's value for "not available", kept as -1.
 constexpr LONG kJoystickNotAvailable = 2;
 
-// The letter of an active axis in the axes text: "1" to "8", "X", "Y", "Z".
-CString AxisLetter(LONG type) {
-    return CDrvAxis::GetAxisName(type).Mid(5);
-}
-
 } // namespace
 
 CDrvLStepStageController::CDrvLStepStageController() {
@@ -59,7 +54,7 @@ void CDrvLStepStageController::OnLinkChanged() {
 }
 
 void CDrvLStepStageController::OnDeviceRemoved(CDevice* device) {
-    std::erase(m_childAxes, device);
+    m_axes.Forget(device);
     CPhysicalDevice::OnDeviceRemoved(device);
 }
 
@@ -89,15 +84,11 @@ void CDrvLStepStageController::ReportLibraryResult(int32_t result, bool motion, 
 }
 
 void CDrvLStepStageController::ThrowConfigurationError(int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_CONFIGERROR, kUnit, line)
-                         ->AddParam(GetName()));
+    m_axes.ThrowConfigurationError(*this, line);
 }
 
 void CDrvLStepStageController::ThrowAxisNotValid(LONG axis, int line) const {
-    throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorCritical(E_PHD_STAGE_AXISNOTVALID, kUnit, line)
-                         ->AddParam(CDrvAxis::GetAxisName(axis)));
+    m_axes.ThrowAxisNotValid(axis, line);
 }
 
 // Text commands.
@@ -155,59 +146,8 @@ void CDrvLStepStageController::SetTBFactor(double factor) {
 // The axis table.
 
 void CDrvLStepStageController::CollectAxes() {
-    m_records.fill(SAxisSettings{});
-    m_childAxes.clear();
-    const CDeviceContainer* container = GetContainer();
-    const LONG children = container ? container->GetChildCount(this) : 0;
-    if (children > CDrvAxis::kAxisCount)
-        ThrowConfigurationError(__LINE__);
-    m_childCount = children;
-    std::vector<SAxisSettings> active;
-    for (LONG index = 0; index < children; ++index) {
-        auto* axis = dynamic_cast<CDrvAxis*>(container->GetChild(this, index));
-        if (!axis)
-            ThrowConfigurationError(__LINE__);
-        m_childAxes.push_back(axis);
-        SAxisSettings settings;
-        axis->GetAxisSettings(settings);
-        m_records[size_t(CDrvAxis::GetAxisIndex(*axis, settings.Type))] = settings;
-        if (!settings.Active)
-            continue;
-        if (active.size() == 4)
-            ThrowConfigurationError(__LINE__);
-        active.push_back(settings);
-    }
-    if (active.empty())
-        ThrowConfigurationError(__LINE__);
-    // Two active axes on one motor output would drive each other's motor.
-    for (size_t i = 0; i < active.size(); ++i)
-        for (size_t j = i + 1; j < active.size(); ++j)
-            if (active[i].Type != active[j].Type && active[i].Channel == active[j].Channel)
-                ThrowConfigurationError(__LINE__);
-    m_activeAxes = LONG(active.size());
-    BuildAxesText();
-}
-
-void CDrvLStepStageController::BuildAxesText() {
-    m_axesText.Empty();
-    for (const CDrvAxis* axis : m_childAxes) {
-        SAxisSettings settings;
-        axis->GetAxisSettings(settings);
-        if (settings.Active)
-            m_axesText += AxisLetter(settings.Type);
-    }
-    m_hasXY = m_axesText.Find(L'X') >= 0 && m_axesText.Find(L'Y') >= 0;
-    m_hasXYZ = m_hasXY && m_axesText.Find(L'Z') >= 0;
-}
-
-CDrvAxis* CDrvLStepStageController::FindAxis(LONG axis) const {
-    for (CDrvAxis* child : m_childAxes) {
-        SAxisSettings settings;
-        child->GetAxisSettings(settings);
-        if (settings.Type == axis)
-            return child;
-    }
-    return nullptr;
+    m_axes.Collect(*this, 4);
+    m_axesText = m_axes.AxesText();
 }
 
 LONG CDrvLStepStageController::ControllerAxisOf(LONG axis, int line) {
@@ -239,7 +179,7 @@ void CDrvLStepStageController::InitializeController() {
     // Speeds and step sizes are divided by these.
     if (m_motorStepsPerTurn <= 0)
         ThrowConfigurationError(__LINE__);
-    for (const CDrvAxis* axis : m_childAxes) {
+    for (const CDrvAxis* axis : m_axes.Axes()) {
         SAxisSettings settings;
         axis->GetAxisSettings(settings);
         if (settings.Active && settings.ThreadPitch <= 0.0)
@@ -312,7 +252,7 @@ void CDrvLStepStageController::SetUpAxes() {
     m_pitch.fill(1.0);
     m_axisActive.fill(0);
     m_axisSpeed.fill(0.0);
-    for (const CDrvAxis* axis : m_childAxes) {
+    for (const CDrvAxis* axis : m_axes.Axes()) {
         SAxisSettings child;
         axis->GetAxisSettings(child);
         const SAxisSettings& record = Record(child.Type);
@@ -490,7 +430,7 @@ HRESULT CDrvLStepStageController::get_Acceleration_Unit(BSTR* value) {
     return GetAutomationText(value, L"m/s\u00B2");
 }
 HRESULT CDrvLStepStageController::get_ActiveAxes(LONG* value) {
-    return GetAutomationValue(value, m_activeAxes);
+    return GetAutomationValue(value, m_axes.ActiveCount());
 }
 HRESULT CDrvLStepStageController::get_Joystick(LONG* value) {
     const LONG joystick = m_joystick;

@@ -11,6 +11,8 @@
 #include "drivers/peripherals/DrvAxis.h"
 #include "drivers/peripherals/LStep4.h"
 #include "drivers/peripherals/LStepControllerLock.h"
+#include "drivers/peripherals/LStepDriverSupport.h"
+#include "drivers/peripherals/StageAxisTable.h"
 #include "platform/ManualResetEvent.h"
 
 #include <array>
@@ -97,11 +99,11 @@ public:
     void SetProperties(LONG axis, SAxisSettings* settings) override;
     void GetProperties(LONG axis, SAxisSettings* settings) override;
     void GetAxisStateAndType(LONG index, LONG* type, BOOL* active) override;
-    LONG GetMaxAxes() override { return m_childCount; }
+    LONG GetMaxAxes() override { return m_axes.ChildCount(); }
     LONG GetMaxAxisCount() override { return kControllerAxes; }
     CString GetAxesText() override { return m_axesText; }
-    bool HasXYAxes() override { return m_hasXY; }
-    bool HasZAxis() override { return m_hasXYZ; }
+    bool HasXYAxes() override { return m_axes.HasXY(); }
+    bool HasZAxis() override { return m_axes.HasXYZ(); }
     void SelectAxis(LONG axis) override;
     void SetPosition(LONG axis, LONG position) override;
     LONG GetPosition(LONG axis) override;
@@ -222,10 +224,8 @@ private:
 
     // The axis table.
     void CollectAxes();
-    void BuildAxesText();
     LONG Index(LONG axis) const { return CDrvAxis::GetAxisIndex(*this, axis); }
-    SAxisSettings& Record(LONG axis) { return m_records[size_t(Index(axis))]; }
-    CDrvAxis* FindAxis(LONG axis) const;
+    SAxisSettings& Record(LONG axis) { return m_axes.Record(*this, axis); }
     // The record's channel when it is a controller axis (1 to 3); else 0x20002283 naming the type.
     LONG ControllerAxisOf(LONG axis, int line);
     static bool IsControllerAxis(LONG channel) { return channel >= 1 && channel <= kControllerAxes; }
@@ -250,8 +250,6 @@ private:
     void ReadPositions();
     // As SetSpeed of one axis, without the library call: the speed kept for its controller axis.
     double TakeAxisSpeed(LONG axis, double speed);
-    // The type of the first active child axis; 0 when none is active.
-    LONG FirstActiveAxis() const;
 
     // The reference run.
     void RunReferenceSearch(bool ownSearch);
@@ -301,13 +299,8 @@ private:
     LONG m_switchActive = 7;
     CString m_portText = L"---";
     LONG m_comPort = 0;
-    std::array<SAxisSettings, CDrvAxis::kAxisCount> m_records{};
-    std::vector<CDrvAxis*> m_childAxes;
-    LONG m_activeAxes = 0;
-    LONG m_childCount = 0;
+    CStageAxisTable m_axes{lstep::kUnit};
     CString m_axesText = L"?";
-    bool m_hasXY = false;
-    bool m_hasXYZ = false;
     std::atomic<LONG> m_joystick = 1;
     CString m_serialNr = L"???";
     CString m_versionInfo;

@@ -249,6 +249,15 @@ void CDrvV24::SetPending(const CString& text) {
 void CDrvV24::ReadUntil(CString& reply, const CString& terminator, DWORD timeout, DWORD chunkSize) {
     // What this read has collected is searched as a whole, so that a terminator split over two chunks
     // is found.
+    // A line that came with an earlier read is answered without waiting for more.
+    const CString pending = TakePending();
+    if (const int found = pending.Find(terminator); found >= 0) {
+        const int end = found + terminator.GetLength();
+        reply += pending.Left(end);
+        SetPending(pending.Mid(end));
+        return;
+    }
+    SetPending(pending);
     CString collected;
     for (;;) {
         const CString chunk = ReadChunk(timeout, chunkSize);

@@ -72,6 +72,11 @@ void ScriptedPtyPeer::Push(std::string_view bytes) {
     Send(bytes);
 }
 
+void ScriptedPtyPeer::SetResponder(Responder responder) {
+    std::lock_guard lock(m_lock);
+    m_responder = std::move(responder);
+}
+
 std::string ScriptedPtyPeer::Received() const {
     std::lock_guard lock(m_lock);
     return m_received;
@@ -128,6 +133,13 @@ void ScriptedPtyPeer::Answer(std::unique_lock<std::mutex>& lock, std::string_vie
                 WaitUntilTakenIn();
             Send(answered.pieces[i]);
         }
+    }
+    while (m_responder && !m_unmatched.empty()) {
+        const size_t before = m_unmatched.size();
+        const std::string reply = m_responder(m_unmatched);
+        Send(reply);
+        if (m_unmatched.size() == before)
+            return;
     }
 }
 

@@ -4,11 +4,13 @@
 // byte it got and can send bytes of its own. A step of the script waits for its expected bytes
 // anywhere in what has not been matched yet and answers with its reply: whole, in pieces (each piece
 // sent once the port has taken in the one before), after echoing the expected bytes one by one as they
-// arrive, or not at all (a step without reply stays silent).
+// arrive, or not at all (a step without reply stays silent). Once the script is done, a responder,
+// when set, answers from state of its own: a controller simulated rather than scripted.
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,6 +37,10 @@ public:
     void ExpectEchoed(std::string expected, std::string reply);
     // Sends the bytes now.
     void Push(std::string_view bytes);
+    // Called with what is unmatched whenever bytes arrive and the script is done: it takes what it
+    // handles from the front and returns the bytes to send; it is called again while it takes any.
+    using Responder = std::function<std::string(std::string& unmatched)>;
+    void SetResponder(Responder responder);
 
     std::string Received() const;
     // True once the bytes received contain the text; false when the time runs out first.
@@ -63,6 +69,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Step> m_script;
+    Responder m_responder;
     std::string m_received;
     std::string m_unmatched;
     size_t m_echoed = 0;

@@ -12,6 +12,8 @@ void SetStageMessageTexts() {
     CLMessageTable::Set(E_PHD_LOCKTIMEOUT, L"| lock time-out");
     CLMessageTable::Set(E_HW_INITIALIZATIONERROR, L"Initialisation failed:");
     CLMessageTable::Set(E_HW_WARNING, L"Hardware warning:");
+    CLMessageTable::Set(E_PHD_STAGESTATUSERROR, L"| reported the error |");
+    CLMessageTable::Set(E_HW_V24_COMMUNICATION, L"| does not answer as expected");
 }
 
 } // namespace peripherals::testing

@@ -47,6 +47,17 @@ TEST_F(DrvV24Test, TerminatedReadsKeepWhatFollowsTheTerminatorUntilTheNextWrite)
     EXPECT_EQ(reply, CString(L"2\n"));
 }
 
+TEST_F(DrvV24Test, LinesThatArriveTogetherAreReadOneAfterAnotherWithoutWaiting) {
+    peer.Expect("q", "one\r\ntwo\r\n");
+    port->Initialize();
+    port->Write(L"q", 1000);
+    CString reply;
+    port->Read(reply, L"\r\n", 1000, 64);
+    // The second line is already there: a read that waited for more would time out.
+    port->Read(reply, L"\r\n", 50, 64);
+    EXPECT_EQ(reply, CString(L"one\r\ntwo\r\n"));
+}
+
 TEST_F(DrvV24Test, ReadsAreBoundedByTheirChunkAndByTheLongestReply) {
     peer.Expect("a", "abcdefgh");
     peer.Expect("b", std::string(CDrvV24::kMaxTerminatedReply + 2000, 'x'));
