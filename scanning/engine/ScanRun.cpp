@@ -427,8 +427,8 @@ bool CScanND::ReduceStoppedSeries() {
             continue;
         const int32_t last = target.coordinate->GetSize() - 1;
         const LONG positions = target.coordinate->GetAt(last) + 1;
-        m_responder->CorrectSeriesRange(last, positions);
         const std::unique_ptr<CNDImageDescription> reduced = target.description->Copy(false, 0);
+        m_responder->CorrectSeriesRange(*reduced, last, positions);
         reduced->GetDimensionArray()->SetSizeAndStrides(last, uint32_t(positions));
         target.image->SetDescription(*reduced);
         CNDImageDescription* replaced = target.description;

@@ -12,12 +12,14 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/QuantityRange.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDTimeInfo.h"
 #include "platform/UiHooks.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/HighLevelXYZCalibration.h"
+#include "scanning/configurators/YSelectionConfigurator.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -26,6 +28,7 @@
 #include "scanning/settings/ScanFormats.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/StepSizer.h"
 #include "scanning/settings/XYStageConfigurator.h"
 #include "workspace/core/MessageBox.h"
 
@@ -175,6 +178,8 @@ void CScanSettingsResponder::Initialize() {
     CheckBeamExpander(L"Beam Exp 6");
     CheckExtensionFilter(L"Mirror");
     m_highLevelCalibration->Initialize();
+    CStepSizer::GetInstance()->Reset();
+    CYSelectionConfigurator::GetInstance()->Initialize();
     ApplyStartUpSetting();
 }
 
@@ -202,6 +207,8 @@ void CScanSettingsResponder::Shutdown() {
     m_sequentialConfigurator->Release();
     m_xyStageConfigurator->Reset();
     m_highLevelCalibration->Release();
+    CStepSizer::Release();
+    CYSelectionConfigurator::DeleteInstance();
     m_scanModes.clear();
     m_frameAverageList.reset();
     m_accumulationList.reset();
@@ -293,7 +300,9 @@ bool CScanSettingsResponder::BuildImageDescription(CNDImageDescription& descript
         CNDDimensionSingle dimension;
         dimension.SetDegreeOfFreedom(CNDDegreeOfFreedom(scanMode.KindAt(position)));
         LONG count = 1;
-        GetDimensionCount(position, scanMode.KindAt(position), count);
+        CQuantityRange range;
+        if (GetDimensionRange(position, scanMode.KindAt(position), count, range))
+            dimension.SetRange(range);
         dimension.SetSize(uint32_t(std::max<LONG>(count, 1)));
         dimensions->Add(dimension, 0);
     }

@@ -19,6 +19,8 @@
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
 #include "scanning/core/ScanSettingsFace.h"
+#include "scanning/engine/ScanRecords.h"
+#include "scanning/settings/ScanFieldMessages.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +35,10 @@ class CNDImageDescription;
 class CNDMultiDimImage;
 class CObjective;
 class CPositionInterface;
+class CQuantityRange;
+class CROIContext;
+class CScanActuator;
+class CZDriveActuator;
 class CRoiConfigurator;
 class CRoiInterface;
 class CScanCtrlUnit;
@@ -237,6 +243,96 @@ public:
     CHighLevelXYZCalibration& GetHighLevelXYZCalibration() const { return *m_highLevelCalibration; }
     LONG GetZUseMode() const { return m_zUseMode; }
 
+    // Scan field: zoom, panning, phase and the real-world extent of each dimension.
+    LONG GetZoom() const;
+    double GetCurrentZoom() const { return GetZoomValue(m_zoomGain); }
+    void SetZoom(LONG gain) { SetZoomGain(gain, false); }
+    // The gains of the first two actuators for the zoom, clamped to what speed and actuators allow,
+    // the field's centre moved inwards where the field would leave the position range. Deferred, only
+    // the virtual state takes the result.
+    void SetZoomGain(LONG gain, bool deferred);
+    // Lowers the gains that the new speed no longer allows, in proportion, before the speed goes out.
+    void SetScanSpeed(LONG speed);
+    LONG GetZoomMin() const;
+    LONG GetZoomMax() const;
+    LONG GetMaxGain(LONG speed) const;
+    void PublishZoomDev();
+    // Direction flags: 1 first axis up, 2 first axis down, 8 second axis up, 4 second axis down, 0 the
+    // centre. An amount of -1.0 is the scan properties' pane percentage. A border stops the offset and
+    // sounds; a virtual pan moves nothing and only stores its offsets.
+    void MoveInDirection(LONG flags, double amount, bool isVirtual = false);
+    bool CanMoveInDirection(LONG flags) const;
+    bool CanMoveInDirectionAtZoom(LONG flags, double amount, double zoom) const;
+    LONG GetOffsetDevMin(uint32_t kind) const;
+    LONG GetOffsetDevMax(uint32_t kind) const;
+    LONG GetActuatorPosition(uint32_t kind) const;
+    void UpdatePhase();
+    void NudgePhaseY();
+    bool CheckXZScanField(bool throwOnError) const;
+    // Element count and real-world range of the dimension at a position of the current mode; false for
+    // an unknown kind.
+    bool GetDimensionRange(LONG position, uint32_t kind, LONG& count, CQuantityRange& range);
+    // The same for the field that zooming in by the factor and panning by the two signed percentages
+    // would give; nothing moves.
+    bool GetZoomInDimensionRange(LONG position, uint32_t kind, LONG& count, CQuantityRange& range,
+                                 double panX, double panY, double zoom);
+    // ROI contexts of the first two dimensions: of the current field, of a zoomed-in one, or of two
+    // given ranges. A mode with fewer than two dimensions gives a default context.
+    void GetScanFieldContext(CROIContext& context);
+    void MakeZoomInContext(CROIContext& context, double panX, double panY, LONG width, LONG height,
+                           double zoom);
+    static void MakeScanFieldContext(CROIContext& context, const CQuantityRange& first,
+                                     const CQuantityRange& second, LONG width, LONG height);
+    // x, y and t lengths are divided by the total magnification.
+    static bool IsMagnifiedDimension(uint32_t kind);
+
+    // Z positioner and z-use mode.
+    CZDriveActuator* GetZWide() const;
+    // Only initialised actuators can position.
+    CScanActuator* GetZGalvo() const;
+    CScanActuator* GetYGalvo() const;
+    // The position interface set to the positioner in force, or null.
+    CPositionInterface* GetZPositioner();
+    void GetZUseModes(CZUseArray& modes) const;
+    // A new mode clears both marks.
+    void SetZUseMode(LONG mode);
+    void UpdateMicroscopeStand();
+
+    // Stack marks, sections and step; positions in the positioner's units.
+    // Toggling marks the positioner's current position, or clears a set mark.
+    void ToggleBegin() { ToggleMark(false); }
+    bool SetBegin(LONG position, bool markOnly) { return SetMark(false, position, markOnly); }
+    void ToggleEnd() { ToggleMark(true); }
+    bool SetEnd(LONG position, bool markOnly) { return SetMark(true, position, markOnly); }
+    bool IsBeginValid() const { return m_beginValid; }
+    bool IsEndValid() const { return m_endValid; }
+    LONG GetBegin() const { return m_begin; }
+    LONG GetEnd() const { return m_end; }
+    const CQuantity& GetStepSize() const { return m_stepSize; }
+    void SetSections(LONG count);
+    void UpdateStepFromSections(LONG& count, CQuantity& step);
+    void ComputeSectionsForStep(LONG& count, CQuantity& step, bool apply);
+    void SetStepSize(const CQuantity& step);
+    double GetZPosition(LONG position, bool flag);
+    LONG ZPositionToPositionerUnits(double length);
+    void SetPosition(LONG position, bool wait, bool flag);
+    LONG MoveZRelative(LONG amount, bool publish);
+    LONG QueryZPositioner();
+    LONG GetZLowerLimit();
+    LONG GetZUpperLimit();
+    LONG GetZTravelRange();
+    CString GetZPositionUnit();
+    bool IsZStackPossible();
+    bool IsZPositionerUsable();
+    bool GetImageSize(std::vector<double>& extents, SScanModes& mode);
+    bool GetVoxelSize(double& x, double& y, double& z);
+    void PublishImageSize();
+    void PublishVoxelSize();
+    // After a series stopped early: the series dimension's range (t, y or z) becomes what was scanned,
+    // and "dblSizeZ" of the description's scanner setting its length. False for another dimension, or
+    // for y and z without a positioner, with nothing changed.
+    bool CorrectSeriesRange(CNDImageDescription& description, LONG dimension, LONG scanned);
+
     // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
     bool IsStageLoopActive() const { return false; }
@@ -247,7 +343,6 @@ public:
     double GetExpectedScanDuration() const { return 0.0; }
     void CompleteTarget(CNDMultiDimImage* /*image*/) {}
     void RestoreRealtimePeriod() {}
-    void CorrectSeriesRange(LONG /*dimension*/, LONG /*positions*/) {}
 
 private:
     struct SModeRecord {
@@ -348,4 +443,37 @@ private:
     LONG m_triggerOutLine = -1;
     LONG m_triggerOutValue = 0;
     LONG m_triggerMaskSupport = -1;
+
+    // Scan field and stack helpers.
+    struct SFieldActuators {
+        CScanActuator* a = nullptr;
+        CScanActuator* b = nullptr;
+    };
+    // The actuators of the first two dimensions; the mode must have two.
+    SFieldActuators GetFieldActuators() const;
+    CScanActuator* GetActuator(uint32_t kind) const;
+    CScanActuator* GetPositioningGalvo(uint32_t kind) const;
+    LONG GetMaxGainAt(CScanActuator* actuator, LONG speed) const;
+    // The magnification when the first series dimension is magnified, else 1.
+    double GetSeriesFactor() const;
+    void PublishMarks(bool begin, bool end, bool endMoved);
+    void ClearMarks();
+    void ToggleMark(bool end);
+    bool SetMark(bool end, LONG position, bool markOnly);
+    void RecomputeStep() { UpdateStepFromSections(m_sections, m_stepSize); }
+    double GetPeriodSeconds() const;
+    bool GetFieldRange(CScanActuator* actuator, LONG offset, LONG gain, bool magnified,
+                       CQuantityRange& range) const;
+
+    // The pan and zoom that a zoom-in computes without moving anything.
+    LONG m_virtualResultOffsetA = 0;
+    LONG m_virtualResultOffsetB = 0;
+    LONG m_virtualGainA = 0;
+    LONG m_virtualGainB = 0;
+    bool m_virtualOffsetAValid = false;
+    bool m_virtualOffsetBValid = false;
+    LONG m_virtualOffsetA = 0;
+    LONG m_virtualOffsetB = 0;
+    // While set, the field's first two axes are read from the virtual state.
+    bool m_rangesOfVirtualField = false;
 };

@@ -16,6 +16,7 @@
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/ScannerSettingIdentifiers.h"
+#include "scanning/settings/StepSizer.h"
 
 #include <filesystem>
 #include <optional>
@@ -127,12 +128,13 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     if (m_currentMode.ContainsLambda())
         WriteLambdaSetting(setting, channels);
 
-    // The components in their write order; the airy disc, bleach, beam-splitter and step-sizer settings
+    // The components in their write order; the airy disc, bleach and beam-splitter settings
     // come with their configurators.
     m_lutConfigurator->WriteSetting(setting);
     m_lowLevel->WriteSetting(setting);
     m_sequentialConfigurator->WriteSetting(setting);
     m_roiConfigurator->WriteSetting(setting);
+    CStepSizer::GetInstance()->WriteSetting(setting);
     return true;
 }
 
@@ -219,6 +221,7 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
     m_lowLevel->ReadSetting(setting, mask);
     m_sequentialConfigurator->ReadSetting(setting, mask);
     m_roiConfigurator->ReadSetting(setting, mask);
+    CStepSizer::GetInstance()->ReadSetting(setting, mask);
 
     if (hasCtrl && m_modeSwitchInProgress && ctrl->UsesPhaseY())
         ResendPhaseY(*ctrl);
