@@ -116,7 +116,8 @@ void CDrvFrameGrabberSimulator32::ReverseTestImage(const CScanDataSourceBuffer& 
 
 void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& buffer) {
     BYTE* image = m_testImage.get();
-    std::memset(image, 0, kMemorySize);
+    // Only a frame's bytes are ever read: what lies beyond stays as it is.
+    std::memset(image, 0, size_t(TestImageBytes(buffer)));
     const size_t width = size_t(buffer.m_nPixelsPerLine);
     const size_t lines = size_t(buffer.m_nLines);
     const size_t bytes = size_t(buffer.GetBytesPerPixel());
@@ -152,18 +153,20 @@ void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& 
     }
 }
 
-void CDrvFrameGrabberSimulator32::CopyLine(const CScanDataSourceBuffer& buffer, LONG y, bool forward) const {
+void CDrvFrameGrabberSimulator32::CopyLines(const CScanDataSourceBuffer& buffer, LONG first, LONG count,
+                                            bool forward) const {
     const size_t width = size_t(buffer.m_nPixelsPerLine);
-    const size_t lineStart = size_t(y) * width;
+    const size_t start = size_t(first) * width;
+    const size_t samples = size_t(count) * width;
     // Backward, pixel (x, y) is the image's sample lines x width - (y x width + x) - 1: the reversed
-    // image's sample y x width + x.
+    // image's sample y x width + x. Lines follow each other in both, so a block is one run.
     const BYTE* image = forward ? m_testImage.get() : m_reversedImage.get();
     for (size_t channel = 0; channel < buffer.size(); ++channel) {
         if (buffer.GetBytesPerPixel() == 1)
-            OrLine(buffer[channel] + lineStart, image + lineStart, width, BYTE(5 * channel));
+            OrLine(buffer[channel] + start, image + start, samples, BYTE(5 * channel));
         else if (buffer.GetBytesPerPixel() == 2)
-            OrLine(reinterpret_cast<WORD*>(buffer[channel]) + lineStart,
-                   reinterpret_cast<const WORD*>(image) + lineStart, width, WORD(10 * channel));
+            OrLine(reinterpret_cast<WORD*>(buffer[channel]) + start,
+                   reinterpret_cast<const WORD*>(image) + start, samples, WORD(10 * channel));
     }
 }
 
@@ -178,8 +181,11 @@ void CDrvFrameGrabberSimulator32::AcquireFrame(CUpCommunication* receiver) {
     StampBuffer();
     const LONG lines = buffer.m_nLines;
     const LONG threshold = GetUpdateLineThreshold();
-    for (LONG y = 0; y < lines && IsArmed(); ++y) {
-        CopyLine(buffer, y, forward);
+    // With a wait per line, line by line; without one, the lines up to the next notice at once.
+    const LONG step = GetWaitTime() > 0 ? 1 : threshold;
+    for (LONG first = 0; first < lines && IsArmed(); first += step) {
+        const LONG y = std::min(first + step, lines) - 1;
+        CopyLines(buffer, first, y - first + 1, forward);
         const bool last = y == lines - 1;
         if ((y + 1) % threshold == 0 || last) {
             if (GetBurstMode() == CScanDataDelivery::kNoBurst)

@@ -40,7 +40,7 @@ private:
     void PrepareTestImage(const CScanDataSourceBuffer& buffer);
     // The frame's samples end to end, for the frames that run backward.
     void ReverseTestImage(const CScanDataSourceBuffer& buffer);
-    void CopyLine(const CScanDataSourceBuffer& buffer, LONG y, bool forward) const;
+    void CopyLines(const CScanDataSourceBuffer& buffer, LONG first, LONG count, bool forward) const;
 
     std::unique_ptr<BYTE[]> m_testImage;
     std::unique_ptr<BYTE[]> m_reversedImage;

@@ -42,11 +42,16 @@ CThrottledPublisher::~CThrottledPublisher() {
 }
 
 void CThrottledPublisher::Post(Notice notice) {
+    bool wasEmpty;
     {
         std::lock_guard lock(m_lock);
+        wasEmpty = !m_pending;
         m_pending = std::move(notice);
     }
-    m_changed.notify_all();
+    // Only the thread's wait for a notice looks at the slot: replacing a notice it has not taken yet
+    // wakes no one, so a scan's line blocks cost no thread switch each.
+    if (wasEmpty)
+        m_changed.notify_all();
 }
 
 bool CThrottledPublisher::HasPending() {
