@@ -15,6 +15,17 @@ IMPLEMENT_DYNAMIC(CModelScanner, CModel)
 CModelScanner::CModelScanner(CModelJobs& jobs)
     : m_jobs(jobs), m_sleep([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
 
+HRESULT CModelScanner::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    static constexpr platform::com::ComInterfaceEntry<CModelScanner> map[] = {
+        ComInterface<CModelScanner, CLComAutomationHelper<Scanner>>(IID_IDispatch),
+        ComInterface<CModelScanner, CLComAutomationHelper<Scanner>>(IID_Scanner),
+        ComInterface<CModelScanner, ISupportErrorInfo>(IID_ISupportErrorInfo),
+    };
+    const HRESULT found = QueryFromMap<CModelScanner>(this, map, iid, result);
+    return found == E_NOINTERFACE ? CModel::IdentityQueryInterface(iid, result) : found;
+}
+
 bool CModelScanner::CanStart(LONG kind) const {
     // No image viewer exists to tell GUI starts from others, so a busy job list or bleacher always
     // refuses the start.
@@ -95,9 +106,9 @@ HRESULT CModelScanner::StopScan() {
     });
 }
 
-HRESULT CModelScanner::GetScanState(LONG* state) {
+HRESULT CModelScanner::GetScanState(EScanState* state) {
     if (!state)
         return E_POINTER;
-    *state = IsScanning();
+    *state = EScanState(IsScanning());
     return S_OK;
 }

@@ -4,13 +4,14 @@
 // every test asks the engine, the job list or the bleacher afresh.
 
 #include "automation/core/Model.h"
+#include "automation/core/ScannerInterface.h"
 
 #include <chrono>
 #include <functional>
 
 class CModelJobs;
 
-class CModelScanner : public CModel {
+class CModelScanner : public CModel, public CLComAutomationHelper<Scanner> {
     DECLARE_DYNAMIC(CModelScanner)
 public:
     using Sleep = std::function<void(std::chrono::milliseconds)>;
@@ -34,14 +35,24 @@ public:
     // Delivers the GUI queue until the started job has ended and no scan runs.
     void WaitForScanEnd();
 
-    // S_FALSE when unavailable; a failure is reported to the error root.
-    HRESULT StartContinuousScan();
-    HRESULT StartSeriesScan(bool waitForEnd) { return StartButtonJob(3, L"JOB_SCAN_SERIES", waitForEnd); }
-    HRESULT StartSingleScan(bool waitForEnd) { return StartButtonJob(2, L"JOB_SCAN_SINGLE", waitForEnd); }
+    HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
+    ULONG AddRef() override { return IdentityAddRef(); }
+    ULONG Release() override { return IdentityRelease(); }
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // Scanner. S_FALSE when unavailable; a failure is reported to the error root. A non-zero
+    // waitForEnd waits.
+    HRESULT StartContinuousScan() override;
+    HRESULT StartSeriesScan(BOOL waitForEnd) override {
+        return StartButtonJob(3, L"JOB_SCAN_SERIES", waitForEnd != 0);
+    }
+    HRESULT StartSingleScan(BOOL waitForEnd) override {
+        return StartButtonJob(2, L"JOB_SCAN_SINGLE", waitForEnd != 0);
+    }
     // Looks five times, half a second apart, for a scan that may still be starting; S_FALSE when none
     // was found.
-    HRESULT StopScan();
-    HRESULT GetScanState(LONG* state);
+    HRESULT StopScan() override;
+    HRESULT GetScanState(EScanState* state) override;
 
     // Tests replace the pause between the looks of StopScan.
     void SetSleep(Sleep sleep) { m_sleep = std::move(sleep); }

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ModelScannerTest, AWaitingSingleScanReturnsOnceItsJobHasEnded) {
-    ASSERT_EQ(scanner->StartSingleScan(true), S_OK);
+    ASSERT_EQ(scanner->StartSingleScan(-1), S_OK);
     EXPECT_FALSE(jobs->IsBusy());
     EXPECT_EQ(jobs->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SINGLE"));
     EXPECT_EQ(experiment.Names(), std::vector<std::wstring>{L"Image000"});
@@ -61,18 +61,18 @@ TEST_F(ModelScannerTest, AWaitingSingleScanReturnsOnceItsJobHasEnded) {
 
 TEST_F(ModelScannerTest, AScanThatCannotStartChangesNothingAndARunningScanIsAnError) {
     engine.canScan = false;
-    EXPECT_EQ(scanner->StartSingleScan(true), S_FALSE);
+    EXPECT_EQ(scanner->StartSingleScan(-1), S_FALSE);
     EXPECT_EQ(scanner->StartContinuousScan(), S_FALSE);
     EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
 
     engine.canScan = true;
     engine.scanState = 3;
     EXPECT_TRUE(scanner->IsScanRunning());
-    EXPECT_NE(scanner->StartSeriesScan(false), S_OK);
+    EXPECT_NE(scanner->StartSeriesScan(0), S_OK);
     EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
-    LONG state = 0;
+    EScanState state = eScanIdle;
     EXPECT_EQ(scanner->GetScanState(&state), S_OK);
-    EXPECT_EQ(state, 3);
+    EXPECT_EQ(state, eScanSeries);
 }
 
 TEST_F(ModelScannerTest, StopLooksFiveTimesForAScanThatIsStillStarting) {
