@@ -3,6 +3,7 @@
 #include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
+#include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 #include <vector>
@@ -136,7 +137,7 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
-                                                       &kMirellEventsInterface};
+                                                       &kScannerInterface, &kMirellEventsInterface};
 const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
                                                  &kScanSpeedEnum, &kScanDirectionEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

@@ -2,6 +2,7 @@
 
 #include "automation/core/MirellExperiment.h"
 #include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
@@ -99,6 +100,10 @@ void CModelApplication::Initialize() {
         AddChild(m_pJobs);
     }
     m_pJobs->Initialize();
+    if (!m_pScanner) {
+        m_pScanner = new CModelScanner(*m_pJobs);
+        AddChild(m_pScanner);
+    }
     {
         std::lock_guard lock(m_initializedLock);
         m_bInitializedSignalled = true;
@@ -174,7 +179,7 @@ HRESULT CModelApplication::get_Hardware(IDispatch** hardware) {
     return MissingModel(hardware);
 }
 HRESULT CModelApplication::get_Scanner(IDispatch** scanner) {
-    return MissingModel(scanner);
+    return GetChildInterface(m_pScanner, IID_IDispatch, reinterpret_cast<void**>(scanner));
 }
 HRESULT CModelApplication::get_Bleacher(IDispatch** bleacher) {
     return MissingModel(bleacher);

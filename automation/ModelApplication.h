@@ -16,6 +16,7 @@
 #include <memory>
 
 class CModelJobs;
+class CModelScanner;
 
 class CModelApplication : public CModel,
                           public CLComAutomationHelper<IMirell>,
@@ -33,7 +34,8 @@ public:
     void SetModule(CComModule* module) { m_pModule = module; }
 
     CModel* GetHardware() const { return nullptr; }
-    CModel* GetScanner() const { return nullptr; }
+    // The scanner model, a child of the root from the first Initialize on; null before.
+    CModelScanner* GetScanner() const { return m_pScanner; }
     CModel* GetActiveView() const { return m_pActiveView; }
     CModel* GetActiveDocument() const { return m_pActiveDocument; }
     // The job list, a child of the root from the first Initialize on; null before.
@@ -116,6 +118,7 @@ private:
     // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
     static HRESULT MissingModel(IDispatch** result);
 
+    CModelScanner* m_pScanner = nullptr;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;
     std::mutex m_initializedLock;

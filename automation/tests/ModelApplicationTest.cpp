@@ -6,6 +6,8 @@
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/tests/JobTestSupport.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
@@ -306,6 +308,27 @@ TEST_F(ModelApplicationTest, TheRootInitializesItsJobListAndEndsItsJobThread) {
     EXPECT_EQ(jobs->FindJob(5), nullptr);
     root->DeInitialize();
     EXPECT_FALSE(jobs->HasJobs());
+}
+
+TEST_F(ModelApplicationTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForTheJobsEnd) {
+    CRecordingScanEngine engine;
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_THROW(root->Initialize(), CLErrorPtr);
+    ASSERT_NE(root->GetScanner(), nullptr);
+    EXPECT_EQ(root->GetScanner()->GetParent(), root);
+
+    Outcome scanner = GetProperty(root->GetInterface(), u"Scanner");
+    ASSERT_EQ(scanner.hr, S_OK);
+    ASSERT_EQ(scanner.result.vt, VT_DISPATCH);
+    ASSERT_EQ(
+        CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))}).hr,
+        S_OK);
+    EXPECT_FALSE(root->GetJobs()->IsBusy());
+    EXPECT_EQ(engine.CallsOf({"mode "}), std::vector<std::string>{"mode 2"});
+    engine.scanState = 1;
+    EXPECT_EQ(CallByName(scanner.result.pdispVal, u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(engine.CallsOf({"stop scan"}), std::vector<std::string>{"stop scan"});
+    root->DeInitialize();
 }
 
 } // namespace
