@@ -11,7 +11,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
-#include "platform/TextFile.h"
+#include "platform/ReplacingFile.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/com/Bstr.h"
@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <limits>
 #include <set>
-#include <system_error>
 
 IMPLEMENT_DYNAMIC(CDeviceContainer, CObject)
 IMPLEMENT_SERIAL(CDeviceTreeContainer, CDeviceContainer, 0)
@@ -126,26 +125,9 @@ void CDeviceContainer::SaveToFile(const CString& path) {
         Serialize(archive);
         archive.Close();
     }
-    const std::filesystem::path target(path.ToUtf8());
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::filesystem::path temporary = platform::CreateTempFileName(folder, "KZF");
-    if (temporary.empty())
+    // Written beside and renamed, keeping the access rights of the file it replaces.
+    if (!platform::ReplaceFileContents(std::filesystem::path(path.ToUtf8()), bytes.Bytes()))
         ThrowFileError(E_CANNOTSAVEFILE, path, __LINE__);
-    platform::TextFile file;
-    const std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
-    bool written = file.Open(temporary, platform::TextFile::Mode::Write) && file.WriteBytes(data);
-    written = file.Close() && written;
-    std::error_code error;
-    // The new file keeps the access rights of the one it replaces.
-    if (const auto old = std::filesystem::status(target, error); std::filesystem::exists(old))
-        std::filesystem::permissions(temporary, old.permissions(), error);
-    error.clear();
-    if (written)
-        std::filesystem::rename(temporary, target, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        ThrowFileError(E_CANNOTSAVEFILE, path, __LINE__);
-    }
     Messages().AddNotify(E_SAVEFILE, L"DeviceContainer", __LINE__)->AppendText(path);
 }
 
