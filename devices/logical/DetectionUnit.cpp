@@ -367,7 +367,22 @@ CFilterSettingRecord CDetectionUnit::NewRecord(const wchar_t* attribute, const C
 }
 
 void CDetectionUnit::SaveFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& /*mask*/) {
-    const bool active = IsActive();
+    SaveStateRecords(setting, IsActive());
+}
+
+bool CDetectionUnit::IsRecordedActive(const CFilterSetting& setting) const {
+    for (const CFilterSettingRecord& record : setting.FindRecords(CString(kClassName) + GetName()))
+        if (record.m_csAttribute == kState)
+            return record.m_Variant.GetAsString() == kActive;
+    return false;
+}
+
+void CDetectionUnit::RecordAsActive(CFilterSetting& setting) const {
+    setting.RemoveRecord(CString(kClassName) + GetName());
+    SaveStateRecords(setting, true);
+}
+
+void CDetectionUnit::SaveStateRecords(CFilterSetting& setting, bool active) const {
     CFilterSettingRecord state = NewRecord(kState, GetName());
     state.m_Variant = CLVariant(CString(active ? kActive : L"Inactive"));
     setting.AddRecord(state);

@@ -116,6 +116,10 @@ public:
     void DeInitialize() override;
     LONG GetState() const override { return GetStateIndex(kStateBase); }
     void SaveFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask) override;
+    // Whether the setting's first "State" record of the unit says "Active".
+    bool IsRecordedActive(const CFilterSetting& setting) const;
+    // Replaces the unit's records by those of an active unit with its present values.
+    void RecordAsActive(CFilterSetting& setting) const;
     bool LoadFilterSetting(CFilterSetting& setting, const CInstrumentSettingsMask& mask) override;
     // The detector drivers of the tree, without those of the reference channel.
     void GetPhysicalDeviceChoices(VARIANT* choices) override;
@@ -151,6 +155,8 @@ private:
     // The records of the unit's key and channel, copied under the setting's lock.
     std::vector<CFilterSettingRecord> ChannelRecords(const CFilterSetting& setting) const;
     CFilterSettingRecord NewRecord(const wchar_t* attribute, const CString& description) const;
+    // The state record and, when active, offset, high voltage and pre-amplifier mode.
+    void SaveStateRecords(CFilterSetting& setting, bool active) const;
     // Applies a recorded gain or offset: false when it is no finite number or changes nothing.
     bool ApplyRecordedValue(const CFilterSettingRecord& record, const SRanges& ranges, LONG current,
                             LONG (CDetectionUnit::*toDevice)(double) const,

@@ -40,4 +40,5 @@ struct SLaserLineSetting {
     bool operator==(const SLaserLineSetting&) const = default;
 };
 
-using CLaserLineSettingArray = std::vector<SLaserLineSetting>;
+// The lists of these records and their arithmetic.
+#include "jobs/core/ConditionLists.h"

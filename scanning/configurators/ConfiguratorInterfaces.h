@@ -49,6 +49,9 @@ public:
 class CLutInterface : public CConfiguratorInterface<CLutConfigurator> {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
+    const CLutIdentifierArray& GetLuts() const { return m_configurator->GetLuts(); }
+    bool SetLut(const CLutIdentifier& lut) { return m_configurator->SetLut(lut); }
+    void SetLuts(const CLutIdentifierArray& luts) { m_configurator->SetLuts(luts); }
 };
 
 class CBurstInterface : public CConfiguratorInterface<CBurstConfigurator> {

@@ -92,7 +92,21 @@ public:
     bool CheckMemory() const;
     // One change-setting action per sequence, before its channels.
     bool AddSequenceActions(CNDInterScanActions& actions, const CNDImageDescription& description);
-    bool PrepareLineMux() { return true; }
+
+    // Line-by-line switching (mode 0), where the controller switches detectors and laser intensities
+    // from one line to the next. Whether the AOTF settings change between the sequences.
+    bool IsAotfSwitched();
+    // Applies the AOTF and beam-splitter parts of every sequence in order; the last one's stay.
+    void ApplyLineModeMask();
+    // One run per sequence to the low-level scan, and the shutters that any sequence needs selected;
+    // true. Outside mode 0 switches line multiplexing off and answers false. A run beyond the
+    // controller's channel limits raises its error, changing nothing.
+    bool PrepareLineMux();
+    // Selects every shutter that any sequence uses and applies them at once; true.
+    bool OpenLineMuxShutters();
+    // Records the detection units the sequences used as active, and each sequence's AOTF values of its
+    // run, in the description; true.
+    bool CompleteLineMuxDescription(CNDImageDescription& description);
 
     void OnMessage(CLSubscriptive* message) override;
 

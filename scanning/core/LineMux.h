@@ -5,6 +5,7 @@
 
 #include "platform/wintypes.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -38,6 +39,23 @@ using CLineMuxAotfArray = std::vector<CLineMuxAotf>;
 struct CLineMuxRun {
     std::array<LONG, 8> channels{};
     std::array<CLineMuxAotf, 4> aotfs{};
+
+    // A detector channel (1 to 100, or a non-descanned one from 1000 to 1003) into one of the eight
+    // slots; anything else is refused.
+    bool SetChannel(size_t index, LONG channel) {
+        const bool valid = (channel >= 1 && channel <= 100) || (channel >= 1000 && channel <= 1003);
+        if (index >= channels.size() || !valid)
+            return false;
+        channels[index] = channel;
+        return true;
+    }
+    // One to four settings, copied in order; none or more copy nothing.
+    bool SetAotfs(const std::vector<CLineMuxAotf>& settings) {
+        if (settings.empty() || settings.size() > aotfs.size())
+            return false;
+        std::copy(settings.begin(), settings.end(), aotfs.begin());
+        return true;
+    }
 
     bool operator==(const CLineMuxRun&) const = default;
 };

@@ -99,6 +99,7 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
         responder.GetRoiInterface().UpdateAotfRoiMode();
         responder.GetSequentialInterface().CheckMemory();
         responder.GetSequentialInterface().PrepareLineMux();
+        responder.GetSequentialConfigurator().CompleteLineMuxDescription(target);
         responder.SendMinimize(m_scanState == kContinuous);
         responder.GetBurstInterface().UpdateAutomaticBurst();
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "imagemodel/VeskReleasing.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
+#include "scanning/core/LineMux.h"
 #include "scanning/core/ScanDataSourceBuffer.h"
 #include "scanning/engine/ProcessSingleton.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -173,6 +174,12 @@ public:
     // Whether a sequential scan can switch its setting between lines: the bound scan data source takes
     // the channel selection of the sequences.
     bool IsLineSwitchingPossible() const;
+    // Line-by-line switching: keeps the runs and hands them to the scan data source; null switches it
+    // off. The runs in force, or null.
+    void SetLineMux(const CLineMuxRunArray* runs);
+    const CLineMuxRunArray* GetLineMux() const { return m_lineMuxRuns.get(); }
+    // The controller's largest channel count for the format, speed, bit depth and direction.
+    LONG GetLineMuxChannelLimit(LONG pixelsPerLine, LONG lines, LONG speed, LONG bits, LONG direction) const;
 
 private:
     friend class CProcessSingleton<CScanLowLevel>;
@@ -249,4 +256,5 @@ private:
     LONG m_directionX = 1;
     LONG m_directionY = 1;
     std::array<bool, kGroupCount> m_useShutter{};
+    std::unique_ptr<CLineMuxRunArray> m_lineMuxRuns;
 };

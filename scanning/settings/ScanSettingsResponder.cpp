@@ -90,7 +90,7 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_positionInterface(std::make_unique<CPositionInterface>()),
       m_sequentialConfigurator(std::make_unique<CSequentialConfigurator>(*this)),
       m_sequentialInterface(std::make_unique<CSequentialInterface>(m_sequentialConfigurator.get())),
-      m_lutConfigurator(std::make_unique<CLutConfigurator>()),
+      m_lutConfigurator(std::make_unique<CLutConfigurator>(*this)),
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
       m_burstConfigurator(std::make_unique<CBurstConfigurator>()),
       m_burstInterface(std::make_unique<CBurstInterface>(m_burstConfigurator.get())),
@@ -249,11 +249,6 @@ bool CScanSettingsResponder::LoadSettingFile(CFilterSetting& filter, CScannerSet
     return true;
 }
 
-bool CScanSettingsResponder::ValidateLambdaConfiguration(CString& /*error*/) const {
-    // The spectral bands are checked with their own settings; outside lambda modes there is nothing to check.
-    return true;
-}
-
 bool CScanSettingsResponder::GetDimensionCount(LONG position, uint32_t kind, LONG& count) {
     switch (kind) {
     case NDKind::X:
@@ -318,6 +313,7 @@ bool CScanSettingsResponder::BuildImageDescription(CNDImageDescription& descript
     description.SetBytesPerSample(GetBytesPerPixel());
     description.SetBitsPerSample(bits);
     m_sequentialConfigurator->PrepareImageDescription(description);
+    DescribeSpectralChannels(*description.GetChannelAttachment());
     if (scanMode.GetDimensionCount() > 1)
         m_lutConfigurator->DescribeLuts(description);
     return true;

@@ -15,6 +15,7 @@
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/Quantity.h"
+#include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
@@ -31,6 +32,8 @@ class CHighLevelXYZCalibration;
 class CLutConfigurator;
 class CLutInterface;
 class CMicroscopeStand;
+class CNDChannelAttachment;
+class CNDDimensionSingle;
 class CNDImageDescription;
 class CNDMultiDimImage;
 class CObjective;
@@ -333,6 +336,49 @@ public:
     // for y and z without a positioner, with nothing changed.
     bool CorrectSeriesRange(CNDImageDescription& description, LONG dimension, LONG scanned);
 
+    // Detection and spectral channels. The indices of the spectrophotometer units whose detection unit
+    // is active; a unit without its detection unit is the error "Configuration error: Detection Unit %d ".
+    bool GetActiveSpectralChannels(std::vector<int>& channels) const;
+    // One table entry per active spectral channel: band in metres, high voltage and offset in volts;
+    // in a sequential scan the sequences'. False without spectrophotometer units.
+    bool DescribeSpectralChannels(CNDChannelAttachment& channels) const;
+    bool CanUseLambdaBounds() const;
+
+    // Spectral bands of a lambda series. Toggling marks the active bands' present ranges, or clears a
+    // set mark and keeps its lists.
+    void ToggleLambdaBegin() { ToggleLambdaMark(false); }
+    void ToggleLambdaEnd() { ToggleLambdaMark(true); }
+    bool IsLambdaBeginValid() const { return m_lambdaBeginValid; }
+    bool IsLambdaEndValid() const { return m_lambdaEndValid; }
+
+    // Z intensity compensation.
+    enum EZCompensationMode { kNoCompensation, kCompensationByAotf, kCompensationByPmt, kCompensationByBoth };
+    void CaptureBeginConditions() { CaptureConditions(m_beginConditions); }
+    void CaptureEndConditions() { CaptureConditions(m_endConditions); }
+    void ClearBeginConditions() { m_beginConditions = {}; }
+    void ClearEndConditions() { m_endConditions = {}; }
+    bool AreBeginConditionsValid() const { return m_beginConditions.detectorsValid; }
+    bool AreEndConditionsValid() const { return m_endConditions.detectorsValid; }
+    bool HasIntensityCompensation(LONG position) const;
+    // The detector and laser values at the position, interpolated linearly between the neighbouring
+    // entries; outside the entries the nearest one's. False for a missing array or output, or fewer
+    // than two entries, with nothing written.
+    bool InterpolateCompensation(const CIntensityCompensationArray* array, CDetectorConditionArray* detectors,
+                                 CLaserLineSettingArray* lasers, LONG position) const;
+    // The present values at the positioner's present position, behind the entries of that position.
+    void AddCompensationPoint();
+    const CIntensityCompensationArray& GetIntensityCompensation() const { return m_compensation; }
+    // The marks and points of the present z-use mode in ascending position, as texts and positions.
+    void GetCompensationPointTexts(std::vector<CString>& texts, std::vector<LONG>& positions);
+    // Moves to a mark or point of the present z-use mode and, when asked, applies its values; another
+    // position changes nothing.
+    void GoToCompensationPoint(LONG position, bool apply);
+    void ClearIntensityCompensation() { m_compensation.clear(); }
+    static void GetCompensationModes(std::vector<LONG>& modes);
+    static void GetModeNamesOfCompensation(std::vector<CString>& names);
+    void SetZCompensationMode(LONG mode) { m_zCompensationMode = mode; }
+    LONG GetZCompensationMode() const { return m_zCompensationMode; }
+
     // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
     bool IsStageLoopActive() const { return false; }
@@ -363,6 +409,18 @@ private:
     void ReadFormat(const CScannerSetting& setting);
     void ReadTimeSeries(const CScannerSetting& setting);
     void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);
+    // The detector and laser values captured at a stack mark.
+    struct SMarkConditions {
+        CDetectorConditionArray detectors;
+        CLaserLineSettingArray lasers;
+        bool detectorsValid = false;
+        bool lasersValid = false;
+    };
+    static void CaptureConditions(SMarkConditions& conditions);
+    void CaptureMarkConditions(bool end);
+    void ToggleLambdaMark(bool end);
+    // The lambda branch of CorrectSeriesRange.
+    bool CorrectLambdaRange(CNDImageDescription& description, CNDDimensionSingle& series, LONG scanned);
     // The start-up setting file, when there is one; a failure leaves the start values.
     void ApplyStartUpSetting();
 
@@ -403,6 +461,10 @@ private:
     std::vector<double> m_lambdaBeginRight;
     std::vector<double> m_lambdaEndLeft;
     std::vector<double> m_lambdaEndRight;
+    SMarkConditions m_beginConditions;
+    SMarkConditions m_endConditions;
+    CIntensityCompensationArray m_compensation;
+    LONG m_zCompensationMode = kNoCompensation;
     LONG m_periodEntryMode = 3;
     LONG m_zUseMode = kZUseNone;
     bool m_maxLinesXt = true;

@@ -160,6 +160,9 @@ void CScanSettingsResponder::WriteLambdaSetting(CScannerSetting& setting, LONG c
 bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
                                          const CInstrumentSettingsMask& mask) {
     CheckInitialized();
+    // Values captured at the marks belong to the instrument before the setting.
+    ClearBeginConditions();
+    ClearEndConditions();
     CDevicePtr<CScanCtrlUnit> ctrl;
     const bool hasCtrl = m_lowLevel->GetScanCtrlUnit(ctrl) && ctrl != nullptr;
     std::optional<CApplyingMark> applying;

@@ -84,6 +84,15 @@ void CScanSettingsResponder::GetZUseModes(CZUseArray& modes) const {
 void CScanSettingsResponder::ClearMarks() {
     m_beginValid = m_endValid = false;
     m_begin = m_end = 0;
+    ClearBeginConditions();
+    ClearEndConditions();
+}
+
+void CScanSettingsResponder::CaptureMarkConditions(bool end) {
+    if (end)
+        CaptureEndConditions();
+    else
+        CaptureBeginConditions();
 }
 
 void CScanSettingsResponder::PublishMarks(bool begin, bool end, bool endMoved) {
@@ -137,10 +146,12 @@ void CScanSettingsResponder::ToggleMark(bool end) {
     if (!valid && positioner) {
         mark = positioner->GetPosition();
         valid = true;
+        CaptureMarkConditions(end);
         RecomputeStep();
     } else {
         valid = false;
         mark = 0;
+        end ? ClearEndConditions() : ClearBeginConditions();
     }
     PublishMarks(!end, end, false);
     PublishImageSize();
@@ -153,6 +164,7 @@ bool CScanSettingsResponder::SetMark(bool end, LONG position, bool markOnly) {
         return true;
     mark = position;
     valid = true;
+    CaptureMarkConditions(end);
     if (!markOnly) {
         RecomputeStep();
         PublishMarks(!end, end, false);
@@ -354,6 +366,8 @@ bool CScanSettingsResponder::CorrectSeriesRange(CNDImageDescription& description
     if (!series)
         return false;
     const uint32_t kind = series->GetDegreeOfFreedom().GetKind();
+    if (kind == NDKind::Lambda)
+        return CorrectLambdaRange(description, *series, scanned);
     const double begin = series->GetRange().GetMinimum().GetValue();
     double end = 0.0;
     const wchar_t* unit = L"m";
