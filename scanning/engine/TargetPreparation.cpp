@@ -50,7 +50,15 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
     m_preparationGate.Take();
     CScanSettingsResponder& responder = *m_responder;
     CString lambdaError;
-    if (!responder.ValidateLambdaConfiguration(lambdaError)) {
+    bool lambdaValid = false;
+    try {
+        lambdaValid = responder.ValidateLambdaConfiguration(lambdaError);
+    } catch (...) {
+        // Bands that do not fit the channels raise their error; the gate must not stay taken.
+        m_preparationGate.GiveBack();
+        throw;
+    }
+    if (!lambdaValid) {
         m_preparationGate.GiveBack();
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(lambdaError, L"ScanND", 361));
     }

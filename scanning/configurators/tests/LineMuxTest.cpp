@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using settings_testing::ThrownError;
@@ -119,6 +121,24 @@ TEST_F(LineMuxTest, EachSequenceBecomesARunOfItsChannelsAndLaserIntensities) {
     EXPECT_EQ((*runs)[1].aotfs[0].lines[0].intensity, Visible().PhysicalToDevIntensity(100.0));
     EXPECT_TRUE(LowLevel().GetUseShutter(CScanLowLevel::kChaserUV));
     EXPECT_FALSE(LowLevel().GetUseShutter(CScanLowLevel::kVisible));
+
+    // The image's sequences record the intensities of their own runs.
+    CNDImageDescription description;
+    Sequential().PrepareImageDescription(description);
+    ASSERT_TRUE(Sequential().CompleteLineMuxDescription(description));
+    for (const auto& [sequence, percent] : {std::pair{0, 50.0}, std::pair{1, 100.0}}) {
+        SSequenceInfo info;
+        ASSERT_TRUE(description.GetSequenceInfo(sequence, info));
+        const auto records = info.filterSetting.FindRecords(L"CAotf" + Visible().GetName());
+        const auto first =
+            std::find_if(records.begin(), records.end(), [](const CFilterSettingRecord& record) {
+                return record.m_dwData == DWORD(Visible().GetLaserLineWavelength(0));
+            });
+        ASSERT_NE(first, records.end());
+        double value = 0.0;
+        first->m_Variant.GetAsDouble(value);
+        EXPECT_NEAR(value, percent, 0.5) << sequence;
+    }
 }
 
 TEST_F(LineMuxTest, WithoutSwitchedAotfsEveryRunCarriesThePresentIntensities) {

@@ -25,6 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <stdexcept>
+
 namespace {
 
 using settings_testing::ThrownError;
@@ -350,6 +354,29 @@ TEST_F(DetectionChannelsTest, SwitchingADetectionUnitInvalidatesTheBands) {
     CScannerSetting written;
     Responder().WriteSetting(written);
     EXPECT_EQ(written.count(L"dblLambdaBeginLeft_0"), 0u);
+}
+
+TEST_F(DetectionChannelsTest, BandsThatDoNotFitTheChannelsRaiseAnErrorAndFreeThePreparation) {
+    UseLambdaMode();
+    Unit(1).Deactivate(false);
+    Unit(2).Deactivate(false);
+    MarkBands({500}, 20, {520}, {540});
+    // Switched on without a notice, the channels outnumber the marked bands.
+    Unit(1).Activate(false);
+    Unit(2).Activate(false);
+    const auto prepare = [this] {
+        try {
+            engine->PrepareTargetImage(nullptr, -1);
+        } catch (const std::invalid_argument&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(prepare());
+    // Another thread would wait for ever on a preparation left taken.
+    std::future<bool> other = std::async(std::launch::async, prepare);
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(other.get());
 }
 
 } // namespace
