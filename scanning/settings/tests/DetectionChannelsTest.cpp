@@ -17,6 +17,7 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/scancore/HardwareConditions.h"
+#include "jobs/scancore/ISAChangeConditions.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
@@ -266,8 +267,36 @@ TEST_F(DetectionChannelsTest, ASpectralUnitWithoutItsDetectionUnitIsAConfigurati
     EXPECT_EQ(error->text, L"Configuration error: Detection Unit 4 ");
 }
 
+TEST_F(DetectionChannelsTest, TheConditionActionsSkipInactiveDetectorsAndMissingAotfs) {
+    SDetectorCondition inactive;
+    inactive.Channel = 1;
+    inactive.HighVoltage = 200;
+    inactive.Offset = 20;
+    SDetectorCondition active = inactive;
+    active.Channel = 2;
+    active.Active = 1;
+    CISAChangePMTValue detectors;
+    detectors.SetDetectorConditions({inactive, active}, false);
+    EXPECT_TRUE(detectors.Clone()->Execute(nullptr));
+    EXPECT_EQ(Unit(0).GetHighVoltage(), 50);
+    EXPECT_EQ(Unit(1).GetHighVoltage(), 200);
+    EXPECT_EQ(Unit(1).GetVideoOffset(), 20);
+
+    SLaserLineSetting visible;
+    visible.AotfKind = 10;
+    visible.Intensity = 99;
+    SLaserLineSetting uv = visible;
+    uv.AotfKind = 20;
+    CISAChangeSeqAotf lasers;
+    lasers.SetLaserLines({uv, visible}, true);
+    EXPECT_TRUE(lasers.Clone()->Execute(nullptr));
+    EXPECT_EQ(Visible().GetLaserLineIntensity(0, 0), 99);
+}
+
 TEST_F(DetectionChannelsTest, BandsAreCheckedBeforeALambdaSeries) {
+    EXPECT_FALSE(Responder().CanUseLambdaBounds());
     UseLambdaMode();
+    EXPECT_TRUE(Responder().CanUseLambdaBounds());
     const std::vector<double> begin{500, 520, 540};
     const std::vector<double> end{520, 540, 560};
     const struct {
