@@ -120,13 +120,6 @@ bool CMessageLog::WaitFor(const std::function<bool(const std::string&)>& accept)
                               [&] { return std::any_of(m_entries.begin(), m_entries.end(), accept); });
 }
 
-template <class T> T* SimulatedInstrumentTest::Add(CDevice* parent) {
-    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-    T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-    tree->SetActivated(device, true);
-    return device;
-}
-
 void SimulatedInstrumentTest::SetUp() {
     RealVessamoServiceTest::SetUp();
     RegisterDeviceLibrary();

@@ -5,6 +5,7 @@
 // photomultiplier simulator, and, when a test asks, shutters that record their state and AOTFs on the
 // AOTF simulator. Message boxes are recorded.
 
+#include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvFrameGrabberSimulator32.h"
@@ -119,6 +120,13 @@ protected:
     CCountingFrameGrabber* frameGrabber = nullptr;
     platform::testing::MessageBoxRecorder boxes;
 
-private:
+    // A new activated device of the class below the parent.
     template <class T> T* Add(CDevice* parent);
 };
+
+template <class T> T* SimulatedInstrumentTest::Add(CDevice* parent) {
+    CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+    T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
+    tree->SetActivated(device, true);
+    return device;
+}

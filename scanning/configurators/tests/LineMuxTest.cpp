@@ -45,9 +45,7 @@ protected:
     LineMuxTest() : SimulatedInstrumentTest(u"scanning_configurators_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        limited = static_cast<CLimitedController*>(
-            GetDeviceTreeContainer()->AddDevice(root, CDeviceOwner(new CLimitedController)));
-        GetDeviceTreeContainer()->SetActivated(limited, true);
+        limited = Add<CLimitedController>(root);
         scanCtrl->SetPhysicalDevice(limited);
         for (LONG axis = 0; axis < 2; ++axis)
             AddGalvo(CDrvActuatorSimulator::kXScanActuator + axis);

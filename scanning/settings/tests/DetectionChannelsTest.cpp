@@ -73,12 +73,6 @@ protected:
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
     }
-    template <class T> T* Add(CDevice* parent) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, true);
-        return device;
-    }
     CScanSettingsResponder& Responder() { return engine->GetResponder(); }
     static CDetectionUnit& Unit(size_t index) { return *GetDetectionUnits().GetAt(index); }
     static CSpectrophotometerUnit& Band(size_t index) { return *GetSpectrophotometerUnits().at(index); }

@@ -68,12 +68,6 @@ protected:
         SimulatedInstrumentTest::TearDown();
     }
     static bool WithZGalvo() { return GetParam(); }
-    template <class T> T* Add(CDevice* parent) {
-        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        T* device = static_cast<T*>(tree->AddDevice(parent, CDeviceOwner(new T)));
-        tree->SetActivated(device, true);
-        return device;
-    }
     CScanSettingsResponder& Responder() { return engine->GetResponder(); }
     static std::vector<LONG> Offered(const CScanSettingsResponder& responder) {
         CZUseArray modes;
