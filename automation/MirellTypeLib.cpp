@@ -156,7 +156,7 @@ const platform::com::TypeLibInfo& Library() {
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          {},
+                                                       kEnums,          AllDeviceRecords(),
                                                        kClasses};
     return library;
 }

@@ -7,6 +7,7 @@
 #include "automation/core/Hadrel2ControllerInterfaces.h"
 #include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
+#include "automation/core/LineHeadControllerInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
@@ -21,7 +22,11 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
           MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
-          Hadrel2DeviceInterfaceInfos()})
+          Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
+}
+
+std::span<const platform::com::RecordInfoDesc* const> AllDeviceRecords() {
+    return LineHeadControllerRecordInfos();
 }

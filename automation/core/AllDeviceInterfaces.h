@@ -7,3 +7,5 @@
 #include <vector>
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces();
+// The records their members pass.
+std::span<const platform::com::RecordInfoDesc* const> AllDeviceRecords();

@@ -58,13 +58,6 @@ LONG Rounded(double value) {
         CLMessageManager::GetInstance()->AddErrorGeneral(E_DIVBYZERO, kUnit, line)->AddParam(name));
 }
 
-bool HasControlCharacter(const CString& text) {
-    for (const wchar_t character : text.Str())
-        if (character < L' ' || character == 0x7F)
-            return true;
-    return false;
-}
-
 } // namespace
 
 CDrvHadrel2ControllerV2::CDrvHadrel2ControllerV2() {
@@ -595,7 +588,7 @@ void CDrvHadrel2ControllerV2::ExportFlashData(std::ostream& file, CString* copy,
     header.buildNumber = buildNumber;
     header.created = CalibrationCreationTime();
     ReadVersions(header.versions[0], header.versions[1], header.versions[2], header.versions[3]);
-    hadrel2::ExportCalibrationFile(file, copy, header, m_channel.Send(L"mrevue"), m_points, m_flash);
+    hadrel2::ExportCalibrationFile(file, copy, header, m_channel.Send(L"mrevue"), m_points, &m_flash);
 }
 
 void CDrvHadrel2ControllerV2::ExportCalibration(std::ostream& file, const CString& header) {
@@ -676,15 +669,10 @@ HRESULT CDrvHadrel2ControllerV2::put_Sequencer_State(LONG value) {
 HRESULT CDrvHadrel2ControllerV2::AssignSequencerLine(LONG line, BSTR cmd, LONG par1, LONG par2, LONG par3) {
     return AutomationCall([&] {
         const CString command(platform::BstrToWide(cmd));
-        if (HasControlCharacter(command))
+        if (hadrel2::HasControlCharacter(command))
             return E_INVALIDARG;
         CString reply;
-        if (command.IsEmpty())
-            SendCommand(CString(platform::Format(L"SEQCLRLINE %d", line)), reply);
-        else
-            SendCommand(CString(platform::Format(L"SEQSETLINE %d,%s %d,%d,%d", line, command.Str().c_str(),
-                                                 par1, par2, par3)),
-                        reply);
+        SendCommand(hadrel2::SequencerLineCommand(line, command, par1, par2, par3), reply);
         return S_OK;
     });
 }

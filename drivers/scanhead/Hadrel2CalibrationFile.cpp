@@ -57,17 +57,19 @@ void WriteDevice(std::ostream& file, CString* copy, const SMotorDevice& device,
 
 // A block that cannot be read is left out; a header that cannot be read, or one that breaks the chain,
 // ends the walk.
-CString BlockText(const CHadrel2Flash& flash) {
+CString BlockText(const CHadrel2Flash* flash) {
     CString text = L"\r\n'Flash Data is divided in following logical blocks:";
+    if (!flash)
+        return text;
     LONG counter = 0;
     for (uint32_t address = 0; address + CHadrel2Flash::kHeaderWords <= kFlashWords;) {
         uint16_t identity = 0, length = 0, version = 0;
         try {
-            identity = flash.ReadWord(uint16_t(address));
+            identity = flash->ReadWord(uint16_t(address));
             if (identity == CHadrel2Flash::kEndOfChain)
                 break;
-            length = flash.ReadWord(uint16_t(address + 1));
-            version = flash.ReadWord(uint16_t(address + 2));
+            length = flash->ReadWord(uint16_t(address + 1));
+            version = flash->ReadWord(uint16_t(address + 2));
         } catch (const CLErrorPtr&) {
             break;
         }
@@ -80,9 +82,9 @@ CString BlockText(const CHadrel2Flash& flash) {
                                          counter, int16_t(identity), address,
                                          int16_t(length - CHadrel2Flash::kHeaderWords), int16_t(version)));
             for (uint32_t word = 0; word + CHadrel2Flash::kHeaderWords < length; ++word)
-                block += CString(
-                    platform::Format(L"\r\nData%d=%d", word,
-                                     flash.ReadWord(uint16_t(address + CHadrel2Flash::kHeaderWords + word))));
+                block += CString(platform::Format(
+                    L"\r\nData%d=%d", word,
+                    flash->ReadWord(uint16_t(address + CHadrel2Flash::kHeaderWords + word))));
             text += block + L"\r\n";
             ++counter;
         } catch (const CLErrorPtr&) {
@@ -128,8 +130,9 @@ std::vector<SMotorDevice> ParseMotorDevices(const CString& reply) {
 
 void ExportCalibrationFile(std::ostream& file, CString* copy, const SCalibrationHeader& header,
                            const CString& motorDevices, const CHadrel2CalibrationPoints& points,
-                           const CHadrel2Flash& flash) {
-    Write(file, L"' Varnok Quorvel Hadrel2 Microcontroller calibration file\r\n' Copyright Varnok");
+                           const CHadrel2Flash* flash) {
+    Write(file, L"' Varnok Quorvel " + header.generation +
+                    L" Microcontroller calibration file\r\n' Copyright Varnok");
     Write(file, L"\r\n' Serial Number: " + Printable(header.serial));
     Write(file, L"\r\n' Quorvel Build Number: " + Printable(header.buildNumber));
     Write(file, L"\r\n' Created: " + header.created + L"\r\n");
@@ -155,8 +158,8 @@ namespace {
 class CCalibrationImport {
 public:
     CCalibrationImport(const CString& path, CString& log, CHadrel2CalibrationPoints& points,
-                       const CHadrel2Flash& flash)
-        : m_file(std::filesystem::path(path.ToUtf8())), m_log(log), m_points(points), m_flash(flash) {}
+                       const CalibrationBlockStore& store)
+        : m_file(std::filesystem::path(path.ToUtf8())), m_log(log), m_points(points), m_store(store) {}
 
     // 0 when done, else the number of the error that ended it.
     LONG Run() {
@@ -238,7 +241,8 @@ private:
         for (LONG word = 0; word < size; ++word)
             entries.emplace_back(Int(section, CString(platform::Format(L"Data%d", word)).Str().c_str()));
         try {
-            m_flash.WriteBlock(uint16_t(identity), size, uint16_t(version), entries);
+            if (!m_store(uint16_t(identity), size, uint16_t(version), entries))
+                return 8;
         } catch (const CLErrorPtr&) {
             return 8;
         }
@@ -249,14 +253,24 @@ private:
     std::filesystem::path m_file;
     CString& m_log;
     CHadrel2CalibrationPoints& m_points;
-    const CHadrel2Flash& m_flash;
+    const CalibrationBlockStore& m_store;
 };
 
 } // namespace
 
 LONG ImportCalibrationFile(const CString& path, CString& log, CHadrel2CalibrationPoints& points,
                            const CHadrel2Flash& flash) {
-    const LONG error = CCalibrationImport(path, log, points, flash).Run();
+    return ImportCalibrationFile(
+        path, log, points,
+        [&](uint16_t identity, LONG size, uint16_t version, std::span<const CFlashEntry> entries) {
+            flash.WriteBlock(identity, size, version, entries);
+            return true;
+        });
+}
+
+LONG ImportCalibrationFile(const CString& path, CString& log, CHadrel2CalibrationPoints& points,
+                           const CalibrationBlockStore& store) {
+    const LONG error = CCalibrationImport(path, log, points, store).Run();
     if (error)
         platform::ShowMessageBox(platform::Format(L"Import Calibration error!\nError code: %d", error), L"",
                                  MB_OK | MB_ICONEXCLAMATION);

@@ -1,13 +1,14 @@
 #pragma once
-// The calibration file of a generation-2 Hadrel2 controller, a backup in INI form of what the controller
-// keeps: its versions (information only), the calibration points of the motor devices its
-// micro-controller lists in reply to "mrevue", and every block of its flash. The import restores
-// points and blocks and answers its error number, 0 when everything was read.
+// The calibration file of a scan-head controller (generation-2 Hadrel2, Korvath, Gorvan4), a backup in
+// INI form of what the controller keeps: its versions (information only), the calibration points of
+// the motor devices its micro-controller lists in reply to "mrevue", and every block of its flash. The
+// import restores points and blocks and answers its error number, 0 when everything was read.
 
 #include "drivers/scanhead/Hadrel2CalibrationPoints.h"
 #include "drivers/scanhead/Hadrel2Flash.h"
 
 #include <array>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct SMotorDevice {
 std::vector<SMotorDevice> ParseMotorDevices(const CString& reply);
 
 struct SCalibrationHeader {
+    // The generation named in the first comment line.
+    CString generation = L"Hadrel2";
     CString serial;
     CString buildNumber;
     CString created;
@@ -37,12 +40,19 @@ struct SCalibrationHeader {
 };
 
 // Written in text mode (CR LF); with a copy, the version lines, the device sections and the blocks are
-// appended to it as well.
+// appended to it as well. Without a flash the block list is its heading alone.
 void ExportCalibrationFile(std::ostream& file, CString* copy, const SCalibrationHeader& header,
                            const CString& motorDevices, const CHadrel2CalibrationPoints& points,
-                           const CHadrel2Flash& flash);
+                           const CHadrel2Flash* flash);
+
+// Stores one imported block (its words in file order); false when that fails.
+using CalibrationBlockStore =
+    std::function<bool(uint16_t identity, LONG dataWords, uint16_t version, std::span<const CFlashEntry>)>;
 
 // The first error ends the import, shown in a box and answered (1 to 8); what was sent before stays.
+LONG ImportCalibrationFile(const CString& path, CString& log, CHadrel2CalibrationPoints& points,
+                           const CalibrationBlockStore& store);
+// The blocks go into the controller's flash.
 LONG ImportCalibrationFile(const CString& path, CString& log, CHadrel2CalibrationPoints& points,
                            const CHadrel2Flash& flash);
 

@@ -53,4 +53,17 @@ void StopTimer(const CHadrel2CommandChannel& channel) {
     channel.Send(L"tstop");
 }
 
+bool HasControlCharacter(const CString& text) {
+    for (const wchar_t character : text.Str())
+        if (character < L' ' || character == 0x7F)
+            return true;
+    return false;
+}
+
+CString SequencerLineCommand(LONG line, const CString& cmd, LONG par1, LONG par2, LONG par3) {
+    if (cmd.IsEmpty())
+        return CString(platform::Format(L"SEQCLRLINE %d", line));
+    return CString(platform::Format(L"SEQSETLINE %d,%s %d,%d,%d", line, cmd.Str().c_str(), par1, par2, par3));
+}
+
 } // namespace hadrel2

@@ -18,4 +18,9 @@ double ReadRealtimePeriod(const CHadrel2CommandChannel& channel);
 void StartTimer(const CHadrel2CommandChannel& channel, LONG first, LONG second);
 void StopTimer(const CHadrel2CommandChannel& channel);
 
+// Whether a client's text holds a control character, which would split or end a command line.
+bool HasControlCharacter(const CString& text);
+// "SEQSETLINE line,cmd par1,par2,par3", or "SEQCLRLINE line" for an empty command.
+CString SequencerLineCommand(LONG line, const CString& cmd, LONG par1, LONG par2, LONG par3);
+
 } // namespace hadrel2

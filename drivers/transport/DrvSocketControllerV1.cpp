@@ -182,5 +182,6 @@ void CDrvSocketControllerV1::ReadBlock(BYTE* buffer, LONG count, LONG /*block*/)
 
 LONG CDrvSocketControllerV1::WaitEvent() {
     std::array<BYTE, kHeaderSize> event{};
-    return LONG(std::max<ssize_t>(m_event.Receive(event.data(), event.size(), Deadline()), 0));
+    const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+    return LONG(std::max<ssize_t>(m_event.Receive(event.data(), event.size(), deadline), 0));
 }

@@ -25,6 +25,8 @@ public:
     static constexpr size_t kReplySize = 4096;
     static constexpr size_t kChunkSize = 8192;
     static constexpr size_t kHeaderSize = 64;
+    // How long an event wait lasts without an event: short, so that the waiting thread can be ended.
+    static constexpr std::chrono::milliseconds kEventWait{200};
 
     CDrvSocketControllerV1();
     ~CDrvSocketControllerV1() override;
@@ -33,6 +35,7 @@ public:
 
     void WriteBlockTimed(const BYTE* data, LONG count, LONG timeout) override;
     void SendCommandTimed(const CString& command, CString& reply, LONG timeout) override;
+    // 0 when no event comes within kEventWait.
     LONG WaitEvent() override;
     void ReadBlock(BYTE* buffer, LONG count, LONG block) override;
 

@@ -91,7 +91,10 @@ template <class T> T ReadArgument(VARIANT& v) {
 
 // Stores an [out] value into its prepared variant, whose type is already set.
 template <class T> void WriteArgument(VARIANT& v, T value) {
-    if constexpr (std::is_enum_v<T>) {
+    // An array first: SAFEARRAY is an incomplete type here, which the interface tests below cannot take.
+    if constexpr (std::is_same_v<T, SAFEARRAY*>) {
+        v.parray = value;
+    } else if constexpr (std::is_enum_v<T>) {
         v.lVal = LONG(value);
     } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) {
         v.pdispVal = value;
@@ -99,8 +102,6 @@ template <class T> void WriteArgument(VARIANT& v, T value) {
         v.punkVal = value;
     } else if constexpr (std::is_same_v<T, BSTR>) {
         v.bstrVal = value;
-    } else if constexpr (std::is_same_v<T, SAFEARRAY*>) {
-        v.parray = value;
     } else if constexpr (std::is_same_v<T, double>) {
         v.dblVal = value;
     } else if constexpr (std::is_same_v<T, float>) {

@@ -16,7 +16,7 @@ const platform::com::TypeLibInfo& DeviceLibrary() {
                                                        kMirellLibMinor,
                                                        interfaces,
                                                        {},
-                                                       {},
+                                                       AllDeviceRecords(),
                                                        {}};
     return library;
 }

@@ -57,10 +57,24 @@ TEST(Hadrel2CapacityTest, XGainIsLimitedAtTheMiddleSpeeds) {
         bool calibrating;
         LONG gain;
     } cases[] = {
-        {1, 1400, 2, false, 682},  {1, 1400, 2, true, 910},   {1, 800, 2, false, 2408},
-        {1, 800, 2, true, 2730},   {1, 1000, 2, false, 1365}, {1, 900, 1, false, 2047},
-        {1, 1400, 1, false, 1023}, {1, 2000, 2, false, 1023}, {1, 4000, 2, false, 4095},
+        {1, 1400, 2, false, 682},
+        {1, 1400, 2, true, 910},
+        {1, 800, 2, false, 2408},
+        {1, 800, 2, true, 2730},
+        {1, 1000, 2, false, 1365},
+        {1, 900, 1, false, 2047},
+        {1, 1400, 1, false, 1023},
+        {1, 2000, 2, false, 1023},
+        {1, 4000, 2, false, 4095},
         {2, 1400, 2, false, 4095},
+        // The Korvath and Gorvan4 controllers' rule: no scan-head kind, 2047 below 1000 Hz, 1023 up to 2000.
+        {1, 799, 0, false, 4095},
+        {1, 800, 0, false, 2047},
+        {1, 999, 0, false, 2047},
+        {1, 1000, 0, false, 1023},
+        {1, 2000, 0, false, 1023},
+        {1, 2001, 0, false, 4095},
+        {2, 900, 0, false, 4095},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Hadrel2MaxActuatorGain(4095, c.axis, c.speed, c.kind, c.calibrating), c.gain)

@@ -14,7 +14,7 @@ public:
     virtual void WriteBlockTimed(const BYTE* data, LONG count, LONG timeout) = 0;
     virtual void SendCommandTimed(const CString& command, CString& reply, LONG timeout) = 0;
     virtual void SendCommand(const CString& command, CString& reply) = 0;
-    // Waits for one event datagram; the number of its bytes.
+    // Waits a short time for one event datagram; the number of its bytes, 0 when none came.
     virtual LONG WaitEvent() = 0;
     virtual void Spare() = 0;
     virtual void ReadBlock(BYTE* buffer, LONG count, LONG block) = 0;
