@@ -37,7 +37,7 @@ public:
     // The scanner model, a child of the root from the first Initialize on; null before.
     CModelScanner* GetScanner() const { return m_pScanner; }
     CModel* GetActiveView() const { return m_pActiveView; }
-    CModel* GetActiveDocument() const { return m_pActiveDocument; }
+    CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     // The job list, a child of the root from the first Initialize on; null before.
     CModelJobs* GetJobs() const { return m_pJobs; }
     // CMirellApplicationFace.
