@@ -4,8 +4,8 @@
 // first) and macro line in the constructor and override Clone, CanExecute, Execute and IsChecked.
 
 #include "foundation/RefCount.h"
-#include "platform/classlib/CString.h"
 #include "platform/NotifyHeader.h"
+#include "platform/classlib/CString.h"
 
 #include <memory>
 #include <vector>

@@ -90,22 +90,21 @@ CCommands* CCommandManager::Execute(UINT id, const NMHDR* context) {
     }
 }
 
-bool CCommandManager::IsChecked(UINT id, const NMHDR* context) {
+template <class Question> bool CCommandManager::Ask(UINT id, Question question) const {
     CGUIAAction* action = FindAnyAction(id);
     try {
-        return action && action->IsChecked(context);
+        return action && question(*action);
     } catch (CLErrorPtr&) {
         return false;
     }
 }
 
+bool CCommandManager::IsChecked(UINT id, const NMHDR* context) {
+    return Ask(id, [context](CGUIAAction& action) { return action.IsChecked(context); });
+}
+
 bool CCommandManager::IsEnabled(UINT id, const NMHDR* context) {
-    CGUIAAction* action = FindAnyAction(id);
-    try {
-        return action && action->IsEnabled(context);
-    } catch (CLErrorPtr&) {
-        return false;
-    }
+    return Ask(id, [context](CGUIAAction& action) { return action.IsEnabled(context); });
 }
 
 void CCommandManager::GetUIState(UINT id, const NMHDR* context, bool* checked, bool* enabled) {

@@ -76,6 +76,8 @@ public:
 
 private:
     CGUIAAction* Find(UINT id, std::optional<int32_t> event) const;
+    // The question's answer for the id's action; false without one or after an error.
+    template <class Question> bool Ask(UINT id, Question question) const;
     void SortRelations();
     void MapFirstIndexes();
 

@@ -5,19 +5,11 @@
 #include "platform/com/OleVariant.h"
 
 #include <cstdio>
-#include <cwctype>
 #include <stdexcept>
 
 namespace platform::macro {
 
 namespace {
-
-std::wstring Lower(std::wstring_view text) {
-    std::wstring lower(text);
-    for (wchar_t& c : lower)
-        c = wchar_t(std::towlower(c));
-    return lower;
-}
 
 // A statement that failed, with the reason and the code.
 struct StatementFailure {
@@ -112,7 +104,7 @@ void MacroHost::ReadEnumerations(ITypeLib* library) {
                 COleVariant value;
                 if (SUCCEEDED(info->GetNames(description->memid, &name, 1, &count)) && count == 1 &&
                     description->lpvarValue && SUCCEEDED(value.ChangeType(VT_I4, description->lpvarValue)))
-                    m_enumValues.emplace(Lower(BstrToWide(name)), value.lVal);
+                    m_enumValues.emplace(FoldCase(BstrToWide(name)), value.lVal);
                 SysFreeString(name);
                 info->ReleaseVarDesc(description);
             }
@@ -148,7 +140,7 @@ void MacroHost::RunStatement(const MacroStatement& statement) {
             values.emplace_back(LONG(*flag), VT_BOOL);
         else {
             const std::wstring& name = std::get<EnumName>(argument).name;
-            const auto found = m_enumValues.find(Lower(name));
+            const auto found = m_enumValues.find(FoldCase(name));
             if (found == m_enumValues.end())
                 throw StatementFailure{DISP_E_TYPEMISMATCH, L"unknown name \"" + name + L"\""};
             values.emplace_back(found->second);

@@ -1,23 +1,17 @@
 #include "platform/macro/MacroProject.h"
 
+#include "platform/macro/MacroStatement.h"
+
 #include "platform/Folders.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Utf.h"
 
-#include <cwctype>
 #include <fstream>
 #include <iterator>
 
 namespace platform::macro {
 
 namespace {
-
-std::wstring Lower(std::wstring_view text) {
-    std::wstring lower(text);
-    for (wchar_t& c : lower)
-        c = wchar_t(std::towlower(c));
-    return lower;
-}
 
 std::wstring_view Trimmed(std::wstring_view text) {
     while (!text.empty() && (text.front() == L' ' || text.front() == L'\t'))
@@ -29,7 +23,7 @@ std::wstring_view Trimmed(std::wstring_view text) {
 
 // The name of a "Sub Name()" line, or empty.
 std::wstring SubName(std::wstring_view line) {
-    const std::wstring lower = Lower(line);
+    const std::wstring lower = FoldCase(line);
     if (lower.rfind(L"sub ", 0) != 0 || lower.size() < 6 || lower.substr(lower.size() - 2) != L"()")
         return {};
     return std::wstring(Trimmed(line.substr(4, line.size() - 6)));
@@ -82,7 +76,7 @@ void MacroProject::Parse() {
             if (Find(name))
                 Fail(number, "a second macro of that name");
             open = &m_macros.emplace_back(Macro{name, {}});
-        } else if (Lower(text) == L"end sub") {
+        } else if (FoldCase(text) == L"end sub") {
             if (!open)
                 Fail(number, "End Sub without a Sub");
             open = nullptr;
@@ -129,9 +123,9 @@ std::vector<std::wstring> MacroProject::MacroNames() const {
 }
 
 const Macro* MacroProject::Find(std::wstring_view name) const {
-    const std::wstring wanted = Lower(name);
+    const std::wstring wanted = FoldCase(name);
     for (const Macro& macro : m_macros)
-        if (Lower(macro.name) == wanted)
+        if (FoldCase(macro.name) == wanted)
             return &macro;
     return nullptr;
 }

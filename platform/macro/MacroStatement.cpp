@@ -24,15 +24,6 @@ bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
-
 [[noreturn]] void Reject(const std::string& reason) {
     throw std::invalid_argument(reason);
 }
@@ -76,9 +67,9 @@ public:
         if (c == L'-' || c == L'+' || c == L'.' || IsDigit(c))
             return Number();
         const std::wstring name = Name();
-        if (EqualsNoCase(name, L"True"))
+        if (FoldCase(name) == L"true")
             return true;
-        if (EqualsNoCase(name, L"False"))
+        if (FoldCase(name) == L"false")
             return false;
         return EnumName{name};
     }
@@ -133,6 +124,13 @@ private:
 };
 
 } // namespace
+
+std::wstring FoldCase(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded)
+        c = wchar_t(std::towlower(c));
+    return folded;
+}
 
 std::optional<MacroStatement> ParseMacroStatement(std::wstring_view line) {
     Scanner scanner(line);

@@ -29,6 +29,9 @@ struct MacroStatement {
     std::vector<MacroValue> arguments;
 };
 
+// Names of the language compare without regard to case: this is the form they are compared in.
+std::wstring FoldCase(std::wstring_view name);
+
 // nullopt for a line without a statement; throws std::invalid_argument with a reason for a line the
 // language does not allow.
 std::optional<MacroStatement> ParseMacroStatement(std::wstring_view line);
