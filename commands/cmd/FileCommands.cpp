@@ -85,7 +85,9 @@ void CCmdSaveFile::Execute(bool) {
     if (!document)
         return;
     try {
-        document->Save();
+        // The document's own checked save, as the automation's Save makes it (an experiment's Save
+        // skips the checks).
+        document->CModelDocument::Save();
     } catch (CLErrorPtr& error) {
         ShowErrorBox(error);
         throw;

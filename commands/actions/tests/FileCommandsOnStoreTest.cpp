@@ -149,4 +149,27 @@ TEST_F(FileCommandsOnStoreTest, CloseAndSaveActOnTheActiveDocumentAndNothingWith
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
+TEST_F(FileCommandsOnStoreTest, ASaveThatCannotBeDoneIsShownBySaveAndPassedOnByBoth) {
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew()); // an experiment without images
+    RecordLines();
+    EXPECT_THROW(GetCommandLogic()->ExecuteAndRelease(new CCmdSaveFile()), CLErrorPtr);
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    const SFileFormat format{L"Tagged Image", L"tif", L"tif", L"tif"};
+    EXPECT_THROW(GetCommandLogic()->ExecuteAndRelease(new CCmdSaveFileAs(L"/data/a.tif", format)),
+                 CLErrorPtr);
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, TheStoresTemporaryFolderIsSet) {
+    const std::filesystem::path folder = platform::testing::HermeticTest::Root() / "store temp";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_all); // the store takes private ones only
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetStoreDir(CString(folder.wstring())));
+    KetraVessamo::CVeskString set;
+    ASSERT_TRUE(Client().GetTempDir(set));
+    EXPECT_EQ(std::filesystem::path(set.ToWide()), folder);
+}
+
 } // namespace
