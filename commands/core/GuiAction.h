@@ -6,7 +6,6 @@
 
 class CCommand;
 class CCommands;
-class CModelApplication;
 
 class CGUIAAction {
 public:
