@@ -90,6 +90,8 @@ TEST_F(ImageTest, ImageDataCopiesThePlaneOfTheChannelAndSliceAsLowBytes) {
         AddImage(experiment, L"Grey", {{NDKind::X, kPlaneSide}, {NDKind::Y, kPlaneSide}});
     CNDMultiDimImage& deep = AddImage(experiment, L"Deep", {{NDKind::X, kPlaneSide}, {NDKind::Y, kPlaneSide}},
                                       2, [](uint64_t i) { return BYTE(i % 2 == 0 ? 0x02 : 0x01); });
+    CNDMultiDimImage& wide = AddImage(experiment, L"Wide", {{NDKind::X, 64}, {NDKind::Y, 32}}, 4,
+                                      [](uint64_t i) { return BYTE(i % 4 == 0 ? 0x07 : 0x55); });
     CNDMultiDimImage& stack = AddImage(
         experiment, L"Stack", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 3}, {NDKind::Z, 2}}, 1,
         [](uint64_t i) { return BYTE(i / (16 * 8)); });
@@ -99,6 +101,7 @@ TEST_F(ImageTest, ImageDataCopiesThePlaneOfTheChannelAndSliceAsLowBytes) {
     EXPECT_EQ(Plane(ModelOf(experiment, grey), 1, 1, hr), greySamples);
     EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(Plane(ModelOf(experiment, deep), 1, 1, hr), std::vector<BYTE>(plane, 0x02));
+    EXPECT_EQ(Plane(ModelOf(experiment, wide), 1, 1, hr), std::vector<BYTE>(64 * 32, 0x07));
     // Channel 2 of slice 1 is the second plane; slice 2 starts three planes further.
     EXPECT_EQ(Plane(ModelOf(experiment, stack), 2, 1, hr), std::vector<BYTE>(16 * 8, 1));
     EXPECT_EQ(Plane(ModelOf(experiment, stack), 1, 2, hr), std::vector<BYTE>(16 * 8, 3));
