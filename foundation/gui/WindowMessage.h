@@ -4,6 +4,7 @@
 // them all; SendMessage delivers at once and answers the receiver's result, PostMessage queues. A posted
 // WM_NOTIFY carries its own copy of the header, since the sender's record is gone when it arrives.
 
+#include "platform/NotifyHeader.h"
 #include "platform/wintypes.h"
 
 #include <QEvent>
@@ -19,13 +20,6 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
-
-// The notification header of WM_NOTIFY and of WM_WINMGR records.
-struct NMHDR {
-    QWidget* hwndFrom;
-    UINT idFrom;
-    UINT code;
-};
 
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
     return WPARAM(MAKELONG(low, high));

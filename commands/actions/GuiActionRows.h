@@ -1,0 +1,13 @@
+#pragma once
+// The rows of the GUI-action table that this program binds: each id with its button event and the
+// action (for a generic row, the prototype command) that a fresh installation creates.
+
+#include "commands/core/CommandManager.h"
+
+#include <vector>
+
+constexpr UINT kGuiActionFileNew = 35021;
+
+std::vector<SGuiActionRow> GuiActionRows();
+// Hands the rows to the command manager; the main frame's installation then binds them.
+void InstallGuiActionRows();

@@ -1,0 +1,175 @@
+#include "commands/actions/GuiActionRows.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "shell/core/MacroProjects.h"
+
+#include "automation/core/UserEnvironment.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "platform/Utf.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "store/client/VeskObjectFactory.h"
+#include "store/client/VeskObjectKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using documents_testing::DocumentsTest;
+
+// The names of the store's experiments, in the root's order.
+std::vector<std::wstring> StoreExperimentNames() {
+    KetraVessamo::CVeskObject* root =
+        KetraVessamo::CVessamoClient::GetInstance()->InterfaceFactory()->GetElement(1);
+    std::vector<std::wstring> names;
+    for (LONG i = 0; root && i < root->GetNumberOfChildren(); ++i) {
+        KetraVessamo::CVeskObject* child = root->GetChild(i);
+        KetraVessamo::CVeskString name;
+        if (dynamic_cast<KetraVessamo::CVeskObject_Experiment*>(child) && child->GetName(name))
+            names.push_back(name.ToWide());
+        if (child)
+            child->Release();
+    }
+    if (root)
+        root->Release();
+    return names;
+}
+
+std::vector<std::wstring> ExperimentNames() {
+    std::vector<std::wstring> names;
+    CModelExperiments& experiments = *CModelApplication::GetInstance()->GetExperiments();
+    for (int i = 0; i < experiments.GetChildCount(); ++i)
+        names.push_back(experiments.GetExperiment(i)->GetName().Str());
+    return names;
+}
+
+class FileCommandsOnStoreTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        CUserEnvironment::GetInstance().Initialize(true);
+        CCommandDispatcher::Register(&m_dispatcher);
+        InstallGuiActionRows();
+        m_dispatcher.GetCommandManager()->CreateGuiActions();
+    }
+    void TearDown() override {
+        CCommandManager::SetTableRows({});
+        CUserEnvironment::ReleaseInstance();
+        DocumentsTest::TearDown();
+    }
+
+    void Press(UINT id, UINT code) {
+        const NMHDR press{nullptr, id, code};
+        EXPECT_TRUE(m_dispatcher.Execute(id, &press));
+    }
+    // The lines the command logic hands its recorder from now on.
+    void RecordLines() {
+        CCommandLogic::SetMacroRecorder([this](const CString& line) {
+            m_lines.push_back(line.Str());
+            return true;
+        });
+        GetCommandLogic()->StartRecording();
+    }
+
+    platform::testing::MessageBoxRecorder m_boxes;
+    CCommandDispatcher m_dispatcher;
+    std::vector<std::wstring> m_lines;
+};
+
+TEST_F(FileCommandsOnStoreTest, ARecordedMacroOfNewExperimentsRunsAgain) {
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(platform::com::CreateTypeLib(MirellTypeLibrary(), &library), S_OK);
+    CMacroProjects projects;
+    projects.InitMacroHost(RootDispatch(), library);
+    library->Release();
+    ASSERT_TRUE(projects.IsMacroHostReady());
+    CVBAProjectDoc& user = *projects.GetUserProject();
+
+    ASSERT_EQ(user.StartRecording(L"Macro1", L"Macro recorded by tester"), S_OK);
+    EXPECT_EQ(user.StartRecording(L"Macro2", L"again"), kRecorderNotIdle);
+    GetCommandLogic()->StartRecording();
+    Press(kGuiActionFileNew, 1084);
+    Press(kGuiActionFileNew, 1084);
+    Press(kGuiActionFileNew, 1082); // no relation for the release
+    EXPECT_EQ(StoreExperimentNames(), (std::vector<std::wstring>{L"Experiment1.xvk", L"Experiment2.xvk"}));
+    user.PauseRecording();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetUpdateRatio(10));
+    user.ResumeRecording();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdCloseAllWindows());
+    GetCommandLogic()->StopRecording();
+    ASSERT_EQ(user.StopRecording(), S_OK);
+    EXPECT_EQ(user.StopRecording(), kRecorderNotRecording);
+    EXPECT_TRUE(ExperimentNames().empty());
+
+    const platform::macro::Macro* macro = user.GetProject().Find(L"Macro1");
+    ASSERT_NE(macro, nullptr);
+    std::vector<std::wstring> lines;
+    for (const auto& line : macro->lines)
+        lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"' Macro recorded by tester", L"Experiments.Add",
+                                                L"Experiments.Add", L"' CloseAllWindows"}));
+
+    const platform::macro::MacroResult result = user.RunMacro(L"Macro1");
+    EXPECT_EQ(result.hr, S_OK) << platform::WideToUtf8(result.message);
+    EXPECT_EQ(ExperimentNames(), (std::vector<std::wstring>{L"Experiment3.xvk", L"Experiment4.xvk"}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, OpeningAnOpenFileShowsTheErrorAndIsNotRecorded) {
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew());
+    const CString path = Experiments().GetExperiment(0)->PathName();
+    RecordLines();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdLoadFile(path));
+    const auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, L"t", 1))
+                  ->GetText()
+                  .Str());
+    EXPECT_EQ(shown[0].style, UINT(MB_OK | MB_ICONWARNING)); // the error style 0x800
+    EXPECT_EQ(ExperimentNames(), std::vector<std::wstring>{L"Experiment1.xvk"});
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, CloseAndSaveActOnTheActiveDocumentAndNothingWithoutOne) {
+    RecordLines();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSaveFile());
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileClose());
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew());
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew());
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileClose());
+    EXPECT_EQ(ExperimentNames(), std::vector<std::wstring>{L"Experiment1.xvk"});
+    EXPECT_EQ(m_lines, (std::vector<std::wstring>{L"\tActiveExperiment.Save", L"\tActiveExperiment.Close",
+                                                  L"\tExperiments.Add", L"\tExperiments.Add",
+                                                  L"\tActiveExperiment.Close"}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, ASaveThatCannotBeDoneIsShownBySaveAndPassedOnByBoth) {
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew()); // an experiment without images
+    RecordLines();
+    EXPECT_THROW(GetCommandLogic()->ExecuteAndRelease(new CCmdSaveFile()), CLErrorPtr);
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    const SFileFormat format{L"Tagged Image", L"tif", L"tif", L"tif"};
+    EXPECT_THROW(GetCommandLogic()->ExecuteAndRelease(new CCmdSaveFileAs(L"/data/a.tif", format)),
+                 CLErrorPtr);
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, TheStoresTemporaryFolderIsSet) {
+    const std::filesystem::path folder = platform::testing::HermeticTest::Root() / "store temp";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_all); // the store takes private ones only
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetStoreDir(CString(folder.wstring())));
+    KetraVessamo::CVeskString set;
+    ASSERT_TRUE(Client().GetTempDir(set));
+    EXPECT_EQ(std::filesystem::path(set.ToWide()), folder);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "commands/cmd/FileCommands.h"
+
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelDocument.h"
+#include "automation/documents/ModelExperiments.h"
+#include "commands/core/ErrorBox.h"
+#include "commands/core/MacroText.h"
+#include "foundation/LErrorPtr.h"
+#include "store/client/VessamoClient.h"
+#include "workspace/core/MessageBox.h"
+
+#include <exception>
+
+namespace {
+
+constexpr UINT kExceptionBoxStyle = 0x21;
+constexpr int kExceptionTextLimit = 255;
+
+CModelApplication& Application() {
+    return *CModelApplication::GetInstance();
+}
+
+CModelDocument* ActiveDocument() {
+    return dynamic_cast<CModelDocument*>(Application().GetActiveDocument());
+}
+
+CModelDocument* DocumentOrActive(CModelDocument* document) {
+    return document ? document : ActiveDocument();
+}
+
+} // namespace
+
+CCmdLoadFile::CCmdLoadFile(const CString& path) : m_sPath(path) {
+    const CString quoted = QuoteMacroText(path);
+    m_sDescription.Format(L"CCmdLoadFile : \"%s\"", quoted.GetString());
+    m_sMacro.Format(L"Experiments.Open \"%s\"", quoted.GetString());
+}
+
+bool CCmdLoadFile::CanExecute(const NMHDR*) {
+    return !Application().IsBusy();
+}
+
+void CCmdLoadFile::Execute(bool) {
+    try {
+        Application().OpenDocument(m_sPath);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+        SetRecordMacro(false);
+    } catch (const std::exception& error) {
+        ShowMessageBox(CString(error.what()).Left(kExceptionTextLimit).Str(), nullptr, kExceptionBoxStyle);
+        SetRecordMacro(false);
+    }
+}
+
+CCmdFileNew::CCmdFileNew() {
+    m_sDescription = L"CCmdFileNew";
+    m_sMacro = L"Experiments.Add";
+}
+
+bool CCmdFileNew::CanExecute(const NMHDR*) {
+    return !Application().IsBusy();
+}
+
+void CCmdFileNew::Execute(bool) {
+    Application().GetExperiments()->AddExperiment(CString());
+}
+
+CCmdFileClose::CCmdFileClose() {
+    m_sDescription = L"CCmdFileClose";
+    m_sMacro = L"ActiveExperiment.Close";
+}
+
+void CCmdFileClose::Execute(bool) {
+    if (CModelDocument* document = ActiveDocument())
+        document->CloseModel();
+}
+
+CCmdSaveFile::CCmdSaveFile(CModelDocument* document) : m_pDocument(document) {
+    m_sDescription = L"CCmdSaveFile";
+    m_sMacro = L"ActiveExperiment.Save";
+}
+
+void CCmdSaveFile::Execute(bool) {
+    CModelDocument* document = DocumentOrActive(m_pDocument);
+    if (!document)
+        return;
+    try {
+        // The document's own checked save, as the automation's Save makes it (an experiment's Save
+        // skips the checks).
+        document->CModelDocument::Save();
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+        throw;
+    }
+}
+
+CCmdSaveFileAs::CCmdSaveFileAs(const CString& path, const SFileFormat& format, CModelDocument* document)
+    : m_sPath(path), m_format(format), m_pDocument(document) {
+    m_sDescription.Format(L"CCmdSaveFileAs: %s", QuoteMacroText(path).GetString());
+    m_sMacro.Format(L"ActiveExperiment.SaveAs \"%s\", \"%s\", true", QuoteMacroText(path).GetString(),
+                    QuoteMacroText(format.typeName).GetString());
+}
+
+void CCmdSaveFileAs::Execute(bool) {
+    if (CModelDocument* document = DocumentOrActive(m_pDocument))
+        document->SaveAs(m_sPath, m_format);
+}
+
+CCmdCloseAllWindows::CCmdCloseAllWindows() {
+    m_sDescription = L"CCmdCloseAllWindows";
+}
+
+void CCmdCloseAllWindows::Execute(bool) {
+    Application().CloseAllDocuments();
+}
+
+CCmdSetStoreDir::CCmdSetStoreDir(const CString& folder) : m_sFolder(folder) {
+    m_sDescription.Format(L"'SetTempDir %s", QuoteMacroText(folder).GetString());
+}
+
+void CCmdSetStoreDir::Execute(bool) {
+    if (KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance())
+        client->SetTempDir(KetraVessamo::CVeskString(std::u16string_view(m_sFolder.ToUtf16())));
+}
+
+void CCmdSetUpdateRatio::Execute(bool) {
+    // The scanner model does not take an update ratio yet: the ratio has nowhere to go.
+}

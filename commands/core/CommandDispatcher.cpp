@@ -1,0 +1,72 @@
+#include "commands/core/CommandDispatcher.h"
+
+#include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
+#include "commands/core/ErrorBox.h"
+#include "foundation/LErrorPtr.h"
+
+namespace {
+
+CCommandDispatcher*& Registered() {
+    static CCommandDispatcher* dispatcher = nullptr;
+    return dispatcher;
+}
+
+} // namespace
+
+CCommandDispatcher::CCommandDispatcher() = default;
+
+CCommandDispatcher::~CCommandDispatcher() {
+    if (Registered() == this)
+        Registered() = nullptr;
+    m_pManager.reset();
+    CCommandLogic::DestroyInstance();
+}
+
+void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
+    Registered() = dispatcher;
+}
+
+CCommandDispatcher* CCommandDispatcher::GetRegistered() {
+    return Registered();
+}
+
+CCommandManager* CCommandDispatcher::GetCommandManager() {
+    if (!m_pManager)
+        m_pManager = std::make_unique<CCommandManager>();
+    return m_pManager.get();
+}
+
+bool CCommandDispatcher::Execute(UINT id, const NMHDR* context) {
+    if (id <= kLastNonGuiActionId)
+        return false;
+    try {
+        CCommands* commands = GetCommandManager()->Execute(id, context);
+        if (commands)
+            CCommandLogic::GetInstance()->ExecuteList(commands);
+        return true;
+    } catch (CLErrorPtr& error) {
+        if (error.GetMessage())
+            error->Show();
+        return false;
+    } catch (...) {
+        // Nothing crosses into the frame's message handling, and a failure is not reported as success.
+        ShowUnspecificError(__FILE__, __LINE__);
+        return false;
+    }
+}
+
+bool CCommandDispatcher::IsChecked(UINT id, const NMHDR* context) {
+    return id > kLastNonGuiActionId && GetCommandManager()->IsChecked(id, context);
+}
+
+bool CCommandDispatcher::IsEnabled(UINT id, const NMHDR* context) {
+    return id > kLastNonGuiActionId && GetCommandManager()->IsEnabled(id, context);
+}
+
+void CCommandDispatcher::GetUIState(UINT id, const NMHDR* context, bool* checked, bool* enabled) {
+    *checked = false;
+    *enabled = false;
+    if (id > kLastNonGuiActionId)
+        GetCommandManager()->GetUIState(id, context, checked, enabled);
+}

@@ -1,0 +1,85 @@
+#include "shell/core/VBAProjectDoc.h"
+
+#include "platform/Utf.h"
+
+#include <system_error>
+
+using platform::macro::MacroError;
+using platform::macro::MacroProject;
+
+bool CVBAProjectDoc::OpenOrCreate(const std::filesystem::path& file, bool saveWhenNew, std::wstring* reason) {
+    std::error_code error;
+    try {
+        if (std::filesystem::exists(file, error)) {
+            m_project = MacroProject::Load(file);
+            m_path = file;
+            return true;
+        }
+        m_project = MacroProject();
+        m_path = file;
+        if (saveWhenNew)
+            m_project.Save(file);
+        return true;
+    } catch (const MacroError& failure) {
+        if (reason)
+            *reason = platform::Utf8ToWide(failure.what());
+        // A project that could not be saved is not kept; the atomic save leaves no partial file.
+        m_project = MacroProject();
+        m_path.clear();
+        return false;
+    }
+}
+
+bool CVBAProjectDoc::Save(std::wstring* reason) const {
+    try {
+        m_project.Save(m_path);
+        return true;
+    } catch (const MacroError& failure) {
+        if (reason)
+            *reason = platform::Utf8ToWide(failure.what());
+        return false;
+    }
+}
+
+void CVBAProjectDoc::PauseRecording() {
+    if (m_state == eRecording)
+        m_state = ePaused;
+}
+
+void CVBAProjectDoc::ResumeRecording() {
+    if (m_state == ePaused)
+        m_state = eRecording;
+}
+
+HRESULT CVBAProjectDoc::StartRecording(const std::wstring& macroName, const std::wstring& firstLine) {
+    if (m_state != eIdle)
+        return kRecorderNotIdle;
+    std::wstring reason;
+    m_recorder = m_host.CreateRecorder(m_project, macroName, &reason);
+    if (!m_recorder)
+        return E_INVALIDARG;
+    m_state = eRecording;
+    m_recorder->RecordLine(L"' " + firstLine);
+    return S_OK;
+}
+
+bool CVBAProjectDoc::RecordLine(const std::wstring& line) {
+    if (m_state != eRecording || !m_recorder)
+        return false;
+    m_recorder->RecordLine(line);
+    return true;
+}
+
+HRESULT CVBAProjectDoc::StopRecording() {
+    if (m_state == eIdle || !m_recorder)
+        return kRecorderNotRecording;
+    HRESULT result = S_OK;
+    try {
+        m_recorder->Stop();
+    } catch (const MacroError&) {
+        result = E_FAIL;
+    }
+    m_recorder.reset();
+    m_state = eIdle;
+    return result;
+}
