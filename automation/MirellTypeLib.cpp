@@ -1,6 +1,7 @@
 #include "automation/MirellTypeLib.h"
 
 #include "automation/core/AllDeviceInterfaces.h"
+#include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
@@ -80,10 +81,6 @@ const InterfaceInfo kMirellInterface = {u"IMirell", IID_IMirell, nullptr, kMirel
 const InterfaceInfo kMirellEventsInterface = {u"_IMirellEvents", DIID__IMirellEvents, nullptr,
                                               kMirellEventMembers, TYPEFLAG_FDISPATCHABLE};
 
-constexpr platform::com::EnumValueInfo kUserGroupValues[] = {{u"eCurrentUser", eCurrentUser},
-                                                             {u"eCompany", eCompany}};
-const platform::com::EnumInfo kUserGroupEnum = {u"EUserGroup", GUID_EUserGroup, kUserGroupValues};
-
 constexpr platform::com::EnumValueInfo kTriggerValues[] = {
     {u"eNoTrigger", eNoTrigger},     {u"eInTrigger1", eInTrigger1},   {u"eInTrigger2", eInTrigger2},
     {u"eInTrigger3", eInTrigger3},   {u"eInTrigger4", eInTrigger4},   {u"eOutTrigger1", eOutTrigger1},
@@ -136,10 +133,13 @@ const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_ESca
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
-                                                       &kScannerInterface, &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum};
+const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,  &kMirellInterface,
+                                                       &kScannerInterface, &kMirellEventsInterface,
+                                                       &kLaserInterface,   &kSpectrophotometerInterface,
+                                                       &kPanelboxInterface};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,  &kTriggerEnum,       &kSystemTypeEnum,
+                                                 &kScanSpeedEnum,  &kScanDirectionEnum, &kChannelEnum,
+                                                 &kPowerStateEnum, &kPanelEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
