@@ -3,6 +3,7 @@
 // the scanner works in virtual mode. Reference-counted; whoever holds a pointer holds a reference.
 // The per-channel contents arrive with the scan settings.
 
+#include "automation/core/VirtualStageSettings.h"
 #include "foundation/RefCount.h"
 
 #include <mutex>
@@ -10,10 +11,12 @@
 class CVirtualScannerSettings : public CSelfDestruct {
 public:
     std::recursive_mutex& GetLock() { return m_lock; }
+    SVirtualStageSettings& GetStageSettings() { return m_stage; }
 
 protected:
     ~CVirtualScannerSettings() override = default;
 
 private:
     std::recursive_mutex m_lock;
+    SVirtualStageSettings m_stage;
 };
