@@ -6,6 +6,7 @@
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/StageInterfaces.h"
 
 #include <vector>
 
@@ -133,13 +134,15 @@ const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_ESca
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,  &kMirellInterface,
-                                                       &kScannerInterface, &kMirellEventsInterface,
-                                                       &kLaserInterface,   &kSpectrophotometerInterface,
-                                                       &kPanelboxInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,  &kTriggerEnum,       &kSystemTypeEnum,
-                                                 &kScanSpeedEnum,  &kScanDirectionEnum, &kChannelEnum,
-                                                 &kPowerStateEnum, &kPanelEnum};
+const InterfaceInfo* const kApplicationInterfaces[] = {
+    &kIModelInterface,       &kMirellInterface, &kScannerInterface,
+    &kMirellEventsInterface, &kStageInterface,  &kAxisInterface,
+    &kJoystickInterface,     &kLaserInterface,  &kSpectrophotometerInterface,
+    &kPanelboxInterface};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum,       &kSystemTypeEnum,
+                                                 &kScanSpeedEnum, &kScanDirectionEnum, &kAxisTypeEnum,
+                                                 &kChannelEnum,   &kPowerStateEnum,    &kPanelEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
@@ -156,7 +159,7 @@ const platform::com::TypeLibInfo& Library() {
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          {},
+                                                       kEnums,          kRecords,
                                                        kClasses};
     return library;
 }

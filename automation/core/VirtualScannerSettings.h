@@ -6,6 +6,7 @@
 // may call another (the zoom clamp).
 
 #include "automation/core/VirtualScannerInstrument.h"
+#include "automation/core/VirtualStageSettings.h"
 #include "foundation/LSubscriptive.h"
 #include "foundation/RefCount.h"
 #include "platform/classlib/CString.h"
@@ -57,6 +58,8 @@ public:
 
     std::recursive_mutex& GetLock() { return m_lock; }
     DWORD GetId() const { return m_id; }
+    // The stage's part; its users hold the record's lock.
+    SVirtualStageSettings& GetStageSettings() { return m_stage; }
 
     // Shutters: true is open.
     void SetUVShutter(bool open) { SetFlagged(m_uvShutter, open, eUVShutter); }
@@ -235,4 +238,5 @@ private:
     LONG m_phase = 0;
     std::map<LONG, SChannel> m_channels;
     std::map<LONG, SFilter> m_filters;
+    SVirtualStageSettings m_stage;
 };
