@@ -138,8 +138,10 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
 
 const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
                                                        &kScannerInterface, &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum};
+const platform::com::EnumInfo* const kEnums[] = {
+    &kUserGroupEnum, &kTriggerEnum,   &kSystemTypeEnum,      &kScanSpeedEnum,     &kScanDirectionEnum,
+    &kScanStateEnum, &kDirectionEnum, &kTimeCalculationEnum, &kSequentialModeEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
@@ -156,7 +158,7 @@ const platform::com::TypeLibInfo& Library() {
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          {},
+                                                       kEnums,          kRecords,
                                                        kClasses};
     return library;
 }
