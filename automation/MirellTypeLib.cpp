@@ -139,10 +139,12 @@ const InterfaceInfo* const kApplicationInterfaces[] = {
     &kMirellEventsInterface, &kStageInterface,  &kAxisInterface,
     &kJoystickInterface,     &kLaserInterface,  &kSpectrophotometerInterface,
     &kPanelboxInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum,       &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum, &kAxisTypeEnum,
-                                                 &kChannelEnum,   &kPowerStateEnum,    &kPanelEnum};
-const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum,         &kSystemTypeEnum,
+                                                 &kScanSpeedEnum, &kScanDirectionEnum,   &kScanStateEnum,
+                                                 &kDirectionEnum, &kTimeCalculationEnum, &kSequentialModeEnum,
+                                                 &kAxisTypeEnum,  &kChannelEnum,         &kPowerStateEnum,
+                                                 &kPanelEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
