@@ -1,11 +1,13 @@
 #include "automation/MirellTypeLib.h"
 
 #include "automation/core/AllDeviceInterfaces.h"
+#include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
+#include "automation/hardware/StageInterfaces.h"
 
 #include <vector>
 
@@ -81,10 +83,6 @@ const InterfaceInfo kMirellInterface = {u"IMirell", IID_IMirell, nullptr, kMirel
 const InterfaceInfo kMirellEventsInterface = {u"_IMirellEvents", DIID__IMirellEvents, nullptr,
                                               kMirellEventMembers, TYPEFLAG_FDISPATCHABLE};
 
-constexpr platform::com::EnumValueInfo kUserGroupValues[] = {{u"eCurrentUser", eCurrentUser},
-                                                             {u"eCompany", eCompany}};
-const platform::com::EnumInfo kUserGroupEnum = {u"EUserGroup", GUID_EUserGroup, kUserGroupValues};
-
 constexpr platform::com::EnumValueInfo kTriggerValues[] = {
     {u"eNoTrigger", eNoTrigger},     {u"eInTrigger1", eInTrigger1},   {u"eInTrigger2", eInTrigger2},
     {u"eInTrigger3", eInTrigger3},   {u"eInTrigger4", eInTrigger4},   {u"eOutTrigger1", eOutTrigger1},
@@ -137,12 +135,25 @@ const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_ESca
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {
-    &kIModelInterface,        &kMirellInterface,     &kScannerInterface,     &kMirellEventsInterface,
-    &kModelDocumentInterface, &kExperimentInterface, &kExperimentsInterface, &kImageInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,      &kTriggerEnum,       &kSystemTypeEnum,
-                                                 &kScanSpeedEnum,      &kScanDirectionEnum, &kChannelEnum,
-                                                 &kDegreeOfFreedomEnum};
+const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
+                                                       &kMirellInterface,
+                                                       &kScannerInterface,
+                                                       &kMirellEventsInterface,
+                                                       &kModelDocumentInterface,
+                                                       &kExperimentInterface,
+                                                       &kExperimentsInterface,
+                                                       &kImageInterface,
+                                                       &kStageInterface,
+                                                       &kAxisInterface,
+                                                       &kJoystickInterface,
+                                                       &kLaserInterface,
+                                                       &kSpectrophotometerInterface,
+                                                       &kPanelboxInterface};
+const platform::com::EnumInfo* const kEnums[] = {
+    &kUserGroupEnum, &kTriggerEnum,         &kSystemTypeEnum,      &kScanSpeedEnum,      &kScanDirectionEnum,
+    &kScanStateEnum, &kDirectionEnum,       &kTimeCalculationEnum, &kSequentialModeEnum, &kAxisTypeEnum,
+    &kChannelEnum,   &kDegreeOfFreedomEnum, &kPowerStateEnum,      &kPanelEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
@@ -154,12 +165,21 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
     return interfaces;
 }
 
+// The application's records, then those of the devices.
+std::vector<const platform::com::RecordInfoDesc*> AllRecords() {
+    std::vector<const platform::com::RecordInfoDesc*> records(std::begin(kRecords), std::end(kRecords));
+    const auto devices = AllDeviceRecords();
+    records.insert(records.end(), devices.begin(), devices.end());
+    return records;
+}
+
 const platform::com::TypeLibInfo& Library() {
     static const std::vector<const InterfaceInfo*> interfaces = AllInterfaces();
+    static const std::vector<const platform::com::RecordInfoDesc*> records = AllRecords();
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          AllDeviceRecords(),
+                                                       kEnums,          records,
                                                        kClasses};
     return library;
 }

@@ -62,13 +62,6 @@ constexpr MemberInfo kImageMembers[] = {
       {u"stretchFactorY", VT_BYREF | VT_R8, kOut}}},
 };
 
-constexpr platform::com::EnumValueInfo kChannelValues[] = {
-    {u"eChannel1", eChannel1},   {u"eChannel2", eChannel2}, {u"eChannel3", eChannel3},
-    {u"eChannel4", eChannel4},   {u"eChannel5", eChannel5}, {u"eChannel6", eChannel6},
-    {u"eChannel7", eChannel7},   {u"eChannel8", eChannel8}, {u"eChannel9", eChannel9},
-    {u"eChannel10", eChannel10},
-};
-
 constexpr platform::com::EnumValueInfo kDegreeOfFreedomValues[] = {
     {u"eITCVoid", eITCVoid},
     {u"eITCX", eITCX},
@@ -100,7 +93,6 @@ const platform::com::InterfaceInfo kExperimentInterface = {u"Experiment", IID_Ex
 const platform::com::InterfaceInfo kExperimentsInterface = {u"Experiments", IID_Experiments, nullptr,
                                                             kExperimentsMembers};
 const platform::com::InterfaceInfo kImageInterface = {u"Image", IID_Image, nullptr, kImageMembers};
-const platform::com::EnumInfo kChannelEnum = {u"EChannel", GUID_EChannel, kChannelValues};
 const platform::com::EnumInfo kDegreeOfFreedomEnum = {u"EITCOMDegreeOfFreedom", GUID_EITCOMDegreeOfFreedom,
                                                       kDegreeOfFreedomValues};
 

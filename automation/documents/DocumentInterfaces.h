@@ -1,26 +1,13 @@
 #pragma once
-// The dispatch interfaces of the documents, the experiments collection and the images, and the two
-// enumerations their members take: IModelDocument, Experiment, Experiments, Image, EChannel and
-// EITCOMDegreeOfFreedom.
+// The dispatch interfaces of the documents, the experiments collection and the images, and the
+// enumeration EITCOMDegreeOfFreedom their members take: IModelDocument, Experiment, Experiments, Image.
+// Image planes are chosen by EChannel, whose channels 1 to 10 stand for the channel indexes 0 to 9.
 
 #include "automation/core/ComAutomationHelper.h"
+#include "automation/core/InstrumentEnumerations.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
-
-// Channels 1 to 10 stand for the channel indexes 0 to 9.
-enum EChannel : int32_t {
-    eChannel1 = 1,
-    eChannel2,
-    eChannel3,
-    eChannel4,
-    eChannel5,
-    eChannel6,
-    eChannel7,
-    eChannel8,
-    eChannel9,
-    eChannel10,
-};
 
 struct IModelDocument : IDispatch {
     virtual HRESULT get_FullName(BSTR* name) = 0;
@@ -102,5 +89,4 @@ extern const platform::com::InterfaceInfo kModelDocumentInterface;
 extern const platform::com::InterfaceInfo kExperimentInterface;
 extern const platform::com::InterfaceInfo kExperimentsInterface;
 extern const platform::com::InterfaceInfo kImageInterface;
-extern const platform::com::EnumInfo kChannelEnum;
 extern const platform::com::EnumInfo kDegreeOfFreedomEnum;

@@ -19,6 +19,7 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
+#include "render3d/core/LutIdentifier.h"
 #include "scanning/core/ScanSettingsFace.h"
 #include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
@@ -378,6 +379,36 @@ public:
     static void GetModeNamesOfCompensation(std::vector<CString>& names);
     void SetZCompensationMode(LONG mode) { m_zCompensationMode = mode; }
     LONG GetZCompensationMode() const { return m_zCompensationMode; }
+    // Time series and xt scans. Calculation 1 derives the period from the count and the complete
+    // time, 2 the count, 3 the complete time, each written back into the caller's field; 0 derives
+    // nothing. A count below 1 becomes 1.
+    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete, LONG calculation);
+    void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete) const;
+    void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
+                       LONG calculation);
+    void GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
+                       SYSTEMTIME& complete) const;
+    // Lines below 1 become 1; the lines fill whole pages.
+    void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    void SetScanBits(LONG bits);
+    // At least 1.
+    void SetLambdaSections(LONG sections);
+    bool IsMaxLinesXT() const { return m_maxLinesXt; }
+
+    // Availability of the members that change settings.
+    bool CanChangeTimePeriod() const { return m_initialized && HasTimeDimension(); }
+    bool CanChangeLineAverage() const;
+    // y or z at the third position or later.
+    bool CanChangeSections() const;
+    bool CanChangeScanDirection() const;
+    bool CanChangeScanSize() const { return IsScanIdle(); }
+    bool CanChangeLambdaSections() const { return m_initialized && IsLambdaMode(); }
+    // A wavelength series needs a wavelength mode and spectrophotometer units.
+    bool CanSetLambdaBegin() const;
+
+    // The channels' LUTs that the scanner model assigns at its start.
+    void SetChannelLuts(const CLutIdentifierArray& luts);
+    const CLutIdentifierArray& GetChannelLuts() const;
 
     // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
@@ -468,6 +499,9 @@ private:
     LONG m_periodEntryMode = 3;
     LONG m_zUseMode = kZUseNone;
     bool m_maxLinesXt = true;
+    SYSTEMTIME m_completeTime{};
+    SYSTEMTIME m_linePeriod{};
+    SYSTEMTIME m_lineCompleteTime{};
     bool m_minimizeInForce = false;
     bool m_minimizeAllowed = true;
     bool m_minimizeRequested = false;

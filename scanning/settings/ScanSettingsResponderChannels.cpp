@@ -16,6 +16,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/scancore/HardwareConditions.h"
 #include "jobs/scancore/ISAChangeConditions.h"
+#include "scanning/configurators/LutConfigurator.h"
 #include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/lowlevel/PositionInterface.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -136,6 +137,14 @@ bool CScanSettingsResponder::CanUseLambdaBounds() const {
         return unit && unit->GetChannel() >= kFirstConfocalChannel &&
                unit->GetChannel() <= kLastConfocalChannel && unit->IsActive();
     });
+}
+
+void CScanSettingsResponder::SetChannelLuts(const CLutIdentifierArray& luts) {
+    m_lutConfigurator->SetLuts(luts);
+}
+
+const CLutIdentifierArray& CScanSettingsResponder::GetChannelLuts() const {
+    return m_lutConfigurator->GetLuts();
 }
 
 // ---- spectral bands ------------------------------------------------------------------------------------
