@@ -1,11 +1,14 @@
 #include "automation/MirellTypeLib.h"
 
+#include "automation/ServerNodeChange.h"
 #include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
+#include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
+#include <cstddef>
 #include <vector>
 
 using platform::com::DispatchTo;
@@ -133,13 +136,31 @@ constexpr platform::com::EnumValueInfo kScanDirectionValues[] = {
 const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_EScanDirection,
                                                     kScanDirectionValues};
 
+constexpr platform::com::EnumValueInfo kServerNodeAccessValues[] = {
+    {u"eServerNodeUIReadWrite", eServerNodeUIReadWrite},
+    {u"eServerNodeUIReadOnly", eServerNodeUIReadOnly},
+    {u"eServerNodeConst", eServerNodeConst},
+};
+const platform::com::EnumInfo kServerNodeAccessEnum = {u"EServerNodeUIAccess", GUID_EServerNodeUIAccess,
+                                                       kServerNodeAccessValues};
+
+constexpr platform::com::FieldInfo kServerNodeChangeFields[] = {
+    {u"NodeID", VT_I4, offsetof(UDT_SERVERNODE_CHANGE, NodeID)},
+    {u"Value", VT_VARIANT, offsetof(UDT_SERVERNODE_CHANGE, Value)},
+};
+const platform::com::RecordInfoDesc kServerNodeChangeRecord = {
+    u"UDT_SERVERNODE_CHANGE", GUID_UDT_SERVERNODE_CHANGE, sizeof(UDT_SERVERNODE_CHANGE),
+    kServerNodeChangeFields};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kServerNodeChangeRecord};
+
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
                                                        &kScannerInterface, &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,     &kTriggerEnum,
+                                                 &kSystemTypeEnum,    &kScanSpeedEnum,
+                                                 &kScanDirectionEnum, &kServerNodeAccessEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.
@@ -156,7 +177,7 @@ const platform::com::TypeLibInfo& Library() {
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          {},
+                                                       kEnums,          kRecords,
                                                        kClasses};
     return library;
 }
