@@ -67,6 +67,9 @@ private:
     HRESULT Match(std::vector<int>& sources, UINT* argumentError) const;
     HRESULT FillLeftOut(size_t index);
     HRESULT Convert(size_t index, VARIANT& given);
+    HRESULT ConvertRecordReference(size_t index, VARIANT& given);
+    // The record a by-reference argument points at, directly or through a referenced VARIANT.
+    static bool CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo);
     static void WriteThrough(VARIANT& reference, VARIANT& value);
 
     const MemberInfo& m_member;
@@ -187,10 +190,10 @@ HRESULT CallFrame::Convert(size_t index, VARIANT& given) {
         argument.pvarVal = &m_scratch[index];
         return hr;
     }
+    if (type == (VT_BYREF | VT_RECORD))
+        return ConvertRecordReference(index, given);
     if (type & VT_BYREF) {
-        // A record is not written through a reference; pass it by value or in an array.
-        if ((given.vt != type && given.vt != (VT_BYREF | VT_VARIANT)) || !given.byref ||
-            type == (VT_BYREF | VT_RECORD))
+        if ((given.vt != type && given.vt != (VT_BYREF | VT_VARIANT)) || !given.byref)
             return DISP_E_TYPEMISMATCH;
         m_targets[index] = &given;
         argument.vt = type & ~VT_BYREF;
@@ -212,7 +215,54 @@ HRESULT CallFrame::Convert(size_t index, VARIANT& given) {
     return hr == E_INVALIDARG || hr == DISP_E_BADVARTYPE ? DISP_E_TYPEMISMATCH : hr;
 }
 
+HRESULT CallFrame::ConvertRecordReference(size_t index, VARIANT& given) {
+    const ParamInfo& param = m_member.params[index];
+    void* record = nullptr;
+    IRecordInfo* recordInfo = nullptr;
+    if (!CallersRecord(given, record, recordInfo) || !param.record)
+        return DISP_E_TYPEMISMATCH;
+    GUID guid{};
+    if (FAILED(recordInfo->GetGuid(&guid)) || !(guid == *param.record))
+        return DISP_E_TYPEMISMATCH;
+    VARIANT& argument = m_arguments[index];
+    if (param.flags & PARAMFLAG_FIN) {
+        const HRESULT hr = recordInfo->RecordCreateCopy(record, &argument.pvRecord);
+        if (FAILED(hr))
+            return hr;
+    } else if (!(argument.pvRecord = recordInfo->RecordCreate())) {
+        return E_OUTOFMEMORY;
+    }
+    recordInfo->AddRef();
+    argument.pRecInfo = recordInfo;
+    argument.vt = VT_RECORD;
+    m_targets[index] = &given;
+    return S_OK;
+}
+
+bool CallFrame::CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo) {
+    const VARIANT* holder = &reference;
+    if (reference.vt == (VT_BYREF | VT_VARIANT)) {
+        if (!reference.pvarVal || reference.pvarVal->vt != VT_RECORD)
+            return false;
+        holder = reference.pvarVal;
+    } else if (reference.vt != (VT_BYREF | VT_RECORD)) {
+        return false;
+    }
+    record = holder->pvRecord;
+    recordInfo = holder->pRecInfo;
+    return record && recordInfo;
+}
+
 void CallFrame::WriteThrough(VARIANT& reference, VARIANT& value) {
+    if (value.vt == VT_RECORD) {
+        // The member's copy goes back into the caller's record, which keeps its memory.
+        void* record = nullptr;
+        IRecordInfo* recordInfo = nullptr;
+        if (CallersRecord(reference, record, recordInfo))
+            recordInfo->RecordCopy(value.pvRecord, record);
+        VariantClear(&value);
+        return;
+    }
     if (reference.vt == (VT_BYREF | VT_VARIANT)) {
         VariantClear(reference.pvarVal);
         *reference.pvarVal = value;
@@ -234,8 +284,8 @@ void CallFrame::Deliver(VARIANT* result) {
         return;
     VariantInit(result);
     if (m_result) {
-        VARIANT& value = m_arguments[m_inputs].vt == (VT_BYREF | VT_VARIANT) ? m_scratch[m_inputs]
-                                                                              : m_arguments[m_inputs];
+        VARIANT& value =
+            m_arguments[m_inputs].vt == (VT_BYREF | VT_VARIANT) ? m_scratch[m_inputs] : m_arguments[m_inputs];
         *result = value;
         VariantInit(&value);
     }

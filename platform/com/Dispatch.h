@@ -15,11 +15,13 @@
 // (as is a VT_ERROR DISP_E_PARAMNOTFOUND argument); converts each argument to its parameter's type
 // (DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with the argument's index in rgvarg); a by-reference
 // parameter needs a reference of its own type or to a VARIANT, and starts from a copy of the caller's
-// value when it is [in] too; calls the member; writes [out] values back into the caller's references
-// (freeing what they held), the [retval] into the result; a member's success code (S_FALSE too) is
-// Invoke's. A member that fails gives DISP_E_EXCEPTION with EXCEPINFO filled from the thread's error
-// information and scode = the member's result. Other codes: DISP_E_MEMBERNOTFOUND,
-// DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL, DISP_E_PARAMNOTFOUND, DISP_E_UNKNOWNINTERFACE.
+// value when it is [in] too (a record by reference: VT_BYREF | VT_RECORD, or a referenced VARIANT
+// holding a record, of the parameter's record type, which the member reads and fills in a copy); calls the
+// member; writes [out] values back into the caller's references (freeing what they held), the [retval] into
+// the result; a member's success code (S_FALSE too) is Invoke's. A member that fails gives DISP_E_EXCEPTION
+// with EXCEPINFO filled from the thread's error information and scode = the member's result. Other codes:
+// DISP_E_MEMBERNOTFOUND, DISP_E_BADPARAMCOUNT, DISP_E_PARAMNOTOPTIONAL, DISP_E_PARAMNOTFOUND,
+// DISP_E_UNKNOWNINTERFACE.
 
 #include "platform/com/ComObject.h"
 #include "platform/com/TypeLib.h"
@@ -84,6 +86,10 @@ template <class T> T ReadArgument(VARIANT& v) {
         return v.bVal;
     } else if constexpr (std::is_same_v<T, LONGLONG>) {
         return v.llVal;
+    } else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>> &&
+                         !std::is_base_of_v<IUnknown, std::remove_pointer_t<T>>) {
+        // A record by reference: the member works on the frame's copy of the caller's record.
+        return static_cast<T>(v.pvRecord);
     } else {
         static_assert(kUnsupportedArgument<T>, "no automation type for this parameter");
     }

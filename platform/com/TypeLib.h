@@ -58,12 +58,14 @@ using HREFTYPE = DWORD;
 namespace platform::com {
 
 // One parameter: its name, type and PARAMFLAG_ bits. A default value is written as text and converted
-// to the parameter's type when the call leaves the parameter out.
+// to the parameter's type when the call leaves the parameter out. A record parameter names its record
+// type, so that a call with a record of another type is refused.
 struct ParamInfo {
     const OLECHAR* name;
     VARTYPE type;
     USHORT flags = PARAMFLAG_FIN;
     const OLECHAR* defaultValue = nullptr;
+    const GUID* record = nullptr;
 };
 
 // The parameters of one member, declared order, the [retval] one (if any) last.
@@ -100,7 +102,9 @@ struct MemberInfo {
 
 // A property get with one [out, retval] value of that type.
 constexpr MemberInfo PropertyGet(const OLECHAR* name, DISPID dispid, VARTYPE type) {
-    return {name, dispid, INVOKE_PROPERTYGET,
+    return {name,
+            dispid,
+            INVOKE_PROPERTYGET,
             {{u"pVal", VARTYPE(VT_BYREF | type), PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}}};
 }
 

@@ -214,6 +214,87 @@ TEST_F(DispatchTest, ArraysArePassedIn) {
     EXPECT_EQ(wrong.hr, DISP_E_TYPEMISMATCH);
 }
 
+// A record passed by reference, directly or in a referenced VARIANT, is read and filled in place; a
+// record of another type, a record by value or a number is refused before the member runs.
+TEST_F(DispatchTest, ARecordByReferenceIsFilledInThePlaceOfTheCaller) {
+    CComPtr<IRecordInfo> info;
+    ASSERT_EQ(GetRecordInfoFromGuids(LIBID_GadgetLib, 1, 0, 0, GUID_GadgetChange, info.Put()), S_OK);
+    m_gadget->level = 42;
+
+    GadgetChange change{};
+    change.id = 6;
+    change.value.vt = VT_BSTR;
+    change.value.bstrVal = SysAllocString(u"old");
+    COleVariant direct;
+    direct.vt = VT_BYREF | VT_RECORD;
+    direct.pvRecord = &change;
+    direct.pRecInfo = info.Get();
+    ASSERT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {direct}).hr, S_OK);
+    EXPECT_EQ(change.id, 7);
+    ASSERT_EQ(change.value.vt, VT_I4);
+    EXPECT_EQ(change.value.lVal, 42);
+    direct.vt = VT_EMPTY; // the reference owns nothing
+
+    COleVariant held;
+    held.vt = VT_RECORD;
+    held.pvRecord = info->RecordCreate();
+    held.pRecInfo = info.Get();
+    info->AddRef();
+    COleVariant throughVariant;
+    throughVariant.vt = VT_BYREF | VT_VARIANT;
+    throughVariant.pvarVal = &held;
+    ASSERT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {throughVariant}).hr, S_OK);
+    ASSERT_EQ(held.vt, VT_RECORD);
+    EXPECT_EQ(static_cast<GadgetChange*>(held.pvRecord)->id, 1);
+    throughVariant.vt = VT_EMPTY;
+
+    // A record info of another record type: the library's enumeration has none, so a stand-in that
+    // answers another GUID is made from the same description with its GUID changed.
+    struct OtherRecordInfo : IRecordInfo {
+        explicit OtherRecordInfo(IRecordInfo* real) : real(real) {}
+        HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+        ULONG AddRef() override { return 2; }
+        ULONG Release() override { return 1; }
+        HRESULT RecordInit(void* r) override { return real->RecordInit(r); }
+        HRESULT RecordClear(void* r) override { return real->RecordClear(r); }
+        HRESULT RecordCopy(void* a, void* b) override { return real->RecordCopy(a, b); }
+        HRESULT GetGuid(GUID* guid) override {
+            *guid = LIBID_GadgetLib;
+            return S_OK;
+        }
+        HRESULT GetName(BSTR* name) override { return real->GetName(name); }
+        HRESULT GetSize(ULONG* size) override { return real->GetSize(size); }
+        HRESULT GetTypeInfo(ITypeInfo** t) override { return real->GetTypeInfo(t); }
+        HRESULT GetField(void* r, const OLECHAR* n, VARIANT* f) override { return real->GetField(r, n, f); }
+        HRESULT PutField(ULONG fl, void* r, const OLECHAR* n, VARIANT* v) override {
+            return real->PutField(fl, r, n, v);
+        }
+        BOOL IsMatchingType(IRecordInfo*) override { return FALSE; }
+        void* RecordCreate() override { return real->RecordCreate(); }
+        HRESULT RecordCreateCopy(void* s, void** c) override { return real->RecordCreateCopy(s, c); }
+        HRESULT RecordDestroy(void* r) override { return real->RecordDestroy(r); }
+        IRecordInfo* real;
+    } other(info.Get());
+    const LONG before = change.id;
+    COleVariant wrongType;
+    wrongType.vt = VT_BYREF | VT_RECORD;
+    wrongType.pvRecord = &change;
+    wrongType.pRecInfo = &other;
+    EXPECT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {wrongType}).hr, DISP_E_TYPEMISMATCH);
+    wrongType.vt = VT_EMPTY;
+    COleVariant nullRecord;
+    nullRecord.vt = VT_BYREF | VT_RECORD;
+    nullRecord.pRecInfo = info.Get();
+    EXPECT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {nullRecord}).hr, DISP_E_TYPEMISMATCH);
+    nullRecord.vt = VT_EMPTY;
+    EXPECT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {COleVariant(LONG(1))}).hr,
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(CallByName(m_dispatch.Get(), u"Bump", DISPATCH_METHOD, {held}).hr, DISP_E_TYPEMISMATCH)
+        << "a record by value";
+    EXPECT_EQ(change.id, before);
+    VariantClear(&change.value);
+}
+
 struct WrongCall {
     const char* what;
     std::u16string member;

@@ -45,6 +45,10 @@ constexpr MemberInfo kGadgetMembers[] = {
 constexpr MemberInfo kGadgetExMembers[] = {
     {u"Version", 20, INVOKE_PROPERTYGET, {{u"version", VT_BYREF | VT_I4, kResult}}},
     {u"Tag", 21, INVOKE_PROPERTYGET, {{u"tag", VT_BYREF | VT_VARIANT, kResult}}},
+    {u"Bump",
+     22,
+     INVOKE_FUNC,
+     {{u"change", VT_BYREF | VT_RECORD, PARAMFLAG_FIN | PARAMFLAG_FOUT, nullptr, &GUID_GadgetChange}}},
 };
 
 constexpr MemberInfo kGadgetEventMembers[] = {
@@ -94,6 +98,7 @@ constexpr DispatchEntry kGadgetDispatch[] = {
     DispatchTo<&IGadget::Twice>(12, INVOKE_FUNC),
     DispatchTo<&IGadgetEx::get_Version>(20, INVOKE_PROPERTYGET),
     DispatchTo<&IGadgetEx::get_Tag>(21, INVOKE_PROPERTYGET),
+    DispatchTo<&IGadgetEx::Bump>(22, INVOKE_FUNC),
 };
 
 HRESULT HandText(const std::u16string& text, BSTR* result) {
@@ -237,6 +242,14 @@ HRESULT Gadget::Twice(LONG* value, BSTR* text) {
     doubled += doubled;
     SysFreeString(*text);
     return HandText(doubled, text);
+}
+
+HRESULT Gadget::Bump(GadgetChange* change) {
+    ++change->id;
+    VariantClear(&change->value);
+    change->value.vt = VT_I4;
+    change->value.lVal = level;
+    return S_OK;
 }
 
 HRESULT Gadget::get_Version(LONG* version) {

@@ -27,6 +27,8 @@ inline constexpr GUID GUID_EGadgetMode = {
 
 enum EGadgetMode { eSlow = 1, eFast = 2 };
 
+struct GadgetChange;
+
 struct IGadget : IDispatch {
     virtual HRESULT get_Name(BSTR* name) = 0;
     virtual HRESULT put_Name(BSTR name) = 0;
@@ -48,6 +50,7 @@ struct IGadget : IDispatch {
 struct IGadgetEx : IGadget {
     virtual HRESULT get_Version(LONG* version) = 0;
     virtual HRESULT get_Tag(VARIANT* tag) = 0;
+    virtual HRESULT Bump(GadgetChange* change) = 0;
 };
 
 // One change as a record of the library: an id and a value.
@@ -92,6 +95,8 @@ public:
     HRESULT Throw() override;
     HRESULT Fire(LONG value) override;
     HRESULT Twice(LONG* value, BSTR* text) override;
+    // Raises the change's id by one and replaces its value with the gadget's level.
+    HRESULT Bump(GadgetChange* change) override;
     HRESULT get_Tag(VARIANT* tag) override;
     HRESULT get_Version(LONG* version) override;
 
