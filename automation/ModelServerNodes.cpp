@@ -7,6 +7,7 @@
 #include "platform/com/TypeLib.h"
 
 #include <memory>
+#include <new>
 #include <set>
 
 namespace {

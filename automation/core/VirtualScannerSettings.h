@@ -5,6 +5,7 @@
 // Every accessor holds the record's lock for its whole body; the lock is re-entrant, since a setter
 // may call another (the zoom clamp).
 
+#include "automation/core/DetectorCondition.h"
 #include "automation/core/VirtualScannerInstrument.h"
 #include "foundation/LSubscriptive.h"
 #include "foundation/RefCount.h"
@@ -105,6 +106,24 @@ public:
     bool IsRoiScan() const { return Get(m_roiScan); }
     void MarkRoisChanged() { MarkChanged(eRoiScan); }
 
+    // Detectors by channel: a setter of a channel in the record raises the detectors' flag, changed
+    // or not; other channels are ignored and read as 0 or false.
+    void SetDetectorActive(bool active, LONG channel);
+    bool IsDetectorActive(LONG channel) const;
+    void SetDetectorHighVoltage(LONG value, LONG channel);
+    LONG GetDetectorHighVoltage(LONG channel) const;
+    void SetDetectorOffset(LONG value, LONG channel);
+    LONG GetDetectorOffset(LONG channel) const;
+    void SetExtDynActive(bool active, LONG channel);
+    bool IsExtDynActive(LONG channel) const;
+    // The detection-unit list's counts of channels 1 to 10, of channel 100 and of channels 1000 to
+    // 1003, as capture found them.
+    LONG GetTransmissionChannelCount() const { return Get(m_detectorListCounts)[1]; }
+    LONG GetExternalChannelCount() const { return Get(m_detectorListCounts)[2]; }
+    // What capture takes of the detection units: one condition per unit, by channel, and the counts.
+    void SetDetectors(std::vector<SDetectorCondition> detectors, const std::array<LONG, 3>& listCounts);
+    std::vector<SDetectorCondition> GetDetectors() const { return Get(m_detectors); }
+
     // Reads the installed instrument's values through the setters, so that differences raise the
     // flags; clearFlags clears them afterwards.
     void CaptureFromHardware(bool clearFlags);
@@ -130,6 +149,10 @@ private:
         MarkChanged(category);
     }
     void ClampZoom();
+    // Under the lock: changes the channel's condition when the record has one.
+    template <class Change> void ChangeDetector(LONG channel, Change change);
+    // Under the lock: what read answers of the channel's condition, or the type's zero.
+    template <class Read> auto ReadDetector(LONG channel, Read read) const;
 
     mutable std::recursive_mutex m_lock;
     DWORD m_id;
@@ -149,4 +172,6 @@ private:
     bool m_sequentialScan = false;
     LONG m_sequentialScanMode = 1;
     std::vector<CString> m_sequentialMethods;
+    std::vector<SDetectorCondition> m_detectors;
+    std::array<LONG, 3> m_detectorListCounts{};
 };

@@ -118,7 +118,7 @@ bool CServerNode::SetValue(const VARIANT& value) {
     const std::lock_guard lock(m_lock);
     bool changed = false;
     const bool taken = Apply(value, changed);
-    if (changed && m_bRegistered)
+    if (changed && m_bRegistered && !m_bRemoved)
         m_pRegistry->NodeValueChanged(this);
     return taken;
 }
@@ -130,7 +130,8 @@ bool CServerNode::SetValueFromClient(const VARIANT& value) {
     bool changed = false;
     const bool taken = Apply(value, changed);
     if (changed) {
-        m_pRegistry->NodeChangedByClient(this);
+        if (!m_bRemoved)
+            m_pRegistry->NodeChangedByClient(this);
         for (CServerNodeObserver* observer : m_observers)
             if (CLValidObject<0>::IsValidChecked(observer))
                 observer->m_pending[m_nID] = CServerNodeRef(this);
@@ -179,6 +180,7 @@ void CServerNode::Remove() {
         const std::lock_guard lock(m_lock);
         parent = std::exchange(m_pParent, nullptr);
         children = m_children;
+        m_bRemoved = true;
     }
     if (parent)
         parent->DropChild(this);

@@ -103,7 +103,8 @@ public:
     void CollectObservers(std::set<CServerNodeObserver*>& observers) const;
 
     // Takes the node and everything below it out of the tree, children first, depth first; the
-    // registry lists each as removed. A removed node keeps its value and observers while referenced.
+    // registry lists each as removed. A removed node keeps its value and observers while referenced,
+    // and reports no further change to the registry.
     void Remove();
 
 protected:
@@ -122,6 +123,8 @@ private:
     CServerNodeList m_children;
     const LONG m_nAccess;
     bool m_bRegistered = false;
+    // Set by Remove: the registry may be gone before the node's last reference.
+    bool m_bRemoved = false;
     const CString m_csName;
     COleVariant m_value;
     std::vector<CServerNodeObserver*> m_observers;

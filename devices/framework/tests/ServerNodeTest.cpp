@@ -131,6 +131,17 @@ TEST_F(ServerNodeTest, RemovingANodeListsItsSubtreeChildrenFirst) {
     EXPECT_EQ(sibling->GetParent().Get(), root.Get());
     registry.TakeRemovedNodes(nodes);
     EXPECT_TRUE(nodes.empty());
+
+    // A removed node keeps taking values but lists no change.
+    const CServerNodeRef value = middle->CreateChild(L"Value", kType, COleVariant(LONG(1)));
+    value->SetRegistered();
+    value->Remove();
+    EXPECT_TRUE(value->SetValue(LONG(2)));
+    EXPECT_TRUE(value->SetValueFromClient(COleVariant(LONG(3))));
+    EXPECT_EQ(value->GetValue().lVal, 3);
+    EXPECT_TRUE(ValueChanges().empty());
+    registry.TakeClientChanges(nodes);
+    EXPECT_TRUE(nodes.empty());
 }
 
 TEST_F(ServerNodeTest, AClientWriteReachesTheObserversButIsNotReportedBack) {
