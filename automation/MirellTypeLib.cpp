@@ -2,11 +2,13 @@
 
 #include "automation/ServerNodeChange.h"
 #include "automation/core/AllDeviceInterfaces.h"
+#include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/StageInterfaces.h"
 
 #include <cstddef>
 #include <vector>
@@ -83,10 +85,6 @@ const InterfaceInfo kMirellInterface = {u"IMirell", IID_IMirell, nullptr, kMirel
 const InterfaceInfo kMirellEventsInterface = {u"_IMirellEvents", DIID__IMirellEvents, nullptr,
                                               kMirellEventMembers, TYPEFLAG_FDISPATCHABLE};
 
-constexpr platform::com::EnumValueInfo kUserGroupValues[] = {{u"eCurrentUser", eCurrentUser},
-                                                             {u"eCompany", eCompany}};
-const platform::com::EnumInfo kUserGroupEnum = {u"EUserGroup", GUID_EUserGroup, kUserGroupValues};
-
 constexpr platform::com::EnumValueInfo kTriggerValues[] = {
     {u"eNoTrigger", eNoTrigger},     {u"eInTrigger1", eInTrigger1},   {u"eInTrigger2", eInTrigger2},
     {u"eInTrigger3", eInTrigger3},   {u"eInTrigger4", eInTrigger4},   {u"eOutTrigger1", eOutTrigger1},
@@ -151,16 +149,19 @@ constexpr platform::com::FieldInfo kServerNodeChangeFields[] = {
 const platform::com::RecordInfoDesc kServerNodeChangeRecord = {
     u"UDT_SERVERNODE_CHANGE", GUID_UDT_SERVERNODE_CHANGE, sizeof(UDT_SERVERNODE_CHANGE),
     kServerNodeChangeFields};
-const platform::com::RecordInfoDesc* const kRecords[] = {&kServerNodeChangeRecord};
 
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
-                                                       &kScannerInterface, &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,     &kTriggerEnum,
-                                                 &kSystemTypeEnum,    &kScanSpeedEnum,
-                                                 &kScanDirectionEnum, &kServerNodeAccessEnum};
+const InterfaceInfo* const kApplicationInterfaces[] = {
+    &kIModelInterface,       &kMirellInterface, &kScannerInterface,
+    &kMirellEventsInterface, &kStageInterface,  &kAxisInterface,
+    &kJoystickInterface,     &kLaserInterface,  &kSpectrophotometerInterface,
+    &kPanelboxInterface};
+const platform::com::EnumInfo* const kEnums[] = {
+    &kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum, &kScanSpeedEnum, &kScanDirectionEnum,
+    &kAxisTypeEnum,  &kChannelEnum, &kPowerStateEnum, &kPanelEnum,     &kServerNodeAccessEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord, &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.

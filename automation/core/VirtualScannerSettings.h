@@ -5,13 +5,15 @@
 // Every accessor holds the record's lock for its whole body; the lock is re-entrant, since a setter
 // may call another (the zoom clamp).
 
-#include "automation/core/DetectorCondition.h"
 #include "automation/core/VirtualScannerInstrument.h"
+#include "automation/core/VirtualStageSettings.h"
 #include "foundation/LSubscriptive.h"
 #include "foundation/RefCount.h"
 #include "platform/classlib/CString.h"
 
 #include <array>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -57,6 +59,8 @@ public:
 
     std::recursive_mutex& GetLock() { return m_lock; }
     DWORD GetId() const { return m_id; }
+    // The stage's part; its users hold the record's lock.
+    SVirtualStageSettings& GetStageSettings() { return m_stage; }
 
     // Shutters: true is open.
     void SetUVShutter(bool open) { SetFlagged(m_uvShutter, open, eUVShutter); }
@@ -106,23 +110,65 @@ public:
     bool IsRoiScan() const { return Get(m_roiScan); }
     void MarkRoisChanged() { MarkChanged(eRoiScan); }
 
-    // Detectors by channel: a setter of a channel in the record raises the detectors' flag, changed
-    // or not; other channels are ignored and read as 0 or false.
-    void SetDetectorActive(bool active, LONG channel);
-    bool IsDetectorActive(LONG channel) const;
-    void SetDetectorHighVoltage(LONG value, LONG channel);
-    LONG GetDetectorHighVoltage(LONG channel) const;
-    void SetDetectorOffset(LONG value, LONG channel);
-    LONG GetDetectorOffset(LONG channel) const;
-    void SetExtDynActive(bool active, LONG channel);
-    bool IsExtDynActive(LONG channel) const;
-    // The detection-unit list's counts of channels 1 to 10, of channel 100 and of channels 1000 to
-    // 1003, as capture found them.
-    LONG GetTransmissionChannelCount() const { return Get(m_detectorListCounts)[1]; }
-    LONG GetExternalChannelCount() const { return Get(m_detectorListCounts)[2]; }
-    // What capture takes of the detection units: one condition per unit, by channel, and the counts.
-    void SetDetectors(std::vector<SDetectorCondition> detectors, const std::array<LONG, 3>& listCounts);
-    std::vector<SDetectorCondition> GetDetectors() const { return Get(m_detectors); }
+    // The scan phase in device units.
+    LONG GetPhase() const { return Get(m_phase); }
+    void SetPhase(LONG phase) { SetFlagged(m_phase, phase, ePhase); }
+
+    // Detection channels. Only a channel the record holds is read (0, false otherwise) or written.
+    void AddChannel(LONG channel);
+    bool HasChannel(LONG channel) const;
+    LONG GetDetectorGain(LONG channel) const { return ReadChannel(channel, &SChannel::gain, LONG(0)); }
+    void SetDetectorGain(LONG channel, LONG gain) {
+        WriteChannel(channel, &SChannel::gain, gain, eDetectors);
+    }
+    LONG GetDetectorOffset(LONG channel) const { return ReadChannel(channel, &SChannel::offset, LONG(0)); }
+    void SetDetectorOffset(LONG channel, LONG offset) {
+        WriteChannel(channel, &SChannel::offset, offset, eDetectors);
+    }
+    LONG GetExtDynGain(LONG channel) const { return ReadChannel(channel, &SChannel::extDynGain, LONG(0)); }
+    void SetExtDynGain(LONG channel, LONG gain) {
+        WriteChannel(channel, &SChannel::extDynGain, gain, eDetectors);
+    }
+    LONG GetExtDynOffset(LONG channel) const {
+        return ReadChannel(channel, &SChannel::extDynOffset, LONG(0));
+    }
+    void SetExtDynOffset(LONG channel, LONG offset) {
+        WriteChannel(channel, &SChannel::extDynOffset, offset, eDetectors);
+    }
+    bool IsDetectorActive(LONG channel) const { return ReadChannel(channel, &SChannel::active, false); }
+    void SetDetectorActive(LONG channel, bool active) {
+        WriteChannel(channel, &SChannel::active, active, eDetectors);
+    }
+    bool IsExtDynActive(LONG channel) const { return ReadChannel(channel, &SChannel::extDynActive, false); }
+    void SetExtDynActive(LONG channel, bool active) {
+        WriteChannel(channel, &SChannel::extDynActive, active, eDetectors);
+    }
+    // The channels held: the transmission channel 100, and the external channels 1000 to 1003.
+    LONG GetTransmissionChannelCount() const { return CountChannels(100, 100); }
+    LONG GetExternalChannelCount() const { return CountChannels(1000, 1003); }
+    bool GetReferenceCorrection(LONG channel) const {
+        return ReadChannel(channel, &SChannel::referenceCorrection, false);
+    }
+    void SetReferenceCorrection(LONG channel, bool on) {
+        WriteChannel(channel, &SChannel::referenceCorrection, on, eDetectors);
+    }
+    // The spectral band in wavelengths; false, and the limits untouched, for a channel not held.
+    bool GetSpectralBand(LONG channel, double& left, double& right) const;
+    void SetSpectralBand(LONG channel, double left, double right);
+
+    // Filter wheels by kind; a write adds the kind. A kind not held reads 0, an empty name, not pending.
+    // Storing a spectrum position makes the next slot move forced, as the wheel does; storing a slot
+    // ends that.
+    bool HasFilter(LONG kind) const;
+    LONG GetFilterIndex(LONG kind) const { return ReadFilter(kind, &SFilter::index, LONG(0)); }
+    void SetFilterIndex(LONG kind, LONG index);
+    CString GetFilterName(LONG kind) const { return ReadFilter(kind, &SFilter::name, CString()); }
+    void SetFilterName(LONG kind, const CString& name);
+    LONG GetSpectrumPosition(LONG kind) const {
+        return ReadFilter(kind, &SFilter::spectrumPosition, LONG(0));
+    }
+    void SetSpectrumPosition(LONG kind, LONG position);
+    bool IsForcedMovePending(LONG kind) const { return ReadFilter(kind, &SFilter::forcedMovePending, false); }
 
     // Reads the installed instrument's values through the setters, so that differences raise the
     // flags; clearFlags clears them afterwards.
@@ -149,10 +195,45 @@ private:
         MarkChanged(category);
     }
     void ClampZoom();
-    // Under the lock: changes the channel's condition when the record has one.
-    template <class Change> void ChangeDetector(LONG channel, Change change);
-    // Under the lock: what read answers of the channel's condition, or the type's zero.
-    template <class Read> auto ReadDetector(LONG channel, Read read) const;
+
+    struct SChannel {
+        bool active = false;
+        bool extDynActive = false;
+        LONG gain = 0;
+        LONG offset = 0;
+        LONG extDynGain = 0;
+        LONG extDynOffset = 0;
+        bool referenceCorrection = false;
+        double bandLeft = 0.0;
+        double bandRight = 0.0;
+    };
+    struct SFilter {
+        LONG index = 0;
+        CString name;
+        LONG spectrumPosition = 0;
+        bool forcedMovePending = false;
+    };
+    template <class T> T ReadChannel(LONG channel, T SChannel::*field, T fallback) const {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_channels.find(channel);
+        return entry == m_channels.end() ? fallback : entry->second.*field;
+    }
+    template <class T>
+    void WriteChannel(LONG channel, T SChannel::*field, const T& value, ECategory category) {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_channels.find(channel);
+        if (entry != m_channels.end())
+            SetFlagged(entry->second.*field, value, category);
+    }
+    LONG CountChannels(LONG first, LONG last) const {
+        std::lock_guard lock(m_lock);
+        return LONG(std::distance(m_channels.lower_bound(first), m_channels.upper_bound(last)));
+    }
+    template <class T> T ReadFilter(LONG kind, T SFilter::*field, T fallback) const {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_filters.find(kind);
+        return entry == m_filters.end() ? fallback : entry->second.*field;
+    }
 
     mutable std::recursive_mutex m_lock;
     DWORD m_id;
@@ -172,6 +253,8 @@ private:
     bool m_sequentialScan = false;
     LONG m_sequentialScanMode = 1;
     std::vector<CString> m_sequentialMethods;
-    std::vector<SDetectorCondition> m_detectors;
-    std::array<LONG, 3> m_detectorListCounts{};
+    LONG m_phase = 0;
+    std::map<LONG, SChannel> m_channels;
+    std::map<LONG, SFilter> m_filters;
+    SVirtualStageSettings m_stage;
 };

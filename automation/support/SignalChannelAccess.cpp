@@ -56,7 +56,7 @@ bool CSignalChannelAccess::ChangeChannel(LONG channel, OnRecord onRecord, OnUnit
 
 bool CSignalChannelAccess::SetDetectionUnitActive(bool active, LONG channel) {
     const bool found = ChangeChannel(
-        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorActive(active, channel); },
+        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorActive(channel, active); },
         [&](CDetectionUnit& unit) { active ? unit.Activate(true) : unit.Deactivate(true); });
     if (found)
         UpdateGUI();
@@ -67,8 +67,8 @@ bool CSignalChannelAccess::SetDetectionUnitActiveExtended(bool active, LONG chan
     const bool found = ChangeChannel(
         channel,
         [&](CVirtualScannerSettings& record) {
-            record.SetDetectorActive(active, channel);
-            record.SetExtDynActive(active, channel);
+            record.SetDetectorActive(channel, active);
+            record.SetExtDynActive(channel, active);
         },
         [&](CDetectionUnit& unit) {
             active ? unit.Activate(true) : unit.Deactivate(true);
@@ -91,13 +91,13 @@ bool CSignalChannelAccess::IsDetectionUnitActive(LONG channel) {
 
 bool CSignalChannelAccess::SetDetectionUnitHighVoltage(LONG value, LONG channel) {
     return ChangeChannel(
-        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorHighVoltage(value, channel); },
+        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorGain(channel, value); },
         [&](CDetectionUnit& unit) { unit.SetHighVoltage(value, true); });
 }
 
 bool CSignalChannelAccess::SetDetectionUnitVideoOffset(LONG value, LONG channel) {
     return ChangeChannel(
-        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorOffset(value, channel); },
+        channel, [&](CVirtualScannerSettings& record) { record.SetDetectorOffset(channel, value); },
         [&](CDetectionUnit& unit) { unit.SetVideoOffset(value, true); });
 }
 

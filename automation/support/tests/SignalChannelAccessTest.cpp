@@ -45,7 +45,8 @@ protected:
         if (!withRecord)
             return nullptr;
         auto* record = new CVirtualScannerSettings;
-        record->SetDetectors({{1, false, 0, 0}}, {1, 2, 3});
+        for (LONG channel : {1, 100, 1000, 1002})
+            record->AddChannel(channel);
         store.SetCurrent(store.Add(record));
         return record;
     }
@@ -93,11 +94,11 @@ TEST_F(SignalChannelAccessTest, VirtualModeChangesTheRecordAndNeverTheHardware) 
     EXPECT_FALSE(unit->IsActive());
     EXPECT_TRUE(record->IsDetectorActive(1));
     EXPECT_TRUE(model.IsDetectionUnitActive(1));
-    EXPECT_EQ(record->GetDetectorHighVoltage(1), 300);
+    EXPECT_EQ(record->GetDetectorGain(1), 300);
     EXPECT_EQ(record->GetDetectorOffset(1), 30);
     EXPECT_TRUE(record->IsExtDynActive(1));
-    EXPECT_EQ(model.GetTransmissionChannelCount(), 2);
-    EXPECT_EQ(model.GetExternalChannelCount(), 3);
+    EXPECT_EQ(model.GetTransmissionChannelCount(), 1);
+    EXPECT_EQ(model.GetExternalChannelCount(), 2);
     EXPECT_EQ(model.guiUpdates, 2);
 }
 

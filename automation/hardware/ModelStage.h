@@ -1,0 +1,112 @@
+#pragma once
+// The automation object of the motorised stage and the program's facade over it: one object offers
+// "Stage", "Axis" and "Joystick". It converts between the stage's unit and driver steps per axis,
+// moves X and Y alone when the stage has no z axis, and in virtual mode keeps positions in the current
+// record of virtual scanner settings instead of moving the stage.
+
+#include "automation/core/Model.h"
+#include "automation/hardware/StageInterfaces.h"
+
+struct SVirtualStageSettings;
+class CVirtualScannerSettingsStore;
+class CXYZStage;
+
+class CModelStage : public CModel,
+                    public CLComAutomationHelper<Stage>,
+                    public CLComAutomationHelper<Axis>,
+                    public CLComAutomationHelper<Joystick> {
+    DECLARE_DYNAMIC(CModelStage)
+public:
+    explicit CModelStage(CVirtualScannerSettingsStore* store);
+
+    // Not owned; null detaches.
+    void AttachStage(CXYZStage* stage) { m_pStage = stage; }
+    CXYZStage* GetStageDevice() const { return m_pStage; }
+    bool HasAxisDriver() const;
+    void SetVirtualMode(bool on) { m_bVirtualMode = on; }
+    bool IsVirtualMode() const { return m_bVirtualMode; }
+
+    // Each of these raises 0x20002280 ("ModelStage") while the stage is missing or not initialised.
+    LONG PositionToSteps(double value, LONG axis) const;
+    double StepsToPosition(LONG steps, LONG axis) const;
+    void GetMinPositionSteps(LONG& x, LONG& y, LONG& z) const;
+    void GetMaxPositionSteps(LONG& x, LONG& y, LONG& z) const;
+    // In virtual mode these read and write the current record (nothing without one).
+    void SetPositionSteps(LONG x, LONG y, LONG z);
+    void GetPositionSteps(LONG& x, LONG& y, LONG& z) const;
+    void SetAxisPositionSteps(LONG axis, LONG steps);
+    void GetAxisPositionSteps(LONG axis, LONG& steps) const;
+    double GetAxisSpeed(LONG axis) const;
+    // The internal form of SetSpeedAllAxes, whose automation name it cannot share.
+    void SetSpeedOfAllAxes(double speed);
+    void SetJoystickActive(bool on);
+
+    HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
+    ULONG AddRef() override { return IdentityAddRef(); }
+    ULONG Release() override { return IdentityRelease(); }
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // Stage
+    HRESULT Move(double xPos, double yPos, double zPos) override { return SetPosXYZ(xPos, yPos, zPos); }
+    HRESULT GetPosXYZ(double* xPos, double* yPos, double* zPos) override;
+    HRESULT GetMaxPosXYZ(double* x, double* y, double* z) override { return GetPosMaxXYZ(x, y, z); }
+    HRESULT GetMinPosXYZ(double* x, double* y, double* z) override { return GetPosMinXYZ(x, y, z); }
+    HRESULT SetPosXYZ(double xPos, double yPos, double zPos) override;
+    HRESULT SetPosRelXYZ(double xPosRel, double yPosRel, double zPosRel) override;
+    HRESULT GetPosMinXYZ(double* xMinPos, double* yMinPos, double* zMinPos) override;
+    HRESULT GetPosMaxXYZ(double* xMaxPos, double* yMaxPos, double* zMaxPos) override;
+    HRESULT get_AutoWait(BOOL* wait) override;
+    HRESULT put_AutoWait(BOOL wait) override;
+    HRESULT get_Timeout(LONG* timeout) override;
+    HRESULT put_Timeout(LONG timeout) override;
+    HRESULT get_MaxAxes(LONG* count) override;
+    HRESULT GetAxisStateAndType(LONG index, EAxisType* axis, BOOL* active) override;
+    HRESULT SetZeroPosAllAxes() override;
+    HRESULT SetSpeedAllAxes(double speed) override;
+    HRESULT get_Axis(Axis** axis) override;
+    HRESULT get_Joystick(Joystick** joystick) override;
+
+    // Axis
+    HRESULT SetPos(EAxisType axis, double pos) override;
+    HRESULT SetPosRel(EAxisType axis, double posRel) override;
+    HRESULT GetPos(EAxisType axis, double* pos) override;
+    HRESULT SetZeroPos(EAxisType axis) override;
+    HRESULT SetSpeed(EAxisType axis, double speed) override;
+    HRESULT GetSpeed(EAxisType axis, double* speed) override;
+    HRESULT GetSpeedMin(EAxisType axis, double* speedMin) override;
+    HRESULT GetSpeedMax(EAxisType axis, double* speedMax) override;
+    HRESULT GetStepSize(EAxisType axis, double* stepSize) override;
+    HRESULT SetPosAccuracy(EAxisType axis, double accuracy) override;
+    HRESULT GetPosAccuracy(EAxisType axis, double* accuracy) override;
+    HRESULT GetPosMin(EAxisType axis, double* minPos) override;
+    HRESULT GetPosMax(EAxisType axis, double* maxPos) override;
+    // The caller's step size is never applied: the driver is handed -1.
+    HRESULT SetProperties(EAxisType axis, AxisProperties* properties) override;
+    HRESULT GetProperties(EAxisType axis, AxisProperties* properties) override;
+
+    // Joystick
+    HRESULT get_Active(BOOL* active) override;
+    HRESULT put_Active(BOOL active) override;
+    HRESULT get_Speed(double* speed) override;
+    HRESULT put_Speed(double speed) override;
+    HRESULT get_SpeedMin(double* speed) override;
+    HRESULT get_SpeedMax(double* speed) override;
+
+private:
+    // The stage when it is attached and initialised, else 0x20002280.
+    CXYZStage& Available() const;
+    // As Available, and the stage must have X and Y axes.
+    CXYZStage& AvailableXY() const;
+    bool HasZAxis() const;
+    void MoveSteps(CXYZStage& stage, LONG x, LONG y, LONG z);
+    void ReadSteps(CXYZStage& stage, LONG& x, LONG& y, LONG& z) const;
+    // Runs the work on the current record's stage part in virtual mode and answers true; false when the
+    // hardware is to be used. Virtual mode without a current record answers true and does nothing.
+    template <class Work> bool OnVirtualRecord(Work&& work) const;
+    // An automation member reading one value: E_POINTER for a null out pointer.
+    template <class T, class Read> HRESULT Answer(T* out, Read&& read);
+
+    CXYZStage* m_pStage = nullptr;
+    bool m_bVirtualMode = false;
+    CVirtualScannerSettingsStore* const m_pStore;
+};
