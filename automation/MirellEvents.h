@@ -29,8 +29,21 @@ public:
     void Fire_OnGenericChangeMessage(const CString& xml) {
         FireWith(kOnGenericChangeMessage, COleVariant(xml));
     }
+    // The arrays go by reference and stay the caller's.
+    void Fire_OnServerNodes_ValueChanges(SAFEARRAY*& changes) {
+        FireWith(kOnServerNodes_ValueChanges, ArrayReference(VT_RECORD, changes));
+    }
+    void Fire_OnRemoveNodes(SAFEARRAY*& ids) { FireWith(kOnRemoveNodes, ArrayReference(VT_I4, ids)); }
+    void Fire_OnNewNodes(SAFEARRAY*& ids) { FireWith(kOnNewNodes, ArrayReference(VT_I4, ids)); }
 
 private:
+    static VARIANT ArrayReference(VARTYPE elements, SAFEARRAY*& array) {
+        VARIANT reference;
+        VariantInit(&reference);
+        reference.vt = VT_BYREF | VT_ARRAY | elements;
+        reference.pparray = &array;
+        return reference;
+    }
     // Arguments in declared order; automation wants them last first.
     template <class... Args> void FireWith(DISPID dispid, Args... args) {
         std::array<VARIANT, sizeof...(Args)> lastFirst{};

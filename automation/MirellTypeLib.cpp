@@ -1,14 +1,17 @@
 #include "automation/MirellTypeLib.h"
 
+#include "automation/ServerNodeChange.h"
 #include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
+#include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
 
+#include <cstddef>
 #include <vector>
 
 using platform::com::DispatchTo;
@@ -132,6 +135,22 @@ constexpr platform::com::EnumValueInfo kScanDirectionValues[] = {
 const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_EScanDirection,
                                                     kScanDirectionValues};
 
+constexpr platform::com::EnumValueInfo kServerNodeAccessValues[] = {
+    {u"eServerNodeUIReadWrite", eServerNodeUIReadWrite},
+    {u"eServerNodeUIReadOnly", eServerNodeUIReadOnly},
+    {u"eServerNodeConst", eServerNodeConst},
+};
+const platform::com::EnumInfo kServerNodeAccessEnum = {u"EServerNodeUIAccess", GUID_EServerNodeUIAccess,
+                                                       kServerNodeAccessValues};
+
+constexpr platform::com::FieldInfo kServerNodeChangeFields[] = {
+    {u"NodeID", VT_I4, offsetof(UDT_SERVERNODE_CHANGE, NodeID)},
+    {u"Value", VT_VARIANT, offsetof(UDT_SERVERNODE_CHANGE, Value)},
+};
+const platform::com::RecordInfoDesc kServerNodeChangeRecord = {
+    u"UDT_SERVERNODE_CHANGE", GUID_UDT_SERVERNODE_CHANGE, sizeof(UDT_SERVERNODE_CHANGE),
+    kServerNodeChangeFields};
+
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
@@ -150,10 +169,12 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kSpectrophotometerInterface,
                                                        &kPanelboxInterface};
 const platform::com::EnumInfo* const kEnums[] = {
-    &kUserGroupEnum, &kTriggerEnum,         &kSystemTypeEnum,      &kScanSpeedEnum,      &kScanDirectionEnum,
-    &kScanStateEnum, &kDirectionEnum,       &kTimeCalculationEnum, &kSequentialModeEnum, &kAxisTypeEnum,
-    &kChannelEnum,   &kDegreeOfFreedomEnum, &kPowerStateEnum,      &kPanelEnum};
-const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord};
+    &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,      &kScanSpeedEnum,
+    &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,       &kTimeCalculationEnum,
+    &kSequentialModeEnum, &kAxisTypeEnum,  &kChannelEnum,         &kDegreeOfFreedomEnum,
+    &kPowerStateEnum,     &kPanelEnum,     &kServerNodeAccessEnum};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
+                                                         &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.

@@ -12,6 +12,7 @@
 #include "platform/classlib/CString.h"
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -134,6 +135,17 @@ public:
     void SetExtDynOffset(LONG channel, LONG offset) {
         WriteChannel(channel, &SChannel::extDynOffset, offset, eDetectors);
     }
+    bool IsDetectorActive(LONG channel) const { return ReadChannel(channel, &SChannel::active, false); }
+    void SetDetectorActive(LONG channel, bool active) {
+        WriteChannel(channel, &SChannel::active, active, eDetectors);
+    }
+    bool IsExtDynActive(LONG channel) const { return ReadChannel(channel, &SChannel::extDynActive, false); }
+    void SetExtDynActive(LONG channel, bool active) {
+        WriteChannel(channel, &SChannel::extDynActive, active, eDetectors);
+    }
+    // The channels held: the transmission channel 100, and the external channels 1000 to 1003.
+    LONG GetTransmissionChannelCount() const { return CountChannels(100, 100); }
+    LONG GetExternalChannelCount() const { return CountChannels(1000, 1003); }
     bool GetReferenceCorrection(LONG channel) const {
         return ReadChannel(channel, &SChannel::referenceCorrection, false);
     }
@@ -185,6 +197,8 @@ private:
     void ClampZoom();
 
     struct SChannel {
+        bool active = false;
+        bool extDynActive = false;
         LONG gain = 0;
         LONG offset = 0;
         LONG extDynGain = 0;
@@ -210,6 +224,10 @@ private:
         const auto entry = m_channels.find(channel);
         if (entry != m_channels.end())
             SetFlagged(entry->second.*field, value, category);
+    }
+    LONG CountChannels(LONG first, LONG last) const {
+        std::lock_guard lock(m_lock);
+        return LONG(std::distance(m_channels.lower_bound(first), m_channels.upper_bound(last)));
     }
     template <class T> T ReadFilter(LONG kind, T SFilter::*field, T fallback) const {
         std::lock_guard lock(m_lock);

@@ -7,17 +7,22 @@
 #include "automation/core/Model.h"
 #include "automation/core/SignalFace.h"
 #include "automation/hardware/VirtualMode.h"
+#include "automation/support/SignalChannelAccess.h"
 
 class CDetectionUnit;
 class CReferenceUnit;
 
-class CModelSignal : public CModel, public CSignalFace {
+class CModelSignal : public CModel, public CSignalFace, public CSignalChannelAccess {
     DECLARE_DYNAMIC(CModelSignal)
 public:
     explicit CModelSignal(CVirtualScannerSettingsStore* store) : m_virtualMode(store) {}
 
     void SetVirtualMode(bool on, LONG context) { m_virtualMode.SetVirtualMode(on, context); }
-    bool IsVirtualMode() const { return m_virtualMode.IsVirtual(); }
+    bool IsVirtualMode() const override { return m_virtualMode.IsVirtual(); }
+    CVirtualScannerSettingsStore* GetVirtualSettingsStore() const override {
+        return m_virtualMode.GetStore();
+    }
+    void UpdateGUI() override { CModel::UpdateGUI(); }
 
     bool IsSignalAvailable() const override { return true; }
     bool CanAutoCalibrate(LONG channel) const override;

@@ -7,6 +7,10 @@
 CModelHighLevelXYZCalibration::CModelHighLevelXYZCalibration()
     : m_pCalibration(&CScanND::GetInstance()->GetResponder().GetHighLevelXYZCalibration()) {}
 
+CHighLevelXYZCalibList CModelHighLevelXYZCalibration::GetCalibList() const {
+    return m_pCalibration->GetCalibList();
+}
+
 void CModelHighLevelXYZCalibration::SetCalibList(const CHighLevelXYZCalibList& list) {
     m_pCalibration->SetCalibList(list);
 }

@@ -13,6 +13,8 @@ public:
     // Takes the calibration object of the scan engine, which it makes when there is none yet.
     CModelHighLevelXYZCalibration();
 
+    // A copy of the engine's list: changing it changes nothing until it is handed back.
+    CHighLevelXYZCalibList GetCalibList() const;
     // The engine's list becomes a copy of the given one.
     void SetCalibList(const CHighLevelXYZCalibList& list);
 

@@ -2,6 +2,7 @@
 
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/tests/RecordingSink.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -23,33 +24,6 @@ using platform::com::testing::Outcome;
 using platform::com::testing::PutProperty;
 
 namespace {
-
-// A client's event sink: an IDispatch that records the events it receives.
-class EventSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
-public:
-    HRESULT InternalQueryInterface(REFIID iid, void** result) {
-        static constexpr platform::com::ComInterfaceEntry<EventSink> map[] = {
-            platform::com::ComInterface<EventSink, IDispatch>(DIID__IMirellEvents),
-            platform::com::ComInterface<EventSink, IDispatch>(IID_IDispatch),
-        };
-        return platform::com::QueryInterfaceFromMap<EventSink>(this, map, iid, result);
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
-                   UINT*) override {
-        events.push_back(member);
-        if (parameters->cArgs > 0)
-            lastFirstArgument = COleVariant(parameters->rgvarg[parameters->cArgs - 1]);
-        return S_OK;
-    }
-    std::vector<DISPID> events;
-    COleVariant lastFirstArgument;
-};
 
 class FlagRecorder : public CLSubscriber {
 public:
@@ -210,15 +184,15 @@ TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
     CComPtr<IConnectionPoint> point;
     ASSERT_EQ(container->FindConnectionPoint(DIID__IMirellEvents, point.Put()), S_OK);
 
-    CComPtr<EventSink> sinkOwner;
-    sinkOwner.Attach(CComObject<EventSink>::Create());
+    CComPtr<RecordingSink> sinkOwner;
+    sinkOwner.Attach(CComObject<RecordingSink>::Create());
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sinkOwner.Get()), &cookie), S_OK);
     CProxy_IMirellEvents& events = CModelApplication::GetInstance()->GetEvents();
     events.Fire_OnPhase(12.5);
     events.Fire_OnGenericChangeMessage(L"<List/>");
-    EXPECT_EQ(sinkOwner->events, (std::vector<DISPID>{kOnPhase, kOnGenericChangeMessage}));
-    EXPECT_EQ(platform::BstrToWide(sinkOwner->lastFirstArgument.bstrVal), L"<List/>");
+    EXPECT_EQ(sinkOwner->Dispids(), (std::vector<DISPID>{kOnPhase, kOnGenericChangeMessage}));
+    EXPECT_EQ(sinkOwner->events.back().text, L"<List/>");
 
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
     events.Fire_OnPhase(1.0);

@@ -42,4 +42,29 @@ TEST_F(ModelHighLevelXYZCalibrationTest, AListSetThroughTheModelReachesTheEngine
     EXPECT_EQ(current.GetZFactor(), 1.1);
 }
 
+TEST_F(ModelHighLevelXYZCalibrationTest, ListsTakenFromTheModelAreIndependentCopies) {
+    auto* model = new CModelHighLevelXYZCalibration;
+    CHighLevelXYZCalibList stored;
+    stored.SetZFactor(1.25);
+    model->SetCalibList(stored);
+    // A list without entries keeps the Z factor.
+    EXPECT_TRUE(model->GetCalibList().GetEntries().empty());
+    EXPECT_EQ(model->GetCalibList().GetZFactor(), 1.25);
+
+    stored.Add({2.0, 1.04, 0.96});
+    model->SetCalibList(stored);
+    CHighLevelXYZCalibList first = model->GetCalibList();
+    const CHighLevelXYZCalibList second = model->GetCalibList();
+    first.SetFactors({2.0, 3.0, 3.0});
+    first.SetZFactor(2.0);
+    first.Add({4.0, 1.0, 1.0});
+
+    for (const CHighLevelXYZCalibList& unchanged : {second, model->GetCalibList()}) {
+        ASSERT_EQ(unchanged.GetEntries().size(), 1u);
+        EXPECT_EQ(unchanged.GetEntries()[0].m_dXFactor, 1.04);
+        EXPECT_EQ(unchanged.GetZFactor(), 1.25);
+    }
+    model->Release();
+}
+
 } // namespace
