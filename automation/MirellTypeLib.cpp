@@ -5,6 +5,7 @@
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/documents/DocumentInterfaces.h"
 
 #include <vector>
 
@@ -136,10 +137,12 @@ const platform::com::EnumInfo kScanDirectionEnum = {u"EScanDirection", GUID_ESca
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface, &kMirellInterface,
-                                                       &kScannerInterface, &kMirellEventsInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum};
+const InterfaceInfo* const kApplicationInterfaces[] = {
+    &kIModelInterface,        &kMirellInterface,     &kScannerInterface,     &kMirellEventsInterface,
+    &kModelDocumentInterface, &kExperimentInterface, &kExperimentsInterface, &kImageInterface};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,      &kTriggerEnum,       &kSystemTypeEnum,
+                                                 &kScanSpeedEnum,      &kScanDirectionEnum, &kChannelEnum,
+                                                 &kDegreeOfFreedomEnum};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.

@@ -1,6 +1,16 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/core/MirellExperiment.h"
+#include "automation/core/ModelImagesFace.h"
+#include "automation/core/ModelViewsFace.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/windows/ModelImages.h"
+#include "foundation/LErrorCodes.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/files/IOImageFileAdapter.h"
+#include "imagetools/processing/core/ImageCopy.h"
+#include "jobs/LastRecent.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 
@@ -21,6 +31,8 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ModelApplication";
 constexpr const wchar_t* kProgId = L"Mirell.Application";
+// The system's default beep.
+constexpr UINT kDefaultBeep = 1;
 
 std::mutex s_instanceLock;
 CModelApplication* s_instance = nullptr;
@@ -54,15 +66,21 @@ void CModelApplication::Disconnect() {
 }
 
 CModelApplication::CModelApplication()
-    : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()), m_events(*this, ObjectLock()) {
+    : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()),
+      m_pRecentList(std::make_unique<CLastRecent>()), m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
     CMirellApplicationFace::Set(this);
+    RegisterExperimentModels();
+    m_pExperiments = new CModelExperiments;
+    m_pExperiments->SetParent(this);
     UpdateGUI();
     m_bConstructed = true;
 }
 
 CModelApplication::~CModelApplication() {
+    CloseAllDocuments();
     RemoveAllChildren();
+    m_pExperiments = nullptr;
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
         SetErrorRoot(nullptr);
@@ -82,12 +100,91 @@ bool CModelApplication::WaitForInitialized(DWORD milliseconds) {
 
 void CModelApplication::SetActiveView(CModel* view) {
     m_pActiveView = view;
-    // The view's document becomes the active document once window models exist.
+    if (auto* viewer = dynamic_cast<CModelImageViewerFace*>(view))
+        if (CModel* document = viewer->GetDocument())
+            SetActiveDocument(document);
 }
 
 void CModelApplication::SetActiveDocument(CModel* document) {
     m_pActiveDocument = document;
     UpdateGUI();
+}
+
+CModelImageViewerFace* CModelApplication::GetImageViewer(CModel* model) const {
+    if (auto* viewer = dynamic_cast<CModelImageViewerFace*>(model))
+        return viewer;
+    return dynamic_cast<CModelImageViewerFace*>(m_pActiveView);
+}
+
+void CModelApplication::OpenDocument(const CString& path) {
+    if (m_pExperiments->ContainsPathName(CModelDocument::FullPath(path))) {
+        EndProgress();
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 584));
+    }
+    if (CModelExperiment::IsExperimentFile(path))
+        m_pExperiments->AddExperiment(path);
+    else
+        UpdateGUI();
+}
+
+CString CModelApplication::GetOpenFileFilter() {
+    CFileFormatArray formats;
+    CIOImageFileAdapter().BuildFileFilter(formats, 1);
+    formats.push_back({L"Annotation Files", L"ano", L"", L""});
+    CString filter;
+    for (const SFileFormat& format : formats)
+        filter.AppendFormat(L"%s (*.%s)|*.%s|", format.description.Str().c_str(),
+                            format.extension.Str().c_str(), format.extension.Str().c_str());
+    return filter + L"|";
+}
+
+void CModelApplication::MoveImage(const CString& newName, const CString& targetName, const CString& imageName,
+                                  const CString& sourceName) {
+    CModelExperiment* source = m_pExperiments->FindByName(sourceName);
+    CModelExperiment* target = m_pExperiments->FindByName(targetName);
+    if (!source || !target) {
+        platform::MessageBeep(kDefaultBeep);
+        UpdateGUI();
+        return;
+    }
+    auto* images = dynamic_cast<CModelImagesFace*>(source->GetImages());
+    CNDAImage* found = images ? images->FindImageByName(imageName) : nullptr;
+    CNDMultiDimImage* original = found ? found->AsMultiDimImage() : nullptr;
+    std::unique_ptr<CNDMultiDimImage> copy = original ? CopyImage(*original) : nullptr;
+    if (copy) {
+        copy->SetNameAndComment(newName, L"");
+        CNDMultiDimImage* moved = copy.release();
+        target->AddImage(moved, 0);
+        source->RemoveImage(original, false);
+        if (auto* views = dynamic_cast<CModelViewsFace*>(target->GetWindows()))
+            views->ShowImage(moved);
+    }
+    UpdateGUI();
+}
+
+void CModelApplication::ActivateNextDocument() {
+    if (m_pExperiments && m_pExperiments->GetChildCount() > 0) {
+        m_pExperiments->ActivateFirstDocument();
+    } else {
+        m_pActiveDocument = nullptr;
+        m_pActiveView = nullptr;
+    }
+    UpdateGUI();
+}
+
+void CModelApplication::CloseAllDocuments() {
+    if (m_pExperiments)
+        m_pExperiments->CloseAll();
+}
+
+void CModelApplication::NotifyAllWindows() {
+    if (m_pExperiments)
+        m_pExperiments->NotifyAllWindows();
+}
+
+bool CModelApplication::IsBusy() const {
+    return (m_pScanner && m_pScanner->IsScanRunning()) || (m_pJobs && m_pJobs->IsBusy());
 }
 
 bool CModelApplication::IsWorking() const {
@@ -188,7 +285,7 @@ HRESULT CModelApplication::get_TimeLapse(IDispatch** timeLapse) {
     return MissingModel(timeLapse);
 }
 HRESULT CModelApplication::get_Experiments(IDispatch** experiments) {
-    return MissingModel(experiments);
+    return GetChildInterface(m_pExperiments, IID_Experiments, reinterpret_cast<void**>(experiments));
 }
 HRESULT CModelApplication::get_Annotations(IDispatch** annotations) {
     return MissingModel(annotations);
@@ -273,7 +370,9 @@ HRESULT CModelApplication::get_ActiveExperiment(IDispatch** experiment) {
         *experiment = nullptr;
         if (!m_pActiveDocument)
             Fail(L"No Active Experiment !", 1507);
-        return E_NOTIMPL; // telling experiments from annotation documents needs the document models
+        auto* active = dynamic_cast<CModelExperiment*>(m_pActiveDocument);
+        return active ? active->IdentityQueryInterface(IID_Experiment, reinterpret_cast<void**>(experiment))
+                      : S_OK;
     });
 }
 
@@ -284,7 +383,14 @@ HRESULT CModelApplication::get_ActiveImage(IDispatch** image) {
         *image = nullptr;
         if (!m_pActiveDocument)
             Fail(L"No Active Experiment !", 1579);
-        return E_NOTIMPL; // needs the experiment and image models
+        auto* active = dynamic_cast<CModelExperiment*>(m_pActiveDocument);
+        if (!active)
+            Fail(L"No Active Experiment !", 1574);
+        auto* images = dynamic_cast<CModelImages*>(active->GetImages());
+        CModel* model = images ? images->GetActiveImageModel() : nullptr;
+        if (!model)
+            Fail(L"No Active Image !", 1569);
+        return model->IdentityQueryInterface(IID_Image, reinterpret_cast<void**>(image));
     });
 }
 

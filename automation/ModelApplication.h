@@ -8,6 +8,7 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ConnectionPoint.h"
@@ -15,6 +16,9 @@
 #include <condition_variable>
 #include <memory>
 
+class CLastRecent;
+class CModelExperiments;
+class CModelImageViewer;
 class CModelJobs;
 class CModelScanner;
 
@@ -36,8 +40,8 @@ public:
     CModel* GetHardware() const { return nullptr; }
     // The scanner model, a child of the root from the first Initialize on; null before.
     CModelScanner* GetScanner() const { return m_pScanner; }
-    CModel* GetActiveView() const { return m_pActiveView; }
-    CModel* GetActiveDocument() const { return m_pActiveDocument; }
+    CModel* GetActiveView() const override { return m_pActiveView; }
+    CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     // The job list, a child of the root from the first Initialize on; null before.
     CModelJobs* GetJobs() const { return m_pJobs; }
     // CMirellApplicationFace.
@@ -49,11 +53,32 @@ public:
     bool IsShown() const { return m_bShown; }
     CProxy_IMirellEvents& GetEvents() { return m_events; }
 
-    void SetActiveView(CModel* view);
-    void SetActiveDocument(CModel* document);
-    bool IsBusy() const { return false; }
+    // A view of a document makes that document active.
+    void SetActiveView(CModel* view) override;
+    void SetActiveDocument(CModel* document) override;
+    // While the scanner model reports a running scan or bleach, or a job runs.
+    bool IsBusy() const override;
     bool IsHardwareBusy() const { return false; }
     bool IsScanBlocked() const { return false; }
+    // The documents side.
+    CModelExperiments* GetExperiments() const { return m_pExperiments; }
+    CLastRecent* GetRecentList() override { return m_pRecentList.get(); }
+    // The given model when it is an image viewer; else the active view's when it is one; else null.
+    CModelImageViewerFace* GetImageViewer(CModel* model = nullptr) const;
+    // Annotation documents arrive with their own models: none until then.
+    CModel* GetCurrentAnnotations() const { return nullptr; }
+    // Raises 0x20000013 for a document already open; experiment files go to the experiments model.
+    void OpenDocument(const CString& path);
+    // The open-file dialog's filter text.
+    static CString GetOpenFileFilter();
+    // Copies the image from the source to the target experiment under the new name; beeps when either
+    // experiment is missing.
+    void MoveImage(const CString& newName, const CString& targetName, const CString& imageName,
+                   const CString& sourceName);
+    void ActivateNextDocument() override;
+    void CloseAllDocuments();
+    void NotifyAllWindows();
+
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);
 
@@ -128,6 +153,8 @@ private:
     CModel* m_pActiveView = nullptr;
     CModel* m_pActiveDocument = nullptr;
     CModelJobs* m_pJobs = nullptr;
+    CModelExperiments* m_pExperiments = nullptr;
+    std::unique_ptr<CLastRecent> m_pRecentList;
     bool m_bContinueOnError = false;
     bool m_bShown = false;
     CComModule* m_pModule = nullptr;

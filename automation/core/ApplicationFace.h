@@ -1,14 +1,26 @@
 #pragma once
-// What the layers below the object model need of its root: the experiment that is active, and the
-// refresh of the user interface. The root registers itself; null before.
+// What the layers below the object model need of its root: the experiment that is active, the refresh
+// of the user interface, and what the documents ask of it (busy test, active document and view, the
+// recent list). The root registers itself; null before.
 
+class CLastRecent;
 class CMirellExperiment;
+class CModel;
 
 class CMirellApplicationFace {
 public:
     // The active document when it is an experiment, else null.
     virtual CMirellExperiment* GetActiveExperiment() = 0;
     virtual void UpdateGUI() = 0;
+    // While a scan, a bleach or a job runs.
+    virtual bool IsBusy() const { return false; }
+    virtual CModel* GetActiveDocument() const { return nullptr; }
+    virtual void SetActiveDocument(CModel*) {}
+    virtual CModel* GetActiveView() const { return nullptr; }
+    virtual void SetActiveView(CModel*) {}
+    // Another open document becomes active, or none.
+    virtual void ActivateNextDocument() {}
+    virtual CLastRecent* GetRecentList() { return nullptr; }
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

@@ -1,0 +1,157 @@
+#include "automation/documents/ModelDocument.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/documents/ModelDocuments.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "jobs/LastRecent.h"
+#include "platform/com/Bstr.h"
+
+#include <filesystem>
+#include <system_error>
+
+IMPLEMENT_DYNAMIC(CModelDocument, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"modeldocument";
+
+[[noreturn]] void FailNothingToSave(int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, kSource, line));
+}
+
+CMirellApplicationFace* Application() {
+    return CMirellApplicationFace::Get();
+}
+
+} // namespace
+
+HRESULT CModelDocument::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    static constexpr platform::com::ComInterfaceEntry<CModelDocument> map[] = {
+        ComInterface<CModelDocument, CLComAutomationHelper<IModelDocument>>(IID_IDispatch),
+        ComInterface<CModelDocument, CLComAutomationHelper<IModelDocument>>(IID_IModelDocument),
+        ComInterface<CModelDocument, ISupportErrorInfo>(IID_ISupportErrorInfo),
+    };
+    const HRESULT found = QueryFromMap<CModelDocument>(this, map, iid, result);
+    return found == E_NOINTERFACE ? CModel::IdentityQueryInterface(iid, result) : found;
+}
+
+void CModelDocument::MakeActive() {
+    if (CMirellApplicationFace* application = Application())
+        application->SetActiveDocument(this);
+}
+
+bool CModelDocument::CanSave() {
+    if (IsEmpty())
+        return false;
+    CMirellApplicationFace* application = Application();
+    return !(application && application->IsBusy());
+}
+
+bool CModelDocument::Save() {
+    if (!CanSave())
+        FailNothingToSave(109);
+    const bool written = DoSave();
+    UpdateGUI();
+    return written;
+}
+
+bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
+    if (!CanSave())
+        FailNothingToSave(77);
+    MarkAllModified(true);
+    if (!DoSaveAs(path, format))
+        return false;
+    if (CMirellApplicationFace* application = Application()) {
+        if (CLastRecent* recent = application->GetRecentList())
+            recent->AddPath(path);
+        application->UpdateGUI();
+    }
+    return true;
+}
+
+bool CModelDocument::GetFileFlags(const CString&, DWORD&) {
+    return false;
+}
+
+bool CModelDocument::FileExists() {
+    std::error_code error;
+    return !m_pathName.IsEmpty() && std::filesystem::exists(std::filesystem::path(m_pathName.Str()), error);
+}
+
+CString CModelDocument::FullPath(const CString& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path.Str()), error);
+    if (error)
+        full = std::filesystem::path(path.Str());
+    return CString(full.lexically_normal().wstring());
+}
+
+void CModelDocument::SetPathName(const CString& path, bool /*addToRecentList*/) {
+    m_pathName = FullPath(path);
+    // The shell's list of recently opened files arrives with the shell; the application's recent list
+    // is fed by the collections.
+    const std::wstring title = std::filesystem::path(m_pathName.Str()).filename().wstring();
+    if (!title.empty())
+        SetName(CString(title));
+}
+
+void CModelDocument::CloseModel() {
+    CModel* parent = GetParent();
+    if (!parent)
+        return;
+    parent->RemoveChild(this);
+    if (auto* documents = dynamic_cast<CModelDocuments*>(parent))
+        documents->ActivateFirstDocument();
+    RemoveAllChildren();
+    CMirellApplicationFace* application = Application();
+    if (application && application->GetActiveDocument() == this)
+        application->SetActiveDocument(nullptr);
+    Release();
+    if (application)
+        application->UpdateGUI();
+}
+
+CString CModelDocument::FolderOfPath(const CString& path) {
+    const int last = path.ReverseFind(L'/');
+    return last > 0 ? path.Left(last) : path;
+}
+
+HRESULT CModelDocument::ReturnText(BSTR* out, const CString& text) {
+    if (!out)
+        return E_POINTER;
+    *out = platform::AllocBstr(text.Str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CModelDocument::get_FullName(BSTR* name) {
+    return ReturnText(name, m_pathName);
+}
+
+HRESULT CModelDocument::get_Name(BSTR* name) {
+    return ReturnText(name, m_name);
+}
+
+HRESULT CModelDocument::get_Path(BSTR* path) {
+    return ReturnText(path, FolderOfPath(m_pathName));
+}
+
+HRESULT CModelDocument::Close() {
+    return AutomationCall([this] {
+        CloseModel();
+        return S_OK;
+    });
+}
+
+HRESULT CModelDocument::raw_Save() {
+    return AutomationCall([this] { return CModelDocument::Save() ? S_OK : S_FALSE; });
+}
+
+HRESULT CModelDocument::Activate() {
+    return AutomationCall([this] {
+        MakeActive();
+        OnActivate();
+        return S_OK;
+    });
+}

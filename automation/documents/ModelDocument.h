@@ -1,0 +1,78 @@
+#pragma once
+// The base of every document the user opens, saves and closes (experiments, annotation documents): its
+// display name, full path and modified mark, the automation interface IModelDocument, and the order of
+// the save, save-as, activate and close steps.
+
+#include "automation/core/Model.h"
+#include "automation/documents/DocumentInterfaces.h"
+#include "commands/core/FileFormat.h"
+
+class CModelDocument : public CModel, public CLComAutomationHelper<IModelDocument> {
+    DECLARE_DYNAMIC(CModelDocument)
+public:
+    using CModel::AddRef;
+    using CModel::QueryInterface;
+    using CModel::Release;
+
+    virtual bool OpenWindow() = 0;
+    // Makes this the application's active document.
+    virtual void MakeActive();
+    virtual void OnActivate() {}
+    virtual void NumberWindows() = 0;
+    // False while there is nothing to save or the application is busy.
+    virtual bool CanSave();
+    virtual bool CanSaveToOwnPath() { return FileExists() && IsSupportedTarget(); }
+    // Raises 0x20004100 when nothing can be saved; the answer of DoSave.
+    virtual bool Save();
+    // Raises 0x20004100 when nothing can be saved and the write's failure; only a written file enters the
+    // recent list.
+    virtual bool SaveAs(const CString& path, const SFileFormat& format);
+    virtual void GetFileFilter(CFileFormatArray& formats) = 0;
+    virtual bool DoSaveAs(const CString& path, const SFileFormat& format) = 0;
+    virtual bool DoSave() = 0;
+    virtual bool IsEmpty() = 0;
+    virtual bool LoadOrCreate(const CString& path) = 0;
+    virtual bool GetFileFlags(const CString& path, DWORD& flags);
+    virtual bool FileExists();
+    virtual bool IsSupportedTarget() { return true; }
+    virtual void SetName(const CString& name) { m_name = name; }
+    virtual CString GetPathName() { return m_pathName; }
+    // Stores the absolute form of the path and takes its file name as the name.
+    virtual void SetPathName(const CString& path, bool addToRecentList);
+    virtual bool IsModified() { return m_modified; }
+    virtual void SetModified(bool modified) { m_modified = modified; }
+    virtual void MarkAllModified(bool) {}
+
+    CString GetName() const { return m_name; }
+    const CString& PathName() const { return m_pathName; }
+    // Detaches the document from its collection, activates another and releases the collection's hold.
+    void CloseModel() override;
+
+    // The folder part of a path: up to its last "/", the whole path when it has none after its first
+    // character.
+    static CString FolderOfPath(const CString& path);
+    // The absolute, normalised form of the path; the current directory is only read.
+    static CString FullPath(const CString& path);
+
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // IModelDocument
+    HRESULT get_FullName(BSTR* name) override;
+    HRESULT get_Name(BSTR* name) override;
+    HRESULT get_Path(BSTR* path) override;
+    HRESULT Close() override;
+    HRESULT raw_Save() override;
+    HRESULT Activate() override;
+    HRESULT Print() override { return E_NOTIMPL; }
+
+protected:
+    CModelDocument() = default;
+
+    // The text, or E_POINTER.
+    static HRESULT ReturnText(BSTR* out, const CString& text);
+
+private:
+    CString m_name;
+    CString m_pathName;
+    bool m_modified = false;
+};

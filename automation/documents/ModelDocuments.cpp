@@ -1,0 +1,33 @@
+#include "automation/documents/ModelDocuments.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/documents/ModelDocument.h"
+
+IMPLEMENT_DYNAMIC(CModelDocuments, CModel)
+
+CModelDocument* CModelDocuments::FindByPathName(const CString& path) const {
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (auto* document = dynamic_cast<CModelDocument*>(GetChild(i)))
+            if (document->GetPathName().CompareNoCase(path) == 0)
+                return document;
+    return nullptr;
+}
+
+bool CModelDocuments::CloseAll() {
+    for (int32_t i = GetChildCount() - 1; i >= 0; --i)
+        if (auto* document = dynamic_cast<CModelDocument*>(GetChild(i)))
+            document->CloseModel();
+    return true;
+}
+
+void CModelDocuments::ActivateFirstDocument() {
+    if (GetChildCount() > 0) {
+        if (auto* document = dynamic_cast<CModelDocument*>(GetChild(0))) {
+            document->MakeActive();
+            document->OnActivate();
+        }
+        return;
+    }
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->ActivateNextDocument();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The base of the document collections under the application object (experiments, annotation
+// documents): its documents are its model children; it numbers the documents made without a name.
+
+#include "automation/core/Model.h"
+
+class CModelDocument;
+
+class CModelDocuments : public CModel {
+    DECLARE_DYNAMIC(CModelDocuments)
+public:
+    // The first document whose path name equals the path without regard to case; null when none.
+    CModelDocument* FindByPathName(const CString& path) const;
+    bool ContainsPathName(const CString& path) const { return FindByPathName(path) != nullptr; }
+    // Closes the documents from the last to the first; true.
+    bool CloseAll();
+    // The first document becomes active; without one the application activates another document.
+    void ActivateFirstDocument();
+
+    LONG GetDocumentCounter() const { return m_documentCounter; }
+    // Answers the counter before it rises.
+    LONG NextDocumentCounter() { return m_documentCounter++; }
+
+protected:
+    CModelDocuments() = default;
+
+private:
+    LONG m_documentCounter = 1;
+};

@@ -1,0 +1,488 @@
+#include "automation/documents/ModelExperiment.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/ExperimentModelsCreator.h"
+#include "automation/core/ModelImagesFace.h"
+#include "automation/core/ModelViewsFace.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/files/XvkBlocks.h"
+#include "jobs/LastRecent.h"
+#include "numerics/core/Crc32.h"
+#include "platform/UiHooks.h"
+#include "platform/com/Bstr.h"
+#include "store/base/VeskException.h"
+#include "store/client/VeskObjectKinds.h"
+#include "store/client/VeskObject_Image.h"
+#include "workspace/core/MessageBox.h"
+
+#include <cwctype>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CModelExperiment, CModelDocument)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelExperiment";
+constexpr UINT kRestoreFailureStyle = 2113;
+
+bool EndsWithNoCase(const CString& text, const wchar_t* suffix) {
+    const CString end(suffix);
+    return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
+}
+
+void AddWord(CCrc32& crc, uint32_t word) {
+    crc.Update(&word, sizeof word);
+}
+
+// Makes the folder when it is missing; false when it cannot be made.
+bool EnsureFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    std::filesystem::create_directories(folder, error);
+    return !error && std::filesystem::is_directory(folder, error);
+}
+
+} // namespace
+
+CModelExperiment::CModelExperiment() {
+    CreateModels();
+    m_pStoreExperiment = KetraVessamo::CVeskObject_Experiment::CreateNewExperiment(
+        KetraVessamo::CVeskString::FromWide(GetName().Str()));
+    if (CModelImagesFace* images = ImageModels())
+        images->SetCollection(&m_images);
+}
+
+CModelExperiment::CModelExperiment(KetraVessamo::CVeskObject_Experiment* element) {
+    CreateModels();
+    m_pStoreExperiment = element;
+    KetraVessamo::CVeskString text;
+    if (element && element->GetName(text))
+        SetName(CString(text.ToWide()));
+    if (element && element->GetPath(text))
+        SetPathName(CString(text.ToWide()), true);
+    RestoreImages();
+}
+
+CModelExperiment::~CModelExperiment() {
+    PublishRemoveModel(this);
+    // Closing an experiment takes its data out of the store.
+    if (m_pStoreExperiment) {
+        m_pStoreExperiment->Delete();
+        m_pStoreExperiment->Release();
+        m_pStoreExperiment = nullptr;
+    }
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        PublishImageWillBeRemoved(m_images.GetAt(i));
+    // The image models go before the images they show.
+    RemoveAllChildren();
+    // The collection itself is a member, so it is emptied rather than destroyed.
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        if (CNDAImage* image = m_images.GetAt(i))
+            image->Destroy();
+    m_images.RemoveAll();
+}
+
+void CModelExperiment::CreateModels() {
+    const SExperimentModels models = CreateExperimentModels(*this);
+    m_pImages = models.images;
+    m_pWindows = models.windows;
+    if (m_pImages)
+        m_pImages->SetParent(this);
+    if (m_pWindows)
+        m_pWindows->SetParent(this);
+    m_pFileAdapter = std::make_unique<CIOImageFileAdapter>();
+}
+
+CModelViewsFace* CModelExperiment::Views() const {
+    return dynamic_cast<CModelViewsFace*>(m_pWindows);
+}
+
+CModelImagesFace* CModelExperiment::ImageModels() const {
+    return dynamic_cast<CModelImagesFace*>(m_pImages);
+}
+
+void CModelExperiment::Fail(const wchar_t* text, int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, line));
+}
+
+void CModelExperiment::RestoreImages() {
+    if (!m_pStoreExperiment)
+        return;
+    for (LONG index = 0; index < m_pStoreExperiment->GetNumberOfChildren();) {
+        KetraVessamo::CVeskObject* child = m_pStoreExperiment->GetChild(index);
+        auto* element = dynamic_cast<KetraVessamo::CVeskObject_Image*>(child);
+        if (!element) {
+            if (child)
+                child->Release();
+            ++index;
+            continue;
+        }
+        bool reachable = true;
+        try {
+            if (KetraVessamo::CVeskMemoryAccess* access = element->GetMemory(KetraVessamo::VeskFlushNone))
+                access->Release();
+            else
+                reachable = false;
+        } catch (const KetraVessamo::CVeskException&) {
+            reachable = false;
+        }
+        if (!reachable) {
+            KetraVessamo::CVeskString name;
+            element->GetName(name);
+            ShowMessageBox(L"The Image: " + std::wstring(GetName().Str()) + L"/" + name.ToWide() +
+                               L" could not be restored",
+                           nullptr, kRestoreFailureStyle);
+            // The later children move down into this index.
+            element->Delete();
+            element->Release();
+            continue;
+        }
+        if (element->GetImageDescription().GetNumberOfDimensions() > 1)
+            AddStoreImage(element);
+        else
+            element->Release();
+        ++index;
+    }
+}
+
+bool CModelExperiment::IsExperimentFile(const CString& path) {
+    const std::wstring extension = std::filesystem::path(path.Str()).extension().wstring();
+    const CString dotted(extension);
+    return dotted.CompareNoCase(L".tif") == 0 || dotted.CompareNoCase(L".xvk") == 0;
+}
+
+bool CModelExperiment::SetParent(CModel* parent) {
+    CModelDocument::SetParent(parent);
+    PublishNewModel(this);
+    return true;
+}
+
+bool CModelExperiment::OpenWindow() {
+    CModelViewsFace* views = Views();
+    return views && views->OpenImageWindow();
+}
+
+void CModelExperiment::OnActivate() {
+    if (CModelViewsFace* views = Views())
+        views->ActivateFirstWindow();
+    else if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->SetActiveView(nullptr);
+}
+
+void CModelExperiment::NumberWindows() {
+    if (CModelViewsFace* views = Views())
+        views->NumberWindows();
+}
+
+void CModelExperiment::GetFileFilter(CFileFormatArray& formats) {
+    m_pFileAdapter->BuildFileFilter(formats, 0);
+}
+
+void CModelExperiment::StartBlocks() {
+    m_blocks.FreeBlocks();
+    m_blocks.AddBlockSet();
+    SXvkExperimentTexts texts;
+    texts.imageCount = DWORD(m_images.GetCount());
+    texts.format = m_fileFormat;
+    texts.AddTo(m_blocks);
+}
+
+bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) {
+    SetPathAndFormat(path, format);
+    StartBlocks();
+    bool first = true;
+    for (int32_t i = 0; i < m_images.GetCount(); ++i) {
+        const CNDImageDescription* description = m_images.GetAt(i)->GetDescription();
+        if (!description)
+            continue;
+        if (!first)
+            m_blocks.AddBlockSet();
+        description->WriteToDataBlocks(m_blocks);
+        first = false;
+    }
+    m_pFileAdapter->WriteExperiment(GetPathName(), m_fileFormat, m_blocks, m_images);
+    MarkAllModified(false);
+    SetModified(false);
+    return true;
+}
+
+bool CModelExperiment::DoSave() {
+    if (!IsModified()) {
+        EndProgress();
+        return false;
+    }
+    return DoSaveAs(GetPathName(), m_fileFormat);
+}
+
+bool CModelExperiment::LoadOrCreate(const CString& path) {
+    if (::access(CString(path).ToUtf8().c_str(), R_OK) != 0) {
+        SetPathName(path, true);
+        return true;
+    }
+    return Load(path);
+}
+
+bool CModelExperiment::Load(const CString& path) {
+    SetPathName(path, true);
+    m_blocks.FreeBlocks();
+    m_pFileAdapter->ReadExperiment(GetPathName(), m_blocks);
+    const int32_t first = m_images.GetCount();
+    m_blocks.FirstBlockSet();
+    for (int32_t set = 0; set < m_blocks.GetSetCount(); ++set, m_blocks.NextBlockSet()) {
+        CNDImageDescription description;
+        description.ReadFromDataBlocks(m_blocks);
+        auto image = std::make_unique<CNDMultiDimImage>();
+        image->SetDescription(description);
+        image->SetNameAndComment(description.GetName(), description.GetComment());
+        m_images.Add(image.release());
+    }
+    m_pFileAdapter->ReadImageData(GetPathName(), m_blocks, m_images, 0);
+    for (int32_t i = first; i < m_images.GetCount(); ++i)
+        if (CNDMultiDimImage* image = m_images.GetAt(i)->AsMultiDimImage())
+            AttachImage(*image);
+    m_blocks.FirstBlockSet();
+    SXvkExperimentTexts texts;
+    if (texts.ReadFrom(m_blocks) && !texts.format.extension.IsEmpty())
+        m_fileFormat = texts.format;
+    // What was just read matches its file.
+    m_images.SetModifiedAll(false);
+    SetModified(false);
+    return true;
+}
+
+bool CModelExperiment::AttachImage(CNDMultiDimImage& image) {
+    CModelImagesFace* images = ImageModels();
+    const bool made = images && images->AddImage(&image);
+    if (KetraVessamo::CVeskImage* data = image.GetDataObject()) {
+        if (m_pStoreExperiment)
+            m_pStoreExperiment->AddChild(data->GetDCObject_Image());
+        data->Release();
+    }
+    return made;
+}
+
+bool CModelExperiment::GetFileFlags(const CString& path, DWORD& flags) {
+    flags = 0;
+    if (const CNDMultiDimImage* image =
+            m_images.GetCount() > 0 ? m_images.GetAt(0)->AsMultiDimImage() : nullptr)
+        m_pFileAdapter->GetExportFlags(*image, flags);
+    (void)path;
+    flags |= 4;
+    return true;
+}
+
+bool CModelExperiment::IsSupportedTarget() {
+    return m_pFileAdapter->CanSave(GetPathName(), m_fileFormat, m_images);
+}
+
+void CModelExperiment::SetName(const CString& name) {
+    if (m_pStoreExperiment)
+        m_pStoreExperiment->SetName(KetraVessamo::CVeskString::FromWide(name.Str()));
+    CModelDocument::SetName(name);
+}
+
+void CModelExperiment::SetPathName(const CString& path, bool addToRecentList) {
+    CModelDocument::SetPathName(path, addToRecentList);
+    if (m_pStoreExperiment)
+        m_pStoreExperiment->SetPath(KetraVessamo::CVeskString::FromWide(CModelDocument::GetPathName().Str()));
+}
+
+bool CModelExperiment::IsModified() {
+    return CModelDocument::IsModified() || m_images.IsModified();
+}
+
+void CModelExperiment::MarkAllModified(bool flag) {
+    SetModified(true);
+    m_images.SetModifiedAll(flag);
+}
+
+bool CModelExperiment::AddStoreImage(KetraVessamo::CVeskObject_Image* element) {
+    std::unique_ptr<CNDMultiDimImage> image = CNDMultiDimImage::FromVesk(element);
+    CModelImagesFace* images = ImageModels();
+    const bool made = images && images->AddImage(image.get());
+    m_images.Add(image.release());
+    ++m_imageCounter;
+    SetModified(true);
+    return made;
+}
+
+bool CModelExperiment::CanModify() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    return !(application && application->IsBusy());
+}
+
+bool CModelExperiment::Export(CNDMultiDimImage& image, const CString& path, int32_t option) {
+    StartBlocks();
+    if (const CNDImageDescription* description = image.GetDescription())
+        description->WriteToDataBlocks(m_blocks);
+    bool written = true;
+    if (EndsWithNoCase(path, L".tif"))
+        m_pFileAdapter->ExportStack(path, &m_blocks, image);
+    else if (EndsWithNoCase(path, L".avi"))
+        m_pFileAdapter->ExportMovie(path, &m_blocks, image, option);
+    else
+        written = false;
+    UpdateGUI();
+    return written;
+}
+
+void CModelExperiment::PublishImageWillBeRemoved(CNDAImage* image) {
+    auto* message = new TM_DOCUMENT_Image_WILL_BE_REMOVED(this, image);
+    Publish(typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED), message);
+    message->Release();
+}
+
+bool CModelExperiment::RemoveImage(CNDAImage* image, bool force) {
+    if (!force && !CanModify())
+        return false;
+    CModelImagesFace* images = ImageModels();
+    if (!image || !images || !images->FindImageByName(image->GetName()))
+        return false;
+    if (CModelViewsFace* views = Views())
+        views->RemoveImageFromWindows(image);
+    images->RemoveImage(image);
+    PublishImageWillBeRemoved(image);
+    for (int32_t i = 0; i < m_images.GetCount(); ++i) {
+        if (m_images.GetAt(i) == image) {
+            m_images.RemoveAt(i);
+            image->Destroy();
+            SetModified(true);
+            break;
+        }
+    }
+    return true;
+}
+
+bool CModelExperiment::SetPathAndFormat(const CString& path, const SFileFormat& format) {
+    SetPathName(path, false);
+    m_fileFormat = format;
+    return true;
+}
+
+DWORD CModelExperiment::GetModifiedDataSize() {
+    return DWORD(m_images.GetDataSize(true));
+}
+
+bool CModelExperiment::IsImageNameFree(const CString& name) {
+    for (int32_t i = 0; i < m_images.GetCount(); ++i)
+        if (m_images.GetAt(i)->GetName() == name)
+            return false;
+    return true;
+}
+
+CString CModelExperiment::MakeUniqueImageName(const CString& base) {
+    const int length = base.GetLength();
+    LONG highest = -1;
+    for (int32_t i = 0; i < m_images.GetCount(); ++i) {
+        const CString name = m_images.GetAt(i)->GetName();
+        if (name.GetLength() < length || name.Left(length) != base)
+            continue;
+        int digits = 0;
+        while (digits < name.GetLength() - length && std::iswdigit(name[name.GetLength() - 1 - digits]))
+            ++digits;
+        LONG candidate = 0;
+        if (digits > 0 && digits == name.GetLength() - length)
+            candidate = LONG(std::wcstol(name.Right(digits).Str().c_str(), nullptr, 10));
+        highest = std::max(highest, candidate);
+    }
+    if (highest < 0)
+        return base;
+    CString unique = base;
+    unique.AppendFormat(L"%03d", int(highest + 1));
+    return unique;
+}
+
+bool CModelExperiment::AddImage(CNDAImage* image, LONG /*unused*/) {
+    CModelImagesFace* images = ImageModels();
+    const bool made = images && images->AddImage(image);
+    if (CNDMultiDimImage* multi = image ? image->AsMultiDimImage() : nullptr) {
+        if (KetraVessamo::CVeskImage* data = multi->GetDataObject()) {
+            if (m_pStoreExperiment)
+                m_pStoreExperiment->AddChild(data->GetDCObject_Image());
+            data->Release();
+        }
+        m_images.Add(image);
+        ++m_imageCounter;
+        SetModified(true);
+    }
+    return made;
+}
+
+void CModelExperiment::UpdateParentGUI() {
+    if (CModel* parent = GetParent())
+        parent->UpdateGUI();
+}
+
+uint32_t CModelExperiment::GetCheckSum(uint32_t flags) const {
+    CCrc32 crc;
+    AddWord(crc, uint32_t(GetChildCount()));
+    const std::u16string path = PathName().ToUtf16();
+    crc.Update(path.data(), path.size() * sizeof(char16_t));
+    AddWord(crc, uint32_t(reinterpret_cast<uintptr_t>(&m_images)));
+    AddWord(crc, m_images.GetCheckSum(flags));
+    if (flags & 2)
+        for (int32_t i = 0; i < m_images.GetCount(); ++i)
+            m_images.GetAt(i)->SetModified(false);
+    return crc.GetValue();
+}
+
+HRESULT CModelExperiment::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    static constexpr platform::com::ComInterfaceEntry<CModelExperiment> map[] = {
+        ComInterface<CModelExperiment, CLComAutomationHelper<Experiment>>(IID_IDispatch),
+        ComInterface<CModelExperiment, CLComAutomationHelper<Experiment>>(IID_Experiment),
+    };
+    const HRESULT found = QueryFromMap<CModelExperiment>(this, map, iid, result);
+    return found == E_NOINTERFACE ? CModelDocument::IdentityQueryInterface(iid, result) : found;
+}
+
+HRESULT CModelExperiment::get_Windows(IDispatch** windows) {
+    return GetChildInterface(m_pWindows, IID_IDispatch, reinterpret_cast<void**>(windows));
+}
+
+HRESULT CModelExperiment::get_Images(IDispatch** images) {
+    return GetChildInterface(m_pImages, IID_IDispatch, reinterpret_cast<void**>(images));
+}
+
+HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL createSubDir) {
+    return AutomationCall([&]() -> HRESULT {
+        const std::filesystem::path file =
+            std::filesystem::absolute(
+                std::filesystem::path(CString::FromUtf16(platform::BstrView(fileName)).Str()))
+                .lexically_normal();
+        const CString wanted = CString::FromUtf16(platform::BstrView(singleImageFileFormat));
+        CFileFormatArray formats;
+        GetFileFilter(formats);
+        const SFileFormat* chosen = nullptr;
+        for (const SFileFormat& format : formats) {
+            if (format.typeName == wanted) {
+                chosen = &format;
+                break;
+            }
+        }
+        if (!chosen)
+            Fail(L"File-format for single images not supported!", 524);
+        std::filesystem::path folder = file.parent_path();
+        if (!EnsureFolder(folder))
+            Fail(L"Can't create directory", 486);
+        if (createSubDir == VARIANT_TRUE) {
+            folder /= file.stem();
+            if (!EnsureFolder(folder))
+                Fail(L"Can't create directory", 507);
+        }
+        const CString target((folder / file.filename()).wstring());
+        MarkAllModified(true);
+        DoSaveAs(target, *chosen);
+        if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
+            if (CLastRecent* recent = application->GetRecentList())
+                recent->AddPath(target);
+            application->UpdateGUI();
+        }
+        return S_OK;
+    });
+}

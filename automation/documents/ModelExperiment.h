@@ -1,0 +1,125 @@
+#pragma once
+// An experiment: the document holding the images that belong together, mirrored as an experiment
+// element of the store (so the samples survive a crash), as image models and as the windows that show
+// them. It saves itself as an experiment file or a single-image format, opens experiment files, exports
+// one image, and can be rebuilt from an element a previous run left in the store.
+
+#include "automation/core/MirellExperiment.h"
+#include "automation/documents/ModelDocument.h"
+#include "foundation/IODataAkkumulator.h"
+#include "imagemodel/NDIDObject.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/files/IOImageFileAdapter.h"
+
+#include <memory>
+
+class CModelImagesFace;
+class CModelViewsFace;
+
+namespace KetraVessamo {
+class CVeskObject_Experiment;
+class CVeskObject_Image;
+} // namespace KetraVessamo
+
+class CModelExperiment : public CModelDocument,
+                         public CNDIDObject,
+                         public CLComAutomationHelper<Experiment>,
+                         public CMirellExperiment {
+    DECLARE_DYNAMIC(CModelExperiment)
+public:
+    using CModelDocument::AddRef;
+    using CModelDocument::QueryInterface;
+    using CModelDocument::Release;
+
+    // A new experiment with an element of its own in the store.
+    CModelExperiment();
+    // Rebuilt from an element of the store: one reference of the element passes to the experiment.
+    explicit CModelExperiment(KetraVessamo::CVeskObject_Experiment* element);
+    ~CModelExperiment() override;
+
+    // True for the extensions ".tif" and ".xvk" without regard to case.
+    static bool IsExperimentFile(const CString& path);
+
+    // CModelDocument
+    bool SetParent(CModel* parent) override;
+    bool OpenWindow() override;
+    void OnActivate() override;
+    void NumberWindows() override;
+    void GetFileFilter(CFileFormatArray& formats) override;
+    // Raises the write's failure; the modified mark is cleared only after a written file.
+    bool DoSaveAs(const CString& path, const SFileFormat& format) override;
+    // False without writing when nothing is modified.
+    bool DoSave() override;
+    bool IsEmpty() override { return m_images.IsEmpty(); }
+    bool LoadOrCreate(const CString& path) override;
+    bool GetFileFlags(const CString& path, DWORD& flags) override;
+    bool IsSupportedTarget() override;
+    void SetName(const CString& name) override;
+    void SetPathName(const CString& path, bool addToRecentList) override;
+    bool IsModified() override;
+    void MarkAllModified(bool flag) override;
+
+    // Wraps an image element of the store and adds it; whether its image model was made.
+    bool AddStoreImage(KetraVessamo::CVeskObject_Image* element);
+    bool CanModify();
+    bool Load(const CString& path);
+    // Writes the image as TIFF (".tif") or AVI (".avi"); false when the path names neither.
+    bool Export(CNDMultiDimImage& image, const CString& path, int32_t option);
+    void PublishImageWillBeRemoved(CNDAImage* image);
+
+    CModel* GetWindows() const { return m_pWindows; }
+    CModel* GetImages() const { return m_pImages; }
+    const SFileFormat& GetFileFormat() const { return m_fileFormat; }
+
+    // CMirellExperiment. Save writes without the checks of the document's own save.
+    bool Save() override { return DoSave(); }
+    bool RemoveImage(CNDAImage* image, bool force) override;
+    bool SetPathAndFormat(const CString& path, const SFileFormat& format) override;
+    DWORD GetModifiedDataSize() override;
+    LONG GetImageCounter() override { return m_imageCounter; }
+    LONG NextImageCounter() override { return ++m_imageCounter; }
+    bool IsImageNameFree(const CString& name) override;
+    CString MakeUniqueImageName(const CString& base) override;
+    CNDImageCollection* GetImageCollection() override { return &m_images; }
+    bool AddImage(CNDAImage* image, LONG unused) override;
+    void UpdateParentGUI() override;
+    CString GetPathName() override { return CModelDocument::GetPathName(); }
+
+    // The fingerprint of the experiment's state; flag 2 clears the images' change marks afterwards.
+    uint32_t GetCheckSum(uint32_t flags) const override;
+
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // Experiment
+    HRESULT get_FullName(BSTR* name) override { return CModelDocument::get_FullName(name); }
+    HRESULT get_Name(BSTR* name) override { return CModelDocument::get_Name(name); }
+    HRESULT get_Path(BSTR* path) override { return CModelDocument::get_Path(path); }
+    HRESULT Close() override { return CModelDocument::Close(); }
+    HRESULT raw_Save() override { return CModelDocument::raw_Save(); }
+    HRESULT Activate() override { return CModelDocument::Activate(); }
+    HRESULT Print() override { return E_NOTIMPL; }
+    HRESULT get_Windows(IDispatch** windows) override;
+    HRESULT get_Images(IDispatch** images) override;
+    HRESULT SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL createSubDir) override;
+    using CModelDocument::SaveAs;
+
+private:
+    void CreateModels();
+    CModelViewsFace* Views() const;
+    CModelImagesFace* ImageModels() const;
+    // Empties the block store and writes the file-format block into its first set.
+    void StartBlocks();
+    // Adds an image model for the image and hangs its store element under the experiment's.
+    bool AttachImage(CNDMultiDimImage& image);
+    void RestoreImages();
+    [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
+
+    KetraVessamo::CVeskObject_Experiment* m_pStoreExperiment = nullptr;
+    CModel* m_pWindows = nullptr;
+    CModel* m_pImages = nullptr;
+    SFileFormat m_fileFormat;
+    CNDImageCollection m_images;
+    std::unique_ptr<CIOImageFileAdapter> m_pFileAdapter;
+    CIODataAkkumulator m_blocks;
+    LONG m_imageCounter = 1;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Resolves image paths against the application's experiments: the first segment names an experiment by
+// its path name or its name, the following ones the collections inside it and finally an image; names
+// are compared exactly. Also builds image paths and the choice lists of image and ROI-set paths.
+
+#include "automation/core/ExperimentAnalyser.h"
+
+#include <vector>
+
+class CModelExperiment;
+class CModelExperiments;
+class CNDImageCollection;
+
+class CSpezExperimentsAnalyser : public CExperimentAnalyser {
+public:
+    // Without a list, the application's experiments.
+    explicit CSpezExperimentsAnalyser(CModelExperiments* experiments = nullptr);
+
+    CNDAImage* FindInExperiments(const CString& path) override;
+    bool ContainsImageId(uint32_t id) override;
+
+    // The experiment's path name, "/" and the image's name; empty when either is missing.
+    static CString MakeImagePath(CModelExperiment* experiment, CNDAImage* element);
+    bool ListImagePaths(std::vector<CString>& list, bool usePathNames);
+    // Experiments have no ROI-set registry yet, so only the list of no experiment has an entry.
+    bool ListROISetPaths(std::vector<CString>& list, bool usePathNames);
+    static int32_t IndexOfName(const std::vector<CString>& list, const CString& name);
+
+    // Whether the segment matches the path at the position, which then moves past it (-1 when the
+    // path is used up).
+    static bool MatchSegment(const CString& path, const CString& segment, int32_t& position);
+
+private:
+    CNDAImage* FindInCollection(const CNDImageCollection& collection, const CString& path, int32_t position);
+    bool HasImageId(const CNDImageCollection& collection, uint32_t id);
+    void ListCollection(const CNDImageCollection& collection, const CString& prefix,
+                        std::vector<CString>& list);
+
+    CModelExperiments* m_pExperiments;
+};

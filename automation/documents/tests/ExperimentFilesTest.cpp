@@ -1,0 +1,201 @@
+#include "automation/core/ModelImagesFace.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageDescription.h"
+#include "jobs/LastRecent.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using documents_testing::DispatchOf;
+using documents_testing::DocumentsTest;
+using platform::com::testing::CallByName;
+using platform::com::testing::Outcome;
+
+std::wstring ErrorText(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const CLErrorPtr& error) {
+        return error->GetText().Str();
+    }
+    return {};
+}
+
+class ExperimentFilesTest : public DocumentsTest {
+protected:
+    // The experiment format of the "tif" adapter: one file per plane beside the container.
+    static SFileFormat ContainerFormat(CModelExperiment& experiment) {
+        CFileFormatArray formats;
+        experiment.GetFileFilter(formats);
+        for (const SFileFormat& format : formats)
+            if (format.extension == CString(L"xvk"))
+                return format;
+        ADD_FAILURE() << "no experiment format";
+        return {};
+    }
+
+    // An experiment holding two images with their own samples.
+    CModelExperiment& FilledExperiment() {
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"First", {{NDKind::X, 32}, {NDKind::Y, 16}});
+        AddImage(experiment, L"Second", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 3}}, 1,
+                 [](uint64_t i) { return BYTE(255 - i % 200); });
+        return experiment;
+    }
+
+    static Outcome SaveAs(CModelExperiment& experiment, const std::filesystem::path& path,
+                          const CString& format, LONG createSubDir) {
+        return CallByName(
+            DispatchOf(&experiment).Get(), u"SaveAs", DISPATCH_METHOD,
+            {COleVariant(path.wstring().c_str()), COleVariant(format), COleVariant(createSubDir)});
+    }
+
+    struct SContent {
+        CString name;
+        CString comment;
+        std::vector<BYTE> samples;
+        bool operator==(const SContent&) const = default;
+    };
+    static std::vector<SContent> Content(CModelExperiment& experiment) {
+        std::vector<SContent> content;
+        CNDImageCollection& images = *experiment.GetImageCollection();
+        for (int32_t i = 0; i < images.GetCount(); ++i)
+            content.push_back({images.GetAt(i)->GetName(), images.GetAt(i)->GetComment(),
+                               Samples(*images.GetAt(i)->AsMultiDimImage())});
+        return content;
+    }
+    std::filesystem::path Folder() const { return RealVessamoServiceTest::Root(); }
+};
+
+TEST_F(ExperimentFilesTest, SaveAsIntoASubfolderWritesAFileThatOpensWithTheSameImagesAndFormat) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    const std::filesystem::path written = Folder() / "exp" / "run" / "run.xvk";
+    const std::filesystem::path current = std::filesystem::current_path();
+    ASSERT_EQ(SaveAs(experiment, Folder() / "exp" / "run.xvk", format.typeName, VARIANT_TRUE).hr, S_OK);
+    EXPECT_TRUE(std::filesystem::is_regular_file(written));
+    EXPECT_EQ(experiment.GetPathName(), CString(written.wstring()));
+    EXPECT_FALSE(experiment.IsModified());
+    EXPECT_EQ(Root().GetRecentList()->GetPaths().front(), CString(written.wstring()));
+    EXPECT_EQ(std::filesystem::current_path(), current);
+
+    const std::vector<SContent> saved = Content(experiment);
+    experiment.CloseModel();
+    ASSERT_EQ(CallByName(ExperimentsDispatch().Get(), u"Open", DISPATCH_METHOD,
+                         {COleVariant(written.wstring().c_str())})
+                  .hr,
+              S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    EXPECT_EQ(Content(opened), saved);
+    EXPECT_EQ(opened.GetFileFormat(), format);
+    EXPECT_FALSE(opened.IsModified());
+}
+
+TEST_F(ExperimentFilesTest, SaveAsWithoutTrueWritesBesideTheNameAndAnUnknownFormatCreatesNothing) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    ASSERT_EQ(SaveAs(experiment, Folder() / "exp" / "run.xvk", format.typeName, 1).hr, S_OK);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder() / "exp" / "run.xvk"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "exp" / "run"));
+
+    Outcome unknown = SaveAs(experiment, Folder() / "other" / "run.xvk", L"No such format", VARIANT_TRUE);
+    EXPECT_EQ(unknown.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(unknown.description, L"File-format for single images not supported!");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "other"));
+}
+
+TEST_F(ExperimentFilesTest, AnUnmodifiedSaveWritesNothingAndAnEmptyExperimentCannotBeSaved) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    const std::filesystem::path file = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, file, format.typeName, 0).hr, S_OK);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(experiment.Save());
+    EXPECT_EQ(CallByName(DispatchOf(&experiment).Get(), u"Save", DISPATCH_METHOD, {}).hr, S_FALSE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    experiment.MarkAllModified(true);
+    EXPECT_TRUE(experiment.Save());
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    CModelExperiment& empty = AddExperiment();
+    Outcome refused = CallByName(DispatchOf(&empty).Get(), u"Save", DISPATCH_METHOD, {});
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description, ErrorText([] {
+                  throw CLErrorPtr(
+                      CLMessageManager::GetInstance()->AddErrorGeneral(E_DOC_SAVEEMPTYDOC, L"t", 1));
+              }));
+}
+
+TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAndIsNotRecent) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    // A file where the folder should be: nothing can be written below it.
+    std::ofstream(Folder() / "blocked").put('x');
+    const CString path((Folder() / "blocked" / "run.xvk").wstring());
+    EXPECT_NE(ErrorText([&] { experiment.SaveAs(path, format); }), L"");
+    EXPECT_TRUE(experiment.IsModified());
+    for (const CString& recent : Root().GetRecentList()->GetPaths())
+        EXPECT_NE(recent, path);
+    EXPECT_EQ(SaveAs(experiment, Folder() / "blocked" / "run.xvk", format.typeName, 0).hr, DISP_E_EXCEPTION);
+    EXPECT_TRUE(experiment.IsModified());
+}
+
+TEST_F(ExperimentFilesTest, ExportWritesTiffAndMoviesAndAnswersFalseForOtherNames) {
+    // A movie's frames are drawn with their coordinates.
+    platform::testing::EnsureGuiApplication();
+    platform::testing::MessageBoxRecorder boxes;
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image = AddImage(
+        experiment, L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 1}, {NDKind::Z, 2}});
+    struct SCase {
+        const char* name;
+        bool written;
+    };
+    const SCase cases[] = {{"stack.TIF", true}, {"movie.avi", true}, {"picture.png", false}};
+    for (const SCase& item : cases) {
+        const std::filesystem::path path = Folder() / item.name;
+        EXPECT_EQ(experiment.Export(image, CString(path.wstring()), 5), item.written) << item.name;
+        EXPECT_EQ(std::filesystem::exists(path), item.written) << item.name;
+    }
+}
+
+TEST_F(ExperimentFilesTest, ExperimentFilesAreTheTifAndXvkExtensionsInAnyCase) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"/data/a.tif", true},   {L"/data/a.XVK", true}, {L"/data/a.Tif", true},
+        {L"/data/a.tiff", false}, {L"/data/xvk", false},  {L"/data.xvk/a", false},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(CModelExperiment::IsExperimentFile(path), expected) << path;
+}
+
+TEST_F(ExperimentFilesTest, MoveImageCopiesIntoTheTargetAndRemovesFromTheSource) {
+    CModelExperiment& source = AddExperiment();
+    CModelExperiment& target = AddExperiment();
+    CNDMultiDimImage& image = AddImage(source, L"Image", {{NDKind::X, 16}, {NDKind::Y, 4}});
+    const std::vector<BYTE> samples = Samples(image);
+
+    Root().MoveImage(L"Moved", L"Nowhere.xvk", L"Image", source.GetName());
+    EXPECT_EQ(source.GetImageCollection()->GetCount(), 1);
+
+    Root().MoveImage(L"Moved", target.GetName(), L"Image", source.GetName());
+    EXPECT_EQ(source.GetImageCollection()->GetCount(), 0);
+    ASSERT_EQ(target.GetImageCollection()->GetCount(), 1);
+    CNDAImage& moved = *target.GetImageCollection()->GetAt(0);
+    EXPECT_EQ(moved.GetName(), CString(L"Moved"));
+    EXPECT_EQ(moved.GetComment(), CString());
+    EXPECT_EQ(Samples(*moved.AsMultiDimImage()), samples);
+    auto* images = dynamic_cast<CModelImagesFace*>(target.GetImages());
+    EXPECT_EQ(images->FindImageByName(L"Moved"), &moved);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "numerics/core/Crc32.h"
+#include "platform/com/EnumVariant.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using documents_testing::DispatchOf;
+using documents_testing::DocumentsTest;
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+
+std::wstring Text(const Outcome& outcome) {
+    return outcome.result.vt == VT_BSTR ? CString::FromUtf16(platform::BstrView(outcome.result.bstrVal)).Str()
+                                        : std::wstring();
+}
+
+std::wstring ErrorTextOf(DWORD code) {
+    return CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, L"test", 1))->GetText().Str();
+}
+
+using ExperimentsTest = DocumentsTest;
+
+TEST_F(ExperimentsTest, AddNumbersTheExperimentsInTheCurrentFolderAndTheLastIsActive) {
+    CComPtr<IDispatch> experiments = ExperimentsDispatch();
+    ASSERT_EQ(CallByName(experiments.Get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    ASSERT_EQ(CallByName(experiments.Get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(GetProperty(experiments.Get(), u"Count").result.lVal, 2);
+
+    const std::filesystem::path folder = std::filesystem::current_path();
+    EXPECT_EQ(Text(GetProperty(DispatchOf(Experiments().GetExperiment(0)).Get(), u"FullName")),
+              (folder / "Experiment1.xvk").wstring());
+    EXPECT_EQ(Text(GetProperty(DispatchOf(Experiments().GetExperiment(1)).Get(), u"FullName")),
+              (folder / "Experiment2.xvk").wstring());
+    EXPECT_EQ(Text(GetProperty(DispatchOf(Experiments().GetExperiment(1)).Get(), u"Name")),
+              L"Experiment2.xvk");
+    EXPECT_EQ(Text(GetProperty(DispatchOf(Experiments().GetExperiment(1)).Get(), u"Path")), folder.wstring());
+
+    Outcome active = GetProperty(RootDispatch(), u"ActiveExperiment");
+    ASSERT_EQ(active.hr, S_OK);
+    EXPECT_EQ(active.result.pdispVal, DispatchOf(Experiments().GetExperiment(1)).Get());
+}
+
+TEST_F(ExperimentsTest, ItemTakesOneBasedIndexesTheirLowWordsAndPathsWithoutCase) {
+    CModelExperiment& first = AddExperiment();
+    AddExperiment();
+    CComPtr<IDispatch> experiments = ExperimentsDispatch();
+    const CComPtr<IDispatch> firstDispatch = DispatchOf(&first);
+
+    struct SCase {
+        COleVariant which;
+        HRESULT expected;
+        bool findsFirst;
+    };
+    const std::wstring upper = CString(first.GetPathName()).MakeUpper().Str();
+    const SCase cases[] = {
+        {COleVariant(LONG(0)), E_INVALIDARG, false},
+        {COleVariant(LONG(1)), S_OK, true},
+        {COleVariant(LONG(65537)), S_OK, true},
+        {COleVariant(LONG(65539)), E_INVALIDARG, false},
+        {COleVariant(SHORT(1)), S_OK, true},
+        {COleVariant(upper.c_str()), S_OK, true},
+        {COleVariant(L"/nowhere/Experiment9.xvk"), S_FALSE, false},
+        {COleVariant(1.0), E_INVALIDARG, false},
+    };
+    for (const SCase& item : cases) {
+        Outcome outcome = GetProperty(experiments.Get(), u"Item", {item.which});
+        // A failing member reaches a late-bound client as an exception carrying its code.
+        const HRESULT answer = outcome.hr == DISP_E_EXCEPTION ? outcome.scode : outcome.hr;
+        EXPECT_EQ(answer, item.expected) << item.which.vt << " " << item.which.lVal;
+        if (item.findsFirst) {
+            EXPECT_EQ(outcome.result.pdispVal, firstDispatch.Get());
+        }
+    }
+}
+
+TEST_F(ExperimentsTest, NewEnumWalksACopyOfTheListInOrder) {
+    CModelExperiment& first = AddExperiment();
+    CModelExperiment& second = AddExperiment();
+    Outcome outcome = GetProperty(ExperimentsDispatch().Get(), u"_NewEnum");
+    ASSERT_EQ(outcome.hr, S_OK);
+    CComPtr<IEnumVARIANT> enumerator = CComPtr<IEnumVARIANT>::Query(outcome.result.punkVal, IID_IEnumVARIANT);
+    ASSERT_TRUE(enumerator);
+    first.CloseModel();
+    VARIANT items[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(enumerator->Next(3, items, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(items[1].pdispVal, DispatchOf(&second).Get());
+    for (ULONG i = 0; i < fetched; ++i)
+        VariantClear(&items[i]);
+}
+
+TEST_F(ExperimentsTest, OpeningAnOpenFileIsRefusedWhateverTheCase) {
+    CModelExperiment& first = AddExperiment();
+    const std::wstring upper = CString(first.GetPathName()).MakeUpper().Str();
+    Outcome outcome =
+        CallByName(ExperimentsDispatch().Get(), u"Open", DISPATCH_METHOD, {COleVariant(upper.c_str())});
+    EXPECT_EQ(outcome.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(outcome.description, ErrorTextOf(E_DOCUMENTALREADYOPEN));
+    EXPECT_EQ(Experiments().GetChildCount(), 1);
+}
+
+TEST_F(ExperimentsTest, ClosingActivatesTheFirstRemainingExperimentAndTheLastLeavesNone) {
+    CModelExperiment& first = AddExperiment();
+    AddExperiment();
+    CModelExperiment& third = AddExperiment();
+    third.CloseModel();
+    EXPECT_EQ(Root().GetActiveDocument(), &first);
+    Experiments().CloseAll();
+    EXPECT_EQ(Experiments().GetChildCount(), 0);
+    EXPECT_EQ(Root().GetActiveDocument(), nullptr);
+    EXPECT_EQ(GetProperty(RootDispatch(), u"ActiveExperiment").hr, DISP_E_EXCEPTION);
+}
+
+TEST_F(ExperimentsTest, TheSignatureOfAnEmptyCollectionCoversTheCountAndAHundredEmptyPairs) {
+    const std::vector<uint32_t> zeros(201, 0);
+    CCrc32 crc;
+    crc.Update(zeros.data(), zeros.size() * sizeof(uint32_t));
+    EXPECT_EQ(Experiments().GetCheckSum(0), crc.GetValue());
+    AddExperiment();
+    EXPECT_NE(Experiments().GetCheckSum(0), crc.GetValue());
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "automation/windows/ModelImageViewer.h"
+
+IMPLEMENT_DYNAMIC(CModelImageViewer, CModel)
