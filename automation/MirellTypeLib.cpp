@@ -6,6 +6,7 @@
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
+#include "automation/windows/WindowInterfaces.h"
 
 #include <vector>
 
@@ -139,7 +140,8 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
 
 const InterfaceInfo* const kApplicationInterfaces[] = {
     &kIModelInterface,        &kMirellInterface,     &kScannerInterface,     &kMirellEventsInterface,
-    &kModelDocumentInterface, &kExperimentInterface, &kExperimentsInterface, &kImageInterface};
+    &kModelDocumentInterface, &kExperimentInterface, &kExperimentsInterface, &kImageInterface,
+    &kQuorvelWindowInterface, &kQuorvelWindowsInterface, &kImagesInterface};
 const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,      &kTriggerEnum,       &kSystemTypeEnum,
                                                  &kScanSpeedEnum,      &kScanDirectionEnum, &kChannelEnum,
                                                  &kDegreeOfFreedomEnum};

@@ -1,23 +1,22 @@
 #pragma once
-// The model of one image window of an experiment: the image it shows and its number among the
-// experiment's windows.
+// The model of one image window of an experiment: the image it shows.
 
-#include "automation/core/Model.h"
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/windows/ModelView.h"
 
-class CModelImageViewer : public CModel, public CModelImageViewerFace {
+class CModelImageViewer : public CModelView, public CModelImageViewerFace {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
-    explicit CModelImageViewer(CModel* document) : m_pDocument(document) {}
+    explicit CModelImageViewer(CModel* document) : CModelView(document) {}
 
     CNDAImage* GetImage() override { return m_pImage; }
     void SetImage(CNDAImage* image) { m_pImage = image; }
-    CModel* GetDocument() override { return m_pDocument; }
-    int32_t GetNumber() const { return m_number; }
-    void SetNumber(int32_t number) { m_number = number; }
+    CModel* GetDocument() override { return CModelView::GetDocument(); }
+
+    // Closes the window unless the application is busy; the last window of its document closes the
+    // document. The window's own reference goes last, so callers must hold one across the call.
+    void CloseModel() override;
 
 private:
-    CModel* const m_pDocument;
     CNDAImage* m_pImage = nullptr;
-    int32_t m_number = 0;
 };
