@@ -1,22 +1,90 @@
 #pragma once
-// The model of one image window of an experiment: the image it shows.
+// The model of one image window of an experiment: which image of the experiment's tree it shows, the
+// colour table of each channel, the painting of its view, and the last station of a scan, where each
+// block of lines is drawn into the window as it arrives.
 
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/windows/ChannelLUTs.h"
+#include "automation/windows/ImageSelector.h"
 #include "automation/windows/ModelView.h"
+#include "automation/windows/ScanUpdateRegion.h"
+#include "foundation/LSubscriber.h"
+#include "render3d/core/MIVStrategySelector.h"
+#include "viewer/core/ViewerPaintModel.h"
 
-class CModelImageViewer : public CModelView, public CModelImageViewerFace {
+#include <mutex>
+
+class CModelExperiment;
+class CNDMultiDimImage;
+class TM_SCN_Update;
+
+class CModelImageViewer : public CModelView,
+                          public CModelImageViewerFace,
+                          public CLSubscriber,
+                          public CViewerPaintModel {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
-    explicit CModelImageViewer(CModel* document) : CModelView(document) {}
+    explicit CModelImageViewer(CModel* document);
+    ~CModelImageViewer() override;
 
-    CNDAImage* GetImage() override { return m_pImage; }
-    void SetImage(CNDAImage* image) { m_pImage = image; }
-    CModel* GetDocument() override { return CModelView::GetDocument(); }
+    // The selected node of the experiment's image tree, or null.
+    CNDAImage* GetImage() override;
+    // The document given at construction while it is still above this window in the model tree.
+    CModel* GetDocument() override;
+    CModelExperiment* GetExperiment();
 
+    // A window attached without an image shows the tree's last one.
+    bool SetParent(CModel* parent) override;
     // Closes the window unless the application is busy; the last window of its document closes the
     // document. The window's own reference goes last, so callers must hold one across the call.
     void CloseModel() override;
 
+    // Raises "No image with name "x" found!" for a name the tree does not hold; an empty name selects
+    // nothing.
+    void SelectImage(const CString& name);
+    // The removed image is no longer shown.
+    void OnImageRemoved(CNDAImage* image);
+    CString GetUniqueImageName(const CString& base);
+
+    // The tables of the catalogue, then the shown image's own tables, channel by channel.
+    void ResetChannelLUTs();
+    // std::invalid_argument for a channel outside the tables. Writing back stores the table in the
+    // shown image's table list, which grows to the image's channel count, and marks the image changed.
+    void SetChannelLUT(int32_t channel, const CNDLUTDescription& table, bool writeBack);
+    CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
+    const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
+
+    // The pane a scan block was last drawn into.
+    int32_t GetCurrentPane() const { return m_currentPane; }
+
+    // CViewerPaintModel
+    bool IsDrawing() const override { return m_drawing; }
+    bool PaintView(CDC& dc, const RECT& area, HWND window) override;
+    void CommitChannelLUTs() override;
+
+    // Messages arrive on the GUI thread.
+    void OnMessage(CLSubscriptive* message) override;
+
 private:
-    CNDAImage* m_pImage = nullptr;
+    void OnScanUpdate(const TM_SCN_Update& update);
+    void StartImage();
+    // True when the update writes into the shown image or into one that is scanned with it.
+    bool IsUpdateForViewer(const TM_SCN_Update& update);
+    void DrawPendingUpdate(CNDGenericRange& merged);
+    CNDMultiDimImage* GetMultiDimImage();
+    void Unsubscribe();
+
+    CChannelLUTs m_luts;
+    CImageSelector m_selector;
+    CScanUpdateRegion m_updates;
+    CMIVStrategySelector m_strategies;
+    HWND m_viewWindow{};
+    int32_t m_currentPane = 0;
+    bool m_drawing = false;
+    bool m_paneWindowsShown = true;
+    bool m_subscribed = false;
+    // Taken in this order: message, update, drawing.
+    std::recursive_mutex m_messageLock;
+    std::recursive_mutex m_updateLock;
+    std::recursive_mutex m_drawingLock;
 };

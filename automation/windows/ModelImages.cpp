@@ -5,6 +5,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelImage.h"
 #include "automation/windows/CollectionAccess.h"
+#include "automation/windows/ImageSelector.h"
 #include "automation/windows/ModelViews.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
@@ -40,12 +41,7 @@ CNDAImage* CModelImages::FindImageByName(const CString& name) {
 }
 
 CString CModelImages::GetUniqueImageName(const CString& base) {
-    CString name;
-    for (int32_t number = 0;; ++number) {
-        name.Format(L"%s_%.2d", base.GetString(), int(number));
-        if (!FindImageByName(name))
-            return name;
-    }
+    return FirstFreeName(base, [this](const CString& name) { return FindImageByName(name) != nullptr; });
 }
 
 bool CModelImages::RemoveImage(CNDAImage* image) {

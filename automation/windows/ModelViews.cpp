@@ -1,10 +1,9 @@
 #include "automation/windows/ModelViews.h"
 
 #include "automation/core/ApplicationFace.h"
-#include "automation/core/MirellExperiment.h"
 #include "automation/windows/CollectionAccess.h"
 #include "automation/windows/ModelImageViewer.h"
-#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDAImage.h"
 
 IMPLEMENT_DYNAMIC(CModelViews, CModel)
 
@@ -22,11 +21,6 @@ CModelImageViewer* CModelViews::GetWindow(int32_t index) const {
 
 bool CModelViews::OpenImageWindow() {
     auto* viewer = new CModelImageViewer(&m_experiment);
-    if (auto* experiment = dynamic_cast<CMirellExperiment*>(&m_experiment)) {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        if (images && images->GetCount() > 0)
-            viewer->SetImage(images->GetAt(images->GetCount() - 1));
-    }
     viewer->SetParent(this);
     viewer->Activate();
     NumberWindows();
@@ -52,13 +46,15 @@ void CModelViews::NumberWindows() {
 
 void CModelViews::RemoveImageFromWindows(CNDAImage* image) {
     for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (CModelImageViewer* viewer = GetWindow(i); viewer && viewer->GetImage() == image)
-            viewer->SetImage(nullptr);
+        if (CModelImageViewer* viewer = GetWindow(i))
+            viewer->OnImageRemoved(image);
 }
 
 void CModelViews::ShowImage(CNDAImage* image) {
     for (int32_t i = 0; i < GetChildCount(); ++i) {
         if (CModelImageViewer* viewer = GetWindow(i); viewer && viewer->GetImage() == image) {
+            if (image)
+                viewer->SelectImage(image->GetName());
             viewer->Activate();
             return;
         }
@@ -67,7 +63,7 @@ void CModelViews::ShowImage(CNDAImage* image) {
     for (int32_t i = 0; i < GetChildCount(); ++i) {
         if (CModelImageViewer* viewer = GetWindow(i)) {
             if (image)
-                viewer->SetImage(image);
+                viewer->SelectImage(image->GetName());
             viewer->Activate();
             break;
         }

@@ -152,11 +152,13 @@ TEST_F(WindowsCollectionTest, ACommandClosesWindowsWithoutHoldingThemAndTheLastC
 TEST_F(WindowsCollectionTest, ShowImageSkipsChildrenThatAreNotImageWindows) {
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& image = AddImage(experiment, L"Shown", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Last", {{NDKind::X, 4}, {NDKind::Y, 4}});
     CModelViews& views = Views(experiment);
     CModelImageViewer* viewer = Window(experiment, 0);
     ASSERT_TRUE(views.RemoveChild(viewer));
     (new CModelView(&experiment))->SetParent(&views);
     viewer->SetParent(&views);
+    ASSERT_NE(viewer->GetImage(), &image);
 
     views.ShowImage(&image);
     EXPECT_EQ(viewer->GetImage(), &image);
