@@ -1,29 +1,12 @@
 #include "automation/core/ExperimentModelsCreator.h"
 
-#include <mutex>
-#include <utility>
-
-namespace {
-
-std::mutex s_creatorLock;
-
-ExperimentModelsCreator& Creator() {
-    static ExperimentModelsCreator creator;
-    return creator;
-}
-
-} // namespace
+#include "automation/core/RegisteredFunction.h"
 
 ExperimentModelsCreator SetExperimentModelsCreator(ExperimentModelsCreator creator) {
-    std::lock_guard lock(s_creatorLock);
-    return std::exchange(Creator(), std::move(creator));
+    return CRegisteredFunction<ExperimentModelsCreator>::Set(std::move(creator));
 }
 
 SExperimentModels CreateExperimentModels(CModel& experiment) {
-    ExperimentModelsCreator creator;
-    {
-        std::lock_guard lock(s_creatorLock);
-        creator = Creator();
-    }
+    const ExperimentModelsCreator creator = CRegisteredFunction<ExperimentModelsCreator>::Get();
     return creator ? creator(experiment) : SExperimentModels{};
 }

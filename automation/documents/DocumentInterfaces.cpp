@@ -10,18 +10,14 @@ constexpr USHORT kOut = PARAMFLAG_FOUT;
 constexpr USHORT kRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 constexpr VARTYPE kObject = VT_BYREF | VT_DISPATCH;
 
-#define VARNOK_DOCUMENT_MEMBERS                                                                              \
-    PropertyGet(u"FullName", 0x2bc, VT_BSTR), PropertyGet(u"Name", 0x2bd, VT_BSTR),                          \
-        PropertyGet(u"Path", 0x2be, VT_BSTR), MemberInfo{u"Close", 0x2bf, INVOKE_FUNC, {}},                  \
-        MemberInfo{u"Save", 0x2c0, INVOKE_FUNC, {}}, MemberInfo{u"Activate", 0x2c2, INVOKE_FUNC, {}},        \
-        MemberInfo {                                                                                         \
-        u"Print", 0x2c3, INVOKE_FUNC, {}                                                                     \
-    }
-
-constexpr MemberInfo kDocumentMembers[] = {VARNOK_DOCUMENT_MEMBERS};
+constexpr MemberInfo kDocumentMembers[] = {
+    PropertyGet(u"FullName", 0x2bc, VT_BSTR), PropertyGet(u"Name", 0x2bd, VT_BSTR),
+    PropertyGet(u"Path", 0x2be, VT_BSTR),     {u"Close", 0x2bf, INVOKE_FUNC, {}},
+    {u"Save", 0x2c0, INVOKE_FUNC, {}},        {u"Activate", 0x2c2, INVOKE_FUNC, {}},
+    {u"Print", 0x2c3, INVOKE_FUNC, {}},
+};
 
 constexpr MemberInfo kExperimentMembers[] = {
-    VARNOK_DOCUMENT_MEMBERS,
     PropertyGet(u"Windows", 0x320, VT_DISPATCH),
     PropertyGet(u"Images", 0x321, VT_DISPATCH),
     {u"SaveAs",
@@ -29,8 +25,6 @@ constexpr MemberInfo kExperimentMembers[] = {
      INVOKE_FUNC,
      {{u"FileName", VT_BSTR}, {u"SingleImageFileFormat", VT_BSTR}, {u"CreateSubDir", VT_I4}}},
 };
-
-#undef VARNOK_DOCUMENT_MEMBERS
 
 constexpr MemberInfo kExperimentsMembers[] = {
     {u"Item", 0x0, INVOKE_PROPERTYGET, {{u"varExperiment", VT_VARIANT}, {u"pVal", kObject, kRetval}}},
@@ -101,8 +95,8 @@ constexpr platform::com::EnumValueInfo kDegreeOfFreedomValues[] = {
 
 const platform::com::InterfaceInfo kModelDocumentInterface = {u"IModelDocument", IID_IModelDocument, nullptr,
                                                               kDocumentMembers};
-const platform::com::InterfaceInfo kExperimentInterface = {u"Experiment", IID_Experiment, nullptr,
-                                                           kExperimentMembers};
+const platform::com::InterfaceInfo kExperimentInterface = {u"Experiment", IID_Experiment,
+                                                           &kModelDocumentInterface, kExperimentMembers};
 const platform::com::InterfaceInfo kExperimentsInterface = {u"Experiments", IID_Experiments, nullptr,
                                                             kExperimentsMembers};
 const platform::com::InterfaceInfo kImageInterface = {u"Image", IID_Image, nullptr, kImageMembers};
@@ -112,40 +106,32 @@ const platform::com::EnumInfo kDegreeOfFreedomEnum = {u"EITCOMDegreeOfFreedom", 
 
 namespace {
 
-// The members every document interface starts with, in the order of IModelDocument.
-template <class I> constexpr std::array<platform::com::DispatchEntry, 7> DocumentEntries() {
-    return {
-        DispatchTo<&I::get_FullName>(0x2bc, INVOKE_PROPERTYGET),
-        DispatchTo<&I::get_Name>(0x2bd, INVOKE_PROPERTYGET),
-        DispatchTo<&I::get_Path>(0x2be, INVOKE_PROPERTYGET),
-        DispatchTo<&I::Close>(0x2bf, INVOKE_FUNC),
-        DispatchTo<&I::raw_Save>(0x2c0, INVOKE_FUNC),
-        DispatchTo<&I::Activate>(0x2c2, INVOKE_FUNC),
-        DispatchTo<&I::Print>(0x2c3, INVOKE_FUNC),
-    };
-}
+constexpr std::array kDocumentEntries = {
+    DispatchTo<&IModelDocument::get_FullName>(0x2bc, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::get_Name>(0x2bd, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::get_Path>(0x2be, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::Close>(0x2bf, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::raw_Save>(0x2c0, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::Activate>(0x2c2, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::Print>(0x2c3, INVOKE_FUNC),
+};
+
+constexpr std::array kExperimentEntries = platform::com::JoinEntries(
+    kDocumentEntries, std::array{
+                          DispatchTo<&Experiment::get_Windows>(0x320, INVOKE_PROPERTYGET),
+                          DispatchTo<&Experiment::get_Images>(0x321, INVOKE_PROPERTYGET),
+                          DispatchTo<&Experiment::SaveAs>(0x322, INVOKE_FUNC),
+                      });
 
 } // namespace
 
 std::span<const platform::com::DispatchEntry> CLComInterface<IModelDocument>::Table() {
-    static constexpr auto table = DocumentEntries<IModelDocument>();
-    return table;
+    return kDocumentEntries;
 }
 
 std::span<const platform::com::DispatchEntry> CLComInterface<Experiment>::Table() {
-    static constexpr auto table = [] {
-        std::array<platform::com::DispatchEntry, 10> entries{};
-        const auto document = DocumentEntries<Experiment>();
-        for (size_t i = 0; i < document.size(); ++i)
-            entries[i] = document[i];
-        entries[7] = DispatchTo<&Experiment::get_Windows>(0x320, INVOKE_PROPERTYGET);
-        entries[8] = DispatchTo<&Experiment::get_Images>(0x321, INVOKE_PROPERTYGET);
-        entries[9] = DispatchTo<&Experiment::SaveAs>(0x322, INVOKE_FUNC);
-        return entries;
-    }();
-    return table;
+    return kExperimentEntries;
 }
-
 std::span<const platform::com::DispatchEntry> CLComInterface<Experiments>::Table() {
     static constexpr platform::com::DispatchEntry table[] = {
         DispatchTo<&Experiments::get_Item>(0x0, INVOKE_PROPERTYGET),

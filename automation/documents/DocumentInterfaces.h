@@ -36,16 +36,8 @@ protected:
     ~IModelDocument() = default;
 };
 
-// Repeats the members of IModelDocument.
-struct Experiment : IDispatch {
-    virtual HRESULT get_FullName(BSTR* name) = 0;
-    virtual HRESULT get_Name(BSTR* name) = 0;
-    virtual HRESULT get_Path(BSTR* path) = 0;
-    virtual HRESULT Close() = 0;
-    // The document operation of the same name clashes with this in C++; the type library names it Save.
-    virtual HRESULT raw_Save() = 0;
-    virtual HRESULT Activate() = 0;
-    virtual HRESULT Print() = 0;
+// Extends IModelDocument.
+struct Experiment : IModelDocument {
     virtual HRESULT get_Windows(IDispatch** windows) = 0;
     virtual HRESULT get_Images(IDispatch** images) = 0;
     virtual HRESULT SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL createSubDir) = 0;

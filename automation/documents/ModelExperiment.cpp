@@ -19,8 +19,8 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CModelExperiment, CModelDocument)
 
@@ -220,7 +220,7 @@ bool CModelExperiment::DoSave() {
 }
 
 bool CModelExperiment::LoadOrCreate(const CString& path) {
-    if (::access(CString(path).ToUtf8().c_str(), R_OK) != 0) {
+    if (!std::ifstream(std::filesystem::path(path.Str())).is_open()) {
         SetPathName(path, true);
         return true;
     }

@@ -90,14 +90,14 @@ public:
 
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
 
-    // Experiment
+    // Experiment; its IModelDocument part answers as the document's own.
     HRESULT get_FullName(BSTR* name) override { return CModelDocument::get_FullName(name); }
     HRESULT get_Name(BSTR* name) override { return CModelDocument::get_Name(name); }
     HRESULT get_Path(BSTR* path) override { return CModelDocument::get_Path(path); }
     HRESULT Close() override { return CModelDocument::Close(); }
     HRESULT raw_Save() override { return CModelDocument::raw_Save(); }
     HRESULT Activate() override { return CModelDocument::Activate(); }
-    HRESULT Print() override { return E_NOTIMPL; }
+    HRESULT Print() override { return CModelDocument::Print(); }
     HRESULT get_Windows(IDispatch** windows) override;
     HRESULT get_Images(IDispatch** images) override;
     HRESULT SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL createSubDir) override;

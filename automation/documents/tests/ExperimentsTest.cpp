@@ -120,6 +120,36 @@ TEST_F(ExperimentsTest, ClosingActivatesTheFirstRemainingExperimentAndTheLastLea
     EXPECT_EQ(GetProperty(RootDispatch(), u"ActiveExperiment").hr, DISP_E_EXCEPTION);
 }
 
+TEST(DocumentPathTest, TheFolderEndsBeforeTheLastSeparatorAfterTheFirstCharacter) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"/data/run1.xvk", L"/data"},
+        {L"run1.xvk", L"run1.xvk"},
+        {L"/run1.xvk", L"/run1.xvk"},
+        {L"/a/b/c.xvk", L"/a/b"},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(CModelDocument::FolderOfPath(path), CString(folder)) << path;
+}
+
+TEST_F(ExperimentsTest, TheRootOpensExperimentFilesOnceAndOffersTheOpenFormats) {
+    const std::filesystem::path file = RealVessamoServiceTest::Root() / "run.xvk";
+    Root().OpenDocument(CString(file.wstring()));
+    ASSERT_EQ(Experiments().GetChildCount(), 1);
+    std::wstring refused;
+    try {
+        Root().OpenDocument(CString(file.wstring()).MakeUpper());
+    } catch (const CLErrorPtr& error) {
+        refused = error->GetText().Str();
+    }
+    EXPECT_EQ(refused, ErrorTextOf(E_DOCUMENTALREADYOPEN));
+    Root().OpenDocument(L"/data/notes.txt");
+    EXPECT_EQ(Experiments().GetChildCount(), 1);
+
+    const std::wstring filter = CModelApplication::GetOpenFileFilter().Str();
+    EXPECT_EQ(filter.rfind(L"Experiment files (*.xvk)|*.xvk|", 0), 0u) << filter;
+    EXPECT_TRUE(filter.ends_with(L"Annotation Files (*.ano)|*.ano||")) << filter;
+}
+
 TEST_F(ExperimentsTest, TheSignatureOfAnEmptyCollectionCoversTheCountAndAHundredEmptyPairs) {
     const std::vector<uint32_t> zeros(201, 0);
     CCrc32 crc;

@@ -1,8 +1,10 @@
 #include "automation/core/ModelImagesFace.h"
+#include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelImage.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageDescription.h"
 #include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,8 @@ TEST_F(ImageTest, ImageDataCopiesThePlaneOfTheChannelAndSliceAsLowBytes) {
         AddImage(experiment, L"Grey", {{NDKind::X, kPlaneSide}, {NDKind::Y, kPlaneSide}});
     CNDMultiDimImage& deep = AddImage(experiment, L"Deep", {{NDKind::X, kPlaneSide}, {NDKind::Y, kPlaneSide}},
                                       2, [](uint64_t i) { return BYTE(i % 2 == 0 ? 0x02 : 0x01); });
+    CNDMultiDimImage& wide = AddImage(experiment, L"Wide", {{NDKind::X, 64}, {NDKind::Y, 32}}, 4,
+                                      [](uint64_t i) { return BYTE(i % 4 == 0 ? 0x07 : 0x55); });
     CNDMultiDimImage& stack = AddImage(
         experiment, L"Stack", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 3}, {NDKind::Z, 2}}, 1,
         [](uint64_t i) { return BYTE(i / (16 * 8)); });
@@ -99,6 +103,7 @@ TEST_F(ImageTest, ImageDataCopiesThePlaneOfTheChannelAndSliceAsLowBytes) {
     EXPECT_EQ(Plane(ModelOf(experiment, grey), 1, 1, hr), greySamples);
     EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(Plane(ModelOf(experiment, deep), 1, 1, hr), std::vector<BYTE>(plane, 0x02));
+    EXPECT_EQ(Plane(ModelOf(experiment, wide), 1, 1, hr), std::vector<BYTE>(64 * 32, 0x07));
     // Channel 2 of slice 1 is the second plane; slice 2 starts three planes further.
     EXPECT_EQ(Plane(ModelOf(experiment, stack), 2, 1, hr), std::vector<BYTE>(16 * 8, 1));
     EXPECT_EQ(Plane(ModelOf(experiment, stack), 1, 2, hr), std::vector<BYTE>(16 * 8, 3));
@@ -199,6 +204,36 @@ TEST_F(ImageTest, DeleteRemovesTheImageUnlessTheInstrumentIsBusy) {
     EXPECT_EQ(CallByName(model.Get(), u"Delete", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(experiment.GetImageCollection()->GetCount(), 0);
     EXPECT_TRUE(experiment.IsModified());
+}
+
+TEST_F(ImageTest, TheActiveImageIsTheOneItsWindowShowsAndItsSettingsDecideWhetherTheyApply) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image = AddImage(experiment, L"Image", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    Outcome none = GetProperty(RootDispatch(), u"ActiveImage");
+    EXPECT_EQ(none.description, L"No Active Image !");
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+
+    dynamic_cast<CModelViewsFace*>(experiment.GetWindows())->ShowImage(&image);
+    Outcome active = GetProperty(RootDispatch(), u"ActiveImage");
+    ASSERT_EQ(active.hr, S_OK);
+    EXPECT_EQ(active.result.pdispVal, DispatchOf(&ModelOf(experiment, image)).Get());
+
+    CNDImageDescription& description = *image.GetDescription();
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+    CScannerSettingRecord gain;
+    gain.Set(L"dblGain", COleVariant(1.5), 0, L"", L"");
+    description.GetScannerSetting()->AddRecord(gain);
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+    CFilterSettingRecord wheel;
+    wheel.m_csClassName = L"CFilterWheel";
+    wheel.m_csObjectName = L"Wheel 1";
+    description.GetFilterSetting()->AddRecord(wheel);
+    EXPECT_TRUE(Root().CanApplyFilterSettings());
+    // A sequential scan needs settings for each of its entries, and has at least one.
+    CScannerSettingRecord sequential;
+    sequential.Set(L"bIsSequential", COleVariant(LONG(VARIANT_TRUE), VT_BOOL), 0, L"", L"");
+    description.GetScannerSetting()->AddRecord(sequential);
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
 }
 
 } // namespace
