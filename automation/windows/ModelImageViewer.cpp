@@ -48,6 +48,10 @@ void CModelImageViewer::Unsubscribe() {
     m_subscribed = false;
 }
 
+void CModelImageViewer::Fail(const CString& text, int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, line));
+}
+
 CModel* CModelImageViewer::GetDocument() {
     CModel* document = CModelView::GetDocument();
     for (CModel* node = this; node; node = node->GetParent())
@@ -107,7 +111,7 @@ void CModelImageViewer::SelectImage(const CString& name) {
     if (!m_selector.SelectByName(name) && !name.IsEmpty()) {
         CString text;
         text.Format(L"No image with name \"%s\" found!", name.GetString());
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, 1));
+        Fail(text, 1);
     }
     ResetChannelLUTs();
     UpdateGUI();
@@ -213,8 +217,9 @@ void CModelImageViewer::StartImage() {
     if (CMIVStrategy* strategy = m_strategies.GetCurrent())
         strategy->ClearCache();
     m_selector.SelectLast();
+    m_context.Reset();
     ResetChannelLUTs();
-    m_currentPane = 0;
+    m_state.ResetForNewImage();
     UpdateGUI();
     m_updates.Start(false);
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));
@@ -240,6 +245,6 @@ void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
     const CNDMultiDimImage* image = GetMultiDimImage();
     if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
         return;
-    m_currentPane = m_updates.GetUpdatePane(DimensionSizes(*image), merged);
+    m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
     strategy->DrawUpdate(merged, m_viewWindow);
 }

@@ -9,6 +9,8 @@
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
 #include "foundation/LSubscriber.h"
+#include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
 #include "viewer/core/ViewerPaintModel.h"
 
@@ -54,8 +56,25 @@ public:
     CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
     const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
 
-    // The pane a scan block was last drawn into.
-    int32_t GetCurrentPane() const { return m_currentPane; }
+    const CMIVState& GetState() const { return m_state; }
+    CMIVContext& GetContext() { return m_context; }
+
+    // Display settings; the setters raise "... not supported!" for a value outside their range and
+    // then change nothing. Refreshing publishes the window's GUI update.
+    void SetLayoutMode(int32_t mode);
+    void SetTilingMode(int32_t mode);
+    void SetRenderingMethod(int32_t method, bool refresh);
+    void SetCalculationMethod(int32_t method, bool refresh);
+    void Set25DMethod(int32_t method);
+    void SetCytoFreqRange(int32_t lower, int32_t upper);
+    void GetCytoFreqRange(int32_t& lower, int32_t& upper) const;
+
+    // Panes: the previous and next wrap around the context's panes.
+    int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
+    int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
+    void SelectPane(int32_t index, bool refresh);
+    void SelectPreviousPane(bool refresh);
+    void SelectNextPane(bool refresh);
 
     // CViewerPaintModel
     bool IsDrawing() const override { return m_drawing; }
@@ -73,13 +92,15 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
+    [[noreturn]] static void Fail(const CString& text, int32_t line);
 
     CChannelLUTs m_luts;
     CImageSelector m_selector;
     CScanUpdateRegion m_updates;
     CMIVStrategySelector m_strategies;
+    CMIVState m_state;
+    CMIVContext m_context;
     HWND m_viewWindow{};
-    int32_t m_currentPane = 0;
     bool m_drawing = false;
     bool m_paneWindowsShown = true;
     bool m_subscribed = false;

@@ -45,7 +45,7 @@ public:
     }
     void DrawUpdate(const CNDGenericRange& range, HWND) override {
         m_record.updates.push_back({range.Begin().Entries(), range.End().Entries(),
-                                    m_record.viewer ? m_record.viewer->GetCurrentPane() : -1});
+                                    m_record.viewer ? m_record.viewer->GetCurrentPaneIndex() : -1});
     }
     void ClearCache() override { ++m_record.cacheClears; }
 
@@ -228,6 +228,91 @@ TEST_F(ImageViewerTest, PaintingUsesTheStrategyAndCommittedTablesReachTheDrawing
     viewer.SetChannelLUT(1, CNDLUTDescription::FromName(L"Blue"), false);
     viewer.CommitChannelLUTs();
     EXPECT_EQ(viewer.GetLUTForDrawing(1).GetName(), CString(L"Blue"));
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerDisplayTest = ImageViewerTest;
+
+TEST_F(ImageViewerDisplayTest,
+       OrthoSectionsOnAThreeDimensionalGalleryTakeTheSingleUntiledTwoDimensionalDisplay) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 5}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Stack");
+    viewer.GetContext().SetPaneCount(5);
+    viewer.SetLayoutMode(CMIVState::kLayoutGallery);
+    viewer.SetRenderingMethod(eRender3D, true);
+    viewer.SelectPane(3, false);
+    ASSERT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutGallery);
+    ASSERT_EQ(viewer.GetState().GetTilingMode(), CMIVState::kTiled);
+
+    viewer.SetCalculationMethod(eCalcOrthoSection, true);
+    const CMIVState& state = viewer.GetState();
+    EXPECT_EQ(state.GetCalculationMethod(), eCalcOrthoSection);
+    EXPECT_EQ(state.GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(state.GetTilingMode(), CMIVState::kNotTiled);
+    EXPECT_EQ(state.GetLayoutMode(), CMIVState::kLayoutSingle);
+    EXPECT_EQ(state.GetCurrentPane(), 0);
+    EXPECT_EQ(state.GetQuantificationMethod(), CMIVState::kNoQuantification);
+    EXPECT_EQ(state.GetDisplayFlags() & CMIVState::kCytoFlags, 0u);
+    // Untiled without a display flag shows one channel.
+    EXPECT_EQ(state.GetChannelMask(), 1u);
+}
+
+TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChangeNothing) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Plane", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Plane");
+    viewer.Set25DMethod(1);
+    struct SCase {
+        std::function<void()> set;
+        const wchar_t* text;
+    };
+    const SCase cases[] = {
+        {[&] { viewer.SetRenderingMethod(3, true); }, L"RenderingMethod not supported!"},
+        {[&] { viewer.SetRenderingMethod(0, true); }, L"RenderingMethod not supported!"},
+        {[&] { viewer.SetCalculationMethod(3, true); }, L"CalculationMethod not supported!"},
+        {[&] { viewer.Set25DMethod(3); }, L"25DMethod not supported!"},
+        {[&] { viewer.Set25DMethod(-1); }, L"25DMethod not supported!"},
+    };
+    for (const SCase& item : cases) {
+        try {
+            item.set();
+            ADD_FAILURE() << "no error";
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetText(), CString(item.text));
+        }
+    }
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
+    EXPECT_EQ(viewer.GetState().Get25DMethod(), 1);
+}
+
+TEST_F(ImageViewerDisplayTest, PanesWrapAroundAndTheCountRangeFollowsTheData) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 5}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(5);
+    viewer.SelectPreviousPane(true);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 4);
+    viewer.SelectNextPane(true);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+
+    int32_t lower = -1;
+    int32_t upper = -1;
+    viewer.GetContext().SetCytoFreqDataRange(10, 50);
+    viewer.SetCytoFreqRange(0, 100);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(10, 50));
+    viewer.GetContext().SetCytoFreqDataRange(5, 60);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(5, 60));
+    viewer.SetCytoFreqRange(20, 40);
+    viewer.GetContext().SetCytoFreqDataRange(0, 90);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(20, 40));
 }
 
 } // namespace
