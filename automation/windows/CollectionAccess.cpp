@@ -12,6 +12,13 @@ IDispatch* AnyChildDispatch(CModel* child) {
     return dispatch;
 }
 
+HRESULT GetCollectionCount(const CModel& collection, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    *count = collection.GetChildCount();
+    return S_OK;
+}
+
 HRESULT GetCollectionItem(const CModel& collection, LONG index, VARIANT* item, ItemDispatch dispatchOf) {
     if (!item)
         return E_POINTER;

@@ -12,6 +12,8 @@ using ItemDispatch = IDispatch* (*)(CModel* child);
 
 IDispatch* AnyChildDispatch(CModel* child);
 
+// E_POINTER for a null count.
+HRESULT GetCollectionCount(const CModel& collection, LONG* count);
 // E_POINTER for a null item; E_INVALIDARG outside 1 to the child count.
 HRESULT GetCollectionItem(const CModel& collection, LONG index, VARIANT* item, ItemDispatch dispatchOf);
 // The enumerator holds its own copies, so it outlives changes of the collection.

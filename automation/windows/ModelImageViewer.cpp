@@ -27,17 +27,32 @@ std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     return sizes;
 }
 
+// Windows are made and destroyed on the GUI thread only, so the trigger needs no lock of its own.
+std::unique_ptr<CMovieTrigger> s_movieTrigger;
+
 } // namespace
 
 CModelImageViewer::CModelImageViewer(CModel* document) : CModelView(document) {
     m_luts.Reset();
     m_subscribed = Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled) &&
-                   Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled);
+                   Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled) &&
+                   Subscribe(typeid(TM_APPLOGIC_UpdateMovie), kSubscribeDecoupled);
+    if (!s_movieTrigger)
+        s_movieTrigger = std::make_unique<CMovieTrigger>();
+    s_movieTrigger->Register(this);
 }
 
 CModelImageViewer::~CModelImageViewer() {
+    // Also ends the window's movie.
+    s_movieTrigger->Unregister(this);
+    if (!s_movieTrigger->HasViewers())
+        s_movieTrigger.reset();
     Unsubscribe();
     PublishRemoveModel(this);
+}
+
+CMovieTrigger* CModelImageViewer::GetMovieTrigger() {
+    return s_movieTrigger.get();
 }
 
 void CModelImageViewer::Unsubscribe() {
@@ -45,7 +60,35 @@ void CModelImageViewer::Unsubscribe() {
         return;
     CLSubscriber::Unsubscribe(typeid(TM_SCN_Update));
     CLSubscriber::Unsubscribe(typeid(TM_SCN_ScanState));
+    CLSubscriber::Unsubscribe(typeid(TM_APPLOGIC_UpdateMovie));
     m_subscribed = false;
+}
+
+void CModelImageViewer::ToggleMovie() {
+    m_state.ToggleDirectRender();
+    s_movieTrigger->SetPlaying(this, m_state.IsDirectRender());
+    UpdateGUI();
+}
+
+void CModelImageViewer::StopMovie() {
+    if (IsMoviePlaying())
+        ToggleMovie();
+}
+
+void CModelImageViewer::StepMovie() {
+    const int32_t current = m_state.GetCurrentPane();
+    int32_t next = 0;
+    if (m_state.IsMovieLoop()) {
+        next = m_context.IsValidPaneIndex(current + 1) ? current + 1 : 0;
+    } else {
+        const int32_t step = m_state.GetMovieStep();
+        next = current + step;
+        if (!m_context.IsValidPaneIndex(next)) {
+            m_state.SetMovieStep(-step);
+            next = current - step;
+        }
+    }
+    m_state.SetCurrentPane(next);
 }
 
 void CModelImageViewer::Fail(const CString& text, int32_t line) {
@@ -93,6 +136,7 @@ void CModelImageViewer::CloseModel() {
     auto* document = dynamic_cast<CModelDocument*>(GetDocument());
     if (!views || !document)
         return;
+    StopMovie();
     Unsubscribe();
     m_paneWindowsShown = false;
     if (views->GetChildCount() == 1) {
@@ -182,6 +226,12 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
     const std::lock_guard lock(m_messageLock);
     if (const auto* update = dynamic_cast<const TM_SCN_Update*>(message)) {
         OnScanUpdate(*update);
+    } else if (const auto* movie = dynamic_cast<const TM_APPLOGIC_UpdateMovie*>(message)) {
+        if (movie->GetViewer() != this)
+            return;
+        if (IsMoviePlaying())
+            StepMovie();
+        s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
         if (state->GetState() == kScanStopped) {
             const std::lock_guard updating(m_updateLock);
@@ -194,6 +244,7 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
     const std::lock_guard updating(m_updateLock);
     const std::lock_guard drawing(m_drawingLock);
     if (update.GetKind() == TM_SCN_Update::kStarted && update.GetImage()) {
+        StopMovie();
         GetImage();
         if (m_selector.Contains(update.GetImage()->GetName())) {
             StartImage();

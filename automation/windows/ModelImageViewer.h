@@ -12,6 +12,7 @@
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
+#include "render3d/core/MovieTrigger.h"
 #include "viewer/core/ViewerPaintModel.h"
 
 #include <mutex>
@@ -68,6 +69,16 @@ public:
     void Set25DMethod(int32_t method);
     void SetCytoFreqRange(int32_t lower, int32_t upper);
     void GetCytoFreqRange(int32_t& lower, int32_t& upper) const;
+
+    // Movie: the trigger steps a playing window through its panes, looping or back and forth.
+    bool IsMoviePlaying() const { return m_state.IsDirectRender(); }
+    void ToggleMovie();
+    void StopMovie();
+    void StepMovie();
+    void SetMovieLoop(bool loop) { m_state.SetMovieLoop(loop); }
+    // The process's trigger, made for the first window; the last window's end stops it. Null while
+    // no window exists.
+    static CMovieTrigger* GetMovieTrigger();
 
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }

@@ -93,10 +93,7 @@ CModel* CModelImages::GetActiveImageModel() {
 }
 
 HRESULT CModelImages::get_Count(LONG* count) {
-    if (!count)
-        return E_POINTER;
-    *count = GetChildCount();
-    return S_OK;
+    return GetCollectionCount(*this, count);
 }
 
 HRESULT CModelImages::get_Item(LONG index, VARIANT* item) {

@@ -78,10 +78,7 @@ void CModelViews::ClearExclusiveModes() {
 }
 
 HRESULT CModelViews::get_Count(LONG* count) {
-    if (!count)
-        return E_POINTER;
-    *count = GetChildCount();
-    return S_OK;
+    return GetCollectionCount(*this, count);
 }
 
 HRESULT CModelViews::get_Item(LONG index, VARIANT* item) {

@@ -40,6 +40,14 @@ public:
     int32_t GetCurrentPane() const { return m_currentPane; }
     int32_t Get25DMethod() const { return m_25DMethod; }
     bool IsCytoMaskShown() const { return m_cytoMaskShown; }
+    // While a movie plays, the panes are drawn straight into the window.
+    bool IsDirectRender() const { return m_directRender; }
+    void ToggleDirectRender() { m_directRender = !m_directRender; }
+    // +1 or -1: the direction a back-and-forth movie runs.
+    int32_t GetMovieStep() const { return m_movieStep; }
+    void SetMovieStep(int32_t step) { m_movieStep = step; }
+    bool IsMovieLoop() const { return m_movieLoop; }
+    void SetMovieLoop(bool loop) { m_movieLoop = loop; }
 
     // The gallery switches 2.5-D rendering back to 2-D and ends the quantification.
     void SetLayoutMode(int32_t mode);
@@ -85,5 +93,8 @@ private:
     int32_t m_currentPane = 0;
     int32_t m_25DMethod = 0;
     bool m_cytoMaskShown = false;
+    bool m_directRender = false;
+    int32_t m_movieStep = 1;
+    bool m_movieLoop = false;
     SCytoFreqRange m_cytoFreqRange;
 };

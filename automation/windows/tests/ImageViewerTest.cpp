@@ -316,3 +316,54 @@ TEST_F(ImageViewerDisplayTest, PanesWrapAroundAndTheCountRangeFollowsTheData) {
 }
 
 } // namespace
+
+namespace {
+
+using ImageViewerMovieTest = ImageViewerTest;
+
+TEST_F(ImageViewerMovieTest, StepsLoopOrRunBackAndForth) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(3);
+    const auto panes = [&](int steps) {
+        std::vector<int32_t> shown;
+        for (int i = 0; i < steps; ++i) {
+            viewer.StepMovie();
+            shown.push_back(viewer.GetCurrentPaneIndex());
+        }
+        return shown;
+    };
+    viewer.SetMovieLoop(true);
+    EXPECT_EQ(panes(4), (std::vector<int32_t>{1, 2, 0, 1}));
+    viewer.SetMovieLoop(false);
+    EXPECT_EQ(panes(5), (std::vector<int32_t>{2, 1, 0, 1, 2}));
+}
+
+TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWindow) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(3);
+    viewer.SetMovieLoop(true);
+    ASSERT_NE(CModelImageViewer::GetMovieTrigger(), nullptr);
+    CModelImageViewer::GetMovieTrigger()->SetFrameTime(0ms);
+
+    viewer.ToggleMovie();
+    ASSERT_TRUE(viewer.IsMoviePlaying());
+    // Each step waits for the one before to be done, so seeing every pane means the frames were signalled.
+    std::vector<bool> seen(3, false);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::count(seen.begin(), seen.end(), true) < 3 && std::chrono::steady_clock::now() < deadline) {
+        m_queue->WaitForMessage(50ms);
+        m_queue->Drain();
+        seen[size_t(viewer.GetCurrentPaneIndex())] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 3);
+
+    // Closing the experiment while the movie plays ends the last window and with it the trigger.
+    experiment.CloseModel();
+    EXPECT_EQ(CModelImageViewer::GetMovieTrigger(), nullptr);
+}
+
+} // namespace
