@@ -10,6 +10,7 @@
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
+#include "automation/windows/WindowInterfaces.h"
 
 #include <cstddef>
 #include <vector>
@@ -167,7 +168,10 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kJoystickInterface,
                                                        &kLaserInterface,
                                                        &kSpectrophotometerInterface,
-                                                       &kPanelboxInterface};
+                                                       &kPanelboxInterface,
+                                                       &kQuorvelWindowInterface,
+                                                       &kQuorvelWindowsInterface,
+                                                       &kImagesInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,      &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,       &kTimeCalculationEnum,

@@ -5,6 +5,7 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
 #include "imagemodel/NDImageDescription.h"
@@ -445,7 +446,10 @@ HRESULT CModelApplication::get_ActiveImageWindow(IDispatch** window) {
         *window = nullptr;
         if (!m_pActiveView)
             Fail(L"No Active Image Window !", 1613);
-        return E_NOTIMPL; // telling image windows from others needs the window models
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_pActiveView);
+        if (!viewer)
+            Fail(L"No Active Image Window !", 1613);
+        return viewer->IdentityQueryInterface(IID_IDispatch, reinterpret_cast<void**>(window));
     });
 }
 

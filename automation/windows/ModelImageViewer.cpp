@@ -1,3 +1,301 @@
 #include "automation/windows/ModelImageViewer.h"
 
-IMPLEMENT_DYNAMIC(CModelImageViewer, CModel)
+#include "automation/core/ApplicationFace.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/windows/ImageViewerMessages.h"
+#include "automation/windows/ModelViews.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
+#include "scanning/engine/ScanEngineMessages.h"
+
+IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelImageViewer";
+constexpr LONG kScanStopped = 0;
+
+std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
+    std::vector<int32_t> sizes;
+    CNDDimensionSingle dimension;
+    for (int32_t i = 0; i < image.GetDimensionCount() && image.GetDimension(i, dimension); ++i)
+        sizes.push_back(int32_t(dimension.GetSize()));
+    return sizes;
+}
+
+// Windows are made and destroyed on the GUI thread only, so the trigger needs no lock of its own.
+std::unique_ptr<CMovieTrigger> s_movieTrigger;
+
+} // namespace
+
+CModelImageViewer::CModelImageViewer(CModel* document) : CModelView(document) {
+    m_luts.Reset();
+    m_subscribed = Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled) &&
+                   Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled) &&
+                   Subscribe(typeid(TM_APPLOGIC_UpdateMovie), kSubscribeDecoupled);
+    if (!s_movieTrigger)
+        s_movieTrigger = std::make_unique<CMovieTrigger>();
+    s_movieTrigger->Register(this);
+}
+
+CModelImageViewer::~CModelImageViewer() {
+    // Also ends the window's movie.
+    s_movieTrigger->Unregister(this);
+    if (!s_movieTrigger->HasViewers())
+        s_movieTrigger.reset();
+    Unsubscribe();
+    PublishRemoveModel(this);
+}
+
+CMovieTrigger* CModelImageViewer::GetMovieTrigger() {
+    return s_movieTrigger.get();
+}
+
+void CModelImageViewer::Unsubscribe() {
+    if (!m_subscribed)
+        return;
+    CLSubscriber::Unsubscribe(typeid(TM_SCN_Update));
+    CLSubscriber::Unsubscribe(typeid(TM_SCN_ScanState));
+    CLSubscriber::Unsubscribe(typeid(TM_APPLOGIC_UpdateMovie));
+    m_subscribed = false;
+}
+
+void CModelImageViewer::ToggleMovie() {
+    m_state.ToggleDirectRender();
+    s_movieTrigger->SetPlaying(this, m_state.IsDirectRender());
+    UpdateGUI();
+}
+
+void CModelImageViewer::StopMovie() {
+    if (IsMoviePlaying())
+        ToggleMovie();
+}
+
+void CModelImageViewer::StepMovie() {
+    const int32_t current = m_state.GetCurrentPane();
+    int32_t next = 0;
+    if (m_state.IsMovieLoop()) {
+        next = m_context.IsValidPaneIndex(current + 1) ? current + 1 : 0;
+    } else {
+        const int32_t step = m_state.GetMovieStep();
+        next = current + step;
+        if (!m_context.IsValidPaneIndex(next)) {
+            m_state.SetMovieStep(-step);
+            next = current - step;
+        }
+    }
+    m_state.SetCurrentPane(next);
+}
+
+void CModelImageViewer::Fail(const CString& text, int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, line));
+}
+
+CModel* CModelImageViewer::GetDocument() {
+    CModel* document = CModelView::GetDocument();
+    for (CModel* node = this; node; node = node->GetParent())
+        if (node == document)
+            return document;
+    return nullptr;
+}
+
+CModelExperiment* CModelImageViewer::GetExperiment() {
+    return dynamic_cast<CModelExperiment*>(GetDocument());
+}
+
+CNDAImage* CModelImageViewer::GetImage() {
+    CModelExperiment* experiment = GetExperiment();
+    if (!experiment)
+        return nullptr;
+    m_selector.SetRoot(experiment->GetImageCollection());
+    return m_selector.GetSelected();
+}
+
+CNDMultiDimImage* CModelImageViewer::GetMultiDimImage() {
+    return dynamic_cast<CNDMultiDimImage*>(GetImage());
+}
+
+bool CModelImageViewer::SetParent(CModel* parent) {
+    const bool attached = CModelView::SetParent(parent);
+    if (!GetImage())
+        m_selector.SelectLast();
+    if (GetImage())
+        ResetChannelLUTs();
+    return attached;
+}
+
+void CModelImageViewer::CloseModel() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (application && application->IsBusy())
+        return;
+    auto* views = dynamic_cast<CModelViews*>(GetParent());
+    auto* document = dynamic_cast<CModelDocument*>(GetDocument());
+    if (!views || !document)
+        return;
+    StopMovie();
+    Unsubscribe();
+    m_paneWindowsShown = false;
+    if (views->GetChildCount() == 1) {
+        document->CloseModel();
+        return;
+    }
+    if (!views->RemoveChild(this))
+        return;
+    document->NumberWindows();
+    views->ActivateFirstWindow();
+    Release();
+}
+
+void CModelImageViewer::SelectImage(const CString& name) {
+    GetImage();
+    if (!m_selector.SelectByName(name) && !name.IsEmpty()) {
+        CString text;
+        text.Format(L"No image with name \"%s\" found!", name.GetString());
+        Fail(text, 1);
+    }
+    ResetChannelLUTs();
+    UpdateGUI();
+}
+
+void CModelImageViewer::OnImageRemoved(CNDAImage* image) {
+    if (image && (image == m_selector.GetRoot() || image == m_selector.GetSelected())) {
+        m_selector.SelectByName(CString());
+        ResetChannelLUTs();
+    }
+}
+
+CString CModelImageViewer::GetUniqueImageName(const CString& base) {
+    GetImage();
+    return m_selector.GetUniqueImageName(base);
+}
+
+void CModelImageViewer::ResetChannelLUTs() {
+    m_luts.Reset();
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    const CNDLUTAttachment* tables = description ? description->GetLUTAttachment() : nullptr;
+    for (int32_t i = 0; tables && i < tables->GetSize() && i < m_luts.GetCount(); ++i)
+        SetChannelLUT(i, tables->ElementAt(i), false);
+}
+
+void CModelImageViewer::SetChannelLUT(int32_t channel, const CNDLUTDescription& table, bool writeBack) {
+    m_luts.Set(channel, table);
+    CNDMultiDimImage* image = writeBack ? GetMultiDimImage() : nullptr;
+    if (!image)
+        return;
+    if (CNDLUTAttachment* tables =
+            image->GetDescription() ? image->GetDescription()->GetLUTAttachment() : nullptr) {
+        if (tables->GetSize() > channel) {
+            tables->ElementAt(channel) = table;
+        } else {
+            CNDDimensionSingle channels;
+            const int32_t count = image->GetDimensionByKind(NDKind::Channel, channels)
+                                      ? std::min(int32_t(channels.GetSize()), m_luts.GetCount())
+                                      : 0;
+            for (int32_t i = tables->GetSize(); i < count; ++i)
+                tables->Add(m_luts.GetForDrawing(i));
+        }
+    }
+    image->SetModified(true);
+}
+
+bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
+    m_viewWindow = window;
+    PublishNew(new TM_APP_MODELIMAGEVIEWERS_UPDATECONTROLELEMENTS(this));
+    const int state = dc.SaveDC();
+    const std::lock_guard drawing(m_drawingLock);
+    m_drawing = true;
+    m_luts.ClearChanged();
+    CMIVStrategy* strategy = m_strategies.GetCurrent();
+    const bool painted = strategy && strategy->Draw(window, dc, area, 0);
+    m_drawing = false;
+    dc.RestoreDC(state);
+    return painted;
+}
+
+void CModelImageViewer::CommitChannelLUTs() {
+    const std::lock_guard drawing(m_drawingLock);
+    m_luts.Commit();
+}
+
+void CModelImageViewer::OnMessage(CLSubscriptive* message) {
+    const std::lock_guard lock(m_messageLock);
+    if (const auto* update = dynamic_cast<const TM_SCN_Update*>(message)) {
+        OnScanUpdate(*update);
+    } else if (const auto* movie = dynamic_cast<const TM_APPLOGIC_UpdateMovie*>(message)) {
+        if (movie->GetViewer() != this)
+            return;
+        if (IsMoviePlaying())
+            StepMovie();
+        s_movieTrigger->SignalFrameDone();
+    } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
+        if (state->GetState() == kScanStopped) {
+            const std::lock_guard updating(m_updateLock);
+            m_updates.Drop();
+        }
+    }
+}
+
+void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
+    const std::lock_guard updating(m_updateLock);
+    const std::lock_guard drawing(m_drawingLock);
+    if (update.GetKind() == TM_SCN_Update::kStarted && update.GetImage()) {
+        StopMovie();
+        GetImage();
+        if (m_selector.Contains(update.GetImage()->GetName())) {
+            StartImage();
+            return;
+        }
+    }
+    if (!IsUpdateForViewer(update))
+        return;
+    if (update.GetKind() == TM_SCN_Update::kStarted) {
+        m_updates.Start(false);
+    } else if ((update.GetKind() == TM_SCN_Update::kLines ||
+                update.GetKind() == TM_SCN_Update::kFrameComplete) &&
+               update.GetRegion()) {
+        CNDGenericRange merged = m_updates.Merge(*update.GetRegion());
+        if (m_paneWindowsShown)
+            DrawPendingUpdate(merged);
+    }
+}
+
+void CModelImageViewer::StartImage() {
+    if (CMIVStrategy* strategy = m_strategies.GetCurrent())
+        strategy->ClearCache();
+    m_selector.SelectLast();
+    m_context.Reset();
+    ResetChannelLUTs();
+    m_state.ResetForNewImage();
+    UpdateGUI();
+    m_updates.Start(false);
+    PublishNew(new TM_APPLOGIC_UpdateLUTs(this));
+}
+
+bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
+    CNDAImage* shown = GetImage();
+    if (!shown || !update.GetImage())
+        return false;
+    if (update.GetImage() == shown)
+        return true;
+    for (CNDMultiDimImage* image : update.GetImages()) {
+        if (image == shown) {
+            m_selector.SelectByName(update.GetImage()->GetName());
+            return true;
+        }
+    }
+    return false;
+}
+
+void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
+    CMIVStrategy* strategy = m_strategies.GetCurrent();
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
+        return;
+    m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
+    strategy->DrawUpdate(merged, m_viewWindow);
+}

@@ -1,23 +1,122 @@
 #pragma once
-// The model of one image window of an experiment: the image it shows and its number among the
-// experiment's windows.
+// The model of one image window of an experiment: which image of the experiment's tree it shows, the
+// colour table of each channel, the painting of its view, and the last station of a scan, where each
+// block of lines is drawn into the window as it arrives.
 
-#include "automation/core/Model.h"
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/windows/ChannelLUTs.h"
+#include "automation/windows/ImageSelector.h"
+#include "automation/windows/ModelView.h"
+#include "automation/windows/ScanUpdateRegion.h"
+#include "foundation/LSubscriber.h"
+#include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVState.h"
+#include "render3d/core/MIVStrategySelector.h"
+#include "render3d/core/MovieTrigger.h"
+#include "viewer/core/ViewerPaintModel.h"
 
-class CModelImageViewer : public CModel, public CModelImageViewerFace {
+#include <mutex>
+
+class CModelExperiment;
+class CNDMultiDimImage;
+class TM_SCN_Update;
+
+class CModelImageViewer : public CModelView,
+                          public CModelImageViewerFace,
+                          public CLSubscriber,
+                          public CViewerPaintModel {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
-    explicit CModelImageViewer(CModel* document) : m_pDocument(document) {}
+    explicit CModelImageViewer(CModel* document);
+    ~CModelImageViewer() override;
 
-    CNDAImage* GetImage() override { return m_pImage; }
-    void SetImage(CNDAImage* image) { m_pImage = image; }
-    CModel* GetDocument() override { return m_pDocument; }
-    int32_t GetNumber() const { return m_number; }
-    void SetNumber(int32_t number) { m_number = number; }
+    // The selected node of the experiment's image tree, or null.
+    CNDAImage* GetImage() override;
+    // The document given at construction while it is still above this window in the model tree.
+    CModel* GetDocument() override;
+    CModelExperiment* GetExperiment();
+
+    // A window attached without an image shows the tree's last one.
+    bool SetParent(CModel* parent) override;
+    // Closes the window unless the application is busy; the last window of its document closes the
+    // document. The window's own reference goes last, so callers must hold one across the call.
+    void CloseModel() override;
+
+    // Raises "No image with name "x" found!" for a name the tree does not hold; an empty name selects
+    // nothing.
+    void SelectImage(const CString& name);
+    // The removed image is no longer shown.
+    void OnImageRemoved(CNDAImage* image);
+    CString GetUniqueImageName(const CString& base);
+
+    // The tables of the catalogue, then the shown image's own tables, channel by channel.
+    void ResetChannelLUTs();
+    // std::invalid_argument for a channel outside the tables. Writing back stores the table in the
+    // shown image's table list, which grows to the image's channel count, and marks the image changed.
+    void SetChannelLUT(int32_t channel, const CNDLUTDescription& table, bool writeBack);
+    CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
+    const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
+
+    const CMIVState& GetState() const { return m_state; }
+    CMIVContext& GetContext() { return m_context; }
+
+    // Display settings; the setters raise "... not supported!" for a value outside their range and
+    // then change nothing. Refreshing publishes the window's GUI update.
+    void SetLayoutMode(int32_t mode);
+    void SetTilingMode(int32_t mode);
+    void SetRenderingMethod(int32_t method, bool refresh);
+    void SetCalculationMethod(int32_t method, bool refresh);
+    void Set25DMethod(int32_t method);
+    void SetCytoFreqRange(int32_t lower, int32_t upper);
+    void GetCytoFreqRange(int32_t& lower, int32_t& upper) const;
+
+    // Movie: the trigger steps a playing window through its panes, looping or back and forth.
+    bool IsMoviePlaying() const { return m_state.IsDirectRender(); }
+    void ToggleMovie();
+    void StopMovie();
+    void StepMovie();
+    void SetMovieLoop(bool loop) { m_state.SetMovieLoop(loop); }
+    // The process's trigger, made for the first window; the last window's end stops it. Null while
+    // no window exists.
+    static CMovieTrigger* GetMovieTrigger();
+
+    // Panes: the previous and next wrap around the context's panes.
+    int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
+    int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
+    void SelectPane(int32_t index, bool refresh);
+    void SelectPreviousPane(bool refresh);
+    void SelectNextPane(bool refresh);
+
+    // CViewerPaintModel
+    bool IsDrawing() const override { return m_drawing; }
+    bool PaintView(CDC& dc, const RECT& area, HWND window) override;
+    void CommitChannelLUTs() override;
+
+    // Messages arrive on the GUI thread.
+    void OnMessage(CLSubscriptive* message) override;
 
 private:
-    CModel* const m_pDocument;
-    CNDAImage* m_pImage = nullptr;
-    int32_t m_number = 0;
+    void OnScanUpdate(const TM_SCN_Update& update);
+    void StartImage();
+    // True when the update writes into the shown image or into one that is scanned with it.
+    bool IsUpdateForViewer(const TM_SCN_Update& update);
+    void DrawPendingUpdate(CNDGenericRange& merged);
+    CNDMultiDimImage* GetMultiDimImage();
+    void Unsubscribe();
+    [[noreturn]] static void Fail(const CString& text, int32_t line);
+
+    CChannelLUTs m_luts;
+    CImageSelector m_selector;
+    CScanUpdateRegion m_updates;
+    CMIVStrategySelector m_strategies;
+    CMIVState m_state;
+    CMIVContext m_context;
+    HWND m_viewWindow{};
+    bool m_drawing = false;
+    bool m_paneWindowsShown = true;
+    bool m_subscribed = false;
+    // Taken in this order: message, update, drawing.
+    std::recursive_mutex m_messageLock;
+    std::recursive_mutex m_updateLock;
+    std::recursive_mutex m_drawingLock;
 };

@@ -1,17 +1,16 @@
 #include "automation/windows/ModelViews.h"
 
 #include "automation/core/ApplicationFace.h"
-#include "automation/core/MirellExperiment.h"
+#include "automation/windows/CollectionAccess.h"
 #include "automation/windows/ModelImageViewer.h"
-#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDAImage.h"
 
 IMPLEMENT_DYNAMIC(CModelViews, CModel)
 
 namespace {
 
-void SetActiveView(CModel* view) {
-    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
-        application->SetActiveView(view);
+IDispatch* ImageWindowDispatch(CModel* child) {
+    return dynamic_cast<CModelImageViewer*>(child) ? AnyChildDispatch(child) : nullptr;
 }
 
 } // namespace
@@ -22,45 +21,77 @@ CModelImageViewer* CModelViews::GetWindow(int32_t index) const {
 
 bool CModelViews::OpenImageWindow() {
     auto* viewer = new CModelImageViewer(&m_experiment);
-    if (auto* experiment = dynamic_cast<CMirellExperiment*>(&m_experiment)) {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        if (images && images->GetCount() > 0)
-            viewer->SetImage(images->GetAt(images->GetCount() - 1));
-    }
     viewer->SetParent(this);
-    SetActiveView(viewer);
+    viewer->Activate();
     NumberWindows();
     return true;
 }
 
 void CModelViews::ActivateFirstWindow() {
-    SetActiveView(GetChildCount() > 0 ? GetChild(0) : nullptr);
+    if (GetChildCount() == 0) {
+        if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+            application->SetActiveView(nullptr);
+    } else if (auto* first = dynamic_cast<CModelView*>(GetChild(0))) {
+        first->Activate();
+    }
     UpdateGUI();
 }
 
 void CModelViews::NumberWindows() {
     const int32_t count = GetChildCount();
     for (int32_t i = 0; i < count; ++i)
-        if (CModelImageViewer* viewer = GetWindow(i))
-            viewer->SetNumber(count == 1 ? 0 : i + 1);
+        if (auto* view = dynamic_cast<CModelView*>(GetChild(i)))
+            view->SetWindowNumber(count == 1 ? 0 : i + 1);
 }
 
 void CModelViews::RemoveImageFromWindows(CNDAImage* image) {
     for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (CModelImageViewer* viewer = GetWindow(i); viewer && viewer->GetImage() == image)
-            viewer->SetImage(nullptr);
+        if (CModelImageViewer* viewer = GetWindow(i))
+            viewer->OnImageRemoved(image);
 }
 
 void CModelViews::ShowImage(CNDAImage* image) {
-    CModelImageViewer* target = nullptr;
-    for (int32_t i = 0; i < GetChildCount() && !target; ++i)
-        if (CModelImageViewer* viewer = GetWindow(i); viewer && viewer->GetImage() == image)
-            target = viewer;
-    if (!target)
-        target = GetWindow(0);
-    if (!target)
-        return;
-    target->SetImage(image);
-    SetActiveView(target);
+    for (int32_t i = 0; i < GetChildCount(); ++i) {
+        if (CModelImageViewer* viewer = GetWindow(i); viewer && viewer->GetImage() == image) {
+            if (image)
+                viewer->SelectImage(image->GetName());
+            viewer->Activate();
+            return;
+        }
+    }
+    // Children that are not image windows cannot show it.
+    for (int32_t i = 0; i < GetChildCount(); ++i) {
+        if (CModelImageViewer* viewer = GetWindow(i)) {
+            if (image)
+                viewer->SelectImage(image->GetName());
+            viewer->Activate();
+            break;
+        }
+    }
     UpdateGUI();
+}
+
+void CModelViews::ClearExclusiveModes() {
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (CModelImageViewer* viewer = GetWindow(i))
+            viewer->ClearExclusiveModes();
+}
+
+HRESULT CModelViews::get_Count(LONG* count) {
+    return GetCollectionCount(*this, count);
+}
+
+HRESULT CModelViews::get_Item(LONG index, VARIANT* item) {
+    return GetCollectionItem(*this, index, item, ImageWindowDispatch);
+}
+
+HRESULT CModelViews::get__NewEnum(IUnknown** enumerator) {
+    return GetCollectionEnum(*this, enumerator, ImageWindowDispatch);
+}
+
+HRESULT CModelViews::Add() {
+    return AutomationCall([this] {
+        OpenImageWindow();
+        return S_OK;
+    });
 }

@@ -1,26 +1,35 @@
 #pragma once
-// The window collection of an experiment: its image windows' models, as children.
+// The window collection of an experiment, QuorvelWindows for clients: its image windows' models, as
+// children.
 
-#include "automation/core/Model.h"
 #include "automation/core/ModelViewsFace.h"
+#include "automation/windows/ModelView.h"
 
 class CModelImageViewer;
-class CMirellExperiment;
 
-class CModelViews : public CModel, public CModelViewsFace {
+class CModelViews : public CModelWith<QuorvelWindows>, public CModelViewsFace {
     DECLARE_DYNAMIC(CModelViews)
 public:
     explicit CModelViews(CModel& experiment) : m_experiment(experiment) {}
 
-    // A new window shows the experiment's last image.
+    // A new window on the experiment, showing its last image, becomes active.
     bool OpenImageWindow() override;
     void ActivateFirstWindow() override;
     void NumberWindows() override;
     void RemoveImageFromWindows(CNDAImage* image) override;
+    // In the first window that shows the image, else in the first image window; either becomes active.
     void ShowImage(CNDAImage* image) override;
     void NotifyWindows() override {}
+    void ClearExclusiveModes();
 
+    // Null where the child is not an image window.
     CModelImageViewer* GetWindow(int32_t index) const;
+
+    // QuorvelWindows
+    HRESULT get_Count(LONG* count) override;
+    HRESULT get_Item(LONG index, VARIANT* item) override;
+    HRESULT get__NewEnum(IUnknown** enumerator) override;
+    HRESULT Add() override;
 
 private:
     CModel& m_experiment;

@@ -1,0 +1,49 @@
+#include "automation/windows/ImageSelector.h"
+
+#include "imagemodel/NDImageCollection.h"
+
+namespace {
+
+CNDImageCollection* NonEmptyCollection(CNDAImage* node) {
+    auto* collection = dynamic_cast<CNDImageCollection*>(node);
+    return collection && collection->GetCount() > 0 ? collection : nullptr;
+}
+
+} // namespace
+
+CNDAImage* CImageSelector::SelectFirst() {
+    CNDImageCollection* collection = NonEmptyCollection(m_pRoot);
+    m_pSelected = collection ? collection->GetAt(0) : nullptr;
+    return m_pSelected;
+}
+
+CNDAImage* CImageSelector::SelectLast() {
+    CNDImageCollection* collection = NonEmptyCollection(m_pRoot);
+    m_pSelected = collection ? collection->GetAt(collection->GetCount() - 1) : nullptr;
+    return m_pSelected;
+}
+
+CNDAImage* CImageSelector::SelectByName(const CString& name) {
+    m_pSelected = FindByName(m_pRoot, name);
+    return m_pSelected;
+}
+
+bool CImageSelector::Contains(const CString& name) const {
+    return m_pRoot && FindByName(m_pRoot, name);
+}
+
+CString CImageSelector::GetUniqueImageName(const CString& base) const {
+    return FirstFreeName(base, [this](const CString& name) { return Contains(name); });
+}
+
+CNDAImage* CImageSelector::FindByName(CNDAImage* node, const CString& name) {
+    if (!node || name.IsEmpty())
+        return nullptr;
+    if (node->GetName() == name)
+        return node;
+    if (auto* collection = dynamic_cast<CNDImageCollection*>(node))
+        for (int32_t i = 0; i < collection->GetCount(); ++i)
+            if (CNDAImage* found = FindByName(collection->GetAt(i), name))
+                return found;
+    return nullptr;
+}

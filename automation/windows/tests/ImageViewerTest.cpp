@@ -1,0 +1,369 @@
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
+#include "foundation/LPublisher.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageDescription.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/engine/ScanEngineMessages.h"
+
+#include <QImage>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using documents_testing::DocumentsTest;
+using namespace std::chrono_literals;
+
+struct SDrawn {
+    std::vector<int32_t> begin;
+    std::vector<int32_t> end;
+    int32_t pane;
+};
+
+// What the window's strategy was asked to do; the pane is the one the window showed at the time.
+struct SStrategyRecord {
+    std::vector<SDrawn> updates;
+    int cacheClears = 0;
+    int paints = 0;
+    CModelImageViewer* viewer = nullptr;
+};
+
+class CRecordingStrategy : public CMIVStrategy {
+public:
+    explicit CRecordingStrategy(SStrategyRecord& record) : m_record(record) {}
+    bool Draw(HWND, CDC&, const RECT&, int) override {
+        ++m_record.paints;
+        return true;
+    }
+    void DrawUpdate(const CNDGenericRange& range, HWND) override {
+        m_record.updates.push_back({range.Begin().Entries(), range.End().Entries(),
+                                    m_record.viewer ? m_record.viewer->GetCurrentPaneIndex() : -1});
+    }
+    void ClearCache() override { ++m_record.cacheClears; }
+
+private:
+    SStrategyRecord& m_record;
+};
+
+CNDGenericRange Range(std::initializer_list<int32_t> begin, std::initializer_list<int32_t> end) {
+    return CNDGenericRange(CNDGenericCoordinate(begin), CNDGenericCoordinate(end));
+}
+
+// The test's thread is the GUI thread: it owns the main GUI queue and drains it by hand.
+class ImageViewerTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureGuiApplication();
+        platform::GuiQueue::SetMain(m_queue);
+        m_previousCreator = CMIVStrategySelector::SetCreator(
+            [this] { return std::make_unique<CRecordingStrategy>(m_record); });
+    }
+    void TearDown() override {
+        CMIVStrategySelector::SetCreator(m_previousCreator);
+        DocumentsTest::TearDown();
+        platform::GuiQueue::SetMain(nullptr);
+    }
+
+    // The experiment's own window, showing the image of that name.
+    CModelImageViewer& ShowIn(CModelExperiment& experiment, const wchar_t* name) {
+        CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
+        viewer.SelectImage(name);
+        m_record.viewer = &viewer;
+        return viewer;
+    }
+    // The view paints once, so the window knows where the scan's blocks go.
+    void Paint(CModelImageViewer& viewer) {
+        QImage image(32, 32, QImage::Format_RGB32);
+        CDC dc(image);
+        EXPECT_TRUE(viewer.PaintView(dc, RECT{0, 0, 32, 32}, platform::HandleOf(&m_view)));
+    }
+    // Publishes the blocks from a worker thread, as the scan engine does, and delivers them here.
+    void PublishFromWorker(CNDMultiDimImage& image, const std::vector<CNDGenericRange>& blocks) {
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            for (const CNDGenericRange& block : blocks) {
+                auto* update = new TM_SCN_Update(&image, std::make_unique<CNDGenericRange>(block),
+                                                 TM_SCN_Update::kLines);
+                update->AddRef();
+                CLPublisher::PublishNew(update);
+                // The receivers leave the block as the engine made it.
+                EXPECT_EQ(update->GetRegion()->Begin().Entries(), block.Begin().Entries());
+                EXPECT_EQ(update->GetRegion()->End().Entries(), block.End().Entries());
+                update->Release();
+            }
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            m_queue->WaitForMessage(50ms);
+            m_queue->Drain();
+        }
+        worker.join();
+        EXPECT_TRUE(done);
+    }
+    static void PublishStarted(CNDMultiDimImage& image) {
+        CLPublisher::PublishNew(new TM_SCN_Update(&image, nullptr, TM_SCN_Update::kStarted));
+    }
+
+    SStrategyRecord m_record;
+    QObject m_view;
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    CMIVStrategySelector::Creator m_previousCreator;
+};
+
+TEST_F(ImageViewerTest, ScanBlocksFromAWorkerAreDrawnHereJoinedWithTheBlockBefore) {
+    CModelExperiment& experiment = AddExperiment();
+    // x, y, channel, time
+    CNDMultiDimImage& scan = AddImage(
+        experiment, L"Scan", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::T, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Scan");
+    ASSERT_EQ(viewer.GetImage(), &scan);
+    Paint(viewer);
+
+    PublishStarted(scan);
+    EXPECT_EQ(m_record.cacheClears, 1);
+    PublishFromWorker(scan, {Range({0, 4, 0, 0}, {15, 7, 1, 0}), Range({0, 8, 0, 0}, {15, 11, 1, 0}),
+                             Range({0, 2, 0, 1}, {15, 3, 1, 1})});
+    ASSERT_EQ(m_record.updates.size(), 3u);
+    EXPECT_EQ(m_record.updates[0].begin, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(m_record.updates[0].end, (std::vector<int32_t>{15, 7, 1, 0}));
+    EXPECT_EQ(m_record.updates[1].begin, (std::vector<int32_t>{0, 4, 0, 0}));
+    EXPECT_EQ(m_record.updates[1].end, (std::vector<int32_t>{15, 11, 1, 0}));
+    // The third block wrapped to the next frame: the join spans two frames, drawn whole in the first.
+    EXPECT_EQ(m_record.updates[2].begin, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(m_record.updates[2].end, (std::vector<int32_t>{15, 15, 1, 1}));
+    EXPECT_EQ(m_record.updates[2].pane, 0);
+
+    // A stopped scan forgets its last block.
+    CLPublisher::PublishNew(new TM_SCN_ScanState(0));
+    PublishFromWorker(scan, {Range({0, 6, 0, 2}, {15, 9, 1, 2})});
+    ASSERT_EQ(m_record.updates.size(), 4u);
+    EXPECT_EQ(m_record.updates[3].begin, (std::vector<int32_t>{0, 0, 0, 0}));
+    // The first block reaches down to frame 0, so the join spans three frames.
+    EXPECT_EQ(m_record.updates[3].pane, 1);
+}
+
+TEST_F(ImageViewerTest, AScanIntoAnotherImageLeavesTheWindowAsItWas) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& shown = AddImage(experiment, L"Shown", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Shown");
+    Paint(viewer);
+    std::unique_ptr<CNDMultiDimImage> elsewhere =
+        MakeImage(L"Elsewhere", {{NDKind::X, 8}, {NDKind::Y, 8}}, 1, {});
+
+    PublishStarted(*elsewhere);
+    PublishFromWorker(*elsewhere, {Range({0, 0}, {7, 3})});
+    EXPECT_EQ(m_record.cacheClears, 0);
+    EXPECT_TRUE(m_record.updates.empty());
+    EXPECT_EQ(viewer.GetImage(), &shown);
+}
+
+TEST_F(ImageViewerTest, SelectImageByNameAndTheErrorForAnUnknownOne) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& first = AddImage(experiment, L"First", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CNDMultiDimImage& second = AddImage(experiment, L"Second", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    // A new window shows the last image.
+    auto& views = *dynamic_cast<CModelViews*>(experiment.GetWindows());
+    ASSERT_TRUE(views.OpenImageWindow());
+    CModelImageViewer& viewer = *views.GetWindow(1);
+    EXPECT_EQ(viewer.GetImage(), &second);
+
+    viewer.SelectImage(L"First");
+    EXPECT_EQ(viewer.GetImage(), &first);
+    try {
+        viewer.SelectImage(L"x");
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetText(), CString(L"No image with name \"x\" found!"));
+    }
+    viewer.SelectImage(L"");
+    EXPECT_EQ(viewer.GetImage(), nullptr);
+    EXPECT_EQ(viewer.GetUniqueImageName(L"First"), CString(L"First_00"));
+
+    // A deleted image is no longer shown.
+    viewer.SelectImage(L"Second");
+    ASSERT_TRUE(experiment.RemoveImage(&second, true));
+    EXPECT_EQ(viewer.GetImage(), nullptr);
+}
+
+TEST_F(ImageViewerTest, AWrittenBackChannelTableGrowsTheImageListToItsChannels) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image =
+        AddImage(experiment, L"Channels", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 4}});
+    auto tables = std::make_unique<CNDLUTAttachment>();
+    tables->SetKind(NDKind::Channel);
+    tables->Add(CNDLUTDescription::FromName(L"Red"));
+    image.GetDescription()->SetLUTAttachment(std::move(tables));
+    image.SetModified(false);
+    CModelImageViewer& viewer = ShowIn(experiment, L"Channels");
+    EXPECT_EQ(viewer.GetChannelLUT(0).GetName(), CString(L"Red"));
+
+    const CNDLUTDescription blue = CNDLUTDescription::FromName(L"Blue");
+    viewer.SetChannelLUT(2, blue, true);
+    const CNDLUTAttachment& written = *image.GetDescription()->GetLUTAttachment();
+    ASSERT_EQ(written.GetSize(), 4);
+    EXPECT_EQ(written.ElementAt(2).GetName(), CString(L"Blue"));
+    EXPECT_EQ(written.ElementAt(1).GetFullName(), viewer.GetLUTForDrawing(1).GetFullName());
+    EXPECT_TRUE(image.IsModified());
+    EXPECT_THROW(viewer.SetChannelLUT(CChannelLUTs::kChannelCount, blue, false), std::invalid_argument);
+}
+
+TEST_F(ImageViewerTest, PaintingUsesTheStrategyAndCommittedTablesReachTheDrawing) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Painted", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Painted");
+    Paint(viewer);
+    EXPECT_EQ(m_record.paints, 1);
+    EXPECT_FALSE(viewer.IsDrawing());
+
+    viewer.SetChannelLUT(1, CNDLUTDescription::FromName(L"Blue"), false);
+    viewer.CommitChannelLUTs();
+    EXPECT_EQ(viewer.GetLUTForDrawing(1).GetName(), CString(L"Blue"));
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerDisplayTest = ImageViewerTest;
+
+TEST_F(ImageViewerDisplayTest,
+       OrthoSectionsOnAThreeDimensionalGalleryTakeTheSingleUntiledTwoDimensionalDisplay) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 5}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Stack");
+    viewer.GetContext().SetPaneCount(5);
+    viewer.SetLayoutMode(CMIVState::kLayoutGallery);
+    viewer.SetRenderingMethod(eRender3D, true);
+    viewer.SelectPane(3, false);
+    ASSERT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutGallery);
+    ASSERT_EQ(viewer.GetState().GetTilingMode(), CMIVState::kTiled);
+
+    viewer.SetCalculationMethod(eCalcOrthoSection, true);
+    const CMIVState& state = viewer.GetState();
+    EXPECT_EQ(state.GetCalculationMethod(), eCalcOrthoSection);
+    EXPECT_EQ(state.GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(state.GetTilingMode(), CMIVState::kNotTiled);
+    EXPECT_EQ(state.GetLayoutMode(), CMIVState::kLayoutSingle);
+    EXPECT_EQ(state.GetCurrentPane(), 0);
+    EXPECT_EQ(state.GetQuantificationMethod(), CMIVState::kNoQuantification);
+    EXPECT_EQ(state.GetDisplayFlags() & CMIVState::kCytoFlags, 0u);
+    // Untiled without a display flag shows one channel.
+    EXPECT_EQ(state.GetChannelMask(), 1u);
+}
+
+TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChangeNothing) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Plane", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Plane");
+    viewer.Set25DMethod(1);
+    struct SCase {
+        std::function<void()> set;
+        const wchar_t* text;
+    };
+    const SCase cases[] = {
+        {[&] { viewer.SetRenderingMethod(3, true); }, L"RenderingMethod not supported!"},
+        {[&] { viewer.SetRenderingMethod(0, true); }, L"RenderingMethod not supported!"},
+        {[&] { viewer.SetCalculationMethod(3, true); }, L"CalculationMethod not supported!"},
+        {[&] { viewer.Set25DMethod(3); }, L"25DMethod not supported!"},
+        {[&] { viewer.Set25DMethod(-1); }, L"25DMethod not supported!"},
+    };
+    for (const SCase& item : cases) {
+        try {
+            item.set();
+            ADD_FAILURE() << "no error";
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetText(), CString(item.text));
+        }
+    }
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
+    EXPECT_EQ(viewer.GetState().Get25DMethod(), 1);
+}
+
+TEST_F(ImageViewerDisplayTest, PanesWrapAroundAndTheCountRangeFollowsTheData) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 5}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(5);
+    viewer.SelectPreviousPane(true);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 4);
+    viewer.SelectNextPane(true);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+
+    int32_t lower = -1;
+    int32_t upper = -1;
+    viewer.GetContext().SetCytoFreqDataRange(10, 50);
+    viewer.SetCytoFreqRange(0, 100);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(10, 50));
+    viewer.GetContext().SetCytoFreqDataRange(5, 60);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(5, 60));
+    viewer.SetCytoFreqRange(20, 40);
+    viewer.GetContext().SetCytoFreqDataRange(0, 90);
+    viewer.GetCytoFreqRange(lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(20, 40));
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerMovieTest = ImageViewerTest;
+
+TEST_F(ImageViewerMovieTest, StepsLoopOrRunBackAndForth) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(3);
+    const auto panes = [&](int steps) {
+        std::vector<int32_t> shown;
+        for (int i = 0; i < steps; ++i) {
+            viewer.StepMovie();
+            shown.push_back(viewer.GetCurrentPaneIndex());
+        }
+        return shown;
+    };
+    viewer.SetMovieLoop(true);
+    EXPECT_EQ(panes(4), (std::vector<int32_t>{1, 2, 0, 1}));
+    viewer.SetMovieLoop(false);
+    EXPECT_EQ(panes(5), (std::vector<int32_t>{2, 1, 0, 1, 2}));
+}
+
+TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWindow) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(3);
+    viewer.SetMovieLoop(true);
+    ASSERT_NE(CModelImageViewer::GetMovieTrigger(), nullptr);
+    CModelImageViewer::GetMovieTrigger()->SetFrameTime(0ms);
+
+    viewer.ToggleMovie();
+    ASSERT_TRUE(viewer.IsMoviePlaying());
+    // Each step waits for the one before to be done, so seeing every pane means the frames were signalled.
+    std::vector<bool> seen(3, false);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::count(seen.begin(), seen.end(), true) < 3 && std::chrono::steady_clock::now() < deadline) {
+        m_queue->WaitForMessage(50ms);
+        m_queue->Drain();
+        seen[size_t(viewer.GetCurrentPaneIndex())] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 3);
+
+    // Closing the experiment while the movie plays ends the last window and with it the trigger.
+    experiment.CloseModel();
+    EXPECT_EQ(CModelImageViewer::GetMovieTrigger(), nullptr);
+}
+
+} // namespace

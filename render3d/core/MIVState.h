@@ -1,0 +1,100 @@
+#pragma once
+// The display state of one image window: layout, tiling, display flags, calculation and rendering
+// method, quantification, channel mask, current pane and movie, with the rules that keep them
+// consistent when one of them changes.
+
+#include <cstdint>
+
+enum ECalculationMethod : int32_t {
+    eCalcRawData = 1,
+    eCalcProjection = 2,
+    eCalcDepthMap = 4,
+    eCalcOrthoSection = 8,
+    eCalcFreeProjection = 16,
+};
+
+enum ERenderingMethod : int32_t {
+    eRender2D = 1,
+    eRender25D = 2,
+    eRender3D = 4,
+};
+
+class CMIVState {
+public:
+    static constexpr int32_t kLayoutSingle = 1;
+    static constexpr int32_t kLayoutGallery = 2;
+    static constexpr int32_t kNotTiled = 1;
+    static constexpr int32_t kTiled = 2;
+    static constexpr uint32_t kFlagRatio = 1;
+    static constexpr uint32_t kFlagOverlay = 2;
+    static constexpr uint32_t kCytoFlags = 4 | 8 | 16;
+    static constexpr int32_t kNoQuantification = -1;
+
+    int32_t GetLayoutMode() const { return m_layoutMode; }
+    int32_t GetTilingMode() const { return m_tilingMode; }
+    uint32_t GetDisplayFlags() const { return m_displayFlags; }
+    int32_t GetCalculationMethod() const { return m_calculationMethod; }
+    int32_t GetRenderingMethod() const { return m_renderingMethod; }
+    int32_t GetQuantificationMethod() const { return m_quantificationMethod; }
+    uint32_t GetChannelMask() const { return m_channelMask; }
+    int32_t GetCurrentPane() const { return m_currentPane; }
+    int32_t Get25DMethod() const { return m_25DMethod; }
+    bool IsCytoMaskShown() const { return m_cytoMaskShown; }
+    // While a movie plays, the panes are drawn straight into the window.
+    bool IsDirectRender() const { return m_directRender; }
+    void ToggleDirectRender() { m_directRender = !m_directRender; }
+    // +1 or -1: the direction a back-and-forth movie runs.
+    int32_t GetMovieStep() const { return m_movieStep; }
+    void SetMovieStep(int32_t step) { m_movieStep = step; }
+    bool IsMovieLoop() const { return m_movieLoop; }
+    void SetMovieLoop(bool loop) { m_movieLoop = loop; }
+
+    // The gallery switches 2.5-D rendering back to 2-D and ends the quantification.
+    void SetLayoutMode(int32_t mode);
+    // Each mode keeps its own channel mask. Not tiled keeps only the overlay flag and, without any
+    // flag, only the lowest shown channel; leaving it ends an ortho-section calculation.
+    void SetTilingMode(int32_t mode);
+    // 2.5-D clears the display flags and the cytofluorogram mask, takes the single layout and ends an
+    // ortho-section or free-projection calculation.
+    void SetRenderingMethod(int32_t method);
+    // Any method but raw data leaves the gallery for pane 0; ortho-section also takes the untiled,
+    // 2-D, unquantified display without cytofluorograms.
+    void SetCalculationMethod(int32_t method);
+    void SetDisplayFlags(uint32_t flags) { m_displayFlags = flags; }
+    void SetQuantificationMethod(int32_t method) { m_quantificationMethod = method; }
+    void SetChannelMask(uint32_t mask) { m_channelMask = mask; }
+    void SetCurrentPane(int32_t pane) { m_currentPane = pane; }
+    void Set25DMethod(int32_t method) { m_25DMethod = method; }
+    void SetCytoMaskShown(bool shown) { m_cytoMaskShown = shown; }
+    // Cytofluorograms and the mask off, 2-D raw data in pane 0, quantification ended unless it is 2.
+    void ResetForNewImage();
+
+    // The bounds of the cytofluorogram's counts shown; an automatic bound follows the data.
+    struct SCytoFreqRange {
+        int32_t lower = 0;
+        int32_t upper = 0;
+        bool automaticLower = true;
+        bool automaticUpper = true;
+    };
+    const SCytoFreqRange& GetCytoFreqRange() const { return m_cytoFreqRange; }
+    void SetCytoFreqRange(const SCytoFreqRange& range) { m_cytoFreqRange = range; }
+
+private:
+    int32_t m_layoutMode = kLayoutSingle;
+    int32_t m_tilingMode = kTiled;
+    uint32_t m_displayFlags = 0;
+    int32_t m_calculationMethod = eCalcRawData;
+    int32_t m_renderingMethod = eRender2D;
+    int32_t m_quantificationMethod = kNoQuantification;
+    uint32_t m_channelMask = 0xFFFF;
+    // The masks kept for the untiled and the tiled display while the other is shown.
+    uint32_t m_untiledMask = 1;
+    uint32_t m_tiledMask = 0xFFF;
+    int32_t m_currentPane = 0;
+    int32_t m_25DMethod = 0;
+    bool m_cytoMaskShown = false;
+    bool m_directRender = false;
+    int32_t m_movieStep = 1;
+    bool m_movieLoop = false;
+    SCytoFreqRange m_cytoFreqRange;
+};
