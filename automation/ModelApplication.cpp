@@ -7,12 +7,14 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/files/IOImageFileAdapter.h"
 #include "imagetools/processing/core/ImageCopy.h"
 #include "jobs/LastRecent.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "platform/com/OleVariant.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
@@ -161,6 +163,37 @@ void CModelApplication::MoveImage(const CString& newName, const CString& targetN
             views->ShowImage(moved);
     }
     UpdateGUI();
+}
+
+bool CModelApplication::CanApplyFilterSettings() const {
+    if (m_pScanner && m_pScanner->IsScanRunning())
+        return false;
+    CModelImageViewerFace* viewer = GetImageViewer();
+    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
+    CNDMultiDimImage* multi = image ? image->AsMultiDimImage() : nullptr;
+    const CNDImageDescription* description = multi ? multi->GetDescription() : nullptr;
+    if (!description)
+        return false;
+    const CScannerSetting* scanner = description->GetScannerSetting();
+    bool result = scanner != nullptr;
+    if (scanner) {
+        COleVariant sequential;
+        DWORD data = 0;
+        if (scanner->GetValue(L"bIsSequential", sequential, data) && sequential.ChangeType(VT_BOOL) == S_OK &&
+            sequential.boolVal != 0) {
+            const int32_t count = description->GetSequenceInfoCount();
+            result = result && count > 0;
+            for (int32_t i = 0; i < count; ++i) {
+                SSequenceInfo entry;
+                result = result && description->GetSequenceInfo(i, entry) && !entry.scannerSetting.empty() &&
+                         !entry.filterSetting.empty();
+            }
+        }
+        result = result && !scanner->empty();
+    }
+    // A description always holds a filter setting object; an empty one carries none.
+    const CFilterSetting* filter = description->GetFilterSetting();
+    return result && filter && !filter->empty();
 }
 
 void CModelApplication::ActivateNextDocument() {

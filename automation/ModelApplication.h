@@ -77,6 +77,10 @@ public:
                    const CString& sourceName);
     void ActivateNextDocument() override;
     void CloseAllDocuments();
+    // Whether the settings of the active window's image can be applied to the instrument: no scan runs,
+    // and the image carries a scanner setting and a filter setting (for a sequential scan, each of its
+    // entries both).
+    bool CanApplyFilterSettings() const;
     void NotifyAllWindows();
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.

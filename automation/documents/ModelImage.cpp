@@ -34,6 +34,28 @@ template <class T> HRESULT Clear(T* out) {
     return S_OK;
 }
 
+// The low byte of each of count little-endian samples that lie step bytes apart; the common steps are
+// constants so that the loop vectorises.
+template <uint64_t Step> void CopyLowBytes(const BYTE* samples, BYTE* out, uint64_t count) {
+    for (uint64_t x = 0; x < count; ++x)
+        out[x] = samples[x * Step];
+}
+
+void CopyLowBytes(const BYTE* samples, BYTE* out, uint64_t count, uint64_t step) {
+    switch (step) {
+    case 1:
+        std::copy(samples, samples + count, out);
+        return;
+    case 2:
+        return CopyLowBytes<2>(samples, out, count);
+    case 4:
+        return CopyLowBytes<4>(samples, out, count);
+    default:
+        for (uint64_t x = 0; x < count; ++x)
+            out[x] = samples[x * step];
+    }
+}
+
 struct SAccessReleaser {
     void operator()(KetraVessamo::CVeskMemoryAccess* access) const { access->Release(); }
 };
@@ -152,17 +174,8 @@ HRESULT CModelImage::GetImageData(EChannel channel, LONG slice, SAFEARRAY** data
         SafeArrayAccessData(array, reinterpret_cast<void**>(&target));
         // The low byte of each little-endian sample.
         const BYTE* samples = access->GetMemoryPtr();
-        for (uint64_t y = 0; y < ny; ++y) {
-            const BYTE* line = samples + (start + y * sy) * bytes;
-            BYTE* out = target + y * nx;
-            if (sx == 1 && bytes == 1) {
-                std::copy(line, line + nx, out);
-                continue;
-            }
-            const uint64_t step = sx * bytes;
-            for (uint64_t x = 0; x < nx; ++x)
-                out[x] = line[x * step];
-        }
+        for (uint64_t y = 0; y < ny; ++y)
+            CopyLowBytes(samples + (start + y * sy) * bytes, target + y * nx, nx, sx * bytes);
         SafeArrayUnaccessData(array);
         *data = array;
         return S_OK;

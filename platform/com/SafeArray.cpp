@@ -194,9 +194,12 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
         return S_OK;
     if (array->cLocks > 0)
         return DISP_E_ARRAYISLOCKED;
-    const uint64_t count = ElementCount(array);
-    for (uint64_t i = 0; i < count; ++i)
-        ReleaseElement(array, ElementAt(array, i));
+    // Only strings, interfaces, variants and records own something; plain values need no walk.
+    if (array->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT | FADF_RECORD)) {
+        const uint64_t count = ElementCount(array);
+        for (uint64_t i = 0; i < count; ++i)
+            ReleaseElement(array, ElementAt(array, i));
+    }
     if (IRecordInfo* recordInfo = RecordInfoOf(array))
         recordInfo->Release();
     std::free(array->pvData);

@@ -1,8 +1,10 @@
 #include "automation/core/ModelImagesFace.h"
+#include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelImage.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageDescription.h"
 #include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,36 @@ TEST_F(ImageTest, DeleteRemovesTheImageUnlessTheInstrumentIsBusy) {
     EXPECT_EQ(CallByName(model.Get(), u"Delete", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(experiment.GetImageCollection()->GetCount(), 0);
     EXPECT_TRUE(experiment.IsModified());
+}
+
+TEST_F(ImageTest, TheActiveImageIsTheOneItsWindowShowsAndItsSettingsDecideWhetherTheyApply) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image = AddImage(experiment, L"Image", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    Outcome none = GetProperty(RootDispatch(), u"ActiveImage");
+    EXPECT_EQ(none.description, L"No Active Image !");
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+
+    dynamic_cast<CModelViewsFace*>(experiment.GetWindows())->ShowImage(&image);
+    Outcome active = GetProperty(RootDispatch(), u"ActiveImage");
+    ASSERT_EQ(active.hr, S_OK);
+    EXPECT_EQ(active.result.pdispVal, DispatchOf(&ModelOf(experiment, image)).Get());
+
+    CNDImageDescription& description = *image.GetDescription();
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+    CScannerSettingRecord gain;
+    gain.Set(L"dblGain", COleVariant(1.5), 0, L"", L"");
+    description.GetScannerSetting()->AddRecord(gain);
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
+    CFilterSettingRecord wheel;
+    wheel.m_csClassName = L"CFilterWheel";
+    wheel.m_csObjectName = L"Wheel 1";
+    description.GetFilterSetting()->AddRecord(wheel);
+    EXPECT_TRUE(Root().CanApplyFilterSettings());
+    // A sequential scan needs settings for each of its entries, and has at least one.
+    CScannerSettingRecord sequential;
+    sequential.Set(L"bIsSequential", COleVariant(LONG(VARIANT_TRUE), VT_BOOL), 0, L"", L"");
+    description.GetScannerSetting()->AddRecord(sequential);
+    EXPECT_FALSE(Root().CanApplyFilterSettings());
 }
 
 } // namespace
