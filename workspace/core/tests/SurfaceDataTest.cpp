@@ -207,9 +207,10 @@ TEST_F(SurfaceDataTest, TemplateNamePrefersTheLiteTemplateElseTheLastFile) {
 }
 
 TEST_F(SurfaceDataTest, PanelTemplatePathPrefersTheProgramFolder) {
-    CUserEnvironment::GetInstance().Initialize(false);
+    CUserEnvironment::GetInstance().Initialize(true);
     const CString programFolder = CAppEnvironment::GetInstance().GetPanelboxTemplatesPath();
     const CString userFolder = CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+    ASSERT_EQ(userFolder.Find(CString::FromUtf8(Root().string())), 0);
     CSurfaceData data;
     EXPECT_TRUE(data.GetPanelTemplatePath().IsEmpty());
 
