@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -95,152 +96,62 @@ TEST_F(UILoadSaveHandlingTest, PersonalProfileLoadsWithTheClientRectangle) {
 }
 
 TEST_F(UILoadSaveHandlingTest, FallbacksShowTheirMessages) {
+    // The profiles on disk, by letter: p personal, P damaged personal, l last exit, c company, b basic
+    // company, B damaged basic company, f the company fallback, S a damaged given start profile.
     struct Case {
         const char* what;
         int choice;
-        bool personal, lastExit, company, basic, fallback; // present and sound
-        bool damagedPersonal, damagedBasic, damagedSpecial;
+        std::string files;
         bool loads;
         const wchar_t* loaded;
         std::vector<int> messages;
         std::optional<bool> docking;
     };
     const Case cases[] = {
-        {"missing personal",
-         1,
-         false,
-         false,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         true,
-         L"fallback",
-         {1},
-         true},
-        {"damaged personal",
-         1,
-         false,
-         true,
-         false,
-         false,
-         true,
-         true,
-         false,
-         false,
-         true,
-         L"last exit",
-         {3},
-         true},
-        {"damaged personal, no last exit",
-         1,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         L"User Name",
-         {3, 2},
-         std::nullopt},
-        {"missing company",
-         2,
-         true,
-         true,
-         false,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         L"User Name",
-         {7},
-         false},
-        {"damaged basic company",
-         3,
-         true,
-         true,
-         true,
-         false,
-         true,
-         false,
-         true,
-         false,
-         false,
-         L"User Name",
-         {6},
-         std::nullopt},
-        {"damaged special",
-         4,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         false,
-         true,
-         false,
-         L"User Name",
-         {4},
-         std::nullopt},
-        {"missing basic, missing fallback",
-         3,
-         true,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         L"User Name",
-         {8, 7},
-         false},
-        {"unknown choice",
-         9,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         false,
-         false,
-         true,
-         L"fallback",
-         {8},
-         true},
+        {"missing personal", 1, "f", true, L"fallback", {1}, true},
+        {"damaged personal", 1, "Plf", true, L"last exit", {3}, true},
+        {"damaged personal, no last exit", 1, "Pf", false, L"User Name", {3, 2}, std::nullopt},
+        {"missing company", 2, "plf", false, L"User Name", {7}, false},
+        {"damaged basic company", 3, "plcBf", false, L"User Name", {6}, std::nullopt},
+        {"damaged special", 4, "plcbfS", false, L"User Name", {4}, std::nullopt},
+        {"missing basic, missing fallback", 3, "plc", false, L"User Name", {8, 7}, false},
+        {"unknown choice", 9, "plcbf", true, L"fallback", {8}, true},
     };
+    const CString special = CString::FromUtf8((Root() / "profiles" / "Special.PRO").string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(Root() / "profiles"))
             fs::remove(entry.path());
-        if (c.personal)
-            WriteProfile(m_paths.personal, L"personal");
-        if (c.damagedPersonal)
-            WriteDamaged(m_paths.personal);
-        if (c.lastExit)
-            WriteProfile(m_paths.lastExit, L"last exit");
-        if (c.company)
-            WriteProfile(m_paths.company, L"company");
-        if (c.basic)
-            WriteProfile(m_paths.basicCompany, L"basic");
-        if (c.damagedBasic)
-            WriteDamaged(m_paths.basicCompany);
-        if (c.fallback)
-            WriteProfile(m_paths.companyFallback, L"fallback");
-        const CString special = CString::FromUtf8((Root() / "profiles" / "Special.PRO").string());
-        if (c.damagedSpecial)
-            WriteDamaged(special);
+        for (char file : c.files) {
+            switch (file) {
+            case 'p':
+                WriteProfile(m_paths.personal, L"personal");
+                break;
+            case 'P':
+                WriteDamaged(m_paths.personal);
+                break;
+            case 'l':
+                WriteProfile(m_paths.lastExit, L"last exit");
+                break;
+            case 'c':
+                WriteProfile(m_paths.company, L"company");
+                break;
+            case 'b':
+                WriteProfile(m_paths.basicCompany, L"basic");
+                break;
+            case 'B':
+                WriteDamaged(m_paths.basicCompany);
+                break;
+            case 'f':
+                WriteProfile(m_paths.companyFallback, L"fallback");
+                break;
+            case 'S':
+                WriteDamaged(special);
+                break;
+            }
+        }
         platform::testing::MessageBoxRecorder boxes;
+
         LayoutHost host;
         host.choice = c.choice;
         host.startProfile = special;
