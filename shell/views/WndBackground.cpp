@@ -1,5 +1,7 @@
 #include "shell/views/WndBackground.h"
 
+#include "workspace/core/ColorFactory.h"
+
 #include <QPaintEvent>
 #include <QStyle>
 #include <algorithm>
@@ -14,7 +16,7 @@ constexpr int kNotchHeight = 80;
 constexpr int kMinimumWidth = 220;
 constexpr int kMinimumHeight = 140;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kPanel = RGB(230, 227, 223);
+constexpr COLORREF kPanel = CColorFactory::kLightBackground;
 constexpr int kVerticalLine = 30;
 constexpr int kVerticalPage = 130;
 constexpr int kHorizontalStep = 30;
