@@ -564,14 +564,14 @@ void CDC::DrawFocusRect(const RECT& rect) {
     }
 }
 
-QFont CDC::MakeQFont() const {
+QFont ToQFont(const LogFont& logFont) {
     QFont font;
-    ApplyFace(font, m_state.font.face);
-    font.setWeight(QFont::Weight(std::clamp(m_state.font.weight, 1, 1000)));
-    font.setItalic(m_state.font.italic);
-    font.setUnderline(m_state.font.underline);
-    font.setStrikeOut(m_state.font.strikeOut);
-    const int32_t height = m_state.font.height;
+    ApplyFace(font, logFont.face);
+    font.setWeight(QFont::Weight(std::clamp(logFont.weight, 1, 1000)));
+    font.setItalic(logFont.italic);
+    font.setUnderline(logFont.underline);
+    font.setStrikeOut(logFont.strikeOut);
+    const int32_t height = logFont.height;
     if (height <= 0) {
         // Below 0 the character height (the em), as GDI takes it; 0 the default size.
         font.setPixelSize(height == 0 ? 13 : int(std::min<int64_t>(-int64_t(height), 1 << 16)));
@@ -584,6 +584,10 @@ QFont CDC::MakeQFont() const {
     const double cell = probe.ascent() + probe.descent();
     font.setPixelSize(std::max(1, int(std::lround(std::min(height, 1 << 16) * kProbe / cell))));
     return font;
+}
+
+QFont CDC::MakeQFont() const {
+    return ToQFont(m_state.font);
 }
 
 void CDC::DrawTextAt(const QRect& box, const std::wstring& text, int flags) {
@@ -617,9 +621,7 @@ void CDC::TextOut(int32_t x, int32_t y, const std::wstring& text) {
 
 void CDC::DrawText(const std::wstring& text, const RECT& rect, UINT format) {
     int flags = Qt::TextDontClip;
-    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
-             : (format & DT_RIGHT) ? Qt::AlignRight
-                                   : Qt::AlignLeft;
+    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
     flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags |= Qt::TextWordWrap;

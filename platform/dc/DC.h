@@ -93,6 +93,8 @@ struct LogFont {
 
 // The font a LOGFONTW asks for.
 LogFont FromLOGFONTW(const LOGFONTW& font);
+// The Qt font that draws it: the face or its stand-in, the pixel size of the character or cell height.
+QFont ToQFont(const LogFont& font);
 
 // A colour bitmap copied into a monochrome one, as black and white pixels: white where the pixel has the
 // source's background colour, black elsewhere.

@@ -1,0 +1,39 @@
+#pragma once
+// How panel and viewer windows are shown while an analysis application runs: the running application
+// asks for a show command for each kind of window through its window-arrangement parameters.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <functional>
+#include <optional>
+
+// The window-arrangement parameters of the application manager; a parameter that cannot be read
+// answers nothing.
+class CWindowArrangementSource {
+public:
+    virtual ~CWindowArrangementSource() = default;
+    virtual std::optional<CString> GetApplicationName() const = 0;
+    virtual std::optional<UINT> GetShowCommand(const wchar_t* parameter) const = 0;
+};
+
+// A desktop of one of the double-width sizes that two side-by-side monitors give.
+bool IsDoubleWidthDesktop(SIZE desktop);
+
+class CWindowManager {
+public:
+    enum Kind { kViewers = 1, kActiveViewer = 2, kHardwareControl = 5, kHardwareStatus = 6 };
+    static constexpr int kShow = 5;
+
+    // The desktop's size; the primary screen's virtual desktop unless a test gives its own.
+    using DesktopSize = std::function<SIZE()>;
+    explicit CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop = {});
+    virtual ~CWindowManager() = default;
+
+    // The show command for windows of the kind; 5 (shown) while no application runs and for other kinds.
+    int GetPanelMode(int kind) const;
+
+private:
+    const CWindowArrangementSource& m_source;
+    DesktopSize m_desktop;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The main window's document area: a decorative background (a white margin, a light panel with a
+// notch, the logo and the product name) while no application window is hosted; with one, the hosted
+// window fills the area and scroll bars appear when its extent is larger than the area.
+
+#include "platform/dc/DC.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+// Where the hosted window goes and which scroll bars it needs.
+struct SHostedLayout {
+    bool vertical = false;
+    bool horizontal = false;
+    SIZE range{0, 0};     // the scrollable area
+    SIZE available{0, 0}; // the area the bars leave
+    RECT hosted{0, 0, 0, 0};
+};
+
+// The client area of the given size, with the bars it had; the extent of the hosted window, the scroll
+// positions and the widths of a vertical and the height of a horizontal bar.
+SHostedLayout LayOutHostedWindow(SIZE client, bool hadVertical, bool hadHorizontal, SIZE extent,
+                                 POINT position, SIZE bars);
+
+// Paints the background into the clip box; a box too small for the decoration is white.
+void PaintBackground(CDC& dc, const RECT& clip, const LogFont& titleFont, const std::wstring& title);
+
+class CWndBackground : public QWidget {
+public:
+    explicit CWndBackground(QWidget* parent = nullptr);
+
+    void SetHostedWindow(QWidget* window);
+    void ReleaseHostedWindow(bool repaint);
+    void SetHostedExtent(SIZE extent);
+    QWidget* GetHostedWindow() const { return m_hosted; }
+    void ResetScrollBars();
+
+    QScrollBar* VerticalBar() const { return m_vertical; }
+    QScrollBar* HorizontalBar() const { return m_horizontal; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RecalcLayout();
+    void Repaint();
+
+    QPointer<QWidget> m_hosted;
+    SIZE m_extent{0, 0};
+    QScrollBar* m_vertical;
+    QScrollBar* m_horizontal;
+    LogFont m_titleFont{L"ARIAL", -36, 700};
+    bool m_hosting = false;
+    bool m_inLayout = false;
+};
