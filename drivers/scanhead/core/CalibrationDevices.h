@@ -3,9 +3,8 @@
 // Gorvan4 mirror device: its range, moving it, reading its position, its calibration points and the
 // home run. The device list finds the interface by a run-time cast of the selected device.
 
+#include "drivers/scanhead/core/CalibrationPointArray.h"
 #include "platform/wintypes.h"
-
-class CCalibrationPointArray;
 
 // The motors, pinholes and steppers of the Korvath and second Hadrel2 generations.
 class ICalibrationMotorDevice {
