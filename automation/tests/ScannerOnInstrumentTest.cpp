@@ -301,7 +301,8 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
 
 TEST_F(ScannerOnInstrumentTest, AStartWhileALiveScanRunsIsAnError) {
     ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
-    for (int slice = 0; slice < 200 && !scanner->IsScanActive(); ++slice)
+    // The live job hands its scan to the engine and ends; only then is a second start refused as an error.
+    for (int slice = 0; slice < 200 && (!scanner->IsScanActive() || jobs->IsBusy()); ++slice)
         jobs->WaitForFinished();
     const Outcome refused = Call(u"StartSingleScan", {COleVariant(LONG(-1))});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
