@@ -10,6 +10,7 @@
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -65,9 +66,11 @@ protected:
         ASSERT_EQ(scanner->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
     }
     void TearDown() override {
-        dispatch->Release();
-        scanner->DeInitialize();
-        scanner.reset();
+        if (scanner) {
+            dispatch->Release();
+            scanner->DeInitialize();
+            scanner.reset();
+        }
         DeleteJobList(jobs);
         experiment.reset();
         CMirellApplicationFace::Set(nullptr);
@@ -374,6 +377,18 @@ TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwi
     scanner->SetVirtualMode(false, 0, true);
     EXPECT_EQ(hardware.switches.back(), std::make_pair(false, true));
     EXPECT_FALSE(scanner->IsVirtualMode());
+}
+
+TEST_F(ScannerOnInstrumentTest, EndingTheModelEndsTheEngineThroughItsOwnRelease) {
+    ASSERT_NE(CScanEngineFace::GetInstance(), nullptr);
+    dispatch->Release();
+    scanner->DeInitialize();
+    scanner.reset();
+    EXPECT_EQ(CScanEngineFace::GetInstance(), nullptr);
+    // The process-wide pointer went with it: the next user gets a fresh engine, not a deleted one.
+    EXPECT_EQ(CScanND::GetInstance()->GetScanState(), CScanND::kIdle);
+    EXPECT_NE(CScanEngineFace::GetInstance(), nullptr);
+    CScanND::DestroyInstance();
 }
 
 } // namespace
