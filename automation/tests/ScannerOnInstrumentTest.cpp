@@ -275,6 +275,8 @@ TEST_F(ScannerOnInstrumentTest, AnXtImageHasOnlyItsFirstSize) {
 TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
     ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
     ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    // Lines that take their time keep the series running until it is stopped.
+    frameGrabber->SetWaitTime(1);
     ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
     for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
         jobs->WaitForFinished();
@@ -291,8 +293,10 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
 
 TEST_F(ScannerOnInstrumentTest, AStartWhileALiveScanRunsIsAnError) {
     ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
-    for (int slice = 0; slice < 200 && !scanner->IsScanActive(); ++slice)
+    // The live job hands the scan to the engine and returns; then only the running scan refuses.
+    for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
         jobs->WaitForFinished();
+    ASSERT_TRUE(scanner->IsScanActive() && !jobs->IsBusy());
     const Outcome refused = Call(u"StartSingleScan", {COleVariant(LONG(-1))});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(refused.description, L"Can't start scan!");
