@@ -2,6 +2,7 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
@@ -114,6 +115,20 @@ TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanReturnsOnceItsJobHasEndedAndNo
     EXPECT_FALSE(scanner->IsScanRunning());
     EXPECT_FALSE(jobs->IsBusy());
     EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
+}
+
+TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWantsNoMore) {
+    std::vector<LONG> idleCounts;
+    SetShellIdleHooks({[&](LONG count) {
+                           idleCounts.push_back(count);
+                           return count < 2;
+                       },
+                       nullptr});
+    const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_FALSE(scanner->IsScanRunning());
 }
 
 TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
