@@ -338,15 +338,6 @@ void CModelScanner::MarkRoisChanged() {
           [](CScanSettingsResponder& responder) { responder.GetRoiInterface().OnRoisChanged(); });
 }
 
-LONG CModelScanner::GetPanPercentage() const {
-    return Engine().GetScanProperties()->nPanePercentage;
-}
-
-void CModelScanner::SetPanPercentage(LONG percent) {
-    Engine().GetScanProperties()->nPanePercentage = percent;
-    UpdateGUI();
-}
-
 LONG CModelScanner::QueryZPositioner() const {
     return Responder().QueryZPositioner();
 }

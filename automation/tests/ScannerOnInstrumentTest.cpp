@@ -8,12 +8,16 @@
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/PositionInterface.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -408,6 +412,90 @@ TEST_F(ScannerOnInstrumentTest, EndingTheModelEndsTheEngineThroughItsOwnRelease)
     EXPECT_EQ(CScanND::GetInstance()->GetScanState(), CScanND::kIdle);
     EXPECT_NE(CScanEngineFace::GetInstance(), nullptr);
     CScanND::DestroyInstance();
+}
+
+TEST_F(ScannerOnInstrumentTest, APropertySwitchIsAnnouncedOnlyWhenItChanges) {
+    struct SCase {
+        const char* name;
+        bool (CModelScanner::*get)() const;
+        void (CModelScanner::*set)(bool);
+    };
+    const SCase cases[] = {
+        {"care aspect", &CModelScanner::GetCareAspect, &CModelScanner::SetCareAspect},
+        {"fast execution", &CModelScanner::IsFastExecutionEnabled, &CModelScanner::EnableFastExecution},
+        {"zoom 0.7", &CModelScanner::IsZoom0_7Enabled, &CModelScanner::EnableZoom0_7},
+        {"timing error", &CModelScanner::IsTimingErrorEnabled, &CModelScanner::EnableTimingError},
+        {"line average cont", &CModelScanner::IsLineAverageContEnabled,
+         &CModelScanner::EnableLineAverageCont},
+        {"auto UV rotation", &CModelScanner::IsAutoUVScanFieldRotationEnabled,
+         &CModelScanner::EnableAutoUVScanFieldRotation},
+    };
+    for (const SCase& c : cases) {
+        CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
+        const bool before = (*scanner.*c.get)();
+        (*scanner.*c.set)(before);
+        EXPECT_EQ(updates.count, 0) << c.name;
+        (*scanner.*c.set)(!before);
+        EXPECT_EQ((*scanner.*c.get)(), !before) << c.name;
+        EXPECT_EQ(updates.count, 1) << c.name;
+    }
+
+    CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
+    ASSERT_EQ(Put(u"PanPercentage", COleVariant(LONG(25))).hr, S_OK);
+    ASSERT_EQ(Put(u"PanPercentage", COleVariant(LONG(25))).hr, S_OK);
+    EXPECT_EQ(Get(u"PanPercentage").result.lVal, 25);
+    EXPECT_EQ(updates.count, 1);
+}
+
+TEST_F(ScannerOnInstrumentTest, OnlyTheLineAverageSwitchLeavesTheScreenAlone) {
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->EnableLineAverageCont(!scanner->IsLineAverageContEnabled());
+    EXPECT_EQ(refreshes.count, 0);
+    scanner->EnableFastExecution(!scanner->IsFastExecutionEnabled());
+    EXPECT_EQ(refreshes.count, 1);
+}
+
+TEST_F(ScannerOnInstrumentTest, ARefusedAspectRatioOrOversamplingKeepsThePreviousValue) {
+    scanner->SetAspectRatio(3);
+    scanner->SetAspectRatio(0);
+    EXPECT_EQ(scanner->GetAspectRatio(), 3);
+    scanner->SetOversamplingStepSizer(4.0f);
+    scanner->SetOversamplingStepSizer(0.0f);
+    EXPECT_EQ(scanner->GetOversamplingStepSizer(), 4.0f);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheOversamplingStepResizesTheStackOnlyWhileTheStepSizerOptimises) {
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    // Factors below 1 give steps of several positioner units, so the counts stay apart.
+    scanner->SetOversamplingStepSizer(0.1f);
+    EXPECT_EQ(scanner->GetOptimalSections(), 1);
+
+    scanner->SetBeginMark(0);
+    scanner->SetEndMark(Responder().GetZPositioner()->GetMaxPosition() / 2);
+    scanner->ActivateStepSizer();
+    const LONG coarse = scanner->GetOptimalSections();
+    scanner->SetOversamplingStepSizer(0.2f);
+    const LONG fine = scanner->GetOptimalSections();
+    EXPECT_GT(fine, coarse);
+    EXPECT_EQ(scanner->GetSections(), fine);
+
+    scanner->SetSections(coarse);
+    scanner->SetOversamplingStepSizer(0.4f);
+    EXPECT_GT(scanner->GetOptimalSections(), fine);
+    EXPECT_EQ(scanner->GetSections(), coarse);
+}
+
+TEST_F(ScannerOnInstrumentTest, AMaskGroupChangesOnlyInTheMaskItIsSetIn) {
+    const int group = CInstrumentSettingsMask::kGroupPinhole;
+    for (CInstrumentSettingsMask* mask :
+         {&scanner->GetCurrentSetting(), &scanner->GetApplySetting(), &scanner->GetTimeLapseSetting()})
+        mask->SetGroup(group, false);
+    ASSERT_TRUE(scanner->SetApplySettingMaskGroup(group, true));
+    EXPECT_TRUE(scanner->GetApplySetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->GetCurrentSetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->GetTimeLapseSetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->SetCurrentSettingMaskGroup(-5, true));
 }
 
 } // namespace
