@@ -140,11 +140,16 @@ public:
     std::vector<CString> GetSequentialMethods() const;
     void SetSequentialMethods(const std::vector<CString>& names);
 
-    // ROI scanning (virtual).
+    // ROI scanning (virtual). Switching it off on the instrument also ends the ROI zoom-in.
     void EnableRoiScan(bool on);
     bool IsRoiScanEnabled() const;
     bool IsRoiScanShown() const { return IsRoiScanEnabled(); }
     void MarkRoisChanged();
+    // Zooming in switches ROI scan off first; the answer is the switch.
+    bool EnableZoomIn(bool on);
+    bool IsZoomInEnabled() const;
+    void EnableRoiZoomIn(bool on);
+    bool IsRoiZoomInEnabled() const;
 
     // Scan properties; each setter announces a change to the panels.
     LONG GetPanPercentage() const;
@@ -186,6 +191,8 @@ public:
 
     // Engine and low-level pass-throughs; none refreshes.
     bool IsBleaching() const;
+    void PublishScanState() const;
+    LONG GetFrameCount() const;
     static LONG GetVirtualAotfKindCount() { return 4; }
 
     // Z position, in the positioner's units unless physical.

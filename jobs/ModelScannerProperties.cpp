@@ -1,10 +1,11 @@
-// The scanner model's scan properties, instrument parameter settings and engine pass-throughs.
+// The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
 
 #include "automation/core/FilterSetting.h"
 #include "automation/core/ScannerSetting.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -100,6 +101,31 @@ void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
     SetProperty(&CScanProperties::bAutoUVScanFieldRotation, on);
 }
 
+bool CModelScanner::EnableZoomIn(bool on) {
+    if (on)
+        EnableRoiScan(VARIANT_FALSE);
+    CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
+    if (zoomIn.IsZoomInEnabled() != on)
+        zoomIn.EnableZoomIn(on);
+    return zoomIn.IsZoomInEnabled();
+}
+
+bool CModelScanner::IsZoomInEnabled() const {
+    return Responder().GetZoomInInterface().IsZoomInEnabled();
+}
+
+void CModelScanner::EnableRoiZoomIn(bool on) {
+    bool& enabled = Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
+    if (enabled == on)
+        return;
+    enabled = on;
+    UpdateGUI();
+}
+
+bool CModelScanner::IsRoiZoomInEnabled() const {
+    return Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
+}
+
 CInstrumentSettingsMask& CModelScanner::GetCurrentSetting() const {
     return Responder().GetCurrentSetting();
 }
@@ -160,4 +186,12 @@ bool CModelScanner::LoadIPSFile(CFilterSetting& filter, CScannerSetting& scanner
 
 bool CModelScanner::IsBleaching() const {
     return CBleacher::GetInstance()->IsBleaching();
+}
+
+void CModelScanner::PublishScanState() const {
+    Engine().PublishScanState();
+}
+
+LONG CModelScanner::GetFrameCount() const {
+    return Engine().GetFrameCounter();
 }

@@ -498,4 +498,25 @@ TEST_F(ScannerOnInstrumentTest, AMaskGroupChangesOnlyInTheMaskItIsSetIn) {
     EXPECT_FALSE(scanner->SetCurrentSettingMaskGroup(-5, true));
 }
 
+TEST_F(ScannerOnInstrumentTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
+    scanner->EnableRoiScan(true);
+    ASSERT_TRUE(scanner->CanScanRois());
+    EXPECT_TRUE(scanner->EnableZoomIn(true));
+    EXPECT_FALSE(scanner->IsRoiScanEnabled());
+    EXPECT_FALSE(scanner->CanScanRois());
+    EXPECT_FALSE(scanner->EnableZoomIn(false));
+    EXPECT_TRUE(scanner->CanScanRois());
+}
+
+TEST_F(ScannerOnInstrumentTest, TheRoiZoomInRefreshesOnlyOnAChangeAndEndsWithTheRoiScan) {
+    scanner->EnableRoiScan(true);
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->EnableRoiZoomIn(true);
+    scanner->EnableRoiZoomIn(true);
+    EXPECT_TRUE(scanner->IsRoiZoomInEnabled());
+    EXPECT_EQ(refreshes.count, 1);
+    scanner->EnableRoiScan(false);
+    EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
+}
+
 } // namespace
