@@ -19,11 +19,15 @@
 #include <memory>
 #include <vector>
 
+class CFilterSetting;
+class CInstrumentSettingsMask;
 class CModelBleach;
 class CModelJobs;
 class CScanND;
+class CScanProperties;
 class CScanSettingsResponder;
 class CScannerInstrument;
+class CScannerSetting;
 class CVirtualScannerSettings;
 class CVirtualScannerSettingsStore;
 
@@ -136,13 +140,60 @@ public:
     std::vector<CString> GetSequentialMethods() const;
     void SetSequentialMethods(const std::vector<CString>& names);
 
-    // ROI scanning (virtual).
+    // ROI scanning (virtual). Switching it off on the instrument also ends the ROI zoom-in.
     void EnableRoiScan(bool on);
     bool IsRoiScanEnabled() const;
     bool IsRoiScanShown() const { return IsRoiScanEnabled(); }
     void MarkRoisChanged();
+    // Zooming in switches ROI scan off first; the answer is the switch.
+    bool EnableZoomIn(bool on);
+    bool IsZoomInEnabled() const;
+    void EnableRoiZoomIn(bool on);
+    bool IsRoiZoomInEnabled() const;
+
+    // Scan properties; each setter announces a change to the panels.
     LONG GetPanPercentage() const;
     void SetPanPercentage(LONG percent);
+    LONG GetAspectRatio() const;
+    // A ratio below 1 is refused, keeping the previous one.
+    void SetAspectRatio(LONG ratio);
+    bool GetCareAspect() const;
+    void SetCareAspect(bool care);
+    bool IsFastExecutionEnabled() const;
+    void EnableFastExecution(bool on);
+    bool IsZoom0_7Enabled() const;
+    void EnableZoom0_7(bool on);
+    bool IsTimingErrorEnabled() const;
+    void EnableTimingError(bool on);
+    bool IsLineAverageContEnabled() const;
+    void EnableLineAverageCont(bool on);
+    float GetOversamplingStepSizer() const;
+    // With both series marks set the step sizer recomputes, and applies when it optimises.
+    void SetOversamplingStepSizer(float factor);
+    bool IsAutoUVScanFieldRotationEnabled() const;
+    void EnableAutoUVScanFieldRotation(bool on);
+
+    // Instrument parameter settings.
+    CInstrumentSettingsMask& GetCurrentSetting() const;
+    CInstrumentSettingsMask& GetApplySetting() const;
+    CInstrumentSettingsMask& GetTimeLapseSetting() const;
+    // False, changing nothing, for a group the mask does not hold.
+    bool SetMaskGroup(CInstrumentSettingsMask& mask, int group, bool included);
+    bool SetCurrentSettingMaskGroup(int group, bool included);
+    bool SetApplySettingMaskGroup(int group, bool included);
+    bool SetTimeLapseSettingMaskGroup(int group, bool included);
+    bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask);
+    bool StoreSetting(const CString& path) const;
+    bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
+    bool WriteSetting(CScannerSetting& setting) const;
+    bool SaveIPSFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path) const;
+    static bool LoadIPSFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path);
+
+    // Engine and low-level pass-throughs; none refreshes.
+    bool IsBleaching() const;
+    void PublishScanState() const;
+    LONG GetFrameCount() const;
+    static LONG GetVirtualAotfKindCount() { return 4; }
 
     // Z position, in the positioner's units unless physical.
     LONG QueryZPositioner() const;
@@ -311,6 +362,9 @@ private:
     bool ReadShutter(RecordShutter onRecord, InstrumentShutter onInstrument) const;
     // The instrument switches at once while a scan runs.
     void WriteShutter(RecordShutterSet onRecord, InstrumentShutterSet onInstrument, bool open);
+    CScanProperties& Properties() const;
+    // Stores a property and announces it only when it changed; then refreshes when asked.
+    template <class T> void SetProperty(T CScanProperties::*field, T value, bool refresh = true);
     bool IsSeriesRunning() const { return IsScanning() == 3; }
     bool CanUseZPositioner() const;
     // Toggles a mark only when it differs from the wish.

@@ -324,7 +324,11 @@ void CModelScanner::SetSequentialMethods(const std::vector<CString>& names) {
 
 void CModelScanner::EnableRoiScan(bool on) {
     Write([&](CVirtualScannerSettings& record) { record.EnableRoiScan(on); },
-          [&](CScanSettingsResponder& responder) { responder.GetRoiInterface().EnableRoiScan(on); });
+          [&](CScanSettingsResponder& responder) {
+              responder.GetRoiInterface().EnableRoiScan(on);
+              if (!on)
+                  responder.GetZoomRoiConfigurator().roiZoomInEnabled = false;
+          });
 }
 
 bool CModelScanner::IsRoiScanEnabled() const {
@@ -336,15 +340,6 @@ bool CModelScanner::IsRoiScanEnabled() const {
 void CModelScanner::MarkRoisChanged() {
     Write([](CVirtualScannerSettings& record) { record.MarkRoisChanged(); },
           [](CScanSettingsResponder& responder) { responder.GetRoiInterface().OnRoisChanged(); });
-}
-
-LONG CModelScanner::GetPanPercentage() const {
-    return Engine().GetScanProperties()->nPanePercentage;
-}
-
-void CModelScanner::SetPanPercentage(LONG percent) {
-    Engine().GetScanProperties()->nPanePercentage = percent;
-    UpdateGUI();
 }
 
 LONG CModelScanner::QueryZPositioner() const {
@@ -530,8 +525,8 @@ bool CModelScanner::CanSetLambdaBegin() const {
 }
 
 bool CModelScanner::CanScanRois() const {
-    // No zoom-in and no calibration dialog exist yet to refuse it.
-    return !CBleacher::GetInstance()->IsBleachEnabled();
+    // No calibration dialog exists yet to refuse it.
+    return !CBleacher::GetInstance()->IsBleachEnabled() && !IsZoomInEnabled();
 }
 
 bool CModelScanner::CanChangeScanDirection() const {

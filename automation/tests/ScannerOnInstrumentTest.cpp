@@ -2,16 +2,22 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/PositionInterface.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -78,9 +84,11 @@ protected:
         ASSERT_EQ(scanner->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
     }
     void TearDown() override {
-        dispatch->Release();
-        scanner->DeInitialize();
-        scanner.reset();
+        if (scanner) {
+            dispatch->Release();
+            scanner->DeInitialize();
+            scanner.reset();
+        }
         DeleteJobList(jobs);
         experiment.reset();
         CMirellApplicationFace::Set(nullptr);
@@ -124,6 +132,20 @@ TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanReturnsOnceItsJobHasEndedAndNo
     EXPECT_FALSE(scanner->IsScanRunning());
     EXPECT_FALSE(jobs->IsBusy());
     EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
+}
+
+TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWantsNoMore) {
+    std::vector<LONG> idleCounts;
+    SetShellIdleHooks({[&](LONG count) {
+                           idleCounts.push_back(count);
+                           return count < 2;
+                       },
+                       nullptr});
+    const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_FALSE(scanner->IsScanRunning());
 }
 
 TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
@@ -285,6 +307,8 @@ TEST_F(ScannerOnInstrumentTest, AnXtImageHasOnlyItsFirstSize) {
 TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
     ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
     ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    // Lines that take their time keep the series running until it is stopped.
+    frameGrabber->SetWaitTime(1);
     ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
     for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
         jobs->WaitForFinished();
@@ -301,9 +325,10 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
 
 TEST_F(ScannerOnInstrumentTest, AStartWhileALiveScanRunsIsAnError) {
     ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
-    // The live job hands its scan to the engine and ends; only then is a second start refused as an error.
-    for (int slice = 0; slice < 200 && (!scanner->IsScanActive() || jobs->IsBusy()); ++slice)
+    // The live job hands the scan to the engine and returns; then only the running scan refuses.
+    for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
         jobs->WaitForFinished();
+    ASSERT_TRUE(scanner->IsScanActive() && !jobs->IsBusy());
     const Outcome refused = Call(u"StartSingleScan", {COleVariant(LONG(-1))});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(refused.description, L"Can't start scan!");
@@ -388,6 +413,123 @@ TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwi
     scanner->SetVirtualMode(false, 0, true);
     EXPECT_EQ(hardware.switches.back(), std::make_pair(false, true));
     EXPECT_FALSE(scanner->IsVirtualMode());
+}
+
+TEST_F(ScannerOnInstrumentTest, EndingTheModelEndsTheEngineThroughItsOwnRelease) {
+    ASSERT_NE(CScanEngineFace::GetInstance(), nullptr);
+    dispatch->Release();
+    scanner->DeInitialize();
+    scanner.reset();
+    EXPECT_EQ(CScanEngineFace::GetInstance(), nullptr);
+    // The process-wide pointer went with it: the next user gets a fresh engine, not a deleted one.
+    EXPECT_EQ(CScanND::GetInstance()->GetScanState(), CScanND::kIdle);
+    EXPECT_NE(CScanEngineFace::GetInstance(), nullptr);
+    CScanND::DestroyInstance();
+}
+
+TEST_F(ScannerOnInstrumentTest, APropertySwitchIsAnnouncedOnlyWhenItChanges) {
+    struct SCase {
+        const char* name;
+        bool (CModelScanner::*get)() const;
+        void (CModelScanner::*set)(bool);
+    };
+    const SCase cases[] = {
+        {"care aspect", &CModelScanner::GetCareAspect, &CModelScanner::SetCareAspect},
+        {"fast execution", &CModelScanner::IsFastExecutionEnabled, &CModelScanner::EnableFastExecution},
+        {"zoom 0.7", &CModelScanner::IsZoom0_7Enabled, &CModelScanner::EnableZoom0_7},
+        {"timing error", &CModelScanner::IsTimingErrorEnabled, &CModelScanner::EnableTimingError},
+        {"line average cont", &CModelScanner::IsLineAverageContEnabled,
+         &CModelScanner::EnableLineAverageCont},
+        {"auto UV rotation", &CModelScanner::IsAutoUVScanFieldRotationEnabled,
+         &CModelScanner::EnableAutoUVScanFieldRotation},
+    };
+    for (const SCase& c : cases) {
+        CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
+        const bool before = (*scanner.*c.get)();
+        (*scanner.*c.set)(before);
+        EXPECT_EQ(updates.count, 0) << c.name;
+        (*scanner.*c.set)(!before);
+        EXPECT_EQ((*scanner.*c.get)(), !before) << c.name;
+        EXPECT_EQ(updates.count, 1) << c.name;
+    }
+
+    CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
+    ASSERT_EQ(Put(u"PanPercentage", COleVariant(LONG(25))).hr, S_OK);
+    ASSERT_EQ(Put(u"PanPercentage", COleVariant(LONG(25))).hr, S_OK);
+    EXPECT_EQ(Get(u"PanPercentage").result.lVal, 25);
+    EXPECT_EQ(updates.count, 1);
+}
+
+TEST_F(ScannerOnInstrumentTest, OnlyTheLineAverageSwitchLeavesTheScreenAlone) {
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->EnableLineAverageCont(!scanner->IsLineAverageContEnabled());
+    EXPECT_EQ(refreshes.count, 0);
+    scanner->EnableFastExecution(!scanner->IsFastExecutionEnabled());
+    EXPECT_EQ(refreshes.count, 1);
+}
+
+TEST_F(ScannerOnInstrumentTest, ARefusedAspectRatioOrOversamplingKeepsThePreviousValue) {
+    scanner->SetAspectRatio(3);
+    scanner->SetAspectRatio(0);
+    EXPECT_EQ(scanner->GetAspectRatio(), 3);
+    scanner->SetOversamplingStepSizer(4.0f);
+    scanner->SetOversamplingStepSizer(0.0f);
+    EXPECT_EQ(scanner->GetOversamplingStepSizer(), 4.0f);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheOversamplingStepResizesTheStackOnlyWhileTheStepSizerOptimises) {
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    // Factors below 1 give steps of several positioner units, so the counts stay apart.
+    scanner->SetOversamplingStepSizer(0.1f);
+    EXPECT_EQ(scanner->GetOptimalSections(), 1);
+
+    scanner->SetBeginMark(0);
+    scanner->SetEndMark(Responder().GetZPositioner()->GetMaxPosition() / 2);
+    scanner->ActivateStepSizer();
+    const LONG coarse = scanner->GetOptimalSections();
+    scanner->SetOversamplingStepSizer(0.2f);
+    const LONG fine = scanner->GetOptimalSections();
+    EXPECT_GT(fine, coarse);
+    EXPECT_EQ(scanner->GetSections(), fine);
+
+    scanner->SetSections(coarse);
+    scanner->SetOversamplingStepSizer(0.4f);
+    EXPECT_GT(scanner->GetOptimalSections(), fine);
+    EXPECT_EQ(scanner->GetSections(), coarse);
+}
+
+TEST_F(ScannerOnInstrumentTest, AMaskGroupChangesOnlyInTheMaskItIsSetIn) {
+    const int group = CInstrumentSettingsMask::kGroupPinhole;
+    for (CInstrumentSettingsMask* mask :
+         {&scanner->GetCurrentSetting(), &scanner->GetApplySetting(), &scanner->GetTimeLapseSetting()})
+        mask->SetGroup(group, false);
+    ASSERT_TRUE(scanner->SetApplySettingMaskGroup(group, true));
+    EXPECT_TRUE(scanner->GetApplySetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->GetCurrentSetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->GetTimeLapseSetting().IsGroupSet(group));
+    EXPECT_FALSE(scanner->SetCurrentSettingMaskGroup(-5, true));
+}
+
+TEST_F(ScannerOnInstrumentTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
+    scanner->EnableRoiScan(true);
+    ASSERT_TRUE(scanner->CanScanRois());
+    EXPECT_TRUE(scanner->EnableZoomIn(true));
+    EXPECT_FALSE(scanner->IsRoiScanEnabled());
+    EXPECT_FALSE(scanner->CanScanRois());
+    EXPECT_FALSE(scanner->EnableZoomIn(false));
+    EXPECT_TRUE(scanner->CanScanRois());
+}
+
+TEST_F(ScannerOnInstrumentTest, TheRoiZoomInRefreshesOnlyOnAChangeAndEndsWithTheRoiScan) {
+    scanner->EnableRoiScan(true);
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->EnableRoiZoomIn(true);
+    scanner->EnableRoiZoomIn(true);
+    EXPECT_TRUE(scanner->IsRoiZoomInEnabled());
+    EXPECT_EQ(refreshes.count, 1);
+    scanner->EnableRoiScan(false);
+    EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
 }
 
 } // namespace

@@ -45,6 +45,8 @@ class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator> {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
     void PrepareScan() { m_configurator->PrepareScan(); }
+    bool IsZoomInEnabled() const { return m_configurator->zoomInEnabled; }
+    void EnableZoomIn(bool on) { m_configurator->zoomInEnabled = on; }
 };
 
 class CLutInterface : public CConfiguratorInterface<CLutConfigurator> {

@@ -1,0 +1,197 @@
+// The scanner model's scan properties, zoom-in, instrument parameter settings and engine pass-throughs.
+
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
+#include "jobs/Bleacher.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/StepSizer.h"
+
+CScanProperties& CModelScanner::Properties() const {
+    return *Engine().GetScanProperties();
+}
+
+template <class T> void CModelScanner::SetProperty(T CScanProperties::*field, T value, bool refresh) {
+    CScanProperties& properties = Properties();
+    if (properties.*field != value) {
+        properties.*field = value;
+        properties.PublishUpdate();
+    }
+    if (refresh)
+        UpdateGUI();
+}
+
+LONG CModelScanner::GetPanPercentage() const {
+    return Properties().nPanePercentage;
+}
+
+void CModelScanner::SetPanPercentage(LONG percent) {
+    SetProperty(&CScanProperties::nPanePercentage, percent);
+}
+
+LONG CModelScanner::GetAspectRatio() const {
+    return Properties().GetAspectRatio();
+}
+
+void CModelScanner::SetAspectRatio(LONG ratio) {
+    Properties().SetAspectRatio(ratio);
+    UpdateGUI();
+}
+
+bool CModelScanner::GetCareAspect() const {
+    return Properties().bCareAspect;
+}
+
+void CModelScanner::SetCareAspect(bool care) {
+    Properties().SetCareAspect(care);
+    UpdateGUI();
+}
+
+bool CModelScanner::IsFastExecutionEnabled() const {
+    return Properties().bFastExecution;
+}
+
+void CModelScanner::EnableFastExecution(bool on) {
+    SetProperty(&CScanProperties::bFastExecution, on);
+}
+
+bool CModelScanner::IsZoom0_7Enabled() const {
+    return Properties().bZoom0_7;
+}
+
+void CModelScanner::EnableZoom0_7(bool on) {
+    SetProperty(&CScanProperties::bZoom0_7, on);
+}
+
+bool CModelScanner::IsTimingErrorEnabled() const {
+    return Properties().bTimingError;
+}
+
+void CModelScanner::EnableTimingError(bool on) {
+    SetProperty(&CScanProperties::bTimingError, on);
+}
+
+bool CModelScanner::IsLineAverageContEnabled() const {
+    return Properties().bLineAverageCont;
+}
+
+void CModelScanner::EnableLineAverageCont(bool on) {
+    SetProperty(&CScanProperties::bLineAverageCont, on, false);
+}
+
+float CModelScanner::GetOversamplingStepSizer() const {
+    return Properties().GetOversamplingStepSizer();
+}
+
+void CModelScanner::SetOversamplingStepSizer(float factor) {
+    Properties().SetOversamplingStepSizer(factor);
+    CStepSizer::GetInstance()->Update();
+    UpdateGUI();
+}
+
+bool CModelScanner::IsAutoUVScanFieldRotationEnabled() const {
+    return Properties().bAutoUVScanFieldRotation;
+}
+
+void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
+    SetProperty(&CScanProperties::bAutoUVScanFieldRotation, on);
+}
+
+bool CModelScanner::EnableZoomIn(bool on) {
+    if (on)
+        EnableRoiScan(VARIANT_FALSE);
+    CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
+    if (zoomIn.IsZoomInEnabled() != on)
+        zoomIn.EnableZoomIn(on);
+    return zoomIn.IsZoomInEnabled();
+}
+
+bool CModelScanner::IsZoomInEnabled() const {
+    return Responder().GetZoomInInterface().IsZoomInEnabled();
+}
+
+void CModelScanner::EnableRoiZoomIn(bool on) {
+    bool& enabled = Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
+    if (enabled == on)
+        return;
+    enabled = on;
+    UpdateGUI();
+}
+
+bool CModelScanner::IsRoiZoomInEnabled() const {
+    return Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
+}
+
+CInstrumentSettingsMask& CModelScanner::GetCurrentSetting() const {
+    return Responder().GetCurrentSetting();
+}
+
+CInstrumentSettingsMask& CModelScanner::GetApplySetting() const {
+    return Responder().GetApplyMask();
+}
+
+CInstrumentSettingsMask& CModelScanner::GetTimeLapseSetting() const {
+    return Responder().GetTimeLapseMask();
+}
+
+bool CModelScanner::SetMaskGroup(CInstrumentSettingsMask& mask, int group, bool included) {
+    const bool held = mask.SetGroup(group, included);
+    UpdateGUI();
+    return held;
+}
+
+bool CModelScanner::SetCurrentSettingMaskGroup(int group, bool included) {
+    return SetMaskGroup(GetCurrentSetting(), group, included);
+}
+
+bool CModelScanner::SetApplySettingMaskGroup(int group, bool included) {
+    return SetMaskGroup(GetApplySetting(), group, included);
+}
+
+bool CModelScanner::SetTimeLapseSettingMaskGroup(int group, bool included) {
+    return SetMaskGroup(GetTimeLapseSetting(), group, included);
+}
+
+bool CModelScanner::ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) {
+    const bool executed = Responder().ExecuteSetting(path, mask);
+    UpdateGUI();
+    return executed;
+}
+
+bool CModelScanner::StoreSetting(const CString& path) const {
+    return Responder().StoreSetting(path);
+}
+
+bool CModelScanner::ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask) {
+    const bool read = Responder().ReadSetting(setting, mask);
+    UpdateGUI();
+    return read;
+}
+
+bool CModelScanner::WriteSetting(CScannerSetting& setting) const {
+    return Responder().WriteSetting(setting);
+}
+
+bool CModelScanner::SaveIPSFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path) const {
+    return Responder().SaveSettingFile(filter, scanner, path, true);
+}
+
+bool CModelScanner::LoadIPSFile(CFilterSetting& filter, CScannerSetting& scanner, const CString& path) {
+    return CScanSettingsResponder::LoadSettingFile(filter, scanner, path);
+}
+
+bool CModelScanner::IsBleaching() const {
+    return CBleacher::GetInstance()->IsBleaching();
+}
+
+void CModelScanner::PublishScanState() const {
+    Engine().PublishScanState();
+}
+
+LONG CModelScanner::GetFrameCount() const {
+    return Engine().GetFrameCounter();
+}
