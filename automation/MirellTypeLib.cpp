@@ -5,6 +5,7 @@
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/MicroscopeInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
 
 #include <vector>
@@ -138,10 +139,16 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {
-    &kIModelInterface, &kMirellInterface, &kScannerInterface, &kMirellEventsInterface,
-    &kStageInterface,  &kAxisInterface,   &kJoystickInterface};
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum, &kTriggerEnum,       &kSystemTypeEnum,
-                                                 &kScanSpeedEnum, &kScanDirectionEnum, &kAxisTypeEnum};
+    &kIModelInterface, &kMirellInterface,   &kScannerInterface,    &kMirellEventsInterface, &kStageInterface,
+    &kAxisInterface,   &kJoystickInterface, &kMicroscopeInterface, &kPFNInterface,
+};
+const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,
+                                                 &kTriggerEnum,
+                                                 &kSystemTypeEnum,
+                                                 &kScanSpeedEnum,
+                                                 &kScanDirectionEnum,
+                                                 &kAxisTypeEnum,
+                                                 &kMicroscopeTubeExitTypeEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
