@@ -1,6 +1,7 @@
 #include "automation/MirellTypeLib.h"
 
 #include "automation/core/AllDeviceInterfaces.h"
+#include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
@@ -82,10 +83,6 @@ const InterfaceInfo kMirellInterface = {u"IMirell", IID_IMirell, nullptr, kMirel
 const InterfaceInfo kMirellEventsInterface = {u"_IMirellEvents", DIID__IMirellEvents, nullptr,
                                               kMirellEventMembers, TYPEFLAG_FDISPATCHABLE};
 
-constexpr platform::com::EnumValueInfo kUserGroupValues[] = {{u"eCurrentUser", eCurrentUser},
-                                                             {u"eCompany", eCompany}};
-const platform::com::EnumInfo kUserGroupEnum = {u"EUserGroup", GUID_EUserGroup, kUserGroupValues};
-
 constexpr platform::com::EnumValueInfo kTriggerValues[] = {
     {u"eNoTrigger", eNoTrigger},     {u"eInTrigger1", eInTrigger1},   {u"eInTrigger2", eInTrigger2},
     {u"eInTrigger3", eInTrigger3},   {u"eInTrigger4", eInTrigger4},   {u"eOutTrigger1", eOutTrigger1},
@@ -139,16 +136,15 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {
-    &kIModelInterface, &kMirellInterface,   &kScannerInterface,    &kMirellEventsInterface, &kStageInterface,
-    &kAxisInterface,   &kJoystickInterface, &kMicroscopeInterface, &kPFNInterface,
+    &kIModelInterface,       &kMirellInterface,     &kScannerInterface,
+    &kMirellEventsInterface, &kLaserInterface,      &kSpectrophotometerInterface,
+    &kPanelboxInterface,     &kStageInterface,      &kAxisInterface,
+    &kJoystickInterface,     &kMicroscopeInterface, &kPFNInterface,
 };
-const platform::com::EnumInfo* const kEnums[] = {&kUserGroupEnum,
-                                                 &kTriggerEnum,
-                                                 &kSystemTypeEnum,
-                                                 &kScanSpeedEnum,
-                                                 &kScanDirectionEnum,
-                                                 &kAxisTypeEnum,
-                                                 &kMicroscopeTubeExitTypeEnum};
+const platform::com::EnumInfo* const kEnums[] = {
+    &kUserGroupEnum, &kTriggerEnum,    &kSystemTypeEnum, &kScanSpeedEnum, &kScanDirectionEnum,
+    &kChannelEnum,   &kPowerStateEnum, &kPanelEnum,      &kAxisTypeEnum,  &kMicroscopeTubeExitTypeEnum,
+};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 

@@ -4,9 +4,8 @@
 // start-up, before the first automation call.
 
 #include "automation/core/ComAutomationHelper.h"
+#include "automation/core/InstrumentEnumerations.h"
 #include "platform/com/TypeLib.h"
-
-enum EUserGroup : int32_t { eCurrentUser = 1, eCompany = 2 };
 
 // Interfaces of models that arrive with later issues are handed out as IDispatch.
 struct IMirell : IDispatch {

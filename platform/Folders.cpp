@@ -3,7 +3,9 @@
 #include "platform/TextFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +126,10 @@ bool CopyFileNoReplace(const std::filesystem::path& source, const std::filesyste
                 (link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST);
     std::filesystem::remove(temporary, error);
     return done;
+}
+
+bool MoveFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target) {
+    return renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool InstallDefaultFile(const std::filesystem::path& relative) {

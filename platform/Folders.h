@@ -32,6 +32,9 @@ std::filesystem::path PasswordHome();
 // by a copy made at the same time, and no half-written target is ever seen. The target's folder is
 // created when missing. True when the target exists afterwards (copied now or there before).
 bool CopyFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target);
+// Moves the file to the target unless the target exists, in one step: an existing file is never
+// replaced. False, with errno set, when the move failed.
+bool MoveFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target);
 // Copies the share folder's default file at the relative path to the same path below the data folder
 // when the data folder lacks it; false when the data folder lacks it afterwards.
 bool InstallDefaultFile(const std::filesystem::path& relative);

@@ -148,3 +148,53 @@ void CVirtualScannerSettings::CaptureFromHardware(bool clearFlags) {
     if (clearFlags)
         ClearChangeFlags();
 }
+
+void CVirtualScannerSettings::AddChannel(LONG channel) {
+    std::lock_guard lock(m_lock);
+    m_channels.try_emplace(channel);
+}
+
+bool CVirtualScannerSettings::HasChannel(LONG channel) const {
+    std::lock_guard lock(m_lock);
+    return m_channels.contains(channel);
+}
+
+bool CVirtualScannerSettings::GetSpectralBand(LONG channel, double& left, double& right) const {
+    std::lock_guard lock(m_lock);
+    const auto entry = m_channels.find(channel);
+    if (entry == m_channels.end())
+        return false;
+    left = entry->second.bandLeft;
+    right = entry->second.bandRight;
+    return true;
+}
+
+void CVirtualScannerSettings::SetSpectralBand(LONG channel, double left, double right) {
+    std::lock_guard lock(m_lock);
+    WriteChannel(channel, &SChannel::bandLeft, left, eMultiBands);
+    WriteChannel(channel, &SChannel::bandRight, right, eMultiBands);
+}
+
+bool CVirtualScannerSettings::HasFilter(LONG kind) const {
+    std::lock_guard lock(m_lock);
+    return m_filters.contains(kind);
+}
+
+void CVirtualScannerSettings::SetFilterIndex(LONG kind, LONG index) {
+    std::lock_guard lock(m_lock);
+    SFilter& filter = m_filters[kind];
+    SetFlagged(filter.index, index, eFilterWheels);
+    filter.forcedMovePending = false;
+}
+
+void CVirtualScannerSettings::SetFilterName(LONG kind, const CString& name) {
+    std::lock_guard lock(m_lock);
+    SetFlagged(m_filters[kind].name, name, eFilterWheels);
+}
+
+void CVirtualScannerSettings::SetSpectrumPosition(LONG kind, LONG position) {
+    std::lock_guard lock(m_lock);
+    SFilter& filter = m_filters[kind];
+    SetFlagged(filter.spectrumPosition, position, eFilterWheels);
+    filter.forcedMovePending = true;
+}

@@ -12,6 +12,7 @@
 #include "platform/classlib/CString.h"
 
 #include <array>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -108,6 +109,55 @@ public:
     bool IsRoiScan() const { return Get(m_roiScan); }
     void MarkRoisChanged() { MarkChanged(eRoiScan); }
 
+    // The scan phase in device units.
+    LONG GetPhase() const { return Get(m_phase); }
+    void SetPhase(LONG phase) { SetFlagged(m_phase, phase, ePhase); }
+
+    // Detection channels. Only a channel the record holds is read (0, false otherwise) or written.
+    void AddChannel(LONG channel);
+    bool HasChannel(LONG channel) const;
+    LONG GetDetectorGain(LONG channel) const { return ReadChannel(channel, &SChannel::gain, LONG(0)); }
+    void SetDetectorGain(LONG channel, LONG gain) {
+        WriteChannel(channel, &SChannel::gain, gain, eDetectors);
+    }
+    LONG GetDetectorOffset(LONG channel) const { return ReadChannel(channel, &SChannel::offset, LONG(0)); }
+    void SetDetectorOffset(LONG channel, LONG offset) {
+        WriteChannel(channel, &SChannel::offset, offset, eDetectors);
+    }
+    LONG GetExtDynGain(LONG channel) const { return ReadChannel(channel, &SChannel::extDynGain, LONG(0)); }
+    void SetExtDynGain(LONG channel, LONG gain) {
+        WriteChannel(channel, &SChannel::extDynGain, gain, eDetectors);
+    }
+    LONG GetExtDynOffset(LONG channel) const {
+        return ReadChannel(channel, &SChannel::extDynOffset, LONG(0));
+    }
+    void SetExtDynOffset(LONG channel, LONG offset) {
+        WriteChannel(channel, &SChannel::extDynOffset, offset, eDetectors);
+    }
+    bool GetReferenceCorrection(LONG channel) const {
+        return ReadChannel(channel, &SChannel::referenceCorrection, false);
+    }
+    void SetReferenceCorrection(LONG channel, bool on) {
+        WriteChannel(channel, &SChannel::referenceCorrection, on, eDetectors);
+    }
+    // The spectral band in wavelengths; false, and the limits untouched, for a channel not held.
+    bool GetSpectralBand(LONG channel, double& left, double& right) const;
+    void SetSpectralBand(LONG channel, double left, double right);
+
+    // Filter wheels by kind; a write adds the kind. A kind not held reads 0, an empty name, not pending.
+    // Storing a spectrum position makes the next slot move forced, as the wheel does; storing a slot
+    // ends that.
+    bool HasFilter(LONG kind) const;
+    LONG GetFilterIndex(LONG kind) const { return ReadFilter(kind, &SFilter::index, LONG(0)); }
+    void SetFilterIndex(LONG kind, LONG index);
+    CString GetFilterName(LONG kind) const { return ReadFilter(kind, &SFilter::name, CString()); }
+    void SetFilterName(LONG kind, const CString& name);
+    LONG GetSpectrumPosition(LONG kind) const {
+        return ReadFilter(kind, &SFilter::spectrumPosition, LONG(0));
+    }
+    void SetSpectrumPosition(LONG kind, LONG position);
+    bool IsForcedMovePending(LONG kind) const { return ReadFilter(kind, &SFilter::forcedMovePending, false); }
+
     // Reads the installed instrument's values through the setters, so that differences raise the
     // flags; clearFlags clears them afterwards.
     void CaptureFromHardware(bool clearFlags);
@@ -134,6 +184,39 @@ private:
     }
     void ClampZoom();
 
+    struct SChannel {
+        LONG gain = 0;
+        LONG offset = 0;
+        LONG extDynGain = 0;
+        LONG extDynOffset = 0;
+        bool referenceCorrection = false;
+        double bandLeft = 0.0;
+        double bandRight = 0.0;
+    };
+    struct SFilter {
+        LONG index = 0;
+        CString name;
+        LONG spectrumPosition = 0;
+        bool forcedMovePending = false;
+    };
+    template <class T> T ReadChannel(LONG channel, T SChannel::*field, T fallback) const {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_channels.find(channel);
+        return entry == m_channels.end() ? fallback : entry->second.*field;
+    }
+    template <class T>
+    void WriteChannel(LONG channel, T SChannel::*field, const T& value, ECategory category) {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_channels.find(channel);
+        if (entry != m_channels.end())
+            SetFlagged(entry->second.*field, value, category);
+    }
+    template <class T> T ReadFilter(LONG kind, T SFilter::*field, T fallback) const {
+        std::lock_guard lock(m_lock);
+        const auto entry = m_filters.find(kind);
+        return entry == m_filters.end() ? fallback : entry->second.*field;
+    }
+
     mutable std::recursive_mutex m_lock;
     DWORD m_id;
     bool m_anyChanged = false;
@@ -152,5 +235,8 @@ private:
     bool m_sequentialScan = false;
     LONG m_sequentialScanMode = 1;
     std::vector<CString> m_sequentialMethods;
+    LONG m_phase = 0;
+    std::map<LONG, SChannel> m_channels;
+    std::map<LONG, SFilter> m_filters;
     SVirtualStageSettings m_stage;
 };

@@ -2,6 +2,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/FilterSetting.h"
+#include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelStage.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
@@ -74,6 +75,8 @@ int StartProgramFile(const std::filesystem::path& file) {
 CModelMicroscope::CModelMicroscope(CVirtualScannerSettingsStore* store) : m_pStore(store) {
     m_pStage = new CModelStage(store);
     m_pStage->SetParent(this);
+    m_pCamera = new CModelCamera;
+    m_pCamera->SetParent(this);
 }
 
 HRESULT CModelMicroscope::IdentityQueryInterface(REFIID iid, void** result) {
@@ -103,6 +106,10 @@ CTurret& CModelMicroscope::Turret() const {
     if (!turret)
         ThrowConfigError(__LINE__);
     return *turret;
+}
+
+CStageFace* CModelMicroscope::GetStage() const {
+    return m_pStage;
 }
 
 void CModelMicroscope::GetLastError(CLErrorPtr& error, bool clear) {
@@ -140,6 +147,7 @@ void CModelMicroscope::InitializeStand() {
     CTurret& turret = Turret();
     turret.SetCurrentHole(turret.GetPosition());
     m_pStage->AttachStage(m_pStand->GetStage());
+    m_pCamera->SetCamera(m_pStand->GetCamera());
     CPollThread* poller = GetPollThread();
     if (poller->GetState() == CPollThread::Paused)
         poller->Resume();

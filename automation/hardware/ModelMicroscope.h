@@ -4,6 +4,7 @@
 // hardware comes up, keeps the error that stopped that, and brings the hardware back up with its
 // settings after the stand was switched or reconfigured.
 
+#include "automation/core/MicroscopeFace.h"
 #include "automation/core/Model.h"
 #include "automation/hardware/MicroscopeInterfaces.h"
 #include "foundation/LErrorPtr.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 class CMicroscopeStand;
+class CModelCamera;
 class CModelStage;
 class CObjective;
 class CTurret;
@@ -20,7 +22,8 @@ class CVirtualScannerSettingsStore;
 
 class CModelMicroscope : public CModel,
                          public CLComAutomationHelper<Microscope>,
-                         public CLComAutomationHelper<PFN> {
+                         public CLComAutomationHelper<PFN>,
+                         public CMicroscopeFace {
     DECLARE_DYNAMIC(CModelMicroscope)
 public:
     // Where the stand configuration program is installed: the registry's folder.
@@ -29,7 +32,10 @@ public:
 
     explicit CModelMicroscope(CVirtualScannerSettingsStore* store);
 
-    CModelStage* GetStage() const { return m_pStage; }
+    CModelStage* GetStageModel() const { return m_pStage; }
+    CModelCamera* GetCamera() const { return m_pCamera; }
+    // CMicroscopeFace.
+    CStageFace* GetStage() const override;
     CMicroscopeStand* GetCurrentStand() const { return m_pStand; }
     // Copies the last error out; clear empties it.
     void GetLastError(CLErrorPtr& error, bool clear);
@@ -44,7 +50,7 @@ public:
     // Turret operations: 0x20002103 ("ModelMicroscope") without a current stand or turret.
     LONG GetTurretSlot() const;
     LONG GetSlotCount() const;
-    CObjective* GetCurrentObjective() const;
+    CObjective* GetCurrentObjective() const override;
     void SelectObjectiveSlot(LONG slot, bool turn);
     void RefreshTurretSlot();
 
@@ -81,6 +87,7 @@ private:
     CMicroscopeStand* m_pStand = nullptr;
     CLErrorPtr m_lastError;
     CModelStage* m_pStage = nullptr;
+    CModelCamera* m_pCamera = nullptr;
     HWND m_messageWindow{};
     bool m_bVirtualMode = false;
     CVirtualScannerSettingsStore* const m_pStore;

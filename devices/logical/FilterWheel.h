@@ -58,6 +58,8 @@ public:
     // The angle axis; each answers 0, 0.0 or the empty text (or does nothing) without one. SetAngle
     // forces the next slot request to move.
     void SetAngle(LONG dev);
+    // Set by SetAngle until the next slot request.
+    bool IsForcedMovePending() const { return m_bForceMove; }
     LONG GetAngle() const;
     LONG GetAngleDevMin() const;
     LONG GetAngleDevMax() const;

@@ -2,10 +2,12 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelStage.h"
 #include "automation/hardware/tests/ErrorRootRecorder.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/testing/ManualPollClock.h"
+#include "devices/logical/DigitalCamera.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
@@ -91,6 +93,9 @@ protected:
         zDriver = Add<CTestZTurretDriver>(root);
         zDrive = Add<CZDriveActuator>(stand);
         zDrive->SetPhysicalDevice(zDriver);
+        auto* cameraDriver = Add<CTestCameraDriver>(root);
+        camera = Add<CDigitalCamera>(stand);
+        camera->SetPhysicalDevice(cameraDriver);
         stageDriver = Add<CTestAxisStageDriver>(root);
         stage = Add<CXYZStage>(stand);
         stage->SetPhysicalDevice(stageDriver);
@@ -120,6 +125,7 @@ protected:
     CZDriveActuator* zDrive = nullptr;
     CXYZStage* stage = nullptr;
     CTestAxisStageDriver* stageDriver = nullptr;
+    CDigitalCamera* camera = nullptr;
 };
 
 TEST_F(ModelMicroscopeTest, InitializeFindsTheStandAttachesItsStageAndStartsPolling) {
@@ -128,7 +134,8 @@ TEST_F(ModelMicroscopeTest, InitializeFindsTheStandAttachesItsStageAndStartsPoll
 
     EXPECT_EQ(LastErrorCode(), 0u);
     EXPECT_TRUE(model->IsInitialized());
-    EXPECT_EQ(model->GetStage()->GetStageDevice(), stage);
+    EXPECT_EQ(model->GetStageModel()->GetStageDevice(), stage);
+    EXPECT_EQ(model->GetCamera()->GetCamera(), camera);
     EXPECT_EQ(turret->GetCurrentHole(), 2);
     EXPECT_EQ(GetPollThread()->GetState(), CPollThread::Running);
 
@@ -153,7 +160,7 @@ TEST_F(ModelMicroscopeTest, WithoutStandOrTurretTheErrorIsKeptAndNothingElseHapp
     EXPECT_EQ(error->GetFile(), L"ModelMicroscope");
     EXPECT_EQ(LastErrorCode(), 0u) << "taken with clear";
     EXPECT_EQ(model->GetCurrentStand(), stand) << "the stand stays current";
-    EXPECT_EQ(model->GetStage()->GetStageDevice(), nullptr);
+    EXPECT_EQ(model->GetStageModel()->GetStageDevice(), nullptr);
     EXPECT_EQ(GetPollThread()->GetState(), CPollThread::NeverStarted);
     EXPECT_EQ(Call(u"GetActiveSlot", {COleVariant(LONG(0))}).hr, DISP_E_TYPEMISMATCH);
     LONG slot = 0;

@@ -1,0 +1,62 @@
+#pragma once
+// What the panel-box model needs of the event manager, which processes the knobs on a thread of its
+// own: its assignment of knob handlers to knobs, the handlers by name, the pause that brings the
+// processing to rest while an assignment changes, and the assignment files. The event manager
+// registers itself; null before.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <utility>
+#include <vector>
+
+// What a knob handler tells the display about its parameter.
+struct SKnobInfo {
+    LONG rangeMin = 0;
+    LONG rangeMax = 0;
+    LONG current = 0;
+    CString valueText;
+    CString unitText;
+    CString nameText;
+    bool showValue = false;
+    bool rangeValid = false;
+};
+
+class CKnobHandlerFace {
+public:
+    virtual CString GetName() const = 0;
+    virtual void GetKnobInfo(SKnobInfo& info) = 0;
+
+protected:
+    ~CKnobHandlerFace() = default;
+};
+
+class CEventManagerFace {
+public:
+    using HandlerEntry = std::pair<CString, CKnobHandlerFace*>;
+
+    virtual bool IsInitialized() const = 0;
+    virtual bool IsBusy() const = 0;
+    // The full path of the assignment file last loaded.
+    virtual CString GetAssignmentFile() const = 0;
+    virtual void PauseProcessing() = 0;
+    virtual void ResumeProcessing() = 0;
+    // Errors of the files (0x20000002 for one that cannot be opened, 0x20000003 for one that cannot be
+    // created) are thrown.
+    virtual void LoadAssignment(const CString& path) = 0;
+    virtual void SaveAssignment(const CString& path) = 0;
+
+    // The assignment table: entry i names, by its key in the handler map, the handler of knob i.
+    virtual LONG GetAssignmentCount() const = 0;
+    virtual void SetAssignment(LONG position, const CString& key) = 0;
+    // The handler assigned to the position; null past the table or for a key that names no handler.
+    virtual CKnobHandlerFace* GetHandler(LONG position) const = 0;
+    // The knob handlers of the handler map with their keys, in the map's order.
+    virtual std::vector<HandlerEntry> GetHandlers() const = 0;
+
+    static CEventManagerFace* Get();
+    static void Set(CEventManagerFace* manager);
+
+protected:
+    ~CEventManagerFace() = default;
+};

@@ -1,0 +1,208 @@
+#include "automation/hardware/ModelSettings.h"
+
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/FilterWheel.h"
+#include "devices/logical/Slot.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "jobs/scancore/ISAChangeSetting.h"
+#include "platform/Folders.h"
+
+#include <filesystem>
+#include <optional>
+
+IMPLEMENT_DYNAMIC(CModelSettings, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelSettings";
+
+} // namespace
+
+CModelSettings::CModelSettings(CVirtualScannerSettingsStore* store) : m_virtualMode(store) {
+    Subscribe(typeid(TM_SCN_IPSNameChanged), kSubscribeDecoupled);
+}
+
+CModelSettings::~CModelSettings() {
+    Unsubscribe(typeid(TM_SCN_IPSNameChanged));
+}
+
+void CModelSettings::OnMessage(CLSubscriptive* message) {
+    if (const auto* named = dynamic_cast<TM_SCN_IPSNameChanged*>(message))
+        m_csSettingName = named->GetName();
+}
+
+bool CModelSettings::DeleteSettingFile(const CString& path) {
+    std::error_code error;
+    return std::filesystem::remove(std::filesystem::path(path.ToUtf8()), error);
+}
+
+bool CModelSettings::RenameSettingFile(const CString& oldPath, const CString& newPath) {
+    return platform::MoveFileNoReplace(oldPath.ToUtf8(), newPath.ToUtf8());
+}
+
+void CModelSettings::Throw(DWORD code, int line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, kSource, line));
+}
+
+CFilterWheel& CModelSettings::Wheel(LONG kind) {
+    CFilterWheel* wheel = GetFilterWheel(kind);
+    if (!wheel)
+        Throw(E_AL_WRONGFILTERWHEEL, __LINE__);
+    return *wheel;
+}
+
+void CModelSettings::RebuildFilterWheels() {
+    m_FilterWheels.clear();
+    m_FilterWheelKinds.clear();
+    GetFilterWheels(m_FilterWheels);
+    for (const CFilterWheel* wheel : m_FilterWheels)
+        m_FilterWheelKinds.push_back(wheel->GetFilterWheelType());
+}
+
+bool CModelSettings::HasFilterWheel(LONG kind) const {
+    return GetFilterWheel(kind) != nullptr;
+}
+
+void CModelSettings::WaitForFilterWheel(LONG kind) {
+    if (m_virtualMode.IsVirtual())
+        return;
+    CFilterWheel& wheel = Wheel(kind);
+    if (!wheel.WaitUntilReady()) {
+        CLMessageBase* error =
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_TIMEOUT, kSource, __LINE__);
+        error->AppendText(wheel.GetName());
+        throw CLErrorPtr(error);
+    }
+}
+
+void CModelSettings::SetFilter(LONG kind, LONG slot) {
+    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetFilterIndex(kind, slot); }))
+        return;
+    if (!Wheel(kind).SetPosition(slot))
+        Throw(E_AL_WRONGFILTER, __LINE__);
+}
+
+void CModelSettings::SetFilterName(LONG kind, const CString& name) {
+    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetFilterName(kind, name); }))
+        return;
+    if (!Wheel(kind).SelectFilterByName(name))
+        Throw(E_AL_WRONGFILTER, __LINE__);
+}
+
+LONG CModelSettings::GetFilter(LONG kind) const {
+    LONG slot = 0;
+    if (m_virtualMode.OnRecord(slot, LONG(0),
+                               [&](CVirtualScannerSettings& record) { return record.GetFilterIndex(kind); }))
+        return slot;
+    return Wheel(kind).GetPosition();
+}
+
+CString CModelSettings::GetFilterName(LONG kind) const {
+    CString name;
+    if (m_virtualMode.OnRecord(name, CString(),
+                               [&](CVirtualScannerSettings& record) { return record.GetFilterName(kind); }))
+        return name;
+    return Wheel(kind).GetCurrentFilterName();
+}
+
+void CModelSettings::GetFilterNames(LONG kind, std::vector<CString>& names) const {
+    names.clear();
+    const CFilterWheel* wheel = GetFilterWheel(kind);
+    if (!wheel)
+        return;
+    ForEachChildOf<CFilterSlot>(*wheel, [&](CFilterSlot& slot) {
+        if (const auto* filter = dynamic_cast<const CFilter*>(slot.GetEntry())) {
+            names.push_back(filter->GetName());
+        } else {
+            CString empty;
+            empty.Format(L"Empty (slot %d)", int(names.size() + 1));
+            names.push_back(empty);
+        }
+    });
+}
+
+double CModelSettings::GetFilterSpectrum(LONG kind) const {
+    if (m_virtualMode.IsVirtual()) {
+        std::optional<LONG> position;
+        m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { position = record.GetSpectrumPosition(kind); });
+        return position ? Wheel(kind).DevToPhysicalAngle(*position) : -1.0;
+    }
+    CFilterWheel& wheel = Wheel(kind);
+    return wheel.DevToPhysicalAngle(wheel.GetAngle());
+}
+
+void CModelSettings::SetFilterSpectrum(LONG kind, double degrees) {
+    CFilterWheel& wheel = Wheel(kind);
+    if (m_virtualMode.IsVirtual()) {
+        const LONG position = wheel.PhysicalToDevAngle(degrees);
+        m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetSpectrumPosition(kind, position); });
+        return;
+    }
+    if (degrees < wheel.GetAngleMin() || degrees > wheel.GetAngleMax())
+        Throw(E_AL_FILTERSPECTRUM_OUTOFRANGE, __LINE__);
+    wheel.SetAngle(wheel.PhysicalToDevAngle(degrees));
+}
+
+double CModelSettings::GetFilterSpectrumMin(LONG kind) const {
+    return Wheel(kind).GetAngleMin();
+}
+
+double CModelSettings::GetFilterSpectrumMax(LONG kind) const {
+    return Wheel(kind).GetAngleMax();
+}
+
+LONG CModelSettings::GetFilterSpectrumPosition(LONG kind) const {
+    LONG position = 0;
+    if (m_virtualMode.OnRecord(position, LONG(0), [&](CVirtualScannerSettings& record) {
+            return record.GetSpectrumPosition(kind);
+        }))
+        return position;
+    return Wheel(kind).GetAngle();
+}
+
+void CModelSettings::SetFilterSpectrumPosition(LONG kind, LONG position) {
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetSpectrumPosition(kind, position); }))
+        return;
+    CFilterWheel& wheel = Wheel(kind);
+    if (position < wheel.GetAngleDevMin() || position > wheel.GetAngleDevMax())
+        Throw(E_AL_FILTERSPECTRUM_OUTOFRANGE, __LINE__);
+    wheel.SetAngle(position);
+}
+
+LONG CModelSettings::GetFilterSpectrumPositionMin(LONG kind) const {
+    return Wheel(kind).GetAngleDevMin();
+}
+
+LONG CModelSettings::GetFilterSpectrumPositionMax(LONG kind) const {
+    return Wheel(kind).GetAngleDevMax();
+}
+
+double CModelSettings::SpectrumPositionToDegrees(LONG kind, LONG position) const {
+    return Wheel(kind).DevToPhysicalAngle(position);
+}
+
+LONG CModelSettings::DegreesToSpectrumPosition(LONG kind, double degrees) const {
+    return Wheel(kind).PhysicalToDevAngle(degrees);
+}
+
+CString CModelSettings::GetFilterSpectrumText(LONG kind) const {
+    return Wheel(kind).GetAngleUnit();
+}
+
+CString CModelSettings::GetFilterWheelText(LONG kind) const {
+    return Wheel(kind).GetLaserNames();
+}
+
+bool CModelSettings::IsForcedMovePending(LONG kind) const {
+    bool pending = false;
+    if (m_virtualMode.OnRecord(pending, false, [&](CVirtualScannerSettings& record) {
+            return record.IsForcedMovePending(kind);
+        }))
+        return pending;
+    const CFilterWheel* wheel = GetFilterWheel(kind);
+    return wheel && wheel->IsForcedMovePending();
+}

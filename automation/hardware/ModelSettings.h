@@ -1,0 +1,71 @@
+#pragma once
+// The instrument settings that clients, commands and panels change by name: the name of the setting in
+// force and the stored setting files, and the filter wheels of the scan head (filters by slot or name
+// and the spectrum drive of rotating wheels). In virtual mode the filter operations change only the
+// current virtual settings record; queries about the wheels themselves still ask the devices.
+
+#include "automation/core/Model.h"
+#include "automation/hardware/VirtualMode.h"
+#include "foundation/LSubscriber.h"
+
+#include <vector>
+
+class CFilterWheel;
+
+class CModelSettings : public CModel, public CLSubscriber {
+    DECLARE_DYNAMIC(CModelSettings)
+public:
+    // Subscribes to the name of the setting in force, delivered on the GUI thread.
+    explicit CModelSettings(CVirtualScannerSettingsStore* store);
+    ~CModelSettings() override;
+
+    void OnMessage(CLSubscriptive* message) override;
+    CString GetSettingName() const { return m_csSettingName; }
+    bool DeleteSettingFile(const CString& path);
+    // Never replaces an existing file.
+    bool RenameSettingFile(const CString& oldPath, const CString& newPath);
+
+    // Without a store the mode stays real.
+    void SetVirtualMode(bool on, LONG context) { m_virtualMode.SetVirtualMode(on, context); }
+    bool IsVirtualMode() const { return m_virtualMode.IsVirtual(); }
+
+    // The wheels below the scan control unit and their kinds.
+    void RebuildFilterWheels();
+    void GetFilterWheelKinds(std::vector<LONG>& kinds) const { kinds = m_FilterWheelKinds; }
+    bool HasFilterWheel(LONG kind) const;
+
+    // Slots count from 0. Without a wheel of the kind: 0x20005206; a slot or name the wheel refuses:
+    // 0x20005207; a wheel that does not come to rest: 0x20002005 naming it.
+    void WaitForFilterWheel(LONG kind);
+    void SetFilter(LONG kind, LONG slot);
+    void SetFilterName(LONG kind, const CString& name);
+    LONG GetFilter(LONG kind) const;
+    CString GetFilterName(LONG kind) const;
+    // One entry per slot: the filter's name, or "Empty (slot n)" with n from 1; empty without a wheel.
+    void GetFilterNames(LONG kind, std::vector<CString>& names) const;
+
+    // Degrees and positions of the spectrum drive; a value outside its limits raises 0x2000520B.
+    double GetFilterSpectrum(LONG kind) const;
+    void SetFilterSpectrum(LONG kind, double degrees);
+    double GetFilterSpectrumMin(LONG kind) const;
+    double GetFilterSpectrumMax(LONG kind) const;
+    LONG GetFilterSpectrumPosition(LONG kind) const;
+    void SetFilterSpectrumPosition(LONG kind, LONG position);
+    LONG GetFilterSpectrumPositionMin(LONG kind) const;
+    LONG GetFilterSpectrumPositionMax(LONG kind) const;
+    double SpectrumPositionToDegrees(LONG kind, LONG position) const;
+    LONG DegreesToSpectrumPosition(LONG kind, double degrees) const;
+    CString GetFilterSpectrumText(LONG kind) const;
+    CString GetFilterWheelText(LONG kind) const;
+    bool IsForcedMovePending(LONG kind) const;
+
+private:
+    // The wheel of the kind; 0x20005206 without one.
+    static CFilterWheel& Wheel(LONG kind);
+    [[noreturn]] static void Throw(DWORD code, int line);
+
+    CString m_csSettingName;
+    CVirtualMode m_virtualMode;
+    std::vector<CFilterWheel*> m_FilterWheels;
+    std::vector<LONG> m_FilterWheelKinds;
+};

@@ -1,0 +1,96 @@
+#include "automation/hardware/ModelSpectrophotometer.h"
+
+#include "automation/hardware/HardwareModelMessages.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrophotometerUnit.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "platform/com/Bstr.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CModelSpectrophotometer, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelSpectrophotometer";
+
+} // namespace
+
+std::vector<CSpectrophotometerUnit*> CModelSpectrophotometer::Units() {
+    CSpectrophotometerUnitArray units;
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        if (CSpectrophotometer* spectrophotometer = scanCtrl->GetSpectrophotometer())
+            spectrophotometer->GetSpectrophotometerUnits(units);
+    return units;
+}
+
+void CModelSpectrophotometer::SetStainName(LONG channel, const CString& name) {
+    CSpectrophotometerUnit* unit = GetSpectrophotometerUnit(channel);
+    if (!unit)
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_CANNOTSETSTAIN, kSource, __LINE__));
+    unit->SetStain(name);
+}
+
+CString CModelSpectrophotometer::GetStainName(LONG channel) const {
+    CSpectrophotometerUnit* unit = GetSpectrophotometerUnit(channel);
+    return unit ? unit->GetStain() : CString();
+}
+
+double CModelSpectrophotometer::GetWaveLengthMarginMin(LONG channel) const {
+    for (CSpectrophotometerUnit* unit : Units())
+        if (unit->GetChannel() == channel)
+            return unit->GetWaveLengthMarginMin();
+    return 0.0;
+}
+
+void CModelSpectrophotometer::GetUnitChannels(std::vector<LONG>& channels) const {
+    channels.clear();
+    for (CSpectrophotometerUnit* unit : Units())
+        channels.push_back(unit->GetChannel());
+}
+
+void CModelSpectrophotometer::GetStains(std::vector<CStain*>& stains) const {
+    ::GetStains(stains);
+}
+
+template <class Body> HRESULT CModelSpectrophotometer::WithUnit(EChannel channel, Body&& body) {
+    return AutomationCall([&] {
+        const std::vector<CSpectrophotometerUnit*> units = Units();
+        if (units.empty())
+            return S_OK;
+        const auto unit =
+            std::find_if(units.begin(), units.end(), [&](const CSpectrophotometerUnit* candidate) {
+                return candidate->GetChannel() == channel;
+            });
+        if (unit == units.end())
+            return S_FALSE;
+        body(**unit);
+        return S_OK;
+    });
+}
+
+HRESULT CModelSpectrophotometer::SetRange(EChannel channel, double left, double right) {
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetSpectralBand(channel, left, right); }))
+        return S_OK;
+    return WithUnit(channel, [&](CSpectrophotometerUnit& unit) { unit.SetRange(left, right); });
+}
+
+HRESULT CModelSpectrophotometer::GetRange(EChannel channel, double* left, double* right) {
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.GetSpectralBand(channel, *left, *right); }))
+        return S_OK;
+    return WithUnit(channel, [&](CSpectrophotometerUnit& unit) { unit.GetRange(*left, *right); });
+}
+
+HRESULT CModelSpectrophotometer::SetStain(EChannel channel, BSTR stainName) {
+    return AutomationCall([&] {
+        SetStainName(channel, platform::BstrToWide(stainName).c_str());
+        PublishNew(new TM_App_StainsChanged);
+        return S_OK;
+    });
+}

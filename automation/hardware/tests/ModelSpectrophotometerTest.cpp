@@ -1,0 +1,145 @@
+#include "automation/hardware/ModelSpectrophotometer.h"
+
+#include "automation/hardware/HardwareModelMessages.h"
+#include "automation/hardware/tests/InstrumentModelFixture.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/tests/TestSpectralDevices.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/testing/Automation.h"
+
+#include <gtest/gtest.h>
+
+using platform::com::testing::CallByName;
+
+namespace {
+
+class StainsChanged : public CLSubscriber {
+public:
+    StainsChanged() { Subscribe(typeid(TM_App_StainsChanged), kSubscribeDirect); }
+    ~StainsChanged() override { Unsubscribe(typeid(TM_App_StainsChanged)); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+class ModelSpectrophotometerTest : public InstrumentModelFixture {
+protected:
+    void SetUp() override {
+        InstrumentModelFixture::SetUp();
+        model = new CModelSpectrophotometer(store.get());
+    }
+    void TearDown() override {
+        model->Release();
+        InstrumentModelFixture::TearDown();
+    }
+
+    // A spectrophotometer below the scan control unit with an initialised band per channel.
+    void AddSpectrophotometer(std::initializer_list<LONG> channels) {
+        auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
+        for (LONG channel : channels) {
+            auto* mirror = Add<CTestMirrorDriver>(root);
+            mirror->m_channel = channel;
+            auto* unit = Add<CSpectrophotometerUnit>(spectrophotometer);
+            unit->SetPhysicalDevice(mirror);
+            unit->Initialize();
+            units.push_back(unit);
+        }
+    }
+
+    platform::com::testing::Outcome SetRange(LONG channel, double left, double right) {
+        return CallByName(model->GetInterface(), u"SetRange", DISPATCH_METHOD,
+                          {COleVariant(channel), COleVariant(left), COleVariant(right)});
+    }
+    HRESULT GetRange(LONG channel, double& left, double& right) {
+        return model->GetRange(EChannel(channel), &left, &right);
+    }
+    HRESULT SetStain(LONG channel, const wchar_t* name) {
+        return CallByName(model->GetInterface(), u"SetStain", DISPATCH_METHOD,
+                          {COleVariant(channel), COleVariant(CString(name))})
+            .hr;
+    }
+
+    CModelSpectrophotometer* model = nullptr;
+    std::vector<CSpectrophotometerUnit*> units;
+};
+
+TEST_F(ModelSpectrophotometerTest, WithoutASpectrophotometerTheRangeMembersDoNothing) {
+    EXPECT_EQ(SetRange(1, 500.0, 600.0).hr, S_OK);
+    double left = -1.0, right = -2.0;
+    EXPECT_EQ(GetRange(1, left, right), S_OK);
+    EXPECT_EQ(left, -1.0);
+    EXPECT_EQ(right, -2.0);
+    EXPECT_EQ(model->GetWaveLengthMarginMin(1), 0.0);
+    std::vector<LONG> channels = {9};
+    model->GetUnitChannels(channels);
+    EXPECT_TRUE(channels.empty());
+}
+
+TEST_F(ModelSpectrophotometerTest, TheBandsAreTheUnitsOfTheirChannels) {
+    AddSpectrophotometer({2, 1});
+    std::vector<LONG> channels;
+    model->GetUnitChannels(channels);
+    EXPECT_EQ(channels.size(), 2u);
+
+    EXPECT_EQ(SetRange(1, 510.0, 560.0).hr, S_OK);
+    double left = 0.0, right = 0.0;
+    EXPECT_EQ(GetRange(1, left, right), S_OK);
+    EXPECT_EQ(left, 510.0);
+    EXPECT_EQ(right, 560.0);
+    units[0]->GetRange(left, right);
+    EXPECT_NE(left, 510.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, AChannelWithoutABandAnswersSFalse) {
+    AddSpectrophotometer({1});
+    EXPECT_EQ(SetRange(3, 510.0, 560.0).hr, S_FALSE);
+    double left = -1.0, right = -1.0;
+    EXPECT_EQ(GetRange(3, left, right), S_FALSE);
+    EXPECT_EQ(left, -1.0);
+    EXPECT_EQ(model->GetWaveLengthMarginMin(3), 0.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, ASpectrophotometerAddedLaterIsSeen) {
+    EXPECT_EQ(SetRange(1, 510.0, 560.0).hr, S_OK);
+    AddSpectrophotometer({1});
+    EXPECT_EQ(SetRange(4, 510.0, 560.0).hr, S_FALSE);
+    EXPECT_EQ(SetRange(1, 520.0, 570.0).hr, S_OK);
+    double left = 0.0, right = 0.0;
+    units[0]->GetRange(left, right);
+    EXPECT_EQ(left, 520.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, SetStainNamesTheBandAndPublishesOnce) {
+    StainsChanged published;
+    EXPECT_NE(SetStain(1, L"FITC"), S_OK);
+    EXPECT_EQ(published.count, 0);
+    const auto error = ErrorOf([&] { model->SetStainName(1, L"FITC"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, E_AL_CANNOTSETSTAIN);
+
+    AddSpectrophotometer({1});
+    EXPECT_EQ(SetStain(1, L"FITC"), S_OK);
+    EXPECT_EQ(published.count, 1);
+    EXPECT_EQ(model->GetStainName(1), L"FITC");
+    EXPECT_EQ(model->GetStainName(2), L"");
+}
+
+TEST_F(ModelSpectrophotometerTest, InVirtualModeOnlyTheRecordsBandIsUsed) {
+    AddSpectrophotometer({1});
+    model->SetVirtualMode(true, 0);
+    EXPECT_EQ(SetRange(1, 510.0, 560.0).hr, S_OK);
+    double left = -1.0, right = -1.0;
+    EXPECT_EQ(GetRange(1, left, right), S_OK);
+    EXPECT_EQ(left, -1.0);
+
+    CVirtualScannerSettings* record = AddCurrentRecord({1});
+    EXPECT_EQ(SetRange(1, 510.0, 560.0).hr, S_OK);
+    EXPECT_EQ(GetRange(1, left, right), S_OK);
+    EXPECT_EQ(left, 510.0);
+    EXPECT_EQ(right, 560.0);
+    EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eMultiBands));
+    units[0]->GetRange(left, right);
+    EXPECT_NE(left, 510.0);
+}
+
+} // namespace
