@@ -142,10 +142,15 @@ const InterfaceInfo* const kApplicationInterfaces[] = {
     &kJoystickInterface,     &kMicroscopeInterface, &kPFNInterface,
 };
 const platform::com::EnumInfo* const kEnums[] = {
-    &kUserGroupEnum, &kTriggerEnum,    &kSystemTypeEnum, &kScanSpeedEnum, &kScanDirectionEnum,
-    &kChannelEnum,   &kPowerStateEnum, &kPanelEnum,      &kAxisTypeEnum,  &kMicroscopeTubeExitTypeEnum,
+    &kUserGroupEnum,      &kTriggerEnum,
+    &kSystemTypeEnum,     &kScanSpeedEnum,
+    &kScanDirectionEnum,  &kScanStateEnum,
+    &kDirectionEnum,      &kTimeCalculationEnum,
+    &kSequentialModeEnum, &kChannelEnum,
+    &kPowerStateEnum,     &kPanelEnum,
+    &kAxisTypeEnum,       &kMicroscopeTubeExitTypeEnum,
 };
-const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.

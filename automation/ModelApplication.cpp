@@ -101,7 +101,7 @@ void CModelApplication::Initialize() {
     }
     m_pJobs->Initialize();
     if (!m_pScanner) {
-        m_pScanner = new CModelScanner(*m_pJobs);
+        m_pScanner = new CModelScanner(*m_pJobs, m_pVirtualSettings.get());
         AddChild(m_pScanner);
     }
     {
