@@ -1,6 +1,7 @@
 #include "jobs/ModelScanner.h"
 
 #include "automation/core/HardwareFace.h"
+#include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/support/BleachMessages.h"
 #include "devices/logical/DetectionUnit.h"
@@ -15,6 +16,7 @@
 #include "jobs/ModelJobs.h"
 #include "jobs/ScanJobEngine.h"
 #include "jobs/ScannerInstrument.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -163,12 +165,25 @@ void CModelScanner::PrepareWaitForScanEnd() {
 }
 
 void CModelScanner::WaitForScanEnd() {
+    const SShellIdleHooks hooks = GetShellIdleHooks();
+    const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main();
+    const bool delivering = queue && queue->IsOwnerThread();
+    bool idling = true;
+    LONG idleCount = 0;
     bool finishedSeen = false;
     const auto ended = [&] {
         finishedSeen = finishedSeen || m_jobs.WaitForFinished();
         return finishedSeen && !IsScanRunning();
     };
-    while (!platform::DeliverMessagesUntil(ended, std::chrono::seconds(1))) {
+    for (;;) {
+        while (idling && !(delivering && queue->WaitForMessage(std::chrono::milliseconds(0))))
+            idling = hooks.idle && hooks.idle(idleCount++);
+        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1)))
+            return;
+        if (hooks.restartsIdle && hooks.restartsIdle()) {
+            idling = true;
+            idleCount = 0;
+        }
     }
 }
 

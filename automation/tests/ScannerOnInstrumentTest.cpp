@@ -2,6 +2,7 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
@@ -10,6 +11,7 @@
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -78,9 +80,11 @@ protected:
         ASSERT_EQ(scanner->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
     }
     void TearDown() override {
-        dispatch->Release();
-        scanner->DeInitialize();
-        scanner.reset();
+        if (scanner) {
+            dispatch->Release();
+            scanner->DeInitialize();
+            scanner.reset();
+        }
         DeleteJobList(jobs);
         experiment.reset();
         CMirellApplicationFace::Set(nullptr);
@@ -124,6 +128,20 @@ TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanReturnsOnceItsJobHasEndedAndNo
     EXPECT_FALSE(scanner->IsScanRunning());
     EXPECT_FALSE(jobs->IsBusy());
     EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
+}
+
+TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWantsNoMore) {
+    std::vector<LONG> idleCounts;
+    SetShellIdleHooks({[&](LONG count) {
+                           idleCounts.push_back(count);
+                           return count < 2;
+                       },
+                       nullptr});
+    const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_FALSE(scanner->IsScanRunning());
 }
 
 TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
@@ -285,6 +303,8 @@ TEST_F(ScannerOnInstrumentTest, AnXtImageHasOnlyItsFirstSize) {
 TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
     ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
     ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    // Lines that take their time keep the series running until it is stopped.
+    frameGrabber->SetWaitTime(1);
     ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
     for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
         jobs->WaitForFinished();
@@ -301,8 +321,10 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
 
 TEST_F(ScannerOnInstrumentTest, AStartWhileALiveScanRunsIsAnError) {
     ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
-    for (int slice = 0; slice < 200 && !scanner->IsScanActive(); ++slice)
+    // The live job hands the scan to the engine and returns; then only the running scan refuses.
+    for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
         jobs->WaitForFinished();
+    ASSERT_TRUE(scanner->IsScanActive() && !jobs->IsBusy());
     const Outcome refused = Call(u"StartSingleScan", {COleVariant(LONG(-1))});
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(refused.description, L"Can't start scan!");
@@ -387,6 +409,18 @@ TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwi
     scanner->SetVirtualMode(false, 0, true);
     EXPECT_EQ(hardware.switches.back(), std::make_pair(false, true));
     EXPECT_FALSE(scanner->IsVirtualMode());
+}
+
+TEST_F(ScannerOnInstrumentTest, EndingTheModelEndsTheEngineThroughItsOwnRelease) {
+    ASSERT_NE(CScanEngineFace::GetInstance(), nullptr);
+    dispatch->Release();
+    scanner->DeInitialize();
+    scanner.reset();
+    EXPECT_EQ(CScanEngineFace::GetInstance(), nullptr);
+    // The process-wide pointer went with it: the next user gets a fresh engine, not a deleted one.
+    EXPECT_EQ(CScanND::GetInstance()->GetScanState(), CScanND::kIdle);
+    EXPECT_NE(CScanEngineFace::GetInstance(), nullptr);
+    CScanND::DestroyInstance();
 }
 
 } // namespace
