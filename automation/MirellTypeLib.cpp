@@ -6,6 +6,7 @@
 #include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/HardwareInterface.h"
 #include "automation/hardware/MicroscopeInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
 
@@ -140,6 +141,7 @@ const InterfaceInfo* const kApplicationInterfaces[] = {
     &kMirellEventsInterface, &kLaserInterface,      &kSpectrophotometerInterface,
     &kPanelboxInterface,     &kStageInterface,      &kAxisInterface,
     &kJoystickInterface,     &kMicroscopeInterface, &kPFNInterface,
+    &kHardwareInterface,
 };
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,

@@ -2,10 +2,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/hardware/ModelLaser.h"
-#include "automation/hardware/ModelMicroscope.h"
-#include "automation/hardware/ModelPanelbox.h"
 #include "automation/hardware/ModelSettings.h"
-#include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
@@ -15,6 +12,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
 #include "foundation/LMessageManager.h"
+#include "platform/com/Bstr.h"
 
 IMPLEMENT_DYNAMIC(CModelHardware, CModel)
 
@@ -22,6 +20,14 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ModelHardware";
 constexpr LONG kWelvarKind = 60;
+
+// The model's interface of the IID into the out pointer, null first; E_FAIL without the model.
+template <class I, class M> HRESULT HandOut(M* model, REFIID iid, I** out) {
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return model ? model->IdentityQueryInterface(iid, reinterpret_cast<void**>(out)) : E_FAIL;
+}
 
 template <class T> T* MakeChild(CModel& parent, T* child) {
     child->SetParent(&parent);
@@ -36,7 +42,14 @@ CModelHardware::CModelHardware(CVirtualScannerSettingsStore* store)
       m_pMicroscope(MakeChild(*this, new CModelMicroscope(store))),
       m_pSpectrophotometer(MakeChild(*this, new CModelSpectrophotometer(store))),
       m_pLaser(MakeChild(*this, new CModelLaser)), m_pPanelbox(MakeChild(*this, new CModelPanelbox)),
-      m_virtualMode(store) {}
+      m_virtualMode(store) {
+    CModelHardwareFace::Set(this);
+}
+
+CModelHardware::~CModelHardware() {
+    if (CModelHardwareFace::Get() == this)
+        CModelHardwareFace::Set(nullptr);
+}
 
 void CModelHardware::Initialize() {
     GetPollThread();
@@ -264,4 +277,112 @@ void CModelHardware::SetPhaseYInUnits(double value) {
         CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
         scanCtrl->SetPhaseY(scanCtrl->DisplayToPhaseY(value), true);
     }
+}
+
+HRESULT CModelHardware::SetPhase(double value) {
+    return AutomationCall([&] {
+        SetPhaseInUnits(value);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetPhase(double* value) {
+    return AutomationCall([&] {
+        if (!value)
+            return E_POINTER;
+        const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+        *value = scanCtrl ? scanCtrl->PhaseToDisplay(scanCtrl->GetPhase()) : 0.0;
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetPhaseY(double value) {
+    return AutomationCall([&] {
+        if (!IsPhaseYSupported())
+            return S_FALSE;
+        SetPhaseYInUnits(value);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetPhaseY(double* value) {
+    return AutomationCall([&] {
+        if (!value)
+            return E_POINTER;
+        if (!IsPhaseYSupported())
+            return S_FALSE;
+        *value = PhaseYToUnits(GetPhaseYDev());
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::get_Microscope(Microscope** microscope) {
+    return HandOut(m_pMicroscope, IID_Microscope, microscope);
+}
+
+HRESULT CModelHardware::get_Spectrophotometer(Spectrophotometer** spectrophotometer) {
+    return HandOut(m_pSpectrophotometer, IID_Spectrophotometer, spectrophotometer);
+}
+
+HRESULT CModelHardware::get_Laser(Laser** laser) {
+    return HandOut(m_pLaser, IID_Laser, laser);
+}
+
+HRESULT CModelHardware::get_Panelbox(Panelbox** panelbox) {
+    return HandOut(m_pPanelbox, IID_Panelbox, panelbox);
+}
+
+HRESULT CModelHardware::get_PFN(PFN** pfn) {
+    return HandOut(m_pMicroscope, IID_PFN, pfn);
+}
+
+template <class Body> HRESULT CModelHardware::WithFilterWheel(LONG kind, Body&& body) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!IsFilterWheelAvailable(kind))
+            return S_FALSE;
+        return body();
+    });
+}
+
+HRESULT CModelHardware::SetFilter(LONG filterWheel, LONG filterIndex) {
+    return WithFilterWheel(filterWheel, [&] {
+        m_pSettings->SetFilter(filterWheel, filterIndex - 1);
+        m_pSettings->WaitForFilterWheel(filterWheel);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetFilterName(LONG filterWheel, BSTR filterName) {
+    return WithFilterWheel(filterWheel, [&] {
+        m_pSettings->SetFilterName(filterWheel, platform::BstrToWide(filterName).c_str());
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetFilter(LONG filterWheel, LONG* filterIndex) {
+    if (!filterIndex)
+        return E_POINTER;
+    return WithFilterWheel(filterWheel, [&] {
+        *filterIndex = m_pSettings->GetFilter(filterWheel) + 1;
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetFilterName(LONG filterWheel, BSTR* filterName) {
+    if (!filterName)
+        return E_POINTER;
+    return WithFilterWheel(filterWheel, [&] {
+        *filterName = platform::AllocBstr(m_pSettings->GetFilterName(filterWheel).GetString());
+        return *filterName ? S_OK : E_OUTOFMEMORY;
+    });
+}
+
+HRESULT CModelHardware::get_SystemType(ESystemType* systemType) {
+    return AutomationCall([&] {
+        if (!systemType)
+            return E_POINTER;
+        const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+        *systemType = scanCtrl ? ESystemType(scanCtrl->GetSystemType()) : ESystemType(-1);
+        return S_OK;
+    });
 }

@@ -1,5 +1,12 @@
 #include "automation/hardware/ModelHardware.h"
 
+#include "automation/MirellTypeLib.h"
+#include "automation/hardware/tests/ErrorRootRecorder.h"
+#include "devices/logical/Filter.h"
+#include "devices/logical/Slot.h"
+#include "devices/logical/tests/TestWheelStage.h"
+#include "platform/com/testing/Automation.h"
+
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
@@ -90,10 +97,22 @@ TEST_F(ModelHardwareTest, VirtualModeReachesTheSubModelsOnlyOnChange) {
     EXPECT_FALSE(hardware->GetSettings()->IsVirtualMode());
 }
 
+TEST_F(ModelHardwareTest, IsTheHardwareFaceWhileItLives) {
+    EXPECT_EQ(CModelHardwareFace::Get(), hardware);
+    hardware->Release();
+    EXPECT_EQ(CModelHardwareFace::Get(), nullptr);
+    hardware = new CModelHardware(store.get());
+}
+
 TEST_F(ModelHardwareTest, YLineSelectionOffClearsBothFlags) {
     hardware->EnableYLineSelection(true);
     EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
-    EXPECT_TRUE(hardware->IsYLineSelectionActive());
+    EXPECT_TRUE(hardware->IsYLineSelectionOffered());
+
+    hardware->SetYLineSelectionActive(false);
+    EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
+    EXPECT_FALSE(hardware->IsYLineSelectionOffered());
+    hardware->SetYLineSelectionActive(true);
 
     hardware->EnableYLineSelection(false);
     EXPECT_FALSE(hardware->IsYLineSelectionEnabled());
@@ -148,6 +167,104 @@ TEST_F(ModelHardwarePhaseTest, VirtualModePhaseIsTheRecords) {
 
     hardware->SetVirtualMode(false, 0);
     EXPECT_EQ(hardware->GetPhaseDev(), 9);
+}
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+
+// Members driven by name, as a client's macro drives them.
+class HardwareMembersTest : public ModelHardwarePhaseTest {
+protected:
+    void SetUp() override {
+        ModelHardwarePhaseTest::SetUp();
+        RegisterMirellTypeLibrary();
+        dispatch = CComPtr<IDispatch>::Query(hardware->GetInterface(), IID_IDispatch);
+    }
+    void TearDown() override {
+        dispatch.Release();
+        ModelHardwarePhaseTest::TearDown();
+    }
+
+    // An initialised wheel on its motor with two filters.
+    void AddWheel(LONG kind) {
+        auto* motor = Add<CTestWheelMotor>(root);
+        motor->m_kind = kind;
+        auto* wheel = Add<CFilterWheel>(scanCtrl);
+        wheel->SetFilterWheelType(kind);
+        wheel->SetPhysicalDevice(motor);
+        for (const wchar_t* name : {L"BP 450", L"LP 590"}) {
+            auto* filter = Add<CFilter>(root);
+            filter->put_Simple(1);
+            filter->SetName(name);
+            Add<CFilterSlot>(wheel)->SetEntry(filter);
+        }
+        wheel->Initialize();
+    }
+
+    ErrorRootRecorder errors;
+    CComPtr<IDispatch> dispatch;
+};
+
+TEST_F(HardwareMembersTest, SetPhaseReportsTheRangeErrorAndClampsIntoTheDeviceRange) {
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhase", DISPATCH_METHOD, {COleVariant(150.0)}).hr,
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), E_VAL_OUTOFRANGE);
+
+    controller->m_phaseRange = {0, 4000};
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhase", DISPATCH_METHOD, {COleVariant(100.0)}).hr, S_OK);
+    EXPECT_EQ(controller->m_phase, 4000);
+}
+
+TEST_F(HardwareMembersTest, YPhaseMembersAnswerSFalseWithoutAYPhase) {
+    double value = 0.0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_R8;
+    out.pdblVal = &value;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhaseY", DISPATCH_METHOD, {COleVariant(1.0)}).hr, S_FALSE);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetPhaseY", DISPATCH_METHOD, {out}).hr, S_FALSE);
+
+    controller->m_speed = 1000;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhaseY", DISPATCH_METHOD, {COleVariant(100.0)}).hr, S_OK);
+    EXPECT_EQ(controller->m_phaseY, 4095);
+}
+
+TEST_F(HardwareMembersTest, FilterIndicesCountFromOneAndAMissingWheelAnswersSFalse) {
+    AddWheel(kWheel);
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"SetFilter", DISPATCH_METHOD, {COleVariant(kWheel), COleVariant(LONG(1))})
+            .hr,
+        S_OK);
+    EXPECT_EQ(hardware->GetSettings()->GetFilter(kWheel), 0);
+
+    LONG index = 0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_I4;
+    out.plVal = &index;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetFilter", DISPATCH_METHOD, {COleVariant(kWheel), out}).hr, S_OK);
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetFilter", DISPATCH_METHOD,
+                         {COleVariant(LONG(90)), COleVariant(LONG(1))})
+                  .hr,
+              S_FALSE);
+}
+
+TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
+    for (const char16_t* name : {u"Microscope", u"Spectrophotometer", u"Laser", u"Panelbox", u"PFN"}) {
+        const auto outcome = GetProperty(dispatch.Get(), name);
+        EXPECT_EQ(outcome.hr, S_OK);
+        EXPECT_EQ(outcome.result.vt, VT_DISPATCH);
+    }
+}
+
+TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
+    RegisterMirellTypeLibrary();
+    GetDeviceTreeContainer()->RemoveDevice(scanCtrl);
+    scanCtrl = nullptr;
+    auto dispatch = CComPtr<IDispatch>::Query(hardware->GetInterface(), IID_IDispatch);
+    const auto outcome = GetProperty(dispatch.Get(), u"SystemType");
+    EXPECT_EQ(outcome.hr, S_OK);
+    EXPECT_EQ(outcome.result.lVal, -1);
 }
 
 } // namespace
