@@ -336,12 +336,13 @@ HRESULT CModelHardware::get_PFN(PFN** pfn) {
     return HandOut(m_pMicroscope, IID_PFN, pfn);
 }
 
+template <class Available, class Body>
+HRESULT CModelHardware::WhenAvailable(Available&& available, Body&& body) {
+    return AutomationCall([&]() -> HRESULT { return available() ? body() : S_FALSE; });
+}
+
 template <class Body> HRESULT CModelHardware::WithFilterWheel(LONG kind, Body&& body) {
-    return AutomationCall([&]() -> HRESULT {
-        if (!IsFilterWheelAvailable(kind))
-            return S_FALSE;
-        return body();
-    });
+    return WhenAvailable([&] { return IsFilterWheelAvailable(kind); }, body);
 }
 
 HRESULT CModelHardware::SetFilter(LONG filterWheel, LONG filterIndex) {
@@ -385,4 +386,85 @@ HRESULT CModelHardware::get_SystemType(ESystemType* systemType) {
         *systemType = scanCtrl ? ESystemType(scanCtrl->GetSystemType()) : ESystemType(-1);
         return S_OK;
     });
+}
+
+HRESULT CModelHardware::SetDetectorGain(EChannel channel, double value) {
+    return AutomationCall([&] {
+        m_pSignal->SetDetectorGain(m_pSignal->PhysicalToHighVoltage(value, channel), channel, true);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetDetectorGain(EChannel channel, double* value) {
+    return AutomationCall([&] {
+        if (!value)
+            return E_POINTER;
+        *value = m_pSignal->HighVoltageToPhysical(m_pSignal->GetDetectorGain(channel), channel);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetDetectorOffset(EChannel channel, double value) {
+    return AutomationCall([&] {
+        m_pSignal->SetDetectorOffset(m_pSignal->PhysicalToVideoOffset(value, channel), channel, true);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetDetectorOffset(EChannel channel, double* value) {
+    return AutomationCall([&] {
+        if (!value)
+            return E_POINTER;
+        *value = m_pSignal->VideoOffsetToPhysical(m_pSignal->GetDetectorOffset(channel), channel);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetDetUnitPreampMode(EChannel channel, LONG preampMode) {
+    return WhenAvailable([&] { return m_pSignal->HasPreampModes(channel); },
+                         [&] {
+                             m_pSignal->SetPreampMode(channel, preampMode);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetDetUnitPreampMode(EChannel channel, LONG* preampMode) {
+    if (!preampMode)
+        return E_POINTER;
+    return WhenAvailable([&] { return m_pSignal->HasPreampModes(channel); },
+                         [&] {
+                             *preampMode = m_pSignal->GetPreampMode(channel);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::AutoCalibrateDetectionUnit(EChannel channel) {
+    return WhenAvailable([&] { return m_pSignal->CanAutoCalibrate(channel); },
+                         [&] {
+                             m_pSignal->AutoCalibrateDetectionUnit(channel);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::SetRefCorrection(EChannel channel, BOOL on) {
+    return WhenAvailable([&] { return m_pSignal->HasReferenceCorrection(channel); },
+                         [&] {
+                             if (on == VARIANT_TRUE)
+                                 m_pSignal->EnableReferenceCorrection(channel);
+                             else
+                                 m_pSignal->DisableReferenceCorrection(channel);
+                             if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+                                 application->UpdateGUI();
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetRefCorrection(EChannel channel, BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    return WhenAvailable([&] { return m_pSignal->HasReferenceCorrection(channel); },
+                         [&] {
+                             *on = m_pSignal->GetReferenceCorrection(channel) ? VARIANT_TRUE : VARIANT_FALSE;
+                             return S_OK;
+                         });
 }

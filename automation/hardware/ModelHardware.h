@@ -100,6 +100,16 @@ public:
     // Hardware. The sub-model getters answer E_FAIL and null without their model; a filter wheel or Y
     // phase the instrument lacks gives S_FALSE.
     HRESULT SetPhase(double value) override;
+    // Physical values; a channel without a detection unit converts to and from 0.
+    HRESULT SetDetectorGain(EChannel channel, double value) override;
+    HRESULT GetDetectorGain(EChannel channel, double* value) override;
+    HRESULT SetDetectorOffset(EChannel channel, double value) override;
+    HRESULT GetDetectorOffset(EChannel channel, double* value) override;
+    HRESULT SetDetUnitPreampMode(EChannel channel, LONG preampMode) override;
+    HRESULT GetDetUnitPreampMode(EChannel channel, LONG* preampMode) override;
+    HRESULT AutoCalibrateDetectionUnit(EChannel channel) override;
+    HRESULT SetRefCorrection(EChannel channel, BOOL on) override;
+    HRESULT GetRefCorrection(EChannel channel, BOOL* on) override;
     HRESULT get_Microscope(Microscope** microscope) override;
     HRESULT get_Spectrophotometer(Spectrophotometer** spectrophotometer) override;
     HRESULT get_Laser(Laser** laser) override;
@@ -117,6 +127,8 @@ public:
 private:
     // S_FALSE without a wheel of the kind; else the body's answer, errors reported.
     template <class Body> HRESULT WithFilterWheel(LONG kind, Body&& body);
+    // S_FALSE unless the available test holds; else the body's answer, errors reported.
+    template <class Available, class Body> HRESULT WhenAvailable(Available&& available, Body&& body);
     enum class Presence { absent, present, unknown };
     // The cached answer, asking the tree the first time; callers on several threads share the guard.
     bool CachedPresence(Presence& cache, bool (*ask)());

@@ -10,8 +10,10 @@
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
+#include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/tests/TestDetectors.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "foundation/LErrorCodes.h"
 
@@ -245,6 +247,41 @@ TEST_F(HardwareMembersTest, FilterIndicesCountFromOneAndAMissingWheelAnswersSFal
 
     EXPECT_EQ(CallByName(dispatch.Get(), u"SetFilter", DISPATCH_METHOD,
                          {COleVariant(LONG(90)), COleVariant(LONG(1))})
+                  .hr,
+              S_FALSE);
+}
+
+TEST_F(HardwareMembersTest, DetectorGainGoesInVoltsAndAChannelWithoutUnitAnswersZeroOrSFalse) {
+    CDetectionUnit* unit = AddUnit(2);
+    unit->Initialize();
+    auto* detector = dynamic_cast<CTestDetectorDriver*>(unit->GetPhysicalDevice());
+    ASSERT_NE(detector, nullptr);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetDetectorGain", DISPATCH_METHOD,
+                         {COleVariant(LONG(2)), COleVariant(1000.0)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(detector->m_highVoltage, 255);
+
+    double gain = -1.0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_R8;
+    out.pdblVal = &gain;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetDetectorGain", DISPATCH_METHOD, {COleVariant(LONG(2)), out}).hr,
+              S_OK);
+    EXPECT_DOUBLE_EQ(gain, 1000.0);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetDetectorGain", DISPATCH_METHOD, {COleVariant(LONG(7)), out}).hr,
+              S_OK);
+    EXPECT_EQ(gain, 0.0);
+
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetDetUnitPreampMode", DISPATCH_METHOD,
+                         {COleVariant(LONG(7)), COleVariant(LONG(1))})
+                  .hr,
+              S_FALSE);
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"AutoCalibrateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(7))}).hr,
+        S_FALSE);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetRefCorrection", DISPATCH_METHOD,
+                         {COleVariant(LONG(1)), COleVariant(short(VARIANT_TRUE), VT_BOOL)})
                   .hr,
               S_FALSE);
 }
