@@ -281,7 +281,7 @@ TEST_F(HardwareMembersTest, DetectorGainGoesInVoltsAndAChannelWithoutUnitAnswers
         CallByName(dispatch.Get(), u"AutoCalibrateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(7))}).hr,
         S_FALSE);
     EXPECT_EQ(CallByName(dispatch.Get(), u"SetRefCorrection", DISPATCH_METHOD,
-                         {COleVariant(LONG(1)), COleVariant(short(VARIANT_TRUE), VT_BOOL)})
+                         {COleVariant(LONG(1)), COleVariant(LONG(VARIANT_TRUE))})
                   .hr,
               S_FALSE);
 }
