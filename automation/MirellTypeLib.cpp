@@ -9,6 +9,8 @@
 #include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
+#include "automation/hardware/HardwareInterface.h"
+#include "automation/hardware/MicroscopeInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
 #include "automation/windows/WindowInterfaces.h"
 
@@ -171,12 +173,15 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kPanelboxInterface,
                                                        &kQuorvelWindowInterface,
                                                        &kQuorvelWindowsInterface,
-                                                       &kImagesInterface};
+                                                       &kImagesInterface,
+                                                       &kMicroscopeInterface,
+                                                       &kPFNInterface,
+                                                       &kHardwareInterface};
 const platform::com::EnumInfo* const kEnums[] = {
-    &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,      &kScanSpeedEnum,
-    &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,       &kTimeCalculationEnum,
-    &kSequentialModeEnum, &kAxisTypeEnum,  &kChannelEnum,         &kDegreeOfFreedomEnum,
-    &kPowerStateEnum,     &kPanelEnum,     &kServerNodeAccessEnum};
+    &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,       &kScanSpeedEnum,
+    &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,        &kTimeCalculationEnum,
+    &kSequentialModeEnum, &kAxisTypeEnum,  &kChannelEnum,          &kDegreeOfFreedomEnum,
+    &kPowerStateEnum,     &kPanelEnum,     &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

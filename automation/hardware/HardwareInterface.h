@@ -1,0 +1,44 @@
+#pragma once
+// The dispatch interface "Hardware": the instrument's phase, detectors, filter wheels and system type,
+// and the sub-models it hands out. Filter indices count from 1 here.
+
+#include "automation/core/InstrumentInterfaces.h"
+#include "automation/core/ScanEnumerations.h"
+#include "automation/hardware/MicroscopeInterfaces.h"
+
+struct Hardware : IDispatch {
+    virtual HRESULT SetPhase(double value) = 0;
+    virtual HRESULT SetDetectorGain(EChannel channel, double value) = 0;
+    virtual HRESULT get_Microscope(Microscope** microscope) = 0;
+    virtual HRESULT get_Spectrophotometer(Spectrophotometer** spectrophotometer) = 0;
+    virtual HRESULT get_Laser(Laser** laser) = 0;
+    virtual HRESULT get_Panelbox(Panelbox** panelbox) = 0;
+    virtual HRESULT GetDetectorGain(EChannel channel, double* value) = 0;
+    virtual HRESULT GetPhase(double* value) = 0;
+    virtual HRESULT SetFilter(LONG filterWheel, LONG filterIndex) = 0;
+    virtual HRESULT SetFilterName(LONG filterWheel, BSTR filterName) = 0;
+    virtual HRESULT GetFilter(LONG filterWheel, LONG* filterIndex) = 0;
+    virtual HRESULT GetFilterName(LONG filterWheel, BSTR* filterName) = 0;
+    virtual HRESULT SetDetectorOffset(EChannel channel, double value) = 0;
+    virtual HRESULT GetDetectorOffset(EChannel channel, double* value) = 0;
+    virtual HRESULT SetDetUnitPreampMode(EChannel channel, LONG preampMode) = 0;
+    virtual HRESULT GetDetUnitPreampMode(EChannel channel, LONG* preampMode) = 0;
+    virtual HRESULT AutoCalibrateDetectionUnit(EChannel channel) = 0;
+    virtual HRESULT SetRefCorrection(EChannel channel, BOOL on) = 0;
+    virtual HRESULT GetRefCorrection(EChannel channel, BOOL* on) = 0;
+    virtual HRESULT get_SystemType(ESystemType* systemType) = 0;
+    virtual HRESULT get_PFN(PFN** pfn) = 0;
+    virtual HRESULT SetPhaseY(double value) = 0;
+    virtual HRESULT GetPhaseY(double* value) = 0;
+
+protected:
+    ~Hardware() = default;
+};
+
+template <> struct CLComInterface<Hardware> {
+    static constexpr const IID& kIid = IID_Hardware;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+// Its line of the program's type library.
+extern const platform::com::InterfaceInfo kHardwareInterface;

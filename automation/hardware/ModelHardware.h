@@ -1,0 +1,157 @@
+#pragma once
+// The instrument as one model: it owns the sub-models (settings, signal, microscope with its stage and
+// camera, spectrophotometer, laser, panel box) and offers the plain operations that commands, panels and
+// dialogs call: the presence queries with their caches, detection-unit counts, scan-field rotation, the
+// y line selection and the virtual-mode switch that it passes on to its sub-models. While it lives it is
+// the hardware face of the layers below.
+
+#include "automation/core/HardwareFace.h"
+#include "automation/core/Model.h"
+#include "automation/hardware/HardwareInterface.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelPanelbox.h"
+#include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/VirtualMode.h"
+
+#include <mutex>
+#include <vector>
+
+class CModelLaser;
+class CModelSettings;
+class CModelSpectrophotometer;
+class CRotator;
+
+class CModelHardware : public CModelWith<Hardware>, public CModelHardwareFace {
+    DECLARE_DYNAMIC(CModelHardware)
+public:
+    // The store is the root's and not owned.
+    explicit CModelHardware(CVirtualScannerSettingsStore* store);
+    ~CModelHardware() override;
+
+    // Empties the presence caches and the device lookups, then brings up the sub-models.
+    void Initialize() override;
+    void DeInitialize() override;
+
+    CModelSignal* GetSignal() const override { return m_pSignal; }
+    CModelSettings* GetSettings() const { return m_pSettings; }
+    CModelMicroscope* GetMicroscope() const override { return m_pMicroscope; }
+    CModelSpectrophotometer* GetSpectrophotometer() const { return m_pSpectrophotometer; }
+    CModelLaser* GetLaser() const { return m_pLaser; }
+    CModelPanelbox* GetPanelbox() const override { return m_pPanelbox; }
+    // No pinhole model yet.
+    CPinholeFace* GetPinhole() const override { return nullptr; }
+
+    // Answered from the caches, which hold until the next Initialize.
+    bool IsFilterWheelAvailable(LONG kind);
+    bool HasRotator();
+    bool HasWelvar();
+
+    // Counts the active units by family and answers the sum; 0 with the counts untouched when a lookup
+    // fails.
+    LONG CountDetectionUnitsByKind(LONG& confocal, LONG& transmission, LONG& nonDescanned) const;
+    // The channel of the n-th active unit, counted from 1; 0 without one.
+    LONG GetActiveDetectionUnitChannel(LONG n) const;
+
+    // Without a rotator each throws a generic error naming what it needed.
+    LONG GetRotationDevMin() const;
+    LONG GetRotationDevMax() const;
+    void SetRotationAngleDev(LONG position) override;
+    double GetRotationAngle() const;
+    CString GetRotationAngleUnit() const;
+    double RotationDevToAngle(LONG position) const;
+    LONG RotationAngleToDev(double angle) const;
+
+    // Switching on makes it active at once; switching off only clears both flags.
+    void EnableYLineSelection(bool on) override;
+    bool IsYLineSelectionEnabled() const override { return m_bYLineSelectionEnabled; }
+    void SetYLineSelectionActive(bool on);
+    bool IsYLineSelectionActive() const { return m_bYLineSelectionActive; }
+    // Offered while it applies to the scan field: the root's clearing withdraws it.
+    bool IsYLineSelectionOffered() const override { return m_bYLineSelectionActive; }
+
+    // Tells the sub-models only when the mode changes; without a store it stays off.
+    void SetVirtualMode(bool on, LONG context);
+    bool IsVirtualMode() const { return m_virtualMode.IsVirtual(); }
+    // The face's switch: the capture flag is the context.
+    void SetVirtualMode(bool on, bool capture) override { SetVirtualMode(on, LONG(capture)); }
+
+    // The phase in device units; without a scan control unit 0, and nothing is set. In virtual mode the
+    // current virtual settings record's phase (0 and nothing set without a record).
+    LONG GetPhaseDev() const override;
+    void SetPhaseDev(LONG phase, bool publish) override;
+    // Nothing when the scan control unit has no Y phase.
+    void SetPhaseYDev(LONG phase, bool publish) override;
+    LONG GetPhaseYDev() const;
+    bool IsPhaseYSupported() const;
+    // Read again from the device.
+    LONG GetPhaseDevMin() const override;
+    LONG GetPhaseDevMax() const override;
+    LONG GetPhaseStepCount() const override;
+    double PhaseToUnits(LONG phase) const override;
+    double PhaseYToUnits(LONG phase) const;
+    // Without a scan control unit "?".
+    CString GetPhaseUnit() const override;
+    // A display value outside the physical range raises the scan control unit's range error; a value
+    // whose device value lies beyond the device range as read again is set to the nearer end. Published.
+    void SetPhaseInUnits(double value);
+    // Converted with the Y range and not clamped.
+    void SetPhaseYInUnits(double value);
+
+    // Hardware. The sub-model getters answer E_FAIL and null without their model; a filter wheel or Y
+    // phase the instrument lacks gives S_FALSE.
+    HRESULT SetPhase(double value) override;
+    // Physical values; a channel without a detection unit converts to and from 0.
+    HRESULT SetDetectorGain(EChannel channel, double value) override;
+    HRESULT GetDetectorGain(EChannel channel, double* value) override;
+    HRESULT SetDetectorOffset(EChannel channel, double value) override;
+    HRESULT GetDetectorOffset(EChannel channel, double* value) override;
+    HRESULT SetDetUnitPreampMode(EChannel channel, LONG preampMode) override;
+    HRESULT GetDetUnitPreampMode(EChannel channel, LONG* preampMode) override;
+    HRESULT AutoCalibrateDetectionUnit(EChannel channel) override;
+    HRESULT SetRefCorrection(EChannel channel, BOOL on) override;
+    HRESULT GetRefCorrection(EChannel channel, BOOL* on) override;
+    HRESULT get_Microscope(Microscope** microscope) override;
+    HRESULT get_Spectrophotometer(Spectrophotometer** spectrophotometer) override;
+    HRESULT get_Laser(Laser** laser) override;
+    HRESULT get_Panelbox(Panelbox** panelbox) override;
+    HRESULT GetPhase(double* value) override;
+    HRESULT SetFilter(LONG filterWheel, LONG filterIndex) override;
+    HRESULT SetFilterName(LONG filterWheel, BSTR filterName) override;
+    HRESULT GetFilter(LONG filterWheel, LONG* filterIndex) override;
+    HRESULT GetFilterName(LONG filterWheel, BSTR* filterName) override;
+    HRESULT get_SystemType(ESystemType* systemType) override;
+    HRESULT get_PFN(PFN** pfn) override;
+    HRESULT SetPhaseY(double value) override;
+    HRESULT GetPhaseY(double* value) override;
+
+private:
+    // S_FALSE without a wheel of the kind; else the body's answer, errors reported.
+    template <class Body> HRESULT WithFilterWheel(LONG kind, Body&& body);
+    // S_FALSE unless the available test holds; else the body's answer, errors reported.
+    template <class Available, class Body> HRESULT WhenAvailable(Available&& available, Body&& body);
+    enum class Presence { absent, present, unknown };
+    // The cached answer, asking the tree the first time; callers on several threads share the guard.
+    bool CachedPresence(Presence& cache, bool (*ask)());
+    CRotator& Rotator(const wchar_t* need) const;
+
+    // Children: released by the model base.
+    CModelSettings* m_pSettings;
+    CModelSignal* m_pSignal;
+    CModelMicroscope* m_pMicroscope;
+    CModelSpectrophotometer* m_pSpectrophotometer;
+    CModelLaser* m_pLaser;
+    CModelPanelbox* m_pPanelbox;
+
+    bool m_bYLineSelectionActive = false;
+    bool m_bYLineSelectionEnabled = false;
+    CVirtualMode m_virtualMode;
+
+    struct FilterWheelPresence {
+        LONG kind;
+        bool available;
+    };
+    std::mutex m_cacheGuard;
+    Presence m_welvar = Presence::unknown;
+    Presence m_rotator = Presence::unknown;
+    std::vector<FilterWheelPresence> m_filterWheels;
+};

@@ -1,0 +1,307 @@
+#include "automation/hardware/ModelHardware.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/hardware/tests/ErrorRootRecorder.h"
+#include "devices/logical/Filter.h"
+#include "devices/logical/Slot.h"
+#include "devices/logical/tests/TestWheelStage.h"
+#include "platform/com/testing/Automation.h"
+
+#include "automation/hardware/ModelSettings.h"
+#include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/tests/InstrumentModelFixture.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/FilterWheel.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/tests/TestDetectors.h"
+#include "devices/logical/tests/TestScanPath.h"
+#include "foundation/LErrorCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr LONG kWheel = 80;
+
+class ModelHardwareTest : public InstrumentModelFixture {
+protected:
+    void SetUp() override {
+        InstrumentModelFixture::SetUp();
+        hardware = new CModelHardware(store.get());
+    }
+    void TearDown() override {
+        hardware->Release();
+        InstrumentModelFixture::TearDown();
+    }
+
+    CModelHardware* hardware = nullptr;
+};
+
+TEST_F(ModelHardwareTest, FilterWheelAnswerHoldsUntilInitialize) {
+    EXPECT_FALSE(hardware->IsFilterWheelAvailable(kWheel));
+    Add<CFilterWheel>(scanCtrl)->SetFilterWheelType(kWheel);
+    EXPECT_FALSE(hardware->IsFilterWheelAvailable(kWheel));
+
+    hardware->Initialize();
+    EXPECT_TRUE(hardware->IsFilterWheelAvailable(kWheel));
+    hardware->DeInitialize();
+}
+
+TEST_F(ModelHardwareTest, CountsActiveDetectionUnitsByFamily) {
+    for (LONG channel : {1, 2, 100, 1000})
+        AddUnit(channel, true)->Initialize();
+    AddUnit(3, false)->Initialize();
+
+    LONG confocal = -1, transmission = -1, nonDescanned = -1;
+    EXPECT_EQ(hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned), 4);
+    EXPECT_EQ(confocal, 2);
+    EXPECT_EQ(transmission, 1);
+    EXPECT_EQ(nonDescanned, 1);
+    EXPECT_EQ(hardware->GetActiveDetectionUnitChannel(3), 100);
+    EXPECT_EQ(hardware->GetActiveDetectionUnitChannel(5), 0);
+}
+
+TEST_F(ModelHardwareTest, RotationWithoutRotatorThrowsWhatItNeeded) {
+    EXPECT_FALSE(hardware->HasRotator());
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { hardware->GetRotationDevMin(); }, "Need rotator to get rotation angle min"},
+        {[&] { hardware->GetRotationDevMax(); }, "Need rotator to get rotation angle max"},
+        {[&] { hardware->SetRotationAngleDev(5); }, "Need rotator to set rotation angle"},
+        {[&] { hardware->GetRotationAngle(); }, "Need rotator to get rotation angle"},
+        {[&] { hardware->GetRotationAngleUnit(); }, "Need rotator to get rotation angle unit"},
+        {[&] { hardware->RotationDevToAngle(5); }, "Need rotator to get rotation angle min"},
+        {[&] { hardware->RotationAngleToDev(1.0); }, "Need rotator to get rotation angle min"},
+    };
+    for (const auto& [operation, text] : cases) {
+        try {
+            operation();
+            ADD_FAILURE() << text;
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetText().ToUtf8(), text);
+        }
+    }
+}
+
+TEST_F(ModelHardwareTest, VirtualModeReachesTheSubModelsOnlyOnChange) {
+    hardware->SetVirtualMode(true, 0);
+    EXPECT_TRUE(hardware->IsVirtualMode());
+    EXPECT_TRUE(hardware->GetSettings()->IsVirtualMode());
+    EXPECT_TRUE(hardware->GetSignal()->IsVirtualMode());
+
+    hardware->GetSignal()->SetVirtualMode(false, 0);
+    hardware->SetVirtualMode(true, 0);
+    EXPECT_FALSE(hardware->GetSignal()->IsVirtualMode());
+
+    hardware->SetVirtualMode(false, 0);
+    EXPECT_FALSE(hardware->GetSettings()->IsVirtualMode());
+}
+
+TEST_F(ModelHardwareTest, IsTheHardwareFaceWhileItLives) {
+    EXPECT_EQ(CModelHardwareFace::Get(), hardware);
+    hardware->Release();
+    EXPECT_EQ(CModelHardwareFace::Get(), nullptr);
+    hardware = new CModelHardware(store.get());
+}
+
+TEST_F(ModelHardwareTest, YLineSelectionOffClearsBothFlags) {
+    hardware->EnableYLineSelection(true);
+    EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
+    EXPECT_TRUE(hardware->IsYLineSelectionOffered());
+
+    hardware->SetYLineSelectionActive(false);
+    EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
+    EXPECT_FALSE(hardware->IsYLineSelectionOffered());
+    hardware->SetYLineSelectionActive(true);
+
+    hardware->EnableYLineSelection(false);
+    EXPECT_FALSE(hardware->IsYLineSelectionEnabled());
+    EXPECT_FALSE(hardware->IsYLineSelectionActive());
+}
+
+class ModelHardwarePhaseTest : public ModelHardwareTest {
+protected:
+    void SetUp() override {
+        ModelHardwareTest::SetUp();
+        controller = Add<CTestScanCtrlDriver>(root);
+        scanCtrl->SetPhysicalDevice(controller);
+        scanCtrl->Initialize();
+    }
+
+    static DWORD CodeOf(const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const CLErrorPtr& error) {
+            return error->GetCode();
+        }
+        return 0;
+    }
+
+    CTestScanCtrlDriver* controller = nullptr;
+};
+
+TEST_F(ModelHardwarePhaseTest, PhaseOutsideThePhysicalRangeFailsAndNothingIsSet) {
+    controller->m_phase = 7;
+    controller->m_speed = 1000;
+    EXPECT_EQ(CodeOf([&] { hardware->SetPhaseInUnits(150.0); }), E_VAL_OUTOFRANGE);
+    EXPECT_EQ(CodeOf([&] { hardware->SetPhaseYInUnits(-1.0); }), E_VAL_OUTOFRANGE);
+    EXPECT_EQ(controller->m_phase, 7);
+}
+
+TEST_F(ModelHardwarePhaseTest, PhaseBeyondTheDeviceRangeReadAgainIsSetToItsNearerEnd) {
+    controller->m_phaseRange = {100, 4000};
+    hardware->SetPhaseInUnits(100.0);
+    EXPECT_EQ(controller->m_phase, 4000);
+    hardware->SetPhaseInUnits(-100.0);
+    EXPECT_EQ(controller->m_phase, 100);
+}
+
+TEST_F(ModelHardwarePhaseTest, VirtualModePhaseIsTheRecords) {
+    CVirtualScannerSettings* record = AddCurrentRecord();
+    controller->m_phase = 9;
+    hardware->SetVirtualMode(true, 0);
+    hardware->SetPhaseDev(1234, true);
+    EXPECT_EQ(record->GetPhase(), 1234);
+    EXPECT_EQ(hardware->GetPhaseDev(), 1234);
+    EXPECT_EQ(controller->m_phase, 9);
+
+    hardware->SetVirtualMode(false, 0);
+    EXPECT_EQ(hardware->GetPhaseDev(), 9);
+}
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+
+// Members driven by name, as a client's macro drives them.
+class HardwareMembersTest : public ModelHardwarePhaseTest {
+protected:
+    void SetUp() override {
+        ModelHardwarePhaseTest::SetUp();
+        RegisterMirellTypeLibrary();
+        dispatch = CComPtr<IDispatch>::Query(hardware->GetInterface(), IID_IDispatch);
+    }
+    void TearDown() override {
+        dispatch.Release();
+        ModelHardwarePhaseTest::TearDown();
+    }
+
+    // An initialised wheel on its motor with two filters.
+    void AddWheel(LONG kind) {
+        auto* motor = Add<CTestWheelMotor>(root);
+        motor->m_kind = kind;
+        auto* wheel = Add<CFilterWheel>(scanCtrl);
+        wheel->SetFilterWheelType(kind);
+        wheel->SetPhysicalDevice(motor);
+        for (const wchar_t* name : {L"BP 450", L"LP 590"}) {
+            auto* filter = Add<CFilter>(root);
+            filter->put_Simple(1);
+            filter->SetName(name);
+            Add<CFilterSlot>(wheel)->SetEntry(filter);
+        }
+        wheel->Initialize();
+    }
+
+    ErrorRootRecorder errors;
+    CComPtr<IDispatch> dispatch;
+};
+
+TEST_F(HardwareMembersTest, SetPhaseReportsTheRangeErrorAndClampsIntoTheDeviceRange) {
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhase", DISPATCH_METHOD, {COleVariant(150.0)}).hr,
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), E_VAL_OUTOFRANGE);
+
+    controller->m_phaseRange = {0, 4000};
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhase", DISPATCH_METHOD, {COleVariant(100.0)}).hr, S_OK);
+    EXPECT_EQ(controller->m_phase, 4000);
+}
+
+TEST_F(HardwareMembersTest, YPhaseMembersAnswerSFalseWithoutAYPhase) {
+    double value = 0.0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_R8;
+    out.pdblVal = &value;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhaseY", DISPATCH_METHOD, {COleVariant(1.0)}).hr, S_FALSE);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetPhaseY", DISPATCH_METHOD, {out}).hr, S_FALSE);
+
+    controller->m_speed = 1000;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhaseY", DISPATCH_METHOD, {COleVariant(100.0)}).hr, S_OK);
+    EXPECT_EQ(controller->m_phaseY, 4095);
+}
+
+TEST_F(HardwareMembersTest, FilterIndicesCountFromOneAndAMissingWheelAnswersSFalse) {
+    AddWheel(kWheel);
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"SetFilter", DISPATCH_METHOD, {COleVariant(kWheel), COleVariant(LONG(1))})
+            .hr,
+        S_OK);
+    EXPECT_EQ(hardware->GetSettings()->GetFilter(kWheel), 0);
+
+    LONG index = 0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_I4;
+    out.plVal = &index;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetFilter", DISPATCH_METHOD, {COleVariant(kWheel), out}).hr, S_OK);
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetFilter", DISPATCH_METHOD,
+                         {COleVariant(LONG(90)), COleVariant(LONG(1))})
+                  .hr,
+              S_FALSE);
+}
+
+TEST_F(HardwareMembersTest, DetectorGainGoesInVoltsAndAChannelWithoutUnitAnswersZeroOrSFalse) {
+    CDetectionUnit* unit = AddUnit(2);
+    unit->Initialize();
+    auto* detector = dynamic_cast<CTestDetectorDriver*>(unit->GetPhysicalDevice());
+    ASSERT_NE(detector, nullptr);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetDetectorGain", DISPATCH_METHOD,
+                         {COleVariant(LONG(2)), COleVariant(1000.0)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(detector->m_highVoltage, 255);
+
+    double gain = -1.0;
+    COleVariant out;
+    out.vt = VT_BYREF | VT_R8;
+    out.pdblVal = &gain;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetDetectorGain", DISPATCH_METHOD, {COleVariant(LONG(2)), out}).hr,
+              S_OK);
+    EXPECT_DOUBLE_EQ(gain, 1000.0);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetDetectorGain", DISPATCH_METHOD, {COleVariant(LONG(7)), out}).hr,
+              S_OK);
+    EXPECT_EQ(gain, 0.0);
+
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetDetUnitPreampMode", DISPATCH_METHOD,
+                         {COleVariant(LONG(7)), COleVariant(LONG(1))})
+                  .hr,
+              S_FALSE);
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"AutoCalibrateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(7))}).hr,
+        S_FALSE);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetRefCorrection", DISPATCH_METHOD,
+                         {COleVariant(LONG(1)), COleVariant(LONG(VARIANT_TRUE))})
+                  .hr,
+              S_FALSE);
+}
+
+TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
+    for (const char16_t* name : {u"Microscope", u"Spectrophotometer", u"Laser", u"Panelbox", u"PFN"}) {
+        const auto outcome = GetProperty(dispatch.Get(), name);
+        EXPECT_EQ(outcome.hr, S_OK);
+        EXPECT_EQ(outcome.result.vt, VT_DISPATCH);
+    }
+}
+
+TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
+    RegisterMirellTypeLibrary();
+    GetDeviceTreeContainer()->RemoveDevice(scanCtrl);
+    scanCtrl = nullptr;
+    auto dispatch = CComPtr<IDispatch>::Query(hardware->GetInterface(), IID_IDispatch);
+    const auto outcome = GetProperty(dispatch.Get(), u"SystemType");
+    EXPECT_EQ(outcome.hr, S_OK);
+    EXPECT_EQ(outcome.result.lVal, -1);
+}
+
+} // namespace
