@@ -36,23 +36,6 @@ constexpr SGalvoClass kKorvath = {L"DrvKorvathGalvoV1", kKorvathNames, kKorvathD
 constexpr SGalvoClass kGorvan4 = {L"DrvGorvan4GalvoV1", kGorvan4Names, kGorvan4Descriptions, kGorvan4Choices,
                                   true};
 
-CLMessageBase* AddNumber(CLMessageBase* message, LONG value) {
-    return message->AddParamInt(value);
-}
-CLMessageBase* AddNumber(CLMessageBase* message, double value) {
-    return message->AddParamDouble(value);
-}
-
-template <class T>
-[[noreturn]] void ThrowRangeError(const CString& name, const wchar_t* unit, int line, const wchar_t* quantity,
-                                  T value, T min, T max) {
-    CLMessageBase* message = CLMessageManager::GetInstance()
-                                 ->AddErrorGeneral(E_VAL_OUTOFRANGE, unit, line)
-                                 ->AddParam(name)
-                                 ->AddParam(quantity);
-    throw CLErrorPtr(AddNumber(AddNumber(AddNumber(message, value), min), max));
-}
-
 template <class T> bool IsBetween(T value, T bound1, T bound2) {
     return (bound1 <= value && value <= bound2) || (bound2 <= value && value <= bound1);
 }
@@ -117,8 +100,8 @@ template <class D> void TLineHeadGalvo<D>::SetGain(LONG gain) {
 
 template <class D> void TLineHeadGalvo<D>::CheckGain(LONG gain) {
     if (!IsBetween(gain, GetGainDevMin(), GetGainDevMax()))
-        ThrowRangeError(this->GetName(), m_class.unit, __LINE__, L"Gain", gain, GetGainDevMin(),
-                        GetGainDevMax());
+        ThrowDeviceRangeError(this->GetName(), m_class.unit, __LINE__, L"Gain", gain, GetGainDevMin(),
+                              GetGainDevMax());
 }
 
 template <class D> void TLineHeadGalvo<D>::SetOffset(LONG offset) {
@@ -129,8 +112,8 @@ template <class D> void TLineHeadGalvo<D>::SetOffset(LONG offset) {
 
 template <class D> void TLineHeadGalvo<D>::CheckOffset(LONG offset) {
     if (!IsBetween(offset, GetOffsetDevMin(), GetOffsetDevMax()))
-        ThrowRangeError(this->GetName(), m_class.unit, __LINE__, L"Offset", offset, GetOffsetDevMin(),
-                        GetOffsetDevMax());
+        ThrowDeviceRangeError(this->GetName(), m_class.unit, __LINE__, L"Offset", offset, GetOffsetDevMin(),
+                              GetOffsetDevMax());
 }
 
 template <class D> double TLineHeadGalvo<D>::FieldScale() const {
@@ -170,8 +153,8 @@ template <class D> LONG TLineHeadGalvo<D>::GetGainForScanFieldSize(double size) 
         ThrowDivisionByZero(__LINE__, L"ScanFieldSize");
     const double zoom = (m_ranges.OffsetMax - m_ranges.OffsetMin) / size / scale;
     if (!IsBetween(zoom, m_ranges.GainMin, m_ranges.GainMax))
-        ThrowRangeError(this->GetName(), m_class.unit, __LINE__, L"Gain", zoom, m_ranges.GainMin,
-                        m_ranges.GainMax);
+        ThrowDeviceRangeError(this->GetName(), m_class.unit, __LINE__, L"Gain", zoom, m_ranges.GainMin,
+                              m_ranges.GainMax);
     if (zoom == 0.0)
         ThrowDivisionByZero(__LINE__, L"Gain");
     return LONG(std::trunc((double(m_ranges.GainDevMax) + 1.0) * m_ranges.GainMin / zoom - 1.0 + 0.5));
