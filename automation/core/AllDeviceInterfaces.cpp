@@ -11,7 +11,9 @@
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
+#include "automation/core/ScanHeadGalvoInterfaces.h"
 #include "automation/core/ScanHeadMotorInterfaces.h"
+#include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
@@ -23,7 +25,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
           ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
           MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
-          Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos()})
+          Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos(),
+          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

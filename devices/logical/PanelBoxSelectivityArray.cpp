@@ -1,8 +1,11 @@
 #include "devices/logical/PanelBoxSelectivityArray.h"
 
+#include "devices/logical/DrvScanActuatorDevice.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <stdexcept>
 
@@ -127,4 +130,35 @@ bool CPanelBoxSelectivityArray::IsOthers(const CString& text) {
 
 bool CPanelBoxSelectivityArray::IsAutomatic(const CString& text) {
     return BeginsWithNoCase(text, L"Automatic");
+}
+
+void CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ranges, double magnification) {
+    const double r = double(ranges.PositionDevMax - ranges.PositionDevMin) /
+                     double(ranges.OffsetDevMax - ranges.OffsetDevMin);
+    const double a = ranges.OffsetMin - 10.0 * (ranges.OffsetMax - ranges.OffsetMin);
+    const double d = std::abs(double(ranges.PositionDevMax) - ranges.PositionDevMin);
+    const double x = d == 0.0 ? 1.0 : std::abs(r * a * 1000000.0) / d;
+    double y = x * 1000.0 / magnification;
+    // Degenerate ranges or magnifications would loop without end below or give no step size.
+    if (!std::isfinite(y) || !(y > 0.0))
+        return;
+    LONG k = 0;
+    while (y >= 10.0) {
+        y *= 0.1;
+        ++k;
+    }
+    double w = 10.0 / y;
+    const auto rounded = [](double value) { return LONG(std::trunc(value + 0.5)); };
+    SetUnit(L"µm");
+    SetValuePerStep(x);
+    RemoveAll();
+    SetMinSteps(1);
+    SetMaxSteps(1000);
+    SetDefaultSteps(rounded(w * 10.0));
+    static const wchar_t* const kUnits[] = {L"0.01µm", L"0.1µm", L"1µm", L"10µm", L"100µm"};
+    for (LONG i = k; i < LONG(std::size(kUnits)); ++i) {
+        AddSelectivity({CString(kUnits[i]) + L" per turn", rounded(w)});
+        w *= 10.0;
+    }
+    AddSelectivity({OthersText(10), 10});
 }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+struct SScanActuatorRanges;
+
 struct StructSelectivity {
     CString text;
     LONG steps = 1;
@@ -56,6 +58,9 @@ public:
     // the first entry, takes the steps (and, when asked, the text that shows them) and is the answer;
     // -1 otherwise.
     LONG LookUpSteps(LONG steps, bool withText);
+    // The steps of a galvanometer's position knob at the total magnification, in µm. Ranges or a
+    // magnification that give no finite positive step size leave the table as it is.
+    void FillForScanRanges(const SScanActuatorRanges& ranges, double magnification);
     // "others (" + steps x value per step as "%.1f" + unit + " per turn)".
     CString OthersText(LONG steps) const;
 

@@ -46,6 +46,15 @@ template <class T>
 
 } // namespace
 
+void ThrowDeviceRangeError(const CString& name, const wchar_t* unit, int line, const wchar_t* quantity,
+                           LONG value, LONG min, LONG max) {
+    ThrowRangeError(name, unit, line, quantity, value, min, max);
+}
+void ThrowDeviceRangeError(const CString& name, const wchar_t* unit, int line, const wchar_t* quantity,
+                           double value, double min, double max) {
+    ThrowRangeError(name, unit, line, quantity, value, min, max);
+}
+
 // ---- the controller link ---------------------------------------------------------------------------
 
 void CDrvHadrel2ControllerDevice::OnDeviceRemoved(CDevice* device) {
@@ -143,12 +152,12 @@ CLMessageBase* CDrvHadrel2ControllerDevice::NotInitializedError(int line) const 
 
 void CDrvHadrel2ControllerDevice::ThrowOutOfRange(const wchar_t* unit, int line, const wchar_t* quantity,
                                                   LONG value, LONG min, LONG max) const {
-    ThrowRangeError(GetName(), unit, line, quantity, value, min, max);
+    ThrowDeviceRangeError(GetName(), unit, line, quantity, value, min, max);
 }
 
 void CDrvHadrel2ControllerDevice::ThrowOutOfRange(const wchar_t* unit, int line, const wchar_t* quantity,
                                                   double value, double min, double max) const {
-    ThrowRangeError(GetName(), unit, line, quantity, value, min, max);
+    ThrowDeviceRangeError(GetName(), unit, line, quantity, value, min, max);
 }
 
 // ---- generation 2 ----------------------------------------------------------------------------------

@@ -13,6 +13,12 @@
 #include "foundation/LMessageBase.h"
 #include "platform/classlib/Scan.h"
 
+// 0x20009001 from the device of that name: the quantity, the value and its bounds.
+[[noreturn]] void ThrowDeviceRangeError(const CString& name, const wchar_t* unit, int line,
+                                        const wchar_t* quantity, LONG value, LONG min, LONG max);
+[[noreturn]] void ThrowDeviceRangeError(const CString& name, const wchar_t* unit, int line,
+                                        const wchar_t* quantity, double value, double min, double max);
+
 class CDrvHadrel2ControllerDevice : public CDeviceDispatch<CPhysicalDevice, IDrvHadrel2ControllerDevice> {
     DECLARE_DYNAMIC(CDrvHadrel2ControllerDevice)
 public:

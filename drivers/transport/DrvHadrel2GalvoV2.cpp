@@ -249,33 +249,10 @@ void CDrvHadrel2GalvoV2::SetRanges(const SScanActuatorRanges& ranges) {
 }
 
 void CDrvHadrel2GalvoV2::UpdatePanelBoxSelectivity(double turnsFactor) {
-    const double r = double(m_positionDevMax - m_positionDevMin) / double(m_offsetDevMax - m_offsetDevMin);
-    const double a = m_offsetMin - 10.0 * (m_offsetMax - m_offsetMin);
-    const double d = std::abs(double(m_positionDevMax) - m_positionDevMin);
-    const double x = d == 0.0 ? 1.0 : std::abs(r * a * 1000000.0) / d;
-    const double v = x * 1000.0;
-    double y = v / turnsFactor;
-    // Degenerate ranges or factors would loop without end below or give no step size.
-    if (!std::isfinite(y) || !(y > 0.0))
-        return;
-    LONG k = 0;
-    while (y >= 10.0) {
-        y *= 0.1;
-        ++k;
-    }
-    double w = 10.0 / y;
-    m_stepTable.SetUnit(L"µm");
-    m_stepTable.SetValuePerStep(v * 0.001);
-    m_stepTable.RemoveAll();
-    m_stepTable.SetMinSteps(1);
-    m_stepTable.SetMaxSteps(1000);
-    m_stepTable.SetDefaultSteps(RoundToLong(w * 10.0));
-    static const wchar_t* const kUnits[] = {L"0.01µm", L"0.1µm", L"1µm", L"10µm", L"100µm"};
-    for (LONG i = k; i < LONG(std::size(kUnits)); ++i) {
-        m_stepTable.AddSelectivity({CString(kUnits[i]) + L" per turn", RoundToLong(w)});
-        w *= 10.0;
-    }
-    m_stepTable.AddSelectivity({m_stepTable.OthersText(10), 10});
+    m_stepTable.FillForScanRanges({m_gainDevMin, m_gainDevMax, m_gainMin, m_gainMax, m_offsetDevMin,
+                                   m_offsetDevMax, m_offsetMin, m_offsetMax, m_positionDevMin,
+                                   m_positionDevMax},
+                                  turnsFactor);
 }
 
 bool CDrvHadrel2GalvoV2::GetModeFlag() {
