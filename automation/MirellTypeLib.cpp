@@ -1,6 +1,7 @@
 #include "automation/MirellTypeLib.h"
 
 #include "automation/ServerNodeChange.h"
+#include "automation/ServerNodesInterface.h"
 #include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
@@ -8,6 +9,7 @@
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/hardware/MicroscopeInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
 
 #include <cstddef>
@@ -154,14 +156,24 @@ const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMire
                                                  &kMirellEventsInterface};
 
 const InterfaceInfo* const kApplicationInterfaces[] = {
-    &kIModelInterface,       &kMirellInterface, &kScannerInterface,
-    &kMirellEventsInterface, &kStageInterface,  &kAxisInterface,
-    &kJoystickInterface,     &kLaserInterface,  &kSpectrophotometerInterface,
-    &kPanelboxInterface};
+    &kIModelInterface,       &kMirellInterface,     &kScannerInterface,
+    &kMirellEventsInterface, &kLaserInterface,      &kSpectrophotometerInterface,
+    &kPanelboxInterface,     &kStageInterface,      &kAxisInterface,
+    &kJoystickInterface,     &kMicroscopeInterface, &kPFNInterface,
+    &kServerNodesInterface,
+};
 const platform::com::EnumInfo* const kEnums[] = {
-    &kUserGroupEnum, &kTriggerEnum, &kSystemTypeEnum, &kScanSpeedEnum, &kScanDirectionEnum,
-    &kAxisTypeEnum,  &kChannelEnum, &kPowerStateEnum, &kPanelEnum,     &kServerNodeAccessEnum};
-const platform::com::RecordInfoDesc* const kRecords[] = {&kAxisPropertiesRecord, &kServerNodeChangeRecord};
+    &kUserGroupEnum,        &kTriggerEnum,
+    &kSystemTypeEnum,       &kScanSpeedEnum,
+    &kScanDirectionEnum,    &kScanStateEnum,
+    &kDirectionEnum,        &kTimeCalculationEnum,
+    &kSequentialModeEnum,   &kChannelEnum,
+    &kPowerStateEnum,       &kPanelEnum,
+    &kAxisTypeEnum,         &kMicroscopeTubeExitTypeEnum,
+    &kServerNodeAccessEnum,
+};
+const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
+                                                         &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
 // The application's interfaces, then those of the devices and the device containers.

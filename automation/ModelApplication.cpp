@@ -1,5 +1,7 @@
 #include "automation/ModelApplication.h"
 
+#include "automation/COMMessageRouter.h"
+#include "automation/ModelServerNodes.h"
 #include "automation/core/MirellExperiment.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -54,20 +56,34 @@ void CModelApplication::Disconnect() {
 }
 
 CModelApplication::CModelApplication()
-    : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()), m_events(*this, ObjectLock()) {
+    : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()),
+      m_pServerNodes(new CModelServerNodes), m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
     CMirellApplicationFace::Set(this);
     UpdateGUI();
+    m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
     m_bConstructed = true;
 }
 
 CModelApplication::~CModelApplication() {
+    m_events.SetSinkWatcher(nullptr);
+    m_pRouter.reset();
     RemoveAllChildren();
+    m_pServerNodes->Release();
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
         SetErrorRoot(nullptr);
     if (CMirellApplicationFace::Get() == this)
         CMirellApplicationFace::Set(nullptr);
+}
+
+void CModelApplication::OnSinkAdvised(bool advised) {
+    if (advised && m_pRouter)
+        m_pRouter->AddSink();
+    else if (advised)
+        m_pRouter = std::make_unique<CCOMMessageRouter>(*this, m_pAotfModels);
+    else if (m_pRouter && !m_pRouter->RemoveSink())
+        m_pRouter.reset();
 }
 
 CMirellExperiment* CModelApplication::GetActiveExperiment() {
@@ -101,7 +117,7 @@ void CModelApplication::Initialize() {
     }
     m_pJobs->Initialize();
     if (!m_pScanner) {
-        m_pScanner = new CModelScanner(*m_pJobs);
+        m_pScanner = new CModelScanner(*m_pJobs, m_pVirtualSettings.get());
         AddChild(m_pScanner);
     }
     {
@@ -197,7 +213,11 @@ HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
     return MissingModel(imageTool);
 }
 HRESULT CModelApplication::get_ServerNodes(IDispatch** serverNodes) {
-    return MissingModel(serverNodes);
+    if (!serverNodes)
+        return E_POINTER;
+    *serverNodes = m_pServerNodes->GetInterface();
+    (*serverNodes)->AddRef();
+    return S_OK;
 }
 
 HRESULT CModelApplication::get_IsInitialized(BOOL* initialized) {

@@ -1,19 +1,69 @@
 #include "jobs/ModelScanner.h"
 
+#include "automation/core/HardwareFace.h"
+#include "automation/core/ShellIdleHooks.h"
+#include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/support/BleachMessages.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DetectionUnitArray.h"
+#include "devices/logical/ScanPath.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "jobs/Bleacher.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ScanJobEngine.h"
+#include "jobs/ScannerInstrument.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/ScanStatusMessages.h"
 
 #include <thread>
+#include <typeinfo>
 
 IMPLEMENT_DYNAMIC(CModelScanner, CModel)
 
-CModelScanner::CModelScanner(CModelJobs& jobs)
-    : m_jobs(jobs), m_sleep([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
+namespace {
+
+// The scan messages after which the panels refresh, in the order of subscription.
+const std::type_info* const kRefreshMessages[] = {
+    &typeid(TM_SCN_ScanState),     &typeid(TM_SCN_BleachState),    &typeid(TM_SCN_ROI_STATUS),
+    &typeid(TM_SCN_Lambda),        &typeid(TM_SCN_Begin),          &typeid(TM_SCN_End),
+    &typeid(TM_SCN_Bidirectional), &typeid(TM_SCN_YBidirectional),
+};
+
+} // namespace
+
+CModelScanner::CModelScanner(CModelJobs& jobs, CVirtualScannerSettingsStore* store)
+    : m_jobs(jobs), m_store(store),
+      m_sleep([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
+
+CModelScanner::~CModelScanner() {
+    if (m_subscribed)
+        DeInitialize();
+    // Others point to the engine too: its own release clears the process-wide pointer with it.
+    if (m_engineTaken)
+        CScanND::DestroyInstance();
+}
+
+void CModelScanner::SRecordRelease::operator()(CVirtualScannerSettings* record) const {
+    record->Release();
+}
+
+CScanND& CModelScanner::Engine() const {
+    m_engineTaken = true;
+    return *CScanND::GetInstance();
+}
+
+CScanSettingsResponder& CModelScanner::Responder() const {
+    return Engine().GetResponder();
+}
 
 HRESULT CModelScanner::IdentityQueryInterface(REFIID iid, void** result) {
     using platform::com::ComInterface;
@@ -24,6 +74,62 @@ HRESULT CModelScanner::IdentityQueryInterface(REFIID iid, void** result) {
     };
     const HRESULT found = QueryFromMap<CModelScanner>(this, map, iid, result);
     return found == E_NOINTERFACE ? CModel::IdentityQueryInterface(iid, result) : found;
+}
+
+CLutIdentifierArray CModelScanner::AssignChannelLuts(const std::vector<CString>& lutNames,
+                                                     const std::vector<LONG>& channels) {
+    CLutIdentifierArray luts;
+    if (lutNames.empty())
+        return luts;
+    for (size_t index = 0; index < channels.size(); ++index)
+        luts.emplace_back(channels[index], lutNames[index % lutNames.size()]);
+    return luts;
+}
+
+void CModelScanner::Initialize() {
+    Engine().Initialize();
+    std::vector<CString> lutNames;
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    for (int32_t index = 0; catalogue && index < catalogue->GetLUTCount(); ++index)
+        lutNames.push_back(catalogue->GetLUTDescription(index).GetFullName());
+    std::vector<LONG> channels;
+    const CDetectionUnitArray units = GetDetectionUnits();
+    for (const CDetectionUnit* unit : units.GetUnits())
+        channels.push_back(unit->GetChannel());
+    CBleacher::GetInstance()->Initialize();
+    Responder().SetChannelLuts(AssignChannelLuts(lutNames, channels));
+    m_instrument = std::make_unique<CScannerInstrument>(Responder());
+    CVirtualScannerSettings::SetInstrument(m_instrument.get());
+    if (!m_subscribed)
+        for (const std::type_info* type : kRefreshMessages)
+            Subscribe(*type, kSubscribeDecoupled);
+    m_subscribed = true;
+    m_sequentialLock = false;
+}
+
+void CModelScanner::DeInitialize() {
+    if (m_subscribed)
+        for (const std::type_info* type : kRefreshMessages)
+            Unsubscribe(*type);
+    m_subscribed = false;
+    if (CVirtualScannerSettings::GetInstrument() == m_instrument.get())
+        CVirtualScannerSettings::SetInstrument(nullptr);
+    m_instrument.reset();
+    if (m_engineTaken)
+        Engine().Shutdown();
+    CBleacher::ReleaseInstance();
+}
+
+bool CModelScanner::IsReady() const {
+    return AreScanPathDevicesInitialized() && Engine().IsLowLevelInitialized();
+}
+
+void CModelScanner::OnMessage(CLSubscriptive* message) {
+    for (const std::type_info* type : kRefreshMessages)
+        if (typeid(*message) == *type) {
+            UpdateGUI();
+            return;
+        }
 }
 
 bool CModelScanner::CanStart(LONG kind) const {
@@ -59,13 +165,60 @@ void CModelScanner::PrepareWaitForScanEnd() {
 }
 
 void CModelScanner::WaitForScanEnd() {
+    const SShellIdleHooks hooks = GetShellIdleHooks();
+    const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main();
+    const bool delivering = queue && queue->IsOwnerThread();
+    bool idling = true;
+    LONG idleCount = 0;
     bool finishedSeen = false;
     const auto ended = [&] {
         finishedSeen = finishedSeen || m_jobs.WaitForFinished();
         return finishedSeen && !IsScanRunning();
     };
-    while (!platform::DeliverMessagesUntil(ended, std::chrono::seconds(1))) {
+    for (;;) {
+        while (idling && !(delivering && queue->WaitForMessage(std::chrono::milliseconds(0))))
+            idling = hooks.idle && hooks.idle(idleCount++);
+        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1)))
+            return;
+        if (hooks.restartsIdle && hooks.restartsIdle()) {
+            idling = true;
+            idleCount = 0;
+        }
     }
+}
+
+bool CModelScanner::SelectVirtualSettings(DWORD recordId) {
+    if (!m_store || m_store->GetCurrentNumber() == recordId)
+        return false;
+    return m_store->SetCurrent(recordId);
+}
+
+void CModelScanner::SetVirtualMode(bool virtualMode, DWORD recordId, bool capture) {
+    SelectVirtualSettings(recordId);
+    if (virtualMode != m_virtualMode) {
+        if (CModelHardwareFace* hardware = CModelHardwareFace::Get())
+            hardware->SetVirtualMode(virtualMode, capture);
+        m_virtualMode = virtualMode;
+        if (virtualMode && capture)
+            if (CRecordRef record = CurrentRecord())
+                record->CaptureFromHardware(true);
+    }
+    PublishVirtualRealAccessChanged();
+    UpdateGUI();
+}
+
+void CModelScanner::PublishVirtualRealAccessChanged() {
+    CLPublisher::PublishNew(new TM_App_VirtualRealAccessChanged);
+}
+
+CModelScanner::CRecordRef CModelScanner::CurrentRecord() const {
+    return CRecordRef(m_store ? m_store->GetCurrent() : nullptr);
+}
+
+bool CModelScanner::CanChangeSequentialScan() const {
+    if (InVirtualBranch())
+        return CurrentRecord() != nullptr;
+    return !IsScanRunning() && !m_sequentialLock;
 }
 
 HRESULT CModelScanner::StartContinuousScan() {

@@ -1,22 +1,52 @@
 #pragma once
 // The scanner model: starts scans by selecting and starting the job list's button jobs, stops them at the
-// scan engine, and answers whether the instrument is busy. It keeps no state of its own about a scan:
-// every test asks the engine, the job list or the bleacher afresh.
+// scan engine, answers whether the instrument is busy, and is the one layer through which the program
+// reads and changes the scan parameters. In virtual mode the parameters it offers for that read and
+// write the store's current virtual settings record instead of the instrument. It keeps no state of its
+// own about a scan: every test asks the engine, the job list or the bleacher afresh.
 
 #include "automation/core/Model.h"
 #include "automation/core/ScannerInterface.h"
+#include "devices/logical/DiscreteSpeed.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptive.h"
+#include "foundation/Quantity.h"
+#include "jobs/core/ScanModes.h"
+#include "render3d/core/LutIdentifier.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class CModelBleach;
 class CModelJobs;
+class CScanND;
+class CScanSettingsResponder;
+class CScannerInstrument;
+class CVirtualScannerSettings;
+class CVirtualScannerSettingsStore;
 
-class CModelScanner : public CModel, public CLComAutomationHelper<Scanner> {
+class TM_App_VirtualRealAccessChanged : public CLSubscriptive {};
+
+class CModelScanner : public CModel, public CLSubscriber, public CLComAutomationHelper<Scanner> {
     DECLARE_DYNAMIC(CModelScanner)
 public:
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
-    explicit CModelScanner(CModelJobs& jobs);
+    CModelScanner(CModelJobs& jobs, CVirtualScannerSettingsStore* store = nullptr);
+    // Ends the scan engine through its own release, which clears the process-wide pointer.
+    ~CModelScanner() override;
+
+    // Starts the scan engine, gives the channels their LUTs, attaches the bleacher's actuators, installs
+    // the record's instrument and subscribes to the scan messages.
+    void Initialize() override;
+    void DeInitialize() override;
+    // Every logical device and the low-level scan device initialised.
+    bool IsReady() const override;
+    // The bleach model comes with the bleacher's runs: null until then.
+    CModelBleach* GetBleachModel() const { return nullptr; }
+    void OnMessage(CLSubscriptive* message) override;
 
     bool CanStartContinuousScan() const { return CanStart(1); }
     bool CanStartSingleScan() const { return CanStart(2); }
@@ -35,13 +65,161 @@ public:
     // Delivers the GUI queue until the started job has ended and no scan runs.
     void WaitForScanEnd();
 
+    // Virtual mode. Selecting a record happens in every case; the hardware models switch only when
+    // the mode changes, and entering with capture fills the record from the instrument.
+    void SetVirtualMode(bool virtualMode, DWORD recordId, bool capture);
+    bool IsVirtualMode() const { return m_virtualMode; }
+    bool SelectVirtualSettings(DWORD recordId);
+    void PublishVirtualRealAccessChanged();
+    void LockSequentialScan(bool lock) { m_sequentialLock = lock; }
+    bool CanChangeSequentialScan() const;
+
+    // The channels' LUTs: the catalogue's LUTs in turn, starting again after the last.
+    static CLutIdentifierArray AssignChannelLuts(const std::vector<CString>& lutNames,
+                                                 const std::vector<LONG>& channels);
+
+    // Averaging.
+    LONG GetFrameAverage() const;
+    void SetFrameAverage(LONG frames);
+    const std::vector<LONG>& GetLineAverageChoices() const;
+    LONG GetLineAverage() const;
+    void SetLineAverage(LONG lines);
+
+    // Format, mode, speed, zoom, direction, bits; those marked virtual follow the virtual mode.
+    CString GetScanMode() const;
+    void SetScanMode(const CString& name);
+    void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
+    void GetScanFormat(LONG& x, LONG& y) const; // virtual
+    void SetScanFormat(LONG x, LONG y);         // virtual
+    LONG GetScanSpeed() const;                  // virtual
+    void SetScanSpeed(LONG speed);              // virtual
+    // The speeds on offer for the present (or the record's) format, bits and direction.
+    void GetScanSpeeds(CDiscreteSpeedArray& speeds) const;
+    LONG GetZoom() const;    // virtual
+    void SetZoom(LONG zoom); // virtual
+    LONG GetMaxZoom() const; // virtual
+    double GetZoomValue(LONG zoom) const;
+    LONG SetZoomFactor(double factor) const;
+    LONG GetZoomMin() const;
+    LONG GetZoomMax() const;
+    void MoveInDirection(LONG flags, double amount);
+    LONG GetScanDirection() const; // virtual
+    // Only 1 and 2; another value fails with 0x20005202 before anything changes.
+    void SetScanDirection(LONG direction); // virtual
+    LONG GetScanBits() const;
+    void SetScanBits(LONG bits);
+    bool CanSelectYLine() const;
+
+    // Shutters (virtual); the instrument switches at once while a scan runs.
+    bool GetUVShutter() const;
+    void SetUVShutter(bool open);
+    bool GetVisibleShutter() const;
+    void SetVisibleShutter(bool open);
+    bool GetMPShutter() const;
+    void SetMPShutter(bool open);
+    bool GetChaserUVShutter() const;
+    void SetChaserUVShutter(bool open);
+    bool GetChaserVisibleShutter() const;
+    void SetChaserVisibleShutter(bool open);
+
+    // Sequential scanning (virtual).
+    bool IsSequentialScan() const;
+    void EnableSequentialScan(bool on);
+    // 0 line, 1 frame, 2 stack.
+    LONG GetSequentialScanMode() const;
+    void SetSequentialScanMode(LONG mode);
+    bool AddSequentialMethod(const CString& name);
+    bool RemoveSequentialMethod(const CString& name);
+    bool RemoveSequentialMethodAt(LONG index);
+    bool RemoveAllSequentialMethods();
+    LONG GetSequentialMethodCount() const;
+    std::vector<CString> GetSequentialMethods() const;
+    void SetSequentialMethods(const std::vector<CString>& names);
+
+    // ROI scanning (virtual).
+    void EnableRoiScan(bool on);
+    bool IsRoiScanEnabled() const;
+    bool IsRoiScanShown() const { return IsRoiScanEnabled(); }
+    void MarkRoisChanged();
+    LONG GetPanPercentage() const;
+    void SetPanPercentage(LONG percent);
+
+    // Z position, in the positioner's units unless physical.
+    LONG QueryZPositioner() const;
+    double GetZPosition(LONG position) const;
+    LONG SetZPosition(double physical) const;
+    void SetPosition(LONG position, bool wait);
+    LONG GetZUseMode() const;
+    // Another mode clears both marks.
+    void SetZUseMode(LONG mode);
+
+    // Series marks and sections.
+    bool IsBeginSet() const;
+    bool IsEndSet() const;
+    LONG GetBeginMark() const;
+    LONG GetEndMark() const;
+    // Marks the positioner's position, or clears a set mark.
+    void ToggleBeginMark();
+    void ToggleEndMark();
+    void SetBeginMark(LONG position);
+    void SetEndMark(LONG position);
+    LONG GetSections() const;
+    // A manual count wins over the step sizer's proposal.
+    void SetSections(LONG sections);
+    LONG GetOptimalSections() const;
+    bool IsStepSizerActive() const;
+    void ActivateStepSizer();
+    bool IsLambdaBeginSet() const;
+    bool IsLambdaEndSet() const;
+    void ToggleLambdaBegin();
+    void ToggleLambdaEnd();
+    LONG GetLambdaSections() const;
+    void SetLambdaSections(LONG sections);
+
+    // Time series and xt scans.
+    void GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete) const;
+    void SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete, LONG calculation);
+    void GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
+                       SYSTEMTIME& complete) const;
+    void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
+                       LONG calculation);
+    void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    // Also sets the reference flag to the opposite.
+    void EnableMaxXTLines(bool on);
+    bool IsMaxXTLinesEnabled() const;
+
+    // Availability tests.
+    bool CanChangeSettings() const { return !IsScanRunning() || m_virtualMode; }
+    bool CanChangeScanSize() const;
+    bool CanChangeLineAverage() const;
+    bool CanChangeSections() const;
+    bool CanChangeTimePeriod() const;
+    bool CanChangeScanBits() const { return !IsScanRunning() && IsReady(); }
+    bool CanChangeZPosition() const;
+    bool CanSetBeginMark() const;
+    bool CanChangeLambdaSections() const;
+    bool CanSetLambdaBegin() const;
+    bool CanChangeScanMode() const { return !IsScanRunning(); }
+    bool CanScanRois() const;
+    bool CanChangeScanDirection() const;
+
     HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
     ULONG AddRef() override { return IdentityAddRef(); }
     ULONG Release() override { return IdentityRelease(); }
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
 
-    // Scanner. S_FALSE when unavailable; a failure is reported to the error root. A non-zero
-    // waitForEnd waits.
+    // Scanner. S_FALSE when unavailable, with nothing changed; a failure is reported to the error root.
+    HRESULT get_Sections(LONG* value) override;
+    HRESULT put_Sections(LONG value) override;
+    HRESULT get_Average(LONG* value) override;
+    HRESULT put_Average(LONG value) override;
+    HRESULT get_AverageFrame(LONG* value) override { return get_Average(value); }
+    HRESULT put_AverageFrame(LONG value) override { return put_Average(value); }
+    HRESULT get_AverageLine(LONG* value) override;
+    // A value the settings do not offer fails with the list of those they do.
+    HRESULT put_AverageLine(LONG value) override;
+    HRESULT get_Scanmode(BSTR* value) override;
+    HRESULT put_Scanmode(BSTR value) override;
     HRESULT StartContinuousScan() override;
     HRESULT StartSeriesScan(BOOL waitForEnd) override {
         return StartButtonJob(3, L"JOB_SCAN_SERIES", waitForEnd != 0);
@@ -52,15 +230,98 @@ public:
     // Looks five times, half a second apart, for a scan that may still be starting; S_FALSE when none
     // was found.
     HRESULT StopScan() override;
+    HRESULT SetScanSize(LONG sizeX, LONG sizeY) override;
+    HRESULT get_Scanspeed(EScanSpeed* value) override;
+    // A code that no speed has changes nothing.
+    HRESULT put_Scanspeed(EScanSpeed value) override;
     HRESULT GetScanState(EScanState* state) override;
+    HRESULT get_Position(double* value) override;
+    HRESULT put_Position(double value) override;
+    HRESULT get_ScanDirection(EScanDirection* value) override;
+    HRESULT put_ScanDirection(EScanDirection value) override;
+    HRESULT get_zoom(double* value) override;
+    HRESULT put_zoom(double value) override;
+    HRESULT get_ZoomMin(double* value) override;
+    HRESULT get_ZoomMax(double* value) override;
+    HRESULT MoveInDirection(EDirection direction) override;
+    HRESULT get_Begin(VARIANT_BOOL* value) override;
+    HRESULT put_Begin(VARIANT_BOOL value) override;
+    HRESULT get_End(VARIANT_BOOL* value) override;
+    HRESULT put_End(VARIANT_BOOL value) override;
+    HRESULT get_ScanBit(LONG* value) override;
+    HRESULT put_ScanBit(LONG value) override;
+    HRESULT get_BeginPosition(double* value) override;
+    HRESULT put_BeginPosition(double value) override;
+    HRESULT get_EndPosition(double* value) override;
+    HRESULT put_EndPosition(double value) override;
+    HRESULT get_LambdaBegin(VARIANT_BOOL* value) override;
+    HRESULT put_LambdaBegin(VARIANT_BOOL value) override;
+    HRESULT get_LambdaEnd(VARIANT_BOOL* value) override;
+    HRESULT put_LambdaEnd(VARIANT_BOOL value) override;
+    HRESULT get_LambdaSections(LONG* value) override;
+    HRESULT put_LambdaSections(LONG value) override;
+    HRESULT SetTimePeriode(QuorvelTime* periode, LONG* replications, QuorvelTime* completeTime,
+                           ETimeCalculation calculation) override;
+    HRESULT GetTimePeriode(QuorvelTime* periode, LONG* replications, QuorvelTime* completeTime) override;
+    HRESULT SetTLinePeriode(QuorvelTime* linePeriode, LONG* lines, LONG* linesPerPage, LONG* pages,
+                            QuorvelTime* completeTime, ETimeCalculation calculation) override;
+    HRESULT GetTLinePeriode(QuorvelTime* linePeriode, LONG* lines, LONG* linesPerPage, LONG* pages,
+                            QuorvelTime* completeTime) override;
+    // xy: x, y and |z|; xz: x, z and |y|; otherwise x alone.
+    HRESULT GetImageSize(double* dim0, double* dim1, double* dim2) override;
+    HRESULT SetPosition(double position, VARIANT_BOOL wait) override;
+    HRESULT EnableRoiScan(VARIANT_BOOL on) override;
+    HRESULT get_PanPercentage(LONG* value) override;
+    HRESULT put_PanPercentage(LONG value) override;
+    HRESULT EnableSequentialScan(VARIANT_BOOL on) override;
+    HRESULT AddSequentialMethod(BSTR name) override;
+    HRESULT RemoveSequentialMethod(BSTR name) override;
+    HRESULT SetSequentialScanMode(ESequentialMode mode) override;
+    HRESULT get_YLineSelection(VARIANT_BOOL* value) override;
+    HRESULT put_YLineSelection(VARIANT_BOOL value) override;
+    HRESULT EnableMaxXTLines(VARIANT_BOOL on) override;
 
     // Tests replace the pause between the looks of StopScan.
     void SetSleep(Sleep sleep) { m_sleep = std::move(sleep); }
 
 private:
+    struct SRecordRelease {
+        void operator()(CVirtualScannerSettings* record) const;
+    };
+    using CRecordRef = std::unique_ptr<CVirtualScannerSettings, SRecordRelease>;
+
     bool CanStart(LONG kind) const;
     HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd);
+    // Taking the engine makes the model end it.
+    CScanND& Engine() const;
+    CScanSettingsResponder& Responder() const;
+    bool InVirtualBranch() const { return m_virtualMode && m_store; }
+    CRecordRef CurrentRecord() const;
+    // The record's answer in virtual mode (the neutral value without a record), else the instrument's.
+    template <class T, class OnRecord, class OnInstrument>
+    T Read(T neutral, OnRecord onRecord, OnInstrument onInstrument) const;
+    // The record in virtual mode (nothing without one, no refresh), else the instrument and a refresh.
+    template <class OnRecord, class OnInstrument> void Write(OnRecord onRecord, OnInstrument onInstrument);
+    // Runs an automation body when available, else answers S_FALSE.
+    template <class Available, class Body> HRESULT Member(Available available, Body body);
+    using RecordShutter = bool (CVirtualScannerSettings::*)() const;
+    using InstrumentShutter = bool (CScanSettingsResponder::*)() const;
+    using RecordShutterSet = void (CVirtualScannerSettings::*)(bool);
+    using InstrumentShutterSet = void (CScanSettingsResponder::*)(bool, bool);
+    bool ReadShutter(RecordShutter onRecord, InstrumentShutter onInstrument) const;
+    // The instrument switches at once while a scan runs.
+    void WriteShutter(RecordShutterSet onRecord, InstrumentShutterSet onInstrument, bool open);
+    bool IsSeriesRunning() const { return IsScanning() == 3; }
+    bool CanUseZPositioner() const;
+    // Toggles a mark only when it differs from the wish.
+    void PutMark(VARIANT_BOOL wish, bool isSet, void (CModelScanner::*toggle)());
 
     CModelJobs& m_jobs;
+    CVirtualScannerSettingsStore* m_store;
     Sleep m_sleep;
+    std::unique_ptr<CScannerInstrument> m_instrument;
+    mutable bool m_engineTaken = false;
+    bool m_virtualMode = false;
+    bool m_sequentialLock = false;
+    bool m_subscribed = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// What the layers below the object model need of the hardware model: its sub-models, the scan phase
-// and rotation that the knobs drive, and the switch to virtual mode that the scanner model passes on.
-// The root hands it out (CMirellApplicationFace::GetHardwareFace). An implementation may answer the
-// sub-model getters with its own model classes.
+// What the layers below the object model need of the hardware model: the switch between the instrument
+// and the virtual settings record and the y-line selection (the scanner model), its sub-models and the
+// scan phase and rotation that the knobs drive. The hardware model registers itself; null before and
+// after. An implementation may answer the sub-model getters with its own model classes.
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
@@ -12,8 +12,14 @@ class CPanelboxFace;
 class CPinholeFace;
 class CSignalFace;
 
-class CHardwareFace {
+class CModelHardwareFace {
 public:
+    // Passes the mode on to the hardware model's children; capture fills the record from them.
+    virtual void SetVirtualMode(bool virtualMode, bool capture) = 0;
+    virtual bool IsYLineSelectionOffered() const = 0;
+    virtual bool IsYLineSelectionEnabled() const = 0;
+    virtual void EnableYLineSelection(bool on) = 0;
+
     virtual CSignalFace* GetSignal() const = 0;
     virtual CPinholeFace* GetPinhole() const = 0;
     virtual CMicroscopeFace* GetMicroscope() const = 0;
@@ -32,9 +38,9 @@ public:
     // Without a rotator a generic error is thrown.
     virtual void SetRotationAngleDev(LONG position) = 0;
 
-    // Passed on to the sub-models that work on the virtual settings; the context is the scanner's.
-    virtual void SetVirtualMode(bool on, LONG context) = 0;
+    static CModelHardwareFace* Get();
+    static void Set(CModelHardwareFace* hardware);
 
 protected:
-    ~CHardwareFace() = default;
+    ~CModelHardwareFace() = default;
 };

@@ -40,6 +40,8 @@ public:
     virtual void Initialize() {}
     virtual void DeInitialize() {}
     virtual bool IsInitialized() const { return true; }
+    // Whether the model's devices are ready for work.
+    virtual bool IsReady() const { return true; }
     // Hands the creator's reference to the parent.
     virtual bool SetParent(CModel* parent);
     virtual void CloseModel() {}

@@ -15,6 +15,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/Path.h"
+#include "jobs/ModelScanner.h"
 #include "platform/com/Bstr.h"
 
 #include <typeinfo>
@@ -58,6 +59,8 @@ void CModelPanelbox::SubscribeAll(bool subscribe) {
         return;
     for (const std::type_info* type : kValueMessages)
         subscribe ? Subscribe(*type, kSubscribeDecoupled) : Unsubscribe(*type);
+    const std::type_info& virtualReal = typeid(TM_App_VirtualRealAccessChanged);
+    subscribe ? Subscribe(virtualReal, kSubscribeDecoupled) : Unsubscribe(virtualReal);
     m_bSubscribed = subscribe;
 }
 
@@ -71,6 +74,10 @@ void CModelPanelbox::DeInitialize() {
 }
 
 void CModelPanelbox::OnMessage(CLSubscriptive* message) {
+    if (typeid(*message) == typeid(TM_App_VirtualRealAccessChanged)) {
+        UpdateDisplay();
+        return;
+    }
     for (const std::type_info* type : kValueMessages)
         if (typeid(*message) == *type) {
             UpdateDisplayValues();

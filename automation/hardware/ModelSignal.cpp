@@ -23,9 +23,9 @@ void CModelSignal::AutoCalibrateDetectionUnit(LONG channel) {
     UpdateGUI();
 }
 
-bool CModelSignal::IsReflectedLightDetector(LONG channel) const {
-    // No detector driver here tells reflected from transmitted light: every unit answers no.
-    return AskUnit(channel, false, [](CDetectionUnit&) { return false; });
+bool CModelSignal::IsReflectedLightDetector(LONG /*channel*/) const {
+    // No detector driver tells reflected from transmitted light, so no unit is one.
+    return false;
 }
 
 CString CModelSignal::GetDetectionUnitName(LONG channel) const {

@@ -21,7 +21,7 @@ BOOL AsBool(bool value) {
 
 } // namespace
 
-CModelStage::CModelStage(CVirtualScannerSettingsStore* store) : m_pStore(store) {}
+CModelStage::CModelStage(CVirtualScannerSettingsStore* store) : m_virtual(store) {}
 
 HRESULT CModelStage::IdentityQueryInterface(REFIID iid, void** result) {
     using platform::com::ComInterface;
@@ -59,17 +59,10 @@ bool CModelStage::HasZAxis() const {
 }
 
 template <class Work> bool CModelStage::OnVirtualRecord(Work&& work) const {
-    if (!m_bVirtualMode || !m_pStore)
-        return false;
-    CVirtualScannerSettings* record = m_pStore->GetCurrent();
-    if (!record)
-        return true;
-    {
-        std::lock_guard lock(record->GetLock());
-        work(record->GetStageSettings());
-    }
-    record->Release();
-    return true;
+    return m_virtual.OnRecord([&](CVirtualScannerSettings& record) {
+        std::lock_guard lock(record.GetLock());
+        work(record.GetStageSettings());
+    });
 }
 
 template <class T, class Read> HRESULT CModelStage::Answer(T* out, Read&& read) {

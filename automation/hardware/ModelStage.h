@@ -5,16 +5,18 @@
 // record of virtual scanner settings instead of moving the stage.
 
 #include "automation/core/Model.h"
+#include "automation/core/StageFace.h"
 #include "automation/hardware/StageInterfaces.h"
+#include "automation/hardware/VirtualMode.h"
 
 struct SVirtualStageSettings;
-class CVirtualScannerSettingsStore;
 class CXYZStage;
 
 class CModelStage : public CModel,
                     public CLComAutomationHelper<Stage>,
                     public CLComAutomationHelper<Axis>,
-                    public CLComAutomationHelper<Joystick> {
+                    public CLComAutomationHelper<Joystick>,
+                    public CStageFace {
     DECLARE_DYNAMIC(CModelStage)
 public:
     explicit CModelStage(CVirtualScannerSettingsStore* store);
@@ -23,8 +25,12 @@ public:
     void AttachStage(CXYZStage* stage) { m_pStage = stage; }
     CXYZStage* GetStageDevice() const { return m_pStage; }
     bool HasAxisDriver() const;
-    void SetVirtualMode(bool on) { m_bVirtualMode = on; }
-    bool IsVirtualMode() const { return m_bVirtualMode; }
+    void SetVirtualMode(bool on) { m_virtual.SetVirtualMode(on); }
+    bool IsVirtualMode() const { return m_virtual.IsVirtual(); }
+
+    // CStageFace: the stage drivers give positions in micrometres.
+    CString GetUnitText() const override { return L"\u00B5m"; }
+    double GetUnitFactor() const override { return 1.0; }
 
     // Each of these raises 0x20002280 ("ModelStage") while the stage is missing or not initialised.
     LONG PositionToSteps(double value, LONG axis) const;
@@ -100,13 +106,12 @@ private:
     bool HasZAxis() const;
     void MoveSteps(CXYZStage& stage, LONG x, LONG y, LONG z);
     void ReadSteps(CXYZStage& stage, LONG& x, LONG& y, LONG& z) const;
-    // Runs the work on the current record's stage part in virtual mode and answers true; false when the
-    // hardware is to be used. Virtual mode without a current record answers true and does nothing.
+    // Runs the work on the current record's stage part, under the record's lock, in virtual mode and
+    // answers true; false when the hardware is to be used. Without a current record it does nothing.
     template <class Work> bool OnVirtualRecord(Work&& work) const;
     // An automation member reading one value: E_POINTER for a null out pointer.
     template <class T, class Read> HRESULT Answer(T* out, Read&& read);
 
     CXYZStage* m_pStage = nullptr;
-    bool m_bVirtualMode = false;
-    CVirtualScannerSettingsStore* const m_pStore;
+    CVirtualMode m_virtual;
 };

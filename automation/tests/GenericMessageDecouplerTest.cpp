@@ -16,7 +16,15 @@ using KetraVessamo::CXML_DOMNode;
 
 namespace {
 
-using GenericMessageDecouplerTest = EventTest;
+// Each test drives a decoupler of its own over the application's sinks: the application's router, which
+// would bring a second one, stays out.
+class GenericMessageDecouplerTest : public EventTest {
+protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        Events().SetSinkWatcher(nullptr);
+    }
+};
 
 CXML_DOMNode ListOf(CXML_DOMDocument& document, const std::wstring& xml) {
     EXPECT_TRUE(document.LoadXML(CVeskString::FromWide(xml)));

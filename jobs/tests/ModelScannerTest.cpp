@@ -100,4 +100,12 @@ TEST_F(ModelScannerTest, StopLooksFiveTimesForAScanThatIsStillStarting) {
     }
 }
 
+TEST(ModelScannerLutsTest, TheChannelsTakeTheCataloguesLutsInTurn) {
+    const CLutIdentifierArray luts =
+        CModelScanner::AssignChannelLuts({L"Grey", L"Red", L"Green"}, {1, 2, 3, 4, 5});
+    EXPECT_EQ(luts,
+              (CLutIdentifierArray{{1, L"Grey"}, {2, L"Red"}, {3, L"Green"}, {4, L"Grey"}, {5, L"Red"}}));
+    EXPECT_TRUE(CModelScanner::AssignChannelLuts({}, {1, 2}).empty());
+}
+
 } // namespace

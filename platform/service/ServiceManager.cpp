@@ -1,5 +1,6 @@
 #include "platform/service/ServiceManager.h"
 
+#include "platform/ProgramStart.h"
 #include "platform/Utf.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceRecord.h"
@@ -8,13 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform {
 
@@ -64,29 +61,8 @@ bool HasAccess(SC_HANDLE handle, bool manager, DWORD needed) {
     return true;
 }
 
-// Starts the program detached: in a session of its own, its standard streams on /dev/null, with the
-// default signal handling and none of this process's other files.
 bool SpawnDetached(const std::string& program, pid_t& pid) {
-    posix_spawn_file_actions_t files;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&files);
-    posix_spawnattr_init(&attributes);
-    for (int stream = 0; stream <= 2; ++stream)
-        posix_spawn_file_actions_addopen(&files, stream, "/dev/null", O_RDWR, 0);
-    posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::string argument0 = program;
-    char* argv[] = {argument0.data(), nullptr};
-    const int error = posix_spawn(&pid, program.c_str(), &files, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&files);
+    const int error = platform::SpawnDetached(program, {}, pid);
     if (error == 0)
         return Succeed();
     return Fail(error == EACCES || error == EPERM ? DWORD(ERROR_ACCESS_DENIED) : DWORD(ERROR_FILE_NOT_FOUND));

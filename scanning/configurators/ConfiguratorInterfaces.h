@@ -35,6 +35,7 @@ class CRoiInterface : public CConfiguratorInterface<CRoiConfigurator> {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
     bool IsRoiScanEnabled() const { return m_configurator->roiScanEnabled; }
+    void EnableRoiScan(bool on) { m_configurator->roiScanEnabled = on; }
     void OnRoisChanged() { m_configurator->OnRoisChanged(); }
     void UpdateAotfRoiMode() { m_configurator->UpdateAotfRoiMode(); }
     void ProgramPendingRois() { m_configurator->ProgramPendingRois(); }

@@ -18,6 +18,7 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
+#include "render3d/core/LutIdentifier.h"
 #include "scanning/core/ScanSettingsFace.h"
 #include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
@@ -333,6 +334,42 @@ public:
     // for y and z without a positioner, with nothing changed.
     bool CorrectSeriesRange(CNDImageDescription& description, LONG dimension, LONG scanned);
 
+    // Time series and xt scans. Calculation 1 derives the period from the count and the complete
+    // time, 2 the count, 3 the complete time, each written back into the caller's field; 0 derives
+    // nothing. A count below 1 becomes 1.
+    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete, LONG calculation);
+    void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete) const;
+    void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
+                       LONG calculation);
+    void GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
+                       SYSTEMTIME& complete) const;
+    // Lines below 1 become 1; the lines fill whole pages.
+    void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    void SetScanBits(LONG bits);
+    // At least 1.
+    void SetLambdaSections(LONG sections);
+    bool IsMaxLinesXT() const { return m_maxLinesXt; }
+
+    // Availability of the members that change settings.
+    bool CanChangeTimePeriod() const { return m_initialized && HasTimeDimension(); }
+    bool CanChangeLineAverage() const;
+    // y or z at the third position or later.
+    bool CanChangeSections() const;
+    bool CanChangeScanDirection() const;
+    bool CanChangeScanSize() const { return IsScanIdle(); }
+    bool CanChangeLambdaSections() const { return m_initialized && IsLambdaMode(); }
+    // A wavelength series needs a wavelength mode and spectrophotometer units.
+    bool CanSetLambdaBegin() const;
+    bool IsLambdaBeginValid() const { return m_lambdaBeginValid; }
+    bool IsLambdaEndValid() const { return m_lambdaEndValid; }
+    // A set mark is cleared; otherwise the units' current bands become the mark.
+    void ToggleLambdaBegin() { ToggleLambdaMark(false); }
+    void ToggleLambdaEnd() { ToggleLambdaMark(true); }
+
+    // The channels' LUTs that the scanner model assigns at its start.
+    void SetChannelLuts(const CLutIdentifierArray& luts) { m_channelLuts = luts; }
+    const CLutIdentifierArray& GetChannelLuts() const { return m_channelLuts; }
+
     // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
     bool IsStageLoopActive() const { return false; }
@@ -363,6 +400,7 @@ private:
     void ReadFormat(const CScannerSetting& setting);
     void ReadTimeSeries(const CScannerSetting& setting);
     void ReadLambdaSetting(const CScannerSetting& setting, LONG channels);
+    void ToggleLambdaMark(bool end);
     // The start-up setting file, when there is one; a failure leaves the start values.
     void ApplyStartUpSetting();
 
@@ -406,6 +444,10 @@ private:
     LONG m_periodEntryMode = 3;
     LONG m_zUseMode = kZUseNone;
     bool m_maxLinesXt = true;
+    SYSTEMTIME m_completeTime{};
+    SYSTEMTIME m_linePeriod{};
+    SYSTEMTIME m_lineCompleteTime{};
+    CLutIdentifierArray m_channelLuts;
     bool m_minimizeInForce = false;
     bool m_minimizeAllowed = true;
     bool m_minimizeRequested = false;

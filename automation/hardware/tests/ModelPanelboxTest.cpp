@@ -11,6 +11,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/Path.h"
+#include "jobs/ModelScanner.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
 
@@ -306,7 +307,13 @@ TEST_F(ModelPanelboxTest, DeviceMessagesRefreshTheValuesOnceInitialised) {
     EXPECT_EQ(Line(0, 1), "25.0  V");
     CLPublisher::PublishNew(new TM_HW_Rotator);
     EXPECT_EQ(Line(0, 1), "100.0  V");
+    display->lines[{0, 0}] = "kept";
+    CLPublisher::PublishNew(new TM_App_VirtualRealAccessChanged);
+    EXPECT_EQ(Line(0, 0), "Gain");
     model->DeInitialize();
+    gain.info.current = 0;
+    CLPublisher::PublishNew(new TM_HW_Rotator);
+    EXPECT_EQ(Line(0, 1), "100.0  V");
 }
 
 TEST_F(ModelPanelboxTest, TheDisplaySettingsGoToTheControlPanelBox) {

@@ -1,0 +1,17 @@
+#pragma once
+// The shell's idle processing, which a nested message loop runs while no message waits. The idle step
+// gets the number of idle calls since idling last started and answers whether it wants another; the
+// restart test answers whether the messages just delivered start idling again. The shell installs
+// them; without them idling ends at once.
+
+#include "platform/wintypes.h"
+
+#include <functional>
+
+struct SShellIdleHooks {
+    std::function<bool(LONG count)> idle;
+    std::function<bool()> restartsIdle;
+};
+
+void SetShellIdleHooks(SShellIdleHooks hooks);
+SShellIdleHooks GetShellIdleHooks();

@@ -1,0 +1,267 @@
+#include "automation/hardware/ModelHardware.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/hardware/ModelLaser.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelPanelbox.h"
+#include "automation/hardware/ModelSettings.h"
+#include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelSpectrophotometer.h"
+#include "devices/framework/Hardware.h"
+#include "devices/framework/PollThread.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Rotator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ScanPath.h"
+#include "foundation/LMessageManager.h"
+
+IMPLEMENT_DYNAMIC(CModelHardware, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelHardware";
+constexpr LONG kWelvarKind = 60;
+
+template <class T> T* MakeChild(CModel& parent, T* child) {
+    child->SetParent(&parent);
+    return child;
+}
+
+} // namespace
+
+CModelHardware::CModelHardware(CVirtualScannerSettingsStore* store)
+    : m_pSettings(MakeChild(*this, new CModelSettings(store))),
+      m_pSignal(MakeChild(*this, new CModelSignal(store))),
+      m_pMicroscope(MakeChild(*this, new CModelMicroscope(store))),
+      m_pSpectrophotometer(MakeChild(*this, new CModelSpectrophotometer(store))),
+      m_pLaser(MakeChild(*this, new CModelLaser)), m_pPanelbox(MakeChild(*this, new CModelPanelbox)),
+      m_virtualMode(store) {}
+
+void CModelHardware::Initialize() {
+    GetPollThread();
+    {
+        std::lock_guard lock(m_cacheGuard);
+        m_filterWheels.clear();
+        m_welvar = Presence::unknown;
+        m_rotator = Presence::unknown;
+    }
+    ResetDeviceCache();
+    m_pMicroscope->Initialize();
+    m_pSettings->RebuildFilterWheels();
+    m_pPanelbox->Initialize();
+    m_pLaser->Initialize();
+}
+
+void CModelHardware::DeInitialize() {
+    m_pPanelbox->DeInitialize();
+    m_pLaser->DeInitialize();
+    m_pMicroscope->DeInitialize();
+}
+
+bool CModelHardware::IsFilterWheelAvailable(LONG kind) {
+    std::lock_guard lock(m_cacheGuard);
+    for (const FilterWheelPresence& entry : m_filterWheels)
+        if (entry.kind == kind)
+            return entry.available;
+    const bool available = ::GetFilterWheel(kind) != nullptr;
+    m_filterWheels.push_back({kind, available});
+    return available;
+}
+
+bool CModelHardware::CachedPresence(Presence& cache, bool (*ask)()) {
+    std::lock_guard lock(m_cacheGuard);
+    if (cache == Presence::unknown)
+        cache = ask() ? Presence::present : Presence::absent;
+    return cache == Presence::present;
+}
+
+bool CModelHardware::HasRotator() {
+    return CachedPresence(m_rotator, [] { return ::GetRotator() != nullptr; });
+}
+
+bool CModelHardware::HasWelvar() {
+    return CachedPresence(m_welvar, [] { return ::GetAotf(kWelvarKind) != nullptr; });
+}
+
+LONG CModelHardware::CountDetectionUnitsByKind(LONG& confocal, LONG& transmission, LONG& nonDescanned) const {
+    try {
+        const CDetectionUnitArray units = GetDetectionUnits();
+        LONG counts[3] = {0, 0, 0};
+        for (LONG n = 1; n <= LONG(units.GetSize()); ++n) {
+            const CDetectionUnit* unit = units.GetActiveUnit(n);
+            if (!unit)
+                break;
+            const LONG channel = unit->GetChannel();
+            if (channel >= 1 && channel <= 10)
+                ++counts[0];
+            else if (channel == 100)
+                ++counts[1];
+            else if (channel >= 1000 && channel <= 1003)
+                ++counts[2];
+        }
+        confocal = counts[0];
+        transmission = counts[1];
+        nonDescanned = counts[2];
+        return counts[0] + counts[1] + counts[2];
+    } catch (const CLErrorPtr&) {
+        return 0;
+    }
+}
+
+LONG CModelHardware::GetActiveDetectionUnitChannel(LONG n) const {
+    try {
+        const CDetectionUnit* unit = GetDetectionUnits().GetActiveUnit(n);
+        return unit ? unit->GetChannel() : 0;
+    } catch (const CLErrorPtr&) {
+        return 0;
+    }
+}
+
+CRotator& CModelHardware::Rotator(const wchar_t* need) const {
+    CRotator* rotator = ::GetRotator();
+    if (!rotator)
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(need, kSource, __LINE__));
+    return *rotator;
+}
+
+LONG CModelHardware::GetRotationDevMin() const {
+    return Rotator(L"Need rotator to get rotation angle min").GetDevMin();
+}
+
+LONG CModelHardware::GetRotationDevMax() const {
+    return Rotator(L"Need rotator to get rotation angle max").GetDevMax();
+}
+
+void CModelHardware::SetRotationAngleDev(LONG position) {
+    Rotator(L"Need rotator to set rotation angle").SetDevPosition(position, true);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+}
+
+double CModelHardware::GetRotationAngle() const {
+    CRotator& rotator = Rotator(L"Need rotator to get rotation angle");
+    return rotator.DevToPhysicalAngle(rotator.GetDevPosition());
+}
+
+CString CModelHardware::GetRotationAngleUnit() const {
+    return Rotator(L"Need rotator to get rotation angle unit").GetAngleUnit();
+}
+
+double CModelHardware::RotationDevToAngle(LONG position) const {
+    return Rotator(L"Need rotator to get rotation angle min").DevToPhysicalAngle(position);
+}
+
+LONG CModelHardware::RotationAngleToDev(double angle) const {
+    return Rotator(L"Need rotator to get rotation angle min").PhysicalToDevAngle(angle);
+}
+
+void CModelHardware::EnableYLineSelection(bool on) {
+    m_bYLineSelectionEnabled = on;
+    if (on)
+        SetYLineSelectionActive(true);
+    else
+        m_bYLineSelectionActive = false;
+}
+
+void CModelHardware::SetYLineSelectionActive(bool on) {
+    m_bYLineSelectionActive = on;
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+}
+
+void CModelHardware::SetVirtualMode(bool on, LONG context) {
+    if (on == m_virtualMode.IsVirtual())
+        return;
+    m_virtualMode.SetVirtualMode(on, context);
+    m_pSpectrophotometer->SetVirtualMode(on, context);
+    m_pMicroscope->SetVirtualMode(on, context);
+    m_pSettings->SetVirtualMode(on, context);
+    m_pSignal->SetVirtualMode(on, context);
+}
+
+LONG CModelHardware::GetPhaseDev() const {
+    LONG phase = 0;
+    if (m_virtualMode.OnRecord(phase, 0,
+                               [](const CVirtualScannerSettings& record) { return record.GetPhase(); }))
+        return phase;
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetPhase() : 0;
+}
+
+void CModelHardware::SetPhaseDev(LONG phase, bool publish) {
+    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetPhase(phase); }))
+        return;
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        scanCtrl->SetPhase(phase, publish);
+}
+
+bool CModelHardware::IsPhaseYSupported() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl && scanCtrl->UsesPhaseY();
+}
+
+void CModelHardware::SetPhaseYDev(LONG phase, bool publish) {
+    if (IsPhaseYSupported())
+        GetScanCtrlUnit()->SetPhaseY(phase, publish);
+}
+
+LONG CModelHardware::GetPhaseYDev() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetPhaseY() : 0;
+}
+
+LONG CModelHardware::GetPhaseDevMin() const {
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (!scanCtrl)
+        return 0;
+    scanCtrl->ReadPhaseDevMin();
+    return scanCtrl->GetPhaseDevMin();
+}
+
+LONG CModelHardware::GetPhaseDevMax() const {
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (!scanCtrl)
+        return 0;
+    scanCtrl->ReadPhaseDevMax();
+    return scanCtrl->GetPhaseDevMax();
+}
+
+LONG CModelHardware::GetPhaseStepCount() const {
+    return GetScanCtrlUnit() ? GetPhaseDevMax() - GetPhaseDevMin() + 1 : 0;
+}
+
+double CModelHardware::PhaseToUnits(LONG phase) const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->PhaseToDisplay(phase) : 0.0;
+}
+
+double CModelHardware::PhaseYToUnits(LONG phase) const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->PhaseYToDisplay(phase) : 0.0;
+}
+
+CString CModelHardware::GetPhaseUnit() const {
+    return GetScanCtrlUnit() ? CString() : CString(L"?");
+}
+
+void CModelHardware::SetPhaseInUnits(double value) {
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    if (!scanCtrl)
+        return;
+    LONG phase = scanCtrl->DisplayToPhase(value);
+    const LONG lowest = GetPhaseDevMin();
+    const LONG highest = GetPhaseDevMax();
+    if (phase >= highest)
+        phase = highest;
+    else if (phase <= lowest)
+        phase = lowest;
+    scanCtrl->SetPhase(phase, true);
+}
+
+void CModelHardware::SetPhaseYInUnits(double value) {
+    if (IsPhaseYSupported()) {
+        CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+        scanCtrl->SetPhaseY(scanCtrl->DisplayToPhaseY(value), true);
+    }
+}

@@ -1,0 +1,325 @@
+#include "automation/hardware/ModelMicroscope.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/FilterSetting.h"
+#include "automation/hardware/ModelCamera.h"
+#include "automation/hardware/ModelStage.h"
+#include "devices/framework/Hardware.h"
+#include "devices/framework/PollThread.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/Turret.h"
+#include "devices/logical/ZDriveActuator.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "platform/ProgramStart.h"
+#include "platform/UiHooks.h"
+#include "platform/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/registry/Registry.h"
+#include "scanning/core/ScanMessages.h"
+
+#include <fmt/format.h>
+#include <system_error>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CModelMicroscope, CModel)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelMicroscope";
+
+void RefreshUserInterface() {
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+}
+
+// The installation folder of the configuration program, when the registry names an absolute one.
+std::optional<std::filesystem::path> ConfigurationFolder() {
+    platform::RegistryKey key;
+    if (platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine, CModelMicroscope::kInstallKey,
+                                    key) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::wstring folder;
+    if (key.QueryString(CModelMicroscope::kInstallValue, folder) != ERROR_SUCCESS || folder.empty())
+        return std::nullopt;
+    const std::filesystem::path path(folder);
+    // A relative folder would depend on where the program happens to run.
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+// Starts the file when it is a regular executable file; 0 or the errno.
+int StartProgramFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return error ? error.value() : ENOENT;
+    if (access(file.c_str(), X_OK) != 0)
+        return errno;
+    pid_t pid = 0;
+    const int started = platform::SpawnDetached(file.string(), {}, pid);
+    if (started != 0)
+        return started;
+    platform::ReapWhenEnded(pid);
+    CLMessageManager::GetInstance()
+        ->AddNotify(E_GENERALMESSAGE, kSource, __LINE__)
+        ->AppendText(L"Stand configuration started: " + platform::Utf8ToWide(file.string()));
+    return 0;
+}
+
+} // namespace
+
+CModelMicroscope::CModelMicroscope(CVirtualScannerSettingsStore* store) : m_pStore(store) {
+    m_pStage = new CModelStage(store);
+    m_pStage->SetParent(this);
+    m_pCamera = new CModelCamera;
+    m_pCamera->SetParent(this);
+}
+
+HRESULT CModelMicroscope::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    static constexpr platform::com::ComInterfaceEntry<CModelMicroscope> map[] = {
+        ComInterface<CModelMicroscope, CLComAutomationHelper<Microscope>>(IID_IDispatch),
+        ComInterface<CModelMicroscope, CLComAutomationHelper<Microscope>>(IID_Microscope),
+        ComInterface<CModelMicroscope, CLComAutomationHelper<PFN>>(IID_PFN),
+        ComInterface<CModelMicroscope, ISupportErrorInfo>(IID_ISupportErrorInfo),
+    };
+    return QueryFromMap<CModelMicroscope>(this, map, iid, result);
+}
+
+void CModelMicroscope::ThrowConfigError(int32_t line) {
+    throw CLErrorPtr(
+        CLMessageManager::GetInstance()->AddErrorGeneral(E_LHR_MICROSCOPECONFIGERROR, kSource, line));
+}
+
+CMicroscopeStand& CModelMicroscope::Stand() const {
+    if (!m_pStand)
+        ThrowConfigError(__LINE__);
+    return *m_pStand;
+}
+
+CTurret& CModelMicroscope::Turret() const {
+    CTurret* turret = Stand().GetTurret();
+    if (!turret)
+        ThrowConfigError(__LINE__);
+    return *turret;
+}
+
+CStageFace* CModelMicroscope::GetStage() const {
+    return m_pStage;
+}
+
+void CModelMicroscope::GetLastError(CLErrorPtr& error, bool clear) {
+    error = m_lastError;
+    if (clear)
+        m_lastError = CLErrorPtr();
+}
+
+void CModelMicroscope::SetStandMessageWindow(HWND window) {
+    m_messageWindow = window;
+    if (m_pStand)
+        m_pStand->SetCameraHostWindow(window);
+}
+
+void CModelMicroscope::SetVirtualMode(bool on, LONG /*context*/) {
+    m_bVirtualMode = on;
+    m_pStage->SetVirtualMode(on);
+}
+
+void CModelMicroscope::Initialize() {
+    try {
+        InitializeStand();
+    } catch (const CLErrorPtr& error) {
+        m_lastError = error;
+    }
+}
+
+void CModelMicroscope::InitializeStand() {
+    m_pStand = GetMicroscopeStand();
+    if (!m_pStand)
+        ThrowConfigError(__LINE__);
+    if (m_messageWindow != HWND{})
+        m_pStand->SetCameraHostWindow(m_messageWindow);
+    m_pStand->Initialize();
+    CTurret& turret = Turret();
+    turret.SetCurrentHole(turret.GetPosition());
+    m_pStage->AttachStage(m_pStand->GetStage());
+    m_pCamera->SetCamera(m_pStand->GetCamera());
+    CPollThread* poller = GetPollThread();
+    if (poller->GetState() == CPollThread::Paused)
+        poller->Resume();
+    else
+        poller->StartPollThread();
+}
+
+void CModelMicroscope::DeInitialize() {
+    CPollThread* poller = GetPollThread();
+    if (poller->GetState() == CPollThread::Running)
+        poller->Pause();
+    if (m_pStand) {
+        m_pStand->DeInitialize();
+        m_pStand = nullptr;
+    }
+    m_pStage->AttachStage(nullptr);
+}
+
+bool CModelMicroscope::IsInitialized() const {
+    return m_pStand && m_pStand->IsInitialized();
+}
+
+LONG CModelMicroscope::GetTurretSlot() const {
+    return Turret().GetPosition();
+}
+
+LONG CModelMicroscope::GetSlotCount() const {
+    return Turret().GetHoleCount();
+}
+
+CObjective* CModelMicroscope::GetCurrentObjective() const {
+    return Turret().GetCurrentObjective();
+}
+
+void CModelMicroscope::SelectObjectiveSlot(LONG slot, bool turn) {
+    CTurret& turret = Turret();
+    if (turn && turret.IsInitialized())
+        turret.SetPosition(slot);
+    turret.SetCurrentHole(slot);
+    m_pStand->ReapplyContrastModes();
+}
+
+void CModelMicroscope::RefreshTurretSlot() {
+    if (IsInitialized())
+        Turret().UpdateCurrentHole();
+}
+
+void CModelMicroscope::RestartHardware(const std::function<void()>& change) {
+    CFilterSetting setting;
+    CInstrumentSettingsMask mask;
+    mask.Initialize();
+    mask.SetAllGroups();
+    SaveFilterSettingOfAllDevices(setting, mask);
+    DeInitialize();
+    change();
+    Initialize();
+    LoadFilterSettingOfAllDevices(setting, mask);
+    PublishNew(new TM_HW_CurrentMicroscopeStand(m_pStand));
+    PublishNew(new TM_HW_Objective);
+    RefreshUserInterface();
+}
+
+void CModelMicroscope::SelectMicroscopeStand(const CString& name) {
+    CMicroscopeStandArray stands;
+    GetMicroscopeStands(stands);
+    CMicroscopeStand* chosen = nullptr;
+    for (CMicroscopeStand* stand : stands)
+        if (stand->GetName() == name) {
+            chosen = stand;
+            break;
+        }
+    if (!chosen)
+        return;
+    RestartHardware([chosen] { ::SelectMicroscopeStand(chosen); });
+}
+
+int CModelMicroscope::StartConfigurationProgram(bool& started) {
+    started = false;
+    const std::optional<std::filesystem::path> folder = ConfigurationFolder();
+    if (!folder)
+        return 0;
+    platform::ShowMessageBox(L"Brevanta is now started for you to configure microscope.",
+                             platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
+    int error = StartProgramFile(*folder / "Framework" / "Framework.exe");
+    if (error != 0)
+        error = StartProgramFile(*folder / "Framework.exe");
+    started = error == 0;
+    return error;
+}
+
+void CModelMicroscope::ConfigureMicroscopeStand() {
+    CMicroscopeStandArray stands;
+    GetMicroscopeStands(stands);
+    if (stands.empty())
+        return;
+    RestartHardware([this] {
+        bool started = false;
+        const int error = StartConfigurationProgram(started);
+        if (started)
+            platform::ShowMessageBox(L"After configuring, close Brevanta and click on OK.\n\nThank you.",
+                                     platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
+        else
+            platform::ShowMessageBox(
+                platform::Utf8ToWide(
+                    fmt::format("Error starting Brevanta, check installation (error code: {})!", error)),
+                platform::ApplicationName(), MB_OK | MB_ICONWARNING);
+    });
+}
+
+HRESULT CModelMicroscope::get_Stage(Stage** stage) {
+    if (!stage)
+        return E_POINTER;
+    *stage = nullptr;
+    return m_pStage ? m_pStage->IdentityQueryInterface(IID_Stage, reinterpret_cast<void**>(stage)) : E_FAIL;
+}
+
+HRESULT CModelMicroscope::GetActiveSlot(LONG* slot) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!slot)
+            return E_POINTER;
+        *slot = GetTurretSlot() + 1;
+        return S_OK;
+    });
+}
+
+HRESULT CModelMicroscope::SetActiveSlot(LONG slot, BOOL turn) {
+    return AutomationCall([&]() -> HRESULT {
+        if (slot < 1 || slot > GetSlotCount())
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_INVALID_OBJECTIVESLOTINDEX,
+                                                                              kSource, __LINE__));
+        SelectObjectiveSlot(slot - 1, turn == VARIANT_TRUE);
+        return S_OK;
+    });
+}
+
+HRESULT CModelMicroscope::get_SlotCount(LONG* count) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!count)
+            return E_POINTER;
+        *count = GetSlotCount();
+        return S_OK;
+    });
+}
+
+HRESULT CModelMicroscope::StartFastAF(LONG numberOfSamples) {
+    return AutomationCall([&] {
+        Stand().StartAutofocus(numberOfSamples);
+        return S_OK;
+    });
+}
+
+HRESULT CModelMicroscope::SwitchTubeExit(EMicroscopeTubeExitType exit) {
+    return AutomationCall([&] {
+        if (m_pStand)
+            m_pStand->SetMode(exit);
+        return S_OK;
+    });
+}
+
+// Errors of the z drive reach the client as every member's do.
+HRESULT CModelMicroscope::SetEnv(BSTR inCommand, BSTR* outCommand) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!outCommand)
+            return E_POINTER;
+        if (!m_pStand)
+            return S_OK;
+        CZDriveActuator* zDrive = m_pStand->GetZDrive();
+        if (!zDrive)
+            return E_FAIL;
+        CString text(platform::BstrToWide(inCommand));
+        zDrive->SendRawCommand(text);
+        *outCommand = platform::AllocBstr(text.Str());
+        return *outCommand ? S_OK : E_OUTOFMEMORY;
+    });
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The automation object of the microscope stand ("Microscope" and "PFN") and the program's facade over
+// the current stand and its objective turret. It owns the stage model, finds the stand when the
+// hardware comes up, keeps the error that stopped that, and brings the hardware back up with its
+// settings after the stand was switched or reconfigured.
+
+#include "automation/core/MicroscopeFace.h"
+#include "automation/core/Model.h"
+#include "automation/hardware/MicroscopeInterfaces.h"
+#include "foundation/LErrorPtr.h"
+#include "platform/wintypes.h"
+
+#include <filesystem>
+#include <functional>
+
+class CMicroscopeStand;
+class CModelCamera;
+class CModelStage;
+class CObjective;
+class CTurret;
+class CVirtualScannerSettingsStore;
+
+class CModelMicroscope : public CModel,
+                         public CLComAutomationHelper<Microscope>,
+                         public CLComAutomationHelper<PFN>,
+                         public CMicroscopeFace {
+    DECLARE_DYNAMIC(CModelMicroscope)
+public:
+    // Where the stand configuration program is installed: the registry's folder.
+    static constexpr const wchar_t* kInstallKey = L"SOFTWARE\\Varnok Digital Microscopy";
+    static constexpr const wchar_t* kInstallValue = L"KetraFrameworkInstallDir";
+
+    explicit CModelMicroscope(CVirtualScannerSettingsStore* store);
+
+    CModelStage* GetStageModel() const { return m_pStage; }
+    CModelCamera* GetCamera() const { return m_pCamera; }
+    // CMicroscopeFace.
+    CStageFace* GetStage() const override;
+    CMicroscopeStand* GetCurrentStand() const { return m_pStand; }
+    // Copies the last error out; clear empties it.
+    void GetLastError(CLErrorPtr& error, bool clear);
+    void SetStandMessageWindow(HWND window);
+    void SetVirtualMode(bool on, LONG context);
+
+    // Never throws: what stops it becomes the last error.
+    void Initialize() override;
+    void DeInitialize() override;
+    bool IsInitialized() const override;
+
+    // Turret operations: 0x20002103 ("ModelMicroscope") without a current stand or turret.
+    LONG GetTurretSlot() const;
+    LONG GetSlotCount() const;
+    CObjective* GetCurrentObjective() const override;
+    void SelectObjectiveSlot(LONG slot, bool turn);
+    void RefreshTurretSlot();
+
+    // Switches to the first stand of that exact name; nothing for a name that matches none.
+    void SelectMicroscopeStand(const CString& name);
+    // Starts the stand configuration program for the operator and brings the hardware back up.
+    void ConfigureMicroscopeStand();
+
+    HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
+    ULONG AddRef() override { return IdentityAddRef(); }
+    ULONG Release() override { return IdentityRelease(); }
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // Microscope
+    HRESULT get_Stage(Stage** stage) override;
+    HRESULT GetActiveSlot(LONG* slot) override;
+    HRESULT SetActiveSlot(LONG slot, BOOL turn) override;
+    HRESULT get_SlotCount(LONG* count) override;
+    HRESULT StartFastAF(LONG numberOfSamples) override;
+    HRESULT SwitchTubeExit(EMicroscopeTubeExitType exit) override;
+    // PFN
+    HRESULT SetEnv(BSTR inCommand, BSTR* outCommand) override;
+
+private:
+    [[noreturn]] static void ThrowConfigError(int32_t line);
+    CMicroscopeStand& Stand() const;
+    CTurret& Turret() const;
+    void InitializeStand();
+    // Runs the change with the hardware down and brings it back up with the settings it had.
+    void RestartHardware(const std::function<void()>& change);
+    // Starts the configuration program; 0 or the errno of the last attempt (0 also without a folder).
+    int StartConfigurationProgram(bool& started);
+
+    CMicroscopeStand* m_pStand = nullptr;
+    CLErrorPtr m_lastError;
+    CModelStage* m_pStage = nullptr;
+    CModelCamera* m_pCamera = nullptr;
+    HWND m_messageWindow{};
+    bool m_bVirtualMode = false;
+    CVirtualScannerSettingsStore* const m_pStore;
+};

@@ -1,0 +1,426 @@
+#include "automation/MirellTypeLib.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/HardwareFace.h"
+#include "automation/core/ModelMessages.h"
+#include "automation/core/ShellIdleHooks.h"
+#include "automation/core/VirtualScannerSettingsStore.h"
+#include "foundation/LSubscriber.h"
+#include "jobs/Bleacher.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/tests/JobTestSupport.h"
+#include "platform/com/OleVariant.h"
+#include "platform/com/testing/Automation.h"
+#include "scanning/core/ScanEngineFace.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/StepSizer.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
+
+namespace {
+
+// Counts the messages of one class, delivered directly or on the GUI thread.
+template <class Message, int Mode> class CMessageCount : public CLSubscriber {
+public:
+    CMessageCount() { Subscribe(typeid(Message), Mode); }
+    ~CMessageCount() override { Unsubscribe(typeid(Message)); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+class CRecordingHardware : public CModelHardwareFace {
+public:
+    CRecordingHardware() { Set(this); }
+    ~CRecordingHardware() { Set(nullptr); }
+    void SetVirtualMode(bool virtualMode, bool capture) override {
+        switches.emplace_back(virtualMode, capture);
+    }
+    bool IsYLineSelectionOffered() const override { return true; }
+    bool IsYLineSelectionEnabled() const override { return yLineSelection; }
+    void EnableYLineSelection(bool on) override { yLineSelection = on; }
+    CSignalFace* GetSignal() const override { return nullptr; }
+    CPinholeFace* GetPinhole() const override { return nullptr; }
+    CMicroscopeFace* GetMicroscope() const override { return nullptr; }
+    CPanelboxFace* GetPanelbox() const override { return nullptr; }
+    LONG GetPhaseDev() const override { return 0; }
+    void SetPhaseDev(LONG, bool) override {}
+    void SetPhaseYDev(LONG, bool) override {}
+    LONG GetPhaseDevMin() const override { return 0; }
+    LONG GetPhaseDevMax() const override { return 0; }
+    LONG GetPhaseStepCount() const override { return 0; }
+    double PhaseToUnits(LONG) const override { return 0.0; }
+    CString GetPhaseUnit() const override { return CString(); }
+    void SetRotationAngleDev(LONG) override {}
+    std::vector<std::pair<bool, bool>> switches;
+    bool yLineSelection = true;
+};
+
+class ScannerOnInstrumentTest : public SimulatedInstrumentTest, public CMirellApplicationFace {
+protected:
+    ScannerOnInstrumentTest() : SimulatedInstrumentTest(u"automation_tests") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        Initialize();
+        CMirellApplicationFace::Set(this);
+        jobs = CreateJobList();
+        scanner = std::make_unique<CModelScanner>(*jobs, &store);
+        scanner->Initialize();
+        scanner->SetSleep([this](std::chrono::milliseconds) { ++pauses; });
+        ASSERT_EQ(scanner->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+    }
+    void TearDown() override {
+        if (scanner) {
+            dispatch->Release();
+            scanner->DeInitialize();
+            scanner.reset();
+        }
+        DeleteJobList(jobs);
+        experiment.reset();
+        CMirellApplicationFace::Set(nullptr);
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    CMirellExperiment* GetActiveExperiment() override { return experiment.get(); }
+    void UpdateGUI() override {}
+
+    Outcome Call(const std::u16string& member, const std::vector<COleVariant>& arguments = {}) {
+        return CallByName(dispatch, member, DISPATCH_METHOD, arguments);
+    }
+    Outcome Get(const std::u16string& property) { return GetProperty(dispatch, property); }
+    Outcome Put(const std::u16string& property, const COleVariant& value) {
+        return PutProperty(dispatch, property, value);
+    }
+    static COleVariant Bool(VARIANT_BOOL value) {
+        COleVariant variant;
+        variant.vt = VT_BOOL;
+        variant.boolVal = value;
+        return variant;
+    }
+    // A record of its own, current in the store.
+    DWORD AddCurrentRecord() {
+        const DWORD id = store.Add(new CVirtualScannerSettings);
+        store.SetCurrent(id);
+        return id;
+    }
+    CScanSettingsResponder& Responder() { return CScanND::GetInstance()->GetResponder(); }
+
+    std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
+    CVirtualScannerSettingsStore store;
+    CModelJobs* jobs = nullptr;
+    std::unique_ptr<CModelScanner> scanner;
+    IDispatch* dispatch = nullptr;
+    int pauses = 0;
+};
+
+TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanReturnsOnceItsJobHasEndedAndNoScanRuns) {
+    ASSERT_EQ(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_FALSE(scanner->IsScanRunning());
+    EXPECT_FALSE(jobs->IsBusy());
+    EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
+}
+
+TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWantsNoMore) {
+    std::vector<LONG> idleCounts;
+    SetShellIdleHooks({[&](LONG count) {
+                           idleCounts.push_back(count);
+                           return count < 2;
+                       },
+                       nullptr});
+    const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_FALSE(scanner->IsScanRunning());
+}
+
+TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
+    // Each look waits for the scan to come up, at most as long as the model's own pause.
+    scanner->SetSleep([this](std::chrono::milliseconds) {
+        ++pauses;
+        for (int slice = 0; slice < 5 && !scanner->IsScanActive(); ++slice)
+            jobs->WaitForFinished();
+    });
+    ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
+    EXPECT_EQ(Call(u"StopScan").hr, S_OK);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+
+    pauses = 0;
+    scanner->SetSleep([this](std::chrono::milliseconds) { ++pauses; });
+    EXPECT_EQ(Call(u"StopScan").hr, S_FALSE);
+    EXPECT_EQ(pauses, 5);
+}
+
+TEST_F(ScannerOnInstrumentTest, NoScanStartsWhileTheBleacherRuns) {
+    HRESULT duringRun = S_OK;
+    CBleacher::GetInstance()->ExecuteRun(true, 1, false, [&](int32_t) {
+        duringRun = Call(u"StartSingleScan", {COleVariant(LONG(0))}).hr;
+        EXPECT_TRUE(scanner->IsScanRunning());
+    });
+    EXPECT_EQ(duringRun, S_FALSE);
+    EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
+}
+
+TEST_F(ScannerOnInstrumentTest, InitializeHandsTheEngineAChannelLutForEveryDetectionUnit) {
+    const CLutIdentifierArray& luts = Responder().GetChannelLuts();
+    for (const CLutIdentifier& lut : luts)
+        EXPECT_FALSE(lut.GetName().IsEmpty());
+    EXPECT_TRUE(luts.empty() || luts.size() == 2);
+    EXPECT_TRUE(scanner->IsReady());
+}
+
+TEST_F(ScannerOnInstrumentTest, ALineAverageOutsideTheChoicesFailsWithThem) {
+    const std::vector<LONG> choices = scanner->GetLineAverageChoices();
+    ASSERT_TRUE(scanner->CanChangeLineAverage());
+    ASSERT_FALSE(choices.empty());
+    std::wstring offered;
+    for (LONG choice : choices)
+        offered += (offered.empty() ? L"" : L", ") + std::to_wstring(choice);
+    const Outcome failed = Put(u"AverageLine", COleVariant(LONG(3)));
+    EXPECT_EQ(failed.hr, DISP_E_EXCEPTION);
+    EXPECT_TRUE(failed.description.ends_with(offered + L" (LineAverage)")) << failed.description;
+
+    EXPECT_EQ(Put(u"AverageLine", COleVariant(choices.back())).hr, S_OK);
+    EXPECT_EQ(Get(u"AverageLine").result.lVal, choices.back());
+}
+
+TEST_F(ScannerOnInstrumentTest, OnlyMinusOneSwitchesRoiScanOn) {
+    ASSERT_EQ(Call(u"EnableRoiScan", {Bool(VARIANT_TRUE)}).hr, S_OK);
+    EXPECT_TRUE(scanner->IsRoiScanEnabled());
+    ASSERT_EQ(Call(u"EnableRoiScan", {Bool(1)}).hr, S_OK);
+    EXPECT_FALSE(scanner->IsRoiScanEnabled());
+}
+
+TEST_F(ScannerOnInstrumentTest, AScanSpeedCodeWithoutAnEntryChangesNothing) {
+    const Outcome speed = Get(u"Scanspeed");
+    ASSERT_EQ(speed.hr, S_OK);
+    const LONG before = scanner->GetScanSpeed();
+    EXPECT_EQ(Put(u"Scanspeed", COleVariant(LONG(9999))).hr, S_OK);
+    EXPECT_EQ(scanner->GetScanSpeed(), before);
+    EXPECT_EQ(Put(u"Scanspeed", speed.result).hr, S_OK);
+    EXPECT_EQ(scanner->GetScanSpeed(), before);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheBeginMarkFollowsTheWishAndTogglesBackToCleared) {
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_TRUE(scanner->CanSetBeginMark());
+    EXPECT_EQ(Put(u"Begin", Bool(VARIANT_TRUE)).hr, S_OK);
+    EXPECT_TRUE(scanner->IsBeginSet());
+    EXPECT_EQ(Put(u"Begin", Bool(VARIANT_TRUE)).hr, S_OK);
+    EXPECT_TRUE(scanner->IsBeginSet());
+    EXPECT_EQ(Put(u"Begin", Bool(VARIANT_FALSE)).hr, S_OK);
+    EXPECT_FALSE(scanner->IsBeginSet());
+    EXPECT_EQ(scanner->GetBeginMark(), 0);
+
+    scanner->ToggleBeginMark();
+    scanner->ToggleEndMark();
+    scanner->SetZUseMode(scanner->GetZUseMode());
+    EXPECT_TRUE(scanner->IsBeginSet() && scanner->IsEndSet());
+    scanner->SetZUseMode(CScanSettingsResponder::kZUseWide);
+    EXPECT_FALSE(scanner->IsBeginSet() || scanner->IsEndSet());
+}
+
+TEST_F(ScannerOnInstrumentTest, AManualSectionCountSwitchesTheStepSizerOff) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    scanner->ActivateStepSizer();
+    ASSERT_TRUE(scanner->IsStepSizerActive());
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(6))).hr, S_OK);
+    EXPECT_FALSE(scanner->IsStepSizerActive());
+    EXPECT_EQ(Get(u"Sections").result.lVal, 6);
+}
+
+TEST_F(ScannerOnInstrumentTest, AnUnknownTimeCalculationDerivesNothing) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyt")).hr, S_OK);
+    Scanner* early = scanner.get();
+    QuorvelTime period{0, 0, 0, 0, 0, 2, 0, 0};
+    QuorvelTime complete{0, 0, 0, 0, 1, 0, 0, 0};
+    LONG replications = 5;
+    EXPECT_EQ(early->SetTimePeriode(&period, &replications, &complete, ETimeCalculation(7)), S_OK);
+    QuorvelTime readPeriod{};
+    QuorvelTime readComplete{};
+    LONG readReplications = 0;
+    ASSERT_EQ(early->GetTimePeriode(&readPeriod, &readReplications, &readComplete), S_OK);
+    EXPECT_EQ(readPeriod.Seconds, 2);
+    EXPECT_EQ(readReplications, 5);
+    EXPECT_EQ(readComplete.Minutes, 1);
+
+    // The complete time follows from period and count.
+    EXPECT_EQ(early->SetTimePeriode(&period, &replications, &complete, eCompleteTimeCalculation), S_OK);
+    EXPECT_EQ(complete.Seconds, 10);
+    EXPECT_EQ(complete.Minutes, 0);
+}
+
+TEST_F(ScannerOnInstrumentTest, ReplicationsFillWholePages) {
+    struct SCase {
+        LONG lines;
+        LONG linesPerPage;
+        LONG pages;
+        LONG resultLines;
+    };
+    for (const SCase& c : {SCase{100, 30, 4, 120}, SCase{0, 30, 1, 30}}) {
+        LONG lines = c.lines;
+        LONG linesPerPage = c.linesPerPage;
+        LONG pages = 0;
+        scanner->SetReplications(lines, linesPerPage, pages);
+        EXPECT_EQ(pages, c.pages) << c.lines;
+        EXPECT_EQ(lines, c.resultLines) << c.lines;
+    }
+}
+
+TEST_F(ScannerOnInstrumentTest, AnXtImageHasOnlyItsFirstSize) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xt")).hr, S_OK);
+    COleVariant sizes[3];
+    for (COleVariant& size : sizes) {
+        size.vt = VT_R8;
+        size.dblVal = -1.0;
+    }
+    double values[3] = {-1.0, -1.0, -1.0};
+    std::vector<COleVariant> references;
+    for (double& value : values) {
+        COleVariant reference;
+        reference.vt = VT_BYREF | VT_R8;
+        reference.pdblVal = &value;
+        references.push_back(reference);
+    }
+    ASSERT_EQ(Call(u"GetImageSize", references).hr, S_OK);
+    EXPECT_GT(values[0], 0.0);
+    EXPECT_EQ(values[1], 0.0);
+    EXPECT_EQ(values[2], 0.0);
+}
+
+TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    // Lines that take their time keep the series running until it is stopped.
+    frameGrabber->SetWaitTime(1);
+    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
+    for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
+        jobs->WaitForFinished();
+    ASSERT_EQ(scanner->IsScanning(), 3);
+    EXPECT_EQ(Get(u"Sections").hr, S_FALSE);
+    // The series job hands the scan to the engine and returns, so the list is idle and the running
+    // scan refuses the start.
+    EXPECT_NE(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_EQ(scanner->IsScanning(), 3);
+    scanner->StopScanning(0);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+}
+
+TEST_F(ScannerOnInstrumentTest, AStartWhileALiveScanRunsIsAnError) {
+    ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
+    // The live job hands the scan to the engine and returns; then only the running scan refuses.
+    for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
+        jobs->WaitForFinished();
+    ASSERT_TRUE(scanner->IsScanActive() && !jobs->IsBusy());
+    const Outcome refused = Call(u"StartSingleScan", {COleVariant(LONG(-1))});
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description, L"Can't start scan!");
+    scanner->StopScanning(0);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+}
+
+TEST_F(ScannerOnInstrumentTest, AScanDirectionOtherThanOneOrTwoFailsInBothModes) {
+    const LONG before = scanner->GetScanDirection();
+    EXPECT_THROW(scanner->SetScanDirection(3), CLErrorPtr);
+    EXPECT_EQ(scanner->GetScanDirection(), before);
+
+    CRecordingHardware hardware;
+    scanner->SetVirtualMode(true, AddCurrentRecord(), false);
+    const Outcome failed = Put(u"ScanDirection", COleVariant(LONG(3)));
+    EXPECT_EQ(failed.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(scanner->GetScanDirection(), 1);
+    EXPECT_EQ(Put(u"ScanDirection", COleVariant(LONG(2))).hr, S_OK);
+    EXPECT_EQ(scanner->GetScanDirection(), 2);
+}
+
+TEST_F(ScannerOnInstrumentTest, VirtualZoomChangesOnlyTheRecordAndRefreshesNothing) {
+    CRecordingHardware hardware;
+    const LONG instrumentZoom = Responder().GetZoom();
+    scanner->SetVirtualMode(true, AddCurrentRecord(), false);
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    const LONG wanted = instrumentZoom == 2 ? 3 : 2;
+    scanner->SetZoom(wanted);
+    EXPECT_EQ(scanner->GetZoom(), wanted);
+    EXPECT_EQ(Responder().GetZoom(), instrumentZoom);
+    EXPECT_EQ(refreshes.count, 0);
+}
+
+TEST_F(ScannerOnInstrumentTest, WithoutARecordTheVirtualGettersAnswerTheirDefaults) {
+    CRecordingHardware hardware;
+    scanner->SetVirtualMode(true, 0, false);
+    LONG x = 0;
+    LONG y = 0;
+    scanner->GetScanFormat(x, y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 512);
+    EXPECT_EQ(scanner->GetScanSpeed(), 400);
+    EXPECT_EQ(scanner->GetScanDirection(), 1);
+    EXPECT_EQ(scanner->GetSequentialScanMode(), 1);
+    scanner->SetScanFormat(256, 256);
+    EXPECT_FALSE(scanner->CanChangeSequentialScan());
+}
+
+TEST_F(ScannerOnInstrumentTest, CaptureFillsTheRecordWithTheInstrumentsValues) {
+    CRecordingHardware hardware;
+    Responder().SetScanSize(256, 128);
+    const DWORD id = store.Add(new CVirtualScannerSettings);
+    scanner->SetVirtualMode(true, id, true);
+    EXPECT_EQ(hardware.switches, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    CVirtualScannerSettings* record = store.GetCurrent();
+    ASSERT_NE(record, nullptr);
+    LONG x = 0;
+    LONG y = 0;
+    record->GetFormat(x, y);
+    LONG instrumentX = 0;
+    LONG instrumentY = 0;
+    Responder().GetScanFormat(instrumentX, instrumentY);
+    EXPECT_EQ(x, instrumentX);
+    EXPECT_EQ(y, instrumentY);
+    EXPECT_EQ(record->GetZoom(), Responder().GetZoom());
+    EXPECT_EQ(record->GetScanDirection(), Responder().GetScanDirection());
+    EXPECT_FALSE(record->IsChanged());
+    record->Release();
+}
+
+TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwitchingTheHardware) {
+    CRecordingHardware hardware;
+    CMessageCount<TM_App_VirtualRealAccessChanged, kSubscribeDirect> announcements;
+    const DWORD first = AddCurrentRecord();
+    scanner->SetVirtualMode(true, first, false);
+    const DWORD second = store.Add(new CVirtualScannerSettings);
+    scanner->SetVirtualMode(true, second, false);
+    EXPECT_EQ(store.GetCurrentNumber(), second);
+    EXPECT_EQ(hardware.switches.size(), 1u);
+    EXPECT_EQ(announcements.count, 2);
+    scanner->SetVirtualMode(false, 0, true);
+    EXPECT_EQ(hardware.switches.back(), std::make_pair(false, true));
+    EXPECT_FALSE(scanner->IsVirtualMode());
+}
+
+TEST_F(ScannerOnInstrumentTest, EndingTheModelEndsTheEngineThroughItsOwnRelease) {
+    ASSERT_NE(CScanEngineFace::GetInstance(), nullptr);
+    dispatch->Release();
+    scanner->DeInitialize();
+    scanner.reset();
+    EXPECT_EQ(CScanEngineFace::GetInstance(), nullptr);
+    // The process-wide pointer went with it: the next user gets a fresh engine, not a deleted one.
+    EXPECT_EQ(CScanND::GetInstance()->GetScanState(), CScanND::kIdle);
+    EXPECT_NE(CScanEngineFace::GetInstance(), nullptr);
+    CScanND::DestroyInstance();
+}
+
+} // namespace

@@ -1,0 +1,541 @@
+// The scanner model's parameter layer: forwards to the scan settings, or, in virtual mode, to the
+// current virtual settings record.
+
+#include "automation/core/VirtualScannerSettingsStore.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "jobs/Bleacher.h"
+#include "jobs/ModelScanner.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/configurators/SequentialConfigurator.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/StepSizer.h"
+
+template <class T, class OnRecord, class OnInstrument>
+T CModelScanner::Read(T neutral, OnRecord onRecord, OnInstrument onInstrument) const {
+    if (!InVirtualBranch())
+        return onInstrument(Responder());
+    const CRecordRef record = CurrentRecord();
+    return record ? onRecord(*record) : neutral;
+}
+
+template <class OnRecord, class OnInstrument>
+void CModelScanner::Write(OnRecord onRecord, OnInstrument onInstrument) {
+    if (InVirtualBranch()) {
+        if (const CRecordRef record = CurrentRecord())
+            onRecord(*record);
+        return;
+    }
+    onInstrument(Responder());
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetFrameAverage() const {
+    return Responder().GetFrameAverage();
+}
+
+void CModelScanner::SetFrameAverage(LONG frames) {
+    Responder().SetFrameAverage(frames);
+    UpdateGUI();
+}
+
+const std::vector<LONG>& CModelScanner::GetLineAverageChoices() const {
+    return Responder().GetLineAverageList();
+}
+
+LONG CModelScanner::GetLineAverage() const {
+    return Responder().GetLineAverage();
+}
+
+void CModelScanner::SetLineAverage(LONG lines) {
+    Responder().SetLineAverage(lines);
+    UpdateGUI();
+}
+
+CString CModelScanner::GetScanMode() const {
+    return Responder().GetScanMode().m_name;
+}
+
+void CModelScanner::SetScanMode(const CString& name) {
+    Responder().SetScanMode(name, true);
+    UpdateGUI();
+}
+
+void CModelScanner::GetImageSize(std::vector<double>& extents, SScanModes& mode) const {
+    Responder().GetImageSize(extents, mode);
+}
+
+void CModelScanner::GetScanFormat(LONG& x, LONG& y) const {
+    if (!InVirtualBranch())
+        return Responder().GetScanFormat(x, y);
+    x = y = 512;
+    if (const CRecordRef record = CurrentRecord())
+        record->GetFormat(x, y);
+}
+
+void CModelScanner::SetScanFormat(LONG x, LONG y) {
+    Write([&](CVirtualScannerSettings& record) { record.SetFormat(x, y); },
+          [&](CScanSettingsResponder& responder) { responder.SetScanSize(x, y); });
+}
+
+LONG CModelScanner::GetScanSpeed() const {
+    return Read<LONG>(
+        400, [](const CVirtualScannerSettings& record) { return record.GetScanSpeed(); },
+        [](CScanSettingsResponder&) {
+            const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+            return ctrl ? ctrl->GetSpeed() : 0;
+        });
+}
+
+void CModelScanner::SetScanSpeed(LONG speed) {
+    Write([&](CVirtualScannerSettings& record) { record.SetScanSpeed(speed); },
+          [&](CScanSettingsResponder& responder) { responder.SetScanSpeed(speed); });
+}
+
+void CModelScanner::GetScanSpeeds(CDiscreteSpeedArray& speeds) const {
+    speeds.clear();
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    if (!ctrl)
+        return;
+    CScanSettingsResponder& responder = Responder();
+    if (!InVirtualBranch())
+        return ctrl->GetPossibleFormatsForSize(speeds, responder.GetScanBits(), responder.GetScanDirection());
+    LONG x = 512;
+    LONG y = 512;
+    GetScanFormat(x, y);
+    ctrl->GetPossibleFormatsForSize(speeds, x, y, responder.GetChannelCount(), responder.GetScanBits(),
+                                    GetScanDirection());
+}
+
+LONG CModelScanner::GetZoom() const {
+    return Read<LONG>(
+        0, [](const CVirtualScannerSettings& record) { return record.GetZoom(); },
+        [](CScanSettingsResponder& responder) { return responder.GetZoom(); });
+}
+
+void CModelScanner::SetZoom(LONG zoom) {
+    Write([&](CVirtualScannerSettings& record) { record.SetZoom(zoom); },
+          [&](CScanSettingsResponder& responder) { responder.SetZoom(zoom); });
+}
+
+LONG CModelScanner::GetMaxZoom() const {
+    return Read<LONG>(
+        0, [](const CVirtualScannerSettings& record) { return record.GetMaxZoom(); },
+        [this](CScanSettingsResponder& responder) { return responder.GetMaxGain(GetScanSpeed()); });
+}
+
+double CModelScanner::GetZoomValue(LONG zoom) const {
+    return Responder().GetZoomValue(zoom);
+}
+
+LONG CModelScanner::SetZoomFactor(double factor) const {
+    return Responder().ZoomToGain(factor);
+}
+
+LONG CModelScanner::GetZoomMin() const {
+    return Responder().GetZoomMin();
+}
+
+LONG CModelScanner::GetZoomMax() const {
+    return Responder().GetZoomMax();
+}
+
+void CModelScanner::MoveInDirection(LONG flags, double amount) {
+    Responder().MoveInDirection(flags, amount);
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetScanDirection() const {
+    return Read<LONG>(
+        1, [](const CVirtualScannerSettings& record) { return record.GetScanDirection(); },
+        [](CScanSettingsResponder& responder) { return responder.GetScanDirection(); });
+}
+
+void CModelScanner::SetScanDirection(LONG direction) {
+    if (direction != 1 && direction != 2)
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_INVALID_SCANDIRECTION,
+                                                                          L"ModelScanner", __LINE__));
+    Write([&](CVirtualScannerSettings& record) { record.SetScanDirection(direction); },
+          [&](CScanSettingsResponder& responder) { responder.SetScanDirection(direction); });
+}
+
+LONG CModelScanner::GetScanBits() const {
+    return Responder().GetScanBits();
+}
+
+void CModelScanner::SetScanBits(LONG bits) {
+    Responder().SetScanBits(bits);
+    UpdateGUI();
+}
+
+bool CModelScanner::CanSelectYLine() const {
+    // Which image the viewer shows decides; without an image viewer there is none.
+    return false;
+}
+
+bool CModelScanner::ReadShutter(RecordShutter onRecord, InstrumentShutter onInstrument) const {
+    return Read<bool>(
+        false, [&](const CVirtualScannerSettings& record) { return (record.*onRecord)(); },
+        [&](CScanSettingsResponder& responder) { return (responder.*onInstrument)(); });
+}
+
+void CModelScanner::WriteShutter(RecordShutterSet onRecord, InstrumentShutterSet onInstrument, bool open) {
+    const bool running = IsScanRunning();
+    Write([&](CVirtualScannerSettings& record) { (record.*onRecord)(open); },
+          [&](CScanSettingsResponder& responder) { (responder.*onInstrument)(open, running); });
+}
+
+bool CModelScanner::GetUVShutter() const {
+    return ReadShutter(&CVirtualScannerSettings::GetUVShutter, &CScanSettingsResponder::IsUVShutterOpen);
+}
+
+void CModelScanner::SetUVShutter(bool open) {
+    WriteShutter(&CVirtualScannerSettings::SetUVShutter, &CScanSettingsResponder::SetUVShutter, open);
+}
+
+bool CModelScanner::GetVisibleShutter() const {
+    return ReadShutter(&CVirtualScannerSettings::GetVisibleShutter,
+                       &CScanSettingsResponder::IsVisibleShutterOpen);
+}
+
+void CModelScanner::SetVisibleShutter(bool open) {
+    WriteShutter(&CVirtualScannerSettings::SetVisibleShutter, &CScanSettingsResponder::SetVisibleShutter,
+                 open);
+}
+
+bool CModelScanner::GetMPShutter() const {
+    return ReadShutter(&CVirtualScannerSettings::GetMPShutter, &CScanSettingsResponder::IsMPShutterOpen);
+}
+
+void CModelScanner::SetMPShutter(bool open) {
+    WriteShutter(&CVirtualScannerSettings::SetMPShutter, &CScanSettingsResponder::SetMPShutter, open);
+}
+
+bool CModelScanner::GetChaserUVShutter() const {
+    return ReadShutter(&CVirtualScannerSettings::GetChaserUVShutter,
+                       &CScanSettingsResponder::IsUVChaserShutterOpen);
+}
+
+void CModelScanner::SetChaserUVShutter(bool open) {
+    WriteShutter(&CVirtualScannerSettings::SetChaserUVShutter, &CScanSettingsResponder::SetUVChaserShutter,
+                 open);
+}
+
+bool CModelScanner::GetChaserVisibleShutter() const {
+    return ReadShutter(&CVirtualScannerSettings::GetChaserVisibleShutter,
+                       &CScanSettingsResponder::IsVisibleChaserShutterOpen);
+}
+
+void CModelScanner::SetChaserVisibleShutter(bool open) {
+    WriteShutter(&CVirtualScannerSettings::SetChaserVisibleShutter,
+                 &CScanSettingsResponder::SetVisibleChaserShutter, open);
+}
+
+bool CModelScanner::IsSequentialScan() const {
+    return Read<bool>(
+        false, [](const CVirtualScannerSettings& record) { return record.IsSequentialScan(); },
+        [](CScanSettingsResponder& responder) { return responder.GetSequentialInterface().IsSequential(); });
+}
+
+void CModelScanner::EnableSequentialScan(bool on) {
+    Write(
+        [&](CVirtualScannerSettings& record) { record.EnableSequentialScan(on); },
+        [&](CScanSettingsResponder& responder) { responder.GetSequentialConfigurator().SetSequential(on); });
+}
+
+LONG CModelScanner::GetSequentialScanMode() const {
+    return Read<LONG>(
+        1, [](const CVirtualScannerSettings& record) { return record.GetSequentialScanMode(); },
+        [](CScanSettingsResponder& responder) {
+            return responder.GetSequentialInterface().GetSequentialMode();
+        });
+}
+
+void CModelScanner::SetSequentialScanMode(LONG mode) {
+    Write([&](CVirtualScannerSettings& record) { record.SetSequentialScanMode(mode); },
+          [&](CScanSettingsResponder& responder) { responder.SetSequentialMode(mode); });
+}
+
+bool CModelScanner::AddSequentialMethod(const CString& name) {
+    bool added = false;
+    Write(
+        [&](CVirtualScannerSettings& record) {
+            record.AddSequentialMethod(name);
+            added = true;
+        },
+        [&](CScanSettingsResponder& responder) {
+            added = responder.GetSequentialConfigurator().AddSequence(name);
+        });
+    return added;
+}
+
+bool CModelScanner::RemoveSequentialMethod(const CString& name) {
+    bool removed = false;
+    Write([&](CVirtualScannerSettings& record) { removed = record.RemoveSequentialMethod(name); },
+          [&](CScanSettingsResponder& responder) {
+              removed = responder.GetSequentialConfigurator().RemoveSequence(name);
+          });
+    return removed;
+}
+
+bool CModelScanner::RemoveSequentialMethodAt(LONG index) {
+    bool removed = false;
+    Write(
+        [&](CVirtualScannerSettings& record) {
+            removed = index >= 0 && record.RemoveSequentialMethodAt(size_t(index));
+        },
+        [&](CScanSettingsResponder& responder) {
+            removed = responder.GetSequentialConfigurator().RemoveSequenceAt(index);
+        });
+    return removed;
+}
+
+bool CModelScanner::RemoveAllSequentialMethods() {
+    for (LONG index = GetSequentialMethodCount() - 1; index >= 0; --index)
+        RemoveSequentialMethodAt(index);
+    return true;
+}
+
+LONG CModelScanner::GetSequentialMethodCount() const {
+    return LONG(GetSequentialMethods().size());
+}
+
+std::vector<CString> CModelScanner::GetSequentialMethods() const {
+    return Read<std::vector<CString>>(
+        {}, [](const CVirtualScannerSettings& record) { return record.GetSequentialMethods(); },
+        [](CScanSettingsResponder& responder) {
+            std::vector<CString> names;
+            responder.GetSequentialConfigurator().GetSequenceNames(names);
+            return names;
+        });
+}
+
+void CModelScanner::SetSequentialMethods(const std::vector<CString>& names) {
+    Write([&](CVirtualScannerSettings& record) { record.SetSequentialMethods(names); },
+          [&](CScanSettingsResponder& responder) {
+              responder.GetSequentialConfigurator().SetSequences(names);
+          });
+}
+
+void CModelScanner::EnableRoiScan(bool on) {
+    Write([&](CVirtualScannerSettings& record) { record.EnableRoiScan(on); },
+          [&](CScanSettingsResponder& responder) { responder.GetRoiInterface().EnableRoiScan(on); });
+}
+
+bool CModelScanner::IsRoiScanEnabled() const {
+    return Read<bool>(
+        false, [](const CVirtualScannerSettings& record) { return record.IsRoiScan(); },
+        [](CScanSettingsResponder& responder) { return responder.GetRoiInterface().IsRoiScanEnabled(); });
+}
+
+void CModelScanner::MarkRoisChanged() {
+    Write([](CVirtualScannerSettings& record) { record.MarkRoisChanged(); },
+          [](CScanSettingsResponder& responder) { responder.GetRoiInterface().OnRoisChanged(); });
+}
+
+LONG CModelScanner::GetPanPercentage() const {
+    return Engine().GetScanProperties()->nPanePercentage;
+}
+
+void CModelScanner::SetPanPercentage(LONG percent) {
+    Engine().GetScanProperties()->nPanePercentage = percent;
+    UpdateGUI();
+}
+
+LONG CModelScanner::QueryZPositioner() const {
+    return Responder().QueryZPositioner();
+}
+
+double CModelScanner::GetZPosition(LONG position) const {
+    return Responder().GetZPosition(position, true);
+}
+
+LONG CModelScanner::SetZPosition(double physical) const {
+    return Responder().ZPositionToPositionerUnits(physical);
+}
+
+void CModelScanner::SetPosition(LONG position, bool wait) {
+    Responder().SetPosition(position, wait, true);
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetZUseMode() const {
+    return Responder().GetZUseMode();
+}
+
+void CModelScanner::SetZUseMode(LONG mode) {
+    Responder().SetZUseMode(mode);
+    UpdateGUI();
+}
+
+bool CModelScanner::IsBeginSet() const {
+    return Responder().IsBeginValid();
+}
+
+bool CModelScanner::IsEndSet() const {
+    return Responder().IsEndValid();
+}
+
+LONG CModelScanner::GetBeginMark() const {
+    return Responder().GetBegin();
+}
+
+LONG CModelScanner::GetEndMark() const {
+    return Responder().GetEnd();
+}
+
+void CModelScanner::ToggleBeginMark() {
+    Responder().ToggleBegin();
+    UpdateGUI();
+}
+
+void CModelScanner::ToggleEndMark() {
+    Responder().ToggleEnd();
+    UpdateGUI();
+}
+
+void CModelScanner::SetBeginMark(LONG position) {
+    Responder().SetBegin(position, false);
+    UpdateGUI();
+}
+
+void CModelScanner::SetEndMark(LONG position) {
+    Responder().SetEnd(position, false);
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetSections() const {
+    return Responder().GetSections();
+}
+
+void CModelScanner::SetSections(LONG sections) {
+    CStepSizer::GetInstance()->Deactivate();
+    Responder().SetSections(sections);
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetOptimalSections() const {
+    return IsBeginSet() && IsEndSet() ? CStepSizer::GetInstance()->GetSections() : 1;
+}
+
+bool CModelScanner::IsStepSizerActive() const {
+    return CStepSizer::GetInstance()->IsActivated();
+}
+
+void CModelScanner::ActivateStepSizer() {
+    CStepSizer::GetInstance()->Activate();
+    UpdateGUI();
+}
+
+bool CModelScanner::IsLambdaBeginSet() const {
+    return Responder().IsLambdaBeginValid();
+}
+
+bool CModelScanner::IsLambdaEndSet() const {
+    return Responder().IsLambdaEndValid();
+}
+
+void CModelScanner::ToggleLambdaBegin() {
+    Responder().ToggleLambdaBegin();
+    UpdateGUI();
+}
+
+void CModelScanner::ToggleLambdaEnd() {
+    Responder().ToggleLambdaEnd();
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetLambdaSections() const {
+    return Responder().GetLambdaSections();
+}
+
+void CModelScanner::SetLambdaSections(LONG sections) {
+    Responder().SetLambdaSections(sections);
+    UpdateGUI();
+}
+
+void CModelScanner::GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete) const {
+    Responder().GetTimePeriod(period, replications, complete);
+}
+
+void CModelScanner::SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete,
+                                  LONG calculation) {
+    Responder().SetTimePeriod(period, replications, complete, calculation);
+    UpdateGUI();
+}
+
+void CModelScanner::GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
+                                  SYSTEMTIME& complete) const {
+    Responder().GetLinePeriod(period, lines, linesPerPage, pages, complete);
+}
+
+void CModelScanner::SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
+                                  SYSTEMTIME& complete, LONG calculation) {
+    Responder().SetLinePeriod(period, lines, linesPerPage, pages, complete, calculation);
+    UpdateGUI();
+}
+
+void CModelScanner::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
+    Responder().SetReplications(lines, linesPerPage, pages);
+    UpdateGUI();
+}
+
+void CModelScanner::EnableMaxXTLines(bool on) {
+    Responder().SetMaxLinesXT(on);
+}
+
+bool CModelScanner::IsMaxXTLinesEnabled() const {
+    return Responder().IsMaxLinesXT();
+}
+
+bool CModelScanner::CanChangeScanSize() const {
+    return m_virtualMode || Responder().CanChangeScanSize();
+}
+
+bool CModelScanner::CanChangeLineAverage() const {
+    return Responder().CanChangeLineAverage();
+}
+
+bool CModelScanner::CanChangeSections() const {
+    return Responder().CanChangeSections();
+}
+
+bool CModelScanner::CanChangeTimePeriod() const {
+    return Responder().CanChangeTimePeriod();
+}
+
+bool CModelScanner::CanUseZPositioner() const {
+    return Responder().IsZPositionerUsable();
+}
+
+bool CModelScanner::CanChangeZPosition() const {
+    return CanUseZPositioner();
+}
+
+bool CModelScanner::CanSetBeginMark() const {
+    return Responder().IsZStackPossible() && CanUseZPositioner();
+}
+
+bool CModelScanner::CanChangeLambdaSections() const {
+    return Responder().CanChangeLambdaSections();
+}
+
+bool CModelScanner::CanSetLambdaBegin() const {
+    return Responder().CanSetLambdaBegin();
+}
+
+bool CModelScanner::CanScanRois() const {
+    // No zoom-in and no calibration dialog exist yet to refuse it.
+    return !CBleacher::GetInstance()->IsBleachEnabled();
+}
+
+bool CModelScanner::CanChangeScanDirection() const {
+    if (InVirtualBranch())
+        return CurrentRecord() != nullptr;
+    return Responder().CanChangeScanDirection();
+}
