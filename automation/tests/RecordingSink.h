@@ -74,6 +74,10 @@ private:
             event.text = platform::BstrToWide(argument.bstrVal);
             return;
         }
+        if (argument.vt == VT_I4) {
+            event.ids.push_back(argument.lVal);
+            return;
+        }
         if (!(argument.vt & VT_BYREF) || !(argument.vt & VT_ARRAY))
             return;
         SAFEARRAY* array = *argument.pparray;
