@@ -117,12 +117,6 @@ TEST_F(COMMessageRouterTest, ValueChangesOfRegisteredScannerNodesReachTheSinkBat
     EXPECT_EQ(sink->Dispids(), (std::vector<DISPID>{kOnGenericChangeMessage}));
 }
 
-std::wstring Attribute(const CXML_DOMNode& node, const char16_t* name) {
-    CVeskString value;
-    EXPECT_TRUE(node.GetAttribute(CVeskString(name), value));
-    return value.ToWide();
-}
-
 TEST_F(COMMessageRouterTest, ZDriveAndAotfMessagesBecomeGenericMessagesInArrivalOrder) {
     AdvisedSink sink(Events());
     for (int index = 0; index < 10; ++index) {
@@ -138,8 +132,7 @@ TEST_F(COMMessageRouterTest, ZDriveAndAotfMessagesBecomeGenericMessagesInArrival
             xml = event.text;
 
     CXML_DOMDocument document;
-    ASSERT_TRUE(document.LoadXML(CVeskString::FromWide(xml)));
-    const CXML_DOMNode list = document.GetRootElementNode();
+    const CXML_DOMNode list = ListOf(document, xml);
     ASSERT_EQ(list.GetNumberOfChildNodes(), 11);
     wchar_t expected[64];
     for (int index = 0; index < 10; ++index) {

@@ -26,19 +26,6 @@ protected:
     }
 };
 
-CXML_DOMNode ListOf(CXML_DOMDocument& document, const std::wstring& xml) {
-    EXPECT_TRUE(document.LoadXML(CVeskString::FromWide(xml)));
-    CXML_DOMNode list = document.GetRootElementNode();
-    EXPECT_EQ(list.GetName(), CVeskString(u"List"));
-    return list;
-}
-
-std::wstring Attribute(const CXML_DOMNode& node, const char16_t* name) {
-    CVeskString value;
-    EXPECT_TRUE(node.GetAttribute(CVeskString(name), value));
-    return value.ToWide();
-}
-
 TEST_F(GenericMessageDecouplerTest, MessagesSoonAfterADeliveryComeAsOneEventAfterTheTick) {
     AdvisedSink sink(Events());
     CGenericMessageDecoupler decoupler(Events(), nullptr);
