@@ -8,12 +8,17 @@
 #include "platform/com/OleVariant.h"
 
 #include <array>
+#include <functional>
+#include <utility>
 
 class CProxy_IMirellEvents : public platform::com::ConnectionPoint {
 public:
     CProxy_IMirellEvents(IConnectionPointContainer& container,
                          CComMultiThreadModel::AutoCriticalSection& lock)
         : ConnectionPoint(container, DIID__IMirellEvents, lock) {}
+
+    // Told after each sink that was advised (true) or unadvised (false).
+    void SetSinkWatcher(std::function<void(bool advised)> watcher) { m_sinkWatcher = std::move(watcher); }
 
     void Fire_OnPhase(double phase) { FireWith(kOnPhase, COleVariant(phase)); }
     void Fire_OnDetectorVoltage(LONG channel, double value) {
@@ -36,7 +41,19 @@ public:
     void Fire_OnRemoveNodes(SAFEARRAY*& ids) { FireWith(kOnRemoveNodes, ArrayReference(VT_I4, ids)); }
     void Fire_OnNewNodes(SAFEARRAY*& ids) { FireWith(kOnNewNodes, ArrayReference(VT_I4, ids)); }
 
+protected:
+    void OnAdvised(size_t /*sinks*/) override {
+        if (m_sinkWatcher)
+            m_sinkWatcher(true);
+    }
+    void OnUnadvised(size_t /*sinks*/) override {
+        if (m_sinkWatcher)
+            m_sinkWatcher(false);
+    }
+
 private:
+    std::function<void(bool advised)> m_sinkWatcher;
+
     static VARIANT ArrayReference(VARTYPE elements, SAFEARRAY*& array) {
         VARIANT reference;
         VariantInit(&reference);

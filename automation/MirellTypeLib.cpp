@@ -1,6 +1,7 @@
 #include "automation/MirellTypeLib.h"
 
 #include "automation/ServerNodeChange.h"
+#include "automation/ServerNodesInterface.h"
 #include "automation/core/AllDeviceInterfaces.h"
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
@@ -176,7 +177,8 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kImagesInterface,
                                                        &kMicroscopeInterface,
                                                        &kPFNInterface,
-                                                       &kHardwareInterface};
+                                                       &kHardwareInterface,
+                                                       &kServerNodesInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,       &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,        &kTimeCalculationEnum,

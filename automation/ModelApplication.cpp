@@ -1,5 +1,7 @@
 #include "automation/ModelApplication.h"
 
+#include "automation/COMMessageRouter.h"
+#include "automation/ModelServerNodes.h"
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelImagesFace.h"
 #include "automation/core/ModelViewsFace.h"
@@ -70,25 +72,39 @@ void CModelApplication::Disconnect() {
 
 CModelApplication::CModelApplication()
     : m_pVirtualSettings(std::make_unique<CVirtualScannerSettingsStore>()),
-      m_pRecentList(std::make_unique<CLastRecent>()), m_events(*this, ObjectLock()) {
+      m_pServerNodes(new CModelServerNodes), m_pRecentList(std::make_unique<CLastRecent>()),
+      m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
     CMirellApplicationFace::Set(this);
     RegisterExperimentModels();
     m_pExperiments = new CModelExperiments;
     m_pExperiments->SetParent(this);
     UpdateGUI();
+    m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
     m_bConstructed = true;
 }
 
 CModelApplication::~CModelApplication() {
+    m_events.SetSinkWatcher(nullptr);
+    m_pRouter.reset();
     CloseAllDocuments();
     RemoveAllChildren();
     m_pExperiments = nullptr;
+    m_pServerNodes->Release();
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
         SetErrorRoot(nullptr);
     if (CMirellApplicationFace::Get() == this)
         CMirellApplicationFace::Set(nullptr);
+}
+
+void CModelApplication::OnSinkAdvised(bool advised) {
+    if (advised && m_pRouter)
+        m_pRouter->AddSink();
+    else if (advised)
+        m_pRouter = std::make_unique<CCOMMessageRouter>(*this, m_pAotfModels);
+    else if (m_pRouter && !m_pRouter->RemoveSink())
+        m_pRouter.reset();
 }
 
 CMirellExperiment* CModelApplication::GetActiveExperiment() {
@@ -328,7 +344,11 @@ HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
     return MissingModel(imageTool);
 }
 HRESULT CModelApplication::get_ServerNodes(IDispatch** serverNodes) {
-    return MissingModel(serverNodes);
+    if (!serverNodes)
+        return E_POINTER;
+    *serverNodes = m_pServerNodes->GetInterface();
+    (*serverNodes)->AddRef();
+    return S_OK;
 }
 
 HRESULT CModelApplication::get_IsInitialized(BOOL* initialized) {

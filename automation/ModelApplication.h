@@ -16,10 +16,13 @@
 #include <condition_variable>
 #include <memory>
 
+class CAotfModelsFace;
+class CCOMMessageRouter;
 class CLastRecent;
 class CModelExperiments;
 class CModelImageViewer;
 class CModelJobs;
+class CModelServerNodes;
 class CModelScanner;
 
 class CModelApplication : public CModel,
@@ -44,6 +47,12 @@ public:
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     // The job list, a child of the root from the first Initialize on; null before.
     CModelJobs* GetJobs() const { return m_pJobs; }
+    // The server nodes, which live as long as the root; not a child of it.
+    CModelServerNodes* GetServerNodes() const { return m_pServerNodes; }
+    // The router of bus messages to events, while sinks are advised; null otherwise.
+    CCOMMessageRouter* GetRouter() const { return m_pRouter.get(); }
+    // The AOTF models whose branch a new router adds to the server nodes; null: none.
+    void SetAotfModels(CAotfModelsFace* aotfs) { m_pAotfModels = aotfs; }
     // CMirellApplicationFace.
     CMirellExperiment* GetActiveExperiment() override;
     void UpdateGUI() override { CModel::UpdateGUI(); }
@@ -146,6 +155,7 @@ private:
     [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
     // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
     static HRESULT MissingModel(IDispatch** result);
+    void OnSinkAdvised(bool advised);
 
     CModelScanner* m_pScanner = nullptr;
     bool m_bHardwareInitialized = false;
@@ -154,6 +164,9 @@ private:
     std::condition_variable m_initializedEvent;
     bool m_bInitializedSignalled = false;
     std::unique_ptr<CVirtualScannerSettingsStore> m_pVirtualSettings;
+    CModelServerNodes* const m_pServerNodes;
+    CAotfModelsFace* m_pAotfModels = nullptr;
+    std::unique_ptr<CCOMMessageRouter> m_pRouter;
     CModel* m_pActiveView = nullptr;
     CModel* m_pActiveDocument = nullptr;
     CModelJobs* m_pJobs = nullptr;

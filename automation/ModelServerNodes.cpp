@@ -6,6 +6,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/TypeLib.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <set>
@@ -52,6 +53,44 @@ ArrayPtr ChangeArray(const CServerNodeList& nodes) {
                                              const COleVariant value = node.GetValue();
                                              VariantCopy(&change.Value, &value);
                                          });
+}
+
+bool IsScalar(VARTYPE type) {
+    switch (type) {
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BOOL:
+    case VT_BSTR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsChangeRecordVector(SAFEARRAY* array) {
+    VARTYPE type = VT_EMPTY;
+    if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &type)) ||
+        type != VT_RECORD)
+        return false;
+    CComPtr<IRecordInfo> record;
+    GUID guid{};
+    ULONG size = 0;
+    return SUCCEEDED(SafeArrayGetRecordInfo(array, record.Put())) && record &&
+           SUCCEEDED(record->GetGuid(&guid)) && guid == GUID_UDT_SERVERNODE_CHANGE &&
+           SUCCEEDED(record->GetSize(&size)) && size == SafeArrayGetElemsize(array) &&
+           size == sizeof(UDT_SERVERNODE_CHANGE);
 }
 
 // The array stays ours: a sink that replaces the reference changes nothing here.
@@ -108,4 +147,52 @@ void CModelServerNodes::FlushEvents(CProxy_IMirellEvents& events) {
     m_registry.TakeNewNodes(nodes);
     if (!nodes.empty())
         FireArray(events, &CProxy_IMirellEvents::Fire_OnNewNodes, IdArray(nodes));
+}
+
+HRESULT CModelServerNodes::GetNode(LONG nodeId, LONG* typeId, BSTR* name, EServerNodeUIAccess* access,
+                                   LONG* parentId, SAFEARRAY** childIds) {
+    if (!typeId || !name || !access || !parentId || !childIds)
+        return E_POINTER;
+    return AutomationCall([&] {
+        const CServerNodeRef node = m_registry.FindNode(nodeId);
+        if (!node)
+            return S_OK;
+        ArrayPtr children = IdArray(node->GetChildren());
+        *typeId = node->GetType();
+        SysFreeString(*name);
+        *name = platform::AllocBstr(node->GetName().Str());
+        *access = EServerNodeUIAccess(node->GetAccess());
+        const CServerNodeRef parent = node->GetParent();
+        *parentId = parent ? parent->GetID() : 0;
+        *childIds = children.release();
+        return S_OK;
+    });
+}
+
+HRESULT CModelServerNodes::RegisterNode(LONG nodeId, VARIANT* value) {
+    if (!value)
+        return E_POINTER;
+    return AutomationCall([&] {
+        RegisterNode(nodeId, *value);
+        return S_OK;
+    });
+}
+
+HRESULT CModelServerNodes::ChangeNodes(SAFEARRAY** changes) {
+    if (!changes || !IsChangeRecordVector(*changes))
+        return E_INVALIDARG;
+    return AutomationCall([&] {
+        void* data = nullptr;
+        SafeArrayAccessData(*changes, &data);
+        const std::span records(static_cast<const UDT_SERVERNODE_CHANGE*>(data),
+                                (*changes)->rgsabound[0].cElements);
+        const bool acceptable = std::ranges::all_of(records, [this](const UDT_SERVERNODE_CHANGE& change) {
+            const CServerNodeRef node = m_registry.FindNode(change.NodeID);
+            return !node || (node->GetAccess() == eServerNodeUIReadWrite && IsScalar(change.Value.vt));
+        });
+        if (acceptable)
+            ChangeNodes(records);
+        SafeArrayUnaccessData(*changes);
+        return acceptable ? S_OK : E_INVALIDARG;
+    });
 }

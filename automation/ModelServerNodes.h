@@ -5,12 +5,13 @@
 
 #include "automation/MirellEvents.h"
 #include "automation/ServerNodeChange.h"
+#include "automation/ServerNodesInterface.h"
 #include "automation/core/Model.h"
 #include "devices/framework/ServerNode.h"
 
 #include <span>
 
-class CModelServerNodes : public CModel {
+class CModelServerNodes : public CModelWith<ServerNodes> {
 public:
     // The root with the two test nodes "Test1" (5) and "Test2" (8) below it.
     CModelServerNodes();
@@ -29,6 +30,14 @@ public:
     // changes of registered nodes (OnServerNodes_ValueChanges), new nodes (OnNewNodes); nothing for an
     // empty list.
     void FlushEvents(CProxy_IMirellEvents& events);
+
+    // ServerNodes; an ID naming no node leaves the out-values untouched.
+    HRESULT GetNode(LONG nodeId, LONG* typeId, BSTR* name, EServerNodeUIAccess* access, LONG* parentId,
+                    SAFEARRAY** childIds) override;
+    HRESULT RegisterNode(LONG nodeId, VARIANT* value) override;
+    // Refuses with E_INVALIDARG, before any node changes, an array that is not a vector of change
+    // records or that writes a node clients may not write or a value that is not a scalar.
+    HRESULT ChangeNodes(SAFEARRAY** changes) override;
 
 private:
     CServerNodeRegistry m_registry;

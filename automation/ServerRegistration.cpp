@@ -12,7 +12,6 @@ using platform::RegistryKey;
 using platform::RegistryRoot;
 
 constexpr const wchar_t* kAppId = L"{24FCAF41-3653-11d1-94CF-00A02479E7D5}";
-constexpr const wchar_t* kClassAppId = L"{32DFABA1-7A4C-11d2-BB7E-00104B43E7C1}";
 constexpr const wchar_t* kClsid = L"{C661DC11-7942-11d2-BB7E-00104B43E7C1}";
 constexpr const wchar_t* kProgId = L"Mirell.Application.1";
 constexpr const wchar_t* kIndependentProgId = L"Mirell.Application";
@@ -52,7 +51,7 @@ LONG RegisterServer(const std::wstring& programPath) {
     step(WriteKey(kIndependentProgId, {{L"", kClassName}}));
     step(WriteKey(std::wstring(kIndependentProgId) + L"\\CLSID", {{L"", kClsid}}));
     step(WriteKey(std::wstring(kIndependentProgId) + L"\\CurVer", {{L"", kProgId}}));
-    step(WriteKey(kClassKey, {{L"", kClassName}, {L"AppID", kClassAppId}}));
+    step(WriteKey(kClassKey, {{L"", kClassName}, {L"AppID", kAppId}}));
     step(WriteKey(kClassKey + L"\\ProgID", {{L"", kProgId}}));
     step(WriteKey(kClassKey + L"\\VersionIndependentProgID", {{L"", kIndependentProgId}}));
     step(WriteKey(kClassKey + L"\\Programmable", {}));

@@ -16,20 +16,15 @@ using KetraVessamo::CXML_DOMNode;
 
 namespace {
 
-using GenericMessageDecouplerTest = EventTest;
-
-CXML_DOMNode ListOf(CXML_DOMDocument& document, const std::wstring& xml) {
-    EXPECT_TRUE(document.LoadXML(CVeskString::FromWide(xml)));
-    CXML_DOMNode list = document.GetRootElementNode();
-    EXPECT_EQ(list.GetName(), CVeskString(u"List"));
-    return list;
-}
-
-std::wstring Attribute(const CXML_DOMNode& node, const char16_t* name) {
-    CVeskString value;
-    EXPECT_TRUE(node.GetAttribute(CVeskString(name), value));
-    return value.ToWide();
-}
+// Each test drives a decoupler of its own over the application's sinks: the application's router, which
+// would bring a second one, stays out.
+class GenericMessageDecouplerTest : public EventTest {
+protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        Events().SetSinkWatcher(nullptr);
+    }
+};
 
 TEST_F(GenericMessageDecouplerTest, MessagesSoonAfterADeliveryComeAsOneEventAfterTheTick) {
     AdvisedSink sink(Events());

@@ -16,6 +16,9 @@
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/HermeticTest.h"
+#include "store/base/XML_DOMDocument.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -72,6 +75,10 @@ private:
     static void Decode(const VARIANT& argument, SEvent& event) {
         if (argument.vt == VT_BSTR) {
             event.text = platform::BstrToWide(argument.bstrVal);
+            return;
+        }
+        if (argument.vt == VT_I4) {
+            event.ids.push_back(argument.lVal);
             return;
         }
         if (!(argument.vt & VT_BYREF) || !(argument.vt & VT_ARRAY))
@@ -140,3 +147,17 @@ protected:
 
     const std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
 };
+
+// The "List" root of a generic change message loaded into the document.
+inline KetraVessamo::CXML_DOMNode ListOf(KetraVessamo::CXML_DOMDocument& document, const std::wstring& xml) {
+    EXPECT_TRUE(document.LoadXML(KetraVessamo::CVeskString::FromWide(xml)));
+    KetraVessamo::CXML_DOMNode list = document.GetRootElementNode();
+    EXPECT_EQ(list.GetName(), KetraVessamo::CVeskString(u"List"));
+    return list;
+}
+
+inline std::wstring Attribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* name) {
+    KetraVessamo::CVeskString value;
+    EXPECT_TRUE(node.GetAttribute(KetraVessamo::CVeskString(name), value));
+    return value.ToWide();
+}

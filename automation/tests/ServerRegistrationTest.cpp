@@ -41,7 +41,8 @@ TEST_F(ServerRegistrationTest, RegisterWritesTheClassRootKeysAndUnregisterRemove
     EXPECT_EQ(Read(L"Mirell.Application\\CurVer"), L"Mirell.Application.1");
     EXPECT_EQ(Read(L"Mirell.Application\\CLSID"), L"{C661DC11-7942-11d2-BB7E-00104B43E7C1}");
     EXPECT_EQ(Read(clsid), L"Mirell Class");
-    EXPECT_EQ(Read(clsid, L"AppID"), L"{32DFABA1-7A4C-11d2-BB7E-00104B43E7C1}");
+    // The class names the AppID that is registered.
+    EXPECT_EQ(Read(clsid, L"AppID"), L"{24FCAF41-3653-11d1-94CF-00A02479E7D5}");
     EXPECT_EQ(Read(clsid + L"\\ProgID"), L"Mirell.Application.1");
     EXPECT_EQ(Read(clsid + L"\\VersionIndependentProgID"), L"Mirell.Application");
     EXPECT_EQ(Read(clsid + L"\\LocalServer32"), L"/opt/varnok/bin/Quorvel");
