@@ -128,9 +128,13 @@ bool CModelImageViewer::SetParent(CModel* parent) {
     return attached;
 }
 
-void CModelImageViewer::CloseModel() {
+bool CModelImageViewer::IsApplicationBusy() {
     const CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    if (application && application->IsBusy())
+    return application && application->IsBusy();
+}
+
+void CModelImageViewer::CloseModel() {
+    if (IsApplicationBusy())
         return;
     auto* views = dynamic_cast<CModelViews*>(GetParent());
     auto* document = dynamic_cast<CModelDocument*>(GetDocument());

@@ -69,6 +69,28 @@ public:
     void Set25DMethod(int32_t method);
     void SetCytoFreqRange(int32_t lower, int32_t upper);
     void GetCytoFreqRange(int32_t& lower, int32_t& upper) const;
+    // Grey values of the shown image's sample depth, stored normalised; std::invalid_argument for a
+    // channel outside the display state's slots.
+    void SetCytoGrayScaleRange(int32_t channel, int32_t lower, int32_t upper);
+    void GetCytoGrayScaleRange(int32_t channel, int32_t& lower, int32_t& upper);
+    void SetOverlayMethod(int32_t method);
+    void SetTopoMethod(int32_t method);
+    void Set3DProjectionType(int32_t type);
+
+    // Display flags under the display state's rules; cytofluorograms need two or three shown
+    // channels, the tiled display and an idle application.
+    void ToggleDisplayFlag(uint32_t bits);
+    bool CanShowDisplayFlags(uint32_t bits);
+
+    // Channels of the shown image's channel dimension; a window without one has none.
+    bool HasChannel(int32_t index);
+    int32_t GetChannelCount();
+    bool IsChannelEnabled(int32_t index) const;
+    int32_t GetEnabledChannelCount();
+    // The 1-based number of the (n + 1)-th shown channel, -1 for an n beyond them.
+    int32_t GetEnabledChannelNumber(int32_t n);
+    void ToggleChannel(int32_t index);
+    int32_t GetBitsPerSample();
 
     // Movie: the trigger steps a playing window through its panes, looping or back and forth.
     bool IsMoviePlaying() const { return m_state.IsDirectRender(); }
@@ -103,6 +125,8 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
+    int32_t GetChannelDimensionSize();
+    static bool IsApplicationBusy();
     [[noreturn]] static void Fail(const CString& text, int32_t line);
 
     CChannelLUTs m_luts;

@@ -3,6 +3,11 @@
 
 #include "automation/windows/ModelImageViewer.h"
 
+#include "imagemodel/NDMultiDimImage.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> allowed) {
@@ -10,6 +15,10 @@ bool IsOneOf(int32_t value, std::initializer_list<int32_t> allowed) {
         if (candidate == value)
             return true;
     return false;
+}
+
+double GreyValueMaximum(int32_t bitsPerSample) {
+    return bitsPerSample > 0 ? std::ldexp(1.0, bitsPerSample) - 1.0 : 0.0;
 }
 
 } // namespace
@@ -101,4 +110,106 @@ void CModelImageViewer::SelectPreviousPane(bool refresh) {
 void CModelImageViewer::SelectNextPane(bool refresh) {
     const int32_t next = m_state.GetCurrentPane() + 1;
     SelectPane(m_context.IsValidPaneIndex(next) ? next : 0, refresh);
+}
+
+void CModelImageViewer::SetOverlayMethod(int32_t method) {
+    if (method < 0 || method > 4)
+        Fail(L"OverlayMethod not supported!", 5);
+    m_state.SetOverlayMethod(method);
+    UpdateGUI();
+}
+
+void CModelImageViewer::SetTopoMethod(int32_t method) {
+    if (method != 0 && method != 1)
+        Fail(L"TopoMethod not supported!", 6);
+    m_state.SetTopoMethod(method);
+    UpdateGUI();
+}
+
+void CModelImageViewer::Set3DProjectionType(int32_t type) {
+    if (type != 0 && type != 1)
+        Fail(L"ProjectionType not supported!", 7);
+    m_state.Set3DProjectionType(type);
+    UpdateGUI();
+}
+
+void CModelImageViewer::ToggleDisplayFlag(uint32_t bits) {
+    m_state.ToggleOverlayFlag(bits);
+    UpdateGUI();
+}
+
+bool CModelImageViewer::CanShowDisplayFlags(uint32_t bits) {
+    const int32_t shown = GetEnabledChannelCount();
+    if (bits & CMIVState::kCytoFlags)
+        return (shown == 2 || shown == 3) && m_state.GetTilingMode() != CMIVState::kNotTiled &&
+               !IsApplicationBusy();
+    if (bits & CMIVState::kFlagOverlay)
+        return shown > 1 || m_state.GetTilingMode() == CMIVState::kNotTiled;
+    if (bits & CMIVState::kFlagRatio)
+        return shown > 1;
+    return true;
+}
+
+int32_t CModelImageViewer::GetChannelDimensionSize() {
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    CNDDimensionSingle channels;
+    return image && image->GetDimensionByKind(NDKind::Channel, channels) ? int32_t(channels.GetSize()) : 0;
+}
+
+bool CModelImageViewer::HasChannel(int32_t index) {
+    return index >= 0 && index < GetChannelDimensionSize();
+}
+
+int32_t CModelImageViewer::GetChannelCount() {
+    constexpr int32_t kMostChannels = 17;
+    return std::min(GetChannelDimensionSize(), kMostChannels);
+}
+
+bool CModelImageViewer::IsChannelEnabled(int32_t index) const {
+    return (m_state.GetChannelMask() >> (uint32_t(index) % CMIVState::kChannelSlots)) & 1u;
+}
+
+int32_t CModelImageViewer::GetEnabledChannelCount() {
+    int32_t shown = 0;
+    for (int32_t channel = 0, count = GetChannelCount(); channel < count; ++channel)
+        shown += IsChannelEnabled(channel) ? 1 : 0;
+    return shown;
+}
+
+int32_t CModelImageViewer::GetEnabledChannelNumber(int32_t n) {
+    // The scan starts at -1, the mask's top bit, as the quantification views' labels expect.
+    constexpr int32_t kLastScanned = 15;
+    if (n > GetEnabledChannelCount() + 1)
+        return -1;
+    int32_t found = 0;
+    for (int32_t index = -1; index <= kLastScanned; ++index)
+        if (IsChannelEnabled(index) && ++found == n + 1)
+            return index + 1;
+    return kLastScanned + 1;
+}
+
+void CModelImageViewer::ToggleChannel(int32_t index) {
+    m_state.ToggleChannel(index);
+    UpdateGUI();
+}
+
+int32_t CModelImageViewer::GetBitsPerSample() {
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    return image ? image->GetBitsPerSample() : 0;
+}
+
+void CModelImageViewer::SetCytoGrayScaleRange(int32_t channel, int32_t lower, int32_t upper) {
+    const double maximum = GreyValueMaximum(GetBitsPerSample());
+    if (maximum == 0.0)
+        m_state.SetCytoGrayScaleRange(channel, 0.0, 0.0);
+    else
+        m_state.SetCytoGrayScaleRange(channel, lower / maximum, upper / maximum);
+    UpdateGUI();
+}
+
+void CModelImageViewer::GetCytoGrayScaleRange(int32_t channel, int32_t& lower, int32_t& upper) {
+    const double maximum = GreyValueMaximum(GetBitsPerSample());
+    const auto [storedLower, storedUpper] = m_state.GetCytoGrayScaleRange(channel);
+    lower = int32_t(maximum * storedLower);
+    upper = int32_t(maximum * storedUpper);
 }

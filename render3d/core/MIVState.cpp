@@ -1,5 +1,13 @@
 #include "render3d/core/MIVState.h"
 
+#include <stdexcept>
+
+size_t CMIVState::GrayScaleSlot(int32_t channel) {
+    if (channel < 0 || channel >= kChannelSlots)
+        throw std::invalid_argument("grey-scale range of a channel outside the display's channels");
+    return size_t(channel);
+}
+
 void CMIVState::SetLayoutMode(int32_t mode) {
     if (mode == kLayoutGallery) {
         if (m_renderingMethod & eRender25D)
@@ -44,6 +52,28 @@ void CMIVState::SetCalculationMethod(int32_t method) {
         m_displayFlags &= ~kCytoFlags;
     }
     m_calculationMethod = method;
+}
+
+void CMIVState::ToggleOverlayFlag(uint32_t bits) {
+    if (m_tilingMode == kTiled) {
+        m_displayFlags ^= bits;
+        if (bits & m_displayFlags & kFlagCytoOverlay)
+            m_displayFlags &= ~kFlagCyto2D;
+        else if (bits & m_displayFlags & kFlagCyto2D)
+            m_displayFlags &= ~kFlagCytoOverlay;
+    } else {
+        m_displayFlags = m_displayFlags == bits ? 0 : bits;
+    }
+    if ((m_displayFlags & kCytoFlags) && m_calculationMethod == eCalcOrthoSection)
+        m_calculationMethod = eCalcRawData;
+}
+
+void CMIVState::ToggleChannel(int32_t index) {
+    const uint32_t bit = 1u << (uint32_t(index) % kChannelSlots);
+    if (m_tilingMode == kTiled || m_displayFlags != 0)
+        m_channelMask ^= bit;
+    else
+        m_channelMask = bit;
 }
 
 void CMIVState::ResetForNewImage() {

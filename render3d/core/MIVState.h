@@ -3,7 +3,10 @@
 // method, quantification, channel mask, current pane and movie, with the rules that keep them
 // consistent when one of them changes.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 enum ECalculationMethod : int32_t {
     eCalcRawData = 1,
@@ -27,7 +30,11 @@ public:
     static constexpr int32_t kTiled = 2;
     static constexpr uint32_t kFlagRatio = 1;
     static constexpr uint32_t kFlagOverlay = 2;
-    static constexpr uint32_t kCytoFlags = 4 | 8 | 16;
+    static constexpr uint32_t kFlagCytoOverlay = 4;
+    static constexpr uint32_t kFlagCyto2D = 8;
+    static constexpr uint32_t kFlagCyto3D = 16;
+    static constexpr uint32_t kCytoFlags = kFlagCytoOverlay | kFlagCyto2D | kFlagCyto3D;
+    static constexpr int32_t kChannelSlots = 32;
     static constexpr int32_t kNoQuantification = -1;
 
     int32_t GetLayoutMode() const { return m_layoutMode; }
@@ -61,6 +68,12 @@ public:
     // 2-D, unquantified display without cytofluorograms.
     void SetCalculationMethod(int32_t method);
     void SetDisplayFlags(uint32_t flags) { m_displayFlags = flags; }
+    // Tiled, each bit flips on its own and the cytofluorogram overlay and 2-D views exclude each
+    // other; untiled, the flags become the bits, or none when they were those already. A
+    // cytofluorogram cannot be shown with ortho-sections, which fall back to raw data.
+    void ToggleOverlayFlag(uint32_t bits);
+    // Tiled or with a display flag, the channel joins or leaves the shown ones; else it is shown alone.
+    void ToggleChannel(int32_t index);
     void SetQuantificationMethod(int32_t method) { m_quantificationMethod = method; }
     void SetChannelMask(uint32_t mask) { m_channelMask = mask; }
     void SetCurrentPane(int32_t pane) { m_currentPane = pane; }
@@ -78,6 +91,21 @@ public:
     };
     const SCytoFreqRange& GetCytoFreqRange() const { return m_cytoFreqRange; }
     void SetCytoFreqRange(const SCytoFreqRange& range) { m_cytoFreqRange = range; }
+
+    int32_t GetOverlayMethod() const { return m_overlayMethod; }
+    void SetOverlayMethod(int32_t method) { m_overlayMethod = method; }
+    int32_t GetTopoMethod() const { return m_topoMethod; }
+    void SetTopoMethod(int32_t method) { m_topoMethod = method; }
+    int32_t Get3DProjectionType() const { return m_3DProjectionType; }
+    void Set3DProjectionType(int32_t type) { m_3DProjectionType = type; }
+    // A channel's grey values shown in the cytofluorogram, normalised to 0..1; std::invalid_argument
+    // for a slot outside the channels.
+    std::pair<double, double> GetCytoGrayScaleRange(int32_t channel) const {
+        return m_cytoGrayScaleRanges[GrayScaleSlot(channel)];
+    }
+    void SetCytoGrayScaleRange(int32_t channel, double lower, double upper) {
+        m_cytoGrayScaleRanges[GrayScaleSlot(channel)] = {lower, upper};
+    }
 
 private:
     int32_t m_layoutMode = kLayoutSingle;
@@ -97,4 +125,15 @@ private:
     int32_t m_movieStep = 1;
     bool m_movieLoop = false;
     SCytoFreqRange m_cytoFreqRange;
+    int32_t m_overlayMethod = 4;
+    int32_t m_topoMethod = 0;
+    int32_t m_3DProjectionType = 0;
+    std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
+
+    static size_t GrayScaleSlot(int32_t channel);
+    static std::array<std::pair<double, double>, kChannelSlots> FullGrayScaleRanges() {
+        std::array<std::pair<double, double>, kChannelSlots> ranges;
+        ranges.fill({0.0, 1.0});
+        return ranges;
+    }
 };

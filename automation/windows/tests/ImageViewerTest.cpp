@@ -276,6 +276,9 @@ TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChang
         {[&] { viewer.SetCalculationMethod(3, true); }, L"CalculationMethod not supported!"},
         {[&] { viewer.Set25DMethod(3); }, L"25DMethod not supported!"},
         {[&] { viewer.Set25DMethod(-1); }, L"25DMethod not supported!"},
+        {[&] { viewer.SetOverlayMethod(5); }, L"OverlayMethod not supported!"},
+        {[&] { viewer.SetTopoMethod(2); }, L"TopoMethod not supported!"},
+        {[&] { viewer.Set3DProjectionType(-1); }, L"ProjectionType not supported!"},
     };
     for (const SCase& item : cases) {
         try {
@@ -288,6 +291,81 @@ TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChang
     EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
     EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
     EXPECT_EQ(viewer.GetState().Get25DMethod(), 1);
+    EXPECT_EQ(viewer.GetState().GetOverlayMethod(), 4);
+    EXPECT_EQ(viewer.GetState().GetTopoMethod(), 0);
+    EXPECT_EQ(viewer.GetState().Get3DProjectionType(), 0);
+}
+
+TEST_F(ImageViewerDisplayTest, ShownChannelsAreCountedAndNumberedAndDecideTheDisplayFlags) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Channels", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Channels");
+    EXPECT_EQ(viewer.GetChannelCount(), 4);
+    EXPECT_TRUE(viewer.HasChannel(3));
+    EXPECT_FALSE(viewer.HasChannel(4));
+    EXPECT_TRUE(viewer.CanShowDisplayFlags(CMIVState::kFlagRatio));
+    EXPECT_FALSE(viewer.CanShowDisplayFlags(CMIVState::kFlagCyto2D));
+
+    // Tiled, channels leave one by one: channels 1 and 2 stay.
+    viewer.ToggleChannel(0);
+    viewer.ToggleChannel(3);
+    EXPECT_EQ(viewer.GetState().GetChannelMask() & 0xF, 0b0110u);
+    EXPECT_EQ(viewer.GetEnabledChannelCount(), 2);
+    EXPECT_EQ(viewer.GetEnabledChannelNumber(0), 2);
+    EXPECT_EQ(viewer.GetEnabledChannelNumber(1), 3);
+    EXPECT_EQ(viewer.GetEnabledChannelNumber(4), -1);
+    EXPECT_TRUE(viewer.CanShowDisplayFlags(CMIVState::kFlagCyto2D));
+
+    // Untiled, a channel is shown alone and cytofluorograms are not offered.
+    viewer.SetTilingMode(CMIVState::kNotTiled);
+    viewer.ToggleChannel(2);
+    EXPECT_EQ(viewer.GetState().GetChannelMask(), 0b0100u);
+    EXPECT_EQ(viewer.GetEnabledChannelCount(), 1);
+    EXPECT_TRUE(viewer.CanShowDisplayFlags(CMIVState::kFlagOverlay));
+    EXPECT_FALSE(viewer.CanShowDisplayFlags(CMIVState::kFlagRatio));
+    EXPECT_FALSE(viewer.CanShowDisplayFlags(CMIVState::kFlagCytoOverlay));
+}
+
+TEST_F(ImageViewerDisplayTest, DisplayFlagsToggleByTheTilingAndLeaveOrthoSectionsForCytofluorograms) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Channels", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Channels");
+    const auto flags = [&] { return viewer.GetState().GetDisplayFlags(); };
+
+    viewer.ToggleDisplayFlag(CMIVState::kFlagCytoOverlay);
+    viewer.ToggleDisplayFlag(CMIVState::kFlagCyto2D);
+    EXPECT_EQ(flags(), CMIVState::kFlagCyto2D);
+    viewer.ToggleDisplayFlag(CMIVState::kFlagOverlay);
+    EXPECT_EQ(flags(), CMIVState::kFlagCyto2D | CMIVState::kFlagOverlay);
+
+    // Untiled keeps the overlay alone; a flag replaces the others and a second toggle clears it.
+    viewer.SetTilingMode(CMIVState::kNotTiled);
+    EXPECT_EQ(flags(), CMIVState::kFlagOverlay);
+    viewer.ToggleDisplayFlag(CMIVState::kFlagRatio);
+    EXPECT_EQ(flags(), CMIVState::kFlagRatio);
+    viewer.ToggleDisplayFlag(CMIVState::kFlagRatio);
+    EXPECT_EQ(flags(), 0u);
+
+    viewer.SetCalculationMethod(eCalcOrthoSection, true);
+    viewer.ToggleDisplayFlag(CMIVState::kFlagCytoOverlay);
+    EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
+}
+
+TEST_F(ImageViewerDisplayTest, GreyScaleRangesAreKeptNormalisedToTheSampleDepth) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Bytes", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Bytes");
+    ASSERT_EQ(viewer.GetBitsPerSample(), 8);
+    viewer.SetCytoGrayScaleRange(0, 51, 255);
+    EXPECT_DOUBLE_EQ(viewer.GetState().GetCytoGrayScaleRange(0).first, 0.2);
+    EXPECT_DOUBLE_EQ(viewer.GetState().GetCytoGrayScaleRange(0).second, 1.0);
+    int32_t lower = -1;
+    int32_t upper = -1;
+    viewer.GetCytoGrayScaleRange(0, lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(51, 255));
+    viewer.GetCytoGrayScaleRange(1, lower, upper);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(0, 255));
+    EXPECT_THROW(viewer.SetCytoGrayScaleRange(CMIVState::kChannelSlots, 0, 1), std::invalid_argument);
 }
 
 TEST_F(ImageViewerDisplayTest, PanesWrapAroundAndTheCountRangeFollowsTheData) {
