@@ -5,6 +5,7 @@
 #include "platform/testing/FileText.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "shell/frames/tests/ProfileFolder.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <filesystem>
@@ -41,12 +42,7 @@ class UILoadSaveHandlingTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
-        fs::create_directories(Root() / "profiles");
-        auto in = [this](const char* name) {
-            return CString::FromUtf8((Root() / "profiles" / name).string());
-        };
-        m_paths = {in("Personal.PRO"), in("LastExit.PRO"), in("Company.PRO"), in("Basic.PRO"),
-                   in("Fallback.PRO")};
+        m_paths = ProfilePathsUnder(Root());
     }
     void TearDown() override {
         CLMessageManager::DestroyInstance();

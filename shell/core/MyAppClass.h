@@ -1,0 +1,21 @@
+#pragma once
+// What the main frame asks of the application object; the program's application class derives from it.
+
+class CMyAppClass {
+public:
+    CMyAppClass();
+    CMyAppClass(const CMyAppClass&) = delete;
+    CMyAppClass& operator=(const CMyAppClass&) = delete;
+    virtual ~CMyAppClass();
+
+    // The application object while it exists, else null.
+    static CMyAppClass* GetApp();
+
+    virtual bool IsMacroHostReady() const { return false; }
+    virtual bool IsMacroRunning() const { return false; }
+    virtual bool IsCompanyProfileStart() const { return false; }
+    // 1 personal, 2 company, 3 basic company, 4 the frame's start profile.
+    virtual int GetStartProfileChoice() const { return 1; }
+    // False when the operator keeps a modified document open.
+    virtual bool SaveAllModified() { return true; }
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The program's one main window: the document area with its background around the viewers, and the hub
+// of the shared interface services (command dispatcher, profiles, fonts, colours, surface data).
+
+#include "platform/NotifyHeader.h"
+#include "shell/core/WindowMessage.h"
+#include "shell/frames/UILoadSaveHandling.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class CColorFactory;
+class CCommandDispatcher;
+class CFontFactory;
+class CSurfaceData;
+class CWndBackground;
+class QMdiArea;
+
+class CFrameMain : public QMainWindow, public CMessageWindow, public CProfileHost {
+public:
+    explicit CFrameMain(SProfilePaths paths = SProfilePaths::FromEnvironment());
+    CFrameMain(const CFrameMain&) = delete;
+    CFrameMain& operator=(const CFrameMain&) = delete;
+    ~CFrameMain() override;
+
+    // The main frame or null.
+    static CFrameMain* GetMainFrame();
+
+    // Makes fonts, colours, the document area and the mouse block, and loads the start profile; false
+    // when the frame cannot be used (the frame has then closed itself).
+    bool Create();
+
+    CCommandDispatcher* GetCommandDispatcher() const { return m_dispatcher.get(); }
+    // The main frame's dispatcher; null without a main frame or after its close.
+    static CCommandDispatcher* GetMainCommandDispatcher();
+    CUILoadSaveHandling* GetLoadSaveHandling() const { return m_loadSave.get(); }
+    CFontFactory* GetFontFactory() const { return m_fonts.get(); }
+    CColorFactory* GetColorFactory() const { return m_colors.get(); }
+    CSurfaceData* GetSurfaceData() const { return m_surfaceData.get(); }
+    CWndBackground* GetBackground() const { return m_background; }
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    void SetStartProfile(const CString& profile) { m_startProfile = profile; }
+
+    bool ExecuteGuiAction(UINT id, const NMHDR* header);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Every notice goes to the command dispatcher; answers TRUE.
+    BOOL OnNotify(WPARAM controlId, const NMHDR* header);
+
+    // While blocked, mouse presses are swallowed and the wait cursor stays; after unblocking, the next
+    // event the application handles (at the latest the 300 ms timer's) restores the arrow.
+    static void BlockMouseInput();
+    static void UnblockMouseInput();
+
+    // The orderly close; false when the application stays open.
+    bool OnClose();
+
+    // CProfileHost
+    int GetStartProfileChoice() const override;
+    CString GetStartProfile() const override { return m_startProfile; }
+    RECT GetWindowRectangle() const override;
+    RECT GetClientRectangle() const override;
+    void SerializeLayout(CArchive& archive, const RECT& rectangle) override;
+    void SetDockingLayout(bool loaded) override { m_dockingLayout = loaded; }
+    bool IsDockingLayout() const { return m_dockingLayout; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class MouseBlockFilter;
+
+    void ReleaseOwned();
+
+    std::unique_ptr<CCommandDispatcher> m_dispatcher;
+    std::unique_ptr<CUILoadSaveHandling> m_loadSave;
+    std::unique_ptr<CFontFactory> m_fonts;
+    std::unique_ptr<CColorFactory> m_colors;
+    std::unique_ptr<CSurfaceData> m_surfaceData;
+    std::unique_ptr<MouseBlockFilter> m_mouseBlock;
+    QMdiArea* m_mdiArea = nullptr;
+    CWndBackground* m_background = nullptr;
+    QTimer m_unblockTimer;
+    CString m_startProfile;
+    bool m_dockingLayout = false;
+    bool m_activationGuard = true;
+    bool m_closed = false;
+};
