@@ -200,3 +200,11 @@ size_t CScanDataDelivery::GetAcquisitionTimeCount() const {
     std::lock_guard lock(m_mutex);
     return m_times.size();
 }
+
+void CScanDataDelivery::StampBuffer(CScanDataSourceBuffer& buffer) {
+    SYSTEMTIME stamp{};
+    if (AreAcquisitionTimesActive() && TakeAcquisitionTime(stamp))
+        buffer.SetTimeStampFrom(stamp);
+    else
+        buffer.SetTimeStamp();
+}

@@ -75,6 +75,8 @@ public:
     // The oldest queued stamp, taken off the queue; false when it is empty.
     bool TakeAcquisitionTime(SYSTEMTIME& time);
     size_t GetAcquisitionTimeCount() const;
+    // The oldest queued stamp when they are in use, else the current local time.
+    void StampBuffer(CScanDataSourceBuffer& buffer);
 
 private:
     // Stores one block of every channel; false when the reader had no data.

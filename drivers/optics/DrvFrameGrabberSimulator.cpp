@@ -126,11 +126,7 @@ void CDrvFrameGrabberSimulator::WaitBetweenLines() {
 }
 
 void CDrvFrameGrabberSimulator::StampBuffer() {
-    SYSTEMTIME stamp{};
-    if (m_delivery.AreAcquisitionTimesActive() && m_delivery.TakeAcquisitionTime(stamp))
-        m_buffer->SetTimeStampFrom(stamp);
-    else
-        m_buffer->SetTimeStamp();
+    m_delivery.StampBuffer(*m_buffer);
 }
 
 void CDrvFrameGrabberSimulator::ClearArmed() {
