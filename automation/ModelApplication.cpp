@@ -7,6 +7,7 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/hardware/ModelHardware.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
@@ -237,20 +238,39 @@ bool CModelApplication::IsBusy() const {
     return (m_pScanner && m_pScanner->IsScanRunning()) || (m_pJobs && m_pJobs->IsBusy());
 }
 
+bool CModelApplication::IsHardwareBusy() const {
+    return !(m_pScanner && m_pScanner->IsVirtualMode()) && IsBusy();
+}
+
+bool CModelApplication::IsScanBlocked() const {
+    return (m_pScanner && m_pScanner->IsVirtualMode()) || IsBusy();
+}
+
+void CModelApplication::ResetDeviceCache() {
+    if (m_pHardware)
+        m_pHardware->ResetDeviceLookups();
+}
+
 bool CModelApplication::IsWorking() const {
     return IsBusy() || CModel::IsWorking();
 }
 
 void CModelApplication::Initialize() {
+    if (!m_pHardware) {
+        m_pHardware = new CModelHardware(m_pVirtualSettings.get());
+        AddChild(m_pHardware);
+    }
     if (!m_pJobs) {
         m_pJobs = new CModelJobs;
         AddChild(m_pJobs);
     }
-    m_pJobs->Initialize();
     if (!m_pScanner) {
         m_pScanner = new CModelScanner(*m_pJobs, m_pVirtualSettings.get());
         AddChild(m_pScanner);
     }
+    InitializeAllDevices();
+    m_pHardware->Initialize();
+    m_pJobs->Initialize();
     {
         std::lock_guard lock(m_initializedLock);
         m_bInitializedSignalled = true;
@@ -258,14 +278,23 @@ void CModelApplication::Initialize() {
     m_initializedEvent.notify_all();
     m_bHardwareInitialized = true;
     UpdateGUI();
-    // Without the logical-device layer the hardware list holds no device: that is reported as such.
-    throw CLErrorPtr(
-        CLMessageManager::GetInstance()->AddErrorGeneral(E_PHD_DEVICEERROR, kSource, 344)->AddParam(L""));
+    CString failed;
+    if (GetFailedDeviceNames(failed))
+        throw CLErrorPtr(CLMessageManager::GetInstance()
+                             ->AddErrorGeneral(E_PHD_DEVICEERROR, kSource, 344)
+                             ->AddParam(failed));
 }
 
 void CModelApplication::DeInitialize() {
-    if (m_pJobs)
-        m_pJobs->DeInitialize();
+    for (CModel* model : {static_cast<CModel*>(m_pJobs), static_cast<CModel*>(m_pScanner),
+                          static_cast<CModel*>(m_pHardware)}) {
+        try {
+            if (model)
+                model->DeInitialize();
+        } catch (...) {
+            // Shutting down goes on whatever a model reports.
+        }
+    }
     m_bHardwareInitialized = false;
     m_bInitializationGood = false;
 }
@@ -321,13 +350,13 @@ HRESULT CModelApplication::get_HardwareTree(IDispatch** tree) {
     return container->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(tree));
 }
 
-// The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_Hardware(IDispatch** hardware) {
-    return MissingModel(hardware);
+    return GetChildInterface(m_pHardware, IID_IDispatch, reinterpret_cast<void**>(hardware));
 }
 HRESULT CModelApplication::get_Scanner(IDispatch** scanner) {
     return GetChildInterface(m_pScanner, IID_IDispatch, reinterpret_cast<void**>(scanner));
 }
+// The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_Bleacher(IDispatch** bleacher) {
     return MissingModel(bleacher);
 }

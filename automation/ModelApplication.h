@@ -20,6 +20,7 @@ class CAotfModelsFace;
 class CCOMMessageRouter;
 class CLastRecent;
 class CModelExperiments;
+class CModelHardware;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
@@ -40,7 +41,8 @@ public:
     // Receives Lock on every AddRef and Unlock on every Release; null leaves the count alone.
     void SetModule(CComModule* module) { m_pModule = module; }
 
-    CModel* GetHardware() const { return nullptr; }
+    // The instrument model, a child of the root from the first Initialize on; null before.
+    CModelHardware* GetHardware() const { return m_pHardware; }
     // The scanner model, a child of the root from the first Initialize on; null before.
     CModelScanner* GetScanner() const { return m_pScanner; }
     CModel* GetActiveView() const override { return m_pActiveView; }
@@ -67,8 +69,12 @@ public:
     void SetActiveDocument(CModel* document) override;
     // While the scanner model reports a running scan or bleach, or a job runs.
     bool IsBusy() const override;
-    bool IsHardwareBusy() const { return false; }
-    bool IsScanBlocked() const { return false; }
+    // Like IsBusy, but never while the scanner model works on the virtual record.
+    bool IsHardwareBusy() const;
+    // While the scanner model works on the virtual record, or the instrument is busy.
+    bool IsScanBlocked() const;
+    // The hardware model forgets the devices it looked up.
+    void ResetDeviceCache();
     // The documents side.
     CModelExperiments* GetExperiments() const { return m_pExperiments; }
     CLastRecent* GetRecentList() override { return m_pRecentList.get(); }
@@ -157,6 +163,7 @@ private:
     static HRESULT MissingModel(IDispatch** result);
     void OnSinkAdvised(bool advised);
 
+    CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;

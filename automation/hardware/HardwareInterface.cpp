@@ -46,6 +46,7 @@ constexpr MemberInfo kHardwareMembers[] = {
      {{u"Channel", VT_I4}, {u"pVal", VT_BYREF | VT_I4, PARAMFLAG_FOUT}}},
     PropertyGet(u"SystemType", 0xf2, VT_I4),
     PropertyGet(u"PFN", 0xf4, VT_DISPATCH),
+    {u"EnableDevicePolling", 0xf6, INVOKE_FUNC, {{u"Enable", VT_I4}}},
     {u"SetPhaseY", 0xf7, INVOKE_FUNC, {{u"Value", VT_R8}}},
     {u"GetPhaseY", 0xf8, INVOKE_FUNC, {{u"Value", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
 };
@@ -78,6 +79,7 @@ std::span<const platform::com::DispatchEntry> CLComInterface<Hardware>::Table() 
         DispatchTo<&Hardware::GetRefCorrection>(0xf0, INVOKE_FUNC),
         DispatchTo<&Hardware::get_SystemType>(0xf2, INVOKE_PROPERTYGET),
         DispatchTo<&Hardware::get_PFN>(0xf4, INVOKE_PROPERTYGET),
+        DispatchTo<&Hardware::EnableDevicePolling>(0xf6, INVOKE_FUNC),
         DispatchTo<&Hardware::SetPhaseY>(0xf7, INVOKE_FUNC),
         DispatchTo<&Hardware::GetPhaseY>(0xf8, INVOKE_FUNC),
     };

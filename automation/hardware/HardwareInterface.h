@@ -29,6 +29,7 @@ struct Hardware : IDispatch {
     virtual HRESULT get_SystemType(ESystemType* systemType) = 0;
     virtual HRESULT get_PFN(PFN** pfn) = 0;
     virtual HRESULT SetPhaseY(double value) = 0;
+    virtual HRESULT EnableDevicePolling(BOOL enable) = 0;
     virtual HRESULT GetPhaseY(double* value) = 0;
 
 protected:

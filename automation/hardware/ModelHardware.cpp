@@ -59,11 +59,15 @@ void CModelHardware::Initialize() {
         m_welvar = Presence::unknown;
         m_rotator = Presence::unknown;
     }
-    ResetDeviceCache();
+    ResetDeviceLookups();
     m_pMicroscope->Initialize();
     m_pSettings->RebuildFilterWheels();
     m_pPanelbox->Initialize();
     m_pLaser->Initialize();
+}
+
+void CModelHardware::ResetDeviceLookups() {
+    ResetDeviceCache();
 }
 
 void CModelHardware::DeInitialize() {
@@ -375,6 +379,16 @@ HRESULT CModelHardware::GetFilterName(LONG filterWheel, BSTR* filterName) {
     return WithFilterWheel(filterWheel, [&] {
         *filterName = platform::AllocBstr(m_pSettings->GetFilterName(filterWheel).GetString());
         return *filterName ? S_OK : E_OUTOFMEMORY;
+    });
+}
+
+HRESULT CModelHardware::EnableDevicePolling(BOOL enable) {
+    return AutomationCall([&] {
+        if (enable == VARIANT_TRUE)
+            GetPollThread()->Resume();
+        else
+            GetPollThread()->Pause();
+        return S_OK;
     });
 }
 

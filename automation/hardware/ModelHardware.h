@@ -31,6 +31,8 @@ public:
     // Empties the presence caches and the device lookups, then brings up the sub-models.
     void Initialize() override;
     void DeInitialize() override;
+    // Forgets the devices looked up by class and number; the presence caches hold until Initialize.
+    void ResetDeviceLookups();
 
     CModelSignal* GetSignal() const override { return m_pSignal; }
     CModelSettings* GetSettings() const { return m_pSettings; }
@@ -122,6 +124,8 @@ public:
     HRESULT get_SystemType(ESystemType* systemType) override;
     HRESULT get_PFN(PFN** pfn) override;
     HRESULT SetPhaseY(double value) override;
+    // Only VARIANT_TRUE resumes the device poller; every other value pauses it.
+    HRESULT EnableDevicePolling(BOOL enable) override;
     HRESULT GetPhaseY(double* value) override;
 
 private:

@@ -3,7 +3,10 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/tests/RecordingSink.h"
+#include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/ModelJobs.h"
@@ -34,6 +37,19 @@ public:
     }
     std::vector<bool> flags;
 };
+
+// A device whose initialisation always fails, as a device that cannot reach its controller.
+class UnreachableDevice : public CDevice {
+public:
+    void Initialize() override {
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no answer", L"Test", __LINE__));
+    }
+};
+
+CDevice* AddNamedDevice(CDeviceOwner device, const wchar_t* name) {
+    device->SetName(name);
+    return GetDeviceTreeContainer()->AddDevice(nullptr, std::move(device));
+}
 
 class ModelApplicationTest : public platform::testing::HermeticTest {
 protected:
@@ -306,3 +322,63 @@ TEST_F(ModelApplicationTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForThe
 }
 
 } // namespace
+
+TEST_F(ModelApplicationTest, InitializeNamesTheDeviceThatFailedAndHandsOutTheHardwareModel) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    EXPECT_EQ(GetProperty(root.Get(), u"Hardware").hr,
+              DISP_E_EXCEPTION); // no model before the first Initialize
+
+    AddNamedDevice(CDeviceOwner(new CDevice), L"Good Device");
+    CDevice* unreachable = AddNamedDevice(CDeviceOwner(new UnreachableDevice), L"Unreachable Device");
+    const Outcome initialized = CallByName(root.Get(), u"Initialize", DISPATCH_METHOD, {});
+    EXPECT_EQ(initialized.hr, DISP_E_EXCEPTION);
+    CString failed;
+    EXPECT_TRUE(GetFailedDeviceNames(failed));
+    EXPECT_EQ(failed.Str(), L"Unreachable Device");
+    EXPECT_FALSE(unreachable->IsInitialized());
+    EXPECT_TRUE(CModelApplication::GetInstance()->IsInitialized());
+
+    Outcome hardware = GetProperty(root.Get(), u"Hardware");
+    ASSERT_EQ(hardware.hr, S_OK);
+    ASSERT_NE(hardware.result.pdispVal, nullptr);
+    // Members of the instrument model answer by name; no scan control unit gives no system type.
+    Outcome systemType = GetProperty(hardware.result.pdispVal, u"SystemType");
+    EXPECT_EQ(systemType.hr, S_OK);
+    EXPECT_EQ(systemType.result.lVal, -1);
+
+    // Shutting down reaches every model and clears the flag whatever they answer.
+    EXPECT_EQ(CallByName(root.Get(), u"DeInitialize", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_FALSE(CModelApplication::GetInstance()->IsInitialized());
+}
+
+TEST_F(ModelApplicationTest, FailedDeviceNamesListEachUninitialisedDeviceOnItsOwnLine) {
+    CString names = L"stale";
+    EXPECT_TRUE(GetFailedDeviceNames(names)); // an empty hardware list counts as failed
+    EXPECT_TRUE(names.IsEmpty());
+
+    AddNamedDevice(CDeviceOwner(new UnreachableDevice), L"First");
+    AddNamedDevice(CDeviceOwner(new CDevice), L"Fine");
+    AddNamedDevice(CDeviceOwner(new UnreachableDevice), L"Second");
+    InitializeAllDevices();
+    EXPECT_TRUE(GetFailedDeviceNames(names));
+    EXPECT_EQ(names.Str(), L"First\nSecond");
+
+    GetDeviceTreeContainer()->DeleteAllDevices();
+    AddNamedDevice(CDeviceOwner(new CDevice), L"Fine");
+    InitializeAllDevices();
+    EXPECT_FALSE(GetFailedDeviceNames(names));
+    EXPECT_TRUE(names.IsEmpty());
+}
+
+TEST_F(ModelApplicationTest, TheVirtualRecordBlocksScansButLeavesTheHardwareIdle) {
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    CModelApplication* application = CModelApplication::GetInstance();
+    CallByName(root.Get(), u"Initialize", DISPATCH_METHOD, {});
+    EXPECT_FALSE(application->IsHardwareBusy());
+    EXPECT_FALSE(application->IsScanBlocked());
+    application->GetScanner()->SetVirtualMode(true, 0, false);
+    EXPECT_FALSE(application->IsHardwareBusy());
+    EXPECT_TRUE(application->IsScanBlocked());
+}

@@ -3,6 +3,7 @@
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/DeviceTreeHooks.h"
 #include "devices/framework/PollThread.h"
+#include "foundation/LMessageManager.h"
 #include "platform/classlib/RuntimeClass.h"
 
 #include <map>
@@ -126,4 +127,32 @@ void DeleteHardwareObjects() {
 
 void ResetDeviceCache() {
     CHardware::ResetDeviceCache();
+}
+
+void InitializeAllDevices() {
+    for (CDevice* device : GetDeviceTreeContainer()->GetDevices()) {
+        try {
+            device->Initialize();
+        } catch (const CLErrorPtr&) {
+            // Recorded in the message list when it was raised.
+        } catch (const std::exception& error) {
+            CLMessageManager::GetInstance()->AddGenericError(CString::FromUtf8(error.what()), L"Hardware",
+                                                             __LINE__);
+        }
+    }
+}
+
+bool GetFailedDeviceNames(CString& names) {
+    names.Empty();
+    const std::vector<CDevice*> devices = GetDeviceTreeContainer()->GetDevices();
+    bool failed = devices.empty();
+    for (const CDevice* device : devices) {
+        if (device->IsInitialized())
+            continue;
+        if (!names.IsEmpty())
+            names += L"\n";
+        names += device->GetName();
+        failed = true;
+    }
+    return failed;
 }

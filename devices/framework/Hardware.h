@@ -51,3 +51,9 @@ void LoadFilterSettingOfAllDevices(CFilterSetting& setting, const CInstrumentSet
 // At program exit: deletes the container with every device.
 void DeleteHardwareObjects();
 void ResetDeviceCache();
+// Brings up every device of the program's container in tree order. A device that fails stays
+// uninitialised, its error stays in the message list, and the next device is brought up all the same.
+void InitializeAllDevices();
+// The names of the devices that are not initialised, one a line. True when there is one, and when the
+// container holds no device at all (the text then stays empty).
+bool GetFailedDeviceNames(CString& names);

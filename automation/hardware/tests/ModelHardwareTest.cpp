@@ -2,6 +2,8 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/hardware/tests/ErrorRootRecorder.h"
+#include "devices/framework/PollThread.h"
+#include "devices/framework/testing/ManualPollClock.h"
 #include "devices/logical/Filter.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/tests/TestWheelStage.h"
@@ -284,6 +286,25 @@ TEST_F(HardwareMembersTest, DetectorGainGoesInVoltsAndAChannelWithoutUnitAnswers
                          {COleVariant(LONG(1)), COleVariant(LONG(VARIANT_TRUE))})
                   .hr,
               S_FALSE);
+}
+
+TEST_F(HardwareMembersTest, DevicePollingResumesOnlyForVariantTrue) {
+    InstallPollThread(std::make_unique<CPollThread>(std::make_shared<ManualPollClock>()));
+    GetPollThread()->StartPollThread();
+    const struct {
+        COleVariant enable;
+        CPollThread::State state;
+    } cases[] = {
+        {COleVariant(LONG(0)), CPollThread::Paused},
+        {COleVariant(LONG(VARIANT_TRUE)), CPollThread::Running},
+        {COleVariant(LONG(1)), CPollThread::Paused},           // a C-style TRUE is no VARIANT_TRUE
+        {COleVariant(LONG(1), VT_BOOL), CPollThread::Running}, // a client's boolean becomes VARIANT_TRUE
+        {COleVariant(LONG(0), VT_BOOL), CPollThread::Paused},
+    };
+    for (const auto& [enable, state] : cases) {
+        EXPECT_EQ(CallByName(dispatch.Get(), u"EnableDevicePolling", DISPATCH_METHOD, {enable}).hr, S_OK);
+        EXPECT_EQ(GetPollThread()->GetState(), state) << enable.vt << " " << enable.lVal;
+    }
 }
 
 TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
