@@ -1,6 +1,8 @@
 #include "commands/actions/GuiActionRows.h"
 
+#include "commands/actions/GuiActionSaveAll.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
 
 namespace {
@@ -10,11 +12,18 @@ template <class Command, class... Args> SGuiActionRow Generic(UINT id, int32_t e
     return {id, eventFilter, [=] { return std::make_unique<CGUIActionGeneric>(new Command(args...)); }};
 }
 
+// A row of an action class of its own.
+template <class ActionClass, class... Args> SGuiActionRow Own(UINT id, int32_t eventFilter, Args... args) {
+    return {id, eventFilter, [=] { return std::make_unique<ActionClass>(args...); }};
+}
+
 } // namespace
 
 std::vector<SGuiActionRow> GuiActionRows() {
     return {
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),
+        Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
+        Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
     };
 }
 

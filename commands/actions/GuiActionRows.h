@@ -7,6 +7,8 @@
 #include <vector>
 
 constexpr UINT kGuiActionFileNew = 35021;
+constexpr UINT kGuiActionSaveAll = 35024;
+constexpr UINT kGuiActionNewWindow = 35310;
 
 std::vector<SGuiActionRow> GuiActionRows();
 // Hands the rows to the command manager; the main frame's installation then binds them.
