@@ -71,11 +71,13 @@ CString CGUIActionSupport::GetInitialDirectory() {
     CString folder = CLPath::GetDirectory(newest);
     const CString ownFolder = L"/" + CLPath::GetFileTitle(newest) + L"/";
     // An experiment lies in a folder of its own name: the dialog opens in the folder around it.
-    if (IsExperimentPath(newest) && folder.GetLength() > ownFolder.GetLength() &&
+    if (IsExperimentPath(newest) && folder.GetLength() >= ownFolder.GetLength() &&
         folder.Right(ownFolder.GetLength()) == ownFolder)
-        return folder.Left(folder.GetLength() - ownFolder.GetLength() + 1);
-    if (folder.GetLength() > 1)
+        folder = folder.Left(folder.GetLength() - ownFolder.GetLength());
+    else if (!folder.IsEmpty())
         folder = folder.Left(folder.GetLength() - 1);
+    if (folder.IsEmpty())
+        folder = L"/";
     return folder;
 }
 
