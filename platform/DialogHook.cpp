@@ -105,6 +105,18 @@ int DoModalDialog(UINT id, DialogRecord& record, HWND owner) {
     return AskForRecord(std::move(request), record);
 }
 
+int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Dialog;
+    request.owner = owner;
+    request.id = id;
+    request.record = record;
+    DialogAnswer answer = Ask(request);
+    for (auto& [item, value] : answer.record)
+        record[item] = std::move(value);
+    return answer.result;
+}
+
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
     DialogRequest request;
     request.kind = DialogRequest::Kind::PropertySheet;

@@ -70,6 +70,9 @@ DialogHandler SetDialogHandler(DialogHandler handler);
 // the answer's values only when the result is IDOK.
 int DoModalDialog(UINT id, DialogRecord& record, HWND owner = {});
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage = 0, HWND owner = {});
+// For dialogs whose values count however they end: the values the answer carries are taken whatever
+// the result, the others stay.
+int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner = {});
 
 struct FileDialogOptions {
     bool open = true; // open or save

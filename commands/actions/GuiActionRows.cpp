@@ -1,6 +1,7 @@
 #include "commands/actions/GuiActionRows.h"
 
 #include "commands/actions/GuiActionSaveAll.h"
+#include "commands/actions/PanelActions.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
@@ -24,6 +25,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),
         Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
+        Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
+        Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),
     };
 }
 

@@ -9,6 +9,8 @@
 constexpr UINT kGuiActionFileNew = 35021;
 constexpr UINT kGuiActionSaveAll = 35024;
 constexpr UINT kGuiActionNewWindow = 35310;
+constexpr UINT kGuiActionSelectASlice = 35050;
+constexpr UINT kGuiActionPrintPreview = 35307;
 
 std::vector<SGuiActionRow> GuiActionRows();
 // Hands the rows to the command manager; the main frame's installation then binds them.
