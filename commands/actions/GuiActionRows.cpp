@@ -27,6 +27,10 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
         Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
         Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),
+        Own<CGUIActionPhase>(kGuiActionPhase, kAnyEvent),
+        Own<CGUIActionViewerOptions>(kGuiActionViewerOptions, kAnyEvent, false),
+        Own<CGUIActionViewerOptions>(kGuiActionViewerPreferences, kAnyEvent, true),
+        Own<CGUIActionProgressView>(kGuiActionProgressView, kAnyEvent),
     };
 }
 

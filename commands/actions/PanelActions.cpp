@@ -1,9 +1,12 @@
 #include "commands/actions/PanelActions.h"
 
+#include "commands/actions/GuiActionRows.h"
+
 #include "automation/ModelApplication.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/Printers.h"
+#include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "platform/DialogHook.h"
 
@@ -80,4 +83,97 @@ bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context
     };
     platform::DoModalDialog(kSelectASliceDialog, record);
     return false;
+}
+
+namespace {
+
+UINT CodeOf(const NMHDR* context) {
+    return context ? context->code : 0;
+}
+
+// The notice reaches the action through the main frame's dispatcher, as a button's would.
+void Notify(UINT id, UINT code) {
+    if (CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered()) {
+        const NMHDR notice{nullptr, id, code};
+        dispatcher->Execute(id, &notice);
+    }
+}
+
+} // namespace
+
+CGUIActionPhase::CGUIActionPhase() : m_pDescriptor(std::make_unique<CDescriptorPhaseView>()) {
+    m_pDescriptor->SetCloseNotice([] { Notify(kGuiActionPhase, kPanelClosedPhase); });
+}
+
+CGUIActionPhase::~CGUIActionPhase() = default;
+
+bool CGUIActionPhase::IsChecked(const NMHDR*) {
+    return m_pDescriptor && m_pDescriptor->IsVisible();
+}
+
+bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    if (!m_pDescriptor)
+        return true;
+    const UINT code = CodeOf(context);
+    const bool namesPhase = context && context->idFrom == kGuiActionPhase;
+    if (code == UINT(kButtonLatched)) {
+        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateFrame(nullptr, 500, 500)) {
+            m_pDescriptor.reset();
+            return true;
+        }
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    } else if (code == UINT(kButtonReleased) || code == kPanelClosedPhase ||
+               (code == kPanelHideById && namesPhase)) {
+        m_pDescriptor->SetVisible(false);
+        m_pDescriptor->ShowFrame(false);
+    } else if (code == kPanelShowById && namesPhase) {
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    }
+    return true;
+}
+
+CGUIActionViewerOptions::~CGUIActionViewerOptions() = default;
+
+UINT CGUIActionViewerOptions::OwnId() const {
+    return m_bPreferences ? kGuiActionViewerPreferences : kGuiActionViewerOptions;
+}
+
+bool CGUIActionViewerOptions::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (!m_pDescriptor) {
+        if (code != UINT(kButtonLatched))
+            return false;
+        auto descriptor = std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
+        const UINT id = OwnId();
+        descriptor->SetCloseNotice([id] { Notify(id, kPanelClosedViewerOptions); });
+        if (!descriptor->CreateFrame(nullptr, 500, 500))
+            return false;
+        descriptor->SetVisible(true);
+        descriptor->ShowFrame(true);
+        m_pDescriptor = std::move(descriptor);
+    } else if (code == UINT(kButtonReleased) || code == kPanelClosedViewerOptions) {
+        m_pDescriptor.reset();
+    }
+    return false;
+}
+
+CGUIActionProgressView::~CGUIActionProgressView() = default;
+
+bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (code == kProgressViewShow) {
+        if (!m_pDescriptor) {
+            auto descriptor = std::make_unique<CDescriptorProgressView>(0);
+            if (!descriptor->CreateFrame(nullptr, 0, 0))
+                return true;
+            m_pDescriptor = std::move(descriptor);
+        }
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    } else if (code == kProgressViewHide) {
+        m_pDescriptor.reset();
+    }
+    return true;
 }

@@ -3,6 +3,9 @@
 // print settings, and the slice chooser beside the button.
 
 #include "commands/core/GuiAction.h"
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <memory>
 
 struct SPrintSettings;
 
@@ -39,4 +42,54 @@ public:
     bool IsEnabled(const NMHDR* context) override;
     // On a latch: the chooser centred on the sending button, for the active viewer's slices.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+};
+
+// The notification codes of the panels.
+constexpr UINT kPanelClosedPhase = 35306;
+constexpr UINT kPanelHideById = 35325;
+constexpr UINT kPanelShowById = 35326;
+constexpr UINT kPanelClosedViewerOptions = 35239;
+constexpr UINT kProgressViewShow = 35331;
+constexpr UINT kProgressViewHide = 35332;
+
+// The phase panel: made once, then only shown and hidden.
+class CGUIActionPhase : public CGUIAAction {
+public:
+    CGUIActionPhase();
+    ~CGUIActionPhase() override;
+    bool IsChecked(const NMHDR*) override;
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    std::unique_ptr<CDescriptorPhaseView> m_pDescriptor;
+};
+
+// One of the two viewer-options sheets (the preferences flag chooses which): open while its button
+// is latched, each closing only itself.
+class CGUIActionViewerOptions : public CGUIAAction {
+public:
+    explicit CGUIActionViewerOptions(bool preferences) : m_bPreferences(preferences) {}
+    ~CGUIActionViewerOptions() override;
+    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    UINT OwnId() const;
+
+    bool m_bPreferences;
+    std::unique_ptr<CDescriptorViewerOptionsView> m_pDescriptor;
+};
+
+// The progress view, which only the main frame's notices show and hide; its button stays disabled.
+class CGUIActionProgressView : public CGUIAAction {
+public:
+    ~CGUIActionProgressView() override;
+    bool IsChecked(const NMHDR*) override { return false; }
+    bool IsEnabled(const NMHDR*) override { return false; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    std::unique_ptr<CDescriptorProgressView> m_pDescriptor;
 };

@@ -10,6 +10,9 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -42,10 +45,99 @@ protected:
         return *viewer;
     }
 
+    bool Send(UINT id, UINT code, UINT namedId = 0) {
+        const NMHDR notice{nullptr, namedId ? namedId : id, code};
+        return m_dispatcher.Execute(id, &notice);
+    }
+    // The panel frames that are shown, by caption.
+    static std::vector<QString> ShownPanels() {
+        std::vector<QString> captions;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                captions.push_back(widget->windowTitle());
+        return captions;
+    }
+
+    // The last shown panel frame, or null.
+    static QWidget* ShownPanel() {
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                shown = widget;
+        return shown;
+    }
+
     platform::testing::MessageBoxRecorder m_boxes;
     platform::testing::DialogRecorder m_dialogs;
     CCommandDispatcher m_dispatcher;
 };
+
+TEST_F(PanelActionsOnStoreTest, ThePhasePanelIsMadeOnceThenShownAndHidden) {
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    EXPECT_TRUE(Send(kGuiActionPhase, kButtonLatched));
+    EXPECT_TRUE(Send(kGuiActionPhase, kButtonLatched));
+    EXPECT_EQ(ShownPanels(), std::vector<QString>{"Phase"});
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+
+    Send(kGuiActionPhase, kButtonReleased);
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    Send(kGuiActionPhase, kPanelShowById, 35060); // another panel's id
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    Send(kGuiActionPhase, kPanelShowById);
+    ASSERT_EQ(ShownPanels(), std::vector<QString>{"Phase"});
+    Send(kGuiActionPhase, kPanelHideById, 35060);
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+
+    // The close box: the frame stays, the notice hides it and unchecks the button.
+    QWidget* frame = ShownPanel();
+    const QPointer<QWidget> kept(frame);
+    EXPECT_FALSE(frame->close());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
+}
+
+TEST_F(PanelActionsOnStoreTest, TheTwoViewerOptionsSheetsOpenAndCloseIndependently) {
+    Send(kGuiActionViewerOptions, kButtonLatched);
+    Send(kGuiActionViewerPreferences, kButtonLatched);
+    Send(kGuiActionViewerOptions, kButtonLatched); // already open: nothing
+    EXPECT_EQ(ShownPanels(), (std::vector<QString>{"Viewer options", "Viewer options"}));
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr));
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr));
+
+    // The preferences sheet closed by its close box reports under its own id.
+    QWidget* sheet = ShownPanel();
+    ASSERT_NE(sheet, nullptr);
+    const QPointer<QWidget> closed(sheet);
+    sheet->close();
+    QCoreApplication::sendPostedEvents();
+    const bool first = m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr);
+    const bool second = m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(ShownPanels().size(), 1u);
+
+    Send(first ? kGuiActionViewerOptions : kGuiActionViewerPreferences, kButtonReleased);
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr));
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr));
+}
+
+TEST_F(PanelActionsOnStoreTest, OnlyTheMainFramesNoticesDriveTheProgressView) {
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionProgressView, nullptr));
+    Send(kGuiActionProgressView, kButtonLatched);
+    EXPECT_TRUE(ShownPanels().empty());
+    Send(kGuiActionProgressView, kProgressViewShow);
+    Send(kGuiActionProgressView, kProgressViewShow);
+    EXPECT_EQ(ShownPanels(), std::vector<QString>{"Progress"});
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionProgressView, nullptr));
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionProgressView, nullptr));
+    Send(kGuiActionProgressView, kProgressViewHide);
+    EXPECT_TRUE(ShownPanels().empty());
+}
 
 TEST_F(PanelActionsOnStoreTest, TheSliceChooserOpensCentredOnItsButtonForTheViewersSlices) {
     EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr)); // no viewer
