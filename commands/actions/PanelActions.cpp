@@ -2,9 +2,9 @@
 
 #include "commands/actions/GuiActionRows.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
@@ -17,12 +17,8 @@
 
 namespace {
 
-CModelApplication& Application() {
-    return *CModelApplication::GetInstance();
-}
-
 CModelImageViewer* ViewerOf(CModel* model) {
-    return dynamic_cast<CModelImageViewer*>(Application().GetImageViewer(model));
+    return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer(model));
 }
 
 // The dialog's value of the item when it is a number; else the value stays.
@@ -46,7 +42,7 @@ bool CGUIActionPrintPreview::FillCommands(CCommands*, UINT, const NMHDR*) {
         ShowNoPrinterMessage();
         return false;
     }
-    auto* window = dynamic_cast<CModelView*>(Application().GetActiveView());
+    auto* window = dynamic_cast<CModelView*>(TheApplication().GetActiveView());
     SPrintSettings* settings = window ? window->GetPrintSettings() : nullptr;
     if (settings)
         RunPrinterSelection(*settings);

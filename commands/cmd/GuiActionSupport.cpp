@@ -1,7 +1,7 @@
 #include "commands/cmd/GuiActionSupport.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/documents/ModelDocument.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ProgressView.h"
@@ -26,14 +26,6 @@ constexpr UINT kQuestionStyle = 0x884;
 constexpr UINT kLimitStyle = 0x840;
 // The dot and the three letters of the extension, and the separator before the file name.
 constexpr int kExtensionAndSeparatorLength = 1 + 4;
-
-CModelApplication& Application() {
-    return *CModelApplication::GetInstance();
-}
-
-CModelDocument* ActiveDocument() {
-    return dynamic_cast<CModelDocument*>(Application().GetActiveDocument());
-}
 
 bool IsExperimentPath(const CString& path) {
     return CLPath::GetExtension(path).CompareNoCase(kExperimentExtension) == 0;
@@ -64,7 +56,7 @@ const SFileFormat& FormatAt(const CFileFormatArray& formats, int index) {
 } // namespace
 
 CString CGUIActionSupport::GetInitialDirectory() {
-    CLastRecent* recent = Application().GetRecentList();
+    CLastRecent* recent = TheApplication().GetRecentList();
     const CString newest = recent && !recent->GetPaths().empty() ? recent->GetPaths().front() : CString();
     if (newest.IsEmpty())
         return CString(platform::DataDir().wstring());
@@ -162,9 +154,9 @@ bool CGUIActionSupport::CheckLimits(const CString& path) {
 
 bool CGUIActionSupport::AskSaveFileName() {
     m_formats.clear();
-    CModelDocument* document = ActiveDocument();
+    CModelDocument* document = ActiveDocumentModel();
     if (!document) {
-        Application().UpdateGUI();
+        TheApplication().UpdateGUI();
         return false;
     }
     document->GetFileFilter(m_formats);
@@ -175,7 +167,7 @@ bool CGUIActionSupport::AskSaveFileName() {
         return false;
     const CString extension = GetFilterExtension(filter, choice.filterIndex);
     if (!ConfirmReplacing(choice.path, extension) || !CheckLimits(choice.path)) {
-        Application().UpdateGUI();
+        TheApplication().UpdateGUI();
         return false;
     }
     CString path = choice.path;
@@ -219,7 +211,7 @@ bool CGUIActionSupport::AddSaveAsCommand(CCommands* commands) {
 }
 
 SFileFormat CGUIActionSupport::GetSelectedFormat() {
-    CModelDocument* document = ActiveDocument();
+    CModelDocument* document = ActiveDocumentModel();
     if (!document)
         return SFileFormat();
     m_formats.clear();

@@ -1,15 +1,11 @@
 #include "commands/cmd/WindowCommands.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ModelView.h"
+#include "commands/cmd/ApplicationModels.h"
 
 namespace {
-
-CModelApplication& Application() {
-    return *CModelApplication::GetInstance();
-}
 
 bool IsLive(const CModel* model) {
     return CLValidObject<0>::IsValid(model);
@@ -22,7 +18,7 @@ CCmdAddExperimentWindow::CCmdAddExperimentWindow() {
 }
 
 void CCmdAddExperimentWindow::Execute(bool) {
-    CModel* document = Application().GetActiveDocument();
+    CModel* document = TheApplication().GetActiveDocument();
     if (!IsLive(document))
         return;
     auto* experiment = dynamic_cast<CModelExperiment*>(document);
@@ -30,7 +26,7 @@ void CCmdAddExperimentWindow::Execute(bool) {
         return;
     if (auto* windows = dynamic_cast<CModelViewsFace*>(experiment->GetWindows()))
         windows->OpenImageWindow();
-    if (CModel* window = Application().GetActiveView(); IsLive(window))
+    if (CModel* window = TheApplication().GetActiveView(); IsLive(window))
         window->UpdateGUI();
 }
 
@@ -40,7 +36,7 @@ CCmdCloseWindow::CCmdCloseWindow(CModelView* window) : m_pWindow(window) {
 }
 
 void CCmdCloseWindow::Execute(bool) {
-    if (m_pWindow && Application().GetActiveView() == m_pWindow && IsLive(m_pWindow))
+    if (m_pWindow && TheApplication().GetActiveView() == m_pWindow && IsLive(m_pWindow))
         m_pWindow->Close();
 }
 

@@ -1,5 +1,5 @@
-#include "commands/actions/GuiActionRows.h"
 #include "commands/actions/PanelActions.h"
+#include "commands/actions/tests/ActionsOnStoreTest.h"
 #include "commands/core/CommandDispatcher.h"
 
 #include "automation/core/UserEnvironment.h"
@@ -19,24 +19,8 @@
 
 namespace {
 
-using documents_testing::DocumentsTest;
-
-class PanelActionsOnStoreTest : public DocumentsTest {
+class PanelActionsOnStoreTest : public ActionsOnStoreTest {
 protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        CUserEnvironment::GetInstance().Initialize(true);
-        CCommandDispatcher::Register(&m_dispatcher);
-        InstallGuiActionRows();
-        m_dispatcher.GetCommandManager()->CreateGuiActions();
-    }
-    void TearDown() override {
-        CCommandManager::SetTableRows({});
-        CUserEnvironment::ReleaseInstance();
-        DocumentsTest::TearDown();
-    }
-
     // The active window of a new experiment.
     CModelImageViewer& ActiveViewer() {
         CModelExperiment& experiment = AddExperiment();
@@ -69,7 +53,6 @@ protected:
 
     platform::testing::MessageBoxRecorder m_boxes;
     platform::testing::DialogRecorder m_dialogs;
-    CCommandDispatcher m_dispatcher;
 };
 
 TEST_F(PanelActionsOnStoreTest, ThePhasePanelIsMadeOnceThenShownAndHidden) {

@@ -1,4 +1,4 @@
-#include "commands/actions/GuiActionRows.h"
+#include "commands/actions/tests/ActionsOnStoreTest.h"
 #include "commands/cmd/GuiActionSupport.h"
 #include "commands/core/Command.h"
 #include "commands/core/CommandDispatcher.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-using documents_testing::DocumentsTest;
 namespace fs = std::filesystem;
 
 constexpr const wchar_t* kNameTooLong = L"Sorry, File-Name is longer then allowed !\n (max. 25 Characters)";
@@ -31,21 +30,15 @@ constexpr const wchar_t* kPathTooLong = L"Sorry, File-Path is longer then allowe
 constexpr const wchar_t* kOverwrite =
     L"Filename already exists, do you really want to overwrite the existing File ?";
 
-class SaveAsOnStoreTest : public DocumentsTest {
+class SaveAsOnStoreTest : public ActionsOnStoreTest {
 protected:
     void SetUp() override {
-        DocumentsTest::SetUp();
-        CUserEnvironment::GetInstance().Initialize(true);
-        CCommandDispatcher::Register(&m_dispatcher);
-        InstallGuiActionRows();
-        m_dispatcher.GetCommandManager()->CreateGuiActions();
+        ActionsOnStoreTest::SetUp();
         m_previousProgress = SetProgressViewHook([this](int kind) { m_progress.push_back(kind); });
     }
     void TearDown() override {
         SetProgressViewHook(m_previousProgress);
-        CCommandManager::SetTableRows({});
-        CUserEnvironment::ReleaseInstance();
-        DocumentsTest::TearDown();
+        ActionsOnStoreTest::TearDown();
     }
 
     // A new experiment with one image, modified and active.
@@ -66,7 +59,6 @@ protected:
 
     platform::testing::MessageBoxRecorder m_boxes;
     platform::testing::DialogRecorder m_dialogs;
-    CCommandDispatcher m_dispatcher;
     ProgressViewHook m_previousProgress;
     std::vector<int> m_progress;
 };
