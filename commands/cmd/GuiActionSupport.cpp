@@ -152,6 +152,14 @@ bool CGUIActionSupport::CheckLimits(const CString& path) {
     return true;
 }
 
+CString CGUIActionSupport::PreparedPath(const CString& chosen, const CString& extension) {
+    CString path = chosen;
+    CLPath::EnsureExtension(path, extension);
+    if (!FileExists(path))
+        PrepareExperimentFolder(path);
+    return path;
+}
+
 bool CGUIActionSupport::AskSaveFileName() {
     m_formats.clear();
     CModelDocument* document = ActiveDocumentModel();
@@ -170,11 +178,7 @@ bool CGUIActionSupport::AskSaveFileName() {
         TheApplication().UpdateGUI();
         return false;
     }
-    CString path = choice.path;
-    CLPath::EnsureExtension(path, extension);
-    if (!FileExists(path))
-        PrepareExperimentFolder(path);
-    m_sFileName = path;
+    m_sFileName = PreparedPath(choice.path, extension);
     m_nSelectedFormat = choice.filterIndex - 1;
     return true;
 }
@@ -191,10 +195,7 @@ bool CGUIActionSupport::SaveDocumentAs(CModelDocument* document) {
     const CString extension = GetFilterExtension(filter, choice.filterIndex);
     if (!ConfirmReplacing(choice.path, extension))
         return false;
-    CString path = choice.path;
-    CLPath::EnsureExtension(path, extension);
-    if (!FileExists(path))
-        PrepareExperimentFolder(path);
+    const CString path = PreparedPath(choice.path, extension);
     const SFileFormat& format = FormatAt(formats, choice.filterIndex - 1);
     CCommandLogic* logic = GetCommandLogic();
     if (!logic)

@@ -58,6 +58,8 @@ private:
     static SChoice RunSaveDialog(const CString& filter, bool pathMustExist);
     // Asks before a file that the save would replace and the dialog has not asked about.
     static bool ConfirmReplacing(const CString& chosen, const CString& extension);
+    // The path with the format's extension; a new experiment file in the folder made for it.
+    static CString PreparedPath(const CString& chosen, const CString& extension);
     // False, after the message, when the name or the path is too long.
     static bool CheckLimits(const CString& path);
 
