@@ -471,7 +471,8 @@ void Channel::ReadLoop() {
     std::vector<BYTE> body;
     while (ReadFrame(m_socket, body) && body.size() >= kHeader - 4) {
         std::unique_lock lock(m_lock);
-        if (body[0] == kReply) {
+        const bool request = body[0] != kReply;
+        if (!request) {
             uint32_t id = 0;
             std::memcpy(&id, body.data() + 1, 4);
             // A reply nobody waits for is dropped, so that a peer cannot fill the table.
@@ -483,7 +484,7 @@ void Channel::ReadLoop() {
         }
         lock.unlock();
         m_changed.notify_all();
-        if (m_queue)
+        if (request && m_queue)
             m_queue->Post(kRemoteCallMessage, [self = shared_from_this()] { self->ServePending(); });
         body = {};
     }
