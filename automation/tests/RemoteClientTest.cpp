@@ -3,6 +3,7 @@
 #include "automation/tests/RecordingSink.h"
 #include "platform/com/LocalServer.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/com/testing/EventSink.h"
 #include "platform/com/testing/Serving.h"
 #include "platform/testing/ChildProcess.h"
 #include "store/client/testing/PeerClientProcess.h"
@@ -19,18 +20,8 @@ using platform::com::testing::GetProperty;
 namespace {
 
 // A client's sink in its own process: events arrive on the connection's thread.
-class WaitingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+class WaitingSink : public platform::com::testing::EventSink<&DIID__IMirellEvents> {
 public:
-    virtual ~WaitingSink() = default;
-    HRESULT InternalQueryInterface(REFIID iid, void** result) {
-        static constexpr platform::com::ComInterfaceEntry<WaitingSink> kMap[] = {
-            platform::com::ComInterface<WaitingSink, IDispatch>(DIID__IMirellEvents),
-            platform::com::ComInterface<WaitingSink, IDispatch>(IID_IDispatch)};
-        return platform::com::QueryInterfaceFromMap<WaitingSink>(this, kMap, iid, result);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
         std::lock_guard lock(m_lock);

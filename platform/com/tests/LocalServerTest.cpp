@@ -5,6 +5,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/remote/Channel.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/com/testing/EventSink.h"
 #include "platform/com/testing/Serving.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/registry/Registry.h"
@@ -43,18 +44,8 @@ ULONG References(IGadgetEx* object) {
 }
 
 // Records the events it receives.
-class RecordingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+class RecordingSink : public platform::com::testing::EventSink<&DIID__IGadgetEvents> {
 public:
-    virtual ~RecordingSink() = default;
-    HRESULT InternalQueryInterface(REFIID iid, void** result) {
-        static constexpr platform::com::ComInterfaceEntry<RecordingSink> kMap[] = {
-            platform::com::ComInterface<RecordingSink, IDispatch>(DIID__IGadgetEvents),
-            platform::com::ComInterface<RecordingSink, IDispatch>(IID_IDispatch)};
-        return platform::com::QueryInterfaceFromMap<RecordingSink>(this, kMap, iid, result);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
         std::lock_guard lock(m_lock);
