@@ -43,15 +43,20 @@ ULONG References(IGadgetEx* object) {
     return object->Release();
 }
 
-// Records the events it receives.
+// Records the events it receives; with a source set, it also records the source's Level, read back
+// while the event runs.
 class RecordingSink : public platform::com::testing::EventSink<&DIID__IGadgetEvents> {
 public:
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
+        const LONG level = source ? GetProperty(source, u"Level").result.lVal : -1;
         std::lock_guard lock(m_lock);
         values.push_back(member == 1 && parameters->cArgs == 1 ? parameters->rgvarg[0].lVal : -1);
+        if (source)
+            values.push_back(level);
         return S_OK;
     }
+    IDispatch* source = nullptr;
     std::vector<LONG> Values() {
         std::lock_guard lock(m_lock);
         return values;
@@ -249,10 +254,16 @@ TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
         CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(6))});
         if (sink->Values() != std::vector<LONG>{5, 6})
             return 11;
+        // A sink that calls back while the server waits for it is served meanwhile.
+        sink->source = gadget.Get();
+        CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(8))});
+        sink->source = nullptr;
+        if (sink->Values() != std::vector<LONG>{5, 6, 8, 42})
+            return 15;
         if (point->Unadvise(cookie) != S_OK)
             return 12;
         CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(7))});
-        return sink->Values() == std::vector<LONG>{5, 6} ? 0 : 13;
+        return sink->Values() == std::vector<LONG>{5, 6, 8, 42} ? 0 : 13;
     }));
     EXPECT_EQ(ServeUntilDone(client, done), 0);
     EXPECT_EQ(s_shared->level, 42);
