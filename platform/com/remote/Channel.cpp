@@ -415,6 +415,9 @@ void Channel::Send(std::vector<BYTE>& frame) {
 
 HRESULT Channel::Call(Writer& request, Reply& reply) {
     std::vector<BYTE>& frame = request.Bytes();
+    // The peer would end the connection over a frame it may not read.
+    if (frame.size() - 4 > wire::kMaxFrame)
+        return E_INVALIDARG;
     std::unique_lock lock(m_lock);
     if (m_closed)
         return RPC_E_DISCONNECTED;
@@ -695,6 +698,10 @@ std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
     }
     if (id == 0)
         return {};
+    if (reply.Bytes().size() - 4 > wire::kMaxFrame) {
+        reply.Bytes().resize(start);
+        reply.Put<HRESULT>(E_OUTOFMEMORY);
+    }
     return std::move(reply.Bytes());
 }
 

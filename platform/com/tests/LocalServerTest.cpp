@@ -235,6 +235,12 @@ TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
         array.parray = values;
         if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {array}).result.lVal != 3)
             return 7;
+        // An array larger than a frame may carry is refused before it is sent; the connection serves on.
+        COleVariant huge;
+        huge.vt = VT_ARRAY | VT_I4;
+        huge.parray = SafeArrayCreateVector(VT_I4, 0, ULONG(platform::com::wire::kMaxFrame / 4 + 1));
+        if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {huge}).hr != E_INVALIDARG)
+            return 16;
         COleVariant child = GetProperty(gadget.Get(), u"Child").result;
         if (child.vt != VT_DISPATCH || GetProperty(child.pdispVal, u"Name").result.vt != VT_BSTR ||
             platform::BstrView(GetProperty(gadget.Get(), u"Name").result.bstrVal) != u"gadget")
@@ -273,6 +279,12 @@ TEST_F(LocalServerTest, AKilledClientsHandlesAreReleased) {
     Signal ready;
     ChildProcess client([&]() -> int {
         CComPtr<IDispatch> gadget = RemoteGadget();
+        // An array larger than a frame may carry is refused before it is sent; the connection serves on.
+        COleVariant huge;
+        huge.vt = VT_ARRAY | VT_I4;
+        huge.parray = SafeArrayCreateVector(VT_I4, 0, ULONG(platform::com::wire::kMaxFrame / 4 + 1));
+        if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {huge}).hr != E_INVALIDARG)
+            return 16;
         COleVariant child = GetProperty(gadget.Get(), u"Child").result;
         auto container =
             CComPtr<IConnectionPointContainer>::Query(gadget.Get(), IID_IConnectionPointContainer);
