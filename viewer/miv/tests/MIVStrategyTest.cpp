@@ -4,8 +4,8 @@
 #include "foundation/LMessageBase.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
-#include "render3d/core/MIVViewerModel.h"
 #include "viewer/display/tests/DisplayImages.h"
+#include "viewer/miv/tests/StandInViewer.h"
 
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
@@ -14,41 +14,6 @@
 #include <optional>
 
 namespace {
-
-// The viewer model above the strategy: an image in the store, a colour table per channel and the
-// window's off-screen picture.
-class CStandInViewer : public CMIVViewerModel {
-public:
-    CNDMultiDimImage* GetImage() override { return m_image; }
-    bool NeedsRecalculation() override {
-        return m_recompute || m_context.GetStageCount() == 0 ||
-               (m_image && m_image->GetCheckSum(7) != m_context.GetImageCheckSum());
-    }
-    void RefreshImageReference() override { m_recompute = false; }
-    CNDLookUpTable* GetChannelLUT(int32_t channel) override {
-        return channel < int32_t(m_luts.size()) ? m_luts[size_t(channel)].get() : nullptr;
-    }
-    CMIVState& GetState() override { return m_state; }
-    CMIVContext& GetContext() override { return m_context; }
-    bool IsApplicationBusy() override { return m_busy; }
-    bool GetShowUnderflow() override { return m_showUnderflow; }
-    bool PaintOnWindow(HWND, const std::function<void(CDC&, const RECT&)>& painter) override {
-        CDC dc(m_window);
-        painter(dc, RECT{0, 0, m_window.width(), m_window.height()});
-        ++m_windowPaints;
-        return true;
-    }
-
-    CNDMultiDimImage* m_image = nullptr;
-    std::vector<std::unique_ptr<CNDLookUpTable>> m_luts;
-    CMIVState m_state;
-    CMIVContext m_context;
-    bool m_busy = false;
-    bool m_showUnderflow = false;
-    bool m_recompute = false;
-    QImage m_window = BlankImage(1040, 520);
-    int m_windowPaints = 0;
-};
 
 // Channel 1's table: red 9 and the index in blue, unlike channel 0's IndexTable.
 std::unique_ptr<CNDLookUpTable> SecondTable(uint32_t entries) {
@@ -186,7 +151,7 @@ protected:
                           nullptr);
     }
 
-    CStandInViewer m_viewer;
+    CStandInViewer m_viewer{BlankImage(1040, 520)};
     CMIVStrategyData m_data{&m_viewer, &m_viewer.m_context};
     std::unique_ptr<CMIVStrategyA> m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
     std::unique_ptr<CNDMultiDimImage> m_image;
