@@ -38,6 +38,7 @@ void CMIVContext::HandOver(OwnedImage image) {
 
 void CMIVContext::Reset() {
     const std::lock_guard lock(m_lock);
+    m_meshContext.reset();
     // Later stages borrow the images of earlier ones: last first.
     while (!m_stages.empty())
         m_stages.pop_back();

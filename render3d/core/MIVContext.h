@@ -7,6 +7,7 @@
 #include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
 #include "render3d/core/MIVState.h"
+#include "render3d/core/MeshContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,14 @@ public:
     // shows is destroyed at once.
     void HandOver(OwnedImage image);
 
+    // Made on first use; every reset discards it with its grids, meshes and isolines.
+    C3DMeshContext& GetMeshContext() {
+        if (!m_meshContext)
+            m_meshContext = std::make_unique<C3DMeshContext>();
+        return *m_meshContext;
+    }
+    bool HasMeshContext() const { return m_meshContext != nullptr; }
+
     // Drops every stage and pane and forgets what was computed; the colours stay.
     void Reset();
 
@@ -115,6 +124,7 @@ private:
     std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SStage>> m_stages;
     std::vector<CMIVPane> m_panes;
+    std::unique_ptr<C3DMeshContext> m_meshContext;
     RECT m_paneSetRect{0, 0, 0, 0};
     uint32_t m_imageCheckSum = 0;
     int32_t m_channelCount = 0;

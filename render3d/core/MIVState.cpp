@@ -1,5 +1,6 @@
 #include "render3d/core/MIVState.h"
 
+#include <bit>
 #include <stdexcept>
 
 size_t CMIVState::GrayScaleSlot(int32_t channel) {
@@ -89,13 +90,6 @@ void CMIVState::ResetForNewImage() {
 
 namespace {
 
-int32_t BitCount(uint32_t bits) {
-    int32_t count = 0;
-    for (; bits; bits &= bits - 1)
-        ++count;
-    return count;
-}
-
 uint32_t ChannelsBelow(int32_t channelCount) {
     return channelCount >= 32 ? 0xFFFFFFFFu : channelCount <= 0 ? 0u : (1u << channelCount) - 1;
 }
@@ -105,10 +99,10 @@ uint32_t ChannelsBelow(int32_t channelCount) {
 int32_t CMIVState::GetPaneCount(int32_t channelCount) const {
     if (m_calculationMethod == eCalcOrthoSection)
         return 3;
-    const int32_t shown = BitCount(m_channelMask & ChannelsBelow(channelCount));
+    const int32_t shown = std::popcount(m_channelMask & ChannelsBelow(channelCount));
     if (shown == 0)
         return 0;
-    return m_tilingMode == kNotTiled ? 1 : shown + BitCount(m_displayFlags & 0x1F);
+    return m_tilingMode == kNotTiled ? 1 : shown + std::popcount(m_displayFlags & 0x1F);
 }
 
 CMIVPaneDescr CMIVState::GetPaneDescr(int32_t channelCount, int32_t pane) const {

@@ -3,7 +3,9 @@
 // method, quantification, channel mask, current pane and movie, with the rules that keep them
 // consistent when one of them changes.
 
+#include "imagemodel/NDLUTDescription.h"
 #include "platform/wintypes.h"
+#include "render3d/core/MeshContext.h"
 
 #include <array>
 #include <cstddef>
@@ -121,6 +123,20 @@ public:
     const SCalculationSettings& GetCalculationSettings() const { return m_calculation; }
     SCalculationSettings& GetCalculationSettings() { return m_calculation; }
 
+    // The overlay shows only the red, green and blue channels.
+    bool IsOverlayPrimaryColours() const { return m_overlayPrimaryColours; }
+    void SetOverlayPrimaryColours(bool primary) { m_overlayPrimaryColours = primary; }
+    // The ratio's calibration: its mode word and the description of its colour table.
+    uint32_t GetRatioMode() const { return m_ratioMode; }
+    const CNDLUTDescription& GetRatioLUT() const { return m_ratioLUT; }
+    void SetRatioCalibration(uint32_t mode, const CNDLUTDescription& lut) {
+        m_ratioMode = mode;
+        m_ratioLUT = lut;
+    }
+
+    // The 2.5-D options but the method, which Get25DMethod gives.
+    C3DMeshContext::SOptions& GetMeshOptions() { return m_meshOptions; }
+
     static constexpr int32_t kLUTModeChannels = 0;
     static constexpr int32_t kLUTModeGlow = 1;
     static constexpr int32_t kLUTModeGray = 2;
@@ -188,6 +204,10 @@ private:
     int32_t m_topoMethod = 0;
     int32_t m_3DProjectionType = 0;
     SCalculationSettings m_calculation;
+    C3DMeshContext::SOptions m_meshOptions;
+    bool m_overlayPrimaryColours = false;
+    uint32_t m_ratioMode = 0;
+    CNDLUTDescription m_ratioLUT = CNDLUTDescription::FromName(L"Gray");
     int32_t m_lutMode = kLUTModeChannels;
     int32_t m_selectedFrame = 0;
     bool m_interacting = false;

@@ -8,6 +8,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/core/Crc32.h"
@@ -17,6 +18,7 @@
 #include "viewer/ndtools/NDVTools.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace {
@@ -30,13 +32,6 @@ CLMessageBase* LogInternalError(int32_t line) {
 
 [[noreturn]] void ThrowInternalError(int32_t line) {
     throw CLErrorPtr(LogInternalError(line));
-}
-
-int32_t BitCount(uint32_t bits) {
-    int32_t count = 0;
-    for (; bits; bits &= bits - 1)
-        ++count;
-    return count;
 }
 
 int32_t ChannelCountOf(const CNDMultiDimImage& image) {
@@ -131,7 +126,7 @@ CMIVContext& CMIVStrategyA::Context() {
 }
 
 CMIVStrategyA::SWeights CMIVStrategyA::Weights(const CMIVState& state) {
-    const int32_t flags = BitCount(state.GetDisplayFlags() & 0x1F);
+    const int32_t flags = std::popcount(state.GetDisplayFlags() & 0x1F);
     const bool raw = state.GetCalculationMethod() == eCalcRawData;
     const bool model25D = state.GetRenderingMethod() & eRender25D;
     SWeights weights{};
@@ -163,11 +158,19 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     m_recalculationPending = false;
     Prepare(*image);
     CalculateAndDisplay();
+    if (State().GetRenderingMethod() & eRender25D)
+        Model25DStage();
     Context().SetStretchToFill(0);
 }
 
 void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
     m_viewer->RefreshImageReference();
+    if (!(State().GetDisplayFlags() & CMIVState::kFlagOverlay))
+        DropOverlay();
+    if (!(State().GetDisplayFlags() & CMIVState::kFlagRatio)) {
+        const std::lock_guard lock(m_lock);
+        m_ratioResult.reset();
+    }
     Context().SetImageCheckSum(image.GetCheckSum(7));
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
@@ -479,7 +482,7 @@ CNDLookUpTable* CMIVStrategyA::ChannelPaneLUT(CNDAImage* stageLUT) {
     }
 }
 
-void CMIVStrategyA::DisplayStage(bool /*quick*/) {
+void CMIVStrategyA::DisplayStage(bool quick) {
     CNDImageCollection* images = Context().GetCurrentStageInput();
     CNDImageCollection* luts = Context().GetCurrentStageLUTs();
     auto stage = std::make_unique<CMIVContext::SStage>();
@@ -489,10 +492,14 @@ void CMIVStrategyA::DisplayStage(bool /*quick*/) {
     for (int32_t p = 0; p < panes && m_data->GetAbortWord() == 0; ++p) {
         const CMIVPaneDescr& descr = Context().GetPane(p).GetDescr();
         if (descr.displayFlag != 0) {
-            if (descr.channelMask == 0)
+            if (descr.channelMask == 0 || !images || !luts)
                 continue;
-            // No content tool is registered: the special pane stays empty.
-            LogInternalError(__LINE__);
+            CNDMultiDimImage* content = SpecialContent(descr, *images, *luts, quick);
+            CNDAImage* lut = luts->GetCount() > 0 ? luts->GetAt(0) : nullptr;
+            if (content && lut) {
+                stage->images.Add(content);
+                stage->luts.Add(lut);
+            }
             continue;
         }
         if (images && luts && p < images->GetCount() && p < luts->GetCount()) {
@@ -501,6 +508,133 @@ void CMIVStrategyA::DisplayStage(bool /*quick*/) {
         }
     }
     Context().PushStage(std::move(stage));
+}
+
+CNDMultiDimImage* CMIVStrategyA::SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
+                                                CNDImageCollection& luts, bool quick) {
+    if (descr.displayFlag & CMIVState::kFlagOverlay)
+        return Overlay(images, luts, quick);
+    if (descr.displayFlag & CMIVState::kFlagRatio)
+        return Ratio(images, quick);
+    // The cytofluorograms need the context's calculator, which is not built yet: the pane stays empty.
+    return nullptr;
+}
+
+void CMIVStrategyA::Model25DStage() {
+    C3DMeshContext& meshes = Context().GetMeshContext();
+    meshes.GetOptions() = State().GetMeshOptions();
+    meshes.GetOptions().method = State().Get25DMethod();
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    if (!stage)
+        return;
+    for (int32_t i = 0; i < stage->images.GetCount() && i < Context().GetPaneCount(); ++i) {
+        CNDMultiDimImage* image = AsImage(stage->images.GetAt(i));
+        if (!image || !(Context().GetPane(i).GetDescr().renderingMethod & eRender25D))
+            continue;
+        auto grid = std::make_unique<C3DGridData>();
+        if (!grid->Build(*image))
+            continue;
+        if (CNDLookUpTable* lut = i < stage->luts.GetCount() ? AsLUT(stage->luts.GetAt(i)) : nullptr)
+            grid->ApplyLUT(*lut);
+        const C3DGridData& built = *grid;
+        meshes.GetGrids().push_back(std::move(grid));
+        switch (meshes.GetOptions().method) {
+        case C3DMeshContext::kSurface:
+        case C3DMeshContext::kWire:
+        case C3DMeshContext::kPlateau:
+            meshes.GetFrames().push_back(std::make_unique<C3DFrameMesh>("Mesh", built));
+            break;
+        case C3DMeshContext::kIsolines:
+            meshes.GetIsolines().push_back(std::make_unique<C3DIsolineBuilder>(
+                built, meshes.GetOptions().isolineInterval, meshes.GetOptions().minimumIsolineLength));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CMIVStrategyA::DropOverlay() {
+    const std::lock_guard lock(m_lock);
+    m_overlayWorkList.RemoveAll();
+    m_overlayResult.reset();
+}
+
+CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick) {
+    const std::lock_guard lock(m_lock);
+    if (!quick)
+        DropOverlay();
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOverlay::kClassName);
+    auto* overlay = dynamic_cast<CNDILToolCPOverlay*>(tool.get());
+    if (!overlay) {
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    const int32_t method = State().GetOverlayMethod();
+    overlay->SetSource(&images);
+    overlay->m_channelColours = &luts;
+    overlay->SetPreviewContext(&m_overlayWorkList);
+    overlay->m_quick = quick;
+    overlay->m_bitsPerComponent = 8;
+    overlay->m_comp = method == 1 || method == 3;
+    overlay->m_or = method == 4;
+    overlay->m_primaryColours = State().IsOverlayPrimaryColours();
+    overlay->m_channelMask = State().GetChannelMask();
+    // Quick updates draw the overlay again into the images of the previous one.
+    if (m_overlayResult)
+        overlay->SetTarget(std::move(m_overlayResult));
+    overlay->Run(CNDILToolCP::kTargetCollection);
+    m_overlayResult = overlay->TakeTarget();
+    if (!m_overlayResult)
+        ThrowInternalError(__LINE__);
+    CNDImageCollection* result = m_overlayResult->AsImageCollection();
+    return result->GetCount() > 0 ? AsImage(result->GetAt(0)) : nullptr;
+}
+
+CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
+    const std::lock_guard lock(m_lock);
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPPhysiology::kClassName);
+    auto* ratio = dynamic_cast<CNDILToolCPPhysiology*>(tool.get());
+    if (!ratio) {
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    ratio->SetSource(&images);
+    ratio->SetAbortHandler(&m_data->GetAbortWord());
+    ratio->m_quick = quick;
+    if (m_ratioResult) {
+        CNDImageCollection* previous = m_ratioResult->AsImageCollection();
+        CNDMultiDimImage* first = images.GetCount() > 0 ? AsImage(images.GetAt(0)) : nullptr;
+        CNDMultiDimImage* last = previous->GetCount() > 0 ? AsImage(previous->GetAt(0)) : nullptr;
+        if (first && last && SameRect(first->GetImageRect(), last->GetImageRect()) &&
+            first->GetDimensionCount() == last->GetDimensionCount())
+            ratio->SetTarget(std::move(m_ratioResult));
+        else
+            m_ratioResult.reset();
+    }
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    ratio->m_resultBits = 8;
+    ratio->m_calibration = SRatioCalibration{State().GetRatioMode(), State().GetRatioLUT()};
+    ratio->m_lut = catalogue->AddLUTReference(State().GetRatioLUT(), 256, false);
+    const auto giveBack = [&] {
+        if (ratio->m_lut)
+            catalogue->ReleaseLUTReference(ratio->m_lut);
+        ratio->m_lut = nullptr;
+    };
+    if (!ratio->CheckParameters()) {
+        giveBack();
+        ThrowInternalError(__LINE__);
+    }
+    ratio->Run(CNDILToolCP::kTargetCollection);
+    giveBack();
+    m_ratioResult = ratio->TakeTarget();
+    CNDImageCollection* result = m_ratioResult ? m_ratioResult->AsImageCollection() : nullptr;
+    if (!result || result->GetCount() == 0) {
+        // A ratio without image leaves its pane empty.
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    return AsImage(result->GetAt(0));
 }
 
 void CMIVStrategyA::UpdateDisplay(const CNDGenericRange* /*quick*/) {
@@ -655,6 +789,8 @@ void CMIVStrategyA::ForgetScannedChannels(const CNDGenericRange& range) {
 
 void CMIVStrategyA::ReleaseResults() {
     const std::lock_guard lock(m_lock);
+    DropOverlay();
+    m_ratioResult.reset();
     GiveBackLUTReferences();
 }
 

@@ -3,6 +3,7 @@
 // (channel selection, calculation, frame selection, display) whose last stage the panes paint, each
 // pane one channel through its colour table or a content computed from the channels.
 
+#include "imagetools/framework/core/NDILToolCP.h"
 #include "render3d/core/MIVStrategy.h"
 #include "viewer/miv/MIVStrategyData.h"
 #include "viewer/ndtools/ToolContext.h"
@@ -12,7 +13,6 @@
 
 class CMIVState;
 class CMIVViewerModel;
-class CNDILToolCP;
 class CNDLookUpTable;
 class CNDMultiDimImage;
 
@@ -65,6 +65,14 @@ private:
     void RemakeLUTReferences(uint32_t length);
     void GiveBackLUTReferences();
     CNDLookUpTable* ChannelPaneLUT(CNDAImage* stageLUT);
+    // The image of a special pane, or null; owned by the strategy's results.
+    CNDMultiDimImage* SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
+                                     CNDImageCollection& luts, bool quick);
+    CNDMultiDimImage* Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick);
+    CNDMultiDimImage* Ratio(CNDImageCollection& images, bool quick);
+    void DropOverlay();
+    // The height grids of the 2.5-D panes and their meshes or isolines.
+    void Model25DStage();
     void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
     // The cache keys cover no samples: a channel a scan writes into loses its cached result, and the
     // next painting while the application is idle recalculates.
@@ -81,4 +89,7 @@ private:
     CNDLookUpTable* m_gray = nullptr;
     CNDVToolContext m_toolContext;
     bool m_recalculationPending = false;
+    OwnedImage m_overlayResult;
+    OwnedImage m_ratioResult;
+    CPreviewContext m_overlayWorkList;
 };

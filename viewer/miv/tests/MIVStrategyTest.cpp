@@ -7,6 +7,7 @@
 #include "viewer/display/tests/DisplayImages.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
+#include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
 
@@ -37,6 +38,8 @@ struct SToolRecord {
     int32_t method = -1;
     size_t referenceROIs = 99;
     std::function<void()> onRun;
+    int32_t targetImagesAtRun = -1;
+    bool yieldsNothing = false;
 };
 
 // The tools' results: an 8 x 8 image of samples 9.
@@ -44,7 +47,10 @@ bool RunFake(CNDILToolCP& tool, SToolRecord& record) {
     ++record.runs;
     if (record.onRun)
         record.onRun();
-    tool.GetTarget()->Add(GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 9; }).release());
+    record.targetImagesAtRun = tool.HasTarget() ? tool.GetTarget()->GetCount() : 0;
+    // A target handed in is drawn into again.
+    if (!record.yieldsNothing && tool.GetTarget()->GetCount() == 0)
+        tool.GetTarget()->Add(GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 9; }).release());
     return true;
 }
 
@@ -64,6 +70,10 @@ private:
             s_record.method = tool.m_method;
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPAmplitudeFitting>) {
             s_record.referenceROIs = tool.m_referenceROIs.size();
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPOverlay>) {
+            s_record.method = tool.m_or ? 4 : tool.m_comp ? 1 : 0;
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPPhysiology>) {
+            s_record.method = tool.m_lut ? int32_t(tool.m_lut->GetEntryCount()) : -1;
         } else {
             s_record.method = tool.m_method;
         }
@@ -410,6 +420,69 @@ TEST_F(MIVStrategyTest, TheAbortWordSetDuringTheFirstChannelStopsBothLoops) {
     EXPECT_EQ(projection.Record().runs, 1);
     EXPECT_EQ(m_viewer.m_context.GetStage(2).images.GetCount(), 1);
     EXPECT_EQ(DisplayStage().images.GetCount(), 0);
+}
+
+TEST_F(MIVStrategyTest, TheRatioAndOverlayPanesShowTheirToolsResultsAndQuickUpdatesDrawIntoThemAgain) {
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    CToolRegistration<CNDILToolCPPhysiology> ratio;
+    ShowImage(8, 8, 3);
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 5);
+    EXPECT_EQ(overlay.Record().method, 4);
+    EXPECT_EQ(ratio.Record().method, 256);
+    EXPECT_EQ(DisplayLUT(3), m_viewer.m_luts[0].get());
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 0);
+    CNDMultiDimImage* shown = DisplayImage(4);
+
+    m_strategy->UpdateDisplay(nullptr);
+    EXPECT_EQ(overlay.Record().runs, 2);
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 1);
+    EXPECT_EQ(ratio.Record().targetImagesAtRun, 1);
+    EXPECT_EQ(DisplayImage(4), shown);
+    PaintWhole();
+
+    // Every table reference of the ratio was given back.
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    CNDLookUpTable* gray = catalogue->AddLUTReferenceByName(L"Gray", 256, false);
+    EXPECT_EQ(catalogue->GetReferenceCount(gray), 2);
+    catalogue->ReleaseLUTReference(gray);
+}
+
+TEST_F(MIVStrategyTest, ARatioWithoutImageLeavesItsPaneEmptyAndCytofluorogramsOfFourChannelsNone) {
+    CToolRegistration<CNDILToolCPPhysiology> ratio;
+    ratio.Record().yieldsNothing = true;
+    ShowImage(8, 8, 4);
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagCyto2D);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(ratio.Record().runs, 1);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 6);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 4);
+    PaintWhole();
+}
+
+TEST_F(MIVStrategyTest, The25DMethodBuildsIsolinesOrMeshesForEveryChannelWithAGrid) {
+    ShowImage(4, 4, 2, 8, 1, [](uint32_t, uint32_t x, uint32_t y) { return x + y; });
+    m_viewer.m_state.SetRenderingMethod(eRender25D);
+    struct Case {
+        int32_t method;
+        size_t meshes;
+        size_t isolines;
+    };
+    for (const Case& c : {Case{0, 2, 0}, Case{1, 2, 0}, Case{2, 0, 2}, Case{3, 2, 0}, Case{4, 0, 0}}) {
+        m_viewer.m_state.Set25DMethod(c.method);
+        m_strategy->Recalculate(false);
+        C3DMeshContext& meshes = m_viewer.m_context.GetMeshContext();
+        EXPECT_EQ(meshes.GetGrids().size(), 2u) << c.method;
+        EXPECT_EQ(meshes.GetFrames().size(), c.meshes) << c.method;
+        EXPECT_EQ(meshes.GetIsolines().size(), c.isolines) << c.method;
+    }
+    EXPECT_EQ(m_viewer.m_context.GetMeshContext().GetGrids()[0]->GetHeights()[5], 2.0f);
+
+    // A grid needs 2 x 2 samples.
+    ShowImage(1, 4, 1);
+    m_strategy->Recalculate(false);
+    EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGrids().empty());
 }
 
 } // namespace
