@@ -308,6 +308,9 @@ CNDMultiDimImage* CMIVStrategyA::CalculateChannel(int32_t channel, CNDMultiDimIm
     case eCalcDepthMap:
         result = DepthMap(channel, *image);
         break;
+    case eCalcFreeProjection:
+        result = FreeProjection(channel, *image);
+        break;
     default:
         ThrowInternalError(__LINE__);
     }
@@ -354,6 +357,33 @@ OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
         projection->m_otherOption = 0;
     }
     return RunChannelTool(channel, image, dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get()));
+}
+
+OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& image) {
+    const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
+    const bool sfp = settings.projectionMethod == CMIVState::kProjectionSFP;
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(
+        sfp ? CNDILToolCP_SFP_Projection::kClassName : CNDILToolCPParallelProjection::kClassName);
+    auto* projection = dynamic_cast<CNDILToolCPVolumeProjection*>(tool.get());
+    if (auto* parallel = dynamic_cast<CNDILToolCPParallelProjection*>(projection)) {
+        parallel->m_transparencyFactor = settings.transparencyFactor;
+        parallel->m_method = settings.projectionMethod;
+    } else if (auto* sfpProjection = dynamic_cast<CNDILToolCP_SFP_Projection*>(projection)) {
+        sfpProjection->m_sfpBlock = {settings.sfpAbsorption,
+                                     settings.sfpAbsorption,
+                                     settings.sfpLightAngle2,
+                                     settings.sfpLightAngle1,
+                                     0.0,
+                                     0.0};
+    }
+    if (projection) {
+        projection->m_block = {settings.rescaleToMaximum, settings.projectionThreshold, 2};
+        projection->m_secondBlock = {0, 6.0, 0};
+        projection->m_view.translation = 0.0;
+        projection->m_view.scale = 1.0;
+        projection->m_view.rotation = {-settings.rotation[2], -settings.rotation[1], settings.rotation[0]};
+    }
+    return RunChannelTool(channel, image, projection);
 }
 
 OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {

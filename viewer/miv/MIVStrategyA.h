@@ -60,6 +60,7 @@ private:
     OwnedImage RunChannelTool(int32_t channel, CNDMultiDimImage& image, CNDILToolCP* tool);
     OwnedImage Project(int32_t channel, CNDMultiDimImage& image);
     OwnedImage DepthMap(int32_t channel, CNDMultiDimImage& image);
+    OwnedImage FreeProjection(int32_t channel, CNDMultiDimImage& image);
     void SliceSelectionStage();
     void DisplayStage(bool quick);
     void RemakeLUTReferences(uint32_t length);

@@ -72,6 +72,8 @@ private:
             s_record.referenceROIs = tool.m_referenceROIs.size();
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPOverlay>) {
             s_record.method = tool.m_or ? 4 : tool.m_comp ? 1 : 0;
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCP_SFP_Projection>) {
+            s_record.method = int32_t(tool.m_sfpBlock[0]);
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPPhysiology>) {
             s_record.method = tool.m_lut ? int32_t(tool.m_lut->GetEntryCount()) : -1;
         } else {
@@ -385,6 +387,21 @@ TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
         EXPECT_EQ(projection.Record().axis, c.axis) << c.axes.size();
         m_strategy->ClearCache();
     }
+}
+
+TEST_F(MIVStrategyTest, TheFreeProjectionTakesTheSFPToolForItsMethodAndTheParallelOneElse) {
+    CToolRegistration<CNDILToolCPParallelProjection> parallel;
+    CToolRegistration<CNDILToolCP_SFP_Projection> sfp;
+    ShowImage(8, 8, 1, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcFreeProjection);
+    m_viewer.m_state.GetCalculationSettings().projectionMethod = 1;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(parallel.Record().runs, 1);
+    EXPECT_EQ(parallel.Record().method, 1);
+    m_viewer.m_state.GetCalculationSettings().projectionMethod = CMIVState::kProjectionSFP;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(sfp.Record().runs, 1);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 1);
 }
 
 TEST_F(MIVStrategyTest, AnUnregisteredToolLeavesThePaneEmptyAndTheViewerWorking) {
