@@ -77,10 +77,11 @@ bool CopyAndSync(const std::vector<std::filesystem::path>& sources, const std::f
 }
 
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
-                                                 int32_t bitsPerSample) {
+                                                 int32_t bitsPerSample, uint32_t thirdKind) {
     auto image = std::make_unique<CNDMultiDimImage>();
     CNDDimensionSingle dimension;
-    for (const auto& [kind, size] : {std::pair{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Z, planes}}) {
+    for (const auto& [kind, size] :
+         {std::pair{NDKind::X, width}, {NDKind::Y, height}, {thirdKind ? thirdKind : NDKind::Z, planes}}) {
         dimension.GetDegreeOfFreedom().SetKind(kind);
         dimension.SetSize(size);
         image->AddDimension(dimension, 0);

@@ -220,7 +220,7 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     m_drawing = true;
     m_luts.ClearChanged();
     CMIVStrategy* strategy = m_strategies.GetCurrent();
-    const bool painted = strategy && strategy->Draw(window, dc, area, 0);
+    const bool painted = strategy && strategy->Paint(window, dc, area, nullptr);
     m_drawing = false;
     dc.RestoreDC(state);
     return painted;
@@ -306,5 +306,5 @@ void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
     if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
         return;
     m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
-    strategy->DrawUpdate(merged, m_viewWindow);
+    strategy->UpdateRange(merged, m_viewWindow);
 }

@@ -1,14 +1,114 @@
 #pragma once
-// What the strategies computed for one image window: its panes and the count range of the
-// cytofluorogram they made.
+// The processing context of one image window: the stack of stages the strategies compute (each an
+// image collection with its parallel collection of look-up tables), the panes that show the last
+// stage, and what the strategies remember of the image shown. It is the window's critical section.
+
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/OwnedImage.h"
+#include "platform/classlib/CString.h"
+#include "render3d/core/MIVState.h"
+#include "render3d/core/MeshContext.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CMIVPane {
+public:
+    explicit CMIVPane(const CMIVPaneDescr& descr) : m_descr(descr) {}
+    const CMIVPaneDescr& GetDescr() const { return m_descr; }
+    const RECT& GetRect() const { return m_rect; }
+    void SetRect(const RECT& rect) { m_rect = rect; }
+    // The pane's rectangle shrunk by 2 pixels on each side.
+    RECT GetInnerRect() const {
+        return RECT{m_rect.left + 2, m_rect.top + 2, m_rect.right - 2, m_rect.bottom - 2};
+    }
+
+private:
+    CMIVPaneDescr m_descr;
+    RECT m_rect{0, 0, 0, 0};
+};
 
 class CMIVContext {
 public:
-    int32_t GetPaneCount() const { return m_paneCount; }
-    void SetPaneCount(int32_t count) { m_paneCount = count; }
-    bool IsValidPaneIndex(int32_t index) const { return index >= 0 && index < m_paneCount; }
+    struct SStage {
+        CNDImageCollection images;
+        CNDImageCollection luts;
+        // The images the stage made itself, destroyed with it.
+        std::vector<OwnedImage> owned;
+    };
+
+    // A critical section of the recursive kind.
+    void lock() { m_lock.lock(); }
+    void unlock() { m_lock.unlock(); }
+    bool try_lock() { return m_lock.try_lock(); }
+
+    int32_t GetPaneCount() const { return int32_t(m_panes.size()); }
+    // Panes of default description, for a window whose strategy has not built its own yet.
+    void SetPaneCount(int32_t count);
+    bool IsValidPaneIndex(int32_t index) const { return index >= 0 && index < GetPaneCount(); }
+    // std::invalid_argument outside the panes.
+    CMIVPane& GetPane(int32_t index);
+    void SetPanes(std::vector<CMIVPane> panes) { m_panes = std::move(panes); }
+    const RECT& GetPaneSetRect() const { return m_paneSetRect; }
+    void SetPaneSetRect(const RECT& rect) { m_paneSetRect = rect; }
+    RECT GetPaneSetInnerRect() const {
+        return RECT{m_paneSetRect.left + 2, m_paneSetRect.top + 2, m_paneSetRect.right - 2,
+                    m_paneSetRect.bottom - 2};
+    }
+
+    // Stages: 0 is the input; the current stage is the last pushed. Without a stage both are null.
+    int32_t GetStageCount() const { return int32_t(m_stages.size()); }
+    SStage* GetCurrentStage() { return m_stages.empty() ? nullptr : m_stages.back().get(); }
+    // std::invalid_argument outside the stages.
+    SStage& GetStage(int32_t index);
+    CNDImageCollection* GetCurrentStageInput() {
+        return m_stages.empty() ? nullptr : &m_stages.back()->images;
+    }
+    CNDImageCollection* GetCurrentStageLUTs() { return m_stages.empty() ? nullptr : &m_stages.back()->luts; }
+    void PushStage(std::unique_ptr<SStage> stage) { m_stages.push_back(std::move(stage)); }
+    // Destroys the last stage and what it made.
+    void DropLastStage();
+    // Keeps an image its owner gives up as long as the first stage that shows it lives; one no stage
+    // shows is destroyed at once.
+    void HandOver(OwnedImage image);
+
+    // Made on first use; every reset discards it with its grids, meshes and isolines.
+    C3DMeshContext& GetMeshContext() {
+        if (!m_meshContext)
+            m_meshContext = std::make_unique<C3DMeshContext>();
+        return *m_meshContext;
+    }
+    bool HasMeshContext() const { return m_meshContext != nullptr; }
+
+    // Drops every stage and pane and forgets what was computed; the colours stay.
+    void Reset();
+
+    uint32_t GetImageCheckSum() const { return m_imageCheckSum; }
+    void SetImageCheckSum(uint32_t checkSum) { m_imageCheckSum = checkSum; }
+    int32_t GetChannelCount() const { return m_channelCount; }
+    void SetChannelCount(int32_t count) { m_channelCount = count; }
+    int32_t GetFrameCount() const { return m_frameCount; }
+    void SetFrameCount(int32_t count) {
+        m_frameCount = count;
+        m_changed = true;
+    }
+    bool IsChanged() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+    const CString& GetPositionText() const { return m_positionText; }
+    void SetPositionText(const CString& text) { m_positionText = text; }
+    // 1 lets every pane stretch its image to fill it, 0 keeps the image's proportions.
+    uint8_t GetStretchToFill() const { return m_stretchToFill; }
+    void SetStretchToFill(uint8_t stretch) { m_stretchToFill = stretch; }
+    COLORREF GetBackgroundColorRef() const { return m_background; }
+    COLORREF GetForegroundColorRef() const { return m_foreground; }
+    void SetColors(COLORREF background, COLORREF foreground) {
+        m_background = background;
+        m_foreground = foreground;
+    }
+    uint32_t GetDecorationFlags() const { return m_decorationFlags; }
+    void SetDecorationFlags(uint32_t flags) { m_decorationFlags = flags; }
 
     // Both 0 while no cytofluorogram was computed.
     void GetCytoFreqDataRange(int32_t& lower, int32_t& upper) const {
@@ -19,11 +119,22 @@ public:
         m_cytoLower = lower;
         m_cytoUpper = upper;
     }
-    // Forgets what was computed.
-    void Reset() { *this = CMIVContext(); }
 
 private:
-    int32_t m_paneCount = 0;
+    std::recursive_mutex m_lock;
+    std::vector<std::unique_ptr<SStage>> m_stages;
+    std::vector<CMIVPane> m_panes;
+    std::unique_ptr<C3DMeshContext> m_meshContext;
+    RECT m_paneSetRect{0, 0, 0, 0};
+    uint32_t m_imageCheckSum = 0;
+    int32_t m_channelCount = 0;
+    int32_t m_frameCount = 0;
+    bool m_changed = false;
+    CString m_positionText;
+    uint8_t m_stretchToFill = 0;
+    COLORREF m_background = 0x101010;
+    COLORREF m_foreground = 0xFFFFFF;
+    uint32_t m_decorationFlags = 0;
     int32_t m_cytoLower = 0;
     int32_t m_cytoUpper = 0;
 };

@@ -1,5 +1,6 @@
 #include "render3d/core/MIVState.h"
 
+#include <bit>
 #include <stdexcept>
 
 size_t CMIVState::GrayScaleSlot(int32_t channel) {
@@ -85,4 +86,48 @@ void CMIVState::ResetForNewImage() {
     m_calculationMethod = eCalcRawData;
     m_cytoMaskShown = false;
     m_currentPane = 0;
+}
+
+namespace {
+
+uint32_t ChannelsBelow(int32_t channelCount) {
+    return channelCount >= 32 ? 0xFFFFFFFFu : channelCount <= 0 ? 0u : (1u << channelCount) - 1;
+}
+
+} // namespace
+
+int32_t CMIVState::GetPaneCount(int32_t channelCount) const {
+    if (m_calculationMethod == eCalcOrthoSection)
+        return 3;
+    const int32_t shown = std::popcount(m_channelMask & ChannelsBelow(channelCount));
+    if (shown == 0)
+        return 0;
+    return m_tilingMode == kNotTiled ? 1 : shown + std::popcount(m_displayFlags & 0x1F);
+}
+
+CMIVPaneDescr CMIVState::GetPaneDescr(int32_t channelCount, int32_t pane) const {
+    if (pane < 0 || pane >= GetPaneCount(channelCount))
+        throw std::invalid_argument("pane outside the viewer's panes");
+    const uint32_t shown = m_channelMask & ChannelsBelow(channelCount);
+    CMIVPaneDescr descr{pane, shown, m_calculationMethod, m_layoutMode, 0, m_renderingMethod};
+    if (m_calculationMethod == eCalcOrthoSection)
+        return descr;
+    if (m_tilingMode == kNotTiled) {
+        descr.displayFlag = m_displayFlags;
+        return descr;
+    }
+    int32_t index = pane;
+    for (uint32_t bit = 1; bit; bit <<= 1) {
+        if ((shown & bit) && index-- == 0) {
+            descr.channelMask = bit;
+            return descr;
+        }
+    }
+    for (uint32_t flag = 1; flag <= kFlagCyto3D; flag <<= 1) {
+        if ((m_displayFlags & flag) && index-- == 0) {
+            descr.displayFlag = flag;
+            return descr;
+        }
+    }
+    return descr;
 }

@@ -3,10 +3,25 @@
 // method, quantification, channel mask, current pane and movie, with the rules that keep them
 // consistent when one of them changes.
 
+#include "imagemodel/NDLUTDescription.h"
+#include "platform/wintypes.h"
+#include "render3d/core/MeshContext.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+// What one pane shows: the channels of its mask (bit n = channel n), computed by the calculation
+// method, and, for a special pane, the display flag of its content.
+struct CMIVPaneDescr {
+    int32_t paneIndex = 0;
+    uint32_t channelMask = 0;
+    int32_t calculationMethod = 1;
+    int32_t layoutMode = 1;
+    uint32_t displayFlag = 0;
+    int32_t renderingMethod = 1;
+};
 
 enum ECalculationMethod : int32_t {
     eCalcRawData = 1,
@@ -82,6 +97,66 @@ public:
     // Cytofluorograms and the mask off, 2-D raw data in pane 0, quantification ended unless it is 2.
     void ResetForNewImage();
 
+    // The panes an image of that many channels gets: untiled one, tiled one per shown channel and one
+    // per display flag, none without a shown channel; ortho-sections always three.
+    int32_t GetPaneCount(int32_t channelCount) const;
+    // Tiled: the shown channels in order, then the display flags in bit order; untiled: all shown
+    // channels with the whole flags word. std::invalid_argument outside the panes.
+    CMIVPaneDescr GetPaneDescr(int32_t channelCount, int32_t pane) const;
+
+    // What the projections and depth maps are computed with.
+    struct SCalculationSettings {
+        double transparencyFactor = 0.0;
+        int32_t projectionThreshold = 0;
+        int32_t projectionMethod = 0;
+        bool rescaleToMaximum = false;
+        int32_t topoThreshold = 0;
+        bool invertHeight = false;
+        bool level = false;
+        // The first, second and third angle of the 3-D view's rotation.
+        std::array<double, 3> rotation{};
+        double sfpAbsorption = 0.0;
+        double sfpLightAngle1 = 0.0;
+        double sfpLightAngle2 = 0.0;
+    };
+    static constexpr int32_t kProjectionSFP = 3;
+    const SCalculationSettings& GetCalculationSettings() const { return m_calculation; }
+    SCalculationSettings& GetCalculationSettings() { return m_calculation; }
+
+    // The overlay shows only the red, green and blue channels.
+    bool IsOverlayPrimaryColours() const { return m_overlayPrimaryColours; }
+    void SetOverlayPrimaryColours(bool primary) { m_overlayPrimaryColours = primary; }
+    // The ratio's calibration: its mode word and the description of its colour table.
+    uint32_t GetRatioMode() const { return m_ratioMode; }
+    const CNDLUTDescription& GetRatioLUT() const { return m_ratioLUT; }
+    void SetRatioCalibration(uint32_t mode, const CNDLUTDescription& lut) {
+        m_ratioMode = mode;
+        m_ratioLUT = lut;
+    }
+
+    // The 2.5-D options but the method, which Get25DMethod gives.
+    C3DMeshContext::SOptions& GetMeshOptions() { return m_meshOptions; }
+
+    static constexpr int32_t kLUTModeChannels = 0;
+    static constexpr int32_t kLUTModeGlow = 1;
+    static constexpr int32_t kLUTModeGray = 2;
+    int32_t GetLUTMode() const { return m_lutMode; }
+    void SetLUTMode(int32_t mode) { m_lutMode = mode; }
+    // The frame shown in single-image raw-data display.
+    int32_t GetSelectedFrame() const { return m_selectedFrame; }
+    void SetSelectedFrame(int32_t frame) { m_selectedFrame = frame; }
+    // Set while a mouse interaction in the window is under way.
+    bool IsInteracting() const { return m_interacting; }
+    void SetInteracting(bool interacting) { m_interacting = interacting; }
+    COLORREF GetBackgroundColor() const { return m_background; }
+    void SetBackgroundColor(COLORREF color) { m_background = color; }
+    COLORREF GetForegroundColor() const { return m_foreground; }
+    void SetForegroundColor(COLORREF color) { m_foreground = color; }
+    static constexpr uint32_t kDecorationGrid = 2;
+    static constexpr uint32_t kDecorationCoordinates = 4;
+    uint32_t GetDecorationFlags() const { return m_decorationFlags; }
+    void SetDecorationFlags(uint32_t flags) { m_decorationFlags = flags; }
+
     // The bounds of the cytofluorogram's counts shown; an automatic bound follows the data.
     struct SCytoFreqRange {
         int32_t lower = 0;
@@ -128,6 +203,17 @@ private:
     int32_t m_overlayMethod = 4;
     int32_t m_topoMethod = 0;
     int32_t m_3DProjectionType = 0;
+    SCalculationSettings m_calculation;
+    C3DMeshContext::SOptions m_meshOptions;
+    bool m_overlayPrimaryColours = false;
+    uint32_t m_ratioMode = 0;
+    CNDLUTDescription m_ratioLUT = CNDLUTDescription::FromName(L"Gray");
+    int32_t m_lutMode = kLUTModeChannels;
+    int32_t m_selectedFrame = 0;
+    bool m_interacting = false;
+    COLORREF m_background = 0x101010;
+    COLORREF m_foreground = 0xFFFFFF;
+    uint32_t m_decorationFlags = 0;
     std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
 
     static size_t GrayScaleSlot(int32_t channel);

@@ -1,20 +1,42 @@
 #pragma once
 // How an image window's panes are computed and painted: the strategy the viewer model hands its
-// drawing to.
+// drawing to. Both strategies of a window share one record of data, which the viewer model makes.
 
 #include "platform/wintypes.h"
 
+#include <memory>
+
 class CDC;
 class CNDGenericRange;
+class CMIVStrategyData;
 
 class CMIVStrategy {
 public:
+    CMIVStrategy() = default;
+    explicit CMIVStrategy(CMIVStrategyData* data) : m_data(data) {}
+    CMIVStrategy(const CMIVStrategy&) = delete;
+    CMIVStrategy& operator=(const CMIVStrategy&) = delete;
     virtual ~CMIVStrategy() = default;
 
-    // Paints the panes into the area of the context.
-    virtual bool Draw(HWND window, CDC& dc, const RECT& area, int flags) = 0;
-    // Draws the region of the shown image straight into the window, as a scan writes it.
-    virtual void DrawUpdate(const CNDGenericRange& range, HWND window) = 0;
-    // Drops the rendering objects kept for the image shown so far.
+    // The geometry of every pane; null takes the pane set's own rectangle.
+    virtual void UpdateLayout(const RECT* rect) = 0;
+    // Recalculates when needed, lays the panes out and paints them; with an update range only the
+    // part of the panes that the range changed.
+    virtual bool Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) = 0;
+    virtual void Recalculate(bool /*quick*/) {}
+    // Refreshes what the panes show without recomputing the channels; an update range counts as quick.
+    virtual void UpdateDisplay(const CNDGenericRange* /*quick*/) {}
+    // Shows the region of the image that a scan has just written.
+    virtual void UpdateRange(const CNDGenericRange& range, HWND window) = 0;
+    // The range of the display that the update range touches, or null.
+    virtual std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange& range) = 0;
+    // Forgets every pane and computed result.
+    virtual void ReleasePanes() = 0;
+    // Drops the results cached for the image shown so far.
     virtual void ClearCache() = 0;
+
+    CMIVStrategyData* GetData() const { return m_data; }
+
+protected:
+    CMIVStrategyData* m_data = nullptr;
 };

@@ -39,11 +39,14 @@ struct SStrategyRecord {
 class CRecordingStrategy : public CMIVStrategy {
 public:
     explicit CRecordingStrategy(SStrategyRecord& record) : m_record(record) {}
-    bool Draw(HWND, CDC&, const RECT&, int) override {
+    void UpdateLayout(const RECT*) override {}
+    bool Paint(HWND, CDC&, const RECT&, const CNDGenericRange*) override {
         ++m_record.paints;
         return true;
     }
-    void DrawUpdate(const CNDGenericRange& range, HWND) override {
+    std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange&) override { return nullptr; }
+    void ReleasePanes() override {}
+    void UpdateRange(const CNDGenericRange& range, HWND) override {
         m_record.updates.push_back({range.Begin().Entries(), range.End().Entries(),
                                     m_record.viewer ? m_record.viewer->GetCurrentPaneIndex() : -1});
     }

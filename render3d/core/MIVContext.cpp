@@ -1,0 +1,53 @@
+#include "render3d/core/MIVContext.h"
+
+#include <stdexcept>
+
+void CMIVContext::SetPaneCount(int32_t count) {
+    m_panes.clear();
+    for (int32_t i = 0; i < count; ++i)
+        m_panes.emplace_back(CMIVPaneDescr{i});
+}
+
+CMIVPane& CMIVContext::GetPane(int32_t index) {
+    if (!IsValidPaneIndex(index))
+        throw std::invalid_argument("pane outside the viewer's panes");
+    return m_panes[size_t(index)];
+}
+
+CMIVContext::SStage& CMIVContext::GetStage(int32_t index) {
+    if (index < 0 || index >= GetStageCount())
+        throw std::invalid_argument("stage outside the context's stages");
+    return *m_stages[size_t(index)];
+}
+
+void CMIVContext::DropLastStage() {
+    if (!m_stages.empty())
+        m_stages.pop_back();
+}
+
+void CMIVContext::HandOver(OwnedImage image) {
+    for (const std::unique_ptr<SStage>& stage : m_stages) {
+        for (int32_t i = 0; i < stage->images.GetCount(); ++i) {
+            if (stage->images.GetAt(i) == image.get()) {
+                stage->owned.push_back(std::move(image));
+                return;
+            }
+        }
+    }
+}
+
+void CMIVContext::Reset() {
+    const std::lock_guard lock(m_lock);
+    m_meshContext.reset();
+    // Later stages borrow the images of earlier ones: last first.
+    while (!m_stages.empty())
+        m_stages.pop_back();
+    m_panes.clear();
+    m_paneSetRect = RECT{0, 0, 0, 0};
+    m_channelCount = 0;
+    m_frameCount = 0;
+    m_changed = false;
+    m_positionText = CString();
+    m_cytoLower = 0;
+    m_cytoUpper = 0;
+}

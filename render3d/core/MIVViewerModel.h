@@ -1,0 +1,35 @@
+#pragma once
+// What the strategies need of the viewer model above them; the image-window model implements it.
+
+#include "platform/wintypes.h"
+
+#include <functional>
+
+class CDC;
+class CMIVContext;
+class CMIVState;
+class CNDLookUpTable;
+class CNDMultiDimImage;
+
+class CMIVViewerModel {
+public:
+    // The image shown, or null.
+    virtual CNDMultiDimImage* GetImage() = 0;
+    // True when the image, the state or the ROI sets changed since the last recalculation.
+    virtual bool NeedsRecalculation() = 0;
+    virtual void RefreshImageReference() = 0;
+    // The colour table of channel i, owned by the model; null for none.
+    virtual CNDLookUpTable* GetChannelLUT(int32_t channel) = 0;
+    virtual CMIVState& GetState() = 0;
+    virtual CMIVContext& GetContext() = 0;
+    // A scan, a bleach or a job runs.
+    virtual bool IsApplicationBusy() = 0;
+    // The workspace option "Show underflow".
+    virtual bool GetShowUnderflow() = 0;
+    // Lets the painter draw on the window's own off-screen image (with its client rectangle), then
+    // shows the changed rectangle; false for a window that is gone.
+    virtual bool PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT& client)>& painter) = 0;
+
+protected:
+    ~CMIVViewerModel() = default;
+};

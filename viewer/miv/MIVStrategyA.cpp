@@ -1,0 +1,838 @@
+#include "viewer/miv/MIVStrategyA.h"
+
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDGenericCoordinate.h"
+#include "imagemodel/NDLookUpTable.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/processing/core/ChannelCombinationTools.h"
+#include "imagetools/processing/core/NDILSubSpaceIterator.h"
+#include "imagetools/processing/core/TopographyTools.h"
+#include "numerics/core/Crc32.h"
+#include "numerics/imagecore/ProjectionTools.h"
+#include "platform/dc/DC.h"
+#include "render3d/core/MIVViewerModel.h"
+#include "viewer/ndtools/NDVTools.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* kSource = L"MIVStrategyA";
+
+// Logs the internal error; the caller throws it or carries on without the result.
+CLMessageBase* LogInternalError(int32_t line) {
+    return CLMessageManager::GetInstance()->AddGenericError(L"Internal Error (LLASSERT)", kSource, line);
+}
+
+[[noreturn]] void ThrowInternalError(int32_t line) {
+    throw CLErrorPtr(LogInternalError(line));
+}
+
+int32_t ChannelCountOf(const CNDMultiDimImage& image) {
+    CNDDimensionSingle channels;
+    return image.GetDimensionByKind(NDKind::Channel, channels) ? int32_t(channels.GetSize()) : 0;
+}
+
+int32_t ChannelDimensionIndex(const CNDMultiDimImage& image) {
+    for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
+        CNDDimensionSingle dimension;
+        if (image.GetDimension(i, dimension) && dimension.GetDegreeOfFreedom().GetKind() == NDKind::Channel)
+            return i;
+    }
+    return -1;
+}
+
+CNDMultiDimImage* AsImage(CNDAImage* image) {
+    return image ? image->AsMultiDimImage() : nullptr;
+}
+
+CNDLookUpTable* AsLUT(CNDAImage* image) {
+    return dynamic_cast<CNDLookUpTable*>(image);
+}
+
+// A copy of the collection's first image; null for an empty collection.
+OwnedImage CopyOfFirst(CNDImageCollection& collection) {
+    if (collection.GetCount() == 0 || !collection.GetAt(0))
+        return nullptr;
+    return OwnedImage(collection.GetAt(0)->Clone().release());
+}
+
+bool HasKind(const CNDMultiDimImage& image, uint32_t kind) {
+    CNDDimensionSingle dimension;
+    return image.GetDimensionByKind(kind, dimension);
+}
+
+// The kinds of the dimensions other than the channels that have more than one element.
+std::vector<uint32_t> ExtendedKinds(const CNDMultiDimImage& image) {
+    std::vector<uint32_t> kinds;
+    for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
+        CNDDimensionSingle dimension;
+        if (image.GetDimension(i, dimension) && dimension.GetDegreeOfFreedom().GetKind() != NDKind::Channel &&
+            dimension.GetSize() > 1)
+            kinds.push_back(dimension.GetDegreeOfFreedom().GetKind());
+    }
+    return kinds;
+}
+
+// The axis a stack is projected along: wavelength, else the z of an x, y, z volume, else time, else
+// the third axis of any volume; 0 for none.
+uint32_t ProjectionAxis(const CNDMultiDimImage& image) {
+    const std::vector<uint32_t> kinds = ExtendedKinds(image);
+    const bool volume = kinds.size() == 3;
+    if (HasKind(image, NDKind::Lambda))
+        return NDKind::Lambda;
+    const auto spans = [&](uint32_t kind) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    if (volume && spans(NDKind::X) && spans(NDKind::Y) && spans(NDKind::Z))
+        return NDKind::Z;
+    if (HasKind(image, NDKind::T))
+        return NDKind::T;
+    if (volume)
+        return NDKind::Pack(L'N', L'o');
+    return 0;
+}
+
+RECT Shrunk(const RECT& rect, int32_t by) {
+    return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+CMIVStrategyA::CMIVStrategyA(CMIVViewerModel* viewer, CMIVStrategyData* data)
+    : CMIVStrategy(data), m_viewer(viewer) {}
+
+CMIVStrategyA::~CMIVStrategyA() {
+    m_data->GetAbortWord() = 1;
+    ReleasePanes();
+}
+
+CMIVState& CMIVStrategyA::State() {
+    return m_viewer->GetState();
+}
+
+CMIVContext& CMIVStrategyA::Context() {
+    return *m_data->GetContext();
+}
+
+CMIVStrategyA::SWeights CMIVStrategyA::Weights(const CMIVState& state) {
+    const int32_t flags = std::popcount(state.GetDisplayFlags() & 0x1F);
+    const bool raw = state.GetCalculationMethod() == eCalcRawData;
+    const bool model25D = state.GetRenderingMethod() & eRender25D;
+    SWeights weights{};
+    weights.base = flags == 0 ? 0.1 : raw ? 5.0 * flags : double(flags);
+    weights.calculation = raw ? 0.1 : 10.0;
+    weights.mask = state.IsCytoMaskShown() ? 5.0 : 0.1;
+    weights.model25D = model25D ? 2.0 : 0.1;
+    weights.painting = raw && state.GetLayoutMode() == CMIVState::kLayoutGallery ? 12.0
+                       : model25D                                                ? 2.0
+                                                                                 : 0.1;
+    return weights;
+}
+
+double CMIVStrategyA::PipelineShare(const CMIVState& state) {
+    const SWeights weights = Weights(state);
+    return weights.Pipeline() / (weights.Pipeline() + weights.painting);
+}
+
+void CMIVStrategyA::Recalculate(bool /*quick*/) {
+    const std::lock_guard lock(Context());
+    CNDMultiDimImage* image = m_viewer->GetImage();
+    if (!image) {
+        Context().SetImageCheckSum(0);
+        Context().Reset();
+        Context().SetPanes({});
+        Context().SetStretchToFill(0);
+        return;
+    }
+    m_recalculationPending = false;
+    Prepare(*image);
+    CalculateAndDisplay();
+    if (State().GetRenderingMethod() & eRender25D)
+        Model25DStage();
+    Context().SetStretchToFill(0);
+}
+
+void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
+    m_viewer->RefreshImageReference();
+    if (!(State().GetDisplayFlags() & CMIVState::kFlagOverlay))
+        DropOverlay();
+    if (!(State().GetDisplayFlags() & CMIVState::kFlagRatio)) {
+        const std::lock_guard lock(m_lock);
+        m_ratioResult.reset();
+    }
+    Context().SetImageCheckSum(image.GetCheckSum(7));
+    Context().Reset();
+    Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
+    const uint32_t decorations = State().GetDecorationFlags();
+    const bool allDecorations = decorations != 0 && !State().IsInteracting() &&
+                                State().GetLayoutMode() == CMIVState::kLayoutSingle &&
+                                State().GetQuantificationMethod() == CMIVState::kNoQuantification;
+    Context().SetDecorationFlags(allDecorations ? decorations
+                                                : decorations & CMIVState::kDecorationCoordinates);
+    SetInput(image);
+    BuildPanes(image);
+}
+
+void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    const int32_t channels = ChannelCountOf(image);
+    const int32_t channelIndex = ChannelDimensionIndex(image);
+    if (channelIndex <= 0) {
+        // Without a channel dimension the image is its one channel.
+        stage->images.Add(&image);
+    } else {
+        CNDILSubSpaceIterator iterator;
+        if (iterator.Attach(&image) && iterator.AttachWithDescription(channelIndex)) {
+            for (int32_t c = 0; c < channels && iterator.SetPosition(c); ++c) {
+                std::unique_ptr<CNDMultiDimImage> channel = iterator.CreateSubImage();
+                if (!channel)
+                    continue;
+                stage->images.Add(channel.get());
+                stage->owned.emplace_back(channel.release());
+            }
+        }
+    }
+    for (int32_t c = 0; c < stage->images.GetCount(); ++c)
+        stage->luts.Add(m_viewer->GetChannelLUT(c));
+    Context().SetChannelCount(channels);
+    Context().PushStage(std::move(stage));
+}
+
+void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
+    const int32_t channels = ChannelCountOf(image);
+    std::vector<CMIVPane> panes;
+    for (int32_t p = 0; p < State().GetPaneCount(channels); ++p)
+        panes.emplace_back(State().GetPaneDescr(channels, p));
+    Context().SetPanes(std::move(panes));
+}
+
+void CMIVStrategyA::CalculateAndDisplay() {
+    SelectChannels();
+    CalculationStage();
+    SliceSelectionStage();
+    DisplayStage(false);
+}
+
+void CMIVStrategyA::SelectChannels() {
+    CNDImageCollection* images = Context().GetCurrentStageInput();
+    CNDImageCollection* luts = Context().GetCurrentStageLUTs();
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    const uint32_t mask = State().GetChannelMask();
+    for (int32_t c = 0; c < images->GetCount(); ++c) {
+        // The channel mask and the result slots end at 32 channels.
+        if (c >= CMIVStrategyData::kResultSlots) {
+            LogInternalError(__LINE__);
+            break;
+        }
+        if (mask & (1u << c)) {
+            stage->images.Add(images->GetAt(c));
+            stage->luts.Add(c < luts->GetCount() ? luts->GetAt(c) : nullptr);
+        }
+    }
+    Context().PushStage(std::move(stage));
+}
+
+void CMIVStrategyA::CalculationStage() {
+    CNDImageCollection* images = Context().GetCurrentStageInput();
+    CNDImageCollection* luts = Context().GetCurrentStageLUTs();
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    for (int32_t i = 0; i < images->GetCount() && m_data->GetAbortWord() == 0; ++i) {
+        CNDMultiDimImage* image = CalculateChannel(i, AsImage(images->GetAt(i)));
+        CNDAImage* lut = i < luts->GetCount() ? luts->GetAt(i) : nullptr;
+        if (image && lut) {
+            stage->images.Add(image);
+            stage->luts.Add(lut);
+        }
+    }
+    m_data->CutCache(size_t(images->GetCount()));
+    Context().PushStage(std::move(stage));
+}
+
+uint32_t CMIVStrategyA::CacheKey(int32_t channel, const CNDMultiDimImage& image) {
+    const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
+    const int32_t method = State().GetCalculationMethod();
+    const int32_t projectionMethod =
+        settings.projectionMethod == CMIVState::kProjectionSFP && method == eCalcProjection
+            ? 0
+            : settings.projectionMethod;
+    const uint32_t words[] = {uint32_t(method),
+                              uint32_t(State().GetTopoMethod()),
+                              settings.invertHeight,
+                              settings.level,
+                              0, // the checksum of the leveling ROIs: the context keeps no ROI sets yet
+                              uint32_t(int32_t(settings.transparencyFactor * 4095)),
+                              uint32_t(settings.projectionThreshold),
+                              uint32_t(settings.topoThreshold),
+                              uint32_t(projectionMethod),
+                              settings.rescaleToMaximum,
+                              uint32_t(int32_t(settings.rotation[2])),
+                              uint32_t(int32_t(settings.rotation[1])),
+                              uint32_t(int32_t(settings.rotation[0])),
+                              uint32_t(int32_t(settings.sfpAbsorption * 1000)),
+                              uint32_t(int32_t(settings.sfpLightAngle1 * 1000)),
+                              uint32_t(int32_t(settings.sfpLightAngle2 * 1000)),
+                              image.GetCheckSum(6),
+                              uint32_t(channel)};
+    CCrc32 crc;
+    for (uint32_t word : words)
+        crc.Update(&word, sizeof word);
+    return crc.GetValue();
+}
+
+CNDMultiDimImage* CMIVStrategyA::CalculateChannel(int32_t channel, CNDMultiDimImage* image) {
+    const int32_t method = State().GetCalculationMethod();
+    if (method == eCalcRawData)
+        return image;
+    if (!image)
+        ThrowInternalError(__LINE__);
+    const uint32_t key = CacheKey(channel, *image);
+    std::vector<CMIVStrategyCacheItem>& cache = m_data->GetCache();
+    if (size_t(channel) < cache.size() && cache[size_t(channel)].result && cache[size_t(channel)].key == key)
+        return AsImage(cache[size_t(channel)].result.get());
+    OwnedImage result;
+    switch (method) {
+    case eCalcProjection:
+        result = Project(channel, *image);
+        break;
+    case eCalcDepthMap:
+        result = DepthMap(channel, *image);
+        break;
+    case eCalcFreeProjection:
+        result = FreeProjection(channel, *image);
+        break;
+    default:
+        ThrowInternalError(__LINE__);
+    }
+    if (size_t(channel) == cache.size())
+        cache.emplace_back();
+    if (size_t(channel) >= cache.size())
+        return nullptr;
+    CMIVStrategyCacheItem& item = cache[size_t(channel)];
+    item.Release(Context());
+    item.key = key;
+    item.result = std::move(result);
+    return AsImage(item.result.get());
+}
+
+OwnedImage CMIVStrategyA::RunChannelTool(int32_t channel, CNDMultiDimImage& image, CNDILToolCP* tool) {
+    OwnedImage& slot = m_data->GetResultSlot(channel);
+    slot.reset();
+    if (!tool) {
+        // An unregistered tool is a run without target.
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    CNDImageCollection source;
+    source.Add(&image);
+    tool->SetSource(&source);
+    tool->SetAbortHandler(&m_data->GetAbortWord());
+    tool->Run(CNDILToolCP::kTargetCollection);
+    slot = tool->TakeTarget();
+    if (!slot)
+        ThrowInternalError(__LINE__);
+    return CopyOfFirst(*slot->AsImageCollection());
+}
+
+OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOrthoProjection::kClassName);
+    if (auto* projection = dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get())) {
+        const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
+        projection->m_transparencyFactor = settings.transparencyFactor;
+        projection->m_threshold = settings.projectionThreshold;
+        projection->m_method =
+            settings.projectionMethod == CMIVState::kProjectionSFP ? 0 : settings.projectionMethod;
+        projection->m_rescaleToMaximum = settings.rescaleToMaximum;
+        projection->m_axis = ProjectionAxis(image);
+        projection->m_otherOption = 0;
+    }
+    return RunChannelTool(channel, image, dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get()));
+}
+
+OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& image) {
+    const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
+    const bool sfp = settings.projectionMethod == CMIVState::kProjectionSFP;
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(
+        sfp ? CNDILToolCP_SFP_Projection::kClassName : CNDILToolCPParallelProjection::kClassName);
+    auto* projection = dynamic_cast<CNDILToolCPVolumeProjection*>(tool.get());
+    if (auto* parallel = dynamic_cast<CNDILToolCPParallelProjection*>(projection)) {
+        parallel->m_transparencyFactor = settings.transparencyFactor;
+        parallel->m_method = settings.projectionMethod;
+    } else if (auto* sfpProjection = dynamic_cast<CNDILToolCP_SFP_Projection*>(projection)) {
+        sfpProjection->m_sfpBlock = {settings.sfpAbsorption,
+                                     settings.sfpAbsorption,
+                                     settings.sfpLightAngle2,
+                                     settings.sfpLightAngle1,
+                                     0.0,
+                                     0.0};
+    }
+    if (projection) {
+        projection->m_block = {settings.rescaleToMaximum, settings.projectionThreshold, 2};
+        projection->m_secondBlock = {0, 6.0, 0};
+        projection->m_view.translation = 0.0;
+        projection->m_view.scale = 1.0;
+        projection->m_view.rotation = {-settings.rotation[2], -settings.rotation[1], settings.rotation[0]};
+    }
+    return RunChannelTool(channel, image, projection);
+}
+
+OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPTopo::kClassName);
+    auto* topo = dynamic_cast<CNDILToolCPTopo*>(tool.get());
+    const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
+    if (topo) {
+        topo->m_method = State().GetTopoMethod();
+        topo->m_threshold = settings.topoThreshold;
+        topo->m_invertHeight = settings.invertHeight;
+        topo->m_fourthByte = 0;
+    }
+    OwnedImage map = RunChannelTool(channel, image, topo);
+    if (!map || !settings.level)
+        return map;
+    const std::unique_ptr<CNDILToolCP> leveling =
+        CNDILToolCP::Create(CNDILToolCPAmplitudeFitting::kClassName);
+    auto* fitting = dynamic_cast<CNDILToolCPAmplitudeFitting*>(leveling.get());
+    if (!fitting) {
+        LogInternalError(__LINE__);
+        return map;
+    }
+    // The context keeps no leveling ROIs yet: the whole map is the reference.
+    fitting->m_referenceROIs.clear();
+    OwnedImage topography = std::move(m_data->GetResultSlot(channel));
+    CNDImageCollection source;
+    if (CNDImageCollection* maps = topography->AsImageCollection())
+        source.AddFlattened(*maps);
+    fitting->SetSource(&source);
+    fitting->Run(CNDILToolCP::kTargetCollection);
+    OwnedImage& slot = m_data->GetResultSlot(channel);
+    slot = fitting->TakeTarget();
+    return slot ? CopyOfFirst(*slot->AsImageCollection()) : nullptr;
+}
+
+void CMIVStrategyA::SliceSelectionStage() {
+    Context().SetPositionText(CString());
+    CNDImageCollection* images = Context().GetCurrentStageInput();
+    CNDImageCollection* luts = Context().GetCurrentStageLUTs();
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    const bool frameChoice = State().GetCalculationMethod() == eCalcRawData && m_data->GetAbortWord() == 0 &&
+                             (State().GetLayoutMode() & 1);
+    if (!frameChoice) {
+        for (int32_t i = 0; i < images->GetCount(); ++i)
+            stage->images.Add(images->GetAt(i));
+        for (int32_t i = 0; i < luts->GetCount(); ++i)
+            stage->luts.Add(luts->GetAt(i));
+        Context().PushStage(std::move(stage));
+        return;
+    }
+    int32_t frame = std::max(State().GetSelectedFrame(), 0);
+    int32_t frameCount = 0;
+    CString position;
+    for (int32_t i = 0; i < images->GetCount(); ++i) {
+        CNDMultiDimImage* image = AsImage(images->GetAt(i));
+        if (!image)
+            continue;
+        if (image->GetDimensionCount() <= 2) {
+            frameCount = std::max(frameCount, 1);
+            if (frame >= 1)
+                frame = 0;
+            stage->images.Add(image);
+            continue;
+        }
+        CNDILSubSpaceIterator iterator;
+        if (!iterator.Attach(image) || !iterator.AttachBlockwise())
+            continue;
+        frameCount = std::max(frameCount, iterator.GetCount());
+        if (frame >= iterator.GetCount())
+            frame = 0;
+        if (!iterator.SetPosition(frame))
+            continue;
+        std::unique_ptr<CNDMultiDimImage> plane = iterator.CreateSubImage();
+        if (!plane)
+            continue;
+        if (position.IsEmpty()) {
+            std::wstring text;
+            for (int32_t entry : iterator.GetRange().Begin().Entries())
+                text += (text.empty() ? L"" : L", ") + std::to_wstring(entry);
+            position = CString(text.c_str());
+        }
+        stage->images.Add(plane.get());
+        stage->owned.emplace_back(plane.release());
+    }
+    State().SetSelectedFrame(frame);
+    Context().SetFrameCount(frameCount);
+    Context().SetPositionText(position);
+    if (stage->images.GetCount() == 0)
+        return;
+    for (int32_t i = 0; i < luts->GetCount(); ++i)
+        stage->luts.Add(luts->GetAt(i));
+    Context().PushStage(std::move(stage));
+}
+
+void CMIVStrategyA::RemakeLUTReferences(uint32_t length) {
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    const auto remake = [&](CNDLookUpTable*& reference, const wchar_t* name) {
+        if (reference && reference->GetEntryCount() == length)
+            return;
+        if (reference)
+            catalogue->ReleaseLUTReference(reference);
+        reference = catalogue->AddLUTReferenceByName(name, int32_t(length), false);
+    };
+    remake(m_glowUnderflow, L"Glow (O&U)");
+    remake(m_glow, L"Glow (O)");
+    remake(m_gray, L"Gray");
+}
+
+void CMIVStrategyA::GiveBackLUTReferences() {
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    for (CNDLookUpTable** reference : {&m_glowUnderflow, &m_glow, &m_gray}) {
+        if (*reference)
+            catalogue->ReleaseLUTReference(*reference);
+        *reference = nullptr;
+    }
+}
+
+CNDLookUpTable* CMIVStrategyA::ChannelPaneLUT(CNDAImage* stageLUT) {
+    switch (State().GetLUTMode()) {
+    case CMIVState::kLUTModeGlow:
+        return m_viewer->GetShowUnderflow() ? m_glowUnderflow : m_glow;
+    case CMIVState::kLUTModeGray:
+        return m_gray;
+    default:
+        return AsLUT(stageLUT);
+    }
+}
+
+void CMIVStrategyA::DisplayStage(bool quick) {
+    CNDImageCollection* images = Context().GetCurrentStageInput();
+    CNDImageCollection* luts = Context().GetCurrentStageLUTs();
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    if (CNDLookUpTable* first = luts && luts->GetCount() > 0 ? AsLUT(luts->GetAt(0)) : nullptr)
+        RemakeLUTReferences(first->GetEntryCount());
+    const int32_t panes = State().GetPaneCount(Context().GetChannelCount());
+    for (int32_t p = 0; p < panes && m_data->GetAbortWord() == 0; ++p) {
+        const CMIVPaneDescr& descr = Context().GetPane(p).GetDescr();
+        if (descr.displayFlag != 0) {
+            if (descr.channelMask == 0 || !images || !luts)
+                continue;
+            CNDMultiDimImage* content = SpecialContent(descr, *images, *luts, quick);
+            CNDAImage* lut = luts->GetCount() > 0 ? luts->GetAt(0) : nullptr;
+            if (content && lut) {
+                stage->images.Add(content);
+                stage->luts.Add(lut);
+            }
+            continue;
+        }
+        if (images && luts && p < images->GetCount() && p < luts->GetCount()) {
+            stage->images.Add(images->GetAt(p));
+            stage->luts.Add(ChannelPaneLUT(luts->GetAt(p)));
+        }
+    }
+    Context().PushStage(std::move(stage));
+}
+
+CNDMultiDimImage* CMIVStrategyA::SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
+                                                CNDImageCollection& luts, bool quick) {
+    if (descr.displayFlag & CMIVState::kFlagOverlay)
+        return Overlay(images, luts, quick);
+    if (descr.displayFlag & CMIVState::kFlagRatio)
+        return Ratio(images, quick);
+    // The cytofluorograms need the context's calculator, which is not built yet: the pane stays empty.
+    return nullptr;
+}
+
+void CMIVStrategyA::Model25DStage() {
+    C3DMeshContext& meshes = Context().GetMeshContext();
+    meshes.GetOptions() = State().GetMeshOptions();
+    meshes.GetOptions().method = State().Get25DMethod();
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    if (!stage)
+        return;
+    for (int32_t i = 0; i < stage->images.GetCount() && i < Context().GetPaneCount(); ++i) {
+        CNDMultiDimImage* image = AsImage(stage->images.GetAt(i));
+        if (!image || !(Context().GetPane(i).GetDescr().renderingMethod & eRender25D))
+            continue;
+        auto grid = std::make_unique<C3DGridData>();
+        if (!grid->Build(*image))
+            continue;
+        if (CNDLookUpTable* lut = i < stage->luts.GetCount() ? AsLUT(stage->luts.GetAt(i)) : nullptr)
+            grid->ApplyLUT(*lut);
+        const C3DGridData& built = *grid;
+        meshes.GetGrids().push_back(std::move(grid));
+        switch (meshes.GetOptions().method) {
+        case C3DMeshContext::kSurface:
+        case C3DMeshContext::kWire:
+        case C3DMeshContext::kPlateau:
+            meshes.GetFrames().push_back(std::make_unique<C3DFrameMesh>("Mesh", built));
+            break;
+        case C3DMeshContext::kIsolines:
+            meshes.GetIsolines().push_back(std::make_unique<C3DIsolineBuilder>(
+                built, meshes.GetOptions().isolineInterval, meshes.GetOptions().minimumIsolineLength));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CMIVStrategyA::DropOverlay() {
+    const std::lock_guard lock(m_lock);
+    m_overlayWorkList.RemoveAll();
+    m_overlayResult.reset();
+}
+
+CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick) {
+    const std::lock_guard lock(m_lock);
+    if (!quick)
+        DropOverlay();
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOverlay::kClassName);
+    auto* overlay = dynamic_cast<CNDILToolCPOverlay*>(tool.get());
+    if (!overlay) {
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    const int32_t method = State().GetOverlayMethod();
+    overlay->SetSource(&images);
+    overlay->m_channelColours = &luts;
+    overlay->SetPreviewContext(&m_overlayWorkList);
+    overlay->m_quick = quick;
+    overlay->m_bitsPerComponent = 8;
+    overlay->m_comp = method == 1 || method == 3;
+    overlay->m_or = method == 4;
+    overlay->m_primaryColours = State().IsOverlayPrimaryColours();
+    overlay->m_channelMask = State().GetChannelMask();
+    // Quick updates draw the overlay again into the images of the previous one.
+    if (m_overlayResult)
+        overlay->SetTarget(std::move(m_overlayResult));
+    overlay->Run(CNDILToolCP::kTargetCollection);
+    m_overlayResult = overlay->TakeTarget();
+    if (!m_overlayResult)
+        ThrowInternalError(__LINE__);
+    CNDImageCollection* result = m_overlayResult->AsImageCollection();
+    return result->GetCount() > 0 ? AsImage(result->GetAt(0)) : nullptr;
+}
+
+CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
+    const std::lock_guard lock(m_lock);
+    const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPPhysiology::kClassName);
+    auto* ratio = dynamic_cast<CNDILToolCPPhysiology*>(tool.get());
+    if (!ratio) {
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    ratio->SetSource(&images);
+    ratio->SetAbortHandler(&m_data->GetAbortWord());
+    ratio->m_quick = quick;
+    if (m_ratioResult) {
+        CNDImageCollection* previous = m_ratioResult->AsImageCollection();
+        CNDMultiDimImage* first = images.GetCount() > 0 ? AsImage(images.GetAt(0)) : nullptr;
+        CNDMultiDimImage* last = previous->GetCount() > 0 ? AsImage(previous->GetAt(0)) : nullptr;
+        if (first && last && SameRect(first->GetImageRect(), last->GetImageRect()) &&
+            first->GetDimensionCount() == last->GetDimensionCount())
+            ratio->SetTarget(std::move(m_ratioResult));
+        else
+            m_ratioResult.reset();
+    }
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    ratio->m_resultBits = 8;
+    ratio->m_calibration = SRatioCalibration{State().GetRatioMode(), State().GetRatioLUT()};
+    ratio->m_lut = catalogue->AddLUTReference(State().GetRatioLUT(), 256, false);
+    const auto giveBack = [&] {
+        if (ratio->m_lut)
+            catalogue->ReleaseLUTReference(ratio->m_lut);
+        ratio->m_lut = nullptr;
+    };
+    if (!ratio->CheckParameters()) {
+        giveBack();
+        ThrowInternalError(__LINE__);
+    }
+    ratio->Run(CNDILToolCP::kTargetCollection);
+    giveBack();
+    m_ratioResult = ratio->TakeTarget();
+    CNDImageCollection* result = m_ratioResult ? m_ratioResult->AsImageCollection() : nullptr;
+    if (!result || result->GetCount() == 0) {
+        // A ratio without image leaves its pane empty.
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    return AsImage(result->GetAt(0));
+}
+
+void CMIVStrategyA::UpdateDisplay(const CNDGenericRange* /*quick*/) {
+    const std::lock_guard lock(Context());
+    if (!m_viewer->GetImage())
+        return;
+    if (m_viewer->NeedsRecalculation()) {
+        Recalculate(false);
+        return;
+    }
+    Context().DropLastStage();
+    DisplayStage(true);
+}
+
+void CMIVStrategyA::UpdateLayout(const RECT* rect) {
+    CMIVContext& context = Context();
+    CNDMultiDimImage* image = m_viewer->GetImage();
+    const RECT imageRect = image ? image->GetImageRect() : RECT{0, 0, 0, 0};
+    if (rect)
+        context.SetPaneSetRect(*rect);
+    const RECT area = context.GetPaneSetInnerRect();
+    CMIVStrategyData::SLayout& memory = m_data->GetLayoutMemory();
+    CNDVGalleryPartition& partition = m_data->GetGalleryPartition();
+    if (!SameRect(memory.imageRect, imageRect) || !SameRect(memory.paneArea, area) ||
+        memory.paneCount != context.GetPaneCount()) {
+        memory = CMIVStrategyData::SLayout{imageRect, area, context.GetPaneCount()};
+        partition.SetRect(area);
+        partition.m_imageRect = imageRect;
+        partition.m_layoutMode = CNDVGalleryPartition::kModeGallery;
+        partition.SetScaleDivisor(0);
+        partition.SetCellCount(context.GetPaneCount());
+    }
+    for (int32_t p = 0; p < context.GetPaneCount(); ++p)
+        context.GetPane(p).SetRect(partition.GetCellRect(p));
+}
+
+bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) {
+    if (!m_viewer->IsApplicationBusy() &&
+        (m_recalculationPending || m_viewer->NeedsRecalculation() ||
+         (window && !SameRect(Shrunk(rect, 2), Context().GetPaneSetInnerRect()))))
+        Recalculate(false);
+    const std::lock_guard lock(Context());
+    UpdateLayout(&rect);
+    const int saved = dc.SaveDC();
+    const bool interacting = State().IsInteracting() && State().GetCalculationMethod() != eCalcOrthoSection;
+    if (m_data->GetAbortWord() != 0 || interacting) {
+        if (State().IsInteracting() && Context().IsValidPaneIndex(State().GetCurrentPane()))
+            PaintPane(dc, State().GetCurrentPane(), updateRange);
+    } else {
+        if (!updateRange) {
+            dc.ExcludeClipRect(Context().GetPaneSetRect());
+            dc.FillSolidRect(rect, Context().GetBackgroundColorRef());
+            dc.SelectClipRect(nullptr);
+        }
+        CMIVContext::SStage* stage = Context().GetCurrentStage();
+        if (stage && stage->images.GetCount() > 0)
+            for (int32_t p = Context().GetPaneCount() - 1; p >= 0; --p)
+                PaintPane(dc, p, updateRange);
+    }
+    dc.RestoreDC(saved);
+    return true;
+}
+
+void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    const RECT inner = Context().GetPane(pane).GetInnerRect();
+    CNDMultiDimImage* image =
+        stage && pane < stage->images.GetCount() ? AsImage(stage->images.GetAt(pane)) : nullptr;
+    CNDAImage* lut = stage && pane < stage->luts.GetCount() ? stage->luts.GetAt(pane) : nullptr;
+    CNDVToolAttachmentDataImage attachment(image, lut);
+    m_toolContext.Reset();
+    if (image)
+        m_toolContext.AddAttachment(&attachment);
+    m_toolContext.SetLevelRect(inner);
+    m_toolContext.m_screenBackground = Context().GetBackgroundColorRef();
+    m_toolContext.SetStretchToFill(Context().GetStretchToFill() != 0);
+    m_toolContext.SelectTool(1);
+    CNDVToolBase* tool = m_toolContext.GetCurrentTool();
+    tool->SetContext(&m_toolContext);
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(inner);
+    if (updateRange && updateRange->GetDimensionCount() >= 2) {
+        const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
+                                       {updateRange->End()[0], updateRange->End()[1]}};
+        tool->Render(dc, &region, nullptr);
+    } else {
+        tool->Render(dc, nullptr, nullptr);
+    }
+    dc.RestoreDC(saved);
+    tool->SetContext(nullptr);
+    m_toolContext.Reset();
+}
+
+std::unique_ptr<CNDGenericRange> CMIVStrategyA::GetDisplayRange(CNDGenericRange& range) {
+    if (State().GetLayoutMode() == CMIVState::kLayoutSingle) {
+        auto display = std::make_unique<CNDGenericRange>();
+        for (int32_t i = 0; i < 2 && i < range.Begin().GetSize() && i < range.End().GetSize(); ++i) {
+            display->Begin().Add(range.Begin()[i]);
+            display->End().Add(range.End()[i]);
+        }
+        return display;
+    }
+    if (range.GetDimensionCount() <= 0)
+        return nullptr;
+    if (CNDMultiDimImage* image = m_viewer->GetImage()) {
+        const int32_t channel = ChannelDimensionIndex(*image);
+        if (channel >= 0 && channel < range.GetDimensionCount()) {
+            range.Begin().SetAt(channel, 0);
+            range.End().SetAt(channel, 0);
+        }
+    }
+    return std::make_unique<CNDGenericRange>(range);
+}
+
+void CMIVStrategyA::UpdateRange(const CNDGenericRange& range, HWND window) {
+    if (range.GetDimensionCount() <= 0) {
+        if (Context().GetPaneCount() == 0)
+            m_viewer->PaintOnWindow(window,
+                                    [&](CDC& dc, const RECT& client) { Paint(window, dc, client, nullptr); });
+        return;
+    }
+    CNDGenericRange probe(range);
+    if (!GetDisplayRange(probe))
+        return;
+    ForgetScannedChannels(range);
+    UpdateDisplay(&range);
+    m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) { Paint(window, dc, client, &range); });
+}
+
+void CMIVStrategyA::ForgetScannedChannels(const CNDGenericRange& range) {
+    CNDMultiDimImage* image = m_viewer->GetImage();
+    const int32_t dimension = image ? ChannelDimensionIndex(*image) : -1;
+    const bool known =
+        dimension >= 0 && dimension < range.Begin().GetSize() && dimension < range.End().GetSize();
+    // A range without a channel coordinate may have written into every channel.
+    const int32_t first = known ? range.Begin()[dimension] : 0;
+    const int32_t last = known ? range.End()[dimension] : CMIVStrategyData::kResultSlots;
+    std::vector<CMIVStrategyCacheItem>& cache = m_data->GetCache();
+    const uint32_t mask = State().GetChannelMask();
+    int32_t index = 0;
+    for (int32_t channel = 0; channel < CMIVStrategyData::kResultSlots && size_t(index) < cache.size();
+         ++channel) {
+        if (!(mask & (1u << channel)))
+            continue;
+        CMIVStrategyCacheItem& item = cache[size_t(index++)];
+        if (channel >= first && channel <= last && item.result) {
+            item.Release(Context());
+            m_recalculationPending = true;
+        }
+    }
+}
+
+void CMIVStrategyA::ReleaseResults() {
+    const std::lock_guard lock(m_lock);
+    DropOverlay();
+    m_ratioResult.reset();
+    GiveBackLUTReferences();
+}
+
+void CMIVStrategyA::ReleasePanes() {
+    {
+        const std::lock_guard lock(Context());
+        Context().Reset();
+        m_data->ReleaseResultSlots();
+    }
+    ReleaseResults();
+}
+
+void CMIVStrategyA::ClearCache() {
+    m_data->CutCache(0);
+}

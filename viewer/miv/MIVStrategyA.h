@@ -1,0 +1,96 @@
+#pragma once
+// The standard strategy of the main image window: a pipeline of stages on the window's context
+// (channel selection, calculation, frame selection, display) whose last stage the panes paint, each
+// pane one channel through its colour table or a content computed from the channels.
+
+#include "imagetools/framework/core/NDILToolCP.h"
+#include "render3d/core/MIVStrategy.h"
+#include "viewer/miv/MIVStrategyData.h"
+#include "viewer/ndtools/ToolContext.h"
+
+#include <memory>
+#include <mutex>
+
+class CMIVState;
+class CMIVViewerModel;
+class CNDLookUpTable;
+class CNDMultiDimImage;
+
+class CMIVStrategyA : public CMIVStrategy {
+public:
+    CMIVStrategyA(CMIVViewerModel* viewer, CMIVStrategyData* data);
+    // Stops every computation that polls the abort word, then forgets the panes.
+    ~CMIVStrategyA() override;
+
+    void UpdateLayout(const RECT* rect) override;
+    bool Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) override;
+    void Recalculate(bool quick) override;
+    // Reruns only the display stage while the viewer reports no change, so that new scan data reach
+    // the panes without recomputing the calculated channels.
+    void UpdateDisplay(const CNDGenericRange* quick) override;
+    void UpdateRange(const CNDGenericRange& range, HWND window) override;
+    std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange& range) override;
+    // Also gives back the glow and gray tables.
+    void ReleasePanes() override;
+    void ClearCache() override;
+
+    // The share of the progress that the pipeline takes before painting.
+    static double PipelineShare(const CMIVState& state);
+
+private:
+    struct SWeights {
+        double base, calculation, mask, model25D, painting;
+        double Pipeline() const { return base + model25D + mask + calculation; }
+    };
+    static SWeights Weights(const CMIVState& state);
+
+    void ReleaseResults();
+    void Prepare(CNDMultiDimImage& image);
+    void SetInput(CNDMultiDimImage& image);
+    void BuildPanes(const CNDMultiDimImage& image);
+    void CalculateAndDisplay();
+    void SelectChannels();
+    void CalculationStage();
+    // The image shown for channel i, or null; owned by the cache when calculated.
+    CNDMultiDimImage* CalculateChannel(int32_t channel, CNDMultiDimImage* image);
+    // A CRC-32 of every setting the channel's calculation depends on.
+    uint32_t CacheKey(int32_t channel, const CNDMultiDimImage& image);
+    // Runs the tool on the channel image into result slot i and returns a copy of its first image;
+    // null when the target is empty or the tool is not registered (logged).
+    OwnedImage RunChannelTool(int32_t channel, CNDMultiDimImage& image, CNDILToolCP* tool);
+    OwnedImage Project(int32_t channel, CNDMultiDimImage& image);
+    OwnedImage DepthMap(int32_t channel, CNDMultiDimImage& image);
+    OwnedImage FreeProjection(int32_t channel, CNDMultiDimImage& image);
+    void SliceSelectionStage();
+    void DisplayStage(bool quick);
+    void RemakeLUTReferences(uint32_t length);
+    void GiveBackLUTReferences();
+    CNDLookUpTable* ChannelPaneLUT(CNDAImage* stageLUT);
+    // The image of a special pane, or null; owned by the strategy's results.
+    CNDMultiDimImage* SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
+                                     CNDImageCollection& luts, bool quick);
+    CNDMultiDimImage* Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick);
+    CNDMultiDimImage* Ratio(CNDImageCollection& images, bool quick);
+    void DropOverlay();
+    // The height grids of the 2.5-D panes and their meshes or isolines.
+    void Model25DStage();
+    void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
+    // The cache keys cover no samples: a channel a scan writes into loses its cached result, and the
+    // next painting while the application is idle recalculates.
+    void ForgetScannedChannels(const CNDGenericRange& range);
+
+    CMIVState& State();
+    CMIVContext& Context();
+
+    CMIVViewerModel* m_viewer;
+    // Held while an overlay or ratio is computed and while the results are released.
+    std::recursive_mutex m_lock;
+    CNDLookUpTable* m_glowUnderflow = nullptr;
+    CNDLookUpTable* m_glow = nullptr;
+    CNDLookUpTable* m_gray = nullptr;
+    CNDVToolContext m_toolContext;
+    bool m_recalculationPending = false;
+    OwnedImage m_overlayResult;
+    OwnedImage m_ratioResult;
+    CPreviewContext m_overlayWorkList;
+};

@@ -1,0 +1,505 @@
+#include "viewer/miv/MIVStrategyA.h"
+
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageBase.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDGenericCoordinate.h"
+#include "viewer/display/tests/DisplayImages.h"
+#include "viewer/miv/tests/StandInViewer.h"
+
+#include "imagetools/processing/core/ChannelCombinationTools.h"
+#include "imagetools/processing/core/TopographyTools.h"
+#include "numerics/imagecore/ProjectionTools.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// Channel 1's table: red 9 and the index in blue, unlike channel 0's IndexTable.
+std::unique_ptr<CNDLookUpTable> SecondTable(uint32_t entries) {
+    auto table = std::make_unique<CNDLookUpTable>();
+    table->SetEntryCount(entries);
+    WriteSamples<uint32_t>(*table, [](size_t i) { return 0x090000u | uint32_t(i & 0xFF); });
+    return table;
+}
+
+// Blocks of 32 x 32 pixels with a value each, so that a check at a block's centre survives scaling.
+uint32_t BlockValue(uint32_t x, uint32_t y) {
+    return x / 32 + 16 * (y / 32);
+}
+
+constexpr HWND kWindow{1};
+
+// What the fake tools were given and how often they ran.
+struct SToolRecord {
+    int runs = 0;
+    uint32_t axis = 0;
+    int32_t method = -1;
+    size_t referenceROIs = 99;
+    std::function<void()> onRun;
+    int32_t targetImagesAtRun = -1;
+    bool yieldsNothing = false;
+};
+
+// The tools' results: an 8 x 8 image of samples 9.
+bool RunFake(CNDILToolCP& tool, SToolRecord& record) {
+    ++record.runs;
+    if (record.onRun)
+        record.onRun();
+    record.targetImagesAtRun = tool.HasTarget() ? tool.GetTarget()->GetCount() : 0;
+    // A target handed in is drawn into again.
+    if (!record.yieldsNothing && tool.GetTarget()->GetCount() == 0)
+        tool.GetTarget()->Add(GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 9; }).release());
+    return true;
+}
+
+template <class Tool> class CRecordingTool : public Tool {
+public:
+    static SToolRecord s_record;
+    static CObject* Create() { return new CRecordingTool; }
+    bool Run(int32_t) override {
+        Record(*this);
+        return RunFake(*this, s_record);
+    }
+
+private:
+    static void Record(Tool& tool) {
+        if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoProjection>) {
+            s_record.axis = tool.m_axis;
+            s_record.method = tool.m_method;
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPAmplitudeFitting>) {
+            s_record.referenceROIs = tool.m_referenceROIs.size();
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPOverlay>) {
+            s_record.method = tool.m_or ? 4 : tool.m_comp ? 1 : 0;
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCP_SFP_Projection>) {
+            s_record.method = int32_t(tool.m_sfpBlock[0]);
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPPhysiology>) {
+            s_record.method = tool.m_lut ? int32_t(tool.m_lut->GetEntryCount()) : -1;
+        } else {
+            s_record.method = tool.m_method;
+        }
+    }
+};
+template <class Tool> SToolRecord CRecordingTool<Tool>::s_record;
+
+// Enters the recording tool into the class registry under the real tool's name while it lives.
+template <class Tool> class CToolRegistration {
+public:
+    CToolRegistration()
+        : m_class{Tool::kClassName, int32_t(sizeof(CRecordingTool<Tool>)), kNoArchiveSchema,
+                  &CRecordingTool<Tool>::Create, nullptr},
+          m_registration(m_class) {
+        CRecordingTool<Tool>::s_record = SToolRecord();
+    }
+    SToolRecord& Record() { return CRecordingTool<Tool>::s_record; }
+
+private:
+    CRuntimeClass m_class;
+    CRuntimeClassRegistration m_registration;
+};
+
+class MIVStrategyTest : public DisplayStoreTest {
+protected:
+    MIVStrategyTest() : DisplayStoreTest(u"viewer_miv_tests") {}
+    void TearDown() override {
+        m_strategy.reset();
+        m_data.CutCache(0);
+        m_image.reset();
+        m_viewer.m_luts.clear();
+        CDBLookUpTables::DestroyInstance();
+        DisplayStoreTest::TearDown();
+    }
+
+    // A width x height image of that many channels (and planes, when above 1), channel c holding
+    // sample(c, x, y); the tables have as many entries as the bits have values.
+    void ShowImage(uint32_t width, uint32_t height, uint32_t channels, int32_t bits = 8, uint32_t planes = 1,
+                   std::function<uint32_t(uint32_t, uint32_t, uint32_t)> sample = nullptr) {
+        std::vector<TestAxis> axes{{NDKind::X, width}, {NDKind::Y, height}};
+        if (planes > 1)
+            axes.push_back({NDKind::Z, planes});
+        axes.push_back({NDKind::Channel, channels});
+        const int32_t bytes = bits <= 8 ? 1 : 2;
+        m_image = StoredImage(axes, bytes, bits);
+        const size_t plane = size_t(width) * height * planes;
+        const auto value = [&](size_t i) {
+            return sample ? sample(uint32_t(i / plane), uint32_t(i % width), uint32_t(i / width % height))
+                          : 0;
+        };
+        if (bytes == 1)
+            WriteSamples<uint8_t>(*m_image, value);
+        else
+            WriteSamples<uint16_t>(*m_image, value);
+        m_viewer.m_image = m_image.get();
+        m_viewer.m_luts.clear();
+        for (uint32_t c = 0; c < channels; ++c)
+            m_viewer.m_luts.push_back(c % 2 ? SecondTable(1u << bits) : IndexTable(1u << bits));
+    }
+
+    CMIVContext::SStage& DisplayStage() { return *m_viewer.m_context.GetCurrentStage(); }
+    CNDMultiDimImage* DisplayImage(int32_t pane) {
+        return DisplayStage().images.GetAt(pane)->AsMultiDimImage();
+    }
+    CNDAImage* DisplayLUT(int32_t pane) { return DisplayStage().luts.GetAt(pane); }
+
+    // Where pane p shows a square image: centred in its inner rectangle.
+    RECT ImagePlace(int32_t pane) {
+        const RECT inner = m_viewer.m_context.GetPane(pane).GetInnerRect();
+        const int32_t side = std::min(inner.right - inner.left, inner.bottom - inner.top);
+        const int32_t left = inner.left + (inner.right - inner.left - side) / 2;
+        const int32_t top = inner.top + (inner.bottom - inner.top - side) / 2;
+        return RECT{left, top, left + side, top + side};
+    }
+    COLORREF ShownAt(int32_t pane, uint32_t x, uint32_t y, uint32_t size) {
+        const RECT place = ImagePlace(pane);
+        const int32_t side = place.right - place.left;
+        return PixelAt(m_viewer.m_window, place.left + int32_t((x + 0.5) * side / size),
+                       place.top + int32_t((y + 0.5) * side / size));
+    }
+
+    void PaintWhole() {
+        CDC dc(m_viewer.m_window);
+        m_strategy->Paint(kWindow, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
+                          nullptr);
+    }
+
+    CStandInViewer m_viewer{BlankImage(1040, 520)};
+    CMIVStrategyData m_data{&m_viewer, &m_viewer.m_context};
+    std::unique_ptr<CMIVStrategyA> m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    std::unique_ptr<CNDMultiDimImage> m_image;
+};
+
+TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOnlyItsRows) {
+    ShowImage(512, 512, 2, 8, 1, [](uint32_t c, uint32_t x, uint32_t y) {
+        return c == 0 ? BlockValue(x, y) : 255 - BlockValue(x, y);
+    });
+    PaintWhole();
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    for (uint32_t by = 0; by < 16; by += 5)
+        for (uint32_t bx = 0; bx < 16; bx += 3) {
+            const uint32_t v = BlockValue(bx * 32, by * 32);
+            EXPECT_EQ(ShownAt(0, bx * 32 + 16, by * 32 + 16, 512), IndexColour(v)) << bx << "," << by;
+            EXPECT_EQ(ShownAt(1, bx * 32 + 16, by * 32 + 16, 512), RGB(9, 0, BYTE(255 - v)))
+                << bx << "," << by;
+        }
+    EXPECT_TRUE(m_data.GetCache().empty());
+
+    // A scan writes rows 64 to 127 of channel 0.
+    const QImage before = m_viewer.m_window;
+    CNDMultiDimImage* channel0 = m_viewer.m_context.GetStage(0).images.GetAt(0)->AsMultiDimImage();
+    const int32_t stages = m_viewer.m_context.GetStageCount();
+    {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
+            m_image->GetDataPointer(KetraVessamo::VeskFlushSync));
+        uint8_t* samples = reinterpret_cast<uint8_t*>(access->GetMemoryPtr());
+        for (size_t i = 64 * 512; i < 128 * 512; ++i)
+            samples[i] = 200;
+    }
+    m_strategy->UpdateRange(CNDGenericRange({0, 64, 0}, {511, 127, 0}), kWindow);
+    EXPECT_EQ(m_viewer.m_windowPaints, 1);
+    EXPECT_EQ(m_viewer.m_context.GetStageCount(), stages);
+    EXPECT_EQ(m_viewer.m_context.GetStage(0).images.GetAt(0), channel0);
+    EXPECT_TRUE(m_data.GetCache().empty());
+    EXPECT_EQ(ShownAt(0, 100, 70, 512), IndexColour(200));
+    EXPECT_EQ(ShownAt(0, 500, 125, 512), IndexColour(200));
+    const RECT pane0 = ImagePlace(0);
+    const double scale = double(pane0.right - pane0.left) / 512;
+    const QRect band(pane0.left, pane0.top + int(64 * scale) - 1, pane0.right - pane0.left,
+                     int(64 * scale) + 3);
+    int changedOutside = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != m_viewer.m_window.pixel(x, y) && !band.contains(x, y))
+                ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/viewer-panes.png")));
+}
+
+TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
+    ShowImage(8, 8, 3);
+    CMIVState& state = m_viewer.m_state;
+    state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 5);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{{1, 0}, {2, 0}, {4, 0}, {7, 1}, {7, 2}};
+    for (int32_t p = 0; p < 5; ++p) {
+        EXPECT_EQ(m_viewer.m_context.GetPane(p).GetDescr().channelMask, expected[size_t(p)].first) << p;
+        EXPECT_EQ(m_viewer.m_context.GetPane(p).GetDescr().displayFlag, expected[size_t(p)].second) << p;
+    }
+
+    state.SetTilingMode(CMIVState::kNotTiled);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 1);
+    EXPECT_EQ(m_viewer.m_context.GetPane(0).GetDescr().displayFlag, CMIVState::kFlagOverlay);
+
+    m_viewer.m_image = nullptr;
+    m_viewer.m_context.SetStretchToFill(1);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 0);
+    EXPECT_EQ(m_viewer.m_context.GetStageCount(), 0);
+    EXPECT_EQ(m_viewer.m_context.GetStretchToFill(), 0);
+}
+
+TEST_F(MIVStrategyTest, ASelectedFrameBeyondTheLastShowsTheFirst) {
+    ShowImage(4, 4, 2, 8, 3, [](uint32_t, uint32_t x, uint32_t) { return x; });
+    m_viewer.m_state.SetSelectedFrame(2);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_state.GetSelectedFrame(), 2);
+    EXPECT_EQ(m_viewer.m_context.GetFrameCount(), 3);
+    EXPECT_EQ(DisplayImage(0)->GetDimensionCount(), 2);
+
+    m_viewer.m_state.SetSelectedFrame(7);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_state.GetSelectedFrame(), 0);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 2);
+}
+
+TEST_F(MIVStrategyTest, TheLUTModeGivesTheChannelPanesGlowOrGrayAndEveryReferenceIsGivenBack) {
+    ShowImage(8, 8, 2);
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    const auto shared = [&](const wchar_t* name, int32_t entries) {
+        CNDLookUpTable* table = catalogue->AddLUTReferenceByName(name, entries, false);
+        catalogue->ReleaseLUTReference(table);
+        return static_cast<CNDAImage*>(table);
+    };
+    struct Case {
+        int32_t mode;
+        bool underflow;
+        const wchar_t* name;
+    };
+    for (const Case& c :
+         {Case{1, false, L"Glow (O)"}, Case{1, true, L"Glow (O&U)"}, Case{2, false, L"Gray"}}) {
+        m_viewer.m_state.SetLUTMode(c.mode);
+        m_viewer.m_showUnderflow = c.underflow;
+        m_strategy->Recalculate(false);
+        EXPECT_EQ(DisplayLUT(0), shared(c.name, 256)) << c.name;
+        EXPECT_EQ(DisplayLUT(1), shared(c.name, 256)) << c.name;
+    }
+    m_viewer.m_state.SetLUTMode(0);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(DisplayLUT(1), m_viewer.m_luts[1].get());
+
+    ShowImage(8, 8, 2, 12);
+    m_viewer.m_state.SetLUTMode(2);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(static_cast<CNDLookUpTable*>(DisplayLUT(0))->GetEntryCount(), 4096u);
+    for (const wchar_t* name : {L"Glow (O)", L"Glow (O&U)", L"Gray"}) {
+        CNDLookUpTable* table = catalogue->AddLUTReferenceByName(name, 4096, false);
+        EXPECT_EQ(catalogue->GetReferenceCount(table), 2) << name;
+        catalogue->ReleaseLUTReference(table);
+    }
+
+    m_strategy->ReleasePanes();
+    for (const wchar_t* name : {L"Glow (O)", L"Glow (O&U)", L"Gray"}) {
+        CNDLookUpTable* table = catalogue->AddLUTReferenceByName(name, 4096, false);
+        EXPECT_EQ(catalogue->GetReferenceCount(table), 1) << name;
+        catalogue->ReleaseLUTReference(table);
+    }
+}
+
+TEST_F(MIVStrategyTest, RawDataInTheGalleryLeavesMostOfTheProgressToPainting) {
+    CMIVState state;
+    state.SetLayoutMode(CMIVState::kLayoutGallery);
+    EXPECT_DOUBLE_EQ(CMIVStrategyA::PipelineShare(state), 0.4 / 12.4);
+}
+
+TEST_F(MIVStrategyTest, AnUnknownCalculationMethodIsAnInternalError) {
+    ShowImage(8, 8, 1);
+    m_viewer.m_state.SetCalculationMethod(3);
+    try {
+        m_strategy->Recalculate(false);
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetText(), L"Internal Error (LLASSERT)");
+        EXPECT_EQ(error->GetFile(), L"MIVStrategyA");
+    }
+}
+
+TEST_F(MIVStrategyTest, ChannelsBeyondTheThirtySecondAreLeftOut) {
+    ShowImage(2, 2, 33);
+    m_viewer.m_state.SetChannelMask(0xFFFFFFFF);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_context.GetStage(1).images.GetCount(), 32);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 32);
+}
+
+TEST_F(MIVStrategyTest, AProjectionIsCachedUntilASettingItDependsOnChanges) {
+    CToolRegistration<CNDILToolCPOrthoProjection> projection;
+    ShowImage(8, 8, 2, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(projection.Record().runs, 2);
+    ASSERT_EQ(m_data.GetCache().size(), 2u);
+    EXPECT_EQ(projection.Record().axis, NDKind::Z);
+    EXPECT_EQ(DisplayImage(0)->GetImageRect().right, 8);
+
+    m_viewer.m_state.SetLUTMode(CMIVState::kLUTModeGray);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(projection.Record().runs, 2);
+
+    m_viewer.m_state.GetCalculationSettings().transparencyFactor = 0.5;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(projection.Record().runs, 4);
+
+    // The SFP method is no orthogonal projection: it runs as method 0.
+    m_viewer.m_state.GetCalculationSettings().projectionMethod = CMIVState::kProjectionSFP;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(projection.Record().method, 0);
+
+    // New data scanned into a channel drops its cached result; the next idle painting recomputes.
+    m_viewer.m_busy = true;
+    m_strategy->UpdateRange(CNDGenericRange({0, 0, 0, 1}, {7, 7, 2, 1}), kWindow);
+    EXPECT_TRUE(m_data.GetCache()[0].result);
+    EXPECT_FALSE(m_data.GetCache()[1].result);
+    const int runs = projection.Record().runs;
+    PaintWhole();
+    EXPECT_EQ(projection.Record().runs, runs);
+    m_viewer.m_busy = false;
+    PaintWhole();
+    EXPECT_EQ(projection.Record().runs, runs + 1);
+}
+
+TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
+    CToolRegistration<CNDILToolCPOrthoProjection> projection;
+    struct Case {
+        std::vector<TestAxis> axes;
+        uint32_t axis;
+    };
+    const std::vector<Case> cases{
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}}, NDKind::Lambda},
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 2}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}},
+         NDKind::Lambda},
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}, {NDKind::Channel, 1}}, NDKind::T},
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Angle, 3}, {NDKind::Channel, 1}},
+         NDKind::Pack(L'N', L'o')},
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 0},
+    };
+    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
+    for (const Case& c : cases) {
+        m_image = StoredImage(c.axes, 1, 8);
+        m_viewer.m_image = m_image.get();
+        m_viewer.m_luts.clear();
+        m_viewer.m_luts.push_back(IndexTable(256));
+        m_strategy->Recalculate(false);
+        EXPECT_EQ(projection.Record().axis, c.axis) << c.axes.size();
+        m_strategy->ClearCache();
+    }
+}
+
+TEST_F(MIVStrategyTest, TheFreeProjectionTakesTheSFPToolForItsMethodAndTheParallelOneElse) {
+    CToolRegistration<CNDILToolCPParallelProjection> parallel;
+    CToolRegistration<CNDILToolCP_SFP_Projection> sfp;
+    ShowImage(8, 8, 1, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcFreeProjection);
+    m_viewer.m_state.GetCalculationSettings().projectionMethod = 1;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(parallel.Record().runs, 1);
+    EXPECT_EQ(parallel.Record().method, 1);
+    m_viewer.m_state.GetCalculationSettings().projectionMethod = CMIVState::kProjectionSFP;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(sfp.Record().runs, 1);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 1);
+}
+
+TEST_F(MIVStrategyTest, AnUnregisteredToolLeavesThePaneEmptyAndTheViewerWorking) {
+    ShowImage(8, 8, 2);
+    m_viewer.m_state.SetCalculationMethod(eCalcDepthMap);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 0);
+    PaintWhole();
+}
+
+TEST_F(MIVStrategyTest, TheLevelFlagLevelsTheDepthMapWithoutROIsWhenTheSetIsEmpty) {
+    CToolRegistration<CNDILToolCPTopo> topo;
+    CToolRegistration<CNDILToolCPAmplitudeFitting> fitting;
+    ShowImage(8, 8, 1, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcDepthMap);
+    m_viewer.m_state.SetTopoMethod(1);
+    m_viewer.m_state.GetCalculationSettings().level = true;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(topo.Record().runs, 1);
+    EXPECT_EQ(topo.Record().method, 1);
+    EXPECT_EQ(fitting.Record().runs, 1);
+    EXPECT_EQ(fitting.Record().referenceROIs, 0u);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 1);
+}
+
+TEST_F(MIVStrategyTest, TheAbortWordSetDuringTheFirstChannelStopsBothLoops) {
+    CToolRegistration<CNDILToolCPOrthoProjection> projection;
+    projection.Record().onRun = [&] { m_data.GetAbortWord() = 1; };
+    ShowImage(8, 8, 3, 8, 2);
+    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(projection.Record().runs, 1);
+    EXPECT_EQ(m_viewer.m_context.GetStage(2).images.GetCount(), 1);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 0);
+}
+
+TEST_F(MIVStrategyTest, TheRatioAndOverlayPanesShowTheirToolsResultsAndQuickUpdatesDrawIntoThemAgain) {
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    CToolRegistration<CNDILToolCPPhysiology> ratio;
+    ShowImage(8, 8, 3);
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 5);
+    EXPECT_EQ(overlay.Record().method, 4);
+    EXPECT_EQ(ratio.Record().method, 256);
+    EXPECT_EQ(DisplayLUT(3), m_viewer.m_luts[0].get());
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 0);
+    CNDMultiDimImage* shown = DisplayImage(4);
+
+    m_strategy->UpdateDisplay(nullptr);
+    EXPECT_EQ(overlay.Record().runs, 2);
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 1);
+    EXPECT_EQ(ratio.Record().targetImagesAtRun, 1);
+    EXPECT_EQ(DisplayImage(4), shown);
+    PaintWhole();
+
+    // Every table reference of the ratio was given back.
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    CNDLookUpTable* gray = catalogue->AddLUTReferenceByName(L"Gray", 256, false);
+    EXPECT_EQ(catalogue->GetReferenceCount(gray), 2);
+    catalogue->ReleaseLUTReference(gray);
+}
+
+TEST_F(MIVStrategyTest, ARatioWithoutImageLeavesItsPaneEmptyAndCytofluorogramsOfFourChannelsNone) {
+    CToolRegistration<CNDILToolCPPhysiology> ratio;
+    ratio.Record().yieldsNothing = true;
+    ShowImage(8, 8, 4);
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagCyto2D);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(ratio.Record().runs, 1);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 6);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 4);
+    PaintWhole();
+}
+
+TEST_F(MIVStrategyTest, The25DMethodBuildsIsolinesOrMeshesForEveryChannelWithAGrid) {
+    ShowImage(4, 4, 2, 8, 1, [](uint32_t, uint32_t x, uint32_t y) { return x + y; });
+    m_viewer.m_state.SetRenderingMethod(eRender25D);
+    struct Case {
+        int32_t method;
+        size_t meshes;
+        size_t isolines;
+    };
+    for (const Case& c : {Case{0, 2, 0}, Case{1, 2, 0}, Case{2, 0, 2}, Case{3, 2, 0}, Case{4, 0, 0}}) {
+        m_viewer.m_state.Set25DMethod(c.method);
+        m_strategy->Recalculate(false);
+        C3DMeshContext& meshes = m_viewer.m_context.GetMeshContext();
+        EXPECT_EQ(meshes.GetGrids().size(), 2u) << c.method;
+        EXPECT_EQ(meshes.GetFrames().size(), c.meshes) << c.method;
+        EXPECT_EQ(meshes.GetIsolines().size(), c.isolines) << c.method;
+    }
+    EXPECT_EQ(m_viewer.m_context.GetMeshContext().GetGrids()[0]->GetHeights()[5], 2.0f);
+
+    // A grid needs 2 x 2 samples.
+    ShowImage(1, 4, 1);
+    m_strategy->Recalculate(false);
+    EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGrids().empty());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A stand-in for the viewer model above the strategies, for their tests and benchmarks.
+
+#include "imagemodel/NDLookUpTable.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/dc/DC.h"
+#include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVViewerModel.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+// The viewer model above the strategy: an image in the store, a colour table per channel and the
+// window's off-screen picture.
+class CStandInViewer : public CMIVViewerModel {
+public:
+    explicit CStandInViewer(QImage window) : m_window(std::move(window)) {}
+
+    CNDMultiDimImage* GetImage() override { return m_image; }
+    bool NeedsRecalculation() override {
+        return m_recompute || m_context.GetStageCount() == 0 ||
+               (m_image && m_image->GetCheckSum(7) != m_context.GetImageCheckSum());
+    }
+    void RefreshImageReference() override { m_recompute = false; }
+    CNDLookUpTable* GetChannelLUT(int32_t channel) override {
+        return channel < int32_t(m_luts.size()) ? m_luts[size_t(channel)].get() : nullptr;
+    }
+    CMIVState& GetState() override { return m_state; }
+    CMIVContext& GetContext() override { return m_context; }
+    bool IsApplicationBusy() override { return m_busy; }
+    bool GetShowUnderflow() override { return m_showUnderflow; }
+    bool PaintOnWindow(HWND, const std::function<void(CDC&, const RECT&)>& painter) override {
+        CDC dc(m_window);
+        painter(dc, RECT{0, 0, m_window.width(), m_window.height()});
+        ++m_windowPaints;
+        return true;
+    }
+
+    CNDMultiDimImage* m_image = nullptr;
+    std::vector<std::unique_ptr<CNDLookUpTable>> m_luts;
+    CMIVState m_state;
+    CMIVContext m_context;
+    bool m_busy = false;
+    bool m_showUnderflow = false;
+    bool m_recompute = false;
+    QImage m_window;
+    int m_windowPaints = 0;
+};
