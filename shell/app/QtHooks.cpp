@@ -10,6 +10,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 #include <fstream>
+#include <initializer_list>
 
 namespace {
 
@@ -20,9 +21,13 @@ std::wstring OneLine(std::wstring text) {
     return text;
 }
 
-void Record(const std::filesystem::path& file, const std::wstring& line) {
+// One line a box or dialog: its fields separated by tabs, each on one line.
+void Record(const std::filesystem::path& file, std::initializer_list<std::wstring> fields) {
+    std::wstring line;
+    for (const std::wstring& field : fields)
+        line += (line.empty() ? L"" : L"\t") + OneLine(field);
     std::ofstream out(file, std::ios::app);
-    out << QString::fromStdWString(OneLine(line)).toStdString() << '\n';
+    out << QString::fromStdWString(line).toStdString() << '\n';
 }
 
 int ShowQtBox(const platform::MessageBoxRequest& box) {
@@ -101,7 +106,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
     if (recordFile) {
         const auto file = *recordFile;
         platform::SetMessageBoxHandler([file](const platform::MessageBoxRequest& box) {
-            Record(file, L"box\t" + box.caption + L"\t" + box.text);
+            Record(file, {L"box", box.caption, box.text});
             return platform::DefaultButtonResult(box.style);
         });
         platform::SetDialogHandler([file](const platform::DialogRequest& request) {
@@ -109,7 +114,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
             // The splash only shows a picture; there is nothing in it to answer.
             if (request.kind == platform::DialogRequest::Kind::Dialog && request.id == CDlgStartDialog::kId)
                 return answer;
-            Record(file, L"dialog\t" + std::to_wstring(request.id));
+            Record(file, {L"dialog", std::to_wstring(request.id)});
             answer.result = IDOK;
             return answer;
         });

@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char byte = 0;
             [[maybe_unused]] const ssize_t taken = read(g_termPipe[0], &byte, 1);
-            if (CFrameMain* frame = CFrameMain::GetMainFrame())
-                frame->close();
-            else
+            // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
+            CFrameMain* frame = CFrameMain::GetMainFrame();
+            if (frame == nullptr || frame->close())
                 QApplication::quit();
         });
         std::signal(SIGTERM, &OnTerminate);
