@@ -1,5 +1,7 @@
 #include "automation/ServerRegistration.h"
 
+#include "automation/ModelApplication.h"
+#include "platform/com/LocalServer.h"
 #include "platform/registry/Registry.h"
 
 #include <initializer_list>
@@ -69,6 +71,20 @@ LONG UnregisterServer() {
             result = removed;
     }
     return result;
+}
+
+HRESULT RegisterRootClassObject(DWORD& cookie, CComModule* module) {
+    cookie = 0;
+    CComPtr<IUnknown> factory;
+    factory.Attach(static_cast<IClassFactory*>(CComObject<CClassFactoryApp>::Create(module)));
+    if (!factory)
+        return E_OUTOFMEMORY;
+    return CoRegisterClassObject(CLSID_Mirell, factory.Get(), CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+                                 REGCLS_MULTIPLEUSE, &cookie);
+}
+
+HRESULT RevokeRootClassObject(DWORD cookie) {
+    return CoRevokeClassObject(cookie);
 }
 
 } // namespace automation

@@ -35,6 +35,9 @@ HRESULT ConvertObject(const VARIANT& value, VARTYPE type, VARIANT& argument) {
                : S_OK;
 }
 
+// The record a by-reference record argument points to, directly or through a referenced VARIANT.
+bool CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo);
+
 // The arguments of one call, matched with the member's parameters and converted to their types. The
 // frame owns every value it prepared and frees what was not handed over.
 class CallFrame {
@@ -69,8 +72,6 @@ private:
     HRESULT Convert(size_t index, VARIANT& given);
     HRESULT ConvertRecordReference(size_t index, VARIANT& given);
     // The record a by-reference argument points at, directly or through a referenced VARIANT.
-    static bool CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo);
-    static void WriteThrough(VARIANT& reference, VARIANT& value);
 
     const MemberInfo& m_member;
     DISPPARAMS& m_parameters;
@@ -239,7 +240,7 @@ HRESULT CallFrame::ConvertRecordReference(size_t index, VARIANT& given) {
     return S_OK;
 }
 
-bool CallFrame::CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo) {
+bool CallersRecord(const VARIANT& reference, void*& record, IRecordInfo*& recordInfo) {
     const VARIANT* holder = &reference;
     if (reference.vt == (VT_BYREF | VT_VARIANT)) {
         if (!reference.pvarVal || reference.pvarVal->vt != VT_RECORD)
@@ -253,7 +254,9 @@ bool CallFrame::CallersRecord(const VARIANT& reference, void*& record, IRecordIn
     return record && recordInfo;
 }
 
-void CallFrame::WriteThrough(VARIANT& reference, VARIANT& value) {
+} // namespace
+
+void StoreThroughReference(VARIANT& reference, VARIANT& value) {
     if (value.vt == VT_RECORD) {
         // The member's copy goes back into the caller's record, which keeps its memory.
         void* record = nullptr;
@@ -276,10 +279,12 @@ void CallFrame::WriteThrough(VARIANT& reference, VARIANT& value) {
     VariantInit(&value);
 }
 
+namespace {
+
 void CallFrame::Deliver(VARIANT* result) {
     for (size_t i = 0; i < m_inputs; ++i)
         if (m_targets[i])
-            WriteThrough(*m_targets[i], m_arguments[i]);
+            StoreThroughReference(*m_targets[i], m_arguments[i]);
     if (!result)
         return;
     VariantInit(result);

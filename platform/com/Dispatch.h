@@ -38,6 +38,10 @@
 
 namespace platform::com {
 
+// Moves the value into what the by-reference variant points to, freeing what it held there; a record
+// is copied into the caller's record, which keeps its memory. The value is left empty.
+void StoreThroughReference(VARIANT& reference, VARIANT& value);
+
 // Calls one member with the prepared arguments: one variant per parameter in declared order, each
 // already of the parameter's type (an [out] parameter's variant holds its type and a zero value and
 // receives the result; a VARIANT* parameter's variant is VT_BYREF | VT_VARIANT).

@@ -680,3 +680,24 @@ HRESULT GetRecordInfoFromGuids(REFGUID libid, ULONG major, ULONG minor, LCID loc
     }
     return TYPE_E_ELEMENTNOTFOUND;
 }
+
+namespace platform::com {
+
+HRESULT FindRecordInfo(REFGUID recordGuid, IRecordInfo** recordInfo) {
+    if (!recordInfo)
+        return E_INVALIDARG;
+    *recordInfo = nullptr;
+    const TypeLibInfo* owner = nullptr;
+    {
+        std::lock_guard lock(g_registryLock);
+        for (const TypeLibInfo* library : g_registry)
+            for (const RecordInfoDesc* record : library->records)
+                if (record->guid == recordGuid)
+                    owner = library;
+    }
+    return owner ? GetRecordInfoFromGuids(owner->libid, owner->majorVersion, owner->minorVersion, 0,
+                                          recordGuid, recordInfo)
+                 : TYPE_E_ELEMENTNOTFOUND;
+}
+
+} // namespace platform::com

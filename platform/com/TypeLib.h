@@ -312,6 +312,8 @@ namespace platform::com {
 // id and version again replaces the earlier table.
 void RegisterTypeLibrary(const TypeLibInfo& library);
 void UnregisterTypeLibrary(const GUID& libid, WORD major, WORD minor);
+// The description of a record of whichever registered library holds its id.
+HRESULT FindRecordInfo(REFGUID recordGuid, IRecordInfo** recordInfo);
 // A library over a table without registering it.
 HRESULT CreateTypeLib(const TypeLibInfo& library, ITypeLib** result);
 

@@ -1,0 +1,117 @@
+#pragma once
+// One connection between two processes, carrying calls both ways: each side hands the other handles
+// to its objects (kept, with a count, until the peer releases them or the connection ends) and calls
+// the peer's objects through proxies. Incoming calls run on the GUI thread's queue when the process
+// has one, else on the connection's own worker; a thread waiting for its reply serves the calls that
+// arrive meanwhile, so that a call may call back.
+
+#include "platform/com/ComObject.h"
+#include "platform/com/remote/Wire.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+class GuiQueue;
+}
+
+namespace platform::com::remote {
+
+class Channel : public std::enable_shared_from_this<Channel> {
+public:
+    // What the peer's create request receives (a new reference); null on a side that creates nothing.
+    using Provider = std::function<HRESULT(IUnknown** object)>;
+
+    // Takes over the connected socket and starts serving it.
+    static std::shared_ptr<Channel> Start(int socket, Provider provider);
+    ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    // The peer provider's object as a proxy answering iid.
+    HRESULT CreateRemote(REFIID iid, void** result);
+    // Ends the connection; the peer's handles are released, calls waiting fail with RPC_E_DISCONNECTED.
+    void Close();
+
+    // Every handle of the object (compared by identity) in every connection of this process now answers
+    // CO_E_OBJNOTCONNECTED, and the connections' references to it are released.
+    static void DisconnectEverywhere(IUnknown* object);
+
+    // For proxies: a request body starts with its kind; Call adds the call id and the length, sends it
+    // and gives the reply's payload (after its result code, which is returned).
+    enum Kind : BYTE {
+        kCreate = 1,
+        kQuery,
+        kNames,
+        kInvoke,
+        kFindPoint,
+        kAdvise,
+        kUnadvise,
+        kRelease,
+        kReply
+    };
+    static wire::Writer Request(Kind kind);
+    HRESULT Call(wire::Writer& request, std::vector<BYTE>& reply);
+    void ReleaseRemote(uint64_t handle);
+    void AddUser();
+    void DropUser();
+
+    // Reads and writes object references as handles of this connection.
+    class Objects;
+    Objects& Mapper() { return *m_objects; }
+
+    // Serves one request body as the peer sent it and gives the reply frame (empty when it needs none).
+    // The fuzz target drives the reading of requests through here.
+    std::vector<BYTE> Serve(const BYTE* body, size_t size);
+
+private:
+    Channel(int socket, Provider provider);
+
+    void ReadLoop();
+    void WorkLoop();
+    void ServePending();
+    void Send(std::vector<BYTE>& frame);
+    void Closed();
+
+    struct Export {
+        CComPtr<IUnknown> object;
+        IUnknown* identity = nullptr;
+        ULONG references = 0;
+        bool disconnected = false;
+    };
+    // The object of a handle with a reference, or the code its calls answer.
+    HRESULT Lookup(uint64_t handle, CComPtr<IUnknown>& object);
+    uint64_t ExportObject(IUnknown* object);
+    void ReplyCreate(wire::Reader& reader, wire::Writer& reply);
+    void ReplyInvoke(wire::Reader& reader, wire::Writer& reply);
+    void ReplyConnection(Kind kind, wire::Reader& reader, wire::Writer& reply);
+
+    const int m_socket;
+    const Provider m_provider;
+    std::shared_ptr<GuiQueue> m_queue;
+    std::unique_ptr<Objects> m_objects;
+
+    std::mutex m_sendLock;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_closed = false;
+    uint32_t m_nextCall = 1;
+    std::map<uint32_t, std::vector<BYTE>> m_replies;
+    std::deque<std::vector<BYTE>> m_requests;
+    std::thread::id m_servingThread;
+    int m_servingDepth = 0;
+    size_t m_users = 0;
+    uint64_t m_nextHandle = 1;
+    std::map<uint64_t, Export> m_exports;
+};
+
+// Reads a whole frame body from the socket; false at the end of the connection, for a length above
+// wire::kMaxFrame or a body cut short.
+bool ReadFrame(int socket, std::vector<BYTE>& body);
+
+} // namespace platform::com::remote

@@ -1,0 +1,83 @@
+#pragma once
+// The bytes of calls between processes. A frame is a 4-byte length and a body; in a body, numbers are
+// little-endian, a string is a 32-bit count of UTF-16 units and the units, and a VARIANT is its type
+// word and then its value: scalars as they lie in memory, arrays with their dimensions and bounds,
+// records by their type-library id and then field by field, objects as handles (see ObjectMapper).
+// Every count is checked against what the frame still holds before anything is allocated.
+
+#include "platform/com/SafeArray.h"
+#include "platform/com/TypeLib.h"
+#include "platform/com/remote/RemoteCodes.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::com::wire {
+
+constexpr size_t kMaxFrame = size_t(64) << 20;
+
+// A body that cannot be read; hr says why (DISP_E_BADVARTYPE for a type word nothing carries).
+class DecodeError : public std::runtime_error {
+public:
+    explicit DecodeError(HRESULT code, const char* what = "malformed frame")
+        : std::runtime_error(what), hr(code) {}
+    HRESULT hr;
+};
+
+class Writer {
+public:
+    template <class T> void Put(T value) { PutBytes(&value, sizeof value); }
+    void PutBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const BYTE*>(data);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+    }
+    void PutString(std::u16string_view text);
+    void PutGuid(const GUID& guid) { Put(guid); }
+    std::vector<BYTE>& Bytes() { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+class Reader {
+public:
+    Reader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
+
+    template <class T> T Get() {
+        T value;
+        std::memcpy(&value, Take(sizeof value), sizeof value);
+        return value;
+    }
+    // The next size bytes; DecodeError when the frame ends first.
+    const BYTE* Take(size_t size);
+    std::u16string GetString();
+    GUID GetGuid() { return Get<GUID>(); }
+    size_t Remaining() const { return m_size - m_offset; }
+
+private:
+    const BYTE* m_data;
+    size_t m_size;
+    size_t m_offset = 0;
+};
+
+// How an object reference crosses: the writer names the object by a handle the peer can call, the
+// reader turns a handle back into an object (a new reference, or null).
+class ObjectMapper {
+public:
+    virtual void PutObject(Writer& writer, IUnknown* object) = 0;
+    virtual IUnknown* GetObject(Reader& reader) = 0;
+
+protected:
+    ~ObjectMapper() = default;
+};
+
+// A by-reference variant goes as its type word (VT_BYREF kept) and the value it refers to.
+void PutVariant(Writer& writer, const VARIANT& variant, ObjectMapper& objects);
+// Reads a variant into an empty one, which then owns its value; returns the type word as sent. A
+// by-reference word gives the value by value (for VT_BYREF | VT_VARIANT the referenced variant) and is
+// allowed only where allowReference says so.
+VARTYPE GetVariant(Reader& reader, VARIANT& variant, ObjectMapper& objects, bool allowReference = false);
+
+} // namespace platform::com::wire

@@ -1,0 +1,494 @@
+#include "Gadget.h"
+
+#include "platform/com/LocalServer.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/remote/Channel.h"
+#include "platform/com/testing/Automation.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/ChildProcess.h"
+#include "platform/testing/HermeticTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
+using platform::testing::ChildProcess;
+
+namespace {
+
+bool IsText(const VARIANT& value, std::u16string_view text) {
+    return value.vt == VT_BSTR && platform::BstrView(value.bstrVal) == text;
+}
+
+ULONG References(IGadgetEx* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+// Records the events it receives.
+class RecordingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+public:
+    virtual ~RecordingSink() = default;
+    HRESULT InternalQueryInterface(REFIID iid, void** result) {
+        static constexpr platform::com::ComInterfaceEntry<RecordingSink> kMap[] = {
+            platform::com::ComInterface<RecordingSink, IDispatch>(DIID__IGadgetEvents),
+            platform::com::ComInterface<RecordingSink, IDispatch>(IID_IDispatch)};
+        return platform::com::QueryInterfaceFromMap<RecordingSink>(this, kMap, iid, result);
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                   UINT*) override {
+        std::lock_guard lock(m_lock);
+        values.push_back(member == 1 && parameters->cArgs == 1 ? parameters->rgvarg[0].lVal : -1);
+        return S_OK;
+    }
+    std::vector<LONG> Values() {
+        std::lock_guard lock(m_lock);
+        return values;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<LONG> values;
+};
+
+// A one-way signal between the test and a forked child.
+class Signal {
+public:
+    Signal() { EXPECT_EQ(pipe2(m_ends, O_CLOEXEC), 0); }
+    ~Signal() {
+        close(m_ends[0]);
+        close(m_ends[1]);
+    }
+    void Raise() { EXPECT_EQ(write(m_ends[1], "x", 1), 1); }
+    bool Raised() {
+        pollfd ready{m_ends[0], POLLIN, 0};
+        return poll(&ready, 1, 0) == 1;
+    }
+    // Blocks until raised (children wait so; the test's own waits go through the GUI queue).
+    void Wait() {
+        char c;
+        EXPECT_EQ(read(m_ends[0], &c, 1), 1);
+    }
+
+private:
+    int m_ends[2];
+};
+
+class LocalServerTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        platform::com::RegisterTypeLibrary(GadgetLibrary());
+        s_shared = CComObject<Gadget>::Create();
+    }
+    void TearDown() override {
+        if (m_cookie) {
+            EXPECT_EQ(CoRevokeClassObject(m_cookie), S_OK);
+        }
+        platform::GuiQueue::SetMain(nullptr);
+        m_queue.reset();
+        s_shared->Release();
+        s_shared = nullptr;
+        platform::com::UnregisterTypeLibrary(LIBID_GadgetLib, 1, 0);
+        HermeticTest::TearDown();
+    }
+
+    // The test thread serves clients through its GUI queue; the class hands out the one shared gadget.
+    void Serve() {
+        m_queue = std::make_shared<platform::GuiQueue>();
+        platform::GuiQueue::SetMain(m_queue);
+        CComPtr<IUnknown> factory;
+        factory.Attach(static_cast<IClassFactory*>(CComObject<CComClassFactory>::Create(&SharedGadget)));
+        ASSERT_EQ(CoRegisterClassObject(CLSID_Gadget, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                        &m_cookie),
+                  S_OK);
+    }
+
+    // Drains the GUI queue until the condition holds; false when a minute passes first.
+    bool DrainUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            m_queue->WaitForMessage(std::chrono::milliseconds(10));
+            m_queue->Drain();
+        }
+        return true;
+    }
+
+    // A forked client's body, which raises the signal when it is done. The server registers after the
+    // fork, so that the client finds it in the other process only.
+    static std::function<int()> Client(Signal& done, std::function<int()> body) {
+        return [&done, body] {
+            const int code = body();
+            done.Raise();
+            return code;
+        };
+    }
+
+    // Registers and serves until the client is done; its exit code.
+    int ServeUntilDone(ChildProcess& client, Signal& done) {
+        Serve();
+        EXPECT_TRUE(DrainUntil([&] { return done.Raised(); }));
+        return client.ExitCode();
+    }
+
+    // The endpoint's name of the gadget's class.
+    static std::string WideToUtf8Guid() {
+        const std::wstring text = platform::com::GuidText(CLSID_Gadget);
+        return std::string(text.begin(), text.end());
+    }
+    // Serves an already registered class until the client is done.
+    int ServeUntilDoneRegistered(ChildProcess& client, Signal& done) {
+        EXPECT_TRUE(DrainUntil([&] { return done.Raised(); }));
+        return client.ExitCode();
+    }
+
+    // In a forked client: the gadget of the other process, retried until it has registered.
+    static CComPtr<IDispatch> RemoteGadget() {
+        platform::GuiQueue::SetMain(nullptr);
+        CComPtr<IDispatch> gadget;
+        for (int attempt = 0; attempt < 3000 && !gadget; ++attempt)
+            if (FAILED(CoCreateInstance(CLSID_Gadget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                        reinterpret_cast<void**>(gadget.Put()))))
+                usleep(10000);
+        return gadget;
+    }
+
+    static HRESULT SharedGadget(REFIID iid, void** result) {
+        return static_cast<IGadgetEx*>(s_shared)->QueryInterface(iid, result);
+    }
+
+    static inline CComObject<Gadget>* s_shared = nullptr;
+    std::shared_ptr<platform::GuiQueue> m_queue;
+    DWORD m_cookie = 0;
+};
+
+TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
+    Signal done;
+    ChildProcess client(Client(done, [] {
+        CComPtr<IDispatch> gadget = RemoteGadget();
+        if (!gadget)
+            return 1;
+        if (!IsText(GetProperty(gadget.Get(), u"Name").result, u"gadget"))
+            return 2;
+        if (PutProperty(gadget.Get(), u"Level", COleVariant(LONG(42))).hr != S_OK)
+            return 3;
+        // [out] values come back through the caller's references.
+        LONG number = 21;
+        BSTR text = SysAllocString(u"ab");
+        VARIANT arguments[2];
+        arguments[0].vt = VT_BYREF | VT_BSTR;
+        arguments[0].pbstrVal = &text;
+        arguments[1].vt = VT_BYREF | VT_I4;
+        arguments[1].plVal = &number;
+        DISPID twice = 0;
+        const OLECHAR* name = u"Twice";
+        gadget->GetIDsOfNames(IID_NULL, &name, 1, 0, &twice);
+        DISPPARAMS parameters{arguments, nullptr, 2, 0};
+        const HRESULT hr =
+            gadget->Invoke(twice, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+        const bool doubled = hr == S_OK && number == 42 && platform::BstrView(text) == u"abab";
+        SysFreeString(text);
+        if (!doubled)
+            return 4;
+        // A failing member's error information crosses too; an unknown name is refused.
+        const auto failed = CallByName(gadget.Get(), u"Fail", DISPATCH_METHOD, {COleVariant(L"broken")});
+        if (failed.hr != DISP_E_EXCEPTION || failed.description.empty())
+            return 5;
+        if (CallByName(gadget.Get(), u"NoSuchMember", DISPATCH_METHOD, {}).hr != DISP_E_UNKNOWNNAME)
+            return 6;
+        // An array goes by value; an object comes back as a proxy of its own.
+        SAFEARRAY* values = SafeArrayCreateVector(VT_I4, 0, 3);
+        for (LONG index = 0; index < 3; ++index)
+            SafeArrayPutElement(values, &index, &index);
+        COleVariant array;
+        array.vt = VT_ARRAY | VT_I4;
+        array.parray = values;
+        if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {array}).result.lVal != 3)
+            return 7;
+        COleVariant child = GetProperty(gadget.Get(), u"Child").result;
+        if (child.vt != VT_DISPATCH || GetProperty(child.pdispVal, u"Name").result.vt != VT_BSTR ||
+            platform::BstrView(GetProperty(gadget.Get(), u"Name").result.bstrVal) != u"gadget")
+            return 8;
+        // Events come back while the call that fires them waits.
+        auto container =
+            CComPtr<IConnectionPointContainer>::Query(gadget.Get(), IID_IConnectionPointContainer);
+        CComPtr<IConnectionPoint> point;
+        if (!container || container->FindConnectionPoint(DIID__IGadgetEvents, point.Put()) != S_OK)
+            return 9;
+        CComPtr<RecordingSink> sink(CComObject<RecordingSink>::Create());
+        sink->Release();
+        DWORD cookie = 0;
+        if (point->Advise(static_cast<IDispatch*>(sink.Get()), &cookie) != S_OK || cookie == 0)
+            return 10;
+        CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(5))});
+        CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(6))});
+        if (sink->Values() != std::vector<LONG>{5, 6})
+            return 11;
+        if (point->Unadvise(cookie) != S_OK)
+            return 12;
+        CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(7))});
+        return sink->Values() == std::vector<LONG>{5, 6} ? 0 : 13;
+    }));
+    EXPECT_EQ(ServeUntilDone(client, done), 0);
+    EXPECT_EQ(s_shared->level, 42);
+}
+
+TEST_F(LocalServerTest, AKilledClientsHandlesAreReleased) {
+    Signal ready;
+    ChildProcess client([&]() -> int {
+        CComPtr<IDispatch> gadget = RemoteGadget();
+        COleVariant child = GetProperty(gadget.Get(), u"Child").result;
+        auto container =
+            CComPtr<IConnectionPointContainer>::Query(gadget.Get(), IID_IConnectionPointContainer);
+        CComPtr<IConnectionPoint> point;
+        container->FindConnectionPoint(DIID__IGadgetEvents, point.Put());
+        CComPtr<RecordingSink> sink(CComObject<RecordingSink>::Create());
+        sink->Release();
+        DWORD cookie = 0;
+        point->Advise(static_cast<IDispatch*>(sink.Get()), &cookie);
+        ready.Raise();
+        pause();
+        return 0;
+    });
+    Serve();
+    ASSERT_TRUE(DrainUntil([&] { return ready.Raised(); }));
+    // The client holds the gadget, its child and a connection point; the gadget holds the client's sink.
+    EXPECT_GT(References(s_shared), 1);
+    client.Kill();
+    client.ExitCode();
+    EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
+    // The gadget keeps its child; events to the sink of the ended client fail without harm.
+    EXPECT_EQ(Gadget::Alive(), 2);
+    EXPECT_EQ(s_shared->Fire(3), S_OK);
+}
+
+TEST_F(LocalServerTest, APeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a peer as another user";
+    Signal done;
+    ChildProcess other(Client(done, [] {
+        // Waits for the endpoint with the folder open to it, then connects as nobody.
+        const std::filesystem::path endpoint = platform::com::EndpointFolder() / WideToUtf8Guid();
+        for (int attempt = 0; attempt < 3000 && !std::filesystem::exists(endpoint); ++attempt)
+            usleep(10000);
+        // From inside the folder, which others may pass but not list, as every folder above is closed.
+        if (chdir(endpoint.parent_path().c_str()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            return 1;
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", endpoint.filename().c_str());
+        if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return 2;
+        // Closed at once: the end of the stream, not a reply.
+        char byte;
+        return recv(socket, &byte, 1, 0) == 0 ? 0 : 3;
+    }));
+    std::filesystem::path folder = platform::com::EndpointFolder();
+    Serve();
+    const std::filesystem::path endpoint = folder / WideToUtf8Guid();
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(endpoint.c_str(), 0666), 0);
+    EXPECT_EQ(ServeUntilDoneRegistered(other, done), 0);
+    chmod(folder.c_str(), 0700);
+}
+
+// Frames written by hand on a raw connection: what a broken or hostile peer may send.
+class RawPeerTest : public LocalServerTest {
+protected:
+    void SetUp() override {
+        LocalServerTest::SetUp();
+        Serve();
+        const std::string path = (platform::com::EndpointFolder() / WideToUtf8Guid()).string();
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    void TearDown() override {
+        close(m_socket);
+        LocalServerTest::TearDown();
+    }
+
+    void Write(const void* data, size_t size) {
+        ASSERT_EQ(send(m_socket, data, size, MSG_NOSIGNAL), ssize_t(size));
+    }
+    void WriteFrame(platform::com::wire::Writer& request, uint32_t id) {
+        std::vector<BYTE>& bytes = request.Bytes();
+        const auto length = uint32_t(bytes.size() - 4);
+        std::memcpy(bytes.data(), &length, 4);
+        std::memcpy(bytes.data() + 5, &id, 4);
+        Write(bytes.data(), bytes.size());
+    }
+    // The next reply's result code, serving the queue meanwhile; nullopt when the server closed.
+    std::optional<HRESULT> ReplyCode(std::vector<BYTE>* payload = nullptr) {
+        bool readable = false;
+        EXPECT_TRUE(DrainUntil([&] {
+            pollfd ready{m_socket, POLLIN, 0};
+            return readable = poll(&ready, 1, 0) == 1;
+        }));
+        std::vector<BYTE> body;
+        if (!readable || !platform::com::remote::ReadFrame(m_socket, body) || body.size() < 9)
+            return std::nullopt;
+        HRESULT hr;
+        std::memcpy(&hr, body.data() + 5, 4);
+        if (payload)
+            payload->assign(body.begin() + 9, body.end());
+        return hr;
+    }
+    bool ClosedByServer() {
+        EXPECT_TRUE(DrainUntil([&] {
+            pollfd ready{m_socket, POLLIN, 0};
+            return poll(&ready, 1, 0) == 1;
+        }));
+        char byte;
+        return recv(m_socket, &byte, 1, 0) == 0;
+    }
+    // The handle of the gadget, created as a client would.
+    uint64_t CreateGadget() {
+        auto request = platform::com::remote::Channel::Request(platform::com::remote::Channel::kCreate);
+        request.PutGuid(IID_IDispatch);
+        WriteFrame(request, 1);
+        std::vector<BYTE> payload;
+        EXPECT_EQ(ReplyCode(&payload), S_OK);
+        uint64_t handle = 0;
+        if (payload.size() == 9)
+            std::memcpy(&handle, payload.data() + 1, 8);
+        return handle;
+    }
+    platform::com::wire::Writer Invoke(uint64_t handle, DISPID dispid, WORD flags, VARTYPE argument) {
+        auto request = platform::com::remote::Channel::Request(platform::com::remote::Channel::kInvoke);
+        request.Put<uint64_t>(handle);
+        request.Put<DISPID>(dispid);
+        request.Put<WORD>(flags);
+        request.Put<UINT>(argument == VT_EMPTY ? 0 : 1);
+        request.Put<UINT>(0);
+        if (argument != VT_EMPTY) {
+            request.Put<VARTYPE>(argument);
+            request.Put<LONG>(5);
+        }
+        return request;
+    }
+
+    int m_socket = -1;
+};
+
+TEST_F(RawPeerTest, BadRequestsAreAnsweredWithErrorsAndTheConnectionServesOn) {
+    const uint64_t gadget = CreateGadget();
+    ASSERT_NE(gadget, 0u);
+    const DISPID fire = 11;
+    struct Case {
+        const char* what;
+        uint64_t handle;
+        VARTYPE argument;
+        HRESULT expected;
+    } cases[] = {
+        {"an unknown handle", gadget + 100, VT_I4, RPC_E_INVALID_OBJECT},
+        {"a bad type word", gadget, VARTYPE(0x0FFF), DISP_E_BADVARTYPE},
+        {"a reference where none may be", gadget, VARTYPE(VT_BYREF | VT_BYREF), DISP_E_BADVARTYPE},
+        {"a good call", gadget, VT_I4, S_OK},
+    };
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        auto request = Invoke(c.handle, fire, DISPATCH_METHOD, c.argument);
+        WriteFrame(request, ++id);
+        EXPECT_EQ(ReplyCode(), c.expected) << c.what;
+    }
+    // A body cut short inside the frame.
+    auto request = Invoke(gadget, fire, DISPATCH_METHOD, VT_I4);
+    request.Bytes().resize(request.Bytes().size() - 3);
+    WriteFrame(request, ++id);
+    EXPECT_EQ(ReplyCode(), RPC_E_INVALID_DATA);
+    // A disconnected object answers so on every handle.
+    EXPECT_EQ(CoDisconnectObject(static_cast<IGadgetEx*>(s_shared), 0), S_OK);
+    auto afterwards = Invoke(gadget, fire, DISPATCH_METHOD, VT_I4);
+    WriteFrame(afterwards, ++id);
+    EXPECT_EQ(ReplyCode(), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(References(s_shared), 1);
+}
+
+TEST_F(RawPeerTest, AnOversizedLengthClosesTheConnection) {
+    const uint32_t length = uint32_t(platform::com::wire::kMaxFrame + 1);
+    Write(&length, 4);
+    EXPECT_TRUE(ClosedByServer());
+}
+
+TEST_F(RawPeerTest, AFrameCutShortByTheEndOfTheStreamClosesIt) {
+    const uint32_t length = 100;
+    Write(&length, 4);
+    Write("abcdefghij", 10);
+    shutdown(m_socket, SHUT_WR);
+    EXPECT_TRUE(ClosedByServer());
+}
+
+TEST_F(LocalServerTest, ARunningObjectIsFoundByItsClassInAnotherProcess) {
+    Signal done;
+    ChildProcess client(Client(done, [] {
+        platform::GuiQueue::SetMain(nullptr);
+        CComPtr<IUnknown> found;
+        for (int attempt = 0; attempt < 3000 && FAILED(GetActiveObject(CLSID_Gadget, nullptr, found.Put()));
+             ++attempt)
+            usleep(10000);
+        CComPtr<IDispatch> gadget = CComPtr<IDispatch>::Query(found.Get(), IID_IDispatch);
+        return gadget && GetProperty(gadget.Get(), u"Version").result.lVal == 7 ? 0 : 1;
+    }));
+    m_queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(m_queue);
+    DWORD cookie = 0;
+    ASSERT_EQ(
+        RegisterActiveObject(static_cast<IGadgetEx*>(s_shared), CLSID_Gadget, ACTIVEOBJECT_STRONG, &cookie),
+        S_OK);
+    EXPECT_TRUE(DrainUntil([&] { return done.Raised(); }));
+    EXPECT_EQ(client.ExitCode(), 0);
+    // In this process the table gives the object itself.
+    CComPtr<IUnknown> local;
+    ASSERT_EQ(GetActiveObject(CLSID_Gadget, nullptr, local.Put()), S_OK);
+    EXPECT_EQ(local.Get(), static_cast<IUnknown*>(static_cast<IGadgetEx*>(s_shared)));
+    local.Release();
+    EXPECT_EQ(RevokeActiveObject(cookie, nullptr), S_OK);
+    EXPECT_EQ(RevokeActiveObject(cookie, nullptr), E_INVALIDARG);
+    EXPECT_EQ(GetActiveObject(CLSID_Gadget, nullptr, local.Put()), MK_E_UNAVAILABLE);
+}
+
+TEST_F(LocalServerTest, RegistrationIsForLocalServersAndOneEndpointAClass) {
+    Serve();
+    CComPtr<IUnknown> factory;
+    factory.Attach(static_cast<IClassFactory*>(CComObject<CComClassFactory>::Create(&SharedGadget)));
+    DWORD cookie = 7;
+    EXPECT_EQ(
+        CoRegisterClassObject(CLSID_Gadget, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+        E_INVALIDARG);
+    EXPECT_EQ(cookie, 0u);
+    EXPECT_EQ(CoRevokeClassObject(12345), CO_E_OBJNOTREG);
+    // In this process the class object serves directly.
+    CComPtr<IDispatch> gadget;
+    ASSERT_EQ(CoCreateInstance(CLSID_Gadget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(gadget.Put())),
+              S_OK);
+    EXPECT_EQ(gadget.Get(), static_cast<IDispatch*>(static_cast<IGadgetEx*>(s_shared)));
+    EXPECT_EQ(CoCreateInstance(GUID_GadgetChange, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(gadget.Put())),
+              REGDB_E_CLASSNOTREG);
+}
+
+} // namespace
