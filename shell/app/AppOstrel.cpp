@@ -14,6 +14,7 @@
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/TestSecondProcess.h"
@@ -234,14 +235,38 @@ void CAppOstrel::LoadHardwareTree(bool initialize) {
 }
 
 void CAppOstrel::RegisterClassObjects() {
-    // The root object's class objects for automation clients of other processes register here.
-    m_bClassObjectsRegistered = false;
+    m_bClassObjectsRegistered = true;
+    const HRESULT result = automation::RegisterRootClassObject(m_classObjectCookie, &m_module);
+    if (result == CO_E_OBJISREG) {
+        // Another running instance (this is a service start) serves the class already.
+        m_bClassObjectsRegistered = false;
+        CLMessageManager::GetInstance()->AddWarning(DWORD(result), __FILE__, __LINE__);
+        return;
+    }
+    if (FAILED(result))
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    Notice(E_REGISTEROBJECTS, __LINE__);
 }
 
 void CAppOstrel::RevokeClassObjects() {
     if (!m_bClassObjectsRegistered)
         return;
     m_bClassObjectsRegistered = false;
+    if (const HRESULT result = automation::RevokeRootClassObject(m_classObjectCookie); FAILED(result))
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    Notice(E_UNREGISTEROBJECTS, __LINE__);
+}
+
+void CAppOstrel::RegisterActiveRoot() {
+    if (FAILED(RegisterActiveObject(m_pRootObject->GetInterface(), CLSID_Mirell, ACTIVEOBJECT_STRONG,
+                                    &m_activeObjectCookie)))
+        m_activeObjectCookie = 0;
+}
+
+void CAppOstrel::RevokeActiveRoot() {
+    if (m_activeObjectCookie != 0)
+        RevokeActiveObject(m_activeObjectCookie, nullptr);
+    m_activeObjectCookie = 0;
 }
 
 void CAppOstrel::LoadStartupIPS() {
@@ -271,6 +296,8 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             return false;
         m_tester->StartReceiver();
         InitVessamo();
+        // Clients' calls by name look their members up in the program's type library.
+        RegisterMirellTypeLibrary();
         m_pRootObject = CModelApplication::GetInstance();
         m_pRootObject->SetModule(&m_module);
         LoadHardwareTree(!m_bAutomationStart && !m_bUninitialized);
@@ -296,6 +323,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             ReleaseAddressSpace();
             return false;
         }
+        RegisterActiveRoot();
         LoadStartupIPS();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
@@ -369,6 +397,7 @@ void CAppOstrel::SaveHardwareTree() {
 }
 
 int CAppOstrel::ExitInstance() {
+    RevokeActiveRoot();
     m_mainFrame.reset();
     m_tester.reset();
     if (m_pRootObject) {
@@ -380,8 +409,14 @@ int CAppOstrel::ExitInstance() {
             ShowErrorBox(error);
         }
     }
-    RevokeClassObjects();
+    // A failed revocation is told; the rest of the shut-down still runs.
+    RunGuarded([this] { RevokeClassObjects(); }, __FILE__, __LINE__);
     if (m_pRootObject) {
+        // Clients of other processes let go of the root first; the references their closed connections
+        // return are released on this thread, so they run before the root goes.
+        CoDisconnectObject(m_pRootObject->GetInterface(), 0);
+        if (auto queue = platform::GuiQueue::Main())
+            queue->Drain();
         CModelApplication::Disconnect();
         m_pRootObject = nullptr;
     }

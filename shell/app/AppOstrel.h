@@ -55,6 +55,9 @@ private:
     void LoadHardwareTree(bool initialize);
     void RegisterClassObjects();
     void RevokeClassObjects();
+    // The root in the running-object table while the main frame lives.
+    void RegisterActiveRoot();
+    void RevokeActiveRoot();
     void LoadStartupIPS();
     void RegisterServer();
     void UnregisterServer();
@@ -62,6 +65,8 @@ private:
     void RunIdlePass();
 
     bool m_bClassObjectsRegistered = false;
+    DWORD m_classObjectCookie = 0;
+    DWORD m_activeObjectCookie = 0;
     bool m_bMessageManagerReady = false;
     bool m_bHardwareTreeMaySave = false;
     bool m_bOpenFileRequested = false;

@@ -1,6 +1,9 @@
 // The real program, started as a process on the offscreen platform in the test's own folders, with the
 // real store service on a free port where a test needs it.
 
+#include "automation/MirellTypeLib.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/FileText.h"
 #include "platform/testing/FreePort.h"
@@ -170,8 +173,19 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
     fs::create_directories(QUORVEL_ARTIFACT_DIR);
     fs::copy_file(first.Screenshot(), fs::path(QUORVEL_ARTIFACT_DIR) / "quorvel-main-window.png",
                   fs::copy_options::overwrite_existing);
+    // Automation clients of the user reach the running program's root by its class.
+    {
+        IDispatch* root = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_Mirell, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&root)),
+                  S_OK);
+        const auto name = platform::com::testing::GetProperty(root, u"FullName");
+        EXPECT_EQ(name.hr, S_OK);
+        root->Release();
+    }
     first.Terminate();
     EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));
 
     // Only the missing personal profile is told; the shipped company profile is loaded instead.
     const auto recorded = first.Recorded();
