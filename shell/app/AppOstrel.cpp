@@ -21,7 +21,9 @@
 #include "shell/frames/FrameMain.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
-#include "workspace/core/SurfaceData.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "workspace/core/MessageBox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -35,6 +37,7 @@ namespace {
 constexpr size_t kReservationBytes = 943718400;
 constexpr uint64_t kFreeSpaceWarningMb = 900;
 constexpr const wchar_t* kApplicationName = L"Quorvel";
+constexpr UINT kTimingProblemStyle = 0x821;
 // The window message that carries the hand-over command of a later start.
 constexpr UINT kWmCommand = 0x0111;
 
@@ -74,6 +77,16 @@ CAppOstrel::CAppOstrel()
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
+    CLSubscriptionRouter::GetInstance();
+    Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);
+}
+
+void CAppOstrel::OnMessage(CLSubscriptive* message) {
+    if (const auto* timing = dynamic_cast<TM_SCN_TimingProblem*>(message))
+        ShowMessageBox(platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
+                                                          L"equidistant."),
+                                        int(timing->GetCount())),
+                       nullptr, kTimingProblemStyle);
 }
 
 void CAppOstrel::RestartIdleStages() {
@@ -84,6 +97,7 @@ void CAppOstrel::RestartIdleStages() {
 }
 
 CAppOstrel::~CAppOstrel() {
+    Unsubscribe(typeid(TM_SCN_TimingProblem));
     m_tester.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -269,13 +283,6 @@ void CAppOstrel::RevokeActiveRoot() {
     m_activeObjectCookie = 0;
 }
 
-void CAppOstrel::LoadStartupIPS() {
-    CSurfaceData* surface = m_mainFrame ? m_mainFrame->GetSurfaceData() : nullptr;
-    if (surface == nullptr || surface->GetStartupIPSName().IsEmpty() || !m_pRootObject->IsInitialized())
-        return;
-    // Loading a start-up setting comes with the scanner's settings model.
-}
-
 bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         BuildPaths();
@@ -324,7 +331,6 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             return false;
         }
         RegisterActiveRoot();
-        LoadStartupIPS();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
             m_mainFrame->hide();

@@ -20,7 +20,7 @@ class CTestSecondProcess;
 // The program's server module: counts the locks of the automation objects it hands out.
 class CAppOstrelModule : public CComModule {};
 
-class CAppOstrel : public CMyAppClass {
+class CAppOstrel : public CMyAppClass, public CLSubscriber {
 public:
     CAppOstrel();
     ~CAppOstrel() override;
@@ -41,6 +41,8 @@ public:
     void SaveHardwareTree();
 
     static CAppOstrel* GetApp();
+    // A series whose frames could not keep their timing: told to the operator.
+    void OnMessage(CLSubscriptive* message) override;
     // A message arrived: the idle stages start again at 0 once the queue is empty.
     static void RestartIdleStages();
 
@@ -58,7 +60,6 @@ private:
     // The root in the running-object table while the main frame lives.
     void RegisterActiveRoot();
     void RevokeActiveRoot();
-    void LoadStartupIPS();
     void RegisterServer();
     void UnregisterServer();
     void OpenFile(const CString& path);
