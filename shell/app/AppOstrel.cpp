@@ -19,6 +19,7 @@
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
+#include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -194,6 +195,7 @@ void CAppOstrel::UnregisterServer() {
 
 void CAppOstrel::InitVessamo() {
     using namespace KetraVessamo;
+    CVeskDebugSystem::SetLogFilePathAndName(u"VessamoClientLog.log");
     CString failure;
     bool created = false;
     try {

@@ -111,8 +111,13 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
         });
         platform::SetDialogHandler([file](const platform::DialogRequest& request) {
             platform::DialogAnswer answer;
+            if (request.kind != platform::DialogRequest::Kind::Dialog) {
+                // File and folder dialogs and menus: dismissed, as Escape would.
+                Record(file, {L"chooser", request.title});
+                return answer;
+            }
             // The splash only shows a picture; there is nothing in it to answer.
-            if (request.kind == platform::DialogRequest::Kind::Dialog && request.id == CDlgStartDialog::kId)
+            if (request.id == CDlgStartDialog::kId)
                 return answer;
             Record(file, {L"dialog", std::to_wstring(request.id)});
             answer.result = IDOK;

@@ -1,9 +1,8 @@
 // The program Quorvel.
 
 #include "commands/core/CommandLineInfoOstrel.h"
-#include "commands/core/ErrorBox.h"
-#include "foundation/LErrorPtr.h"
 #include "shell/app/AppOstrel.h"
+#include "shell/app/IdleStages.h"
 #include "shell/app/QtHooks.h"
 #include "shell/frames/FrameMain.h"
 
@@ -48,14 +47,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         if (IsIdleEndingEvent(event->type()))
             CAppOstrel::RestartIdleStages();
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (CLErrorPtr& error) {
-            ShowErrorBox(error);
-        } catch (...) {
-            ShowUnspecificError(__FILE__, __LINE__);
-        }
-        return false;
+        bool handled = false;
+        RunGuarded([&] { handled = QApplication::notify(receiver, event); }, __FILE__, __LINE__);
+        return handled;
     }
 };
 
