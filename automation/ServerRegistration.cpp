@@ -1,10 +1,12 @@
 #include "automation/ServerRegistration.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/core/AppEnvironment.h"
 #include "platform/com/LocalServer.h"
 #include "platform/registry/Registry.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace automation {
 
@@ -37,7 +39,53 @@ LONG RemoveTree(const std::wstring& path) {
     return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
 }
 
+// One shell file type: the command that opens a file is the program followed by openArguments, or
+// none when openArguments is null.
+struct ShellFileType {
+    const wchar_t* typeKey;
+    const wchar_t* description;
+    const wchar_t* icon;
+    const wchar_t* openArguments;
+    std::wstring extension;
+};
+
+std::vector<ShellFileType> ShellFileTypes() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    return {
+        {L"Quorvel.Hardware", L"Quorvel Hardware", L",2", L" /m:\"%1\"",
+         environment.GetHardwareTreeExtension().GetString()},
+        {L"Quorvel.Panelbox", L"Quorvel Panelbox", L",17", nullptr,
+         environment.GetPanelboxExtension().GetString()},
+        {L"Quorvel.Viewer", L"Quorvel Viewer", L",9", L"", environment.GetPrtExtension().GetString()},
+        {L"Quorvel.Instrument Parameter Settings", L"Quorvel Instrument Parameter Settings", L",4", nullptr,
+         environment.GetIPSExtension().GetString()},
+        {L"Quorvel.Profiles", L"Quorvel Profiles", L",22", L"",
+         environment.GetProfileExtension().GetString()},
+        {L"Quorvel.Lastrecentfiles", L"Quorvel Lastrecentfiles", L",23", nullptr,
+         environment.GetLastRecentExtension().GetString()},
+        {L"Quorvel.Images", L"Quorvel Images", L",24", L" /l:\"%1\"", L".XVK"},
+    };
+}
+
 } // namespace
+
+void RegisterShellFileTypes(const std::wstring& programPath) {
+    for (const ShellFileType& type : ShellFileTypes()) {
+        const std::wstring key = type.typeKey;
+        WriteKey(key, {{L"", type.description}});
+        WriteKey(key + L"\\DefaultIcon", {{L"", programPath + type.icon}});
+        if (type.openArguments)
+            WriteKey(key + L"\\shell\\open\\command", {{L"", programPath + type.openArguments}});
+        WriteKey(type.extension, {{L"", key}});
+    }
+}
+
+void UnregisterShellFileTypes() {
+    for (const ShellFileType& type : ShellFileTypes()) {
+        RemoveTree(type.extension);
+        RemoveTree(type.typeKey);
+    }
+}
 
 LONG RegisterServer(const std::wstring& programPath) {
     // The class key is rewritten whole, so that no value of an earlier registration survives.

@@ -23,6 +23,14 @@ LONG RegisterServer(const std::wstring& programPath);
 // Removes what RegisterServer wrote; the key "AppID" itself stays. Missing keys are no failure.
 LONG UnregisterServer();
 
+// Writes the shell file types of the program's own files under the classes root: for each type its
+// description, its icon in the program, the command that opens such a file (for some) and the
+// extension key naming the type. Results are not checked: a shell key that cannot be written is no
+// failure of the registration.
+void RegisterShellFileTypes(const std::wstring& programPath);
+// Removes the type keys and extension keys that RegisterShellFileTypes writes.
+void UnregisterShellFileTypes();
+
 // Registers the root's class factory (CClassFactoryApp; LockServer counts in the module when one is
 // given) for local and remote activation, served on the user's own socket only, for many clients.
 // The result of CoRegisterClassObject; the cookie is 0 on failure.

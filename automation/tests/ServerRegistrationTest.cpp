@@ -59,3 +59,38 @@ TEST_F(ServerRegistrationTest, RegisterWritesTheClassRootKeysAndUnregisterRemove
 }
 
 } // namespace
+
+TEST_F(ServerRegistrationTest, ShellFileTypesNameTheProgramAndUnregisterRemovesWhatWasWritten) {
+    const std::wstring program = L"/opt/varnok/bin/Quorvel";
+    automation::RegisterShellFileTypes(program);
+    struct Row {
+        const wchar_t* type;
+        const wchar_t* extension;
+        const wchar_t* icon;
+        const wchar_t* command; // null: none
+    } rows[] = {
+        {L"Quorvel.Hardware", L".KZF", L",2", L" /m:\"%1\""},
+        {L"Quorvel.Panelbox", L".PBO", L",17", nullptr},
+        {L"Quorvel.Viewer", L".PRT", L",9", L""},
+        {L"Quorvel.Instrument Parameter Settings", L".IPS", L",4", nullptr},
+        {L"Quorvel.Profiles", L".PRO", L",22", L""},
+        {L"Quorvel.Lastrecentfiles", L".LST", L",23", nullptr},
+        {L"Quorvel.Images", L".XVK", L",24", L" /l:\"%1\""},
+    };
+    for (const Row& row : rows) {
+        const std::wstring type = row.type;
+        EXPECT_EQ(Read(type), std::wstring(row.type).replace(7, 1, L" ")) << row.type;
+        EXPECT_EQ(Read(row.extension), type);
+        EXPECT_EQ(Read(type + L"\\DefaultIcon"), program + row.icon);
+        if (row.command)
+            EXPECT_EQ(Read(type + L"\\shell\\open\\command"), program + row.command);
+        else
+            EXPECT_FALSE(Exists(type + L"\\shell"));
+    }
+
+    automation::UnregisterShellFileTypes();
+    for (const Row& row : rows) {
+        EXPECT_FALSE(Exists(row.type)) << row.type;
+        EXPECT_FALSE(Exists(row.extension)) << row.extension;
+    }
+}

@@ -92,9 +92,20 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
 }
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
-    if (connections)
-        *connections = nullptr;
-    return E_NOTIMPL;
+    if (!connections)
+        return E_POINTER;
+    *connections = nullptr;
+    std::vector<CONNECTDATA> held;
+    {
+        std::lock_guard lock(m_lock);
+        for (size_t slot = 0; slot < m_sinks.size(); ++slot) {
+            if (m_sinks[slot]) {
+                m_sinks[slot]->AddRef();
+                held.push_back({m_sinks[slot], DWORD(slot + 1)});
+            }
+        }
+    }
+    return CreateEnumConnections(std::move(held), connections);
 }
 
 size_t ConnectionPoint::SinkCount() {

@@ -10,8 +10,35 @@
 #include <vector>
 
 struct IConnectionPointContainer;
-struct IEnumConnections;
-struct IEnumConnectionPoints;
+struct IConnectionPoint;
+
+// One advised sink: its IUnknown and its cookie.
+struct CONNECTDATA {
+    IUnknown* pUnk;
+    DWORD dwCookie;
+};
+
+// Enumerators over a snapshot taken when they were made. Next hands out items with a reference each,
+// which the caller releases; S_FALSE when fewer than count were left (fetched may be null).
+struct IEnumConnections : IUnknown {
+    virtual HRESULT Next(ULONG count, CONNECTDATA* items, ULONG* fetched) = 0;
+    virtual HRESULT Skip(ULONG count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnections** clone) = 0;
+
+protected:
+    ~IEnumConnections() = default;
+};
+
+struct IEnumConnectionPoints : IUnknown {
+    virtual HRESULT Next(ULONG count, IConnectionPoint** items, ULONG* fetched) = 0;
+    virtual HRESULT Skip(ULONG count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnectionPoints** clone) = 0;
+
+protected:
+    ~IEnumConnectionPoints() = default;
+};
 
 struct IConnectionPoint : IUnknown {
     virtual HRESULT GetConnectionInterface(IID* iid) = 0;
@@ -58,6 +85,10 @@ constexpr HRESULT CONNECT_E_NOCONNECTION = HRESULT(0x80040200);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = HRESULT(0x80040201);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = HRESULT(0x80040202);
 
+inline constexpr IID IID_IEnumConnections = {
+    0xB196B287, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+inline constexpr IID IID_IEnumConnectionPoints = {
+    0xB196B285, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 inline constexpr IID IID_IConnectionPoint = {
     0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 inline constexpr IID IID_IConnectionPointContainer = {
@@ -68,6 +99,10 @@ inline constexpr IID IID_IProvideClassInfo2 = {
     0xA6BC3AC0, 0xDBAA, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 
 namespace platform::com {
+
+// Enumerators that take over the references of the items.
+HRESULT CreateEnumConnections(std::vector<CONNECTDATA> held, IEnumConnections** connections);
+HRESULT CreateEnumConnectionPoints(std::vector<IConnectionPoint*> held, IEnumConnectionPoints** points);
 
 // The connection point of one dispatch event interface, held by its container as a member: it lives
 // as long as the container, whose references it takes. The sinks sit in a growable array whose free
@@ -88,7 +123,7 @@ public:
     HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override;
     HRESULT Advise(IUnknown* sink, DWORD* cookie) override;
     HRESULT Unadvise(DWORD cookie) override;
-    // E_NOTIMPL: sinks are reached through SinkAt.
+    // The sinks advised now, in slot order, with their cookies.
     HRESULT EnumConnections(IEnumConnections** connections) override;
 
     const IID& Iid() const { return m_iid; }
@@ -112,14 +147,20 @@ private:
     std::vector<IDispatch*> m_sinks;
 };
 
-// FindConnectionPoint over the points a class T lists in std::span<ConnectionPoint* const>
-// ConnectionPoints(); enumeration is not offered (E_NOTIMPL).
+// FindConnectionPoint and EnumConnectionPoints over the points a class T lists in
+// std::span<ConnectionPoint* const> ConnectionPoints().
 template <class T> class IConnectionPointContainerImpl : public IConnectionPointContainer {
 public:
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-        if (points)
-            *points = nullptr;
-        return E_NOTIMPL;
+        if (!points)
+            return E_POINTER;
+        *points = nullptr;
+        std::vector<IConnectionPoint*> held;
+        for (ConnectionPoint* point : static_cast<T*>(this)->ConnectionPoints()) {
+            point->AddRef();
+            held.push_back(point);
+        }
+        return CreateEnumConnectionPoints(std::move(held), points);
     }
     HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
         if (!point)

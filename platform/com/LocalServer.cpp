@@ -135,9 +135,11 @@ struct RegistrationTable {
     DWORD nextCookie = 1;
     std::map<DWORD, Registration> entries;
 };
+// Never destroyed: a program that ends without revoking leaves its endpoints to the next start, and
+// no object is released while the program's statics go away.
 RegistrationTable& Registrations() {
-    static RegistrationTable table;
-    return table;
+    static auto* table = new RegistrationTable;
+    return *table;
 }
 
 std::filesystem::path EndpointPath(REFCLSID clsid, bool active) {

@@ -100,7 +100,7 @@ public:
             return E_NOINTERFACE;
         Writer request = Start(Channel::kQuery);
         request.PutGuid(iid);
-        std::vector<BYTE> reply;
+        Channel::Reply reply;
         const HRESULT hr = m_channel->Call(request, reply);
         if (hr != S_OK)
             return FAILED(hr) ? hr : E_NOINTERFACE;
@@ -218,9 +218,9 @@ HRESULT RemoteObject::GetIDsOfNames(REFIID, const OLECHAR* const* names, UINT co
     request.Put<UINT>(count);
     for (UINT index = 0; index < count; ++index)
         request.PutString(names[index] ? std::u16string_view(names[index]) : std::u16string_view());
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     const HRESULT hr = m_channel->Call(request, reply);
-    Reader answer(reply.data(), reply.size());
+    Reader answer = reply.Read();
     try {
         if (answer.Remaining() >= count * sizeof(DISPID))
             for (UINT index = 0; index < count; ++index)
@@ -246,7 +246,7 @@ HRESULT RemoteObject::Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPA
     request.Put<WORD>(flags);
     request.Put<UINT>(count);
     request.Put<UINT>(named);
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     HRESULT hr = S_OK;
     try {
         for (UINT index = 0; index < named; ++index)
@@ -254,7 +254,7 @@ HRESULT RemoteObject::Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPA
         for (UINT index = 0; index < count; ++index)
             wire::PutVariant(request, parameters->rgvarg[index], m_channel->Mapper());
         hr = m_channel->Call(request, reply);
-        Reader answer(reply.data(), reply.size());
+        Reader answer = reply.Read();
         if (answer.Remaining() == 0)
             return hr;
         VARIANT value;
@@ -304,12 +304,12 @@ HRESULT RemoteObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) 
     *point = nullptr;
     Writer request = Start(Channel::kFindPoint);
     request.PutGuid(iid);
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     HRESULT hr = m_channel->Call(request, reply);
     if (FAILED(hr))
         return hr;
     try {
-        Reader answer(reply.data(), reply.size());
+        Reader answer = reply.Read();
         CComPtr<IUnknown> found;
         found.Attach(m_channel->Mapper().GetObject(answer));
         if (!found)
@@ -325,11 +325,11 @@ HRESULT RemoteObject::Advise(IUnknown* sink, DWORD* cookie) {
         return E_POINTER;
     *cookie = 0;
     Writer request = Start(Channel::kAdvise);
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     try {
         m_channel->Mapper().PutObject(request, sink);
         const HRESULT hr = m_channel->Call(request, reply);
-        Reader answer(reply.data(), reply.size());
+        Reader answer = reply.Read();
         if (SUCCEEDED(hr))
             *cookie = answer.Get<DWORD>();
         return hr;
@@ -341,7 +341,7 @@ HRESULT RemoteObject::Advise(IUnknown* sink, DWORD* cookie) {
 HRESULT RemoteObject::Unadvise(DWORD cookie) {
     Writer request = Start(Channel::kUnadvise);
     request.Put<DWORD>(cookie);
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     return m_channel->Call(request, reply);
 }
 
@@ -413,8 +413,11 @@ void Channel::Send(std::vector<BYTE>& frame) {
     }
 }
 
-HRESULT Channel::Call(Writer& request, std::vector<BYTE>& reply) {
+HRESULT Channel::Call(Writer& request, Reply& reply) {
     std::vector<BYTE>& frame = request.Bytes();
+    // The peer would end the connection over a frame it may not read.
+    if (frame.size() - 4 > wire::kMaxFrame)
+        return E_INVALIDARG;
     std::unique_lock lock(m_lock);
     if (m_closed)
         return RPC_E_DISCONNECTED;
@@ -437,7 +440,8 @@ HRESULT Channel::Call(Writer& request, std::vector<BYTE>& reply) {
             HRESULT hr = RPC_E_INVALID_DATA;
             if (body.size() >= kHeader - 4 + sizeof(HRESULT)) {
                 std::memcpy(&hr, body.data() + kHeader - 4, sizeof hr);
-                reply.assign(body.begin() + (kHeader - 4 + sizeof hr), body.end());
+                reply.body = std::move(body);
+                reply.start = kHeader - 4 + sizeof hr;
             }
             return hr;
         }
@@ -471,7 +475,8 @@ void Channel::ReadLoop() {
     std::vector<BYTE> body;
     while (ReadFrame(m_socket, body) && body.size() >= kHeader - 4) {
         std::unique_lock lock(m_lock);
-        if (body[0] == kReply) {
+        const bool request = body[0] != kReply;
+        if (!request) {
             uint32_t id = 0;
             std::memcpy(&id, body.data() + 1, 4);
             // A reply nobody waits for is dropped, so that a peer cannot fill the table.
@@ -483,7 +488,7 @@ void Channel::ReadLoop() {
         }
         lock.unlock();
         m_changed.notify_all();
-        if (m_queue)
+        if (request && m_queue)
             m_queue->Post(kRemoteCallMessage, [self = shared_from_this()] { self->ServePending(); });
         body = {};
     }
@@ -594,12 +599,12 @@ HRESULT Channel::CreateRemote(REFIID iid, void** result) {
     *result = nullptr;
     Writer request = Request(kCreate);
     request.PutGuid(iid);
-    std::vector<BYTE> reply;
+    Channel::Reply reply;
     const HRESULT hr = Call(request, reply);
     if (FAILED(hr))
         return hr;
     try {
-        Reader answer(reply.data(), reply.size());
+        Reader answer = reply.Read();
         CComPtr<IUnknown> object;
         object.Attach(m_objects->GetObject(answer));
         if (!object)
@@ -693,6 +698,10 @@ std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
     }
     if (id == 0)
         return {};
+    if (reply.Bytes().size() - 4 > wire::kMaxFrame) {
+        reply.Bytes().resize(start);
+        reply.Put<HRESULT>(E_OUTOFMEMORY);
+    }
     return std::move(reply.Bytes());
 }
 

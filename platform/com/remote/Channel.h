@@ -56,7 +56,12 @@ public:
         kReply
     };
     static wire::Writer Request(Kind kind);
-    HRESULT Call(wire::Writer& request, std::vector<BYTE>& reply);
+    struct Reply {
+        std::vector<BYTE> body;
+        size_t start = 0;
+        wire::Reader Read() const { return {body.data() + start, body.size() - start}; }
+    };
+    HRESULT Call(wire::Writer& request, Reply& reply);
     void ReleaseRemote(uint64_t handle);
     void AddUser();
     void DropUser();

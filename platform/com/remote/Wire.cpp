@@ -124,6 +124,7 @@ private:
                 Fields(layout, data + index * array->cbElements);
         } else if (type != VT_VARIANT && type != VT_BSTR && type != VT_DISPATCH && type != VT_UNKNOWN &&
                    ValueSize(type) != 0) {
+            m_writer.Reserve(count * ValueSize(type));
             m_writer.PutBytes(data, count * ValueSize(type));
         } else {
             for (size_t index = 0; index < count; ++index)

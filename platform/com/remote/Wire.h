@@ -33,6 +33,8 @@ public:
         const auto* bytes = static_cast<const BYTE*>(data);
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     }
+    // Room for size more bytes, so that a large value is copied once.
+    void Reserve(size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     void PutString(std::u16string_view text);
     void PutGuid(const GUID& guid) { Put(guid); }
     std::vector<BYTE>& Bytes() { return m_bytes; }

@@ -1,10 +1,14 @@
 #include "Gadget.h"
 
+#include "platform/Utf.h"
 #include "platform/com/LocalServer.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/remote/Channel.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/com/testing/EventSink.h"
+#include "platform/com/testing/Serving.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/registry/Registry.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
@@ -39,25 +43,20 @@ ULONG References(IGadgetEx* object) {
     return object->Release();
 }
 
-// Records the events it receives.
-class RecordingSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+// Records the events it receives; with a source set, it also records the source's Level, read back
+// while the event runs.
+class RecordingSink : public platform::com::testing::EventSink<&DIID__IGadgetEvents> {
 public:
-    virtual ~RecordingSink() = default;
-    HRESULT InternalQueryInterface(REFIID iid, void** result) {
-        static constexpr platform::com::ComInterfaceEntry<RecordingSink> kMap[] = {
-            platform::com::ComInterface<RecordingSink, IDispatch>(DIID__IGadgetEvents),
-            platform::com::ComInterface<RecordingSink, IDispatch>(IID_IDispatch)};
-        return platform::com::QueryInterfaceFromMap<RecordingSink>(this, kMap, iid, result);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
+        const LONG level = source ? GetProperty(source, u"Level").result.lVal : -1;
         std::lock_guard lock(m_lock);
         values.push_back(member == 1 && parameters->cArgs == 1 ? parameters->rgvarg[0].lVal : -1);
+        if (source)
+            values.push_back(level);
         return S_OK;
     }
+    IDispatch* source = nullptr;
     std::vector<LONG> Values() {
         std::lock_guard lock(m_lock);
         return values;
@@ -123,14 +122,7 @@ protected:
 
     // Drains the GUI queue until the condition holds; false when a minute passes first.
     bool DrainUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            m_queue->WaitForMessage(std::chrono::milliseconds(10));
-            m_queue->Drain();
-        }
-        return true;
+        return platform::com::testing::DrainUntil(*m_queue, condition);
     }
 
     // A forked client's body, which raises the signal when it is done. The server registers after the
@@ -209,6 +201,25 @@ TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
         SysFreeString(text);
         if (!doubled)
             return 4;
+        // A record by reference goes field by field and comes back changed.
+        CComPtr<IRecordInfo> recordInfo;
+        GetRecordInfoFromGuids(LIBID_GadgetLib, 1, 0, 0, GUID_GadgetChange, recordInfo.Put());
+        GadgetChange change{1, {}};
+        VARIANT record;
+        record.vt = VT_BYREF | VT_RECORD;
+        record.pvRecord = &change;
+        record.pRecInfo = recordInfo.Get();
+        const OLECHAR* bump = u"Bump";
+        DISPID bumpId = 0;
+        gadget->GetIDsOfNames(IID_NULL, &bump, 1, 0, &bumpId);
+        DISPPARAMS one{&record, nullptr, 1, 0};
+        const HRESULT bumped =
+            gadget->Invoke(bumpId, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr);
+        const bool changed =
+            bumped == S_OK && change.id == 2 && change.value.vt == VT_I4 && change.value.lVal == 42;
+        VariantClear(&change.value);
+        if (!changed)
+            return 14;
         // A failing member's error information crosses too; an unknown name is refused.
         const auto failed = CallByName(gadget.Get(), u"Fail", DISPATCH_METHOD, {COleVariant(L"broken")});
         if (failed.hr != DISP_E_EXCEPTION || failed.description.empty())
@@ -224,6 +235,12 @@ TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
         array.parray = values;
         if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {array}).result.lVal != 3)
             return 7;
+        // An array larger than a frame may carry is refused before it is sent; the connection serves on.
+        COleVariant huge;
+        huge.vt = VT_ARRAY | VT_I4;
+        huge.parray = SafeArrayCreateVector(VT_I4, 0, ULONG(platform::com::wire::kMaxFrame / 4 + 1));
+        if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {huge}).hr != E_INVALIDARG)
+            return 16;
         COleVariant child = GetProperty(gadget.Get(), u"Child").result;
         if (child.vt != VT_DISPATCH || GetProperty(child.pdispVal, u"Name").result.vt != VT_BSTR ||
             platform::BstrView(GetProperty(gadget.Get(), u"Name").result.bstrVal) != u"gadget")
@@ -243,10 +260,16 @@ TEST_F(LocalServerTest, AClientInAnotherProcessCallsByNameAndReceivesEvents) {
         CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(6))});
         if (sink->Values() != std::vector<LONG>{5, 6})
             return 11;
+        // A sink that calls back while the server waits for it is served meanwhile.
+        sink->source = gadget.Get();
+        CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(8))});
+        sink->source = nullptr;
+        if (sink->Values() != std::vector<LONG>{5, 6, 8, 42})
+            return 15;
         if (point->Unadvise(cookie) != S_OK)
             return 12;
         CallByName(gadget.Get(), u"Fire", DISPATCH_METHOD, {COleVariant(LONG(7))});
-        return sink->Values() == std::vector<LONG>{5, 6} ? 0 : 13;
+        return sink->Values() == std::vector<LONG>{5, 6, 8, 42} ? 0 : 13;
     }));
     EXPECT_EQ(ServeUntilDone(client, done), 0);
     EXPECT_EQ(s_shared->level, 42);
@@ -256,6 +279,12 @@ TEST_F(LocalServerTest, AKilledClientsHandlesAreReleased) {
     Signal ready;
     ChildProcess client([&]() -> int {
         CComPtr<IDispatch> gadget = RemoteGadget();
+        // An array larger than a frame may carry is refused before it is sent; the connection serves on.
+        COleVariant huge;
+        huge.vt = VT_ARRAY | VT_I4;
+        huge.parray = SafeArrayCreateVector(VT_I4, 0, ULONG(platform::com::wire::kMaxFrame / 4 + 1));
+        if (CallByName(gadget.Get(), u"Sum", DISPATCH_METHOD, {huge}).hr != E_INVALIDARG)
+            return 16;
         COleVariant child = GetProperty(gadget.Get(), u"Child").result;
         auto container =
             CComPtr<IConnectionPointContainer>::Query(gadget.Get(), IID_IConnectionPointContainer);
@@ -284,12 +313,12 @@ TEST_F(LocalServerTest, AKilledClientsHandlesAreReleased) {
 TEST_F(LocalServerTest, APeerOfAnotherUserIsRefused) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a peer as another user";
-    Signal done;
-    ChildProcess other(Client(done, [] {
+    const std::filesystem::path folder = platform::com::EndpointFolder();
+    Signal done, opened;
+    ChildProcess other(Client(done, [folder, &opened] {
         // Waits for the endpoint with the folder open to it, then connects as nobody.
-        const std::filesystem::path endpoint = platform::com::EndpointFolder() / WideToUtf8Guid();
-        for (int attempt = 0; attempt < 3000 && !std::filesystem::exists(endpoint); ++attempt)
-            usleep(10000);
+        const std::filesystem::path endpoint = folder / WideToUtf8Guid();
+        opened.Wait();
         // From inside the folder, which others may pass but not list, as every folder above is closed.
         if (chdir(endpoint.parent_path().c_str()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             return 1;
@@ -303,11 +332,11 @@ TEST_F(LocalServerTest, APeerOfAnotherUserIsRefused) {
         char byte;
         return recv(socket, &byte, 1, 0) == 0 ? 0 : 3;
     }));
-    std::filesystem::path folder = platform::com::EndpointFolder();
     Serve();
     const std::filesystem::path endpoint = folder / WideToUtf8Guid();
     ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
     ASSERT_EQ(chmod(endpoint.c_str(), 0666), 0);
+    opened.Raise();
     EXPECT_EQ(ServeUntilDoneRegistered(other, done), 0);
     chmod(folder.c_str(), 0700);
 }
@@ -489,6 +518,34 @@ TEST_F(LocalServerTest, RegistrationIsForLocalServersAndOneEndpointAClass) {
     EXPECT_EQ(CoCreateInstance(GUID_GadgetChange, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                reinterpret_cast<void**>(gadget.Put())),
               REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(LocalServerTest, AClassWithoutAnEndpointStartsItsRegisteredServer) {
+    {
+        platform::RegistryKey key;
+        const std::wstring path = L"CLSID\\" + platform::com::GuidText(CLSID_Gadget) + L"\\LocalServer32";
+        ASSERT_EQ(platform::RegistryKey::Create(platform::RegistryRoot::ClassesRoot, path, key),
+                  ERROR_SUCCESS);
+        key.SetString(L"", L"\"" + platform::Utf8ToWide(GADGET_SERVER) + L"\"");
+    }
+    CComPtr<IDispatch> gadget;
+    ASSERT_EQ(CoCreateInstance(CLSID_Gadget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(gadget.Put())),
+              S_OK);
+    EXPECT_EQ(GetProperty(gadget.Get(), u"Version").result.lVal, 7);
+    // A server registered under a program that does not exist cannot start.
+    const GUID other = GUID_GadgetChange;
+    {
+        platform::RegistryKey key;
+        const std::wstring path = L"CLSID\\" + platform::com::GuidText(other) + L"\\LocalServer32";
+        ASSERT_EQ(platform::RegistryKey::Create(platform::RegistryRoot::ClassesRoot, path, key),
+                  ERROR_SUCCESS);
+        key.SetString(L"", (Root() / "missing-server").wstring());
+    }
+    CComPtr<IDispatch> none;
+    EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(none.Put())),
+              CO_E_SERVER_EXEC_FAILURE);
 }
 
 } // namespace

@@ -158,6 +158,49 @@ TEST_F(ObjectTest, AdvisedSinksReceiveEventsAndCookiesNameTheirSlots) {
     EXPECT_EQ(refused, 0u);
 }
 
+TEST_F(ObjectTest, EnumeratorsListThePointsAndTheSinksAdvisedWhenTheyWereMade) {
+    auto container = CComPtr<IConnectionPointContainer>::Query(static_cast<IGadgetEx*>(m_gadget),
+                                                               IID_IConnectionPointContainer);
+    CComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.Put()), S_OK);
+    IConnectionPoint* found[2] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(2, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    CComPtr<IConnectionPoint> point;
+    point.Attach(found[0]);
+    IID iid;
+    point->GetConnectionInterface(&iid);
+    EXPECT_EQ(iid, DIID__IGadgetEvents);
+
+    CComPtr<Sink> first(CComObject<Sink>::Create());
+    first->Release();
+    CComPtr<Sink> second(CComObject<Sink>::Create());
+    second->Release();
+    DWORD cookies[2] = {};
+    point->Advise(static_cast<IDispatch*>(first.Get()), &cookies[0]);
+    point->Advise(static_cast<IDispatch*>(second.Get()), &cookies[1]);
+    point->Unadvise(cookies[0]);
+    CComPtr<IEnumConnections> connections;
+    ASSERT_EQ(point->EnumConnections(connections.Put()), S_OK);
+    // A sink advised later is not in the snapshot; a clone continues where its original stands.
+    DWORD later = 0;
+    point->Advise(static_cast<IDispatch*>(first.Get()), &later);
+    CComPtr<IEnumConnections> clone;
+    ASSERT_EQ(connections->Clone(clone.Put()), S_OK);
+    CONNECTDATA data[3] = {};
+    EXPECT_EQ(clone->Next(3, data, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(data[0].dwCookie, cookies[1]);
+    EXPECT_EQ(data[0].pUnk, static_cast<IUnknown*>(static_cast<IDispatch*>(second.Get())));
+    data[0].pUnk->Release();
+    EXPECT_EQ(connections->Skip(2), S_FALSE);
+    EXPECT_EQ(connections->Reset(), S_OK);
+    EXPECT_EQ(connections->Skip(1), S_OK);
+    point->Unadvise(cookies[1]);
+    point->Unadvise(later);
+}
+
 TEST_F(ObjectTest, SinksStillAdvisedAreReleasedWithTheObject) {
     CComPtr<Sink> sink(CComObject<Sink>::Create());
     sink->Release();
