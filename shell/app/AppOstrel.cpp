@@ -11,19 +11,19 @@
 #include "devices/framework/Hardware.h"
 #include "dialogs/StartDialogs.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
-#include "scanning/engine/ScanEngineMessages.h"
-#include "foundation/LSubscriptionRouter.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
@@ -84,10 +84,11 @@ CAppOstrel::CAppOstrel()
 
 void CAppOstrel::OnMessage(CLSubscriptive* message) {
     if (const auto* timing = dynamic_cast<TM_SCN_TimingProblem*>(message))
-        ShowMessageBox(platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
-                                                          L"equidistant."),
-                                        int(timing->GetCount())),
-                       nullptr, kTimingProblemStyle);
+        ShowMessageBox(
+            platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
+                                               L"equidistant."),
+                             int(timing->GetCount())),
+            nullptr, kTimingProblemStyle);
 }
 
 void CAppOstrel::RestartIdleStages() {
