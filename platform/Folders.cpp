@@ -66,12 +66,16 @@ std::filesystem::path DataDir() {
     return Home() / ".local" / "share" / "varnok";
 }
 
-std::filesystem::path ProgramDir() {
+std::filesystem::path ProgramFile() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::filesystem::current_path(error);
-    return exe.parent_path();
+    return error ? std::filesystem::path() : exe;
+}
+
+std::filesystem::path ProgramDir() {
+    const auto exe = ProgramFile();
+    std::error_code error;
+    return exe.empty() ? std::filesystem::current_path(error) : exe.parent_path();
 }
 
 std::filesystem::path ShareDir() {

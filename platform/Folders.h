@@ -16,7 +16,9 @@ std::filesystem::path RuntimeDir();
 std::filesystem::path ConfigHome();
 // VARNOK_DATA_DIR, else $XDG_DATA_HOME/varnok, else $HOME/.local/share/varnok.
 std::filesystem::path DataDir();
-// The folder of the running program (from /proc/self/exe).
+// The running program's file (from /proc/self/exe); empty when it cannot be told.
+std::filesystem::path ProgramFile();
+// The folder of the running program.
 std::filesystem::path ProgramDir();
 // The read-only defaults beside the program: VARNOK_SHARE_DIR, else <program folder>/../share/varnok.
 std::filesystem::path ShareDir();

@@ -18,6 +18,7 @@
 #include "foundation/LPublisher.h"
 #include "platform/classlib/CObject.h"
 #include "platform/classlib/CString.h"
+#include "platform/com/remote/RemoteCodes.h"
 
 #include <atomic>
 #include <exception>
@@ -29,8 +30,8 @@ class CArchive;
 class CDevice;
 class CDeviceContainer;
 
-// What a member of a device that was deleted while a client held it answers.
-constexpr HRESULT CO_E_OBJNOTCONNECTED = HRESULT(0x800401FD);
+// CO_E_OBJNOTCONNECTED (platform/com) is what a member of a device that was deleted while a client
+// held it answers.
 
 class CBase : public CObject, public CLComAutomationHelper<IBase> {
     DECLARE_DYNAMIC(CBase)

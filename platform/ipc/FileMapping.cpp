@@ -134,6 +134,33 @@ std::unique_ptr<FileMapping> FileMapping::Open(std::wstring_view name) {
     return std::unique_ptr<FileMapping>(new FileMapping(name, fd, uint64_t(info.st_size)));
 }
 
+std::unique_ptr<FileMapping> FileMapping::CreateOrOpen(std::wstring_view name, uint64_t size) {
+    if (auto existing = Open(name); existing || errno != ENOENT)
+        return existing;
+    const auto path = NamedObjectPath(kKind, name);
+    if (path.empty())
+        return nullptr;
+    // Several makers at once share the one file: none empties what another has written.
+    const int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    int reason = 0;
+    if (fstat(fd, &info) != 0)
+        reason = errno;
+    else if (!IsPrivateRegularFile(info))
+        reason = EACCES;
+    else if (uint64_t(info.st_size) < size && ftruncate(fd, off_t(size)) != 0)
+        reason = errno;
+    if (reason != 0) {
+        close(fd);
+        errno = reason;
+        return nullptr;
+    }
+    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, std::max(size, uint64_t(info.st_size))));
+}
+
 MappedView FileMapping::MapView(uint64_t offset, size_t size) const {
     if (offset > m_size || (size == 0 && offset == m_size) || size > m_size - offset) {
         errno = EINVAL;

@@ -49,6 +49,10 @@ public:
     // Opens the mapping of that name; null with errno (ENOENT when there is none, EACCES when the file
     // is not this user's alone).
     static std::unique_ptr<FileMapping> Open(std::wstring_view name);
+    // The mapping of that name backed by no file of the caller's (as by the page file): opened when it
+    // exists, else made with size zero bytes; it lives in the runtime folder for the rest of the session.
+    // Null with errno on failure.
+    static std::unique_ptr<FileMapping> CreateOrOpen(std::wstring_view name, uint64_t size);
     ~FileMapping();
     FileMapping(const FileMapping&) = delete;
     FileMapping& operator=(const FileMapping&) = delete;

@@ -1,0 +1,443 @@
+#include "shell/app/AppOstrel.h"
+
+#include "automation/ModelApplication.h"
+#include "automation/ServerRegistration.h"
+#include "automation/core/AppEnvironment.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/ErrorBox.h"
+#include "devices/framework/DefaultHardwareTree.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
+#include "dialogs/StartDialogs.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "platform/Folders.h"
+#include "platform/UiHooks.h"
+#include "platform/com/LocalServer.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "shell/app/ShellFileTypes.h"
+#include "shell/app/TestSecondProcess.h"
+#include "shell/frames/FrameMain.h"
+#include "store/base/VeskDebugSystem.h"
+#include "store/base/VeskException.h"
+#include "store/client/VessamoClient.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr size_t kReservationBytes = 943718400;
+constexpr uint64_t kFreeSpaceWarningMb = 900;
+constexpr const wchar_t* kApplicationName = L"Quorvel";
+constexpr UINT kTimingProblemStyle = 0x821;
+// The window message that carries the hand-over command of a later start.
+constexpr UINT kWmCommand = 0x0111;
+
+CAppOstrel* g_app = nullptr;
+
+CLMessageBase* Notice(DWORD code, int line) {
+    return CLMessageManager::GetInstance()->AddNotify(code, __FILE__, line);
+}
+
+[[noreturn]] void FailGeneric(const CString& text, int line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, __FILE__, line));
+}
+
+// Only an existing regular file is handed to the load command.
+bool IsExistingRegularFile(const CString& path) {
+    struct stat info {};
+    return !path.IsEmpty() && stat(path.ToUtf8().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+CAppOstrel::CAppOstrel()
+    : m_idle({[this] {
+                  if (m_bMessageManagerReady) {
+                      CLMessageManager::GetInstance()->FlushLogs();
+                      CLMessageManager::GetInstance()->TrimLogs();
+                  }
+              },
+              [] {
+                  if (CFrameMain::GetMainCommandDispatcher() != nullptr)
+                      if (CCommandLogic* logic = GetCommandLogic())
+                          logic->ExecuteQueue();
+              }}) {
+    g_app = this;
+    platform::SetApplicationName(kApplicationName);
+    // A zero timer runs when the event queue is empty: one idle pass each time.
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(0);
+    QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
+    CLSubscriptionRouter::GetInstance();
+    Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);
+}
+
+void CAppOstrel::OnMessage(CLSubscriptive* message) {
+    if (const auto* timing = dynamic_cast<TM_SCN_TimingProblem*>(message))
+        ShowMessageBox(
+            platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
+                                               L"equidistant."),
+                             int(timing->GetCount())),
+            nullptr, kTimingProblemStyle);
+}
+
+void CAppOstrel::RestartIdleStages() {
+    if (g_app == nullptr)
+        return;
+    g_app->m_idle.OnMessage();
+    g_app->m_idleTimer.start();
+}
+
+CAppOstrel::~CAppOstrel() {
+    Unsubscribe(typeid(TM_SCN_TimingProblem));
+    m_tester.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CAppOstrel* CAppOstrel::GetApp() {
+    return g_app;
+}
+
+void CAppOstrel::BuildPaths() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    m_hardwareTreeFile = environment.GetMachineFilePath();
+    m_messageTextFile = CString::FromUtf8((platform::ShareDir() / "ERROR.TXT").string());
+    m_generalLogFile = environment.GetLogFolder() + L"QUORVEL.LOG";
+}
+
+void CAppOstrel::InitMessageManager() {
+    CLMessageManager* manager = CLMessageManager::GetInstance();
+    manager->LoadMessageTexts(m_messageTextFile, OwnMessageTokens());
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_generalLogFile.ToUtf8()).parent_path(),
+                                        ignored);
+    manager->OpenGeneralLog(m_generalLogFile, 0);
+    Notice(E_APPSTART, __LINE__);
+    m_bMessageManagerReady = true;
+}
+
+void CAppOstrel::ReserveAddressSpace() {
+    void* base =
+        mmap(nullptr, kReservationBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    m_reservation = base == MAP_FAILED ? nullptr : base;
+}
+
+void CAppOstrel::ReleaseAddressSpace() {
+    if (m_reservation)
+        munmap(m_reservation, kReservationBytes);
+    m_reservation = nullptr;
+}
+
+bool CAppOstrel::ProcessCommandLine(const CCommandLineInfoOstrel& commandLine) {
+    bool answer = true;
+    if (commandLine.m_bService)
+        m_bServiceStart = true;
+    if (commandLine.m_bHardwareTree) {
+        // Each part missing from the given name comes from the default file.
+        std::filesystem::path given(commandLine.GetHardwareTreeFile().ToUtf8());
+        const std::filesystem::path fallback(m_hardwareTreeFile.ToUtf8());
+        std::filesystem::path folder = given.has_parent_path() ? given.parent_path() : fallback.parent_path();
+        std::filesystem::path stem = given.has_stem() ? given.stem() : fallback.stem();
+        std::filesystem::path extension = given.has_extension() ? given.extension() : fallback.extension();
+        m_hardwareTreeFile = CString::FromUtf8((folder / stem).string() + extension.string());
+    }
+    m_bUninitialized = commandLine.m_bUninitialized;
+    if (commandLine.m_bLoad) {
+        m_bOpenFileRequested = true;
+        m_fileToOpen = commandLine.GetLoadFile();
+    }
+    if (commandLine.m_bRegisterServer) {
+        RegisterServer();
+        answer = false;
+    }
+    if (commandLine.m_bUnregisterServer) {
+        UnregisterServer();
+        answer = false;
+    }
+    if (commandLine.m_bEmbedding) {
+        answer = true;
+        m_bAutomationStart = true;
+        CLMessageBase::SetQuiet(true);
+    }
+    if (commandLine.m_bHelp) {
+        CDlgCommandLineParameterUsage().DoModal();
+        m_bOpenFileRequested = false;
+        m_bAutomationStart = false;
+        answer = false;
+    }
+    return answer;
+}
+
+void CAppOstrel::RegisterServer() {
+    const std::wstring program = platform::ProgramFile().wstring();
+    if (const LONG result = automation::RegisterServer(program); result != ERROR_SUCCESS)
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    RegisterShellFileTypes(program);
+    Notice(E_REGISTERAPPLICATION, __LINE__);
+}
+
+void CAppOstrel::UnregisterServer() {
+    if (const LONG result = automation::UnregisterServer(); result != ERROR_SUCCESS)
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    UnregisterShellFileTypes();
+    Notice(E_UNREGISTERAPPLICATION, __LINE__);
+}
+
+void CAppOstrel::InitVessamo() {
+    using namespace KetraVessamo;
+    CVeskDebugSystem::SetLogFilePathAndName(u"VessamoClientLog.log");
+    CString failure;
+    bool created = false;
+    try {
+        created = CVessamoClient::CreateAndInitInstance();
+    } catch (const CVeskException& error) {
+        failure = CString::FromUtf8(error.GetDescription().ToUtf8());
+    }
+    CheckTempDiskSpace();
+    if (!created)
+        FailGeneric(CString(L"The Vessamo could not be initialized!\r\n") + failure, __LINE__);
+    const std::string user = platform::UserName();
+    if (!user.empty())
+        CVessamoClient::GetInstance()->LogOn(CVeskString::FromUtf8(user), CVeskString(u"Quorvel"));
+}
+
+void CAppOstrel::CheckTempDiskSpace() {
+    auto* client = KetraVessamo::CVessamoClient::GetInstance();
+    ULARGE_INTEGER free{};
+    if (client == nullptr || !client->GetFreeDiskSpace(free))
+        return;
+    const uint64_t megabytes = free.QuadPart >> 20;
+    if (megabytes >= kFreeSpaceWarningMb)
+        return;
+    CLMessageManager::GetInstance()
+        ->AddWarning(E_GENERALMESSAGE, __FILE__, __LINE__)
+        ->AddParam(
+            CString(platform::Format(std::wstring_view(L"There is only %dMB free space on your destination "
+                                                       L"temp drive. We recommend at least 900MB of free "
+                                                       L"space on the destination drive for optimal Quorvel "
+                                                       L"performance."),
+                                     int(megabytes))));
+}
+
+void CAppOstrel::LoadHardwareTree(bool initialize) {
+    if (!InstallDefaultHardwareTree())
+        CLMessageManager::GetInstance()
+            ->AddWarning(E_HW_MACHINEDATNOTFOUND, __FILE__, __LINE__)
+            ->AddParam(m_hardwareTreeFile);
+    try {
+        GetDeviceTreeContainer()->LoadFromFile(m_hardwareTreeFile);
+        m_bHardwareTreeMaySave = true;
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+        return;
+    }
+    if (initialize && !GetDeviceTreeContainer()->GetDevices().empty()) {
+        try {
+            m_pRootObject->Initialize();
+        } catch (CLErrorPtr& error) {
+            ShowErrorBox(error);
+        }
+    }
+}
+
+void CAppOstrel::RegisterClassObjects() {
+    m_bClassObjectsRegistered = true;
+    const HRESULT result = automation::RegisterRootClassObject(m_classObjectCookie, &m_module);
+    if (result == CO_E_OBJISREG) {
+        // Another running instance (this is a service start) serves the class already.
+        m_bClassObjectsRegistered = false;
+        CLMessageManager::GetInstance()->AddWarning(DWORD(result), __FILE__, __LINE__);
+        return;
+    }
+    if (FAILED(result))
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    Notice(E_REGISTEROBJECTS, __LINE__);
+}
+
+void CAppOstrel::RevokeClassObjects() {
+    if (!m_bClassObjectsRegistered)
+        return;
+    m_bClassObjectsRegistered = false;
+    if (const HRESULT result = automation::RevokeRootClassObject(m_classObjectCookie); FAILED(result))
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__));
+    Notice(E_UNREGISTEROBJECTS, __LINE__);
+}
+
+void CAppOstrel::RegisterActiveRoot() {
+    if (FAILED(RegisterActiveObject(m_pRootObject->GetInterface(), CLSID_Mirell, ACTIVEOBJECT_STRONG,
+                                    &m_activeObjectCookie)))
+        m_activeObjectCookie = 0;
+}
+
+void CAppOstrel::RevokeActiveRoot() {
+    if (m_activeObjectCookie != 0)
+        RevokeActiveObject(m_activeObjectCookie, nullptr);
+    m_activeObjectCookie = 0;
+}
+
+bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
+    try {
+        BuildPaths();
+        InitMessageManager();
+        ReserveAddressSpace();
+        if (!ProcessCommandLine(commandLine)) {
+            ReleaseAddressSpace();
+            return false;
+        }
+        m_tester = std::make_unique<CTestSecondProcess>(!m_bAutomationStart, [] {
+            if (auto queue = platform::GuiQueue::Main())
+                queue->Post(kWmCommand, [] {
+                    if (CAppOstrel* app = CAppOstrel::GetApp())
+                        app->OnFileFromSecondStart();
+                });
+        });
+        if (!m_bServiceStart && m_tester->IsOtherInstanceRunning(m_fileToOpen))
+            return false;
+        m_tester->StartReceiver();
+        InitVessamo();
+        // Clients' calls by name look their members up in the program's type library.
+        RegisterMirellTypeLibrary();
+        m_pRootObject = CModelApplication::GetInstance();
+        m_pRootObject->SetModule(&m_module);
+        LoadHardwareTree(!m_bAutomationStart && !m_bUninitialized);
+        if (m_bAutomationStart) {
+            m_startProfileChoice = 2;
+        } else {
+            CDlgStartDialog start;
+            start.SetMode(CDlgStartDialog::kModeSplash);
+            start.SetProfileChoice(1);
+            start.SetAutoStart(m_bHardwareTreeMaySave);
+            start.DoModal();
+        }
+        RegisterClassObjects();
+        // A first start has no profile of its own yet and falls back to the shipped company profile.
+        platform::InstallDefaultFile(
+            std::filesystem::path(CAppEnvironment::GetInstance().GetUserSettingsFolderName().ToUtf8()) /
+            "CompanyProfile.PRO");
+        m_mainFrame = std::make_unique<CFrameMain>();
+        m_mainFrame->setWindowTitle(QString::fromStdWString(kApplicationName));
+        m_mainFrame->SetStartProfile(CString());
+        if (!m_mainFrame->Create()) {
+            m_exitCode = EXIT_FAILURE;
+            ReleaseAddressSpace();
+            return false;
+        }
+        RegisterActiveRoot();
+        m_pRootObject->UpdateGUI();
+        if (m_bAutomationStart) {
+            m_mainFrame->hide();
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->ExecuteAndRelease(new CCmdCloseAllWindows());
+        } else {
+            m_mainFrame->show();
+            if (m_bOpenFileRequested)
+                OpenFile(m_fileToOpen);
+            m_pRootObject->UpdateGUI();
+        }
+        if (m_bServiceStart)
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->ExecuteAndRelease(new CCmdCloseAllWindows());
+        ReleaseAddressSpace();
+        return true;
+    } catch (CLErrorPtr& error) {
+        error->Show();
+    } catch (...) {
+        ShowUnspecificError(__FILE__, __LINE__);
+    }
+    std::_Exit(EXIT_FAILURE);
+}
+
+void CAppOstrel::OpenFile(const CString& path) {
+    if (!IsExistingRegularFile(path)) {
+        CLMessageManager::GetInstance()->AddWarning(E_CANNOTLOADFILE, __FILE__, __LINE__)->AddParam(path);
+        return;
+    }
+    if (CCommandLogic* logic = GetCommandLogic())
+        logic->ExecuteAndRelease(new CCmdLoadFile(path));
+}
+
+CString CAppOstrel::GetFileFromSecondStart() const {
+    return m_tester ? m_tester->GetImageName() : CString();
+}
+
+void CAppOstrel::OnFileFromSecondStart() {
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->setWindowState(m_mainFrame->windowState() & ~Qt::WindowMinimized);
+    m_mainFrame->raise();
+    m_mainFrame->activateWindow();
+    const CString name = GetFileFromSecondStart();
+    if (!name.IsEmpty())
+        OpenFile(name);
+}
+
+void CAppOstrel::RunIdlePass() {
+    const bool more = m_idle.RunPass();
+    if (m_bScreenshotPending) {
+        m_bScreenshotPending = false;
+        if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame)
+            m_mainFrame->grab().save(QString::fromUtf8(path));
+    }
+    if (more)
+        m_idleTimer.start();
+}
+
+int CAppOstrel::Run() {
+    m_bScreenshotPending = true;
+    m_idleTimer.start();
+    QApplication::exec();
+    return ExitInstance();
+}
+
+void CAppOstrel::SaveHardwareTree() {
+    if (m_bHardwareTreeMaySave && !m_bExitWithoutSaving)
+        GetDeviceTreeContainer()->SaveToCurrentFile();
+}
+
+int CAppOstrel::ExitInstance() {
+    RevokeActiveRoot();
+    m_mainFrame.reset();
+    m_tester.reset();
+    if (m_pRootObject) {
+        try {
+            if (m_pRootObject->IsInitialized())
+                m_pRootObject->DeInitialize();
+            SaveHardwareTree();
+        } catch (CLErrorPtr& error) {
+            ShowErrorBox(error);
+        }
+    }
+    // A failed revocation is told; the rest of the shut-down still runs.
+    RunGuarded([this] { RevokeClassObjects(); }, __FILE__, __LINE__);
+    if (m_pRootObject) {
+        // Clients of other processes let go of the root first; the references their closed connections
+        // return are released on this thread, so they run before the root goes.
+        CoDisconnectObject(m_pRootObject->GetInterface(), 0);
+        if (auto queue = platform::GuiQueue::Main())
+            queue->Drain();
+        CModelApplication::Disconnect();
+        m_pRootObject = nullptr;
+    }
+    DeleteHardwareObjects();
+    CDBLookUpTables::DestroyInstance();
+    if (auto* client = KetraVessamo::CVessamoClient::GetInstance())
+        client->LogOff();
+    KetraVessamo::CVessamoClient::DeleteInstance();
+    if (m_bMessageManagerReady) {
+        Notice(E_APPEND, __LINE__);
+        CLMessageManager::GetInstance()->FlushLogs();
+    }
+    CLMessageManager::DestroyInstance();
+    return m_exitCode;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The program's one application object: brings the program up in its fixed order, runs the main loop
+// with its idle stages, and takes everything down again.
+
+#include "commands/core/CommandLineInfoOstrel.h"
+#include "foundation/LSubscriber.h"
+#include "platform/com/ClassFactory.h"
+#include "shell/app/IdleStages.h"
+#include "shell/core/MyAppClass.h"
+
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class CFrameMain;
+class CModelApplication;
+class CTestSecondProcess;
+
+// The program's server module: counts the locks of the automation objects it hands out.
+class CAppOstrelModule : public CComModule {};
+
+class CAppOstrel : public CMyAppClass, public CLSubscriber {
+public:
+    CAppOstrel();
+    ~CAppOstrel() override;
+
+    // False ends the process without a main loop, after ExitInstance.
+    bool InitInstance(const CCommandLineInfoOstrel& commandLine);
+    // The main loop; its answer is ExitInstance's.
+    int Run();
+    int ExitInstance();
+
+    bool IsServiceStart() const { return m_bServiceStart; }
+    bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
+    int GetStartProfileChoice() const override { return m_startProfileChoice; }
+    void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
+    CString GetFileFromSecondStart() const;
+    // The window command of a hand-over: brings the main window to the front and opens the file.
+    void OnFileFromSecondStart();
+    void SaveHardwareTree();
+
+    static CAppOstrel* GetApp();
+    // A series whose frames could not keep their timing: told to the operator.
+    void OnMessage(CLSubscriptive* message) override;
+    // A message arrived: the idle stages start again at 0 once the queue is empty.
+    static void RestartIdleStages();
+
+private:
+    void BuildPaths();
+    void InitMessageManager();
+    void ReserveAddressSpace();
+    void ReleaseAddressSpace();
+    bool ProcessCommandLine(const CCommandLineInfoOstrel& commandLine);
+    void InitVessamo();
+    void CheckTempDiskSpace();
+    void LoadHardwareTree(bool initialize);
+    void RegisterClassObjects();
+    void RevokeClassObjects();
+    // The root in the running-object table while the main frame lives.
+    void RegisterActiveRoot();
+    void RevokeActiveRoot();
+    void RegisterServer();
+    void UnregisterServer();
+    void OpenFile(const CString& path);
+    void RunIdlePass();
+
+    bool m_bClassObjectsRegistered = false;
+    DWORD m_classObjectCookie = 0;
+    DWORD m_activeObjectCookie = 0;
+    bool m_bMessageManagerReady = false;
+    bool m_bHardwareTreeMaySave = false;
+    bool m_bOpenFileRequested = false;
+    bool m_bAutomationStart = false;
+    bool m_bExitWithoutSaving = false;
+    bool m_bUninitialized = false;
+    int m_startProfileChoice = 1;
+    void* m_reservation = nullptr;
+    CString m_hardwareTreeFile;
+    CString m_messageTextFile;
+    CString m_generalLogFile;
+    CString m_fileToOpen;
+    bool m_bServiceStart = false;
+    CModelApplication* m_pRootObject = nullptr;
+    std::unique_ptr<CTestSecondProcess> m_tester;
+    std::unique_ptr<CFrameMain> m_mainFrame;
+    CAppOstrelModule m_module;
+    CIdleStages m_idle;
+    QTimer m_idleTimer;
+    bool m_bScreenshotPending = false;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,139 @@
+#include "shell/app/QtHooks.h"
+
+#include "dialogs/StartDialogs.h"
+#include "platform/DialogHook.h"
+#include "platform/UiHooks.h"
+#include "platform/gui_queue/GuiQueue.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSplashScreen>
+#include <QTimer>
+#include <fstream>
+#include <initializer_list>
+
+namespace {
+
+std::wstring OneLine(std::wstring text) {
+    for (auto& c : text)
+        if (c == L'\n' || c == L'\r' || c == L'\t')
+            c = L' ';
+    return text;
+}
+
+// One line a box or dialog: its fields separated by tabs, each on one line.
+void Record(const std::filesystem::path& file, std::initializer_list<std::wstring> fields) {
+    std::wstring line;
+    for (const std::wstring& field : fields)
+        line += (line.empty() ? L"" : L"\t") + OneLine(field);
+    std::ofstream out(file, std::ios::app);
+    out << QString::fromStdWString(line).toStdString() << '\n';
+}
+
+int ShowQtBox(const platform::MessageBoxRequest& box) {
+    QMessageBox dialog;
+    dialog.setWindowTitle(QString::fromStdWString(box.caption));
+    dialog.setText(QString::fromStdWString(box.text));
+    switch (box.style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNOCANCEL:
+        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        dialog.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (dialog.exec()) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+// The splash closes itself; the start-up goes on while it shows.
+void ShowSplash(UINT milliseconds) {
+    auto* splash = new QSplashScreen(QPixmap(480, 300));
+    splash->showMessage(QString::fromStdWString(platform::ApplicationName()), Qt::AlignCenter, Qt::white);
+    splash->show();
+    QTimer::singleShot(int(milliseconds), splash, [splash] { splash->deleteLater(); });
+}
+
+platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
+    platform::DialogAnswer answer;
+    if (request.kind != platform::DialogRequest::Kind::Dialog)
+        return answer;
+    if (request.id == CDlgCommandLineParameterUsage::kId) {
+        QMessageBox::information(nullptr, QString::fromStdWString(CDlgCommandLineParameterUsage::kCaption),
+                                 QString::fromStdWString(CDlgCommandLineParameterUsage::UsageText()));
+        answer.result = IDOK;
+    } else if (request.id == CDlgStartDialog::kId) {
+        ShowSplash(CDlgStartDialog::kSplashMs);
+        answer.result = IDOK;
+    }
+    return answer;
+}
+
+} // namespace
+
+void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
+    auto queue = std::make_shared<platform::GuiQueue>();
+    std::weak_ptr<platform::GuiQueue> weak = queue;
+    queue->SetNotifier([weak](UINT) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [weak] {
+                if (auto owner = weak.lock())
+                    owner->Drain();
+            },
+            Qt::QueuedConnection);
+    });
+    platform::GuiQueue::SetMain(queue);
+    platform::SetWaitCursorHandler([](bool shown) {
+        if (shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    if (recordFile) {
+        const auto file = *recordFile;
+        platform::SetMessageBoxHandler([file](const platform::MessageBoxRequest& box) {
+            Record(file, {L"box", box.caption, box.text});
+            return platform::DefaultButtonResult(box.style);
+        });
+        platform::SetDialogHandler([file](const platform::DialogRequest& request) {
+            platform::DialogAnswer answer;
+            if (request.kind != platform::DialogRequest::Kind::Dialog) {
+                // File and folder dialogs and menus: dismissed, as Escape would.
+                Record(file, {L"chooser", request.title});
+                return answer;
+            }
+            // The splash only shows a picture; there is nothing in it to answer.
+            if (request.id == CDlgStartDialog::kId)
+                return answer;
+            Record(file, {L"dialog", std::to_wstring(request.id)});
+            answer.result = IDOK;
+            return answer;
+        });
+    } else {
+        platform::SetMessageBoxHandler(&ShowQtBox);
+        platform::SetDialogHandler(&ShowQtDialog);
+    }
+}
+
+void RemoveQtHooks() {
+    platform::SetMessageBoxHandler({});
+    platform::SetDialogHandler({});
+    platform::SetWaitCursorHandler({});
+    if (auto queue = platform::GuiQueue::Main())
+        queue->Close();
+    platform::GuiQueue::SetMain(nullptr);
+}

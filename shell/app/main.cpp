@@ -1,0 +1,87 @@
+// The program Quorvel.
+
+#include "commands/core/CommandLineInfoOstrel.h"
+#include "shell/app/AppOstrel.h"
+#include "shell/app/IdleStages.h"
+#include "shell/app/QtHooks.h"
+#include "shell/frames/FrameMain.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <span>
+#include <unistd.h>
+
+namespace {
+
+int g_termPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_termPipe[1], &byte, 1);
+}
+
+// Input and posted work make the program busy again; the idle timer's own events do not.
+bool IsIdleEndingEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// No exception crosses Qt's event loop: one escaping a handler is logged and shown, and the loop goes on.
+class CQuorvelApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (IsIdleEndingEvent(event->type()))
+            CAppOstrel::RestartIdleStages();
+        bool handled = false;
+        RunGuarded([&] { handled = QApplication::notify(receiver, event); }, __FILE__, __LINE__);
+        return handled;
+    }
+};
+
+std::optional<std::filesystem::path> RecordFile() {
+    const char* path = std::getenv("VARNOK_UI_RECORD");
+    return path && *path ? std::optional<std::filesystem::path>(path) : std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CQuorvelApplication qt(argc, argv);
+    CAppOstrel app;
+    InstallQtHooks(RecordFile());
+
+    // SIGTERM closes the main frame as its exit command does.
+    if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
+        auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &qt);
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t taken = read(g_termPipe[0], &byte, 1);
+            // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
+            CFrameMain* frame = CFrameMain::GetMainFrame();
+            if (frame == nullptr || frame->close())
+                QApplication::quit();
+        });
+        std::signal(SIGTERM, &OnTerminate);
+    }
+
+    CCommandLineInfoOstrel commandLine;
+    ParseCommandLine(std::span<char* const>(argv + 1, size_t(argc - 1)), commandLine);
+    const int exitCode = app.InitInstance(commandLine) ? app.Run() : app.ExitInstance();
+    RemoveQtHooks();
+    return exitCode;
+}

@@ -1,0 +1,251 @@
+// The real program, started as a process on the offscreen platform in the test's own folders, with the
+// real store service on a free port where a test needs it.
+
+#include "automation/MirellTypeLib.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/testing/Automation.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/FileText.h"
+#include "platform/testing/FreePort.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/service/testing/ServerProgram.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Polls a condition the program brings about; false when it does not hold within the limit.
+template <typename Condition> bool Eventually(Condition condition, std::chrono::milliseconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class Program {
+public:
+    Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments)
+        : m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
+        setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
+        setenv("VARNOK_TEST_SCREENSHOT", m_screenshot.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(QUORVEL_PROGRAM)};
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, QUORVEL_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+    }
+    ~Program() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The exit code, or -1 when the program did not end by itself within the limit.
+    int ExitCode(std::chrono::milliseconds limit = 120s) {
+        int status = 0;
+        const bool ended = Eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, limit);
+        if (!ended)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Terminate() const { kill(m_pid, SIGTERM); }
+    // The main window is up once its first idle pass wrote the screenshot.
+    bool WaitUntilShown() const {
+        return Eventually([&] { return fs::exists(m_screenshot); }, 120s);
+    }
+    std::vector<std::string> Recorded() const { return Lines(m_record); }
+    const fs::path& Screenshot() const { return m_screenshot; }
+
+private:
+    fs::path m_record;
+    fs::path m_screenshot;
+    pid_t m_pid = -1;
+};
+
+class QuorvelLaunchTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+    }
+    void TearDown() override {
+        KetraVessamo::testing::KillServiceProcess();
+        for (const char* name : {"VARNOK_UI_RECORD", "VARNOK_TEST_SCREENSHOT", "VARNOK_EVENT_LOG"})
+            unsetenv(name);
+        HermeticTest::TearDown();
+    }
+
+    void InstallStore() {
+        ASSERT_EQ(KetraVessamo::testing::RunServerProgram(
+                      {"install", std::to_string(platform::testing::FreeLoopbackPort()),
+                       (Root() / "blocks").string()})
+                      .exitCode,
+                  0);
+    }
+    fs::path Log() const { return Root() / "data" / "logs" / "QUORVEL.LOG"; }
+
+    static std::wstring DefaultValue(const std::wstring& path) {
+        platform::RegistryKey key;
+        std::wstring value;
+        if (platform::RegistryKey::Open(platform::RegistryRoot::ClassesRoot, path, key) != ERROR_SUCCESS)
+            return L"<missing>";
+        key.QueryString(L"", value);
+        return value;
+    }
+};
+
+TEST_F(QuorvelLaunchTest, RegistrationWritesTheServerAndFileTypesAndUnregistrationRemovesThem) {
+    Program registering("register", Root(), {"-registerserver"});
+    ASSERT_EQ(registering.ExitCode(), 0);
+    EXPECT_TRUE(registering.Recorded().empty());
+    EXPECT_FALSE(fs::exists(registering.Screenshot()));
+    const std::wstring program = fs::path(QUORVEL_PROGRAM).wstring();
+    EXPECT_EQ(DefaultValue(L"Mirell.Application"), L"Mirell Class");
+    EXPECT_EQ(DefaultValue(L"CLSID\\{C661DC11-7942-11d2-BB7E-00104B43E7C1}\\LocalServer32"), program);
+    EXPECT_EQ(DefaultValue(L"Quorvel.Images\\shell\\open\\command"), program + L" /l:\"%1\"");
+    EXPECT_EQ(DefaultValue(L"Quorvel.Hardware\\shell\\open\\command"), program + L" /m:\"%1\"");
+    EXPECT_EQ(DefaultValue(L"Quorvel.Profiles\\DefaultIcon"), program + L",22");
+    EXPECT_EQ(DefaultValue(L".XVK"), L"Quorvel.Images");
+    EXPECT_EQ(DefaultValue(L".IPS"), L"Quorvel.Instrument Parameter Settings");
+
+    Program unregistering("unregister", Root(), {"-unregisterserver"});
+    ASSERT_EQ(unregistering.ExitCode(), 0);
+    for (const wchar_t* key :
+         {L"Mirell.Application", L"Mirell.Application.1", L"CLSID\\{C661DC11-7942-11d2-BB7E-00104B43E7C1}",
+          L"Quorvel.Hardware", L"Quorvel.Panelbox", L"Quorvel.Viewer",
+          L"Quorvel.Instrument Parameter Settings", L"Quorvel.Profiles", L"Quorvel.Lastrecentfiles",
+          L"Quorvel.Images", L".KZF", L".PBO", L".PRT", L".IPS", L".PRO", L".LST", L".XVK"})
+        EXPECT_EQ(DefaultValue(key), L"<missing>") << std::string(key, key + wcslen(key));
+}
+
+TEST_F(QuorvelLaunchTest, HelpRecordsTheUsageDialogAndEnds) {
+    Program help("help", Root(), {"-HELP", "-l:/data/x.xvk"});
+    EXPECT_EQ(help.ExitCode(), 0);
+    EXPECT_EQ(help.Recorded(), std::vector<std::string>{"dialog\t587"});
+    EXPECT_FALSE(fs::exists(help.Screenshot()));
+}
+
+TEST_F(QuorvelLaunchTest, WithTheStoreUnreachableTheStartShowsWhyAndFails) {
+    Program start("nostore", Root(), {});
+    EXPECT_NE(start.ExitCode(), 0);
+    const auto recorded = start.Recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(recorded[0].find("The Vessamo could not be initialized!"), std::string::npos) << recorded[0];
+}
+
+TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) {
+    InstallStore();
+    Program first("first", Root(), {});
+    ASSERT_TRUE(first.WaitUntilShown());
+    fs::create_directories(QUORVEL_ARTIFACT_DIR);
+    fs::copy_file(first.Screenshot(), fs::path(QUORVEL_ARTIFACT_DIR) / "quorvel-main-window.png",
+                  fs::copy_options::overwrite_existing);
+    // Automation clients of the user reach the running program's root by its class.
+    {
+        IDispatch* root = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_Mirell, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&root)),
+                  S_OK);
+        const auto name = platform::com::testing::GetProperty(root, u"FullName");
+        EXPECT_EQ(name.hr, S_OK);
+        root->Release();
+    }
+    first.Terminate();
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));
+
+    // Only the missing personal profile is told; the shipped company profile is loaded instead.
+    const auto recorded = first.Recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(recorded[0].find("The 'Personal profile' could not be found."), std::string::npos)
+        << recorded[0];
+    const std::string log = ReadText(Log());
+    const size_t started = log.find("20000006h");
+    const size_t ended = log.rfind("20000007h");
+    ASSERT_NE(started, std::string::npos);
+    ASSERT_NE(ended, std::string::npos);
+    EXPECT_LT(started, ended);
+    EXPECT_NE(ReadText(Root() / "data" / "logs" / "VeskServerLogFile.log").find("End client MessageLoop"),
+              std::string::npos);
+}
+
+TEST_F(QuorvelLaunchTest, ALaterStartHandsItsFileToTheRunningInstanceAndEnds) {
+    InstallStore();
+    Program first("first", Root(), {});
+    ASSERT_TRUE(first.WaitUntilShown());
+
+    // A file that exists but holds no experiment: the running instance's load command reports it.
+    const fs::path file = Root() / "Not An Experiment.xvk";
+    std::ofstream(file) << "no experiment";
+    Program later("later", Root(), {"-l:" + file.string()});
+    EXPECT_EQ(later.ExitCode(), 0);
+    EXPECT_TRUE(later.Recorded().empty());
+    EXPECT_FALSE(fs::exists(later.Screenshot()));
+    EXPECT_TRUE(Eventually([&] {
+        const auto recorded = first.Recorded();
+        return !recorded.empty() && recorded.back().find("Bad file format.") != std::string::npos;
+    }));
+
+    // A folder is no file: it is handed over but nothing is opened.
+    const size_t before = first.Recorded().size();
+    Program folder("folder", Root(), {"-l:" + Root().string()});
+    EXPECT_EQ(folder.ExitCode(), 0);
+    first.Terminate();
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_EQ(first.Recorded().size(), before);
+}
+
+TEST_F(QuorvelLaunchTest, AServiceStartSkipsTheTestAndAnAutomationServerTurnsLaterStartsAway) {
+    InstallStore();
+    Program automation("automation", Root(), {"-embedding"});
+    ASSERT_TRUE(automation.WaitUntilShown());
+
+    Program later("later", Root(), {});
+    EXPECT_EQ(later.ExitCode(), 0);
+    const auto recorded = later.Recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(recorded[0].find("Can't start Quorvel."), std::string::npos) << recorded[0];
+
+    // The service start does not ask: it comes up beside the running instance.
+    Program service("service", Root(), {"-service"});
+    EXPECT_TRUE(service.WaitUntilShown());
+    service.Terminate();
+    automation.Terminate();
+    EXPECT_EQ(service.ExitCode(), 0);
+    EXPECT_EQ(automation.ExitCode(), 0);
+}
+
+} // namespace
