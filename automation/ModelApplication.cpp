@@ -8,6 +8,7 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
@@ -19,6 +20,7 @@
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/OleVariant.h"
+#include "scanning/engine/ScanND.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
@@ -77,9 +79,19 @@ CModelApplication::CModelApplication()
       m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
     CMirellApplicationFace::Set(this);
+    m_pHardware = new CModelHardware(m_pVirtualSettings.get());
+    AddChild(m_pHardware);
+    // The scanner keeps the job list it starts its scans on; the list is attached after it.
+    auto* jobs = new CModelJobs;
+    m_pScanner = new CModelScanner(*jobs, m_pVirtualSettings.get());
+    AddChild(m_pScanner);
+    m_pJobs = jobs;
+    AddChild(m_pJobs);
     RegisterExperimentModels();
     m_pExperiments = new CModelExperiments;
     m_pExperiments->SetParent(this);
+    m_pXYZCalibration = new CModelHighLevelXYZCalibration;
+    AddChild(m_pXYZCalibration);
     UpdateGUI();
     m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
     m_bConstructed = true;
@@ -90,7 +102,13 @@ CModelApplication::~CModelApplication() {
     m_pRouter.reset();
     CloseAllDocuments();
     RemoveAllChildren();
+    m_pHardware = nullptr;
+    m_pScanner = nullptr;
+    m_pJobs = nullptr;
+    m_pXYZCalibration = nullptr;
     m_pExperiments = nullptr;
+    // The calibration model made the scan engine when nothing else had.
+    CScanND::DestroyInstance();
     m_pServerNodes->Release();
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
@@ -256,20 +274,9 @@ bool CModelApplication::IsWorking() const {
 }
 
 void CModelApplication::Initialize() {
-    if (!m_pHardware) {
-        m_pHardware = new CModelHardware(m_pVirtualSettings.get());
-        AddChild(m_pHardware);
-    }
-    if (!m_pJobs) {
-        m_pJobs = new CModelJobs;
-        AddChild(m_pJobs);
-    }
-    if (!m_pScanner) {
-        m_pScanner = new CModelScanner(*m_pJobs, m_pVirtualSettings.get());
-        AddChild(m_pScanner);
-    }
     InitializeAllDevices();
     m_pHardware->Initialize();
+    m_pScanner->Initialize();
     m_pJobs->Initialize();
     {
         std::lock_guard lock(m_initializedLock);

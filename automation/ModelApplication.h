@@ -21,6 +21,7 @@ class CCOMMessageRouter;
 class CLastRecent;
 class CModelExperiments;
 class CModelHardware;
+class CModelHighLevelXYZCalibration;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
@@ -41,13 +42,12 @@ public:
     // Receives Lock on every AddRef and Unlock on every Release; null leaves the count alone.
     void SetModule(CComModule* module) { m_pModule = module; }
 
-    // The instrument model, a child of the root from the first Initialize on; null before.
+    // The instrument, scanner, job-list and XYZ-calibration models: children of the root for its whole life.
     CModelHardware* GetHardware() const { return m_pHardware; }
-    // The scanner model, a child of the root from the first Initialize on; null before.
     CModelScanner* GetScanner() const { return m_pScanner; }
+    CModelHighLevelXYZCalibration* GetXYZCalibration() const { return m_pXYZCalibration; }
     CModel* GetActiveView() const override { return m_pActiveView; }
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
-    // The job list, a child of the root from the first Initialize on; null before.
     CModelJobs* GetJobs() const { return m_pJobs; }
     // The server nodes, which live as long as the root; not a child of it.
     CModelServerNodes* GetServerNodes() const { return m_pServerNodes; }
@@ -165,6 +165,7 @@ private:
 
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
+    CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;
     std::mutex m_initializedLock;
