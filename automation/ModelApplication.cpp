@@ -24,6 +24,8 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/hardware/ModelSettings.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
@@ -408,12 +410,14 @@ HRESULT CModelApplication::raw_DeInitialize() {
     });
 }
 
-HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR /*name*/, EUserGroup group) {
-    return AutomationCall([group] {
+HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR name, EUserGroup group) {
+    return AutomationCall([this, name, group] {
         if (group != eCurrentUser && group != eCompany)
             return S_FALSE;
-        // Loading goes through the settings and scanner models, which do not exist yet.
-        return E_FAIL;
+        RefuseSettingDuringScan(1287);
+        const CString folder = group == eCurrentUser ? UserSettingFolder() : CompanySettingFolder();
+        LoadSettingFile(folder + PlainSettingName(name) + CAppEnvironment::GetInstance().GetIPSExtension());
+        return S_OK;
     });
 }
 
@@ -424,21 +428,75 @@ HRESULT CModelApplication::Beep() {
     });
 }
 
-// Storing and loading settings need the settings and scanner models.
-HRESULT CModelApplication::SaveInstrumentParameterSetting(BSTR /*name*/) {
-    return E_FAIL;
+HRESULT CModelApplication::SaveInstrumentParameterSetting(BSTR name) {
+    return AutomationCall([this, name] {
+        StoreSettingFile(UserSettingFolder() + PlainSettingName(name) +
+                         CAppEnvironment::GetInstance().GetIPSExtension());
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::SaveInstrumentParameterSettingAsFile(BSTR /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::SaveInstrumentParameterSettingAsFile(BSTR path) {
+    return AutomationCall([this, path] {
+        StoreSettingFile(platform::BstrToWide(path));
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::LoadInstrumentParameterSettingFromFile(BSTR /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::LoadInstrumentParameterSettingFromFile(BSTR path) {
+    return AutomationCall([this, path] {
+        RefuseSettingDuringScan(1314);
+        LoadSettingFile(platform::BstrToWide(path));
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::GetActualInstrumentParameterSettingName(BSTR* /*name*/, EUserGroup* /*group*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::GetActualInstrumentParameterSettingName(BSTR* name, EUserGroup* group) {
+    return AutomationCall([this, name, group]() -> HRESULT {
+        if (!name || !group)
+            return E_POINTER;
+        const std::filesystem::path path(m_pHardware->GetSettings()->GetSettingName().Str());
+        const CString folder = path.parent_path().wstring() + L"/";
+        *group = folder.CompareNoCase(CompanySettingFolder()) == 0 ? eCompany
+                 : folder.CompareNoCase(UserSettingFolder()) == 0  ? eCurrentUser
+                                                                   : EUserGroup(0);
+        return ReturnText(name, path.stem().wstring());
+    });
 }
-HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* path) {
+    return ReturnText(path, m_pHardware->GetSettings()->GetSettingName().Str());
+}
+
+void CModelApplication::RefuseSettingDuringScan(int32_t line) const {
+    if (m_pScanner->IsScanRunning())
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_CANNOTLOADIPS, kSource, line));
+}
+
+CString CModelApplication::PlainSettingName(BSTR name) {
+    const std::wstring text = platform::BstrToWide(name);
+    // A client's name stays inside its settings folder.
+    if (text.empty() || text == L"." || text == L".." || text.find_first_of(L"/\\") != std::wstring::npos)
+        Fail((L"Not a setting name: " + text).c_str(), __LINE__);
+    return text;
+}
+
+CString CModelApplication::UserSettingFolder() {
+    return CUserEnvironment::GetInstance().GetIPSFolder() + L"/";
+}
+
+CString CModelApplication::CompanySettingFolder() {
+    return CAppEnvironment::GetInstance().GetIPSPath();
+}
+
+void CModelApplication::LoadSettingFile(const CString& path) {
+    platform::WaitCursor wait;
+    m_pHardware->GetSettings()->SetSettingName(path);
+    m_pScanner->ExecuteSetting(path, m_pScanner->GetCurrentSetting());
+}
+
+void CModelApplication::StoreSettingFile(const CString& path) {
+    m_pScanner->StoreSetting(path);
 }
 
 HRESULT CModelApplication::get_Version(BSTR* version) {

@@ -162,6 +162,16 @@ private:
     // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
     static HRESULT MissingModel(IDispatch** result);
     void OnSinkAdvised(bool advised);
+    // The instrument parameter settings: 0x2000520A while a scan runs; names the client gives for the
+    // settings folders are plain file names.
+    void RefuseSettingDuringScan(int32_t line) const;
+    static CString PlainSettingName(BSTR name);
+    // Both end with "/".
+    static CString UserSettingFolder();
+    static CString CompanySettingFolder();
+    // The path becomes the setting in force; the scanner applies it with its current mask.
+    void LoadSettingFile(const CString& path);
+    void StoreSettingFile(const CString& path);
 
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
