@@ -254,6 +254,10 @@ void CModelApplication::NotifyAllWindows() {
         m_pExperiments->NotifyAllWindows();
 }
 
+void CModelApplication::ClearYLineSelection() {
+    m_pHardware->SetYLineSelectionActive(false);
+}
+
 bool CModelApplication::IsBusy() const {
     return (m_pScanner && m_pScanner->IsScanRunning()) || (m_pJobs && m_pJobs->IsBusy());
 }

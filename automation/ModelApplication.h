@@ -96,7 +96,10 @@ public:
     // and the image carries a scanner setting and a filter setting (for a sequential scan, each of its
     // entries both).
     bool CanApplyFilterSettings() const;
-    void NotifyAllWindows();
+    void NotifyAllWindows() override;
+    // The hardware model's y line selection is no longer applied.
+    void ClearYLineSelection() override;
+    CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);

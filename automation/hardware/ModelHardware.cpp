@@ -192,8 +192,13 @@ void CModelHardware::EnableYLineSelection(bool on) {
 }
 
 void CModelHardware::SetYLineSelectionActive(bool on) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (on && application) {
+        application->ClearYLineSelection();
+        application->NotifyAllWindows();
+    }
     m_bYLineSelectionActive = on;
-    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+    if (application)
         application->UpdateGUI();
 }
 

@@ -1,6 +1,7 @@
 #include "automation/hardware/ModelHardware.h"
 
 #include "automation/MirellTypeLib.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/hardware/tests/ErrorRootRecorder.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/testing/ManualPollClock.h"
@@ -120,6 +121,37 @@ TEST_F(ModelHardwareTest, YLineSelectionOffClearsBothFlags) {
 
     hardware->EnableYLineSelection(false);
     EXPECT_FALSE(hardware->IsYLineSelectionEnabled());
+    EXPECT_FALSE(hardware->IsYLineSelectionActive());
+}
+
+// The root's part in the y line selection, recorded with the flag the hardware had at each call.
+class CSelectionRoot : public CMirellApplicationFace {
+public:
+    explicit CSelectionRoot(CModelHardware& hardware) : m_hardware(hardware) { Set(this); }
+    ~CSelectionRoot() { Set(nullptr); }
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override { Record("refresh"); }
+    void ClearYLineSelection() override {
+        Record("clear");
+        m_hardware.SetYLineSelectionActive(false);
+    }
+    void NotifyAllWindows() override { Record("windows"); }
+    std::vector<std::string> calls;
+
+private:
+    void Record(const char* call) {
+        calls.push_back(std::string(call) + (m_hardware.IsYLineSelectionActive() ? " active" : ""));
+    }
+    CModelHardware& m_hardware;
+};
+
+TEST_F(ModelHardwareTest, YLineSelectionOnTakesTheOtherSelectionsOffFirst) {
+    CSelectionRoot root(*hardware);
+    hardware->EnableYLineSelection(true);
+    EXPECT_EQ(root.calls, (std::vector<std::string>{"clear", "refresh", "windows", "refresh active"}));
+    root.calls.clear();
+    hardware->EnableYLineSelection(false);
+    EXPECT_TRUE(root.calls.empty());
     EXPECT_FALSE(hardware->IsYLineSelectionActive());
 }
 
