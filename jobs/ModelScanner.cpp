@@ -199,15 +199,21 @@ void CModelScanner::WaitForScanEnd() {
     bool idling = true;
     LONG idleCount = 0;
     bool finishedSeen = false;
+    bool quit = false;
     const auto ended = [&] {
         finishedSeen = finishedSeen || m_jobs.WaitForFinished();
-        return finishedSeen && !IsScanRunning();
+        quit = delivering && queue->IsQuitPosted();
+        return quit || (finishedSeen && !IsScanRunning());
     };
     for (;;) {
-        while (idling && !(delivering && queue->WaitForMessage(std::chrono::milliseconds(0))))
+        while (idling && !(delivering &&
+                           (queue->WaitForMessage(std::chrono::milliseconds(0)) || queue->IsQuitPosted())))
             idling = hooks.idle && hooks.idle(idleCount++);
-        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1)))
+        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1))) {
+            if (quit && hooks.exit)
+                hooks.exit();
             return;
+        }
         if (hooks.restartsIdle && hooks.restartsIdle()) {
             idling = true;
             idleCount = 0;

@@ -70,7 +70,8 @@ public:
     // A flag of 0 drops the data of the scan; the engine's answer.
     bool StopScanning(LONG flag);
     void PrepareWaitForScanEnd();
-    // Delivers the GUI queue until the started job has ended and no scan runs.
+    // Delivers the GUI queue until the started job has ended and no scan runs, or until the application
+    // quits, which runs the shell's exit processing and leaves the scan running.
     void WaitForScanEnd();
 
     // Virtual mode. Selecting a record happens in every case; the hardware models switch only when

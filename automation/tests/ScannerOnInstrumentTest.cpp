@@ -13,6 +13,8 @@
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -146,12 +148,40 @@ TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWants
                            idleCounts.push_back(count);
                            return count < 2;
                        },
-                       nullptr});
+                       nullptr, nullptr});
     const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
     SetShellIdleHooks({});
     EXPECT_EQ(started, S_OK);
     EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
     EXPECT_FALSE(scanner->IsScanRunning());
+}
+
+TEST_F(ScannerOnInstrumentTest, AQuitEndsTheWaitForARunningSeries) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    int exits = 0;
+    SetShellIdleHooks({[&](LONG) {
+                           queue->PostQuit();
+                           return false;
+                       },
+                       nullptr, [&] { ++exits; }});
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    frameGrabber->SetWaitTime(1);
+    const HRESULT started = Call(u"StartSeriesScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(jobs->IsBusy() || scanner->IsScanRunning());
+    // The series goes on until it is stopped; its messages to the GUI thread are still delivered.
+    EXPECT_TRUE(
+        platform::DeliverMessagesUntil([&] { return scanner->IsScanning() == 3; }, std::chrono::seconds(20)));
+    scanner->StopScanning(0);
+    EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return !jobs->IsBusy() && !scanner->IsScanRunning(); },
+                                               std::chrono::seconds(20)));
+    platform::GuiQueue::SetMain(nullptr);
+    // The engine's last messages while it shuts down find the queue closed instead of an owner that waits.
+    queue->Close();
 }
 
 TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
