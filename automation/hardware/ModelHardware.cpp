@@ -407,6 +407,14 @@ HRESULT CModelHardware::EnableDevicePolling(BOOL enable) {
     });
 }
 
+HRESULT CModelHardware::EnableBeamParking() {
+    return AutomationCall([] {
+        if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+            scanCtrl->EnableBeamParking();
+        return S_OK;
+    });
+}
+
 HRESULT CModelHardware::get_SystemType(ESystemType* systemType) {
     return AutomationCall([&] {
         if (!systemType)

@@ -124,6 +124,8 @@ public:
     HRESULT get_SystemType(ESystemType* systemType) override;
     HRESULT get_PFN(PFN** pfn) override;
     HRESULT SetPhaseY(double value) override;
+    // Nothing without a scan control unit.
+    HRESULT EnableBeamParking() override;
     // Only VARIANT_TRUE resumes the device poller; every other value pauses it.
     HRESULT EnableDevicePolling(BOOL enable) override;
     HRESULT GetPhaseY(double* value) override;

@@ -251,6 +251,11 @@ TEST_F(HardwareMembersTest, SetPhaseReportsTheRangeErrorAndClampsIntoTheDeviceRa
     EXPECT_EQ(controller->m_phase, 4000);
 }
 
+TEST_F(HardwareMembersTest, BeamParkingReachesTheScanControlUnit) {
+    EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(controller->m_beamParkings, 1);
+}
+
 TEST_F(HardwareMembersTest, YPhaseMembersAnswerSFalseWithoutAYPhase) {
     double value = 0.0;
     COleVariant out;
@@ -347,7 +352,7 @@ TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
     }
 }
 
-TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
+TEST_F(ModelHardwareTest, SystemTypeIsMinusOneAndBeamParkingDoesNothingWithoutAScanControlUnit) {
     RegisterMirellTypeLibrary();
     GetDeviceTreeContainer()->RemoveDevice(scanCtrl);
     scanCtrl = nullptr;
@@ -355,6 +360,7 @@ TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
     const auto outcome = GetProperty(dispatch.Get(), u"SystemType");
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(outcome.result.lVal, -1);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
 }
 
 } // namespace
