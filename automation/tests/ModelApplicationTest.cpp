@@ -3,6 +3,7 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/tests/RecordingSink.h"
+#include "automation/tests/UnreachableDevice.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LErrorCodes.h"
@@ -36,14 +37,6 @@ public:
         flags.push_back(static_cast<CFlagMessage*>(message)->GetFlag());
     }
     std::vector<bool> flags;
-};
-
-// A device whose initialisation always fails, as a device that cannot reach its controller.
-class UnreachableDevice : public CDevice {
-public:
-    void Initialize() override {
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no answer", L"Test", __LINE__));
-    }
 };
 
 CDevice* AddNamedDevice(CDeviceOwner device, const wchar_t* name) {

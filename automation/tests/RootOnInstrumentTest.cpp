@@ -6,6 +6,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
+#include "automation/tests/UnreachableDevice.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LErrorCodes.h"
@@ -26,14 +27,6 @@ using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
 
 namespace {
-
-// A device whose initialisation always fails, as a device that cannot reach its controller.
-class UnreachableDevice : public CDevice {
-public:
-    void Initialize() override {
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no answer", L"Test", __LINE__));
-    }
-};
 
 // The root over the simulated instrument, which it brings up itself.
 class RootOnInstrumentTest : public SimulatedInstrumentTest {
