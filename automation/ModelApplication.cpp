@@ -7,6 +7,7 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -252,6 +253,18 @@ void CModelApplication::CloseAllDocuments() {
 void CModelApplication::NotifyAllWindows() {
     if (m_pExperiments)
         m_pExperiments->NotifyAllWindows();
+}
+
+void CModelApplication::SetStandMessageWindow(HWND window) {
+    m_pHardware->SetStandMessageWindow(window);
+}
+
+bool CModelApplication::IsCameraMessageLoopActive() const {
+    return m_pHardware->GetMicroscope()->GetCamera()->IsMessageLoopActive();
+}
+
+bool CModelApplication::ProcessCameraMessage(const MSG& message) {
+    return m_pHardware->GetMicroscope()->GetCamera()->ProcessMessage(message);
 }
 
 void CModelApplication::ClearYLineSelection() {

@@ -97,6 +97,11 @@ public:
     // entries both).
     bool CanApplyFilterSettings() const;
     void NotifyAllWindows() override;
+    // The camera's message window: it hands its handle to the stand and offers each window message to
+    // the camera first, which consumes it while it runs a message loop of its own.
+    void SetStandMessageWindow(HWND window);
+    bool IsCameraMessageLoopActive() const;
+    bool ProcessCameraMessage(const MSG& message);
     // The hardware model's y line selection is no longer applied.
     void ClearYLineSelection() override;
     CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }

@@ -63,6 +63,9 @@ public:
     double RotationDevToAngle(LONG position) const;
     LONG RotationAngleToDev(double angle) const;
 
+    // The microscope model keeps it for the stand's camera.
+    void SetStandMessageWindow(HWND window) { m_pMicroscope->SetStandMessageWindow(window); }
+
     // Switching on makes it active at once; switching off only clears both flags.
     void EnableYLineSelection(bool on) override;
     bool IsYLineSelectionEnabled() const override { return m_bYLineSelectionEnabled; }

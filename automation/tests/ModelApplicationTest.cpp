@@ -299,6 +299,13 @@ TEST_F(ModelApplicationTest, FailedDeviceNamesListEachUninitialisedDeviceOnItsOw
     EXPECT_TRUE(names.IsEmpty());
 }
 
+TEST_F(ModelApplicationTest, WithoutACameraTheCameraWindowHandlesItsMessagesItself) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    root->SetStandMessageWindow(HWND{7});
+    EXPECT_FALSE(root->IsCameraMessageLoopActive());
+    EXPECT_FALSE(root->ProcessCameraMessage(MSG{WM_USER, 1, 2}));
+}
+
 TEST_F(ModelApplicationTest, TheVirtualRecordBlocksScansButLeavesTheHardwareIdle) {
     CComPtr<IClassFactory> factory;
     CComPtr<IDispatch> root = CreateRoot(factory);
