@@ -7,7 +7,9 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
@@ -19,9 +21,12 @@
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/OleVariant.h"
+#include "scanning/engine/ScanND.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/hardware/ModelSettings.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LMessageManager.h"
@@ -77,9 +82,19 @@ CModelApplication::CModelApplication()
       m_events(*this, ObjectLock()) {
     SetErrorRoot(this);
     CMirellApplicationFace::Set(this);
+    m_pHardware = new CModelHardware(m_pVirtualSettings.get());
+    AddChild(m_pHardware);
+    // The scanner keeps the job list it starts its scans on; the list is attached after it.
+    auto* jobs = new CModelJobs;
+    m_pScanner = new CModelScanner(*jobs, m_pVirtualSettings.get());
+    AddChild(m_pScanner);
+    m_pJobs = jobs;
+    AddChild(m_pJobs);
     RegisterExperimentModels();
     m_pExperiments = new CModelExperiments;
     m_pExperiments->SetParent(this);
+    m_pXYZCalibration = new CModelHighLevelXYZCalibration;
+    AddChild(m_pXYZCalibration);
     UpdateGUI();
     m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
     m_bConstructed = true;
@@ -90,7 +105,13 @@ CModelApplication::~CModelApplication() {
     m_pRouter.reset();
     CloseAllDocuments();
     RemoveAllChildren();
+    m_pHardware = nullptr;
+    m_pScanner = nullptr;
+    m_pJobs = nullptr;
+    m_pXYZCalibration = nullptr;
     m_pExperiments = nullptr;
+    // The calibration model made the scan engine when nothing else had.
+    CScanND::DestroyInstance();
     m_pServerNodes->Release();
     m_pVirtualSettings.reset();
     if (GetErrorRoot() == this)
@@ -234,6 +255,22 @@ void CModelApplication::NotifyAllWindows() {
         m_pExperiments->NotifyAllWindows();
 }
 
+void CModelApplication::SetStandMessageWindow(HWND window) {
+    m_pHardware->SetStandMessageWindow(window);
+}
+
+bool CModelApplication::IsCameraMessageLoopActive() const {
+    return m_pHardware->GetMicroscope()->GetCamera()->IsMessageLoopActive();
+}
+
+bool CModelApplication::ProcessCameraMessage(const MSG& message) {
+    return m_pHardware->GetMicroscope()->GetCamera()->ProcessMessage(message);
+}
+
+void CModelApplication::ClearYLineSelection() {
+    m_pHardware->SetYLineSelectionActive(false);
+}
+
 bool CModelApplication::IsBusy() const {
     return (m_pScanner && m_pScanner->IsScanRunning()) || (m_pJobs && m_pJobs->IsBusy());
 }
@@ -256,20 +293,9 @@ bool CModelApplication::IsWorking() const {
 }
 
 void CModelApplication::Initialize() {
-    if (!m_pHardware) {
-        m_pHardware = new CModelHardware(m_pVirtualSettings.get());
-        AddChild(m_pHardware);
-    }
-    if (!m_pJobs) {
-        m_pJobs = new CModelJobs;
-        AddChild(m_pJobs);
-    }
-    if (!m_pScanner) {
-        m_pScanner = new CModelScanner(*m_pJobs, m_pVirtualSettings.get());
-        AddChild(m_pScanner);
-    }
     InitializeAllDevices();
     m_pHardware->Initialize();
+    m_pScanner->Initialize();
     m_pJobs->Initialize();
     {
         std::lock_guard lock(m_initializedLock);
@@ -401,12 +427,14 @@ HRESULT CModelApplication::raw_DeInitialize() {
     });
 }
 
-HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR /*name*/, EUserGroup group) {
-    return AutomationCall([group] {
+HRESULT CModelApplication::LoadInstrumentParameterSetting(BSTR name, EUserGroup group) {
+    return AutomationCall([this, name, group] {
         if (group != eCurrentUser && group != eCompany)
             return S_FALSE;
-        // Loading goes through the settings and scanner models, which do not exist yet.
-        return E_FAIL;
+        RefuseSettingDuringScan(1287);
+        const CString folder = group == eCurrentUser ? UserSettingFolder() : CompanySettingFolder();
+        LoadSettingFile(folder + PlainSettingName(name) + CAppEnvironment::GetInstance().GetIPSExtension());
+        return S_OK;
     });
 }
 
@@ -417,21 +445,75 @@ HRESULT CModelApplication::Beep() {
     });
 }
 
-// Storing and loading settings need the settings and scanner models.
-HRESULT CModelApplication::SaveInstrumentParameterSetting(BSTR /*name*/) {
-    return E_FAIL;
+HRESULT CModelApplication::SaveInstrumentParameterSetting(BSTR name) {
+    return AutomationCall([this, name] {
+        StoreSettingFile(UserSettingFolder() + PlainSettingName(name) +
+                         CAppEnvironment::GetInstance().GetIPSExtension());
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::SaveInstrumentParameterSettingAsFile(BSTR /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::SaveInstrumentParameterSettingAsFile(BSTR path) {
+    return AutomationCall([this, path] {
+        StoreSettingFile(platform::BstrToWide(path));
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::LoadInstrumentParameterSettingFromFile(BSTR /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::LoadInstrumentParameterSettingFromFile(BSTR path) {
+    return AutomationCall([this, path] {
+        RefuseSettingDuringScan(1314);
+        LoadSettingFile(platform::BstrToWide(path));
+        return S_OK;
+    });
 }
-HRESULT CModelApplication::GetActualInstrumentParameterSettingName(BSTR* /*name*/, EUserGroup* /*group*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::GetActualInstrumentParameterSettingName(BSTR* name, EUserGroup* group) {
+    return AutomationCall([this, name, group]() -> HRESULT {
+        if (!name || !group)
+            return E_POINTER;
+        const std::filesystem::path path(m_pHardware->GetSettings()->GetSettingName().Str());
+        const CString folder = path.parent_path().wstring() + L"/";
+        *group = folder.CompareNoCase(CompanySettingFolder()) == 0 ? eCompany
+                 : folder.CompareNoCase(UserSettingFolder()) == 0  ? eCurrentUser
+                                                                   : EUserGroup(0);
+        return ReturnText(name, path.stem().wstring());
+    });
 }
-HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* /*path*/) {
-    return E_FAIL;
+
+HRESULT CModelApplication::GetActualInstrumentParameterSettingFile(BSTR* path) {
+    return ReturnText(path, m_pHardware->GetSettings()->GetSettingName().Str());
+}
+
+void CModelApplication::RefuseSettingDuringScan(int32_t line) const {
+    if (m_pScanner->IsScanRunning())
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_CANNOTLOADIPS, kSource, line));
+}
+
+CString CModelApplication::PlainSettingName(BSTR name) {
+    const std::wstring text = platform::BstrToWide(name);
+    // A client's name stays inside its settings folder.
+    if (text.empty() || text == L"." || text == L".." || text.find_first_of(L"/\\") != std::wstring::npos)
+        Fail((L"Not a setting name: " + text).c_str(), __LINE__);
+    return text;
+}
+
+CString CModelApplication::UserSettingFolder() {
+    return CUserEnvironment::GetInstance().GetIPSFolder() + L"/";
+}
+
+CString CModelApplication::CompanySettingFolder() {
+    return CAppEnvironment::GetInstance().GetIPSPath();
+}
+
+void CModelApplication::LoadSettingFile(const CString& path) {
+    platform::WaitCursor wait;
+    m_pHardware->GetSettings()->SetSettingName(path);
+    m_pScanner->ExecuteSetting(path, m_pScanner->GetCurrentSetting());
+}
+
+void CModelApplication::StoreSettingFile(const CString& path) {
+    m_pScanner->StoreSetting(path);
 }
 
 HRESULT CModelApplication::get_Version(BSTR* version) {

@@ -21,6 +21,7 @@ class CCOMMessageRouter;
 class CLastRecent;
 class CModelExperiments;
 class CModelHardware;
+class CModelHighLevelXYZCalibration;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
@@ -41,13 +42,12 @@ public:
     // Receives Lock on every AddRef and Unlock on every Release; null leaves the count alone.
     void SetModule(CComModule* module) { m_pModule = module; }
 
-    // The instrument model, a child of the root from the first Initialize on; null before.
+    // The instrument, scanner, job-list and XYZ-calibration models: children of the root for its whole life.
     CModelHardware* GetHardware() const { return m_pHardware; }
-    // The scanner model, a child of the root from the first Initialize on; null before.
     CModelScanner* GetScanner() const { return m_pScanner; }
+    CModelHighLevelXYZCalibration* GetXYZCalibration() const { return m_pXYZCalibration; }
     CModel* GetActiveView() const override { return m_pActiveView; }
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
-    // The job list, a child of the root from the first Initialize on; null before.
     CModelJobs* GetJobs() const { return m_pJobs; }
     // The server nodes, which live as long as the root; not a child of it.
     CModelServerNodes* GetServerNodes() const { return m_pServerNodes; }
@@ -96,7 +96,15 @@ public:
     // and the image carries a scanner setting and a filter setting (for a sequential scan, each of its
     // entries both).
     bool CanApplyFilterSettings() const;
-    void NotifyAllWindows();
+    void NotifyAllWindows() override;
+    // The camera's message window: it hands its handle to the stand and offers each window message to
+    // the camera first, which consumes it while it runs a message loop of its own.
+    void SetStandMessageWindow(HWND window);
+    bool IsCameraMessageLoopActive() const;
+    bool ProcessCameraMessage(const MSG& message);
+    // The hardware model's y line selection is no longer applied.
+    void ClearYLineSelection() override;
+    CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);
@@ -162,9 +170,20 @@ private:
     // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
     static HRESULT MissingModel(IDispatch** result);
     void OnSinkAdvised(bool advised);
+    // The instrument parameter settings: 0x2000520A while a scan runs; names the client gives for the
+    // settings folders are plain file names.
+    void RefuseSettingDuringScan(int32_t line) const;
+    static CString PlainSettingName(BSTR name);
+    // Both end with "/".
+    static CString UserSettingFolder();
+    static CString CompanySettingFolder();
+    // The path becomes the setting in force; the scanner applies it with its current mask.
+    void LoadSettingFile(const CString& path);
+    void StoreSettingFile(const CString& path);
 
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
+    CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;
     std::mutex m_initializedLock;

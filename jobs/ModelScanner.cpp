@@ -1,6 +1,9 @@
 #include "jobs/ModelScanner.h"
 
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
+#include "automation/core/MirellExperiment.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/support/BleachMessages.h"
@@ -11,6 +14,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/Bleacher.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
@@ -147,9 +151,33 @@ LONG CModelScanner::IsScanning() const {
     return CScanJobEngine::Get().GetScanState();
 }
 
-bool CModelScanner::StartScan(bool /*keepCurrentImage*/) {
+bool CModelScanner::StartScan(bool keepCurrentImage) {
+    if (!keepCurrentImage)
+        if (CModelImageViewerFace* viewer = ActiveImageViewer())
+            if (auto* experiment = dynamic_cast<CMirellExperiment*>(viewer->GetDocument()))
+                if (CNDAImage* image = viewer->GetImage())
+                    experiment->RemoveImage(image, false);
     m_jobs.Start();
     return true;
+}
+
+bool CModelScanner::KeepCurrentImage() const {
+    CModelImageViewerFace* viewer = ActiveImageViewer();
+    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
+    const CNDMultiDimImage* multi = image ? image->AsMultiDimImage() : nullptr;
+    return !(multi && multi->GetScanState());
+}
+
+CModelImageViewerFace* CModelScanner::ActiveImageViewer() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    return application ? application->GetActiveImageViewer() : nullptr;
+}
+
+void CModelScanner::ClearOtherScanFieldSelections() {
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
+        application->ClearYLineSelection();
+        application->NotifyAllWindows();
+    }
 }
 
 bool CModelScanner::StopScanning(LONG flag) {
@@ -171,15 +199,21 @@ void CModelScanner::WaitForScanEnd() {
     bool idling = true;
     LONG idleCount = 0;
     bool finishedSeen = false;
+    bool quit = false;
     const auto ended = [&] {
         finishedSeen = finishedSeen || m_jobs.WaitForFinished();
-        return finishedSeen && !IsScanRunning();
+        quit = delivering && queue->IsQuitPosted();
+        return quit || (finishedSeen && !IsScanRunning());
     };
     for (;;) {
-        while (idling && !(delivering && queue->WaitForMessage(std::chrono::milliseconds(0))))
+        while (idling && !(delivering &&
+                           (queue->WaitForMessage(std::chrono::milliseconds(0)) || queue->IsQuitPosted())))
             idling = hooks.idle && hooks.idle(idleCount++);
-        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1)))
+        if (platform::DeliverMessagesUntil(ended, std::chrono::seconds(1))) {
+            if (quit && hooks.exit)
+                hooks.exit();
             return;
+        }
         if (hooks.restartsIdle && hooks.restartsIdle()) {
             idling = true;
             idleCount = 0;
@@ -222,10 +256,11 @@ bool CModelScanner::CanChangeSequentialScan() const {
 }
 
 HRESULT CModelScanner::StartContinuousScan() {
-    return StartButtonJob(1, L"JOB_SCAN_CONT", false);
+    return StartButtonJob(1, L"JOB_SCAN_CONT", false, KeepCurrentImage());
 }
 
-HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd) {
+HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd,
+                                      bool keepCurrentImage) {
     return AutomationCall([&]() -> HRESULT {
         if (!CanStart(kind))
             return S_FALSE;
@@ -235,7 +270,7 @@ HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool wa
         m_jobs.SelectJob(jobName, L"");
         if (waitForEnd)
             PrepareWaitForScanEnd();
-        StartScan(true);
+        StartScan(keepCurrentImage);
         if (waitForEnd)
             WaitForScanEnd();
         return S_OK;

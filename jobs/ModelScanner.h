@@ -22,6 +22,7 @@
 class CFilterSetting;
 class CInstrumentSettingsMask;
 class CModelBleach;
+class CModelImageViewerFace;
 class CModelJobs;
 class CScanND;
 class CScanProperties;
@@ -61,12 +62,16 @@ public:
     // The engine's scan state: 0 idle, 1 continuous, 2 single, 3 series.
     LONG IsScanning() const;
     bool IsScanActive() const { return IsScanning() != 0; }
-    // Starts the job selected beforehand for the active experiment; always true.
+    // Starts the job selected beforehand for the active experiment; always true. Without keeping, the
+    // image the active window shows leaves its experiment first, so that the scan makes a fresh one.
     bool StartScan(bool keepCurrentImage);
+    // False only while the active window shows a live image of a continuous scan.
+    bool KeepCurrentImage() const;
     // A flag of 0 drops the data of the scan; the engine's answer.
     bool StopScanning(LONG flag);
     void PrepareWaitForScanEnd();
-    // Delivers the GUI queue until the started job has ended and no scan runs.
+    // Delivers the GUI queue until the started job has ended and no scan runs, or until the application
+    // quits, which runs the shell's exit processing and leaves the scan running.
     void WaitForScanEnd();
 
     // Virtual mode. Selecting a record happens in every case; the hardware models switch only when
@@ -342,7 +347,11 @@ private:
     using CRecordRef = std::unique_ptr<CVirtualScannerSettings, SRecordRelease>;
 
     bool CanStart(LONG kind) const;
-    HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd);
+    HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd, bool keepCurrentImage = true);
+    // Switching zoom-in or the ROI scan on takes the other scan-field selections off.
+    static void ClearOtherScanFieldSelections();
+    // The root's image window of the active view, or null.
+    static CModelImageViewerFace* ActiveImageViewer();
     // Taking the engine makes the model end it.
     CScanND& Engine() const;
     CScanSettingsResponder& Responder() const;

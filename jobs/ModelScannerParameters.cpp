@@ -1,12 +1,16 @@
 // The scanner model's parameter layer: forwards to the scan settings, or, in virtual mode, to the
 // current virtual settings record.
 
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
@@ -174,8 +178,14 @@ void CModelScanner::SetScanBits(LONG bits) {
 }
 
 bool CModelScanner::CanSelectYLine() const {
-    // Which image the viewer shows decides; without an image viewer there is none.
-    return false;
+    CModelImageViewerFace* viewer = ActiveImageViewer();
+    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
+    const CNDMultiDimImage* multi = image ? image->AsMultiDimImage() : nullptr;
+    CNDDimensionSingle second;
+    if (!multi || !multi->GetDimension(1, second))
+        return false;
+    // The lines are selected along the image's second axis: z for an xy scan, else y.
+    return second.GetDegreeOfFreedom().GetKind() == (GetScanMode() == L"xy" ? NDKind::Z : NDKind::Y);
 }
 
 bool CModelScanner::ReadShutter(RecordShutter onRecord, InstrumentShutter onInstrument) const {
@@ -323,6 +333,8 @@ void CModelScanner::SetSequentialMethods(const std::vector<CString>& names) {
 }
 
 void CModelScanner::EnableRoiScan(bool on) {
+    if (on)
+        ClearOtherScanFieldSelections();
     Write([&](CVirtualScannerSettings& record) { record.EnableRoiScan(on); },
           [&](CScanSettingsResponder& responder) {
               responder.GetRoiInterface().EnableRoiScan(on);

@@ -102,8 +102,10 @@ void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
 }
 
 bool CModelScanner::EnableZoomIn(bool on) {
-    if (on)
+    if (on) {
         EnableRoiScan(VARIANT_FALSE);
+        ClearOtherScanFieldSelections();
+    }
     CZoomInInterface& zoomIn = Responder().GetZoomInInterface();
     if (zoomIn.IsZoomInEnabled() != on)
         zoomIn.EnableZoomIn(on);

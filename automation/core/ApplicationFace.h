@@ -6,6 +6,7 @@
 class CLastRecent;
 class CMirellExperiment;
 class CModel;
+class CModelImageViewerFace;
 
 class CMirellApplicationFace {
 public:
@@ -21,6 +22,12 @@ public:
     // Another open document becomes active, or none.
     virtual void ActivateNextDocument() {}
     virtual CLastRecent* GetRecentList() { return nullptr; }
+    // The image window of the active view, or null.
+    virtual CModelImageViewerFace* GetActiveImageViewer() const { return nullptr; }
+    // The scan-field selections exclude each other: switching one on first switches the y line selection
+    // off and lets every window of every experiment drop its ROI selection.
+    virtual void ClearYLineSelection() {}
+    virtual void NotifyAllWindows() {}
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

@@ -28,6 +28,7 @@ struct Hardware : IDispatch {
     virtual HRESULT GetRefCorrection(EChannel channel, BOOL* on) = 0;
     virtual HRESULT get_SystemType(ESystemType* systemType) = 0;
     virtual HRESULT get_PFN(PFN** pfn) = 0;
+    virtual HRESULT EnableBeamParking() = 0;
     virtual HRESULT SetPhaseY(double value) = 0;
     virtual HRESULT EnableDevicePolling(BOOL enable) = 0;
     virtual HRESULT GetPhaseY(double* value) = 0;

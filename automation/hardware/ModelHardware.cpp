@@ -60,6 +60,11 @@ void CModelHardware::Initialize() {
         m_rotator = Presence::unknown;
     }
     ResetDeviceLookups();
+    try {
+        InitializeScanPath();
+    } catch (const CLErrorPtr&) {
+        // The failed device stays uninitialised and its error in the message list; the root names it.
+    }
     m_pMicroscope->Initialize();
     m_pSettings->RebuildFilterWheels();
     m_pPanelbox->Initialize();
@@ -74,6 +79,11 @@ void CModelHardware::DeInitialize() {
     m_pPanelbox->DeInitialize();
     m_pLaser->DeInitialize();
     m_pMicroscope->DeInitialize();
+    try {
+        DeInitializeScanPath();
+    } catch (const CLErrorPtr&) {
+        // A tree without a scan path has nothing of it to take down.
+    }
 }
 
 bool CModelHardware::IsFilterWheelAvailable(LONG kind) {
@@ -182,8 +192,13 @@ void CModelHardware::EnableYLineSelection(bool on) {
 }
 
 void CModelHardware::SetYLineSelectionActive(bool on) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (on && application) {
+        application->ClearYLineSelection();
+        application->NotifyAllWindows();
+    }
     m_bYLineSelectionActive = on;
-    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+    if (application)
         application->UpdateGUI();
 }
 
@@ -388,6 +403,14 @@ HRESULT CModelHardware::EnableDevicePolling(BOOL enable) {
             GetPollThread()->Resume();
         else
             GetPollThread()->Pause();
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::EnableBeamParking() {
+    return AutomationCall([] {
+        if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+            scanCtrl->EnableBeamParking();
         return S_OK;
     });
 }

@@ -63,6 +63,9 @@ public:
     double RotationDevToAngle(LONG position) const;
     LONG RotationAngleToDev(double angle) const;
 
+    // The microscope model keeps it for the stand's camera.
+    void SetStandMessageWindow(HWND window) { m_pMicroscope->SetStandMessageWindow(window); }
+
     // Switching on makes it active at once; switching off only clears both flags.
     void EnableYLineSelection(bool on) override;
     bool IsYLineSelectionEnabled() const override { return m_bYLineSelectionEnabled; }
@@ -124,6 +127,8 @@ public:
     HRESULT get_SystemType(ESystemType* systemType) override;
     HRESULT get_PFN(PFN** pfn) override;
     HRESULT SetPhaseY(double value) override;
+    // Nothing without a scan control unit.
+    HRESULT EnableBeamParking() override;
     // Only VARIANT_TRUE resumes the device poller; every other value pauses it.
     HRESULT EnableDevicePolling(BOOL enable) override;
     HRESULT GetPhaseY(double* value) override;

@@ -20,7 +20,9 @@ public:
     ~CModelSettings() override;
 
     void OnMessage(CLSubscriptive* message) override;
+    // The setting in force: the full path of the setting file last loaded.
     CString GetSettingName() const { return m_csSettingName; }
+    void SetSettingName(const CString& path) { m_csSettingName = path; }
     bool DeleteSettingFile(const CString& path);
     // Never replaces an existing file.
     bool RenameSettingFile(const CString& oldPath, const CString& newPath);

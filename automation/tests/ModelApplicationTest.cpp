@@ -3,6 +3,7 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/tests/RecordingSink.h"
+#include "automation/tests/UnreachableDevice.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "foundation/LErrorCodes.h"
@@ -36,14 +37,6 @@ public:
         flags.push_back(static_cast<CFlagMessage*>(message)->GetFlag());
     }
     std::vector<bool> flags;
-};
-
-// A device whose initialisation always fails, as a device that cannot reach its controller.
-class UnreachableDevice : public CDevice {
-public:
-    void Initialize() override {
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no answer", L"Test", __LINE__));
-    }
 };
 
 CDevice* AddNamedDevice(CDeviceOwner device, const wchar_t* name) {
@@ -146,7 +139,7 @@ TEST_F(ModelApplicationTest, PropertiesAndMethodsByName) {
     Outcome initialized = GetProperty(root.Get(), u"IsInitialized");
     ASSERT_EQ(initialized.hr, S_OK);
     EXPECT_EQ(initialized.result.lVal, 0);
-    EXPECT_EQ(GetProperty(root.Get(), u"Hardware").hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(GetProperty(root.Get(), u"Hardware").hr, S_OK); // the root made it with itself
 
     // The program's device tree container, empty until a tree is loaded.
     Outcome tree = GetProperty(root.Get(), u"HardwareTree");
@@ -186,10 +179,10 @@ TEST_F(ModelApplicationTest, WrongArgumentsAndThrowingMembers) {
     EXPECT_EQ(platform::BstrToWide(source), L"Mirell.Application");
     SysFreeString(source);
 
-    // Initialize finds no device: the error comes after the models were initialised.
+    // Without a scan control unit the scanner cannot come up: the root stays uninitialised.
     EXPECT_EQ(CallByName(root.Get(), u"Initialize", DISPATCH_METHOD, {}).hr, DISP_E_EXCEPTION);
-    EXPECT_TRUE(CModelApplication::GetInstance()->WaitForInitialized(0));
-    EXPECT_TRUE(CModelApplication::GetInstance()->IsInitialized());
+    EXPECT_FALSE(CModelApplication::GetInstance()->WaitForInitialized(0));
+    EXPECT_FALSE(CModelApplication::GetInstance()->IsInitialized());
 }
 
 TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
@@ -285,72 +278,7 @@ TEST_F(ModelApplicationTest, TheRootIsTheApplicationFaceAndOffersOnlyAnExperimen
     EXPECT_EQ(CMirellApplicationFace::Get(), nullptr);
 }
 
-TEST_F(ModelApplicationTest, TheRootInitializesItsJobListAndEndsItsJobThread) {
-    CModelApplication* root = CModelApplication::GetInstance();
-    EXPECT_EQ(root->GetJobs(), nullptr);
-    // Without the logical devices the root's own initialisation fails after the job list's.
-    EXPECT_THROW(root->Initialize(), CLErrorPtr);
-    EXPECT_THROW(root->Initialize(), CLErrorPtr);
-    CModelJobs* jobs = root->GetJobs();
-    ASSERT_NE(jobs, nullptr);
-    EXPECT_EQ(jobs->GetParent(), root);
-    EXPECT_EQ(jobs->FindJob(4)->GetDisplayName().GetString(), std::wstring(L"Autogain"));
-    EXPECT_EQ(jobs->FindJob(5), nullptr);
-    root->DeInitialize();
-    EXPECT_FALSE(jobs->HasJobs());
-}
-
-TEST_F(ModelApplicationTest, TheRootHandsOutItsScannerWhoseSingleScanWaitsForTheJobsEnd) {
-    CRecordingScanEngine engine;
-    CModelApplication* root = CModelApplication::GetInstance();
-    EXPECT_THROW(root->Initialize(), CLErrorPtr);
-    ASSERT_NE(root->GetScanner(), nullptr);
-    EXPECT_EQ(root->GetScanner()->GetParent(), root);
-
-    Outcome scanner = GetProperty(root->GetInterface(), u"Scanner");
-    ASSERT_EQ(scanner.hr, S_OK);
-    ASSERT_EQ(scanner.result.vt, VT_DISPATCH);
-    ASSERT_EQ(
-        CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))}).hr,
-        S_OK);
-    EXPECT_FALSE(root->GetJobs()->IsBusy());
-    EXPECT_EQ(engine.CallsOf({"mode "}), std::vector<std::string>{"mode 2"});
-    engine.scanState = 1;
-    EXPECT_EQ(CallByName(scanner.result.pdispVal, u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
-    EXPECT_EQ(engine.CallsOf({"stop scan"}), std::vector<std::string>{"stop scan"});
-    root->DeInitialize();
-}
-
 } // namespace
-
-TEST_F(ModelApplicationTest, InitializeNamesTheDeviceThatFailedAndHandsOutTheHardwareModel) {
-    CComPtr<IClassFactory> factory;
-    CComPtr<IDispatch> root = CreateRoot(factory);
-    EXPECT_EQ(GetProperty(root.Get(), u"Hardware").hr,
-              DISP_E_EXCEPTION); // no model before the first Initialize
-
-    AddNamedDevice(CDeviceOwner(new CDevice), L"Good Device");
-    CDevice* unreachable = AddNamedDevice(CDeviceOwner(new UnreachableDevice), L"Unreachable Device");
-    const Outcome initialized = CallByName(root.Get(), u"Initialize", DISPATCH_METHOD, {});
-    EXPECT_EQ(initialized.hr, DISP_E_EXCEPTION);
-    CString failed;
-    EXPECT_TRUE(GetFailedDeviceNames(failed));
-    EXPECT_EQ(failed.Str(), L"Unreachable Device");
-    EXPECT_FALSE(unreachable->IsInitialized());
-    EXPECT_TRUE(CModelApplication::GetInstance()->IsInitialized());
-
-    Outcome hardware = GetProperty(root.Get(), u"Hardware");
-    ASSERT_EQ(hardware.hr, S_OK);
-    ASSERT_NE(hardware.result.pdispVal, nullptr);
-    // Members of the instrument model answer by name; no scan control unit gives no system type.
-    Outcome systemType = GetProperty(hardware.result.pdispVal, u"SystemType");
-    EXPECT_EQ(systemType.hr, S_OK);
-    EXPECT_EQ(systemType.result.lVal, -1);
-
-    // Shutting down reaches every model and clears the flag whatever they answer.
-    EXPECT_EQ(CallByName(root.Get(), u"DeInitialize", DISPATCH_METHOD, {}).hr, S_OK);
-    EXPECT_FALSE(CModelApplication::GetInstance()->IsInitialized());
-}
 
 TEST_F(ModelApplicationTest, FailedDeviceNamesListEachUninitialisedDeviceOnItsOwnLine) {
     CString names = L"stale";
@@ -369,6 +297,13 @@ TEST_F(ModelApplicationTest, FailedDeviceNamesListEachUninitialisedDeviceOnItsOw
     InitializeAllDevices();
     EXPECT_FALSE(GetFailedDeviceNames(names));
     EXPECT_TRUE(names.IsEmpty());
+}
+
+TEST_F(ModelApplicationTest, WithoutACameraTheCameraWindowHandlesItsMessagesItself) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    root->SetStandMessageWindow(HWND{7});
+    EXPECT_FALSE(root->IsCameraMessageLoopActive());
+    EXPECT_FALSE(root->ProcessCameraMessage(MSG{WM_USER, 1, 2}));
 }
 
 TEST_F(ModelApplicationTest, TheVirtualRecordBlocksScansButLeavesTheHardwareIdle) {

@@ -1,6 +1,7 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
@@ -12,6 +13,8 @@
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -95,8 +98,11 @@ protected:
         platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
         SimulatedInstrumentTest::TearDown();
     }
-    CMirellExperiment* GetActiveExperiment() override { return experiment.get(); }
+    CMirellExperiment* GetActiveExperiment() override {
+        return activeExperiment ? activeExperiment : experiment.get();
+    }
     void UpdateGUI() override {}
+    CModelImageViewerFace* GetActiveImageViewer() const override { return activeViewer; }
 
     Outcome Call(const std::u16string& member, const std::vector<COleVariant>& arguments = {}) {
         return CallByName(dispatch, member, DISPATCH_METHOD, arguments);
@@ -121,6 +127,8 @@ protected:
 
     std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
     CVirtualScannerSettingsStore store;
+    CMirellExperiment* activeExperiment = nullptr;
+    CModelImageViewerFace* activeViewer = nullptr;
     CModelJobs* jobs = nullptr;
     std::unique_ptr<CModelScanner> scanner;
     IDispatch* dispatch = nullptr;
@@ -140,12 +148,40 @@ TEST_F(ScannerOnInstrumentTest, TheWaitIdlesThroughTheShellUntilItsIdleStepWants
                            idleCounts.push_back(count);
                            return count < 2;
                        },
-                       nullptr});
+                       nullptr, nullptr});
     const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
     SetShellIdleHooks({});
     EXPECT_EQ(started, S_OK);
     EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
     EXPECT_FALSE(scanner->IsScanRunning());
+}
+
+TEST_F(ScannerOnInstrumentTest, AQuitEndsTheWaitForARunningSeries) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    int exits = 0;
+    SetShellIdleHooks({[&](LONG) {
+                           queue->PostQuit();
+                           return false;
+                       },
+                       nullptr, [&] { ++exits; }});
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    frameGrabber->SetWaitTime(1);
+    const HRESULT started = Call(u"StartSeriesScan", {COleVariant(LONG(-1))}).hr;
+    SetShellIdleHooks({});
+    EXPECT_EQ(started, S_OK);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(jobs->IsBusy() || scanner->IsScanRunning());
+    // The series goes on until it is stopped; its messages to the GUI thread are still delivered.
+    EXPECT_TRUE(
+        platform::DeliverMessagesUntil([&] { return scanner->IsScanning() == 3; }, std::chrono::seconds(20)));
+    scanner->StopScanning(0);
+    EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return !jobs->IsBusy() && !scanner->IsScanRunning(); },
+                                               std::chrono::seconds(20)));
+    platform::GuiQueue::SetMain(nullptr);
+    // The engine's last messages while it shuts down find the queue closed instead of an owner that waits.
+    queue->Close();
 }
 
 TEST_F(ScannerOnInstrumentTest, StopFindsAContinuousScanThatIsStillStarting) {
@@ -530,6 +566,96 @@ TEST_F(ScannerOnInstrumentTest, TheRoiZoomInRefreshesOnlyOnAChangeAndEndsWithThe
     EXPECT_EQ(refreshes.count, 1);
     scanner->EnableRoiScan(false);
     EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
+}
+
+// An experiment document whose window shows its newest image, as a window showing a scan does.
+class CExperimentDocument : public CModel, public CTestExperiment {};
+
+class CNewestImageWindow : public CModelImageViewerFace {
+public:
+    explicit CNewestImageWindow(CExperimentDocument& document) : m_document(document) {}
+    CNDAImage* GetImage() override {
+        CNDImageCollection* images = m_document.GetImageCollection();
+        return images->GetCount() > 0 ? images->GetAt(images->GetCount() - 1) : nullptr;
+    }
+    CModel* GetDocument() override { return &m_document; }
+
+private:
+    CExperimentDocument& m_document;
+};
+
+// An image window showing a fixed image.
+class CImageWindow : public CModelImageViewerFace {
+public:
+    CNDAImage* GetImage() override { return image; }
+    CModel* GetDocument() override { return nullptr; }
+    CNDAImage* image = nullptr;
+};
+
+TEST_F(ScannerOnInstrumentTest, ANewLiveScanReplacesTheLiveImageShownButKeepsASingleScansImage) {
+    CExperimentDocument document;
+    CNewestImageWindow window(document);
+    activeExperiment = &document;
+    activeViewer = &window;
+    const auto scanLive = [&] {
+        ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
+        for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
+            jobs->WaitForFinished();
+        ASSERT_TRUE(frameGrabber->WaitForLinesBeyond(0));
+        EXPECT_EQ(Call(u"StopScan").hr, S_OK);
+        while (jobs->IsBusy() || scanner->IsScanRunning())
+            jobs->WaitForFinished();
+    };
+    const auto images = [&] {
+        std::vector<CNDMultiDimImage*> shown;
+        for (int32_t i = 0; i < document.GetImageCollection()->GetCount(); ++i)
+            shown.push_back(document.GetImageCollection()->GetAt(i)->AsMultiDimImage());
+        return shown;
+    };
+
+    scanLive();
+    ASSERT_EQ(images().size(), 1u);
+    EXPECT_TRUE(images()[0]->GetScanState());
+    EXPECT_FALSE(scanner->KeepCurrentImage());
+    scanLive();
+    ASSERT_EQ(images().size(), 1u);
+
+    ASSERT_EQ(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    ASSERT_EQ(images().size(), 2u);
+    EXPECT_FALSE(images()[1]->GetScanState());
+    EXPECT_TRUE(scanner->KeepCurrentImage());
+    scanLive();
+    EXPECT_EQ(images().size(), 3u);
+    activeViewer = nullptr;
+    activeExperiment = nullptr;
+}
+
+TEST_F(ScannerOnInstrumentTest, YLinesAreSelectedAlongTheShownImagesSecondAxis) {
+    CImageWindow window;
+    activeViewer = &window;
+    EXPECT_FALSE(scanner->CanSelectYLine()); // no image shown
+    const std::unique_ptr<CNDMultiDimImage> xy = TargetImage({{NDKind::X, 4}, {NDKind::Y, 4}});
+    const std::unique_ptr<CNDMultiDimImage> xz = TargetImage({{NDKind::X, 4}, {NDKind::Z, 4}});
+    const struct {
+        const wchar_t* scanMode;
+        CNDMultiDimImage* shown;
+        bool selectable;
+    } cases[] = {{L"xyz", xy.get(), true}, {L"xyz", xz.get(), false}, {L"xzy", xy.get(), true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(CString(row.scanMode).ToUtf8());
+        ASSERT_EQ(Put(u"Scanmode", COleVariant(row.scanMode)).hr, S_OK);
+        window.image = row.shown;
+        EXPECT_EQ(scanner->CanSelectYLine(), row.selectable);
+    }
+    CRecordingHardware hardware;
+    hardware.yLineSelection = false;
+    window.image = xz.get();
+    EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_FALSE);
+    EXPECT_FALSE(hardware.yLineSelection);
+    window.image = xy.get();
+    EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_OK);
+    EXPECT_TRUE(hardware.yLineSelection);
+    activeViewer = nullptr;
 }
 
 } // namespace

@@ -121,7 +121,7 @@ size_t GuiQueue::Drain() {
 
 bool GuiQueue::WaitForMessage(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_lock);
-    m_posted.wait_for(lock, timeout, [this] { return m_closed || !m_messages.empty(); });
+    m_posted.wait_for(lock, timeout, [this] { return m_closed || m_quit || !m_messages.empty(); });
     return !m_closed && !m_messages.empty();
 }
 
@@ -169,6 +169,23 @@ void GuiQueue::Close() {
 bool GuiQueue::IsClosed() const {
     std::lock_guard lock(m_lock);
     return m_closed;
+}
+
+void GuiQueue::PostQuit() {
+    std::shared_ptr<const Notifier> notifier;
+    {
+        std::lock_guard lock(m_lock);
+        m_quit = true;
+        m_posted.notify_all();
+        notifier = m_notifier;
+    }
+    if (notifier && *notifier)
+        (*notifier)(kQuitMessage);
+}
+
+bool GuiQueue::IsQuitPosted() const {
+    std::lock_guard lock(m_lock);
+    return m_quit;
 }
 
 void GuiQueue::SetNotifier(Notifier notifier) {

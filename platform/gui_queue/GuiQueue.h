@@ -53,12 +53,18 @@ public:
     // Drops every queued message, ends every waiting send and refuses new messages.
     void Close();
     bool IsClosed() const;
+    // The application asks its loops to end, as posting the quit message does: every loop that runs on
+    // the owner's thread, nested ones included, sees it and returns. A waiting owner wakes up.
+    void PostQuit();
+    bool IsQuitPosted() const;
     bool IsOwnerThread() const { return std::this_thread::get_id() == m_owner; }
 
     void SetNotifier(Notifier notifier);
 
     // The number of the messages that run the user-interface hooks' handlers.
     static constexpr UINT kUiHookMessage = WM_USER + 0x7F00;
+    // The number the notifier gets for PostQuit.
+    static constexpr UINT kQuitMessage = 0x12;
 
     // The queue of the application's GUI thread: null until the shell (or a test) sets one. The
     // user-interface hooks (dialogs, help) run their handlers on its owner thread.
@@ -99,6 +105,7 @@ private:
     std::vector<const void*> m_running;
     size_t m_waitingSenders = 0;
     bool m_closed = false;
+    bool m_quit = false;
     std::shared_ptr<const Notifier> m_notifier;
 };
 

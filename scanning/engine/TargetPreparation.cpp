@@ -94,6 +94,8 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
         if (!image->CreateData())
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
                 L"The image data could not be created", L"ScanND", 481));
+        // The mark tells a live image, which the next continuous scan replaces, from a kept one.
+        image->SetScanState(m_scanState == kContinuous);
         CNDImageDescription& target = *image->GetDescription();
         target.GetTimeInfo()->SetDimensionArray(copy->GetDimensionArray());
 

@@ -1,6 +1,7 @@
 #include "automation/hardware/ModelHardware.h"
 
 #include "automation/MirellTypeLib.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/hardware/tests/ErrorRootRecorder.h"
 #include "devices/framework/PollThread.h"
 #include "devices/framework/testing/ManualPollClock.h"
@@ -123,6 +124,37 @@ TEST_F(ModelHardwareTest, YLineSelectionOffClearsBothFlags) {
     EXPECT_FALSE(hardware->IsYLineSelectionActive());
 }
 
+// The root's part in the y line selection, recorded with the flag the hardware had at each call.
+class CSelectionRoot : public CMirellApplicationFace {
+public:
+    explicit CSelectionRoot(CModelHardware& hardware) : m_hardware(hardware) { Set(this); }
+    ~CSelectionRoot() { Set(nullptr); }
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override { Record("refresh"); }
+    void ClearYLineSelection() override {
+        Record("clear");
+        m_hardware.SetYLineSelectionActive(false);
+    }
+    void NotifyAllWindows() override { Record("windows"); }
+    std::vector<std::string> calls;
+
+private:
+    void Record(const char* call) {
+        calls.push_back(std::string(call) + (m_hardware.IsYLineSelectionActive() ? " active" : ""));
+    }
+    CModelHardware& m_hardware;
+};
+
+TEST_F(ModelHardwareTest, YLineSelectionOnTakesTheOtherSelectionsOffFirst) {
+    CSelectionRoot root(*hardware);
+    hardware->EnableYLineSelection(true);
+    EXPECT_EQ(root.calls, (std::vector<std::string>{"clear", "refresh", "windows", "refresh active"}));
+    root.calls.clear();
+    hardware->EnableYLineSelection(false);
+    EXPECT_TRUE(root.calls.empty());
+    EXPECT_FALSE(hardware->IsYLineSelectionActive());
+}
+
 class ModelHardwarePhaseTest : public ModelHardwareTest {
 protected:
     void SetUp() override {
@@ -217,6 +249,11 @@ TEST_F(HardwareMembersTest, SetPhaseReportsTheRangeErrorAndClampsIntoTheDeviceRa
     controller->m_phaseRange = {0, 4000};
     EXPECT_EQ(CallByName(dispatch.Get(), u"SetPhase", DISPATCH_METHOD, {COleVariant(100.0)}).hr, S_OK);
     EXPECT_EQ(controller->m_phase, 4000);
+}
+
+TEST_F(HardwareMembersTest, BeamParkingReachesTheScanControlUnit) {
+    EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(controller->m_beamParkings, 1);
 }
 
 TEST_F(HardwareMembersTest, YPhaseMembersAnswerSFalseWithoutAYPhase) {
@@ -315,7 +352,7 @@ TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
     }
 }
 
-TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
+TEST_F(ModelHardwareTest, SystemTypeIsMinusOneAndBeamParkingDoesNothingWithoutAScanControlUnit) {
     RegisterMirellTypeLibrary();
     GetDeviceTreeContainer()->RemoveDevice(scanCtrl);
     scanCtrl = nullptr;
@@ -323,6 +360,7 @@ TEST_F(ModelHardwareTest, SystemTypeIsMinusOneWithoutAScanControlUnit) {
     const auto outcome = GetProperty(dispatch.Get(), u"SystemType");
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(outcome.result.lVal, -1);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
 }
 
 } // namespace

@@ -214,8 +214,10 @@ public:
     bool HasAutoMode() override { return false; }
     bool IsInterlockActive() override { return false; }
     void SetCalibrationMode(bool /*on*/) override {}
-    void EnableBeamParking() override {}
+    void EnableBeamParking() override { ++m_beamParkings; }
     double GetChaserLeadPercent() override { return 0.0; }
+
+    int m_beamParkings = 0;
 
     LONG m_channelMask = 0;
     CScanFormat m_format{512, 512};

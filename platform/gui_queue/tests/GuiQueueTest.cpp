@@ -150,6 +150,22 @@ TEST_F(GuiQueueTest, DiscardOffTheOwnerWaitsForTheTargetsRunningMessage) {
     EXPECT_TRUE(finishedWhenDiscardReturned.get());
 }
 
+TEST_F(GuiQueueTest, AQuitWakesTheWaitingOwnerAndStaysPosted) {
+    std::vector<UINT> notified;
+    m_queue->SetNotifier([&notified](UINT number) { notified.push_back(number); });
+    EXPECT_FALSE(m_queue->IsQuitPosted());
+    std::thread quitter([this] { m_queue->PostQuit(); });
+    // The wait ends with the quit, long before its time; the quit is no message to run.
+    const auto waitStarted = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_queue->WaitForMessage(kPatience));
+    quitter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, kPatience);
+    EXPECT_TRUE(m_queue->IsQuitPosted());
+    EXPECT_EQ(notified, std::vector<UINT>{GuiQueue::kQuitMessage});
+    EXPECT_EQ(m_queue->Drain(), 0u);
+    EXPECT_TRUE(m_queue->IsQuitPosted());
+}
+
 TEST_F(GuiQueueTest, TheMainQueueIsWhatWasSet) {
     EXPECT_EQ(GuiQueue::Main(), nullptr);
     auto queue = std::make_shared<GuiQueue>();
