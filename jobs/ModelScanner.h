@@ -61,6 +61,9 @@ public:
     // The engine's scan state: 0 idle, 1 continuous, 2 single, 3 series.
     LONG IsScanning() const;
     bool IsScanActive() const { return IsScanning() != 0; }
+    // Where the series scan stores its start time (a count of the monotonic clock) for the engine.
+    int64_t* GetScanStartCounter() const;
+    bool IsSpectrumAnalyserActive() const;
     // Starts the job selected beforehand for the active experiment; always true.
     bool StartScan(bool keepCurrentImage);
     // A flag of 0 drops the data of the scan; the engine's answer.
@@ -171,6 +174,8 @@ public:
     // With both series marks set the step sizer recomputes, and applies when it optimises.
     void SetOversamplingStepSizer(float factor);
     bool IsAutoUVScanFieldRotationEnabled() const;
+    bool IsChangeFormatZoomInEnabled() const;
+    void SetChangeFormatZoomIn(bool on);
     void EnableAutoUVScanFieldRotation(bool on);
 
     // Instrument parameter settings.
