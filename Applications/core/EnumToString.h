@@ -27,8 +27,8 @@ public:
         return Find(kNames, mode, L"eUnknownPreamp");
     }
     CString AotfQualifier(LONG qualifier) const {
-        static constexpr Entry kNames[] = {{10, L"eVisible"},       {20, L"eUV"},        {30, L"eIR"},
-                                           {40, L"eVisibleAndUV"},  {50, L"eMP"},        {70, L"eChaserVisible"},
+        static constexpr Entry kNames[] = {{10, L"eVisible"},      {20, L"eUV"}, {30, L"eIR"},
+                                           {40, L"eVisibleAndUV"}, {50, L"eMP"}, {70, L"eChaserVisible"},
                                            {80, L"eChaserUV"}};
         return Find(kNames, qualifier, L"eUnknown");
     }
