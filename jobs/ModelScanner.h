@@ -94,6 +94,7 @@ public:
 
     // Format, mode, speed, zoom, direction, bits; those marked virtual follow the virtual mode.
     CString GetScanMode() const;
+    // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
     void GetScanFormat(LONG& x, LONG& y) const; // virtual
