@@ -15,6 +15,8 @@
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "devices/logical/FilterWheel.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LErrorCodes.h"
@@ -72,12 +74,18 @@ protected:
         });
         CCommandLogic::GetInstance()->StartRecording();
         Initialize();
-        root = CModelApplication::GetInstance();
-        root->Initialize();
-        root->GetScanner()->Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
     }
     void TearDown() override {
-        root->DeInitialize();
+        // The engine's thread may be sending to this thread: it ends only once no scan runs and no
+        // sender waits.
+        if (Scanner().IsScanRunning())
+            Scanner().StopScanning(false);
+        EXPECT_TRUE(DrainUntil([this] { return !Scanner().IsScanRunning() && !Jobs().IsBusy(); }));
+        queue->Close();
+        app->DeInitialize();
         CModelApplication::Disconnect();
         CCommandLogic::SetMacroRecorder({});
         CCommandDispatcher::Register(nullptr);
@@ -89,13 +97,14 @@ protected:
     // Devices a test adds to the tree before it comes up.
     virtual void AddDevices() {}
 
-    CModelScanner& Scanner() { return *root->GetScanner(); }
-    CModelJobs& Jobs() { return *root->GetJobs(); }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    CModelJobs& Jobs() { return *app->GetJobs(); }
     CCommandLogic& Logic() { return *GetCommandLogic(); }
     // Delivers the GUI queue until the condition holds; false after 20 s.
     static bool DrainUntil(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 200; ++slice)
-            if (platform::DeliverMessagesUntil(done, 100ms))
+        // Slices well beyond the job list's own wait of up to 100 ms, so that each one also delivers.
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
                 return true;
         return false;
     }
@@ -112,13 +121,13 @@ protected:
 
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     CCommandDispatcher dispatcher;
-    CModelApplication* root = nullptr;
+    CModelApplication* app = nullptr;
     std::vector<std::string> lines;
     bool finished = false;
 };
 
 TEST_F(ScanCommandsOnInstrumentTest, ASingleScanWithNoWindowOpenScansIntoANewExperiment) {
-    ASSERT_EQ(root->GetImageViewer(), nullptr);
+    ASSERT_EQ(app->GetImageViewer(), nullptr);
     Scanner().PrepareWaitForScanEnd();
     auto* single = Run(new CCmdScanSingle);
     EXPECT_EQ(lines, (std::vector<std::string>{"\tExperiments.Add", "\tScanner.StartSingleScan true"}));
@@ -128,11 +137,13 @@ TEST_F(ScanCommandsOnInstrumentTest, ASingleScanWithNoWindowOpenScansIntoANewExp
 
     CModelExperiment* experiment = single->GetScannedExperiment();
     ASSERT_NE(experiment, nullptr);
-    EXPECT_EQ(experiment, root->GetExperiments()->GetExperiment(0));
+    EXPECT_EQ(experiment, app->GetExperiments()->GetExperiment(0));
     ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
     CModelImageViewer* viewer = dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
     ASSERT_NE(viewer, nullptr);
-    const CNDMultiDimImage* image = viewer->GetMultiDimImage();
+    CNDAImage* shown = viewer->GetImage();
+    ASSERT_NE(shown, nullptr);
+    const CNDMultiDimImage* image = shown->AsMultiDimImage();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image, experiment->GetImageCollection()->GetAt(0));
     EXPECT_FALSE(Samples(*image).empty());
@@ -150,7 +161,7 @@ TEST_F(ScanCommandsOnInstrumentTest, AScanCommandMadeWhileAContinuousScanRunsSto
     Logic().ExecuteAndRelease(new CCmdScanSingle);
     EXPECT_EQ(lines, std::vector<std::string>{"\tScanner.StopScan"});
     EXPECT_TRUE(DrainUntil([this] { return !Scanner().IsScanRunning() && !Jobs().IsBusy(); }));
-    EXPECT_EQ(root->GetExperiments()->GetChildCount(), 1); // the stop made no experiment
+    EXPECT_EQ(app->GetExperiments()->GetChildCount(), 1); // the stop made no experiment
 }
 
 class InterlockedScanTest : public ScanCommandsOnInstrumentTest {
@@ -166,11 +177,11 @@ TEST_F(InterlockedScanTest, TheInterlockWarnsOnceForEachScanAndTheScanStillStart
         ASSERT_TRUE(DrainUntil([this] { return ScanEnded(); }));
         const auto shown = boxes.Shown();
         ASSERT_EQ(shown.size(), size_t(scan));
-        EXPECT_EQ(shown.back().style, UINT(0x821));
+        EXPECT_EQ(shown.back().style, UINT(MB_OK | MB_ICONWARNING));
         EXPECT_EQ(shown.back().text, std::wstring(L"Safety Interlock activated - no laser light.\n\nPlease "
                                                   L"check position of safety interlock, e.g. microscope tube "
                                                   L"exit."));
-        EXPECT_EQ(root->GetExperiments()->GetExperiment(0)->GetImageCollection()->GetCount(), scan);
+        EXPECT_EQ(app->GetExperiments()->GetExperiment(0)->GetImageCollection()->GetCount(), scan);
     }
 }
 
@@ -198,7 +209,7 @@ TEST_F(ScanCommandsOnInstrumentTest, ErrorsReachTheLogicOrAreShownByTheCommand) 
     const CString mode = Scanner().GetScanMode();
     Logic().ExecuteAndRelease(new CCmdSetScanMode(L"no such mode"));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].style, UINT(0x800));
+    EXPECT_EQ(boxes.Shown()[0].style, UINT(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(Scanner().GetScanMode(), mode);
     EXPECT_TRUE(lines.empty());
 
@@ -218,17 +229,20 @@ TEST_F(ScanCommandsOnInstrumentTest, ErrorsReachTheLogicOrAreShownByTheCommand) 
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_NE(boxes.Shown()[1].text.find(L"JOB_SCAN_SERIES"), std::wstring::npos);
     EXPECT_FALSE(Jobs().IsBusy());
-    EXPECT_EQ(root->GetExperiments()->GetChildCount(), 0);
+    EXPECT_EQ(app->GetExperiments()->GetChildCount(), 0);
     EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(ScanCommandsOnInstrumentTest, ScanSettingAndMaskCommandsChangeTheScanner) {
-    Logic().ExecuteAndRelease(new CCmdSetInstrumentSettingsMaskApply(4, 1));
-    EXPECT_TRUE(Scanner().GetApplySetting().IsGroupSet(4));
+    Logic().ExecuteAndRelease(new CCmdSetInstrumentSettingsMaskApply(4000, 1));
+    EXPECT_TRUE(Scanner().GetApplySetting().IsGroupSet(4000));
     lines.clear();
-    Logic().ExecuteAndRelease(new CCmdSetInstrumentSettingsMaskApply(4, 0));
-    EXPECT_FALSE(Scanner().GetApplySetting().IsGroupSet(4));
-    EXPECT_EQ(lines, std::vector<std::string>{"\t' SetInstrumentSettingsMaskApply:m_dwData->4 m_bEnable->0"});
+    Logic().ExecuteAndRelease(new CCmdSetInstrumentSettingsMaskApply(4000, 0));
+    EXPECT_FALSE(Scanner().GetApplySetting().IsGroupSet(4000));
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"\t' SetInstrumentSettingsMaskApply:m_dwData->4000 m_bEnable->0"});
+    Logic().ExecuteAndRelease(new CCmdSetInstrumentSettingsMaskTimeLapse(4000, 0));
+    EXPECT_FALSE(Scanner().GetTimeLapseSetting().IsGroupSet(4000));
 
     CCmdSetCareAspect care(false);
     Logic().ExecuteAndRelease(care.Clone());
@@ -273,13 +287,13 @@ private:
 
 TEST_F(ScanCommandsOnInstrumentTest, LaserLineIntensitiesGoToTheAotfOfTheirQualifier) {
     CRecordingAotfs aotfs;
-    root->GetHardware()->GetSettings()->SetAotfModels(&aotfs);
+    app->GetHardware()->GetSettings()->SetAotfModels(&aotfs);
     Logic().ExecuteAndRelease(new CCmdSetAOTFValue(20, 2, 900, 37.6, 1));
     Logic().ExecuteAndRelease(new CCmdSetLowAOTFValue(20, 1, 40, 1.0));
     Logic().ExecuteAndRelease(new CCmdSetAOTFValue(10, 0, 5, 1.0, 0)); // no visible AOTF: nothing
     EXPECT_EQ(aotfs.Calls(), (std::vector<std::string>{"line 2 900 1 1", "low 1 40"}));
     EXPECT_EQ(lines[0], "\tHardware.SetLaserLineIntensity eUV, 3, 38");
-    root->GetHardware()->GetSettings()->SetAotfModels(nullptr);
+    app->GetHardware()->GetSettings()->SetAotfModels(nullptr);
 }
 
 class FilterWheelCommandTest : public ScanCommandsOnInstrumentTest {
@@ -301,10 +315,10 @@ TEST_F(FilterWheelCommandTest, OnlyTheBeamExpanderAnnouncesItsWait) {
     CWaitLog waits;
     Logic().ExecuteAndRelease(new CCmdSetFilter(60, 0));
     EXPECT_TRUE(waits.states.empty());
-    EXPECT_EQ(root->GetHardware()->GetSettings()->GetFilter(60), 0);
+    EXPECT_EQ(app->GetHardware()->GetSettings()->GetFilter(60), 0);
     Logic().ExecuteAndRelease(new CCmdSetFilter(120, 2));
     EXPECT_EQ(waits.states, (std::vector<bool>{true, false}));
-    EXPECT_EQ(root->GetHardware()->GetSettings()->GetFilter(120), 2);
+    EXPECT_EQ(app->GetHardware()->GetSettings()->GetFilter(120), 2);
     EXPECT_EQ(lines, (std::vector<std::string>{"\tHardware.SetFilter eDetectionBeamSplitterChannel2, 1",
                                                "\tHardware.SetFilter eBeamExpander, 3"}));
 }
