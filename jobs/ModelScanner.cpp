@@ -1,6 +1,9 @@
 #include "jobs/ModelScanner.h"
 
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
+#include "automation/core/MirellExperiment.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/support/BleachMessages.h"
@@ -147,6 +150,16 @@ LONG CModelScanner::IsScanning() const {
     return CScanJobEngine::Get().GetScanState();
 }
 
+void CModelScanner::ReleaseShownImage() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (!application)
+        return;
+    auto* viewer = dynamic_cast<CModelImageViewerFace*>(application->GetActiveView());
+    CMirellExperiment* experiment = application->GetActiveExperiment();
+    if (CNDAImage* image = viewer ? viewer->GetImage() : nullptr; image && experiment)
+        experiment->RemoveImage(image, false);
+}
+
 int64_t* CModelScanner::GetScanStartCounter() const {
     return Engine().GetScanStartCounter();
 }
@@ -155,7 +168,9 @@ bool CModelScanner::IsSpectrumAnalyserActive() const {
     return Engine().IsSpectrumAcquisitionOn();
 }
 
-bool CModelScanner::StartScan(bool /*keepCurrentImage*/) {
+bool CModelScanner::StartScan(bool keepCurrentImage) {
+    if (!keepCurrentImage)
+        ReleaseShownImage();
     m_jobs.Start();
     return true;
 }

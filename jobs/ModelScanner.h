@@ -64,7 +64,9 @@ public:
     // Where the series scan stores its start time (a count of the monotonic clock) for the engine.
     int64_t* GetScanStartCounter() const;
     bool IsSpectrumAnalyserActive() const;
-    // Starts the job selected beforehand for the active experiment; always true.
+    // Starts the job selected beforehand for the active experiment; always true. Without keep, the
+    // active window's image first leaves its experiment (unless the experiment refuses), so that the
+    // new scan takes its place.
     bool StartScan(bool keepCurrentImage);
     // A flag of 0 drops the data of the scan; the engine's answer.
     bool StopScanning(LONG flag);
@@ -348,6 +350,7 @@ private:
     using CRecordRef = std::unique_ptr<CVirtualScannerSettings, SRecordRelease>;
 
     bool CanStart(LONG kind) const;
+    void ReleaseShownImage();
     HRESULT StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd);
     // Taking the engine makes the model end it.
     CScanND& Engine() const;
