@@ -151,6 +151,29 @@ TEST_F(ScanCommandsOnInstrumentTest, ASingleScanWithNoWindowOpenScansIntoANewExp
     single->Release();
 }
 
+TEST_F(ScanCommandsOnInstrumentTest, AnImageMarkedForOverwritingGivesWayToTheNextScan) {
+    const auto scanOnce = [this] {
+        finished = false;
+        Scanner().PrepareWaitForScanEnd();
+        Logic().ExecuteAndRelease(new CCmdScanSingle);
+        return DrainUntil([this] { return ScanEnded(); });
+    };
+    ASSERT_TRUE(scanOnce());
+    CModelExperiment& experiment = *app->GetExperiments()->GetExperiment(0);
+    ASSERT_TRUE(scanOnce());
+    ASSERT_EQ(experiment.GetImageCollection()->GetCount(), 2); // unmarked: kept beside the new scan
+
+    auto* marked = dynamic_cast<CNDMultiDimImage*>(app->GetImageViewer()->GetImage());
+    ASSERT_NE(marked, nullptr);
+    marked->SetOverwriteMark(true);
+    const CString markedName = marked->GetName();
+    ASSERT_TRUE(scanOnce());
+    const CNDImageCollection& images = *experiment.GetImageCollection();
+    ASSERT_EQ(images.GetCount(), 2);
+    for (int32_t i = 0; i < images.GetCount(); ++i)
+        EXPECT_NE(images.GetAt(i)->GetName(), markedName);
+}
+
 TEST_F(ScanCommandsOnInstrumentTest, AScanCommandMadeWhileAContinuousScanRunsStopsIt) {
     ReleaseCommand(Run(new CCmdScanCont));
     ASSERT_TRUE(DrainUntil([this] { return Scanner().IsScanning() == 1; }));
