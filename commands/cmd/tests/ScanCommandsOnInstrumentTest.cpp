@@ -8,6 +8,7 @@
 #include "automation/hardware/ModelSettings.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "commands/cmd/ObjectiveCommands.h"
 #include "commands/cmd/OpticsCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
@@ -254,6 +255,28 @@ TEST_F(ScanCommandsOnInstrumentTest, ErrorsReachTheLogicOrAreShownByTheCommand) 
     EXPECT_FALSE(Jobs().IsBusy());
     EXPECT_EQ(app->GetExperiments()->GetChildCount(), 0);
     EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ScanCommandsOnInstrumentTest, WithoutAStandTheObjectiveCommandsFailOrStayDisabled) {
+    try {
+        Logic().ExecuteAndRelease(new CCmdSetActiveObjectiveSlot(0, true));
+        ADD_FAILURE() << "a slot was selected without a stand";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(CodeOf(error), DWORD(0x20002103));
+    }
+    CCmdSetParfocality parfocality(1, 0, true);
+    EXPECT_FALSE(parfocality.CanExecute(nullptr));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ScanCommandsOnInstrumentTest, TheSeriesScanStoresItsStartTimeForTheEngine) {
+    *Scanner().GetScanStartCounter() = 0;
+    const int64_t before = std::chrono::steady_clock::now().time_since_epoch().count();
+    Logic().ExecuteAndRelease(new CCmdScanSeries);
+    const int64_t stored = *Scanner().GetScanStartCounter();
+    EXPECT_GE(stored, before);
+    EXPECT_LE(stored, std::chrono::steady_clock::now().time_since_epoch().count());
+    EXPECT_EQ(lines.back(), "\tScanner.StartSeriesScan true");
 }
 
 TEST_F(ScanCommandsOnInstrumentTest, ScanSettingAndMaskCommandsChangeTheScanner) {
