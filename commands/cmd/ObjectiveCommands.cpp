@@ -28,7 +28,8 @@ CCmdSetParfocality::CCmdSetParfocality(LONG first, LONG second, bool onCurrentPo
 
 bool CCmdSetParfocality::CanExecute(const NMHDR*) {
     CModelHardware* hardware = ApplicationModel().GetHardware();
-    return hardware && hardware->GetMicroscope()->CanSetParfocality();
+    const CModelMicroscope* microscope = hardware ? hardware->GetMicroscope() : nullptr;
+    return microscope && microscope->CanSetParfocality();
 }
 
 void CCmdSetParfocality::Execute(bool) {
