@@ -15,10 +15,15 @@
 #include "commands/cmd/SettingsMaskCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "devices/framework/PollThread.h"
+#include "devices/framework/testing/ManualPollClock.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
+#include "devices/logical/Turret.h"
+#include "devices/logical/tests/TestStandDevices.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
@@ -379,6 +384,44 @@ TEST_F(ScanCommandsOnInstrumentTest, AFilterOfAMissingWheelFailsUnrecordedWithNo
     }
     EXPECT_TRUE(waits.states.empty());
     EXPECT_TRUE(lines.empty());
+}
+
+// A stand whose turret of four holes stands at hole 2, polled only when the test's clock says so.
+class StandScanTest : public ScanCommandsOnInstrumentTest {
+protected:
+    void AddDevices() override {
+        InstallPollThread(std::make_unique<CPollThread>(clock));
+        auto* standDriver = Add<CTestStandDriver>(root);
+        stand = Add<CMicroscopeStand>(root);
+        stand->SetPhysicalDevice(standDriver);
+        turretDriver = Add<CTestTurretDriver>(root);
+        turretDriver->m_holes = 4;
+        turretDriver->m_position = 2;
+        turret = Add<CTurret>(stand);
+        turret->SetPhysicalDevice(turretDriver);
+    }
+
+    std::shared_ptr<ManualPollClock> clock = std::make_shared<ManualPollClock>();
+    CMicroscopeStand* stand = nullptr;
+    CTestTurretDriver* turretDriver = nullptr;
+    CTurret* turret = nullptr;
+};
+
+TEST_F(StandScanTest, TheSeriesScanLeavesTheObjectiveAloneTheOthersReadIt) {
+    ASSERT_EQ(turret->GetCurrentHole(), 2);
+    turretDriver->m_position = 3; // turned by hand
+    Logic().ExecuteAndRelease(new CCmdScanSeries);
+    EXPECT_EQ(turret->GetCurrentHole(), 2);
+    ASSERT_TRUE(DrainUntil([this] { return !Scanner().IsScanRunning() && !Jobs().IsBusy(); }));
+
+    finished = false;
+    Scanner().PrepareWaitForScanEnd();
+    Logic().ExecuteAndRelease(new CCmdScanSingle);
+    EXPECT_EQ(turret->GetCurrentHole(), 3);
+    ASSERT_TRUE(DrainUntil([this] { return ScanEnded(); }));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(lines, (std::vector<std::string>{"\tExperiments.Add", "\tScanner.StartSeriesScan true",
+                                               "\tScanner.StartSingleScan true"}));
 }
 
 } // namespace
