@@ -71,10 +71,12 @@ int AskForRecord(DialogRequest request, DialogRecord& record) {
     return answer.result;
 }
 
-int AskForPath(const DialogRequest& request, std::wstring& path) {
+int AskForPath(const DialogRequest& request, std::wstring& path, int* filterIndex = nullptr) {
     DialogAnswer answer = Ask(request);
     if (answer.result == IDOK)
         path = std::move(answer.path);
+    if (filterIndex)
+        *filterIndex = answer.filterIndex > 0 ? answer.filterIndex : request.filterIndex;
     return answer.result;
 }
 
@@ -103,6 +105,18 @@ int DoModalDialog(UINT id, DialogRecord& record, HWND owner) {
     return AskForRecord(std::move(request), record);
 }
 
+int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Dialog;
+    request.owner = owner;
+    request.id = id;
+    request.record = record;
+    DialogAnswer answer = Ask(request);
+    for (auto& [item, value] : answer.record)
+        record[item] = std::move(value);
+    return answer.result;
+}
+
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
     DialogRequest request;
     request.kind = DialogRequest::Kind::PropertySheet;
@@ -112,7 +126,7 @@ int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
     return AskForRecord(std::move(request), record);
 }
 
-int DoFileDialog(const FileDialogOptions& options, std::wstring& path) {
+int DoFileDialog(const FileDialogOptions& options, std::wstring& path, int* filterIndex) {
     DialogRequest request;
     request.kind = options.open ? DialogRequest::Kind::OpenFile : DialogRequest::Kind::SaveFile;
     request.owner = options.owner;
@@ -120,7 +134,11 @@ int DoFileDialog(const FileDialogOptions& options, std::wstring& path) {
     request.filters = ParseFileFilter(options.filter);
     request.path = options.path;
     request.defaultExtension = options.defaultExtension;
-    return AskForPath(request, path);
+    request.folder = options.folder;
+    request.filterIndex = options.filterIndex;
+    request.overwritePrompt = options.overwritePrompt;
+    request.pathMustExist = options.pathMustExist;
+    return AskForPath(request, path, filterIndex);
 }
 
 int DoFolderDialog(const std::wstring& title, std::wstring& folder, HWND owner) {

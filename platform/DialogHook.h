@@ -46,6 +46,10 @@ struct DialogRequest {
     std::vector<FileFilter> filters{}; // file
     std::wstring path{};               // file and folder: the proposed name or folder
     std::wstring defaultExtension{};   // file
+    std::wstring folder{};             // file: the folder the dialog opens in, empty for its own choice
+    int filterIndex = 1;               // file: the one-based filter shown first
+    bool overwritePrompt = false;      // save file: ask before an existing file is chosen
+    bool pathMustExist = false;        // file: only an existing folder may be chosen
     std::vector<MenuItem> menu{};      // pop-up menu
     POINT point{0, 0};                 // pop-up menu, in screen coordinates
 };
@@ -55,6 +59,7 @@ struct DialogAnswer {
     DialogRecord record{}; // dialog, sheet: the changed values
     std::wstring path{};   // file, folder: the chosen one
     UINT command = 0;      // pop-up menu: the chosen command, 0 for none
+    int filterIndex = 0;   // file: the one-based filter chosen, 0 for the one shown first
 };
 
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
@@ -65,6 +70,9 @@ DialogHandler SetDialogHandler(DialogHandler handler);
 // the answer's values only when the result is IDOK.
 int DoModalDialog(UINT id, DialogRecord& record, HWND owner = {});
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage = 0, HWND owner = {});
+// For dialogs whose values count however they end: the values the answer carries are taken whatever
+// the result, the others stay.
+int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner = {});
 
 struct FileDialogOptions {
     bool open = true; // open or save
@@ -73,9 +81,14 @@ struct FileDialogOptions {
     std::wstring path{};   // the proposed file name
     std::wstring defaultExtension{};
     HWND owner{};
+    std::wstring folder{}; // the folder the dialog opens in
+    int filterIndex = 1;   // one-based
+    bool overwritePrompt = false;
+    bool pathMustExist = false;
 };
-// IDOK with the chosen path, or IDCANCEL with the path left as it was.
-int DoFileDialog(const FileDialogOptions& options, std::wstring& path);
+// IDOK with the chosen path, or IDCANCEL with the path left as it was. The chosen one-based filter goes
+// to filterIndex when given (the one shown first when the answer names none).
+int DoFileDialog(const FileDialogOptions& options, std::wstring& path, int* filterIndex = nullptr);
 int DoFolderDialog(const std::wstring& title, std::wstring& folder, HWND owner = {});
 // The chosen command, or 0 when the menu was dismissed.
 UINT TrackPopupMenu(const std::vector<MenuItem>& menu, POINT point, HWND owner = {});

@@ -49,6 +49,11 @@ bool CModelDocument::CanSave() {
     return !(application && application->IsBusy());
 }
 
+bool CModelDocument::NeedsSaving() {
+    CMirellApplicationFace* application = Application();
+    return IsModified() && !(application && application->IsBusy());
+}
+
 bool CModelDocument::Save() {
     if (!CanSave())
         FailNothingToSave(109);

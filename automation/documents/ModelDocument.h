@@ -22,6 +22,8 @@ public:
     // False while there is nothing to save or the application is busy.
     virtual bool CanSave();
     virtual bool CanSaveToOwnPath() { return FileExists() && IsSupportedTarget(); }
+    // Modified while the application is not busy.
+    virtual bool NeedsSaving();
     // Raises 0x20004100 when nothing can be saved; the answer of DoSave.
     virtual bool Save();
     // Raises 0x20004100 when nothing can be saved and the write's failure; only a written file enters the

@@ -133,6 +133,11 @@ bool CModelImageViewer::IsApplicationBusy() {
     return application && application->IsBusy();
 }
 
+bool CModelImageViewer::CanSelectSlice() const {
+    return !m_state.IsDirectRender() && !IsApplicationBusy() &&
+           m_state.GetLayoutMode() == CMIVState::kLayoutSingle && GetPaneCount() >= 2;
+}
+
 void CModelImageViewer::CloseModel() {
     if (IsApplicationBusy())
         return;

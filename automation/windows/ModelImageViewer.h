@@ -105,6 +105,10 @@ public:
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
     int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
+    // A single pane shown out of at least two, while no movie runs and the application is idle.
+    bool CanSelectSlice() const;
+    // 0-based.
+    int32_t GetCurrentSlice() const { return m_state.GetCurrentPane(); }
     void SelectPane(int32_t index, bool refresh);
     void SelectPreviousPane(bool refresh);
     void SelectNextPane(bool refresh);

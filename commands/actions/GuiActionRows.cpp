@@ -1,6 +1,9 @@
 #include "commands/actions/GuiActionRows.h"
 
+#include "commands/actions/GuiActionSaveAll.h"
+#include "commands/actions/PanelActions.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
 
 namespace {
@@ -10,11 +13,24 @@ template <class Command, class... Args> SGuiActionRow Generic(UINT id, int32_t e
     return {id, eventFilter, [=] { return std::make_unique<CGUIActionGeneric>(new Command(args...)); }};
 }
 
+// A row of an action class of its own.
+template <class ActionClass, class... Args> SGuiActionRow Own(UINT id, int32_t eventFilter, Args... args) {
+    return {id, eventFilter, [=] { return std::make_unique<ActionClass>(args...); }};
+}
+
 } // namespace
 
 std::vector<SGuiActionRow> GuiActionRows() {
     return {
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),
+        Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
+        Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
+        Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
+        Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),
+        Own<CGUIActionPhase>(kGuiActionPhase, kAnyEvent),
+        Own<CGUIActionViewerOptions>(kGuiActionViewerOptions, kAnyEvent, false),
+        Own<CGUIActionViewerOptions>(kGuiActionViewerPreferences, kAnyEvent, true),
+        Own<CGUIActionProgressView>(kGuiActionProgressView, kAnyEvent),
     };
 }
 

@@ -7,6 +7,14 @@
 #include <vector>
 
 constexpr UINT kGuiActionFileNew = 35021;
+constexpr UINT kGuiActionSaveAll = 35024;
+constexpr UINT kGuiActionNewWindow = 35310;
+constexpr UINT kGuiActionSelectASlice = 35050;
+constexpr UINT kGuiActionPrintPreview = 35307;
+constexpr UINT kGuiActionPhase = 35059;
+constexpr UINT kGuiActionViewerOptions = 35319;
+constexpr UINT kGuiActionViewerPreferences = 35320;
+constexpr UINT kGuiActionProgressView = 35330;
 
 std::vector<SGuiActionRow> GuiActionRows();
 // Hands the rows to the command manager; the main frame's installation then binds them.

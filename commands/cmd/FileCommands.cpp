@@ -1,8 +1,8 @@
 #include "commands/cmd/FileCommands.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/documents/ModelExperiments.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
@@ -16,16 +16,8 @@ namespace {
 constexpr UINT kExceptionBoxStyle = 0x21;
 constexpr int kExceptionTextLimit = 255;
 
-CModelApplication& Application() {
-    return *CModelApplication::GetInstance();
-}
-
-CModelDocument* ActiveDocument() {
-    return dynamic_cast<CModelDocument*>(Application().GetActiveDocument());
-}
-
 CModelDocument* DocumentOrActive(CModelDocument* document) {
-    return document ? document : ActiveDocument();
+    return document ? document : ActiveDocumentModel();
 }
 
 } // namespace
@@ -37,12 +29,12 @@ CCmdLoadFile::CCmdLoadFile(const CString& path) : m_sPath(path) {
 }
 
 bool CCmdLoadFile::CanExecute(const NMHDR*) {
-    return !Application().IsBusy();
+    return !TheApplication().IsBusy();
 }
 
 void CCmdLoadFile::Execute(bool) {
     try {
-        Application().OpenDocument(m_sPath);
+        TheApplication().OpenDocument(m_sPath);
     } catch (CLErrorPtr& error) {
         ShowErrorBox(error);
         SetRecordMacro(false);
@@ -58,11 +50,11 @@ CCmdFileNew::CCmdFileNew() {
 }
 
 bool CCmdFileNew::CanExecute(const NMHDR*) {
-    return !Application().IsBusy();
+    return !TheApplication().IsBusy();
 }
 
 void CCmdFileNew::Execute(bool) {
-    Application().GetExperiments()->AddExperiment(CString());
+    TheApplication().GetExperiments()->AddExperiment(CString());
 }
 
 CCmdFileClose::CCmdFileClose() {
@@ -71,7 +63,7 @@ CCmdFileClose::CCmdFileClose() {
 }
 
 void CCmdFileClose::Execute(bool) {
-    if (CModelDocument* document = ActiveDocument())
+    if (CModelDocument* document = ActiveDocumentModel())
         document->CloseModel();
 }
 
@@ -111,7 +103,7 @@ CCmdCloseAllWindows::CCmdCloseAllWindows() {
 }
 
 void CCmdCloseAllWindows::Execute(bool) {
-    Application().CloseAllDocuments();
+    TheApplication().CloseAllDocuments();
 }
 
 CCmdSetStoreDir::CCmdSetStoreDir(const CString& folder) : m_sFolder(folder) {

@@ -1,7 +1,7 @@
 #include "commands/cmd/ModelAccess.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 
@@ -16,20 +16,16 @@ template <class Model> Model& Present(Model* model) {
 
 } // namespace
 
-CModelApplication& ApplicationModel() {
-    return *CModelApplication::GetInstance();
-}
-
 CModelScanner& ScannerModel() {
-    return Present(ApplicationModel().GetScanner());
+    return Present(TheApplication().GetScanner());
 }
 
 CModelJobs& JobsModel() {
-    return Present(ApplicationModel().GetJobs());
+    return Present(TheApplication().GetJobs());
 }
 
 CModelHardware& HardwareModel() {
-    return Present(ApplicationModel().GetHardware());
+    return Present(TheApplication().GetHardware());
 }
 
 CModelSettings& SettingsModel() {
@@ -41,7 +37,7 @@ CModelMicroscope& MicroscopeModel() {
 }
 
 CModelScanner* FindScanner() {
-    return ApplicationModel().GetScanner();
+    return TheApplication().GetScanner();
 }
 
 } // namespace command_models

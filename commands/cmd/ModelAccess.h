@@ -2,7 +2,6 @@
 // The models the commands forward to, taken from the application root: each raises the internal error
 // when the root has no such model, so that a command never acts on a missing instrument.
 
-class CModelApplication;
 class CModelHardware;
 class CModelJobs;
 class CModelMicroscope;
@@ -11,7 +10,6 @@ class CModelSettings;
 
 namespace command_models {
 
-CModelApplication& ApplicationModel();
 CModelScanner& ScannerModel();
 CModelJobs& JobsModel();
 CModelHardware& HardwareModel();

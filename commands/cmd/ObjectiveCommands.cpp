@@ -1,7 +1,7 @@
 #include "commands/cmd/ObjectiveCommands.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
 #include "platform/UiHooks.h"
 
@@ -27,7 +27,7 @@ CCmdSetParfocality::CCmdSetParfocality(LONG first, LONG second, bool onCurrentPo
 }
 
 bool CCmdSetParfocality::CanExecute(const NMHDR*) {
-    CModelHardware* hardware = ApplicationModel().GetHardware();
+    CModelHardware* hardware = TheApplication().GetHardware();
     const CModelMicroscope* microscope = hardware ? hardware->GetMicroscope() : nullptr;
     return microscope && microscope->CanSetParfocality();
 }

@@ -1,8 +1,8 @@
 #include "commands/cmd/ScanCommands.h"
 
-#include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/hardware/ModelHardware.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/core/CommandLogic.h"
@@ -86,7 +86,7 @@ void CCmdScan::ScanOrStop() {
         scanner.StopScanning(false);
         return;
     }
-    CModelApplication& application = ApplicationModel();
+    CModelApplication& application = TheApplication();
     if (CModelHardware* hardware = application.GetHardware(); hardware && hardware->IsSafetyInterlockActive())
         ShowMessageBox(kInterlockWarning, nullptr, kInterlockBoxStyle);
     CModelImageViewerFace* viewer = application.GetImageViewer();
@@ -135,8 +135,8 @@ bool CCmdScanSeries::CanExecute(const NMHDR*) {
 }
 
 bool CCmdScanSeries::IsChecked(const NMHDR*) {
-    const CModelJobs* jobs = ApplicationModel().GetJobs();
-    return (ApplicationModel().IsBusy() && ScannerStateIs(kSeriesScan)) || (jobs && jobs->IsBusy());
+    const CModelJobs* jobs = TheApplication().GetJobs();
+    return (TheApplication().IsBusy() && ScannerStateIs(kSeriesScan)) || (jobs && jobs->IsBusy());
 }
 
 void CCmdScanSeries::SelectScanJob() {
@@ -195,7 +195,7 @@ CCmdJob::CCmdJob(const CString& jobName, const CString& displayName)
     : m_sJobName(jobName), m_sDisplayName(displayName) {}
 
 bool CCmdJob::CanExecute(const NMHDR*) {
-    const CModelJobs* jobs = ApplicationModel().GetJobs();
+    const CModelJobs* jobs = TheApplication().GetJobs();
     return jobs && !jobs->HasJobs();
 }
 

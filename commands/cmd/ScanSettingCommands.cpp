@@ -1,6 +1,6 @@
 #include "commands/cmd/ScanSettingCommands.h"
 
-#include "automation/ModelApplication.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
@@ -15,7 +15,7 @@ CCmdSetScanMode::CCmdSetScanMode(const CString& mode) : m_sMode(mode) {
 }
 
 bool CCmdSetScanMode::CanExecute(const NMHDR*) {
-    return !ApplicationModel().IsBusy();
+    return !TheApplication().IsBusy();
 }
 
 void CCmdSetScanMode::Execute(bool) {
@@ -44,7 +44,7 @@ CCmdSetScanSpeed::CCmdSetScanSpeed(LONG speed, const CString& speedText)
 
 bool CCmdSetScanSpeed::CanExecute(const NMHDR*) {
     CModelScanner* scanner = FindScanner();
-    return scanner && !ApplicationModel().IsHardwareBusy() && scanner->CanChangeSettings();
+    return scanner && !TheApplication().IsHardwareBusy() && scanner->CanChangeSettings();
 }
 
 void CCmdSetScanSpeed::Execute(bool) {
@@ -67,7 +67,7 @@ CCmdSetScanDi::CCmdSetScanDi(LONG direction) : m_nDirection(direction) {
 
 bool CCmdSetScanDi::CanExecute(const NMHDR*) {
     CModelScanner* scanner = FindScanner();
-    if (!scanner || (ApplicationModel().IsBusy() && !scanner->IsVirtualMode()))
+    if (!scanner || (TheApplication().IsBusy() && !scanner->IsVirtualMode()))
         return false;
     return scanner->CanChangeScanDirection();
 }
@@ -91,18 +91,18 @@ template class CCmdScannerValue<bool>;
 template class CCmdScannerValue<float>;
 
 bool CCmdEnableLineAverageCont::CanExecute(const NMHDR*) {
-    return !ApplicationModel().IsBusy();
+    return !TheApplication().IsBusy();
 }
 
 bool CCmdSetROIScan::CanExecute(const NMHDR*) {
     CModelScanner* scanner = FindScanner();
-    return scanner && !ApplicationModel().IsBusy() && scanner->CanScanRois();
+    return scanner && !TheApplication().IsBusy() && scanner->CanScanRois();
 }
 
 void CCmdSetROIScan::Execute(bool) {
     CModelScanner& scanner = ScannerModel();
     scanner.EnableRoiScan(!scanner.IsRoiScanEnabled());
-    ApplicationModel().UpdateGUI();
+    TheApplication().UpdateGUI();
 }
 
 bool CCmdSetROIScan::IsChecked(const NMHDR*) {

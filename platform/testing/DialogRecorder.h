@@ -16,6 +16,10 @@ public:
     void AnswerRecord(DialogRecord record) { Answer(DialogAnswer{IDOK, std::move(record)}); }
     // A file or folder dialog confirmed with the path.
     void AnswerPath(std::wstring path) { Answer(DialogAnswer{IDOK, {}, std::move(path)}); }
+    // A file dialog confirmed with the path under the one-based filter.
+    void AnswerFile(std::wstring path, int filterIndex) {
+        Answer(DialogAnswer{IDOK, {}, std::move(path), 0, filterIndex});
+    }
     // A pop-up menu's chosen command.
     void AnswerCommand(UINT command) { Answer(DialogAnswer{IDOK, {}, {}, command}); }
 };

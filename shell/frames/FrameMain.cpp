@@ -1,11 +1,13 @@
 #include "shell/frames/FrameMain.h"
 
 #include "commands/core/CommandDispatcher.h"
+#include "commands/core/ProgressView.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -107,6 +109,8 @@ bool CFrameMain::Create() {
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
     qApp->installEventFilter(m_mouseBlock.get());
+    SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
+    m_bProgressHook = true;
 
     if (!m_loadSave->LoadStartProfile()) {
         OnClose();
@@ -115,7 +119,20 @@ bool CFrameMain::Create() {
     return true;
 }
 
+void CFrameMain::ShowProgressView(int kind) {
+    if (m_progressView)
+        return;
+    m_progressView = std::make_unique<CDescriptorProgressView>(kind);
+    m_progressView->CreateFrame(this, 0, 0);
+    m_progressView->SetVisible(true);
+    m_progressView->ShowFrame(true);
+}
+
 void CFrameMain::ReleaseOwned() {
+    if (m_bProgressHook)
+        SetProgressViewHook({});
+    m_bProgressHook = false;
+    m_progressView.reset();
     if (m_mouseBlock && qApp != nullptr)
         qApp->removeEventFilter(m_mouseBlock.get());
     m_mouseBlock.reset();

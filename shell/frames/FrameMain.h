@@ -12,6 +12,7 @@
 
 class CColorFactory;
 class CCommandDispatcher;
+class CDescriptorProgressView;
 class CFontFactory;
 class CSurfaceData;
 class CWndBackground;
@@ -52,6 +53,11 @@ public:
     static void BlockMouseInput();
     static void UnblockMouseInput();
 
+    // Shows the progress view for the kind of operation (load, save, print) unless one is shown; the
+    // command layer reaches it through its progress-view hook from Create on.
+    void ShowProgressView(int kind);
+    CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
+
     // The orderly close; false when the application stays open.
     bool OnClose();
 
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<CColorFactory> m_colors;
     std::unique_ptr<CSurfaceData> m_surfaceData;
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
+    std::unique_ptr<CDescriptorProgressView> m_progressView;
     QMdiArea* m_mdiArea = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
@@ -87,4 +94,5 @@ private:
     bool m_dockingLayout = false;
     bool m_activationGuard = true;
     bool m_closed = false;
+    bool m_bProgressHook = false;
 };

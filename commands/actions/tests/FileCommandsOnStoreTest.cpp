@@ -1,4 +1,4 @@
-#include "commands/actions/GuiActionRows.h"
+#include "commands/actions/tests/ActionsOnStoreTest.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
@@ -18,8 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using documents_testing::DocumentsTest;
 
 // The names of the store's experiments, in the root's order.
 std::vector<std::wstring> StoreExperimentNames() {
@@ -47,21 +45,8 @@ std::vector<std::wstring> ExperimentNames() {
     return names;
 }
 
-class FileCommandsOnStoreTest : public DocumentsTest {
+class FileCommandsOnStoreTest : public ActionsOnStoreTest {
 protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        CUserEnvironment::GetInstance().Initialize(true);
-        CCommandDispatcher::Register(&m_dispatcher);
-        InstallGuiActionRows();
-        m_dispatcher.GetCommandManager()->CreateGuiActions();
-    }
-    void TearDown() override {
-        CCommandManager::SetTableRows({});
-        CUserEnvironment::ReleaseInstance();
-        DocumentsTest::TearDown();
-    }
-
     void Press(UINT id, UINT code) {
         const NMHDR press{nullptr, id, code};
         EXPECT_TRUE(m_dispatcher.Execute(id, &press));
@@ -76,7 +61,6 @@ protected:
     }
 
     platform::testing::MessageBoxRecorder m_boxes;
-    CCommandDispatcher m_dispatcher;
     std::vector<std::wstring> m_lines;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "commands/core/CommandDispatcher.h"
+#include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -8,6 +9,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WndBackground.h"
+#include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
@@ -146,6 +148,22 @@ TEST_F(FrameMainTest, ClosingIsRefusedWhileTheApplicationKeepsItsDocuments) {
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_NE(CFrameMain::GetMainCommandDispatcher(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
+    ShowProgressView(kProgressSaving); // no frame yet: nothing
+    {
+        auto frame = CreatedFrame();
+        ShowProgressView(kProgressSaving);
+        ShowProgressView(kProgressLoading);
+        const CDescriptorProgressView* view = frame->GetProgressView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetKind(), kProgressSaving);
+        ASSERT_NE(view->GetFrame(), nullptr);
+        EXPECT_TRUE(view->GetFrame()->isVisible());
+        EXPECT_EQ(view->GetFrame()->pos(), QPoint(0, 0));
+    }
+    ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
 TEST_F(FrameMainTest, ScreenshotOfTheEmptyFrame) {

@@ -1,0 +1,175 @@
+#include "commands/actions/PanelActions.h"
+
+#include "commands/actions/GuiActionRows.h"
+
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelView.h"
+#include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/Printers.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandManager.h"
+#include "platform/DialogHook.h"
+
+#include <QRect>
+#include <QWidget>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+CModelImageViewer* ViewerOf(CModel* model) {
+    return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer(model));
+}
+
+// The dialog's value of the item when it is a number; else the value stays.
+void ReadValue(const platform::DialogRecord& record, UINT item, int32_t& value) {
+    const auto found = record.find(item);
+    if (found == record.end())
+        return;
+    try {
+        size_t used = 0;
+        const int parsed = std::stoi(found->second, &used);
+        if (used == found->second.size())
+            value = parsed;
+    } catch (const std::logic_error&) {
+    }
+}
+
+} // namespace
+
+bool CGUIActionPrintPreview::FillCommands(CCommands*, UINT, const NMHDR*) {
+    if (!IsPrinterInstalled()) {
+        ShowNoPrinterMessage();
+        return false;
+    }
+    auto* window = dynamic_cast<CModelView*>(TheApplication().GetActiveView());
+    SPrintSettings* settings = window ? window->GetPrintSettings() : nullptr;
+    if (settings)
+        RunPrinterSelection(*settings);
+    return false;
+}
+
+int CGUIActionPrintPreview::RunPrinterSelection(SPrintSettings& settings) {
+    platform::DialogRecord record{{kPrinterSelectionValue1, std::to_wstring(settings.values[0])},
+                                  {kPrinterSelectionValue2, std::to_wstring(settings.values[1])},
+                                  {kPrinterSelectionValue3, std::to_wstring(settings.values[2])}};
+    const int result = platform::DoModalDialogKeepingValues(kPrinterSelectionDialog, record);
+    ReadValue(record, kPrinterSelectionValue1, settings.values[0]);
+    ReadValue(record, kPrinterSelectionValue2, settings.values[1]);
+    return result;
+}
+
+bool CGUIActionSelectASlice::IsEnabled(const NMHDR*) {
+    CModelImageViewer* viewer = ViewerOf(nullptr);
+    return viewer && viewer->CanSelectSlice();
+}
+
+bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    if (!context || context->code != UINT(kButtonLatched))
+        return false;
+    QRect button;
+    if (const QWidget* sender = context->hwndFrom)
+        button = QRect(sender->mapToGlobal(QPoint(0, 0)), sender->size());
+    CModelImageViewer* viewer = ViewerOf(nullptr);
+    platform::DialogRecord record{
+        {kSelectASliceCentreX, std::to_wstring(button.left() + button.width() / 2)},
+        {kSelectASliceCentreY, std::to_wstring(button.top() + button.height() / 2)},
+        {kSelectASliceCount, std::to_wstring(viewer ? viewer->GetPaneCount() : 0)},
+        {kSelectASliceCurrent, std::to_wstring(viewer ? viewer->GetCurrentSlice() : 0)},
+    };
+    platform::DoModalDialog(kSelectASliceDialog, record);
+    return false;
+}
+
+namespace {
+
+UINT CodeOf(const NMHDR* context) {
+    return context ? context->code : 0;
+}
+
+// The notice reaches the action through the main frame's dispatcher, as a button's would.
+void Notify(UINT id, UINT code) {
+    if (CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered()) {
+        const NMHDR notice{nullptr, id, code};
+        dispatcher->Execute(id, &notice);
+    }
+}
+
+} // namespace
+
+CGUIActionPhase::CGUIActionPhase() : m_pDescriptor(std::make_unique<CDescriptorPhaseView>()) {
+    m_pDescriptor->SetCloseNotice([] { Notify(kGuiActionPhase, kPanelClosedPhase); });
+}
+
+CGUIActionPhase::~CGUIActionPhase() = default;
+
+bool CGUIActionPhase::IsChecked(const NMHDR*) {
+    return m_pDescriptor && m_pDescriptor->IsVisible();
+}
+
+bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    if (!m_pDescriptor)
+        return true;
+    const UINT code = CodeOf(context);
+    const bool namesPhase = context && context->idFrom == kGuiActionPhase;
+    if (code == UINT(kButtonLatched)) {
+        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateFrame(nullptr, 500, 500)) {
+            m_pDescriptor.reset();
+            return true;
+        }
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    } else if (code == UINT(kButtonReleased) || code == kPanelClosedPhase ||
+               (code == kPanelHideById && namesPhase)) {
+        m_pDescriptor->SetVisible(false);
+        m_pDescriptor->ShowFrame(false);
+    } else if (code == kPanelShowById && namesPhase) {
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    }
+    return true;
+}
+
+CGUIActionViewerOptions::~CGUIActionViewerOptions() = default;
+
+UINT CGUIActionViewerOptions::OwnId() const {
+    return m_bPreferences ? kGuiActionViewerPreferences : kGuiActionViewerOptions;
+}
+
+bool CGUIActionViewerOptions::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (!m_pDescriptor) {
+        if (code != UINT(kButtonLatched))
+            return false;
+        auto descriptor = std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
+        const UINT id = OwnId();
+        descriptor->SetCloseNotice([id] { Notify(id, kPanelClosedViewerOptions); });
+        if (!descriptor->CreateFrame(nullptr, 500, 500))
+            return false;
+        descriptor->SetVisible(true);
+        descriptor->ShowFrame(true);
+        m_pDescriptor = std::move(descriptor);
+    } else if (code == UINT(kButtonReleased) || code == kPanelClosedViewerOptions) {
+        m_pDescriptor.reset();
+    }
+    return false;
+}
+
+CGUIActionProgressView::~CGUIActionProgressView() = default;
+
+bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (code == kProgressViewShow) {
+        if (!m_pDescriptor) {
+            auto descriptor = std::make_unique<CDescriptorProgressView>(0);
+            if (!descriptor->CreateFrame(nullptr, 0, 0))
+                return true;
+            m_pDescriptor = std::move(descriptor);
+        }
+        m_pDescriptor->SetVisible(true);
+        m_pDescriptor->ShowFrame(true);
+    } else if (code == kProgressViewHide) {
+        m_pDescriptor.reset();
+    }
+    return true;
+}

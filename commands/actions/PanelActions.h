@@ -1,0 +1,95 @@
+#pragma once
+// Buttons that open a dialog rather than run commands: the printer selection for the active window's
+// print settings, and the slice chooser beside the button.
+
+#include "commands/core/GuiAction.h"
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <memory>
+
+struct SPrintSettings;
+
+// The printer-selection dialog and its items: the three print-settings values.
+constexpr UINT kPrinterSelectionDialog = 442;
+constexpr UINT kPrinterSelectionValue1 = 1;
+constexpr UINT kPrinterSelectionValue2 = 2;
+constexpr UINT kPrinterSelectionValue3 = 3;
+// The dialog's Print button.
+constexpr int kPrinterSelectionPrint = 3;
+
+// The slice chooser and its items: the point it centres on (screen), the slice count, the current slice.
+constexpr UINT kSelectASliceDialog = 833;
+constexpr UINT kSelectASliceCentreX = 1;
+constexpr UINT kSelectASliceCentreY = 2;
+constexpr UINT kSelectASliceCount = 3;
+constexpr UINT kSelectASliceCurrent = 4;
+
+class CGUIActionPrintPreview : public CGUIAAction {
+public:
+    bool IsChecked(const NMHDR*) override { return false; }
+    bool IsEnabled(const NMHDR*) override { return true; }
+    // Without a printer only the message; else the dialog for the active window's settings, whose
+    // first two values are written back however it ends. Builds no commands.
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+    // The dialog for the settings; its first two values are taken however it ends. What it ended with.
+    static int RunPrinterSelection(SPrintSettings& settings);
+};
+
+class CGUIActionSelectASlice : public CGUIAAction {
+public:
+    bool IsChecked(const NMHDR*) override { return false; }
+    // The active viewer can select a slice.
+    bool IsEnabled(const NMHDR* context) override;
+    // On a latch: the chooser centred on the sending button, for the active viewer's slices.
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+};
+
+// The notification codes of the panels.
+constexpr UINT kPanelClosedPhase = 35306;
+constexpr UINT kPanelHideById = 35325;
+constexpr UINT kPanelShowById = 35326;
+constexpr UINT kPanelClosedViewerOptions = 35239;
+constexpr UINT kProgressViewShow = 35331;
+constexpr UINT kProgressViewHide = 35332;
+
+// The phase panel: made once, then only shown and hidden.
+class CGUIActionPhase : public CGUIAAction {
+public:
+    CGUIActionPhase();
+    ~CGUIActionPhase() override;
+    bool IsChecked(const NMHDR*) override;
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    std::unique_ptr<CDescriptorPhaseView> m_pDescriptor;
+};
+
+// One of the two viewer-options sheets (the preferences flag chooses which): open while its button
+// is latched, each closing only itself.
+class CGUIActionViewerOptions : public CGUIAAction {
+public:
+    explicit CGUIActionViewerOptions(bool preferences) : m_bPreferences(preferences) {}
+    ~CGUIActionViewerOptions() override;
+    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    UINT OwnId() const;
+
+    bool m_bPreferences;
+    std::unique_ptr<CDescriptorViewerOptionsView> m_pDescriptor;
+};
+
+// The progress view, which only the main frame's notices show and hide; its button stays disabled.
+class CGUIActionProgressView : public CGUIAAction {
+public:
+    ~CGUIActionProgressView() override;
+    bool IsChecked(const NMHDR*) override { return false; }
+    bool IsEnabled(const NMHDR*) override { return false; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    std::unique_ptr<CDescriptorProgressView> m_pDescriptor;
+};

@@ -1,0 +1,188 @@
+#include "commands/actions/PanelActions.h"
+#include "commands/actions/tests/ActionsOnStoreTest.h"
+#include "commands/core/CommandDispatcher.h"
+
+#include "automation/core/UserEnvironment.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelActionsOnStoreTest : public ActionsOnStoreTest {
+protected:
+    // The active window of a new experiment.
+    CModelImageViewer& ActiveViewer() {
+        CModelExperiment& experiment = AddExperiment();
+        auto* viewer = dynamic_cast<CModelImageViewer*>(experiment.GetWindows()->GetChild(0));
+        viewer->Activate();
+        return *viewer;
+    }
+
+    bool Send(UINT id, UINT code, UINT namedId = 0) {
+        const NMHDR notice{nullptr, namedId ? namedId : id, code};
+        return m_dispatcher.Execute(id, &notice);
+    }
+    // The panel frames that are shown, by caption.
+    static std::vector<QString> ShownPanels() {
+        std::vector<QString> captions;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                captions.push_back(widget->windowTitle());
+        return captions;
+    }
+
+    // The last shown panel frame, or null.
+    static QWidget* ShownPanel() {
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                shown = widget;
+        return shown;
+    }
+
+    platform::testing::MessageBoxRecorder m_boxes;
+    platform::testing::DialogRecorder m_dialogs;
+};
+
+TEST_F(PanelActionsOnStoreTest, ThePhasePanelIsMadeOnceThenShownAndHidden) {
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    EXPECT_TRUE(Send(kGuiActionPhase, kButtonLatched));
+    EXPECT_TRUE(Send(kGuiActionPhase, kButtonLatched));
+    EXPECT_EQ(ShownPanels(), std::vector<QString>{"Phase"});
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+
+    Send(kGuiActionPhase, kButtonReleased);
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    Send(kGuiActionPhase, kPanelShowById, 35060); // another panel's id
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    Send(kGuiActionPhase, kPanelShowById);
+    ASSERT_EQ(ShownPanels(), std::vector<QString>{"Phase"});
+    Send(kGuiActionPhase, kPanelHideById, 35060);
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+
+    // The close box: the frame stays, the notice hides it and unchecks the button.
+    QWidget* frame = ShownPanel();
+    const QPointer<QWidget> kept(frame);
+    EXPECT_FALSE(frame->close());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
+}
+
+TEST_F(PanelActionsOnStoreTest, TheTwoViewerOptionsSheetsOpenAndCloseIndependently) {
+    Send(kGuiActionViewerOptions, kButtonLatched);
+    Send(kGuiActionViewerPreferences, kButtonLatched);
+    Send(kGuiActionViewerOptions, kButtonLatched); // already open: nothing
+    EXPECT_EQ(ShownPanels(), (std::vector<QString>{"Viewer options", "Viewer options"}));
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr));
+    EXPECT_TRUE(m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr));
+
+    // The preferences sheet closed by its close box reports under its own id.
+    QWidget* sheet = ShownPanel();
+    ASSERT_NE(sheet, nullptr);
+    const QPointer<QWidget> closed(sheet);
+    sheet->close();
+    QCoreApplication::sendPostedEvents();
+    const bool first = m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr);
+    const bool second = m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(ShownPanels().size(), 1u);
+
+    Send(first ? kGuiActionViewerOptions : kGuiActionViewerPreferences, kButtonReleased);
+    EXPECT_TRUE(ShownPanels().empty());
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionViewerOptions, nullptr));
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionViewerPreferences, nullptr));
+}
+
+TEST_F(PanelActionsOnStoreTest, OnlyTheMainFramesNoticesDriveTheProgressView) {
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionProgressView, nullptr));
+    Send(kGuiActionProgressView, kButtonLatched);
+    EXPECT_TRUE(ShownPanels().empty());
+    Send(kGuiActionProgressView, kProgressViewShow);
+    Send(kGuiActionProgressView, kProgressViewShow);
+    EXPECT_EQ(ShownPanels(), std::vector<QString>{"Progress"});
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionProgressView, nullptr));
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionProgressView, nullptr));
+    Send(kGuiActionProgressView, kProgressViewHide);
+    EXPECT_TRUE(ShownPanels().empty());
+}
+
+TEST_F(PanelActionsOnStoreTest, TheSliceChooserOpensCentredOnItsButtonForTheViewersSlices) {
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr)); // no viewer
+    CModelImageViewer& viewer = ActiveViewer();
+    viewer.GetContext().SetPaneCount(1);
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr));
+    viewer.GetContext().SetPaneCount(5);
+    viewer.SelectPane(3, false);
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionSelectASlice, nullptr));
+    EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionSelectASlice, nullptr));
+
+    QWidget button;
+    button.setGeometry(100, 50, 41, 21);
+    button.show();
+    const QPoint origin = button.mapToGlobal(QPoint(0, 0));
+    const NMHDR released{&button, kGuiActionSelectASlice, UINT(kButtonReleased)};
+    EXPECT_TRUE(m_dispatcher.Execute(kGuiActionSelectASlice, &released));
+    EXPECT_TRUE(m_dialogs.Asked().empty());
+    const NMHDR latched{&button, kGuiActionSelectASlice, UINT(kButtonLatched)};
+    EXPECT_TRUE(m_dispatcher.Execute(kGuiActionSelectASlice, &latched));
+
+    const auto asked = m_dialogs.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].id, kSelectASliceDialog);
+    EXPECT_EQ(asked[0].record,
+              (platform::DialogRecord{{kSelectASliceCentreX, std::to_wstring(origin.x() + 20)},
+                                      {kSelectASliceCentreY, std::to_wstring(origin.y() + 10)},
+                                      {kSelectASliceCount, L"5"},
+                                      {kSelectASliceCurrent, L"3"}}));
+    EXPECT_EQ(origin.x() + 20, 120);
+}
+
+TEST_F(PanelActionsOnStoreTest, WithoutAPrinterThePrintPreviewOnlyTellsSo) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    ActiveViewer();
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPrintPreview, nullptr));
+    const NMHDR press{nullptr, kGuiActionPrintPreview, UINT(kButtonLatched)};
+    EXPECT_TRUE(m_dispatcher.Execute(kGuiActionPrintPreview, &press));
+    const auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"No default printer available.\nPlease install a printer !");
+    EXPECT_TRUE(m_dialogs.Asked().empty());
+}
+
+TEST_F(PanelActionsOnStoreTest, ThePrinterSelectionWritesItsFirstTwoValuesBackHoweverItEnds) {
+    SPrintSettings settings{{1, 2, 3}};
+    m_dialogs.Answer(platform::DialogAnswer{IDCANCEL, {{1, L"10"}, {2, L"20"}, {3, L"30"}}});
+    EXPECT_EQ(CGUIActionPrintPreview::RunPrinterSelection(settings), IDCANCEL);
+    EXPECT_EQ(settings.values[0], 10);
+    EXPECT_EQ(settings.values[1], 20);
+    EXPECT_EQ(settings.values[2], 3);
+    const auto asked = m_dialogs.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].id, kPrinterSelectionDialog);
+    EXPECT_EQ(asked[0].record, (platform::DialogRecord{{1, L"1"}, {2, L"2"}, {3, L"3"}}));
+
+    // The Print button; a value that is no number leaves its setting.
+    m_dialogs.Answer(platform::DialogAnswer{kPrinterSelectionPrint, {{1, L"x"}, {2, L"40"}}});
+    EXPECT_EQ(CGUIActionPrintPreview::RunPrinterSelection(settings), kPrinterSelectionPrint);
+    EXPECT_EQ(settings.values[0], 10);
+    EXPECT_EQ(settings.values[1], 40);
+}
+
+} // namespace

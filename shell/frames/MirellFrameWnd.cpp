@@ -1,0 +1,98 @@
+#include "shell/frames/MirellFrameWnd.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/windows/ModelView.h"
+#include "commands/cmd/GuiActionSupport.h"
+#include "commands/cmd/WindowCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/ErrorBox.h"
+#include "foundation/LErrorPtr.h"
+#include "shell/core/MyAppClass.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+constexpr UINT kNoticeStyle = 0x800;
+constexpr UINT kSaveQuestionStyle = 0x888;
+
+bool MacroRunsModally() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    return app && app->IsMacroHostReady() && app->IsMacroRunning();
+}
+
+// The active document when it is a changed experiment whose last window this is.
+CModelExperiment* ExperimentToOffer() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    auto* experiment =
+        application ? dynamic_cast<CModelExperiment*>(application->GetActiveDocument()) : nullptr;
+    if (!experiment || !experiment->IsModified())
+        return nullptr;
+    const CModel* windows = experiment->GetWindows();
+    return windows && windows->GetChildCount() == 1 ? experiment : nullptr;
+}
+
+} // namespace
+
+void CMirellFrameWnd::closeEvent(QCloseEvent* event) {
+    // The widget stays until the close command has closed its model.
+    event->ignore();
+    CloseFrame();
+}
+
+void CMirellFrameWnd::Reactivate() {
+    if (auto* view = dynamic_cast<CModelView*>(GetModel()))
+        view->Activate();
+    activateWindow();
+}
+
+bool CMirellFrameWnd::OfferToSave() {
+    CModelExperiment* experiment = ExperimentToOffer();
+    if (!experiment)
+        return true;
+    try {
+        switch (ShowMessageBox(L"This document has changed.\nDo you want to save it before closing ?",
+                               nullptr, kSaveQuestionStyle)) {
+        case kMessageBoxFirstButton:
+            if (experiment->CanSaveToOwnPath()) {
+                experiment->CModelDocument::Save();
+                return true;
+            }
+            if (CGUIActionSupport().SaveDocumentAs(experiment))
+                return true;
+            break;
+        case kMessageBoxThirdButton:
+            return true;
+        default:
+            break;
+        }
+    } catch (CLErrorPtr& error) {
+        // Closing now would drop the changes that could not be saved.
+        ShowErrorBox(error);
+    }
+    Reactivate();
+    return false;
+}
+
+bool CMirellFrameWnd::CloseDocumentWindow(bool immediately) {
+    if (MacroRunsModally()) {
+        ShowMessageBox(L"Can't close window during a running macro !\n\nMacro runs in modal mode.", nullptr,
+                       kNoticeStyle);
+        return false;
+    }
+    if (!OfferToSave())
+        return false;
+    CCommandLogic* logic = GetCommandLogic();
+    if (!logic)
+        return false;
+    auto* command = new CCmdCloseWindow(dynamic_cast<CModelView*>(GetModel()));
+    if (immediately) {
+        logic->ExecuteAndRelease(command);
+    } else {
+        logic->Enqueue(command);
+        ReleaseCommand(command);
+    }
+    return true;
+}

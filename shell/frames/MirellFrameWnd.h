@@ -1,0 +1,34 @@
+#pragma once
+// The base of the frames that show a document's windows: ties the frame to the window model it shows
+// and owns their one close procedure. A close request does not close the widget: it asks the save
+// question where the last window of a changed experiment goes, then hands a recorded close command to
+// the command logic, which closes the window model.
+
+#include "automation/core/ModelDependend.h"
+
+#include <QWidget>
+
+class CModelView;
+
+class CMirellFrameWnd : public QWidget, public CModelDependend {
+public:
+    explicit CMirellFrameWnd(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    // The model changed.
+    virtual void UpdateFromModel() = 0;
+    // The close procedure with the command queued; the derived frames call it for a close request.
+    virtual bool CloseFrame() { return CloseDocumentWindow(false); }
+
+    // True when the close command was issued (run at once or queued), false when the window stays
+    // open: refused during a modal macro, or the operator kept it (the save question's Cancel, a
+    // cancelled save dialog, a failed save).
+    bool CloseDocumentWindow(bool immediately);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The answer to the save question; false when the window is to stay open.
+    bool OfferToSave();
+    void Reactivate();
+};

@@ -1,0 +1,42 @@
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <QCloseEvent>
+
+class CDescriptorPanelView::CPanelFrame : public QWidget {
+public:
+    CPanelFrame(QWidget* parent, CloseNotice notice)
+        : QWidget(parent, Qt::Tool), m_notice(std::move(notice)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        // Panels never close themselves: their action hides them.
+        // The notice comes once the event is over: its action may destroy this frame.
+        event->ignore();
+        if (m_notice)
+            QMetaObject::invokeMethod(this, m_notice, Qt::QueuedConnection);
+    }
+
+private:
+    CloseNotice m_notice;
+};
+
+void CDescriptorBaseClass::DestroyWindows() {
+    delete m_frame.data();
+    m_frame = nullptr;
+}
+
+bool CDescriptorPanelView::CreateFrame(QWidget* parent, int x, int y) {
+    auto* frame = new CPanelFrame(parent, [this] {
+        if (m_closeNotice)
+            m_closeNotice();
+    });
+    frame->setWindowTitle(m_caption);
+    frame->setGeometry(x, y, m_size.width(), m_size.height());
+    SetFrame(frame);
+    return true;
+}
+
+void CDescriptorPanelView::ShowFrame(bool show) {
+    if (QWidget* frame = GetFrame())
+        frame->setVisible(show);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The workspace's persistent description of one window: whether it is to be visible, and the frame it
+// creates on request and destroys again. The panel descriptors of the floating panels show a plain
+// stand-in frame until the panels themselves exist.
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class CDescriptorBaseClass {
+public:
+    CDescriptorBaseClass() = default;
+    CDescriptorBaseClass(const CDescriptorBaseClass&) = delete;
+    CDescriptorBaseClass& operator=(const CDescriptorBaseClass&) = delete;
+    // Destroys the windows it still has.
+    virtual ~CDescriptorBaseClass() { DestroyWindows(); }
+
+    void SetVisible(bool visible) { m_bVisible = visible; }
+    bool IsVisible() const { return m_bVisible; }
+    // The frame, or null before it is created and after it is gone.
+    QWidget* GetFrame() const { return m_frame.data(); }
+    // Destroys the frame when it is still a window and forgets it.
+    void DestroyWindows();
+
+protected:
+    // Takes over the frame.
+    void SetFrame(QWidget* frame) { m_frame = frame; }
+
+private:
+    bool m_bVisible = false;
+    QPointer<QWidget> m_frame;
+};
+
+// A floating panel's descriptor. Its frame's close box does not close the frame: it only reports.
+class CDescriptorPanelView : public CDescriptorBaseClass {
+public:
+    using CloseNotice = std::function<void()>;
+
+    CDescriptorPanelView(QString caption, QSize size) : m_caption(std::move(caption)), m_size(size) {}
+
+    void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
+    // The frame at the position; false when it cannot be made.
+    bool CreateFrame(QWidget* parent, int x, int y);
+    // Shows or hides the frame, when there is one.
+    void ShowFrame(bool show);
+
+private:
+    class CPanelFrame;
+
+    QString m_caption;
+    QSize m_size;
+    CloseNotice m_closeNotice;
+};
+
+class CDescriptorPhaseView : public CDescriptorPanelView {
+public:
+    CDescriptorPhaseView() : CDescriptorPanelView(QStringLiteral("Phase"), QSize(270, 320)) {}
+};
+
+class CDescriptorViewerOptionsView : public CDescriptorPanelView {
+public:
+    // The preferences flag chooses between the sheet's two modes.
+    explicit CDescriptorViewerOptionsView(bool preferences)
+        : CDescriptorPanelView(QStringLiteral("Viewer options"), QSize(400, 360)),
+          m_bPreferences(preferences) {}
+    bool IsPreferences() const { return m_bPreferences; }
+
+private:
+    bool m_bPreferences;
+};
+
+class CDescriptorProgressView : public CDescriptorPanelView {
+public:
+    explicit CDescriptorProgressView(int kind)
+        : CDescriptorPanelView(QStringLiteral("Progress"), QSize(300, 80)), m_nKind(kind) {}
+    int GetKind() const { return m_nKind; }
+
+private:
+    int m_nKind;
+};
