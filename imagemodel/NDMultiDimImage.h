@@ -111,6 +111,10 @@ public:
     bool GetScanState() const;
     void SetScanState(bool state);
     uint32_t GetCreationCheckSum() const;
+    // Marked, the image gives way to the next scan: the scan commands release it from its experiment
+    // rather than keep it beside the new one. Clear at construction.
+    bool IsOverwriteMarked() const { return m_overwriteMark; }
+    void SetOverwriteMark(bool marked) { m_overwriteMark = marked; }
     // The re-entrant lock that guards the description and the stored-image reference; the samples are
     // guarded by the store's memory locks.
     KetraVessamo::CriticalSection& GetImageLock() const { return m_lock; }
@@ -138,6 +142,7 @@ private:
     mutable KetraVessamo::CriticalSection m_lock;
     uint32_t m_creationCheckSum = 0;
     bool m_dataCreated = false;
+    bool m_overwriteMark = false;
     bool m_scanState = false;
     bool m_modified = true;
     std::unique_ptr<CNDImageDescription> m_description;

@@ -151,6 +151,14 @@ LONG CModelScanner::IsScanning() const {
     return CScanJobEngine::Get().GetScanState();
 }
 
+int64_t* CModelScanner::GetScanStartCounter() const {
+    return Engine().GetScanStartCounter();
+}
+
+bool CModelScanner::IsSpectrumAnalyserActive() const {
+    return Engine().IsSpectrumAcquisitionOn();
+}
+
 bool CModelScanner::StartScan(bool keepCurrentImage) {
     if (!keepCurrentImage)
         if (CModelImageViewerFace* viewer = ActiveImageViewer())

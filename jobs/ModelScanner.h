@@ -62,6 +62,9 @@ public:
     // The engine's scan state: 0 idle, 1 continuous, 2 single, 3 series.
     LONG IsScanning() const;
     bool IsScanActive() const { return IsScanning() != 0; }
+    // Where the series scan stores its start time (a count of the monotonic clock) for the engine.
+    int64_t* GetScanStartCounter() const;
+    bool IsSpectrumAnalyserActive() const;
     // Starts the job selected beforehand for the active experiment; always true. Without keeping, the
     // image the active window shows leaves its experiment first, so that the scan makes a fresh one.
     bool StartScan(bool keepCurrentImage);
@@ -96,6 +99,7 @@ public:
 
     // Format, mode, speed, zoom, direction, bits; those marked virtual follow the virtual mode.
     CString GetScanMode() const;
+    // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
     void GetScanFormat(LONG& x, LONG& y) const; // virtual
@@ -176,6 +180,8 @@ public:
     // With both series marks set the step sizer recomputes, and applies when it optimises.
     void SetOversamplingStepSizer(float factor);
     bool IsAutoUVScanFieldRotationEnabled() const;
+    bool IsChangeFormatZoomInEnabled() const;
+    void SetChangeFormatZoomIn(bool on);
     void EnableAutoUVScanFieldRotation(bool on);
 
     // Instrument parameter settings.

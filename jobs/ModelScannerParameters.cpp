@@ -20,6 +20,8 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
 
+#include <algorithm>
+
 template <class T, class OnRecord, class OnInstrument>
 T CModelScanner::Read(T neutral, OnRecord onRecord, OnInstrument onInstrument) const {
     if (!InVirtualBranch())
@@ -66,7 +68,15 @@ CString CModelScanner::GetScanMode() const {
 }
 
 void CModelScanner::SetScanMode(const CString& name) {
-    Responder().SetScanMode(name, true);
+    CScanSettingsResponder& responder = Responder();
+    const std::vector<SScanModes>& modes = responder.GetScanModes();
+    // The settings pass over a name they do not offer: the caller is told rather than left believing
+    // the mode changed.
+    if (std::none_of(modes.begin(), modes.end(),
+                     [&name](const SScanModes& mode) { return mode.m_name == name; }))
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Scan mode not available: " + name,
+                                                                          __FILE__, __LINE__));
+    responder.SetScanMode(name, true);
     UpdateGUI();
 }
 

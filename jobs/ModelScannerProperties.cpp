@@ -101,6 +101,14 @@ void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
     SetProperty(&CScanProperties::bAutoUVScanFieldRotation, on);
 }
 
+bool CModelScanner::IsChangeFormatZoomInEnabled() const {
+    return Properties().bChangeFormatZoomIn;
+}
+
+void CModelScanner::SetChangeFormatZoomIn(bool on) {
+    SetProperty(&CScanProperties::bChangeFormatZoomIn, on);
+}
+
 bool CModelScanner::EnableZoomIn(bool on) {
     if (on) {
         EnableRoiScan(VARIANT_FALSE);

@@ -111,6 +111,11 @@ bool CModelHardware::HasWelvar() {
     return CachedPresence(m_welvar, [] { return ::GetAotf(kWelvarKind) != nullptr; });
 }
 
+bool CModelHardware::IsSafetyInterlockActive() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl && scanCtrl->IsInterlockActive();
+}
+
 LONG CModelHardware::CountDetectionUnitsByKind(LONG& confocal, LONG& transmission, LONG& nonDescanned) const {
     try {
         const CDetectionUnitArray units = GetDetectionUnits();

@@ -47,6 +47,8 @@ public:
     bool IsFilterWheelAvailable(LONG kind);
     bool HasRotator();
     bool HasWelvar();
+    // False without a scan control unit.
+    bool IsSafetyInterlockActive() const;
 
     // Counts the active units by family and answers the sum; 0 with the counts untouched when a lookup
     // fails.

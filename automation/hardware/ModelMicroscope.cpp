@@ -195,6 +195,37 @@ void CModelMicroscope::RefreshTurretSlot() {
         Turret().UpdateCurrentHole();
 }
 
+bool CModelMicroscope::HasTubeExitSwitch() const {
+    return m_pStand && m_pStand->HasComponent(CMicroscopeStand::kTube);
+}
+
+bool CModelMicroscope::IsTubeExitAtScanPort() const {
+    return HasTubeExitSwitch() && m_pStand->IsTubeAtPositionOne();
+}
+
+bool CModelMicroscope::SwitchTubeExitTo(LONG exit) {
+    return m_pStand && m_pStand->SetMode(exit);
+}
+
+void CModelMicroscope::SetScanMode() {
+    if (m_pStand)
+        m_pStand->CheckTubeOpticForScan();
+}
+
+bool CModelMicroscope::CanSetParfocality() const {
+    return m_pStand && m_pStand->GetZDrive() && m_pStand->GetTurret();
+}
+
+void CModelMicroscope::SetParfocality(LONG slot, LONG focus) {
+    if (m_pStand)
+        m_pStand->StoreParfocalPosition(slot, focus);
+}
+
+void CModelMicroscope::SetParfocalityOnCurrentPos(LONG slot) {
+    if (m_pStand)
+        m_pStand->SetParfocalityFromCurrentZ(slot);
+}
+
 void CModelMicroscope::RestartHardware(const std::function<void()>& change) {
     CFilterSetting setting;
     CInstrumentSettingsMask mask;
@@ -301,8 +332,7 @@ HRESULT CModelMicroscope::StartFastAF(LONG numberOfSamples) {
 
 HRESULT CModelMicroscope::SwitchTubeExit(EMicroscopeTubeExitType exit) {
     return AutomationCall([&] {
-        if (m_pStand)
-            m_pStand->SetMode(exit);
+        SwitchTubeExitTo(exit);
         return S_OK;
     });
 }

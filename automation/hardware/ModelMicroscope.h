@@ -54,6 +54,21 @@ public:
     void SelectObjectiveSlot(LONG slot, bool turn);
     void RefreshTurretSlot();
 
+    // Tube exit, scan mode and parfocality: each answers false or does nothing without a stand.
+    bool HasTubeExitSwitch() const;
+    bool IsTubeExitAtScanPort() const;
+    // 1 scan port, 2 visual, 3 camera, 4 MP scan port, 5 user defined.
+    bool SwitchTubeExitTo(LONG exit);
+    // None of the program's stand drivers asks to be put into scan mode.
+    bool NeedsScanMode() const { return false; }
+    // Warns when a manual tube optic is not in its scan position.
+    void SetScanMode();
+    bool CanSetParfocality() const;
+    // The parfocal focus position of the objective in that slot.
+    void SetParfocality(LONG slot, LONG focus);
+    // The present focus position as the parfocality of the objective in that slot.
+    void SetParfocalityOnCurrentPos(LONG slot);
+
     // Switches to the first stand of that exact name; nothing for a name that matches none.
     void SelectMicroscopeStand(const CString& name);
     // Starts the stand configuration program for the operator and brings the hardware back up.

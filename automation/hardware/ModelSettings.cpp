@@ -1,5 +1,6 @@
 #include "automation/hardware/ModelSettings.h"
 
+#include "automation/core/AotfModelFace.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Slot.h"
@@ -74,6 +75,16 @@ void CModelSettings::WaitForFilterWheel(LONG kind) {
         error->AppendText(wheel.GetName());
         throw CLErrorPtr(error);
     }
+}
+
+void CModelSettings::SetLaserLineIntensity(LONG qualifier, LONG line, LONG intensity, LONG valueSet) {
+    if (CAotfModelFace* aotf = m_pAotfModels ? m_pAotfModels->FindAotfModel(qualifier) : nullptr)
+        aotf->SetLaserLineIntensity(line, intensity, true, valueSet);
+}
+
+void CModelSettings::SetLowLaserLineIntensity(LONG qualifier, LONG line, LONG intensity) {
+    if (CAotfModelFace* aotf = m_pAotfModels ? m_pAotfModels->FindAotfModel(qualifier) : nullptr)
+        aotf->SetLaserLineLowIntensity(line, intensity, true);
 }
 
 void CModelSettings::SetFilter(LONG kind, LONG slot) {

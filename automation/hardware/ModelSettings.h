@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CAotfModelsFace;
 class CFilterWheel;
 
 class CModelSettings : public CModel, public CLSubscriber {
@@ -30,6 +31,13 @@ public:
     // Without a store the mode stays real.
     void SetVirtualMode(bool on, LONG context) { m_virtualMode.SetVirtualMode(on, context); }
     bool IsVirtualMode() const { return m_virtualMode.IsVirtual(); }
+
+    // The AOTF models that laser-line intensities go to, not owned; without them, or without a model of
+    // the qualifier, an intensity goes nowhere.
+    void SetAotfModels(CAotfModelsFace* aotfs) { m_pAotfModels = aotfs; }
+    // Device units, lines from 0; the value set is handed on to the AOTF.
+    void SetLaserLineIntensity(LONG qualifier, LONG line, LONG intensity, LONG valueSet);
+    void SetLowLaserLineIntensity(LONG qualifier, LONG line, LONG intensity);
 
     // The wheels below the scan control unit and their kinds.
     void RebuildFilterWheels();
@@ -70,4 +78,5 @@ private:
     CVirtualMode m_virtualMode;
     std::vector<CFilterWheel*> m_FilterWheels;
     std::vector<LONG> m_FilterWheelKinds;
+    CAotfModelsFace* m_pAotfModels = nullptr;
 };

@@ -143,7 +143,9 @@ public:
     LONG GetSystemType() override;
     void SetAutoMode(LONG /*mode*/) override {}
     bool HasAutoMode() override { return m_autoMode; }
-    bool IsInterlockActive() override { return false; }
+    bool IsInterlockActive() override { return m_interlockActive; }
+    // The simulated interlock stays open unless a test closes it.
+    void SetInterlockActive(bool active) { m_interlockActive = active; }
     void SetCalibrationMode(bool /*on*/) override {}
     void EnableBeamParking() override {}
     double GetChaserLeadPercent() override { return 0.0; }
@@ -179,6 +181,7 @@ private:
     void TriggerThreadBody();
     void StopTriggerThread();
 
+    bool m_interlockActive = false;
     LONG m_bidirectionalX = 1;
     LONG m_bidirectionalY = 1;
     std::atomic<LONG> m_speed{100};

@@ -144,6 +144,8 @@ public:
     void OnLinesReady(LONG firstLine, LONG lineCount);
     void PostFrameReady(CNDMultiDimImage* image);
     LONG GetFrameCounter() const { return m_frameCounter; }
+    // Where a series' start time goes, as a count of the monotonic clock.
+    int64_t* GetScanStartCounter() { return &m_scanStartCounter; }
 
     CScanSettingsResponder& GetResponder() const { return *m_responder; }
     CScanProperties* GetScanProperties() const { return m_properties.get(); }
@@ -229,6 +231,7 @@ private:
     std::atomic<LONG> m_scanFrameCount{0};
     std::atomic<LONG> m_currentFrame{0};
     std::atomic<LONG> m_frameCounter{0};
+    int64_t m_scanStartCounter = 0;
     CStopWatch m_scanWatch;
     CLTime m_scanDuration;
 

@@ -11,6 +11,7 @@
 #include "devices/logical/tests/TestDetectors.h"
 #include "drivers/peripherals/core/ZTurretRawCommand.h"
 
+#include <mutex>
 #include <string>
 
 // How the tests show a value: booleans as true and false, numbers in their shortest form.
@@ -25,11 +26,16 @@ std::string Show(const void* pointer);
 
 class CTestRecordingDriver : public CTestDriverBase {
 protected:
+    // Scans ask the stand from their own threads while the GUI thread does.
     template <class... Args> void Record(const char* name, const Args&... args) {
         std::string call = name;
         ((call += " " + Show(args)), ...);
+        const std::lock_guard lock(m_recordLock);
         m_calls.push_back(call);
     }
+
+private:
+    std::mutex m_recordLock;
 };
 
 class CTestCondenserDriver : public CTestRecordingDriver, public IDrvCondenserTurretDevice {

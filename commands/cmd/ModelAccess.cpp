@@ -1,0 +1,43 @@
+#include "commands/cmd/ModelAccess.h"
+
+#include "automation/hardware/ModelHardware.h"
+#include "commands/cmd/ApplicationModels.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+
+namespace command_models {
+
+namespace {
+
+template <class Model> Model& Present(Model* model) {
+    LLASSERT(model);
+    return *model;
+}
+
+} // namespace
+
+CModelScanner& ScannerModel() {
+    return Present(TheApplication().GetScanner());
+}
+
+CModelJobs& JobsModel() {
+    return Present(TheApplication().GetJobs());
+}
+
+CModelHardware& HardwareModel() {
+    return Present(TheApplication().GetHardware());
+}
+
+CModelSettings& SettingsModel() {
+    return Present(HardwareModel().GetSettings());
+}
+
+CModelMicroscope& MicroscopeModel() {
+    return Present(HardwareModel().GetMicroscope());
+}
+
+CModelScanner* FindScanner() {
+    return TheApplication().GetScanner();
+}
+
+} // namespace command_models

@@ -1,0 +1,21 @@
+#pragma once
+// The models the commands forward to, taken from the application root: each raises the internal error
+// when the root has no such model, so that a command never acts on a missing instrument.
+
+class CModelHardware;
+class CModelJobs;
+class CModelMicroscope;
+class CModelScanner;
+class CModelSettings;
+
+namespace command_models {
+
+CModelScanner& ScannerModel();
+CModelJobs& JobsModel();
+CModelHardware& HardwareModel();
+CModelSettings& SettingsModel();
+CModelMicroscope& MicroscopeModel();
+// The scanner model, or null before the root made it: for the questions that only ask.
+CModelScanner* FindScanner();
+
+} // namespace command_models

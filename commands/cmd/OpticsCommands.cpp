@@ -1,0 +1,94 @@
+#include "commands/cmd/OpticsCommands.h"
+
+#include "Applications/core/EnumToString.h"
+#include "Applications/core/GloWait.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
+#include "commands/cmd/ModelAccess.h"
+#include "foundation/LErrorPtr.h"
+
+using namespace command_models;
+
+namespace {
+
+CString AotfDescription(LONG qualifier, LONG line, LONG deviceIntensity) {
+    CString description;
+    description.Format(L"CCmdSetAOTFValue:eQualifier->%ilLaserLine->%ilDevIntensity->%i", qualifier, line,
+                       deviceIntensity);
+    return description;
+}
+
+CString AotfMacro(const wchar_t* member, LONG qualifier, LONG line, double intensity) {
+    CString macro;
+    macro.Format(L"Hardware.%s %s, %i, %.0f", member, CEnumToString().AotfQualifier(qualifier).GetString(),
+                 line + 1, intensity);
+    return macro;
+}
+
+void PublishWait(bool wait) {
+    CLPublisher::PublishNew(new TM_GLO_Wait(wait));
+}
+
+} // namespace
+
+CCmdSetAOTFValue::CCmdSetAOTFValue(LONG qualifier, LONG line, LONG deviceIntensity, double intensity,
+                                   LONG valueSet)
+    : m_nQualifier(qualifier), m_nLine(line), m_nDeviceIntensity(deviceIntensity), m_dIntensity(intensity),
+      m_nValueSet(valueSet) {
+    m_sDescription = AotfDescription(qualifier, line, deviceIntensity);
+    m_sMacro = AotfMacro(L"SetLaserLineIntensity", qualifier, line, intensity);
+}
+
+void CCmdSetAOTFValue::Execute(bool) {
+    SettingsModel().SetLaserLineIntensity(m_nQualifier, m_nLine, m_nDeviceIntensity, m_nValueSet);
+}
+
+CCmdSetLowAOTFValue::CCmdSetLowAOTFValue(LONG qualifier, LONG line, LONG deviceIntensity, double intensity)
+    : m_nQualifier(qualifier), m_nLine(line), m_nDeviceIntensity(deviceIntensity), m_dIntensity(intensity) {
+    m_sDescription = AotfDescription(qualifier, line, deviceIntensity);
+    m_sMacro = AotfMacro(L"SetLowLaserLineIntensity", qualifier, line, intensity);
+}
+
+void CCmdSetLowAOTFValue::Execute(bool) {
+    SettingsModel().SetLowLaserLineIntensity(m_nQualifier, m_nLine, m_nDeviceIntensity);
+}
+
+CCmdSetFilter::CCmdSetFilter(LONG filterType, LONG position) : m_nType(filterType), m_nPosition(position) {
+    m_sDescription.Format(L"CCmdSetFilter:EType->%i m_nValue->%i", filterType, position);
+    m_sMacro.Format(L"Hardware.SetFilter %s, %i", CEnumToString().FilterType(filterType).GetString(),
+                    position + 1);
+}
+
+void CCmdSetFilter::Execute(bool) {
+    CModelSettings& settings = SettingsModel();
+    settings.SetFilter(m_nType, m_nPosition);
+    if (m_nType != kBeamExpander)
+        return;
+    PublishWait(true);
+    try {
+        settings.WaitForFilterWheel(m_nType);
+    } catch (...) {
+        PublishWait(false);
+        throw;
+    }
+    PublishWait(false);
+}
+
+CCmdSetPhase::CCmdSetPhase(LONG phaseSteps, double phase) : m_nPhaseSteps(phaseSteps), m_dPhase(phase) {
+    m_sDescription.Format(L"CCmdSetPhase:%i", phaseSteps);
+    m_sMacro.Format(L"Hardware.SetPhase %.2f", phase);
+}
+
+void CCmdSetPhase::Execute(bool) {
+    HardwareModel().SetPhaseDev(m_nPhaseSteps, true);
+}
+
+CCmdSetScanRotationAngle::CCmdSetScanRotationAngle(LONG rotationSteps, double angle)
+    : m_nRotationSteps(rotationSteps), m_dAngle(angle) {
+    m_sDescription.Format(L"CCmdSetScanRotationAngle:%i", rotationSteps);
+    m_sMacro.Format(L"Hardware.SetScanFieldRotation %f", angle);
+}
+
+void CCmdSetScanRotationAngle::Execute(bool) {
+    HardwareModel().SetRotationAngleDev(m_nRotationSteps);
+}

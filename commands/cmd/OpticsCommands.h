@@ -1,0 +1,77 @@
+#pragma once
+// The commands that set optical elements of the light path: laser-line intensities of the AOTFs, the
+// filter wheels, the scan phase and the scan-field rotation. Lines and filter positions count from 0
+// here and from 1 in the macro lines. A clone copies every argument.
+
+#include "commands/core/Command.h"
+#include "foundation/LPublisher.h"
+
+class CCmdSetAOTFValue : public CCommand {
+public:
+    // The intensity is the physical value the macro line shows; the value set goes on to the AOTF.
+    CCmdSetAOTFValue(LONG qualifier, LONG line, LONG deviceIntensity, double intensity, LONG valueSet);
+    CCommand* Clone() override {
+        return new CCmdSetAOTFValue(m_nQualifier, m_nLine, m_nDeviceIntensity, m_dIntensity, m_nValueSet);
+    }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nQualifier;
+    LONG m_nLine;
+    LONG m_nDeviceIntensity;
+    double m_dIntensity;
+    LONG m_nValueSet;
+};
+
+class CCmdSetLowAOTFValue : public CCommand {
+public:
+    CCmdSetLowAOTFValue(LONG qualifier, LONG line, LONG deviceIntensity, double intensity);
+    CCommand* Clone() override {
+        return new CCmdSetLowAOTFValue(m_nQualifier, m_nLine, m_nDeviceIntensity, m_dIntensity);
+    }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nQualifier;
+    LONG m_nLine;
+    LONG m_nDeviceIntensity;
+    double m_dIntensity;
+};
+
+class CCmdSetFilter : public CCommand, public CLPublisher {
+public:
+    static constexpr LONG kBeamExpander = 120;
+
+    CCmdSetFilter(LONG filterType, LONG position);
+    CCommand* Clone() override { return new CCmdSetFilter(m_nType, m_nPosition); }
+    // The beam expander is waited for, with the wait announced around it, also when it fails.
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nType;
+    LONG m_nPosition;
+};
+
+class CCmdSetPhase : public CCommand {
+public:
+    // The phase in device steps; the value in units is what the macro line shows.
+    CCmdSetPhase(LONG phaseSteps, double phase);
+    CCommand* Clone() override { return new CCmdSetPhase(m_nPhaseSteps, m_dPhase); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nPhaseSteps;
+    double m_dPhase;
+};
+
+class CCmdSetScanRotationAngle : public CCommand {
+public:
+    CCmdSetScanRotationAngle(LONG rotationSteps, double angle);
+    CCommand* Clone() override { return new CCmdSetScanRotationAngle(m_nRotationSteps, m_dAngle); }
+    // Fails without a rotator.
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nRotationSteps;
+    double m_dAngle;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The commands that start and stop acquisitions: each scan command selects its job, makes sure an image
+// window with an experiment exists and starts the job list, or stops the scan that runs; it only
+// signals the job thread and never waits for the scan. A job command selects and starts any job by name.
+
+#include "commands/core/Command.h"
+
+class CModelExperiment;
+
+class CCmdScan : public CCommand {
+public:
+    CCmdScan();
+    CCommand* Clone() override { return new CCmdScan(); }
+    // Stops a running scan, else starts the job its subclass selected. An error is shown here and the
+    // command is then not recorded.
+    void Execute(bool mode) final;
+    // The experiment that received the scan; null when the captured document is none.
+    virtual CModelExperiment* GetScannedExperiment();
+
+protected:
+    // The start line, or the stop line while a scan runs: what the command will do when run at once.
+    void ChooseMacro(const wchar_t* startLine);
+    // Runs before the scan body, also when that body stops a scan.
+    virtual void SelectScanJob() {}
+    // The series scan leaves the objective alone: reading the turret would hold up its start.
+    virtual bool RefreshesObjective() const { return true; }
+    // Fails with an error naming the job when the job list has no such job.
+    static void SelectJob(const wchar_t* jobName, const wchar_t* displayName);
+
+private:
+    void ScanOrStop();
+};
+
+class CCmdScanSingle : public CCmdScan {
+public:
+    CCmdScanSingle();
+    CCommand* Clone() override { return new CCmdScanSingle(); }
+    bool CanExecute(const NMHDR* context) override;
+    bool IsChecked(const NMHDR* context) override;
+
+protected:
+    void SelectScanJob() override;
+};
+
+class CCmdScanSeries : public CCmdScan {
+public:
+    CCmdScanSeries();
+    CCommand* Clone() override { return new CCmdScanSeries(); }
+    bool CanExecute(const NMHDR* context) override;
+    bool IsChecked(const NMHDR* context) override;
+
+protected:
+    // Stores the series start time for the engine, then selects the series job.
+    void SelectScanJob() override;
+    bool RefreshesObjective() const override { return false; }
+};
+
+class CCmdScanCont : public CCmdScan {
+public:
+    CCmdScanCont();
+    CCommand* Clone() override { return new CCmdScanCont(); }
+    bool CanExecute(const NMHDR* context) override;
+    bool IsChecked(const NMHDR* context) override;
+
+protected:
+    // Unless a continuous scan runs, puts the stand's tube exit to the scan port and the stand into
+    // scan mode first.
+    void SelectScanJob() override;
+};
+
+class CCmdSpectrumAnalyser : public CCmdScan {
+public:
+    CCmdSpectrumAnalyser();
+    CCommand* Clone() override { return new CCmdSpectrumAnalyser(); }
+    bool CanExecute(const NMHDR* context) override;
+    bool IsChecked(const NMHDR* context) override;
+
+protected:
+    // Creates the analyser's job the first time.
+    void SelectScanJob() override;
+};
+
+class CCmdJob : public CCommand {
+public:
+    CCmdJob(const CString& jobName, const CString& displayName);
+    CCommand* Clone() override { return new CCmdJob(m_sJobName, m_sDisplayName); }
+    // Only while the job list holds no job.
+    bool CanExecute(const NMHDR* context) override;
+    // Fails with an error naming the job when there is none of that name.
+    void Execute(bool mode) override;
+
+private:
+    CString m_sJobName;
+    CString m_sDisplayName;
+};

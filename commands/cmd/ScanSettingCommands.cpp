@@ -1,0 +1,111 @@
+#include "commands/cmd/ScanSettingCommands.h"
+
+#include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/ModelAccess.h"
+#include "commands/core/ErrorBox.h"
+#include "commands/core/MacroText.h"
+#include "foundation/LErrorPtr.h"
+
+using namespace command_models;
+
+CCmdSetScanMode::CCmdSetScanMode(const CString& mode) : m_sMode(mode) {
+    const CString quoted = QuoteMacroText(mode);
+    m_sDescription.Format(L"CCmdSetScanMode:%s", quoted.GetString());
+    m_sMacro.Format(L"Scanner.Scanmode = \"%s\"", quoted.GetString());
+}
+
+bool CCmdSetScanMode::CanExecute(const NMHDR*) {
+    return !TheApplication().IsBusy();
+}
+
+void CCmdSetScanMode::Execute(bool) {
+    try {
+        ScannerModel().SetScanMode(m_sMode);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+        SetRecordMacro(false);
+    }
+}
+
+CCmdSetScanSize::CCmdSetScanSize(LONG x, LONG y) : m_nX(x), m_nY(y) {
+    m_sDescription.Format(L"CCmdSetScanSize:%i,%i", x, y);
+    m_sMacro.Format(L"Scanner.SetScanSize %i, %i", x, y);
+}
+
+void CCmdSetScanSize::Execute(bool) {
+    ScannerModel().SetScanFormat(m_nX, m_nY);
+}
+
+CCmdSetScanSpeed::CCmdSetScanSpeed(LONG speed, const CString& speedText)
+    : m_nSpeed(speed), m_sSpeedText(speedText) {
+    m_sDescription.Format(L"CCmdSetScanSpeed:%d", speed);
+    m_sMacro.Format(L"Scanner.Scanspeed = %s", QuoteMacroText(speedText).GetString());
+}
+
+bool CCmdSetScanSpeed::CanExecute(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    return scanner && !TheApplication().IsHardwareBusy() && scanner->CanChangeSettings();
+}
+
+void CCmdSetScanSpeed::Execute(bool) {
+    ScannerModel().SetScanSpeed(m_nSpeed);
+}
+
+CCmdSetZoomValue::CCmdSetZoomValue(LONG zoom, double factor) : m_nZoom(zoom), m_dFactor(factor) {
+    m_sDescription.Format(L"CCmdSetZoomValue:%i", zoom);
+    m_sMacro.Format(L"Scanner.Zoom = %.1f", factor);
+}
+
+void CCmdSetZoomValue::Execute(bool) {
+    ScannerModel().SetZoom(m_nZoom);
+}
+
+CCmdSetScanDi::CCmdSetScanDi(LONG direction) : m_nDirection(direction) {
+    m_sDescription.Format(L"CCmdSetScanDi: %i", direction);
+    m_sMacro.Format(L"Scanner.ScanDirection = %i", direction);
+}
+
+bool CCmdSetScanDi::CanExecute(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    if (!scanner || (TheApplication().IsBusy() && !scanner->IsVirtualMode()))
+        return false;
+    return scanner->CanChangeScanDirection();
+}
+
+void CCmdSetScanDi::Execute(bool) {
+    ScannerModel().SetScanDirection(m_nDirection);
+}
+
+template <class T>
+CCmdScannerValue<T>::CCmdScannerValue(const wchar_t* name, T value, Setter setter)
+    : m_value(value), m_setter(setter) {
+    m_sDescription.Format(L"%s:%i", name, int32_t(value));
+}
+
+template <class T> void CCmdScannerValue<T>::Execute(bool) {
+    (ScannerModel().*m_setter)(m_value);
+}
+
+template class CCmdScannerValue<LONG>;
+template class CCmdScannerValue<bool>;
+template class CCmdScannerValue<float>;
+
+bool CCmdEnableLineAverageCont::CanExecute(const NMHDR*) {
+    return !TheApplication().IsBusy();
+}
+
+bool CCmdSetROIScan::CanExecute(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    return scanner && !TheApplication().IsBusy() && scanner->CanScanRois();
+}
+
+void CCmdSetROIScan::Execute(bool) {
+    CModelScanner& scanner = ScannerModel();
+    scanner.EnableRoiScan(!scanner.IsRoiScanEnabled());
+    TheApplication().UpdateGUI();
+}
+
+bool CCmdSetROIScan::IsChecked(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    return scanner && scanner->IsRoiScanEnabled();
+}

@@ -1,0 +1,144 @@
+#include "Applications/core/EnumToString.h"
+#include "automation/ModelApplication.h"
+#include "commands/cmd/ObjectiveCommands.h"
+#include "commands/cmd/OpticsCommands.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/cmd/ScanSettingCommands.h"
+#include "commands/cmd/SettingsMaskCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "platform/testing/CommaLocale.h"
+#include "platform/testing/HermeticTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct SCommandRelease {
+    void operator()(CCommand* command) const { command->Release(); }
+};
+using CommandPtr = std::unique_ptr<CCommand, SCommandRelease>;
+
+class InstrumentCommandTextTest : public platform::testing::HermeticTest {
+protected:
+    void TearDown() override {
+        CModelApplication::Disconnect();
+        HermeticTest::TearDown();
+    }
+};
+
+// The line the recorder writes for each command, and for its clone; and the description where the
+// line does not show it.
+TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalCommaLocale) {
+    platform::testing::ScopedCommaLocale locale(Root());
+    if (!locale.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be built here";
+    const struct {
+        CommandPtr command;
+        const wchar_t* line;
+        const wchar_t* description;
+    } cases[] = {
+        {CommandPtr(new CCmdScan), L"\t' Scan", L"CCmdScan"},
+        {CommandPtr(new CCmdScanSingle), L"\tScanner.StartSingleScan true", L"CCmdScanSingle"},
+        {CommandPtr(new CCmdScanSeries), L"\tScanner.StartSeriesScan true", L"CCmdScanSeries"},
+        {CommandPtr(new CCmdScanCont), L"\tScanner.StartContinuousScan", L"CCmdScanCont"},
+        {CommandPtr(new CCmdSpectrumAnalyser), L"\t' SpectrumAnalyser", L"CCmdSpectrumAnalyser"},
+        {CommandPtr(new CCmdJob(L"JOB_COLLECTION", L"theCollJob")), L"\t' ", L""},
+        {CommandPtr(new CCmdSetScanMode(L"xy\"z\r\nBeep")), L"\tScanner.Scanmode = \"xy\"\"zBeep\"",
+         L"CCmdSetScanMode:xy\"\"zBeep"},
+        {CommandPtr(new CCmdSetScanSize(512, 256)), L"\tScanner.SetScanSize 512, 256",
+         L"CCmdSetScanSize:512,256"},
+        {CommandPtr(new CCmdSetScanSpeed(400, L"e400Hz")), L"\tScanner.Scanspeed = e400Hz",
+         L"CCmdSetScanSpeed:400"},
+        {CommandPtr(new CCmdSetZoomValue(12, 2.5)), L"\tScanner.Zoom = 2.5", L"CCmdSetZoomValue:12"},
+        {CommandPtr(new CCmdSetScanDi(3)), L"\tScanner.ScanDirection = 3", L"CCmdSetScanDi: 3"},
+        {CommandPtr(new CCmdSetAspectRatio(2)), L"\t' SetAspectRatio:2", nullptr},
+        {CommandPtr(new CCmdSetPanePercentage(15)), L"\t' SetPanePercentage:15", nullptr},
+        {CommandPtr(new CCmdSetCareAspect(7)), L"\t' SetCareAspect:1", nullptr},
+        {CommandPtr(new CCmdEnableFastExecution(true)), L"\t' EnableFastExecution:1", nullptr},
+        {CommandPtr(new CCmdEnableZoom0_7(false)), L"\t' EnableZoom0_7:0", nullptr},
+        {CommandPtr(new CCmdEnableTimingError(true)), L"\t' EnableTimingError:1", nullptr},
+        {CommandPtr(new CCmdEnableLineAverageCont(true)), L"\t' EnableLineAverageCont:1", nullptr},
+        {CommandPtr(new CCmdSetOversamplingStepSizer(2.0f)), L"\t' SetOversamplingStepSizer:2", nullptr},
+        {CommandPtr(new CCmdChangeFormatZoomIn(true)), L"\t' ChangeFormatZoomIn:1", nullptr},
+        {CommandPtr(new CCmdAutoUVScanFieldRotation(false)), L"\t' AutoUVScanFieldRotation:0", nullptr},
+        {CommandPtr(new CCmdSetROIScan), L"\t' ", L""},
+        {CommandPtr(new CCmdSetInstrumentSettingsMaskApply(4, 0)),
+         L"\t' SetInstrumentSettingsMaskApply:m_dwData->4 m_bEnable->0", nullptr},
+        {CommandPtr(new CCmdSetInstrumentSettingsMaskIPS(2, 1)),
+         L"\t' SetInstrumentSettingsMaskIPS:m_dwData->2 m_bEnable->1", nullptr},
+        {CommandPtr(new CCmdSetInstrumentSettingsMaskTimeLapse(8, 1)),
+         L"\t' SetInstrumentSettingsMaskTimeLapse:m_dwData->8 m_bEnable->1", nullptr},
+        {CommandPtr(new CCmdSetAOTFValue(20, 2, 123, 37.6, 1)),
+         L"\tHardware.SetLaserLineIntensity eUV, 3, 38",
+         L"CCmdSetAOTFValue:eQualifier->20lLaserLine->2lDevIntensity->123"},
+        {CommandPtr(new CCmdSetLowAOTFValue(99, 0, 5, 0.4)),
+         L"\tHardware.SetLowLaserLineIntensity eUnknown, 1, 0",
+         L"CCmdSetAOTFValue:eQualifier->99lLaserLine->0lDevIntensity->5"},
+        {CommandPtr(new CCmdSetFilter(60, 0)), L"\tHardware.SetFilter eDetectionBeamSplitterChannel2, 1",
+         L"CCmdSetFilter:EType->60 m_nValue->0"},
+        {CommandPtr(new CCmdSetFilter(120, 3)), L"\tHardware.SetFilter eBeamExpander, 4", nullptr},
+        {CommandPtr(new CCmdSetPhase(17, -1.5)), L"\tHardware.SetPhase -1.50", L"CCmdSetPhase:17"},
+        {CommandPtr(new CCmdSetScanRotationAngle(300, 12.5)), L"\tHardware.SetScanFieldRotation 12.500000",
+         L"CCmdSetScanRotationAngle:300"},
+        {CommandPtr(new CCmdSetActiveObjectiveSlot(0, true)), L"\tHardware.Microscope.SetActiveSlot 1, true",
+         L"CCmdSetActiveObjectiveSlot:0"},
+        {CommandPtr(new CCmdSetActiveObjectiveSlot(4, false)),
+         L"\tHardware.Microscope.SetActiveSlot 5, false", nullptr},
+        {CommandPtr(new CCmdSetParfocality(2, 0, true)),
+         L"\t'Hardware.Microscope.SetParfocalityOnCurrentPos 2", L"CCmdSetParfocality"},
+        {CommandPtr(new CCmdSetParfocality(2, -1500, false)),
+         L"\t'Hardware.Microscope.SetParfocality 2 -1500", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command->GetDescription().ToUtf8());
+        EXPECT_EQ(CCommandLogic::MacroLineOf(*c.command), CString(c.line));
+        if (c.description) {
+            EXPECT_EQ(c.command->GetDescription(), CString(c.description));
+        }
+        const CommandPtr clone(c.command->Clone());
+        const CCommand& original = *c.command;
+        EXPECT_EQ(typeid(*clone), typeid(original));
+        EXPECT_EQ(CCommandLogic::MacroLineOf(*clone), CString(c.line));
+        EXPECT_EQ(clone->GetDescription(), c.command->GetDescription());
+    }
+}
+
+TEST_F(InstrumentCommandTextTest, EnumerationNamesOfEachLookup) {
+    const CEnumToString names;
+    const struct {
+        CString name;
+        const wchar_t* expected;
+    } cases[] = {
+        {names.Channel(1), L"eChannel1"},
+        {names.Channel(10), L"eChannel10"},
+        {names.Channel(11), L"eUnknownChannel"},
+        {names.Channel(100), L"eChannelTransmission"},
+        {names.Channel(1000), L"eChannelNDD1"},
+        {names.Channel(1003), L"eChannelNDD4"},
+        {names.Channel(1004), L"eUnknownChannel"},
+        {names.Channel(1100), L"eChannelLPVis"},
+        {names.Channel(2000), L"eChannelCamera"},
+        {names.PreampMode(0), L"eLowPreamp"},
+        {names.PreampMode(3), L"eExtendedPreamp"},
+        {names.PreampMode(4), L"eUnknownPreamp"},
+        {names.AotfQualifier(10), L"eVisible"},
+        {names.AotfQualifier(80), L"eChaserUV"},
+        {names.AotfQualifier(60), L"eUnknown"},
+        {names.FilterType(10), L"eExcitationFilterUV"},
+        {names.FilterType(25), L"eExcitationFilterMP"},
+        {names.FilterType(140), L"eExternalDetectionFW"},
+        {names.FilterType(0), L"eUnknownFilter"},
+        {names.SettingOwner(1), L"eCurrentUser"},
+        {names.SettingOwner(2), L"eCompany"},
+        {names.SettingOwner(0), L"eUnknownUser"},
+        {names.TimeCalculation(3), L"eCompleteTimeCalculation"},
+        {names.TimeCalculation(0), L"eUnknownCalculation"},
+        {names.SequentialMode(2), L"eSequentialStack"},
+        {names.SequentialMode(3), L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.name, CString(c.expected));
+}
+
+} // namespace
