@@ -1,9 +1,9 @@
-#include "automation/core/HardwareFace.h"
 #include "automation/core/KnobChannelsFace.h"
 #include "automation/core/SignalFace.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/DetectorEventHandlers.h"
 #include "devices/logical/EventHandlerClasses.h"
+#include "devices/logical/tests/KnobHardware.h"
 #include "platform/testing/HookRecorders.h"
 
 #include <gtest/gtest.h>
@@ -110,32 +110,6 @@ private:
     std::map<LONG, SChannel> m_channels;
 };
 
-class CDetectorHardware : public CModelHardwareFace {
-public:
-    explicit CDetectorHardware(CSignalFace* signal) : m_signal(signal) { Set(this); }
-    ~CDetectorHardware() { Set(nullptr); }
-    void SetVirtualMode(bool, bool) override {}
-    bool IsYLineSelectionOffered() const override { return false; }
-    bool IsYLineSelectionEnabled() const override { return false; }
-    void EnableYLineSelection(bool) override {}
-    CSignalFace* GetSignal() const override { return m_signal; }
-    CPinholeFace* GetPinhole() const override { return nullptr; }
-    CMicroscopeFace* GetMicroscope() const override { return nullptr; }
-    CPanelboxFace* GetPanelbox() const override { return nullptr; }
-    LONG GetPhaseDev() const override { return 0; }
-    void SetPhaseDev(LONG, bool) override {}
-    void SetPhaseYDev(LONG, bool) override {}
-    LONG GetPhaseDevMin() const override { return 0; }
-    LONG GetPhaseDevMax() const override { return 0; }
-    LONG GetPhaseStepCount() const override { return 0; }
-    double PhaseToUnits(LONG) const override { return 0.0; }
-    CString GetPhaseUnit() const override { return {}; }
-    void SetRotationAngleDev(LONG) override {}
-
-private:
-    CSignalFace* m_signal;
-};
-
 // What the active window shows, in sequential scanning.
 class CShownChannels : public CKnobChannelsFace {
 public:
@@ -161,10 +135,11 @@ protected:
         CEvtH_PMTn::s_offsetCarry = 0.0;
         for (LONG channel : {1, 2, 3})
             signal.Add(channel);
+        hardware.signal = &signal;
     }
 
     CDetectorSignal signal;
-    CDetectorHardware hardware{&signal};
+    CKnobHardware hardware;
 };
 
 TEST_F(DetectorKnobHandlersTest, AGainKnobStepsTheChannelsHighVoltage) {
