@@ -2,6 +2,7 @@
 
 #include "devices/logical/DetectorEventHandlers.h"
 #include "devices/logical/MacroEventHandlers.h"
+#include "devices/logical/PositionKnobHandlers.h"
 #include "devices/logical/ScanKnobHandlers.h"
 
 namespace {
@@ -22,5 +23,5 @@ std::vector<std::unique_ptr<CEventHandlerBase>> CreateEventHandlers() {
                       CEvtH_PMT4_VideoOffset, CEvtH_PMTT_VideoOffset, CEvtH_PMTNDD1_VideoOffset,
                       CEvtH_PMTNDD2_VideoOffset, CEvtH_PMTNDD3_VideoOffset, CEvtH_PMTNDD4_VideoOffset,
                       CEvtH_SmartGain, CEvtH_SmartOffset, CEvtH_Pinhole, CEvtH_Zoom, CEvtH_PanningHorizontal,
-                      CEvtH_PanningVertical, CEvtH_Macro, CEvtH_Empty>();
+                      CEvtH_PanningVertical, CEvtH_ZPosition, CEvtH_Macro, CEvtH_Empty>();
 }

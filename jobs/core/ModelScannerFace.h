@@ -1,9 +1,12 @@
 #pragma once
-// What the scan knob handlers need of the scanner model: the zoom in device units (the largest zoom
-// has the smallest device value) and its factor, the scan format and moving the scan position. The
-// scanner model registers itself; null before.
+// What the scan and z knob handlers need of the scanner model: the zoom in device units (the largest
+// zoom has the smallest device value) and its factor, the scan format, moving the scan position, and
+// the current z positioner (the z galvanometer or the z-wide drive) with its step table. The scanner
+// model registers itself; null before.
 
 #include "platform/wintypes.h"
+
+class CPanelBoxSelectivityArray;
 
 class CModelScannerFace {
 public:
@@ -18,6 +21,26 @@ public:
     virtual void GetScanFormat(LONG& x, LONG& y) const = 0;
     // Direction 1 right, 2 left, 4 down, 8 up; the distance in percent of the field.
     virtual void MoveInDirection(LONG direction, double distance) = 0;
+
+    virtual bool IsZPositioningAvailable() const = 0;
+    virtual LONG GetZDevMin() const = 0;
+    virtual LONG GetZDevMax() const = 0;
+    virtual LONG GetZDevSpan() const = 0;
+    // The positioner's current device value.
+    virtual LONG QueryZPositioner() const = 0;
+    // Metres of a device value, and the device value of metres (a conversion; nothing moves).
+    virtual double GetZPosition(LONG value) const = 0;
+    virtual LONG SetZPosition(double metres) = 0;
+    // A relative move of the current positioner; option 1 while the z galvanometer is used.
+    virtual void MoveZ(LONG delta, LONG option) = 0;
+    // An absolute move to the device value.
+    virtual void SetPosition(LONG value) = 0;
+    // Null without a positioner; the positioner keeps it.
+    virtual CPanelBoxSelectivityArray* GetZStepTable() const = 0;
+    // 1 the z galvanometer, 2 the z-wide drive.
+    virtual LONG GetZUseMode() const = 0;
+    // A line scan over time (second dimension "t").
+    virtual bool IsXTScan() const = 0;
 
     static CModelScannerFace* Get();
     static void Set(CModelScannerFace* scanner);

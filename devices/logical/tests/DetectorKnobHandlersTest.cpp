@@ -259,9 +259,10 @@ TEST_F(DetectorKnobHandlersTest, EveryHandlerClassRegistersUnderItsIdentity) {
         if (map.AddAttached(std::move(handler)))
             registered.push_back(identity);
     }
-    EXPECT_EQ(registered.size(), 22u);
-    for (const char* identity : {"class CEvtH_PMT1_HighVoltage", "class CEvtH_PMTNDD4_VideoOffset",
-                                 "class CEvtH_SmartOffset", "class CEvtH_Macro", "class CEvtH_Empty"})
+    EXPECT_EQ(registered.size(), 23u);
+    for (const char* identity :
+         {"class CEvtH_PMT1_HighVoltage", "class CEvtH_PMTNDD4_VideoOffset", "class CEvtH_SmartOffset",
+          "class CEvtH_ZPosition", "class CEvtH_Macro", "class CEvtH_Empty"})
         EXPECT_NE(map.Lookup(CString(identity)), nullptr) << identity;
     EXPECT_EQ(map.Lookup(L"class CEvtH_PMT1_HighVoltage")->GetName(), L"Gain PMT 1");
     EXPECT_EQ(map.Lookup(L"CEvtH_Macro"), nullptr);
@@ -270,7 +271,7 @@ TEST_F(DetectorKnobHandlersTest, EveryHandlerClassRegistersUnderItsIdentity) {
     CEventHandlerMap withoutSignal;
     for (auto& handler : CreateEventHandlers())
         withoutSignal.AddAttached(std::move(handler));
-    EXPECT_EQ(withoutSignal.GetCount(), 2u) << "only the macro and the empty handler attach";
+    EXPECT_EQ(withoutSignal.GetCount(), 3u) << "only the macro, the empty and the z handler attach";
     EXPECT_EQ(withoutSignal.Lookup(L"class CEvtH_PMT1_HighVoltage"), nullptr);
     CModelHardwareFace::Set(&hardware);
 }

@@ -3,7 +3,7 @@
 #include "automation/core/PinholeFace.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/tests/KnobHardware.h"
-#include "jobs/core/ModelScannerFace.h"
+#include "devices/logical/tests/KnobScanner.h"
 #include "platform/testing/HookRecorders.h"
 
 #include <gtest/gtest.h>
@@ -40,32 +40,6 @@ public:
     CObjective* GetCurrentObjective() const override { return objective; }
     CStageFace* GetStage() const override { return nullptr; }
     CObjective* objective = nullptr;
-};
-
-// A scanner model whose zoom runs from 4095 (smallest zoom) down to 100 (largest), with a zoom factor
-// of 4096 / value; moves are recorded as "<direction> <distance>".
-class CKnobScanner : public CModelScannerFace {
-public:
-    CKnobScanner() { Set(this); }
-    ~CKnobScanner() { Set(nullptr); }
-    LONG GetZoomMin() const override { return 4095; }
-    LONG GetZoomMax() const override { return 100; }
-    LONG GetZoom() const override { return zoom; }
-    void SetZoom(LONG value) override { zoom = value; }
-    double ZoomToFactor(LONG value) const override { return 4096.0 / value; }
-    LONG FactorToZoom(double factor) const override { return LONG(4096.0 / factor); }
-    void GetScanFormat(LONG& x, LONG& y) const override {
-        x = pixelsX;
-        y = pixelsY;
-    }
-    void MoveInDirection(LONG direction, double distance) override {
-        moves.emplace_back(direction, distance);
-    }
-
-    LONG zoom = 2000;
-    LONG pixelsX = 512;
-    LONG pixelsY = 256;
-    std::vector<std::pair<LONG, double>> moves;
 };
 
 class ScanKnobHandlersTest : public DeviceTest {
