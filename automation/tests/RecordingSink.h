@@ -34,7 +34,7 @@ public:
         DISPID dispid = 0;
         std::thread::id thread;
         std::wstring text;
-        // Of the ID arrays, or the records' node IDs and values.
+        // The integer arguments and doubles, or of the ID arrays, or the records' node IDs and values.
         std::vector<LONG> ids;
         std::vector<COleVariant> values;
     };
@@ -55,8 +55,9 @@ public:
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
         SEvent event{member, std::this_thread::get_id(), {}, {}, {}};
-        if (parameters->cArgs == 1)
-            Decode(parameters->rgvarg[0], event);
+        // In declared order: automation packs them last first.
+        for (UINT index = parameters->cArgs; index-- > 0;)
+            Decode(parameters->rgvarg[index], event);
         events.push_back(std::move(event));
         return failing ? E_FAIL : S_OK;
     }
@@ -79,6 +80,10 @@ private:
         }
         if (argument.vt == VT_I4) {
             event.ids.push_back(argument.lVal);
+            return;
+        }
+        if (argument.vt == VT_R8) {
+            event.values.emplace_back(argument.dblVal);
             return;
         }
         if (!(argument.vt & VT_BYREF) || !(argument.vt & VT_ARRAY))
