@@ -1,0 +1,28 @@
+#pragma once
+// The dispatch interface of the panel box's logical device: how long its stop waits for the knob
+// thread, and the priority of that thread.
+
+#include "automation/core/DeviceInterfaces.h"
+
+inline constexpr IID IID_IPanelBox = {
+    0x4C1D7E52, 0x8A30, 0x4F9B, {0xB6, 0x27, 0x5E, 0x91, 0x0A, 0xC3, 0x68, 0xD4}};
+
+struct IPanelBox : ILogicalDevice {
+    virtual HRESULT get_ShuttdownTimeout(LONG* timeout) = 0;
+    virtual HRESULT put_ShuttdownTimeout(LONG timeout) = 0;
+    virtual HRESULT get_ShuttdownTimeout_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_ThreadPriority(LONG* choice) = 0;
+    virtual HRESULT put_ThreadPriority(LONG choice) = 0;
+    virtual HRESULT get_ThreadPriority_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IPanelBox() = default;
+};
+
+template <> struct CLComInterface<IPanelBox> {
+    static constexpr const IID& kIid = IID_IPanelBox;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+// Its line of the program's type library.
+std::span<const platform::com::InterfaceInfo* const> PanelBoxInterfaceInfos();
