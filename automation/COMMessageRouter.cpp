@@ -2,6 +2,7 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/ModelServerNodes.h"
+#include "automation/core/KnobMessages.h"
 #include "automation/hardware/ModelHardware.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
@@ -30,6 +31,7 @@ const SRoute kRoutes[] = {
     {typeid(TM_HW_DetectionUnit), kSubscribeDecoupled},
     {typeid(TM_SCN_ScanState), kSubscribeDirect},
     {typeid(TM_SCN_Update), kSubscribeDirect},
+    {typeid(TM_APPLOGIC_PanelBox), kSubscribeDecoupled},
     {typeid(TM_HW_ActuatorPosition), kSubscribeDecoupled},
     {typeid(TM_HW_ZDrivePosition), kSubscribeDecoupled},
     {typeid(TM_SCN_FrameReady), kSubscribeDecoupled},
@@ -111,6 +113,9 @@ void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
         m_currentCoord->SetValue(LONG(0));
         m_scanState->SetValue(state->GetState());
         m_pDecoupler->Trigger();
+    } else if (const auto* panelBox = dynamic_cast<TM_APPLOGIC_PanelBox*>(message)) {
+        m_application.GetEvents().Fire_OnPanelBox(panelBox->m_nIncrement, panelBox->m_nRange,
+                                                  panelBox->m_nPanel);
     } else if (dynamic_cast<TM_HW_ActuatorPosition*>(message)) {
         if (scanner)
             m_pDecoupler->AddMessage(

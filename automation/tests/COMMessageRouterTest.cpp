@@ -1,6 +1,7 @@
 #include "automation/COMMessageRouter.h"
 
 #include "automation/ModelServerNodes.h"
+#include "automation/core/KnobMessages.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/tests/RecordingSink.h"
 #include "devices/framework/DeviceContainer.h"
@@ -201,6 +202,18 @@ TEST_F(COMMessageRouterTest, WithoutAnInstrumentModelItsMessagesAreDropped) {
     EXPECT_EQ(sink->Dispids(), (std::vector<DISPID>{kOnGenericChangeMessage, kOnNewNodes}));
     EXPECT_EQ(GenericMessages(sink),
               (std::vector<std::pair<std::wstring, Parameters>>{{L"SpectrophotometerChanged", {}}}));
+}
+
+TEST_F(COMMessageRouterTest, APanelBoxIncrementIsFiredWithItsRangeAndPanel) {
+    AdvisedSink sink(Events());
+    auto* panelBox = new TM_APPLOGIC_PanelBox;
+    panelBox->m_nIncrement = -3;
+    panelBox->m_nRange = 100;
+    panelBox->m_nPanel = 2;
+    CLPublisher::PublishNew(panelBox);
+    ASSERT_TRUE(DeliverUntil(sink, 1));
+    ASSERT_EQ(sink->events[0].dispid, kOnPanelBox);
+    EXPECT_EQ(sink->events[0].ids, (std::vector<LONG>{-3, 100, 2}));
 }
 
 TEST_F(COMMessageRouterTest, AScanUpdateWithoutImageDataLeavesTheImageIDAtZero) {
