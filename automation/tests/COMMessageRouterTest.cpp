@@ -19,9 +19,13 @@
 #include "foundation/LErrorPtr.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/tests/TestValues.h"
 #include "jobs/ModelScanner.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "store/base/XML_DOMDocument.h"
+#include "store/client/VeskImage.h"
+#include "store/client/VeskObject_Image.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +37,9 @@ using KetraVessamo::CXML_DOMNode;
 
 namespace {
 
-class COMMessageRouterTest : public EventTest {
+template <class Base> class RouterFixture : public EventFixture<Base> {
 protected:
+    using EventFixture<Base>::EventFixture;
     static CModelApplication& Application() { return *CModelApplication::GetInstance(); }
     static CServerNodeRef Child(const CServerNodeRef& parent, const wchar_t* name) {
         for (const CServerNodeRef& child : parent->GetChildren())
@@ -50,7 +55,7 @@ protected:
     // Runs the decoupled deliveries and ticks until the sink has as many events, or gives up.
     bool DeliverUntil(const AdvisedSink& sink, size_t events) {
         while (sink->events.size() < events)
-            if (!DrainNext())
+            if (!this->DrainNext())
                 return false;
         return true;
     }
@@ -75,6 +80,8 @@ protected:
         return messages;
     }
 };
+
+using COMMessageRouterTest = RouterFixture<platform::testing::HermeticTest>;
 
 TEST_F(COMMessageRouterTest, TheRouterLivesFromTheFirstAdviseToTheLastUnadvise) {
     const CServerNodeRef root = Application().GetServerNodes()->GetRoot();
@@ -223,6 +230,32 @@ TEST_F(COMMessageRouterTest, AScanUpdateWithoutImageDataLeavesTheImageIDAtZero) 
     CLPublisher::PublishNew(new TM_SCN_Update(nullptr, nullptr, TM_SCN_Update::kLines));
     EXPECT_EQ(ValueOf(L"CurrentScanImageID"), 0);
     EXPECT_EQ(ValueOf(L"CurrentCoord"), 2);
+}
+
+// Images whose samples live in the real store.
+class RouterOnStoreTest : public RouterFixture<KetraVessamo::testing::RealVessamoServiceTest> {
+protected:
+    RouterOnStoreTest() : RouterFixture(u"automation_tests") {}
+};
+
+TEST_F(RouterOnStoreTest, AScanUpdateNamesItsImagesStoredElement) {
+    AdvisedSink sink(Events());
+    CNDMultiDimImage image;
+    image.AddDimension(Dimension(NDKind::X, 64), 0);
+    image.AddDimension(Dimension(NDKind::Y, 32), 0);
+    image.GetDescription()->SetBytesPerSample(1);
+    image.GetDescription()->SetBitsPerSample(8);
+    ASSERT_TRUE(image.CreateData());
+    KetraVessamo::CVeskImage* data = image.GetDataObject();
+    ASSERT_TRUE(data);
+    const auto id = LONG(data->GetDCObject_Image()->GetElementID());
+    data->Release();
+    ASSERT_NE(id, 0);
+
+    CLPublisher::PublishNew(new TM_SCN_Update(&image, nullptr, TM_SCN_Update::kLines));
+    EXPECT_EQ(ValueOf(L"CurrentScanImageID"), id);
+    CLPublisher::PublishNew(new TM_SCN_Update(nullptr, nullptr, TM_SCN_Update::kLines));
+    EXPECT_EQ(ValueOf(L"CurrentScanImageID"), 0);
 }
 
 // The router over the root's instrument model: a scan control unit on its test driver with one active
