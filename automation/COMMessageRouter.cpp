@@ -2,9 +2,19 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/ModelServerNodes.h"
+#include "automation/core/KnobMessages.h"
+#include "automation/hardware/ModelHardware.h"
+#include "devices/logical/DetectionUnitMessages.h"
+#include "devices/logical/DrvScanActuatorDevice.h"
 #include "devices/logical/LightPathMessages.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ModelScanner.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "store/client/VeskImage.h"
+#include "store/client/VeskObject_Image.h"
 
 #include <cwchar>
 #include <typeinfo>
@@ -17,9 +27,17 @@ struct SRoute {
     int mode;
 };
 const SRoute kRoutes[] = {
-    {typeid(TM_SCN_ScanState), kSubscribeDirect},        {typeid(TM_SCN_Update), kSubscribeDirect},
-    {typeid(TM_HW_ZDrivePosition), kSubscribeDecoupled}, {typeid(TM_SCN_FrameReady), kSubscribeDecoupled},
+    {typeid(TM_HW_Phase), kSubscribeDecoupled},
+    {typeid(TM_HW_DetectionUnit), kSubscribeDecoupled},
+    {typeid(TM_SCN_ScanState), kSubscribeDirect},
+    {typeid(TM_SCN_Update), kSubscribeDirect},
+    {typeid(TM_APPLOGIC_PanelBox), kSubscribeDecoupled},
+    {typeid(TM_HW_ActuatorPosition), kSubscribeDecoupled},
+    {typeid(TM_HW_ZDrivePosition), kSubscribeDecoupled},
+    {typeid(TM_SCN_FrameReady), kSubscribeDecoupled},
     {typeid(TM_HW_Aotf), kSubscribeDecoupled},
+    {typeid(TM_HW_SpectrophotometerChanged), kSubscribeDecoupled},
+    {typeid(TM_HW_DetectionUnitActivate), kSubscribeDecoupled},
 };
 
 // The texts of a generic message's values.
@@ -37,6 +55,16 @@ CString BooleanText(bool value) {
 
 LONG IntegerOf(const CServerNodeRef& node) {
     return node->GetValue().lVal;
+}
+
+// The store's element id of the image's data, 0 without an image or data.
+LONG DataContainerID(const CNDMultiDimImage* image) {
+    KetraVessamo::CVeskImage* data = image ? image->GetDataObject() : nullptr;
+    if (!data)
+        return 0;
+    const auto id = LONG(data->GetDCObject_Image()->GetElementID());
+    data->Release();
+    return id;
 }
 
 } // namespace
@@ -67,13 +95,32 @@ CCOMMessageRouter::~CCOMMessageRouter() {
 }
 
 void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
-    if (dynamic_cast<TM_SCN_Update*>(message)) {
+    // Messages about the instrument are dropped while the root has no model of it.
+    CModelHardware* hardware = m_application.GetHardware();
+    CModelScanner* scanner = m_application.GetScanner();
+    if (dynamic_cast<TM_HW_Phase*>(message)) {
+        if (hardware)
+            m_application.GetEvents().Fire_OnPhase(hardware->PhaseToUnits(hardware->GetPhaseDev()));
+    } else if (const auto* unit = dynamic_cast<TM_HW_DetectionUnit*>(message)) {
+        if (hardware)
+            m_application.GetEvents().Fire_OnDetectorVoltage(
+                unit->GetChannel(), double(hardware->GetSignal()->GetDetectorGain(unit->GetChannel())));
+    } else if (const auto* update = dynamic_cast<TM_SCN_Update*>(message)) {
+        m_currentScanImageID->SetValue(DataContainerID(update->GetImage()));
         m_currentCoord->SetValue(LONG(IntegerOf(m_currentCoord) + 1));
         m_pDecoupler->Trigger();
     } else if (const auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
         m_currentCoord->SetValue(LONG(0));
         m_scanState->SetValue(state->GetState());
         m_pDecoupler->Trigger();
+    } else if (const auto* panelBox = dynamic_cast<TM_APPLOGIC_PanelBox*>(message)) {
+        m_application.GetEvents().Fire_OnPanelBox(panelBox->m_nIncrement, panelBox->m_nRange,
+                                                  panelBox->m_nPanel);
+    } else if (dynamic_cast<TM_HW_ActuatorPosition*>(message)) {
+        if (scanner)
+            m_pDecoupler->AddMessage(
+                L"ActuatorPosition",
+                {{L"dActuatorPosition", DoubleText(scanner->GetZPosition(scanner->QueryZPositioner()))}});
     } else if (const auto* zDrive = dynamic_cast<TM_HW_ZDrivePosition*>(message)) {
         m_pDecoupler->AddMessage(L"ZDrivePosition", {{L"ZPosition", DoubleText(zDrive->GetPosition())}});
     } else if (const auto* frame = dynamic_cast<TM_SCN_FrameReady*>(message)) {
@@ -84,5 +131,13 @@ void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
         m_pDecoupler->AddMessage(L"Aotf", {{L"eQualifier", IntegerText(aotf->GetKind())},
                                            {L"nIndexOfChangedLaserLine", IntegerText(aotf->GetLaserLine())},
                                            {L"bLowIsChanged", BooleanText(aotf->IsLowValue())}});
+    } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message)) {
+        m_pDecoupler->AddMessage(L"SpectrophotometerChanged", {});
+    } else if (const auto* activated = dynamic_cast<TM_HW_DetectionUnitActivate*>(message)) {
+        if (hardware)
+            m_pDecoupler->AddMessage(L"DetectionUnitActivate",
+                                     {{L"eChannel", IntegerText(activated->GetChannel())},
+                                      {L"bActive", BooleanText(hardware->GetSignal()->IsDetectionUnitActive(
+                                                       activated->GetChannel()))}});
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A client's event sink for the application's events: records each event with the thread it came on
 // and what its argument held at the time, or fails every call when told to. And the fixture of event
-// tests: the type library, a bus, and a GUI queue owned by the test's thread, drained by hand.
+// tests: the type library, a bus, and a GUI queue owned by the test's thread, drained by hand, over a
+// hermetic base fixture of the test's choice.
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -34,7 +35,7 @@ public:
         DISPID dispid = 0;
         std::thread::id thread;
         std::wstring text;
-        // Of the ID arrays, or the records' node IDs and values.
+        // The integer arguments and doubles, or of the ID arrays, or the records' node IDs and values.
         std::vector<LONG> ids;
         std::vector<COleVariant> values;
     };
@@ -55,8 +56,9 @@ public:
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
                    UINT*) override {
         SEvent event{member, std::this_thread::get_id(), {}, {}, {}};
-        if (parameters->cArgs == 1)
-            Decode(parameters->rgvarg[0], event);
+        // In declared order: automation packs them last first.
+        for (UINT index = parameters->cArgs; index-- > 0;)
+            Decode(parameters->rgvarg[index], event);
         events.push_back(std::move(event));
         return failing ? E_FAIL : S_OK;
     }
@@ -79,6 +81,10 @@ private:
         }
         if (argument.vt == VT_I4) {
             event.ids.push_back(argument.lVal);
+            return;
+        }
+        if (argument.vt == VT_R8) {
+            event.values.emplace_back(argument.dblVal);
             return;
         }
         if (!(argument.vt & VT_BYREF) || !(argument.vt & VT_ARRAY))
@@ -120,10 +126,11 @@ private:
     DWORD m_cookie = 0;
 };
 
-class EventTest : public platform::testing::HermeticTest {
+template <class Base> class EventFixture : public Base {
 protected:
+    using Base::Base;
     void SetUp() override {
-        HermeticTest::SetUp();
+        Base::SetUp();
         RegisterMirellTypeLibrary();
         platform::GuiQueue::SetMain(queue);
         CLSubscriptionRouter::CreateInstance();
@@ -133,7 +140,7 @@ protected:
         CLSubscriptionRouter::DestroyInstance();
         platform::GuiQueue::SetMain(nullptr);
         platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
-        HermeticTest::TearDown();
+        Base::TearDown();
     }
 
     static CProxy_IMirellEvents& Events() { return CModelApplication::GetInstance()->GetEvents(); }
@@ -147,6 +154,7 @@ protected:
 
     const std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
 };
+using EventTest = EventFixture<platform::testing::HermeticTest>;
 
 // The "List" root of a generic change message loaded into the document.
 inline KetraVessamo::CXML_DOMNode ListOf(KetraVessamo::CXML_DOMDocument& document, const std::wstring& xml) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -365,13 +366,16 @@ std::shared_ptr<Channel> Channel::Start(int socket, Provider provider) {
     }
     // The threads keep the connection until it ends; the last of them to finish destroys it.
     std::thread([channel] { channel->ReadLoop(); }).detach();
-    if (!channel->m_queue)
-        std::thread([channel] { channel->WorkLoop(); }).detach();
     return channel;
 }
 
-Writer Channel::Request(Kind kind) {
-    Writer request;
+Channel::Reply::~Reply() {
+    if (owner)
+        owner->KeepReceived(body);
+}
+
+Writer Channel::Request(Kind kind, std::vector<BYTE> storage) {
+    Writer request(std::move(storage));
     request.Put<uint32_t>(0);
     request.Put<BYTE>(kind);
     request.Put<uint32_t>(0);
@@ -425,7 +429,7 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
     if (id == 0)
         id = m_nextCall++;
     std::memcpy(frame.data() + 5, &id, 4);
-    m_replies.emplace(id, std::vector<BYTE>());
+    m_replies.emplace(id, wire::FrameBytes());
     lock.unlock();
     Send(frame);
     lock.lock();
@@ -434,7 +438,7 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
     while (true) {
         auto answer = m_replies.find(id);
         if (!answer->second.empty()) {
-            std::vector<BYTE> body = std::move(answer->second);
+            wire::FrameBytes body = std::move(answer->second);
             m_replies.erase(answer);
             lock.unlock();
             HRESULT hr = RPC_E_INVALID_DATA;
@@ -442,6 +446,7 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
                 std::memcpy(&hr, body.data() + kHeader - 4, sizeof hr);
                 reply.body = std::move(body);
                 reply.start = kHeader - 4 + sizeof hr;
+                reply.owner = this;
             }
             return hr;
         }
@@ -453,6 +458,14 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             (m_servingDepth == 0 || m_servingThread == std::this_thread::get_id())) {
             lock.unlock();
             ServePending();
+            lock.lock();
+            continue;
+        }
+        // Reading the reply here spares the wake-up of another thread that would hand it over.
+        if (!m_reading) {
+            m_reading = true;
+            lock.unlock();
+            ReadOne();
             lock.lock();
             continue;
         }
@@ -472,27 +485,64 @@ void Channel::ReleaseRemote(uint64_t handle) {
 }
 
 void Channel::ReadLoop() {
-    std::vector<BYTE> body;
-    while (ReadFrame(m_socket, body) && body.size() >= kHeader - 4) {
-        std::unique_lock lock(m_lock);
-        const bool request = body[0] != kReply;
-        if (!request) {
-            uint32_t id = 0;
-            std::memcpy(&id, body.data() + 1, 4);
-            // A reply nobody waits for is dropped, so that a peer cannot fill the table.
-            auto waiting = m_replies.find(id);
-            if (waiting != m_replies.end() && waiting->second.empty())
-                waiting->second = std::move(body);
-        } else {
-            m_requests.push_back(std::move(body));
+    while (true) {
+        // Waits for a frame without reading it, so that a caller may read its own reply meanwhile.
+        pollfd ready{m_socket, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+            Closed();
+            return;
         }
+        std::unique_lock lock(m_lock);
+        if (m_closed)
+            return;
+        if (m_reading) {
+            m_changed.wait(lock, [this] { return !m_reading || m_closed; });
+            continue;
+        }
+        // What woke this thread may have been read by a caller since.
+        ready.revents = 0;
+        if (poll(&ready, 1, 0) <= 0)
+            continue;
+        m_reading = true;
         lock.unlock();
-        m_changed.notify_all();
-        if (request && m_queue)
-            m_queue->Post(kRemoteCallMessage, [self = shared_from_this()] { self->ServePending(); });
-        body = {};
+        if (!ReadOne())
+            return;
+        // Without a GUI thread the calls run here.
+        if (!m_queue)
+            ServePending();
     }
-    Closed();
+}
+
+bool Channel::ReadOne() {
+    wire::FrameBytes body;
+    {
+        std::lock_guard lock(m_lock);
+        body.swap(m_keptReceived);
+    }
+    const bool read = ReadFrame(m_socket, body) && body.size() >= kHeader - 4;
+    std::unique_lock lock(m_lock);
+    m_reading = false;
+    if (!read) {
+        lock.unlock();
+        Closed();
+        return false;
+    }
+    const bool request = body[0] != kReply;
+    if (!request) {
+        uint32_t id = 0;
+        std::memcpy(&id, body.data() + 1, 4);
+        // A reply nobody waits for is dropped, so that a peer cannot fill the table.
+        auto waiting = m_replies.find(id);
+        if (waiting != m_replies.end() && waiting->second.empty())
+            waiting->second = std::move(body);
+    } else {
+        m_requests.push_back(std::move(body));
+    }
+    lock.unlock();
+    m_changed.notify_all();
+    if (request && m_queue)
+        m_queue->Post(kRemoteCallMessage, [self = shared_from_this()] { self->ServePending(); });
+    return true;
 }
 
 void Channel::Closed() {
@@ -513,24 +563,12 @@ void Channel::Closed() {
         released.clear();
 }
 
-void Channel::WorkLoop() {
-    std::unique_lock lock(m_lock);
-    while (true) {
-        m_changed.wait(lock, [this] { return m_closed || (!m_requests.empty() && m_servingDepth == 0); });
-        if (m_closed)
-            return;
-        lock.unlock();
-        ServePending();
-        lock.lock();
-    }
-}
-
 void Channel::ServePending() {
     std::unique_lock lock(m_lock);
     if (m_servingDepth > 0 && m_servingThread != std::this_thread::get_id())
         return;
     while (!m_requests.empty()) {
-        std::vector<BYTE> body = std::move(m_requests.front());
+        wire::FrameBytes body = std::move(m_requests.front());
         m_requests.pop_front();
         m_servingThread = std::this_thread::get_id();
         ++m_servingDepth;
@@ -539,6 +577,8 @@ void Channel::ServePending() {
         if (!frame.empty())
             Send(frame);
         lock.lock();
+        KeepLarger(m_keptReceived, body);
+        KeepLarger(m_keptSent, frame);
         --m_servingDepth;
     }
     lock.unlock();
@@ -625,7 +665,12 @@ std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
     } catch (const DecodeError&) {
         return {};
     }
-    Writer reply = Request(kReply);
+    std::vector<BYTE> storage;
+    if (kind != kRelease) {
+        std::lock_guard lock(m_lock);
+        storage.swap(m_keptSent);
+    }
+    Writer reply = Request(kReply, std::move(storage));
     std::memcpy(reply.Bytes().data() + 5, &id, 4);
     const size_t start = reply.Bytes().size();
     try {
@@ -841,7 +886,7 @@ void Channel::ReplyConnection(Kind kind, Reader& reader, Writer& reply) {
     reply.Put<HRESULT>(SUCCEEDED(hr) ? point->Unadvise(cookie) : hr);
 }
 
-bool ReadFrame(int socket, std::vector<BYTE>& body) {
+bool ReadFrame(int socket, wire::FrameBytes& body) {
     uint32_t length = 0;
     if (!ReadAll(socket, &length, sizeof length) || length > wire::kMaxFrame)
         return false;

@@ -2,8 +2,8 @@
 // One connection between two processes, carrying calls both ways: each side hands the other handles
 // to its objects (kept, with a count, until the peer releases them or the connection ends) and calls
 // the peer's objects through proxies. Incoming calls run on the GUI thread's queue when the process
-// has one, else on the connection's own worker; a thread waiting for its reply serves the calls that
-// arrive meanwhile, so that a call may call back.
+// has one, else on the connection's reader thread; a thread waiting for its reply reads the socket
+// itself and serves the calls that arrive meanwhile, so that a call may call back.
 
 #include "platform/com/ComObject.h"
 #include "platform/com/remote/Wire.h"
@@ -55,10 +55,16 @@ public:
         kRelease,
         kReply
     };
-    static wire::Writer Request(Kind kind);
+    static wire::Writer Request(Kind kind, std::vector<BYTE> storage = {});
     struct Reply {
-        std::vector<BYTE> body;
+        Reply() = default;
+        Reply(const Reply&) = delete;
+        Reply& operator=(const Reply&) = delete;
+        // Gives the memory back to the connection for its next frame.
+        ~Reply();
+        wire::FrameBytes body;
         size_t start = 0;
+        Channel* owner = nullptr;
         wire::Reader Read() const { return {body.data() + start, body.size() - start}; }
     };
     HRESULT Call(wire::Writer& request, Reply& reply);
@@ -78,7 +84,9 @@ private:
     Channel(int socket, Provider provider);
 
     void ReadLoop();
-    void WorkLoop();
+    // Reads one frame and files it (a reply for its caller, a request for serving), with the reading
+    // turn taken, which it gives back; false when the connection ended.
+    bool ReadOne();
     void ServePending();
     void Send(std::vector<BYTE>& frame);
     void Closed();
@@ -106,8 +114,23 @@ private:
     std::condition_variable m_changed;
     bool m_closed = false;
     uint32_t m_nextCall = 1;
-    std::map<uint32_t, std::vector<BYTE>> m_replies;
-    std::deque<std::vector<BYTE>> m_requests;
+    std::map<uint32_t, wire::FrameBytes> m_replies;
+    std::deque<wire::FrameBytes> m_requests;
+    // One thread at a time reads from the socket: the reader thread, or a caller waiting for its reply.
+    bool m_reading = false;
+    // The memory of the largest frame received and sent, up to kKeptFrame, for the next one: a large
+    // value then does not fault in fresh pages on every call.
+    static constexpr size_t kKeptFrame = size_t(16) << 20;
+    wire::FrameBytes m_keptReceived;
+    std::vector<BYTE> m_keptSent;
+    template <class Bytes> static void KeepLarger(Bytes& kept, Bytes& bytes) {
+        if (bytes.capacity() <= kKeptFrame && bytes.capacity() > kept.capacity())
+            kept = std::move(bytes);
+    }
+    void KeepReceived(wire::FrameBytes& body) {
+        std::lock_guard lock(m_lock);
+        KeepLarger(m_keptReceived, body);
+    }
     std::thread::id m_servingThread;
     int m_servingDepth = 0;
     size_t m_users = 0;
@@ -117,6 +140,6 @@ private:
 
 // Reads a whole frame body from the socket; false at the end of the connection, for a length above
 // wire::kMaxFrame or a body cut short.
-bool ReadFrame(int socket, std::vector<BYTE>& body);
+bool ReadFrame(int socket, wire::FrameBytes& body);
 
 } // namespace platform::com::remote

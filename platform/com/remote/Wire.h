@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::com::wire {
@@ -26,20 +27,36 @@ public:
     HRESULT hr;
 };
 
+// Bytes that are written over at once: growing them leaves the new ones uninitialised.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U> void construct(U* place) { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using FrameBytes = std::vector<BYTE, UninitialisedAllocator<BYTE>>;
+
 class Writer {
 public:
+    Writer() = default;
+    // Writes into storage's memory, what it held dropped.
+    explicit Writer(std::vector<BYTE> storage) : m_bytes(std::move(storage)) { m_bytes.clear(); }
     template <class T> void Put(T value) { PutBytes(&value, sizeof value); }
     void PutBytes(const void* data, size_t size) {
         const auto* bytes = static_cast<const BYTE*>(data);
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     }
-    // Room for size more bytes, so that a large value is copied once.
-    void Reserve(size_t size) { m_bytes.reserve(m_bytes.size() + size); }
+    // Room for size more bytes and the few that usually follow, so that a large value is copied once.
+    void Reserve(size_t size) { m_bytes.reserve(m_bytes.size() + size + kTrailer); }
     void PutString(std::u16string_view text);
     void PutGuid(const GUID& guid) { Put(guid); }
     std::vector<BYTE>& Bytes() { return m_bytes; }
 
 private:
+    static constexpr size_t kTrailer = 4096;
     std::vector<BYTE> m_bytes;
 };
 

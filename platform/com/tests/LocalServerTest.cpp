@@ -376,7 +376,7 @@ protected:
             pollfd ready{m_socket, POLLIN, 0};
             return readable = poll(&ready, 1, 0) == 1;
         }));
-        std::vector<BYTE> body;
+        platform::com::wire::FrameBytes body;
         if (!readable || !platform::com::remote::ReadFrame(m_socket, body) || body.size() < 9)
             return std::nullopt;
         HRESULT hr;
