@@ -65,7 +65,7 @@ class ImageViewerTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        platform::testing::EnsureGuiApplication();
+        platform::testing::EnsureWidgetsApplication();
         platform::GuiQueue::SetMain(m_queue);
         m_previousCreator = CModelImageViewer::SetStrategyCreator([this](CMIVViewerModel&, CMIVContext&) {
             return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
