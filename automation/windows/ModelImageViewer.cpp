@@ -11,6 +11,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "viewer/miv/MIVStrategyA.h"
 
 IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
 
@@ -27,12 +28,27 @@ std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     return sizes;
 }
 
-// Windows are made and destroyed on the GUI thread only, so the trigger needs no lock of its own.
+// Windows are made and destroyed on the GUI thread only, so the trigger and the creator need no lock
+// of their own.
 std::unique_ptr<CMovieTrigger> s_movieTrigger;
+CModelImageViewer::StrategyCreator s_strategyCreator;
+
+CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMIVContext& context) {
+    auto data = std::make_shared<CMIVStrategyData>(&model, &context);
+    auto general = std::make_unique<CMIVStrategyA>(&model, data.get());
+    return {std::move(data), std::move(general)};
+}
 
 } // namespace
 
-CModelImageViewer::CModelImageViewer(CModel* document) : CModelView(document) {
+CModelImageViewer::StrategyCreator CModelImageViewer::SetStrategyCreator(StrategyCreator creator) {
+    return std::exchange(s_strategyCreator, std::move(creator));
+}
+
+CModelImageViewer::CModelImageViewer(CModel* document)
+    : CModelView(document), m_strategies([this] {
+          return (s_strategyCreator ? s_strategyCreator : StandardStrategies)(m_strategyModel, m_context);
+      }) {
     m_luts.Reset();
     m_subscribed = Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled) &&
                    Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled) &&

@@ -8,6 +8,7 @@
 #include "automation/windows/ImageSelector.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
+#include "automation/windows/ViewerStrategyModel.h"
 #include "foundation/LSubscriber.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
@@ -15,6 +16,7 @@
 #include "render3d/core/MovieTrigger.h"
 #include "viewer/core/ViewerPaintModel.h"
 
+#include <functional>
 #include <mutex>
 
 class CModelExperiment;
@@ -27,6 +29,12 @@ class CModelImageViewer : public CModelView,
                           public CViewerPaintModel {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
+    // Makes the strategies of a window over its model and context.
+    using StrategyCreator = std::function<CMIVStrategySelector::SStrategies(CMIVViewerModel&, CMIVContext&)>;
+    // The creator of the windows made from now on; null gives them the standard strategy. Returns the
+    // previous one.
+    static StrategyCreator SetStrategyCreator(StrategyCreator creator);
+
     explicit CModelImageViewer(CModel* document);
     ~CModelImageViewer() override;
 
@@ -122,6 +130,8 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    friend class CViewerStrategyModel;
+
     void OnScanUpdate(const TM_SCN_Update& update);
     void StartImage();
     // True when the update writes into the shown image or into one that is scanned with it.
@@ -136,9 +146,11 @@ private:
     CChannelLUTs m_luts;
     CImageSelector m_selector;
     CScanUpdateRegion m_updates;
-    CMIVStrategySelector m_strategies;
     CMIVState m_state;
     CMIVContext m_context;
+    CViewerStrategyModel m_strategyModel{*this};
+    // Goes first: its strategies compute with the members above.
+    CMIVStrategySelector m_strategies;
     HWND m_viewWindow{};
     bool m_drawing = false;
     bool m_paneWindowsShown = true;

@@ -1,6 +1,7 @@
 #pragma once
-// The strategy holder of one image window: it owns the window's strategy, which the rendering layer
-// makes through a creator it installs; without one a window has no strategy and draws nothing.
+// The strategy holder of one image window. The viewer model above the rendering layer makes the
+// strategies and the data they share, so this layer needs no strategy of its own; without strategies a
+// window draws nothing.
 
 #include "render3d/core/MIVStrategy.h"
 
@@ -9,14 +10,22 @@
 
 class CMIVStrategySelector {
 public:
-    using Creator = std::function<std::unique_ptr<CMIVStrategy>()>;
-    // Returns the previous creator.
-    static Creator SetCreator(Creator creator);
+    struct SStrategies {
+        // Lives until both strategies are gone.
+        std::shared_ptr<CMIVStrategyData> data;
+        std::unique_ptr<CMIVStrategy> general;
+    };
+    using Creator = std::function<SStrategies()>;
 
-    CMIVStrategySelector();
-    // Null without a creator.
-    CMIVStrategy* GetCurrent() const { return m_general.get(); }
+    explicit CMIVStrategySelector(const Creator& creator);
+    CMIVStrategySelector(const CMIVStrategySelector&) = delete;
+    CMIVStrategySelector& operator=(const CMIVStrategySelector&) = delete;
+    // The strategies release their panes and go before the data they share.
+    ~CMIVStrategySelector();
+
+    // Null without a strategy.
+    CMIVStrategy* GetCurrent() const { return m_strategies.general.get(); }
 
 private:
-    std::unique_ptr<CMIVStrategy> m_general;
+    SStrategies m_strategies;
 };

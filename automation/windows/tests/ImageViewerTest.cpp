@@ -65,13 +65,14 @@ class ImageViewerTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        platform::testing::EnsureGuiApplication();
+        platform::testing::EnsureWidgetsApplication();
         platform::GuiQueue::SetMain(m_queue);
-        m_previousCreator = CMIVStrategySelector::SetCreator(
-            [this] { return std::make_unique<CRecordingStrategy>(m_record); });
+        m_previousCreator = CModelImageViewer::SetStrategyCreator([this](CMIVViewerModel&, CMIVContext&) {
+            return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
+        });
     }
     void TearDown() override {
-        CMIVStrategySelector::SetCreator(m_previousCreator);
+        CModelImageViewer::SetStrategyCreator(m_previousCreator);
         DocumentsTest::TearDown();
         platform::GuiQueue::SetMain(nullptr);
     }
@@ -120,7 +121,7 @@ protected:
     SStrategyRecord m_record;
     QObject m_view;
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
-    CMIVStrategySelector::Creator m_previousCreator;
+    CModelImageViewer::StrategyCreator m_previousCreator;
 };
 
 TEST_F(ImageViewerTest, ScanBlocksFromAWorkerAreDrawnHereJoinedWithTheBlockBefore) {

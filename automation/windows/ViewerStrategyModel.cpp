@@ -1,0 +1,74 @@
+#include "automation/windows/ViewerStrategyModel.h"
+
+#include "automation/windows/ModelImageViewer.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/dc/WindowHandles.h"
+#include "viewer/core/ViewerOffScreenWindow.h"
+
+CViewerStrategyModel::~CViewerStrategyModel() {
+    for (STable& table : m_tables)
+        GiveBack(table);
+}
+
+void CViewerStrategyModel::GiveBack(STable& table) {
+    if (table.table)
+        if (CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance())
+            catalogue->ReleaseLUTReference(table.table);
+    table = STable();
+}
+
+CNDMultiDimImage* CViewerStrategyModel::GetImage() {
+    return m_viewer.GetMultiDimImage();
+}
+
+bool CViewerStrategyModel::NeedsRecalculation() {
+    CNDMultiDimImage* image = GetImage();
+    if (image != m_calculatedImage || m_viewer.m_context.GetStageCount() == 0)
+        return true;
+    if (image && image->GetCheckSum(7) != m_viewer.m_context.GetImageCheckSum())
+        return true;
+    for (size_t c = 0; c < m_tables.size(); ++c)
+        if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
+            return true;
+    return false;
+}
+
+void CViewerStrategyModel::RefreshImageReference() {
+    m_calculatedImage = GetImage();
+}
+
+CNDLookUpTable* CViewerStrategyModel::GetChannelLUT(int32_t channel) {
+    const CNDMultiDimImage* image = GetImage();
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    if (channel < 0 || channel >= m_viewer.m_luts.GetCount() || !image || !catalogue)
+        return nullptr;
+    if (size_t(channel) >= m_tables.size())
+        m_tables.resize(size_t(channel) + 1);
+    STable& table = m_tables[size_t(channel)];
+    const CNDLUTDescription& drawn = m_viewer.GetLUTForDrawing(channel);
+    if (table.table && table.name == drawn.GetFullName() && table.image == image)
+        return table.table;
+    GiveBack(table);
+    table.table = catalogue->AddLUTReferenceForImage(drawn, image);
+    table.name = drawn.GetFullName();
+    table.image = image;
+    return table.table;
+}
+
+CMIVState& CViewerStrategyModel::GetState() {
+    return m_viewer.m_state;
+}
+
+CMIVContext& CViewerStrategyModel::GetContext() {
+    return m_viewer.m_context;
+}
+
+bool CViewerStrategyModel::IsApplicationBusy() {
+    return CModelImageViewer::IsApplicationBusy();
+}
+
+bool CViewerStrategyModel::PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT&)>& painter) {
+    auto* view = dynamic_cast<CViewerOffScreenWindow*>(platform::WindowOf(window));
+    return view && view->PaintOffScreen(painter);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The image-window model as the strategies see it: the shown image, its state and context, the
+// channel tables as table images of the catalogue, and the window's off-screen image to paint on.
+
+#include "platform/classlib/CString.h"
+#include "render3d/core/MIVViewerModel.h"
+
+#include <vector>
+
+class CModelImageViewer;
+
+class CViewerStrategyModel : public CMIVViewerModel {
+public:
+    explicit CViewerStrategyModel(CModelImageViewer& viewer) : m_viewer(viewer) {}
+    CViewerStrategyModel(const CViewerStrategyModel&) = delete;
+    CViewerStrategyModel& operator=(const CViewerStrategyModel&) = delete;
+    // Gives every table back to the catalogue.
+    ~CViewerStrategyModel();
+
+    CNDMultiDimImage* GetImage() override;
+    // Another image, new samples or other drawn tables than the last calculation used.
+    bool NeedsRecalculation() override;
+    void RefreshImageReference() override;
+    // The drawn table of the channel with as many entries as the image's samples have values.
+    CNDLookUpTable* GetChannelLUT(int32_t channel) override;
+    CMIVState& GetState() override;
+    CMIVContext& GetContext() override;
+    bool IsApplicationBusy() override;
+    // No workspace option reaches the model yet.
+    bool GetShowUnderflow() override { return false; }
+    // False unless the handle names a viewer window.
+    bool PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT&)>& painter) override;
+
+private:
+    struct STable {
+        CString name;
+        const CNDMultiDimImage* image = nullptr;
+        CNDLookUpTable* table = nullptr;
+    };
+    void GiveBack(STable& table);
+
+    CModelImageViewer& m_viewer;
+    const CNDMultiDimImage* m_calculatedImage = nullptr;
+    std::vector<STable> m_tables;
+};

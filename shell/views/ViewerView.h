@@ -1,0 +1,38 @@
+#pragma once
+// The view of an image window: its model paints the whole client area into an off-screen image when
+// the view is new, resized or invalidated, the blocks of a running scan are drawn into that image in
+// between, and a paint event only copies the image to the screen.
+
+#include "platform/dc/DC.h"
+#include "viewer/core/ViewerOffScreenWindow.h"
+
+#include <QImage>
+#include <QWidget>
+
+class CViewerPaintModel;
+
+class CViewerView : public QWidget, public CViewerOffScreenWindow {
+public:
+    explicit CViewerView(CViewerPaintModel& model, QWidget* parent = nullptr);
+
+    HWND GetHandle();
+    // The next paint draws the whole client area afresh.
+    void Invalidate();
+    // Draws the whole client area through the model into the off-screen image now.
+    void Redraw();
+    bool PaintOffScreen(const Painter& painter) override;
+    const QImage& GetOffScreenImage() const { return m_offScreen; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    RECT ClientRect() const { return RECT{0, 0, width(), height()}; }
+    // False for an empty client area.
+    bool FitOffScreen();
+
+    CViewerPaintModel& m_model;
+    QImage m_offScreen;
+    bool m_stale = true;
+};
