@@ -95,16 +95,14 @@ CCOMMessageRouter::~CCOMMessageRouter() {
 }
 
 void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
-    // Messages about the instrument are dropped while the root has no model of it.
+    // The root holds its instrument models for its whole life, longer than the router.
     CModelHardware* hardware = m_application.GetHardware();
     CModelScanner* scanner = m_application.GetScanner();
     if (dynamic_cast<TM_HW_Phase*>(message)) {
-        if (hardware)
-            m_application.GetEvents().Fire_OnPhase(hardware->PhaseToUnits(hardware->GetPhaseDev()));
+        m_application.GetEvents().Fire_OnPhase(hardware->PhaseToUnits(hardware->GetPhaseDev()));
     } else if (const auto* unit = dynamic_cast<TM_HW_DetectionUnit*>(message)) {
-        if (hardware)
-            m_application.GetEvents().Fire_OnDetectorVoltage(
-                unit->GetChannel(), double(hardware->GetSignal()->GetDetectorGain(unit->GetChannel())));
+        m_application.GetEvents().Fire_OnDetectorVoltage(
+            unit->GetChannel(), double(hardware->GetSignal()->GetDetectorGain(unit->GetChannel())));
     } else if (const auto* update = dynamic_cast<TM_SCN_Update*>(message)) {
         m_currentScanImageID->SetValue(DataContainerID(update->GetImage()));
         m_currentCoord->SetValue(LONG(IntegerOf(m_currentCoord) + 1));
@@ -117,10 +115,9 @@ void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
         m_application.GetEvents().Fire_OnPanelBox(panelBox->m_nIncrement, panelBox->m_nRange,
                                                   panelBox->m_nPanel);
     } else if (dynamic_cast<TM_HW_ActuatorPosition*>(message)) {
-        if (scanner)
-            m_pDecoupler->AddMessage(
-                L"ActuatorPosition",
-                {{L"dActuatorPosition", DoubleText(scanner->GetZPosition(scanner->QueryZPositioner()))}});
+        m_pDecoupler->AddMessage(
+            L"ActuatorPosition",
+            {{L"dActuatorPosition", DoubleText(scanner->GetZPosition(scanner->QueryZPositioner()))}});
     } else if (const auto* zDrive = dynamic_cast<TM_HW_ZDrivePosition*>(message)) {
         m_pDecoupler->AddMessage(L"ZDrivePosition", {{L"ZPosition", DoubleText(zDrive->GetPosition())}});
     } else if (const auto* frame = dynamic_cast<TM_SCN_FrameReady*>(message)) {
@@ -134,10 +131,9 @@ void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
     } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message)) {
         m_pDecoupler->AddMessage(L"SpectrophotometerChanged", {});
     } else if (const auto* activated = dynamic_cast<TM_HW_DetectionUnitActivate*>(message)) {
-        if (hardware)
-            m_pDecoupler->AddMessage(L"DetectionUnitActivate",
-                                     {{L"eChannel", IntegerText(activated->GetChannel())},
-                                      {L"bActive", BooleanText(hardware->GetSignal()->IsDetectionUnitActive(
-                                                       activated->GetChannel()))}});
+        m_pDecoupler->AddMessage(L"DetectionUnitActivate",
+                                 {{L"eChannel", IntegerText(activated->GetChannel())},
+                                  {L"bActive", BooleanText(hardware->GetSignal()->IsDetectionUnitActive(
+                                                   activated->GetChannel()))}});
     }
 }

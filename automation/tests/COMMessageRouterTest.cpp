@@ -197,20 +197,6 @@ TEST_F(COMMessageRouterTest, ZDriveAndAotfMessagesBecomeGenericMessagesInArrival
     }
 }
 
-TEST_F(COMMessageRouterTest, WithoutAnInstrumentModelItsMessagesAreDropped) {
-    AdvisedSink sink(Events());
-    CLPublisher::PublishNew(new TM_HW_Phase);
-    CLPublisher::PublishNew(new TM_HW_DetectionUnit(1));
-    CLPublisher::PublishNew(new TM_HW_DetectionUnitActivate(1));
-    CLPublisher::PublishNew(new TM_HW_ActuatorPosition);
-    CLPublisher::PublishNew(new TM_HW_SpectrophotometerChanged);
-    ASSERT_TRUE(DeliverUntil(sink, 2));
-    // The generic message, then the branch's nodes announced as new.
-    EXPECT_EQ(sink->Dispids(), (std::vector<DISPID>{kOnGenericChangeMessage, kOnNewNodes}));
-    EXPECT_EQ(GenericMessages(sink),
-              (std::vector<std::pair<std::wstring, Parameters>>{{L"SpectrophotometerChanged", {}}}));
-}
-
 TEST_F(COMMessageRouterTest, APanelBoxIncrementIsFiredWithItsRangeAndPanel) {
     AdvisedSink sink(Events());
     auto* panelBox = new TM_APPLOGIC_PanelBox;
