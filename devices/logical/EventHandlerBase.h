@@ -83,6 +83,8 @@ public:
     // of 0 or below, where the rule has no meaning; otherwise the units to add, which may be 0.
     static std::optional<LONG> SpanScaledSteps(LONG stepCount, LONG range, LONG span, LONG threshold,
                                                LONG& carry);
+    // The value with that many decimals and the blank every display format ends with.
+    static CString ValueText(double value, int decimals);
     // The value clamped: at or above high it is high, then at or below low it is low.
     static LONG ClampToLimits(LONG value, LONG low, LONG high);
     // Sounds the limit beep when the value equals high, and again when it equals low.
@@ -119,6 +121,30 @@ protected:
 
 private:
     CString m_identity;
+};
+
+// A handler that steps one device value with limits read at Attach by the span-scaled rule, on its
+// own step table, with a carry shared by the objects of its class.
+class CSpanScaledHandler : public CEventHandlerBase {
+public:
+    bool SelectStep(LONG index, LONG steps) override { return SelectTableEntry(&m_ownTable, index, steps); }
+
+protected:
+    CSpanScaledHandler(const wchar_t* className, const wchar_t* name, LONG threshold, LONG& carry);
+    // Takes the limits, becomes active and attaches to the own table; true.
+    bool AttachLimits(LONG low, LONG high, LONG span);
+    // Inactive; false.
+    bool Detach();
+    template <class Read, class Write> void StepBy(LONG stepCount, LONG range, Read&& read, Write&& write) {
+        StepSpanScaled(stepCount, range, m_nSpan, m_carry, m_nLow, m_nHigh, read, write);
+    }
+
+    LONG m_nLow = 0;
+    LONG m_nHigh = 0;
+    LONG m_nSpan = 0;
+
+private:
+    LONG& m_carry;
 };
 
 // The registered handlers by identity, which own them.
