@@ -1,4 +1,3 @@
-#include "automation/core/MicroscopeFace.h"
 #include "automation/core/StageFace.h"
 #include "devices/framework/testing/ManualPollClock.h"
 #include "devices/logical/CameraKnobHandlers.h"
@@ -55,13 +54,6 @@ public:
     double GetUnitFactor() const override { return factor; }
     CString unit = L"µm";
     double factor = 1000.0;
-};
-
-class CStageMicroscope : public CMicroscopeFace {
-public:
-    CObjective* GetCurrentObjective() const override { return nullptr; }
-    CStageFace* GetStage() const override { return stage; }
-    CStageFace* stage = nullptr;
 };
 
 // The program's tree with a scan control unit on its driver and a rotator below it, and an initialised
@@ -126,7 +118,7 @@ protected:
 
     platform::testing::MessageBoxRecorder boxes;
     CPhaseHardware hardware;
-    CStageMicroscope microscope;
+    CKnobMicroscope microscope;
     CTestScanCtrlDriver* controller = nullptr;
     CTestRotatorDriver* rotatorDriver = nullptr;
     CRotator* rotator = nullptr;
