@@ -97,18 +97,6 @@ protected:
     // Attaching to a table: Step = its default; the matching entry gives StepIndex; with none, an
     // "others" entry after the first takes Step as its steps (its text stays) and StepIndex stays.
     void AttachToTable(CPanelBoxSelectivityArray& table);
-    // One knob event of a span-scaled handler: the units of the rule added to the value read, clamped
-    // to [low, high], written, the limit beep. stepCount is Step x count, turned for inverted values.
-    template <class Read, class Write>
-    void StepSpanScaled(LONG stepCount, LONG range, LONG span, LONG& carry, LONG low, LONG high, Read&& read,
-                        Write&& write) {
-        const std::optional<LONG> n = SpanScaledSteps(stepCount, range, span, m_nThreshold, carry);
-        if (!n)
-            return;
-        const LONG value = ClampToLimits(read() + *n, low, high);
-        write(value);
-        SignalLimits(value, low, high);
-    }
     // The common record fields of a handler with a value to show.
     void FillShownRecord(KnobValueRecord& record, LONG controlKind) const;
 
@@ -135,8 +123,15 @@ protected:
     bool AttachLimits(LONG low, LONG high, LONG span);
     // Inactive; false.
     bool Detach();
+    // One knob event: the units of the rule added to the value read, clamped to the limits, written,
+    // the limit beep. stepCount is Step x count, turned for inverted values.
     template <class Read, class Write> void StepBy(LONG stepCount, LONG range, Read&& read, Write&& write) {
-        StepSpanScaled(stepCount, range, m_nSpan, m_carry, m_nLow, m_nHigh, read, write);
+        const std::optional<LONG> n = SpanScaledSteps(stepCount, range, m_nSpan, m_nThreshold, m_carry);
+        if (!n)
+            return;
+        const LONG value = ClampToLimits(read() + *n, m_nLow, m_nHigh);
+        write(value);
+        SignalLimits(value, m_nLow, m_nHigh);
     }
 
     LONG m_nLow = 0;
