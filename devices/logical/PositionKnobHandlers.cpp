@@ -212,13 +212,9 @@ CEvtH_ZDrive::CEvtH_ZDrive() : CEventHandlerBase(L"CEvtH_ZDrive", L"Z Wide Posit
 }
 
 bool CEvtH_ZDrive::Attach() {
-    const CZDriveActuator* drive = ZWideDrive();
-    m_bActive = drive != nullptr;
+    m_bActive = ZWideDrive() != nullptr;
     if (!m_bActive)
         return false;
-    m_nLow = drive->GetMinPosition();
-    m_nHigh = drive->GetMaxPosition();
-    m_nSpan = drive->GetRange();
     const CPanelBoxSelectivityArray* table = GetStepTable();
     for (LONG index = table->GetSize() - 1; index > 0; --index)
         if (CPanelBoxSelectivityArray::IsAutomatic(table->GetAt(index).text)) {

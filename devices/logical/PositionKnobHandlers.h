@@ -87,9 +87,6 @@ public:
     static inline double s_carry = 0.0;
 
 private:
-    LONG m_nLow = 0;
-    LONG m_nHigh = 0;
-    LONG m_nSpan = 0;
     bool m_bAutomatic = false;
     double m_dScale = 1.0;
 };
