@@ -6,15 +6,9 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/ScanPath.h"
 
-#include <fmt/format.h>
-
 namespace {
 
 constexpr LONG kMaskBits = 32;
-
-CString FormatWhole(double value) {
-    return CString(fmt::format("{:.0f} ", value).c_str());
-}
 
 } // namespace
 
@@ -94,7 +88,7 @@ void CEvtH_PMTn::GetValueRecord(KnobValueRecord& record) {
         gain ? m_signal->GetHighVoltageStepCount(m_nChannel) : m_signal->GetVideoOffsetStepCount(m_nChannel);
     record.Current = Value();
     record.Physical = DeviceToPhysical(record.Current);
-    record.ValueText = FormatWhole(record.Physical);
+    record.ValueText = ValueText(record.Physical, 0);
     record.Unit =
         gain ? m_signal->GetHighVoltageUnit(m_nChannel) : m_signal->GetDetectorOffsetUnit(m_nChannel);
     FillShownRecord(record, kValueSliderControl);

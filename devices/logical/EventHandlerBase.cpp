@@ -2,6 +2,8 @@
 
 #include "platform/UiHooks.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -115,6 +117,10 @@ std::optional<LONG> CEventHandlerBase::SpanScaledSteps(LONG stepCount, LONG rang
     return n;
 }
 
+CString CEventHandlerBase::ValueText(double value, int decimals) {
+    return CString(fmt::format("{:.{}f} ", value, decimals).c_str());
+}
+
 LONG CEventHandlerBase::ClampToLimits(LONG value, LONG low, LONG high) {
     if (value >= high)
         value = high;
@@ -154,6 +160,26 @@ void CEventHandlerBase::FillShownRecord(KnobValueRecord& record, LONG controlKin
     record.Shown = true;
     record.ControlKind = controlKind;
     record.Flag = false;
+}
+
+CSpanScaledHandler::CSpanScaledHandler(const wchar_t* className, const wchar_t* name, LONG threshold,
+                                       LONG& carry)
+    : CEventHandlerBase(className, name), m_carry(carry) {
+    m_nThreshold = threshold;
+}
+
+bool CSpanScaledHandler::AttachLimits(LONG low, LONG high, LONG span) {
+    m_nLow = low;
+    m_nHigh = high;
+    m_nSpan = span;
+    m_bActive = true;
+    AttachToTable(m_ownTable);
+    return true;
+}
+
+bool CSpanScaledHandler::Detach() {
+    m_bActive = false;
+    return false;
 }
 
 bool CEventHandlerMap::AddAttached(std::unique_ptr<CEventHandlerBase> handler) {

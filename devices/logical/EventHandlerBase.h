@@ -83,6 +83,8 @@ public:
     // of 0 or below, where the rule has no meaning; otherwise the units to add, which may be 0.
     static std::optional<LONG> SpanScaledSteps(LONG stepCount, LONG range, LONG span, LONG threshold,
                                                LONG& carry);
+    // The value with that many decimals and the blank every display format ends with.
+    static CString ValueText(double value, int decimals);
     // The value clamped: at or above high it is high, then at or below low it is low.
     static LONG ClampToLimits(LONG value, LONG low, LONG high);
     // Sounds the limit beep when the value equals high, and again when it equals low.
@@ -95,18 +97,6 @@ protected:
     // Attaching to a table: Step = its default; the matching entry gives StepIndex; with none, an
     // "others" entry after the first takes Step as its steps (its text stays) and StepIndex stays.
     void AttachToTable(CPanelBoxSelectivityArray& table);
-    // One knob event of a span-scaled handler: the units of the rule added to the value read, clamped
-    // to [low, high], written, the limit beep. stepCount is Step x count, turned for inverted values.
-    template <class Read, class Write>
-    void StepSpanScaled(LONG stepCount, LONG range, LONG span, LONG& carry, LONG low, LONG high, Read&& read,
-                        Write&& write) {
-        const std::optional<LONG> n = SpanScaledSteps(stepCount, range, span, m_nThreshold, carry);
-        if (!n)
-            return;
-        const LONG value = ClampToLimits(read() + *n, low, high);
-        write(value);
-        SignalLimits(value, low, high);
-    }
     // The common record fields of a handler with a value to show.
     void FillShownRecord(KnobValueRecord& record, LONG controlKind) const;
 
@@ -119,6 +109,37 @@ protected:
 
 private:
     CString m_identity;
+};
+
+// A handler that steps one device value with limits read at Attach by the span-scaled rule, on its
+// own step table, with a carry shared by the objects of its class.
+class CSpanScaledHandler : public CEventHandlerBase {
+public:
+    bool SelectStep(LONG index, LONG steps) override { return SelectTableEntry(&m_ownTable, index, steps); }
+
+protected:
+    CSpanScaledHandler(const wchar_t* className, const wchar_t* name, LONG threshold, LONG& carry);
+    // Takes the limits, becomes active and attaches to the own table; true.
+    bool AttachLimits(LONG low, LONG high, LONG span);
+    // Inactive; false.
+    bool Detach();
+    // One knob event: the units of the rule added to the value read, clamped to the limits, written,
+    // the limit beep. stepCount is Step x count, turned for inverted values.
+    template <class Read, class Write> void StepBy(LONG stepCount, LONG range, Read&& read, Write&& write) {
+        const std::optional<LONG> n = SpanScaledSteps(stepCount, range, m_nSpan, m_nThreshold, m_carry);
+        if (!n)
+            return;
+        const LONG value = ClampToLimits(read() + *n, m_nLow, m_nHigh);
+        write(value);
+        SignalLimits(value, m_nLow, m_nHigh);
+    }
+
+    LONG m_nLow = 0;
+    LONG m_nHigh = 0;
+    LONG m_nSpan = 0;
+
+private:
+    LONG& m_carry;
 };
 
 // The registered handlers by identity, which own them.

@@ -1,14 +1,40 @@
 #include "devices/logical/PositionKnobHandlers.h"
 
+#include "automation/core/HardwareFace.h"
+#include "automation/core/MicroscopeFace.h"
+#include "automation/core/StageFace.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/DrvStageDevices.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/XYZStage.h"
+#include "devices/logical/ZDriveActuator.h"
 #include "jobs/core/ModelScannerFace.h"
-
-#include <fmt/format.h>
 
 namespace {
 
 constexpr LONG kGalvoMode = 1;
 constexpr LONG kZWideMode = 2;
 constexpr double kMicrometresPerMetre = 1000000.0;
+
+CMicroscopeStand* InitializedStand() {
+    CMicroscopeStand* stand = GetMicroscopeStand();
+    return stand && stand->IsInitialized() ? stand : nullptr;
+}
+
+CZDriveActuator* ZWideDrive() {
+    CMicroscopeStand* stand = InitializedStand();
+    return stand ? stand->GetZDrive() : nullptr;
+}
+
+CXYZStage* Stage() {
+    CMicroscopeStand* stand = InitializedStand();
+    return stand ? stand->GetStage() : nullptr;
+}
+
+// A device value for a physical one, one lower below 0.
+LONG RoundedDown(LONG device) {
+    return device < 0 ? device - 1 : device;
+}
 
 } // namespace
 
@@ -153,7 +179,7 @@ void CEvtH_ZPosition::GetValueRecord(KnobValueRecord& record) {
     record.Span = scanner->GetZDevSpan();
     record.Current = scanner->QueryZPositioner();
     record.Physical = scanner->GetZPosition(record.Current) * kMicrometresPerMetre;
-    record.ValueText = CString(fmt::format("{:.2f} ", record.Physical).c_str());
+    record.ValueText = ValueText(record.Physical, 2);
     record.Unit = L"µm";
     FillShownRecord(record, m_nZUseMode == kGalvoMode ? kValueSliderControl : kZWideControl);
 }
@@ -172,13 +198,185 @@ LONG CEvtH_ZPosition::PhysicalToDevice(double value) const {
     CModelScannerFace* scanner = Scanner();
     if (!scanner)
         return 0;
-    LONG device = scanner->SetZPosition(value / kMicrometresPerMetre);
-    if (m_nZUseMode == kZWideMode && device < 0)
-        --device;
-    return device;
+    const LONG device = scanner->SetZPosition(value / kMicrometresPerMetre);
+    return m_nZUseMode == kZWideMode ? RoundedDown(device) : device;
 }
 
 void CEvtH_ZPosition::MoveBy(LONG value) {
     if (CModelScannerFace* scanner = Scanner())
         scanner->MoveZ(value, 0);
 }
+
+CEvtH_ZDrive::CEvtH_ZDrive() : CEventHandlerBase(L"CEvtH_ZDrive", L"Z Wide Position") {
+    m_nThreshold = 100;
+}
+
+bool CEvtH_ZDrive::Attach() {
+    m_bActive = ZWideDrive() != nullptr;
+    if (!m_bActive)
+        return false;
+    const CPanelBoxSelectivityArray* table = GetStepTable();
+    for (LONG index = table->GetSize() - 1; index > 0; --index)
+        if (CPanelBoxSelectivityArray::IsAutomatic(table->GetAt(index).text)) {
+            m_bAutomatic = true;
+            m_nStepIndex = index;
+            GetStepTable();
+            break;
+        }
+    return true;
+}
+
+CPanelBoxSelectivityArray* CEvtH_ZDrive::GetStepTable() {
+    CZDriveActuator* drive = m_bActive ? ZWideDrive() : nullptr;
+    if (!drive)
+        return nullptr;
+    CPanelBoxSelectivityArray* table = drive->GetStepTable();
+    if (m_bAutomatic && m_nStepIndex >= 0 && m_nStepIndex < table->GetSize())
+        m_nStep = table->GetAt(m_nStepIndex).steps;
+    return table;
+}
+
+bool CEvtH_ZDrive::SelectStep(LONG index, LONG steps) {
+    const CPanelBoxSelectivityArray* table = GetStepTable();
+    if (!SelectTableEntry(table, index, steps))
+        return false;
+    m_bAutomatic = CPanelBoxSelectivityArray::IsAutomatic(table->GetAt(index).text);
+    return true;
+}
+
+void CEvtH_ZDrive::OnKnobTurned(LONG count, LONG range, LONG) {
+    CZDriveActuator* drive = m_bActive ? ZWideDrive() : nullptr;
+    if (!drive)
+        return;
+    const LONG n = FractionalSteps(m_nStep, count, range, s_carry);
+    if (n != 0)
+        drive->MoveRelative(n, false);
+}
+
+void CEvtH_ZDrive::GetValueRecord(KnobValueRecord& record) {
+    const CZDriveActuator* drive = ZWideDrive();
+    if (!drive)
+        return;
+    record.LowLimit = drive->GetMinPosition();
+    record.HighLimit = drive->GetMaxPosition();
+    record.Span = drive->GetRange();
+    record.Current = ClampToLimits(drive->GetPosition(), record.LowLimit, record.HighLimit);
+    record.Physical = DeviceToPhysical(record.Current);
+    record.ValueText = ValueText(record.Physical, 2);
+    record.Unit = L"µm";
+    FillShownRecord(record, kZWideControl);
+}
+
+void CEvtH_ZDrive::SetValueFromRecord(const KnobValueRecord& record) {
+    if (CZDriveActuator* drive = ZWideDrive())
+        drive->SetPosition(record.Current, true, false, true);
+}
+
+double CEvtH_ZDrive::DeviceToPhysical(LONG value) const {
+    const CZDriveActuator* drive = ZWideDrive();
+    return drive ? drive->ControlToMicrons(value, true) * kMicrometresPerMetre : 0.0;
+}
+
+LONG CEvtH_ZDrive::PhysicalToDevice(double value) const {
+    const CZDriveActuator* drive = ZWideDrive();
+    return drive ? RoundedDown(drive->MicronsToControl(value / kMicrometresPerMetre)) : 0;
+}
+
+void CEvtH_ZDrive::MoveBy(LONG value) {
+    if (CZDriveActuator* drive = ZWideDrive())
+        drive->MoveRelative(value, false);
+}
+
+CEvtH_Stage::CEvtH_Stage(const wchar_t* className, const wchar_t* name, LONG axis, LONG& carry)
+    : CSpanScaledHandler(className, name, 500, carry), m_nAxis(axis) {}
+
+LONG& CEvtH_Stage::Component(LONG& x, LONG& y) const {
+    return m_nAxis == kStageAxisX ? x : y;
+}
+
+bool CEvtH_Stage::Attach() {
+    const CXYZStage* stage = Stage();
+    if (!stage)
+        return Detach();
+    LONG low[3] = {};
+    LONG high[3] = {};
+    LONG span[3] = {};
+    stage->GetMinPositionXYZ(low[0], low[1], low[2]);
+    stage->GetMaxPositionXYZ(high[0], high[1], high[2]);
+    stage->GetRangeXYZ(span[0], span[1], span[2]);
+    return AttachLimits(Component(low[0], low[1]), Component(high[0], high[1]), Component(span[0], span[1]));
+}
+
+void CEvtH_Stage::MoveAxisTo(CXYZStage& stage, LONG value) const {
+    LONG x = 0;
+    LONG y = 0;
+    LONG z = 0;
+    stage.GetPositionXYZ(x, y, z);
+    Component(x, y) = value;
+    stage.SetPositionXYZ(x, y, z, 0);
+}
+
+void CEvtH_Stage::OnKnobTurned(LONG count, LONG range, LONG) {
+    CXYZStage* stage = m_bActive ? Stage() : nullptr;
+    if (!stage)
+        return;
+    StepBy(
+        m_nStep * count, range,
+        [&] {
+            LONG x = 0;
+            LONG y = 0;
+            LONG z = 0;
+            stage->GetPositionXYZ(x, y, z);
+            return Component(x, y);
+        },
+        [&](LONG value) { MoveAxisTo(*stage, value); });
+}
+
+void CEvtH_Stage::GetValueRecord(KnobValueRecord& record) {
+    const CXYZStage* stage = Stage();
+    if (!stage)
+        return;
+    LONG x = 0;
+    LONG y = 0;
+    LONG z = 0;
+    stage->GetMinPositionXYZ(x, y, z);
+    record.LowLimit = Component(x, y);
+    stage->GetMaxPositionXYZ(x, y, z);
+    record.HighLimit = Component(x, y);
+    stage->GetPositionXYZ(x, y, z);
+    record.Current = Component(x, y);
+    record.Unit = L"mm";
+    const CModelHardwareFace* hardware = CModelHardwareFace::Get();
+    const CMicroscopeFace* microscope = hardware ? hardware->GetMicroscope() : nullptr;
+    if (const CStageFace* model = microscope ? microscope->GetStage() : nullptr) {
+        record.Unit = model->GetUnitText();
+        m_dUnitFactor = model->GetUnitFactor();
+    }
+    record.Physical = stage->ToPhysical(record.Current, m_nAxis) * m_dUnitFactor;
+    static const std::pair<double, int> kDecimalsByFactor[] = {
+        {1.0, 4}, {100.0, 2}, {1000.0, 1}, {1000000.0, 0}, {1000000000.0, 0}};
+    record.ValueText = CString();
+    for (const auto& [factor, decimals] : kDecimalsByFactor)
+        if (m_dUnitFactor == factor)
+            record.ValueText = ValueText(record.Physical, decimals);
+    FillShownRecord(record, kValueSliderControl);
+}
+
+void CEvtH_Stage::SetValueFromRecord(const KnobValueRecord& record) {
+    if (CXYZStage* stage = Stage())
+        MoveAxisTo(*stage, record.Current);
+}
+
+double CEvtH_Stage::DeviceToPhysical(LONG value) const {
+    const CXYZStage* stage = Stage();
+    return stage ? stage->ToPhysical(value, m_nAxis) * m_dUnitFactor : 0.0;
+}
+
+LONG CEvtH_Stage::PhysicalToDevice(double value) const {
+    const CXYZStage* stage = Stage();
+    return stage ? stage->ToDevice(value / m_dUnitFactor, m_nAxis) : 0;
+}
+
+CEvtH_StageX::CEvtH_StageX() : CEvtH_Stage(L"CEvtH_StageX", L"X Position (Stage)", kStageAxisX, s_carry) {}
+
+CEvtH_StageY::CEvtH_StageY() : CEvtH_Stage(L"CEvtH_StageY", L"Y Position (Stage)", kStageAxisY, s_carry) {}

@@ -1,11 +1,15 @@
 #pragma once
-// The knob handler of the z position: it moves whichever z positioner the scan settings use (the z
-// galvanometer or the z-wide drive) and takes a copy of that positioner's step table; the step chosen
-// in each z-use mode is kept apart and comes back with the mode.
+// The knob handlers that move the focus or the specimen. The z position moves whichever z positioner
+// the scan settings use (the z galvanometer or the z-wide drive) and takes a copy of that positioner's
+// step table; the step chosen in each z-use mode is kept apart and comes back with the mode. The z-wide
+// handler moves the stand's z-wide drive on the drive's own table; the stage handlers move one axis of
+// the stand's stage by the span-scaled rule.
 
 #include "devices/logical/EventHandlerBase.h"
 
 class CModelScannerFace;
+class CXYZStage;
+class CZDriveActuator;
 
 class CEvtH_ZPosition : public CEventHandlerBase {
 public:
@@ -54,4 +58,72 @@ private:
     LONG m_nZUseMode = 0;
     double m_dScale = 1.0;
     CPanelBoxSelectivityArray m_table;
+};
+
+class CEvtH_ZDrive : public CEventHandlerBase {
+public:
+    CEvtH_ZDrive();
+
+    // The z-wide drive of the current, initialised stand; an "Automatic" entry after the first is
+    // selected.
+    bool Attach() override;
+    // The drive's table, null while inactive; while Automatic the step follows the entry, which the
+    // drive fits to the objective.
+    CPanelBoxSelectivityArray* GetStepTable() override;
+    bool SelectStep(LONG index, LONG steps) override;
+    // The drive keeps its own limits: no clamping, no beep.
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override;
+    void GetValueRecord(KnobValueRecord& record) override;
+    void SetValueFromRecord(const KnobValueRecord& record) override;
+    // Micrometres.
+    double DeviceToPhysical(LONG value) const override;
+    LONG PhysicalToDevice(double value) const override;
+    void SetScale(double scale) override { m_dScale = scale; }
+    double GetScale() const override { return m_dScale; }
+    void MoveBy(LONG value) override;
+
+    bool IsAutomatic() const { return m_bAutomatic; }
+
+    static inline double s_carry = 0.0;
+
+private:
+    bool m_bAutomatic = false;
+    double m_dScale = 1.0;
+};
+
+class CEvtH_Stage : public CSpanScaledHandler {
+public:
+    // The stage of the current, initialised stand.
+    bool Attach() override;
+    // The move keeps the other axes and publishes.
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override;
+    // In the stage model's unit when there is one, else in mm.
+    void GetValueRecord(KnobValueRecord& record) override;
+    void SetValueFromRecord(const KnobValueRecord& record) override;
+    double DeviceToPhysical(LONG value) const override;
+    LONG PhysicalToDevice(double value) const override;
+
+protected:
+    // axis: 100 x, 200 y.
+    CEvtH_Stage(const wchar_t* className, const wchar_t* name, LONG axis, LONG& carry);
+
+private:
+    // The axis's component of a triple.
+    LONG& Component(LONG& x, LONG& y) const;
+    void MoveAxisTo(CXYZStage& stage, LONG value) const;
+
+    const LONG m_nAxis;
+    double m_dUnitFactor = 1000.0;
+};
+
+class CEvtH_StageX : public CEvtH_Stage {
+public:
+    CEvtH_StageX();
+    static inline LONG s_carry = 0;
+};
+
+class CEvtH_StageY : public CEvtH_Stage {
+public:
+    CEvtH_StageY();
+    static inline LONG s_carry = 0;
 };

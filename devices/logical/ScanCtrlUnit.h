@@ -188,6 +188,10 @@ public:
     double GetPhaseMax() const { return m_phaseMax; }
     LONG GetPhaseDevMin() const { return m_phaseDevMin; }
     LONG GetPhaseDevMax() const { return m_phaseDevMax; }
+    LONG GetPhaseYDevMin() const { return m_phaseYDevMin; }
+    LONG GetPhaseYDevMax() const { return m_phaseYDevMax; }
+    // The y phase is shown in device-independent units, like the x phase's range.
+    CString GetPhaseYUnit() const { return CString(); }
     LONG GetPhaseRangeSize() const { return m_phaseDevMax - m_phaseDevMin + 1; }
     LONG GetPhaseYRangeSize() const { return m_phaseYDevMax - m_phaseYDevMin + 1; }
     bool IsPhaseInRange(LONG phase) const { return IsInRange(phase, m_phaseDevMin, m_phaseDevMax); }

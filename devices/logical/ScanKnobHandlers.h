@@ -1,20 +1,19 @@
 #pragma once
-// The knob handlers of scan parameters: the pinhole, the zoom and the panning of the scan field. The
-// pinhole and the zoom step their device value by the span-scaled rule on their own step tables; the
-// panning knobs move the scan position by a share of the field per count.
+// The knob handlers of scan parameters: the pinhole, the zoom, the scan phases, the rotation and the
+// panning of the scan field. All but panning step their device value by the span-scaled rule on their
+// own step tables; the panning knobs move the scan position by a share of the field per count.
 
 #include "devices/logical/EventHandlerBase.h"
 
 class CModelScannerFace;
 class CPinholeFace;
 
-class CEvtH_Pinhole : public CEventHandlerBase {
+class CEvtH_Pinhole : public CSpanScaledHandler {
 public:
     CEvtH_Pinhole();
 
     // The hardware model's pinhole model, which must report a pinhole.
     bool Attach() override;
-    bool SelectStep(LONG index, LONG steps) override { return SelectTableEntry(&m_ownTable, index, steps); }
     void OnKnobTurned(LONG count, LONG range, LONG panel) override;
     // Metres are shown in the largest unit that gives a value of at least 1, which sets the scale;
     // Airy units need the objective in the working position and show "---" without one.
@@ -29,19 +28,15 @@ public:
 private:
     CPinholeFace* Pinhole() const;
 
-    LONG m_nLow = 0;
-    LONG m_nHigh = 0;
-    LONG m_nSpan = 0;
     double m_dScale = 1.0;
 };
 
-class CEvtH_Zoom : public CEventHandlerBase {
+class CEvtH_Zoom : public CSpanScaledHandler {
 public:
     CEvtH_Zoom();
 
     // The scanner model's zoom range: Low is the device value of the largest zoom.
     bool Attach() override;
-    bool SelectStep(LONG index, LONG steps) override { return SelectTableEntry(&m_ownTable, index, steps); }
     // Turning up raises the zoom factor, which lowers the device value.
     void OnKnobTurned(LONG count, LONG range, LONG panel) override;
     void GetValueRecord(KnobValueRecord& record) override;
@@ -50,11 +45,55 @@ public:
     LONG PhysicalToDevice(double value) const override;
 
     static inline LONG s_carry = 0;
+};
 
-private:
-    LONG m_nLow = 0;
-    LONG m_nHigh = 0;
-    LONG m_nSpan = 0;
+// The x phase of the scan: its limits and conversions are the scan control unit's, its value the
+// hardware model's (which answers the virtual settings in virtual mode).
+class CEvtH_Phase : public CSpanScaledHandler {
+public:
+    CEvtH_Phase();
+
+    bool Attach() override;
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override;
+    void GetValueRecord(KnobValueRecord& record) override;
+    void SetValueFromRecord(const KnobValueRecord& record) override;
+    double DeviceToPhysical(LONG value) const override;
+    LONG PhysicalToDevice(double value) const override;
+
+    static inline LONG s_carry = 0;
+};
+
+// The y phase of the scan, read and written at the scan control unit.
+class CEvtH_PhaseY : public CSpanScaledHandler {
+public:
+    CEvtH_PhaseY();
+
+    bool Attach() override;
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override;
+    void GetValueRecord(KnobValueRecord& record) override;
+    // Through the hardware model, which publishes.
+    void SetValueFromRecord(const KnobValueRecord& record) override;
+    double DeviceToPhysical(LONG value) const override;
+    LONG PhysicalToDevice(double value) const override;
+
+    static inline LONG s_carry = 0;
+};
+
+// The scan-field rotation: a coarse device, so counts collect until they make a unit.
+class CEvtH_Rotator : public CSpanScaledHandler {
+public:
+    CEvtH_Rotator();
+
+    // The rotator, which must be initialised.
+    bool Attach() override;
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override;
+    // The angle in the rotator's unit.
+    void GetValueRecord(KnobValueRecord& record) override;
+    void SetValueFromRecord(const KnobValueRecord& record) override;
+    double DeviceToPhysical(LONG value) const override;
+    LONG PhysicalToDevice(double value) const override;
+
+    static inline LONG s_carry = 0;
 };
 
 class CEvtH_Panning : public CEventHandlerBase {

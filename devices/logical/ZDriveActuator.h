@@ -8,6 +8,7 @@
 #include "automation/core/StandDeviceInterfaces.h"
 #include "devices/framework/LogicalDevice.h"
 #include "devices/logical/DrvZDriveDevice.h"
+#include "devices/logical/PanelBoxSelectivityArray.h"
 
 #include <type_traits>
 
@@ -51,6 +52,9 @@ public:
     // Through the serial z/turret actuator, the text is replaced by the controller's reply; with any
     // other driver it stays. Answers the driver's interface.
     IDrvZDriveDevice* SendRawCommand(CString& text);
+    // The step sizes the focus knob offers; an "Automatic" entry is one the drive fits to the objective.
+    // Kept by the device, with no initialisation check; one single step until it is filled.
+    CPanelBoxSelectivityArray* GetStepTable() { return &m_stepTable; }
 
     bool IsInitialized() const override;
     // Initialises the driver; on the way to initialised takes its interfaces, which a second
@@ -83,4 +87,5 @@ private:
 
     IDrvZDriveDevice* m_pCapability = nullptr;
     IZTurretRawCommand* m_pSerialActuator = nullptr;
+    CPanelBoxSelectivityArray m_stepTable;
 };

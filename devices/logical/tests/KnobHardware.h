@@ -1,9 +1,19 @@
 #pragma once
-// The hardware model as the knob handlers see it: the sub-models the test hands it, nothing else.
-// It registers itself while it lives.
+// The hardware and microscope models as the knob handlers see them: the sub-models the test hands them,
+// nothing else. The hardware model registers itself while it lives.
 
 #include "automation/core/HardwareFace.h"
+#include "automation/core/MicroscopeFace.h"
 #include "platform/classlib/CString.h"
+
+// The microscope model with the objective and the stage model the test hands it.
+class CKnobMicroscope : public CMicroscopeFace {
+public:
+    CObjective* GetCurrentObjective() const override { return objective; }
+    CStageFace* GetStage() const override { return stage; }
+    CObjective* objective = nullptr;
+    CStageFace* stage = nullptr;
+};
 
 class CKnobHardware : public CModelHardwareFace {
 public:

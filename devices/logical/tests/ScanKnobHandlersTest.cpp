@@ -1,5 +1,4 @@
 #include "devices/logical/ScanKnobHandlers.h"
-#include "automation/core/MicroscopeFace.h"
 #include "automation/core/PinholeFace.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/tests/KnobHardware.h"
@@ -33,13 +32,6 @@ public:
     LONG position = 100;
     CString unit = L"m";
     std::vector<std::string> writes;
-};
-
-class CKnobMicroscope : public CMicroscopeFace {
-public:
-    CObjective* GetCurrentObjective() const override { return objective; }
-    CStageFace* GetStage() const override { return nullptr; }
-    CObjective* objective = nullptr;
 };
 
 class ScanKnobHandlersTest : public DeviceTest {
