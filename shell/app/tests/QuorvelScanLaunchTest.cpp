@@ -143,4 +143,44 @@ TEST_F(QuorvelScanLaunchTest, ASingleScanByNameRightAfterAFirstStartScansTheSimu
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
+TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsIsRefusedAndSucceedsOnceItStopped) {
+    InstallStore();
+    Program program("close", Root(), {});
+    ASSERT_TRUE(program.WaitUntilShown());
+    {
+        const Object rootObject = CreateRoot();
+        IDispatch* root = rootObject.get();
+        ASSERT_NE(root, nullptr);
+        // Lines come slowly enough that the scan still runs when the program is asked to end.
+        const Object tree(GetProperty(root, u"HardwareTree"));
+        ASSERT_NE(tree.get(), nullptr);
+        const Object grabber(GetProperty(tree.get(), u"Item", {COleVariant(L"FrameGrabber32 (Sim)")}));
+        ASSERT_NE(grabber.get(), nullptr);
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(100))).hr, S_OK);
+        const Object experiments(GetProperty(root, u"Experiments"));
+        ASSERT_NE(experiments.get(), nullptr);
+        ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object scanner(GetProperty(root, u"Scanner"));
+        ASSERT_NE(scanner.get(), nullptr);
+        ASSERT_EQ(CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(0))}).hr,
+                  S_OK);
+        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) != eScanIdle; }));
+
+        program.Terminate();
+        ASSERT_TRUE(Eventually([&] {
+            const auto recorded = program.Recorded();
+            return !recorded.empty() &&
+                   recorded.back().find("Can't close application during a running scan !") !=
+                       std::string::npos;
+        }));
+        EXPECT_NE(ScanState(scanner.get()), eScanIdle);
+
+        ASSERT_EQ(CallByName(scanner.get(), u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
+        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
+    }
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));
+}
+
 } // namespace
