@@ -3,6 +3,7 @@
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ShellIdleHooks.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -13,6 +14,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "jobs/ModelScanner.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 #include "platform/com/LocalServer.h"
@@ -394,10 +396,23 @@ void CAppOstrel::RunIdlePass() {
 }
 
 int CAppOstrel::Run() {
+    // Loops nested in a handler (the scanner's wait for the scan's end) do the same idle work, and pass
+    // the application's quit on to this loop.
+    SetShellIdleHooks({[this](LONG) { return m_idle.RunPass(); },
+                       [this] {
+                           m_idle.OnMessage();
+                           return true;
+                       },
+                       [] { QApplication::quit(); }});
     m_bScreenshotPending = true;
     m_idleTimer.start();
     QApplication::exec();
     return ExitInstance();
+}
+
+bool CAppOstrel::IsScanRunning() const {
+    const CModelScanner* scanner = m_pRootObject ? m_pRootObject->GetScanner() : nullptr;
+    return m_pRootObject && m_pRootObject->IsBusy() && scanner && scanner->IsScanRunning();
 }
 
 void CAppOstrel::SaveHardwareTree() {
@@ -406,6 +421,7 @@ void CAppOstrel::SaveHardwareTree() {
 }
 
 int CAppOstrel::ExitInstance() {
+    SetShellIdleHooks({});
     RevokeActiveRoot();
     m_mainFrame.reset();
     m_tester.reset();

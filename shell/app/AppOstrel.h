@@ -34,6 +34,7 @@ public:
     bool IsServiceStart() const { return m_bServiceStart; }
     bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
     int GetStartProfileChoice() const override { return m_startProfileChoice; }
+    bool IsScanRunning() const override;
     void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
     CString GetFileFromSecondStart() const;
     // The window command of a hand-over: brings the main window to the front and opens the file.

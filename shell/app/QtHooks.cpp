@@ -87,7 +87,12 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
 void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
     auto queue = std::make_shared<platform::GuiQueue>();
     std::weak_ptr<platform::GuiQueue> weak = queue;
-    queue->SetNotifier([weak](UINT) {
+    queue->SetNotifier([weak](UINT number) {
+        // The application's quit ends the Qt loop as it ends the loops that deliver the queue.
+        if (number == platform::GuiQueue::kQuitMessage) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(
             qApp,
             [weak] {

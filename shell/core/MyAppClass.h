@@ -13,6 +13,8 @@ public:
 
     virtual bool IsMacroHostReady() const { return false; }
     virtual bool IsMacroRunning() const { return false; }
+    // While the instrument is busy with a scan, which the program must not leave running.
+    virtual bool IsScanRunning() const { return false; }
     virtual bool IsCompanyProfileStart() const { return false; }
     // 1 personal, 2 company, 3 basic company, 4 the frame's start profile.
     virtual int GetStartProfileChoice() const { return 1; }

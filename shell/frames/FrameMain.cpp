@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kUnblockDelayMs = 300;
 constexpr UINT kMacroRunningStyle = 0x800;
+constexpr UINT kScanRunningStyle = 0x821;
 
 enum class MouseBlock { Off, Ending, Blocking };
 
@@ -182,6 +183,10 @@ void CFrameMain::UnblockMouseInput() {
 
 bool CFrameMain::OnClose() {
     CMyAppClass* app = CMyAppClass::GetApp();
+    if (app != nullptr && app->IsScanRunning()) {
+        ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
+        return false;
+    }
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
         return false;

@@ -1,9 +1,12 @@
 #include "drivers/optics/simtree/SimulatorTree.h"
 
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/FilterSetting.h"
 #include "automation/core/ScanEnumerations.h"
 #include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/LogicalDevice.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/Folders.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "drivers/optics/DrvAotfSimulator.h"
@@ -13,6 +16,7 @@
 #include "drivers/optics/DrvShutterSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 
 #include <stdexcept>
 #include <string>
@@ -32,6 +36,9 @@ constexpr LONG kYActuator = 1;
 constexpr LONG kZActuator = 2;
 constexpr LONG kPinholeActuator = 3;
 constexpr LONG kWheelActuators[] = {5, 7, 10};
+// A wheel's slots, one for each position its actuator reaches: a wheel whose positions and slots
+// differ is refused as inconsistent whenever it is used.
+constexpr LONG kWheelSlots = 6;
 
 struct SStageAxis {
     LONG type;
@@ -67,7 +74,7 @@ public:
         Logical(L"CScanActuator", Actuator(kZActuator));
         Logical(L"CPinhole", Actuator(kPinholeActuator));
         for (LONG type : kWheelActuators)
-            Logical(L"CFilterWheel", Actuator(type));
+            AddFilterWheel(type);
         Logical(L"CRotator", Actuator(CDrvActuatorSimulator::kScanFieldRotator));
 
         Logical(L"CAotf", Aotf(kVisibleAotf));
@@ -133,6 +140,15 @@ private:
         Link(logical, driver);
         return logical;
     }
+    void AddFilterWheel(LONG actuatorType) {
+        auto& actuator = Actuator(actuatorType);
+        Check(actuator.put_PositionDevMin(0), "a wheel's first position");
+        Check(actuator.put_PositionDevMax(kWheelSlots - 1), "a wheel's last position");
+        CDevice* wheel = Logical(L"CFilterWheel", actuator);
+        // A slot drives nothing of its own: it reaches the hardware through its wheel's driver.
+        for (LONG slot = 0; slot < kWheelSlots; ++slot)
+            Link(Add(wheel, L"CFilterSlot"), actuator);
+    }
     CDrvActuatorSimulator& Actuator(LONG type) {
         auto& actuator = Driver<CDrvActuatorSimulator>(m_root, L"CDrvActuatorSimulator");
         Check(actuator.put_ActuatorType(type), "an actuator type");
@@ -167,6 +183,31 @@ void WriteTree(const std::filesystem::path& file, LONG systemType) {
 }
 
 } // namespace
+
+void FillSimulatorStartUpSetting(const CDeviceTreeContainer& container, CFilterSetting& setting) {
+    for (CDevice* device : container.GetDevices()) {
+        // The setting is for the system the simulator reports once it runs.
+        if (auto* tree = dynamic_cast<CFolderHardwareTree*>(device)) {
+            tree->SaveFilterSetting(setting, CInstrumentSettingsMask());
+            for (auto& [key, record] : setting)
+                if (record.m_csAttribute == CFolderHardwareTree::kMachineType)
+                    record.m_Variant = COleVariant(double(eSIMULATOR));
+            continue;
+        }
+        const auto* unit = dynamic_cast<const CDetectionUnit*>(device);
+        if (!unit || (unit->GetChannel() != 1 && unit->GetChannel() != 2))
+            continue;
+        // The record a detection unit reads its on/off state from.
+        CFilterSettingRecord state;
+        state.m_csObjectName = unit->GetName();
+        state.m_csClassName = L"CDetectionUnit";
+        state.m_csAttribute = L"State";
+        state.m_csDescription = unit->GetName();
+        state.m_dwData = DWORD(unit->GetChannel());
+        state.m_Variant = CLVariant(CString(L"Active"));
+        setting.AddRecord(state);
+    }
+}
 
 void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType) {
     GetSimulatorClasses();

@@ -7,6 +7,8 @@
 
 #include "devices/framework/DeviceContainer.h"
 
+class CFilterSetting;
+
 #include <filesystem>
 
 // Builds the tree into the container, which must hold none yet; the scan controller reports the
@@ -15,3 +17,8 @@ void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType);
 // Saves the trees of both simulated systems under the file names the program looks for, into the
 // folder, which must exist. A failure raises the container's file error.
 void WriteSimulatorTrees(const std::filesystem::path& folder);
+// The filter part of the simulated instrument's start-up setting, for the built tree in the container:
+// detection channels 1 and 2 switched on, so that a first scan records both. The scanner part is left to
+// the scanner's own start values (512 x 512, 8 bits, xyt). The setting is for
+// the system type the running simulator reports.
+void FillSimulatorStartUpSetting(const CDeviceTreeContainer& container, CFilterSetting& setting);

@@ -6,8 +6,10 @@
 #include "devices/framework/LogicalDevice.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Slot.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
@@ -28,6 +30,9 @@
 namespace {
 
 const std::filesystem::path kShipped = VARNOK_TEST_CALIBRATION_DATA_DIR;
+const std::filesystem::path kShippedSettings =
+    std::filesystem::path(VARNOK_TEST_SHARE_DIR) / "Instrument Parameter Settings";
+const std::filesystem::path kStartUpSetting = "StartUp.IPS";
 
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -89,6 +94,13 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
                        logical && !dynamic_cast<CFolder*>(device) &&
                        device->GetClassName() != L"CSpectrophotometer") {
                 EXPECT_NE(logical->GetPhysicalDevice(), nullptr) << logical->GetName().ToUtf8();
+                // A wheel's slots share its driver, one for each position the driver reaches.
+                if (dynamic_cast<CSlot*>(device)) {
+                    auto* wheel = dynamic_cast<CFilterWheel*>(container.GetParent(device));
+                    ASSERT_NE(wheel, nullptr) << logical->GetName().ToUtf8();
+                    EXPECT_EQ(logical->GetPhysicalDevice(), wheel->GetPhysicalDevice());
+                    continue;
+                }
                 ++links[logical->GetPhysicalDevice()];
             }
         }
@@ -120,6 +132,8 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
         CFilterWheelArray wheels;
         GetFilterWheels(wheels);
         EXPECT_EQ(wheels.size(), 3u);
+        for (CFilterWheel* wheel : wheels)
+            EXPECT_EQ(wheel->CountFilterSlots(), 6) << wheel->GetName().ToUtf8();
         // The start-up check asks for nothing: no beam expander or objective-side wheel.
         EXPECT_EQ(GetFilterWheel(120), nullptr);
         EXPECT_EQ(GetFilterWheel(140), nullptr);
@@ -166,7 +180,8 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
 TEST_F(SimulatorTreeTest, TheToolRunAgainWritesTheSameBytes) {
     const std::filesystem::path again = Root() / "again";
     platform::testing::ChildProcess tool([&] {
-        execl(VARNOK_TEST_MAKE_SIMULATOR_TREE, VARNOK_TEST_MAKE_SIMULATOR_TREE, again.c_str(), nullptr);
+        execl(VARNOK_TEST_MAKE_SIMULATOR_TREE, VARNOK_TEST_MAKE_SIMULATOR_TREE, again.c_str(),
+              (again / kStartUpSetting).c_str(), nullptr);
         return 127;
     });
     ASSERT_EQ(tool.ExitCode(), 0);
@@ -175,6 +190,7 @@ TEST_F(SimulatorTreeTest, TheToolRunAgainWritesTheSameBytes) {
         EXPECT_FALSE(shipped.empty()) << tree.file;
         EXPECT_EQ(Bytes(again / tree.file), shipped) << tree.file;
     }
+    EXPECT_EQ(Bytes(again / kStartUpSetting), Bytes(kShippedSettings / kStartUpSetting));
 }
 
 class DefaultHardwareTreeTest : public DeviceTest {
@@ -193,6 +209,8 @@ TEST_F(DefaultHardwareTreeTest, AnEmptyDataFolderGetsBothTreesAndTheProgramsTree
     for (const SShippedTree& tree : kTrees)
         EXPECT_EQ(Bytes(calibration / tree.file), Bytes(kShipped / tree.file)) << tree.file;
     EXPECT_EQ(Bytes(calibration / "MACHINE.KZF"), Bytes(kShipped / "SimulatorBelmor.KZF"));
+    const std::filesystem::path settings(CAppEnvironment::GetInstance().GetIPSPath().ToUtf8());
+    EXPECT_EQ(Bytes(settings / kStartUpSetting), Bytes(kShippedSettings / kStartUpSetting));
 }
 
 TEST_F(DefaultHardwareTreeTest, FilesInTheDataFolderAreKept) {

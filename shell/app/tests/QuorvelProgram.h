@@ -1,0 +1,128 @@
+#pragma once
+// The real program, started as a process on the offscreen platform in the test's own folders, with the
+// real store service on a free port where a test needs it.
+
+#include "platform/registry/Registry.h"
+#include "platform/testing/FreePort.h"
+#include "platform/testing/HermeticTest.h"
+#include "store/service/testing/ServerProgram.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace quorvel_testing {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Polls a condition the program brings about; false when it does not hold within the limit.
+template <typename Condition> bool Eventually(Condition condition, std::chrono::milliseconds limit = 60s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+inline std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class Program {
+public:
+    Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments)
+        : m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
+        setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
+        setenv("VARNOK_TEST_SCREENSHOT", m_screenshot.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(QUORVEL_PROGRAM)};
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, QUORVEL_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+    }
+    ~Program() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The exit code, or -1 when the program did not end by itself within the limit.
+    int ExitCode(std::chrono::milliseconds limit = 120s) {
+        int status = 0;
+        const bool ended = Eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, limit);
+        if (!ended)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Terminate() const { kill(m_pid, SIGTERM); }
+    // The main window is up once its first idle pass wrote the screenshot.
+    bool WaitUntilShown() const {
+        return Eventually([&] { return fs::exists(m_screenshot); }, 120s);
+    }
+    std::vector<std::string> Recorded() const { return Lines(m_record); }
+    const fs::path& Screenshot() const { return m_screenshot; }
+
+private:
+    fs::path m_record;
+    fs::path m_screenshot;
+    pid_t m_pid = -1;
+};
+
+class QuorvelLaunchTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("VARNOK_EVENT_LOG", (Root() / "events.log").c_str(), 1);
+    }
+    void TearDown() override {
+        KetraVessamo::testing::KillServiceProcess();
+        for (const char* name : {"VARNOK_UI_RECORD", "VARNOK_TEST_SCREENSHOT", "VARNOK_EVENT_LOG"})
+            unsetenv(name);
+        HermeticTest::TearDown();
+    }
+
+    void InstallStore() {
+        ASSERT_EQ(KetraVessamo::testing::RunServerProgram(
+                      {"install", std::to_string(platform::testing::FreeLoopbackPort()),
+                       (Root() / "blocks").string()})
+                      .exitCode,
+                  0);
+    }
+    fs::path Log() const { return Root() / "data" / "logs" / "QUORVEL.LOG"; }
+
+    static std::wstring DefaultValue(const std::wstring& path) {
+        platform::RegistryKey key;
+        std::wstring value;
+        if (platform::RegistryKey::Open(platform::RegistryRoot::ClassesRoot, path, key) != ERROR_SUCCESS)
+            return L"<missing>";
+        key.QueryString(L"", value);
+        return value;
+    }
+};
+
+} // namespace quorvel_testing
