@@ -137,7 +137,8 @@ CComPtr<IDispatch> RemoteEcho() {
     return echo;
 }
 
-// A peer that answers every frame of the request size with one of the reply size.
+// A peer that answers every frame of the request size with one of the reply size, whose bytes it
+// produces for each reply as the echo server produces its array.
 int RawPeer(size_t request, size_t reply) {
     int ends[2];
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
@@ -147,7 +148,10 @@ int RawPeer(size_t request, size_t reply) {
     Fork(
         [](int socket) {
             std::vector<char> in(s_request), out(s_reply);
-            while (ReadAll(socket, in.data(), in.size()) && WriteAll(socket, out.data(), out.size())) {
+            while (ReadAll(socket, in.data(), in.size())) {
+                std::memset(out.data(), 0, out.size());
+                if (!WriteAll(socket, out.data(), out.size()))
+                    break;
             }
         },
         ends[1]);

@@ -145,7 +145,9 @@ SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* 
     return SafeArrayCreateEx(type, dimensions, bounds, nullptr);
 }
 
-SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra) {
+namespace {
+
+SAFEARRAY* Create(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra, bool zeroed) {
     USHORT features;
     ULONG elementSize = ElementSize(type, features);
     auto* recordInfo = type == VT_RECORD ? static_cast<IRecordInfo*>(extra) : nullptr;
@@ -163,7 +165,8 @@ SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND
             return nullptr;
     }
     auto* block = static_cast<BYTE*>(std::calloc(1, DescriptorBytes(dimensions)));
-    void* data = std::calloc(bytes > 0 ? size_t(bytes) : 1, 1);
+    const size_t dataBytes = bytes > 0 ? size_t(bytes) : 1;
+    void* data = zeroed ? std::calloc(dataBytes, 1) : std::malloc(dataBytes);
     if (!block || !data) {
         std::free(block);
         std::free(data);
@@ -182,6 +185,18 @@ SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND
     for (UINT i = 0; i < dimensions; ++i)
         BoundOf(array, i) = bounds[i];
     return array;
+}
+
+} // namespace
+
+SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra) {
+    return Create(type, dimensions, bounds, extra, true);
+}
+
+SAFEARRAY* SafeArrayCreateUnfilled(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds) {
+    if (type == VT_RECORD || OwnedElements(type) != 0)
+        return nullptr;
+    return Create(type, dimensions, bounds, nullptr, false);
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements) {

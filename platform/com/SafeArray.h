@@ -35,6 +35,9 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
 // As SafeArrayCreate; for VT_RECORD, extra is the IRecordInfo of the elements, of which the array keeps
 // a reference and which copies and clears them (null without one).
 SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra);
+// As SafeArrayCreate for elements that own nothing (not strings, variants, interfaces or records), with
+// the elements left unset, for a caller that writes all of them at once.
+SAFEARRAY* SafeArrayCreateUnfilled(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds);
 // The description of an array of records, with a reference for the caller.
 HRESULT SafeArrayGetRecordInfo(SAFEARRAY* array, IRecordInfo** recordInfo);
 // DISP_E_ARRAYISLOCKED while locked.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,9 +48,25 @@ ChannelTable& Channels() {
     return *table;
 }
 
-void FinishFrame(std::vector<BYTE>& frame) {
-    const auto length = uint32_t(frame.size() - 4);
-    std::memcpy(frame.data(), &length, 4);
+void FinishFrame(Writer& frame) {
+    const auto length = uint32_t(frame.Size() - 4);
+    std::memcpy(frame.Bytes().data(), &length, 4);
+}
+
+// The frame's pieces in order: copied bytes and the blocks between them.
+std::vector<iovec> Pieces(Writer& frame) {
+    std::vector<iovec> pieces;
+    BYTE* bytes = frame.Bytes().data();
+    size_t copied = 0;
+    for (const Writer::Block& block : frame.Blocks()) {
+        if (block.at > copied)
+            pieces.push_back({bytes + copied, block.at - copied});
+        pieces.push_back({const_cast<BYTE*>(block.data), block.size});
+        copied = block.at;
+    }
+    if (frame.Bytes().size() > copied)
+        pieces.push_back({bytes + copied, frame.Bytes().size() - copied});
+    return pieces;
 }
 
 bool ReadAll(int socket, void* data, size_t size) {
@@ -399,28 +416,37 @@ void Channel::DropUser() {
     }
 }
 
-void Channel::Send(std::vector<BYTE>& frame) {
+void Channel::Send(Writer& frame) {
     FinishFrame(frame);
+    std::vector<iovec> pieces = Pieces(frame);
     std::lock_guard lock(m_sendLock);
-    const BYTE* data = frame.data();
-    size_t left = frame.size();
-    while (left > 0) {
-        const ssize_t sent = send(m_socket, data, left, MSG_NOSIGNAL);
+    for (size_t next = 0; next < pieces.size();) {
+        msghdr message{};
+        message.msg_iov = pieces.data() + next;
+        message.msg_iovlen = std::min<size_t>(pieces.size() - next, IOV_MAX);
+        const ssize_t sent = sendmsg(m_socket, &message, MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0) {
             shutdown(m_socket, SHUT_RDWR);
             return;
         }
-        data += sent;
-        left -= size_t(sent);
+        // Steps past what went, ending inside the piece sent in part.
+        for (auto left = size_t(sent); left > 0;) {
+            iovec& piece = pieces[next];
+            const size_t taken = std::min(left, piece.iov_len);
+            piece.iov_base = static_cast<BYTE*>(piece.iov_base) + taken;
+            piece.iov_len -= taken;
+            left -= taken;
+            if (piece.iov_len == 0)
+                ++next;
+        }
     }
 }
 
 HRESULT Channel::Call(Writer& request, Reply& reply) {
-    std::vector<BYTE>& frame = request.Bytes();
     // The peer would end the connection over a frame it may not read.
-    if (frame.size() - 4 > wire::kMaxFrame)
+    if (request.Size() - 4 > wire::kMaxFrame)
         return E_INVALIDARG;
     std::unique_lock lock(m_lock);
     if (m_closed)
@@ -428,10 +454,10 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
     uint32_t id = m_nextCall++;
     if (id == 0)
         id = m_nextCall++;
-    std::memcpy(frame.data() + 5, &id, 4);
+    std::memcpy(request.Bytes().data() + 5, &id, 4);
     m_replies.emplace(id, wire::FrameBytes());
     lock.unlock();
-    Send(frame);
+    Send(request);
     lock.lock();
     // Only the GUI thread (or any thread where there is none) may serve the peer's calls meanwhile.
     const bool mayServe = !m_queue || m_queue->IsOwnerThread();
@@ -481,7 +507,7 @@ void Channel::ReleaseRemote(uint64_t handle) {
     }
     Writer request = Request(kRelease);
     request.Put<uint64_t>(handle);
-    Send(request.Bytes());
+    Send(request);
 }
 
 void Channel::ReadLoop() {
@@ -573,12 +599,12 @@ void Channel::ServePending() {
         m_servingThread = std::this_thread::get_id();
         ++m_servingDepth;
         lock.unlock();
-        std::vector<BYTE> frame = Serve(body.data(), body.size());
-        if (!frame.empty())
+        Writer frame = Serve(body.data(), body.size());
+        if (frame.Size() > 0)
             Send(frame);
         lock.lock();
         KeepLarger(m_keptReceived, body);
-        KeepLarger(m_keptSent, frame);
+        KeepLarger(m_keptSent, frame.Bytes());
         --m_servingDepth;
     }
     lock.unlock();
@@ -655,7 +681,7 @@ HRESULT Channel::CreateRemote(REFIID iid, void** result) {
     }
 }
 
-std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
+Writer Channel::Serve(const BYTE* body, size_t size) {
     Reader reader(body, size);
     BYTE kind = 0;
     uint32_t id = 0;
@@ -672,7 +698,7 @@ std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
     }
     Writer reply = Request(kReply, std::move(storage));
     std::memcpy(reply.Bytes().data() + 5, &id, 4);
-    const size_t start = reply.Bytes().size();
+    const size_t start = reply.Size();
     try {
         switch (kind) {
         case kRelease: {
@@ -735,19 +761,19 @@ std::vector<BYTE> Channel::Serve(const BYTE* body, size_t size) {
             throw DecodeError(RPC_E_INVALID_DATA, "unknown request");
         }
     } catch (const DecodeError& error) {
-        reply.Bytes().resize(start);
+        reply.Truncate(start);
         reply.Put<HRESULT>(error.hr);
     } catch (const std::bad_alloc&) {
-        reply.Bytes().resize(start);
+        reply.Truncate(start);
         reply.Put<HRESULT>(E_OUTOFMEMORY);
     }
     if (id == 0)
         return {};
-    if (reply.Bytes().size() - 4 > wire::kMaxFrame) {
-        reply.Bytes().resize(start);
+    if (reply.Size() - 4 > wire::kMaxFrame) {
+        reply.Truncate(start);
         reply.Put<HRESULT>(E_OUTOFMEMORY);
     }
-    return std::move(reply.Bytes());
+    return reply;
 }
 
 void Channel::ReplyCreate(Reader& reader, Writer& reply) {
@@ -841,6 +867,7 @@ void Channel::ReplyInvoke(Reader& reader, Writer& reply) {
     } owned{result, exception};
     reply.Put<HRESULT>(hr);
     wire::PutVariant(reply, result, *m_objects);
+    reply.Keep(result);
     reply.Put<UINT>(argumentError);
     reply.Put<SCODE>(exception.scode);
     reply.PutString(Text(exception.bstrSource));
@@ -851,6 +878,7 @@ void Channel::ReplyInvoke(Reader& reader, Writer& reply) {
             continue;
         reply.Put<UINT>(index);
         wire::PutVariant(reply, arguments.storage[index], *m_objects);
+        reply.Keep(arguments.storage[index]);
     }
 }
 

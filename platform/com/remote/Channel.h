@@ -78,7 +78,7 @@ public:
 
     // Serves one request body as the peer sent it and gives the reply frame (empty when it needs none).
     // The fuzz target drives the reading of requests through here.
-    std::vector<BYTE> Serve(const BYTE* body, size_t size);
+    wire::Writer Serve(const BYTE* body, size_t size);
 
 private:
     Channel(int socket, Provider provider);
@@ -88,7 +88,7 @@ private:
     // turn taken, which it gives back; false when the connection ended.
     bool ReadOne();
     void ServePending();
-    void Send(std::vector<BYTE>& frame);
+    void Send(wire::Writer& frame);
     void Closed();
 
     struct Export {

@@ -3,6 +3,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/ValueSize.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::com::wire {
@@ -52,6 +53,12 @@ GUID RecordGuid(IRecordInfo* recordInfo) {
 // Bytes an element takes in an array or a record here.
 ULONG ElementSize(VARTYPE type) {
     return (type & VT_ARRAY) ? ULONG(sizeof(SAFEARRAY*)) : ValueSize(type);
+}
+
+// Elements that own nothing and cross as their bytes.
+bool IsPlain(VARTYPE type) {
+    return type != VT_RECORD && type != VT_VARIANT && type != VT_BSTR && type != VT_DISPATCH &&
+           type != VT_UNKNOWN && ValueSize(type) != 0;
 }
 
 class Encoder {
@@ -122,10 +129,8 @@ private:
             const RecordLayout layout = LayoutOf(recordInfo.Get());
             for (size_t index = 0; index < count; ++index)
                 Fields(layout, data + index * array->cbElements);
-        } else if (type != VT_VARIANT && type != VT_BSTR && type != VT_DISPATCH && type != VT_UNKNOWN &&
-                   ValueSize(type) != 0) {
-            m_writer.Reserve(count * ValueSize(type));
-            m_writer.PutBytes(data, count * ValueSize(type));
+        } else if (IsPlain(type)) {
+            m_writer.PutBlock(data, count * ValueSize(type));
         } else {
             for (size_t index = 0; index < count; ++index)
                 Element(type, data + index * array->cbElements);
@@ -270,7 +275,10 @@ private:
         } else if (ValueSize(type) == 0) {
             throw DecodeError(DISP_E_BADVARTYPE, "array of no valid type");
         }
-        SAFEARRAY* array = SafeArrayCreateEx(type, dimensions, bounds.data(), recordInfo.Get());
+        const bool plain = IsPlain(type);
+        // Plain elements are all written from the frame below, so they need no zeroing first.
+        SAFEARRAY* array = plain ? SafeArrayCreateUnfilled(type, dimensions, bounds.data())
+                                 : SafeArrayCreateEx(type, dimensions, bounds.data(), recordInfo.Get());
         if (!array)
             throw DecodeError(E_OUTOFMEMORY, "array cannot be made");
         try {
@@ -278,7 +286,7 @@ private:
             if (type == VT_RECORD) {
                 for (size_t index = 0; index < count; ++index)
                     Fields(layout, data + index * array->cbElements);
-            } else if (type != VT_VARIANT && type != VT_BSTR && type != VT_DISPATCH && type != VT_UNKNOWN) {
+            } else if (plain) {
                 const size_t bytes = count * ValueSize(type);
                 if (bytes > m_reader.Remaining())
                     throw DecodeError(DISP_E_BADINDEX, "array larger than its frame");
@@ -300,6 +308,35 @@ private:
 };
 
 } // namespace
+
+Writer::~Writer() {
+    for (VARIANT& value : m_kept)
+        VariantClear(&value);
+}
+
+void Writer::PutBlock(const void* data, size_t size) {
+    if (size < kMinBlock)
+        return PutBytes(data, size);
+    m_blocks.push_back({m_bytes.size(), static_cast<const BYTE*>(data), size});
+    m_blockBytes += size;
+}
+
+void Writer::Keep(VARIANT& value) {
+    if (m_keptBlocks == m_blocks.size())
+        return;
+    m_kept.push_back(value);
+    VariantInit(&value);
+    m_keptBlocks = m_blocks.size();
+}
+
+void Writer::Truncate(size_t size) {
+    while (!m_blocks.empty() && m_blocks.back().at + m_blockBytes > size) {
+        m_blockBytes -= m_blocks.back().size;
+        m_blocks.pop_back();
+    }
+    m_keptBlocks = std::min(m_keptBlocks, m_blocks.size());
+    m_bytes.resize(size - m_blockBytes);
+}
 
 void Writer::PutString(std::u16string_view text) {
     Put<ULONG>(ULONG(text.size()));

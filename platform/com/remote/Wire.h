@@ -39,25 +39,50 @@ template <class T> struct UninitialisedAllocator : std::allocator<T> {
 };
 using FrameBytes = std::vector<BYTE, UninitialisedAllocator<BYTE>>;
 
+// A frame being written. Large blocks of plain values are not copied into it: they are sent from where
+// they lie, so they must stay unchanged until the frame is sent (see Keep).
 class Writer {
 public:
+    // The bytes between the copied ones where a block goes.
+    struct Block {
+        size_t at;
+        const BYTE* data;
+        size_t size;
+    };
+
     Writer() = default;
     // Writes into storage's memory, what it held dropped.
     explicit Writer(std::vector<BYTE> storage) : m_bytes(std::move(storage)) { m_bytes.clear(); }
+    Writer(Writer&&) noexcept = default;
+    Writer& operator=(Writer&&) = delete;
+    ~Writer();
     template <class T> void Put(T value) { PutBytes(&value, sizeof value); }
     void PutBytes(const void* data, size_t size) {
         const auto* bytes = static_cast<const BYTE*>(data);
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     }
-    // Room for size more bytes and the few that usually follow, so that a large value is copied once.
-    void Reserve(size_t size) { m_bytes.reserve(m_bytes.size() + size + kTrailer); }
+    // As PutBytes; a large block is referred to rather than copied.
+    void PutBlock(const void* data, size_t size);
+    // Takes over the value when blocks written since the last Keep lie in its memory, so that they
+    // outlive the caller's use of it; else leaves it to the caller.
+    void Keep(VARIANT& value);
     void PutString(std::u16string_view text);
     void PutGuid(const GUID& guid) { Put(guid); }
+    // The copied bytes; the blocks go between them.
     std::vector<BYTE>& Bytes() { return m_bytes; }
+    const std::vector<Block>& Blocks() const { return m_blocks; }
+    // Bytes of the whole frame, blocks included.
+    size_t Size() const { return m_bytes.size() + m_blockBytes; }
+    // Drops all that was written after the first size bytes (a Size() taken earlier).
+    void Truncate(size_t size);
 
 private:
-    static constexpr size_t kTrailer = 4096;
+    static constexpr size_t kMinBlock = size_t(64) << 10;
     std::vector<BYTE> m_bytes;
+    std::vector<Block> m_blocks;
+    size_t m_blockBytes = 0;
+    size_t m_keptBlocks = 0;
+    std::vector<VARIANT> m_kept;
 };
 
 class Reader {

@@ -548,4 +548,99 @@ TEST_F(LocalServerTest, AClassWithoutAnEndpointStartsItsRegisteredServer) {
               CO_E_SERVER_EXEC_FAILURE);
 }
 
+// Answers every call with a copy of its one argument, which by reference it leaves as it is.
+class Echo : public platform::com::testing::EventSink<&IID_IDispatch> {
+public:
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*,
+                   UINT*) override {
+        return VariantCopyInd(result, &parameters->rgvarg[0]);
+    }
+};
+
+// Two connected ends in this process, the one serving an echo object.
+class ChannelPairTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        m_server = platform::com::remote::Channel::Start(ends[0], [](IUnknown** object) {
+            CComPtr<IUnknown> echo;
+            echo.Attach(static_cast<IDispatch*>(CComObject<Echo>::Create()));
+            *object = echo.Detach();
+            return S_OK;
+        });
+        m_client = platform::com::remote::Channel::Start(ends[1], nullptr);
+        ASSERT_EQ(m_client->CreateRemote(IID_IDispatch, reinterpret_cast<void**>(m_echo.Put())), S_OK);
+    }
+    void TearDown() override {
+        m_echo = nullptr;
+        m_client->Close();
+        m_server->Close();
+        HermeticTest::TearDown();
+    }
+
+    HRESULT Call(VARIANT& argument, VARIANT& result) {
+        DISPPARAMS parameters{&argument, nullptr, 1, 0};
+        return m_echo->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr);
+    }
+
+    // A vector of bytes that differ from their neighbours, so that a shifted or partial copy shows.
+    static SAFEARRAY* Pattern(ULONG size, BYTE seed) {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, size);
+        auto* bytes = static_cast<BYTE*>(array->pvData);
+        for (ULONG index = 0; index < size; ++index)
+            bytes[index] = BYTE(index * 7 + index / 251 + seed);
+        return array;
+    }
+    static bool SameBytes(SAFEARRAY* left, SAFEARRAY* right) {
+        return left && right && left->rgsabound[0].cElements == right->rgsabound[0].cElements &&
+               std::memcmp(left->pvData, right->pvData, left->rgsabound[0].cElements) == 0;
+    }
+
+    std::shared_ptr<platform::com::remote::Channel> m_server, m_client;
+    CComPtr<IDispatch> m_echo;
+};
+
+TEST_F(ChannelPairTest, LargeArraysCrossWholeAmongOtherValues) {
+    // Small and large arrays, side by side in an array of variants, go there and back unchanged.
+    for (const ULONG size : {ULONG(10), ULONG(64) << 10, (ULONG(3) << 20) + 5}) {
+        SCOPED_TRACE(size);
+        SAFEARRAYBOUND bound{3, 0};
+        COleVariant argument;
+        argument.vt = VT_ARRAY | VT_VARIANT;
+        argument.parray = SafeArrayCreate(VT_VARIANT, 1, &bound);
+        auto* items = static_cast<VARIANT*>(argument.parray->pvData);
+        items[0].vt = items[2].vt = VT_ARRAY | VT_UI1;
+        items[0].parray = Pattern(size, 1);
+        items[1] = COleVariant(L"between").Detach();
+        items[2].parray = Pattern(size + 1, 2);
+        COleVariant result;
+        ASSERT_EQ(Call(argument, result), S_OK);
+        ASSERT_EQ(result.vt, VT_ARRAY | VT_VARIANT);
+        const auto* echoed = static_cast<VARIANT*>(result.parray->pvData);
+        EXPECT_TRUE(SameBytes(echoed[0].parray, items[0].parray));
+        EXPECT_TRUE(IsText(echoed[1], u"between"));
+        EXPECT_TRUE(SameBytes(echoed[2].parray, items[2].parray));
+    }
+}
+
+TEST_F(ChannelPairTest, AReplyOverTheFrameCapIsRefusedAndTheConnectionServesOn) {
+    // The by-reference argument comes back both as the result and as itself: twice its size.
+    COleVariant array;
+    array.vt = VT_ARRAY | VT_UI1;
+    array.parray = Pattern(ULONG(platform::com::wire::kMaxFrame / 2) + 1, 3);
+    VARIANT reference;
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &array;
+    COleVariant result;
+    EXPECT_EQ(Call(reference, result), E_OUTOFMEMORY);
+    EXPECT_EQ(result.vt, VT_EMPTY);
+    COleVariant small;
+    small.vt = VT_ARRAY | VT_UI1;
+    small.parray = Pattern(ULONG(1) << 20, 4);
+    ASSERT_EQ(Call(small, result), S_OK);
+    EXPECT_TRUE(SameBytes(result.parray, small.parray));
+}
+
 } // namespace
