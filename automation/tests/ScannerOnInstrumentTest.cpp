@@ -1,10 +1,10 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/core/ApplicationFace.h"
-#include "automation/core/HardwareFace.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/core/testing/NullHardwareFace.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
@@ -43,29 +43,14 @@ public:
     int count = 0;
 };
 
-class CRecordingHardware : public CModelHardwareFace {
+class CRecordingHardware : public CNullHardwareFace {
 public:
-    CRecordingHardware() { Set(this); }
-    ~CRecordingHardware() { Set(nullptr); }
     void SetVirtualMode(bool virtualMode, bool capture) override {
         switches.emplace_back(virtualMode, capture);
     }
     bool IsYLineSelectionOffered() const override { return true; }
     bool IsYLineSelectionEnabled() const override { return yLineSelection; }
     void EnableYLineSelection(bool on) override { yLineSelection = on; }
-    CSignalFace* GetSignal() const override { return nullptr; }
-    CPinholeFace* GetPinhole() const override { return nullptr; }
-    CMicroscopeFace* GetMicroscope() const override { return nullptr; }
-    CPanelboxFace* GetPanelbox() const override { return nullptr; }
-    LONG GetPhaseDev() const override { return 0; }
-    void SetPhaseDev(LONG, bool) override {}
-    void SetPhaseYDev(LONG, bool) override {}
-    LONG GetPhaseDevMin() const override { return 0; }
-    LONG GetPhaseDevMax() const override { return 0; }
-    LONG GetPhaseStepCount() const override { return 0; }
-    double PhaseToUnits(LONG) const override { return 0.0; }
-    CString GetPhaseUnit() const override { return CString(); }
-    void SetRotationAngleDev(LONG) override {}
     std::vector<std::pair<bool, bool>> switches;
     bool yLineSelection = true;
 };
