@@ -153,6 +153,8 @@ public:
 
     // CScanEngineFace.
     DWORD GetWelvarSettingsValue() const override { return 0; }
+    CObjective* GetCurrentObjective() const override;
+    void RefreshCurrentObjective() override;
 
 private:
     friend class CProcessSingleton<CScanND>;
