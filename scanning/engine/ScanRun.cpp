@@ -179,8 +179,9 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
             CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
             if (analyzer)
                 analyzer->StartMeasurement(m_spectrumSeconds);
-            m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount);
-            target.outerPositionsAcquired = target.coordinate->GetAt(target.coordinate->GetSize() - 1) + 1;
+            if (m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount))
+                target.outerPositionsAcquired =
+                    target.coordinate->GetAt(target.coordinate->GetSize() - 1) + 1;
             PostFrameReady(ReadSpectrum() ? m_spectrumImage : target.image);
         }
         return true;
