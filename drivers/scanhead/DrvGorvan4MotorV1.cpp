@@ -1,5 +1,6 @@
 #include "drivers/scanhead/DrvGorvan4MotorV1.h"
 
+#include "Applications/core/IsBetween.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/LaserNames.h"
 #include "drivers/scanhead/DrvScanHeadSlotMotor.h"
@@ -9,9 +10,7 @@
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 
-#include <algorithm>
-
-IMPLEMENT_SERIAL(CDrvGorvan4MotorV1, CDrvGorvan4ControllerV1Device, 1)
+IMPLEMENT_SERIAL(CDrvGorvan4MotorV1, CDrvGorvan4ControllerV1Device, 0)
 
 namespace {
 
@@ -83,7 +82,7 @@ LONG CDrvGorvan4MotorV1::GetDetectionChannel() const {
 
 void CDrvGorvan4MotorV1::MoveTo(LONG slot) {
     CheckInitialized(false);
-    if (slot < std::min(m_positionMin, m_positionMax) || slot > std::max(m_positionMin, m_positionMax)) {
+    if (!IsBetween(slot, m_positionMin, m_positionMax)) {
         m_currentSlot = -1;
         ThrowDeviceRangeError(GetName(), kUnit, __LINE__, L"Position", slot, m_positionMin, m_positionMax);
     }
@@ -105,11 +104,7 @@ CString CDrvGorvan4MotorV1::GetLaserNames() {
 }
 
 bool CDrvGorvan4MotorV1::IsReady(LONG timeout) {
-    if (timeout == 0)
-        return GetMotorState() <= 0;
-    CheckInitialized(false);
-    scanhead::WaitMotorsIdle(*m_pCtrl);
-    return true;
+    return scanhead::IsMotorReady(*this, timeout);
 }
 
 // ---- calibration -----------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "drivers/scanhead/DrvKorvathMotorV1.h"
 
-IMPLEMENT_SERIAL(CDrvKorvathMotorV1, CDrvKorvathControllerV1Device, 1)
+IMPLEMENT_SERIAL(CDrvKorvathMotorV1, CDrvKorvathControllerV1Device, 0)
 
 namespace {
 

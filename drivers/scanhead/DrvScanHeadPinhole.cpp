@@ -6,9 +6,9 @@
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 
-IMPLEMENT_SERIAL(CDrvKorvathPinholeV1, CDrvKorvathControllerV1Device, 1)
-IMPLEMENT_SERIAL(CDrvHadrel2PinholeV2, CDrvHadrel2ControllerV2Device, 1)
-IMPLEMENT_SERIAL(CDrvGorvan4PinholeV1, CDrvGorvan4ControllerV1Device, 1)
+IMPLEMENT_SERIAL(CDrvKorvathPinholeV1, CDrvKorvathControllerV1Device, 0)
+IMPLEMENT_SERIAL(CDrvHadrel2PinholeV2, CDrvHadrel2ControllerV2Device, 0)
+IMPLEMENT_SERIAL(CDrvGorvan4PinholeV1, CDrvGorvan4ControllerV1Device, 0)
 
 namespace {
 
@@ -39,11 +39,7 @@ template <class D> LONG TScanHeadPinhole<D>::GetPosition() {
 }
 
 template <class D> bool TScanHeadPinhole<D>::IsReady(LONG timeout) {
-    if (timeout == 0)
-        return this->GetMotorState() <= 0;
-    this->CheckInitialized(false);
-    scanhead::WaitMotorsIdle(*this->m_pCtrl);
-    return true;
+    return scanhead::IsMotorReady(*this, timeout);
 }
 
 template <class D> bool TScanHeadPinhole<D>::SaveCalibration() {

@@ -1,5 +1,6 @@
 #include "drivers/scanhead/DrvScanHeadSlotMotor.h"
 
+#include "Applications/core/IsBetween.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/LaserNames.h"
 #include "drivers/scanhead/MotorStartUp.h"
@@ -85,7 +86,7 @@ void TScanHeadSlotMotor<D>::QueryDevice(const CString& command, const wchar_t* f
 
 template <class D> void TScanHeadSlotMotor<D>::MoveTo(LONG slot) {
     CheckInitialized(false);
-    if (slot < std::min(m_positionMin, m_positionMax) || slot > std::max(m_positionMin, m_positionMax)) {
+    if (!IsBetween(slot, m_positionMin, m_positionMax)) {
         m_currentSlot = -1;
         ThrowDeviceRangeError(this->GetName(), m_class.unit, __LINE__, L"Position", slot, m_positionMin,
                               m_positionMax);
@@ -105,11 +106,7 @@ template <class D> CString TScanHeadSlotMotor<D>::GetLaserNames() {
 }
 
 template <class D> bool TScanHeadSlotMotor<D>::IsReady(LONG timeout) {
-    if (timeout == 0)
-        return GetMotorState() <= 0;
-    CheckInitialized(false);
-    scanhead::WaitMotorsIdle(*this->m_pCtrl);
-    return true;
+    return scanhead::IsMotorReady(*this, timeout);
 }
 
 // ---- calibration -----------------------------------------------------------------------------------

@@ -99,11 +99,7 @@ template <class D> void TScanHeadStepper<D>::MoveTo(LONG position) {
 }
 
 template <class D> bool TScanHeadStepper<D>::IsReady(LONG timeout) {
-    if (timeout == 0)
-        return this->GetMotorState() <= 0;
-    this->CheckInitialized(false);
-    scanhead::WaitMotorsIdle(*this->m_pCtrl);
-    return true;
+    return scanhead::IsMotorReady(*this, timeout);
 }
 
 template <class D> void TScanHeadStepper<D>::SetMotorPosition(LONG raw) {

@@ -47,6 +47,16 @@ inline void GetLinearPoint(IDrvKorvathCtrlV1& channel, LONG device, LONG index, 
     channel.GetLinearCalPoint(device, index, position, value);
 }
 
+// IsReady of the motor drivers: without a time-out, whether the motor stands (state 0 or below); with
+// one, once the controller reports every motor at rest.
+template <class Driver> bool IsMotorReady(Driver& driver, LONG timeout) {
+    if (timeout == 0)
+        return driver.GetMotorState() <= 0;
+    driver.CheckInitialized(false);
+    WaitMotorsIdle(*driver.GetCommandChannel());
+    return true;
+}
+
 // The points of the flash block of that identity, one per slot (raw position, value); nullopt when the
 // controller has no block of that identity for that many slots.
 std::optional<std::vector<CCalibrationPoint>> ReadFlashPoints(IDrvGorvan4CtrlV1& channel, LONG flashId,

@@ -1,6 +1,7 @@
 #include "drivers/scanhead/DrvGorvan4MotorV1.h"
 #include "drivers/scanhead/DrvKorvathMotorV1.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PropertyChoices.h"
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvKorvathController.h"
@@ -40,6 +41,30 @@ Choices ChoicesOf(CDevice& device, const std::u16string& property) {
 
 const CLMessageBase* LastMessage() {
     return CLMessageManager::GetInstance()->GetList(L"general")->GetLast();
+}
+
+using ScanHeadMotorClassesTest = DeviceTest;
+
+TEST_F(ScanHeadMotorClassesTest, EachIsCreatedByNameAndReadsBackOnlyItsOwnArchiveVersions) {
+    for (const wchar_t* name :
+         {L"CDrvHadrel2MotorV2", L"CDrvKorvathMotorV1", L"CDrvGorvan4MotorV1", L"CDrvKorvathPinholeV1",
+          L"CDrvHadrel2PinholeV2", L"CDrvGorvan4PinholeV1", L"CDrvKorvathStepperV1", L"CDrvHadrel2StepperV2",
+          L"CDrvGorvan4StepperV1", L"CDrvHadrel2Stepper"}) {
+        const std::string label = CString(name).ToUtf8();
+        const CDeviceOwner device = CreateDeviceByClassName(name);
+        ASSERT_TRUE(device) << label;
+        EXPECT_EQ(device->GetClassName(), CString(name));
+        const std::vector<BYTE> stored = Store(*device);
+        const CDeviceOwner loaded = CreateDeviceByClassName(name);
+        Load(*loaded, stored);
+        EXPECT_EQ(Store(*loaded), stored) << label;
+        // The version word comes first: the next version is unknown.
+        std::vector<BYTE> later = stored;
+        ++later[0];
+        const auto error = ErrorOf([&] { Load(*loaded, later); });
+        ASSERT_TRUE(error) << label;
+        EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT) << label;
+    }
 }
 
 using KorvathMotorTest = LineHeadControllerTest<CDrvKorvathControllerV1>;

@@ -98,9 +98,7 @@ class Hadrel2PinholeTest : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2>
 protected:
     void SetUp() override {
         Hadrel2ControllerTest::SetUp();
-        head.Answer("INIT", "0\r");
-        for (int board = 0; board < 4; ++board)
-            head.Answer("version " + std::to_string(board), "1\r");
+        AnswerControllerStartUp();
         head.SetMotorState(15, 0);
         pinhole = Add<CDrvHadrel2PinholeV2>();
         pinhole->SetController(controller);

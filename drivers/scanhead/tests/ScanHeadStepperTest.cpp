@@ -96,9 +96,7 @@ class Hadrel2StepperTest : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2>
 protected:
     void SetUp() override {
         Hadrel2ControllerTest::SetUp();
-        head.Answer("INIT", "0\r");
-        for (int board = 0; board < 4; ++board)
-            head.Answer("version " + std::to_string(board), "1\r");
+        AnswerControllerStartUp();
         head.SetMotorState(21, 0);
         rotator = Add<CDrvHadrel2StepperV2>();
         rotator->SetController(controller);
