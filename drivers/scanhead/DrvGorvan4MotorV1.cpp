@@ -136,9 +136,7 @@ void CDrvGorvan4MotorV1::Initialize() {
     InitializeOrFail([this] {
         TGorvan4Stepping::Initialize();
         LoadCalibrationPoints(m_slots);
-        if (scanhead::StartMotor(
-                scanhead::EMotorStart::Critical, [this] { return GetMotorState(); }, [this] { RunHome(); },
-                *m_pClock, GetName(), kUnit))
+        if (scanhead::StartDriverMotor(*this, scanhead::EMotorStart::Critical, *m_pClock, kUnit))
             SetError(true);
     });
 }

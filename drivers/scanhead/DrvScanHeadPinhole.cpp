@@ -43,8 +43,7 @@ template <class D> bool TScanHeadPinhole<D>::IsReady(LONG timeout) {
 }
 
 template <class D> bool TScanHeadPinhole<D>::SaveCalibration() {
-    this->CheckInitialized(false);
-    return scanhead::SaveToFlash(*this->m_pCtrl);
+    return scanhead::SaveDriverCalibration(*this);
 }
 
 template <class D> void TScanHeadPinhole<D>::Initialize() {
@@ -52,9 +51,7 @@ template <class D> void TScanHeadPinhole<D>::Initialize() {
         return;
     this->InitializeOrFail([this] {
         D::Initialize();
-        if (scanhead::StartMotor(
-                m_class.start, [this] { return this->GetMotorState(); }, [this] { this->RunHome(); },
-                *this->m_pClock, this->GetName(), m_class.unit))
+        if (scanhead::StartDriverMotor(*this, m_class.start, *this->m_pClock, m_class.unit))
             this->SetError(true);
         if (m_class.fixedCalibration) {
             m_lowest = 0;

@@ -139,8 +139,7 @@ template <class D> void TScanHeadSlotMotor<D>::GetCalibrationPoint(LONG slot, LO
 }
 
 template <class D> bool TScanHeadSlotMotor<D>::SaveCalibration() {
-    CheckInitialized(false);
-    return scanhead::SaveToFlash(*this->m_pCtrl);
+    return scanhead::SaveDriverCalibration(*this);
 }
 
 template <class D> bool TScanHeadSlotMotor<D>::RunHome() {

@@ -120,8 +120,7 @@ template <class D> LONG TScanHeadStepper<D>::GetMotorPosition() {
 template <class D> bool TScanHeadStepper<D>::SaveCalibration() {
     if (!m_class.savesCalibration)
         return false;
-    this->CheckInitialized(false);
-    return scanhead::SaveToFlash(*this->m_pCtrl);
+    return scanhead::SaveDriverCalibration(*this);
 }
 
 template <class D> void TScanHeadStepper<D>::Initialize() {
@@ -129,9 +128,7 @@ template <class D> void TScanHeadStepper<D>::Initialize() {
         return;
     this->InitializeOrFail([this] {
         D::Initialize();
-        if (scanhead::StartMotor(
-                m_class.start, [this] { return this->GetMotorState(); }, [this] { this->RunHome(); },
-                *this->m_pClock, this->GetName(), m_class.rotator.unit))
+        if (scanhead::StartDriverMotor(*this, m_class.start, *this->m_pClock, m_class.rotator.unit))
             this->SetError(true);
         // A point that cannot be read leaves the value unset: the zero stays and nothing moves.
         LONG raw = m_zeroOffset;

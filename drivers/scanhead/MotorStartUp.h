@@ -38,6 +38,14 @@ bool StartMotor(EMotorStart start, const std::function<LONG()>& motorState,
                 const std::function<void()>& runHome, IHadrel2Clock& clock, const CString& device,
                 const wchar_t* unit);
 
+// StartMotor through the driver's own state query and reference movement (RunHome).
+template <class Driver>
+bool StartDriverMotor(Driver& driver, EMotorStart start, IHadrel2Clock& clock, const wchar_t* unit) {
+    return StartMotor(
+        start, [&] { return driver.GetMotorState(); }, [&] { driver.RunHome(); }, clock, driver.GetName(),
+        unit);
+}
+
 // 0x20002225 naming the device: critical, in a box captioned "Critical Quorvel Error", or a warning
 // in the message list only.
 void ReportMotorInitError(const CString& device, const wchar_t* unit, int line, bool critical);

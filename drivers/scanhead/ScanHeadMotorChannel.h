@@ -57,6 +57,12 @@ template <class Driver> bool IsMotorReady(Driver& driver, LONG timeout) {
     return true;
 }
 
+// The flash save of a driver's controller, once the driver is checked.
+template <class Driver> bool SaveDriverCalibration(Driver& driver) {
+    driver.CheckInitialized(false);
+    return SaveToFlash(*driver.GetCommandChannel());
+}
+
 // The points of the flash block of that identity, one per slot (raw position, value); nullopt when the
 // controller has no block of that identity for that many slots.
 std::optional<std::vector<CCalibrationPoint>> ReadFlashPoints(IDrvGorvan4CtrlV1& channel, LONG flashId,
