@@ -1,5 +1,7 @@
 #include "drivers/scanhead/DrvScanHeadStepper.h"
 
+#include "devices/logical/Rotator.h"
+
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV1.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
@@ -90,6 +92,22 @@ TEST_F(KorvathStepperTest, MovesInsideTheDeviceRangeOnly) {
     Load(loaded, stored);
     EXPECT_EQ(loaded.GetMotorNumber(), 3);
     EXPECT_EQ(Store(loaded), stored);
+}
+
+TEST_F(KorvathStepperTest, TheLogicalRotatorTurnsTheFieldThroughTheStepper) {
+    auto* stepper = Add<CDrvKorvathStepperV1>();
+    stepper->SetController(controller);
+    auto* rotator = Add<CRotator>();
+    rotator->SetPhysicalDevice(stepper);
+    rotator->Initialize();
+    EXPECT_TRUE(stepper->IsInitialized());
+    EXPECT_EQ(rotator->GetDevMin(), -114);
+    EXPECT_EQ(rotator->GetAngleMax(), 95.0);
+    NewLines();
+    rotator->SetDevPosition(500, false);
+    EXPECT_EQ(NewLines(), Lines{"MSETPOS 21,500"});
+    EXPECT_EQ(rotator->GetDevPosition(), 500);
+    EXPECT_TRUE(rotator->IsMotorReady(0));
 }
 
 class Hadrel2StepperTest : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2> {
@@ -224,6 +242,21 @@ TEST_F(Gorvan4StepperTest, TheZeroComesFromTheFlashBlock) {
     EXPECT_EQ(loaded.GetFunctionCode(), 35);
     EXPECT_EQ(loaded.GetFlashId(), 5);
     EXPECT_EQ(Store(loaded), stored);
+
+    // Version 0 held the motor number in place of the two numbers.
+    ArchiveBytes old;
+    old.Dword(0);
+    std::vector<BYTE> bytes = old.Get();
+    const std::vector<BYTE> base = StoreAs<CDrvGorvan4ControllerV1Device>(*rotator);
+    bytes.insert(bytes.end(), base.begin(), base.end());
+    ArchiveBytes fields;
+    fields.Dword(4).Double(-3.0).Double(80.0);
+    bytes.insert(bytes.end(), fields.Get().begin(), fields.Get().end());
+    CDrvGorvan4StepperV1 older;
+    Load(older, bytes);
+    EXPECT_EQ(older.GetFunctionCode(), 0);
+    EXPECT_EQ(older.GetPhysicalMin(), -3.0);
+    EXPECT_EQ(older.GetPhysicalMax(), 80.0);
 }
 
 class LurvinStepperTest : public Hadrel2ControllerTest<CDrvHadrel2ControllerV1> {
