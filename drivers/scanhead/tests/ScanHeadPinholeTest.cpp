@@ -1,5 +1,7 @@
 #include "drivers/scanhead/DrvScanHeadPinhole.h"
 
+#include "devices/logical/Pinhole.h"
+
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
 #include "drivers/scanhead/DrvKorvathController.h"
@@ -73,6 +75,20 @@ TEST_F(KorvathPinholeTest, TakesItsFixedCalibrationAndSendsUncheckedMoves) {
 
     pinhole->DeInitialize();
     ExpectRange(*pinhole, kClosed);
+}
+
+TEST_F(KorvathPinholeTest, TheLogicalPinholeSetsTheSizeThroughTheDriver) {
+    auto* driver = Add<CDrvKorvathPinholeV1>();
+    driver->SetController(controller);
+    auto* pinhole = Add<CPinhole>();
+    pinhole->SetPhysicalDevice(driver);
+    pinhole->Initialize();
+    EXPECT_EQ(pinhole->GetDevRange(), 3199);
+    EXPECT_DOUBLE_EQ(pinhole->GetPhysicalMin(), 0.0006);
+    NewLines();
+    pinhole->SetPosition(pinhole->PhysicalToDev(pinhole->GetPhysicalMin()), false);
+    EXPECT_EQ(NewLines(), Lines{"MSETPOS 15,0"});
+    EXPECT_EQ(pinhole->GetPosition(), 0);
 }
 
 TEST_F(KorvathPinholeTest, TheInitLineNamesTheMotorChannel) {
