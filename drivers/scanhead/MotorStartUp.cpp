@@ -5,16 +5,7 @@
 
 namespace scanhead {
 
-LONG WaitWhileMotorMoves(const std::function<LONG()>& motorState, IHadrel2Clock& clock,
-                         std::chrono::milliseconds interval) {
-    const auto deadline = clock.Now() + kMotorStartUpTimeout;
-    LONG state = motorState();
-    while (state > 0 && clock.Now() < deadline) {
-        clock.SleepFor(interval);
-        state = motorState();
-    }
-    return state;
-}
+namespace {
 
 bool BringMotorToRest(const std::function<LONG()>& motorState, const std::function<void()>& runHome,
                       IHadrel2Clock& clock) {
@@ -35,6 +26,19 @@ void ReportMotorInitError(const CString& device, const wchar_t* unit, int line, 
             ->Show(L"Critical Quorvel Error");
     else
         messages->AddWarning(E_PHD_MC_MOTORINITERROR, unit, line)->AddParam(device);
+}
+
+} // namespace
+
+LONG WaitWhileMotorMoves(const std::function<LONG()>& motorState, IHadrel2Clock& clock,
+                         std::chrono::milliseconds interval) {
+    const auto deadline = clock.Now() + kMotorStartUpTimeout;
+    LONG state = motorState();
+    while (state > 0 && clock.Now() < deadline) {
+        clock.SleepFor(interval);
+        state = motorState();
+    }
+    return state;
 }
 
 bool StartMotor(EMotorStart start, const std::function<LONG()>& motorState,

@@ -19,13 +19,9 @@ constexpr std::chrono::seconds kMotorStartUpTimeout{60};
 LONG WaitWhileMotorMoves(const std::function<LONG()>& motorState, IHadrel2Clock& clock,
                          std::chrono::milliseconds interval = kMotorStatePollInterval);
 
-// Waits while the motor moves and runs the reference movement of a motor that needs one (state -1);
-// false when the motor still moves at the end of the wait or is in error afterwards.
-bool BringMotorToRest(const std::function<LONG()>& motorState, const std::function<void()>& runHome,
-                      IHadrel2Clock& clock);
-
 enum class EMotorStart {
-    // Waits, references when needed; a motor still in error is a critical error and sets the flag.
+    // Waits while the motor moves (the bound above), references a motor that needs it (state -1); a motor
+    // still in error is a critical error and sets the flag.
     Critical,
     // The same, but a motor still in error is only a warning.
     Warning,
@@ -33,7 +29,9 @@ enum class EMotorStart {
     AlwaysHome,
 };
 
-// A driver's start-up of its motor; true when the driver must set its error flag.
+// A driver's start-up of its motor; true when the driver must set its error flag. A motor still in
+// error is reported with 0x20002225 naming the device: critical, in a box captioned "Critical Quorvel
+// Error", or as a warning in the message list.
 bool StartMotor(EMotorStart start, const std::function<LONG()>& motorState,
                 const std::function<void()>& runHome, IHadrel2Clock& clock, const CString& device,
                 const wchar_t* unit);
@@ -45,9 +43,5 @@ bool StartDriverMotor(Driver& driver, EMotorStart start, IHadrel2Clock& clock, c
         start, [&] { return driver.GetMotorState(); }, [&] { driver.RunHome(); }, clock, driver.GetName(),
         unit);
 }
-
-// 0x20002225 naming the device: critical, in a box captioned "Critical Quorvel Error", or a warning
-// in the message list only.
-void ReportMotorInitError(const CString& device, const wchar_t* unit, int line, bool critical);
 
 } // namespace scanhead
