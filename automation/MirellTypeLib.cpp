@@ -6,6 +6,7 @@
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
+#include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/ServerNodeAccess.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
@@ -180,10 +181,11 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kHardwareInterface,
                                                        &kServerNodesInterface};
 const platform::com::EnumInfo* const kEnums[] = {
-    &kUserGroupEnum,      &kTriggerEnum,   &kSystemTypeEnum,       &kScanSpeedEnum,
-    &kScanDirectionEnum,  &kScanStateEnum, &kDirectionEnum,        &kTimeCalculationEnum,
-    &kSequentialModeEnum, &kAxisTypeEnum,  &kChannelEnum,          &kDegreeOfFreedomEnum,
-    &kPowerStateEnum,     &kPanelEnum,     &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum};
+    &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,
+    &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,
+    &kSequentialModeEnum, &kAxisTypeEnum,     &kChannelEnum,          &kDegreeOfFreedomEnum,
+    &kPowerStateEnum,     &kPanelEnum,        &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum,
+    &kFilterWheelEnum,    &kFunctionCodeEnum, &kFlashIDEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

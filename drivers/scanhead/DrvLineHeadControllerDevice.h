@@ -46,6 +46,8 @@ public:
     void CheckInitialized(bool noThrow) const override;
     // Version 0: the physical device and the controller's name.
     void Serialize(CArchive& archive) override;
+    // These controllers report no motor states: every motor counts as ready.
+    LONG GetMotorState(LONG /*motor*/) const { return 0; }
 
     // The controllers that may be linked, appended without duplicates.
     virtual void GetControllerCandidates(CDeviceList& controllers) const = 0;

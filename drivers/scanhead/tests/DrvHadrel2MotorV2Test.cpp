@@ -39,9 +39,7 @@ class DrvHadrel2MotorV2Test : public Hadrel2ControllerTest<CDrvHadrel2Controller
 protected:
     void SetUp() override {
         Hadrel2ControllerTest::SetUp();
-        head.Answer("INIT", "0\r");
-        for (int board = 0; board < 4; ++board)
-            head.Answer("version " + std::to_string(board), "1\r");
+        AnswerControllerStartUp();
         motor = Add<CDrvHadrel2MotorV2>();
         motor->SetController(controller);
         motor->SetClock(clock);

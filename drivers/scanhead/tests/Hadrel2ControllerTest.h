@@ -29,6 +29,13 @@ protected:
 
     template <class T> T* Add() { return static_cast<T*>(container.AddDevice(nullptr, CDeviceOwner(new T))); }
 
+    // The replies with which a generation-2 controller starts.
+    void AnswerControllerStartUp() {
+        head.Answer("INIT", "0\r");
+        for (int board = 0; board < 4; ++board)
+            head.Answer("version " + std::to_string(board), "1\r");
+    }
+
     // The lines the head received since the last call.
     std::vector<std::string> NewLines() {
         const auto lines = head.Lines();
