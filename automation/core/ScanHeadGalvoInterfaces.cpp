@@ -92,6 +92,9 @@ std::span<const DispatchEntry> CLComInterface<IDrvKorvathGalvoV1>::Table() {
 std::span<const DispatchEntry> CLComInterface<IDrvGorvan4GalvoV1>::Table() {
     return GalvoTable<IDrvGorvan4GalvoV1, IDrvGorvan4ControllerV1Device>();
 }
+std::span<const DispatchEntry> CLComInterface<IDrvHadrel2Galvo>::Table() {
+    return GalvoTable<IDrvHadrel2Galvo, IDrvHadrel2ControllerV1Device>();
+}
 
 std::span<const InterfaceInfo* const> ScanHeadGalvoInterfaceInfos() {
     static const InterfaceInfo korvath = {
@@ -100,6 +103,9 @@ std::span<const InterfaceInfo* const> ScanHeadGalvoInterfaceInfos() {
     static const InterfaceInfo gorvan4 = {
         u"IDrvGorvan4GalvoV1", IID_IDrvGorvan4GalvoV1,
         Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), kGalvoMembers};
-    static const InterfaceInfo* const all[] = {&korvath, &gorvan4};
+    static const InterfaceInfo hadrel2 = {
+        u"IDrvHadrel2Galvo", IID_IDrvHadrel2Galvo,
+        Find(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device), kGalvoMembers};
+    static const InterfaceInfo* const all[] = {&korvath, &gorvan4, &hadrel2};
     return all;
 }
