@@ -61,7 +61,7 @@ void CSimulatedHadrel2Head::ReadData(BYTE* buffer, size_t count) const {
         return;
     }
     for (size_t at = 0; at < count; at += m_pattern.size())
-        std::copy_n(m_pattern.begin(), std::min(m_pattern.size(), count - at), buffer + at);
+        std::memcpy(buffer + at, m_pattern.data(), std::min(m_pattern.size(), count - at));
 }
 
 std::string CSimulatedHadrel2Head::CalibrationPoint(const std::string& kind, int device, int point) const {

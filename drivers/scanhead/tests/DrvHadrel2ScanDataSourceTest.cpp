@@ -44,7 +44,7 @@ protected:
     // Every data read gets the pattern, repeated to the read's length.
     void SetData(const std::vector<BYTE>& pattern) {
         std::string bytes;
-        while (bytes.size() < 65536)
+        while (bytes.size() < (size_t(1) << 18))
             bytes.append(pattern.begin(), pattern.end());
         this->bus.SetReadData(std::move(bytes));
     }
@@ -282,6 +282,14 @@ TEST_F(Hadrel2V1SourceTest, LineBlocksKeepTheirLengthAndOverRangeSamplesLeaveThe
     EXPECT_EQ(NewReads(), (std::vector<Read>{{0, 64}, {1, 64}, {2, 32}, {0, 160}}));
     EXPECT_EQ(target.reports, (Reports{{0, 64}}));
 
+    // A block beyond the staging buffer's first size is still combined whole.
+    Frame wide(1, 1024, 64, 16, 100);
+    source->RegisterSink(&wide.buffer);
+    source->Acquire(2, false, &target);
+    EXPECT_EQ(NewReads(), (std::vector<Read>{{0, 131072}}));
+    EXPECT_EQ(wide.Sample(0, 65535), 76);
+
+    source->SetLinesPerBlock(8);
     const std::vector<BYTE> stored = Store(*source);
     CDrvHadrel2ScanDataSource loaded;
     Load(loaded, stored);

@@ -264,7 +264,9 @@ TEST_F(KorvathTest, BlocksStayWithinTheLimit) {
         LONG width, lines;
         std::vector<uint32_t> reads;
     };
-    for (const Case& c : {Case{512, 512, std::vector<uint32_t>(16, 32768)}, Case{1024, 64, {65536, 65536}}}) {
+    // A frame of no lines transfers nothing.
+    for (const Case& c : {Case{512, 512, std::vector<uint32_t>(16, 32768)}, Case{1024, 64, {65536, 65536}},
+                          Case{512, 0, {}}}) {
         Frame frame(1, c.width, c.lines, 16);
         source->RegisterSink(&frame.buffer);
         source->Acquire(1, false, nullptr);
