@@ -1,5 +1,7 @@
 #include "drivers/scanhead/DrvHadrel2ScanDataSource.h"
 
+#include "devices/logical/Aotf.h"
+#include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV1.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
 #include "drivers/scanhead/tests/Hadrel2ControllerTest.h"
@@ -298,4 +300,34 @@ TEST_F(Hadrel2V1SourceTest, LineBlocksKeepTheirLengthAndOverRangeSamplesLeaveThe
     std::vector<BYTE> later = stored;
     later[0] = 1;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(Hadrel2V2SourceTest, EachSequenceSetsItsAotfIntensitiesAndTheMultiPhotonLaserKeepsItsOwn) {
+    auto* source = Started();
+    auto* visible = Add<CDrvAotfSimulator>();
+    auto* multiPhoton = Add<CDrvAotfSimulator>();
+    ASSERT_EQ(multiPhoton->put_AotfType(CDrvHadrel2ScanDataSourceV2::kMultiPhotonAotf), S_OK);
+    std::vector<CAotf*> aotfs;
+    for (CDrvAotfSimulator* driver : {visible, multiPhoton}) {
+        aotfs.push_back(Add<CAotf>());
+        aotfs.back()->SetPhysicalDevice(driver);
+        aotfs.back()->Initialize();
+    }
+    for (LONG line = 0; line < 8; ++line)
+        multiPhoton->SetIntensity(line, 33, 0);
+    CLineMuxRunArray runs(2);
+    for (size_t s = 0; s < runs.size(); ++s) {
+        runs[s].channels[0] = LONG(s + 1);
+        for (size_t j = 0; j < aotfs.size(); ++j) {
+            runs[s].aotfs[j].SetAotf(aotfs[j]);
+            for (size_t line = 0; line < 8; ++line)
+                runs[s].aotfs[j].SetLine(line, LONG(line), LONG(10 * s + line));
+        }
+    }
+    source->SetChannelSelection(&runs);
+    for (LONG line = 0; line < 8; ++line) {
+        EXPECT_EQ(visible->GetIntensity(line, 0), line);
+        EXPECT_EQ(visible->GetIntensity(line, 1), 10 + line);
+        EXPECT_EQ(multiPhoton->GetIntensity(line, 1), 33);
+    }
 }
