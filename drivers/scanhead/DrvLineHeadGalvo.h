@@ -29,7 +29,8 @@ struct SGalvoClass {
     std::span<const SGalvoChoice> typeChoices;
     // The offered zoom factors.
     std::span<const double> zooms;
-    // Gorvan4: the resonant X scanner, the controller's X scanner kind and field scale.
+    // Gorvan4 adds the resonant X scanner, the controller's X scanner kind and field scale; Hadrel2
+    // drops the activation lines and sends the zoom step.
     EGalvoGeneration generation;
     DWORD archiveVersion;
     // By archive version, how many of the saved fields it holds, in their order: the type, the ten
