@@ -120,20 +120,16 @@ template <class D> void TLineHeadGalvo<D>::Initialize() {
     });
 }
 
-template <class D> void TLineHeadGalvo<D>::Activate() {
-    m_active = true;
-    if (IsHadrel2())
+template <class D> void TLineHeadGalvo<D>::SetActivation(bool active, const wchar_t* line, LONG gain) {
+    if (IsHadrel2()) {
+        m_active = active;
         return;
-    Command(L"ACTIVATE %d, 01");
-    SetGain(m_gain);
-}
-
-template <class D> void TLineHeadGalvo<D>::Deactivate() {
-    m_active = false;
-    if (IsHadrel2())
-        return;
-    Command(L"ACTIVATE %d, 03");
-    SetGain(4095);
+    }
+    // Without a bound channel the flag stays as it is.
+    this->CheckInitialized(false);
+    m_active = active;
+    Command(line);
+    SetGain(gain);
 }
 
 template <class D> void TLineHeadGalvo<D>::SwitchOff() {

@@ -64,9 +64,9 @@ public:
     // IDrvScanActuatorDevice.
     void Refresh() override {}
     // Mode 01, then the last gain again; on Hadrel2 only the flag.
-    void Activate() override;
+    void Activate() override { SetActivation(true, L"ACTIVATE %d, 01", m_gain); }
     // Mode 03, then the largest gain; on Hadrel2 only the flag.
-    void Deactivate() override;
+    void Deactivate() override { SetActivation(false, L"ACTIVATE %d, 03", 4095); }
     bool IsActive() override { return m_active; }
     bool SupportsTimeLineScan() override { return !IsHadrel2(); }
     // The smallest gain, then mode 0; nothing on Hadrel2.
@@ -183,6 +183,8 @@ protected:
 
 private:
     bool IsHadrel2() const { return m_class.generation == EGalvoGeneration::kHadrel2; }
+    // The flag, then the mode line and the gain.
+    void SetActivation(bool active, const wchar_t* line, LONG gain);
     const wchar_t* Pick(std::span<const wchar_t* const> texts) const;
     CString Command(const wchar_t* format, auto... values) const;
     // The controller's field scale of this scanner; 1 on Korvath and Hadrel2, 0 without a channel.

@@ -80,6 +80,7 @@ TEST_F(KorvathGalvoTest, WithoutAChannelNothingIsSent) {
         const auto error = ErrorOf(action);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, E_HW_PERFORMACTIONERROR);
+        EXPECT_FALSE(x->IsActive());
     }
     EXPECT_TRUE(head.Lines().empty());
 }
