@@ -35,11 +35,6 @@ template <class I, class Base> std::span<const DispatchEntry> DataSourceTable(DI
     return table;
 }
 
-const InterfaceInfo* Find(std::span<const InterfaceInfo* const> infos, const IID& iid) {
-    return *std::find_if(infos.begin(), infos.end(),
-                         [&](const InterfaceInfo* info) { return info->iid == iid; });
-}
-
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvKorvathScanDataSourceV1>::Table() {
@@ -58,16 +53,17 @@ std::span<const DispatchEntry> CLComInterface<IDrvHadrel2ScanDataSource>::Table(
 std::span<const InterfaceInfo* const> ScanHeadDataSourceInterfaceInfos() {
     static const InterfaceInfo korvath = {
         u"IDrvKorvathScanDataSourceV1", IID_IDrvKorvathScanDataSourceV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device), kMembers};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device), kMembers};
     static const InterfaceInfo gorvan4 = {
         u"IDrvGorvan4ScanDataSourceV1", IID_IDrvGorvan4ScanDataSourceV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), kMembers};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), kMembers};
     static const InterfaceInfo hadrel2V2 = {
         u"IDrvHadrel2ScanDataSourceV2", IID_IDrvHadrel2ScanDataSourceV2,
-        Find(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device), kMembers};
+        FindInterfaceInfo(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device), kMembers};
     static const InterfaceInfo hadrel2 = {
         u"IDrvHadrel2ScanDataSource", IID_IDrvHadrel2ScanDataSource,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device), kHadrel2Members};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device),
+        kHadrel2Members};
     static const InterfaceInfo* const all[] = {&korvath, &gorvan4, &hadrel2V2, &hadrel2};
     return all;
 }
