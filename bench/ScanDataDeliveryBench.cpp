@@ -34,8 +34,8 @@ public:
     }
 
     void Deliver(WORD frame, bool accumulate) {
-        m_delivery.Acquire(frame, accumulate, nullptr, [this](size_t, LONG first, LONG) {
-            return reinterpret_cast<const BYTE*>(m_raw.data() + size_t(first) * kSide);
+        m_delivery.Acquire(frame, accumulate, nullptr, [this](const CScanDataDelivery::SBlock& block) {
+            return reinterpret_cast<const BYTE*>(m_raw.data() + size_t(block.first) * kSide);
         });
     }
 

@@ -143,4 +143,8 @@ VARNOK_LINE_HEAD_INTERFACE(IDrvHadrel2ControllerV1Device)
 
 // Their lines of the program's type library, bases first, and the flash record.
 std::span<const platform::com::InterfaceInfo* const> LineHeadControllerInterfaceInfos();
+
+// The line of a group that describes the interface; the interface must be in the group.
+const platform::com::InterfaceInfo*
+FindInterfaceInfo(std::span<const platform::com::InterfaceInfo* const> infos, const IID& iid);
 std::span<const platform::com::RecordInfoDesc* const> LineHeadControllerRecordInfos();

@@ -79,11 +79,6 @@ template <class I, class Base> std::span<const DispatchEntry> GalvoTable() {
     return table;
 }
 
-const InterfaceInfo* Find(std::span<const InterfaceInfo* const> infos, const IID& iid) {
-    return *std::find_if(infos.begin(), infos.end(),
-                         [&](const InterfaceInfo* info) { return info->iid == iid; });
-}
-
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvKorvathGalvoV1>::Table() {
@@ -92,14 +87,23 @@ std::span<const DispatchEntry> CLComInterface<IDrvKorvathGalvoV1>::Table() {
 std::span<const DispatchEntry> CLComInterface<IDrvGorvan4GalvoV1>::Table() {
     return GalvoTable<IDrvGorvan4GalvoV1, IDrvGorvan4ControllerV1Device>();
 }
+std::span<const DispatchEntry> CLComInterface<IDrvHadrel2Galvo>::Table() {
+    return GalvoTable<IDrvHadrel2Galvo, IDrvHadrel2ControllerV1Device>();
+}
 
 std::span<const InterfaceInfo* const> ScanHeadGalvoInterfaceInfos() {
     static const InterfaceInfo korvath = {
         u"IDrvKorvathGalvoV1", IID_IDrvKorvathGalvoV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device), kGalvoMembers};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device),
+        kGalvoMembers};
     static const InterfaceInfo gorvan4 = {
         u"IDrvGorvan4GalvoV1", IID_IDrvGorvan4GalvoV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), kGalvoMembers};
-    static const InterfaceInfo* const all[] = {&korvath, &gorvan4};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device),
+        kGalvoMembers};
+    static const InterfaceInfo hadrel2 = {
+        u"IDrvHadrel2Galvo", IID_IDrvHadrel2Galvo,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device),
+        kGalvoMembers};
+    static const InterfaceInfo* const all[] = {&korvath, &gorvan4, &hadrel2};
     return all;
 }

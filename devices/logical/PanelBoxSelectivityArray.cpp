@@ -132,7 +132,7 @@ bool CPanelBoxSelectivityArray::IsAutomatic(const CString& text) {
     return BeginsWithNoCase(text, L"Automatic");
 }
 
-void CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ranges, double magnification) {
+bool CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ranges, double magnification) {
     const double r = double(ranges.PositionDevMax - ranges.PositionDevMin) /
                      double(ranges.OffsetDevMax - ranges.OffsetDevMin);
     const double a = ranges.OffsetMin - 10.0 * (ranges.OffsetMax - ranges.OffsetMin);
@@ -141,7 +141,7 @@ void CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ran
     double y = x * 1000.0 / magnification;
     // Degenerate ranges or magnifications would loop without end below or give no step size.
     if (!std::isfinite(y) || !(y > 0.0))
-        return;
+        return false;
     LONG k = 0;
     while (y >= 10.0) {
         y *= 0.1;
@@ -161,4 +161,5 @@ void CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ran
         w *= 10.0;
     }
     AddSelectivity({OthersText(10), 10});
+    return true;
 }

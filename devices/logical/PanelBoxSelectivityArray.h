@@ -59,8 +59,8 @@ public:
     // -1 otherwise.
     LONG LookUpSteps(LONG steps, bool withText);
     // The steps of a galvanometer's position knob at the total magnification, in µm. Ranges or a
-    // magnification that give no finite positive step size leave the table as it is.
-    void FillForScanRanges(const SScanActuatorRanges& ranges, double magnification);
+    // magnification that give no finite positive step size leave the table as it is: false then.
+    bool FillForScanRanges(const SScanActuatorRanges& ranges, double magnification);
     // "others (" + steps x value per step as "%.1f" + unit + " per turn)".
     CString OthersText(LONG steps) const;
 

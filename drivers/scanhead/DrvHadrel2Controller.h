@@ -45,6 +45,8 @@ public:
     void SendCommand(const CString& command, CString& reply) override;
     void StartDataRead(BYTE* buffer, LONG count, LONG block) override;
     void CompleteDataRead() override;
+    void SetLineMux(bool on) override { m_lineMux = on; }
+    bool IsLineMux() const { return m_lineMux; }
 
     // IDrvScanCtrlDevice: what both generations answer alike.
     void StopScan() override;
@@ -143,6 +145,7 @@ protected:
     LONG m_scanCount = 0;
     LONG m_clock = 0;
     bool m_calibrating = false;
+    bool m_lineMux = false;
 };
 
 // Gives a Hadrel2 controller generation the dispatch interface I (which extends

@@ -10,10 +10,16 @@
 
 IMPLEMENT_SERIAL(CDrvKorvathGalvoV1, CDrvKorvathControllerV1Device, 1)
 IMPLEMENT_SERIAL(CDrvGorvan4GalvoV1, CDrvGorvan4ControllerV1Device, 1)
+IMPLEMENT_SERIAL(CDrvHadrel2Galvo, CDrvHadrel2ControllerV1Device, 1)
 
 namespace {
 
-constexpr DWORD kArchiveVersion = 0;
+// Korvath and Gorvan4 write and read version 0 with every field; Hadrel2 writes 3 and reads the older
+// versions, which held the base alone, the type, and all but the damping delay.
+constexpr size_t kAllFields[] = {12};
+constexpr size_t kHadrel2Fields[] = {0, 1, 11, 12};
+constexpr double kZooms[] = {1, 2, 4, 8, 16, 32};
+constexpr double kHadrel2Zooms[] = {1, 2, 3, 4, 5, 6, 8};
 // The controller's X scanner kinds for a galvanometer and for the resonant scanner.
 constexpr LONG kXGalvoKind = 2;
 constexpr LONG kXResonantKind = 6;
@@ -31,10 +37,35 @@ constexpr const wchar_t* kGorvan4Descriptions[] = {L"X Scan Actuator", L"Y Scan 
 constexpr SGalvoChoice kGorvan4Choices[] = {
     {L"X Galvo", 0}, {L"Y Galvo", 1}, {L"Z Galvo", 2}, {L"X Galvo Reson.", 3}};
 
-constexpr SGalvoClass kKorvath = {L"DrvKorvathGalvoV1", kKorvathNames, kKorvathDescriptions, kKorvathChoices,
-                                  false};
-constexpr SGalvoClass kGorvan4 = {L"DrvGorvan4GalvoV1", kGorvan4Names, kGorvan4Descriptions, kGorvan4Choices,
-                                  true};
+constexpr const wchar_t* kHadrel2Names[] = {L"X Galvo (Lurvin)", L"Y Galvo (Lurvin)", L"? Galvo (Lurvin)"};
+constexpr const wchar_t* kHadrel2Descriptions[] = {L"X Scan Actuator", L"Y Scan Actuator",
+                                                   L"? Scan Actuator"};
+constexpr SGalvoChoice kHadrel2Choices[] = {{L"X Galvo", 0}, {L"Y Galvo", 1}};
+
+constexpr SGalvoClass kKorvath = {L"DrvKorvathGalvoV1",
+                                  kKorvathNames,
+                                  kKorvathDescriptions,
+                                  kKorvathChoices,
+                                  kZooms,
+                                  EGalvoGeneration::kKorvath,
+                                  0,
+                                  kAllFields};
+constexpr SGalvoClass kGorvan4 = {L"DrvGorvan4GalvoV1",
+                                  kGorvan4Names,
+                                  kGorvan4Descriptions,
+                                  kGorvan4Choices,
+                                  kZooms,
+                                  EGalvoGeneration::kGorvan4,
+                                  0,
+                                  kAllFields};
+constexpr SGalvoClass kHadrel2 = {L"DrvHadrel2Galvo",
+                                  kHadrel2Names,
+                                  kHadrel2Descriptions,
+                                  kHadrel2Choices,
+                                  kHadrel2Zooms,
+                                  EGalvoGeneration::kHadrel2,
+                                  3,
+                                  kHadrel2Fields};
 
 template <class T> bool IsBetween(T value, T bound1, T bound2) {
     return (bound1 <= value && value <= bound2) || (bound2 <= value && value <= bound1);
@@ -57,6 +88,18 @@ template <class D> CString TLineHeadGalvo<D>::Command(const wchar_t* format, aut
     return this->SendCommand(line);
 }
 
+template <class D> LONG TLineHeadGalvo<D>::ZoomStep(LONG gain) {
+    // The lowest device gain of each zoom step: the midpoints between the offered zooms under the
+    // default ranges.
+    static constexpr LONG kLowestGain[] = {2731, 1638, 1170, 910, 745, 585, 0};
+    if (gain < 0 || gain > 4095)
+        return 0;
+    LONG step = 0;
+    while (gain < kLowestGain[step])
+        ++step;
+    return step;
+}
+
 template <class D> void TLineHeadGalvo<D>::SetType(LONG type) {
     m_type = type;
     OnLinkChanged();
@@ -67,26 +110,31 @@ template <class D> void TLineHeadGalvo<D>::Initialize() {
         return;
     this->InitializeOrFail([this] {
         D::Initialize();
-        if (m_class.gorvan4 && (m_type == 0 || m_type == kResonantX))
-            this->GetCommandChannel()->SetXGalvoType(m_type == 0 ? kXGalvoKind : kXResonantKind);
+        if (IsHadrel2())
+            return;
+        if constexpr (kLineHeadChannel)
+            if (m_class.generation == EGalvoGeneration::kGorvan4 && (m_type == 0 || m_type == kResonantX))
+                this->GetCommandChannel()->SetXGalvoType(m_type == 0 ? kXGalvoKind : kXResonantKind);
         Command(L"ACTIVATE %d, 01");
         Command(L"GGalvoOffs %d");
     });
 }
 
-template <class D> void TLineHeadGalvo<D>::Activate() {
-    m_active = true;
-    Command(L"ACTIVATE %d, 01");
-    SetGain(m_gain);
-}
-
-template <class D> void TLineHeadGalvo<D>::Deactivate() {
-    m_active = false;
-    Command(L"ACTIVATE %d, 03");
-    SetGain(4095);
+template <class D> void TLineHeadGalvo<D>::SetActivation(bool active, const wchar_t* line, LONG gain) {
+    if (IsHadrel2()) {
+        m_active = active;
+        return;
+    }
+    // Without a bound channel the flag stays as it is.
+    this->CheckInitialized(false);
+    m_active = active;
+    Command(line);
+    SetGain(gain);
 }
 
 template <class D> void TLineHeadGalvo<D>::SwitchOff() {
+    if (IsHadrel2())
+        return;
     SetGain(GetGainDevMin());
     Command(L"ACTIVATE %d, 0");
 }
@@ -94,7 +142,13 @@ template <class D> void TLineHeadGalvo<D>::SwitchOff() {
 template <class D> void TLineHeadGalvo<D>::SetGain(LONG gain) {
     this->CheckInitialized(false);
     CheckGain(gain);
-    Command(L"sgalvogain %d,%d", int(gain));
+    if (IsHadrel2()) {
+        CString line;
+        line.Format(L"SZOOM %d", int(ZoomStep(gain)));
+        this->SendCommand(line);
+    } else {
+        Command(L"sgalvogain %d,%d", int(gain));
+    }
     m_gain = gain;
 }
 
@@ -105,6 +159,10 @@ template <class D> void TLineHeadGalvo<D>::CheckGain(LONG gain) {
 }
 
 template <class D> void TLineHeadGalvo<D>::SetOffset(LONG offset) {
+    if (IsHadrel2()) {
+        m_offset = offset;
+        return;
+    }
     this->CheckInitialized(false);
     Command(L"SGalvoOffs %d,%d", int(offset));
     m_offset = offset;
@@ -117,10 +175,21 @@ template <class D> void TLineHeadGalvo<D>::CheckOffset(LONG offset) {
 }
 
 template <class D> double TLineHeadGalvo<D>::FieldScale() const {
-    if (!m_class.gorvan4)
+    if constexpr (kLineHeadChannel) {
+        if (m_class.generation != EGalvoGeneration::kGorvan4)
+            return 1.0;
+        auto* channel = this->GetCommandChannel();
+        return channel ? channel->GetFieldScale(m_type - kResonantX) : 0.0;
+    } else {
         return 1.0;
-    auto* channel = this->GetCommandChannel();
-    return channel ? channel->GetFieldScale(m_type - kResonantX) : 0.0;
+    }
+}
+
+template <class D> void TLineHeadGalvo<D>::UpdatePanelBoxSelectivity(double magnification) {
+    if (!m_stepTable.FillForScanRanges(m_ranges, magnification))
+        CLMessageManager::GetInstance()
+            ->AddWarning(E_GENERALMESSAGE, m_class.unit, __LINE__)
+            ->AppendText(this->GetName() + L": no knob steps for these ranges and magnification");
 }
 
 template <class D> void TLineHeadGalvo<D>::ThrowDivisionByZero(int line, const wchar_t* what) const {
@@ -137,7 +206,7 @@ template <class D> double TLineHeadGalvo<D>::GetScanFieldSize(LONG gain) {
     const double scale = FieldScale();
     if (zoom == 0.0 || scale == 0.0)
         ThrowDivisionByZero(__LINE__, L"ScanFieldSize");
-    if (!m_class.gorvan4)
+    if (m_class.generation == EGalvoGeneration::kKorvath)
         Command(L"GGalvoScale %d");
     return (m_ranges.OffsetMax - m_ranges.OffsetMin) / zoom / scale;
 }
@@ -145,7 +214,7 @@ template <class D> double TLineHeadGalvo<D>::GetScanFieldSize(LONG gain) {
 template <class D> LONG TLineHeadGalvo<D>::GetGainForScanFieldSize(double size) {
     if (size == 0.0)
         ThrowDivisionByZero(__LINE__, L"ScanFieldSize");
-    if (!m_class.gorvan4)
+    if (m_class.generation == EGalvoGeneration::kKorvath)
         Command(L"GGalvoScale %d");
     const double scale = FieldScale();
     // Without a channel the Gorvan4 scale is unknown: the same refusal as the opposite conversion.
@@ -160,27 +229,31 @@ template <class D> LONG TLineHeadGalvo<D>::GetGainForScanFieldSize(double size) 
     return LONG(std::trunc((double(m_ranges.GainDevMax) + 1.0) * m_ranges.GainMin / zoom - 1.0 + 0.5));
 }
 
-template <class D> void TLineHeadGalvo<D>::SetGalvoCalibration(LONG a, LONG b, LONG c) {
+template <class D>
+void TLineHeadGalvo<D>::SetGalvoCalibration(LONG a, LONG b, LONG c) requires kLineHeadChannel {
     this->CheckInitialized(false);
     Command(L"SGALVOCAL %d,%d,%d,%d", int(a), int(b), int(c));
 }
 
-template <class D> void TLineHeadGalvo<D>::GetGalvoCalibration(LONG& a, LONG& b, LONG& c) {
+template <class D>
+void TLineHeadGalvo<D>::GetGalvoCalibration(LONG& a, LONG& b, LONG& c) requires kLineHeadChannel {
     this->CheckInitialized(false);
     platform::Scan(Command(L"GGALVOCAL %d").Str(), L"%ld,%ld,%ld", &a, &b, &c);
 }
 
-template <class D> void TLineHeadGalvo<D>::SetOffsetCalibration(LONG a, LONG b, LONG c, LONG d) {
+template <class D>
+void TLineHeadGalvo<D>::SetOffsetCalibration(LONG a, LONG b, LONG c, LONG d) requires kLineHeadChannel {
     this->CheckInitialized(false);
     Command(L"SGALVOOFFSCAL %d,%d,%d,%d,%d", int(a), int(b), int(c), int(d));
 }
 
-template <class D> void TLineHeadGalvo<D>::GetOffsetCalibration(LONG& a, LONG& b, LONG& c, LONG& d) {
+template <class D>
+void TLineHeadGalvo<D>::GetOffsetCalibration(LONG& a, LONG& b, LONG& c, LONG& d) requires kLineHeadChannel {
     this->CheckInitialized(false);
     platform::Scan(Command(L"GGALVOOFFSCAL %d").Str(), L"%ld,%ld,%ld,%ld", &a, &b, &c, &d);
 }
 
-template <class D> void TLineHeadGalvo<D>::Calibrate() {
+template <class D> void TLineHeadGalvo<D>::Calibrate() requires kLineHeadChannel {
     this->CheckInitialized(false);
     CString line, reply;
     line.Format(L"GCalibrate %d", int(m_type));
@@ -189,12 +262,17 @@ template <class D> void TLineHeadGalvo<D>::Calibrate() {
 
 template <class D> void TLineHeadGalvo<D>::Serialize(CArchive& archive) {
     const bool storing = archive.IsStoring();
+    DWORD version = m_class.archiveVersion;
     if (storing)
-        archive << kArchiveVersion;
+        archive << version;
     else
-        ReadArchiveVersion(archive, kArchiveVersion, m_class.unit, this->GetName());
+        version = ReadArchiveVersion(archive, m_class.archiveVersion, m_class.unit, this->GetName());
     D::Serialize(archive);
+    size_t fields = m_class.fieldsByVersion[version];
     const auto field = [&](auto& value) {
+        if (fields == 0)
+            return;
+        --fields;
         if (storing)
             archive << value;
         else
@@ -213,6 +291,8 @@ template <class D> void TLineHeadGalvo<D>::Serialize(CArchive& archive) {
     field(r.PositionDevMin);
     field(r.PositionDevMax);
     field(m_dampingDelay);
+    if (!storing && IsHadrel2())
+        UpdatePanelBoxSelectivity(1.0);
 }
 
 template <class D> HRESULT TLineHeadGalvo<D>::put_Type(LONG value) {
@@ -236,6 +316,8 @@ template <class D> HRESULT TLineHeadGalvo<D>::get_Type_Choices(VARIANT* choices)
 
 template class TLineHeadGalvo<CLineHeadDeviceDispatch<CDrvKorvathControllerV1Device, IDrvKorvathGalvoV1>>;
 template class TLineHeadGalvo<CLineHeadDeviceDispatch<CDrvGorvan4ControllerV1Device, IDrvGorvan4GalvoV1>>;
+template class TLineHeadGalvo<CLineHeadDeviceDispatch<CDrvHadrel2ControllerV1Device, IDrvHadrel2Galvo>>;
 
 CDrvKorvathGalvoV1::CDrvKorvathGalvoV1() : TLineHeadGalvo(kKorvath) {}
 CDrvGorvan4GalvoV1::CDrvGorvan4GalvoV1() : TLineHeadGalvo(kGorvan4) {}
+CDrvHadrel2Galvo::CDrvHadrel2Galvo() : TLineHeadGalvo(kHadrel2) {}

@@ -1,28 +1,41 @@
 #pragma once
-// The galvanometer drivers of the Korvath and Gorvan4 controllers. Each drives one scanner (X, Y, Z or,
-// on Gorvan4, the resonant X scanner): it sets the gain (the zoom) and the offset (the position) in
-// device units, switches the scanner on and off, converts between gain and scan-field size, passes the
-// calibration commands on and builds the position knob's steps.
+// The galvanometer drivers of the Korvath, Gorvan4 and first-generation Hadrel2 controllers. Each drives
+// one scanner (X, Y, Z or, on Gorvan4, the resonant X scanner): it sets the gain (the zoom) and the
+// offset (the position) in device units, switches the scanner on and off, converts between gain and
+// scan-field size, passes the calibration commands on and builds the position knob's steps. The Hadrel2
+// scanner knows no activation or calibration: it takes the zoom as a step of its own list.
 
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/scanhead/DrvLineHeadControllerDevice.h"
 
+#include <type_traits>
+#include <utility>
+
 struct SGalvoChoice {
     const wchar_t* text;
     LONG value;
 };
 
-// What tells the two classes apart.
+enum class EGalvoGeneration { kKorvath, kGorvan4, kHadrel2 };
+
+// What tells the classes apart.
 struct SGalvoClass {
     const wchar_t* unit;
     // Default names and descriptions by type; the last of each is for any other type.
     std::span<const wchar_t* const> names;
     std::span<const wchar_t* const> descriptions;
     std::span<const SGalvoChoice> typeChoices;
-    // Gorvan4: the resonant X scanner, the controller's X scanner kind and field scale.
-    bool gorvan4;
+    // The offered zoom factors.
+    std::span<const double> zooms;
+    // Gorvan4 adds the resonant X scanner, the controller's X scanner kind and field scale; Hadrel2
+    // drops the activation lines and sends the zoom step.
+    EGalvoGeneration generation;
+    DWORD archiveVersion;
+    // By archive version, how many of the saved fields it holds, in their order: the type, the ten
+    // ranges, the damping delay.
+    std::span<const size_t> fieldsByVersion;
 };
 
 template <class DispatchBase> class TLineHeadGalvo : public DispatchBase, public IDrvScanActuatorDevice {
@@ -32,24 +45,31 @@ public:
     // The time-out of a calibration run, milliseconds.
     static constexpr LONG kCalibrationTimeout = 80000;
 
+    // The Hadrel2 command channel has no X scanner kind or field scale.
+    static constexpr bool kLineHeadChannel =
+        !std::is_same_v<decltype(std::declval<const DispatchBase&>().GetCommandChannel()),
+                        IDrvHadrel2CtrlV1*>;
+    // The zoom step of a device gain on the Hadrel2 scanner: the offered zoom nearest to it.
+    static LONG ZoomStep(LONG gain);
+
     void SetType(LONG type);
     LONG GetTypeNumber() const { return m_type; }
 
-    void SetGalvoCalibration(LONG a, LONG b, LONG c);
-    void GetGalvoCalibration(LONG& a, LONG& b, LONG& c);
-    void SetOffsetCalibration(LONG a, LONG b, LONG c, LONG d);
-    void GetOffsetCalibration(LONG& a, LONG& b, LONG& c, LONG& d);
-    void Calibrate();
+    void SetGalvoCalibration(LONG a, LONG b, LONG c) requires kLineHeadChannel;
+    void GetGalvoCalibration(LONG& a, LONG& b, LONG& c) requires kLineHeadChannel;
+    void SetOffsetCalibration(LONG a, LONG b, LONG c, LONG d) requires kLineHeadChannel;
+    void GetOffsetCalibration(LONG& a, LONG& b, LONG& c, LONG& d) requires kLineHeadChannel;
+    void Calibrate() requires kLineHeadChannel;
 
     // IDrvScanActuatorDevice.
     void Refresh() override {}
-    // Mode 01, then the last gain again.
-    void Activate() override;
-    // Mode 03, then the largest gain.
-    void Deactivate() override;
+    // Mode 01, then the last gain again; on Hadrel2 only the flag.
+    void Activate() override { SetActivation(true, L"ACTIVATE %d, 01", m_gain); }
+    // Mode 03, then the largest gain; on Hadrel2 only the flag.
+    void Deactivate() override { SetActivation(false, L"ACTIVATE %d, 03", 4095); }
     bool IsActive() override { return m_active; }
-    bool SupportsTimeLineScan() override { return true; }
-    // The smallest gain, then mode 0.
+    bool SupportsTimeLineScan() override { return !IsHadrel2(); }
+    // The smallest gain, then mode 0; nothing on Hadrel2.
     void SwitchOff() override;
     double GetGainMin() override { return m_ranges.GainMin; }
     double GetGainMax() override { return m_ranges.GainMax; }
@@ -59,7 +79,9 @@ public:
     void SetGain(LONG gain) override;
     LONG GetGain() override { return m_gain; }
     void CheckGain(LONG gain) override;
-    void GetGainChoices(std::vector<double>& zooms) override { zooms = {1, 2, 4, 8, 16, 32}; }
+    void GetGainChoices(std::vector<double>& zooms) override {
+        zooms.assign(m_class.zooms.begin(), m_class.zooms.end());
+    }
     double GetScanFieldSize(LONG gain) override;
     LONG GetGainForScanFieldSize(double size) override;
     double GetOffsetMin() override { return m_ranges.OffsetMin; }
@@ -67,7 +89,7 @@ public:
     LONG GetOffsetDevMin() override { return m_ranges.OffsetDevMin; }
     LONG GetOffsetDevMax() override { return m_ranges.OffsetDevMax; }
     LONG GetOffsetDevSpan() override { return m_ranges.OffsetDevMax - m_ranges.OffsetDevMin + 1; }
-    // Not range-checked: the scan actuator checks it first.
+    // Not range-checked: the scan actuator checks it first. Hadrel2 only keeps it.
     void SetOffset(LONG offset) override;
     LONG GetOffset() override { return m_offset; }
     void CheckOffset(LONG offset) override;
@@ -80,21 +102,19 @@ public:
     LONG GetSettlingTime() override { return m_dampingDelay; }
     void SetRanges(const SScanActuatorRanges& ranges) override { m_ranges = ranges; }
     CPanelBoxSelectivityArray* GetPanelBoxSelectivity() override { return &m_stepTable; }
-    // A magnification that gives no finite step size leaves the table as it is.
-    void UpdatePanelBoxSelectivity(double magnification) override {
-        m_stepTable.FillForScanRanges(m_ranges, magnification);
-    }
+    // Ranges or a magnification that give no finite step size leave the table as it is, with a warning.
+    void UpdatePanelBoxSelectivity(double magnification) override;
     bool GetModeFlag() override { return false; }
     double GetZStep(double) override { return 0.0041; }
     LONG GetPositionExtension() override { return m_ranges.PositionDevMax - m_ranges.OffsetDevMax; }
     void SetModeFlag(bool) override {}
 
     void OnLinkChanged() override { this->SetName(Pick(m_class.names)); }
-    // The base's start, then the scanner's mode 01 and its offset query.
+    // The base's start, then the scanner's mode 01 and its offset query; Hadrel2 the base's alone.
     void Initialize() override;
     LONG GetState() const override { return this->GetStateIndex(kStateBase); }
     CString GetDescription() const override { return Pick(m_class.descriptions); }
-    // Version 0 only.
+    // The fields the class's version holds; Hadrel2 rebuilds the knob's steps after a load.
     void Serialize(CArchive& archive) override;
 
     HRESULT get_Type(LONG* value) override { return this->GetAutomationValue(value, m_type); }
@@ -162,9 +182,12 @@ protected:
     explicit TLineHeadGalvo(const SGalvoClass& galvoClass);
 
 private:
+    bool IsHadrel2() const { return m_class.generation == EGalvoGeneration::kHadrel2; }
+    // The flag, then the mode line and the gain.
+    void SetActivation(bool active, const wchar_t* line, LONG gain);
     const wchar_t* Pick(std::span<const wchar_t* const> texts) const;
     CString Command(const wchar_t* format, auto... values) const;
-    // The controller's field scale of this scanner; 1 on Korvath, 0 without a channel.
+    // The controller's field scale of this scanner; 1 on Korvath and Hadrel2, 0 without a channel.
     double FieldScale() const;
     [[noreturn]] void ThrowDivisionByZero(int line, const wchar_t* what) const;
 
@@ -190,4 +213,11 @@ class CDrvGorvan4GalvoV1
     DECLARE_SERIAL(CDrvGorvan4GalvoV1)
 public:
     CDrvGorvan4GalvoV1();
+};
+
+class CDrvHadrel2Galvo
+    : public TLineHeadGalvo<CLineHeadDeviceDispatch<CDrvHadrel2ControllerV1Device, IDrvHadrel2Galvo>> {
+    DECLARE_SERIAL(CDrvHadrel2Galvo)
+public:
+    CDrvHadrel2Galvo();
 };

@@ -1,32 +1,50 @@
 #pragma once
-// The scan data source drivers of the Korvath and Gorvan4 controllers: they read each frame block by
-// block over the controller's transport into the scan engine's buffer, combine repeated frames, report
-// the stored lines by burst mode and send the electronics' acquisition settings.
+// The scan data source drivers of the scan-head controllers: they read each frame block by block over
+// the controller's transport into the scan engine's buffer, combine repeated frames, report the stored
+// lines by burst mode and send the electronics' acquisition settings. One template serves every
+// generation; this file holds the Korvath and Gorvan4 classes, DrvHadrel2ScanDataSource.h the Hadrel2
+// ones.
 
+#include "automation/core/ScanHeadDataSourceInterfaces.h"
 #include "devices/logical/DrvScanDataSourceDevice.h"
 #include "devices/logical/ScanDataDelivery.h"
 #include "drivers/scanhead/DrvLineHeadControllerDevice.h"
 
 #include <vector>
 
-// What tells the two classes apart.
+// What tells the classes apart.
 struct SScanDataSourceClass {
     const wchar_t* unit;
     // The most bytes of one block, unless the block is down to two lines.
     size_t blockBytes;
+    LONG linesPerBlock;
+    LONG burstMode;
+    ECombineMean mean;
+    // Whether the free-ratio burst is offered and reported.
+    bool freeRatio;
+    // The archive version written and the first that holds the lines per block.
+    DWORD archiveVersion;
+    DWORD linesFrom;
+    // The stop and busy marks all objects of the class share: stopping one stops them all.
+    CTransferMarks* marks;
 };
 
-template <class Base> class TLineHeadScanDataSource : public Base, public IDrvScanDataSourceDevice {
+template <class DispatchBase>
+class TScanHeadDataSource : public DispatchBase, public IDrvScanDataSourceDevice {
 public:
     static constexpr LONG kStateBase = 36;
 
     // IDrvScanDataSourceDevice.
-    void Reset() override { this->CheckInitialized(false); }
+    // The free-ratio frame counter back to 0.
+    void Reset() override;
     void Finish() override { this->CheckInitialized(false); }
     void RegisterSink(CScanDataSourceBuffer* buffer) override;
     void UnregisterSink() override { m_delivery.Unregister(); }
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
+    // Returns once the block reads of every object of the class have ended.
     void StopAndWait() override { m_delivery.StopAndWait(); }
+    // Whether a stop of the class holds until the next buffer is registered.
+    bool IsStopRequested() const { return m_delivery.IsStopRequested(); }
     void Start() override {}
     // Asked once the electronics answer with a number, then kept.
     LONG GetStorageSize() override;
@@ -41,8 +59,8 @@ public:
     void GetBurstModes(CBurstModeList& modes) override;
     void SetBurstParameter(LONG ratio) override { m_delivery.SetBurstParameter(ratio); }
     LONG GetBurstParameter() override { return m_delivery.GetBurstParameter(); }
-    // These controllers multiplex no lines: a selection changes nothing, clearing it switches the
-    // controller's line multiplexing off.
+    // The Korvath and Gorvan4 controllers multiplex no lines: a selection changes nothing, clearing it
+    // switches the controller's line multiplexing off.
     void SetChannelSelection(const CLineMuxRunArray* runs) override;
     void SetLineAccumulation(LONG lines) override;
     LONG GetLineAccumulation() override { return m_lineAccumulation; }
@@ -57,32 +75,46 @@ public:
     void Initialize() override;
     LONG GetState() const override { return this->GetStateIndex(kStateBase); }
     CString GetDescription() const override { return L"Scan Data Source"; }
-    // Version 0: the base's record and the lines per block.
+    // The version word, the base's record and, from the class's version on, the lines per block.
     void Serialize(CArchive& archive) override;
 
+    HRESULT get_UpdateLineThreshold(LONG* value) override;
+    HRESULT put_UpdateLineThreshold(LONG value) override;
+
 protected:
-    explicit TLineHeadScanDataSource(const SScanDataSourceClass& sourceClass);
+    explicit TScanHeadDataSource(const SScanDataSourceClass& sourceClass);
+
+    // Block reads of one frame as planned, each a read of the controller's data channel.
+    void TransferFrame(WORD frame, bool accumulate, CUpCommunication* target,
+                       const CScanDataDelivery::SFramePlan& plan);
+    // The check, then the buffer stamped; null without a buffer.
+    CScanDataSourceBuffer* BeginFrame();
+    CScanDataDelivery& Delivery() { return m_delivery; }
+    const SScanDataSourceClass& Class() const { return m_class; }
+    void StoreLineAccumulation(LONG lines) { m_lineAccumulation = lines; }
+    // Data of further channels that each block carries behind the buffer's; read and dropped.
+    void SetExtraChannels(size_t count) { m_extraChannels = count; }
 
 private:
-    // Block `first / blockLines` of one channel through the staging buffer.
-    const BYTE* ReadBlock(LONG first, LONG count, LONG blockLines);
-
     const SScanDataSourceClass& m_class;
     CScanDataDelivery m_delivery;
-    // Grows to the largest block once, so that no frame allocates and no block overflows it.
-    std::vector<BYTE> m_staging;
     LONG m_pixelFormat = 0;
     LONG m_lineAccumulation = 1;
     LONG m_storageSize = 0;
+    size_t m_extraChannels = 0;
 };
 
-class CDrvKorvathScanDataSourceV1 : public TLineHeadScanDataSource<CDrvKorvathControllerV1Device> {
+class CDrvKorvathScanDataSourceV1
+    : public TScanHeadDataSource<
+          CLineHeadDeviceDispatch<CDrvKorvathControllerV1Device, IDrvKorvathScanDataSourceV1>> {
     DECLARE_SERIAL(CDrvKorvathScanDataSourceV1)
 public:
     CDrvKorvathScanDataSourceV1();
 };
 
-class CDrvGorvan4ScanDataSourceV1 : public TLineHeadScanDataSource<CDrvGorvan4ControllerV1Device> {
+class CDrvGorvan4ScanDataSourceV1
+    : public TScanHeadDataSource<
+          CLineHeadDeviceDispatch<CDrvGorvan4ControllerV1Device, IDrvGorvan4ScanDataSourceV1>> {
     DECLARE_SERIAL(CDrvGorvan4ScanDataSourceV1)
 public:
     CDrvGorvan4ScanDataSourceV1();

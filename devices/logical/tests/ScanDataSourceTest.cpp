@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -96,9 +97,13 @@ TEST(CombineSamplesTest, AveragesDivideExactlyForEveryFrameNumber) {
     for (const unsigned frame : {2u, 3u, 7u, 255u, 256u, 1000u, 4097u, 65535u})
         for (const WORD stored : {0, 1, 2, 4094, 4095, 65534, 65535})
             for (const WORD incoming : {0, 1, 4095, 65535}) {
+                const uint64_t sum = uint64_t(frame - 1) * stored + incoming;
                 WORD result = stored;
                 CombineSamples(&incoming, &result, 1, WORD(frame), false, 65535);
-                EXPECT_EQ(result, WORD(((frame - 1) * stored + incoming) / frame))
+                EXPECT_EQ(result, WORD(sum / frame)) << frame << " " << stored << " " << incoming;
+                result = stored;
+                CombineSamples(&incoming, &result, 1, WORD(frame), false, 65535, ECombineMean::kRounded);
+                EXPECT_EQ(result, WORD((2 * sum + frame) / (2 * frame)))
                     << frame << " " << stored << " " << incoming;
             }
 }

@@ -35,7 +35,8 @@ void CTestGalvoDriver::SetRanges(const SScanActuatorRanges& ranges) {
 }
 
 void CTestDataSourceDriver::Acquire(WORD frame, bool accumulate, CUpCommunication* target) {
-    m_delivery.Acquire(frame, accumulate, target, [this](size_t /*channel*/, LONG first, LONG /*count*/) {
+    m_delivery.Acquire(frame, accumulate, target, [this](const CScanDataDelivery::SBlock& block) {
+        const LONG first = block.first;
         if (m_onBlock)
             m_onBlock(first);
         const CScanDataSourceBuffer* buffer = m_delivery.GetBuffer();

@@ -52,4 +52,6 @@ public:
     virtual LONG GetScanHeadKind() = 0;
     virtual double GetPixelAspect(bool corrected) = 0;
     virtual LONG GetClock() = 0;
+    // Sequential line-by-line multiplexing on or off, as the scan data source configured it.
+    virtual void SetLineMux(bool on) = 0;
 };

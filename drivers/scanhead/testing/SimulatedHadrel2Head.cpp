@@ -56,8 +56,12 @@ void CSimulatedHadrel2Head::SetDataPattern(std::vector<BYTE> pattern) {
 
 void CSimulatedHadrel2Head::ReadData(BYTE* buffer, size_t count) const {
     std::lock_guard lock(m_lock);
-    for (size_t i = 0; i < count; ++i)
-        buffer[i] = m_pattern.empty() ? 0 : m_pattern[i % m_pattern.size()];
+    if (m_pattern.empty()) {
+        std::fill_n(buffer, count, BYTE(0));
+        return;
+    }
+    for (size_t at = 0; at < count; at += m_pattern.size())
+        std::memcpy(buffer + at, m_pattern.data(), std::min(m_pattern.size(), count - at));
 }
 
 std::string CSimulatedHadrel2Head::CalibrationPoint(const std::string& kind, int device, int point) const {

@@ -2,9 +2,13 @@
 
 #include "devices/framework/PropertyChoices.h"
 #include "drivers/scanhead/DrvGorvan4Controller.h"
+#include "drivers/scanhead/DrvHadrel2ControllerV1.h"
 #include "drivers/scanhead/DrvKorvathController.h"
+#include "drivers/scanhead/tests/Hadrel2ControllerTest.h"
 #include "drivers/scanhead/tests/LineHeadControllerTest.h"
 #include "foundation/LErrorCodes.h"
+#include "foundation/LErrorList.h"
+#include "foundation/LMessageManager.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 
@@ -76,6 +80,7 @@ TEST_F(KorvathGalvoTest, WithoutAChannelNothingIsSent) {
         const auto error = ErrorOf(action);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, E_HW_PERFORMACTIONERROR);
+        EXPECT_FALSE(x->IsActive());
     }
     EXPECT_TRUE(head.Lines().empty());
 }
@@ -176,3 +181,89 @@ TEST_F(Gorvan4GalvoTest, XScannersSetTheControllersKindAndTheResonantOneIsAnXSca
 }
 
 } // namespace
+
+using Hadrel2GalvoTest = Hadrel2ControllerTest<CDrvHadrel2ControllerV1>;
+
+TEST_F(Hadrel2GalvoTest, TheZoomGoesOutAsItsStepAndNothingElseIsSent) {
+    auto* x = Add<CDrvHadrel2Galvo>();
+    x->SetType(0);
+    x->SetController(controller);
+    x->Initialize();
+    EXPECT_EQ(x->GetName(), CString(L"X Galvo (Lurvin)"));
+    EXPECT_EQ(x->GetDescription(), CString(L"X Scan Actuator"));
+    EXPECT_FALSE(x->SupportsTimeLineScan());
+    x->Activate();
+    EXPECT_TRUE(x->IsActive());
+    x->Deactivate();
+    EXPECT_FALSE(x->IsActive());
+    x->SwitchOff();
+    x->SetOffset(100);
+    EXPECT_EQ(x->GetOffset(), 100);
+    EXPECT_DOUBLE_EQ(x->GetScanFieldSize(4095), 0.01);
+    EXPECT_TRUE(NewLines().empty());
+
+    for (const auto& [gain, line] :
+         {std::pair{127, "SZOOM 6"}, std::pair{2730, "SZOOM 1"}, std::pair{2731, "SZOOM 0"},
+          std::pair{1637, "SZOOM 2"}, std::pair{745, "SZOOM 4"}, std::pair{744, "SZOOM 5"}}) {
+        x->SetGain(gain);
+        EXPECT_EQ(NewLines(), std::vector<std::string>{line}) << gain;
+        EXPECT_EQ(x->GetGain(), gain);
+    }
+    EXPECT_EQ(ErrorOf([&] { x->SetGain(4096); })->code, E_VAL_OUTOFRANGE);
+    EXPECT_TRUE(NewLines().empty());
+    std::vector<double> zooms;
+    x->GetGainChoices(zooms);
+    EXPECT_EQ(zooms, (std::vector<double>{1, 2, 3, 4, 5, 6, 8}));
+    auto choices = GetProperty(DispatchOf(*x).Get(), u"Type_Choices");
+    CPropertyChoices list;
+    list.SetFromVariant(choices.result);
+    EXPECT_EQ(list.GetSize(), 2);
+    ASSERT_EQ(PutProperty(DispatchOf(*x).Get(), u"Type", COleVariant(LONG(5))).hr, S_OK);
+    EXPECT_EQ(x->GetName(), CString(L"? Galvo (Lurvin)"));
+
+    auto* idle = Add<CDrvHadrel2Galvo>();
+    EXPECT_EQ(ErrorOf([&] { idle->SetGain(200); })->code, E_HW_PERFORMACTIONERROR);
+}
+
+TEST_F(Hadrel2GalvoTest, EveryArchiveVersionLoadsAndRebuildsTheKnobSteps) {
+    CDrvHadrel2Galvo galvo;
+    galvo.SetType(1);
+    ASSERT_EQ(PutProperty(DispatchOf(galvo).Get(), u"GainDevMax", COleVariant(LONG(2000))).hr, S_OK);
+    ASSERT_EQ(PutProperty(DispatchOf(galvo).Get(), u"DampingDelay", COleVariant(LONG(20))).hr, S_OK);
+    const std::vector<BYTE> stored = Store(galvo);
+    EXPECT_EQ(stored[0], 3);
+    // Behind the type: ten ranges of 56 bytes, then the damping delay.
+    struct Case {
+        BYTE version;
+        size_t cut;
+        LONG type, gainDevMax, damping;
+    };
+    for (const Case& c : {Case{3, 0, 1, 2000, 20}, Case{2, 4, 1, 2000, 10}, Case{1, 60, 1, 4095, 10},
+                          Case{0, 64, -1, 4095, 10}}) {
+        std::vector<BYTE> bytes(stored.begin(), stored.end() - std::ptrdiff_t(c.cut));
+        bytes[0] = c.version;
+        CDrvHadrel2Galvo loaded;
+        Load(loaded, bytes);
+        EXPECT_EQ(loaded.GetTypeNumber(), c.type) << int(c.version);
+        EXPECT_EQ(loaded.GetGainDevMax(), c.gainDevMax) << int(c.version);
+        EXPECT_EQ(loaded.GetSettlingTime(), c.damping) << int(c.version);
+        EXPECT_NEAR(loaded.GetPanelBoxSelectivity()->GetValuePerStep(), 34.19, 0.01);
+        if (c.version == 3) {
+            EXPECT_EQ(Store(loaded), stored);
+        }
+    }
+    std::vector<BYTE> later = stored;
+    later[0] = 4;
+    EXPECT_EQ(ErrorOf([&] { Load(galvo, later); })->code, E_HW_INVALIDMACHINEDAT);
+
+    // Ranges that give no step size keep the table and leave a warning.
+    ASSERT_EQ(PutProperty(DispatchOf(galvo).Get(), u"OffsetMin", COleVariant(0.0)).hr, S_OK);
+    ASSERT_EQ(PutProperty(DispatchOf(galvo).Get(), u"OffsetMax", COleVariant(0.0)).hr, S_OK);
+    CDrvHadrel2Galvo degenerate;
+    const LONG steps = degenerate.GetPanelBoxSelectivity()->GetSize();
+    Load(degenerate, Store(galvo));
+    EXPECT_EQ(degenerate.GetPanelBoxSelectivity()->GetSize(), steps);
+    const CLMessageBase* warning = CLMessageManager::GetInstance()->GetList(L"general")->GetLast();
+    ASSERT_TRUE(warning);
+    EXPECT_NE(warning->GetText().Find(L"no knob steps"), -1);
+}

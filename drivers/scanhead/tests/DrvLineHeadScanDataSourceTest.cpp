@@ -3,33 +3,18 @@
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvKorvathController.h"
 #include "drivers/scanhead/tests/LineHeadControllerTest.h"
+#include "drivers/scanhead/tests/ScanDataSourceTestSupport.h"
 #include "foundation/LErrorCodes.h"
 
+#include "platform/com/testing/Automation.h"
+
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace {
-
-using Reports = std::vector<std::pair<LONG, LONG>>;
-
-struct RecordingTarget : CUpCommunication {
-    void LinesArrived(LONG firstLine, LONG lineCount) override { reports.emplace_back(firstLine, lineCount); }
-    Reports reports;
-};
-
-// A frame buffer of the given shape with its own channel images.
-struct Frame {
-    Frame(size_t channels, LONG width, LONG lines, LONG bits) {
-        buffer.m_nPixelsPerLine = width;
-        buffer.m_nLines = lines;
-        buffer.m_nBitsPerPixel = bits;
-        images.assign(channels, std::vector<BYTE>(size_t(width * lines * BytesPerSample(bits))));
-        for (auto& image : images)
-            buffer.push_back(image.data());
-    }
-    CScanDataSourceBuffer buffer;
-    std::vector<std::vector<BYTE>> images;
-};
 
 uint32_t BigEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -83,13 +68,6 @@ private:
 using KorvathTest = ScanDataSourceTest<CDrvKorvathControllerV1, CDrvKorvathScanDataSourceV1>;
 using Gorvan4Test = ScanDataSourceTest<CDrvGorvan4ControllerV1, CDrvGorvan4ScanDataSourceV1>;
 
-std::vector<BYTE> PatternBytes(size_t size) {
-    std::vector<BYTE> pattern(size);
-    for (size_t i = 0; i < size; ++i)
-        pattern[i] = BYTE(i * 7 + i / 251);
-    return pattern;
-}
-
 } // namespace
 
 TEST_F(KorvathTest, StartUpSetsOneLineAndEightBitsAndSettingsGoOutOnChange) {
@@ -142,7 +120,8 @@ TEST_F(KorvathTest, AFirstFrameArrivesByteForByteBlockByBlock) {
     source->SetBurstMode(CScanDataDelivery::kNoBurst);
     RecordingTarget target;
     source->Acquire(1, false, &target);
-    EXPECT_EQ(target.reports, (Reports{{0, 32}, {32, 32}, {64, 32}, {96, 4}}));
+    // The last block is reported whole: the receivers clamp it to the frame.
+    EXPECT_EQ(target.reports, (Reports{{0, 32}, {32, 32}, {64, 32}, {96, 32}}));
     EXPECT_EQ(NewReads(), (std::vector<uint32_t>{4096, 4096, 4096, 4096, 4096, 4096, 512, 512}));
     // Each block read starts at the pattern's beginning again.
     for (const auto& image : frame.images)
@@ -158,19 +137,77 @@ TEST_F(KorvathTest, AFirstFrameArrivesByteForByteBlockByBlock) {
 TEST_F(KorvathTest, LaterFramesAverageOrAddIntoTheStoredOnes) {
     auto* source = Started();
     struct Case {
+        LONG bits;
+        WORD frame;
         bool accumulate;
-        BYTE stored, incoming, expected;
+        WORD stored, incoming, expected;
     };
-    for (const Case& c : {Case{false, 100, 51, 75}, Case{true, 200, 100, 255}, Case{true, 20, 30, 50}}) {
-        head.SetDataPattern({c.incoming});
-        Frame frame(1, 16, 4, 8);
-        std::fill(frame.images[0].begin(), frame.images[0].end(), c.stored);
+    for (const Case& c : {Case{8, 2, false, 100, 51, 75}, Case{8, 2, true, 200, 100, 255},
+                          Case{8, 3, true, 20, 30, 50}, Case{16, 2, true, 3000, 2000, 4095},
+                          Case{16, 20, false, 4095, 4095, 4095}, Case{16, 3, false, 30, 1, 20}}) {
+        head.SetDataPattern(Frame(1, 1, 1, c.bits, c.incoming).images[0]);
+        Frame frame(1, 16, 4, c.bits, c.stored);
         source->RegisterSink(&frame.buffer);
         RecordingTarget target;
-        source->Acquire(2, c.accumulate, &target);
-        EXPECT_EQ(frame.images[0], std::vector<BYTE>(64, c.expected)) << int(c.incoming);
+        source->Acquire(c.frame, c.accumulate, &target);
+        for (size_t i = 0; i < 64; ++i)
+            ASSERT_EQ(frame.Sample(0, i), c.expected) << c.bits << " " << c.stored << " " << c.incoming;
         EXPECT_EQ(target.reports, (Reports{{0, 4}}));
     }
+}
+
+TEST_F(KorvathTest, AnAbortDuringABlockedReadReturnsOnceTheReadEndsAndStopsTheWholeClass) {
+    auto* source = Started();
+    auto* sibling = Add<CDrvKorvathScanDataSourceV1>();
+    sibling->SetController(controller);
+    sibling->Initialize();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false, release = false;
+    data.SetResponder([&](const std::string& request) -> std::vector<std::string> {
+        if (request.size() != 64 || request[0] != 2)
+            return {};
+        std::unique_lock lock(mutex);
+        reading = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return {std::string(BigEndian(request, 4), '\x05')};
+    });
+    Frame frame(1, 16, 8, 8);
+    source->RegisterSink(&frame.buffer);
+    Frame other(1, 16, 8, 8);
+    sibling->RegisterSink(&other.buffer);
+    source->SetBurstMode(CScanDataDelivery::kNoBurst);
+    source->SetLinesPerBlock(4);
+    RecordingTarget target;
+    std::thread scan([&] { source->Acquire(1, false, &target); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reading; });
+    }
+    std::atomic<bool> stopped = false;
+    std::thread stopper([&] {
+        sibling->StopAndWait();
+        stopped = true;
+    });
+    while (!source->IsStopRequested())
+        std::this_thread::yield();
+    EXPECT_FALSE(stopped);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    stopper.join();
+    scan.join();
+    // The cut block landed but is not reported, and the next block was not asked for.
+    EXPECT_EQ(std::count(frame.images[0].begin(), frame.images[0].end(), 5), 64);
+    EXPECT_TRUE(target.reports.empty());
+    EXPECT_EQ(NewReads(), std::vector<uint32_t>{64});
+    // The sibling's class-wide stop holds for both until each registers its buffer again.
+    sibling->Acquire(1, false, &target);
+    EXPECT_TRUE(NewReads().empty());
+    EXPECT_EQ(target.reports, (Reports{{0, 8}}));
 }
 
 TEST_F(KorvathTest, ATransportErrorEndsTheFrameAndALaterAbortReturnsAtOnce) {
@@ -183,15 +220,26 @@ TEST_F(KorvathTest, ATransportErrorEndsTheFrameAndALaterAbortReturnsAtOnce) {
     EXPECT_TRUE(target.reports.empty());
     EXPECT_EQ(NewReads(), std::vector<uint32_t>{64});
     source->StopAndWait();
-    // Once stopped, a frame transfers nothing until a buffer is registered again.
+    // Once stopped, a frame transfers nothing until a buffer is registered again; the frame burst
+    // still reports the frame.
     data.FallSilent(false);
     source->Acquire(1, false, &target);
     EXPECT_TRUE(NewReads().empty());
+    EXPECT_EQ(target.reports, (Reports{{0, 4}}));
+    source->SetBurstMode(CScanDataDelivery::kCompleteBurst);
+    source->RegisterSink(&frame.buffer);
+    source->Acquire(1, false, &target);
+    EXPECT_EQ(NewReads(), std::vector<uint32_t>{64});
+    EXPECT_EQ(target.reports.size(), 1u);
 }
 
 TEST_F(KorvathTest, TheArchiveKeepsTheLinesPerBlockAndRefusesLaterVersions) {
     auto* source = Started();
-    source->SetLinesPerBlock(1);
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(source->QueryDispatch(dispatch.Put()), S_OK);
+    ASSERT_EQ(
+        platform::com::testing::PutProperty(dispatch.Get(), u"UpdateLineThreshold", COleVariant(LONG(1))).hr,
+        S_OK);
     EXPECT_EQ(source->GetLinesPerBlock(), 2);
     source->SetLinesPerBlock(48);
     const std::vector<BYTE> stored = Store(*source);
@@ -210,6 +258,22 @@ TEST_F(KorvathTest, TheArchiveKeepsTheLinesPerBlockAndRefusesLaterVersions) {
     EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT);
 }
 
+TEST_F(KorvathTest, BlocksStayWithinTheLimit) {
+    auto* source = Started();
+    struct Case {
+        LONG width, lines;
+        std::vector<uint32_t> reads;
+    };
+    // A frame of no lines transfers nothing.
+    for (const Case& c : {Case{512, 512, std::vector<uint32_t>(16, 32768)}, Case{1024, 64, {65536, 65536}},
+                          Case{512, 0, {}}}) {
+        Frame frame(1, c.width, c.lines, 16);
+        source->RegisterSink(&frame.buffer);
+        source->Acquire(1, false, nullptr);
+        EXPECT_EQ(NewReads(), c.reads) << c.width;
+    }
+}
+
 TEST_F(Gorvan4Test, BlocksStayWithinHalfTheKorvathLimit) {
     auto* source = Started();
     EXPECT_EQ(source->GetName(), CString(L"Scan Data Source (Gorvan4-V1)"));
@@ -217,7 +281,7 @@ TEST_F(Gorvan4Test, BlocksStayWithinHalfTheKorvathLimit) {
         LONG width, lines;
         std::vector<uint32_t> reads;
     };
-    for (const Case& c : {Case{512, 64, {32768, 32768}}, Case{1024, 32, {32768, 32768}}}) {
+    for (const Case& c : {Case{512, 512, std::vector<uint32_t>(16, 32768)}, Case{1024, 32, {32768, 32768}}}) {
         Frame frame(1, c.width, c.lines, 16);
         source->RegisterSink(&frame.buffer);
         source->Acquire(1, false, nullptr);
