@@ -43,13 +43,14 @@ const CLMessageBase* LastMessage() {
     return CLMessageManager::GetInstance()->GetList(L"general")->GetLast();
 }
 
-using ScanHeadMotorClassesTest = DeviceTest;
+using ScanHeadDriverClassesTest = DeviceTest;
 
-TEST_F(ScanHeadMotorClassesTest, EachIsCreatedByNameAndReadsBackOnlyItsOwnArchiveVersions) {
+TEST_F(ScanHeadDriverClassesTest, EachIsCreatedByNameAndReadsBackOnlyItsOwnArchiveVersions) {
     for (const wchar_t* name :
          {L"CDrvHadrel2MotorV2", L"CDrvKorvathMotorV1", L"CDrvGorvan4MotorV1", L"CDrvKorvathPinholeV1",
           L"CDrvHadrel2PinholeV2", L"CDrvGorvan4PinholeV1", L"CDrvKorvathStepperV1", L"CDrvHadrel2StepperV2",
-          L"CDrvGorvan4StepperV1", L"CDrvHadrel2Stepper"}) {
+          L"CDrvGorvan4StepperV1", L"CDrvHadrel2Stepper", L"CDrvKorvathShutterV1", L"CDrvGorvan4ShutterV1",
+          L"CDrvHadrel2ShutterV2", L"CDrvHadrel2Shutter"}) {
         const std::string label = CString(name).ToUtf8();
         const CDeviceOwner device = CreateDeviceByClassName(name);
         ASSERT_TRUE(device) << label;
