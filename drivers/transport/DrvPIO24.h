@@ -5,6 +5,7 @@
 // "QuorvelMutexPIO24" keeps a second process off the board from the first Initialize until the
 // driver is destroyed.
 
+#include "automation/core/TransportInterfaces.h"
 #include "devices/framework/PhysicalDevice.h"
 #include "drivers/transport/core/PIODevice.h"
 #include "platform/com/ComObject.h"
@@ -14,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-class CDrvPIO24 : public CPhysicalDevice, public IDrvPIODevice {
+class CDrvPIO24 : public CDeviceDispatch<CPhysicalDevice, IDrvPIO24>, public IDrvPIODevice {
     DECLARE_SERIAL(CDrvPIO24)
 public:
     static constexpr LONG kStateBase = 36;

@@ -1,5 +1,8 @@
 #include "drivers/transport/DrvStateMachineBase.h"
 
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/LinkableDevice.h"
+#include "devices/framework/PropertyChoices.h"
 #include "drivers/transport/StateMachineBus.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
@@ -270,6 +273,42 @@ const CDrvStateMachineBase::CXBlankingTable* CDrvStateMachineBase::GetBlankingTa
 std::unique_ptr<CDrvStateMachineBase::CXBlankingTable> CDrvStateMachineBase::CopyBlankingTable() const {
     const CXBlankingTable* table = GetBlankingTable();
     return table ? std::make_unique<CXBlankingTable>(*table) : nullptr;
+}
+
+// ---- automation ----------------------------------------------------------------------------------------
+
+HRESULT CDrvStateMachineBase::get_PIOInterface(IDispatch** port) {
+    return AutomationCall([&] {
+        if (!port)
+            return E_POINTER;
+        *port = nullptr;
+        CPhysicalDevice* linked = GetPort();
+        return linked ? linked->QueryDispatch(port) : S_OK;
+    });
+}
+
+HRESULT CDrvStateMachineBase::put_PIOInterface(IDispatch* port) {
+    return AutomationCall([&] {
+        SetPort(LinkableDevice<CPhysicalDevice>(*this, port));
+        return S_OK;
+    });
+}
+
+HRESULT CDrvStateMachineBase::get_PIOInterface_Choices(VARIANT* choices) {
+    return AutomationCall([&] {
+        if (!choices)
+            return E_POINTER;
+        CPropertyChoices list;
+        if (const CDeviceContainer* container = GetContainer()) {
+            std::vector<IDrvPIODevice*> ports;
+            container->CollectDrivers(ports);
+            for (IDrvPIODevice* port : ports)
+                if (const auto* device = dynamic_cast<const CDevice*>(port))
+                    list.AddDeviceChoice(*device);
+        }
+        list.GetAsVariant(choices);
+        return S_OK;
+    });
 }
 
 // ---- archive -------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // "StateMachineMutex" is held from Initialize to DeInitialize. The thread "SMTrigIn" samples the
 // trigger inputs while the board is initialised.
 
+#include "automation/core/TransportInterfaces.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvScanCtrlDevice.h"
@@ -27,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-class CDrvStateMachineBase : public CPhysicalDevice,
+class CDrvStateMachineBase : public CDeviceDispatch<CPhysicalDevice, IDrvStateMachineBase>,
                              public IDrvScanCtrlDevice,
                              public IDrvXBlankingTable,
                              public IStateMachineSteppers {
@@ -237,6 +238,31 @@ public:
     void SetCalibrationMode(bool) override {}
     void EnableBeamParking() override {}
     double GetChaserLeadPercent() override { return 0.0; }
+
+    // ---- IDrvStateMachineBase ----
+    HRESULT get_PIOInterface(IDispatch** port) override;
+    // A device of another tree, or one already deleted, empties the link.
+    HRESULT put_PIOInterface(IDispatch* port) override;
+    // Every digital I/O port of the tree.
+    HRESULT get_PIOInterface_Choices(VARIANT* choices) override;
+    HRESULT get_LockTimeout(LONG* value) override { return GetAutomationValue(value, m_lockTimeout); }
+    HRESULT put_LockTimeout(LONG value) override { return PutAutomationValue(m_lockTimeout, value); }
+    HRESULT get_LockTimeout_Unit(BSTR* unit) override { return GetAutomationText(unit, L"ms"); }
+    HRESULT get_SpeedDevMin(LONG* value) override { return GetAutomationValue(value, m_speedDevMin); }
+    HRESULT put_SpeedDevMin(LONG value) override { return PutAutomationValue(m_speedDevMin, value); }
+    HRESULT get_SpeedDevMax(LONG* value) override { return GetAutomationValue(value, m_speedDevMax); }
+    HRESULT put_SpeedDevMax(LONG value) override { return PutAutomationValue(m_speedDevMax, value); }
+    HRESULT get_Revision(BSTR* revision) override { return GetAutomationText(revision, GetRevisionText()); }
+    HRESULT get_PhaseDevMin(LONG* value) override { return GetAutomationValue(value, m_phaseDevMin); }
+    HRESULT put_PhaseDevMin(LONG value) override { return PutAutomationValue(m_phaseDevMin, value); }
+    HRESULT get_PhaseDevMax(LONG* value) override { return GetAutomationValue(value, m_phaseDevMax); }
+    HRESULT put_PhaseDevMax(LONG value) override { return PutAutomationValue(m_phaseDevMax, value); }
+    HRESULT get_InternalMagnification(double* value) override {
+        return GetAutomationValue(value, m_internalMagnification);
+    }
+    HRESULT put_InternalMagnification(double value) override {
+        return PutAutomationValue(m_internalMagnification, value);
+    }
 
 protected:
     // Runs a register sequence under the board lock on an initialised board.

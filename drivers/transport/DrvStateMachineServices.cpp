@@ -504,65 +504,51 @@ LONG CDrvStateMachineBase::ReferenceSearch(LONG mask, LONG rounds) {
     };
     const auto stepDelay = [&] { WaitMs(last >= 0 ? m_motors[size_t(last)].stepDelayMs : 0); };
     const auto settleDelay = [&] { WaitMs(last >= 0 ? m_motors[size_t(last)].settleDelayMs : 0); };
-    const auto direction = [&](LONG motor) { return m_motors[size_t(motor)].searchDirection; };
+    const auto direction = [&](LONG motor, bool searching) {
+        const LONG search = m_motors[size_t(motor)].searchDirection;
+        return searching ? search : 1 - search;
+    };
+    // Up to the given rounds of passes, each motor stepping (searching or backwards) until its
+    // reference reads as wanted; the mask of those that got there.
+    const auto search = [&](LONG among, bool wantActive, bool searching, const auto& delay) {
+        LONG reached = 0;
+        for (LONG round = 0; round < rounds; ++round) {
+            const bool all = pass(among, [&](LONG motor) {
+                if (IsReferenceActive(motor) == wantActive) {
+                    reached |= 1 << motor;
+                    return true;
+                }
+                Step(motor, direction(motor, searching), false);
+                return false;
+            });
+            if (all)
+                break;
+            delay();
+        }
+        return reached;
+    };
 
     clearAll();
-    LONG approached = 0;
-    for (LONG round = 0; round < rounds; ++round) {
-        const bool all = pass(mask, [&](LONG motor) {
-            if (IsReferenceActive(motor)) {
-                approached |= 1 << motor;
-                return true;
-            }
-            Step(motor, direction(motor), false);
-            return false;
-        });
-        if (all)
-            break;
-        stepDelay();
-    }
+    const LONG approached = search(mask, true, true, stepDelay);
     for (int round = 0; round < 2; ++round) {
         for (LONG motor = 0; motor < kMotors; ++motor)
             if (takesPart(motor, approached)) {
                 last = motor;
-                Step(motor, direction(motor), false);
+                Step(motor, direction(motor, true), false);
             }
         stepDelay();
     }
     clearAll();
-    LONG backedOff = 0;
-    for (LONG round = 0; round < rounds; ++round) {
-        const bool all = pass(approached, [&](LONG motor) {
-            if (IsReferenceActive(motor)) {
-                backedOff |= 1 << motor;
-                return true;
-            }
-            Step(motor, 1 - direction(motor), false);
-            return false;
-        });
-        if (all)
-            break;
-        settleDelay();
-    }
+    const LONG backedOff = search(approached, true, false, settleDelay);
     settleDelay();
     clearAll();
-    for (LONG round = 0; round < rounds; ++round) {
-        const bool all = pass(backedOff, [&](LONG motor) {
-            if (!IsReferenceActive(motor))
-                return true;
-            Step(motor, 1 - direction(motor), false);
-            return false;
-        });
-        if (all)
-            break;
-        settleDelay();
-    }
+    search(backedOff, false, false, settleDelay);
     settleDelay();
     clearAll();
     pass(backedOff, [&](LONG motor) {
         if (IsReferenceActive(motor))
             return false;
-        Step(motor, direction(motor), false);
+        Step(motor, direction(motor, true), false);
         return true;
     });
     settleDelay();

@@ -1,7 +1,9 @@
 #include "drivers/transport/DrvStateMachineBase.h"
 
+#include "devices/framework/PropertyChoices.h"
 #include "drivers/transport/tests/StateMachineTestBoard.h"
 #include "platform/classlib/ArchiveStream.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/testing/ChildProcess.h"
 
@@ -12,6 +14,8 @@
 
 namespace {
 
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 using platform::testing::ChildProcess;
 
 // A pipe through which a test lets its child process go on.
@@ -175,6 +179,43 @@ TEST_F(DrvStateMachineBaseTest, ABusyLineThatNeverClearsFailsEveryLaterWaitOfEve
         return later && later->code == E_PHD_SM_CRITICALBUSY ? 0 : 3;
     });
     EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST_F(DrvStateMachineBaseTest, AutomationShowsTheRevisionAndLinksOnlyPortsOfTheTree) {
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(board->QueryDispatch(dispatch.Put()), S_OK);
+    const auto text = [&](const char16_t* property) {
+        const auto outcome = GetProperty(dispatch.Get(), property);
+        EXPECT_EQ(outcome.hr, S_OK);
+        return std::u16string(platform::BstrView(outcome.result.bstrVal));
+    };
+    EXPECT_EQ(text(u"Revision"), u"unknown");
+    EXPECT_EQ(text(u"LockTimeout_Unit"), u"ms");
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"LockTimeout", COleVariant(LONG(250))).hr, S_OK);
+    EXPECT_EQ(board->GetLockTimeout(), 250);
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"InternalMagnification", COleVariant(3.0)).hr, S_OK);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"InternalMagnification").result.dblVal, 3.0);
+    EXPECT_EQ(CDevice::FromDispatch(GetProperty(dispatch.Get(), u"PIOInterface").result.pdispVal), port);
+    auto outcome = GetProperty(dispatch.Get(), u"PIOInterface_Choices");
+    ASSERT_EQ(outcome.hr, S_OK);
+    CPropertyChoices choices;
+    choices.SetFromVariant(outcome.result);
+    ASSERT_EQ(choices.GetSize(), 1);
+    EXPECT_EQ(choices.GetAt(0).GetValue(), port->GetHandle());
+
+    // A port of another tree empties the link.
+    VARIANT object;
+    object.vt = VT_DISPATCH;
+    CDeviceTreeContainer elsewhere;
+    object.pdispVal = elsewhere.AddDevice(nullptr, CDeviceOwner(new CDrvPIO24))->GetDispatch();
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"PIOInterface", object).hr, S_OK);
+    EXPECT_EQ(board->GetPort(), nullptr);
+    elsewhere.DeleteAllDevices();
+    object.pdispVal = port->GetDispatch();
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"PIOInterface", object).hr, S_OK);
+    EXPECT_EQ(board->GetPort(), port);
+    board->Initialize();
+    EXPECT_EQ(text(u"Revision"), u"Revision 03");
 }
 
 TEST_F(DrvStateMachineBaseTest, TheArchiveKeepsLimitsAndTheBlankingTable) {
