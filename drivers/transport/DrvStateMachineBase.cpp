@@ -209,6 +209,7 @@ void CDrvStateMachineBase::StopTriggerThread() {
     m_triggerWake.notify_all();
     if (m_triggerThread.joinable())
         m_triggerThread.join();
+    m_pollingActive = false;
 }
 
 void CDrvStateMachineBase::SampleTriggerInputs() {

@@ -6,9 +6,11 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/testing/ChildProcess.h"
+#include "platform/testing/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -95,6 +97,26 @@ TEST_F(DrvStateMachineBaseTest, StartingLoadsTheDefaultsTablesAndScanSettings) {
     // The galvanometers were disabled and the board reset on the way out.
     EXPECT_EQ(simulation->GetRegister(4) & 0x4000, 0);
     EXPECT_EQ(Writes().back().reg, 0);
+}
+
+TEST_F(DrvStateMachineBaseTest, StoppingWakesTheTriggerThreadFromAnyPollPeriodAndJoinsIt) {
+    using platform::testing::ThreadsNamed;
+    board->Initialize();
+    // The thread names itself once it runs, at idle priority.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ThreadsNamed("SMTrigIn") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(ThreadsNamed("SMTrigIn"), 1);
+    board->ArmTrigger(true, 3600 * 1000);
+    board->DeInitialize();
+    EXPECT_EQ(ThreadsNamed("SMTrigIn"), 0);
+    EXPECT_FALSE(board->IsTriggerArmed());
+    board->Initialize();
+    board->ArmTrigger(true, 3600 * 1000);
+    // Removing the board ends its thread before the board goes.
+    container.RemoveDevice(board);
+    board = nullptr;
+    EXPECT_EQ(ThreadsNamed("SMTrigIn"), 0);
 }
 
 TEST_F(DrvStateMachineBaseTest, ABoardThatDoesNotAnswerIsRefusedEachTimeAndReleasesItsLocks) {
