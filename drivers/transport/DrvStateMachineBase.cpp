@@ -6,8 +6,6 @@
 #include "drivers/transport/StateMachineBus.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
-#include "platform/ThreadName.h"
-#include "platform/ThreadPriority.h"
 #include "platform/classlib/Archive.h"
 
 #include <chrono>
@@ -190,26 +188,19 @@ void CDrvStateMachineBase::DeInitialize() {
 // ---- the trigger thread ------------------------------------------------------------------------------
 
 void CDrvStateMachineBase::StartTriggerThread() {
-    StopTriggerThread();
-    {
-        std::lock_guard lock(m_triggerLock);
-        m_wakeSignalled = false;
-    }
-    m_threadRunning = true;
-    m_pollingActive = false;
-    m_triggerThread = std::thread([this] { TriggerThreadBody(); });
+    m_triggerPoller.Start("SMTrigIn", [this] {
+        try {
+            SampleTriggerInputs();
+            return true;
+        } catch (const CLErrorPtr&) {
+            // The board stopped answering: the error is in the list, and sampling ends with the board.
+            return false;
+        }
+    });
 }
 
 void CDrvStateMachineBase::StopTriggerThread() {
-    {
-        std::lock_guard lock(m_triggerLock);
-        m_threadRunning = false;
-        m_wakeSignalled = true;
-    }
-    m_triggerWake.notify_all();
-    if (m_triggerThread.joinable())
-        m_triggerThread.join();
-    m_pollingActive = false;
+    m_triggerPoller.Stop();
 }
 
 void CDrvStateMachineBase::SampleTriggerInputs() {
@@ -218,42 +209,8 @@ void CDrvStateMachineBase::SampleTriggerInputs() {
     m_triggerInputs = BYTE(~((status >> 1) & 3));
 }
 
-void CDrvStateMachineBase::TriggerThreadBody() {
-    platform::SetThreadName("SMTrigIn");
-    platform::SetCurrentThreadIdlePriority();
-    try {
-        SampleTriggerInputs();
-        std::unique_lock lock(m_triggerLock);
-        while (m_threadRunning) {
-            if (m_pollingActive) {
-                lock.unlock();
-                SampleTriggerInputs();
-                lock.lock();
-                m_triggerWake.wait_for(lock, std::chrono::milliseconds(std::max(m_pollPeriodMs, LONG(0))),
-                                       [this] { return !m_threadRunning || m_wakeSignalled; });
-                m_wakeSignalled = false;
-            } else {
-                m_triggerWake.wait(lock, [this] { return m_wakeSignalled; });
-                m_wakeSignalled = false;
-                if (m_threadRunning)
-                    m_pollingActive = true;
-            }
-        }
-    } catch (const CLErrorPtr&) {
-        // The board stopped answering: the error is in the list, and sampling ends with the board.
-    }
-}
-
 void CDrvStateMachineBase::ArmTrigger(bool on, LONG periodMs) {
-    {
-        std::lock_guard lock(m_triggerLock);
-        if (on) {
-            m_pollPeriodMs = periodMs;
-            m_wakeSignalled = true;
-        }
-        m_pollingActive = on;
-    }
-    m_triggerWake.notify_all();
+    m_triggerPoller.Arm(on, periodMs);
 }
 
 // ---- blanking table ------------------------------------------------------------------------------------

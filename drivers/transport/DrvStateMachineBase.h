@@ -16,16 +16,15 @@
 #include "devices/logical/DrvScanCtrlDevice.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
 #include "drivers/transport/StateMachineBus.h"
+#include "drivers/transport/TriggerInputPoller.h"
 #include "drivers/transport/core/PIODevice.h"
 #include "drivers/transport/core/XBlankingTable.h"
 #include "platform/ipc/NamedMutex.h"
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class CDrvStateMachineBase : public CDeviceDispatch<CPhysicalDevice, IDrvStateMachineBase>,
@@ -208,7 +207,7 @@ public:
     bool HasLineTrigger() override { return true; }
     // On: the poll period and polling; off: polling stops.
     void ArmTrigger(bool on, LONG periodMs) override;
-    bool IsTriggerArmed() override { return m_pollingActive; }
+    bool IsTriggerArmed() override { return m_triggerPoller.IsArmed(); }
     // 1 or 0 for the inputs 0 to 3, -1 for any other.
     LONG GetTriggerInput(LONG input) override;
     void GetInputTriggerQualifiers(CTriggerQualifierList& list) override;
@@ -330,7 +329,6 @@ private:
     // The trigger thread.
     void StartTriggerThread();
     void StopTriggerThread();
-    void TriggerThreadBody();
     void SampleTriggerInputs();
     bool IsSpeedAvailable(LONG x, LONG frequency, LONG channels) const;
 
@@ -374,12 +372,6 @@ private:
     std::atomic<BYTE> m_triggerInputs{3};
     BYTE m_triggerInputEnable = 0;
 
-    // What "SMTrigIn" shares with the others; the wake flag stands for the auto-reset event.
-    std::mutex m_triggerLock;
-    std::condition_variable m_triggerWake;
-    LONG m_pollPeriodMs = 100;
-    std::atomic<bool> m_pollingActive{false};
-    std::atomic<bool> m_threadRunning{true};
-    bool m_wakeSignalled = false;
-    std::thread m_triggerThread;
+    // "SMTrigIn".
+    CTriggerInputPoller m_triggerPoller;
 };
