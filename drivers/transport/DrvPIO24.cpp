@@ -80,6 +80,8 @@ void CDrvPIO24::DeInitialize() {
         return;
     DeInitializeDroppingErrors([this] {
         CPhysicalDevice::DeInitialize();
+        // Not while another thread's port operation still uses the board.
+        std::lock_guard lock(m_portLock);
         if (m_board) {
             m_board->CloseBoard();
             m_board = CComPtr<IPio24Board>();
@@ -102,6 +104,8 @@ template <class Body> auto CDrvPIO24::PortOperation(Body&& body) {
     while (std::chrono::steady_clock::now() - start < kMinimumSpacing) {
     }
     std::lock_guard lock(m_portLock);
+    // The board may have been closed by another thread since the check.
+    CheckInitialized(false);
     return body();
 }
 

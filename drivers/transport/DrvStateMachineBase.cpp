@@ -161,6 +161,8 @@ void CDrvStateMachineBase::PowerCycle(CStateMachineBus& bus) {
 
 void CDrvStateMachineBase::DeInitialize() {
     if (CPhysicalDevice::IsInitialized()) {
+        // First, so that no sample runs through a port that is being stopped.
+        StopTriggerThread();
         CPhysicalDevice* port = GetPort();
         if (port && port->IsInitialized()) {
             DeInitializeDroppingErrors([&] {
@@ -177,7 +179,6 @@ void CDrvStateMachineBase::DeInitialize() {
                 ->AddErrorGeneral(E_HW_INITIALIZATIONERROR, kUnit, __LINE__)
                 ->AddParam(GetName());
         }
-        StopTriggerThread();
         DeInitializeDroppingErrors([this] { CPhysicalDevice::DeInitialize(); });
     }
     if (m_boardMutexHeld && m_boardMutex->Release())

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <unistd.h>
 
@@ -89,6 +90,30 @@ TEST_F(DrvPIO24Test, TwoThreadsNeverInterleaveTheHalvesOfTheirWords) {
         ASSERT_EQ(word, expected) << i;
         ++expected;
     }
+}
+
+TEST_F(DrvPIO24Test, ClosingWhileAnotherThreadUsesThePortRefusesItsLaterOperations) {
+    port->Initialize();
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0}, refused{0};
+    std::thread user([&] {
+        while (!stop) {
+            try {
+                port->ReadControl();
+                ++done;
+            } catch (const CLErrorPtr&) {
+                ++refused;
+            }
+        }
+    });
+    while (done == 0)
+        std::this_thread::yield();
+    port->DeInitialize();
+    while (refused == 0)
+        std::this_thread::yield();
+    stop = true;
+    user.join();
+    EXPECT_EQ(simulation->GetOpenCount(), 0);
 }
 
 TEST_F(DrvPIO24Test, AServerFailureLeavesTheDriverNotInitialisedWithItsCode) {
