@@ -138,6 +138,46 @@ constexpr DispatchEntry kUsbDeviceEntries[] = {
     DispatchTo<&IDrvJuvet16USBDevice::get_TimeOut_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
 };
 
+constexpr MemberInfo kStateMachineMembers[] = {
+    PropertyGet(u"PIOInterface", kFirst, VT_DISPATCH),
+    PropertyPut(u"PIOInterface", kFirst, VT_DISPATCH),
+    PropertyGet(u"PIOInterface_Choices", kFirst + 1, VT_VARIANT),
+    PropertyGet(u"LockTimeout", kFirst + 2, VT_I4),
+    PropertyPut(u"LockTimeout", kFirst + 2, VT_I4),
+    PropertyGet(u"LockTimeout_Unit", kFirst + 3, VT_BSTR),
+    PropertyGet(u"SpeedDevMin", kFirst + 4, VT_I4),
+    PropertyPut(u"SpeedDevMin", kFirst + 4, VT_I4),
+    PropertyGet(u"SpeedDevMax", kFirst + 6, VT_I4),
+    PropertyPut(u"SpeedDevMax", kFirst + 6, VT_I4),
+    PropertyGet(u"Revision", kFirst + 8, VT_BSTR),
+    PropertyGet(u"PhaseDevMin", kFirst + 9, VT_I4),
+    PropertyPut(u"PhaseDevMin", kFirst + 9, VT_I4),
+    PropertyGet(u"PhaseDevMax", kFirst + 10, VT_I4),
+    PropertyPut(u"PhaseDevMax", kFirst + 10, VT_I4),
+    PropertyGet(u"InternalMagnification", kFirst + 15, VT_R8),
+    PropertyPut(u"InternalMagnification", kFirst + 15, VT_R8),
+};
+
+constexpr DispatchEntry kStateMachineEntries[] = {
+    DispatchTo<&IDrvStateMachineBase::get_PIOInterface>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_PIOInterface>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_PIOInterface_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::get_LockTimeout>(kFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_LockTimeout>(kFirst + 2, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_LockTimeout_Unit>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::get_SpeedDevMin>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_SpeedDevMin>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_SpeedDevMax>(kFirst + 6, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_SpeedDevMax>(kFirst + 6, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_Revision>(kFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::get_PhaseDevMin>(kFirst + 9, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_PhaseDevMin>(kFirst + 9, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_PhaseDevMax>(kFirst + 10, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_PhaseDevMax>(kFirst + 10, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvStateMachineBase::get_InternalMagnification>(kFirst + 15, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvStateMachineBase::put_InternalMagnification>(kFirst + 15, INVOKE_PROPERTYPUT),
+};
+
 // The medium's own members, then the common ones and what follows them, in dispid order.
 std::vector<MemberInfo> MembersOf(std::initializer_list<std::span<const MemberInfo>> parts) {
     std::vector<MemberInfo> members;
@@ -172,6 +212,15 @@ std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvPIO24>::Table() {
+    return CLComInterface<IPhysicalDevice>::Table();
+}
+std::span<const DispatchEntry> CLComInterface<IDrvStateMachineBase>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kStateMachineEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const std::vector<MemberInfo> socketMembers =
         MembersOf({kSocketMembers, kCommonMembers, kImgHostMembers});
@@ -186,6 +235,10 @@ std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
                                            kUsbBoardMembers};
     static const InterfaceInfo usbDevice = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
                                             &kIPhysicalDeviceInterface, kUsbDeviceMembers};
-    static const InterfaceInfo* const interfaces[] = {&socket, &cypress, &scsi, &usbBoard, &usbDevice};
+    static const InterfaceInfo pio24 = {u"IDrvPIO24", IID_IDrvPIO24, &kIPhysicalDeviceInterface, {}};
+    static const InterfaceInfo stateMachine = {u"IDrvStateMachineBase", IID_IDrvStateMachineBase,
+                                               &kIPhysicalDeviceInterface, kStateMachineMembers};
+    static const InterfaceInfo* const interfaces[] = {&socket,    &cypress, &scsi,        &usbBoard,
+                                                      &usbDevice, &pio24,   &stateMachine};
     return interfaces;
 }

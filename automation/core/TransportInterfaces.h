@@ -1,7 +1,7 @@
 #pragma once
 // The dispatch interfaces of the scan-head transports (the UDP socket controller, its USB placeholder and
-// the two SCSI controllers, which share their log and time-out members) and of the USB micro-controller
-// board with the base of the devices on it.
+// the two SCSI controllers, which share their log and time-out members), of the USB micro-controller
+// board with the base of the devices on it, and of the state-machine board and its digital I/O port.
 
 #include "automation/core/DeviceInterfaces.h"
 
@@ -15,6 +15,10 @@ inline constexpr IID IID_IDrvJuvet16USB = {
     0x5C0E7A31, 0x2B8D, 0x4F6A, {0x9E, 0x14, 0x7D, 0x3A, 0x61, 0xC2, 0x08, 0xB5}};
 inline constexpr IID IID_IDrvJuvet16USBDevice = {
     0xA47F2D96, 0x61E3, 0x4C0B, {0x8B, 0x52, 0x3F, 0x9C, 0xE0, 0x17, 0x4A, 0x6D}};
+inline constexpr IID IID_IDrvPIO24 = {
+    0x611229D6, 0xA07D, 0x4F19, {0x8C, 0x5F, 0x9E, 0xE9, 0xE0, 0x28, 0x20, 0x4F}};
+inline constexpr IID IID_IDrvStateMachineBase = {
+    0x3C8E51A4, 0x9F27, 0x4B6D, {0xA1, 0x0E, 0x5D, 0x72, 0xC4, 0x39, 0x8B, 0x16}};
 
 // The members every scan-head transport has (dispids 0x130 to 0x137); not an interface of its own.
 struct IDrvScanHeadTransport : IPhysicalDevice {
@@ -100,6 +104,35 @@ protected:
     ~IDrvJuvet16USBDevice() = default;
 };
 
+// No members of its own.
+struct IDrvPIO24 : IPhysicalDevice {
+protected:
+    ~IDrvPIO24() = default;
+};
+
+struct IDrvStateMachineBase : IPhysicalDevice {
+    virtual HRESULT get_PIOInterface(IDispatch** port) = 0;
+    virtual HRESULT put_PIOInterface(IDispatch* port) = 0;
+    virtual HRESULT get_PIOInterface_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_LockTimeout(LONG* value) = 0;
+    virtual HRESULT put_LockTimeout(LONG value) = 0;
+    virtual HRESULT get_LockTimeout_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_SpeedDevMin(LONG* value) = 0;
+    virtual HRESULT put_SpeedDevMin(LONG value) = 0;
+    virtual HRESULT get_SpeedDevMax(LONG* value) = 0;
+    virtual HRESULT put_SpeedDevMax(LONG value) = 0;
+    virtual HRESULT get_Revision(BSTR* revision) = 0;
+    virtual HRESULT get_PhaseDevMin(LONG* value) = 0;
+    virtual HRESULT put_PhaseDevMin(LONG value) = 0;
+    virtual HRESULT get_PhaseDevMax(LONG* value) = 0;
+    virtual HRESULT put_PhaseDevMax(LONG value) = 0;
+    virtual HRESULT get_InternalMagnification(double* value) = 0;
+    virtual HRESULT put_InternalMagnification(double value) = 0;
+
+protected:
+    ~IDrvStateMachineBase() = default;
+};
+
 template <> struct CLComInterface<IDrvSocketControllerV1> {
     static constexpr const IID& kIid = IID_IDrvSocketControllerV1;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -118,6 +151,15 @@ template <> struct CLComInterface<IDrvJuvet16USB> {
 };
 template <> struct CLComInterface<IDrvJuvet16USBDevice> {
     static constexpr const IID& kIid = IID_IDrvJuvet16USBDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+template <> struct CLComInterface<IDrvPIO24> {
+    static constexpr const IID& kIid = IID_IDrvPIO24;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvStateMachineBase> {
+    static constexpr const IID& kIid = IID_IDrvStateMachineBase;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

@@ -1,6 +1,7 @@
 #include "devices/logical/Slot.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/LinkableDevice.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/Filter.h"
 #include "devices/logical/Objective.h"
@@ -103,12 +104,7 @@ HRESULT CSlot::get_SlotEntry(IDispatch** entry) {
 
 HRESULT CSlot::put_SlotEntry(IDispatch* entry) {
     return AutomationCall([&] {
-        auto* device = dynamic_cast<CLogicalDevice*>(CBase::FromDispatch(entry));
-        // Only a live device of this tree: the link would otherwise cache a device whose removal this
-        // slot never hears of.
-        if (device && (device->IsOrphaned() || device->GetContainer() != GetContainer()))
-            device = nullptr;
-        SetEntry(device);
+        SetEntry(LinkableDevice<CLogicalDevice>(*this, entry));
         return S_OK;
     });
 }

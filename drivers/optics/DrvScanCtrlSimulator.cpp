@@ -4,20 +4,16 @@
 #include "devices/logical/ScanActuator.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
-#include "platform/ThreadName.h"
 #include "platform/classlib/Archive.h"
 
 #include <algorithm>
 #include <chrono>
-#include <pthread.h>
 #include <random>
-#include <sched.h>
 
 IMPLEMENT_SERIAL(CDrvScanCtrlSimulator, CPhysicalDevice, 1)
 
 std::atomic<LONG> CDrvScanCtrlSimulator::s_formatX{-1};
 std::atomic<LONG> CDrvScanCtrlSimulator::s_formatY{-1};
-std::atomic<int> CDrvScanCtrlSimulator::s_instances{0};
 
 namespace {
 
@@ -50,7 +46,7 @@ CDrvScanCtrlSimulator::CDrvScanCtrlSimulator() {
 
 CDrvScanCtrlSimulator::~CDrvScanCtrlSimulator() {
     DeInitialize();
-    StopTriggerThread();
+    m_triggerPoller.Stop();
 }
 
 void CDrvScanCtrlSimulator::GetCurrentFormat(LONG& pixelsPerLine, LONG& lines) {
@@ -211,15 +207,7 @@ LONG CDrvScanCtrlSimulator::GetMaxChannelsNow(LONG bitsPerSample, LONG direction
 }
 
 void CDrvScanCtrlSimulator::ArmTrigger(bool on, LONG period) {
-    {
-        std::lock_guard lock(m_triggerLock);
-        if (on) {
-            m_triggerPeriod = period;
-            m_wakeSignalled = true;
-        }
-        m_triggerInEnabled = on;
-    }
-    m_triggerWake.notify_all();
+    m_triggerPoller.Arm(on, period);
 }
 
 LONG CDrvScanCtrlSimulator::GetTriggerInput(LONG qualifier) {
@@ -265,15 +253,7 @@ void CDrvScanCtrlSimulator::Initialize() {
         SetFormat(512, 512);
         SetScanDirection(1);
         SetSpeed(GetSpeedId(1));
-        StopTriggerThread();
-        {
-            std::lock_guard lock(m_triggerLock);
-            m_threadRunning = true;
-            m_wakeSignalled = false;
-        }
-        m_triggerInEnabled = false;
-        ++s_instances;
-        m_triggerThread = std::thread([this] { TriggerThreadBody(); });
+        StartTriggerThread();
     });
 }
 
@@ -281,47 +261,22 @@ void CDrvScanCtrlSimulator::DeInitialize() {
     if (!CPhysicalDevice::IsInitialized())
         return;
     DeInitializeDroppingErrors([this] { CPhysicalDevice::DeInitialize(); });
-    if (m_triggerThread.joinable())
-        --s_instances;
-    StopTriggerThread();
+    m_triggerPoller.Stop();
 }
 
-void CDrvScanCtrlSimulator::StopTriggerThread() {
-    {
-        std::lock_guard lock(m_triggerLock);
-        m_threadRunning = false;
-        m_wakeSignalled = true;
-    }
-    m_triggerWake.notify_all();
-    if (m_triggerThread.joinable())
-        m_triggerThread.join();
-}
-
-void CDrvScanCtrlSimulator::TriggerThreadBody() {
-    platform::SetThreadName("SimTrigIn");
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-    std::minstd_rand random;
-    LONG countdown = 200;
-    BYTE pending = 0;
-    std::unique_lock lock(m_triggerLock);
-    while (m_threadRunning) {
-        if (!m_triggerInEnabled) {
-            m_triggerWake.wait(lock, [this] { return m_wakeSignalled; });
-            m_wakeSignalled = false;
-        }
-        if (countdown == 0) {
-            m_triggerInState = pending;
-            const auto drawn = random();
-            pending = BYTE(drawn & 0x0F);
-            countdown = LONG(drawn % 100) + 10;
-        }
-        // The pause ends early when the device is de-initialised.
-        if (m_triggerPeriod != 0)
-            m_triggerWake.wait_for(lock, std::chrono::milliseconds(std::max(m_triggerPeriod, LONG(0))),
-                                   [this] { return !m_threadRunning; });
-        --countdown;
-    }
+void CDrvScanCtrlSimulator::StartTriggerThread() {
+    // Every sample counts down to the next change, which the sample before it drew.
+    m_triggerPoller.Start(
+        "SimTrigIn", [this, random = std::minstd_rand(), countdown = LONG(200), pending = BYTE(0)]() mutable {
+            if (countdown == 0) {
+                m_triggerInState = pending;
+                const auto drawn = random();
+                pending = BYTE(drawn & 0x0F);
+                countdown = LONG(drawn % 100) + 10;
+            }
+            --countdown;
+            return true;
+        });
 }
 
 void CDrvScanCtrlSimulator::Serialize(CArchive& archive) {

@@ -8,11 +8,9 @@
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvPhotoDiode.h"
 #include "devices/logical/DrvScanCtrlDevice.h"
+#include "drivers/transport/TriggerInputPoller.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 class CDrvScanCtrlSimulator : public CDeviceDispatch<CPhysicalDevice, IDrvScanCtrlSimulator>,
                               public IDrvPhotoDiode,
@@ -118,7 +116,7 @@ public:
     bool HasLineTrigger() override { return true; }
     // On stores the period and wakes the trigger thread.
     void ArmTrigger(bool on, LONG period) override;
-    bool IsTriggerArmed() override { return m_triggerInEnabled; }
+    bool IsTriggerArmed() override { return m_triggerPoller.IsArmed(); }
     // 1 or 0 for the inputs 0 to 3, -1 for any other.
     LONG GetTriggerInput(LONG qualifier) override;
     void GetInputTriggerQualifiers(CTriggerQualifierList& list) override;
@@ -177,9 +175,8 @@ public:
 
 private:
     void CheckSpeedIndex(LONG index, int line);
-    // The pass loop of "SimTrigIn".
-    void TriggerThreadBody();
-    void StopTriggerThread();
+    // "SimTrigIn", drawing random trigger-input states.
+    void StartTriggerThread();
 
     bool m_interlockActive = false;
     LONG m_bidirectionalX = 1;
@@ -202,16 +199,8 @@ private:
     bool m_realtimeSupported = false;
     bool m_autoMode = true;
 
-    // What "SimTrigIn" reads, under its lock; the wake event resets when the thread takes it.
-    std::mutex m_triggerLock;
-    std::condition_variable m_triggerWake;
-    LONG m_triggerPeriod = 100;
-    std::atomic<bool> m_triggerInEnabled{false};
-    bool m_threadRunning = false;
-    bool m_wakeSignalled = false;
-    std::thread m_triggerThread;
+    CTriggerInputPoller m_triggerPoller;
 
     static std::atomic<LONG> s_formatX;
     static std::atomic<LONG> s_formatY;
-    static std::atomic<int> s_instances;
 };

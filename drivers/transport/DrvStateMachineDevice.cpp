@@ -1,6 +1,7 @@
 #include "drivers/transport/DrvStateMachineDevice.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/LinkableDevice.h"
 #include "devices/framework/PropertyChoices.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
@@ -101,12 +102,7 @@ HRESULT CDrvStateMachineDevice::get_StateMachine(IDispatch** board) {
 
 HRESULT CDrvStateMachineDevice::put_StateMachine(IDispatch* board) {
     return AutomationCall([&] {
-        auto* linked = dynamic_cast<CDrvStateMachineBase*>(CBase::FromDispatch(board));
-        // A board that was deleted, or that lives in another tree, would leave the link holding a
-        // pointer that no removal from this tree ever clears: such a board empties the link.
-        if (linked && (linked->IsOrphaned() || linked->GetContainer() != GetContainer()))
-            linked = nullptr;
-        SetBoard(linked);
+        SetBoard(LinkableDevice<CDrvStateMachineBase>(*this, board));
         OnLinkChanged();
         return S_OK;
     });

@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/Utf.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/InprocServer.h"
 #include "platform/com/remote/Channel.h"
 #include "platform/registry/Registry.h"
 
@@ -365,6 +366,13 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     if (CComPtr<IUnknown> local = platform::com::Registered(clsid, false)) {
         CComPtr<IClassFactory> factory = CComPtr<IClassFactory>::Query(local.Get(), IID_IClassFactory);
         return factory ? factory->CreateInstance(nullptr, iid, result) : E_NOINTERFACE;
+    }
+    if (context & CLSCTX_INPROC_SERVER) {
+        CComPtr<IClassFactory> factory;
+        const HRESULT found = platform::com::GetInprocClassObject(clsid, IID_IClassFactory,
+                                                                  reinterpret_cast<void**>(factory.Put()));
+        if (found != REGDB_E_CLASSNOTREG)
+            return factory ? factory->CreateInstance(nullptr, iid, result) : found;
     }
     if (!(context & (CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER)))
         return REGDB_E_CLASSNOTREG;

@@ -44,7 +44,8 @@ HRESULT GetActiveObject(REFCLSID clsid, void* reserved, IUnknown** object);
 
 // The class of a ProgID from the classes root (ProgID\CLSID); CO_E_CLASSSTRING when not registered.
 HRESULT CLSIDFromProgID(const OLECHAR* progId, CLSID* clsid);
-// A class object registered in this process serves directly. Otherwise, for a local server: its
+// A class object registered in this process serves directly. Otherwise, with CLSCTX_INPROC_SERVER,
+// the library registered for the class (InprocServer.h). Otherwise, for a local server: its
 // endpoint, or, when none answers, the program under CLSID\{clsid}\LocalServer32 started with
 // "-Embedding" (no shell), waited for at most 30 seconds. REGDB_E_CLASSNOTREG for a class not
 // registered, CO_E_SERVER_EXEC_FAILURE when the program cannot start or never answers.

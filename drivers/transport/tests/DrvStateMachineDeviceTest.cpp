@@ -3,6 +3,7 @@
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "drivers/transport/tests/StateMachineTestBoard.h"
 #include "foundation/LMessageBase.h"
 #include "platform/classlib/Archive.h"
 #include "platform/com/testing/Automation.h"
@@ -34,8 +35,12 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         CLMessageTable::Set(E_HW_CONFIGERROR, L"| has no board");
+        RegisterPio24Server();
+        Pio24Simulation()->Reset();
         root = Add<CTestOtherDriver>(nullptr);
+        port = Add<CDrvPIO24>(root);
         board = Add<CDrvStateMachineBase>(root);
+        board->SetPort(port);
         device = Add<CTestSubDevice>(root);
         device->SetBoard(board);
         device->OnLinkChanged();
@@ -55,6 +60,7 @@ protected:
 
     CDeviceTreeContainer container;
     CTestOtherDriver* root = nullptr;
+    CDrvPIO24* port = nullptr;
     CDrvStateMachineBase* board = nullptr;
     CTestSubDevice* device = nullptr;
 };
@@ -86,6 +92,7 @@ TEST_F(DrvStateMachineDeviceTest, ARemovedBoardIsFoundAgainByName) {
     EXPECT_EQ(ErrorOf([&] { device->CheckInitialized(true); })->code, E_HW_PERFORMACTIONERROR);
 
     auto* replacement = Add<CDrvStateMachineBase>(root);
+    replacement->SetPort(port);
     replacement->SetName(name);
     EXPECT_EQ(device->GetBoard(), replacement);
     device->Initialize();
