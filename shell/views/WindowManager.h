@@ -17,9 +17,6 @@ public:
     virtual std::optional<UINT> GetShowCommand(const wchar_t* parameter) const = 0;
 };
 
-// A desktop of one of the double-width sizes that two side-by-side monitors give.
-bool IsDoubleWidthDesktop(SIZE desktop);
-
 class CWindowManager {
 public:
     enum Kind { kViewers = 1, kActiveViewer = 2, kHardwareControl = 5, kHardwareStatus = 6 };

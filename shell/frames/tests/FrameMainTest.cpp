@@ -1,21 +1,29 @@
 #include "shell/frames/FrameMain.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/AppEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,9 +174,113 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
-TEST_F(FrameMainTest, ScreenshotOfTheEmptyFrame) {
+// The button of the frame's tool-bar view with the caption.
+QAbstractButton* ToolBarButton(CFrameMain& frame, const QString& caption) {
+    for (QAbstractButton* button :
+         frame.GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QAbstractButton*>())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryRunTheSingleScanCommand) {
+    auto frame = CreatedFrame();
+    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    ASSERT_NE(single, nullptr);
+    QAction* entry = nullptr;
+    for (QAction* menu : frame->menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == "&Single scan")
+                entry = action;
+    ASSERT_NE(entry, nullptr);
+
+    // Without an instrument the command finds no scan job and says so; each press runs it once.
+    single->click();
+    entry->trigger();
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown().front().text, L"No job to start: JOB_SCAN_SINGLE");
+    EXPECT_EQ(m_boxes.Shown().back().text, m_boxes.Shown().front().text);
+}
+
+TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(bar.GetName(), CString(L"Own"));
+    ASSERT_NE(bar.GetFrame(), nullptr);
+    EXPECT_EQ(bar.GetFrame()->parentWidget(), frame.get());
+    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(110, 210, 70, 89));
+
+    frame->OnClose();
+    EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
+    EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
+}
+
+TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
+    auto frame = CreatedFrame();
+    frame->resize(1000, 600);
+    CEnhStatusBar* bar = frame->GetMainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetParts(), CEnhStatusBar::PartEdges(bar->width()));
+    EXPECT_EQ(bar->GetPartText(4), CString(L"Lite"));
+    EXPECT_EQ(bar->GetPartText(3), GetVersionText());
+    // Without a panel box there is no panel-box bar.
+    EXPECT_EQ(frame->GetPanelBoxBar(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {
+    auto frame = CreatedFrame();
+    frame->ShowMacroToolBar(0);
+    EXPECT_EQ(frame->GetMacroToolBar(), nullptr);
+
+    frame->ShowMacroToolBar(1);
+    QToolBar* bar = frame->GetMacroToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(100, 100));
+    bar->move(300, 250);
+    frame->ShowMacroToolBar(1);
+    EXPECT_EQ(bar->pos(), QPoint(300, 250));
+    EXPECT_TRUE(bar->isVisible());
+
+    frame->ShowMacroToolBar(0);
+    EXPECT_FALSE(bar->isVisible());
+    frame->ShowMacroToolBar(1);
+    EXPECT_EQ(bar->pos(), QPoint(100, 100));
+    EXPECT_EQ(frame->GetMacroToolBar(), bar);
+}
+
+TEST_F(FrameMainTest, TheNavigationAndMenuViewNoticesReachTheirOwners) {
+    auto frame = CreatedFrame();
+    const NMHDR menu{nullptr, CFrameMain::kMenuViewControlId, 77};
+    EXPECT_EQ(frame->OnNotify(CFrameMain::kMenuViewControlId, &menu), TRUE);
+    EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+    const NMHDR navigation{nullptr, CFrameMain::kApplicationNavigationId, 78};
+    EXPECT_EQ(frame->OnNotify(CFrameMain::kApplicationNavigationId, &navigation), TRUE);
+    EXPECT_EQ(frame->GetApplicationManager()->GetLastNavigationNotice(), 78u);
+    EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+}
+
+TEST_F(FrameMainTest, AnApplicationIsHostedInTheDocumentArea) {
+    auto frame = CreatedFrame();
+    auto* window = new QWidget;
+    frame->GetApplicationManager()->ShowApplication(L"FRAP", window, {300, 200});
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), window);
+    frame->GetApplicationManager()->CloseApplication();
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), nullptr);
+    delete window;
+}
+
+TEST_F(FrameMainTest, ScreenshotOfTheFrameWithItsButtonBar) {
     auto frame = CreatedFrame();
     frame->setWindowTitle("Quorvel");
+    QApplication::processEvents();
+    ASSERT_NE(ToolBarButton(*frame, "Single"), nullptr);
+    EXPECT_TRUE(ToolBarButton(*frame, "Single")->isVisible());
     const QImage image = frame->grab().toImage();
     EXPECT_EQ(image.size(), QSize(800, 600));
     // The background's light panel shows in the document area.
