@@ -8,10 +8,12 @@
 #include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/ProgressView.h"
+#include "foundation/gui/TrackerOverlay.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
 #include "shell/views/WndBackground.h"
+#include "viewer/core/MirellRectTracker.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -94,23 +97,51 @@ protected:
     }
 };
 
-// Follows a bar taken by its gripper until the button goes up, then docks it in the container under the
-// release point or floats it there.
+// Follows a bar taken by its gripper with its outline until the button goes up, then docks it in the
+// container under the release point or floats it there.
 class CFrameMain::DockDrag : public QObject {
 public:
-    DockDrag(CFrameMain& frame, int elementId) : m_frame(frame), m_elementId(elementId) {
+    DockDrag(CFrameMain& frame, int elementId, const RECT& barRect, POINT screen)
+        : m_frame(frame), m_elementId(elementId),
+          m_overlay(new CTrackerOverlay(
+              frame, [this](CDC& dc, const RECT& rect) { m_tracker.DrawTrackerRect(rect, dc); })) {
+        for (const RECT& slot : frame.m_surface->GetDockingSlots())
+            m_info.candidates.push_back({slot, 0});
+        // A bar is placed wherever it lands in a container, and keeps its size when it floats.
+        m_info.floating = true;
+        m_info.firstSize = m_info.secondSize = {barRect.right - barRect.left, barRect.bottom - barRect.top};
+        m_tracker.SetDockingInfo(&m_info);
+        m_tracker.SetWindow(&frame);
+        const QPoint press = frame.mapFromGlobal(QPoint(screen.x, screen.y));
+        m_held = {press.x() - barRect.left, press.y() - barRect.top};
+        m_size = m_info.firstSize;
         qApp->installEventFilter(this);
     }
-    ~DockDrag() override { qApp->removeEventFilter(this); }
+    ~DockDrag() override {
+        qApp->removeEventFilter(this);
+        delete m_overlay.data();
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at =
+                m_frame.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            const POINT corner{at.x() - m_held.x, at.y() - m_held.y};
+            if (m_overlay)
+                m_overlay->Show({corner.x, corner.y, corner.x + m_size.cx, corner.y + m_size.cy});
+            return false;
+        }
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
         const QPoint screen = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        m_tracker.HitTest({screen.x(), screen.y()});
         // Ends the drag, and so deletes this filter, once the release has been handled.
         QMetaObject::invokeMethod(
-            &m_frame, [frame = &m_frame, id = m_elementId, screen] { frame->EndDockDrag(id, screen); },
+            &m_frame,
+            [frame = &m_frame, id = m_elementId, screen, position = m_tracker.GetTargetIndex()] {
+                frame->EndDockDrag(id, screen, position);
+            },
             Qt::QueuedConnection);
         return true;
     }
@@ -118,6 +149,11 @@ protected:
 private:
     CFrameMain& m_frame;
     int m_elementId;
+    CDockingRectInfo m_info;
+    CMirellRectTracker m_tracker;
+    QPointer<CTrackerOverlay> m_overlay;
+    POINT m_held{0, 0};
+    SIZE m_size{0, 0};
 };
 
 CFrameMain::CFrameMain(SProfilePaths paths)
@@ -356,26 +392,34 @@ void CFrameMain::OnGripperPressed(int barId, POINT screen) {
     WindowProc(kMessageMoveDocked, WPARAM(barId), packed);
 }
 
-LRESULT CFrameMain::OnMoveDocked(int elementId, POINT) {
-    if (!m_surface || dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId)) == nullptr)
+LRESULT CFrameMain::OnMoveDocked(int elementId, POINT screen) {
+    if (!m_surface)
         return 0;
-    m_dockDrag = std::make_unique<DockDrag>(*this, elementId);
+    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    if (element == nullptr)
+        return 0;
+    const RECT bar = element->GetWindowRect();
+    const QPoint corner = mapFromGlobal(QPoint(bar.left, bar.top));
+    m_dockDrag = std::make_unique<DockDrag>(
+        *this, elementId,
+        RECT{corner.x(), corner.y(), corner.x() + bar.right - bar.left, corner.y() + bar.bottom - bar.top},
+        screen);
     return 0;
 }
 
-void CFrameMain::EndDockDrag(int elementId, QPoint screen) {
+void CFrameMain::EndDockDrag(int elementId, QPoint screen, int position) {
     m_dockDrag.reset();
     if (!m_surface)
         return;
     auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
     if (element == nullptr)
         return;
-    const RECT bar = element->GetRect();
+    const RECT bar = element->GetWindowRect();
     const QPoint client = mapFromGlobal(screen);
     const RECT floating{client.x(), client.y(),
                         client.x() + std::max<LONG>(bar.right - bar.left, CUISupport::kNewBarWidth),
                         client.y() + std::max<LONG>(bar.bottom - bar.top, CUISupport::kNewBarHeight)};
-    m_surface->PlaceDescriptor(floating, *element, m_surface->DockingPositionAt({screen.x(), screen.y()}));
+    m_surface->PlaceDescriptor(floating, *element, position);
 }
 
 void CFrameMain::BlockMouseInput() {

@@ -124,7 +124,7 @@ private:
     void CreateStatusBars();
     void CreateMenus();
     LRESULT OnMoveDocked(int elementId, POINT screen);
-    void EndDockDrag(int elementId, QPoint screen);
+    void EndDockDrag(int elementId, QPoint screen, int position);
 
     std::unique_ptr<CCommandDispatcher> m_dispatcher;
     std::unique_ptr<CUILoadSaveHandling> m_loadSave;

@@ -223,8 +223,8 @@ void CButtonBarStrip::Relayout() {
         m_host->setMinimumSize(offset, CDescriptorButtonBar::kButtonHeight + 2 * kMargin);
 }
 
-RECT CButtonBarStrip::HostScreenRect() const {
-    if (!m_host)
+RECT CButtonBarStrip::GetScreenRect() const {
+    if (!m_host || !m_host->isVisible())
         return {0, 0, 0, 0};
     return ToRect(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
 }
@@ -236,12 +236,8 @@ std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) c
     return nullptr;
 }
 
-bool CButtonBarStrip::ContainsPoint(POINT screen) const {
-    return m_host && m_host->isVisible() && Contains(HostScreenRect(), screen);
-}
-
 bool CButtonBarStrip::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
-    if (!ContainsPoint(screen))
+    if (!Contains(GetScreenRect(), screen))
         return false;
     for (auto& bar : m_bars)
         if (bar->ContainsScreenPoint(screen)) {

@@ -92,7 +92,8 @@ public:
     virtual CDescriptorButtonBar* Find(int id) const = 0;
     virtual int CountButtons() const = 0;
     virtual void SetCustomizeMode(bool on) = 0;
-    virtual bool ContainsPoint(POINT screen) const = 0;
+    // Where the container is on the screen; empty while it is not shown.
+    virtual RECT GetScreenRect() const = 0;
 };
 
 // Bars side by side (or one above the other) in one host window.
@@ -117,11 +118,10 @@ public:
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;
-    bool ContainsPoint(POINT screen) const override;
+    RECT GetScreenRect() const override;
 
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
-    RECT HostScreenRect() const;
 
     Direction m_direction;
     QPointer<QWidget> m_host;

@@ -63,6 +63,8 @@ void CButtonBarHidePool::Serialize(CArchive& archive) {
 
 QWidget* CDescriptorToolBarView::CreateViewWindow(QWidget* parent, CButtonBarEvents* events) {
     auto* host = new QWidget(parent);
+    // The docked view spans its row, so that it stays a place to drop bars on when it holds none.
+    host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SetFrame(host);
     SetHost(host, events);
     return host;
@@ -311,23 +313,16 @@ bool CUISupport::DockAtViewerStrip(const RECT&, const CDescriptorButtonBar& elem
     return true;
 }
 
-int CUISupport::DockingPositionAt(POINT screen) const {
-    if (const CDescriptorToolBarView* toolBar = FindToolBarViewDescriptor();
-        toolBar && toolBar->ContainsPoint(screen))
-        return 0;
-    if (const CDescriptorMirellMenuView* menu = FindMenuViewDescriptor(); menu && menu->ContainsPoint(screen))
-        return 1;
-    const std::vector<CViewerButtonStrips*> viewers = GetViewerDescriptors();
-    for (size_t n = 0; n < viewers.size(); ++n) {
-        const int bottom = 2 + 2 * int(n);
-        if (const CButtonContainer* strip = viewers[n]->GetBottomButtons();
-            strip && strip->ContainsPoint(screen))
-            return bottom;
-        if (const CButtonContainer* strip = viewers[n]->GetLeftButtons();
-            strip && strip->ContainsPoint(screen))
-            return bottom + 1;
+std::vector<RECT> CUISupport::GetDockingSlots() const {
+    auto rectOf = [](const CButtonContainer* container) {
+        return container != nullptr ? container->GetScreenRect() : RECT{0, 0, 0, 0};
+    };
+    std::vector<RECT> positions{rectOf(FindToolBarViewDescriptor()), rectOf(FindMenuViewDescriptor())};
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors()) {
+        positions.push_back(rectOf(viewer->GetBottomButtons()));
+        positions.push_back(rectOf(viewer->GetLeftButtons()));
     }
-    return -1;
+    return positions;
 }
 
 std::vector<std::unique_ptr<CDescriptorButtonBar>>& CUISupport::BarList() {

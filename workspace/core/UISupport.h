@@ -128,8 +128,9 @@ public:
     // strip of viewer i; anything else floats.
     void PlaceDescriptor(const RECT& rect, const CDescriptorButtonBar& element, int position);
     bool DockAtViewerStrip(const RECT& rect, const CDescriptorButtonBar& element, int position);
-    // The docking position of the container under the point; -1 (floating) over none.
-    int DockingPositionAt(POINT screen) const;
+    // The screen rectangles of the containers by their docking positions; empty where a container
+    // is missing or not shown.
+    std::vector<RECT> GetDockingSlots() const;
     // A new user bar at the rectangle (frame client coordinates) with the element's id, name and buttons.
     void FloatElement(const RECT& rect, const CDescriptorButtonBar& element);
     // Asks for the new bar's name; null when the user cancels. Without a point the bars are staggered.

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,25 @@ TEST_F(FrameMainTest, CreationLoadsThePersonalProfileAndRegistersTheDispatcher) 
     frame.reset();
     EXPECT_EQ(CFrameMain::GetMainFrame(), nullptr);
     EXPECT_EQ(CFrameMain::GetMainCommandDispatcher(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheShippedCompanyProfilesLoad) {
+    const std::filesystem::path shipped = SHELL_FRAMES_USER_SETTINGS_DIR;
+    m_paths.company = CString::FromUtf8((shipped / "CompanyProfile.PRO").string());
+    m_paths.basicCompany = CString::FromUtf8((shipped / "BasicCompanyProfile.PRO").string());
+    for (int choice : {2, 3}) {
+        struct ChoosingApp : CMyAppClass {
+            explicit ChoosingApp(int c) : choice(c) {}
+            int GetStartProfileChoice() const override { return choice; }
+            int choice;
+        } app(choice);
+        CFrameMain frame(m_paths);
+        EXPECT_TRUE(frame.Create()) << choice;
+        EXPECT_TRUE(frame.IsDockingLayout());
+        EXPECT_EQ(frame.GetSurfaceData()->GetUserName(), CString(L"User Name"));
+        frame.OnClose();
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(FrameMainTest, WithoutAnyProfileTheCreationFailsAndTheFrameCloses) {
@@ -218,6 +238,39 @@ TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
     frame->OnClose();
     EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
     EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
+}
+
+TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOverTheToolBarView) {
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    auto dragTo = [&frame](int id, QPoint client) {
+        const QPoint from = frame->mapToGlobal(QPoint(5, 5));
+        frame->WindowProc(kMessageMoveDocked, WPARAM(id),
+                          LPARAM((DWORD(WORD(from.y())) << 16) | WORD(from.x())));
+        const QPoint screen = frame->mapToGlobal(client);
+        QMouseEvent move(QEvent::MouseMove, QPointF(client), QPointF(screen), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(client), QPointF(screen), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &release);
+        QApplication::processEvents();
+    };
+
+    dragTo(CFrameMain::kAcquireBarId, QPoint(300, 250));
+    EXPECT_EQ(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& floated = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(floated.GetId(), CFrameMain::kAcquireBarId);
+    EXPECT_EQ(floated.GetRect().left, 300);
+    EXPECT_EQ(floated.GetRect().top, 250);
+    EXPECT_EQ(floated.GetButtons().front().id, CFrameMain::kCommandScanSingle);
+
+    const QPoint overToolBar =
+        frame->mapFromGlobal(surface->GetToolBarViewWindow()->mapToGlobal(QPoint(200, 5)));
+    dragTo(CFrameMain::kAcquireBarId, overToolBar);
+    EXPECT_EQ(surface->GetButtonBarCount(), 0);
+    EXPECT_NE(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
 }
 
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {

@@ -157,7 +157,7 @@ TEST_F(UISupportTest, DockingAtAViewerStripThatDoesNotExistFloatsTheElement) {
     EXPECT_NE(ToolBarView().Find(1), nullptr);
 }
 
-TEST_F(UISupportTest, TheDockingPositionIsThatOfTheContainerUnderThePoint) {
+TEST_F(UISupportTest, TheDockingSlotsAreTheContainersByTheirPositions) {
     QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
     host->setGeometry(0, 0, 600, 40);
     host->show();
@@ -172,14 +172,16 @@ TEST_F(UISupportTest, TheDockingPositionIsThatOfTheContainerUnderThePoint) {
     viewer.bottom.SetHost(&bottom, &frame);
     viewer.left.SetHost(&left, &frame);
 
-    auto at = [this](int x, int y) {
-        const QPoint point = frame.window.mapToGlobal(QPoint(x, y));
-        return surface.DockingPositionAt({point.x(), point.y()});
+    auto onScreen = [this](int x, int y, int w, int h) {
+        const QPoint origin = frame.window.mapToGlobal(QPoint(x, y));
+        return RECT{origin.x(), origin.y(), origin.x() + w, origin.y() + h};
     };
-    EXPECT_EQ(at(300, 20), 0);
-    EXPECT_EQ(at(200, 320), 2);
-    EXPECT_EQ(at(20, 150), 3);
-    EXPECT_EQ(at(300, 200), -1);
+    // The menu view has no window: its slot is empty.
+    EXPECT_EQ(surface.GetDockingSlots(),
+              (std::vector<RECT>{onScreen(0, 0, 600, 40), RECT{0, 0, 0, 0}, onScreen(100, 300, 400, 60),
+                                 onScreen(0, 100, 60, 200)}));
+    bottom.hide();
+    EXPECT_EQ(surface.GetDockingSlots()[2], (RECT{0, 0, 0, 0}));
 }
 
 TEST_F(UISupportTest, FindingAndCountingWalkEveryContainer) {
