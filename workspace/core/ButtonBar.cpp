@@ -266,11 +266,14 @@ bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
     return true;
 }
 
+CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id) {
+    const auto found =
+        std::find_if(bars.begin(), bars.end(), [id](const auto& bar) { return bar->GetId() == id; });
+    return found != bars.end() ? found->get() : nullptr;
+}
+
 CDescriptorButtonBar* CButtonBarStrip::Find(int id) const {
-    for (const auto& bar : m_bars)
-        if (bar->GetId() == id)
-            return bar.get();
-    return nullptr;
+    return FindBarById(m_bars, id);
 }
 
 void CButtonBarStrip::SetCustomizeMode(bool on) {

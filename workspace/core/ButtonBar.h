@@ -77,6 +77,10 @@ private:
     CButtonBarEvents* m_events = nullptr;
 };
 
+using ButtonBarList = std::vector<std::unique_ptr<CDescriptorButtonBar>>;
+// The bar with the id, or null.
+CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id);
+
 // What the workspace asks of every container of bars; points are in screen coordinates.
 class CButtonContainer {
 public:
@@ -107,7 +111,7 @@ public:
     void SetHost(QWidget* host, CButtonBarEvents* events);
     QWidget* GetHost() const { return m_host.data(); }
     void AddBar(std::unique_ptr<CDescriptorButtonBar> bar);
-    const std::vector<std::unique_ptr<CDescriptorButtonBar>>& GetBars() const { return m_bars; }
+    const ButtonBarList& GetBars() const { return m_bars; }
     // Places the bars' windows one after the other in the host.
     void Relayout();
 
@@ -126,6 +130,6 @@ private:
     Direction m_direction;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;
-    std::vector<std::unique_ptr<CDescriptorButtonBar>> m_bars;
+    ButtonBarList m_bars;
     bool m_bCustomize = false;
 };

@@ -34,10 +34,7 @@ template <class Descriptor> Descriptor* FindIn(const DescriptorList* list) {
 } // namespace
 
 CDescriptorButtonBar* CButtonBarHidePool::Find(int id) const {
-    for (const auto& bar : m_bars)
-        if (bar->GetId() == id)
-            return bar.get();
-    return nullptr;
+    return FindBarById(m_bars, id);
 }
 
 void CButtonBarHidePool::Serialize(CArchive& archive) {
@@ -174,9 +171,8 @@ std::vector<CButtonContainer*> CUISupport::Containers() const {
 
 CDescriptorButtonBar* CUISupport::FindButton(int id) const {
     if (m_buttonBars)
-        for (const auto& bar : *m_buttonBars)
-            if (bar->GetId() == id)
-                return bar.get();
+        if (CDescriptorButtonBar* bar = FindBarById(*m_buttonBars, id))
+            return bar;
     // The menu view is asked before the tool-bar view here.
     std::vector<CButtonContainer*> containers{FindMenuViewDescriptor(), FindToolBarViewDescriptor()};
     const auto strips = ViewerStrips();
@@ -325,9 +321,9 @@ std::vector<RECT> CUISupport::GetDockingSlots() const {
     return positions;
 }
 
-std::vector<std::unique_ptr<CDescriptorButtonBar>>& CUISupport::BarList() {
+ButtonBarList& CUISupport::BarList() {
     if (!m_buttonBars)
-        m_buttonBars = std::make_unique<std::vector<std::unique_ptr<CDescriptorButtonBar>>>();
+        m_buttonBars = std::make_unique<ButtonBarList>();
     return *m_buttonBars;
 }
 

@@ -49,7 +49,7 @@ public:
     void Serialize(CArchive& archive);
 
 private:
-    std::vector<std::unique_ptr<CDescriptorButtonBar>> m_bars;
+    ButtonBarList m_bars;
 };
 
 // The docked bar at the top of the main window.
@@ -99,9 +99,7 @@ public:
     CButtonBarHidePool& GetHidePool() { return m_hidePool; }
     bool IsCustomizeMode() const { return m_bCustomize; }
     int GetButtonBarCount() const { return m_buttonBars ? int(m_buttonBars->size()) : 0; }
-    const std::vector<std::unique_ptr<CDescriptorButtonBar>>* GetButtonBarList() const {
-        return m_buttonBars.get();
-    }
+    const ButtonBarList* GetButtonBarList() const { return m_buttonBars.get(); }
     void DeleteButtonBars();
     QWidget* GetToolBarViewWindow() const;
 
@@ -146,7 +144,7 @@ private:
     // The containers other than the user bars, in the order they are asked.
     std::vector<CButtonContainer*> Containers() const;
     void RearrangeDocked();
-    std::vector<std::unique_ptr<CDescriptorButtonBar>>& BarList();
+    ButtonBarList& BarList();
 
     CUISupportFrame* m_frame;
     CButtonBarHidePool m_hidePool;
@@ -155,5 +153,5 @@ private:
     std::vector<CDescriptorBaseClass*> m_descriptors;
     const DescriptorList* m_viewerList = nullptr;
     const DescriptorList* m_panelList = nullptr;
-    std::unique_ptr<std::vector<std::unique_ptr<CDescriptorButtonBar>>> m_buttonBars;
+    std::unique_ptr<ButtonBarList> m_buttonBars;
 };

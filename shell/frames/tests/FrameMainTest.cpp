@@ -10,6 +10,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -194,24 +195,11 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
-// The button of the frame's tool-bar view with the caption.
-QAbstractButton* ToolBarButton(CFrameMain& frame, const QString& caption) {
-    for (QAbstractButton* button :
-         frame.GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QAbstractButton*>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
-}
-
 TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryRunTheSingleScanCommand) {
     auto frame = CreatedFrame();
     QAbstractButton* single = ToolBarButton(*frame, "Single");
     ASSERT_NE(single, nullptr);
-    QAction* entry = nullptr;
-    for (QAction* menu : frame->menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == "&Single scan")
-                entry = action;
+    QAction* entry = MenuEntry(*frame, "&Single scan");
     ASSERT_NE(entry, nullptr);
 
     // Without an instrument the command finds no scan job and says so; each press runs it once.

@@ -16,11 +16,10 @@
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "workspace/core/DescriptorSurface.h"
 
-#include <QAbstractButton>
-#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,21 +91,13 @@ protected:
 };
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
-    QAbstractButton* single = nullptr;
-    for (QAbstractButton* button :
-         frame->GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QAbstractButton*>())
-        if (button->text() == "Single")
-            single = button;
+    QAbstractButton* single = ToolBarButton(*frame, "Single");
     ASSERT_NE(single, nullptr);
     ASSERT_TRUE(ScanThrough([single] { single->click(); }));
     EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SINGLE"));
     EXPECT_EQ(ImageCount(), 1);
 
-    QAction* entry = nullptr;
-    for (QAction* menu : frame->menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == "&Single scan")
-                entry = action;
+    QAction* entry = MenuEntry(*frame, "&Single scan");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(ScanThrough([entry] { entry->trigger(); }));
     EXPECT_EQ(ImageCount(), 2);
