@@ -5,6 +5,8 @@
 #include "foundation/LMessageManager.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kBadVersion = 0x20005300;
@@ -54,6 +56,16 @@ CDescriptorBaseClass* CDescriptorSurface::FindElement(int id) const {
     if (id == CDescriptorMirellMenuView::kId)
         return FindMenuViewDescriptor();
     return FindButton(id);
+}
+
+void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
+    const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [frame](const auto& descriptor) {
+        return frame != nullptr && descriptor->GetFrame() == frame;
+    });
+    if (found == m_viewers.end())
+        return;
+    RemoveDescriptor(found->get());
+    m_viewers.erase(found);
 }
 
 void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,

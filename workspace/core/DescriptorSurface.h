@@ -31,6 +31,9 @@ public:
     CSurfaceData* GetSurfaceData() const { return m_surfaceData; }
     // The viewer descriptors, one per open viewer window.
     DescriptorList& GetViewerDescriptorList() { return m_viewers; }
+    bool HasViewers() const { return !m_viewers.empty(); }
+    // Removes and deletes the viewer descriptor whose frame is the window; nothing when there is none.
+    void RemoveFrameDescriptor(const QWidget* frame);
     bool IsMainWindowMinimized() const { return m_bMinimized; }
     bool IsMainWindowMaximized() const { return m_bMaximized; }
     void MarkStarted() { m_bStarted = true; }

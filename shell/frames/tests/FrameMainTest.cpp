@@ -179,6 +179,46 @@ TEST_F(FrameMainTest, ClosingIsRefusedWhileTheApplicationKeepsItsDocuments) {
     EXPECT_NE(CFrameMain::GetMainCommandDispatcher(), nullptr);
 }
 
+TEST_F(FrameMainTest, ARunningScanOrMacroKeepsTheApplicationOpenElseTheMacroProjectsAreSaved) {
+    struct App : CMyAppClass {
+        bool scanning = false, hostReady = false, macroRunning = false;
+        int saves = 0;
+        bool IsScanRunning() const override { return scanning; }
+        bool IsMacroHostReady() const override { return hostReady; }
+        bool IsMacroRunning() const override { return macroRunning; }
+        void SaveMacroProjects() override { ++saves; }
+    };
+    struct Case {
+        const char* what;
+        bool scanning, hostReady, macroRunning;
+        const wchar_t* message;
+        int saves;
+    };
+    for (const Case& c :
+         {Case{"scan", true, true, false, L"Can't close application during a running scan !", 0},
+          Case{"macro", false, true, true, L"Can't close application during a running macro!", 0},
+          Case{"no host", false, false, false, nullptr, 0}, Case{"host", false, true, false, nullptr, 1}}) {
+        SCOPED_TRACE(c.what);
+        App app;
+        app.scanning = c.scanning;
+        app.hostReady = c.hostReady;
+        app.macroRunning = c.macroRunning;
+        auto frame = CreatedFrame();
+        const size_t shownBefore = m_boxes.Shown().size();
+        EXPECT_EQ(frame->OnClose(), c.message == nullptr);
+        EXPECT_EQ(app.saves, c.saves);
+        if (c.message != nullptr) {
+            ASSERT_EQ(m_boxes.Shown().size(), shownBefore + 1);
+            EXPECT_EQ(m_boxes.Shown().back().text, c.message);
+            EXPECT_NE(frame->GetDescriptorSurface(), nullptr);
+            EXPECT_NE(frame->GetCommandDispatcher(), nullptr);
+            app.scanning = app.macroRunning = false;
+            EXPECT_TRUE(frame->OnClose());
+        }
+        EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
+    }
+}
+
 TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // no frame yet: nothing
     {

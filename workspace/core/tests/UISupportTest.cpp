@@ -197,6 +197,25 @@ TEST_F(UISupportTest, FindingAndCountingWalkEveryContainer) {
     EXPECT_EQ(surface.CountButtons(), 3);
 }
 
+TEST_F(UISupportTest, AViewersDescriptorGoesWithItsFrame) {
+    // A viewer descriptor with a frame of its own.
+    struct Viewer : FakeViewer {
+        explicit Viewer(QWidget* frame) { SetFrame(frame); }
+    };
+    auto* frameWindow = new QWidget(&frame.window);
+    DescriptorList& viewers = surface.GetViewerDescriptorList();
+    viewers.push_back(std::make_unique<Viewer>(frameWindow));
+    surface.AddDescriptor(viewers.front().get());
+    EXPECT_TRUE(surface.HasViewers());
+    surface.RemoveFrameDescriptor(&frame.window);
+    surface.RemoveFrameDescriptor(nullptr);
+    EXPECT_TRUE(surface.HasViewers());
+    surface.RemoveFrameDescriptor(frameWindow);
+    EXPECT_FALSE(surface.HasViewers());
+    // The window list forgot it: refreshing the windows reaches nothing that is gone.
+    surface.UpdateDescriptorWindows();
+}
+
 TEST_F(UISupportTest, ADescriptorIsListedOnce) {
     CDescriptorButtonBar descriptor(5, L"Five");
     EXPECT_TRUE(surface.AddDescriptor(&descriptor));
