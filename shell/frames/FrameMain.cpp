@@ -12,6 +12,7 @@
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
+#include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
 #include "workspace/core/ColorFactory.h"
@@ -198,6 +199,10 @@ bool CFrameMain::Create() {
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
+    // Panel and viewer windows are shown as the running application asks.
+    m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
+    m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
+    CWindowManager::SetWindowManager(m_windowManager.get());
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
     qApp->installEventFilter(m_mouseBlock.get());
@@ -346,6 +351,10 @@ void CFrameMain::ReleaseOwned() {
     m_mouseBlock.reset();
     m_dockDrag.reset();
     m_surface.reset();
+    if (CWindowManager::GetWindowManager() == m_windowManager.get())
+        CWindowManager::SetWindowManager(nullptr);
+    m_windowManager.reset();
+    m_arrangement.reset();
     m_applicationManager.reset();
     m_dispatcher.reset();
 }

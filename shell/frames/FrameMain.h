@@ -20,6 +20,8 @@ class CEnhStatusBar;
 class CFontFactory;
 class CPanelBoxBar;
 class CSurfaceData;
+class CWindowManager;
+class CWindowArrangementSource;
 class CWndBackground;
 class QMdiArea;
 class QToolBar;
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<CDescriptorProgressView> m_progressView;
     std::unique_ptr<CDescriptorSurface> m_surface;
     std::unique_ptr<CApp_ApplicationManager> m_applicationManager;
+    std::unique_ptr<CWindowArrangementSource> m_arrangement;
+    std::unique_ptr<CWindowManager> m_windowManager;
     std::unique_ptr<DockDrag> m_dockDrag;
     QMdiArea* m_mdiArea = nullptr;
     CEnhStatusBar* m_statusBar = nullptr;

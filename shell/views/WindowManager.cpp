@@ -1,6 +1,35 @@
 #include "shell/views/WindowManager.h"
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "workspace/core/DualMonitorPositioning.h"
+
+namespace {
+
+CWindowManager* g_windowManager = nullptr;
+
+} // namespace
+
+std::optional<CString> CApplicationManagerArrangement::GetApplicationName() const {
+    CString name;
+    if (!m_manager.GetSubject().GetValue(m_manager.GetParamIds().applicationName, name))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<UINT> CApplicationManagerArrangement::GetShowCommand(const wchar_t* parameter) const {
+    UINT command = 0;
+    if (!m_manager.GetSubject().GetValueByName(parameter, command))
+        return std::nullopt;
+    return command;
+}
+
+CWindowManager* CWindowManager::GetWindowManager() {
+    return g_windowManager;
+}
+
+void CWindowManager::SetWindowManager(CWindowManager* manager) {
+    g_windowManager = manager;
+}
 
 CWindowManager::CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop)
     : m_source(source),

@@ -12,6 +12,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -351,8 +352,18 @@ TEST_F(FrameMainTest, AnApplicationIsHostedInTheDocumentArea) {
     auto* window = new QWidget;
     frame->GetApplicationManager()->ShowApplication(L"FRAP", window, {300, 200});
     EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), window);
+    // The window manager follows the running application's wishes.
+    {
+        CLSubjectFullAccess access = frame->GetApplicationManager()->GetSubjectFullAccess();
+        access->SetValue(frame->GetApplicationManager()->GetParamIds().hardwareControl, UINT(3));
+    }
+    ASSERT_NE(CWindowManager::GetWindowManager(), nullptr);
+    EXPECT_EQ(CWindowManager::GetWindowManager()->GetPanelMode(CWindowManager::kHardwareControl), 3);
     frame->GetApplicationManager()->CloseApplication();
     EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), nullptr);
+    EXPECT_EQ(CWindowManager::GetWindowManager()->GetPanelMode(CWindowManager::kHardwareControl), 5);
+    frame->OnClose();
+    EXPECT_EQ(CWindowManager::GetWindowManager(), nullptr);
     delete window;
 }
 
