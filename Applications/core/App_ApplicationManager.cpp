@@ -13,8 +13,7 @@ constexpr UINT kHide = 0;
 
 } // namespace
 
-CApp_ApplicationManager::CApp_ApplicationManager(QWidget* mainFrame, CApplicationHost* host)
-    : m_mainFrame(mainFrame), m_host(host) {
+CApp_ApplicationManager::CApp_ApplicationManager(CApplicationHost* host) : m_host(host) {
     m_ids.applicationName = m_subject.AddParamTyped<CString>(L"ApplicationName", CString());
     m_ids.viewerMode = m_subject.AddParamTyped<UINT>(L"Quorvel_Viewer_Mode", kViewerModeDefault);
     m_ids.activeViewer = m_subject.AddParamTyped<UINT>(L"Quorvel_ActiveViewer", kShow);

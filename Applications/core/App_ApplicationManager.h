@@ -30,7 +30,8 @@ public:
         uint32_t hardwareStatus = 0;
     };
 
-    CApp_ApplicationManager(QWidget* mainFrame, CApplicationHost* host);
+    // The host is the main frame's document area.
+    explicit CApp_ApplicationManager(CApplicationHost* host);
     CApp_ApplicationManager(const CApp_ApplicationManager&) = delete;
     CApp_ApplicationManager& operator=(const CApp_ApplicationManager&) = delete;
     virtual ~CApp_ApplicationManager();
@@ -54,7 +55,6 @@ public:
 private:
     void SetApplicationName(const CString& name);
 
-    QWidget* m_mainFrame;
     CApplicationHost* m_host;
     CLSubject m_subject{true};
     CLChangeManager m_changeManager{&m_subject, nullptr};

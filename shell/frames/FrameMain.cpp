@@ -198,7 +198,7 @@ bool CFrameMain::Create() {
     m_background->lower();
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
-    m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
+    m_applicationManager = std::make_unique<CApp_ApplicationManager>(m_background);
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -300,8 +300,7 @@ RECT CFrameMain::GetFreeClientRect() {
         if (bar == nullptr || !bar->isVisible())
             continue;
         const int barTop = bar->mapTo(this, QPoint(0, 0)).y();
-        free = {4, free.top, width() - 4, barTop - 4};
-        free.top = 0;
+        free = {4, 0, width() - 4, barTop - 4};
     }
     return free;
 }

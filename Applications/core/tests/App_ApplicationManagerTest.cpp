@@ -38,7 +38,7 @@ public:
 class AppApplicationManagerTest : public platform::testing::WidgetsTest {
 protected:
     RecordingHost host;
-    CApp_ApplicationManager manager{nullptr, &host};
+    CApp_ApplicationManager manager{&host};
 };
 
 TEST_F(AppApplicationManagerTest, TheGlobalSubjectStartsWithNoApplicationAndTheDefaultShowCommands) {
