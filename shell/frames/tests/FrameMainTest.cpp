@@ -314,6 +314,22 @@ TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     EXPECT_EQ(frame->GetPanelBoxBar(), nullptr);
 }
 
+TEST_F(FrameMainTest, WithAPanelBoxItsBarHasEightPartsAcrossItsWidth) {
+    struct PanelBoxApp : CMyAppClass {
+        bool IsPanelBoxUsable() const override { return true; }
+    } app;
+    auto frame = CreatedFrame();
+    frame->resize(1000, 600);
+    CPanelBoxBar* bar = frame->GetPanelBoxBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->GetPaneCount(), CPanelBoxBar::kParts);
+    EXPECT_EQ(bar->GetParts(), CPanelBoxBar::PartEdges(0, bar->width()));
+    // A shown panel-box bar decides where the free client area ends.
+    const RECT free = frame->GetFreeClientRect();
+    EXPECT_EQ(free.bottom, bar->mapTo(frame.get(), QPoint(0, 0)).y() - 4);
+}
+
 TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {
     auto frame = CreatedFrame();
     frame->ShowMacroToolBar(0);
