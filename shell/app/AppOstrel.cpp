@@ -395,8 +395,13 @@ void CAppOstrel::RunIdlePass() {
     const bool more = m_idle.RunPass();
     if (m_bScreenshotPending) {
         m_bScreenshotPending = false;
-        if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame)
-            m_mainFrame->grab().save(QString::fromUtf8(path));
+        if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame) {
+            // Written beside and renamed: whoever waits for the file sees it only once it is whole.
+            const std::string part = std::string(path) + ".part";
+            std::error_code error;
+            if (m_mainFrame->grab().save(QString::fromStdString(part), "PNG"))
+                std::filesystem::rename(part, path, error);
+        }
     }
     if (more)
         m_idleTimer.start();

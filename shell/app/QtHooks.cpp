@@ -4,8 +4,10 @@
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "workspace/core/UISupport.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QTimer>
@@ -78,6 +80,17 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
     } else if (request.id == CDlgStartDialog::kId) {
         ShowSplash(CDlgStartDialog::kSplashMs);
         answer.result = IDOK;
+    } else if (request.id == CUISupport::kCaptionDialogId) {
+        const auto proposal = request.record.find(CUISupport::kCaptionItem);
+        bool accepted = false;
+        const QString caption = QInputDialog::getText(
+            nullptr, QStringLiteral("Buttonbarcaption"), QString(), QLineEdit::Normal,
+            proposal != request.record.end() ? QString::fromStdWString(proposal->second) : QString(),
+            &accepted);
+        if (accepted) {
+            answer.result = IDOK;
+            answer.record[CUISupport::kCaptionItem] = caption.toStdWString();
+        }
     }
     return answer;
 }

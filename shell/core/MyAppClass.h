@@ -20,4 +20,8 @@ public:
     virtual int GetStartProfileChoice() const { return 1; }
     // False when the operator keeps a modified document open.
     virtual bool SaveAllModified() { return true; }
+    // Saves the macro projects; a project that cannot be saved is shown and the others still are.
+    virtual void SaveMacroProjects() {}
+    // The instrument has a panel box that can be used.
+    virtual bool IsPanelBoxUsable() const { return false; }
 };

@@ -1,20 +1,36 @@
 #include "shell/frames/FrameMain.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/AppEnvironment.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
+#include "commands/core/ErrorBox.h"
 #include "commands/core/ProgressView.h"
+#include "foundation/gui/TrackerOverlay.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
+#include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
+#include "viewer/core/MirellRectTracker.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QToolBar>
 
 namespace {
 
@@ -45,6 +61,19 @@ RECT ToRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+// The status bar's part that shows the edition, and the one with the version.
+constexpr int kEditionPart = 4;
+constexpr int kVersionPart = 3;
+constexpr QPoint kMacroToolBarFloat{100, 100};
+
+SHORT LowSigned(LPARAM value) {
+    return SHORT(value & 0xFFFF);
+}
+
+SHORT HighSigned(LPARAM value) {
+    return SHORT((value >> 16) & 0xFFFF);
+}
+
 } // namespace
 
 // Sees every event the GUI thread handles, as a message hook sees every message taken from the queue.
@@ -69,6 +98,65 @@ protected:
     }
 };
 
+// Follows a bar taken by its gripper with its outline until the button goes up, then docks it in the
+// container under the release point or floats it there.
+class CFrameMain::DockDrag : public QObject {
+public:
+    DockDrag(CFrameMain& frame, int elementId, const RECT& barRect, POINT screen)
+        : m_frame(frame), m_elementId(elementId),
+          m_overlay(new CTrackerOverlay(
+              frame, [this](CDC& dc, const RECT& rect) { m_tracker.DrawTrackerRect(rect, dc); })) {
+        for (const RECT& slot : frame.m_surface->GetDockingSlots())
+            m_info.candidates.push_back({slot, 0});
+        // A bar is placed wherever it lands in a container, and keeps its size when it floats.
+        m_info.floating = true;
+        m_info.firstSize = m_info.secondSize = {barRect.right - barRect.left, barRect.bottom - barRect.top};
+        m_tracker.SetDockingInfo(&m_info);
+        m_tracker.SetWindow(&frame);
+        const QPoint press = frame.mapFromGlobal(QPoint(screen.x, screen.y));
+        m_held = {press.x() - barRect.left, press.y() - barRect.top};
+        m_size = m_info.firstSize;
+        qApp->installEventFilter(this);
+    }
+    ~DockDrag() override {
+        qApp->removeEventFilter(this);
+        delete m_overlay.data();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at =
+                m_frame.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            const POINT corner{at.x() - m_held.x, at.y() - m_held.y};
+            if (m_overlay)
+                m_overlay->Show({corner.x, corner.y, corner.x + m_size.cx, corner.y + m_size.cy});
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const QPoint screen = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        m_tracker.HitTest({screen.x(), screen.y()});
+        // Ends the drag, and so deletes this filter, once the release has been handled.
+        QMetaObject::invokeMethod(
+            &m_frame,
+            [frame = &m_frame, id = m_elementId, screen, position = m_tracker.GetTargetIndex()] {
+                frame->EndDockDrag(id, screen, position);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    CFrameMain& m_frame;
+    int m_elementId;
+    CDockingRectInfo m_info;
+    CMirellRectTracker m_tracker;
+    QPointer<CTrackerOverlay> m_overlay;
+    POINT m_held{0, 0};
+    SIZE m_size{0, 0};
+};
+
 CFrameMain::CFrameMain(SProfilePaths paths)
     : m_loadSave(std::make_unique<CUILoadSaveHandling>(*this, std::move(paths))),
       m_fonts(std::make_unique<CFontFactory>()), m_colors(std::make_unique<CColorFactory>()) {
@@ -78,14 +166,17 @@ CFrameMain::CFrameMain(SProfilePaths paths)
         CCommandDispatcher::Register(m_dispatcher.get());
     }
     m_surfaceData = std::make_unique<CSurfaceData>();
+    CDualMonitorPositioning::SetMainSurfaceData(m_surfaceData.get());
     m_unblockTimer.setSingleShot(true);
     m_unblockTimer.setInterval(kUnblockDelayMs);
 }
 
 CFrameMain::~CFrameMain() {
     ReleaseOwned();
-    if (g_mainFrame == this)
+    if (g_mainFrame == this) {
         g_mainFrame = nullptr;
+        CDualMonitorPositioning::SetMainSurfaceData(nullptr);
+    }
 }
 
 CFrameMain* CFrameMain::GetMainFrame() {
@@ -107,17 +198,137 @@ bool CFrameMain::Create() {
     m_background->lower();
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
+    m_applicationManager = std::make_unique<CApp_ApplicationManager>(m_background);
+    // Panel and viewer windows are shown as the running application asks.
+    m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
+    m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
+    CWindowManager::SetWindowManager(m_windowManager.get());
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
     qApp->installEventFilter(m_mouseBlock.get());
     SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
     m_bProgressHook = true;
+    CreateStatusBars();
+    CreateMenus();
+    CreateWorkspace();
 
     if (!m_loadSave->LoadStartProfile()) {
         OnClose();
         return false;
     }
+    if (m_dockingLayout)
+        m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
+    m_surface->SetCustomizeMode(false);
+    LayoutStatusBarPanes();
+    LayoutPanelBoxBarPanes();
+    if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)
+        m_statusBar->hide();
+    if (m_panelBoxBar != nullptr && m_surfaceData->IsPanelBoxBarVisible() == 0)
+        m_panelBoxBar->hide();
     return true;
+}
+
+void CFrameMain::CreateWorkspace() {
+    m_surface = std::make_unique<CDescriptorSurface>(m_surfaceData.get(), this);
+    m_surface->SubscribeMessages();
+    m_toolBarDock = addToolBar(QStringLiteral("Buttons"));
+    m_toolBarDock->setMovable(false);
+    CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
+    m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
+    auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
+    acquire->AddButton({kCommandScanSingle, L"Single"});
+    toolBarView->AddBar(std::move(acquire));
+}
+
+void CFrameMain::CreateStatusBars() {
+    m_statusBar = new CEnhStatusBar(this);
+    setStatusBar(m_statusBar);
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (app == nullptr || !app->IsPanelBoxUsable())
+        return;
+    m_panelBoxBar = new CPanelBoxBar(this);
+    m_panelBoxBar->setFont(m_fonts->GetFontTahoma14BoldCell()->GetQFont());
+    // The panel-box bar lies above the main status bar, along the bottom edge.
+    auto* bottom = new QToolBar(QStringLiteral("Panel box"), this);
+    bottom->setMovable(false);
+    bottom->addWidget(m_panelBoxBar);
+    addToolBar(Qt::BottomToolBarArea, bottom);
+}
+
+void CFrameMain::CreateMenus() {
+    QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
+    connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
+            [this] { OnCommand(kCommandScanSingle); });
+}
+
+void CFrameMain::OnCommand(UINT id) {
+    try {
+        if (id == kCommandScanSingle) {
+            // The scan command also stops a scan that runs.
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->ExecuteAndRelease(new CCmdScanSingle);
+            return;
+        }
+        const NMHDR header{nullptr, id, UINT(kButtonLatched)};
+        OnNotify(id, &header);
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+    } catch (...) {
+        ShowUnspecificError(__FILE__, __LINE__);
+    }
+}
+
+void CFrameMain::LayoutStatusBarPanes() {
+    if (m_statusBar == nullptr)
+        return;
+    m_statusBar->SetParts(CEnhStatusBar::PartEdges(m_statusBar->rect().right() + 1));
+    m_statusBar->SetPartText(kEditionPart, L"Lite");
+    m_statusBar->SetPartText(kVersionPart, GetVersionText());
+}
+
+void CFrameMain::LayoutPanelBoxBarPanes() {
+    if (m_panelBoxBar == nullptr)
+        return;
+    const QRect client = m_panelBoxBar->rect();
+    m_panelBoxBar->SetParts(CPanelBoxBar::PartEdges(client.left(), client.right() + 1));
+    m_panelBoxBar->SetPaneCount(CPanelBoxBar::kParts);
+}
+
+RECT CFrameMain::GetFreeClientRect() {
+    RECT free = ToRect(rect());
+    for (const QWidget* bar : {static_cast<QWidget*>(m_statusBar), static_cast<QWidget*>(m_panelBoxBar)}) {
+        if (bar == nullptr || !bar->isVisible())
+            continue;
+        const int barTop = bar->mapTo(this, QPoint(0, 0)).y();
+        free = {4, 0, width() - 4, barTop - 4};
+    }
+    return free;
+}
+
+void CFrameMain::ShowMacroToolBar(int show) {
+    if (m_macroToolBar == nullptr) {
+        if (show <= 0)
+            return;
+        // The macro commands stay unavailable without a macro host: the bar floats empty.
+        m_macroToolBar = new QToolBar(QStringLiteral("Macros"), this);
+        m_macroToolBar->setWindowFlags(Qt::Tool);
+        m_macroToolBar->move(kMacroToolBarFloat);
+    } else if (m_macroToolBar->isHidden()) {
+        if (show <= 0)
+            return;
+        m_macroToolBar->move(kMacroToolBarFloat);
+    }
+    m_macroToolBar->setVisible(show > 0);
+}
+
+void CFrameMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_dockingLayout)
+        return;
+    if (m_surface)
+        m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
+    LayoutStatusBarPanes();
+    LayoutPanelBoxBarPanes();
 }
 
 void CFrameMain::ShowProgressView(int kind) {
@@ -137,6 +348,13 @@ void CFrameMain::ReleaseOwned() {
     if (m_mouseBlock && qApp != nullptr)
         qApp->removeEventFilter(m_mouseBlock.get());
     m_mouseBlock.reset();
+    m_dockDrag.reset();
+    m_surface.reset();
+    if (CWindowManager::GetWindowManager() == m_windowManager.get())
+        CWindowManager::SetWindowManager(nullptr);
+    m_windowManager.reset();
+    m_arrangement.reset();
+    m_applicationManager.reset();
     m_dispatcher.reset();
 }
 
@@ -144,7 +362,7 @@ bool CFrameMain::ExecuteGuiAction(UINT id, const NMHDR* header) {
     return m_dispatcher != nullptr && m_dispatcher->Execute(id, header);
 }
 
-LRESULT CFrameMain::WindowProc(UINT message, WPARAM, LPARAM) {
+LRESULT CFrameMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kMessageBeforePopup:
         m_activationGuard = false;
@@ -157,8 +375,10 @@ LRESULT CFrameMain::WindowProc(UINT message, WPARAM, LPARAM) {
         }
         return TRUE;
     case kMessageMoveDocked:
+        return OnMoveDocked(int(wParam), POINT{LowSigned(lParam), HighSigned(lParam)});
     case kMessageNewToolBar:
-        // Both act on the workspace's button bars; without them there is nothing to move or create.
+        if (m_surface)
+            m_surface->CreateToolBar(this, false, 0, 0);
         return 0;
     default:
         return 0;
@@ -166,8 +386,48 @@ LRESULT CFrameMain::WindowProc(UINT message, WPARAM, LPARAM) {
 }
 
 BOOL CFrameMain::OnNotify(WPARAM controlId, const NMHDR* header) {
+    if (controlId == kApplicationNavigationId && m_applicationManager && header != nullptr)
+        m_applicationManager->OnNavigationNotice(header->code);
+    if (controlId == kMenuViewControlId && m_surface && header != nullptr)
+        if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
+            menu->OnNotice(header->code);
     ExecuteGuiAction(static_cast<UINT>(controlId), header);
     return TRUE;
+}
+
+void CFrameMain::OnGripperPressed(int barId, POINT screen) {
+    const auto packed = LPARAM((DWORD(WORD(screen.y)) << 16) | WORD(screen.x));
+    WindowProc(kMessageMoveDocked, WPARAM(barId), packed);
+}
+
+LRESULT CFrameMain::OnMoveDocked(int elementId, POINT screen) {
+    if (!m_surface)
+        return 0;
+    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    if (element == nullptr)
+        return 0;
+    const RECT bar = element->GetWindowRect();
+    const QPoint corner = mapFromGlobal(QPoint(bar.left, bar.top));
+    m_dockDrag = std::make_unique<DockDrag>(
+        *this, elementId,
+        RECT{corner.x(), corner.y(), corner.x() + bar.right - bar.left, corner.y() + bar.bottom - bar.top},
+        screen);
+    return 0;
+}
+
+void CFrameMain::EndDockDrag(int elementId, QPoint screen, int position) {
+    m_dockDrag.reset();
+    if (!m_surface)
+        return;
+    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    if (element == nullptr)
+        return;
+    const RECT bar = element->GetWindowRect();
+    const QPoint client = mapFromGlobal(screen);
+    const RECT floating{client.x(), client.y(),
+                        client.x() + std::max<LONG>(bar.right - bar.left, CUISupport::kNewBarWidth),
+                        client.y() + std::max<LONG>(bar.bottom - bar.top, CUISupport::kNewBarHeight)};
+    m_surface->PlaceDescriptor(floating, *element, position);
 }
 
 void CFrameMain::BlockMouseInput() {
@@ -193,6 +453,8 @@ bool CFrameMain::OnClose() {
     }
     if (app != nullptr && !app->SaveAllModified())
         return false;
+    if (app != nullptr && app->IsMacroHostReady())
+        app->SaveMacroProjects();
     ReleaseOwned();
     m_closed = true;
     close();
@@ -213,7 +475,21 @@ RECT CFrameMain::GetClientRectangle() const {
 }
 
 void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
-    m_surfaceData->Serialize(archive);
+    // A profile is also written by a frame whose window was never made: a workspace without windows.
+    std::unique_ptr<CDescriptorSurface> scratch;
+    CDescriptorSurface* surface = m_surface.get();
+    if (surface == nullptr) {
+        scratch = std::make_unique<CDescriptorSurface>(m_surfaceData.get());
+        surface = scratch.get();
+    }
+    SMainWindowPlacement placement;
+    placement.minimized = isMinimized();
+    placement.maximized = isMaximized();
+    placement.rect = ToRect(frameGeometry());
+    surface->SerializeLayout(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
+    if (archive.IsLoading() && placement.move)
+        setGeometry(QRect(placement.rect.left, placement.rect.top, placement.rect.right - placement.rect.left,
+                          placement.rect.bottom - placement.rect.top));
 }
 
 bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {

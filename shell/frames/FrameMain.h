@@ -5,21 +5,37 @@
 #include "platform/NotifyHeader.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/UILoadSaveHandling.h"
+#include "workspace/core/UISupport.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
 
+class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
 class CDescriptorProgressView;
+class CDescriptorSurface;
+class CEnhStatusBar;
 class CFontFactory;
+class CPanelBoxBar;
 class CSurfaceData;
+class CWindowManager;
+class CWindowArrangementSource;
 class CWndBackground;
 class QMdiArea;
+class QToolBar;
 
-class CFrameMain : public QMainWindow, public CMessageWindow, public CProfileHost {
+class CFrameMain : public QMainWindow, public CMessageWindow, public CProfileHost, public CUISupportFrame {
 public:
+    // The frame's own command behind the single-scan button and menu entry.
+    static constexpr UINT kCommandScanSingle = 36400;
+    // The bar of the frame's own buttons in the tool-bar view.
+    static constexpr int kAcquireBarId = 1;
+    // The notices of the application manager's navigation and of the menu view's control.
+    static constexpr UINT kApplicationNavigationId = 35262;
+    static constexpr UINT kMenuViewControlId = 35200;
+
     explicit CFrameMain(SProfilePaths paths = SProfilePaths::FromEnvironment());
     CFrameMain(const CFrameMain&) = delete;
     CFrameMain& operator=(const CFrameMain&) = delete;
@@ -33,6 +49,8 @@ public:
     bool Create();
 
     CCommandDispatcher* GetCommandDispatcher() const { return m_dispatcher.get(); }
+    // Null before Create.
+    CApp_ApplicationManager* GetApplicationManager() const { return m_applicationManager.get(); }
     // The main frame's dispatcher; null without a main frame or after its close.
     static CCommandDispatcher* GetMainCommandDispatcher();
     CUILoadSaveHandling* GetLoadSaveHandling() const { return m_loadSave.get(); }
@@ -41,9 +59,17 @@ public:
     CSurfaceData* GetSurfaceData() const { return m_surfaceData.get(); }
     CWndBackground* GetBackground() const { return m_background; }
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    // The workspace; null before Create and after the close.
+    CDescriptorSurface* GetDescriptorSurface() const { return m_surface.get(); }
+    CEnhStatusBar* GetMainStatusBar() const { return m_statusBar; }
+    // Null unless the instrument has a panel box.
+    CPanelBoxBar* GetPanelBoxBar() const { return m_panelBoxBar; }
+    QToolBar* GetMacroToolBar() const { return m_macroToolBar; }
     void SetStartProfile(const CString& profile) { m_startProfile = profile; }
 
     bool ExecuteGuiAction(UINT id, const NMHDR* header);
+    // A button or menu entry: the frame's own commands run here, every other id goes to the dispatcher.
+    void OnCommand(UINT id);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Every notice goes to the command dispatcher; answers TRUE.
     BOOL OnNotify(WPARAM controlId, const NMHDR* header);
@@ -61,6 +87,21 @@ public:
     // The orderly close; false when the application stays open.
     bool OnClose();
 
+    // Shown floats at (100, 100) the first time; 0 or less hides a bar that exists.
+    void ShowMacroToolBar(int show);
+    // The main status bar's and the panel-box bar's parts for their current widths.
+    void LayoutStatusBarPanes();
+    void LayoutPanelBoxBarPanes();
+
+    // CUISupportFrame
+    QWidget* GetFrameWindow() override { return this; }
+    RECT GetFreeClientRect() override;
+    void RecalcLayout() override {}
+    void BeginWait() override { BlockMouseInput(); }
+    void EndWait() override { UnblockMouseInput(); }
+    void OnButtonPressed(UINT id) override { OnCommand(id); }
+    void OnGripperPressed(int barId, POINT screen) override;
+
     // CProfileHost
     int GetStartProfileChoice() const override;
     CString GetStartProfile() const override { return m_startProfile; }
@@ -74,11 +115,18 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class MouseBlockFilter;
+    class DockDrag;
 
     void ReleaseOwned();
+    void CreateWorkspace();
+    void CreateStatusBars();
+    void CreateMenus();
+    LRESULT OnMoveDocked(int elementId, POINT screen);
+    void EndDockDrag(int elementId, QPoint screen, int position);
 
     std::unique_ptr<CCommandDispatcher> m_dispatcher;
     std::unique_ptr<CUILoadSaveHandling> m_loadSave;
@@ -87,7 +135,16 @@ private:
     std::unique_ptr<CSurfaceData> m_surfaceData;
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
     std::unique_ptr<CDescriptorProgressView> m_progressView;
+    std::unique_ptr<CDescriptorSurface> m_surface;
+    std::unique_ptr<CApp_ApplicationManager> m_applicationManager;
+    std::unique_ptr<CWindowArrangementSource> m_arrangement;
+    std::unique_ptr<CWindowManager> m_windowManager;
+    std::unique_ptr<DockDrag> m_dockDrag;
     QMdiArea* m_mdiArea = nullptr;
+    CEnhStatusBar* m_statusBar = nullptr;
+    CPanelBoxBar* m_panelBoxBar = nullptr;
+    QToolBar* m_toolBarDock = nullptr;
+    QToolBar* m_macroToolBar = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;

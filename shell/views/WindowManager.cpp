@@ -1,31 +1,39 @@
 #include "shell/views/WindowManager.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
+#include "Applications/core/App_ApplicationManager.h"
+#include "workspace/core/DualMonitorPositioning.h"
 
 namespace {
 
-constexpr SIZE kDoubleWidthSizes[] = {{1280, 480}, {1600, 600},  {2048, 768},
-                                      {2304, 864}, {2560, 1024}, {3200, 1200}};
-
-SIZE PrimaryDesktopSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {0, 0};
-    const QSize size = screen->virtualSize();
-    return {size.width(), size.height()};
-}
+CWindowManager* g_windowManager = nullptr;
 
 } // namespace
 
-bool IsDoubleWidthDesktop(SIZE desktop) {
-    return std::any_of(std::begin(kDoubleWidthSizes), std::end(kDoubleWidthSizes),
-                       [&](SIZE size) { return size.cx == desktop.cx && size.cy == desktop.cy; });
+std::optional<CString> CApplicationManagerArrangement::GetApplicationName() const {
+    CString name;
+    if (!m_manager.GetSubject().GetValue(m_manager.GetParamIds().applicationName, name))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<UINT> CApplicationManagerArrangement::GetShowCommand(const wchar_t* parameter) const {
+    UINT command = 0;
+    if (!m_manager.GetSubject().GetValueByName(parameter, command))
+        return std::nullopt;
+    return command;
+}
+
+CWindowManager* CWindowManager::GetWindowManager() {
+    return g_windowManager;
+}
+
+void CWindowManager::SetWindowManager(CWindowManager* manager) {
+    g_windowManager = manager;
 }
 
 CWindowManager::CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop)
-    : m_source(source), m_desktop(desktop ? std::move(desktop) : DesktopSize(&PrimaryDesktopSize)) {}
+    : m_source(source),
+      m_desktop(desktop ? std::move(desktop) : DesktopSize(&CDualMonitorPositioning::PrimaryDesktopSize)) {}
 
 int CWindowManager::GetPanelMode(int kind) const {
     const auto application = m_source.GetApplicationName();
@@ -37,7 +45,8 @@ int CWindowManager::GetPanelMode(int kind) const {
                                : kind == kHardwareControl ? L"Quorvel_HardareCtrl"
                                : kind == kHardwareStatus  ? L"Quorvel_HardwareStatus"
                                                           : nullptr;
-    if (!parameter || (viewerKind && IsDoubleWidthDesktop(m_desktop())))
+    const SIZE desktop = m_desktop();
+    if (!parameter || (viewerKind && CDualMonitorPositioning::IsDualMonitorSize(desktop.cx, desktop.cy)))
         return kShow;
     return int(m_source.GetShowCommand(parameter).value_or(kShow));
 }

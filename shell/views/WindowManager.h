@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class CApp_ApplicationManager;
+
 // The window-arrangement parameters of the application manager; a parameter that cannot be read
 // answers nothing.
 class CWindowArrangementSource {
@@ -17,8 +19,16 @@ public:
     virtual std::optional<UINT> GetShowCommand(const wchar_t* parameter) const = 0;
 };
 
-// A desktop of one of the double-width sizes that two side-by-side monitors give.
-bool IsDoubleWidthDesktop(SIZE desktop);
+// The parameters as the application manager's global subject holds them.
+class CApplicationManagerArrangement : public CWindowArrangementSource {
+public:
+    explicit CApplicationManagerArrangement(const CApp_ApplicationManager& manager) : m_manager(manager) {}
+    std::optional<CString> GetApplicationName() const override;
+    std::optional<UINT> GetShowCommand(const wchar_t* parameter) const override;
+
+private:
+    const CApp_ApplicationManager& m_manager;
+};
 
 class CWindowManager {
 public:
@@ -32,6 +42,10 @@ public:
 
     // The show command for windows of the kind; 5 (shown) while no application runs and for other kinds.
     int GetPanelMode(int kind) const;
+
+    // The main frame's window manager; null without a main frame.
+    static CWindowManager* GetWindowManager();
+    static void SetWindowManager(CWindowManager* manager);
 
 private:
     const CWindowArrangementSource& m_source;

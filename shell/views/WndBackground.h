@@ -3,6 +3,7 @@
 // notch, the logo and the product name) while no application window is hosted; with one, the hosted
 // window fills the area and scroll bars appear when its extent is larger than the area.
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "platform/dc/DC.h"
 
 #include <QPointer>
@@ -26,14 +27,14 @@ SHostedLayout LayOutHostedWindow(SIZE client, bool hadVertical, bool hadHorizont
 // Paints the background into the clip box; a box too small for the decoration is white.
 void PaintBackground(CDC& dc, const RECT& clip, const LogFont& titleFont, const std::wstring& title);
 
-class CWndBackground : public QWidget {
+class CWndBackground : public QWidget, public CApplicationHost {
 public:
     explicit CWndBackground(QWidget* parent = nullptr);
 
-    void SetHostedWindow(QWidget* window);
-    void ReleaseHostedWindow(bool repaint);
-    void SetHostedExtent(SIZE extent);
-    QWidget* GetHostedWindow() const { return m_hosted; }
+    void SetHostedWindow(QWidget* window) override;
+    void ReleaseHostedWindow(bool repaint) override;
+    void SetHostedExtent(SIZE extent) override;
+    QWidget* GetHostedWindow() const override { return m_hosted; }
     void ResetScrollBars();
 
     QScrollBar* VerticalBar() const { return m_vertical; }

@@ -25,6 +25,25 @@ void CDescriptorBaseClass::DestroyWindows() {
     m_frame = nullptr;
 }
 
+RECT CDescriptorBaseClass::GetWindowRect() const {
+    const QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return {0, 0, 0, 0};
+    const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y(), origin.x() + frame->width(), origin.y() + frame->height()};
+}
+
+bool CDescriptorBaseClass::PlaceWindow(const RECT& rect, int mode) {
+    QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return false;
+    QPoint origin(rect.left, rect.top);
+    if (mode == 0 && frame->parentWidget() != nullptr && !frame->isWindow())
+        origin = frame->parentWidget()->mapFromGlobal(origin);
+    frame->setGeometry(origin.x(), origin.y(), rect.right - rect.left, rect.bottom - rect.top);
+    return true;
+}
+
 bool CDescriptorPanelView::CreateFrame(QWidget* parent, int x, int y) {
     auto* frame = new CPanelFrame(parent, [this] {
         if (m_closeNotice)

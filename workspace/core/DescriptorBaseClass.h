@@ -3,6 +3,8 @@
 // creates on request and destroys again. The panel descriptors of the floating panels show a plain
 // stand-in frame until the panels themselves exist.
 
+#include "platform/wintypes.h"
+
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -23,6 +25,17 @@ public:
     QWidget* GetFrame() const { return m_frame.data(); }
     // Destroys the frame when it is still a window and forgets it.
     void DestroyWindows();
+
+    // The frame's rectangle in screen coordinates; empty without a frame.
+    virtual RECT GetWindowRect() const;
+    virtual int GetDockingKind() const { return 0; }
+    // Moves the frame to the rectangle: mode 0 in screen coordinates, 1 in its parent's; false without
+    // a frame.
+    virtual bool PlaceWindow(const RECT& rect, int mode);
+    // The docked descriptors take their place in the free client rectangle of the main window.
+    virtual void Arrange(const RECT&) {}
+    virtual void Refresh() {}
+    bool IsShown() const { return GetFrame() != nullptr && GetFrame()->isVisible(); }
 
 protected:
     // Takes over the frame.

@@ -1,21 +1,32 @@
 #include "shell/frames/FrameMain.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/AppEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolBar>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +85,25 @@ TEST_F(FrameMainTest, CreationLoadsThePersonalProfileAndRegistersTheDispatcher) 
     frame.reset();
     EXPECT_EQ(CFrameMain::GetMainFrame(), nullptr);
     EXPECT_EQ(CFrameMain::GetMainCommandDispatcher(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheShippedCompanyProfilesLoad) {
+    const std::filesystem::path shipped = SHELL_FRAMES_USER_SETTINGS_DIR;
+    m_paths.company = CString::FromUtf8((shipped / "CompanyProfile.PRO").string());
+    m_paths.basicCompany = CString::FromUtf8((shipped / "BasicCompanyProfile.PRO").string());
+    for (int choice : {2, 3}) {
+        struct ChoosingApp : CMyAppClass {
+            explicit ChoosingApp(int c) : choice(c) {}
+            int GetStartProfileChoice() const override { return choice; }
+            int choice;
+        } app(choice);
+        CFrameMain frame(m_paths);
+        EXPECT_TRUE(frame.Create()) << choice;
+        EXPECT_TRUE(frame.IsDockingLayout());
+        EXPECT_EQ(frame.GetSurfaceData()->GetUserName(), CString(L"User Name"));
+        frame.OnClose();
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(FrameMainTest, WithoutAnyProfileTheCreationFailsAndTheFrameCloses) {
@@ -150,6 +180,46 @@ TEST_F(FrameMainTest, ClosingIsRefusedWhileTheApplicationKeepsItsDocuments) {
     EXPECT_NE(CFrameMain::GetMainCommandDispatcher(), nullptr);
 }
 
+TEST_F(FrameMainTest, ARunningScanOrMacroKeepsTheApplicationOpenElseTheMacroProjectsAreSaved) {
+    struct App : CMyAppClass {
+        bool scanning = false, hostReady = false, macroRunning = false;
+        int saves = 0;
+        bool IsScanRunning() const override { return scanning; }
+        bool IsMacroHostReady() const override { return hostReady; }
+        bool IsMacroRunning() const override { return macroRunning; }
+        void SaveMacroProjects() override { ++saves; }
+    };
+    struct Case {
+        const char* what;
+        bool scanning, hostReady, macroRunning;
+        const wchar_t* message;
+        int saves;
+    };
+    for (const Case& c :
+         {Case{"scan", true, true, false, L"Can't close application during a running scan !", 0},
+          Case{"macro", false, true, true, L"Can't close application during a running macro!", 0},
+          Case{"no host", false, false, false, nullptr, 0}, Case{"host", false, true, false, nullptr, 1}}) {
+        SCOPED_TRACE(c.what);
+        App app;
+        app.scanning = c.scanning;
+        app.hostReady = c.hostReady;
+        app.macroRunning = c.macroRunning;
+        auto frame = CreatedFrame();
+        const size_t shownBefore = m_boxes.Shown().size();
+        EXPECT_EQ(frame->OnClose(), c.message == nullptr);
+        EXPECT_EQ(app.saves, c.saves);
+        if (c.message != nullptr) {
+            ASSERT_EQ(m_boxes.Shown().size(), shownBefore + 1);
+            EXPECT_EQ(m_boxes.Shown().back().text, c.message);
+            EXPECT_NE(frame->GetDescriptorSurface(), nullptr);
+            EXPECT_NE(frame->GetCommandDispatcher(), nullptr);
+            app.scanning = app.macroRunning = false;
+            EXPECT_TRUE(frame->OnClose());
+        }
+        EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
+    }
+}
+
 TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // no frame yet: nothing
     {
@@ -166,9 +236,159 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
-TEST_F(FrameMainTest, ScreenshotOfTheEmptyFrame) {
+TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryRunTheSingleScanCommand) {
+    auto frame = CreatedFrame();
+    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    ASSERT_NE(single, nullptr);
+    QAction* entry = MenuEntry(*frame, "&Single scan");
+    ASSERT_NE(entry, nullptr);
+
+    // Without an instrument the command finds no scan job and says so; each press runs it once.
+    single->click();
+    entry->trigger();
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown().front().text, L"No job to start: JOB_SCAN_SINGLE");
+    EXPECT_EQ(m_boxes.Shown().back().text, m_boxes.Shown().front().text);
+}
+
+TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(bar.GetName(), CString(L"Own"));
+    ASSERT_NE(bar.GetFrame(), nullptr);
+    EXPECT_EQ(bar.GetFrame()->parentWidget(), frame.get());
+    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(110, 210, 70, 89));
+
+    frame->OnClose();
+    EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
+    EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
+}
+
+TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOverTheToolBarView) {
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    auto dragTo = [&frame](int id, QPoint client) {
+        const QPoint from = frame->mapToGlobal(QPoint(5, 5));
+        frame->WindowProc(kMessageMoveDocked, WPARAM(id),
+                          LPARAM((DWORD(WORD(from.y())) << 16) | WORD(from.x())));
+        const QPoint screen = frame->mapToGlobal(client);
+        QMouseEvent move(QEvent::MouseMove, QPointF(client), QPointF(screen), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(client), QPointF(screen), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &release);
+        QApplication::processEvents();
+    };
+
+    dragTo(CFrameMain::kAcquireBarId, QPoint(300, 250));
+    EXPECT_EQ(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& floated = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(floated.GetId(), CFrameMain::kAcquireBarId);
+    EXPECT_EQ(floated.GetRect().left, 300);
+    EXPECT_EQ(floated.GetRect().top, 250);
+    EXPECT_EQ(floated.GetButtons().front().id, CFrameMain::kCommandScanSingle);
+
+    const QPoint overToolBar =
+        frame->mapFromGlobal(surface->GetToolBarViewWindow()->mapToGlobal(QPoint(200, 5)));
+    dragTo(CFrameMain::kAcquireBarId, overToolBar);
+    EXPECT_EQ(surface->GetButtonBarCount(), 0);
+    EXPECT_NE(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
+}
+
+TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
+    auto frame = CreatedFrame();
+    frame->resize(1000, 600);
+    CEnhStatusBar* bar = frame->GetMainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetParts(), CEnhStatusBar::PartEdges(bar->width()));
+    EXPECT_EQ(bar->GetPartText(4), CString(L"Lite"));
+    EXPECT_EQ(bar->GetPartText(3), GetVersionText());
+    // Without a panel box there is no panel-box bar.
+    EXPECT_EQ(frame->GetPanelBoxBar(), nullptr);
+}
+
+TEST_F(FrameMainTest, WithAPanelBoxItsBarHasEightPartsAcrossItsWidth) {
+    struct PanelBoxApp : CMyAppClass {
+        bool IsPanelBoxUsable() const override { return true; }
+    } app;
+    auto frame = CreatedFrame();
+    frame->resize(1000, 600);
+    CPanelBoxBar* bar = frame->GetPanelBoxBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->GetPaneCount(), CPanelBoxBar::kParts);
+    EXPECT_EQ(bar->GetParts(), CPanelBoxBar::PartEdges(0, bar->width()));
+    // A shown panel-box bar decides where the free client area ends.
+    const RECT free = frame->GetFreeClientRect();
+    EXPECT_EQ(free.bottom, bar->mapTo(frame.get(), QPoint(0, 0)).y() - 4);
+}
+
+TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {
+    auto frame = CreatedFrame();
+    frame->ShowMacroToolBar(0);
+    EXPECT_EQ(frame->GetMacroToolBar(), nullptr);
+
+    frame->ShowMacroToolBar(1);
+    QToolBar* bar = frame->GetMacroToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(100, 100));
+    bar->move(300, 250);
+    frame->ShowMacroToolBar(1);
+    EXPECT_EQ(bar->pos(), QPoint(300, 250));
+    EXPECT_TRUE(bar->isVisible());
+
+    frame->ShowMacroToolBar(0);
+    EXPECT_FALSE(bar->isVisible());
+    frame->ShowMacroToolBar(1);
+    EXPECT_EQ(bar->pos(), QPoint(100, 100));
+    EXPECT_EQ(frame->GetMacroToolBar(), bar);
+}
+
+TEST_F(FrameMainTest, TheNavigationAndMenuViewNoticesReachTheirOwners) {
+    auto frame = CreatedFrame();
+    const NMHDR menu{nullptr, CFrameMain::kMenuViewControlId, 77};
+    EXPECT_EQ(frame->OnNotify(CFrameMain::kMenuViewControlId, &menu), TRUE);
+    EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+    const NMHDR navigation{nullptr, CFrameMain::kApplicationNavigationId, 78};
+    EXPECT_EQ(frame->OnNotify(CFrameMain::kApplicationNavigationId, &navigation), TRUE);
+    EXPECT_EQ(frame->GetApplicationManager()->GetLastNavigationNotice(), 78u);
+    EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+}
+
+TEST_F(FrameMainTest, AnApplicationIsHostedInTheDocumentArea) {
+    auto frame = CreatedFrame();
+    auto* window = new QWidget;
+    frame->GetApplicationManager()->ShowApplication(L"FRAP", window, {300, 200});
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), window);
+    // The window manager follows the running application's wishes.
+    {
+        CLSubjectFullAccess access = frame->GetApplicationManager()->GetSubjectFullAccess();
+        access->SetValue(frame->GetApplicationManager()->GetParamIds().hardwareControl, UINT(3));
+    }
+    ASSERT_NE(CWindowManager::GetWindowManager(), nullptr);
+    EXPECT_EQ(CWindowManager::GetWindowManager()->GetPanelMode(CWindowManager::kHardwareControl), 3);
+    frame->GetApplicationManager()->CloseApplication();
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), nullptr);
+    EXPECT_EQ(CWindowManager::GetWindowManager()->GetPanelMode(CWindowManager::kHardwareControl), 5);
+    frame->OnClose();
+    EXPECT_EQ(CWindowManager::GetWindowManager(), nullptr);
+    delete window;
+}
+
+TEST_F(FrameMainTest, ScreenshotOfTheFrameWithItsButtonBar) {
     auto frame = CreatedFrame();
     frame->setWindowTitle("Quorvel");
+    QApplication::processEvents();
+    ASSERT_NE(ToolBarButton(*frame, "Single"), nullptr);
+    EXPECT_TRUE(ToolBarButton(*frame, "Single")->isVisible());
     const QImage image = frame->grab().toImage();
     EXPECT_EQ(image.size(), QSize(800, 600));
     // The background's light panel shows in the document area.

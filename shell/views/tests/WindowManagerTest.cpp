@@ -60,8 +60,8 @@ TEST_F(WindowManagerTest, DoubleWidthDesktopShowsViewersWhateverTheApplicationAs
     EXPECT_EQ(m_manager.GetPanelMode(1), 5);
     EXPECT_EQ(m_manager.GetPanelMode(2), 5);
     EXPECT_EQ(m_manager.GetPanelMode(5), 0);
-    EXPECT_FALSE(IsDoubleWidthDesktop({2560, 1025}));
-    EXPECT_TRUE(IsDoubleWidthDesktop({1280, 480}));
+    m_desktop = {2560, 1025};
+    EXPECT_EQ(m_manager.GetPanelMode(1), 7);
 }
 
 TEST_F(WindowManagerTest, DefaultDesktopIsTheScreens) {

@@ -1,0 +1,107 @@
+// The operator's main road from the main window: the single-scan button and menu entry scan on the
+// simulated instrument into a new experiment.
+
+#include "shell/frames/FrameMain.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
+#include "shell/frames/tests/ProfileFolder.h"
+#include "workspace/core/DescriptorSurface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class FrameOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    FrameOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+
+        const SProfilePaths paths = ProfilePathsUnder(Root());
+        CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
+        frame = std::make_unique<CFrameMain>(paths);
+        ASSERT_TRUE(frame->Create());
+        frame->resize(800, 600);
+        frame->show();
+    }
+    void TearDown() override {
+        if (app->GetScanner()->IsScanRunning())
+            app->GetScanner()->StopScanning(false);
+        EXPECT_TRUE(
+            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
+                return true;
+        return false;
+    }
+    // Runs the press and delivers until the single scan it started has ended.
+    bool ScanThrough(const std::function<void()>& press) {
+        app->GetScanner()->PrepareWaitForScanEnd();
+        bool finished = false;
+        press();
+        return DrainUntil([&] {
+            finished = finished || app->GetJobs()->WaitForFinished();
+            return finished && !app->GetScanner()->IsScanRunning();
+        });
+    }
+    int32_t ImageCount() {
+        CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+        return experiment != nullptr ? experiment->GetImageCollection()->GetCount() : 0;
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+};
+
+TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
+    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { single->click(); }));
+    EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SINGLE"));
+    EXPECT_EQ(ImageCount(), 1);
+
+    QAction* entry = MenuEntry(*frame, "&Single scan");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(ScanThrough([entry] { entry->trigger(); }));
+    EXPECT_EQ(ImageCount(), 2);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace

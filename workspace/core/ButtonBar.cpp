@@ -1,0 +1,283 @@
+#include "workspace/core/ButtonBar.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMargin = 2;
+
+RECT ToRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QRect ToQRect(const RECT& rect) {
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+bool Contains(const RECT& rect, POINT point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+} // namespace
+
+// The bar's face: a gripper on the left, then the buttons. A press in the gripper, and while
+// customising any press, is the user taking hold of the bar.
+class CDescriptorButtonBar::CBarWindow : public QFrame {
+public:
+    CBarWindow(QWidget* parent, CDescriptorButtonBar& bar) : QFrame(parent), m_bar(bar) {
+        setFrameShape(QFrame::StyledPanel);
+        setAutoFillBackground(true);
+    }
+
+    void Rebuild() {
+        qDeleteAll(m_buttons);
+        m_buttons.clear();
+        for (const SBarButton& button : m_bar.GetButtons()) {
+            auto* face = new QToolButton(this);
+            face->setText(QString::fromStdWString(button.caption.GetString()));
+            face->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            const UINT id = button.id;
+            connect(face, &QToolButton::clicked, this, [this, id] {
+                if (!m_bar.IsCustomizeMode() && m_bar.m_events != nullptr)
+                    m_bar.m_events->OnButtonPressed(id);
+            });
+            face->show();
+            m_buttons.push_back(face);
+        }
+        Place();
+    }
+
+    void Place() {
+        const bool row = width() >= height();
+        int x = kGripperWidth + kMargin;
+        int y = kMargin;
+        for (QToolButton* face : m_buttons) {
+            face->setAttribute(Qt::WA_TransparentForMouseEvents, m_bar.IsCustomizeMode());
+            if (row) {
+                const int w = face->sizeHint().width();
+                face->setGeometry(x, y, w, kButtonHeight);
+                x += w + kMargin;
+            } else {
+                face->setGeometry(x, y, std::max(width() - x - kMargin, 1), kButtonHeight);
+                y += kButtonHeight + kMargin;
+            }
+        }
+    }
+
+    // The width the bar wants laid out in a row.
+    int RowWidth() const {
+        int width = kGripperWidth + kMargin;
+        for (const QToolButton* face : m_buttons)
+            width += face->sizeHint().width() + kMargin;
+        return width + kMargin;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        for (int x = 2; x < kGripperWidth - 1; x += 3)
+            painter.drawLine(x, 3, x, height() - 4);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && m_bar.m_events != nullptr &&
+            (event->position().x() < kGripperWidth || m_bar.IsCustomizeMode())) {
+            const QPoint screen = event->globalPosition().toPoint();
+            m_bar.m_events->OnGripperPressed(m_bar.GetId(), POINT{screen.x(), screen.y()});
+            return;
+        }
+        QFrame::mousePressEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        Place();
+    }
+
+private:
+    CDescriptorButtonBar& m_bar;
+    std::vector<QToolButton*> m_buttons;
+};
+
+void CDescriptorButtonBar::SetName(const CString& name) {
+    m_name = name;
+    if (CBarWindow* window = Window())
+        window->setToolTip(QString::fromStdWString(name.GetString()));
+}
+
+void CDescriptorButtonBar::AddButton(SBarButton button) {
+    m_buttons.push_back(std::move(button));
+    if (CBarWindow* window = Window())
+        window->Rebuild();
+}
+
+void CDescriptorButtonBar::CopyButtons(const CDescriptorButtonBar& other) {
+    m_buttons = other.m_buttons;
+    if (CBarWindow* window = Window())
+        window->Rebuild();
+}
+
+void CDescriptorButtonBar::TakeButtonsOf(const CDescriptorButtonBar& element) {
+    for (const SBarButton& button : element.m_buttons)
+        if (std::find(m_buttons.begin(), m_buttons.end(), button) == m_buttons.end())
+            m_buttons.push_back(button);
+    if (CBarWindow* window = Window())
+        window->Rebuild();
+}
+
+std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const {
+    auto copy = std::make_unique<CDescriptorButtonBar>(m_id, m_name);
+    copy->m_sizeClass = m_sizeClass;
+    copy->m_buttons = m_buttons;
+    return copy;
+}
+
+void CDescriptorButtonBar::SetRect(const RECT& rect) {
+    m_rect = rect;
+    if (CBarWindow* window = Window())
+        window->setGeometry(ToQRect(rect));
+}
+
+void CDescriptorButtonBar::CreateBarWindow(QWidget* parent, const RECT& rect, CButtonBarEvents* events) {
+    DestroyWindows();
+    m_events = events;
+    auto* window = new CBarWindow(parent, *this);
+    SetFrame(window);
+    SetName(m_name);
+    SetRect(rect);
+    window->Rebuild();
+    window->show();
+}
+
+void CDescriptorButtonBar::Layout() {
+    if (CBarWindow* window = Window())
+        window->Place();
+}
+
+void CDescriptorButtonBar::SetCustomizeMode(bool on) {
+    m_bCustomize = on;
+    Layout();
+}
+
+RECT CDescriptorButtonBar::GetScreenRect() const {
+    const CBarWindow* window = Window();
+    if (window == nullptr)
+        return {0, 0, 0, 0};
+    return ToRect(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+bool CDescriptorButtonBar::ContainsScreenPoint(POINT screen) const {
+    return Contains(GetScreenRect(), screen);
+}
+
+int CDescriptorButtonBar::GetRowWidth() const {
+    const CBarWindow* window = Window();
+    return window != nullptr ? window->RowWidth() : 0;
+}
+
+CDescriptorButtonBar::CBarWindow* CDescriptorButtonBar::Window() const {
+    return static_cast<CBarWindow*>(GetFrame());
+}
+
+void CButtonBarStrip::SetHost(QWidget* host, CButtonBarEvents* events) {
+    m_host = host;
+    m_events = events;
+    for (auto& bar : m_bars)
+        CreateWindowOf(*bar);
+    Relayout();
+}
+
+void CButtonBarStrip::AddBar(std::unique_ptr<CDescriptorButtonBar> bar) {
+    bar->SetCustomizeMode(m_bCustomize);
+    CreateWindowOf(*bar);
+    m_bars.push_back(std::move(bar));
+    Relayout();
+}
+
+void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
+    if (m_host)
+        bar.CreateBarWindow(m_host, {0, 0, 1, 1}, m_events);
+}
+
+void CButtonBarStrip::Relayout() {
+    int offset = 0;
+    for (auto& bar : m_bars) {
+        if (bar->GetFrame() == nullptr)
+            continue;
+        if (m_direction == Direction::Row) {
+            const int width = bar->GetRowWidth();
+            bar->SetRect({offset, 0, offset + width, CDescriptorButtonBar::kButtonHeight + 2 * kMargin});
+            offset += width;
+        } else {
+            const int height =
+                int(bar->GetButtons().size()) * (CDescriptorButtonBar::kButtonHeight + kMargin) + 2 * kMargin;
+            bar->SetRect({0, offset, m_host->width(), offset + height});
+            offset += height;
+        }
+    }
+    if (m_host && m_direction == Direction::Row)
+        m_host->setMinimumSize(offset, CDescriptorButtonBar::kButtonHeight + 2 * kMargin);
+}
+
+RECT CButtonBarStrip::GetScreenRect() const {
+    if (!m_host || !m_host->isVisible())
+        return {0, 0, 0, 0};
+    return ToRect(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
+}
+
+std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) const {
+    for (const auto& bar : m_bars)
+        if (bar->ContainsScreenPoint(screen))
+            return bar->CloneElement();
+    return nullptr;
+}
+
+bool CButtonBarStrip::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
+    if (!Contains(GetScreenRect(), screen))
+        return false;
+    for (auto& bar : m_bars)
+        if (bar->ContainsScreenPoint(screen)) {
+            bar->TakeButtonsOf(element);
+            Relayout();
+            return true;
+        }
+    return Take(element);
+}
+
+bool CButtonBarStrip::Take(const CDescriptorButtonBar& element) {
+    if (Find(element.GetId()) != nullptr)
+        return false;
+    AddBar(element.CloneElement());
+    return true;
+}
+
+bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
+    const auto found = std::find_if(m_bars.begin(), m_bars.end(), [&element](const auto& bar) {
+        return bar.get() == &element || bar->GetId() == element.GetId();
+    });
+    if (found == m_bars.end())
+        return false;
+    m_bars.erase(found);
+    Relayout();
+    return true;
+}
+
+CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id) {
+    const auto found =
+        std::find_if(bars.begin(), bars.end(), [id](const auto& bar) { return bar->GetId() == id; });
+    return found != bars.end() ? found->get() : nullptr;
+}
+
+CDescriptorButtonBar* CButtonBarStrip::Find(int id) const {
+    return FindBarById(m_bars, id);
+}
+
+void CButtonBarStrip::SetCustomizeMode(bool on) {
+    m_bCustomize = on;
+    for (auto& bar : m_bars)
+        bar->SetCustomizeMode(on);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// A bar of command buttons: its id, name, place and buttons, and the window that shows them beside a
+// gripper by which the user moves the bar. A bar is also what the user drags from one button container
+// to another; the containers (the docked tool-bar view, the menu view, the strips of the viewers) hold
+// bars and answer the same questions about them.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <memory>
+#include <vector>
+
+struct SBarButton {
+    UINT id = 0;
+    CString caption;
+    friend bool operator==(const SBarButton&, const SBarButton&) = default;
+};
+
+// What the buttons and grippers of the bars ask of the window that hosts them.
+class CButtonBarEvents {
+public:
+    virtual ~CButtonBarEvents() = default;
+    virtual void OnButtonPressed(UINT id) = 0;
+    // A press in a bar's gripper, at a point in screen coordinates.
+    virtual void OnGripperPressed(int barId, POINT screen) = 0;
+};
+
+class CDescriptorButtonBar : public CDescriptorBaseClass {
+public:
+    static constexpr int kGripperWidth = 8;
+    static constexpr int kButtonHeight = 24;
+
+    CDescriptorButtonBar(int id, CString name) : m_id(id), m_name(std::move(name)) {}
+
+    int GetId() const { return m_id; }
+    void SetId(int id) { m_id = id; }
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name);
+    // 0 large buttons, 1 small ones.
+    int GetSizeClass() const { return m_sizeClass; }
+    void SetSizeClass(int sizeClass) { m_sizeClass = sizeClass; }
+    const std::vector<SBarButton>& GetButtons() const { return m_buttons; }
+    void AddButton(SBarButton button);
+    void CopyButtons(const CDescriptorButtonBar& other);
+    // A copy with the same id, name, size class and buttons, without a window.
+    std::unique_ptr<CDescriptorButtonBar> CloneElement() const;
+
+    // In the parent's client coordinates.
+    RECT GetRect() const { return m_rect; }
+    void SetRect(const RECT& rect);
+    // The window in the parent at the rectangle; the events receive its presses.
+    void CreateBarWindow(QWidget* parent, const RECT& rect, CButtonBarEvents* events);
+    // Places the buttons in the window again.
+    void Layout();
+    // While customising, a press picks the bar up instead of running the button.
+    void SetCustomizeMode(bool on);
+    bool IsCustomizeMode() const { return m_bCustomize; }
+    // The window's rectangle in screen coordinates; empty without a window.
+    RECT GetScreenRect() const;
+    bool ContainsScreenPoint(POINT screen) const;
+    // Adds the element's buttons that the bar does not have yet.
+    void TakeButtonsOf(const CDescriptorButtonBar& element);
+    // The width the bar's window wants with its buttons in a row; 0 without a window.
+    int GetRowWidth() const;
+
+private:
+    class CBarWindow;
+    CBarWindow* Window() const;
+
+    int m_id;
+    CString m_name;
+    int m_sizeClass = 0;
+    std::vector<SBarButton> m_buttons;
+    RECT m_rect{0, 0, 0, 0};
+    bool m_bCustomize = false;
+    CButtonBarEvents* m_events = nullptr;
+};
+
+using ButtonBarList = std::vector<std::unique_ptr<CDescriptorButtonBar>>;
+// The bar with the id, or null.
+CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id);
+
+// What the workspace asks of every container of bars; points are in screen coordinates.
+class CButtonContainer {
+public:
+    virtual ~CButtonContainer() = default;
+    // A copy of the bar under the point, or null.
+    virtual std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const = 0;
+    // Takes the element when the point lies over the container; false otherwise.
+    virtual bool InsertAt(POINT screen, const CDescriptorButtonBar& element) = 0;
+    // Takes the element back wherever it fits; false when the container refuses.
+    virtual bool Take(const CDescriptorButtonBar& element) = 0;
+    // Removes its bar with the element's id; false when it has none.
+    virtual bool GiveUp(const CDescriptorButtonBar& element) = 0;
+    virtual CDescriptorButtonBar* Find(int id) const = 0;
+    virtual int CountButtons() const = 0;
+    virtual void SetCustomizeMode(bool on) = 0;
+    // Where the container is on the screen; empty while it is not shown.
+    virtual RECT GetScreenRect() const = 0;
+};
+
+// Bars side by side (or one above the other) in one host window.
+class CButtonBarStrip : public CButtonContainer {
+public:
+    enum class Direction { Row, Column };
+
+    explicit CButtonBarStrip(Direction direction = Direction::Row) : m_direction(direction) {}
+
+    // The window the bars are laid out in; without one the bars have no windows.
+    void SetHost(QWidget* host, CButtonBarEvents* events);
+    QWidget* GetHost() const { return m_host.data(); }
+    void AddBar(std::unique_ptr<CDescriptorButtonBar> bar);
+    const ButtonBarList& GetBars() const { return m_bars; }
+    // Places the bars' windows one after the other in the host.
+    void Relayout();
+
+    std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
+    bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
+    bool Take(const CDescriptorButtonBar& element) override;
+    bool GiveUp(const CDescriptorButtonBar& element) override;
+    CDescriptorButtonBar* Find(int id) const override;
+    int CountButtons() const override { return int(m_bars.size()); }
+    void SetCustomizeMode(bool on) override;
+    RECT GetScreenRect() const override;
+
+private:
+    void CreateWindowOf(CDescriptorButtonBar& bar);
+
+    Direction m_direction;
+    QPointer<QWidget> m_host;
+    CButtonBarEvents* m_events = nullptr;
+    ButtonBarList m_bars;
+    bool m_bCustomize = false;
+};

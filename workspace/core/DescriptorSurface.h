@@ -1,0 +1,63 @@
+#pragma once
+// The workspace of the main window: its panel descriptors (the docked tool-bar view and the menu view)
+// and viewer descriptors, the user's bars through its UI-support part, the saved workspace layout of a
+// profile, and the bus's wait messages that block the mouse while a long step runs.
+
+#include "foundation/LSubscriber.h"
+#include "workspace/core/UISupport.h"
+
+class CSurfaceData;
+
+// Where the main window is, as the workspace layout keeps it.
+struct SMainWindowPlacement {
+    static constexpr RECT kDefaultRect{100, 100, 900, 1100};
+    bool minimized = false;
+    bool maximized = false;
+    // Written in place of the rectangle of a minimised or maximised window.
+    RECT rect = kDefaultRect;
+    // Set by loading when the main window is to move to the rectangle.
+    bool move = false;
+};
+
+class CDescriptorSurface : public CLSubscriber, public CUISupport {
+public:
+    static constexpr WORD kVersion = 6;
+    static constexpr WORD kButtonBarsVersion = 1;
+
+    explicit CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFrame* frame = nullptr);
+    ~CDescriptorSurface() override;
+
+    void SubscribeMessages();
+    CSurfaceData* GetSurfaceData() const { return m_surfaceData; }
+    // The viewer descriptors, one per open viewer window.
+    DescriptorList& GetViewerDescriptorList() { return m_viewers; }
+    bool HasViewers() const { return !m_viewers.empty(); }
+    // Removes and deletes the viewer descriptor whose frame is the window; nothing when there is none.
+    void RemoveFrameDescriptor(const QWidget* frame);
+    bool IsMainWindowMinimized() const { return m_bMinimized; }
+    bool IsMainWindowMaximized() const { return m_bMaximized; }
+    void MarkStarted() { m_bStarted = true; }
+    bool IsStarted() const { return m_bStarted; }
+    // Id 37000 is the menu view; any other a bar found by FindButton.
+    CDescriptorBaseClass* FindElement(int id) const;
+
+    // Writes version 6: the button-bar section, the hide pool, the surface data and the records of the
+    // listed descriptors (none have one yet). Reads versions 4 to 6 back, ignores 1 to 3; a version,
+    // section or count it cannot read throws CLErrorPtr (0x20005300). The desktop's right edge decides
+    // whether a loaded rectangle is used.
+    void SerializeLayout(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
+
+    void OnMessage(CLSubscriptive* message) override;
+
+private:
+    void SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
+
+    CSurfaceData* m_surfaceData;
+    DescriptorList m_panels;
+    DescriptorList m_viewers;
+    bool m_bMinimized = false;
+    bool m_bMaximized = false;
+    bool m_bStarted = false;
+    bool m_bSubscribed = false;
+    int m_waitCount = 0;
+};

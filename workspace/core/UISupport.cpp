@@ -1,0 +1,367 @@
+#include "workspace/core/UISupport.h"
+
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "platform/DialogHook.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kBadVersion = 0x20005300;
+constexpr WORD kHidePoolVersion = 1;
+// Bars placed without a point go down and right by this much; past the lowest top they start again.
+constexpr int kStaggerStep = 10;
+constexpr int kLowestStaggeredTop = 250;
+constexpr RECT kStaggerRestart{100, 100, 170, 189};
+
+CString FormatToolbarName(int number) {
+    CString name;
+    name.Format(L"Toolbar %i", number);
+    return name;
+}
+
+template <class Descriptor> Descriptor* FindIn(const DescriptorList* list) {
+    if (list == nullptr)
+        return nullptr;
+    for (const auto& descriptor : *list)
+        if (auto* found = dynamic_cast<Descriptor*>(descriptor.get()))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+CDescriptorButtonBar* CButtonBarHidePool::Find(int id) const {
+    return FindBarById(m_bars, id);
+}
+
+void CButtonBarHidePool::Serialize(CArchive& archive) {
+    auto fail = [] {
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"ButtonBarHidePool", 85));
+    };
+    if (archive.IsStoring()) {
+        if (!m_bars.empty())
+            fail();
+        archive << kHidePoolVersion << DWORD(0);
+        return;
+    }
+    WORD version = 0;
+    DWORD count = 0;
+    archive >> version;
+    if (version != kHidePoolVersion)
+        fail();
+    archive >> count;
+    if (count != 0)
+        fail();
+}
+
+QWidget* CDescriptorToolBarView::CreateViewWindow(QWidget* parent, CButtonBarEvents* events) {
+    auto* host = new QWidget(parent);
+    // The docked view spans its row, so that it stays a place to drop bars on when it holds none.
+    host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    SetFrame(host);
+    SetHost(host, events);
+    return host;
+}
+
+CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {}
+
+CUISupport::~CUISupport() = default;
+
+CDescriptorToolBarView* CUISupport::FindToolBarViewDescriptor() const {
+    return FindIn<CDescriptorToolBarView>(m_panelList);
+}
+
+CDescriptorMirellMenuView* CUISupport::FindMenuViewDescriptor() const {
+    return FindIn<CDescriptorMirellMenuView>(m_panelList);
+}
+
+CViewerButtonStrips* CUISupport::FindViewerDescriptor(const QWidget* frame) const {
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors())
+        if (viewer->GetViewFrame() != nullptr && viewer->GetViewFrame() == frame)
+            return viewer;
+    return nullptr;
+}
+
+std::vector<CViewerButtonStrips*> CUISupport::GetViewerDescriptors() const {
+    std::vector<CViewerButtonStrips*> viewers;
+    if (m_viewerList != nullptr)
+        for (const auto& descriptor : *m_viewerList)
+            if (auto* viewer = dynamic_cast<CViewerButtonStrips*>(descriptor.get()))
+                viewers.push_back(viewer);
+    return viewers;
+}
+
+void CUISupport::DeleteButtonBars() {
+    if (m_buttonBars)
+        m_buttonBars->clear();
+}
+
+QWidget* CUISupport::GetToolBarViewWindow() const {
+    const CDescriptorToolBarView* view = FindToolBarViewDescriptor();
+    return view != nullptr ? view->GetFrame() : nullptr;
+}
+
+bool CUISupport::AddDescriptor(CDescriptorBaseClass* descriptor) {
+    if (std::find(m_descriptors.begin(), m_descriptors.end(), descriptor) != m_descriptors.end())
+        return false;
+    m_descriptors.push_back(descriptor);
+    return true;
+}
+
+bool CUISupport::RemoveDescriptor(CDescriptorBaseClass* descriptor) {
+    const auto before = m_descriptors.size();
+    std::erase(m_descriptors, descriptor);
+    return m_descriptors.size() != before;
+}
+
+void CUISupport::UpdateDescriptorWindows() {
+    for (CDescriptorBaseClass* descriptor : m_descriptors) {
+        if (QWidget* frame = descriptor->GetFrame())
+            frame->setVisible(descriptor->IsVisible());
+        descriptor->Refresh();
+    }
+}
+
+void CUISupport::ArrangeDescriptorWindows(const RECT& rect) {
+    if (m_panelList != nullptr)
+        for (const auto& descriptor : *m_panelList)
+            descriptor->Arrange(rect);
+}
+
+void CUISupport::SetCustomizeMode(bool on) {
+    m_bCustomize = on;
+    for (CButtonContainer* container : Containers())
+        container->SetCustomizeMode(on);
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            bar->SetCustomizeMode(on);
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors())
+        if (viewer->GetViewFrame() != nullptr)
+            viewer->SetCustomizeMode(on);
+}
+
+void CUISupport::RefreshViewerStrips() {
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors())
+        viewer->RefreshStrips();
+}
+
+std::vector<CButtonContainer*> CUISupport::ViewerStrips() const {
+    std::vector<CButtonContainer*> strips;
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors())
+        for (CButtonContainer* strip : {viewer->GetBottomButtons(), viewer->GetLeftButtons()})
+            if (strip != nullptr)
+                strips.push_back(strip);
+    return strips;
+}
+
+std::vector<CButtonContainer*> CUISupport::Containers() const {
+    std::vector<CButtonContainer*> containers;
+    if (CDescriptorToolBarView* toolBar = FindToolBarViewDescriptor())
+        containers.push_back(toolBar);
+    if (CDescriptorMirellMenuView* menu = FindMenuViewDescriptor())
+        containers.push_back(menu);
+    const auto strips = ViewerStrips();
+    containers.insert(containers.end(), strips.begin(), strips.end());
+    return containers;
+}
+
+CDescriptorButtonBar* CUISupport::FindButton(int id) const {
+    if (m_buttonBars)
+        if (CDescriptorButtonBar* bar = FindBarById(*m_buttonBars, id))
+            return bar;
+    // The menu view is asked before the tool-bar view here.
+    std::vector<CButtonContainer*> containers{FindMenuViewDescriptor(), FindToolBarViewDescriptor()};
+    const auto strips = ViewerStrips();
+    containers.insert(containers.end(), strips.begin(), strips.end());
+    for (CButtonContainer* container : containers)
+        if (container != nullptr)
+            if (CDescriptorButtonBar* bar = container->Find(id))
+                return bar;
+    return m_hidePool.Find(id);
+}
+
+int CUISupport::CountButtons() const {
+    int count = GetButtonBarCount() + m_hidePool.GetBarCount();
+    for (const CButtonContainer* container : Containers())
+        count += container->CountButtons();
+    return count;
+}
+
+CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
+    m_dragged.reset();
+    const POINT point{x, y};
+    for (const CButtonContainer* container : Containers())
+        if ((m_dragged = container->ElementAt(point)))
+            return m_dragged.get();
+    if (m_buttonBars)
+        for (const auto& bar : *m_buttonBars)
+            if (bar->ContainsScreenPoint(point)) {
+                m_dragged = bar->CloneElement();
+                break;
+            }
+    return m_dragged.get();
+}
+
+bool CUISupport::DropAtPoint(int x, int y, const CDescriptorButtonBar& element) {
+    const POINT point{x, y};
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            if (bar->ContainsScreenPoint(point)) {
+                bar->TakeButtonsOf(element);
+                bar->Layout();
+                return true;
+            }
+    for (CButtonContainer* container : Containers())
+        if (container->InsertAt(point, element))
+            return true;
+    QWidget* parent = m_frame != nullptr ? m_frame->GetFrameWindow() : nullptr;
+    // The new bar is a window inside the frame: the point becomes one of the frame's client area.
+    const QPoint at = parent != nullptr ? parent->mapFromGlobal(QPoint(x, y)) : QPoint(x, y);
+    CDescriptorButtonBar* bar = CreateToolBar(parent, true, at.x(), at.y());
+    if (bar == nullptr)
+        return false;
+    bar->TakeButtonsOf(element);
+    return true;
+}
+
+void CUISupport::DropElement(const CDescriptorButtonBar* element) {
+    if (element != nullptr) {
+        bool taken = false;
+        for (CButtonContainer* container : Containers())
+            if ((taken = container->Take(*element)))
+                break;
+        if (!taken && m_buttonBars && !m_buttonBars->empty())
+            m_buttonBars->front()->TakeButtonsOf(*element);
+    }
+    m_dragged.reset();
+}
+
+void CUISupport::DropDraggedElement() {
+    const std::unique_ptr<CDescriptorButtonBar> dragged = std::move(m_dragged);
+    DropElement(dragged.get());
+}
+
+void CUISupport::RearrangeDocked() {
+    if (m_frame == nullptr)
+        return;
+    ArrangeDescriptorWindows(m_frame->GetFreeClientRect());
+    m_frame->RecalcLayout();
+}
+
+bool CUISupport::RemoveElement(const CDescriptorButtonBar& element) {
+    if (m_buttonBars) {
+        const auto found = std::find_if(m_buttonBars->begin(), m_buttonBars->end(),
+                                        [&element](const auto& bar) { return bar.get() == &element; });
+        if (found != m_buttonBars->end()) {
+            m_buttonBars->erase(found);
+            return true;
+        }
+    }
+    if (CDescriptorToolBarView* toolBar = FindToolBarViewDescriptor(); toolBar && toolBar->GiveUp(element)) {
+        RearrangeDocked();
+        return true;
+    }
+    if (CDescriptorMirellMenuView* menu = FindMenuViewDescriptor(); menu && menu->GiveUp(element))
+        return true;
+    for (CButtonContainer* strip : ViewerStrips())
+        if (strip->GiveUp(element))
+            return true;
+    return false;
+}
+
+void CUISupport::PlaceDescriptor(const RECT& rect, const CDescriptorButtonBar& element, int position) {
+    // The element may belong to the container it leaves: it is copied before it goes.
+    auto moveInto = [this, &element](CButtonContainer* target) {
+        const auto copy = element.CloneElement();
+        RemoveElement(element);
+        target->Take(*copy);
+    };
+    CDescriptorToolBarView* toolBar = FindToolBarViewDescriptor();
+    CDescriptorMirellMenuView* menu = FindMenuViewDescriptor();
+    if (position == 0 && toolBar != nullptr) {
+        moveInto(toolBar);
+        RearrangeDocked();
+    } else if (position == 1 && menu != nullptr) {
+        moveInto(menu);
+    } else if (!DockAtViewerStrip(rect, element, position)) {
+        FloatElement(rect, element);
+    }
+    UpdateDescriptorWindows();
+}
+
+bool CUISupport::DockAtViewerStrip(const RECT&, const CDescriptorButtonBar& element, int position) {
+    const int p = position - 2;
+    const std::vector<CViewerButtonStrips*> viewers = GetViewerDescriptors();
+    if (p < 0 || p >= 2 * int(viewers.size()))
+        return false;
+    CViewerButtonStrips* viewer = viewers[size_t(p / 2)];
+    CButtonContainer* strip = p % 2 != 0 ? viewer->GetLeftButtons() : viewer->GetBottomButtons();
+    if (strip == nullptr)
+        return false;
+    const auto copy = element.CloneElement();
+    RemoveElement(element);
+    strip->Take(*copy);
+    UpdateDescriptorWindows();
+    return true;
+}
+
+std::vector<RECT> CUISupport::GetDockingSlots() const {
+    auto rectOf = [](const CButtonContainer* container) {
+        return container != nullptr ? container->GetScreenRect() : RECT{0, 0, 0, 0};
+    };
+    std::vector<RECT> positions{rectOf(FindToolBarViewDescriptor()), rectOf(FindMenuViewDescriptor())};
+    for (CViewerButtonStrips* viewer : GetViewerDescriptors()) {
+        positions.push_back(rectOf(viewer->GetBottomButtons()));
+        positions.push_back(rectOf(viewer->GetLeftButtons()));
+    }
+    return positions;
+}
+
+ButtonBarList& CUISupport::BarList() {
+    if (!m_buttonBars)
+        m_buttonBars = std::make_unique<ButtonBarList>();
+    return *m_buttonBars;
+}
+
+void CUISupport::FloatElement(const RECT& rect, const CDescriptorButtonBar& element) {
+    auto bar = std::make_unique<CDescriptorButtonBar>(element.GetId(), element.GetName());
+    bar->CopyButtons(element);
+    if (m_frame != nullptr && m_frame->GetFrameWindow() != nullptr)
+        bar->CreateBarWindow(m_frame->GetFrameWindow(), rect, m_frame);
+    bar->SetRect(rect);
+    bar->Layout();
+    bar->SetCustomizeMode(true);
+    BarList().push_back(std::move(bar));
+    RemoveElement(element);
+}
+
+CDescriptorButtonBar* CUISupport::CreateToolBar(QWidget* parent, bool atPoint, int x, int y) {
+    SetCustomizeMode(false);
+    BarList();
+    const int number = CountButtons();
+    platform::DialogRecord record{{kCaptionItem, FormatToolbarName(number).GetString()}};
+    CDescriptorButtonBar* created = nullptr;
+    if (platform::DoModalDialog(kCaptionDialogId, record) == IDOK) {
+        if (atPoint) {
+            m_nextBarRect = {x, y, x + kNewBarWidth, y + kNewBarHeight};
+        } else {
+            m_nextBarRect = {m_nextBarRect.left + kStaggerStep, m_nextBarRect.top + kStaggerStep,
+                             m_nextBarRect.right + kStaggerStep, m_nextBarRect.bottom + kStaggerStep};
+            if (m_nextBarRect.top > kLowestStaggeredTop)
+                m_nextBarRect = kStaggerRestart;
+        }
+        auto bar = std::make_unique<CDescriptorButtonBar>(number, CString(record[kCaptionItem].c_str()));
+        if (parent != nullptr)
+            bar->CreateBarWindow(parent, m_nextBarRect, m_frame);
+        bar->SetRect(m_nextBarRect);
+        bar->Layout();
+        created = bar.get();
+        BarList().push_back(std::move(bar));
+    }
+    SetCustomizeMode(true);
+    return created;
+}

@@ -1,0 +1,240 @@
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
+
+#include "foundation/gui/RectHelpers.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the workspace sees it: a plain window that records the presses.
+class FakeFrame : public CUISupportFrame {
+public:
+    FakeFrame() {
+        window.setGeometry(0, 0, 600, 400);
+        window.show();
+    }
+    QWidget* GetFrameWindow() override { return &window; }
+    RECT GetFreeClientRect() override { return {4, 0, 596, 396}; }
+    void RecalcLayout() override {}
+    void BeginWait() override { ++waits; }
+    void EndWait() override { --waits; }
+    void OnButtonPressed(UINT id) override { pressed.push_back(id); }
+    void OnGripperPressed(int, POINT) override {}
+
+    QWidget window;
+    std::vector<UINT> pressed;
+    int waits = 0;
+};
+
+// A viewer with a bottom strip and a left strip.
+class FakeViewer : public CDescriptorBaseClass, public CViewerButtonStrips {
+public:
+    QWidget* GetViewFrame() const override { return nullptr; }
+    CButtonContainer* GetLeftButtons() override { return &left; }
+    CButtonContainer* GetBottomButtons() override { return &bottom; }
+    void SetCustomizeMode(bool) override {}
+    void RefreshStrips() override {}
+
+    CButtonBarStrip left{CButtonBarStrip::Direction::Column};
+    CButtonBarStrip bottom;
+};
+
+std::unique_ptr<CDescriptorButtonBar> Bar(int id, const wchar_t* name, std::vector<UINT> buttons) {
+    auto bar = std::make_unique<CDescriptorButtonBar>(id, name);
+    for (UINT button : buttons)
+        bar->AddButton({button, L"B"});
+    return bar;
+}
+
+// The widgets of the fixture need the application before they are made.
+struct ApplicationFirst {
+    ApplicationFirst() { platform::testing::EnsureWidgetsApplication(); }
+};
+
+class UISupportTest : public platform::testing::WidgetsTest {
+protected:
+    CDescriptorToolBarView& ToolBarView() { return *surface.FindToolBarViewDescriptor(); }
+    void AnswerName(const wchar_t* name) { dialogs.AnswerRecord({{CUISupport::kCaptionItem, name}}); }
+
+    ApplicationFirst application;
+    platform::testing::DialogRecorder dialogs;
+    FakeFrame frame;
+    CSurfaceData data;
+    CDescriptorSurface surface{&data, &frame};
+};
+
+TEST_F(UISupportTest, NewBarsWithoutAPointAreStaggeredAndStartAgainPastTheLowestTop) {
+    std::vector<RECT> rects;
+    for (int n = 0; n < 7; ++n) {
+        AnswerName(L"Mine");
+        CDescriptorButtonBar* bar = surface.CreateToolBar(&frame.window, false, 0, 0);
+        ASSERT_NE(bar, nullptr);
+        rects.push_back(bar->GetRect());
+    }
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(rects[size_t(n)].top, 210 + 10 * n) << n;
+    EXPECT_EQ(rects[5], (RECT{100, 100, 170, 189}));
+    EXPECT_EQ(rects[6], (RECT{110, 110, 180, 199}));
+    EXPECT_EQ(surface.GetButtonBarCount(), 7);
+    EXPECT_EQ(surface.GetButtonBarList()->front()->GetName(), CString(L"Mine"));
+    ASSERT_NE(surface.GetButtonBarList()->front()->GetFrame(), nullptr);
+    EXPECT_EQ(surface.GetButtonBarList()->front()->GetFrame()->geometry(), QRect(110, 210, 70, 89));
+
+    // The dialog proposes the number the bar gets; a cancelled one makes no bar but customising goes on.
+    const auto asked = dialogs.Asked();
+    ASSERT_EQ(asked.size(), 7u);
+    EXPECT_EQ(asked.front().id, CUISupport::kCaptionDialogId);
+    EXPECT_EQ(asked.front().record.at(CUISupport::kCaptionItem), L"Toolbar 0");
+    EXPECT_EQ(asked.back().record.at(CUISupport::kCaptionItem), L"Toolbar 6");
+    EXPECT_EQ(surface.CreateToolBar(&frame.window, false, 0, 0), nullptr);
+    EXPECT_EQ(surface.GetButtonBarCount(), 7);
+    EXPECT_TRUE(surface.IsCustomizeMode());
+}
+
+TEST_F(UISupportTest, ABarMadeAtAPointMovesTheStartOfTheNextUnplacedOne) {
+    AnswerName(L"At");
+    AnswerName(L"Next");
+    EXPECT_EQ(surface.CreateToolBar(&frame.window, true, 300, 50)->GetRect(), (RECT{300, 50, 370, 139}));
+    EXPECT_EQ(surface.CreateToolBar(&frame.window, false, 0, 0)->GetRect(), (RECT{310, 60, 380, 149}));
+}
+
+TEST_F(UISupportTest, ADropOverAUserBarGoesIntoItEvenOverTheToolBarView) {
+    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    host->setGeometry(0, 0, 600, 40);
+    host->show();
+    ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
+    AnswerName(L"Mine");
+    CDescriptorButtonBar* mine = surface.CreateToolBar(&frame.window, true, 200, 10);
+    ASSERT_NE(mine, nullptr);
+    mine->GetFrame()->raise();
+
+    const QPoint over = frame.window.mapToGlobal(QPoint(210, 20));
+    EXPECT_TRUE(surface.DropAtPoint(over.x(), over.y(), *Bar(9, L"Dragged", {35038})));
+    ASSERT_EQ(mine->GetButtons().size(), 1u);
+    EXPECT_EQ(mine->GetButtons().front().id, 35038u);
+    EXPECT_EQ(ToolBarView().Find(9), nullptr);
+
+    // Over the tool-bar view alone the view takes it.
+    const QPoint besides = frame.window.mapToGlobal(QPoint(500, 20));
+    EXPECT_TRUE(surface.DropAtPoint(besides.x(), besides.y(), *Bar(9, L"Dragged", {35038})));
+    EXPECT_NE(ToolBarView().Find(9), nullptr);
+}
+
+TEST_F(UISupportTest, DockingAtAViewerStripThatDoesNotExistFloatsTheElement) {
+    DescriptorList& viewers = surface.GetViewerDescriptorList();
+    viewers.push_back(std::make_unique<FakeViewer>());
+    auto& viewer = static_cast<FakeViewer&>(*viewers.front());
+    ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
+
+    // Viewer 0: 2 its bottom strip, 3 its left one; 4 would be viewer 1's bottom strip.
+    EXPECT_FALSE(surface.DockAtViewerStrip({}, *ToolBarView().Find(1), 4));
+    EXPECT_FALSE(surface.DockAtViewerStrip({}, *ToolBarView().Find(1), 1));
+    surface.PlaceDescriptor({20, 30, 90, 119}, *ToolBarView().Find(1), 4);
+    EXPECT_EQ(ToolBarView().Find(1), nullptr);
+    ASSERT_EQ(surface.GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& floated = *surface.GetButtonBarList()->front();
+    EXPECT_EQ(floated.GetId(), 1);
+    EXPECT_EQ(floated.GetName(), CString(L"Acquire"));
+    EXPECT_EQ(floated.GetButtons().front().id, 36400u);
+    EXPECT_EQ(floated.GetRect(), (RECT{20, 30, 90, 119}));
+    EXPECT_TRUE(floated.IsCustomizeMode());
+
+    // From the user bar into the viewer's left strip, then back to the tool-bar view.
+    surface.PlaceDescriptor({}, floated, 3);
+    EXPECT_EQ(surface.GetButtonBarCount(), 0);
+    ASSERT_NE(viewer.left.Find(1), nullptr);
+    EXPECT_EQ(viewer.bottom.Find(1), nullptr);
+    surface.PlaceDescriptor({}, *viewer.left.Find(1), 0);
+    EXPECT_EQ(viewer.left.Find(1), nullptr);
+    EXPECT_NE(ToolBarView().Find(1), nullptr);
+    // Docking where it already is keeps it.
+    surface.PlaceDescriptor({}, *ToolBarView().Find(1), 0);
+    EXPECT_NE(ToolBarView().Find(1), nullptr);
+}
+
+TEST_F(UISupportTest, TheDockingSlotsAreTheContainersByTheirPositions) {
+    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    host->setGeometry(0, 0, 600, 40);
+    host->show();
+    DescriptorList& viewers = surface.GetViewerDescriptorList();
+    viewers.push_back(std::make_unique<FakeViewer>());
+    auto& viewer = static_cast<FakeViewer&>(*viewers.front());
+    QWidget bottom(&frame.window), left(&frame.window);
+    bottom.setGeometry(100, 300, 400, 60);
+    left.setGeometry(0, 100, 60, 200);
+    bottom.show();
+    left.show();
+    viewer.bottom.SetHost(&bottom, &frame);
+    viewer.left.SetHost(&left, &frame);
+
+    auto onScreen = [this](int x, int y, int w, int h) {
+        const QPoint origin = frame.window.mapToGlobal(QPoint(x, y));
+        return RECT{origin.x(), origin.y(), origin.x() + w, origin.y() + h};
+    };
+    // The menu view has no window: its slot is empty.
+    EXPECT_EQ(surface.GetDockingSlots(),
+              (std::vector<RECT>{onScreen(0, 0, 600, 40), RECT{0, 0, 0, 0}, onScreen(100, 300, 400, 60),
+                                 onScreen(0, 100, 60, 200)}));
+    bottom.hide();
+    EXPECT_EQ(surface.GetDockingSlots()[2], (RECT{0, 0, 0, 0}));
+}
+
+TEST_F(UISupportTest, FindingAndCountingWalkEveryContainer) {
+    ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
+    surface.FindMenuViewDescriptor()->AddBar(Bar(1, L"Menu", {35021}));
+    AnswerName(L"Mine");
+    surface.CreateToolBar(&frame.window, false, 0, 0);
+
+    EXPECT_EQ(surface.FindButton(2), surface.GetButtonBarList()->front().get());
+    EXPECT_EQ(surface.FindButton(1)->GetName(), CString(L"Menu"));
+    EXPECT_EQ(surface.FindElement(CDescriptorMirellMenuView::kId), surface.FindMenuViewDescriptor());
+    EXPECT_EQ(surface.FindButton(7), nullptr);
+    EXPECT_EQ(surface.CountButtons(), 3);
+}
+
+TEST_F(UISupportTest, AViewersDescriptorGoesWithItsFrame) {
+    // A viewer descriptor with a frame of its own.
+    struct Viewer : FakeViewer {
+        explicit Viewer(QWidget* frame) { SetFrame(frame); }
+    };
+    auto* frameWindow = new QWidget(&frame.window);
+    DescriptorList& viewers = surface.GetViewerDescriptorList();
+    viewers.push_back(std::make_unique<Viewer>(frameWindow));
+    surface.AddDescriptor(viewers.front().get());
+    EXPECT_TRUE(surface.HasViewers());
+    surface.RemoveFrameDescriptor(&frame.window);
+    surface.RemoveFrameDescriptor(nullptr);
+    EXPECT_TRUE(surface.HasViewers());
+    surface.RemoveFrameDescriptor(frameWindow);
+    EXPECT_FALSE(surface.HasViewers());
+    // The window list forgot it: refreshing the windows reaches nothing that is gone.
+    surface.UpdateDescriptorWindows();
+}
+
+TEST_F(UISupportTest, ADescriptorIsListedOnce) {
+    CDescriptorButtonBar descriptor(5, L"Five");
+    EXPECT_TRUE(surface.AddDescriptor(&descriptor));
+    EXPECT_FALSE(surface.AddDescriptor(&descriptor));
+    EXPECT_TRUE(surface.RemoveDescriptor(&descriptor));
+    EXPECT_FALSE(surface.RemoveDescriptor(&descriptor));
+}
+
+TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
+    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    host->setGeometry(0, 0, 600, 40);
+    host->show();
+    ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
+    auto* button = ToolBarView().Find(1)->GetFrame()->findChild<QAbstractButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    surface.SetCustomizeMode(true);
+    button->click();
+    EXPECT_EQ(frame.pressed, std::vector<UINT>{36400});
+}
+
+} // namespace
