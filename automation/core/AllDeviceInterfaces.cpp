@@ -12,6 +12,8 @@
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
+#include "automation/core/ScanHeadAotfInterfaces.h"
+#include "automation/core/ScanHeadDetectorInterfaces.h"
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 #include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScanHeadShutterInterfaces.h"
@@ -27,7 +29,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
           MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
           Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos(),
-          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos()})
+          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos(),
+          ScanHeadDetectorInterfaceInfos(), ScanHeadAotfInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -49,7 +49,7 @@ CString Formatted(const wchar_t* format, auto... values) {
 
 } // namespace
 
-CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() = default;
+CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() : m_lines(kUnit) {}
 
 CDrvHadrel2AotfV2::~CDrvHadrel2AotfV2() {
     Unregister();
@@ -62,13 +62,13 @@ LONG CDrvHadrel2AotfV2::GetControllerChannel(LONG line) const {
     CheckIndex(line);
     switch (m_type) {
     case kUV:
-        return m_laserLines[size_t(line)].physicalChannel + 8;
+        return m_lines[line].physicalChannel + 8;
     case kModulator:
-        return m_laserLines[size_t(line)].physicalChannel + 20;
+        return m_lines[line].physicalChannel + 20;
     case kBeamSplitter:
-        return m_laserLines[size_t(line)].physicalChannel + 12;
+        return m_lines[line].physicalChannel + 12;
     default:
-        return m_laserLines[size_t(line)].physicalChannel;
+        return m_lines[line].physicalChannel;
     }
 }
 
@@ -89,16 +89,12 @@ LONG CDrvHadrel2AotfV2::GetBlankingIndex() const {
 
 LONG CDrvHadrel2AotfV2::GetPhysicalChannel(LONG line) const {
     CheckIndex(line);
-    return m_laserLines[size_t(line)].physicalChannel;
+    return m_lines[line].physicalChannel;
 }
 
 void CDrvHadrel2AotfV2::SetLaserLine(LONG line, LONG wavelength, LONG channel) {
     CheckIndex(line);
-    m_laserLines[size_t(line)] = {wavelength, channel};
-}
-
-bool CDrvHadrel2AotfV2::IsConfigured(const SLaserLine& line) const {
-    return line.physicalChannel != -1 && (m_type == kBeamSplitter || line.wavelength != -1);
+    m_lines[line] = {wavelength, channel};
 }
 
 LONG CDrvHadrel2AotfV2::GetLaserLineCount() {
@@ -106,19 +102,15 @@ LONG CDrvHadrel2AotfV2::GetLaserLineCount() {
 }
 
 LONG CDrvHadrel2AotfV2::CountLines() const {
-    const auto end = std::find_if(m_laserLines.begin(), m_laserLines.end(),
-                                  [this](const SLaserLine& line) { return !IsConfigured(line); });
-    return LONG(end - m_laserLines.begin());
+    return m_lines.Count(m_type == kBeamSplitter);
 }
 
 void CDrvHadrel2AotfV2::CheckIndex(LONG index) const {
-    if (index < 0 || index >= kLineCount)
-        ThrowOutOfRange(kUnit, __LINE__, L"LaserLineIndex", index, LONG(0), kLineCount - 1);
+    m_lines.CheckIndex(GetName(), index);
 }
 
 void CDrvHadrel2AotfV2::CheckIntensity(LONG value) const {
-    if (value < m_intensityMin || value > m_intensityMax)
-        ThrowOutOfRange(kUnit, __LINE__, L"Intensity", value, m_intensityMin, m_intensityMax);
+    m_lines.CheckIntensity(GetName(), value);
 }
 
 void CDrvHadrel2AotfV2::GetPhysicalChannelChoices(VARIANT* choices) const {
@@ -147,10 +139,10 @@ void CDrvHadrel2AotfV2::SetIntensity(LONG line, LONG value, LONG valueSet) {
     CheckIndex(line);
     CheckIntensity(value);
     CheckIndex(valueSet);
-    if (m_laserLines[size_t(line)].physicalChannel == -1)
+    if (m_lines[line].physicalChannel == -1)
         return;
     SendCommand(Formatted(L"SAOTFH %d,%d, %d", GetControllerChannel(line), value, valueSet));
-    m_intensity[size_t(valueSet)][size_t(line)] = value;
+    m_lines.Intensity(line, valueSet) = value;
     if (m_type == kModulator && valueSet == 0)
         SetLowIntensity(line, value);
 }
@@ -159,7 +151,7 @@ LONG CDrvHadrel2AotfV2::GetIntensity(LONG line, LONG valueSet) {
     CheckInitialized(false);
     CheckIndex(line);
     CheckIndex(valueSet);
-    return m_intensity[size_t(valueSet)][size_t(line)];
+    return m_lines.Intensity(line, valueSet);
 }
 
 void CDrvHadrel2AotfV2::SetLowIntensity(LONG line, LONG value) {
@@ -167,18 +159,18 @@ void CDrvHadrel2AotfV2::SetLowIntensity(LONG line, LONG value) {
     CheckIndex(line);
     CheckIntensity(value);
     SendCommand(Formatted(L"SAOTFL %d,%d", GetControllerChannel(line), value));
-    m_lowIntensity[size_t(line)] = value;
+    m_lines.LowIntensity(line) = value;
 }
 
 LONG CDrvHadrel2AotfV2::GetLowIntensity(LONG line) {
     CheckInitialized(false);
     CheckIndex(line);
-    return m_lowIntensity[size_t(line)];
+    return m_lines.LowIntensity(line);
 }
 
 LONG CDrvHadrel2AotfV2::GetLaserLine(LONG line) {
     CheckIndex(line);
-    return m_laserLines[size_t(line)].wavelength;
+    return m_lines[line].wavelength;
 }
 
 CString CDrvHadrel2AotfV2::GetLaserLineUnit() {
@@ -195,54 +187,38 @@ void CDrvHadrel2AotfV2::SendBlanking(LONG mode) {
 
 void CDrvHadrel2AotfV2::EnableBlanking() {
     CheckInitialized(false);
-    if (m_blankingLatched)
-        return;
-    if (!m_outputOn && !m_blankingOverride) {
-        m_outputOn = true;
-        SendBlanking(1);
-    }
-    m_blankingLatched = true;
+    m_blanking.Activate([this](LONG mode) { SendBlanking(mode); });
 }
 
 void CDrvHadrel2AotfV2::DisableBlanking() {
-    if (!m_blankingLatched)
+    if (!m_blanking.IsActivated())
         return;
     SwitchOff();
-    m_blankingLatched = false;
+    m_blanking.Release();
 }
 
 bool CDrvHadrel2AotfV2::IsBlankingEnabled() {
     CheckInitialized(false);
-    return m_blankingLatched;
+    return m_blanking.IsActivated();
 }
 
 void CDrvHadrel2AotfV2::SwitchOn() {
     CheckInitialized(false);
-    if (m_outputOn || m_blankingOverride)
-        return;
-    m_outputOn = true;
-    SendBlanking(2);
+    m_blanking.SwitchOn([this](LONG mode) { SendBlanking(mode); });
 }
 
 void CDrvHadrel2AotfV2::SwitchOff() {
     CheckInitialized(false);
-    if (!m_outputOn)
-        return;
-    SendBlanking(0);
-    m_outputOn = false;
+    m_blanking.SwitchOff([this](LONG mode) { SendBlanking(mode); });
 }
 
 bool CDrvHadrel2AotfV2::IsSwitchedOn() {
     CheckInitialized(false);
-    return m_outputOn;
+    return m_blanking.IsOn();
 }
 
 void CDrvHadrel2AotfV2::SetBlankingMode(bool external, bool alternate) {
-    if (external)
-        SendBlanking(alternate ? 4 : 0);
-    else
-        SendBlanking(alternate ? 1 : 2);
-    m_blankingOverride = external;
+    m_blanking.SetMode(external, alternate, [this](LONG mode) { SendBlanking(mode); });
 }
 
 // ---- crystal temperatures --------------------------------------------------------------------------
@@ -364,17 +340,15 @@ void CDrvHadrel2AotfV2::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion;
         CDrvHadrel2ControllerV2Device::Serialize(archive);
-        archive << m_intensityMin << m_intensityMax;
-        for (const SLaserLine& line : m_laserLines)
-            archive << line.wavelength << line.physicalChannel;
+        archive << m_lines.intensityMin << m_lines.intensityMax;
+        m_lines.SerializeLines(archive);
         archive << m_type << m_ttlBlankOffset << m_pollPeriod << m_ttlBlanking;
         return;
     }
     const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
     CDrvHadrel2ControllerV2Device::Serialize(archive);
-    archive >> m_intensityMin >> m_intensityMax;
-    for (SLaserLine& line : m_laserLines)
-        archive >> line.wavelength >> line.physicalChannel;
+    archive >> m_lines.intensityMin >> m_lines.intensityMax;
+    m_lines.SerializeLines(archive);
     if (version >= 1)
         archive >> m_type;
     if (version == 1)
@@ -393,21 +367,21 @@ template <class Body> HRESULT CDrvHadrel2AotfV2::LineMember(LONG line, Body&& bo
     return AutomationCall([&] {
         if (line < 0 || line >= kLineCount)
             return E_INVALIDARG;
-        return body(m_laserLines[size_t(line)]);
+        return body(m_lines[line]);
     });
 }
 
 HRESULT CDrvHadrel2AotfV2::get_IntensityMin(LONG* value) {
-    return GetAutomationValue(value, m_intensityMin);
+    return GetAutomationValue(value, m_lines.intensityMin);
 }
 HRESULT CDrvHadrel2AotfV2::put_IntensityMin(LONG value) {
-    return PutAutomationValue(m_intensityMin, value);
+    return PutAutomationValue(m_lines.intensityMin, value);
 }
 HRESULT CDrvHadrel2AotfV2::get_IntensityMax(LONG* value) {
-    return GetAutomationValue(value, m_intensityMax);
+    return GetAutomationValue(value, m_lines.intensityMax);
 }
 HRESULT CDrvHadrel2AotfV2::put_IntensityMax(LONG value) {
-    return PutAutomationValue(m_intensityMax, value);
+    return PutAutomationValue(m_lines.intensityMax, value);
 }
 HRESULT CDrvHadrel2AotfV2::get_NumberOfLaserLines(LONG* value) {
     return GetAutomationValue(value, GetLaserLineCount());

@@ -11,6 +11,7 @@
 #include "devices/framework/PollableDevice.h"
 #include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/DrvAotfDevice.h"
+#include "drivers/transport/AotfLaserLines.h"
 #include "drivers/transport/DrvHadrel2ControllerDevice.h"
 #include "drivers/transport/Hadrel2XBlanking.h"
 
@@ -66,9 +67,9 @@ public:
 
     // IDrvAotfDevice. Line and value-set indexes lie in 0 to 7, intensities in the device range
     // (0x20009001 otherwise).
-    LONG GetIntensityDevMin() override { return m_intensityMin; }
-    LONG GetIntensityDevMax() override { return m_intensityMax; }
-    LONG GetIntensityDevRange() override { return m_intensityMax - m_intensityMin; }
+    LONG GetIntensityDevMin() override { return m_lines.intensityMin; }
+    LONG GetIntensityDevMax() override { return m_lines.intensityMax; }
+    LONG GetIntensityDevRange() override { return m_lines.intensityMax - m_lines.intensityMin; }
     // Checks and sends nothing for a line without a channel.
     void SetIntensity(LONG line, LONG value, LONG valueSet) override;
     LONG GetIntensity(LONG line, LONG valueSet) override;
@@ -134,12 +135,8 @@ public:
     HRESULT get_TTLBlanking_Choices(VARIANT* choices) override;
 
 private:
-    struct SLaserLine {
-        LONG wavelength = -1;
-        LONG physicalChannel = -1;
-    };
+    using SLaserLine = CAotfLaserLines::SLaserLine;
 
-    bool IsConfigured(const SLaserLine& line) const;
     LONG CountLines() const;
     void CheckIndex(LONG index) const;
     void CheckIntensity(LONG value) const;
@@ -156,15 +153,9 @@ private:
     // A per-line automation member: E_INVALIDARG outside the lines.
     template <class Body> HRESULT LineMember(LONG line, Body&& body);
 
-    bool m_outputOn = false;
-    bool m_blankingOverride = false;
-    LONG m_intensityMin = 0;
-    LONG m_intensityMax = 255;
-    std::array<SLaserLine, kLineCount> m_laserLines;
-    std::array<std::array<LONG, kLineCount>, kLineCount> m_intensity{};
-    std::array<LONG, kLineCount> m_lowIntensity{};
+    CAotfBlanking m_blanking;
+    CAotfLaserLines m_lines;
     LONG m_type = kVisible;
-    bool m_blankingLatched = false;
     LONG m_ttlBlankOffset = 0;
     LONG m_ttlBlanking = 0;
     WindowValues m_xBlankWindow{};
