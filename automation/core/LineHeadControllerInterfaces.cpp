@@ -1,5 +1,7 @@
 #include "automation/core/LineHeadControllerInterfaces.h"
 
+#include <algorithm>
+
 #include "drivers/scanhead/core/KorvathCtrlV1.h"
 
 #include <cstddef>
@@ -229,4 +231,9 @@ std::span<const InterfaceInfo* const> LineHeadControllerInterfaceInfos() {
 std::span<const RecordInfoDesc* const> LineHeadControllerRecordInfos() {
     static const RecordInfoDesc* const records[] = {&kFlashRecord};
     return records;
+}
+
+const InterfaceInfo* FindInterfaceInfo(std::span<const InterfaceInfo* const> infos, const IID& iid) {
+    return *std::find_if(infos.begin(), infos.end(),
+                         [&](const InterfaceInfo* info) { return info->iid == iid; });
 }

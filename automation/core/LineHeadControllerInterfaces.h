@@ -144,3 +144,7 @@ VARNOK_LINE_HEAD_INTERFACE(IDrvHadrel2ControllerV1Device)
 // Their lines of the program's type library, bases first, and the flash record.
 std::span<const platform::com::InterfaceInfo* const> LineHeadControllerInterfaceInfos();
 std::span<const platform::com::RecordInfoDesc* const> LineHeadControllerRecordInfos();
+
+// The interface of that id among the infos, which hold it: the base of a sub-device's interface.
+const platform::com::InterfaceInfo*
+FindInterfaceInfo(std::span<const platform::com::InterfaceInfo* const> infos, const IID& iid);

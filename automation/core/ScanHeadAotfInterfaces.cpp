@@ -1,7 +1,5 @@
 #include "automation/core/ScanHeadAotfInterfaces.h"
 
-#include <algorithm>
-
 using platform::com::DispatchEntry;
 using platform::com::InterfaceInfo;
 using platform::com::MemberInfo;
@@ -12,13 +10,9 @@ namespace {
 
 struct SInterfaces {
     std::vector<MemberInfo> members = ScanHeadAotfLineMembers();
-    InterfaceInfo gorvan4 = {u"IDrvGorvan4AotfV1", IID_IDrvGorvan4AotfV1,
-                             *std::find_if(LineHeadControllerInterfaceInfos().begin(),
-                                           LineHeadControllerInterfaceInfos().end(),
-                                           [](const InterfaceInfo* info) {
-                                               return info->iid == IID_IDrvGorvan4ControllerV1Device;
-                                           }),
-                             members};
+    InterfaceInfo gorvan4 = {
+        u"IDrvGorvan4AotfV1", IID_IDrvGorvan4AotfV1,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), members};
     const InterfaceInfo* all[1] = {&gorvan4};
 };
 

@@ -2,7 +2,6 @@
 
 #include "automation/core/Hadrel2DeviceInterfaces.h"
 
-#include <algorithm>
 #include <vector>
 
 using platform::com::DispatchEntry;
@@ -86,26 +85,21 @@ std::span<const DispatchEntry> DetectorTable(std::vector<DispatchEntry> extra = 
     return table;
 }
 
-const InterfaceInfo* Find(std::span<const InterfaceInfo* const> infos, const IID& iid) {
-    return *std::find_if(infos.begin(), infos.end(),
-                         [&](const InterfaceInfo* info) { return info->iid == iid; });
-}
-
 struct SInterfaces {
     std::vector<MemberInfo> members = Members(false);
     std::vector<MemberInfo> namedMembers = Members(true);
-    InterfaceInfo korvath = {u"IDrvKorvathDetectorV1", IID_IDrvKorvathDetectorV1,
-                             Find(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device),
-                             members};
-    InterfaceInfo gorvan4 = {u"IDrvGorvan4DetectorV1", IID_IDrvGorvan4DetectorV1,
-                             Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device),
-                             members};
-    InterfaceInfo hadrel2V2 = {u"IDrvHadrel2DetectorV2", IID_IDrvHadrel2DetectorV2,
-                               Find(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device),
-                               namedMembers};
-    InterfaceInfo hadrel2 = {u"IDrvHadrel2Detector", IID_IDrvHadrel2Detector,
-                             Find(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device),
-                             members};
+    InterfaceInfo korvath = {
+        u"IDrvKorvathDetectorV1", IID_IDrvKorvathDetectorV1,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device), members};
+    InterfaceInfo gorvan4 = {
+        u"IDrvGorvan4DetectorV1", IID_IDrvGorvan4DetectorV1,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), members};
+    InterfaceInfo hadrel2V2 = {
+        u"IDrvHadrel2DetectorV2", IID_IDrvHadrel2DetectorV2,
+        FindInterfaceInfo(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device), namedMembers};
+    InterfaceInfo hadrel2 = {
+        u"IDrvHadrel2Detector", IID_IDrvHadrel2Detector,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvHadrel2ControllerV1Device), members};
     const InterfaceInfo* all[4] = {&korvath, &gorvan4, &hadrel2V2, &hadrel2};
 };
 

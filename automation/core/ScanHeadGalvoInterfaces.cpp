@@ -1,6 +1,5 @@
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 
-#include <algorithm>
 #include <vector>
 
 using platform::com::DispatchEntry;
@@ -79,11 +78,6 @@ template <class I, class Base> std::span<const DispatchEntry> GalvoTable() {
     return table;
 }
 
-const InterfaceInfo* Find(std::span<const InterfaceInfo* const> infos, const IID& iid) {
-    return *std::find_if(infos.begin(), infos.end(),
-                         [&](const InterfaceInfo* info) { return info->iid == iid; });
-}
-
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvKorvathGalvoV1>::Table() {
@@ -96,10 +90,12 @@ std::span<const DispatchEntry> CLComInterface<IDrvGorvan4GalvoV1>::Table() {
 std::span<const InterfaceInfo* const> ScanHeadGalvoInterfaceInfos() {
     static const InterfaceInfo korvath = {
         u"IDrvKorvathGalvoV1", IID_IDrvKorvathGalvoV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device), kGalvoMembers};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device),
+        kGalvoMembers};
     static const InterfaceInfo gorvan4 = {
         u"IDrvGorvan4GalvoV1", IID_IDrvGorvan4GalvoV1,
-        Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device), kGalvoMembers};
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device),
+        kGalvoMembers};
     static const InterfaceInfo* const all[] = {&korvath, &gorvan4};
     return all;
 }

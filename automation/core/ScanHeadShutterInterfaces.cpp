@@ -1,6 +1,5 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -93,26 +92,23 @@ template <class I, class Base> std::span<const DispatchEntry> ChannelShutterTabl
     return table;
 }
 
-const InterfaceInfo* Find(std::span<const InterfaceInfo* const> infos, const IID& iid) {
-    return *std::find_if(infos.begin(), infos.end(),
-                         [&](const InterfaceInfo* info) { return info->iid == iid; });
-}
-
 struct SInterfaces {
     std::vector<MemberInfo> channelMembers = Members(true);
     std::vector<MemberInfo> coreMembers = Members(false);
-    InterfaceInfo korvath = {u"IDrvKorvathShutterV1", IID_IDrvKorvathShutterV1,
-                             Find(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device),
-                             channelMembers};
-    InterfaceInfo gorvan4 = {u"IDrvGorvan4ShutterV1", IID_IDrvGorvan4ShutterV1,
-                             Find(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device),
-                             channelMembers};
-    InterfaceInfo hadrel2V2 = {u"IDrvHadrel2ShutterV2", IID_IDrvHadrel2ShutterV2,
-                               Find(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device),
-                               channelMembers};
-    InterfaceInfo hadrel2 = {u"IDrvHadrel2Shutter", IID_IDrvHadrel2Shutter,
-                             Find(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device),
-                             coreMembers};
+    InterfaceInfo korvath = {
+        u"IDrvKorvathShutterV1", IID_IDrvKorvathShutterV1,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvKorvathControllerV1Device),
+        channelMembers};
+    InterfaceInfo gorvan4 = {
+        u"IDrvGorvan4ShutterV1", IID_IDrvGorvan4ShutterV1,
+        FindInterfaceInfo(LineHeadControllerInterfaceInfos(), IID_IDrvGorvan4ControllerV1Device),
+        channelMembers};
+    InterfaceInfo hadrel2V2 = {
+        u"IDrvHadrel2ShutterV2", IID_IDrvHadrel2ShutterV2,
+        FindInterfaceInfo(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device), channelMembers};
+    InterfaceInfo hadrel2 = {
+        u"IDrvHadrel2Shutter", IID_IDrvHadrel2Shutter,
+        FindInterfaceInfo(Hadrel2DeviceInterfaceInfos(), IID_IDrvHadrel2ControllerV2Device), coreMembers};
     const InterfaceInfo* all[4] = {&korvath, &gorvan4, &hadrel2V2, &hadrel2};
 };
 

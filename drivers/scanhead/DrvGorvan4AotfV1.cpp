@@ -72,37 +72,20 @@ SSharedState& Shared() {
     return state;
 }
 
-CString Formatted(const wchar_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 } // namespace
 
-CDrvGorvan4AotfV1::CDrvGorvan4AotfV1() : m_lines(kUnit) {
+CDrvGorvan4AotfV1::CDrvGorvan4AotfV1() : TScanHeadAotf(kUnit) {
     m_timing.frequency = kNoTimingBlock;
     // The framework's default name stays until a put or a load names the device.
     SetName(CString());
 }
 
 CDrvGorvan4AotfV1::~CDrvGorvan4AotfV1() {
-    Unregister();
     std::lock_guard lock(Shared().lock);
     Shared().blankingBits.erase(this);
 }
 
 // ---- laser lines -----------------------------------------------------------------------------------
-
-void CDrvGorvan4AotfV1::SetLaserLine(LONG line, LONG wavelength, LONG channel) {
-    CheckIndex(line);
-    m_lines[line] = {wavelength, channel};
-}
-
-LONG CDrvGorvan4AotfV1::GetPhysicalChannel(LONG line) const {
-    CheckIndex(line);
-    return m_lines[line].physicalChannel;
-}
 
 LONG CDrvGorvan4AotfV1::GetControllerChannel(LONG line) const {
     return GetPhysicalChannel(line) + KindOf(m_type).channelOffset;
@@ -112,36 +95,7 @@ LONG CDrvGorvan4AotfV1::GetBlankingIndex() const {
     return KindOf(m_type).blankingIndex;
 }
 
-LONG CDrvGorvan4AotfV1::GetLaserLineCount() {
-    return CountLines();
-}
-
-LONG CDrvGorvan4AotfV1::CountLines() const {
-    return m_lines.Count(m_type == kBeamSplitter);
-}
-
-void CDrvGorvan4AotfV1::CheckIndex(LONG index) const {
-    m_lines.CheckIndex(GetName(), index);
-}
-
-void CDrvGorvan4AotfV1::CheckIntensity(LONG value) const {
-    m_lines.CheckIntensity(GetName(), value);
-}
-
 // ---- intensities -----------------------------------------------------------------------------------
-
-void CDrvGorvan4AotfV1::SetIntensity(LONG line, LONG value, LONG valueSet) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    CheckIndex(valueSet);
-    if (m_lines[line].physicalChannel == -1)
-        return;
-    SendCommand(Formatted(L"SAOTFH %d,%d, %d", int(GetControllerChannel(line)), int(value), int(valueSet)));
-    m_lines.Intensity(line, valueSet) = value;
-    if (valueSet == 0 && m_type == kModulator)
-        SetLowIntensity(line, value);
-}
 
 LONG CDrvGorvan4AotfV1::GetIntensity(LONG line, LONG valueSet) {
     CheckInitialized(false);
@@ -159,74 +113,6 @@ LONG CDrvGorvan4AotfV1::GetIntensity(LONG line, LONG valueSet) {
         }
     }
     return m_lines.Intensity(line, valueSet);
-}
-
-void CDrvGorvan4AotfV1::SetLowIntensity(LONG line, LONG value) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    SendCommand(Formatted(L"SAOTFL %d,%d", int(GetControllerChannel(line)), int(value)));
-    m_lines.LowIntensity(line) = value;
-}
-
-LONG CDrvGorvan4AotfV1::GetLowIntensity(LONG line) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    return m_lines.LowIntensity(line);
-}
-
-LONG CDrvGorvan4AotfV1::GetLaserLine(LONG line) {
-    CheckIndex(line);
-    return m_lines[line].wavelength;
-}
-
-CString CDrvGorvan4AotfV1::GetLaserLineUnit() {
-    return m_type == kModulator ? L"" : L"nm";
-}
-
-CString CDrvGorvan4AotfV1::GetLaserNames() {
-    return GetLaserNamesBelow(*this);
-}
-
-// ---- blanking --------------------------------------------------------------------------------------
-
-void CDrvGorvan4AotfV1::SendBlanking(LONG mode) {
-    SendCommand(Formatted(L"SETBLNK %d,%d", int(GetBlankingIndex()), int(mode)));
-}
-
-void CDrvGorvan4AotfV1::EnableBlanking() {
-    CheckInitialized(false);
-    m_blanking.Activate([this](LONG mode) { SendBlanking(mode); });
-}
-
-void CDrvGorvan4AotfV1::DisableBlanking() {
-    if (m_blanking.IsActivated())
-        SwitchOff();
-    m_blanking.Release();
-}
-
-bool CDrvGorvan4AotfV1::IsBlankingEnabled() {
-    CheckInitialized(false);
-    return m_blanking.IsActivated();
-}
-
-void CDrvGorvan4AotfV1::SwitchOn() {
-    CheckInitialized(false);
-    m_blanking.SwitchOn([this](LONG mode) { SendBlanking(mode); });
-}
-
-void CDrvGorvan4AotfV1::SwitchOff() {
-    CheckInitialized(false);
-    m_blanking.SwitchOff([this](LONG mode) { SendBlanking(mode); });
-}
-
-bool CDrvGorvan4AotfV1::IsSwitchedOn() {
-    CheckInitialized(false);
-    return m_blanking.IsOn();
-}
-
-void CDrvGorvan4AotfV1::SetBlankingMode(bool first, bool second) {
-    m_blanking.SetMode(first, second, [this](LONG mode) { SendBlanking(mode); });
 }
 
 DWORD CDrvGorvan4AotfV1::GetBlankingMask() {
@@ -335,46 +221,6 @@ double CDrvGorvan4AotfV1::GetRoiTiming(LONG a, LONG b) {
     return double(b) / double(r);
 }
 
-// ---- crystal temperatures --------------------------------------------------------------------------
-
-void CDrvGorvan4AotfV1::Poll(int32_t context) {
-    if (context != kTemperatureContext)
-        return;
-    if (m_crystalCount == -1) {
-        GetWelvarCrystals(m_crystals);
-        m_crystalCount = LONG(m_crystals.size());
-    }
-    for (CAOTFCrystal* crystal : m_crystals) {
-        const LONG number = crystal->GetCrystalNumber();
-        const CString reply = SendCommand(Formatted(L"TEMPERATURE %d", int(number)));
-        double temperature = 0.0;
-        // Another crystal's reading would re-tune this crystal wrongly: it keeps its own.
-        if (platform::Scan(reply.Str(), L"%lf", &temperature) != 1) {
-            CLMessageManager::GetInstance()
-                ->AddWarning(E_GENERALMESSAGE, kUnit, __LINE__)
-                ->AppendText(GetName() + Formatted(L": no temperature of crystal %d in \"%s\"", int(number),
-                                                   reply.Str().c_str()));
-            continue;
-        }
-        crystal->SetTemperature(temperature);
-    }
-}
-
-void CDrvGorvan4AotfV1::OnDeviceRemoved(CDevice* device) {
-    if (std::find(m_crystals.begin(), m_crystals.end(), device) != m_crystals.end()) {
-        m_crystals.clear();
-        m_crystalCount = -1;
-    }
-    CLineHeadDeviceDispatch::OnDeviceRemoved(device);
-}
-
-void CDrvGorvan4AotfV1::Unregister() {
-    if (!m_polled)
-        return;
-    UnregisterPollableDevice(this, kTemperatureContext);
-    m_polled = false;
-}
-
 // ---- start-up --------------------------------------------------------------------------------------
 
 void CDrvGorvan4AotfV1::Initialize() {
@@ -406,9 +252,7 @@ void CDrvGorvan4AotfV1::Initialize() {
         SendCommand(Formatted(L"SBLNKMASK %d", int(mask)));
         for (int line = 0; line < kLineCount; ++line)
             SendCommand(Formatted(L"SBLNKLMUX %d,%d", line, int(mask)));
-        Unregister();
-        RegisterPollableDevice(this, kTemperatureContext, m_pollPeriod);
-        m_polled = m_pollPeriod > 0;
+        RegisterForPolling();
         if (m_type == kBeamSplitter)
             m_pCtrl->ReadBeamSplitterCalibration();
     });
@@ -424,8 +268,7 @@ void CDrvGorvan4AotfV1::DeInitialize() {
         Shared().mode = -1;
         Shared().timingValue = -1;
     }
-    m_crystals.clear();
-    m_crystalCount = -1;
+    ForgetCrystals();
     CLineHeadDeviceDispatch::DeInitialize();
 }
 
@@ -453,45 +296,11 @@ void CDrvGorvan4AotfV1::Serialize(CArchive& archive) {
 
 // ---- automation ------------------------------------------------------------------------------------
 
-template <class Body> HRESULT CDrvGorvan4AotfV1::LineMember(LONG line, Body&& body) {
-    return AutomationCall([&] {
-        if (line < 0 || line >= kLineCount)
-            return E_INVALIDARG;
-        return body(m_lines[line]);
-    });
-}
-
-HRESULT CDrvGorvan4AotfV1::get_NumberOfLaserLines(LONG* value) {
-    return GetAutomationValue(value, CountLines());
-}
-HRESULT CDrvGorvan4AotfV1::get_LaserLineOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.wavelength); });
-}
 HRESULT CDrvGorvan4AotfV1::put_LaserLineOf(LONG line, LONG value) {
     return LineMember(line, [&](SLaserLine& laser) {
         laser.wavelength = value;
         if (value >= 0)
             laser.physicalChannel = line;
-        OnLinkChanged();
-        return S_OK;
-    });
-}
-HRESULT CDrvGorvan4AotfV1::get_LaserLineUnitOf(LONG line, BSTR* unit) {
-    return LineMember(line, [&](SLaserLine&) { return ReturnText(unit, GetLaserLineUnit()); });
-}
-HRESULT CDrvGorvan4AotfV1::get_PhysicalChannelOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.physicalChannel); });
-}
-HRESULT CDrvGorvan4AotfV1::put_PhysicalChannelOf(LONG line, LONG value) {
-    return LineMember(line, [&](SLaserLine& laser) {
-        laser.physicalChannel = value;
-        OnLinkChanged();
-        return S_OK;
-    });
-}
-HRESULT CDrvGorvan4AotfV1::put_Type(LONG value) {
-    return AutomationCall([&] {
-        m_type = value;
         OnLinkChanged();
         return S_OK;
     });

@@ -21,6 +21,9 @@ public:
 
     explicit CAotfLaserLines(const wchar_t* unit) : m_unit(unit) {}
 
+    // The driver's source name in its errors.
+    const wchar_t* Unit() const { return m_unit; }
+
     // The lines from line 0 up to the first without a channel or, unless channels alone count, without
     // a wavelength.
     LONG Count(bool channelsAlone) const;

@@ -41,18 +41,11 @@ SControllerState& Shared() {
     return state;
 }
 
-CString Formatted(const wchar_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 } // namespace
 
-CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() : m_lines(kUnit) {}
+CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() : TScanHeadAotf(kUnit) {}
 
 CDrvHadrel2AotfV2::~CDrvHadrel2AotfV2() {
-    Unregister();
     Shared().ttlBits.erase(this);
 }
 
@@ -87,32 +80,6 @@ LONG CDrvHadrel2AotfV2::GetBlankingIndex() const {
     }
 }
 
-LONG CDrvHadrel2AotfV2::GetPhysicalChannel(LONG line) const {
-    CheckIndex(line);
-    return m_lines[line].physicalChannel;
-}
-
-void CDrvHadrel2AotfV2::SetLaserLine(LONG line, LONG wavelength, LONG channel) {
-    CheckIndex(line);
-    m_lines[line] = {wavelength, channel};
-}
-
-LONG CDrvHadrel2AotfV2::GetLaserLineCount() {
-    return CountLines();
-}
-
-LONG CDrvHadrel2AotfV2::CountLines() const {
-    return m_lines.Count(m_type == kBeamSplitter);
-}
-
-void CDrvHadrel2AotfV2::CheckIndex(LONG index) const {
-    m_lines.CheckIndex(GetName(), index);
-}
-
-void CDrvHadrel2AotfV2::CheckIntensity(LONG value) const {
-    m_lines.CheckIntensity(GetName(), value);
-}
-
 void CDrvHadrel2AotfV2::GetPhysicalChannelChoices(VARIANT* choices) const {
     CPropertyChoices list;
     for (LONG channel = 0; channel < (m_type == kVisible ? 8 : 4); ++channel)
@@ -134,131 +101,11 @@ void CDrvHadrel2AotfV2::GetLaserLineChoices(VARIANT* choices) const {
 
 // ---- intensities and blanking ----------------------------------------------------------------------
 
-void CDrvHadrel2AotfV2::SetIntensity(LONG line, LONG value, LONG valueSet) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    CheckIndex(valueSet);
-    if (m_lines[line].physicalChannel == -1)
-        return;
-    SendCommand(Formatted(L"SAOTFH %d,%d, %d", GetControllerChannel(line), value, valueSet));
-    m_lines.Intensity(line, valueSet) = value;
-    if (m_type == kModulator && valueSet == 0)
-        SetLowIntensity(line, value);
-}
-
 LONG CDrvHadrel2AotfV2::GetIntensity(LONG line, LONG valueSet) {
     CheckInitialized(false);
     CheckIndex(line);
     CheckIndex(valueSet);
     return m_lines.Intensity(line, valueSet);
-}
-
-void CDrvHadrel2AotfV2::SetLowIntensity(LONG line, LONG value) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    SendCommand(Formatted(L"SAOTFL %d,%d", GetControllerChannel(line), value));
-    m_lines.LowIntensity(line) = value;
-}
-
-LONG CDrvHadrel2AotfV2::GetLowIntensity(LONG line) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    return m_lines.LowIntensity(line);
-}
-
-LONG CDrvHadrel2AotfV2::GetLaserLine(LONG line) {
-    CheckIndex(line);
-    return m_lines[line].wavelength;
-}
-
-CString CDrvHadrel2AotfV2::GetLaserLineUnit() {
-    return m_type == kModulator ? L"" : L"nm";
-}
-
-CString CDrvHadrel2AotfV2::GetLaserNames() {
-    return GetLaserNamesBelow(*this);
-}
-
-void CDrvHadrel2AotfV2::SendBlanking(LONG mode) {
-    SendCommand(Formatted(L"SETBLNK %d,%d", GetBlankingIndex(), mode));
-}
-
-void CDrvHadrel2AotfV2::EnableBlanking() {
-    CheckInitialized(false);
-    m_blanking.Activate([this](LONG mode) { SendBlanking(mode); });
-}
-
-void CDrvHadrel2AotfV2::DisableBlanking() {
-    if (!m_blanking.IsActivated())
-        return;
-    SwitchOff();
-    m_blanking.Release();
-}
-
-bool CDrvHadrel2AotfV2::IsBlankingEnabled() {
-    CheckInitialized(false);
-    return m_blanking.IsActivated();
-}
-
-void CDrvHadrel2AotfV2::SwitchOn() {
-    CheckInitialized(false);
-    m_blanking.SwitchOn([this](LONG mode) { SendBlanking(mode); });
-}
-
-void CDrvHadrel2AotfV2::SwitchOff() {
-    CheckInitialized(false);
-    m_blanking.SwitchOff([this](LONG mode) { SendBlanking(mode); });
-}
-
-bool CDrvHadrel2AotfV2::IsSwitchedOn() {
-    CheckInitialized(false);
-    return m_blanking.IsOn();
-}
-
-void CDrvHadrel2AotfV2::SetBlankingMode(bool external, bool alternate) {
-    m_blanking.SetMode(external, alternate, [this](LONG mode) { SendBlanking(mode); });
-}
-
-// ---- crystal temperatures --------------------------------------------------------------------------
-
-void CDrvHadrel2AotfV2::Poll(int32_t context) {
-    if (context != kTemperatureContext)
-        return;
-    if (m_crystalCount == -1) {
-        GetWelvarCrystals(m_crystals);
-        m_crystalCount = LONG(m_crystals.size());
-    }
-    for (CAOTFCrystal* crystal : m_crystals) {
-        const LONG sensor = crystal->GetTemperatureSensor();
-        const CString reply = SendCommand(Formatted(L"TEMPERATURE %d", sensor));
-        double temperature = kNoTemperature;
-        // Another crystal's reading, or none, would re-tune this crystal wrongly: it keeps its own.
-        if (platform::Scan(reply.Str(), L"%lf", &temperature) != 1) {
-            CLMessageManager::GetInstance()
-                ->AddWarning(E_GENERALMESSAGE, kUnit, __LINE__)
-                ->AppendText(GetName() +
-                             Formatted(L": no temperature of sensor %d in \"%s\"", sensor, reply.Str()));
-            continue;
-        }
-        crystal->SetTemperature(temperature);
-    }
-}
-
-void CDrvHadrel2AotfV2::OnDeviceRemoved(CDevice* device) {
-    if (std::find(m_crystals.begin(), m_crystals.end(), device) != m_crystals.end()) {
-        m_crystals.clear();
-        m_crystalCount = -1;
-    }
-    CDrvHadrel2ControllerV2Device::OnDeviceRemoved(device);
-}
-
-void CDrvHadrel2AotfV2::Unregister() {
-    if (!m_polled)
-        return;
-    UnregisterPollableDevice(this, kTemperatureContext);
-    m_polled = false;
 }
 
 // ---- start-up --------------------------------------------------------------------------------------
@@ -300,9 +147,7 @@ void CDrvHadrel2AotfV2::Initialize() {
         SetXBlankScale(0, 0);
         SetAotfMode(1);
         SendTtlBlankingMask();
-        Unregister();
-        RegisterPollableDevice(this, kTemperatureContext, m_pollPeriod);
-        m_polled = m_pollPeriod > 0;
+        RegisterForPolling();
         if (m_type == kBeamSplitter)
             m_pCtrl->LoadAotfCrystalCalibration();
     });
@@ -315,8 +160,7 @@ void CDrvHadrel2AotfV2::DeInitialize() {
     }
     Shared().aotfMode = -1;
     Shared().delay = -1;
-    m_crystals.clear();
-    m_crystalCount = -1;
+    ForgetCrystals();
     CDrvHadrel2ControllerV2Device::DeInitialize();
 }
 
@@ -363,61 +207,12 @@ void CDrvHadrel2AotfV2::Serialize(CArchive& archive) {
 
 // ---- automation ------------------------------------------------------------------------------------
 
-template <class Body> HRESULT CDrvHadrel2AotfV2::LineMember(LONG line, Body&& body) {
-    return AutomationCall([&] {
-        if (line < 0 || line >= kLineCount)
-            return E_INVALIDARG;
-        return body(m_lines[line]);
-    });
-}
-
-HRESULT CDrvHadrel2AotfV2::get_IntensityMin(LONG* value) {
-    return GetAutomationValue(value, m_lines.intensityMin);
-}
-HRESULT CDrvHadrel2AotfV2::put_IntensityMin(LONG value) {
-    return PutAutomationValue(m_lines.intensityMin, value);
-}
-HRESULT CDrvHadrel2AotfV2::get_IntensityMax(LONG* value) {
-    return GetAutomationValue(value, m_lines.intensityMax);
-}
-HRESULT CDrvHadrel2AotfV2::put_IntensityMax(LONG value) {
-    return PutAutomationValue(m_lines.intensityMax, value);
-}
-HRESULT CDrvHadrel2AotfV2::get_NumberOfLaserLines(LONG* value) {
-    return GetAutomationValue(value, GetLaserLineCount());
-}
-HRESULT CDrvHadrel2AotfV2::get_LaserLineOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.wavelength); });
-}
 HRESULT CDrvHadrel2AotfV2::put_LaserLineOf(LONG line, LONG value) {
     return LineMember(line, [&](SLaserLine& laser) {
         laser.wavelength = value;
         OnLinkChanged();
         if (value >= 0)
             laser.physicalChannel = line;
-        return S_OK;
-    });
-}
-HRESULT CDrvHadrel2AotfV2::get_LaserLineUnitOf(LONG line, BSTR* unit) {
-    return LineMember(line, [&](SLaserLine&) { return ReturnText(unit, GetLaserLineUnit()); });
-}
-HRESULT CDrvHadrel2AotfV2::get_PhysicalChannelOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.physicalChannel); });
-}
-HRESULT CDrvHadrel2AotfV2::put_PhysicalChannelOf(LONG line, LONG value) {
-    return LineMember(line, [&](SLaserLine& laser) {
-        laser.physicalChannel = value;
-        OnLinkChanged();
-        return S_OK;
-    });
-}
-HRESULT CDrvHadrel2AotfV2::get_Type(LONG* value) {
-    return GetAutomationValue(value, m_type);
-}
-HRESULT CDrvHadrel2AotfV2::put_Type(LONG value) {
-    return AutomationCall([&] {
-        m_type = value;
-        OnLinkChanged();
         return S_OK;
     });
 }

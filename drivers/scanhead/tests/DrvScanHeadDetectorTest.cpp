@@ -1,10 +1,12 @@
 #include "drivers/scanhead/DrvScanHeadDetector.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/PreampArray.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "drivers/scanhead/DrvGorvan4AotfV1.h"
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV1.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
@@ -287,6 +289,15 @@ TEST_F(KorvathDetectorTest, ALoadBuildsTheKnobTablesAndTheArchiveHoldsVersionZer
     std::vector<BYTE> later = stored;
     later[0] = 1;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(KorvathDetectorTest, TheTreeFileMakesTheDriversByTheirClassNames) {
+    for (const wchar_t* name : {L"CDrvKorvathDetectorV1", L"CDrvGorvan4DetectorV1", L"CDrvHadrel2DetectorV2",
+                                L"CDrvHadrel2Detector", L"CDrvGorvan4AotfV1"}) {
+        const CDeviceOwner device = CreateDeviceByClassName(CString(name));
+        ASSERT_TRUE(device) << std::wstring(name);
+        EXPECT_EQ(device->GetClassName(), CString(name));
+    }
 }
 
 class Hadrel2DetectorV2Test : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2> {
