@@ -2,6 +2,7 @@
 // The dispatch interfaces of the scan-head detector drivers: the Korvath, Gorvan4 and Hadrel2 (both
 // generations) detectors share their members; the Hadrel2 generation-2 detector adds its short name.
 
+#include "automation/core/DetectorInterfaceMembers.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
 
 inline constexpr IID IID_IDrvKorvathDetectorV1 = {
@@ -13,53 +14,22 @@ inline constexpr IID IID_IDrvHadrel2DetectorV2 = {
 inline constexpr IID IID_IDrvHadrel2Detector = {
     0x650C78C2, 0xB0F2, 0x4E20, {0xB2, 0x35, 0x92, 0x29, 0xEC, 0x4B, 0xF3, 0x16}};
 
-template <class Base> struct IScanHeadDetector : Base {
-    virtual HRESULT get_DetectorNumber(LONG* value) = 0;
-    virtual HRESULT put_DetectorNumber(LONG value) = 0;
-    virtual HRESULT get_HighVoltageDevMin(LONG* value) = 0;
-    virtual HRESULT put_HighVoltageDevMin(LONG value) = 0;
-    virtual HRESULT get_HighVoltageDevMax(LONG* value) = 0;
-    virtual HRESULT put_HighVoltageDevMax(LONG value) = 0;
-    virtual HRESULT get_VideoOffsetDevMin(LONG* value) = 0;
-    virtual HRESULT put_VideoOffsetDevMin(LONG value) = 0;
-    virtual HRESULT get_VideoOffsetDevMax(LONG* value) = 0;
-    virtual HRESULT put_VideoOffsetDevMax(LONG value) = 0;
-    virtual HRESULT get_HighVoltageMin(double* value) = 0;
-    virtual HRESULT put_HighVoltageMin(double value) = 0;
-    virtual HRESULT get_HighVoltageMin_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_HighVoltageMax(double* value) = 0;
-    virtual HRESULT put_HighVoltageMax(double value) = 0;
-    virtual HRESULT get_HighVoltageMax_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_VideoOffsetMin(double* value) = 0;
-    virtual HRESULT put_VideoOffsetMin(double value) = 0;
-    virtual HRESULT get_VideoOffsetMin_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_VideoOffsetMax(double* value) = 0;
-    virtual HRESULT put_VideoOffsetMax(double value) = 0;
-    virtual HRESULT get_VideoOffsetMax_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_LogicalChannel(LONG* value) = 0;
-    virtual HRESULT put_LogicalChannel(LONG value) = 0;
-    virtual HRESULT get_LogicalChannel_Choices(VARIANT* choices) = 0;
-
-protected:
-    ~IScanHeadDetector() = default;
-};
-
-struct IDrvKorvathDetectorV1 : IScanHeadDetector<IDrvKorvathControllerV1Device> {
+struct IDrvKorvathDetectorV1 : IDetectorMembers<IDrvKorvathControllerV1Device> {
 protected:
     ~IDrvKorvathDetectorV1() = default;
 };
-struct IDrvGorvan4DetectorV1 : IScanHeadDetector<IDrvGorvan4ControllerV1Device> {
+struct IDrvGorvan4DetectorV1 : IDetectorMembers<IDrvGorvan4ControllerV1Device> {
 protected:
     ~IDrvGorvan4DetectorV1() = default;
 };
-struct IDrvHadrel2DetectorV2 : IScanHeadDetector<IDrvHadrel2ControllerV2Device> {
+struct IDrvHadrel2DetectorV2 : IDetectorMembers<IDrvHadrel2ControllerV2Device> {
     virtual HRESULT get_SecondName(BSTR* name) = 0;
     virtual HRESULT put_SecondName(BSTR name) = 0;
 
 protected:
     ~IDrvHadrel2DetectorV2() = default;
 };
-struct IDrvHadrel2Detector : IScanHeadDetector<IDrvHadrel2ControllerV1Device> {
+struct IDrvHadrel2Detector : IDetectorMembers<IDrvHadrel2ControllerV1Device> {
 protected:
     ~IDrvHadrel2Detector() = default;
 };
