@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <thread>
 
-IMPLEMENT_SERIAL(CDrvKorvathShutterV1, CDrvKorvathControllerV1Device, 1)
-IMPLEMENT_SERIAL(CDrvGorvan4ShutterV1, CDrvGorvan4ControllerV1Device, 1)
-IMPLEMENT_SERIAL(CDrvHadrel2ShutterV2, CDrvHadrel2ControllerV2Device, 1)
-IMPLEMENT_SERIAL(CDrvHadrel2Shutter, CDrvHadrel2ControllerV1Device, 1)
+IMPLEMENT_SERIAL(CDrvKorvathShutterV1, CDrvKorvathControllerV1Device, 0)
+IMPLEMENT_SERIAL(CDrvGorvan4ShutterV1, CDrvGorvan4ControllerV1Device, 0)
+IMPLEMENT_SERIAL(CDrvHadrel2ShutterV2, CDrvHadrel2ControllerV2Device, 0)
+IMPLEMENT_SERIAL(CDrvHadrel2Shutter, CDrvHadrel2ControllerV1Device, 0)
 
 namespace {
 

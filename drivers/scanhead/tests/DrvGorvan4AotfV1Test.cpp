@@ -13,6 +13,7 @@
 #include "drivers/scanhead/tests/LineHeadControllerTest.h"
 #include "drivers/scanhead/tests/ScanHeadProgramTree.h"
 #include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
 
@@ -44,6 +45,11 @@ IMPLEMENT_SERIAL(CNumberedCrystal, CPhysicalDevice, 0)
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The newest message of the general list (which keeps a limited number).
+const CLMessageBase* NewestMessage() {
+    return CLMessageManager::GetInstance()->GetList(L"general")->GetLast();
+}
 
 CComPtr<IDispatch> DispatchOf(CDevice& device) {
     CComPtr<IDispatch> dispatch;
@@ -163,10 +169,12 @@ TEST_F(Gorvan4AotfTest, IntensitiesGoToTheKindsChannelAndBadValuesAreRefusedUnse
     EXPECT_TRUE(NewLines().empty());
     EXPECT_EQ(uv->GetIntensity(1, 0), 0);
     // An index outside the table is recorded and reads 0.
-    const size_t messages = GeneralMessageCount();
-    EXPECT_EQ(uv->GetIntensity(8, 0), 0);
-    EXPECT_EQ(uv->GetIntensity(0, -1), 0);
-    EXPECT_EQ(GeneralMessageCount(), messages + 2);
+    for (const auto& [line, set] : std::vector<std::pair<LONG, LONG>>{{8, 0}, {0, -1}}) {
+        const CLMessageBase* before = NewestMessage();
+        EXPECT_EQ(uv->GetIntensity(line, set), 0);
+        ASSERT_NE(NewestMessage(), before);
+        EXPECT_EQ(NewestMessage()->GetCode(), DWORD(E_VAL_OUTOFRANGE));
+    }
 
     auto* modulator = Started(CDrvGorvan4AotfV1::kModulator);
     modulator->SetLaserLine(0, 800, 0);
@@ -305,11 +313,12 @@ TEST_F(Gorvan4AotfTest, ThePollerReadsTheCrystalsBelowTheBeamSplitter) {
 
     // A reply without a number leaves that crystal as it is, with a warning.
     head.Answer("TEMPERATURE 1", "n/a\r");
-    const size_t messages = GeneralMessageCount();
+    const CLMessageBase* before = NewestMessage();
     clock->RunUntil(CPollThread::kStartDelay + 150ms);
     EXPECT_EQ(crystals[0]->temperatures.size(), 2u);
     EXPECT_EQ(crystals[1]->temperatures, (std::vector<double>{25.25, 25.25, 25.25}));
-    EXPECT_GT(GeneralMessageCount(), messages);
+    ASSERT_NE(NewestMessage(), before);
+    EXPECT_NE(NewestMessage()->GetText().Find(L"no temperature of crystal 1"), -1);
     GetPollThread()->Stop();
 
     splitter->DeInitialize();
