@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-IMPLEMENT_SERIAL(CDrvHadrel2MotorV2, CDrvHadrel2ControllerV2Device, 1)
+IMPLEMENT_SERIAL(CDrvHadrel2MotorV2, CDrvHadrel2ControllerV2Device, 0)
 
 namespace {
 

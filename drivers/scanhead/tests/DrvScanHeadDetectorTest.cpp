@@ -293,9 +293,10 @@ TEST_F(KorvathDetectorTest, ALoadBuildsTheKnobTablesAndTheArchiveHoldsVersionZer
 
 TEST_F(KorvathDetectorTest, TheTreeFileMakesTheDriversByTheirClassNames) {
     // The class table refuses a class whose schema differs from its own entry.
-    for (const wchar_t* name : {L"CDrvKorvathDetectorV1", L"CDrvGorvan4DetectorV1", L"CDrvHadrel2DetectorV2",
-                                L"CDrvHadrel2Detector", L"CDrvGorvan4AotfV1", L"CDrvKorvathShutterV1",
-                                L"CDrvGorvan4ShutterV1", L"CDrvHadrel2ShutterV2", L"CDrvHadrel2Shutter"}) {
+    for (const wchar_t* name :
+         {L"CDrvKorvathDetectorV1", L"CDrvGorvan4DetectorV1", L"CDrvHadrel2DetectorV2",
+          L"CDrvHadrel2Detector", L"CDrvGorvan4AotfV1", L"CDrvKorvathShutterV1", L"CDrvGorvan4ShutterV1",
+          L"CDrvHadrel2ShutterV2", L"CDrvHadrel2Shutter", L"CDrvHadrel2MotorV2"}) {
         const CDeviceOwner device = CreateDeviceByClassName(CString(name));
         ASSERT_TRUE(device) << std::wstring(name);
         EXPECT_EQ(device->GetClassName(), CString(name));
