@@ -303,6 +303,29 @@ TEST_F(KorvathDetectorTest, TheTreeFileMakesTheDriversByTheirClassNames) {
     }
 }
 
+TEST_F(KorvathDetectorTest, TheMembersLieAtTheirDispids) {
+    CDrvHadrel2DetectorV2 detector;
+    CDrvGorvan4AotfV1 aotf;
+    struct Case {
+        CDevice* device;
+        std::u16string member;
+        DISPID dispid;
+    };
+    for (const Case& c :
+         {Case{&detector, u"DetectorNumber", 0x1f4}, Case{&detector, u"HighVoltageMin_Unit", 0x1fa},
+          Case{&detector, u"LogicalChannel_Choices", 0x202}, Case{&detector, u"SecondName", 0x203},
+          Case{&aotf, u"IntensityMax", 0x1f5}, Case{&aotf, u"NumberOfLaserLines", 0x1f8},
+          Case{&aotf, u"LaserLine3", 0x208}, Case{&aotf, u"LaserLine7_Unit", 0x21e},
+          Case{&aotf, u"PhysicalChannel7", 0x21f}, Case{&aotf, u"Type_Choices", 0x221}}) {
+        CComPtr<IDispatch> dispatch = DispatchOf(*c.device);
+        DISPID dispid = 0;
+        const OLECHAR* name = c.member.c_str();
+        ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, const_cast<OLECHAR**>(&name), 1, 0, &dispid), S_OK)
+            << std::string(c.member.begin(), c.member.end());
+        EXPECT_EQ(dispid, c.dispid) << std::string(c.member.begin(), c.member.end());
+    }
+}
+
 class Hadrel2DetectorV2Test : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2> {
 protected:
     CDrvHadrel2DetectorV2* Started(LONG number, LONG channel) {
