@@ -13,6 +13,8 @@
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
 #include "automation/core/ScanHeadDataSourceInterfaces.h"
+#include "automation/core/ScanHeadAotfInterfaces.h"
+#include "automation/core/ScanHeadDetectorInterfaces.h"
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 #include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScanHeadShutterInterfaces.h"
@@ -29,7 +31,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
           MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
           Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos(),
           ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos(),
-          ScanHeadDataSourceInterfaceInfos()})
+          ScanHeadDataSourceInterfaceInfos(),
+          ScanHeadDetectorInterfaceInfos(), ScanHeadAotfInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

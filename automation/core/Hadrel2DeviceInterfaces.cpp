@@ -104,38 +104,8 @@ constexpr DispatchEntry kGalvoEntries[] = {
     DispatchTo<&IDrvHadrel2GalvoV2::put_DynamicSwingBuffer>(0x20b, INVOKE_PROPERTYPUT),
 };
 
-// Line i's LaserLine, its unit and PhysicalChannel lie 5 apart from line 0's.
-constexpr DISPID kLaserLine0 = 0x1f9;
-constexpr DISPID kLaserLineUnit0 = 0x1fb;
-constexpr DISPID kPhysicalChannel0 = 0x1fc;
-constexpr DISPID kLineStep = 5;
-
-struct SLineNames {
-    const OLECHAR* laserLine;
-    const OLECHAR* unit;
-    const OLECHAR* channel;
-};
-constexpr SLineNames kLineNames[kHadrel2AotfLineCount] = {
-    {u"LaserLine0", u"LaserLine0_Unit", u"PhysicalChannel0"},
-    {u"LaserLine1", u"LaserLine1_Unit", u"PhysicalChannel1"},
-    {u"LaserLine2", u"LaserLine2_Unit", u"PhysicalChannel2"},
-    {u"LaserLine3", u"LaserLine3_Unit", u"PhysicalChannel3"},
-    {u"LaserLine4", u"LaserLine4_Unit", u"PhysicalChannel4"},
-    {u"LaserLine5", u"LaserLine5_Unit", u"PhysicalChannel5"},
-    {u"LaserLine6", u"LaserLine6_Unit", u"PhysicalChannel6"},
-    {u"LaserLine7", u"LaserLine7_Unit", u"PhysicalChannel7"},
-};
-
-constexpr MemberInfo kAotfHeadMembers[] = {
-    PropertyGet(u"IntensityMin", 0x1f4, VT_I4),       PropertyPut(u"IntensityMin", 0x1f4, VT_I4),
-    PropertyGet(u"IntensityMax", 0x1f5, VT_I4),       PropertyPut(u"IntensityMax", 0x1f5, VT_I4),
-    PropertyGet(u"NumberOfLaserLines", 0x1f8, VT_I4),
-};
-
+// After the members every scan-head AOTF has.
 constexpr MemberInfo kAotfTailMembers[] = {
-    PropertyGet(u"Type", 0x220, VT_I4),
-    PropertyPut(u"Type", 0x220, VT_I4),
-    PropertyGet(u"Type_Choices", 0x221, VT_VARIANT),
     PropertyGet(u"PollTempSensorFreq", 0x222, VT_I4),
     PropertyPut(u"PollTempSensorFreq", 0x222, VT_I4),
     PropertyGet(u"PollTempSensorFreq_Unit", 0x223, VT_BSTR),
@@ -146,18 +116,7 @@ constexpr MemberInfo kAotfTailMembers[] = {
     PropertyGet(u"TTLBlanking_Choices", 0x226, VT_VARIANT),
 };
 
-constexpr DispatchEntry kAotfHeadEntries[] = {
-    DispatchTo<&IDrvHadrel2AotfV2::get_IntensityMin>(0x1f4, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvHadrel2AotfV2::put_IntensityMin>(0x1f4, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvHadrel2AotfV2::get_IntensityMax>(0x1f5, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvHadrel2AotfV2::put_IntensityMax>(0x1f5, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvHadrel2AotfV2::get_NumberOfLaserLines>(0x1f8, INVOKE_PROPERTYGET),
-};
-
 constexpr DispatchEntry kAotfTailEntries[] = {
-    DispatchTo<&IDrvHadrel2AotfV2::get_Type>(0x220, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvHadrel2AotfV2::put_Type>(0x220, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvHadrel2AotfV2::get_Type_Choices>(0x221, INVOKE_PROPERTYGET),
     DispatchTo<&IDrvHadrel2AotfV2::get_PollTempSensorFreq>(0x222, INVOKE_PROPERTYGET),
     DispatchTo<&IDrvHadrel2AotfV2::put_PollTempSensorFreq>(0x222, INVOKE_PROPERTYPUT),
     DispatchTo<&IDrvHadrel2AotfV2::get_PollTempSensorFreq_Unit>(0x223, INVOKE_PROPERTYGET),
@@ -168,42 +127,8 @@ constexpr DispatchEntry kAotfTailEntries[] = {
     DispatchTo<&IDrvHadrel2AotfV2::get_TTLBlanking_Choices>(0x226, INVOKE_PROPERTYGET),
 };
 
-std::vector<MemberInfo> AotfMembers() {
-    std::vector<MemberInfo> members(std::begin(kAotfHeadMembers), std::end(kAotfHeadMembers));
-    for (LONG line = 0; line < kHadrel2AotfLineCount; ++line) {
-        const SLineNames& names = kLineNames[line];
-        const DISPID step = kLineStep * line;
-        members.push_back(PropertyGet(names.laserLine, kLaserLine0 + step, VT_I4));
-        members.push_back(PropertyPut(names.laserLine, kLaserLine0 + step, VT_I4));
-        members.push_back(PropertyGet(names.unit, kLaserLineUnit0 + step, VT_BSTR));
-        members.push_back(PropertyGet(names.channel, kPhysicalChannel0 + step, VT_I4));
-        members.push_back(PropertyPut(names.channel, kPhysicalChannel0 + step, VT_I4));
-    }
-    members.insert(members.end(), std::begin(kAotfTailMembers), std::end(kAotfTailMembers));
-    return members;
-}
-
-template <LONG Line> void AddLineEntries(std::vector<DispatchEntry>& entries) {
-    using I = IDrvHadrel2AotfV2;
-    constexpr DISPID step = kLineStep * Line;
-    entries.push_back(DispatchIndexedTo<&I::get_LaserLineOf, Line>(kLaserLine0 + step, INVOKE_PROPERTYGET));
-    entries.push_back(DispatchIndexedTo<&I::put_LaserLineOf, Line>(kLaserLine0 + step, INVOKE_PROPERTYPUT));
-    entries.push_back(
-        DispatchIndexedTo<&I::get_LaserLineUnitOf, Line>(kLaserLineUnit0 + step, INVOKE_PROPERTYGET));
-    entries.push_back(
-        DispatchIndexedTo<&I::get_PhysicalChannelOf, Line>(kPhysicalChannel0 + step, INVOKE_PROPERTYGET));
-    entries.push_back(
-        DispatchIndexedTo<&I::put_PhysicalChannelOf, Line>(kPhysicalChannel0 + step, INVOKE_PROPERTYPUT));
-}
-
-template <LONG... Line> std::vector<DispatchEntry> LineEntries(std::integer_sequence<LONG, Line...>) {
-    std::vector<DispatchEntry> entries;
-    (AddLineEntries<Line>(entries), ...);
-    return entries;
-}
-
 struct SInterfaces {
-    std::vector<MemberInfo> aotfMembers = AotfMembers();
+    std::vector<MemberInfo> aotfMembers = ScanHeadAotfLineMembers(kAotfTailMembers);
     InterfaceInfo controllerDevice = {u"IDrvHadrel2ControllerDevice", IID_IDrvHadrel2ControllerDevice,
                                       &kIPhysicalDeviceInterface, kControllerMembers};
     InterfaceInfo controllerV2Device = {
@@ -234,10 +159,9 @@ std::span<const DispatchEntry> CLComInterface<IDrvHadrel2GalvoV2>::Table() {
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvHadrel2AotfV2>::Table() {
-    static const std::vector<DispatchEntry> lines =
-        LineEntries(std::make_integer_sequence<LONG, kHadrel2AotfLineCount>{});
+    static const std::vector<DispatchEntry> lines = ScanHeadAotfLineEntries<IDrvHadrel2AotfV2>();
     static const std::vector<DispatchEntry> table = platform::com::JoinEntries(
-        {CLComInterface<IDrvHadrel2ControllerV2Device>::Table(), kAotfHeadEntries, lines, kAotfTailEntries});
+        {CLComInterface<IDrvHadrel2ControllerV2Device>::Table(), lines, kAotfTailEntries});
     return table;
 }
 

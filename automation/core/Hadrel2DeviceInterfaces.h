@@ -3,9 +3,10 @@
 // has, the generation-2 base, the galvanometer and the AOTF.
 
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/ScanHeadAotfLines.h"
 
 // The number of laser lines an AOTF on the controller configures.
-inline constexpr LONG kHadrel2AotfLineCount = 8;
+inline constexpr LONG kHadrel2AotfLineCount = kScanHeadAotfLineCount;
 
 struct IDrvHadrel2ControllerDevice : IPhysicalDevice {
     virtual HRESULT get_Controller(IDispatch** controller) = 0;
@@ -62,21 +63,7 @@ protected:
     ~IDrvHadrel2GalvoV2() = default;
 };
 
-struct IDrvHadrel2AotfV2 : IDrvHadrel2ControllerV2Device {
-    virtual HRESULT get_IntensityMin(LONG* value) = 0;
-    virtual HRESULT put_IntensityMin(LONG value) = 0;
-    virtual HRESULT get_IntensityMax(LONG* value) = 0;
-    virtual HRESULT put_IntensityMax(LONG value) = 0;
-    virtual HRESULT get_NumberOfLaserLines(LONG* value) = 0;
-    // LaserLine0 ... 7, their units and PhysicalChannel0 ... 7, by line.
-    virtual HRESULT get_LaserLineOf(LONG line, LONG* value) = 0;
-    virtual HRESULT put_LaserLineOf(LONG line, LONG value) = 0;
-    virtual HRESULT get_LaserLineUnitOf(LONG line, BSTR* unit) = 0;
-    virtual HRESULT get_PhysicalChannelOf(LONG line, LONG* value) = 0;
-    virtual HRESULT put_PhysicalChannelOf(LONG line, LONG value) = 0;
-    virtual HRESULT get_Type(LONG* value) = 0;
-    virtual HRESULT put_Type(LONG value) = 0;
-    virtual HRESULT get_Type_Choices(VARIANT* choices) = 0;
+struct IDrvHadrel2AotfV2 : IScanHeadAotfLines<IDrvHadrel2ControllerV2Device> {
     virtual HRESULT get_PollTempSensorFreq(LONG* value) = 0;
     virtual HRESULT put_PollTempSensorFreq(LONG value) = 0;
     virtual HRESULT get_PollTempSensorFreq_Unit(BSTR* unit) = 0;

@@ -1,5 +1,7 @@
 #include "automation/core/LineHeadControllerInterfaces.h"
 
+#include <algorithm>
+
 #include "drivers/scanhead/core/KorvathCtrlV1.h"
 
 #include <algorithm>

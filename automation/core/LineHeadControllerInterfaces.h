@@ -148,3 +148,4 @@ std::span<const platform::com::InterfaceInfo* const> LineHeadControllerInterface
 const platform::com::InterfaceInfo*
 FindInterfaceInfo(std::span<const platform::com::InterfaceInfo* const> infos, const IID& iid);
 std::span<const platform::com::RecordInfoDesc* const> LineHeadControllerRecordInfos();
+

@@ -3,6 +3,7 @@
 // the simulated frame grabbers (IDrvFrameGrabberSimulator32), and the simulated instrument's scan
 // controller and detector channels.
 
+#include "automation/core/DetectorInterfaceMembers.h"
 #include "automation/core/DeviceInterfaces.h"
 
 struct IDrvFrameGrabber : IPhysicalDevice {
@@ -44,32 +45,7 @@ protected:
     ~IDrvScanCtrlSimulator() = default;
 };
 
-struct IDrvPmtSimulator : IPhysicalDevice {
-    virtual HRESULT get_DetectorNumber(LONG* value) = 0;
-    virtual HRESULT put_DetectorNumber(LONG value) = 0;
-    virtual HRESULT get_HighVoltageDevMin(LONG* value) = 0;
-    virtual HRESULT put_HighVoltageDevMin(LONG value) = 0;
-    virtual HRESULT get_HighVoltageDevMax(LONG* value) = 0;
-    virtual HRESULT put_HighVoltageDevMax(LONG value) = 0;
-    virtual HRESULT get_VideoOffsetDevMin(LONG* value) = 0;
-    virtual HRESULT put_VideoOffsetDevMin(LONG value) = 0;
-    virtual HRESULT get_VideoOffsetDevMax(LONG* value) = 0;
-    virtual HRESULT put_VideoOffsetDevMax(LONG value) = 0;
-    virtual HRESULT get_HighVoltageMin(double* value) = 0;
-    virtual HRESULT put_HighVoltageMin(double value) = 0;
-    virtual HRESULT get_HighVoltageMax(double* value) = 0;
-    virtual HRESULT put_HighVoltageMax(double value) = 0;
-    virtual HRESULT get_HighVoltageMin_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_HighVoltageMax_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_VideoOffsetMin(double* value) = 0;
-    virtual HRESULT put_VideoOffsetMin(double value) = 0;
-    virtual HRESULT get_VideoOffsetMax(double* value) = 0;
-    virtual HRESULT put_VideoOffsetMax(double value) = 0;
-    virtual HRESULT get_VideoOffsetMin_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_VideoOffsetMax_Unit(BSTR* unit) = 0;
-    virtual HRESULT get_LogicalChannel(LONG* value) = 0;
-    virtual HRESULT put_LogicalChannel(LONG value) = 0;
-    virtual HRESULT get_LogicalChannel_Choices(VARIANT* choices) = 0;
+struct IDrvPmtSimulator : IDetectorMembers<IPhysicalDevice> {
     virtual HRESULT get_SecondName(BSTR* name) = 0;
     virtual HRESULT put_SecondName(BSTR name) = 0;
 

@@ -1,6 +1,5 @@
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 
-#include <algorithm>
 #include <vector>
 
 using platform::com::DispatchEntry;

@@ -1,6 +1,5 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -163,3 +163,27 @@ bool CPanelBoxSelectivityArray::FillForScanRanges(const SScanActuatorRanges& ran
     AddSelectivity({OthersText(10), 10});
     return true;
 }
+
+void CPanelBoxSelectivityArray::FillForDetector(double resolution, double min, double max) {
+    // An empty or inverted range gives no usable step.
+    if (!std::isfinite(resolution) || !(resolution > 0.0))
+        return;
+    const double span = 0.2 * (max - min);
+    RemoveAll();
+    SetUnit(L"V");
+    const double perStep = 10 * resolution;
+    SetValuePerStep(perStep);
+    double r = 1000 * resolution;
+    while (r >= 10)
+        r *= 0.1;
+    double d = 10 / r;
+    // span / perStep is 0.02 x the device range, so n stays within 32 bits.
+    const LONG n = LONG(std::trunc(span / perStep + 0.5001));
+    SetMinSteps(1);
+    SetMaxSteps(10 * n);
+    SetDefaultSteps(n);
+    const auto text = [](const std::string& value) { return CString(value.c_str()); };
+    for (; std::trunc(d) < double(GetMaxSteps()); d *= 10)
+        AddSelectivity({text(fmt::format("{:.0f}V per turn", d * perStep)), LONG(std::trunc(d + 0.5001))});
+    AddSelectivity({text(fmt::format("others ({:.0f}V per turn)", n * perStep)), n});
+}

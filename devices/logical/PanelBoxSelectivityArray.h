@@ -61,6 +61,10 @@ public:
     // The steps of a galvanometer's position knob at the total magnification, in µm. Ranges or a
     // magnification that give no finite positive step size leave the table as it is: false then.
     bool FillForScanRanges(const SScanActuatorRanges& ranges, double magnification);
+    // The steps of a detector's high-voltage or offset knob: a step is 10 device values of the given
+    // resolution, the default 20 % of the physical span, entries by decades of "V per turn". A
+    // resolution that is not finite and above 0 leaves the table as it is.
+    void FillForDetector(double resolution, double min, double max);
     // "others (" + steps x value per step as "%.1f" + unit + " per turn)".
     CString OthersText(LONG steps) const;
 

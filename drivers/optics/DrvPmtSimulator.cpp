@@ -1,14 +1,10 @@
 #include "drivers/optics/DrvPmtSimulator.h"
 
-#include "devices/framework/PropertyChoices.h"
+#include "devices/logical/DetectorChannelNames.h"
 #include "devices/logical/PreampArray.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
-
-#include <cmath>
-#include <fmt/format.h>
-#include <fmt/xchar.h>
 
 IMPLEMENT_SERIAL(CDrvPmtSimulator, CPhysicalDevice, 0)
 
@@ -16,41 +12,6 @@ namespace {
 
 constexpr const wchar_t* kUnit = L"DrvPmtSimulator";
 constexpr DWORD kArchiveVersion = 4;
-constexpr LONG kTransmissionChannel = 100;
-constexpr LONG kFirstNonDescanned = 1000;
-constexpr LONG kLastNonDescanned = 1003;
-
-bool IsNonDescannedChannel(LONG channel) {
-    return channel >= kFirstNonDescanned && channel <= kLastNonDescanned;
-}
-
-CString Text(const std::wstring& text) {
-    return CString(text.c_str());
-}
-
-struct SChannelChoice {
-    const wchar_t* text;
-    LONG channel;
-};
-
-constexpr SChannelChoice kChannelChoices[] = {
-    {L"Channel 1", 1},
-    {L"Channel 2", 2},
-    {L"Channel 3", 3},
-    {L"Channel 4", 4},
-    {L"Channel 5", 5},
-    {L"Channel 6", 6},
-    {L"Channel 7", 7},
-    {L"Channel 8", 8},
-    {L"Channel 9", 9},
-    {L"Channel 10", 10},
-    {L"Channel Transmission", 100},
-    {L"Channel NDD1", 1000},
-    {L"Channel NDD2", 1001},
-    {L"Channel NDD3", 1002},
-    {L"Channel NDD4", 1003},
-    {L"Channel LP Visible", kReferenceChannel},
-};
 
 } // namespace
 
@@ -61,35 +22,12 @@ CDrvPmtSimulator::CDrvPmtSimulator() {
 void CDrvPmtSimulator::SetupSelectivity(LONG kind) {
     const bool highVoltage = kind == kHighVoltageKnob;
     const SRange& range = highVoltage ? m_highVoltage : m_offset;
-    CPanelBoxSelectivityArray& table = highVoltage ? m_highVoltageKnob : m_offsetKnob;
-    const double step = range.Step();
-    // An empty or inverted range (put through automation) gives no usable step.
-    if (!std::isfinite(step) || step <= 0)
-        return;
-    const double span = 0.2 * (range.max - range.min);
-    table.RemoveAll();
-    table.SetUnit(L"V");
-    const double perStep = 10 * step;
-    table.SetValuePerStep(perStep);
-    double r = 1000 * step;
-    while (r >= 10)
-        r *= 0.1;
-    double d = 10 / r;
-    // span / perStep is 0.02 x the device range, so n stays within 32 bits.
-    const LONG n = LONG(std::trunc(span / perStep + 0.5001));
-    table.SetMinSteps(1);
-    table.SetMaxSteps(10 * n);
-    table.SetDefaultSteps(n);
-    for (; std::trunc(d) < double(table.GetMaxSteps()); d *= 10)
-        table.AddSelectivity(
-            {Text(fmt::format(L"{:.0f}V per turn", d * perStep)), LONG(std::trunc(d + 0.5001))});
-    table.AddSelectivity({Text(fmt::format(L"others ({:.0f}V per turn)", n * perStep)), n});
+    (highVoltage ? m_highVoltageKnob : m_offsetKnob).FillForDetector(range.Step(), range.min, range.max);
 }
 
 void CDrvPmtSimulator::SetDefaultSecondName() {
-    constexpr const wchar_t* kNames[] = {L"RLD 1", L"RLD 2", L"TLD 1", L"TLD 2"};
     if (IsNonDescannedChannel(m_logicalChannel))
-        m_secondName = kNames[m_logicalChannel - kFirstNonDescanned];
+        m_secondName = NonDescannedSecondName(m_logicalChannel);
 }
 
 void CDrvPmtSimulator::Activate() {
@@ -158,24 +96,13 @@ CPanelBoxSelectivityArray* CDrvPmtSimulator::GetSelectivityArray(LONG knob) {
 }
 
 void CDrvPmtSimulator::OnLinkChanged() {
-    std::wstring name = fmt::format(L"Detector {} (Sim)", m_detectorNumber);
-    if (m_logicalChannel == kTransmissionChannel)
-        name = L"Detector Trans (Sim)";
-    else if (IsNonDescannedChannel(m_logicalChannel))
-        name = fmt::format(L"Detector NDD{} (Sim)", m_logicalChannel - 999);
-    else if (m_logicalChannel == kReferenceChannel)
-        name = L"Detector LP Visible (Sim)";
-    SetName(Text(name));
+    SetName(DetectorChannelName(m_detectorNumber, m_logicalChannel, L"Sim"));
 }
 
 CString CDrvPmtSimulator::GetDescription() const {
-    if (m_logicalChannel == 0)
-        return L"PMT ?";
-    if (m_logicalChannel == kTransmissionChannel)
-        return L"PMT Trans";
-    if (IsNonDescannedChannel(m_logicalChannel))
-        return Text(fmt::format(L"PMT NDD{}", m_logicalChannel - 999));
-    return Text(fmt::format(L"PMT {}", m_logicalChannel));
+    CString reference;
+    reference.Format(L"PMT %d", int(kReferenceChannel));
+    return DetectorChannelDescription(m_logicalChannel, reference);
 }
 
 void CDrvPmtSimulator::Initialize() {
@@ -306,10 +233,7 @@ HRESULT CDrvPmtSimulator::get_LogicalChannel_Choices(VARIANT* choices) {
     return AutomationCall([&] {
         if (!choices)
             return E_POINTER;
-        CPropertyChoices list;
-        for (const SChannelChoice& choice : kChannelChoices)
-            list.AddChoice(choice.text, choice.channel);
-        list.GetAsVariant(choices);
+        GetLogicalChannelChoices(choices);
         return S_OK;
     });
 }

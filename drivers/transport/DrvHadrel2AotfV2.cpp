@@ -41,18 +41,11 @@ SControllerState& Shared() {
     return state;
 }
 
-CString Formatted(const wchar_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 } // namespace
 
-CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() = default;
+CDrvHadrel2AotfV2::CDrvHadrel2AotfV2() : TScanHeadAotf(kUnit) {}
 
 CDrvHadrel2AotfV2::~CDrvHadrel2AotfV2() {
-    Unregister();
     Shared().ttlBits.erase(this);
 }
 
@@ -62,13 +55,13 @@ LONG CDrvHadrel2AotfV2::GetControllerChannel(LONG line) const {
     CheckIndex(line);
     switch (m_type) {
     case kUV:
-        return m_laserLines[size_t(line)].physicalChannel + 8;
+        return m_lines[line].physicalChannel + 8;
     case kModulator:
-        return m_laserLines[size_t(line)].physicalChannel + 20;
+        return m_lines[line].physicalChannel + 20;
     case kBeamSplitter:
-        return m_laserLines[size_t(line)].physicalChannel + 12;
+        return m_lines[line].physicalChannel + 12;
     default:
-        return m_laserLines[size_t(line)].physicalChannel;
+        return m_lines[line].physicalChannel;
     }
 }
 
@@ -85,40 +78,6 @@ LONG CDrvHadrel2AotfV2::GetBlankingIndex() const {
     default:
         return -1;
     }
-}
-
-LONG CDrvHadrel2AotfV2::GetPhysicalChannel(LONG line) const {
-    CheckIndex(line);
-    return m_laserLines[size_t(line)].physicalChannel;
-}
-
-void CDrvHadrel2AotfV2::SetLaserLine(LONG line, LONG wavelength, LONG channel) {
-    CheckIndex(line);
-    m_laserLines[size_t(line)] = {wavelength, channel};
-}
-
-bool CDrvHadrel2AotfV2::IsConfigured(const SLaserLine& line) const {
-    return line.physicalChannel != -1 && (m_type == kBeamSplitter || line.wavelength != -1);
-}
-
-LONG CDrvHadrel2AotfV2::GetLaserLineCount() {
-    return CountLines();
-}
-
-LONG CDrvHadrel2AotfV2::CountLines() const {
-    const auto end = std::find_if(m_laserLines.begin(), m_laserLines.end(),
-                                  [this](const SLaserLine& line) { return !IsConfigured(line); });
-    return LONG(end - m_laserLines.begin());
-}
-
-void CDrvHadrel2AotfV2::CheckIndex(LONG index) const {
-    if (index < 0 || index >= kLineCount)
-        ThrowOutOfRange(kUnit, __LINE__, L"LaserLineIndex", index, LONG(0), kLineCount - 1);
-}
-
-void CDrvHadrel2AotfV2::CheckIntensity(LONG value) const {
-    if (value < m_intensityMin || value > m_intensityMax)
-        ThrowOutOfRange(kUnit, __LINE__, L"Intensity", value, m_intensityMin, m_intensityMax);
 }
 
 void CDrvHadrel2AotfV2::GetPhysicalChannelChoices(VARIANT* choices) const {
@@ -142,147 +101,11 @@ void CDrvHadrel2AotfV2::GetLaserLineChoices(VARIANT* choices) const {
 
 // ---- intensities and blanking ----------------------------------------------------------------------
 
-void CDrvHadrel2AotfV2::SetIntensity(LONG line, LONG value, LONG valueSet) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    CheckIndex(valueSet);
-    if (m_laserLines[size_t(line)].physicalChannel == -1)
-        return;
-    SendCommand(Formatted(L"SAOTFH %d,%d, %d", GetControllerChannel(line), value, valueSet));
-    m_intensity[size_t(valueSet)][size_t(line)] = value;
-    if (m_type == kModulator && valueSet == 0)
-        SetLowIntensity(line, value);
-}
-
 LONG CDrvHadrel2AotfV2::GetIntensity(LONG line, LONG valueSet) {
     CheckInitialized(false);
     CheckIndex(line);
     CheckIndex(valueSet);
-    return m_intensity[size_t(valueSet)][size_t(line)];
-}
-
-void CDrvHadrel2AotfV2::SetLowIntensity(LONG line, LONG value) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    CheckIntensity(value);
-    SendCommand(Formatted(L"SAOTFL %d,%d", GetControllerChannel(line), value));
-    m_lowIntensity[size_t(line)] = value;
-}
-
-LONG CDrvHadrel2AotfV2::GetLowIntensity(LONG line) {
-    CheckInitialized(false);
-    CheckIndex(line);
-    return m_lowIntensity[size_t(line)];
-}
-
-LONG CDrvHadrel2AotfV2::GetLaserLine(LONG line) {
-    CheckIndex(line);
-    return m_laserLines[size_t(line)].wavelength;
-}
-
-CString CDrvHadrel2AotfV2::GetLaserLineUnit() {
-    return m_type == kModulator ? L"" : L"nm";
-}
-
-CString CDrvHadrel2AotfV2::GetLaserNames() {
-    return GetLaserNamesBelow(*this);
-}
-
-void CDrvHadrel2AotfV2::SendBlanking(LONG mode) {
-    SendCommand(Formatted(L"SETBLNK %d,%d", GetBlankingIndex(), mode));
-}
-
-void CDrvHadrel2AotfV2::EnableBlanking() {
-    CheckInitialized(false);
-    if (m_blankingLatched)
-        return;
-    if (!m_outputOn && !m_blankingOverride) {
-        m_outputOn = true;
-        SendBlanking(1);
-    }
-    m_blankingLatched = true;
-}
-
-void CDrvHadrel2AotfV2::DisableBlanking() {
-    if (!m_blankingLatched)
-        return;
-    SwitchOff();
-    m_blankingLatched = false;
-}
-
-bool CDrvHadrel2AotfV2::IsBlankingEnabled() {
-    CheckInitialized(false);
-    return m_blankingLatched;
-}
-
-void CDrvHadrel2AotfV2::SwitchOn() {
-    CheckInitialized(false);
-    if (m_outputOn || m_blankingOverride)
-        return;
-    m_outputOn = true;
-    SendBlanking(2);
-}
-
-void CDrvHadrel2AotfV2::SwitchOff() {
-    CheckInitialized(false);
-    if (!m_outputOn)
-        return;
-    SendBlanking(0);
-    m_outputOn = false;
-}
-
-bool CDrvHadrel2AotfV2::IsSwitchedOn() {
-    CheckInitialized(false);
-    return m_outputOn;
-}
-
-void CDrvHadrel2AotfV2::SetBlankingMode(bool external, bool alternate) {
-    if (external)
-        SendBlanking(alternate ? 4 : 0);
-    else
-        SendBlanking(alternate ? 1 : 2);
-    m_blankingOverride = external;
-}
-
-// ---- crystal temperatures --------------------------------------------------------------------------
-
-void CDrvHadrel2AotfV2::Poll(int32_t context) {
-    if (context != kTemperatureContext)
-        return;
-    if (m_crystalCount == -1) {
-        GetWelvarCrystals(m_crystals);
-        m_crystalCount = LONG(m_crystals.size());
-    }
-    for (CAOTFCrystal* crystal : m_crystals) {
-        const LONG sensor = crystal->GetTemperatureSensor();
-        const CString reply = SendCommand(Formatted(L"TEMPERATURE %d", sensor));
-        double temperature = kNoTemperature;
-        // Another crystal's reading, or none, would re-tune this crystal wrongly: it keeps its own.
-        if (platform::Scan(reply.Str(), L"%lf", &temperature) != 1) {
-            CLMessageManager::GetInstance()
-                ->AddWarning(E_GENERALMESSAGE, kUnit, __LINE__)
-                ->AppendText(GetName() +
-                             Formatted(L": no temperature of sensor %d in \"%s\"", sensor, reply.Str()));
-            continue;
-        }
-        crystal->SetTemperature(temperature);
-    }
-}
-
-void CDrvHadrel2AotfV2::OnDeviceRemoved(CDevice* device) {
-    if (std::find(m_crystals.begin(), m_crystals.end(), device) != m_crystals.end()) {
-        m_crystals.clear();
-        m_crystalCount = -1;
-    }
-    CDrvHadrel2ControllerV2Device::OnDeviceRemoved(device);
-}
-
-void CDrvHadrel2AotfV2::Unregister() {
-    if (!m_polled)
-        return;
-    UnregisterPollableDevice(this, kTemperatureContext);
-    m_polled = false;
+    return m_lines.Intensity(line, valueSet);
 }
 
 // ---- start-up --------------------------------------------------------------------------------------
@@ -324,9 +147,7 @@ void CDrvHadrel2AotfV2::Initialize() {
         SetXBlankScale(0, 0);
         SetAotfMode(1);
         SendTtlBlankingMask();
-        Unregister();
-        RegisterPollableDevice(this, kTemperatureContext, m_pollPeriod);
-        m_polled = m_pollPeriod > 0;
+        RegisterForPolling();
         if (m_type == kBeamSplitter)
             m_pCtrl->LoadAotfCrystalCalibration();
     });
@@ -339,8 +160,7 @@ void CDrvHadrel2AotfV2::DeInitialize() {
     }
     Shared().aotfMode = -1;
     Shared().delay = -1;
-    m_crystals.clear();
-    m_crystalCount = -1;
+    ForgetCrystals();
     CDrvHadrel2ControllerV2Device::DeInitialize();
 }
 
@@ -364,17 +184,15 @@ void CDrvHadrel2AotfV2::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion;
         CDrvHadrel2ControllerV2Device::Serialize(archive);
-        archive << m_intensityMin << m_intensityMax;
-        for (const SLaserLine& line : m_laserLines)
-            archive << line.wavelength << line.physicalChannel;
+        archive << m_lines.intensityMin << m_lines.intensityMax;
+        m_lines.SerializeLines(archive);
         archive << m_type << m_ttlBlankOffset << m_pollPeriod << m_ttlBlanking;
         return;
     }
     const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
     CDrvHadrel2ControllerV2Device::Serialize(archive);
-    archive >> m_intensityMin >> m_intensityMax;
-    for (SLaserLine& line : m_laserLines)
-        archive >> line.wavelength >> line.physicalChannel;
+    archive >> m_lines.intensityMin >> m_lines.intensityMax;
+    m_lines.SerializeLines(archive);
     if (version >= 1)
         archive >> m_type;
     if (version == 1)
@@ -389,61 +207,12 @@ void CDrvHadrel2AotfV2::Serialize(CArchive& archive) {
 
 // ---- automation ------------------------------------------------------------------------------------
 
-template <class Body> HRESULT CDrvHadrel2AotfV2::LineMember(LONG line, Body&& body) {
-    return AutomationCall([&] {
-        if (line < 0 || line >= kLineCount)
-            return E_INVALIDARG;
-        return body(m_laserLines[size_t(line)]);
-    });
-}
-
-HRESULT CDrvHadrel2AotfV2::get_IntensityMin(LONG* value) {
-    return GetAutomationValue(value, m_intensityMin);
-}
-HRESULT CDrvHadrel2AotfV2::put_IntensityMin(LONG value) {
-    return PutAutomationValue(m_intensityMin, value);
-}
-HRESULT CDrvHadrel2AotfV2::get_IntensityMax(LONG* value) {
-    return GetAutomationValue(value, m_intensityMax);
-}
-HRESULT CDrvHadrel2AotfV2::put_IntensityMax(LONG value) {
-    return PutAutomationValue(m_intensityMax, value);
-}
-HRESULT CDrvHadrel2AotfV2::get_NumberOfLaserLines(LONG* value) {
-    return GetAutomationValue(value, GetLaserLineCount());
-}
-HRESULT CDrvHadrel2AotfV2::get_LaserLineOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.wavelength); });
-}
 HRESULT CDrvHadrel2AotfV2::put_LaserLineOf(LONG line, LONG value) {
     return LineMember(line, [&](SLaserLine& laser) {
         laser.wavelength = value;
         OnLinkChanged();
         if (value >= 0)
             laser.physicalChannel = line;
-        return S_OK;
-    });
-}
-HRESULT CDrvHadrel2AotfV2::get_LaserLineUnitOf(LONG line, BSTR* unit) {
-    return LineMember(line, [&](SLaserLine&) { return ReturnText(unit, GetLaserLineUnit()); });
-}
-HRESULT CDrvHadrel2AotfV2::get_PhysicalChannelOf(LONG line, LONG* value) {
-    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.physicalChannel); });
-}
-HRESULT CDrvHadrel2AotfV2::put_PhysicalChannelOf(LONG line, LONG value) {
-    return LineMember(line, [&](SLaserLine& laser) {
-        laser.physicalChannel = value;
-        OnLinkChanged();
-        return S_OK;
-    });
-}
-HRESULT CDrvHadrel2AotfV2::get_Type(LONG* value) {
-    return GetAutomationValue(value, m_type);
-}
-HRESULT CDrvHadrel2AotfV2::put_Type(LONG value) {
-    return AutomationCall([&] {
-        m_type = value;
-        OnLinkChanged();
         return S_OK;
     });
 }
