@@ -8,6 +8,7 @@
 #include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/PanelBoxInterfaces.h"
+#include "automation/core/PeripheralDriverInterfaces.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
@@ -27,7 +28,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
           TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
           MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
           Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos(),
-          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos()})
+          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos(),
+          PeripheralDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
