@@ -1,5 +1,6 @@
 #include "automation/core/PeripheralDriverInterfaces.h"
 
+#include <iterator>
 #include <vector>
 
 using platform::com::DispatchEntry;
@@ -62,18 +63,34 @@ constexpr MemberInfo kPanelBoxMembers[] = {
     PropertyGet(u"Steps_Unit", kSerialFirst + 6, VT_BSTR),
 };
 
-constexpr DispatchEntry kPanelBoxEntries[] = {
-    DispatchTo<&IDrvPanelBox::get_Panels>(kSerialFirst, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::put_Panels>(kSerialFirst, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvPanelBox::get_ShuttdownTimeout>(kSerialFirst + 1, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::put_ShuttdownTimeout>(kSerialFirst + 1, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvPanelBox::get_ShuttdownTimeout_Unit>(kSerialFirst + 2, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::get_SleepTime>(kSerialFirst + 3, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::put_SleepTime>(kSerialFirst + 3, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvPanelBox::get_SleepTime_Unit>(kSerialFirst + 4, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::get_Steps>(kSerialFirst + 5, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPanelBox::put_Steps>(kSerialFirst + 5, INVOKE_PROPERTYPUT),
-    DispatchTo<&IDrvPanelBox::get_Steps_Unit>(kSerialFirst + 6, INVOKE_PROPERTYGET),
+// The knob-box members of interface I.
+template <class I>
+constexpr DispatchEntry kKnobBoxEntries[] = {
+    DispatchTo<&I::get_Panels>(kSerialFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_Panels>(kSerialFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_ShuttdownTimeout>(kSerialFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_ShuttdownTimeout>(kSerialFirst + 1, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_ShuttdownTimeout_Unit>(kSerialFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_SleepTime>(kSerialFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_SleepTime>(kSerialFirst + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_SleepTime_Unit>(kSerialFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_Steps>(kSerialFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_Steps>(kSerialFirst + 5, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_Steps_Unit>(kSerialFirst + 6, INVOKE_PROPERTYGET),
+};
+
+constexpr MemberInfo kLcdMembers[] = {
+    PropertyGet(u"LCD_Intensity", kSerialFirst + 7, VT_I4),
+    PropertyPut(u"LCD_Intensity", kSerialFirst + 7, VT_I4),
+    PropertyGet(u"LCD_Contrast", kSerialFirst + 8, VT_I4),
+    PropertyPut(u"LCD_Contrast", kSerialFirst + 8, VT_I4),
+};
+
+constexpr DispatchEntry kLcdEntries[] = {
+    DispatchTo<&IDrvPanelBoxUSB::get_LCD_Intensity>(kSerialFirst + 7, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPanelBoxUSB::put_LCD_Intensity>(kSerialFirst + 7, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPanelBoxUSB::get_LCD_Contrast>(kSerialFirst + 8, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPanelBoxUSB::put_LCD_Contrast>(kSerialFirst + 8, INVOKE_PROPERTYPUT),
 };
 
 const InterfaceInfo kSpectrumAnalyzerInterface = {
@@ -85,6 +102,13 @@ const InterfaceInfo kAvantesInterface = {u"IDrvSpectrumAnalyzerAvantes", IID_IDr
                                          &kSimulatorInterface, kAvantesMembers};
 const InterfaceInfo kPanelBoxInterface = {u"IDrvPanelBox", IID_IDrvPanelBox, &kIDrvV24DeviceInterface,
                                           kPanelBoxMembers};
+const std::vector<MemberInfo> kPanelBoxUsbMembers = [] {
+    std::vector<MemberInfo> members(std::begin(kPanelBoxMembers), std::end(kPanelBoxMembers));
+    members.insert(members.end(), std::begin(kLcdMembers), std::end(kLcdMembers));
+    return members;
+}();
+const InterfaceInfo kPanelBoxUsbInterface = {u"IDrvPanelBoxUSB", IID_IDrvPanelBoxUSB,
+                                             &kIDrvJuvet16USBDeviceInterface, kPanelBoxUsbMembers};
 
 } // namespace
 
@@ -103,12 +127,18 @@ std::span<const DispatchEntry> CLComInterface<IDrvSpectrumAnalyzerAvantes>::Tabl
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPanelBox>::Table() {
     static const std::vector<DispatchEntry> table =
-        JoinEntries({CLComInterface<IDrvV24Device>::Table(), kPanelBoxEntries});
+        JoinEntries({CLComInterface<IDrvV24Device>::Table(), kKnobBoxEntries<IDrvPanelBox>});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvPanelBoxUSB>::Table() {
+    static const std::vector<DispatchEntry> table = JoinEntries(
+        {CLComInterface<IDrvJuvet16USBDevice>::Table(), kKnobBoxEntries<IDrvPanelBoxUSB>, kLcdEntries});
     return table;
 }
 
 std::span<const InterfaceInfo* const> PeripheralDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {&kSpectrumAnalyzerInterface, &kSimulatorInterface,
-                                                      &kAvantesInterface, &kPanelBoxInterface};
+                                                      &kAvantesInterface, &kPanelBoxInterface,
+                                                      &kPanelBoxUsbInterface};
     return interfaces;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The dispatch interfaces of the spectrum analyser (its logical device and its drivers) and of the serial
-// panel box.
+// and USB panel boxes.
 
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/SerialDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
 
 inline constexpr IID IID_ISpectrumAnalyzer = {
     0xBCB93920, 0x10B6, 0x4939, {0x86, 0x95, 0xBD, 0x0F, 0xBE, 0xE7, 0x65, 0xDC}};
@@ -13,6 +14,8 @@ inline constexpr IID IID_IDrvSpectrumAnalyzerAvantes = {
     0x04273FAF, 0x511F, 0x43C8, {0x9C, 0x2A, 0x06, 0x2A, 0x93, 0x8B, 0xE6, 0x8E}};
 inline constexpr IID IID_IDrvPanelBox = {
     0x76049737, 0x98E1, 0x4FFB, {0xAD, 0xF3, 0x65, 0xD4, 0xF5, 0x32, 0x9C, 0x69}};
+inline constexpr IID IID_IDrvPanelBoxUSB = {
+    0xCC54EEAD, 0xA862, 0x4D74, {0xBC, 0xC5, 0x83, 0x35, 0x99, 0x18, 0x1D, 0x4A}};
 
 // Only the logical-device members.
 struct ISpectrumAnalyzer : ILogicalDevice {
@@ -42,7 +45,8 @@ protected:
     ~IDrvSpectrumAnalyzerAvantes() = default;
 };
 
-struct IDrvPanelBox : IDrvV24Device {
+// The members every panel box has, over the device base Carrier.
+template <class Carrier> struct IKnobBox : Carrier {
     virtual HRESULT get_Panels(LONG* value) = 0;
     virtual HRESULT put_Panels(LONG value) = 0;
     virtual HRESULT get_ShuttdownTimeout(LONG* value) = 0;
@@ -56,7 +60,22 @@ struct IDrvPanelBox : IDrvV24Device {
     virtual HRESULT get_Steps_Unit(BSTR* unit) = 0;
 
 protected:
+    ~IKnobBox() = default;
+};
+
+struct IDrvPanelBox : IKnobBox<IDrvV24Device> {
+protected:
     ~IDrvPanelBox() = default;
+};
+
+struct IDrvPanelBoxUSB : IKnobBox<IDrvJuvet16USBDevice> {
+    virtual HRESULT get_LCD_Intensity(LONG* value) = 0;
+    virtual HRESULT put_LCD_Intensity(LONG value) = 0;
+    virtual HRESULT get_LCD_Contrast(LONG* value) = 0;
+    virtual HRESULT put_LCD_Contrast(LONG value) = 0;
+
+protected:
+    ~IDrvPanelBoxUSB() = default;
 };
 
 template <> struct CLComInterface<ISpectrumAnalyzer> {
@@ -73,6 +92,10 @@ template <> struct CLComInterface<IDrvSpectrumAnalyzerAvantes> {
 };
 template <> struct CLComInterface<IDrvPanelBox> {
     static constexpr const IID& kIid = IID_IDrvPanelBox;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPanelBoxUSB> {
+    static constexpr const IID& kIid = IID_IDrvPanelBoxUSB;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

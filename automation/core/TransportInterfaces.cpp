@@ -172,6 +172,9 @@ std::span<const DispatchEntry> CLComInterface<IDrvJuvet16USBDevice>::Table() {
     return table;
 }
 
+const InterfaceInfo kIDrvJuvet16USBDeviceInterface = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
+                                                      &kIPhysicalDeviceInterface, kUsbDeviceMembers};
+
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const std::vector<MemberInfo> socketMembers =
         MembersOf({kSocketMembers, kCommonMembers, kImgHostMembers});
@@ -184,8 +187,7 @@ std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
                                        &kIPhysicalDeviceInterface, scsiMembers};
     static const InterfaceInfo usbBoard = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
                                            kUsbBoardMembers};
-    static const InterfaceInfo usbDevice = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
-                                            &kIPhysicalDeviceInterface, kUsbDeviceMembers};
-    static const InterfaceInfo* const interfaces[] = {&socket, &cypress, &scsi, &usbBoard, &usbDevice};
+    static const InterfaceInfo* const interfaces[] = {&socket, &cypress, &scsi, &usbBoard,
+                                                      &kIDrvJuvet16USBDeviceInterface};
     return interfaces;
 }

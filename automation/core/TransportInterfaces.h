@@ -123,3 +123,5 @@ template <> struct CLComInterface<IDrvJuvet16USBDevice> {
 
 // Their lines of the program's type library.
 std::span<const platform::com::InterfaceInfo* const> TransportInterfaceInfos();
+// The line of the base of the USB board's devices.
+extern const platform::com::InterfaceInfo kIDrvJuvet16USBDeviceInterface;

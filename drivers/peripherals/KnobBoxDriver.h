@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 template <class Base> class CKnobBoxDriver : public Base, public IDrvPanelBoxDevice {
@@ -64,14 +65,14 @@ protected:
 
     // The frame of a poll: the idle event clear until it ends in any way, the initialisation check, a count
     // list of that many zeros (none for a negative number, at most kMaxEntries), the pause, then the read.
-    template <class Read> void Poll(CPanelBoxEventArray& counts, LONG entries, Read&& read) {
+    template <class Read> void Poll(CPanelBoxEventArray& counts, int64_t entries, Read&& read) {
         m_idle.Reset();
         struct IdleAtEnd {
             platform::ManualResetEvent& idle;
             ~IdleAtEnd() { idle.Set(); }
         } idleAtEnd{m_idle};
         this->CheckInitialized(false);
-        counts.assign(size_t(std::clamp<LONG>(entries, 0, kMaxEntries)), 0);
+        counts.assign(size_t(std::clamp<int64_t>(entries, 0, kMaxEntries)), 0);
         if (m_sleepTime > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_sleepTime));
         read();
