@@ -33,6 +33,11 @@ CDrvSpectrumAnalyzerAvantes::CDrvSpectrumAnalyzerAvantes() : CSpectrumAnalyzerDr
     OnLinkChanged();
 }
 
+CDrvSpectrumAnalyzerAvantes::CDrvSpectrumAnalyzerAvantes(std::string_view libraryName)
+    : CDrvSpectrumAnalyzerAvantes() {
+    m_library = CSpectrometerLibrary(libraryName);
+}
+
 CDrvSpectrumAnalyzerAvantes::~CDrvSpectrumAnalyzerAvantes() {
     if (m_library.IsLoaded() && !m_wavelengths.empty())
         m_library.Close();

@@ -17,6 +17,8 @@ public:
     static constexpr double kSaturated = 16383.0;
 
     CDrvSpectrumAnalyzerAvantes();
+    // Over another file of the plug-in folder than the instrument's library.
+    explicit CDrvSpectrumAnalyzerAvantes(std::string_view libraryName);
     ~CDrvSpectrumAnalyzerAvantes() override;
 
     // Nothing while the instrument is not open.

@@ -2,7 +2,7 @@
 
 bool CSpectrometerLibrary::Load() {
     platform::PluginLoadError error;
-    m_library = platform::PluginLibrary::LoadByName("AS161.DLL", error);
+    m_library = platform::PluginLibrary::LoadByName(m_fileName, error);
     const bool bound = m_library && m_library->Bind("Ordinal1", Open) && m_library->Bind("Ordinal2", Close) &&
                        m_library->Bind("Ordinal3", Measure) && m_library->Bind("Ordinal4", GetLambda) &&
                        m_library->Bind("Ordinal5", GetScope) && m_library->Bind("Ordinal12", GetIdent) &&

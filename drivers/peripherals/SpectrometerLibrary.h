@@ -6,9 +6,14 @@
 #include "platform/plugins/SpectrometerLibraryInterface.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 class CSpectrometerLibrary {
 public:
+    // The file of that name in the plug-in folder.
+    explicit CSpectrometerLibrary(std::string_view fileName = "AS161.DLL") : m_fileName(fileName) {}
+
     // False when the library or one of its entry points is missing.
     bool Load();
     void Unload() { m_library.reset(); }
@@ -27,5 +32,6 @@ public:
     As161GetSaturationFunction GetSaturation = nullptr;
 
 private:
+    std::string m_fileName;
     std::unique_ptr<platform::PluginLibrary> m_library;
 };

@@ -104,6 +104,19 @@ TEST_F(DrvSpectrumAnalyzerAvantesTest, AnInstrumentThatDoesNotAnswerIsShownAndNo
     EXPECT_EQ(Calls(), std::vector<std::string>{"1 0"});
 }
 
+TEST_F(DrvSpectrumAnalyzerAvantesTest, AMissingLibraryOrEntryPointActsAsASilentInstrument) {
+    // The stage library is there but has none of the entry points.
+    for (const char* file : {"AS161missing.DLL", "LSTEP4.DLL"}) {
+        platform::testing::MessageBoxRecorder recorder;
+        CDrvSpectrumAnalyzerAvantes other(file);
+        EXPECT_FALSE(ErrorOf([&] { other.Initialize(); })) << file;
+        EXPECT_FALSE(other.IsInitialized()) << file;
+        EXPECT_TRUE(other.HasError()) << file;
+        ASSERT_EQ(recorder.Shown().size(), 1u) << file;
+        EXPECT_NE(recorder.Shown()[0].text.find(L"Error Code: -1"), std::wstring::npos) << file;
+    }
+}
+
 TEST_F(DrvSpectrumAnalyzerAvantesTest, AFailedSetUpIsThrownAndClosesTheInstrument) {
     SetResult(22, -3);
     SetResult(4, 1);
