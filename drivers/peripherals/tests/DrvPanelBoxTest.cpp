@@ -60,6 +60,13 @@ TEST_F(DrvPanelBoxTest, InitialisationGreetsTheBox) {
     EXPECT_EQ(box->GetState(), 118);
 }
 
+TEST_F(DrvPanelBoxTest, WithoutAPortInitialisationFailsAndKeepsTheErrorFlag) {
+    box->SetPort(nullptr);
+    EXPECT_EQ(ErrorOf([&] { box->Initialize(); })->code, E_HW_CONFIGERROR);
+    EXPECT_TRUE(box->HasError());
+    EXPECT_EQ(box->GetState(), 119);
+}
+
 TEST_F(DrvPanelBoxTest, KnobReportsAreCountedPerKnob) {
     struct Case {
         std::string reports;

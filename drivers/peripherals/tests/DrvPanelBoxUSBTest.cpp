@@ -74,6 +74,13 @@ TEST_F(DrvPanelBoxUSBTest, InitialisationRestoresIntensityAndContrast) {
     EXPECT_EQ(box->GetState(), 118);
 }
 
+TEST_F(DrvPanelBoxUSBTest, WithoutABoardInitialisationFailsAndKeepsTheErrorFlag) {
+    box->SetBoard(nullptr);
+    EXPECT_EQ(ErrorOf([&] { box->Initialize(); })->code, E_HW_CONFIGERROR);
+    EXPECT_TRUE(box->HasError());
+    EXPECT_EQ(box->GetState(), 119);
+}
+
 TEST_F(DrvPanelBoxUSBTest, KnobStepsAndButtonsComeAsSignedBytes) {
     Initialize();
     usb.SetAnswerFor(0x81, std::string("\x02\xFE\x00\x00\x00\x00\x01\x00", 8));
