@@ -10,10 +10,11 @@
 #include "automation/core/LineHeadControllerInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PanelBoxInterfaces.h"
+#include "automation/core/PeripheralDriverInterfaces.h"
 #include "automation/core/PrativDriverInterfaces.h"
 #include "automation/core/ScanDriverInterfaces.h"
-#include "automation/core/ScanHeadDataSourceInterfaces.h"
 #include "automation/core/ScanHeadAotfInterfaces.h"
+#include "automation/core/ScanHeadDataSourceInterfaces.h"
 #include "automation/core/ScanHeadDetectorInterfaces.h"
 #include "automation/core/ScanHeadGalvoInterfaces.h"
 #include "automation/core/ScanHeadMotorInterfaces.h"
@@ -24,15 +25,28 @@
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
     std::vector<const platform::com::InterfaceInfo*> all;
-    for (const auto group :
-         {DeviceInterfaceInfos(), StandDeviceInterfaceInfos(), DeviceContainerInterfaceInfos(),
-          ScanDriverInterfaceInfos(), PrativDriverInterfaceInfos(), LightPathStageInterfaceInfos(),
-          TransportInterfaceInfos(), BeamSplitterInterfaceInfos(), CameraInterfaceInfos(),
-          MotionSimulatorInterfaceInfos(), StageDriverInterfaceInfos(), Hadrel2ControllerInterfaceInfos(),
-          Hadrel2DeviceInterfaceInfos(), LineHeadControllerInterfaceInfos(), ScanHeadMotorInterfaceInfos(),
-          ScanHeadShutterInterfaceInfos(), ScanHeadGalvoInterfaceInfos(), PanelBoxInterfaceInfos(),
-          ScanHeadDataSourceInterfaceInfos(),
-          ScanHeadDetectorInterfaceInfos(), ScanHeadAotfInterfaceInfos()})
+    for (const auto group : {DeviceInterfaceInfos(),
+                             StandDeviceInterfaceInfos(),
+                             DeviceContainerInterfaceInfos(),
+                             ScanDriverInterfaceInfos(),
+                             PrativDriverInterfaceInfos(),
+                             LightPathStageInterfaceInfos(),
+                             TransportInterfaceInfos(),
+                             BeamSplitterInterfaceInfos(),
+                             CameraInterfaceInfos(),
+                             MotionSimulatorInterfaceInfos(),
+                             StageDriverInterfaceInfos(),
+                             Hadrel2ControllerInterfaceInfos(),
+                             Hadrel2DeviceInterfaceInfos(),
+                             LineHeadControllerInterfaceInfos(),
+                             ScanHeadMotorInterfaceInfos(),
+                             ScanHeadShutterInterfaceInfos(),
+                             ScanHeadGalvoInterfaceInfos(),
+                             PanelBoxInterfaceInfos(),
+                             ScanHeadDataSourceInterfaceInfos(),
+                             ScanHeadDetectorInterfaceInfos(),
+                             ScanHeadAotfInterfaceInfos(),
+                             PeripheralDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -220,6 +220,8 @@ std::span<const DispatchEntry> CLComInterface<IDrvStateMachineBase>::Table() {
         platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kStateMachineEntries});
     return table;
 }
+const InterfaceInfo kIDrvJuvet16USBDeviceInterface = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
+                                                      &kIPhysicalDeviceInterface, kUsbDeviceMembers};
 
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const std::vector<MemberInfo> socketMembers =
@@ -233,12 +235,10 @@ std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
                                        &kIPhysicalDeviceInterface, scsiMembers};
     static const InterfaceInfo usbBoard = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
                                            kUsbBoardMembers};
-    static const InterfaceInfo usbDevice = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
-                                            &kIPhysicalDeviceInterface, kUsbDeviceMembers};
     static const InterfaceInfo pio24 = {u"IDrvPIO24", IID_IDrvPIO24, &kIPhysicalDeviceInterface, {}};
     static const InterfaceInfo stateMachine = {u"IDrvStateMachineBase", IID_IDrvStateMachineBase,
                                                &kIPhysicalDeviceInterface, kStateMachineMembers};
-    static const InterfaceInfo* const interfaces[] = {&socket,    &cypress, &scsi,        &usbBoard,
-                                                      &usbDevice, &pio24,   &stateMachine};
+    static const InterfaceInfo* const interfaces[] = {
+        &socket, &cypress, &scsi, &usbBoard, &kIDrvJuvet16USBDeviceInterface, &pio24, &stateMachine};
     return interfaces;
 }

@@ -165,3 +165,5 @@ template <> struct CLComInterface<IDrvStateMachineBase> {
 
 // Their lines of the program's type library.
 std::span<const platform::com::InterfaceInfo* const> TransportInterfaceInfos();
+// The line of the base of the USB board's devices.
+extern const platform::com::InterfaceInfo kIDrvJuvet16USBDeviceInterface;

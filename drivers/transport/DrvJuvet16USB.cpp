@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <future>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDrvJuvet16USB, CPhysicalDevice, 1)
 
@@ -94,11 +95,14 @@ void CDrvJuvet16USB::Log(DWORD code) {
 
 // ---- requests ----
 
-bool CDrvJuvet16USB::Transfer(const platform::usbboard::SRequest& request, std::span<uint8_t> output) {
+bool CDrvJuvet16USB::Transfer(const platform::usbboard::SRequest& request, std::span<uint8_t> output,
+                              std::span<uint8_t> data) {
     const auto block = request.Bytes();
     const auto send = [&] {
         uint32_t returned = 0;
-        return m_handle.Control(platform::usbboard::kVendorRequest, block, output, returned);
+        if (data.empty())
+            return m_handle.Control(platform::usbboard::kVendorRequest, block, output, returned);
+        return m_handle.Control(platform::usbboard::kVendorRequest, block, output, data, returned);
     };
     if (m_nOverlappedMode != 1)
         return send();
@@ -117,6 +121,12 @@ bool CDrvJuvet16USB::SendRequest(const platform::usbboard::SRequest& request) {
 
 bool CDrvJuvet16USB::SendRequestRead(const platform::usbboard::SRequest& request, BYTE* buffer) {
     return Transfer(request, {buffer, request.length});
+}
+
+bool CDrvJuvet16USB::SendRequestWithData(const platform::usbboard::SRequest& request,
+                                         std::span<const BYTE> data) {
+    std::vector<uint8_t> buffer(data.begin(), data.end());
+    return Transfer(request, {}, buffer);
 }
 
 void CDrvJuvet16USB::CancelRead() {

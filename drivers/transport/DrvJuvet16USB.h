@@ -32,6 +32,8 @@ public:
     bool SendRequest(const platform::usbboard::SRequest& request);
     // The buffer takes the request's length of bytes.
     bool SendRequestRead(const platform::usbboard::SRequest& request, BYTE* buffer);
+    // Sends the data beside the request's block; the request's length is the data's.
+    bool SendRequestWithData(const platform::usbboard::SRequest& request, std::span<const BYTE> data);
     // Ends a request that waits in another thread.
     void CancelRead();
 
@@ -55,7 +57,9 @@ private:
     bool IsLogging() const { return m_nLogging == 1; }
     void Log(DWORD code);
     void Open();
-    bool Transfer(const platform::usbboard::SRequest& request, std::span<uint8_t> output);
+    // With data, the request goes with the data buffer beside its block.
+    bool Transfer(const platform::usbboard::SRequest& request, std::span<uint8_t> output,
+                  std::span<uint8_t> data = {});
 
     LONG m_nOverlappedMode = 1;
     CString m_logFileName;

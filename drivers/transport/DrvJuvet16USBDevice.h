@@ -23,3 +23,17 @@ public:
     HRESULT put_Timeout(LONG value) override { return PutAutomationValue(m_nTimeout, value); }
     HRESULT get_TimeOut_Unit(BSTR* unit) override { return GetAutomationText(unit, L"ms"); }
 };
+
+// Gives a class derived from a device of the board the dispatch interface I (which extends
+// IDrvJuvet16USBDevice): the inherited members forward to Base.
+template <class Base, class I> class CJuvet16USBDeviceDispatch : public CDeviceDispatch<Base, I> {
+public:
+    HRESULT get_Juvet16UsbPort(IDispatch** board) override { return Base::get_Juvet16UsbPort(board); }
+    HRESULT put_Juvet16UsbPort(IDispatch* board) override { return Base::put_Juvet16UsbPort(board); }
+    HRESULT get_Juvet16UsbPort_Choices(VARIANT* choices) override {
+        return Base::get_Juvet16UsbPort_Choices(choices);
+    }
+    HRESULT get_Timeout(LONG* value) override { return Base::get_Timeout(value); }
+    HRESULT put_Timeout(LONG value) override { return Base::put_Timeout(value); }
+    HRESULT get_TimeOut_Unit(BSTR* unit) override { return Base::get_TimeOut_Unit(unit); }
+};

@@ -10,8 +10,11 @@ struct SimulatedUsbBoard::State {
     mutable std::mutex lock;
     mutable std::condition_variable changed;
     std::string answer;
+    std::map<uint8_t, std::string> answers;
     bool hold = false;
+    bool refuse = false;
     std::vector<std::vector<uint8_t>> blocks;
+    std::vector<std::vector<uint8_t>> data;
     int cancels = 0;
     int waiting = 0;
 };
@@ -24,10 +27,23 @@ public:
 
     bool Control(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
                  uint32_t& returned) override {
+        return Serve(code, input, output, {}, returned);
+    }
+
+    bool ControlWithData(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+                         std::span<uint8_t> data, uint32_t& returned) override {
+        return Serve(code, input, output, data, returned);
+    }
+
+    bool Serve(uint32_t code, std::span<const uint8_t> input, std::span<uint8_t> output,
+               std::span<const uint8_t> data, uint32_t& returned) {
         std::unique_lock guard(m_state->lock);
         if (code != usbboard::kVendorRequest || input.size() != usbboard::kBlockSize || m_closed)
             return false;
         m_state->blocks.emplace_back(input.begin(), input.end());
+        m_state->data.emplace_back(data.begin(), data.end());
+        if (m_state->refuse)
+            return false;
         if (m_state->hold) {
             const unsigned generation = m_generation;
             ++m_state->waiting;
@@ -36,8 +52,10 @@ public:
             m_state->changed.notify_all();
             return false;
         }
-        returned = uint32_t(std::min(output.size(), m_state->answer.size()));
-        std::copy_n(m_state->answer.begin(), returned, output.begin());
+        const auto own = m_state->answers.find(input[1]);
+        const std::string& answer = own == m_state->answers.end() ? m_state->answer : own->second;
+        returned = uint32_t(std::min(output.size(), answer.size()));
+        std::copy_n(answer.begin(), returned, output.begin());
         return true;
     }
 
@@ -83,6 +101,16 @@ void SimulatedUsbBoard::SetAnswer(std::string bytes) {
     m_state->answer = std::move(bytes);
 }
 
+void SimulatedUsbBoard::SetAnswerFor(uint8_t request, std::string bytes) {
+    const std::lock_guard guard(m_state->lock);
+    m_state->answers[request] = std::move(bytes);
+}
+
+void SimulatedUsbBoard::RefuseRequests(bool refuse) {
+    const std::lock_guard guard(m_state->lock);
+    m_state->refuse = refuse;
+}
+
 void SimulatedUsbBoard::HoldRequests(bool hold) {
     const std::lock_guard guard(m_state->lock);
     m_state->hold = hold;
@@ -91,6 +119,11 @@ void SimulatedUsbBoard::HoldRequests(bool hold) {
 std::vector<std::vector<uint8_t>> SimulatedUsbBoard::Blocks() const {
     const std::lock_guard guard(m_state->lock);
     return m_state->blocks;
+}
+
+std::vector<std::vector<uint8_t>> SimulatedUsbBoard::SentData() const {
+    const std::lock_guard guard(m_state->lock);
+    return m_state->data;
 }
 
 int SimulatedUsbBoard::Cancels() const {

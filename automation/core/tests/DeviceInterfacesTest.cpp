@@ -1,4 +1,5 @@
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/PeripheralDriverInterfaces.h"
 #include "automation/core/SerialDeviceInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 
@@ -35,6 +36,11 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IDrvV24Device>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvV24MicroControllerBase>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvMicroControllerV2>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<ISpectrumAnalyzer>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvSpectrumAnalyzerSimulator>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvSpectrumAnalyzerAvantes>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvPanelBox>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvPanelBoxUSB>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);

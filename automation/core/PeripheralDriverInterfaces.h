@@ -1,0 +1,103 @@
+#pragma once
+// The dispatch interfaces of the spectrum analyser (its logical device and its drivers) and of the serial
+// and USB panel boxes.
+
+#include "automation/core/DeviceInterfaces.h"
+#include "automation/core/SerialDeviceInterfaces.h"
+#include "automation/core/TransportInterfaces.h"
+
+inline constexpr IID IID_ISpectrumAnalyzer = {
+    0xBCB93920, 0x10B6, 0x4939, {0x86, 0x95, 0xBD, 0x0F, 0xBE, 0xE7, 0x65, 0xDC}};
+inline constexpr IID IID_IDrvSpectrumAnalyzerSimulator = {
+    0xE4965134, 0x2538, 0x4A25, {0x9E, 0x34, 0x10, 0x2E, 0xEA, 0x30, 0xB9, 0x86}};
+inline constexpr IID IID_IDrvSpectrumAnalyzerAvantes = {
+    0x04273FAF, 0x511F, 0x43C8, {0x9C, 0x2A, 0x06, 0x2A, 0x93, 0x8B, 0xE6, 0x8E}};
+inline constexpr IID IID_IDrvPanelBox = {
+    0x76049737, 0x98E1, 0x4FFB, {0xAD, 0xF3, 0x65, 0xD4, 0xF5, 0x32, 0x9C, 0x69}};
+inline constexpr IID IID_IDrvPanelBoxUSB = {
+    0xCC54EEAD, 0xA862, 0x4D74, {0xBC, 0xC5, 0x83, 0x35, 0x99, 0x18, 0x1D, 0x4A}};
+
+// Only the logical-device members.
+struct ISpectrumAnalyzer : ILogicalDevice {
+protected:
+    ~ISpectrumAnalyzer() = default;
+};
+
+struct IDrvSpectrumAnalyzerSimulator : IPhysicalDevice {
+    virtual HRESULT get_DetectorName(BSTR* value) = 0;
+    virtual HRESULT get_WavelengthMin(LONG* value) = 0;
+    virtual HRESULT get_WavelengthMax(LONG* value) = 0;
+
+protected:
+    ~IDrvSpectrumAnalyzerSimulator() = default;
+};
+
+struct IDrvSpectrumAnalyzerAvantes : IDrvSpectrumAnalyzerSimulator {
+    virtual HRESULT get_SatDetType(LONG* value) = 0;
+    virtual HRESULT put_SatDetType(LONG value) = 0;
+    virtual HRESULT get_SatDetType_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_SatDetThreshold(LONG* value) = 0;
+    virtual HRESULT put_SatDetThreshold(LONG value) = 0;
+    virtual HRESULT get_SatDetSelectivity(LONG* value) = 0;
+    virtual HRESULT put_SatDetSelectivity(LONG value) = 0;
+
+protected:
+    ~IDrvSpectrumAnalyzerAvantes() = default;
+};
+
+// The members every panel box has, over the device base Carrier.
+template <class Carrier> struct IKnobBox : Carrier {
+    virtual HRESULT get_Panels(LONG* value) = 0;
+    virtual HRESULT put_Panels(LONG value) = 0;
+    virtual HRESULT get_ShuttdownTimeout(LONG* value) = 0;
+    virtual HRESULT put_ShuttdownTimeout(LONG value) = 0;
+    virtual HRESULT get_ShuttdownTimeout_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_SleepTime(LONG* value) = 0;
+    virtual HRESULT put_SleepTime(LONG value) = 0;
+    virtual HRESULT get_SleepTime_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_Steps(LONG* value) = 0;
+    virtual HRESULT put_Steps(LONG value) = 0;
+    virtual HRESULT get_Steps_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IKnobBox() = default;
+};
+
+struct IDrvPanelBox : IKnobBox<IDrvV24Device> {
+protected:
+    ~IDrvPanelBox() = default;
+};
+
+struct IDrvPanelBoxUSB : IKnobBox<IDrvJuvet16USBDevice> {
+    virtual HRESULT get_LCD_Intensity(LONG* value) = 0;
+    virtual HRESULT put_LCD_Intensity(LONG value) = 0;
+    virtual HRESULT get_LCD_Contrast(LONG* value) = 0;
+    virtual HRESULT put_LCD_Contrast(LONG value) = 0;
+
+protected:
+    ~IDrvPanelBoxUSB() = default;
+};
+
+template <> struct CLComInterface<ISpectrumAnalyzer> {
+    static constexpr const IID& kIid = IID_ISpectrumAnalyzer;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvSpectrumAnalyzerSimulator> {
+    static constexpr const IID& kIid = IID_IDrvSpectrumAnalyzerSimulator;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvSpectrumAnalyzerAvantes> {
+    static constexpr const IID& kIid = IID_IDrvSpectrumAnalyzerAvantes;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPanelBox> {
+    static constexpr const IID& kIid = IID_IDrvPanelBox;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPanelBoxUSB> {
+    static constexpr const IID& kIid = IID_IDrvPanelBoxUSB;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+// The interfaces' lines of the program's type library.
+std::span<const platform::com::InterfaceInfo* const> PeripheralDriverInterfaceInfos();

@@ -1,3 +1,0 @@
-#include "devices/logical/SpectrumAnalyzer.h"
-
-IMPLEMENT_DYNAMIC(CSpectrumAnalyzer, CLogicalDevice)
