@@ -23,9 +23,11 @@
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/FrameMirellViewer.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
@@ -41,6 +43,7 @@ constexpr size_t kReservationBytes = 943718400;
 constexpr uint64_t kFreeSpaceWarningMb = 900;
 constexpr const wchar_t* kApplicationName = L"Quorvel";
 constexpr UINT kTimingProblemStyle = 0x821;
+constexpr LONG kScanIdle = 0;
 // The window message that carries the hand-over command of a later start.
 constexpr UINT kWmCommand = 0x0111;
 
@@ -82,9 +85,18 @@ CAppOstrel::CAppOstrel()
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
     CLSubscriptionRouter::GetInstance();
     Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);
+    Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled);
 }
 
 void CAppOstrel::OnMessage(CLSubscriptive* message) {
+    if (const auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
+        // The test's picture of the viewer shows the scan as it ended.
+        if (state->GetState() == kScanIdle) {
+            m_bViewerScreenshotPending = true;
+            m_idleTimer.start();
+        }
+        return;
+    }
     if (const auto* timing = dynamic_cast<TM_SCN_TimingProblem*>(message))
         ShowMessageBox(
             platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
@@ -335,6 +347,9 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             ReleaseAddressSpace();
             return false;
         }
+        m_surface = std::make_unique<CDescriptorSurface>();
+        m_surface->Initialize();
+        CFrameMirellViewer::RegisterAsViewerFrames();
         RegisterActiveRoot();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
@@ -391,6 +406,13 @@ void CAppOstrel::RunIdlePass() {
         if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame)
             m_mainFrame->grab().save(QString::fromUtf8(path));
     }
+    if (m_bViewerScreenshotPending) {
+        m_bViewerScreenshotPending = false;
+        const CDescriptorSurface* surface = m_surface.get();
+        QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
+        if (const char* path = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT"); path && *path && viewer)
+            viewer->grab().save(QString::fromUtf8(path));
+    }
     if (more)
         m_idleTimer.start();
 }
@@ -423,6 +445,7 @@ void CAppOstrel::SaveHardwareTree() {
 int CAppOstrel::ExitInstance() {
     SetShellIdleHooks({});
     RevokeActiveRoot();
+    m_surface.reset();
     m_mainFrame.reset();
     m_tester.reset();
     if (m_pRootObject) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class CDescriptorSurface;
 class CFrameMain;
 class CModelApplication;
 class CTestSecondProcess;
@@ -85,9 +86,11 @@ private:
     CModelApplication* m_pRootObject = nullptr;
     std::unique_ptr<CTestSecondProcess> m_tester;
     std::unique_ptr<CFrameMain> m_mainFrame;
+    std::unique_ptr<CDescriptorSurface> m_surface;
     CAppOstrelModule m_module;
     CIdleStages m_idle;
     QTimer m_idleTimer;
     bool m_bScreenshotPending = false;
+    bool m_bViewerScreenshotPending = false;
     int m_exitCode = 0;
 };

@@ -1,0 +1,107 @@
+// The real program on the simulated instrument: a single scan opens a viewer frame in the main
+// window's document area that shows the scanned image through the channels' LUTs.
+
+#include "shell/app/tests/QuorvelProgram.h"
+
+#include "automation/MirellTypeLib.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/testing/Automation.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+using platform::com::testing::Outcome;
+
+// The simulator's first frame at 8 bits: the sum of the coordinates, marked by an OR of five times the
+// channel's index.
+int PatternSample(int x, int y, int channel) {
+    return ((x + y) % 256) | (5 * channel);
+}
+
+// The LUT strip at the frame's right: a slider for each of the two channels and the axis.
+constexpr int kLUTStripWidth = 3 * 20;
+
+// Where a channel's image lies in the image view: the box of the pixels of its LUT's pure hue, as the
+// channels' default LUTs are green and red.
+std::optional<QRect> HueBox(const QImage& picture, int channel) {
+    std::optional<QRect> box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() - kLUTStripWidth; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const bool pure = channel == 0 ? qGreen(pixel) > 0 && qRed(pixel) == 0 && qBlue(pixel) == 0
+                                           : qRed(pixel) > 0 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+            if (pure)
+                box = box ? box->united(QRect(x, y, 1, 1)) : QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+class QuorvelViewerLaunchTest : public QuorvelLaunchTest {
+protected:
+    void TearDown() override {
+        unsetenv("VARNOK_TEST_VIEWER_SCREENSHOT");
+        QuorvelLaunchTest::TearDown();
+    }
+};
+
+TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedImage) {
+    const fs::path picture = fs::path(QUORVEL_ARTIFACT_DIR) / "viewer-frame.png";
+    fs::create_directories(picture.parent_path());
+    fs::remove(picture);
+    setenv("VARNOK_TEST_VIEWER_SCREENSHOT", picture.c_str(), 1);
+    InstallStore();
+    Program program("viewer", Root(), {});
+    ASSERT_TRUE(program.WaitUntilShown());
+    {
+        IDispatch* root = nullptr;
+        CoCreateInstance(CLSID_Mirell, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                         reinterpret_cast<void**>(&root));
+        ASSERT_NE(root, nullptr);
+        COleVariant rootHold;
+        rootHold.vt = VT_DISPATCH;
+        rootHold.pdispVal = root;
+        const Outcome experiments = GetProperty(root, u"Experiments");
+        ASSERT_EQ(experiments.result.vt, VT_DISPATCH);
+        ASSERT_EQ(CallByName(experiments.result.pdispVal, u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Outcome scanner = GetProperty(root, u"Scanner");
+        ASSERT_EQ(scanner.result.vt, VT_DISPATCH);
+        const Outcome scanned =
+            CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        ASSERT_EQ(scanned.hr, S_OK) << std::string(scanned.description.begin(), scanned.description.end());
+    }
+    ASSERT_TRUE(Eventually([&] { return fs::exists(picture) && fs::file_size(picture) > 0; }));
+    // The file may still be written: read it once it loads.
+    QImage shown;
+    ASSERT_TRUE(Eventually([&] { return shown.load(QString::fromStdString(picture.string())); }));
+    shown = shown.convertToFormat(QImage::Format_RGB32);
+
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        const std::optional<QRect> box = HueBox(shown, channel);
+        ASSERT_TRUE(box.has_value());
+        // The 512 x 512 image fills a square of the view.
+        EXPECT_NEAR(box->width(), box->height(), 2);
+        ASSERT_GT(box->width(), 100);
+        const double scale = 512.0 / box->width();
+        for (const auto& [x, y] : {std::pair{60, 40}, std::pair{200, 30}, std::pair{300, 150},
+                                   std::pair{100, 380}, std::pair{400, 300}}) {
+            const int value = PatternSample(x, y, channel);
+            const int sx = box->left() + int((x + 0.5) / scale);
+            const int sy = box->top() + int((y + 0.5) / scale);
+            const QRgb pixel = shown.pixel(sx, sy);
+            // One screen pixel covers about two image pixels along each axis, and the channel's mark
+            // sets bits of its own.
+            EXPECT_NEAR(channel == 0 ? qGreen(pixel) : qRed(pixel), value, 10) << x << "," << y;
+        }
+    }
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+} // namespace
