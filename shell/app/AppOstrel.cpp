@@ -83,7 +83,8 @@ CAppOstrel::CAppOstrel()
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
-    CLSubscriptionRouter::GetInstance();
+    // The bus of the program: without its router no subscriber would ever hear of a message.
+    CLSubscriptionRouter::CreateInstance();
     Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);
     Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled);
 }

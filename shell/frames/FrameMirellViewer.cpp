@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_SIZING = 0x0214;
@@ -416,6 +417,9 @@ LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
         return 0;
     case WM_CLOSE:
         CloseFrame();
+        return 0;
+    case WM_SIZE:
+        Layout(UINT(wParam));
         return 0;
     default:
         return 0;

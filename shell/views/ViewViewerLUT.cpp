@@ -7,6 +7,7 @@
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/dc/DC.h"
+#include "shell/core/WindowMessage.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 
 #include <QPainter>
@@ -204,6 +205,9 @@ void CViewViewerLUT::UpdateInteractors() {
         CreateInteractors();
     if (m_drawingEnabled)
         LoadPersistentData();
+    // The strip's width follows the channel count: the frame lays its children out anew.
+    if (countChanged)
+        SendWindowMessage(parentWidget(), WM_SIZE);
 }
 
 void CViewViewerLUT::paintEvent(QPaintEvent*) {
@@ -300,6 +304,7 @@ void CViewViewerLUT::OnMessage(CLSubscriptive* message) {
         return;
     ApplyFromNotice();
     update();
+    // A new image may have brought another channel count.
     if (m_drawingEnabled)
-        LoadPersistentData();
+        UpdateInteractors();
 }

@@ -38,13 +38,21 @@ bool CViewerView::FitOffScreen() {
 void CViewerView::Redraw() {
     // A paint the model runs already draws the image; the view does not start another meanwhile.
     CViewerPaintModel* model = GetPaintModel();
-    if (!FitOffScreen() || (model && model->IsDrawing()))
+    if (!FitOffScreen())
         return;
+    if (model && model->IsDrawing()) {
+        // The paint that runs draws the image; the view draws afresh after it.
+        update();
+        return;
+    }
+    m_stale = false;
     {
         CDC dc(m_offScreen);
         OnDraw(dc, ClientRect());
     }
-    m_stale = false;
+    // What the paint set off (a new layout of the frame) may have made the image stale again.
+    if (m_stale)
+        update();
 }
 
 void CViewerView::OnDraw(CDC& dc, const RECT& client) {

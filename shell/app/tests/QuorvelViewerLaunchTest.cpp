@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -75,18 +76,23 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
             CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
         ASSERT_EQ(scanned.hr, S_OK) << std::string(scanned.description.begin(), scanned.description.end());
     }
-    ASSERT_TRUE(Eventually([&] { return fs::exists(picture) && fs::file_size(picture) > 0; }));
-    // The file may still be written: read it once it loads.
+    // The picture is taken each time the scanner reports its idle state; the last one shows the
+    // frame laid out for the scanned image's channels.
     QImage shown;
-    ASSERT_TRUE(Eventually([&] { return shown.load(QString::fromStdString(picture.string())); }));
-    shown = shown.convertToFormat(QImage::Format_RGB32);
+    const auto laidOut = [&] {
+        if (!shown.load(QString::fromStdString(picture.string())))
+            return false;
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+        const std::optional<QRect> green = HueBox(shown, 0);
+        const std::optional<QRect> red = HueBox(shown, 1);
+        return green && red && green->size() == red->size() && std::abs(green->width() - green->height()) <= 2;
+    };
+    ASSERT_TRUE(Eventually(laidOut));
 
     for (int channel : {0, 1}) {
         SCOPED_TRACE(channel);
         const std::optional<QRect> box = HueBox(shown, channel);
         ASSERT_TRUE(box.has_value());
-        // The 512 x 512 image fills a square of the view.
-        EXPECT_NEAR(box->width(), box->height(), 2);
         ASSERT_GT(box->width(), 100);
         const double scale = 512.0 / box->width();
         for (const auto& [x, y] : {std::pair{60, 40}, std::pair{200, 30}, std::pair{300, 150},
