@@ -463,11 +463,7 @@ void CFrameMirellViewer::moveEvent(QMoveEvent* event) {
 }
 
 void CFrameMirellViewer::keyPressEvent(QKeyEvent* event) {
-    if (m_imageView) {
-        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
-                       ushort(event->count()));
-        QCoreApplication::sendEvent(m_imageView.get(), &copy);
-    }
+    SendKeyTo(m_imageView.get(), *event);
     CMirellFrameWnd::keyPressEvent(event);
 }
 

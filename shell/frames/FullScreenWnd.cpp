@@ -38,11 +38,15 @@ bool CFullScreenWnd::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void SendKeyTo(QWidget* target, const QKeyEvent& event) {
+    if (!target)
+        return;
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                   ushort(event.count()));
+    QCoreApplication::sendEvent(target, &copy);
+}
+
 void CFullScreenWnd::keyPressEvent(QKeyEvent* event) {
-    if (m_owner) {
-        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
-                       ushort(event->count()));
-        QCoreApplication::sendEvent(m_owner, &copy);
-    }
+    SendKeyTo(m_owner, *event);
     QWidget::keyPressEvent(event);
 }

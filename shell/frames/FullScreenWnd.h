@@ -6,6 +6,10 @@
 #include <QWidget>
 
 class CFrameMirellViewer;
+class QKeyEvent;
+
+// Hands a copy of the key event to the target window.
+void SendKeyTo(QWidget* target, const QKeyEvent& event);
 
 class CFullScreenWnd : public QWidget {
 public:

@@ -132,10 +132,7 @@ void CViewViewerLUT::LoadPersistentData() {
         record.channel = channel;
         if (model) {
             // The model draws with the combined LUT; the channel's own LUT is the one inside it.
-            CNDLUTDescription table = model->GetChannelLUT(channel);
-            if (const CLUTInteractorPersistentData* inner = table.GetInteractorData();
-                inner && inner->enable >= 0)
-                table = inner->inner;
+            const CNDLUTDescription table = CViewViewerLUTInteractor::PlainLUT(model->GetChannelLUT(channel));
             if (!table.GetName().IsEmpty())
                 record.inner = table;
             CMIVContext& context = model->GetContext();

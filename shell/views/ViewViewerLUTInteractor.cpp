@@ -19,12 +19,6 @@ constexpr int32_t kPictureWidth = 80;
 constexpr int32_t kPictureHeight = 24;
 constexpr int32_t kPictureEntries = 128;
 
-// The channel's own LUT: a combined description stands for its inside LUT.
-CNDLUTDescription PlainLUT(const CNDLUTDescription& description) {
-    const CLUTInteractorPersistentData* data = description.GetInteractorData();
-    return data && data->enable >= 0 ? data->inner : description;
-}
-
 bool ShownInMenu(const CString& fullName) {
     return fullName.Find(L"Inv") < 0 && fullName.Find(L"P.") < 0;
 }
@@ -98,6 +92,11 @@ CViewViewerLUTInteractor::~CViewViewerLUTInteractor() {
     for (CNDLookUpTable* table : {m_inside, m_outside})
         if (table)
             catalogue->ReleaseLUTReference(table);
+}
+
+CNDLUTDescription CViewViewerLUTInteractor::PlainLUT(const CNDLUTDescription& description) {
+    const CLUTInteractorPersistentData* data = description.GetInteractorData();
+    return data && data->enable >= 0 ? data->inner : description;
 }
 
 void CViewViewerLUTInteractor::Create(CViewViewerLUT* strip, const RECT& rect, UINT id) {

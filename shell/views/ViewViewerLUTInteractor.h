@@ -83,6 +83,8 @@ public:
     CNDLookUpTable* GetOutsideTable() const { return m_outside; }
     // The LUT as a vertical bar over the rectangle, its first entry at the bottom.
     static void DrawLUTBar(CDC& dc, const RECT& rect, CNDLookUpTable& table);
+    // The channel's own LUT: a combined description stands for its inside LUT.
+    static CNDLUTDescription PlainLUT(const CNDLUTDescription& description);
     // An 80 x 24 picture of the LUT for the menu.
     static QImage MakeLUTBitmap(const CNDLUTDescription& description);
 

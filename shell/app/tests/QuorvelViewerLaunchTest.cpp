@@ -8,8 +8,8 @@
 #include "platform/com/testing/Automation.h"
 
 #include <QImage>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -85,7 +85,8 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
         shown = shown.convertToFormat(QImage::Format_RGB32);
         const std::optional<QRect> green = HueBox(shown, 0);
         const std::optional<QRect> red = HueBox(shown, 1);
-        return green && red && green->size() == red->size() && std::abs(green->width() - green->height()) <= 2;
+        return green && red && green->size() == red->size() &&
+               std::abs(green->width() - green->height()) <= 2;
     };
     ASSERT_TRUE(Eventually(laidOut));
 
