@@ -106,8 +106,10 @@ CFrameMirellViewer::CFrameMirellViewer(CModel* model) {
 CFrameMirellViewer::~CFrameMirellViewer() {
     Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
     // The full-screen window must not take the strips and the view along.
-    if (m_fullScreen)
-        LeaveFullScreen();
+    if (m_fullScreen) {
+        ReparentChildren(this);
+        m_fullScreen.reset();
+    }
 }
 
 void CFrameMirellViewer::RegisterAsViewerFrames() {

@@ -206,7 +206,8 @@ void CViewViewer::keyPressEvent(QKeyEvent* event) {
     if (interactor && interactor->OnKeyDown(this, ClientRect(), UINT(event->nativeVirtualKey()),
                                             event->isAutoRepeat() ? 2 : 1, 0))
         PublishGUIUpdate();
-    CViewerView::keyPressEvent(event);
+    // The frame hands its keys to the view: passed back up, a key would go round for good.
+    event->accept();
 }
 
 void CViewViewer::OnCaptureChanged(QWidget* newOwner) {

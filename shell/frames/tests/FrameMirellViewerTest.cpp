@@ -55,8 +55,13 @@ public:
         return true;
     }
     bool OnRButtonDown(QWidget*, const RECT&, UINT, POINT) override { return takesRightClick; }
+    bool OnKeyDown(QWidget*, const RECT&, UINT, UINT, UINT) override {
+        ++keys;
+        return false;
+    }
 
     int releases = 0;
+    int keys = 0;
     bool takesRightClick = false;
     bool loseCaptureOnRelease = false;
 
@@ -204,6 +209,12 @@ TEST_F(FrameMirellViewerTest, FullScreenTwiceReturnsToTheFrameWithStripsAndView)
         EXPECT_TRUE(child->isVisible());
     }
     EXPECT_EQ(frame.GetImageView()->geometry().left(), 125);
+
+    // A frame that goes while full screen takes its strips and view along, once.
+    frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenRightHalf, 0);
+    EXPECT_EQ(frame.GetFullScreenMode(), 2);
+    EXPECT_EQ(frame.GetFullScreenWnd()->geometry().left(), screen.width() / 2);
+    m_frames.clear();
 }
 
 TEST_F(FrameMirellViewerTest, ClosingWhileAScanRunsIsRefusedWithANotice) {
@@ -314,7 +325,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)"}));
 }
 
-TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnce) {
+TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnceAndKeysReachTheInteractor) {
     CModelImageViewer& window = Window();
     auto owned = std::make_unique<CountingInteractor>(window);
     CountingInteractor& interactor = *owned;
@@ -329,6 +340,15 @@ TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnce) {
     EXPECT_FALSE(window.IsTracking());
     view.OnCaptureChanged(&other);
     EXPECT_EQ(interactor.releases, 1);
+
+    // Keys the frame or its full-screen window receive reach the view's interactor.
+    CFrameMirellViewer& frame = *m_frames.back();
+    QTest::keyClick(&frame, Qt::Key_Left);
+    EXPECT_EQ(interactor.keys, 1);
+    frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenDesktop, 0);
+    QTest::keyClick(frame.GetFullScreenWnd(), Qt::Key_Right);
+    EXPECT_EQ(interactor.keys, 2);
+    frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenDesktop, 0);
 
     // Inside the release handler the lost capture releases nothing more.
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 10));

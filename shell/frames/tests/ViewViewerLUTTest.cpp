@@ -210,14 +210,21 @@ TEST_F(ViewViewerLUTTest, AClickOpensTheMenuOfTheWindowOrTheOutsideButADragDoesN
     interactor.SetUpper(32768);
     const int height = interactor.height();
 
-    // A drag moves the window and opens nothing.
-    QTest::mousePress(&interactor, Qt::LeftButton, {}, QPoint(8, height - 20));
-    QTest::mouseMove(&interactor, QPoint(8, height - 30));
-    QMouseEvent move(QEvent::MouseMove, QPointF(8, height - 40), QPointF(8, height - 40), Qt::NoButton,
+    // A drag of the window's bar moves the window and opens nothing.
+    const RECT bar = interactor.Painter()->Bar();
+    const int middle = (bar.top + bar.bottom) / 2;
+    QTest::mousePress(&interactor, Qt::LeftButton, {}, QPoint(8, middle));
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, middle - 20), QPointF(8, middle - 20), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&interactor, &move);
-    QTest::mouseRelease(&interactor, Qt::LeftButton, {}, QPoint(8, height - 40));
+    QTest::mouseRelease(&interactor, Qt::LeftButton, {}, QPoint(8, middle - 20));
     EXPECT_EQ(interactor.GetLUTMenu(), nullptr);
+    // The slider's change reached the model: it draws the channel with the moved window.
+    const CNDLUTDescription drawn = window.GetChannelLUT(0);
+    ASSERT_NE(drawn.GetInteractorData(), nullptr);
+    EXPECT_EQ(drawn.GetInteractorData()->windowStart, int32_t(interactor.GetLower()));
+    EXPECT_EQ(drawn.GetInteractorData()->windowEnd, int32_t(interactor.GetUpper()));
+    EXPECT_NE(drawn.GetInteractorData()->windowEnd, 32768);
 
     struct SCase {
         int y;
