@@ -35,6 +35,8 @@ constexpr std::array kPanelBoxEntries = {
 const InterfaceInfo kIPanelBoxInterface = {u"IPanelBox", IID_IPanelBox, &kILogicalDeviceInterface,
                                            kPanelBoxMembers};
 
+const InterfaceInfo kIPanelBoxExInterface = {u"IPanelBoxEx", IID_IPanelBoxEx, &kIPanelBoxInterface, {}};
+
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IPanelBox>::Table() {
@@ -43,6 +45,6 @@ std::span<const DispatchEntry> CLComInterface<IPanelBox>::Table() {
 }
 
 std::span<const InterfaceInfo* const> PanelBoxInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {&kIPanelBoxInterface};
+    static const InterfaceInfo* const interfaces[] = {&kIPanelBoxInterface, &kIPanelBoxExInterface};
     return interfaces;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The dispatch interface of the panel box's logical device: how long its stop waits for the knob
-// thread, and the priority of that thread.
+// The dispatch interfaces of the panel box's logical devices: how long its stop waits for the knob
+// thread, and the priority of that thread; the extended panel box adds no members.
 
 #include "automation/core/DeviceInterfaces.h"
 
@@ -24,5 +24,20 @@ template <> struct CLComInterface<IPanelBox> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
-// Its line of the program's type library.
+inline constexpr IID IID_IPanelBoxEx = {
+    0x86d169a0, 0x447a, 0x4a5c, {0x95, 0x78, 0xe1, 0xc6, 0x54, 0xa0, 0x18, 0x81}};
+
+struct IPanelBoxEx : IPanelBox {
+protected:
+    ~IPanelBoxEx() = default;
+};
+
+template <> struct CLComInterface<IPanelBoxEx> {
+    static constexpr const IID& kIid = IID_IPanelBoxEx;
+    static std::span<const platform::com::DispatchEntry> Table() {
+        return CLComInterface<IPanelBox>::Table();
+    }
+};
+
+// Their lines of the program's type library.
 std::span<const platform::com::InterfaceInfo* const> PanelBoxInterfaceInfos();

@@ -97,20 +97,23 @@ LONG CModelPanelbox::DisplaySetting(LONG setting, Setting which) const {
     const CPanelBoxEx* panelBox = GetPanelBoxEx();
     if (!panelBox)
         return 0;
+    const bool first = setting == 1;
     switch (which) {
     case Setting::min:
-        return panelBox->GetDisplaySettingMin(setting);
+        return first ? panelBox->GetLevel1Min() : panelBox->GetLevel2Min();
     case Setting::max:
-        return panelBox->GetDisplaySettingMax(setting);
+        return first ? panelBox->GetLevel1Max() : panelBox->GetLevel2Max();
     case Setting::value:
         break;
     }
-    return panelBox->GetDisplaySetting(setting);
+    return first ? panelBox->GetLevel1() : panelBox->GetLevel2();
 }
 
 LONG CModelPanelbox::SetDisplaySetting(LONG setting, LONG value) {
     CPanelBoxEx* panelBox = GetPanelBoxEx();
-    return panelBox ? panelBox->SetDisplaySetting(setting, value) : 0;
+    if (!panelBox)
+        return 0;
+    return setting == 1 ? panelBox->SetLevel1(value) : panelBox->SetLevel2(value);
 }
 
 CString CModelPanelbox::ValueLine(const SKnobInfo& info, std::optional<double>& percent) {
@@ -134,8 +137,8 @@ void CModelPanelbox::RefreshDisplay(bool nameLines) {
         CKnobHandlerFace* handler = manager->GetHandler(knob);
         if (!handler) {
             if (nameLines)
-                panelBox->SetDisplayText(knob, 0, L" ");
-            panelBox->SetDisplayText(knob, 1, L" ");
+                panelBox->WriteText(knob, 0, L" ");
+            panelBox->WriteText(knob, 1, L" ");
             shown = -1.0;
             continue;
         }
@@ -146,9 +149,9 @@ void CModelPanelbox::RefreshDisplay(bool nameLines) {
         // Without a percentage there is nothing to compare, so a shown value is always rewritten.
         const bool write = nameLines || (info.showValue && (!percent || *percent != shown));
         if (nameLines)
-            panelBox->SetDisplayText(knob, 0, info.nameText);
+            panelBox->WriteText(knob, 0, info.nameText);
         if (write) {
-            panelBox->SetDisplayText(knob, 1, line);
+            panelBox->WriteText(knob, 1, line);
             shown = percent.value_or(-1.0);
         }
     }

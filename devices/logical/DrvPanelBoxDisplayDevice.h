@@ -1,6 +1,6 @@
 #pragma once
-// What the display driver of the control panel box offers: two text lines per knob and two display
-// settings (numbered 1 and 2), each an integer with a range.
+// What a panel-box driver with a display offers: a text per field and line, and two display levels
+// (the first the intensity, the second the contrast), each an integer within the driver's bounds.
 
 #include "devices/framework/DrvBase.h"
 #include "platform/classlib/CString.h"
@@ -8,9 +8,14 @@
 
 class IDrvPanelBoxDisplayDevice : public IDrvBase {
 public:
-    virtual void SetDisplayText(LONG knob, LONG line, const CString& text) = 0;
-    virtual LONG GetDisplaySettingMin(LONG setting) = 0;
-    virtual LONG GetDisplaySettingMax(LONG setting) = 0;
-    virtual LONG GetDisplaySetting(LONG setting) = 0;
-    virtual LONG SetDisplaySetting(LONG setting, LONG value) = 0;
+    virtual LONG GetLevel1Max() = 0;
+    virtual LONG GetLevel2Max() = 0;
+    virtual LONG GetLevel1Min() = 0;
+    virtual LONG GetLevel2Min() = 0;
+    virtual LONG GetLevel1() = 0;
+    virtual LONG GetLevel2() = 0;
+    virtual LONG SetLevel1(LONG level) = 0;
+    virtual LONG SetLevel2(LONG level) = 0;
+    // Field numbers count the knobs from 0; line 0 or 1.
+    virtual LONG WriteText(LONG field, LONG line, const CString& text) = 0;
 };

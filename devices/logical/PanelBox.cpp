@@ -86,7 +86,7 @@ void CPanelBox::GetPhysicalDeviceChoices(VARIANT* choices) {
     GetDriverChoices<IDrvPanelBoxDevice>(GetContainer(), choices);
 }
 
-void CPanelBox::OnKnobEvent(LONG knob, LONG count) {
+void CPanelBox::OnPanelEvent(LONG knob, LONG count) {
     auto* message = new TM_HW_PanelBox;
     message->m_nPanel = knob >= 0 && knob < kPanelledKnobs ? knob + 1 : 0;
     message->m_nKnob = knob;
@@ -137,7 +137,7 @@ void CPanelBox::ReadAndPublish(CPanelBoxEventArray& counts) {
         return;
     for (size_t knob = 0; knob < counts.size(); ++knob)
         if (counts[knob] != 0)
-            OnKnobEvent(LONG(knob), counts[knob]);
+            OnPanelEvent(LONG(knob), counts[knob]);
 }
 
 void CPanelBox::JoinKnobThread() {

@@ -35,8 +35,9 @@ public:
     bool LoadFilterSetting(CFilterSetting&, const CInstrumentSettingsMask&) override { return false; }
     void GetPhysicalDeviceChoices(VARIANT* choices) override;
 
-    // Publishes the knob's count: Panel knob + 1 for the first seven knobs, else 0.
-    virtual void OnKnobEvent(LONG knob, LONG count);
+    // Called on the knob thread for every input whose count is not 0: publishes the knob's count,
+    // Panel index + 1 for the first seven inputs, else 0.
+    virtual void OnPanelEvent(LONG index, LONG count);
     // The driver's figures; -1 without a linked panel-box driver.
     LONG GetKnobCount() const;
     LONG GetStepsPerTurn() const;

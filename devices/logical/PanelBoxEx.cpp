@@ -1,44 +1,40 @@
 #include "devices/logical/PanelBoxEx.h"
 
+#include "devices/logical/PanelBoxMessages.h"
+
+IMPLEMENT_SERIAL(CPanelBoxEx, CPanelBox, 1)
+
 namespace {
 
 constexpr const wchar_t* kUnit = L"PanelBoxEx";
+constexpr LONG kFirstButtonInput = CPanelBoxEx::kKnobs;
 
 } // namespace
 
-void CPanelBoxEx::Initialize() {
-    InitializeWithDriver(kUnit, false, [this](CPhysicalDevice& driver) {
-        driver.Initialize();
-        if (!CLogicalDevice::IsInitialized())
-            CLogicalDevice::Initialize();
-    });
+void CPanelBoxEx::Serialize(CArchive& archive) {
+    if (archive.IsStoring())
+        archive << DWORD(0);
+    else
+        ReadArchiveVersion(archive, 0, kUnit, GetName());
+    CPanelBox::Serialize(archive);
 }
 
-IDrvPanelBoxDisplayDevice* CPanelBoxEx::Display() const {
-    return IsInitialized() ? GetDriverCapability<IDrvPanelBoxDisplayDevice>() : nullptr;
+void CPanelBoxEx::OnPanelEvent(LONG index, LONG count) {
+    if (index < kFirstButtonInput) {
+        CPanelBox::OnPanelEvent(index, count);
+        return;
+    }
+    auto* message = new TM_HW_PanelBoxButton;
+    const LONG button = index - kFirstButtonInput + 1;
+    message->m_nButton = button <= 2 ? button : 0;
+    PublishNew(message);
 }
 
-void CPanelBoxEx::SetDisplayText(LONG knob, LONG line, const CString& text) {
-    if (IDrvPanelBoxDisplayDevice* display = Display())
-        display->SetDisplayText(knob, line, text);
+IDrvPanelBoxDisplayDevice* CPanelBoxEx::GetDisplayDriver() const {
+    return GetDriverCapability<IDrvPanelBoxDisplayDevice>();
 }
 
-LONG CPanelBoxEx::GetDisplaySettingMin(LONG setting) const {
-    IDrvPanelBoxDisplayDevice* display = Display();
-    return display ? display->GetDisplaySettingMin(setting) : 0;
-}
-
-LONG CPanelBoxEx::GetDisplaySettingMax(LONG setting) const {
-    IDrvPanelBoxDisplayDevice* display = Display();
-    return display ? display->GetDisplaySettingMax(setting) : 0;
-}
-
-LONG CPanelBoxEx::GetDisplaySetting(LONG setting) const {
-    IDrvPanelBoxDisplayDevice* display = Display();
-    return display ? display->GetDisplaySetting(setting) : 0;
-}
-
-LONG CPanelBoxEx::SetDisplaySetting(LONG setting, LONG value) {
-    IDrvPanelBoxDisplayDevice* display = Display();
-    return display ? display->SetDisplaySetting(setting, value) : 0;
+LONG CPanelBoxEx::WriteText(LONG field, LONG line, const CString& text) {
+    IDrvPanelBoxDisplayDevice* display = GetDisplayDriver();
+    return display ? display->WriteText(field, line, text) : 0;
 }

@@ -13,3 +13,9 @@ public:
     LONG m_nPanel2 = 0;
     LONG m_nCount2 = -1;
 };
+
+// A push button of the extended panel box was pressed: 1 or 2, 0 for an input beyond the second.
+class TM_HW_PanelBoxButton : public CLSubscriptive {
+public:
+    LONG m_nButton = 0;
+};

@@ -6,6 +6,8 @@
 #include "platform/plugins/FileAdapterInterface.h"
 #include "platform/registry/Registry.h"
 
+#include <filesystem>
+
 std::vector<CIOFileAdapterLibrary::SRegistration> CIOFileAdapterLibrary::ListRegistered() {
     platform::RegistryKey key;
     std::vector<std::wstring> names;
@@ -22,6 +24,30 @@ std::vector<CIOFileAdapterLibrary::SRegistration> CIOFileAdapterLibrary::ListReg
     if (adapters.empty())
         RaiseAdapterError(L"No file-adapter registered.");
     return adapters;
+}
+
+bool CIOFileAdapterLibrary::RegisterShippedAdapters() {
+    struct SShipped {
+        const wchar_t* extension;
+        const char* library;
+    };
+    static constexpr SShipped kShipped[] = {{L"tif", "TiffFileAdapter.so"}};
+    platform::RegistryKey key;
+    std::vector<std::wstring> names;
+    if (platform::RegistryKey::Create(platform::RegistryRoot::LocalMachine, kRegistryKey, key) !=
+            ERROR_SUCCESS ||
+        key.ValueNames(names) != ERROR_SUCCESS)
+        return false;
+    if (!names.empty())
+        return true;
+    bool registered = false;
+    for (const SShipped& shipped : kShipped) {
+        const std::filesystem::path library = platform::PluginDir() / shipped.library;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(library, error))
+            registered = key.SetString(shipped.extension, library.wstring()) == ERROR_SUCCESS || registered;
+    }
+    return registered;
 }
 
 std::unique_ptr<CIOFileAdapterLibrary> CIOFileAdapterLibrary::LoadForExtension(const CString& extension) {

@@ -30,6 +30,9 @@ public:
     static std::unique_ptr<CIOFileAdapterLibrary> LoadForExtension(const CString& extension);
     // Loads the library at that absolute path when it lies inside the plug-in folder; raises otherwise.
     static std::unique_ptr<CIOFileAdapterLibrary> Load(const CString& path);
+    // As an installation would: registers the adapters shipped in the plug-in folder when the key lists
+    // none. A key that names adapters is left as it is. False when nothing could be registered.
+    static bool RegisterShippedAdapters();
 
     // The export of that name, or null.
     template <typename Function> Function Find(const char* name) const {

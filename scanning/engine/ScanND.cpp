@@ -81,6 +81,14 @@ CScanND::~CScanND() {
     CScanLowLevel::DestroyInstance();
 }
 
+CObjective* CScanND::GetCurrentObjective() const {
+    return m_responder->GetObjective();
+}
+
+void CScanND::RefreshCurrentObjective() {
+    m_responder->UpdateObjective();
+}
+
 bool CScanND::Initialize() {
     CScanLock lock;
     m_lowLevel->Initialize();

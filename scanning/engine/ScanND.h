@@ -82,6 +82,8 @@ public:
         // Bytes between successive channels, and the size of the channel dimension.
         ULONG channelStride = 0;
         LONG channelCount = 1;
+        // Positions of the outermost dimension into which an acquisition has written.
+        LONG outerPositionsAcquired = 0;
     };
 
     struct SIteration {
@@ -153,6 +155,8 @@ public:
 
     // CScanEngineFace.
     DWORD GetWelvarSettingsValue() const override { return 0; }
+    CObjective* GetCurrentObjective() const override;
+    void RefreshCurrentObjective() override;
 
 private:
     friend class CProcessSingleton<CScanND>;

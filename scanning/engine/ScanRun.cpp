@@ -7,7 +7,9 @@
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "imagemodel/NDDimensionArray.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDTimeInfo.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/UiHooks.h"
@@ -19,11 +21,16 @@
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr uint64_t kLongReleaseBytes = 1048576;
+// Settings, time stamps, channel bands and XML: a description that replaces the image's own loses nothing.
+constexpr uint32_t kCopyWholeDescription =
+    CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML | CNDImageDescription::kCopyTimeInfo |
+    CNDImageDescription::kCopyChannelAttachment;
 
 } // namespace
 
@@ -172,7 +179,9 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
             CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
             if (analyzer)
                 analyzer->StartMeasurement(m_spectrumSeconds);
-            m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount);
+            if (m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount))
+                target.outerPositionsAcquired =
+                    target.coordinate->GetAt(target.coordinate->GetSize() - 1) + 1;
             PostFrameReady(ReadSpectrum() ? m_spectrumImage : target.image);
         }
         return true;
@@ -339,6 +348,7 @@ bool CScanND::BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iter
         }
         target.coordinate = std::make_unique<CNDGenericCoordinate>();
         target.coordinate->Fill(description.GetDimensionCount(), 0);
+        target.outerPositionsAcquired = 0;
     }
     return false;
 }
@@ -426,10 +436,14 @@ bool CScanND::ReduceStoppedSeries() {
         if (!target.image || !target.coordinate || target.coordinate->GetSize() == 0)
             continue;
         const int32_t last = target.coordinate->GetSize() - 1;
-        const LONG positions = target.coordinate->GetAt(last) + 1;
-        const std::unique_ptr<CNDImageDescription> reduced = target.description->Copy(false, 0);
+        // A stop may come between the move to a position and its acquisition: the image keeps only the
+        // positions written (at least one, so that it stays an image).
+        const LONG positions = std::max(target.outerPositionsAcquired, LONG(1));
+        const std::unique_ptr<CNDImageDescription> reduced =
+            target.description->Copy(false, kCopyWholeDescription);
         m_responder->CorrectSeriesRange(*reduced, last, positions);
         reduced->GetDimensionArray()->SetSizeAndStrides(last, uint32_t(positions));
+        reduced->GetTimeInfo()->SetDimensionArray(reduced->GetDimensionArray());
         target.image->SetDescription(*reduced);
         CNDImageDescription* replaced = target.description;
         target.description = target.image->GetDescription();

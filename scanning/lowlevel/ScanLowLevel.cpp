@@ -246,7 +246,8 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         std::lock_guard lock(m_timingLock);
         m_imageStart = SecondsSinceStart();
     }
-    for (LONG frame = 1; frame <= frames && (m_scanning || m_finishImage); ++frame) {
+    LONG frame = 1;
+    for (; frame <= frames && (m_scanning || m_finishImage); ++frame) {
         if (m_useControllerTimer)
             ctrl.CheckImageDataLost();
         else
@@ -255,6 +256,9 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         ctrl.PublishLaserDiode();
         source.Acquire(WORD(frame), m_frameAccumulation > 1, this);
     }
+    // Stopped before its first pass, the image got nothing: no time is recorded for it.
+    if (frame == 1)
+        return false;
 
     if (CNDTimeInfo* times = description->GetTimeInfo())
         for (size_t channel = 0; channel < m_buffer.size(); ++channel) {

@@ -84,7 +84,7 @@ public:
     bool StartScan(const CNDImageDescription& description, LONG repeat);
     // One image, all its channels: channel i is the run of channelBytes from firstByte + i x
     // channelBytes of the image's memory. A frame that does not fit its run is refused before the
-    // driver writes.
+    // driver writes. False when a stop came before the first frame was begun.
     bool AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes, LONG channels);
     // True when it was scanning. With finishImage the running image completes and no further one starts.
     bool Stop(bool finishImage);

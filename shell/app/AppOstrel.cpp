@@ -14,6 +14,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/files/IOFileAdapterLibrary.h"
 #include "jobs/ModelScanner.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -323,6 +324,12 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         InitVessamo();
         // Clients' calls by name look their members up in the program's type library.
         RegisterMirellTypeLibrary();
+        // A first start registers the shipped image-file adapters, as an installation would.
+        if (!CIOFileAdapterLibrary::RegisterShippedAdapters())
+            CLMessageManager::GetInstance()
+                ->AddWarning(E_GENERALMESSAGE, __FILE__, __LINE__)
+                ->AddParam(
+                    CString(L"No image-file adapter could be registered: experiments cannot be saved."));
         m_pRootObject = CModelApplication::GetInstance();
         m_pRootObject->SetModule(&m_module);
         LoadHardwareTree(!m_bAutomationStart && !m_bUninitialized);
@@ -439,8 +446,12 @@ bool CAppOstrel::IsScanRunning() const {
 }
 
 void CAppOstrel::SaveHardwareTree() {
-    if (m_bHardwareTreeMaySave && !m_bExitWithoutSaving)
-        GetDeviceTreeContainer()->SaveToCurrentFile();
+    if (!m_bHardwareTreeMaySave || m_bExitWithoutSaving)
+        return;
+    // The file names the program that wrote it, so that an older one refuses to read it.
+    CDeviceTreeContainer* container = GetDeviceTreeContainer();
+    container->SetProgramTreeNumber(GetBuildNumber());
+    container->SaveToCurrentFile();
 }
 
 int CAppOstrel::ExitInstance() {

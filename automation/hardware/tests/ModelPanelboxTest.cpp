@@ -25,22 +25,6 @@ using platform::com::testing::Outcome;
 
 namespace {
 
-class CTestDisplayDriver : public CTestDriverBase, public IDrvPanelBoxDisplayDevice {
-public:
-    void SetDisplayText(LONG knob, LONG line, const CString& text) override {
-        lines[{knob, line}] = text.ToUtf8();
-        ++writes;
-    }
-    LONG GetDisplaySettingMin(LONG) override { return 0; }
-    LONG GetDisplaySettingMax(LONG) override { return 100; }
-    LONG GetDisplaySetting(LONG setting) override { return settings[setting]; }
-    LONG SetDisplaySetting(LONG setting, LONG value) override { return settings[setting] = value; }
-
-    std::map<std::pair<LONG, LONG>, std::string> lines;
-    int writes = 0;
-    std::map<LONG, LONG> settings;
-};
-
 class CTestKnobHandler : public CKnobHandlerFace {
 public:
     explicit CTestKnobHandler(const wchar_t* name) : name(name) {}
@@ -107,7 +91,7 @@ protected:
     void SetUp() override {
         InstrumentModelFixture::SetUp();
         CUserEnvironment::GetInstance().Initialize(false);
-        display = Add<CTestDisplayDriver>(root);
+        display = Add<CTestPanelBoxDisplayDriver>(root);
         panelBox = Add<CPanelBoxEx>(root);
         panelBox->SetPhysicalDevice(display);
         panelBox->Initialize();
@@ -120,6 +104,7 @@ protected:
         changes.emplace();
     }
     void TearDown() override {
+        panelBox->DeInitialize();
         changes.reset();
         model->Release();
         CEventManagerFace::Set(nullptr);
@@ -132,12 +117,12 @@ protected:
         return CallByName(model->GetInterface(), member, DISPATCH_METHOD, arguments);
     }
     static COleVariant Text(const wchar_t* text) { return COleVariant(CString(text)); }
-    std::string Line(LONG knob, LONG line) { return display->lines[{knob, line}]; }
+    std::string Line(LONG knob, LONG line) { return display->m_lines[{knob, line}]; }
     static std::string UserTemplate(const char* name) {
         return CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder().ToUtf8() + "/" + name + ".PBO";
     }
 
-    CTestDisplayDriver* display = nullptr;
+    CTestPanelBoxDisplayDriver* display = nullptr;
     CPanelBoxEx* panelBox = nullptr;
     CTestKnobHandler gain{L"PMT 1 Gain"};
     CTestKnobHandler zoom{L"Zoom"};
@@ -275,9 +260,9 @@ TEST_F(ModelPanelboxTest, TheFullRefreshShowsNamesAndPercentagesFromTheRangesMin
 
 TEST_F(ModelPanelboxTest, AValueRefreshRewritesOnlyChangedValuesAndNeverTheNames) {
     model->UpdateDisplay();
-    display->lines[{0, 0}] = "kept";
-    display->lines[{2, 0}] = "kept";
-    const int writes = display->writes;
+    display->m_lines[{0, 0}] = "kept";
+    display->m_lines[{2, 0}] = "kept";
+    const int writes = display->m_writes;
     model->UpdateDisplayValues();
     EXPECT_EQ(Line(0, 0), "kept");
     EXPECT_EQ(Line(2, 0), "kept");
@@ -285,7 +270,7 @@ TEST_F(ModelPanelboxTest, AValueRefreshRewritesOnlyChangedValuesAndNeverTheNames
     model->UpdateDisplayValues();
     EXPECT_EQ(Line(0, 1), "50.0  V");
     EXPECT_EQ(Line(0, 0), "kept");
-    EXPECT_GT(display->writes, writes);
+    EXPECT_GT(display->m_writes, writes);
 }
 
 TEST_F(ModelPanelboxTest, NothingIsShownWhileTheEventManagerIsBusyOrHasNoAssignment) {
@@ -294,7 +279,7 @@ TEST_F(ModelPanelboxTest, NothingIsShownWhileTheEventManagerIsBusyOrHasNoAssignm
     manager.busy = false;
     manager.table.clear();
     model->UpdateDisplay();
-    EXPECT_EQ(display->writes, 0);
+    EXPECT_EQ(display->m_writes, 0);
 }
 
 TEST_F(ModelPanelboxTest, DeviceMessagesRefreshTheValuesOnceInitialised) {
@@ -307,7 +292,7 @@ TEST_F(ModelPanelboxTest, DeviceMessagesRefreshTheValuesOnceInitialised) {
     EXPECT_EQ(Line(0, 1), "25.0  V");
     CLPublisher::PublishNew(new TM_HW_Rotator);
     EXPECT_EQ(Line(0, 1), "100.0  V");
-    display->lines[{0, 0}] = "kept";
+    display->m_lines[{0, 0}] = "kept";
     CLPublisher::PublishNew(new TM_App_VirtualRealAccessChanged);
     EXPECT_EQ(Line(0, 0), "Gain");
     model->DeInitialize();

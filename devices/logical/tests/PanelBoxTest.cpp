@@ -190,7 +190,7 @@ TEST_F(PanelBoxTest, PublishesEveryMovedKnobInOrderOnTheGuiThread) {
 TEST_F(PanelBoxTest, NamesTheFirstSevenKnobsAsPanels) {
     CKnobMessages messages(kSubscribeDirect);
     for (LONG knob : {0, 6, 7, 12})
-        box->OnKnobEvent(knob, 5);
+        box->OnPanelEvent(knob, 5);
     EXPECT_EQ(messages.received, (std::vector<SKnobMessage>{{1, 0, 5}, {7, 6, 5}, {0, 7, 5}, {0, 12, 5}}));
 }
 

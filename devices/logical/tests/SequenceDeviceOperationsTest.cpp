@@ -171,6 +171,8 @@ public:
 class TestScanEngine : public CScanEngineFace {
 public:
     DWORD GetWelvarSettingsValue() const override { return 0x1234; }
+    CObjective* GetCurrentObjective() const override { return nullptr; }
+    void RefreshCurrentObjective() override {}
 };
 
 TEST_F(SequenceDeviceOperationsTest, WithoutABeamSplitterTheConfiguratorStaysUnready) {

@@ -10,6 +10,8 @@
 IMPLEMENT_SERIAL(CTestDetectorDriver, CPhysicalDevice, 0)
 IMPLEMENT_SERIAL(CTestPhotoDiodeDriver, CPhysicalDevice, 0)
 IMPLEMENT_SERIAL(CTestPlainDriver, CPhysicalDevice, 0)
+IMPLEMENT_SERIAL(CTestPanelBoxDriver, CPhysicalDevice, 0)
+IMPLEMENT_SERIAL(CTestPanelBoxDisplayDriver, CTestPanelBoxDriver, 0)
 
 namespace {
 
@@ -143,4 +145,30 @@ void CTestDetectorDriver::SetExtDynGain(LONG value) {
 
 CPanelBoxSelectivityArray* CTestDetectorDriver::GetSelectivityArray(LONG knob) {
     return knob == 0 ? &m_highVoltageSteps : knob == 1 ? &m_offsetSteps : nullptr;
+}
+
+void CTestPanelBoxDriver::Initialize() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = false;
+    }
+    CTestDriverBase::Initialize();
+}
+
+void CTestPanelBoxDriver::ReadKnobCounts(CPanelBoxEventArray& counts) {
+    counts.assign(size_t(GetKnobCount()), 0);
+    std::unique_lock lock(m_mutex);
+    m_cancelled.wait(lock, [&] { return m_released; });
+}
+
+void CTestPanelBoxDriver::CancelRead() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_cancelled.notify_all();
+}
+
+LONG CTestPanelBoxDisplayDriver::WriteText(LONG field, LONG line, const CString& text) {
+    m_lines[{field, line}] = text.ToUtf8();
+    ++m_writes;
+    return m_writes;
 }

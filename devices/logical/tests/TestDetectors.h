@@ -1,14 +1,20 @@
 #pragma once
 // Recording test drivers for the logical devices: a detector with the photomultiplier simulator's
-// ranges (100 to 1000 V and offset 100 to 1000 over device values 0 to 255), a photo diode, and a
-// driver that offers no capability at all. Each records what it was sent, in order.
+// ranges (100 to 1000 V and offset 100 to 1000 over device values 0 to 255), a photo diode, a panel
+// box with a display, and a driver that offers no capability at all. Each records what it was sent,
+// in order.
 
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvDetectionDevice.h"
+#include "devices/logical/DrvPanelBoxDevice.h"
+#include "devices/logical/DrvPanelBoxDisplayDevice.h"
 #include "devices/logical/DrvPhotoDiode.h"
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "devices/logical/PreampArray.h"
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,4 +108,46 @@ public:
 
 class CTestPlainDriver : public CTestDriverBase {
     DECLARE_SERIAL(CTestPlainDriver)
+};
+
+// A panel box whose knob reads block until cancelled, so that its knob thread stays quiet.
+class CTestPanelBoxDriver : public CTestDriverBase, public IDrvPanelBoxDevice {
+    DECLARE_SERIAL(CTestPanelBoxDriver)
+public:
+    void Initialize() override;
+    void ReadKnobCounts(CPanelBoxEventArray& counts) override;
+    void CancelRead() override;
+    LONG GetKnobCount() override { return 8; }
+    LONG GetStepsPerTurn() override { return 100; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cancelled;
+    bool m_released = false;
+};
+
+// The same with a display of levels 0 to 100; the texts are kept by field and line.
+class CTestPanelBoxDisplayDriver : public CTestPanelBoxDriver, public IDrvPanelBoxDisplayDevice {
+    DECLARE_SERIAL(CTestPanelBoxDisplayDriver)
+public:
+    LONG GetLevel1Max() override { return Answer("GetLevel1Max", 100); }
+    LONG GetLevel2Max() override { return Answer("GetLevel2Max", 100); }
+    LONG GetLevel1Min() override { return Answer("GetLevel1Min", 0); }
+    LONG GetLevel2Min() override { return Answer("GetLevel2Min", 0); }
+    LONG GetLevel1() override { return Answer("GetLevel1", m_levels[1]); }
+    LONG GetLevel2() override { return Answer("GetLevel2", m_levels[2]); }
+    LONG SetLevel1(LONG level) override { return Answer("SetLevel1", m_levels[1] = level); }
+    LONG SetLevel2(LONG level) override { return Answer("SetLevel2", m_levels[2] = level); }
+    // Answers the number of texts written so far.
+    LONG WriteText(LONG field, LONG line, const CString& text) override;
+
+    std::map<std::pair<LONG, LONG>, std::string> m_lines;
+    int m_writes = 0;
+    std::map<LONG, LONG> m_levels;
+
+private:
+    LONG Answer(const char* call, LONG value) {
+        m_calls.push_back(call);
+        return value;
+    }
 };

@@ -184,7 +184,7 @@ public:
                         LONG direction) override;
     LONG GetMaxChannelsNow(LONG bitsPerSample, LONG direction) override;
     LONG GetStatusCode() override { return -15; }
-    double GetInternalMagnification() override { return 1.5; }
+    double GetInternalMagnification() override { return m_internalMagnification; }
     bool HasLineTrigger() override { return true; }
     void ArmTrigger(bool arm, LONG /*value*/) override { m_armed = arm; }
     bool IsTriggerArmed() override { return m_armed; }
@@ -218,6 +218,7 @@ public:
     double GetChaserLeadPercent() override { return 0.0; }
 
     int m_beamParkings = 0;
+    double m_internalMagnification = 1.5;
 
     LONG m_channelMask = 0;
     CScanFormat m_format{512, 512};

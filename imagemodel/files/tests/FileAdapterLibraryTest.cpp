@@ -55,6 +55,24 @@ TEST_F(FileAdapterLibraryTest, MissingRegistrationsAreReportedByName) {
               L"File-format bmp not supported as image extension");
 }
 
+TEST_F(FileAdapterLibraryTest, TheShippedAdapterIsRegisteredOnlyWhereNoneIs) {
+    ASSERT_TRUE(CIOFileAdapterLibrary::RegisterShippedAdapters());
+    std::vector<CIOFileAdapterLibrary::SRegistration> registered = CIOFileAdapterLibrary::ListRegistered();
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].extension, CString(L"tif"));
+    EXPECT_EQ(registered[0].path, CString(TiffPluginPath().wstring()));
+    EXPECT_NE(CIOFileAdapterLibrary::LoadForExtension(L"tif"), nullptr);
+
+    // An installation's own choice stays, even one without the shipped adapter.
+    platform::RegistryKey::DeleteKey(platform::RegistryRoot::LocalMachine,
+                                     CIOFileAdapterLibrary::kRegistryKey);
+    RegisterAdapter(L"bmp", TiffPluginPath());
+    EXPECT_TRUE(CIOFileAdapterLibrary::RegisterShippedAdapters());
+    registered = CIOFileAdapterLibrary::ListRegistered();
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].extension, CString(L"bmp"));
+}
+
 TEST_F(FileAdapterLibraryTest, TheFileFilterListsExperimentsAndThePluginsFormats) {
     RegisterAdapter(L"tif", TiffPluginPath());
     // A refused library offers nothing and does not keep the others from being listed.

@@ -3,7 +3,10 @@
 #include "devices/logical/ScanDataSource.h"
 #include "drivers/scanhead/core/ScanDataSourceMessages.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDDimensionArray.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDTimeInfo.h"
 #include "platform/ManualResetEvent.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -149,15 +152,20 @@ private:
     std::vector<std::vector<int32_t>>& m_positions;
 };
 
-TEST_F(ScanEngineTest, ASeriesStoppedInItsThirdFrameIsCutToThreeTimePoints) {
+TEST_F(ScanEngineTest, ASeriesStoppedOnItsWayToTheThirdFrameKeepsTheTwoFramesAcquiredWithTheirTimeStamps) {
     const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 32}, {NDKind::Channel, 2}, {NDKind::T, 5}});
     engine->GetResponder().SetScanMode(L"xyt", false);
     std::vector<std::vector<int32_t>> positions;
+    // The stop comes with the actions at the third position, before its acquisition.
     engine->AddAction(CNDGenericCoordinate{-1, -1, -1, 2}, std::make_unique<CStopAction>(positions));
     RunScan(CScanND::kSeries, {image.get()});
 
     EXPECT_EQ(positions, (std::vector<std::vector<int32_t>>{{0, 0, 0, 2}}));
-    EXPECT_EQ(image->GetDescription()->GetDimension(3)->GetSize(), 3u);
+    const CNDImageDescription& reduced = *image->GetDescription();
+    EXPECT_EQ(reduced.GetDimension(3)->GetSize(), 2u);
+    // One stamp per channel of each frame acquired; the time axis is cut as the image is.
+    EXPECT_EQ(reduced.GetTimeInfo()->GetTimeStampCount(), 4);
+    EXPECT_EQ(reduced.GetTimeInfo()->GetDimensionArray()->GetDimension(3)->GetSize(), 2u);
     EXPECT_EQ(Entries("reduced").size(), 1u);
     EXPECT_EQ(Entries("state").front(), "state 3");
     LONG frames, frame, steps, step;

@@ -29,11 +29,11 @@ protected:
 
     // One image of an x, y, ch target acquired as the engine acquires it.
     void StartScan(const CNDMultiDimImage& image) { LowLevel().StartScan(*image.GetDescription(), 1); }
-    void Acquire(CNDMultiDimImage& image) {
+    bool Acquire(CNDMultiDimImage& image) {
         const CNDImageDescription& description = *image.GetDescription();
         const ULONG plane = ULONG(description.GetBytesPerSample()) * description.GetDimension(0)->GetSize() *
                             description.GetDimension(1)->GetSize();
-        LowLevel().AcquireImage(image, 0, plane, LONG(description.GetDimension(2)->GetSize()));
+        return LowLevel().AcquireImage(image, 0, plane, LONG(description.GetDimension(2)->GetSize()));
     }
 };
 
@@ -210,6 +210,22 @@ TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNot
         }
         EXPECT_FALSE(LowLevel().Stop(keep));
     }
+}
+
+TEST_F(ScanLowLevelTest, AnImageStoppedBeforeItsFirstFrameIsNotAcquired) {
+    Initialize();
+    LowLevel().Initialize();
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 2}});
+    StartScan(*image);
+    EXPECT_TRUE(Acquire(*image));
+    LowLevel().EndScan();
+    EXPECT_EQ(frameGrabber->Frames(), 1);
+
+    StartScan(*image);
+    EXPECT_TRUE(LowLevel().Stop(false));
+    EXPECT_FALSE(Acquire(*image));
+    LowLevel().EndScan();
+    EXPECT_EQ(frameGrabber->Frames(), 1);
 }
 
 TEST_F(ScanLowLevelTest, AFrameThatDoesNotFitTheImageIsRefusedBeforeTheDriverWrites) {

@@ -1,98 +1,18 @@
 // The real program on the simulated instrument, driven from this process by name as a recorded macro
 // drives it.
 
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
-#include "automation/MirellTypeLib.h"
-#include "automation/core/ScannerInterface.h"
 #include "platform/com/LocalServer.h"
-#include "platform/com/SafeArray.h"
-#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace quorvel_testing;
-using platform::com::testing::CallByName;
-using platform::com::testing::GetProperty;
-using platform::com::testing::Outcome;
-using platform::com::testing::PutProperty;
 
-// The simulator's frame as it comes out of the data source at 8 bits: the sum of the coordinates,
-// marked by an OR of five times the channel's index; every second frame runs backward.
-BYTE PatternSample(size_t x, size_t y, size_t width, size_t height, size_t channel, bool forward) {
-    if (!forward) {
-        const size_t reversed = width * height - (y * width + x) - 1;
-        x = reversed % width;
-        y = reversed / width;
-    }
-    return BYTE(((x + y) % 256) | (5 * channel));
-}
-
-// An automation object of the running program, released at the end of the scope.
-class Object {
-public:
-    explicit Object(Outcome outcome) : m_value(std::move(outcome.result)) {}
-    explicit Object(IDispatch* object) {
-        m_value.vt = VT_DISPATCH;
-        m_value.pdispVal = object;
-    }
-    IDispatch* get() const { return m_value.vt == VT_DISPATCH ? m_value.pdispVal : nullptr; }
-
-private:
-    COleVariant m_value;
-};
-
-class QuorvelScanLaunchTest : public QuorvelLaunchTest {
-protected:
-    // The running program's root, as another process reaches it.
-    static Object CreateRoot() {
-        IDispatch* root = nullptr;
-        CoCreateInstance(CLSID_Mirell, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                         reinterpret_cast<void**>(&root));
-        return Object(root);
-    }
-    static LONG ScanState(IDispatch* scanner) {
-        LONG state = -1;
-        COleVariant reference;
-        reference.vt = VT_BYREF | VT_I4;
-        reference.plVal = &state;
-        CallByName(scanner, u"GetScanState", DISPATCH_METHOD, {reference});
-        return state;
-    }
-    static LONG Long(IDispatch* object, const std::u16string& member, LONG argument) {
-        LONG value = -1;
-        COleVariant reference;
-        reference.vt = VT_BYREF | VT_I4;
-        reference.plVal = &value;
-        EXPECT_EQ(CallByName(object, member, DISPATCH_METHOD, {COleVariant(argument), reference}).hr, S_OK)
-            << std::string(member.begin(), member.end());
-        return value;
-    }
-    // One channel's plane of one slice, sample by sample.
-    static std::vector<BYTE> Plane(IDispatch* image, LONG channel, LONG slice) {
-        SAFEARRAY* data = nullptr;
-        COleVariant reference;
-        reference.vt = VT_BYREF | VT_ARRAY | VT_UI1;
-        reference.pparray = &data;
-        const Outcome read = CallByName(image, u"GetImageData", DISPATCH_METHOD,
-                                        {COleVariant(channel), COleVariant(slice), reference});
-        EXPECT_EQ(read.hr, S_OK) << std::string(read.description.begin(), read.description.end());
-        std::vector<BYTE> samples;
-        if (!data)
-            return samples;
-        void* bytes = nullptr;
-        if (SafeArrayAccessData(data, &bytes) == S_OK) {
-            const auto* first = static_cast<const BYTE*>(bytes);
-            samples.assign(first, first + data->rgsabound[0].cElements *
-                                              (data->cDims > 1 ? data->rgsabound[1].cElements : 1));
-            SafeArrayUnaccessData(data);
-        }
-        SafeArrayDestroy(data);
-        return samples;
-    }
-};
+using QuorvelScanLaunchTest = QuorvelLaunchTest;
 
 TEST_F(QuorvelScanLaunchTest, ASingleScanByNameRightAfterAFirstStartScansTheSimulatorsPattern) {
     InstallStore();
@@ -128,15 +48,9 @@ TEST_F(QuorvelScanLaunchTest, ASingleScanByNameRightAfterAFirstStartScansTheSimu
         // The program's first frame runs forward.
         for (LONG channel : {1, 2}) {
             SCOPED_TRACE(channel);
-            const std::vector<BYTE> samples = Plane(image.get(), channel, 1);
-            ASSERT_EQ(samples.size(), size_t(width) * size_t(height));
-            size_t mismatches = 0;
-            for (size_t y = 0; y < size_t(height); ++y)
-                for (size_t x = 0; x < size_t(width); ++x)
-                    mismatches +=
-                        samples[y * size_t(width) + x] !=
-                        PatternSample(x, y, size_t(width), size_t(height), size_t(channel - 1), true);
-            EXPECT_EQ(mismatches, 0u);
+            EXPECT_EQ(PatternMismatches(Plane(image.get(), channel, 1), size_t(width), size_t(height),
+                                        size_t(channel - 1), true),
+                      0u);
         }
     }
     program.Terminate();

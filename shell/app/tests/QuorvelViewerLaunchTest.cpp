@@ -1,11 +1,8 @@
 // The real program on the simulated instrument: a single scan opens a viewer frame in the main
 // window's document area that shows the scanned image through the channels' LUTs.
 
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
-
-#include "automation/MirellTypeLib.h"
-#include "platform/com/LocalServer.h"
-#include "platform/com/testing/Automation.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -15,15 +12,6 @@
 namespace {
 
 using namespace quorvel_testing;
-using platform::com::testing::CallByName;
-using platform::com::testing::GetProperty;
-using platform::com::testing::Outcome;
-
-// The simulator's first frame at 8 bits: the sum of the coordinates, marked by an OR of five times the
-// channel's index.
-int PatternSample(int x, int y, int channel) {
-    return ((x + y) % 256) | (5 * channel);
-}
 
 // The LUT strip at the frame's right: a slider for each of the two channels and the axis.
 constexpr int kLUTStripWidth = 3 * 20;
@@ -60,21 +48,14 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
     Program program("viewer", Root(), {});
     ASSERT_TRUE(program.WaitUntilShown());
     {
-        IDispatch* root = nullptr;
-        CoCreateInstance(CLSID_Mirell, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                         reinterpret_cast<void**>(&root));
-        ASSERT_NE(root, nullptr);
-        COleVariant rootHold;
-        rootHold.vt = VT_DISPATCH;
-        rootHold.pdispVal = root;
-        const Outcome experiments = GetProperty(root, u"Experiments");
-        ASSERT_EQ(experiments.result.vt, VT_DISPATCH);
-        ASSERT_EQ(CallByName(experiments.result.pdispVal, u"Add", DISPATCH_METHOD, {}).hr, S_OK);
-        const Outcome scanner = GetProperty(root, u"Scanner");
-        ASSERT_EQ(scanner.result.vt, VT_DISPATCH);
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        const Object experiments = root[u"Experiments"];
+        ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object scanner = root[u"Scanner"];
         const Outcome scanned =
-            CallByName(scanner.result.pdispVal, u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
-        ASSERT_EQ(scanned.hr, S_OK) << std::string(scanned.description.begin(), scanned.description.end());
+            CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
     }
     // The picture is taken each time the scanner reports its idle state; the last one shows the
     // frame laid out for the scanned image's channels.
@@ -98,7 +79,7 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
         const double scale = 512.0 / box->width();
         for (const auto& [x, y] : {std::pair{60, 40}, std::pair{200, 30}, std::pair{300, 150},
                                    std::pair{100, 380}, std::pair{400, 300}}) {
-            const int value = PatternSample(x, y, channel);
+            const int value = PatternSample(size_t(x), size_t(y), 512, 512, size_t(channel), true);
             const int sx = box->left() + int((x + 0.5) / scale);
             const int sy = box->top() + int((y + 0.5) / scale);
             const QRgb pixel = shown.pixel(sx, sy);

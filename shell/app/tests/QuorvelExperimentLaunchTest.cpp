@@ -1,0 +1,284 @@
+// The real program on the simulated instrument: a series stopped part way, and an experiment saved as a
+// container and opened again by a second launch, driven by name from this process as a macro drives it.
+
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelProgram.h"
+
+#include "foundation/IODataAkkumulator.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDLUTAttachment.h"
+#include "imagemodel/NDTimeInfo.h"
+#include "imagemodel/files/IOXvkFileWriter.h"
+#include "platform/com/Bstr.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+
+constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
+// The experiment container with one image file per plane.
+constexpr const wchar_t* kContainerFormat = L"One file per plane";
+
+COleVariant Text(const wchar_t* text) {
+    return COleVariant(text);
+}
+
+// The image descriptions of a saved container, one per image, read as the program reads them.
+std::vector<std::unique_ptr<CNDImageDescription>> ContainerDescriptions(const fs::path& file) {
+    std::vector<std::unique_ptr<CNDImageDescription>> descriptions;
+    CIOXvkFileWriter reader;
+    CIODataAkkumulator blocks;
+    if (!reader.Open(CString(file.wstring())))
+        return descriptions;
+    const bool read = reader.ReadBlocks(blocks);
+    reader.Close(false);
+    if (!read)
+        return descriptions;
+    blocks.FirstBlockSet();
+    for (int32_t set = 0; set < blocks.GetSetCount(); ++set, blocks.NextBlockSet()) {
+        auto description = std::make_unique<CNDImageDescription>();
+        if (description->ReadFromDataBlocks(blocks))
+            descriptions.push_back(std::move(description));
+    }
+    return descriptions;
+}
+
+// What a macro can read of an experiment's images: names, descriptions, layout and every plane.
+struct SImageContent {
+    std::wstring name;
+    std::wstring description;
+    SHORT bits = 0;
+    std::vector<LONG> sizes;
+    std::vector<std::vector<BYTE>> planes;
+    bool operator==(const SImageContent&) const = default;
+};
+
+std::wstring StringProperty(IDispatch* object, const std::u16string& property) {
+    const Outcome outcome = GetProperty(object, property);
+    return outcome.result.vt == VT_BSTR ? std::wstring(platform::BstrToWide(outcome.result.bstrVal)) : L"";
+}
+
+std::vector<SImageContent> ActiveExperimentContent(IDispatch* root) {
+    std::vector<SImageContent> content;
+    const Object images = Object(GetProperty(root, u"ActiveExperiment"))[u"Images"];
+    const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+    for (LONG item = 1; item <= count; ++item) {
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(item)}));
+        SImageContent& entry = content.emplace_back();
+        entry.name = StringProperty(image.get(), u"Name");
+        entry.description = StringProperty(image.get(), u"Description");
+        entry.bits = GetProperty(image.get(), u"Resolution").result.iVal;
+        LONG slices = 1;
+        for (const LONG kind : {kX, kY, kZ, kTime, kChannels})
+            if (Long(image.get(), u"ExistDimension", kind) != 0) {
+                entry.sizes.push_back(Long(image.get(), u"GetDimensionSize", kind));
+                if (kind == kZ || kind == kTime)
+                    slices *= entry.sizes.back();
+            } else {
+                entry.sizes.push_back(0);
+            }
+        for (LONG channel = 1; channel <= entry.sizes.back(); ++channel)
+            for (LONG slice = 1; slice <= slices; ++slice)
+                entry.planes.push_back(Plane(image.get(), channel, slice));
+    }
+    return content;
+}
+
+// Every file below a folder, by path relative to the folder.
+std::vector<fs::path> FolderFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(fs::relative(entry.path(), folder));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Files a replacing write left beside its target when it did not finish.
+std::vector<fs::path> Unfinished(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            files.push_back(entry.path());
+    return files;
+}
+
+class QuorvelExperimentLaunchTest : public QuorvelLaunchTest {
+protected:
+    // Saves the active experiment as a container in its own folder, as the save-as command's macro
+    // line does.
+    static Outcome SaveAsContainer(IDispatch* root, const fs::path& file) {
+        const Object experiment(GetProperty(root, u"ActiveExperiment"));
+        return CallByName(
+            experiment.get(), u"SaveAs", DISPATCH_METHOD,
+            {Text(file.wstring().c_str()), Text(kContainerFormat), COleVariant(LONG(VARIANT_TRUE))});
+    }
+};
+
+TEST_F(QuorvelExperimentLaunchTest, AZStackStoppedPartWayKeepsExactlyTheSectionsScanned) {
+    InstallStore();
+    Program program("stack", Root(), {});
+    ASSERT_TRUE(program.WaitUntilShown());
+    const fs::path container = Root() / "saved" / "stack" / "stack.xvk";
+    LONG sections = 0;
+    {
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        // A line a millisecond: about half a second a section, so the stop comes well inside the stack.
+        const Object grabber(
+            GetProperty(root[u"HardwareTree"].get(), u"Item", {Text(L"FrameGrabber32 (Sim)")}));
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(1))).hr, S_OK);
+        ASSERT_EQ(CallByName(root[u"Experiments"].get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object scanner = root[u"Scanner"];
+        ASSERT_EQ(PutProperty(scanner.get(), u"Scanmode", Text(L"xyz")).hr, S_OK);
+        ASSERT_EQ(PutProperty(scanner.get(), u"Sections", COleVariant(LONG(50))).hr, S_OK);
+        const Outcome started =
+            CallByName(scanner.get(), u"StartSeriesScan", DISPATCH_METHOD, {COleVariant(LONG(0))});
+        ASSERT_EQ(started.hr, S_OK) << Narrow(started.description);
+
+        // The series' job adds its image to the experiment once the scan is prepared.
+        const Object images = root[u"ActiveExperiment"][u"Images"];
+        ASSERT_TRUE(Eventually([&] { return GetProperty(images.get(), u"Count").result.lVal == 1; }));
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+        ASSERT_NE(image.get(), nullptr);
+        ASSERT_EQ(Long(image.get(), u"GetDimensionSize", kZ), 50);
+        const size_t width = size_t(Long(image.get(), u"GetDimensionSize", kX));
+        const size_t height = size_t(Long(image.get(), u"GetDimensionSize", kY));
+        // The tenth section is in once its last line is; it runs backward, as every second one.
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<BYTE> samples = Plane(image.get(), 1, 10);
+            if (samples.size() != width * height)
+                return false;
+            for (size_t x = 0; x < width; ++x)
+                if (samples[(height - 1) * width + x] !=
+                    PatternSample(x, height - 1, width, height, 0, false))
+                    return false;
+            return true;
+        }));
+        ASSERT_EQ(CallByName(scanner.get(), u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
+        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
+
+        sections = Long(image.get(), u"GetDimensionSize", kZ);
+        EXPECT_GE(sections, 10);
+        EXPECT_LT(sections, 50);
+        const LONG channels = Long(image.get(), u"GetDimensionSize", kChannels);
+        EXPECT_EQ(channels, 2);
+        for (LONG channel = 1; channel <= channels; ++channel)
+            for (LONG slice = 1; slice <= sections; ++slice) {
+                SCOPED_TRACE(testing::Message() << "channel " << channel << ", section " << slice);
+                const std::vector<BYTE> samples = Plane(image.get(), channel, slice);
+                ASSERT_EQ(samples.size(), width * height);
+                // The last section may have been cut by the stop: its lines come in order, so the lines
+                // written are the first ones, and at least one of them is.
+                size_t lines = height;
+                if (slice == sections)
+                    for (lines = 0;
+                         lines < height && std::any_of(samples.begin() + ptrdiff_t(lines * width),
+                                                       samples.begin() + ptrdiff_t((lines + 1) * width),
+                                                       [](BYTE sample) { return sample != 0; });
+                         ++lines) {
+                    }
+                EXPECT_GT(lines, 0u);
+                const bool forward = slice % 2 == 1;
+                size_t mismatches = 0;
+                for (size_t i = 0; i < width * height; ++i)
+                    mismatches +=
+                        samples[i] != (i < lines * width ? PatternSample(i % width, i / width, width, height,
+                                                                         size_t(channel - 1), forward)
+                                                         : 0);
+                EXPECT_EQ(mismatches, 0u);
+            }
+        ASSERT_EQ(SaveAsContainer(root.get(), Root() / "saved" / "stack.xvk").hr, S_OK);
+    }
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+
+    // The saved description holds the sections kept and one time stamp for each channel of each.
+    const auto descriptions = ContainerDescriptions(container);
+    ASSERT_EQ(descriptions.size(), 1u);
+    const CNDImageDescription& saved = *descriptions.front();
+    const int32_t z = saved.FindDimensionIndex(CNDDegreeOfFreedom(NDKind::Z));
+    ASSERT_GE(z, 0);
+    EXPECT_EQ(LONG(saved.GetDimension(z)->GetSize()), sections);
+    EXPECT_EQ(saved.GetTimeInfo()->GetTimeStampCount(), 2 * sections);
+}
+
+TEST_F(QuorvelExperimentLaunchTest, ASavedExperimentOpensEqualInASecondLaunchAndTheTreeFileStaysAsLoaded) {
+    InstallStore();
+    std::vector<SImageContent> scanned;
+    {
+        Program program("first", Root(), {});
+        ASSERT_TRUE(program.WaitUntilShown());
+        {
+            const Object root = CreateRoot();
+            ASSERT_NE(root.get(), nullptr);
+            ASSERT_EQ(CallByName(root[u"Experiments"].get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+            // A single frame and a short stack, each waited for.
+            const Object scanner = root[u"Scanner"];
+            ASSERT_EQ(
+                CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))}).hr,
+                S_OK);
+            ASSERT_EQ(PutProperty(scanner.get(), u"Scanmode", Text(L"xyz")).hr, S_OK);
+            ASSERT_EQ(PutProperty(scanner.get(), u"Sections", COleVariant(LONG(3))).hr, S_OK);
+            ASSERT_EQ(
+                CallByName(scanner.get(), u"StartSeriesScan", DISPATCH_METHOD, {COleVariant(LONG(-1))}).hr,
+                S_OK);
+            scanned = ActiveExperimentContent(root.get());
+            ASSERT_EQ(scanned.size(), 2u);
+            EXPECT_EQ(scanned[1].sizes[size_t(kZ - 1)], 3);
+            const Outcome saved = SaveAsContainer(root.get(), Root() / "first" / "run.xvk");
+            ASSERT_EQ(saved.hr, S_OK) << Narrow(saved.description);
+        }
+        program.Terminate();
+        ASSERT_EQ(program.ExitCode(), 0);
+    }
+    // The first start kept the state its hardware initialised into; the file names the program's build.
+    const fs::path treeFile = Root() / "data" / "Calibration Data" / "MACHINE.KZF";
+    const std::string loadedTree = ReadText(treeFile);
+    ASSERT_GE(loadedTree.size(), 12u);
+    EXPECT_EQ(loadedTree.substr(8, 4), std::string("\x02\x06\0\0", 4));
+
+    // What the reopened experiment must bring back: a time stamp per channel of each frame, a LUT per
+    // channel.
+    const fs::path container = Root() / "first" / "run" / "run.xvk";
+    const auto descriptions = ContainerDescriptions(container);
+    ASSERT_EQ(descriptions.size(), 2u);
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(descriptions[i]->GetTimeInfo()->GetTimeStampCount(), i == 0 ? 2 : 6);
+        ASSERT_NE(descriptions[i]->GetLUTAttachment(), nullptr);
+        EXPECT_EQ(descriptions[i]->GetLUTAttachment()->GetSize(), 2);
+    }
+    {
+        Program program("second", Root(), {});
+        ASSERT_TRUE(program.WaitUntilShown());
+        {
+            const Object root = CreateRoot();
+            ASSERT_NE(root.get(), nullptr);
+            const Outcome opened = CallByName(root[u"Experiments"].get(), u"Open", DISPATCH_METHOD,
+                                              {Text(container.wstring().c_str())});
+            ASSERT_EQ(opened.hr, S_OK) << Narrow(opened.description);
+            EXPECT_EQ(ActiveExperimentContent(root.get()), scanned);
+            // Saved again under the same name elsewhere, the opened experiment writes the same files: its
+            // descriptions, LUTs and time stamps came back as they were.
+            ASSERT_EQ(SaveAsContainer(root.get(), Root() / "second" / "run.xvk").hr, S_OK);
+        }
+        program.Terminate();
+        ASSERT_EQ(program.ExitCode(), 0);
+    }
+    // Nothing changed in the second launch: it wrote back the tree it loaded.
+    EXPECT_TRUE(ReadText(treeFile) == loadedTree);
+    EXPECT_EQ(Unfinished(Root() / "data"), std::vector<fs::path>{});
+    EXPECT_EQ(Unfinished(Root() / "first"), std::vector<fs::path>{});
+    EXPECT_EQ(Unfinished(Root() / "second"), std::vector<fs::path>{});
+    const std::vector<fs::path> files = FolderFiles(Root() / "first" / "run");
+    EXPECT_NE(std::find(files.begin(), files.end(), "run.xvk"), files.end());
+    ASSERT_EQ(FolderFiles(Root() / "second" / "run"), files);
+    for (const fs::path& file : files)
+        EXPECT_TRUE(ReadText(Root() / "first" / "run" / file) == ReadText(Root() / "second" / "run" / file))
+            << file;
+}
+
+} // namespace
