@@ -16,10 +16,13 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
+#include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/ViewViewer.h"
 #include "shell/views/ViewViewerLUT.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -176,6 +179,12 @@ TEST_F(FrameMirellViewerTest, TheStripsTakeTheirEdgesAndTheViewTheRest) {
     all.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kToggleLeftStrip, 0);
     EXPECT_EQ(all.width(), outerWidth);
     EXPECT_EQ(all.GetImageView()->geometry().left(), 125);
+
+    // The view's own command for the LUT strip reaches the frame as its system command.
+    all.GetImageView()->OnCommand(36122);
+    EXPECT_FALSE(all.GetLUTView()->isVisible());
+    EXPECT_EQ(all.width(), outerWidth - lut);
+    EXPECT_EQ(all.GetImageView()->geometry().right(), all.width() - 1);
 }
 
 TEST_F(FrameMirellViewerTest, FullScreenTwiceReturnsToTheFrameWithStripsAndView) {
@@ -214,6 +223,21 @@ TEST_F(FrameMirellViewerTest, FullScreenTwiceReturnsToTheFrameWithStripsAndView)
     frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenRightHalf, 0);
     EXPECT_EQ(frame.GetFullScreenMode(), 2);
     EXPECT_EQ(frame.GetFullScreenWnd()->geometry().left(), screen.width() / 2);
+    m_frames.clear();
+}
+
+TEST_F(FrameMirellViewerTest, TheFullScreenWindowStaysOnTopWhenTheUserSettingsAskForIt) {
+    CFrameMain main(ProfilePathsUnder(platform::testing::HermeticTest::Root()));
+    CFrameMirellViewer& frame = Frame(Window());
+    for (const int32_t onTop : {0, 1}) {
+        SCOPED_TRACE(onTop);
+        main.GetSurfaceData()->SetFullScreenOnTop(onTop);
+        frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenLeftHalf, 0);
+        ASSERT_NE(frame.GetFullScreenWnd(), nullptr);
+        EXPECT_EQ(frame.GetFullScreenWnd()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
+        EXPECT_TRUE(frame.GetFullScreenWnd()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kFullScreenLeftHalf, 0);
+    }
     m_frames.clear();
 }
 
