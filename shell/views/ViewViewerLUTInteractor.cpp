@@ -2,6 +2,7 @@
 
 #include "automation/windows/ModelImageViewer.h"
 #include "controls/bars/MenueControl.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDColourSchemes.h"
@@ -293,6 +294,7 @@ void CViewViewerLUTInteractor::ShowLUTMenu(POINT point) {
         m_menu->SetCurSel(int32_t(m_menu->GetItemCount()));
         addItem(currentIndex, current);
     }
+    m_menu->AddItem(nullptr, L"More ...", kMoreItem);
     m_menu->SetNotifyCode(kMenuCloseCode);
     m_menu->SetRestoreActiveWindow(true);
     CLMenuCtrlColors colors = m_menu->GetColors();
@@ -304,9 +306,24 @@ void CViewViewerLUTInteractor::ShowLUTMenu(POINT point) {
 }
 
 void CViewViewerLUTInteractor::OnMenuNotify(UINT code) {
-    if (code >= kFirstLUTItem && code <= kLastLUTItem)
+    if (code >= kFirstLUTItem && code <= kLastLUTItem) {
         OnSelectLUT(int32_t(code - kFirstLUTItem));
+    } else if (code == kMoreItem) {
+        CloseMenu();
+        ChooseInDialog();
+    }
     CloseMenu();
+}
+
+void CViewViewerLUTInteractor::ChooseInDialog() {
+    CDlgLutSelect dialog(m_record.outer);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_record.outer = dialog.GetLUTDescription();
+    RegisterLUTs();
+    if (m_menuMode == 1 && m_strip)
+        m_strip->SetChannelLUT(m_record.channel, dialog.GetLUTDescription());
+    ApplyInStrip();
 }
 
 void CViewViewerLUTInteractor::OnSelectLUT(int32_t index) {

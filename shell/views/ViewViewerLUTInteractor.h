@@ -95,6 +95,8 @@ protected:
 
 private:
     void OnLButtonUp(QMouseEvent* event);
+    // "More ...": the LUT selection dialog, preset to the outer LUT.
+    void ChooseInDialog();
     void CloseMenu();
     void ApplyInStrip();
     void Exchange(CNDLookUpTable*& held, const CNDLUTDescription& description);

@@ -8,11 +8,13 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "controls/bars/MenueControl.h"
+#include "dialogs/DlgLutSelect.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDColourSchemes.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 
@@ -263,16 +265,29 @@ TEST_F(ViewViewerLUTTest, TheMenuLeavesOutInvertedAndPseudoColourTablesButTheCur
         const CString name = catalogue->GetLUTDescription(j).GetFullName();
         plain += name.Find(L"Inv") < 0 && name.Find(L"P.") < 0 ? 1 : 0;
     }
+    // With "More ..." last.
     const auto [count, selected] = shown();
-    EXPECT_EQ(count, plain); // the outside table "Gray" is among them
+    EXPECT_EQ(count, plain + 1); // the outside table "Gray" is among them
     EXPECT_GE(selected, 0);
 
     // Chosen as the outside table, the inverted one is offered as the current table.
     interactor.OnSelectLUT(hidden);
     EXPECT_TRUE(interactor.GetPersistentData().outer.IsEqual(catalogue->GetLUTDescription(hidden)));
     const auto [withCurrent, current] = shown();
-    EXPECT_EQ(withCurrent, plain + 1);
+    EXPECT_EQ(withCurrent, plain + 2);
     EXPECT_EQ(current, int32_t(plain));
+
+    // "More ..." offers every table of the catalogue through the selection dialog.
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CDlgLutSelect::kItemLUT, L"Red"}});
+    interactor.ShowLUTMenu(POINT{5, 5});
+    interactor.OnMenuNotify(CViewViewerLUTInteractor::kMoreItem);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CDlgLutSelect::kId);
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CDlgLutSelect::kItemLUT),
+              catalogue->GetLUTDescription(hidden).GetFullName().Str());
+    EXPECT_EQ(interactor.GetLUTMenu(), nullptr);
+    EXPECT_EQ(interactor.GetPersistentData().outer.GetFullName(), L"Red");
 }
 
 TEST_F(ViewViewerLUTTest, RestingOnTheSliderShowsTheThumbsAfterTheDelayForTwoSeconds) {
