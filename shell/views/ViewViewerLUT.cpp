@@ -123,6 +123,7 @@ bool CViewViewerLUT::HasChanges() {
 }
 
 void CViewViewerLUT::LoadPersistentData() {
+    const CBusy busy(m_busy);
     CModelImageViewer* model = GetImageViewerModel();
     bool handedOver = false;
     for (size_t i = m_interactors.size(); i-- > 0;) {
@@ -192,6 +193,7 @@ void CViewViewerLUT::CreateInteractors() {
 }
 
 void CViewViewerLUT::UpdateInteractors() {
+    const CBusy busy(m_busy);
     SavePersistentData();
     if (!GetImageViewerModel())
         return;
@@ -273,12 +275,6 @@ void CViewViewerLUT::DrawAxis(CDC& screen) {
     screen.BitBlt(column.left, column.top, width, height, buffer, 0, 0, SRCCOPY);
 }
 
-void CViewViewerLUT::ApplyFromNotice() {
-    m_applying = true;
-    Apply(false);
-    m_applying = false;
-}
-
 bool CViewViewerLUT::event(QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         return true;
@@ -288,7 +284,7 @@ bool CViewViewerLUT::event(QEvent* event) {
     if (message.Message() == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(message.LParam());
         if (header && header->code == kCodeWindowChanged)
-            ApplyFromNotice();
+            Apply(false);
     } else if (message.Message() == WM_COMMAND && message.WParam() == kApplyCommand) {
         Apply(message.LParam() != 0);
     }
@@ -297,9 +293,10 @@ bool CViewViewerLUT::event(QEvent* event) {
 
 void CViewViewerLUT::OnMessage(CLSubscriptive* message) {
     const auto* notice = dynamic_cast<const TM_APPLOGIC_ModelMsg*>(message);
-    if (!notice || notice->GetModel() != GetModel() || !GetModel())
+    // A paint the strip set off publishes too; the sliders it works on must stay.
+    if (!notice || notice->GetModel() != GetModel() || !GetModel() || m_busy)
         return;
-    ApplyFromNotice();
+    Apply(false);
     update();
     // A new image may have brought another channel count.
     if (m_drawingEnabled)

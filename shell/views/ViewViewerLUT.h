@@ -72,13 +72,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Marks the strip busy with its sliders for a scope; nested scopes keep the mark.
+    class CBusy {
+    public:
+        explicit CBusy(bool& flag) : m_flag(flag), m_previous(flag) { flag = true; }
+        ~CBusy() { m_flag = m_previous; }
+        CBusy(const CBusy&) = delete;
+        CBusy& operator=(const CBusy&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_previous;
+    };
+
     void CreateInteractors();
     void DestroyInteractors();
     void DrawAxis(CDC& dc);
-    void ApplyFromNotice();
 
     std::vector<std::unique_ptr<CViewViewerLUTInteractor>> m_interactors;
     std::array<CLUTInteractorPersistentData, kRecordCount> m_records;
     bool m_drawingEnabled = true;
-    bool m_applying = false;
+    bool m_busy = false;
 };
