@@ -18,7 +18,6 @@ public:
     // Shown at the rectangle (screen coordinates), owned by the parent.
     bool Create(QWidget* parent, const QRect& rect);
     void SetOwnerFrame(CFrameMirellViewer* frame) { m_owner = frame; }
-    CFrameMirellViewer* GetOwnerFrame() const { return m_owner; }
     // Moves the shown window to the rectangle, on top when the settings ask for it.
     void MoveTo(const QRect& rect);
     // The user's "Display always on top" setting for full-screen windows.

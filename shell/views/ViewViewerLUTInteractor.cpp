@@ -336,7 +336,6 @@ void CViewViewerLUTInteractor::OnSelectLUT(int32_t index) {
         RegisterLUTs();
     }
     ApplyInStrip();
-    m_lastChosen = index;
 }
 
 void CViewViewerLUTInteractor::ApplyInStrip() {

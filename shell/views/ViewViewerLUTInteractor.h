@@ -113,7 +113,6 @@ private:
     QTimer m_showTimer;
     int m_menuMode = 0;
     bool m_dragged = false;
-    int32_t m_lastChosen = -1;
     std::unique_ptr<CLLutMenuCtrl> m_menu;
     std::vector<std::unique_ptr<QImage>> m_menuPictures;
 };

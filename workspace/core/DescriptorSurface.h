@@ -58,7 +58,6 @@ public:
     // Activates the frame's image-window model unless the frame is already the active one.
     void ActivateViewFrame(QWidget* frame);
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
-    bool HasViewers() const { return !m_viewers.empty(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
 
