@@ -4,6 +4,7 @@
 
 #include "foundation/IODataBlockGenerator.h"
 #include "foundation/LValidObject.h"
+#include "foundation/QuantityRange.h"
 
 #include <filesystem>
 #include <memory>
@@ -75,11 +76,20 @@ private:
 };
 
 // The saved state of a viewer's LUT interactor that a composite table keeps: whether the composite
-// is on (enable 0 or more), the window between the two tables on a 0 to 65536 scale, and the tables.
+// is on (enable 0 or more), the window between the two tables on a 0 to 65536 scale, and the tables;
+// the viewer's LUT strip also keeps the channel and the real-world range of its samples.
 struct CLUTInteractorPersistentData {
     int32_t enable = -1;
     int32_t windowStart = 0;
     int32_t windowEnd = 65536;
     CNDLUTDescription inner;
     CNDLUTDescription outer;
+    int32_t channel = 0;
+    CQuantityRange range;
+
+    // The composite switch is not compared.
+    bool operator==(const CLUTInteractorPersistentData& other) const {
+        return channel == other.channel && windowStart == other.windowStart && windowEnd == other.windowEnd &&
+               range == other.range && inner.IsEqual(other.inner) && outer.IsEqual(other.outer);
+    }
 };

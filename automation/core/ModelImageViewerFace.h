@@ -1,5 +1,6 @@
 #pragma once
-// What the root and the documents need of an image window's model, which the window layer builds.
+// What the root, the documents and the workspace need of an image window's model, which the window
+// layer builds.
 
 class CModel;
 class CNDAImage;
@@ -10,6 +11,8 @@ public:
     virtual CNDAImage* GetImage() = 0;
     // The experiment the window belongs to.
     virtual CModel* GetDocument() = 0;
+    // Makes the window the application's active one; a window without activation does nothing.
+    virtual void ActivateView() {}
 
 protected:
     ~CModelImageViewerFace() = default;

@@ -1,6 +1,7 @@
 #include "automation/windows/ModelImageViewer.h"
 
 #include "automation/core/ApplicationFace.h"
+#include "automation/core/Interactor.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ImageViewerMessages.h"
 #include "automation/windows/ModelViews.h"
@@ -240,6 +241,10 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     m_drawing = false;
     dc.RestoreDC(state);
     return painted;
+}
+
+void CModelImageViewer::SetInteractor(std::unique_ptr<CInteractor> interactor) {
+    m_interactor = std::move(interactor);
 }
 
 void CModelImageViewer::CommitChannelLUTs() {

@@ -17,8 +17,10 @@
 #include "viewer/core/ViewerPaintModel.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
+class CInteractor;
 class CModelExperiment;
 class CNDMultiDimImage;
 class TM_SCN_Update;
@@ -43,6 +45,7 @@ public:
     // The document given at construction while it is still above this window in the model tree.
     CModel* GetDocument() override;
     CModelExperiment* GetExperiment();
+    void ActivateView() override { Activate(); }
 
     // A window attached without an image shows the tree's last one.
     bool SetParent(CModel* parent) override;
@@ -121,6 +124,19 @@ public:
     void SelectPreviousPane(bool refresh);
     void SelectNextPane(bool refresh);
 
+    // The window could not be set up: it has no strategy to draw with.
+    bool IsInError() const { return m_strategies.GetCurrent() == nullptr; }
+    // Off while the window's frame is sized or moved.
+    void SetDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
+    bool IsDrawingEnabled() const { return m_drawingEnabled; }
+    // What turns the view's mouse and key events into actions; null while there is none.
+    CInteractor* GetInteractor() const { return m_interactor.get(); }
+    void SetInteractor(std::unique_ptr<CInteractor> interactor);
+    // Set while a drag of the interactor follows the mouse.
+    void SetTracking(bool tracking) { m_tracking = tracking; }
+    bool IsTracking() const { return m_tracking; }
+    void EndTracking() { m_tracking = false; }
+
     // CViewerPaintModel
     bool IsDrawing() const override { return m_drawing; }
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
@@ -152,7 +168,10 @@ private:
     // Goes first: its strategies compute with the members above.
     CMIVStrategySelector m_strategies;
     HWND m_viewWindow{};
+    std::unique_ptr<CInteractor> m_interactor;
     bool m_drawing = false;
+    bool m_drawingEnabled = true;
+    bool m_tracking = false;
     bool m_paneWindowsShown = true;
     bool m_subscribed = false;
     // Taken in this order: message, update, drawing.

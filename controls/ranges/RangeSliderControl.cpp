@@ -44,6 +44,10 @@ void CLRangeControl::MakeWindow(QWidget* parent, const QRect& geometry, UINT id)
     show();
 }
 
+void CLRangeControl::Create(QWidget* parent, const RECT& rect, UINT id) {
+    MakeWindow(parent, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), id);
+}
+
 void CLRangeControl::CreateOnDlgItem(QWidget* parent, UINT placeholderId, UINT id) {
     const QWidget* placeholder = parent ? GetDlgItem(*parent, placeholderId) : nullptr;
     if (!placeholder)
@@ -149,6 +153,12 @@ void CLRangeControl::CreateDrawStrategy() {
     else
         m_painter = std::make_unique<CLSliderDrawStrategyX>(this);
     m_painter->SetClientRect(ClientRect());
+}
+
+void CLRangeControl::SetPainter(std::unique_ptr<CLSliderDrawStrategy> painter) {
+    m_painter = std::move(painter);
+    if (m_painter)
+        m_painter->SetClientRect(ClientRect());
 }
 
 void CLRangeControl::UpdateControl() {

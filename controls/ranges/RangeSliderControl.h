@@ -33,6 +33,8 @@ public:
     CLRangeControl();
     ~CLRangeControl() override;
 
+    // Makes the control as the parent's child at the rectangle.
+    void Create(QWidget* parent, const RECT& rect, UINT id);
     // Makes the control over the parent's placeholder child; nothing without the placeholder.
     void CreateOnDlgItem(QWidget* parent, UINT placeholderId, UINT id);
     // Takes the place of the parent's child with the id; false without one.
@@ -73,6 +75,9 @@ public:
     void Normalise();
 
 protected:
+    // For a control with a painter of its own.
+    void SetPainter(std::unique_ptr<CLSliderDrawStrategy> painter);
+
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -24,9 +24,11 @@
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/FrameMirellViewer.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@ constexpr size_t kReservationBytes = 943718400;
 constexpr uint64_t kFreeSpaceWarningMb = 900;
 constexpr const wchar_t* kApplicationName = L"Quorvel";
 constexpr UINT kTimingProblemStyle = 0x821;
+constexpr LONG kScanIdle = 0;
 // The window message that carries the hand-over command of a later start.
 constexpr UINT kWmCommand = 0x0111;
 
@@ -81,11 +84,21 @@ CAppOstrel::CAppOstrel()
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
-    CLSubscriptionRouter::GetInstance();
+    // The bus of the program: without its router no subscriber would ever hear of a message.
+    CLSubscriptionRouter::CreateInstance();
     Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);
+    Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled);
 }
 
 void CAppOstrel::OnMessage(CLSubscriptive* message) {
+    if (const auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
+        // The test's picture of the viewer shows the scan as it ended.
+        if (state->GetState() == kScanIdle) {
+            m_bViewerScreenshotPending = true;
+            m_idleTimer.start();
+        }
+        return;
+    }
     if (const auto* timing = dynamic_cast<TM_SCN_TimingProblem*>(message))
         ShowMessageBox(
             platform::Format(std::wstring_view(L"A Timing error occured %d times. Series data is not "
@@ -342,6 +355,8 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             ReleaseAddressSpace();
             return false;
         }
+        m_mainFrame->GetDescriptorSurface()->Initialize();
+        CFrameMirellViewer::RegisterAsViewerFrames();
         RegisterActiveRoot();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
@@ -402,6 +417,13 @@ void CAppOstrel::RunIdlePass() {
             if (m_mainFrame->grab().save(QString::fromStdString(part), "PNG"))
                 std::filesystem::rename(part, path, error);
         }
+    }
+    if (m_bViewerScreenshotPending) {
+        m_bViewerScreenshotPending = false;
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
+        if (const char* path = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT"); path && *path && viewer)
+            viewer->grab().save(QString::fromUtf8(path));
     }
     if (more)
         m_idleTimer.start();

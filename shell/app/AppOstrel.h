@@ -89,5 +89,6 @@ private:
     CIdleStages m_idle;
     QTimer m_idleTimer;
     bool m_bScreenshotPending = false;
+    bool m_bViewerScreenshotPending = false;
     int m_exitCode = 0;
 };

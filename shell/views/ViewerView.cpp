@@ -6,7 +6,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-CViewerView::CViewerView(CViewerPaintModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+CViewerView::CViewerView(CViewerPaintModel& model, QWidget* parent) : CViewerView(parent) {
+    m_model = &model;
+}
+
+CViewerView::CViewerView(QWidget* parent) : QWidget(parent) {
     // The off-screen image covers every pixel, so Qt need not clear the widget first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -33,14 +37,32 @@ bool CViewerView::FitOffScreen() {
 
 void CViewerView::Redraw() {
     // A paint the model runs already draws the image; the view does not start another meanwhile.
-    if (!FitOffScreen() || m_model.IsDrawing())
+    CViewerPaintModel* model = GetPaintModel();
+    if (!FitOffScreen())
         return;
-    m_model.CommitChannelLUTs();
-    {
-        CDC dc(m_offScreen);
-        m_model.PaintView(dc, ClientRect(), GetHandle());
+    if (model && model->IsDrawing()) {
+        // The paint that runs draws the image; the view draws afresh after it.
+        update();
+        return;
     }
     m_stale = false;
+    {
+        CDC dc(m_offScreen);
+        OnDraw(dc, ClientRect());
+    }
+    // What the paint set off (a new layout of the frame) may have made the image stale again.
+    if (m_stale)
+        update();
+}
+
+void CViewerView::OnDraw(CDC& dc, const RECT& client) {
+    CViewerPaintModel* model = GetPaintModel();
+    if (!model) {
+        dc.FillSolidRect(client, RGB(255, 255, 255));
+        return;
+    }
+    model->CommitChannelLUTs();
+    model->PaintView(dc, client, GetHandle());
 }
 
 bool CViewerView::PaintOffScreen(const Painter& painter) {

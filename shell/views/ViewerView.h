@@ -24,15 +24,23 @@ public:
     const QImage& GetOffScreenImage() const { return m_offScreen; }
 
 protected:
+    // For a view whose model is looked up at each paint.
+    explicit CViewerView(QWidget* parent);
+
+    // The model to paint, or null.
+    virtual CViewerPaintModel* GetPaintModel() { return m_model; }
+    // Draws the client area into the off-screen image: through the model, the background without one.
+    virtual void OnDraw(CDC& dc, const RECT& client);
+    RECT ClientRect() const { return RECT{0, 0, width(), height()}; }
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    RECT ClientRect() const { return RECT{0, 0, width(), height()}; }
     // False for an empty client area.
     bool FitOffScreen();
 
-    CViewerPaintModel& m_model;
+    CViewerPaintModel* m_model = nullptr;
     QImage m_offScreen;
     bool m_stale = true;
 };

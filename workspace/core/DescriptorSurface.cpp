@@ -1,6 +1,10 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelDependend.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "automation/core/ModelMessages.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "workspace/core/SurfaceData.h"
@@ -11,6 +15,11 @@ namespace {
 
 constexpr DWORD kBadVersion = 0x20005300;
 constexpr RECT kFirstBarRect{100, 200, 170, 289};
+// Each new viewer lies this much further from the desktop's corner, up to the limit.
+constexpr int kCascadeStep = 20;
+constexpr int kCascadeSteps = 10;
+
+CDescriptorSurface* s_surface = nullptr;
 
 [[noreturn]] void Fail(int line) {
     throw CLErrorPtr(
@@ -44,7 +53,64 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
 CDescriptorSurface::~CDescriptorSurface() {
     if (m_bSubscribed)
         Unsubscribe(typeid(TM_GLO_Wait));
+    if (m_bModelsSubscribed) {
+        Unsubscribe(typeid(TM_APPLOGIC_NewModel));
+        Unsubscribe(typeid(TM_APPLOGIC_RemoveModel));
+    }
+    if (s_surface == this)
+        s_surface = nullptr;
     DeleteButtonBars();
+}
+
+CDescriptorSurface* CDescriptorSurface::Get() {
+    return s_surface;
+}
+
+bool CDescriptorSurface::Initialize() {
+    s_surface = this;
+    m_bModelsSubscribed = Subscribe(typeid(TM_APPLOGIC_NewModel), kSubscribeDecoupled) &&
+                          Subscribe(typeid(TM_APPLOGIC_RemoveModel), kSubscribeDecoupled);
+    return m_bModelsSubscribed;
+}
+
+void CDescriptorSurface::ActivateViewFrame(QWidget* frame) {
+    const auto* holder = dynamic_cast<const CModelDependend*>(frame);
+    auto* viewer = holder ? dynamic_cast<CModelImageViewerFace*>(holder->GetModel()) : nullptr;
+    if (!viewer || frame == m_activeFrame)
+        return;
+    m_activeFrame = frame;
+    viewer->ActivateView();
+}
+
+CDescriptorMirellViewer* CDescriptorSurface::FindViewer(const CModel* model) const {
+    for (const auto& descriptor : m_viewers)
+        if (auto* viewer = dynamic_cast<CDescriptorMirellViewer*>(descriptor.get());
+            viewer && viewer->GetModel() == model)
+            return viewer;
+    return nullptr;
+}
+
+void CDescriptorSurface::OnNewModel(CModel* model) {
+    if (!dynamic_cast<CModelImageViewerFace*>(model) || FindViewer(model))
+        return;
+    auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
+    viewer->SetCascadeOffset(int(m_viewers.size() % kCascadeSteps) * kCascadeStep);
+    CDescriptorMirellViewer& made = *viewer;
+    m_viewers.push_back(std::move(viewer));
+    AddDescriptor(&made);
+    made.CreateFrame();
+}
+
+void CDescriptorSurface::OnRemoveModel(CModel* model) {
+    CDescriptorMirellViewer* viewer = FindViewer(model);
+    if (!viewer)
+        return;
+    // The descriptor leaves the lists first: the frame's destruction must not find it.
+    RemoveDescriptor(viewer);
+    const auto found = std::find_if(m_viewers.begin(), m_viewers.end(),
+                                    [viewer](const auto& descriptor) { return descriptor.get() == viewer; });
+    std::unique_ptr<CDescriptorBaseClass> gone = std::move(*found);
+    m_viewers.erase(found);
 }
 
 void CDescriptorSurface::SubscribeMessages() {
@@ -119,6 +185,10 @@ void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlace
 }
 
 void CDescriptorSurface::OnMessage(CLSubscriptive* message) {
+    if (const auto* added = dynamic_cast<const TM_APPLOGIC_NewModel*>(message))
+        return OnNewModel(added->GetModel());
+    if (const auto* removed = dynamic_cast<const TM_APPLOGIC_RemoveModel*>(message))
+        return OnRemoveModel(removed->GetModel());
     auto* wait = dynamic_cast<TM_GLO_Wait*>(message);
     if (wait == nullptr)
         return;

@@ -1,11 +1,17 @@
 #pragma once
 // The workspace of the main window: its panel descriptors (the docked tool-bar view and the menu view)
 // and viewer descriptors, the user's bars through its UI-support part, the saved workspace layout of a
-// profile, and the bus's wait messages that block the mouse while a long step runs.
+// profile, and the bus's wait messages that block the mouse while a long step runs. As the program's
+// workspace it gives every image-window model that appears on the bus a viewer descriptor with its frame;
+// models come and go decoupled, on the GUI thread.
 
 #include "foundation/LSubscriber.h"
+#include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/UISupport.h"
 
+#include <QPointer>
+
+class CModel;
 class CSurfaceData;
 
 // Where the main window is, as the workspace layout keeps it.
@@ -28,6 +34,10 @@ public:
     ~CDescriptorSurface() override;
 
     void SubscribeMessages();
+    // The program's workspace, or null.
+    static CDescriptorSurface* Get();
+    // Subscribes to the models' arrival and departure; the surface becomes the program's.
+    bool Initialize();
     CSurfaceData* GetSurfaceData() const { return m_surfaceData; }
     // The viewer descriptors, one per open viewer window.
     DescriptorList& GetViewerDescriptorList() { return m_viewers; }
@@ -40,6 +50,14 @@ public:
     bool IsStarted() const { return m_bStarted; }
     // Id 37000 is the menu view; any other a bar found by FindButton.
     CDescriptorBaseClass* FindElement(int id) const;
+
+    // Activates the frame's image-window model unless the frame is already the active one.
+    void ActivateViewFrame(QWidget* frame);
+    QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
+    // The descriptor of the model's viewer, or null.
+    CDescriptorMirellViewer* FindViewer(const CModel* model) const;
+    void OnNewModel(CModel* model);
+    void OnRemoveModel(CModel* model);
 
     // Writes version 6: the button-bar section, the hide pool, the surface data and the records of the
     // listed descriptors (none have one yet). Reads versions 4 to 6 back, ignores 1 to 3; a version,
@@ -59,5 +77,7 @@ private:
     bool m_bMaximized = false;
     bool m_bStarted = false;
     bool m_bSubscribed = false;
+    bool m_bModelsSubscribed = false;
+    QPointer<QWidget> m_activeFrame;
     int m_waitCount = 0;
 };

@@ -1,0 +1,476 @@
+#include "shell/frames/FrameMirellViewer.h"
+
+#include "automation/core/ModelMessages.h"
+#include "automation/documents/ModelDocument.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "imagemodel/NDAImage.h"
+#include "shell/core/MyAppClass.h"
+#include "shell/frames/FrameMain.h"
+#include "shell/frames/FullScreenWnd.h"
+#include "shell/views/ViewViewer.h"
+#include "shell/views/ViewViewerLUT.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <array>
+
+namespace {
+
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_SIZING = 0x0214;
+constexpr UINT WM_MOVING = 0x0216;
+constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+constexpr UINT SC_CLOSE = 0xF060;
+constexpr UINT SIZE_RESTORED = 0;
+constexpr UINT kInformationNotice = 0x840;
+constexpr int kViewerWidth = 600;
+constexpr int kViewerHeight = 560;
+
+QRect Desktop() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// A desktop of two monitors side by side, as the double-width sizes give it.
+bool IsDualMonitorDesktop() {
+    constexpr std::array<QSize, 6> kDoubleWidth{QSize(1280, 480), QSize(1600, 600),  QSize(2048, 768),
+                                                QSize(2304, 864), QSize(2560, 1024), QSize(3200, 1200)};
+    const QSize size = Desktop().size();
+    return CFrameMain::GetMainFrame() &&
+           std::find(kDoubleWidth.begin(), kDoubleWidth.end(), size) != kDoubleWidth.end();
+}
+
+RECT FullScreenRect(int mode) {
+    const QRect desktop = Desktop();
+    const int w = desktop.width();
+    const int h = desktop.height();
+    switch (mode) {
+    case 1:
+        return RECT{0, 0, w / 2, h};
+    case 2:
+        return RECT{w / 2, 0, w, h};
+    default:
+        return RECT{0, 0, w, h};
+    }
+}
+
+template <class Window> void Place(Window* window, const QRect& rect) {
+    if (window)
+        window->setGeometry(rect);
+}
+
+} // namespace
+
+template <class Window> Window& CViewerStrip<Window>::ShowIn(QWidget* parent) {
+    if (!m_window)
+        m_window = std::make_unique<Window>();
+    m_window->setParent(parent);
+    m_window->show();
+    m_visible = true;
+    return *m_window;
+}
+
+template <class Window> void CViewerStrip<Window>::Hide() {
+    if (m_window)
+        m_window->hide();
+    m_visible = false;
+}
+
+template <class Window> void CViewerStrip<Window>::Reparent(QWidget* parent) {
+    if (!m_window)
+        return;
+    m_window->setParent(parent);
+    m_window->setVisible(m_visible);
+}
+
+CFrameMirellViewer::CFrameMirellViewer(CModel* model) {
+    SetModel(model);
+    m_sizeMoveTimer.setSingleShot(true);
+    m_sizeMoveTimer.setInterval(kSizeMoveSettle);
+    QObject::connect(&m_sizeMoveTimer, &QTimer::timeout, this, [this] {
+        m_sizingOrMoving = false;
+        WindowProc(WM_EXITSIZEMOVE, 0, 0);
+    });
+    setFocusPolicy(Qt::StrongFocus);
+    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
+}
+
+CFrameMirellViewer::~CFrameMirellViewer() {
+    Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
+    // The full-screen window must not take the strips and the view along.
+    if (m_fullScreen) {
+        ReparentChildren(this);
+        m_fullScreen.reset();
+    }
+}
+
+void CFrameMirellViewer::RegisterAsViewerFrames() {
+    CDescriptorMirellViewer::SetFrameCreator([](CDescriptorMirellViewer& descriptor) -> QWidget* {
+        const CFrameMain* main = CFrameMain::GetMainFrame();
+        auto frame = std::make_unique<CFrameMirellViewer>(descriptor.GetModel());
+        frame->SetCascadeOffset(descriptor.GetCascadeOffset());
+        if (!frame->CreateInWorkspace(main ? main->GetMdiArea() : nullptr, CDescriptorMirellViewer::kFrameId,
+                                      kViewerWidth, kViewerHeight, SStripChoice{false, true, false}))
+            return nullptr;
+        return frame.release();
+    });
+}
+
+bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int cy, SStripChoice strips) {
+    // Without a window there is nothing to build the strips and the view in.
+    if (!Create(area, id, cx, cy))
+        return false;
+    ShowLeftButtons(strips.left);
+    ShowLUT(strips.lut);
+    ShowBottomButtons(strips.bottom);
+    CreateImageView();
+    Layout(SIZE_RESTORED);
+    return true;
+}
+
+bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
+    m_creationId = id;
+    bool created = false;
+    if (id == kCreationId) {
+        const QRect desk = area ? area->viewport()->rect() : Desktop();
+        const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
+        const int right = desk.x() + desk.width() - m_cascadeOffset - margin;
+        const int top = desk.y() + m_cascadeOffset + margin;
+        setWindowTitle(QStringLiteral("Mirell Viewer"));
+        if (area) {
+            QMdiSubWindow* sub = area->addSubWindow(this);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            sub->setGeometry(right - cx, top, cx, cy);
+            sub->show();
+        } else {
+            setGeometry(right - cx, top, cx, cy);
+            show();
+        }
+        created = true;
+    }
+    Activate();
+    if (created)
+        UpdateFromModel();
+    return created;
+}
+
+QWidget* CFrameMirellViewer::Outer() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : this;
+}
+
+QWidget* CFrameMirellViewer::Container() {
+    return m_fullScreen ? static_cast<QWidget*>(m_fullScreen.get()) : this;
+}
+
+CModelImageViewer* CFrameMirellViewer::GetImageViewerModel() const {
+    return dynamic_cast<CModelImageViewer*>(GetModel());
+}
+
+int CFrameMirellViewer::GetLUTWidth() const {
+    const CViewViewerLUT* lut = m_lutStrip.GetWindow();
+    return lut ? lut->GetWidth() : 0;
+}
+
+bool CFrameMirellViewer::ShowLeftButtons(bool show) {
+    if (!show)
+        return false;
+    m_leftStrip.ShowIn(Container());
+    return true;
+}
+
+bool CFrameMirellViewer::ShowLUT(bool show) {
+    if (!show)
+        return false;
+    CViewViewerLUT& lut = m_lutStrip.ShowIn(Container());
+    lut.SetModel(GetModel());
+    lut.UpdateInteractors();
+    return true;
+}
+
+bool CFrameMirellViewer::ShowBottomButtons(bool show) {
+    if (!show)
+        return false;
+    m_bottomStrip.ShowIn(Container());
+    return true;
+}
+
+void CFrameMirellViewer::CreateImageView() {
+    m_imageView = std::make_unique<CViewViewer>();
+    RECT rect = ClientRect();
+    rect.left += m_leftStrip.IsVisible() ? kLeftStripWidth : 0;
+    rect.right -= m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
+    rect.bottom -= m_bottomStrip.IsVisible() ? kBottomStripHeight : 0;
+    m_imageView->Create(this, rect);
+}
+
+void CFrameMirellViewer::PlaceChildren(const RECT& client) {
+    const int left = m_leftStrip.IsVisible() ? kLeftStripWidth : 0;
+    const int lut = m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
+    const int bottom = m_bottomStrip.IsVisible() ? kBottomStripHeight : 0;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (m_leftStrip.IsVisible())
+        Place(m_leftStrip.GetWindow(), QRect(client.left, client.top, left, height));
+    if (m_lutStrip.IsVisible())
+        Place(m_lutStrip.GetWindow(), QRect(client.right - lut, client.top, lut, height));
+    if (m_bottomStrip.IsVisible())
+        Place(m_bottomStrip.GetWindow(),
+              QRect(client.left + left, client.bottom - bottom, width - left - lut, bottom));
+    Place(m_imageView.get(), QRect(client.left + left, client.top, width - left - lut, height - bottom));
+}
+
+void CFrameMirellViewer::Layout(UINT) {
+    if (m_fullScreenMode == 0)
+        PlaceChildren(ClientRect());
+    else
+        EnterFullScreen(FullScreenRect(m_fullScreenMode));
+}
+
+void CFrameMirellViewer::Relayout() {
+    Layout(SIZE_RESTORED);
+    if (!m_fullScreen)
+        Outer()->show();
+    if (m_imageView)
+        m_imageView->Invalidate();
+    Container()->update();
+}
+
+void CFrameMirellViewer::EnterFullScreen(const RECT& rect) {
+    if (!m_fullScreen) {
+        m_fullScreen = std::make_unique<CFullScreenWnd>();
+        m_fullScreen->Create(CFrameMain::GetMainFrame(), ToQRect(rect));
+        m_fullScreen->SetOwnerFrame(this);
+    } else {
+        m_fullScreen->MoveTo(ToQRect(rect));
+    }
+    Outer()->hide();
+    ReparentChildren(m_fullScreen.get());
+    PlaceChildren(RECT{0, 0, m_fullScreen->width(), m_fullScreen->height()});
+}
+
+void CFrameMirellViewer::LeaveFullScreen() {
+    m_fullScreenMode = 0;
+    ReparentChildren(this);
+    m_fullScreen.reset();
+    Outer()->show();
+    Layout(SIZE_RESTORED);
+}
+
+void CFrameMirellViewer::ReparentChildren(QWidget* parent) {
+    m_leftStrip.Reparent(parent);
+    m_bottomStrip.Reparent(parent);
+    m_lutStrip.Reparent(parent);
+    if (m_imageView) {
+        m_imageView->setParent(parent);
+        m_imageView->show();
+    }
+}
+
+void CFrameMirellViewer::ToggleFullScreen(int mode) {
+    if (m_fullScreenMode == mode) {
+        LeaveFullScreen();
+        return;
+    }
+    m_fullScreenMode = mode;
+    EnterFullScreen(FullScreenRect(mode));
+}
+
+void CFrameMirellViewer::ToggleStrip(UINT id) {
+    QWidget* outer = Outer();
+    QRect rect = outer->geometry();
+    const auto grow = [&](int dx, int dy) { rect.setSize(QSize(rect.width() + dx, rect.height() + dy)); };
+    switch (id) {
+    case kToggleLeftStrip:
+        if (m_leftStrip.IsVisible()) {
+            m_leftStrip.Hide();
+            grow(-kLeftStripWidth, 0);
+        } else {
+            ShowLeftButtons(true);
+            grow(kLeftStripWidth, 0);
+        }
+        break;
+    case kToggleBottomStrip:
+        if (m_bottomStrip.IsVisible()) {
+            m_bottomStrip.Hide();
+            grow(0, -kBottomStripHeight);
+        } else {
+            ShowBottomButtons(true);
+            grow(0, kBottomStripHeight);
+        }
+        break;
+    default:
+        if (m_lutStrip.IsVisible()) {
+            const int width = GetLUTWidth();
+            m_lutStrip.Hide();
+            grow(-width, 0);
+        } else {
+            ShowLUT(true);
+            grow(GetLUTWidth(), 0);
+        }
+        Relayout();
+        break;
+    }
+    outer->setGeometry(rect);
+    Layout(SIZE_RESTORED);
+}
+
+void CFrameMirellViewer::OnSysCommand(UINT id) {
+    switch (id) {
+    case SC_CLOSE:
+        CloseFrame();
+        break;
+    case kToggleLeftStrip:
+    case kToggleBottomStrip:
+    case kToggleLUTStrip:
+        ToggleStrip(id);
+        break;
+    case kFullScreenDesktop:
+        ToggleFullScreen(3);
+        break;
+    case kFullScreenLeftHalf:
+        ToggleFullScreen(1);
+        break;
+    case kFullScreenRightHalf:
+        ToggleFullScreen(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFrameMirellViewer::UpdateTitle() {
+    CModelImageViewer* model = GetImageViewerModel();
+    if (!model)
+        return;
+    const auto* document = dynamic_cast<const CModelDocument*>(model->GetDocument());
+    const QString name = document ? QString::fromStdWString(document->GetName().Str()) : QString();
+    const int number = model->GetWindowNumber();
+    QString title = number < 1 ? QStringLiteral("Experiment: %1").arg(name)
+                               : QStringLiteral("Experiment: %1:%2").arg(name).arg(number);
+    const CNDAImage* image = model->GetImage();
+    title += QStringLiteral("  (") +
+             (image ? QString::fromStdWString(image->GetName().Str()) : QStringLiteral("Empty")) +
+             QStringLiteral(")");
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CFrameMirellViewer::UpdateFromModel() {
+    UpdateTitle();
+    Relayout();
+}
+
+void CFrameMirellViewer::Activate() {
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->ActivateViewFrame(this);
+    else if (CModelImageViewer* model = GetImageViewerModel())
+        model->ActivateView();
+}
+
+bool CFrameMirellViewer::CloseFrame() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (GetModel() && app && app->IsScanRunning()) {
+        const std::wstring caption = QCoreApplication::applicationName().toStdWString();
+        ShowMessageBox(L"Please stop the scan before closing this Viewer", caption.c_str(),
+                       kInformationNotice);
+        return false;
+    }
+    return CloseDocumentWindow(false);
+}
+
+void CFrameMirellViewer::SetDrawingEnabled(bool enabled) {
+    if (m_imageView)
+        m_imageView->SetDrawingEnabled(enabled ? 1 : 0);
+    if (CViewViewerLUT* lut = m_lutStrip.GetWindow())
+        lut->SetDrawingEnabled(enabled);
+}
+
+LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case kMessageBeforePopup:
+        m_activationPass = 0;
+        return 0;
+    case kMessageNcActivate:
+        if (m_activationPass == 0) {
+            // The popup of a control takes the activation once; the caption keeps its look.
+            m_activationPass = 1;
+            return 0;
+        }
+        return 1;
+    case WM_SYSCOMMAND:
+        OnSysCommand(UINT(wParam));
+        return 0;
+    case WM_SIZING:
+    case WM_MOVING:
+        SetDrawingEnabled(false);
+        return 0;
+    case WM_EXITSIZEMOVE:
+        SetDrawingEnabled(true);
+        Relayout();
+        return 0;
+    case WM_CLOSE:
+        CloseFrame();
+        return 0;
+    case WM_SIZE:
+        Layout(UINT(wParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CFrameMirellViewer::OnSizeMoveStep() {
+    if (!m_sizingOrMoving) {
+        m_sizingOrMoving = true;
+        WindowProc(WM_SIZING, 0, 0);
+    }
+    m_sizeMoveTimer.start();
+}
+
+bool CFrameMirellViewer::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        Activate();
+        WindowProc(kMessageNcActivate, TRUE, 0);
+        break;
+    case QEvent::WindowDeactivate:
+        WindowProc(kMessageNcActivate, FALSE, 0);
+        break;
+    default:
+        break;
+    }
+    return CMirellFrameWnd::event(event);
+}
+
+void CFrameMirellViewer::resizeEvent(QResizeEvent* event) {
+    CMirellFrameWnd::resizeEvent(event);
+    if (isVisible())
+        OnSizeMoveStep();
+    Layout(SIZE_RESTORED);
+}
+
+void CFrameMirellViewer::moveEvent(QMoveEvent* event) {
+    CMirellFrameWnd::moveEvent(event);
+    if (isVisible())
+        OnSizeMoveStep();
+}
+
+void CFrameMirellViewer::keyPressEvent(QKeyEvent* event) {
+    SendKeyTo(m_imageView.get(), *event);
+    CMirellFrameWnd::keyPressEvent(event);
+}
+
+void CFrameMirellViewer::OnMessage(CLSubscriptive* message) {
+    const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
+    if (update && update->ContainsModel(GetModel()))
+        UpdateFromModel();
+}

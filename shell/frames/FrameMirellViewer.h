@@ -1,0 +1,137 @@
+#pragma once
+// The frame of one image viewer: a left and a bottom button strip, the LUT strip on the right and the
+// image view in the space left, each strip switched on and off by a system command. The viewer goes
+// full screen on the whole desktop or on either half of a double-width one through a frameless
+// window, keeps its title in step with the experiment and image shown, and refuses to close while a
+// scan runs. In the program it is a sub-window of the main window's document area.
+
+#include "foundation/LSubscriber.h"
+#include "shell/core/WindowMessage.h"
+#include "shell/frames/MirellFrameWnd.h"
+
+#include <QTimer>
+#include <memory>
+
+class CFullScreenWnd;
+class CModelImageViewer;
+class CViewViewer;
+class CViewViewerButtons;
+class CViewViewerLUT;
+class QMdiArea;
+
+// One strip of the frame: its window, made on first show, and whether it is to be shown.
+template <class Window> class CViewerStrip {
+public:
+    // Makes the window in the parent on first use and shows it.
+    Window& ShowIn(QWidget* parent);
+    void Hide();
+    bool IsVisible() const { return m_visible && m_window; }
+    Window* GetWindow() const { return m_window.get(); }
+    void Reparent(QWidget* parent);
+
+private:
+    std::unique_ptr<Window> m_window;
+    bool m_visible = false;
+};
+
+// Which strips a new frame shows.
+struct SStripChoice {
+    bool left = false;
+    bool lut = true;
+    bool bottom = false;
+};
+
+class CFrameMirellViewer : public CMirellFrameWnd, public CMessageWindow, public CLSubscriber {
+public:
+    static constexpr UINT kCreationId = 36140;
+    static constexpr int kLeftStripWidth = 125;
+    static constexpr int kBottomStripHeight = 68;
+    static constexpr int kDesktopMargin = 30;
+    static constexpr UINT kToggleLeftStrip = 36100;
+    static constexpr UINT kToggleBottomStrip = 36101;
+    static constexpr UINT kToggleLUTStrip = 36102;
+    static constexpr UINT kFullScreenDesktop = 36104;
+    static constexpr UINT kFullScreenLeftHalf = 36105;
+    static constexpr UINT kFullScreenRightHalf = 36106;
+    static constexpr UINT kImageProperties = 36107;
+    // Drawing comes back when no resize or move came for this long.
+    static constexpr int kSizeMoveSettle = 300;
+
+    explicit CFrameMirellViewer(CModel* model);
+    ~CFrameMirellViewer() override;
+
+    // The creator the workspace makes viewer frames with: sub-windows of the main window's document
+    // area, with the LUT strip shown.
+    static void RegisterAsViewerFrames();
+
+    void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
+    UINT GetCreationId() const { return m_creationId; }
+    // The window with its strips and image view; false, building nothing, when no window was made.
+    bool CreateInWorkspace(QMdiArea* area, UINT id, int cx, int cy, SStripChoice strips);
+    // Only the id 36140 makes a window; placed at the top right of the area (the desktop without one).
+    bool Create(QMdiArea* area, UINT id, int cx, int cy);
+    bool ShowLeftButtons(bool show);
+    bool ShowLUT(bool show);
+    bool ShowBottomButtons(bool show);
+    void CreateImageView();
+
+    void UpdateTitle();
+    void Layout(UINT sizeType);
+    void Relayout();
+    void EnterFullScreen(const RECT& rect);
+    void LeaveFullScreen();
+    // 0 none, 1 left half, 2 right half, 3 whole desktop.
+    int GetFullScreenMode() const { return m_fullScreenMode; }
+
+    CModelImageViewer* GetImageViewerModel() const;
+    CViewViewer* GetImageView() const { return m_imageView.get(); }
+    CViewViewerLUT* GetLUTView() const { return m_lutStrip.GetWindow(); }
+    CViewViewerButtons* GetLeftButtons() const { return m_leftStrip.GetWindow(); }
+    CViewViewerButtons* GetBottomButtons() const { return m_bottomStrip.GetWindow(); }
+    CFullScreenWnd* GetFullScreenWnd() const { return m_fullScreen.get(); }
+    // The LUT strip's width; 0 without its window.
+    int GetLUTWidth() const;
+
+    // Makes this the workspace's active view frame.
+    void Activate();
+
+    void UpdateFromModel() override;
+    // Refused while a scan runs.
+    bool CloseFrame() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A GUI update of the frame's model updates the frame.
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnSysCommand(UINT id);
+    void ToggleStrip(UINT id);
+    void ToggleFullScreen(int mode);
+    // Places the visible strips and the image view in the rectangle of their parent.
+    void PlaceChildren(const RECT& client);
+    void SetDrawingEnabled(bool enabled);
+    void OnSizeMoveStep();
+    void ReparentChildren(QWidget* parent);
+    RECT ClientRect() const { return RECT{0, 0, width(), height()}; }
+    // The top-level window that moves: the document area's sub-window or the frame itself.
+    QWidget* Outer();
+    // Where the strips and the view are: the full-screen window or the frame.
+    QWidget* Container();
+
+    int m_cascadeOffset = 0;
+    UINT m_creationId = kCreationId;
+    std::unique_ptr<CViewViewer> m_imageView;
+    BYTE m_activationPass = 1;
+    std::unique_ptr<CFullScreenWnd> m_fullScreen;
+    int m_fullScreenMode = 0;
+    CViewerStrip<CViewViewerButtons> m_leftStrip;
+    CViewerStrip<CViewViewerButtons> m_bottomStrip;
+    CViewerStrip<CViewViewerLUT> m_lutStrip;
+    QTimer m_sizeMoveTimer;
+    bool m_sizingOrMoving = false;
+};

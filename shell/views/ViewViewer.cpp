@@ -1,0 +1,259 @@
+#include "shell/views/ViewViewer.h"
+
+#include "automation/core/Interactor.h"
+#include "automation/core/ModelDependend.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "commands/core/ErrorBox.h"
+#include "controls/Button.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "imagemodel/NDImageCollection.h"
+#include "platform/DialogHook.h"
+#include "platform/dc/DC.h"
+#include "shell/core/WindowMessage.h"
+#include "workspace/core/DescriptorSurface.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <mutex>
+
+namespace {
+
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr COLORREF kPanelTextColor = RGB(90, 90, 90);
+constexpr uint32_t kThreeDimensionalCytofluorogram = 16;
+// Panes of the two-dimensional and three-dimensional cytofluorograms show no raw image.
+constexpr uint32_t kCytofluorogramPanes = 8 | 16;
+
+enum : UINT {
+    kSnapAll = 36129,
+    kSnapSelection = 36130,
+    kRememberRaw = 36131,
+    kRememberPaneSnapshot = 36132,
+    kRememberViewerSnapshot = 36133,
+    kPrintSelection = 36134,
+    kPrintAll = 36135,
+};
+
+POINT PointOf(const QPointF& position) {
+    const QPoint point = position.toPoint();
+    return POINT{point.x(), point.y()};
+}
+
+// Whether the rendering shown takes long enough to deserve the wait cursor.
+bool DrawsSlowly(const CMIVState& state) {
+    constexpr int32_t kSlowRendering = 2 | 4;
+    return (state.GetRenderingMethod() & kSlowRendering) != 0 ||
+           (state.GetDisplayFlags() & kThreeDimensionalCytofluorogram) != 0;
+}
+
+} // namespace
+
+bool CViewViewer::Create(QWidget* frame, const RECT& rect) {
+    m_frame = frame;
+    setParent(frame);
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    show();
+    return true;
+}
+
+CModelImageViewer* CViewViewer::GetImageViewerModel() const {
+    const auto* holder = dynamic_cast<const CModelDependend*>(m_frame);
+    return holder ? dynamic_cast<CModelImageViewer*>(holder->GetModel()) : nullptr;
+}
+
+CInteractor* CViewViewer::GetInteractor() const {
+    CModelImageViewer* model = GetImageViewerModel();
+    return model ? model->GetInteractor() : nullptr;
+}
+
+CViewerPaintModel* CViewViewer::GetPaintModel() {
+    return GetImageViewerModel();
+}
+
+void CViewViewer::SetDrawingEnabled(int flag) {
+    m_drawingEnabled = flag;
+    if (CModelImageViewer* model = GetImageViewerModel())
+        model->SetDrawingEnabled(flag != 0);
+    if (flag == 1)
+        Invalidate();
+}
+
+void CViewViewer::OnDraw(CDC& dc, const RECT& client) {
+    CModelImageViewer* model = GetImageViewerModel();
+    if (!model) {
+        // A paint event cannot pass an error on: it is logged and shown, and only the background drawn.
+        ShowErrorBox(CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Internal Error (LLASSERT)",
+                                                                                 L"ViewViewer", __LINE__)));
+        dc.FillSolidRect(client, RGB(192, 192, 192));
+        return;
+    }
+    if (m_drawingEnabled == 1 && !model->IsInError()) {
+        const bool wait =
+            DrawsSlowly(model->GetState()) && !model->IsTracking() && !model->GetState().IsDirectRender();
+        if (wait)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // The model paints its panes; what lies around them is the panel's black.
+        dc.FillSolidRect(client, RGB(0, 0, 0));
+        model->CommitChannelLUTs();
+        model->PaintView(dc, client, GetHandle());
+        if (wait)
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    if (model->IsInError())
+        DrawPanel(dc, client, L"Error 42 - Start new viewer window");
+    else if (m_drawingEnabled != 0)
+        DrawPanel(dc, client, L"Error 43 - Start new viewer window");
+    else
+        DrawPanel(dc, client, L"Resize");
+}
+
+void CViewViewer::DrawPanel(CDC& dc, const RECT& client, const wchar_t* text) {
+    const int state = dc.SaveDC();
+    dc.FillSolidRect(client, RGB(0, 0, 0));
+    dc.SetTextColor(kPanelTextColor);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(0, 0, text);
+    dc.RestoreDC(state);
+}
+
+void CViewViewer::PublishGUIUpdate() const {
+    if (CModelImageViewer* model = GetImageViewerModel())
+        model->UpdateGUI();
+}
+
+void CViewViewer::ActivateFrame() {
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get(); surface && m_frame)
+        surface->ActivateViewFrame(m_frame);
+}
+
+void CViewViewer::OnCommand(UINT id) {
+    if (id >= kFirstFrameCommand && id <= kLastFrameCommand && id != kFirstFrameCommand + 3) {
+        SendWindowMessage(m_frame, WM_SYSCOMMAND, id - kFrameCommandOffset, 0);
+        PublishGUIUpdate();
+    }
+}
+
+bool CViewViewer::event(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse)
+        OnCaptureChanged(QWidget::mouseGrabber());
+    return CViewerView::event(event);
+}
+
+void CViewViewer::mousePressEvent(QMouseEvent* event) {
+    CInteractor* interactor = GetInteractor();
+    const POINT point = PointOf(event->position());
+    const RECT client = ClientRect();
+    if (event->button() == Qt::LeftButton) {
+        ActivateFrame();
+        if (interactor)
+            interactor->OnLButtonDown(this, client, MouseKeyFlags(*event), point);
+    } else if (event->button() == Qt::RightButton) {
+        if (!interactor || !interactor->OnRButtonDown(this, client, MouseKeyFlags(*event), point))
+            ShowSendToMenu(point);
+    }
+}
+
+void CViewViewer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_inButtonHandler = true;
+    ActivateFrame();
+    if (CInteractor* interactor = GetInteractor())
+        interactor->OnLButtonDblClk(this, ClientRect(), MouseKeyFlags(*event), PointOf(event->position()));
+    m_inButtonHandler = false;
+}
+
+void CViewViewer::mouseReleaseEvent(QMouseEvent* event) {
+    CInteractor* interactor = GetInteractor();
+    if (!interactor)
+        return;
+    const POINT point = PointOf(event->position());
+    if (event->button() == Qt::LeftButton) {
+        m_inButtonHandler = true;
+        interactor->OnLButtonUp(this, ClientRect(), MouseKeyFlags(*event), point);
+        m_inButtonHandler = false;
+    } else if (event->button() == Qt::RightButton) {
+        interactor->OnRButtonUp(this, ClientRect(), MouseKeyFlags(*event), point);
+    }
+}
+
+void CViewViewer::mouseMoveEvent(QMouseEvent* event) {
+    if (CInteractor* interactor = GetInteractor())
+        interactor->OnMouseMove(this, ClientRect(), MouseKeyFlags(*event), PointOf(event->position()));
+}
+
+void CViewViewer::wheelEvent(QWheelEvent* event) {
+    CInteractor* interactor = GetInteractor();
+    const auto delta = int16_t(event->angleDelta().y());
+    if (interactor &&
+        interactor->OnMouseWheel(this, ClientRect(), 0, DWORD(uint16_t(delta)), PointOf(event->position()))) {
+        event->accept();
+        return;
+    }
+    CViewerView::wheelEvent(event);
+}
+
+void CViewViewer::keyPressEvent(QKeyEvent* event) {
+    CInteractor* interactor = GetInteractor();
+    if (interactor && interactor->OnKeyDown(this, ClientRect(), UINT(event->nativeVirtualKey()),
+                                            event->isAutoRepeat() ? 2 : 1, 0))
+        PublishGUIUpdate();
+    // The frame hands its keys to the view: passed back up, a key would go round for good.
+    event->accept();
+}
+
+void CViewViewer::OnCaptureChanged(QWidget* newOwner) {
+    CModelImageViewer* model = GetImageViewerModel();
+    if (m_inButtonHandler || !model || newOwner == this || !model->IsTracking())
+        return;
+    model->EndTracking();
+    if (CInteractor* interactor = GetInteractor())
+        interactor->OnLButtonUp(this, ClientRect(), 0, PointOf(mapFromGlobal(QCursor::pos())));
+}
+
+void CViewViewer::ShowSendToMenu(POINT point) {
+    using platform::MenuItem;
+    CModelImageViewer* model = GetImageViewerModel();
+    if (!model)
+        return;
+    std::vector<MenuItem> menu;
+    {
+        CMIVContext& context = model->GetContext();
+        const std::lock_guard lock(context);
+        const int32_t paneIndex = model->GetCurrentPaneIndex();
+        CNDImageCollection* input = context.GetCurrentStageInput();
+        if (context.IsValidPaneIndex(paneIndex) && input) {
+            const CMIVPaneDescr& pane = context.GetPane(paneIndex).GetDescr();
+            if (input->GetCount() > pane.paneIndex) {
+                MenuItem experiment{0, L"&Experiment"};
+                if ((pane.displayFlag & kCytofluorogramPanes) == 0)
+                    experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw )"});
+                experiment.subMenu.push_back({kRememberPaneSnapshot, L"Selection (s&napshot)"});
+                experiment.subMenu.push_back({kRememberViewerSnapshot, L"All (&snapshot)"});
+                menu.push_back({0, L"Send &To", 0, {experiment}});
+                menu.push_back({0, L"", platform::MF_SEPARATOR});
+            }
+        }
+    }
+    const QPoint global = mapToGlobal(QPoint(point.x, point.y));
+    OnCommand(platform::TrackPopupMenu(menu, POINT{global.x(), global.y()}, GetHandle()));
+}
+
+bool CViewViewerHost::Create(QWidget* parent, const RECT& rect) {
+    setParent(parent);
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    show();
+    return true;
+}
+
+void CViewViewerHost::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Button));
+}
