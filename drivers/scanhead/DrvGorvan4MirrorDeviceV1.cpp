@@ -17,6 +17,22 @@ constexpr DWORD kArchiveVersion = 1;
 // The record and travel of a pair whose flash block holds no calibration.
 const CSPCalibrationDataRecord kBuiltInRecord{633.0, 0.014, 0.007};
 
+constexpr SNamedValue kRightCodes[] = {{L"SP Slider 1 Right", 10},
+                                       {L"SP Slider 2 Right", 12},
+                                       {L"SP Slider 3 Right", 14},
+                                       {L"SP Slider 4 Right", 16},
+                                       {L"SP Slider 5 Right", 18}};
+constexpr SNamedValue kLeftCodes[] = {{L"SP Slider 1 Left", 11},
+                                      {L"SP Slider 2 Left", 13},
+                                      {L"SP Slider 3 Left", 15},
+                                      {L"SP Slider 4 Left", 17},
+                                      {L"SP Slider 5 Left", 19}};
+constexpr SNamedValue kFlashIds[] = {{L"SP Slider 1", 8},
+                                     {L"SP Slider 2", 9},
+                                     {L"SP Slider 3", 10},
+                                     {L"SP Slider 4", 11},
+                                     {L"SP Slider 5", 12}};
+
 } // namespace
 
 CDrvGorvan4MirrorDeviceV1::CDrvGorvan4MirrorDeviceV1() {
@@ -132,6 +148,48 @@ bool CDrvGorvan4MirrorDeviceV1::RunHomeLeft() {
 bool CDrvGorvan4MirrorDeviceV1::RunHomeRight() {
     SendCommand(scanhead::StepperHomeLine(m_rightCode));
     return true;
+}
+
+// ---- automation ------------------------------------------------------------------------------------
+
+HRESULT CDrvGorvan4MirrorDeviceV1::get_LogicalChannel_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return scanhead::AnswerChannelChoices(choices); });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::get_FunctionCodeRightMotor_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerNamedValues(kRightCodes, choices); });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::get_FunctionCodeLeftMotor_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerNamedValues(kLeftCodes, choices); });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::get_FlashID_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerNamedValues(kFlashIds, choices); });
+}
+
+void CDrvGorvan4MirrorDeviceV1::CheckPosition(LONG steps, int line) const {
+    if (steps < 0 || steps > kPositionMax)
+        ThrowDeviceRangeError(GetName(), kUnit, line, L"Position", steps, LONG(0), kPositionMax);
+}
+
+HRESULT CDrvGorvan4MirrorDeviceV1::put_PositionDevPhysRight(LONG value) {
+    return Run([&] {
+        CheckPosition(value, __LINE__);
+        SetPositionDevPhysRight(value);
+    });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::put_PositionDevPhysLeft(LONG value) {
+    return Run([&] {
+        CheckPosition(value, __LINE__);
+        SetPositionDevPhysLeft(value);
+    });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::RunHomeLeftMethod() {
+    return Run([&] { RunHomeLeft(); });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::RunHomeRightMethod() {
+    return Run([&] { RunHomeRight(); });
+}
+HRESULT CDrvGorvan4MirrorDeviceV1::RunHomeMethod() {
+    return Run([&] { RunHome(); });
 }
 
 // ---- device ----------------------------------------------------------------------------------------

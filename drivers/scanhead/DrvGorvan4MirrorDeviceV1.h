@@ -5,9 +5,10 @@
 #include "drivers/scanhead/DrvMirrorPair.h"
 #include "drivers/scanhead/core/CalibrationDevices.h"
 
-class CDrvGorvan4MirrorDeviceV1 : public CDrvGorvan4ControllerV1Device,
-                                  public IDrvMirrorDevice,
-                                  public ICalibrationGorvan4MirrorDevice {
+class CDrvGorvan4MirrorDeviceV1
+    : public CLineHeadDeviceDispatch<CDrvGorvan4ControllerV1Device, IDrvGorvan4MirrorDeviceV1>,
+      public IDrvMirrorDevice,
+      public ICalibrationGorvan4MirrorDevice {
     DECLARE_SERIAL(CDrvGorvan4MirrorDeviceV1)
 public:
     static constexpr double kMetresPerStep = 3.255208333333333e-07;
@@ -71,7 +72,57 @@ public:
     CString GetDescription() const override;
     void Serialize(CArchive& archive) override;
 
+    HRESULT get_Position(LONG* value) override { return GetAutomationValue(value, GetMirrorPairNumber()); }
+    HRESULT get_DeviceStateLeft(BSTR* state) override { return GetAutomationText(state, CString()); }
+    HRESULT get_DeviceStateRight(BSTR* state) override { return GetAutomationText(state, CString()); }
+    HRESULT get_LogicalChannel(LONG* value) override { return GetAutomationValue(value, m_logicalChannel); }
+    HRESULT put_LogicalChannel(LONG value) override { return PutAutomationValue(m_logicalChannel, value); }
+    HRESULT get_LogicalChannel_Choices(VARIANT* choices) override;
+    HRESULT get_FunctionCodeRightMotor(LONG* value) override {
+        return GetAutomationValue(value, m_rightCode);
+    }
+    HRESULT put_FunctionCodeRightMotor(LONG value) override { return PutAutomationValue(m_rightCode, value); }
+    HRESULT get_FunctionCodeRightMotor_Choices(VARIANT* choices) override;
+    HRESULT get_FunctionCodeLeftMotor(LONG* value) override { return GetAutomationValue(value, m_leftCode); }
+    HRESULT put_FunctionCodeLeftMotor(LONG value) override { return PutAutomationValue(m_leftCode, value); }
+    HRESULT get_FunctionCodeLeftMotor_Choices(VARIANT* choices) override;
+    HRESULT get_FlashID(LONG* value) override { return GetAutomationValue(value, m_flashId); }
+    HRESULT put_FlashID(LONG value) override { return PutAutomationValue(m_flashId, value); }
+    HRESULT get_FlashID_Choices(VARIANT* choices) override;
+    HRESULT get_NumberOfCalPoints(LONG* value) override {
+        return GetAutomationValue(value, GetNumberOfCalPoints());
+    }
+    HRESULT get_PositionDevPhysRight(LONG* value) override {
+        return GetAutomationValue(value, m_rightPosition);
+    }
+    // The position puts take 0 .. 75000 only: 0x20009001 outside, nothing sent.
+    HRESULT put_PositionDevPhysRight(LONG value) override;
+    HRESULT get_PositionDevPhysLeft(LONG* value) override {
+        return GetAutomationValue(value, m_leftPosition);
+    }
+    HRESULT put_PositionDevPhysLeft(LONG value) override;
+    HRESULT get_PositionDevMinPhysRight(LONG* value) override { return GetAutomationValue(value, LONG(0)); }
+    HRESULT get_PositionDevMaxPhysRight(LONG* value) override {
+        return GetAutomationValue(value, kPositionMax);
+    }
+    HRESULT get_PositionDevMinPhysLeft(LONG* value) override { return GetAutomationValue(value, LONG(0)); }
+    HRESULT get_PositionDevMaxPhysLeft(LONG* value) override {
+        return GetAutomationValue(value, kPositionMax);
+    }
+    HRESULT RunHomeLeftMethod() override;
+    HRESULT RunHomeRightMethod() override;
+    HRESULT RunHomeMethod() override;
+
 private:
+    // Runs the operation for automation.
+    template <class Operation> HRESULT Run(Operation&& operation) {
+        return AutomationCall([&] {
+            operation();
+            return S_OK;
+        });
+    }
+    void CheckPosition(LONG steps, int line) const;
+
     // The record of the flash block, or the built-in one; sets the calibrated travel.
     CSPCalibrationDataRecord BuildFlashCalibrationRecord();
     LONG GetPairMotorState() const;

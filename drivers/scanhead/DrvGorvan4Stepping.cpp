@@ -4,8 +4,6 @@
 #include "drivers/scanhead/ScanHeadMotorChannel.h"
 #include "platform/classlib/Archive.h"
 
-namespace {
-
 HRESULT AnswerNamedValues(std::span<const SNamedValue> values, VARIANT* choices) {
     if (!choices)
         return E_POINTER;
@@ -15,8 +13,6 @@ HRESULT AnswerNamedValues(std::span<const SNamedValue> values, VARIANT* choices)
     list.GetAsVariant(choices);
     return S_OK;
 }
-
-} // namespace
 
 template <class D> void TGorvan4Stepping<D>::SendRawMove(LONG raw) const {
     this->SendCommand(scanhead::StepperMoveLine(m_functionCode, raw));

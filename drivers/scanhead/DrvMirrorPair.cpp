@@ -41,6 +41,13 @@ CSPCalibrationDataRecord StepRecord(double wavelength, LONG leftSteps, LONG righ
     return {wavelength, leftSteps * metresPerStep, rightSteps * metresPerStep};
 }
 
+HRESULT AnswerChannelChoices(VARIANT* choices) {
+    static const SNamedValue channels[] = {{L"Channel 1", 1}, {L"Channel 2", 2}, {L"Channel 3", 3},
+                                           {L"Channel 4", 4}, {L"Channel 5", 5}, {L"Channel 6", 6},
+                                           {L"Channel 7", 7}, {L"Channel 8", 8}};
+    return AnswerNamedValues(channels, choices);
+}
+
 void ThrowMirrorError(DWORD code, const CString& device, const wchar_t* unit, int line) {
     throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, unit, line)->AddParam(device));
 }
@@ -282,8 +289,40 @@ template <class B> void TMirrorPair<B>::Serialize(CArchive& archive) {
     OnLinkChanged();
 }
 
+// ---- automation ------------------------------------------------------------------------------------
+
+template <class B> HRESULT TMirrorPair<B>::put_DeviceNumber(LONG value) {
+    return this->AutomationCall([&] {
+        SetDeviceNumber(value);
+        return S_OK;
+    });
+}
+
+template <class B> HRESULT TMirrorPair<B>::put_LeftMotorNumber(LONG value) {
+    return this->AutomationCall([&] {
+        SetMotorNumbers(value, m_rightMotor);
+        return S_OK;
+    });
+}
+
+template <class B> HRESULT TMirrorPair<B>::put_RightMotorNumber(LONG value) {
+    return this->AutomationCall([&] {
+        SetMotorNumbers(m_leftMotor, value);
+        return S_OK;
+    });
+}
+
+template <class B> HRESULT TMirrorPair<B>::get_LogicalChannel_Choices(VARIANT* choices) {
+    return this->AutomationCall([&] { return scanhead::AnswerChannelChoices(choices); });
+}
+
+template <class B> HRESULT TMirrorPair<B>::get_HysteresisSwitch_Choices(VARIANT* choices) {
+    static const SNamedValue values[] = {{L"True", 1}, {L"False", 0}};
+    return this->AutomationCall([&] { return AnswerNamedValues(values, choices); });
+}
+
 CDrvKorvathMirrorDeviceV1::CDrvKorvathMirrorDeviceV1() : TMirrorPair(kKorvath) {}
 CDrvHadrel2MirrorDeviceV2::CDrvHadrel2MirrorDeviceV2() : TMirrorPair(kHadrel2) {}
 
-template class TMirrorPair<CDrvKorvathControllerV1Device>;
-template class TMirrorPair<CDrvHadrel2ControllerV2Device>;
+template class TMirrorPair<CLineHeadDeviceDispatch<CDrvKorvathControllerV1Device, IDrvKorvathMirrorDeviceV1>>;
+template class TMirrorPair<CHadrel2DeviceDispatch<CDrvHadrel2ControllerV2Device, IDrvHadrel2MirrorDeviceV2>>;

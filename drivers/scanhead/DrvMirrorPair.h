@@ -5,6 +5,7 @@
 // the step geometry and the wait below.
 
 #include "devices/logical/DrvMirrorDevice.h"
+#include "drivers/scanhead/DrvGorvan4Stepping.h"
 #include "drivers/scanhead/DrvLineHeadControllerDevice.h"
 #include "drivers/scanhead/Hadrel2Clock.h"
 #include "drivers/transport/DrvHadrel2ControllerDevice.h"
@@ -25,6 +26,8 @@ LONG MirrorPositionToSteps(double metres, double metresPerStep, LONG lowest, LON
 bool WaitForMirrorsAtRest(const std::function<LONG()>& state, LONG timeout, IHadrel2Clock& clock);
 // A record of the positions in steps.
 CSPCalibrationDataRecord StepRecord(double wavelength, LONG leftSteps, LONG rightSteps, double metresPerStep);
+// "Channel 1" = 1 ... "Channel 8" = 8.
+HRESULT AnswerChannelChoices(VARIANT* choices);
 // 0x20002009 of that device and source.
 [[noreturn]] void ThrowMirrorError(DWORD code, const CString& device, const wchar_t* unit, int line);
 
@@ -95,6 +98,37 @@ public:
     CString GetDescription() const override;
     void Serialize(CArchive& archive) override;
 
+    HRESULT get_DeviceNumber(LONG* value) override { return this->GetAutomationValue(value, m_deviceNumber); }
+    HRESULT put_DeviceNumber(LONG value) override;
+    HRESULT get_Position(LONG* value) override {
+        return this->GetAutomationValue(value, GetMirrorPairNumber());
+    }
+    HRESULT get_LeftMotorNumber(LONG* value) override { return this->GetAutomationValue(value, m_leftMotor); }
+    HRESULT put_LeftMotorNumber(LONG value) override;
+    HRESULT get_RightMotorNumber(LONG* value) override {
+        return this->GetAutomationValue(value, m_rightMotor);
+    }
+    HRESULT put_RightMotorNumber(LONG value) override;
+    HRESULT get_DeviceStateLeft(BSTR* state) override { return this->GetAutomationText(state, CString()); }
+    HRESULT get_DeviceStateRight(BSTR* state) override { return this->GetAutomationText(state, CString()); }
+    HRESULT get_LogicalChannel(LONG* value) override {
+        return this->GetAutomationValue(value, m_logicalChannel);
+    }
+    HRESULT put_LogicalChannel(LONG value) override {
+        return this->PutAutomationValue(m_logicalChannel, value);
+    }
+    HRESULT get_LogicalChannel_Choices(VARIANT* choices) override;
+    HRESULT get_MotorTimeOut(LONG* value) override { return this->GetAutomationValue(value, m_motorTimeOut); }
+    HRESULT put_MotorTimeOut(LONG value) override { return this->PutAutomationValue(m_motorTimeOut, value); }
+    HRESULT get_MotorTimeOut_Unit(BSTR* unit) override { return this->GetAutomationText(unit, L"ms"); }
+    HRESULT get_HysteresisSwitch(LONG* value) override {
+        return this->GetAutomationValue(value, m_hysteresis);
+    }
+    HRESULT put_HysteresisSwitch(LONG value) override {
+        return this->PutAutomationValue(m_hysteresis, value);
+    }
+    HRESULT get_HysteresisSwitch_Choices(VARIANT* choices) override;
+
 protected:
     explicit TMirrorPair(const SMirrorPairClass& pairClass) : m_class(pairClass) { OnLinkChanged(); }
 
@@ -118,13 +152,15 @@ private:
     IHadrel2Clock* m_pClock = &m_steadyClock;
 };
 
-class CDrvKorvathMirrorDeviceV1 : public TMirrorPair<CDrvKorvathControllerV1Device> {
+class CDrvKorvathMirrorDeviceV1
+    : public TMirrorPair<CLineHeadDeviceDispatch<CDrvKorvathControllerV1Device, IDrvKorvathMirrorDeviceV1>> {
     DECLARE_SERIAL(CDrvKorvathMirrorDeviceV1)
 public:
     CDrvKorvathMirrorDeviceV1();
 };
 
-class CDrvHadrel2MirrorDeviceV2 : public TMirrorPair<CDrvHadrel2ControllerV2Device> {
+class CDrvHadrel2MirrorDeviceV2
+    : public TMirrorPair<CHadrel2DeviceDispatch<CDrvHadrel2ControllerV2Device, IDrvHadrel2MirrorDeviceV2>> {
     DECLARE_SERIAL(CDrvHadrel2MirrorDeviceV2)
 public:
     CDrvHadrel2MirrorDeviceV2();

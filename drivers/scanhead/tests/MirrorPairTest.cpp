@@ -10,12 +10,22 @@
 #include "drivers/scanhead/tests/LineHeadControllerTest.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "platform/com/OleVariant.h"
+#include "platform/com/testing/Automation.h"
 
 #include <filesystem>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
+
+CComPtr<IDispatch> DispatchOf(CDevice& device) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(device.QueryDispatch(dispatch.Put()), S_OK);
+    return dispatch;
+}
 
 void ExpectRecord(const CSPCalibrationDataRecord& record, const CSPCalibrationDataRecord& expected) {
     EXPECT_DOUBLE_EQ(record.m_dWavelength, expected.m_dWavelength);
@@ -187,6 +197,21 @@ TEST_F(KorvathMirrorPairTest, ItsRecordIsReadAndWrittenBack) {
     std::vector<BYTE> later = stored;
     later[0] = 1;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(KorvathMirrorPairTest, AutomationRenamesThePairWithItsNumbers) {
+    IDispatch* dispatch = DispatchOf(*pair).Get();
+    ASSERT_EQ(PutProperty(dispatch, u"DeviceNumber", COleVariant(LONG(26))).hr, S_OK);
+    EXPECT_EQ(pair->GetName(), L"SP Mirror 3 (Korvath)");
+    EXPECT_EQ(GetProperty(dispatch, u"Position").result.lVal, 3);
+    ASSERT_EQ(PutProperty(dispatch, u"RightMotorNumber", COleVariant(LONG(-1))).hr, S_OK);
+    CString line;
+    EXPECT_FALSE(pair->GetMotorInitCommand(line));
+    ASSERT_EQ(PutProperty(dispatch, u"LogicalChannel", COleVariant(LONG(4))).hr, S_OK);
+    EXPECT_EQ(pair->GetChannelNumber(), 4);
+    EXPECT_EQ(std::u16string(GetProperty(dispatch, u"MotorTimeOut_Unit").result.bstrVal), u"ms");
+    EXPECT_EQ(GetProperty(dispatch, u"HysteresisSwitch_Choices").hr, S_OK);
+    EXPECT_EQ(GetProperty(dispatch, u"LogicalChannel_Choices").hr, S_OK);
 }
 
 class Hadrel2MirrorPairTest : public Hadrel2ControllerTest<CDrvHadrel2ControllerV2> {
@@ -371,6 +396,25 @@ TEST_F(Gorvan4MirrorPairTest, WaitsWithTheDeviceNumberOfAnOldRecord) {
     std::vector<BYTE> later = Store(*pair);
     later[0] = 2;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(Gorvan4MirrorPairTest, AutomationMovesASliderOnlyWithinItsRange) {
+    IDispatch* dispatch = DispatchOf(*pair).Get();
+    pair->Initialize();
+    NewLines();
+    ASSERT_EQ(PutProperty(dispatch, u"PositionDevPhysLeft", COleVariant(LONG(500))).hr, S_OK);
+    EXPECT_EQ(NewLines(), Lines{"StepperSPos 15,-1,500"});
+    EXPECT_NE(PutProperty(dispatch, u"PositionDevPhysRight", COleVariant(LONG(100000))).hr, S_OK);
+    EXPECT_EQ(CLMessageManager::GetInstance()->GetList(L"general")->GetLast()->GetCode(), E_VAL_OUTOFRANGE);
+    EXPECT_NE(PutProperty(dispatch, u"PositionDevPhysLeft", COleVariant(LONG(-1))).hr, S_OK);
+    EXPECT_TRUE(NewLines().empty());
+    EXPECT_EQ(GetProperty(dispatch, u"PositionDevPhysLeft").result.lVal, 500);
+    EXPECT_EQ(GetProperty(dispatch, u"PositionDevMaxPhysRight").result.lVal, 75000);
+    EXPECT_EQ(GetProperty(dispatch, u"Position").result.lVal, 3);
+    ASSERT_EQ(PutProperty(dispatch, u"FunctionCodeRightMotor", COleVariant(LONG(10))).hr, S_OK);
+    EXPECT_EQ(pair->GetMirrorPairNumber(), 1);
+    EXPECT_EQ(pair->GetName(), L"SP Mirror Position -1 (Gorvan4)");
+    EXPECT_EQ(GetProperty(dispatch, u"FunctionCodeLeftMotor_Choices").hr, S_OK);
 }
 
 TEST_F(Gorvan4MirrorPairTest, NeedsAChannelAndBothCodes) {
