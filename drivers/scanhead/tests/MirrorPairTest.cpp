@@ -1,6 +1,7 @@
 #include "drivers/scanhead/DrvGorvan4MirrorDeviceV1.h"
 #include "drivers/scanhead/DrvMirrorPair.h"
 
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "drivers/scanhead/DrvGorvan4Controller.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV2.h"
 #include "drivers/scanhead/DrvKorvathController.h"
@@ -197,6 +198,19 @@ TEST_F(KorvathMirrorPairTest, ItsRecordIsReadAndWrittenBack) {
     std::vector<BYTE> later = stored;
     later[0] = 1;
     EXPECT_EQ(ErrorOf([&] { Load(loaded, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(KorvathMirrorPairTest, TheSpectrophotometerUnitSetsTheBandThroughThePair) {
+    auto* unit = Add<CSpectrophotometerUnit>();
+    unit->SetPhysicalDevice(pair);
+    unit->Initialize();
+    EXPECT_TRUE(pair->IsInitialized());
+    EXPECT_EQ(unit->GetMirrorPairNumber(), 1);
+    NewLines();
+    unit->SetRange(500.0, 600.0);
+    const Lines sent = NewLines();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("MSETSP 24, ", 0), 0u) << sent[0];
 }
 
 TEST_F(KorvathMirrorPairTest, AutomationRenamesThePairWithItsNumbers) {
