@@ -22,6 +22,13 @@ using Entries = std::vector<DispatchEntry>;
 // Each group of members lists its type-library lines and its dispatch lines from a first dispid, so
 // that an interface is the concatenation of its groups.
 
+template <class T> std::vector<T> Join(std::initializer_list<std::vector<T>> parts) {
+    std::vector<T> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 Members SlotMotorMembers() {
     return {
         PropertyGet(u"DeviceType", 0x1f4, VT_I4),
@@ -162,6 +169,122 @@ template <class I> Entries SteppingEntries(DISPID first) {
     };
 }
 
+Members MirrorPairMembers() {
+    return {
+        PropertyGet(u"Position", 0x1f5, VT_I4),
+        PropertyGet(u"DeviceStateLeft", 0x1f8, VT_BSTR),
+        PropertyGet(u"DeviceStateRight", 0x1f9, VT_BSTR),
+        PropertyGet(u"LogicalChannel", 0x1fa, VT_I4),
+        PropertyPut(u"LogicalChannel", 0x1fa, VT_I4),
+        PropertyGet(u"LogicalChannel_Choices", 0x1fb, VT_VARIANT),
+    };
+}
+
+template <class I> Entries MirrorPairEntries() {
+    return {
+        DispatchTo<&I::get_Position>(0x1f5, INVOKE_PROPERTYGET),
+        DispatchTo<&I::get_DeviceStateLeft>(0x1f8, INVOKE_PROPERTYGET),
+        DispatchTo<&I::get_DeviceStateRight>(0x1f9, INVOKE_PROPERTYGET),
+        DispatchTo<&I::get_LogicalChannel>(0x1fa, INVOKE_PROPERTYGET),
+        DispatchTo<&I::put_LogicalChannel>(0x1fa, INVOKE_PROPERTYPUT),
+        DispatchTo<&I::get_LogicalChannel_Choices>(0x1fb, INVOKE_PROPERTYGET),
+    };
+}
+
+Members NumberedMirrorPairMembers() {
+    return Join({Members{
+                     PropertyGet(u"DeviceNumber", 0x1f4, VT_I4),
+                     PropertyPut(u"DeviceNumber", 0x1f4, VT_I4),
+                     PropertyGet(u"LeftMotorNumber", 0x1f6, VT_I4),
+                     PropertyPut(u"LeftMotorNumber", 0x1f6, VT_I4),
+                     PropertyGet(u"RightMotorNumber", 0x1f7, VT_I4),
+                     PropertyPut(u"RightMotorNumber", 0x1f7, VT_I4),
+                 },
+                 MirrorPairMembers(),
+                 Members{
+                     PropertyGet(u"MotorTimeOut", 0x1fc, VT_I4),
+                     PropertyPut(u"MotorTimeOut", 0x1fc, VT_I4),
+                     PropertyGet(u"MotorTimeOut_Unit", 0x1fd, VT_BSTR),
+                     PropertyGet(u"HysteresisSwitch", 0x1fe, VT_I4),
+                     PropertyPut(u"HysteresisSwitch", 0x1fe, VT_I4),
+                     PropertyGet(u"HysteresisSwitch_Choices", 0x1ff, VT_VARIANT),
+                 }});
+}
+
+template <class I> Entries NumberedMirrorPairEntries() {
+    return Join({Entries{
+                     DispatchTo<&I::get_DeviceNumber>(0x1f4, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_DeviceNumber>(0x1f4, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_LeftMotorNumber>(0x1f6, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_LeftMotorNumber>(0x1f6, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_RightMotorNumber>(0x1f7, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_RightMotorNumber>(0x1f7, INVOKE_PROPERTYPUT),
+                 },
+                 MirrorPairEntries<I>(),
+                 Entries{
+                     DispatchTo<&I::get_MotorTimeOut>(0x1fc, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_MotorTimeOut>(0x1fc, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_MotorTimeOut_Unit>(0x1fd, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_HysteresisSwitch>(0x1fe, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_HysteresisSwitch>(0x1fe, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_HysteresisSwitch_Choices>(0x1ff, INVOKE_PROPERTYGET),
+                 }});
+}
+
+Members Gorvan4MirrorPairMembers() {
+    return Join({MirrorPairMembers(), Members{
+                                          PropertyGet(u"FunctionCodeRightMotor", 0x1fc, VT_I4),
+                                          PropertyPut(u"FunctionCodeRightMotor", 0x1fc, VT_I4),
+                                          PropertyGet(u"FunctionCodeRightMotor_Choices", 0x1fd, VT_VARIANT),
+                                          PropertyGet(u"FunctionCodeLeftMotor", 0x1fe, VT_I4),
+                                          PropertyPut(u"FunctionCodeLeftMotor", 0x1fe, VT_I4),
+                                          PropertyGet(u"FunctionCodeLeftMotor_Choices", 0x1ff, VT_VARIANT),
+                                          PropertyGet(u"FlashID", 0x200, VT_I4),
+                                          PropertyPut(u"FlashID", 0x200, VT_I4),
+                                          PropertyGet(u"FlashID_Choices", 0x201, VT_VARIANT),
+                                          PropertyGet(u"NumberOfCalPoints", 0x202, VT_I4),
+                                          PropertyGet(u"PositionDevPhysRight", 0x203, VT_I4),
+                                          PropertyPut(u"PositionDevPhysRight", 0x203, VT_I4),
+                                          PropertyGet(u"PositionDevPhysLeft", 0x204, VT_I4),
+                                          PropertyPut(u"PositionDevPhysLeft", 0x204, VT_I4),
+                                          PropertyGet(u"PositionDevMinPhysRight", 0x205, VT_I4),
+                                          PropertyGet(u"PositionDevMaxPhysRight", 0x206, VT_I4),
+                                          PropertyGet(u"PositionDevMinPhysLeft", 0x207, VT_I4),
+                                          PropertyGet(u"PositionDevMaxPhysLeft", 0x208, VT_I4),
+                                          {u"RunHomeLeft", 0x209, INVOKE_FUNC, {}},
+                                          {u"RunHomeRight", 0x20a, INVOKE_FUNC, {}},
+                                          {u"RunHome", 0x20b, INVOKE_FUNC, {}},
+                                      }});
+}
+
+Entries Gorvan4MirrorPairEntries() {
+    using I = IDrvGorvan4MirrorDeviceV1;
+    return Join({MirrorPairEntries<I>(),
+                 Entries{
+                     DispatchTo<&I::get_FunctionCodeRightMotor>(0x1fc, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_FunctionCodeRightMotor>(0x1fc, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_FunctionCodeRightMotor_Choices>(0x1fd, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_FunctionCodeLeftMotor>(0x1fe, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_FunctionCodeLeftMotor>(0x1fe, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_FunctionCodeLeftMotor_Choices>(0x1ff, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_FlashID>(0x200, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_FlashID>(0x200, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_FlashID_Choices>(0x201, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_NumberOfCalPoints>(0x202, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_PositionDevPhysRight>(0x203, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_PositionDevPhysRight>(0x203, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_PositionDevPhysLeft>(0x204, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::put_PositionDevPhysLeft>(0x204, INVOKE_PROPERTYPUT),
+                     DispatchTo<&I::get_PositionDevMinPhysRight>(0x205, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_PositionDevMaxPhysRight>(0x206, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_PositionDevMinPhysLeft>(0x207, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::get_PositionDevMaxPhysLeft>(0x208, INVOKE_PROPERTYGET),
+                     DispatchTo<&I::RunHomeLeftMethod>(0x209, INVOKE_FUNC),
+                     DispatchTo<&I::RunHomeRightMethod>(0x20a, INVOKE_FUNC),
+                     DispatchTo<&I::RunHomeMethod>(0x20b, INVOKE_FUNC),
+                 }});
+}
+
 Members NumberedDriveMembers(DISPID first) {
     return {PropertyGet(u"MotorNumber", first, VT_I4), PropertyPut(u"MotorNumber", first, VT_I4),
             PropertyGet(u"DeviceNumber", first + 1, VT_I4)};
@@ -220,13 +343,6 @@ Entries RawLimitEntries() {
             DispatchTo<&I::put_PositionDevMaxPhys>(0x1f9, INVOKE_PROPERTYPUT)};
 }
 
-template <class T> std::vector<T> Join(std::initializer_list<std::vector<T>> parts) {
-    std::vector<T> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The interface's own lines after those of its generation's sub-device interface.
 template <class I, class Base> std::span<const DispatchEntry> TableOf(const Entries& own) {
     static const Entries table = platform::com::JoinEntries({CLComInterface<Base>::Table(), own});
@@ -254,6 +370,8 @@ struct SInterfaces {
     Members hadrel2StepperV2Members = Join({korvathStepperMembers, RawLimitMembers()});
     Members gorvan4StepperMembers = Join({AngleRangeMembers(0x1f6), SteppingMembers(0x1f8)});
     Members lurvinStepperMembers = AngleRangeMembers(0x1f4);
+    Members numberedMirrorMembers = NumberedMirrorPairMembers();
+    Members gorvan4MirrorMembers = Gorvan4MirrorPairMembers();
 
     InterfaceInfo hadrel2Motor = {u"IDrvHadrel2MotorV2", IID_IDrvHadrel2MotorV2, hadrel2Base,
                                   hadrel2MotorMembers};
@@ -276,9 +394,16 @@ struct SInterfaces {
     // The type library names the generation-2 sub-device as the first generation's base too.
     InterfaceInfo lurvinStepper = {u"IDrvHadrel2Stepper", IID_IDrvHadrel2Stepper, hadrel2Base,
                                    lurvinStepperMembers};
-    const InterfaceInfo* all[10] = {&hadrel2Motor,   &korvathMotor,   &gorvan4Motor,   &korvathPinhole,
+    InterfaceInfo korvathMirror = {u"IDrvKorvathMirrorDeviceV1", IID_IDrvKorvathMirrorDeviceV1, korvathBase,
+                                   numberedMirrorMembers};
+    InterfaceInfo hadrel2Mirror = {u"IDrvHadrel2MirrorDeviceV2", IID_IDrvHadrel2MirrorDeviceV2, hadrel2Base,
+                                   numberedMirrorMembers};
+    InterfaceInfo gorvan4Mirror = {u"IDrvGorvan4MirrorDeviceV1", IID_IDrvGorvan4MirrorDeviceV1, gorvan4Base,
+                                   gorvan4MirrorMembers};
+    const InterfaceInfo* all[13] = {&hadrel2Motor,   &korvathMotor,   &gorvan4Motor,   &korvathPinhole,
                                     &hadrel2Pinhole, &gorvan4Pinhole, &korvathStepper, &hadrel2StepperV2,
-                                    &gorvan4Stepper, &lurvinStepper};
+                                    &gorvan4Stepper, &lurvinStepper,  &korvathMirror,  &hadrel2Mirror,
+                                    &gorvan4Mirror};
 };
 
 constexpr EnumValueInfo kFilterWheelValues[] = {
@@ -400,6 +525,18 @@ std::span<const DispatchEntry> CLComInterface<IDrvGorvan4StepperV1>::Table() {
 std::span<const DispatchEntry> CLComInterface<IDrvHadrel2Stepper>::Table() {
     using I = IDrvHadrel2Stepper;
     return TableOf<I, IDrvHadrel2ControllerV1Device>(AngleRangeEntries<I>(0x1f4));
+}
+
+std::span<const DispatchEntry> CLComInterface<IDrvKorvathMirrorDeviceV1>::Table() {
+    return TableOf<IDrvKorvathMirrorDeviceV1, IDrvKorvathControllerV1Device>(
+        NumberedMirrorPairEntries<IDrvKorvathMirrorDeviceV1>());
+}
+std::span<const DispatchEntry> CLComInterface<IDrvHadrel2MirrorDeviceV2>::Table() {
+    return TableOf<IDrvHadrel2MirrorDeviceV2, IDrvHadrel2ControllerV2Device>(
+        NumberedMirrorPairEntries<IDrvHadrel2MirrorDeviceV2>());
+}
+std::span<const DispatchEntry> CLComInterface<IDrvGorvan4MirrorDeviceV1>::Table() {
+    return TableOf<IDrvGorvan4MirrorDeviceV1, IDrvGorvan4ControllerV1Device>(Gorvan4MirrorPairEntries());
 }
 
 std::span<const InterfaceInfo* const> ScanHeadMotorInterfaceInfos() {

@@ -24,6 +24,12 @@ inline constexpr IID IID_IDrvHadrel2StepperV2 = {
     0x45C97F01, 0x809B, 0x11D3, {0x87, 0x7E, 0x00, 0x10, 0x4B, 0x55, 0x58, 0x04}};
 inline constexpr IID IID_IDrvHadrel2Stepper = {
     0xDC92E961, 0x2A34, 0x11D3, {0xA1, 0x8B, 0x00, 0xA0, 0x24, 0xA6, 0xE2, 0x46}};
+inline constexpr IID IID_IDrvKorvathMirrorDeviceV1 = {
+    0xA3FB8F67, 0xF905, 0x415B, {0x8E, 0x6C, 0x97, 0x10, 0xE4, 0xED, 0x91, 0x7E}};
+inline constexpr IID IID_IDrvHadrel2MirrorDeviceV2 = {
+    0xBA11E6C1, 0x6A8F, 0x11D3, {0x87, 0x5E, 0x00, 0x10, 0x4B, 0x55, 0x58, 0x04}};
+inline constexpr IID IID_IDrvGorvan4MirrorDeviceV1 = {
+    0x524A6AED, 0x0965, 0x49DD, {0x9A, 0x2A, 0xB6, 0x81, 0xEF, 0x5F, 0xE2, 0xED}};
 
 inline constexpr GUID GUID_EFilterWheel = {
     0xD72A1210, 0xE253, 0x4877, {0x83, 0x39, 0xFE, 0x15, 0xF5, 0xD6, 0x43, 0x83}};
@@ -185,6 +191,72 @@ protected:
     ~IDrvHadrel2Stepper() = default;
 };
 
+// The members every mirror-slider pair offers.
+template <class Base> struct IMirrorPair : Base {
+    virtual HRESULT get_Position(LONG* value) = 0;
+    virtual HRESULT get_DeviceStateLeft(BSTR* state) = 0;
+    virtual HRESULT get_DeviceStateRight(BSTR* state) = 0;
+    virtual HRESULT get_LogicalChannel(LONG* value) = 0;
+    virtual HRESULT put_LogicalChannel(LONG value) = 0;
+    virtual HRESULT get_LogicalChannel_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IMirrorPair() = default;
+};
+
+// The Korvath and Hadrel2 V2 pairs, one device of the electronics.
+template <class Base> struct INumberedMirrorPair : IMirrorPair<Base> {
+    virtual HRESULT get_DeviceNumber(LONG* value) = 0;
+    virtual HRESULT put_DeviceNumber(LONG value) = 0;
+    virtual HRESULT get_LeftMotorNumber(LONG* value) = 0;
+    virtual HRESULT put_LeftMotorNumber(LONG value) = 0;
+    virtual HRESULT get_RightMotorNumber(LONG* value) = 0;
+    virtual HRESULT put_RightMotorNumber(LONG value) = 0;
+    virtual HRESULT get_MotorTimeOut(LONG* value) = 0;
+    virtual HRESULT put_MotorTimeOut(LONG value) = 0;
+    virtual HRESULT get_MotorTimeOut_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_HysteresisSwitch(LONG* value) = 0;
+    virtual HRESULT put_HysteresisSwitch(LONG value) = 0;
+    virtual HRESULT get_HysteresisSwitch_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~INumberedMirrorPair() = default;
+};
+struct IDrvKorvathMirrorDeviceV1 : INumberedMirrorPair<IDrvKorvathControllerV1Device> {
+protected:
+    ~IDrvKorvathMirrorDeviceV1() = default;
+};
+struct IDrvHadrel2MirrorDeviceV2 : INumberedMirrorPair<IDrvHadrel2ControllerV2Device> {
+protected:
+    ~IDrvHadrel2MirrorDeviceV2() = default;
+};
+struct IDrvGorvan4MirrorDeviceV1 : IMirrorPair<IDrvGorvan4ControllerV1Device> {
+    virtual HRESULT get_FunctionCodeRightMotor(LONG* value) = 0;
+    virtual HRESULT put_FunctionCodeRightMotor(LONG value) = 0;
+    virtual HRESULT get_FunctionCodeRightMotor_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_FunctionCodeLeftMotor(LONG* value) = 0;
+    virtual HRESULT put_FunctionCodeLeftMotor(LONG value) = 0;
+    virtual HRESULT get_FunctionCodeLeftMotor_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_FlashID(LONG* value) = 0;
+    virtual HRESULT put_FlashID(LONG value) = 0;
+    virtual HRESULT get_FlashID_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_NumberOfCalPoints(LONG* value) = 0;
+    virtual HRESULT get_PositionDevPhysRight(LONG* value) = 0;
+    virtual HRESULT put_PositionDevPhysRight(LONG value) = 0;
+    virtual HRESULT get_PositionDevPhysLeft(LONG* value) = 0;
+    virtual HRESULT put_PositionDevPhysLeft(LONG value) = 0;
+    virtual HRESULT get_PositionDevMinPhysRight(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMaxPhysRight(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMinPhysLeft(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMaxPhysLeft(LONG* value) = 0;
+    virtual HRESULT RunHomeLeftMethod() = 0;
+    virtual HRESULT RunHomeRightMethod() = 0;
+    virtual HRESULT RunHomeMethod() = 0;
+
+protected:
+    ~IDrvGorvan4MirrorDeviceV1() = default;
+};
+
 #define VARNOK_MOTOR_INTERFACE(I)                                                                            \
     template <> struct CLComInterface<I> {                                                                   \
         static constexpr const IID& kIid = IID_##I;                                                          \
@@ -198,6 +270,9 @@ VARNOK_MOTOR_INTERFACE(IDrvHadrel2PinholeV2)
 VARNOK_MOTOR_INTERFACE(IDrvGorvan4PinholeV1)
 VARNOK_MOTOR_INTERFACE(IDrvKorvathStepperV1)
 VARNOK_MOTOR_INTERFACE(IDrvHadrel2StepperV2)
+VARNOK_MOTOR_INTERFACE(IDrvKorvathMirrorDeviceV1)
+VARNOK_MOTOR_INTERFACE(IDrvHadrel2MirrorDeviceV2)
+VARNOK_MOTOR_INTERFACE(IDrvGorvan4MirrorDeviceV1)
 VARNOK_MOTOR_INTERFACE(IDrvGorvan4StepperV1)
 VARNOK_MOTOR_INTERFACE(IDrvHadrel2Stepper)
 #undef VARNOK_MOTOR_INTERFACE

@@ -4,8 +4,6 @@
 #include "drivers/scanhead/ScanHeadMotorChannel.h"
 #include "platform/classlib/Archive.h"
 
-namespace {
-
 HRESULT AnswerNamedValues(std::span<const SNamedValue> values, VARIANT* choices) {
     if (!choices)
         return E_POINTER;
@@ -16,12 +14,8 @@ HRESULT AnswerNamedValues(std::span<const SNamedValue> values, VARIANT* choices)
     return S_OK;
 }
 
-} // namespace
-
 template <class D> void TGorvan4Stepping<D>::SendRawMove(LONG raw) const {
-    CString command;
-    command.Format(L"StepperSPos %d,%d,%d", m_functionCode, -1, raw);
-    this->SendCommand(command);
+    this->SendCommand(scanhead::StepperMoveLine(m_functionCode, raw));
 }
 
 template <class D> std::optional<std::vector<CCalibrationPoint>> TGorvan4Stepping<D>::ReadFlashPoints() {
@@ -38,9 +32,7 @@ template <class D> void TGorvan4Stepping<D>::GetCalibrationPoint(LONG index, LON
 }
 
 template <class D> bool TGorvan4Stepping<D>::RunHome() {
-    CString command;
-    command.Format(L"StepperHome %d,%d", m_functionCode, -1);
-    this->SendCommand(command);
+    this->SendCommand(scanhead::StepperHomeLine(m_functionCode));
     return GetMotorState() == 0;
 }
 

@@ -18,6 +18,9 @@ struct SNamedValue {
     LONG value;
 };
 
+// The values as an automation choice list.
+HRESULT AnswerNamedValues(std::span<const SNamedValue> values, VARIANT* choices);
+
 // The choices a class offers for the two numbers.
 struct SGorvan4Addressing {
     std::span<const SNamedValue> functionCodes;

@@ -8,8 +8,8 @@ namespace scanhead {
 namespace {
 
 bool BringMotorToRest(const std::function<LONG()>& motorState, const std::function<void()>& runHome,
-                      IHadrel2Clock& clock) {
-    const LONG settled = WaitWhileMotorMoves(motorState, clock);
+                      IHadrel2Clock& clock, std::chrono::milliseconds interval) {
+    const LONG settled = WaitWhileMotorMoves(motorState, clock, interval);
     LONG state = settled;
     if (state == -1) {
         runHome();
@@ -43,12 +43,12 @@ LONG WaitWhileMotorMoves(const std::function<LONG()>& motorState, IHadrel2Clock&
 
 bool StartMotor(EMotorStart start, const std::function<LONG()>& motorState,
                 const std::function<void()>& runHome, IHadrel2Clock& clock, const CString& device,
-                const wchar_t* unit) {
+                const wchar_t* unit, std::chrono::milliseconds interval) {
     if (start == EMotorStart::AlwaysHome) {
         runHome();
         return false;
     }
-    if (BringMotorToRest(motorState, runHome, clock))
+    if (BringMotorToRest(motorState, runHome, clock, interval))
         return false;
     const bool critical = start == EMotorStart::Critical;
     ReportMotorInitError(device, unit, __LINE__, critical);

@@ -31,10 +31,10 @@ enum class EMotorStart {
 
 // A driver's start-up of its motor; true when the driver must set its error flag. A motor still in
 // error is reported with 0x20002225 naming the device: critical, in a box captioned "Critical Quorvel
-// Error", or as a warning in the message list.
+// Error", or as a warning in the message list. The state is asked again at the interval.
 bool StartMotor(EMotorStart start, const std::function<LONG()>& motorState,
                 const std::function<void()>& runHome, IHadrel2Clock& clock, const CString& device,
-                const wchar_t* unit);
+                const wchar_t* unit, std::chrono::milliseconds interval = kMotorStatePollInterval);
 
 // StartMotor through the driver's own state query and reference movement (RunHome).
 template <class Driver>

@@ -47,6 +47,18 @@ inline void GetLinearPoint(IDrvKorvathCtrlV1& channel, LONG device, LONG index, 
     channel.GetLinearCalPoint(device, index, position, value);
 }
 
+// The Gorvan4 lines of one stepper, addressed by its function code.
+inline CString StepperMoveLine(LONG functionCode, LONG raw) {
+    CString command;
+    command.Format(L"StepperSPos %d,%d,%d", functionCode, -1, raw);
+    return command;
+}
+inline CString StepperHomeLine(LONG functionCode) {
+    CString command;
+    command.Format(L"StepperHome %d,%d", functionCode, -1);
+    return command;
+}
+
 // IsReady of the motor drivers: without a time-out, whether the motor stands (state 0 or below); with
 // one, once the controller reports every motor at rest.
 template <class Driver> bool IsMotorReady(Driver& driver, LONG timeout) {
