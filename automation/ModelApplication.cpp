@@ -88,6 +88,7 @@ CModelApplication::CModelApplication()
     auto* jobs = new CModelJobs;
     m_pScanner = new CModelScanner(*jobs, m_pVirtualSettings.get());
     AddChild(m_pScanner);
+    m_pHardware->GetSettings()->SetScanner(m_pScanner);
     m_pJobs = jobs;
     AddChild(m_pJobs);
     RegisterExperimentModels();
@@ -104,6 +105,7 @@ CModelApplication::~CModelApplication() {
     m_events.SetSinkWatcher(nullptr);
     m_pRouter.reset();
     CloseAllDocuments();
+    m_pHardware->GetSettings()->SetScanner(nullptr);
     RemoveAllChildren();
     m_pHardware = nullptr;
     m_pScanner = nullptr;
@@ -507,13 +509,11 @@ CString CModelApplication::CompanySettingFolder() {
 }
 
 void CModelApplication::LoadSettingFile(const CString& path) {
-    platform::WaitCursor wait;
-    m_pHardware->GetSettings()->SetSettingName(path);
-    m_pScanner->ExecuteSetting(path, m_pScanner->GetCurrentSetting());
+    m_pHardware->GetSettings()->LoadSetting(path, m_pScanner->GetCurrentSetting());
 }
 
 void CModelApplication::StoreSettingFile(const CString& path) {
-    m_pScanner->StoreSetting(path);
+    m_pHardware->GetSettings()->SaveSetting(path);
 }
 
 HRESULT CModelApplication::get_Version(BSTR* version) {

@@ -134,6 +134,15 @@ public:
     void SetChaserUVShutter(bool open);
     bool GetChaserVisibleShutter() const;
     void SetChaserVisibleShutter(bool open);
+    // Whether the scan configuration has the shutter.
+    bool HasVisibleShutter() const;
+    bool HasUVShutter() const;
+    bool HasMPShutter() const;
+
+    // The channels' LUTs. Setting one replaces the entry of its channel and announces the change; false
+    // when no entry has that channel.
+    const CLutIdentifierArray& GetChannelLuts() const;
+    bool SetChannelLut(const CLutIdentifier& lut);
 
     // Sequential scanning (virtual).
     bool IsSequentialScan() const;

@@ -256,6 +256,26 @@ void CModelScanner::SetChaserVisibleShutter(bool open) {
                  &CScanSettingsResponder::SetVisibleChaserShutter, open);
 }
 
+bool CModelScanner::HasVisibleShutter() const {
+    return Responder().HasVisibleShutter();
+}
+
+bool CModelScanner::HasUVShutter() const {
+    return Responder().HasUVShutter();
+}
+
+bool CModelScanner::HasMPShutter() const {
+    return Responder().HasMPShutter();
+}
+
+const CLutIdentifierArray& CModelScanner::GetChannelLuts() const {
+    return Responder().GetChannelLuts();
+}
+
+bool CModelScanner::SetChannelLut(const CLutIdentifier& lut) {
+    return Responder().GetLutInterface().SetLut(lut);
+}
+
 bool CModelScanner::IsSequentialScan() const {
     return Read<bool>(
         false, [](const CVirtualScannerSettings& record) { return record.IsSequentialScan(); },

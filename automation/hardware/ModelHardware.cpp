@@ -86,6 +86,10 @@ void CModelHardware::DeInitialize() {
     }
 }
 
+bool CModelHardware::IsInitialized() const {
+    return AreAllHardwareDevicesInitialized();
+}
+
 bool CModelHardware::IsFilterWheelAvailable(LONG kind) {
     std::lock_guard lock(m_cacheGuard);
     for (const FilterWheelPresence& entry : m_filterWheels)

@@ -31,6 +31,8 @@ public:
     // Empties the presence caches and the device lookups, then brings up the sub-models.
     void Initialize() override;
     void DeInitialize() override;
+    // The program's hardware holds a device and every one is initialised.
+    bool IsInitialized() const override;
     // Forgets the devices looked up by class and number; the presence caches hold until Initialize.
     void ResetDeviceLookups();
 

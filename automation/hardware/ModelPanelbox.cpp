@@ -4,6 +4,7 @@
 #include "automation/core/EventManagerFace.h"
 #include "automation/core/UserEnvironment.h"
 #include "automation/hardware/HardwareModelMessages.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
@@ -71,6 +72,10 @@ void CModelPanelbox::Initialize() {
 
 void CModelPanelbox::DeInitialize() {
     SubscribeAll(false);
+}
+
+bool CModelPanelbox::IsInitialized() const {
+    return AreAllHardwareDevicesInitialized();
 }
 
 void CModelPanelbox::OnMessage(CLSubscriptive* message) {

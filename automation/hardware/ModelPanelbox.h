@@ -26,6 +26,8 @@ public:
     // thread.
     void Initialize() override;
     void DeInitialize() override;
+    // The program's hardware holds a device and every one is initialised.
+    bool IsInitialized() const override;
     void OnMessage(CLSubscriptive* message) override;
 
     void UpdateDisplay() override;

@@ -6,8 +6,11 @@
 #include "devices/logical/Slot.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDLUTDescription.h"
+#include "jobs/ModelScanner.h"
 #include "jobs/scancore/ISAChangeSetting.h"
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
 
 #include <filesystem>
 #include <optional>
@@ -40,6 +43,92 @@ bool CModelSettings::DeleteSettingFile(const CString& path) {
 
 bool CModelSettings::RenameSettingFile(const CString& oldPath, const CString& newPath) {
     return platform::MoveFileNoReplace(oldPath.ToUtf8(), newPath.ToUtf8());
+}
+
+template <class T, class Body> T CModelSettings::OnScanner(T neutral, Body&& body) const {
+    return m_pScanner ? body(*m_pScanner) : neutral;
+}
+
+bool CModelSettings::LoadSetting(const CString& path, const CInstrumentSettingsMask& mask) {
+    platform::WaitCursor wait;
+    m_csSettingName = path;
+    return OnScanner(false, [&](CModelScanner& scanner) { return scanner.ExecuteSetting(path, mask); });
+}
+
+bool CModelSettings::SaveSetting(const CString& path) const {
+    return OnScanner(false, [&](const CModelScanner& scanner) { return scanner.StoreSetting(path); });
+}
+
+void CModelSettings::SwitchShutter(void (CModelScanner::*set)(bool), bool open) {
+    if (m_pScanner)
+        (m_pScanner->*set)(open);
+}
+
+bool CModelSettings::AskShutter(bool (CModelScanner::*ask)() const) const {
+    return OnScanner(false, [&](const CModelScanner& scanner) { return (scanner.*ask)(); });
+}
+
+void CModelSettings::SetVisibleShutter(bool open) {
+    SwitchShutter(&CModelScanner::SetVisibleShutter, open);
+}
+
+void CModelSettings::SetUVShutter(bool open) {
+    SwitchShutter(&CModelScanner::SetUVShutter, open);
+}
+
+void CModelSettings::SetMPShutter(bool open) {
+    SwitchShutter(&CModelScanner::SetMPShutter, open);
+}
+
+void CModelSettings::SetChaserVisibleShutter(bool open) {
+    SwitchShutter(&CModelScanner::SetChaserVisibleShutter, open);
+}
+
+void CModelSettings::SetChaserUVShutter(bool open) {
+    SwitchShutter(&CModelScanner::SetChaserUVShutter, open);
+}
+
+bool CModelSettings::GetVisibleShutter() const {
+    return AskShutter(&CModelScanner::GetVisibleShutter);
+}
+
+bool CModelSettings::GetUVShutter() const {
+    return AskShutter(&CModelScanner::GetUVShutter);
+}
+
+bool CModelSettings::GetMPShutter() const {
+    return AskShutter(&CModelScanner::GetMPShutter);
+}
+
+bool CModelSettings::GetChaserVisibleShutter() const {
+    return AskShutter(&CModelScanner::GetChaserVisibleShutter);
+}
+
+bool CModelSettings::GetChaserUVShutter() const {
+    return AskShutter(&CModelScanner::GetChaserUVShutter);
+}
+
+bool CModelSettings::HasVisibleShutter() const {
+    return AskShutter(&CModelScanner::HasVisibleShutter);
+}
+
+bool CModelSettings::HasUVShutter() const {
+    return AskShutter(&CModelScanner::HasUVShutter);
+}
+
+bool CModelSettings::HasMPShutter() const {
+    return AskShutter(&CModelScanner::HasMPShutter);
+}
+
+CLutIdentifierArray CModelSettings::GetChannelLuts() const {
+    return OnScanner(CLutIdentifierArray(),
+                     [](const CModelScanner& scanner) { return scanner.GetChannelLuts(); });
+}
+
+void CModelSettings::SetChannelLut(LONG channel, const CString& lutName) {
+    const CLutIdentifier lut(channel, CNDLUTDescription::FromName(lutName).GetFullName());
+    if (!OnScanner(false, [&](CModelScanner& scanner) { return scanner.SetChannelLut(lut); }))
+        Throw(E_AL_CANNOTSETLUT, __LINE__);
 }
 
 void CModelSettings::Throw(DWORD code, int line) {
@@ -75,6 +164,10 @@ void CModelSettings::WaitForFilterWheel(LONG kind) {
         error->AppendText(wheel.GetName());
         throw CLErrorPtr(error);
     }
+}
+
+bool CModelSettings::HasAotfModel(LONG qualifier) const {
+    return m_pAotfModels && m_pAotfModels->FindAotfModel(qualifier);
 }
 
 void CModelSettings::SetLaserLineIntensity(LONG qualifier, LONG line, LONG intensity, LONG valueSet) {

@@ -17,6 +17,9 @@
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "scanning/configurators/LutConfigurator.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <fstream>
@@ -76,6 +79,8 @@ TEST_F(RootOnInstrumentTest, TheModelsExistFromConstructionAndComeUpWithTheInstr
     EXPECT_NO_THROW(root->Initialize());
     EXPECT_TRUE(root->IsInitialized());
     EXPECT_TRUE(root->GetScanner()->IsReady());
+    EXPECT_TRUE(root->GetHardware()->IsInitialized());
+    EXPECT_TRUE(root->GetHardware()->GetPanelbox()->IsInitialized());
     CModelJobs* jobs = root->GetJobs();
     EXPECT_EQ(jobs->FindJob(4)->GetDisplayName().GetString(), std::wstring(L"Autogain"));
     EXPECT_EQ(jobs->FindJob(5), nullptr);
@@ -97,6 +102,8 @@ TEST_F(RootOnInstrumentTest, OneFailedDeviceIsNamedInTheErrorAfterTheModelsCameU
     EXPECT_TRUE(root->WaitForInitialized(0));
     EXPECT_TRUE(root->IsInitialized());
     EXPECT_TRUE(root->GetScanner()->IsReady());
+    EXPECT_FALSE(root->GetHardware()->IsInitialized());
+    EXPECT_FALSE(root->GetHardware()->GetPanelbox()->IsInitialized());
 
     Outcome hardware = GetProperty(Application(), u"Hardware");
     ASSERT_EQ(hardware.hr, S_OK);
@@ -232,6 +239,44 @@ TEST_F(RootOnInstrumentTest, SettingNamesStayInsideTheirFolderAndNothingLoadsDur
         EXPECT_EQ(refused.description, L"Cannot load a setting while scanning");
     }
     EXPECT_EQ(CModelApplication::GetInstance()->GetHardware()->GetSettings()->GetSettingName(), CString());
+}
+
+// Counts the look-up table announcements that reach it on the publishing thread.
+class CLutChanges : public CLSubscriber {
+public:
+    CLutChanges() { Subscribe(typeid(TM_SCN_LutChanged), 0); }
+    ~CLutChanges() override { Unsubscribe(typeid(TM_SCN_LutChanged)); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(RootOnInstrumentTest, TheSettingsModelSwitchesShuttersAndSetsChannelLutsThroughTheScanner) {
+    AddShutter(3);
+    CModelApplication* root = CModelApplication::GetInstance();
+    root->Initialize();
+    CModelSettings& settings = *root->GetHardware()->GetSettings();
+    EXPECT_TRUE(settings.HasVisibleShutter());
+    EXPECT_FALSE(settings.HasUVShutter());
+    EXPECT_FALSE(settings.HasMPShutter());
+    settings.SetVisibleShutter(true);
+    EXPECT_TRUE(settings.GetVisibleShutter());
+    EXPECT_TRUE(root->GetScanner()->GetVisibleShutter());
+    settings.SetVisibleShutter(false);
+    EXPECT_FALSE(root->GetScanner()->GetVisibleShutter());
+
+    CScanND::GetInstance()->GetResponder().SetChannelLuts({{1, L"Green"}, {2, L"Red"}});
+    CLutChanges changes;
+    settings.SetChannelLut(2, L"Fire,Inverted");
+    EXPECT_EQ(changes.count, 1);
+    const CLutIdentifierArray expected = {{1, L"Green"}, {2, L"Fire,Inverted"}};
+    EXPECT_EQ(settings.GetChannelLuts(), expected);
+    try {
+        settings.SetChannelLut(7, L"Blue");
+        ADD_FAILURE() << "a channel without a LUT entry was accepted";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetCode(), E_AL_CANNOTSETLUT);
+    }
+    EXPECT_EQ(settings.GetChannelLuts(), expected);
 }
 
 } // namespace

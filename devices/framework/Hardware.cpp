@@ -156,3 +156,8 @@ bool GetFailedDeviceNames(CString& names) {
     }
     return failed;
 }
+
+bool AreAllHardwareDevicesInitialized() {
+    CString names;
+    return !GetFailedDeviceNames(names);
+}

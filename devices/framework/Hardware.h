@@ -57,3 +57,5 @@ void InitializeAllDevices();
 // The names of the devices that are not initialised, one a line. True when there is one, and when the
 // container holds no device at all (the text then stays empty).
 bool GetFailedDeviceNames(CString& names);
+// The container holds a device and every one of them is initialised.
+bool AreAllHardwareDevicesInitialized();

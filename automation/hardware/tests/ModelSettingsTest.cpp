@@ -5,6 +5,7 @@
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/tests/TestWheelStage.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/scancore/ISAChangeSetting.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,21 @@ TEST_F(ModelSettingsTest, SettingFilesAreRenamedWithoutReplacingAndDeleted) {
     EXPECT_FALSE(std::filesystem::exists(first));
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_FALSE(model->DeleteSettingFile(CString::FromUtf8(first.string())));
+}
+
+TEST_F(ModelSettingsTest, WithoutAScannerNothingIsAppliedOrStoredAndNoChannelHasALut) {
+    const CInstrumentSettingsMask mask(0);
+    const CString path = CString::FromUtf8((Root() / "none.IPS").string());
+    EXPECT_FALSE(model->LoadSetting(path, mask));
+    EXPECT_EQ(model->GetSettingName(), path);
+    EXPECT_FALSE(model->SaveSetting(path));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "none.IPS"));
+    model->SetVisibleShutter(true);
+    EXPECT_FALSE(model->GetVisibleShutter());
+    EXPECT_FALSE(model->HasVisibleShutter());
+    EXPECT_TRUE(model->GetChannelLuts().empty());
+    EXPECT_EQ(CodeOf([&] { model->SetChannelLut(1, L"Red"); }), E_AL_CANNOTSETLUT);
+    EXPECT_FALSE(model->HasAotfModel(20));
 }
 
 } // namespace

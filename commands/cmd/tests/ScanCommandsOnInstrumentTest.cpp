@@ -344,6 +344,8 @@ TEST_F(ScanCommandsOnInstrumentTest, LaserLineIntensitiesGoToTheAotfOfTheirQuali
     Logic().ExecuteAndRelease(new CCmdSetAOTFValue(10, 0, 5, 1.0, 0)); // no visible AOTF: nothing
     EXPECT_EQ(aotfs.Calls(), (std::vector<std::string>{"line 2 900 1 1", "low 1 40"}));
     EXPECT_EQ(lines[0], "\tHardware.SetLaserLineIntensity eUV, 3, 38");
+    EXPECT_TRUE(app->GetHardware()->GetSettings()->HasAotfModel(20));
+    EXPECT_FALSE(app->GetHardware()->GetSettings()->HasAotfModel(10));
     app->GetHardware()->GetSettings()->SetAotfModels(nullptr);
 }
 
