@@ -1,0 +1,300 @@
+// The stand: its table of twelve component slots, opened from the configuration, and its image paths.
+
+#include "libs/standlib/Component.h"
+#include "libs/standlib/LastError.h"
+#include "libs/standlib/Pelmora.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+using OpenFunction = void* (*)(const char*, int32_t, int32_t*);
+using CloseFunction = void (*)(void*, int32_t*);
+
+// A slot's family: its component id and its open and close functions, null while it is not built.
+struct Family {
+    int32_t componentId;
+    OpenFunction open;
+    CloseFunction close;
+};
+
+struct SlotKind {
+    const char* name;
+    Family family;
+};
+
+constexpr std::array<SlotKind, 12> kSlots = {{
+    {"Lamp1", {kLampId, nullptr, nullptr}},
+    {"Lamp2", {kLampId, nullptr, nullptr}},
+    {"Focus", {kFocusId, ZdrOpn, ZdrClo}},
+    {"Turret", {kTurretId, nullptr, nullptr}},
+    {"Lens", {kLensId, nullptr, nullptr}},
+    {"Stage", {kStageId, nullptr, nullptr}},
+    {"Tube", {kTubeId, nullptr, nullptr}},
+    {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
+    {"Fluomod", {kFluorescenceId, nullptr, nullptr}},
+    {"Trdiamod", {kTransmittedLightId, nullptr, nullptr}},
+    {"Photo", {kPhotoId, nullptr, nullptr}},
+    {"ICTurret", {kIcTurretId, nullptr, nullptr}},
+}};
+
+constexpr int32_t kNotConfigured = -1;
+constexpr int32_t kEmptyPlace = -1;
+constexpr const char* kPathSeparators = " \n\r";
+
+struct ComponentSlot {
+    char name[20];
+    int32_t mode;
+    int32_t slot;
+    int32_t membership;
+    void* handle;
+};
+
+struct ImagePath {
+    std::string name;
+    std::vector<int32_t> places;
+};
+
+struct StandRecord {
+    std::array<ComponentSlot, 12> slots{};
+    std::vector<ImagePath> imagePaths;
+    void* eventHub = nullptr;
+};
+
+StandRecord* Stand(void* stand) {
+    return static_cast<StandRecord*>(stand);
+}
+
+int SlotOf(const char* name) {
+    for (size_t i = 0; name && i < kSlots.size(); ++i)
+        if (std::strcmp(kSlots[i].name, name) == 0)
+            return int(i);
+    return -1;
+}
+
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    std::string copy(text);
+    char* rest = nullptr;
+    for (char* word = strtok_r(copy.data(), kPathSeparators, &rest); word;
+         word = strtok_r(nullptr, kPathSeparators, &rest))
+        words.emplace_back(word);
+    return words;
+}
+
+// Closes every open component and keeps the first error; the flag stays set when one failed.
+void CloseAll(StandRecord& stand, int32_t* errorFlag) {
+    StandErrorRecord first{};
+    bool failed = false;
+    for (size_t i = 0; i < kSlots.size(); ++i) {
+        ComponentSlot& slot = stand.slots[i];
+        if (!slot.handle)
+            continue;
+        int32_t flag = 0;
+        kSlots[i].family.close(slot.handle, &flag);
+        slot.handle = nullptr;
+        if (flag && !failed) {
+            failed = true;
+            first = LastError();
+        }
+    }
+    if (failed) {
+        LastError() = first;
+        if (errorFlag)
+            *errorFlag = 1;
+    }
+}
+
+// Ends a failed open: the components close without touching the error that made it fail.
+void* Abandon(StandRecord* stand) {
+    const StandErrorRecord cause = LastError();
+    int32_t ignored = 0;
+    CloseAll(*stand, &ignored);
+    LastError() = cause;
+    delete stand;
+    return nullptr;
+}
+
+bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
+    ComponentSlot& slot = stand.slots[index];
+    const SlotKind& kind = kSlots[index];
+    std::strncpy(slot.name, kind.name, sizeof(slot.name) - 1);
+    slot.slot = int32_t(index);
+    if (!GetPelmoraServerEnabled(kind.name)) {
+        slot.membership = kNotConfigured;
+        return true;
+    }
+    slot.mode = GetPelmoraMode(kind.name);
+    slot.membership = GetPelmoraStandComp(kind.name) == 1 ? 1 : 0;
+    if (!kind.family.open) {
+        // Configured, but its family is not served by this library yet.
+        Fail(errorFlag, kind.family.componentId, kErrorNotImplemented);
+        return false;
+    }
+    slot.handle = kind.family.open(kind.name, slot.mode, errorFlag);
+    if (Failed(errorFlag)) {
+        // A family may hand back its record with the flag set: it is closed, not kept.
+        if (slot.handle) {
+            const StandErrorRecord cause = LastError();
+            int32_t ignored = 0;
+            kind.family.close(slot.handle, &ignored);
+            LastError() = cause;
+            slot.handle = nullptr;
+        }
+        return false;
+    }
+    if (slot.membership == 1 && slot.mode != 0) {
+        // The stand's own server is not served yet.
+        Fail(errorFlag, kStandId, kErrorNotImplemented);
+        return false;
+    }
+    return true;
+}
+
+bool ReadImagePaths(StandRecord& stand, int32_t* errorFlag) {
+    const int32_t count = GetPelmoraImagePathCount();
+    const int32_t places = GetPelmoraImagePathDeviceCount();
+    for (int32_t path = 1; path <= count; ++path) {
+        char entry[kPathLength] = {};
+        const bool read = GetPelmoraOpticalPath(path, entry, kPathLength) && !TestNoneString(entry);
+        const std::vector<std::string> words = read ? Words(entry) : std::vector<std::string>();
+        if (words.size() < size_t(places) + 1) {
+            Fail(errorFlag, kStandId, kErrorImagePath);
+            return false;
+        }
+        ImagePath imagePath{words[0], {}};
+        for (int32_t place = 1; place <= places; ++place) {
+            const std::string& word = words[size_t(place)];
+            const int slot = word == "Null" ? kEmptyPlace : SlotOf(word.c_str());
+            if (slot < 0 && word != "Null") {
+                Fail(errorFlag, kStandId, kErrorImagePath);
+                return false;
+            }
+            imagePath.places.push_back(slot);
+        }
+        stand.imagePaths.push_back(std::move(imagePath));
+    }
+    return true;
+}
+
+} // namespace
+} // namespace pelmora
+
+using namespace pelmora;
+
+void* PelmoraOpn(int32_t* errorFlag) {
+    Clear(errorFlag);
+    auto* stand = new (std::nothrow) StandRecord{};
+    if (!stand) {
+        Fail(errorFlag, kStandId, kErrorMemory);
+        return nullptr;
+    }
+    char logical[kPathLength] = {};
+    if (!GetVarnokLogConfFile(logical, kPathLength) || std::strcmp(logical, "None") == 0) {
+        Fail(errorFlag, kStandId, kErrorNoFile, "pelmora.ini");
+        delete stand;
+        return nullptr;
+    }
+    for (size_t i = 0; i < kSlots.size(); ++i)
+        if (!OpenSlot(*stand, i, errorFlag))
+            return Abandon(stand);
+    if (!ReadImagePaths(*stand, errorFlag))
+        return Abandon(stand);
+    return stand;
+}
+
+void* PelmoraPrivateOpn(const char* root, const char* logicalFile, const char* physicalFile,
+                        const char* language, int32_t* errorFlag) {
+    Clear(errorFlag);
+    const struct {
+        const char* value;
+        int32_t (*change)(const char*);
+    } overrides[] = {{root, DruskSDKChangeRoot},
+                     {logicalFile, DruskSDKChangeLogConfFile},
+                     {physicalFile, DruskSDKChangePhyConfFile},
+                     {language, DruskSDKChangeLang}};
+    for (const auto& entry : overrides)
+        if (entry.value && !entry.change(entry.value)) {
+            Fail(errorFlag, kStandId, kErrorInvalidParameter);
+            return nullptr;
+        }
+    return PelmoraOpn(errorFlag);
+}
+
+void PelmoraClo(void* stand, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (!stand)
+        return;
+    CloseAll(*Stand(stand), errorFlag);
+    delete Stand(stand);
+}
+
+void* PelmoraGetComponentHandle(void* stand, const char* name, int32_t* errorFlag) {
+    Clear(errorFlag);
+    const int slot = stand ? SlotOf(name) : -1;
+    if (slot < 0) {
+        Fail(errorFlag, kStandId, kErrorComponentName, name);
+        return nullptr;
+    }
+    void* handle = Stand(stand)->slots[size_t(slot)].handle;
+    if (!handle)
+        Fail(errorFlag, kStandId, kErrorNotConfigured, name);
+    return handle;
+}
+
+int32_t PelmoraGetImagePaths(void* stand, char* buffer, int32_t size, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (!stand || Stand(stand)->imagePaths.empty()) {
+        CopyText("", buffer, size);
+        Fail(errorFlag, kStandId, kErrorImagePath);
+        return 0;
+    }
+    std::string names;
+    for (const ImagePath& path : Stand(stand)->imagePaths)
+        names += (names.empty() ? "" : " ") + path.name;
+    if (!buffer || names.size() + 1 > size_t(size < 0 ? 0 : size)) {
+        Fail(errorFlag, kStandId, kErrorBufferTooSmall);
+        return -1;
+    }
+    CopyText(names, buffer, size);
+    return int32_t(names.size());
+}
+
+int32_t PelmoraIsStandComponent(void* stand, const char* name, int32_t* errorFlag) {
+    Clear(errorFlag);
+    const int slot = stand ? SlotOf(name) : -1;
+    if (slot < 0) {
+        Fail(errorFlag, kStandId, kErrorComponentName, name);
+        return -1;
+    }
+    return Stand(stand)->slots[size_t(slot)].membership;
+}
+
+int32_t PelmoraGetStandName(void*, char* buffer, int32_t size, int32_t* errorFlag) {
+    Clear(errorFlag);
+    return GetPelmoraStand(buffer, size);
+}
+
+int32_t PelmoraGetPortName(void*, const char* name, char* buffer, int32_t size, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (SlotOf(name) < 0) {
+        Fail(errorFlag, kStandId, kErrorComponentName, name);
+        return 0;
+    }
+    GetPelmoraPort(name, buffer, size);
+    return 1;
+}
+
+void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag) {
+    if (!stand) {
+        Clear(errorFlag);
+        Fail(errorFlag, kStandId, kErrorInvalidParameter);
+        return nullptr;
+    }
+    return Stand(stand)->eventHub;
+}
