@@ -5,12 +5,14 @@
 #include "libs/standlib/Component.h"
 #include "libs/standlib/LastError.h"
 #include "libs/standlib/Pelmora.h"
+#include "libs/standlib/PhysicalServer.h"
 #include "libs/standlib/SimulationBlock.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,75 @@ constexpr int32_t kMaxRamp = 65535;
 constexpr int32_t kUnitListBuffer = 128;
 constexpr const char* kUnitSeparators = " \r\n\t";
 
+// The server's keys, in binding order.
+enum FocusKey : size_t {
+    kOpen,
+    kClose,
+    kSetPos,
+    kSetOffs,
+    kGetPos,
+    kGetError,
+    kGetChanges,
+    kMove,
+    kStopMove,
+    kGetModes,
+    kIsMoving,
+    kSetLowThreshold,
+    kSetUpperThreshold,
+    kGetLowThreshold,
+    kGetUpperThreshold,
+    kSetStep,
+    kGetStep,
+    kGetDescription,
+    kGetVersion,
+    kGetState,
+    kGetManualControl,
+    kSetManualControl,
+    kSetRamp,
+    kGetRamp,
+    kSetMaxSpeed,
+    kGetMaxSpeed,
+    kInitialize,
+    kBreak,
+};
+
+constexpr ServerKey kFocusKeys[] = {
+    {"Open", true},
+    {"Close", true},
+    {"SetZDrivePos", true},
+    {"SetZDriveOffs", true},
+    {"GetZDrivePos", true},
+    {"GetZdriveErr", true},
+    {"GetZdriveChng", true},
+    {"MoveZdrive", true},
+    {"StopZdriveMove", true},
+    {"GetZDriveModes", true},
+    {"IsZDriveMoving", true},
+    {"SetZDriveLowerThreshold", true},
+    {"SetZDriveUpperThreshold", true},
+    {"GetZDriveLowerThreshold", true},
+    {"GetZDriveUpperThreshold", true},
+    {"SetZDriveStep", true},
+    {"GetZDriveStep", true},
+    {"GetZDriveDescription", false},
+    {"GetZDriveVersion", false},
+    {"GetZDriveState", false},
+    {"GetZDriveManualControl", false},
+    {"SetZDriveManualControl", false},
+    {"SetZDriveRamp", false},
+    {"GetZDriveRamp", false},
+    {"SetZDriveMaxSpeed", false},
+    {"GetZDriveMaxSpeed", false},
+    {"InitializeZDrive", false},
+    {"BreakZDrive", false},
+};
+
+// Command errors a server may report while the drive is first read: not failures of the open.
+constexpr int32_t kCommandErrorClass = 1;
+constexpr int32_t kFirstForgivenError = 509;
+constexpr int32_t kLastForgivenError = 511;
+constexpr int32_t kHardwareErrorClass = 2;
+
 struct FocusRecord {
     ComponentHead head;
     char units[kSectionNameLength];
@@ -36,6 +107,7 @@ struct FocusRecord {
     int32_t minPhy;
     int32_t maxPhy;
     ConversionHandle* conversion;
+    std::unique_ptr<PhysicalServer> server;
 };
 
 // What this process keeps of the simulated drive.
@@ -56,6 +128,20 @@ SimulatedFocus& Shared() {
 
 FocusRecord* Record(void* focus) {
     return static_cast<FocusRecord*>(focus);
+}
+
+const PhysicalServer* Server(void* focus) {
+    return Record(focus)->server.get();
+}
+
+// An optional server function: absent, error 28 and the failure result.
+template <typename Result, typename... Args>
+Result CallOptional(void* focus, size_t key, Result failure, int32_t* errorFlag, Args... args) {
+    if (!Server(focus)->Has(key)) {
+        Fail(errorFlag, kFocusId, kErrorNotImplemented);
+        return failure;
+    }
+    return Server(focus)->Call<Result>(key, errorFlag, args...);
 }
 
 std::optional<int32_t> Integer(const std::string& text) {
@@ -148,7 +234,65 @@ bool LoadConversion(FocusRecord& record, int32_t* errorFlag) {
     return true;
 }
 
-void FirstOpenWork(FocusRecord& record) {
+// The server's position in the mode; -1 when it failed. The position read becomes the shared one.
+int32_t ServerPosition(const PhysicalServer& server, SimulatedFocus& shared, int32_t mode,
+                       int32_t* errorFlag) {
+    const int32_t modes = server.Call<int32_t>(kGetModes, errorFlag);
+    if (Failed(errorFlag))
+        return -1;
+    const bool absoluteOnly = modes >= 2;
+    const int32_t read = server.Call<int32_t>(kGetPos, errorFlag, absoluteOnly ? kAbsoluteMode : mode);
+    if (Failed(errorFlag))
+        return -1;
+    shared.position = read;
+    if (!absoluteOnly || mode != kRelativeMode)
+        return read;
+    const int32_t zero = server.Call<int32_t>(kGetUpperThreshold, errorFlag);
+    if (Failed(errorFlag))
+        return -1;
+    shared.zero = zero;
+    return read - zero;
+}
+
+void FirstOpenWithServer(FocusRecord& record, int32_t* errorFlag) {
+    SimulatedFocus& shared = Shared();
+    const int32_t modes = record.server->Call<int32_t>(kGetModes, errorFlag);
+    if (modes != 1) {
+        record.conversion->lastPhy = ServerPosition(*record.server, shared, modes, errorFlag);
+        shared.zero = record.server->Call<int32_t>(kGetUpperThreshold, errorFlag);
+    } else {
+        shared.position = 0;
+        record.conversion->lastPhy = ServerPosition(*record.server, shared, kRelativeMode, errorFlag);
+    }
+    const StandErrorRecord& last = LastError();
+    if (Failed(errorFlag) && last.errorClass == kCommandErrorClass &&
+        last.errorNumber >= kFirstForgivenError && last.errorNumber <= kLastForgivenError) {
+        *errorFlag = 0;
+        LastError() = StandErrorRecord{};
+    }
+}
+
+bool OpenServer(FocusRecord& record, const char* name, const std::string& path, int32_t* errorFlag) {
+    char apiFile[kPathLength] = {};
+    GetPsiServerApi(name, apiFile, kPathLength);
+    record.server = PhysicalServer::Bind(path, apiFile, kFocusKeys, kFocusId, errorFlag);
+    if (!record.server)
+        return false;
+    if (record.server->Call<int32_t>(kOpen, errorFlag, name) == 0) {
+        // A refusal the server did not explain is still a failure.
+        if (!Failed(errorFlag))
+            Fail(errorFlag, kFocusId, kErrorUnexpectedResult);
+        record.server.reset();
+        return false;
+    }
+    return true;
+}
+
+void FirstOpenWork(FocusRecord& record, int32_t* errorFlag) {
+    if (record.server) {
+        FirstOpenWithServer(record, errorFlag);
+        return;
+    }
     SimulatedFocus& shared = Shared();
     if (Process().opens == 0) {
         shared.position = kFirstSimulatedPosition;
@@ -175,14 +319,33 @@ int32_t SetLimit(FocusRecord& record, int32_t value, bool lower, int32_t* errorF
     return value;
 }
 
-// A per-process setting in its range, else error 17 and -1.
-int32_t StoreInRange(int32_t& stored, int32_t value, bool valid, int32_t* errorFlag) {
+// A setting in its range, else error 17 and -1: kept per process in simulation, else the server's.
+int32_t StoreSetting(void* focus, size_t key, int32_t& stored, int32_t value, bool valid,
+                     int32_t* errorFlag) {
     if (!valid) {
         Fail(errorFlag, kFocusId, kErrorInvalidParameter);
         return -1;
     }
+    if (Server(focus))
+        return CallOptional<int32_t>(focus, key, -1, errorFlag, value);
     stored = value;
     return value;
+}
+
+// A threshold: the server's value when there is one, which becomes the shared value.
+int32_t ReadThreshold(void* focus, size_t key, std::atomic<int32_t>& shared, int32_t* errorFlag) {
+    if (Server(focus))
+        shared = Server(focus)->Call<int32_t>(key, errorFlag);
+    return shared;
+}
+
+// The shared value takes the threshold unless the server refused it.
+int32_t WriteThreshold(void* focus, size_t key, std::atomic<int32_t>& shared, int32_t value,
+                       int32_t* errorFlag) {
+    const int32_t result = Server(focus) ? Server(focus)->Call<int32_t>(key, errorFlag, value) : 1;
+    if (!Failed(errorFlag))
+        shared = value;
+    return result;
 }
 
 } // namespace
@@ -207,26 +370,31 @@ void* ZdrOpn(const char* name, int32_t mode, int32_t* errorFlag) {
         return nullptr;
     }
     record->head.mode = mode;
-    if (mode != 0 && !server.empty()) {
-        // Only the simulated drive is served so far.
-        Fail(errorFlag, kFocusId, kErrorNotImplemented);
+    if (mode != 0 && !server.empty() && !OpenServer(*record, name, server, errorFlag)) {
         Free(record);
         return nullptr;
     }
-    FirstOpenWork(*record);
+    FirstOpenWork(*record, errorFlag);
     ++Process().opens;
+    // With the flag still set the record goes back all the same: its caller closes it.
     return record;
 }
 
-void ZdrClo(void* focus, int32_t*) {
+void ZdrClo(void* focus, int32_t* errorFlag) {
     if (!focus)
         return;
+    if (Server(focus))
+        Server(focus)->Call<int32_t>(kClose, errorFlag);
     --Process().opens;
     Free(Record(focus));
 }
 
 char* ZdrGetDescription(void* focus, char* buffer, int32_t size, int32_t* errorFlag) {
     Clear(errorFlag);
+    if (Server(focus) && Server(focus)->Has(kGetDescription)) {
+        Server(focus)->Call<int32_t>(kGetDescription, errorFlag, buffer, size);
+        return Failed(errorFlag) ? nullptr : buffer;
+    }
     return DescriptionFromData(Record(focus)->head, kFocusId, buffer, size, errorFlag);
 }
 
@@ -235,15 +403,19 @@ int32_t ZdrGetHardwareMode(void* focus, int32_t* errorFlag) {
     return static_cast<const ComponentHead*>(focus)->mode;
 }
 
-int32_t ZdrGetAllPosModes(void*, int32_t* errorFlag) {
+int32_t ZdrGetAllPosModes(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return kSimulatedPositionModes;
+    return Server(focus) ? Server(focus)->Call<int32_t>(kGetModes, errorFlag) : kSimulatedPositionModes;
 }
 
 int32_t ZdrGetPos(void* focus, int32_t mode, int32_t* errorFlag) {
     Clear(errorFlag);
-    const SimulatedFocus& shared = Shared();
-    const int32_t physical = mode == kRelativeMode ? shared.position - shared.zero : shared.position.load();
+    SimulatedFocus& shared = Shared();
+    int32_t physical = 0;
+    if (Server(focus))
+        physical = ServerPosition(*Server(focus), shared, mode, errorFlag);
+    else
+        physical = mode == kRelativeMode ? shared.position - shared.zero : shared.position.load();
     return LcvPhyToLog(physical, Record(focus)->conversion);
 }
 
@@ -252,31 +424,38 @@ int32_t ZdrSetPos(void* focus, int32_t value, int32_t mode, int32_t* errorFlag) 
     ConversionHandle* table = Record(focus)->conversion;
     SimulatedFocus& shared = Shared();
     int32_t absolute = 0;
+    int32_t physical = 0;
     if (mode == kAbsoluteMode) {
-        absolute = LcvLogToPhy(value, table);
+        absolute = physical = LcvLogToPhy(value, table);
     } else if (mode == kRelativeMode) {
         absolute = LcvLogToPhy(LcvPhyToLog(shared.zero, table) + value, table);
+        physical = absolute - shared.zero;
     } else {
         Fail(errorFlag, kFocusId, kErrorInvalidParameter);
         return value;
     }
     shared.position = absolute;
+    if (Server(focus))
+        Server(focus)->Call<int32_t>(kSetPos, errorFlag, physical, mode);
     shared.changes[0] = 2;
     return table->lastLog;
 }
 
-int32_t ZdrSetOffs(void* focus, int32_t offset, int32_t, int32_t* errorFlag) {
+int32_t ZdrSetOffs(void* focus, int32_t offset, int32_t mode, int32_t* errorFlag) {
     Clear(errorFlag);
     ConversionHandle* table = Record(focus)->conversion;
     SimulatedFocus& shared = Shared();
-    shared.position = LcvLogToPhy(LcvPhyToLog(shared.position, table) + offset, table);
+    const int32_t target = LcvLogToPhy(LcvPhyToLog(shared.position, table) + offset, table);
+    if (Server(focus))
+        Server(focus)->Call<int32_t>(kSetOffs, errorFlag, target - shared.position, mode);
+    shared.position = target;
     shared.changes[0] = 2;
-    return shared.position;
+    return target;
 }
 
-int32_t ZdrIsMoving(void*, int32_t* errorFlag) {
+int32_t ZdrIsMoving(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 0;
+    return Server(focus) ? Server(focus)->Call<int32_t>(kIsMoving, errorFlag) : 0;
 }
 
 int32_t ZdrGetLowLimit(void* focus, int32_t* errorFlag) {
@@ -335,21 +514,34 @@ int32_t ZdrSelectUnits(void* focus, const char* column, int32_t* errorFlag) {
     return 1;
 }
 
-int32_t ZdrGetHrdwError(void*, int32_t* errorFlag) {
+int32_t ZdrGetHrdwError(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 0;
+    if (!Server(focus))
+        return 0;
+    const int32_t result = Server(focus)->Call<int32_t>(kGetError, errorFlag);
+    if (!Failed(errorFlag))
+        return result;
+    return LastError().errorClass == kHardwareErrorClass ? LastError().errorNumber : 0;
 }
 
-int32_t ZdrGetChg(void*, int32_t* position, int32_t* zero, int32_t* third, int32_t* step,
+int32_t ZdrGetChg(void* focus, int32_t* position, int32_t* zero, int32_t* third, int32_t* step,
                   int32_t* errorFlag) {
     Clear(errorFlag);
-    int32_t* const words[] = {position, zero, third, step};
-    for (int i = 0; i < 4; ++i) {
-        const int32_t change = Shared().changes[i].exchange(0);
-        if (words[i])
-            *words[i] = change;
+    int32_t words[4] = {};
+    int32_t result = 1;
+    if (const PhysicalServer* server = Server(focus)) {
+        result = server->Call<int32_t>(kGetChanges, errorFlag, &words[0], &words[1], &words[2], &words[3]);
+        if (words[1] != 0)
+            Shared().zero = server->Call<int32_t>(kGetUpperThreshold, errorFlag);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            words[i] = Shared().changes[i].exchange(0);
     }
-    return 1;
+    int32_t* const out[] = {position, zero, third, step};
+    for (int i = 0; i < 4; ++i)
+        if (out[i])
+            *out[i] = words[i];
+    return result;
 }
 
 char* ZdrLogPosToAsc(void* focus, char* buffer, int32_t size, int32_t value, int32_t decimals,
@@ -358,108 +550,124 @@ char* ZdrLogPosToAsc(void* focus, char* buffer, int32_t size, int32_t value, int
     return LcvToAsc(buffer, size, value, decimals, unit, Record(focus)->conversion);
 }
 
-int32_t ZdrMoveConst(void*, int32_t, int32_t* errorFlag) {
+int32_t ZdrMoveConst(void* focus, int32_t speed, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 0;
+    return Server(focus) ? Server(focus)->Call<int32_t>(kMove, errorFlag, speed) : 0;
 }
 
-void ZdrStopMoveConst(void*, int32_t* errorFlag) {
+void ZdrStopMoveConst(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
+    if (Server(focus))
+        Server(focus)->Call<int32_t>(kStopMove, errorFlag);
 }
 
-int32_t ZdrGetLowThreshold(void*, int32_t* errorFlag) {
+int32_t ZdrGetLowThreshold(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return Shared().lowThreshold;
+    return ReadThreshold(focus, kGetLowThreshold, Shared().lowThreshold, errorFlag);
 }
 
-int32_t ZdrGetUpperThreshold(void*, int32_t* errorFlag) {
+int32_t ZdrGetUpperThreshold(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return Shared().zero;
+    return ReadThreshold(focus, kGetUpperThreshold, Shared().zero, errorFlag);
 }
 
-int32_t ZdrSetLowThreshold(void*, int32_t value, int32_t* errorFlag) {
+int32_t ZdrSetLowThreshold(void* focus, int32_t value, int32_t* errorFlag) {
     Clear(errorFlag);
-    Shared().lowThreshold = value;
-    return 1;
+    return WriteThreshold(focus, kSetLowThreshold, Shared().lowThreshold, value, errorFlag);
 }
 
-int32_t ZdrSetUpperThreshold(void*, int32_t value, int32_t* errorFlag) {
+int32_t ZdrSetUpperThreshold(void* focus, int32_t value, int32_t* errorFlag) {
     Clear(errorFlag);
-    Shared().zero = value;
-    return 1;
+    return WriteThreshold(focus, kSetUpperThreshold, Shared().zero, value, errorFlag);
 }
 
-int32_t ZdrSetStepWidth(void*, int32_t step, int32_t* errorFlag) {
+int32_t ZdrSetStepWidth(void* focus, int32_t step, int32_t* errorFlag) {
     Clear(errorFlag);
     if (step < 0 || step > kMaxStep) {
         Fail(errorFlag, kFocusId, kErrorInvalidParameter);
         return -1;
     }
+    if (Server(focus)) {
+        Server(focus)->Call<int32_t>(kSetStep, errorFlag, step);
+        if (Failed(errorFlag))
+            return -1;
+    } else {
+        Shared().changes[3] = 2;
+    }
     Shared().step = step;
-    Shared().changes[3] = 2;
     return step;
 }
 
-int32_t ZdrGetStepWidth(void*, int32_t* errorFlag) {
+int32_t ZdrGetStepWidth(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return Shared().step;
+    if (!Server(focus))
+        return Shared().step;
+    const int32_t step = Server(focus)->Call<int32_t>(kGetStep, errorFlag);
+    if (step != -1)
+        Shared().step = step;
+    return step;
 }
 
-char* ZdrGetVersion(void*, char* buffer, int32_t size, int32_t* errorFlag) {
+char* ZdrGetVersion(void* focus, char* buffer, int32_t size, int32_t* errorFlag) {
     Clear(errorFlag);
-    return SimulatedVersion(kFocusId, buffer, size, errorFlag);
+    if (!Server(focus))
+        return SimulatedVersion(kFocusId, buffer, size, errorFlag);
+    return CallOptional<char*>(focus, kGetVersion, nullptr, errorFlag, buffer, size);
 }
 
-int32_t ZdrGetState(void*, int32_t* words, int32_t* errorFlag) {
+int32_t ZdrGetState(void* focus, int32_t* words, int32_t* errorFlag) {
     Clear(errorFlag);
+    if (Server(focus))
+        return CallOptional<int32_t>(focus, kGetState, 0, errorFlag, words, int32_t(5));
     if (words)
         std::memset(words, 0, 5 * sizeof(int32_t));
     return 0;
 }
 
-int32_t ZdrSetManualControl(void*, int32_t value, int32_t* errorFlag) {
+int32_t ZdrSetManualControl(void* focus, int32_t value, int32_t* errorFlag) {
     Clear(errorFlag);
     if (value != 0 && value != 1) {
         Fail(errorFlag, kFocusId, kErrorInvalidParameter);
         return -1;
     }
-    return 0;
+    return Server(focus) ? CallOptional<int32_t>(focus, kSetManualControl, -1, errorFlag, value) : 0;
 }
 
-int32_t ZdrGetManualControl(void*, int32_t* errorFlag) {
+int32_t ZdrGetManualControl(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 0;
+    return Server(focus) ? CallOptional<int32_t>(focus, kGetManualControl, -1, errorFlag) : 0;
 }
 
-int32_t ZdrSetRamp(void*, int32_t ramp, int32_t* errorFlag) {
+int32_t ZdrSetRamp(void* focus, int32_t ramp, int32_t* errorFlag) {
     Clear(errorFlag);
-    return StoreInRange(Process().ramp, ramp, ramp >= 0 && ramp <= kMaxRamp, errorFlag);
+    return StoreSetting(focus, kSetRamp, Process().ramp, ramp, ramp >= 0 && ramp <= kMaxRamp, errorFlag);
 }
 
-int32_t ZdrGetRamp(void*, int32_t* errorFlag) {
+int32_t ZdrGetRamp(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return Process().ramp;
+    return Server(focus) ? CallOptional<int32_t>(focus, kGetRamp, -1, errorFlag) : Process().ramp;
 }
 
 int32_t ZdrSetMaxSpeed(void* focus, int32_t speed, int32_t* errorFlag) {
     Clear(errorFlag);
     const int64_t magnitude = std::llabs(int64_t(speed));
-    return StoreInRange(Process().maxSpeed, speed, magnitude <= Record(focus)->maxCount, errorFlag);
+    return StoreSetting(focus, kSetMaxSpeed, Process().maxSpeed, speed, magnitude <= Record(focus)->maxCount,
+                        errorFlag);
 }
 
-int32_t ZdrGetMaxSpeed(void*, int32_t* errorFlag) {
+int32_t ZdrGetMaxSpeed(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return Process().maxSpeed;
+    return Server(focus) ? CallOptional<int32_t>(focus, kGetMaxSpeed, -1, errorFlag) : Process().maxSpeed;
 }
 
-int32_t ZdrInitialize(void*, int32_t* errorFlag) {
+int32_t ZdrInitialize(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 1;
+    return Server(focus) ? CallOptional<int32_t>(focus, kInitialize, 0, errorFlag) : 1;
 }
 
-int32_t ZdrBreak(void*, int32_t* errorFlag) {
+int32_t ZdrBreak(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
-    return 1;
+    return Server(focus) ? CallOptional<int32_t>(focus, kBreak, 0, errorFlag) : 1;
 }
 
 double ZdrMicronsFromControl(void* focus, int32_t control, int32_t* errorFlag) {

@@ -3,6 +3,7 @@
 #include "libs/standlib/Component.h"
 #include "libs/standlib/LastError.h"
 #include "libs/standlib/Pelmora.h"
+#include "libs/standlib/StandRecord.h"
 
 #include <array>
 #include <cstring>
@@ -47,23 +48,23 @@ constexpr int32_t kNotConfigured = -1;
 constexpr int32_t kEmptyPlace = -1;
 constexpr const char* kPathSeparators = " \n\r";
 
-struct ComponentSlot {
-    char name[20];
-    int32_t mode;
-    int32_t slot;
-    int32_t membership;
-    void* handle;
-};
-
-struct ImagePath {
-    std::string name;
-    std::vector<int32_t> places;
-};
-
-struct StandRecord {
-    std::array<ComponentSlot, 12> slots{};
-    std::vector<ImagePath> imagePaths;
-    void* eventHub = nullptr;
+constexpr ServerKey kStandKeys[] = {
+    {"Open", true},
+    {"Close", true},
+    {"SetManualControl", true},
+    {"SetAckMode", true},
+    {"GetAckMode", true},
+    {"ByPass", true},
+    {"SetTimeout", true},
+    {"GetTimeout", true},
+    {"SetStandSettings", true},
+    {"GetStandSettings", true},
+    {"GetStandEpromVersion", true},
+    {"GetSetupChanges", true},
+    {"GetStandDescription", false},
+    {"GetStandManualControl", false},
+    {"InitializeStand", false},
+    {"BreakStand", false},
 };
 
 StandRecord* Stand(void* stand) {
@@ -87,10 +88,17 @@ std::vector<std::string> Words(const char* text) {
     return words;
 }
 
-// Closes every open component and keeps the first error; the flag stays set when one failed.
+// Closes every open component and then the stand server, keeping the first error; the flag stays set
+// when one failed.
 void CloseAll(StandRecord& stand, int32_t* errorFlag) {
     StandErrorRecord first{};
     bool failed = false;
+    const auto keepFirst = [&](int32_t flag) {
+        if (flag && !failed) {
+            failed = true;
+            first = LastError();
+        }
+    };
     for (size_t i = 0; i < kSlots.size(); ++i) {
         ComponentSlot& slot = stand.slots[i];
         if (!slot.handle)
@@ -98,10 +106,13 @@ void CloseAll(StandRecord& stand, int32_t* errorFlag) {
         int32_t flag = 0;
         kSlots[i].family.close(slot.handle, &flag);
         slot.handle = nullptr;
-        if (flag && !failed) {
-            failed = true;
-            first = LastError();
-        }
+        keepFirst(flag);
+    }
+    if (stand.server) {
+        int32_t flag = 0;
+        stand.server->Call<int32_t>(kStandClose, &flag);
+        stand.server.reset();
+        keepFirst(flag);
     }
     if (failed) {
         LastError() = first;
@@ -118,6 +129,31 @@ void* Abandon(StandRecord* stand) {
     LastError() = cause;
     delete stand;
     return nullptr;
+}
+
+// The stand's own functions go to the server of its first physical member, loaded once more for them.
+bool BindStandServer(StandRecord& stand, const char* name, int32_t* errorFlag) {
+    char apiFile[kPathLength] = {};
+    char server[kPathLength] = {};
+    if (!GetPsiServerApi(name, apiFile, kPathLength) || TestNoneString(apiFile)) {
+        Fail(errorFlag, kStandId, kErrorServerApiName, name);
+        return false;
+    }
+    if (!GetPsiServer(name, server, kPathLength) || TestNoneString(server)) {
+        Fail(errorFlag, kStandId, kErrorServerName, name);
+        return false;
+    }
+    auto bound = PhysicalServer::Bind(server, apiFile, kStandKeys, kStandId, errorFlag);
+    if (!bound)
+        return false;
+    if (bound->Call<int32_t>(kStandOpen, errorFlag, name) == 0) {
+        // A refusal the server did not explain is still a failure.
+        if (!Failed(errorFlag))
+            Fail(errorFlag, kStandId, kErrorUnexpectedResult);
+        return false;
+    }
+    stand.server = std::move(bound);
+    return true;
 }
 
 bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
@@ -148,11 +184,8 @@ bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
         }
         return false;
     }
-    if (slot.membership == 1 && slot.mode != 0) {
-        // The stand's own server is not served yet.
-        Fail(errorFlag, kStandId, kErrorNotImplemented);
-        return false;
-    }
+    if (slot.membership == 1 && slot.mode != 0 && !stand.server)
+        return BindStandServer(stand, kind.name, errorFlag);
     return true;
 }
 
