@@ -38,6 +38,7 @@ enum ErrorNumber : int32_t {
     kErrorGlobalData = 11,
     kErrorOperationalData = 12,
     kErrorMissingEntry = 13,
+    kErrorLogical = 16,
     kErrorInvalidParameter = 17,
     kErrorNoFile = 18,
     kErrorNotImplemented = 28,

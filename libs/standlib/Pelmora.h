@@ -4,6 +4,7 @@
 // an error flag clears it on entry (unless said) and sets it to 1 on failure, the details going to the
 // process's one last-error record (PelmoraGetLastError). Handles are opaque; null means none.
 
+#include "libs/standlib/EventHub.h"
 #include "libs/standutil/Zundel.h"
 
 #include <cstdint>
@@ -25,6 +26,13 @@ PELMORA_EXPORT int32_t PelmoraGetStandName(void* stand, char* buffer, int32_t si
 PELMORA_EXPORT int32_t PelmoraGetPortName(void* stand, const char* name, char* buffer, int32_t size,
                                           int32_t* errorFlag);
 PELMORA_EXPORT void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag);
+
+// Stand events: the handle is PelmoraGetEventHandle's.
+PELMORA_EXPORT int32_t PelmoraEvtSubscribe(void* hub, int32_t id, pelmora::EventCallback callback,
+                                           intptr_t user, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraEvtUnsubscribe(void* hub, int32_t id, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraEvtSetEvent(void* hub, int32_t id, int32_t data);
+PELMORA_EXPORT int32_t PelmoraEvtGetData(pelmora::StandEventRecord* record, int32_t* data);
 
 // The stand's own settings.
 PELMORA_EXPORT int32_t PelmoraSetStandManualControl(void* stand, int32_t value, int32_t* errorFlag);

@@ -28,7 +28,7 @@ std::unique_ptr<PhysicalServer> PhysicalServer::Bind(const std::string& path, co
         Fail(errorFlag, componentId, kErrorLoadServer, name.c_str());
         return nullptr;
     }
-    std::unique_ptr<PhysicalServer> server(new PhysicalServer(std::move(library), componentId));
+    std::unique_ptr<PhysicalServer> server(new PhysicalServer(std::move(library), name, componentId));
     for (const ServerKey& key : keys) {
         char exportName[kNameBuffer] = {};
         const bool named = GetNamedString("ServerApi", key.key, exportName, kNameBuffer, apiFile.c_str());

@@ -29,6 +29,10 @@ public:
                                                 int32_t* errorFlag);
 
     bool Has(size_t key) const { return m_entries[key] != nullptr; }
+    // An export of the server library outside its bound keys, or null.
+    void* Symbol(const char* name) const { return m_library->Symbol(name); }
+    // The library's configured file name.
+    const std::string& Name() const { return m_name; }
 
     // Calls the key's function with the arguments and the trailing component id, flag and record.
     template <typename Result, typename... Args>
@@ -40,10 +44,11 @@ public:
     }
 
 private:
-    PhysicalServer(std::unique_ptr<platform::PluginLibrary> library, int32_t componentId)
-        : m_library(std::move(library)), m_componentId(componentId) {}
+    PhysicalServer(std::unique_ptr<platform::PluginLibrary> library, std::string name, int32_t componentId)
+        : m_library(std::move(library)), m_name(std::move(name)), m_componentId(componentId) {}
 
     std::unique_ptr<platform::PluginLibrary> m_library;
+    std::string m_name;
     int32_t m_componentId;
     std::vector<void*> m_entries;
 };

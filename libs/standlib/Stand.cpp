@@ -91,6 +91,7 @@ std::vector<std::string> Words(const char* text) {
 // Closes every open component and then the stand server, keeping the first error; the flag stays set
 // when one failed.
 void CloseAll(StandRecord& stand, int32_t* errorFlag) {
+    stand.hub.reset();
     StandErrorRecord first{};
     bool failed = false;
     const auto keepFirst = [&](int32_t flag) {
@@ -215,6 +216,57 @@ bool ReadImagePaths(StandRecord& stand, int32_t* errorFlag) {
     return true;
 }
 
+// The component whose server-data file says whether the stand raises events.
+const char* EventComponent() {
+    for (const SlotKind& kind : kSlots)
+        if (GetPelmoraServerEnabled(kind.name))
+            return kind.name;
+    return kSlots[0].name;
+}
+
+// Events run only with a stand server whose configuration enables them.
+bool SetUpEvents(StandRecord& stand, int32_t* errorFlag) {
+    if (!stand.server)
+        return true;
+    const char* name = EventComponent();
+    char file[kPathLength] = {};
+    if (!GetPsiServerData(name, file, kPathLength) || TestNoneString(file)) {
+        Fail(errorFlag, kStandId, kErrorServerData, name);
+        return false;
+    }
+    char enabled[kPathLength] = {};
+    if (!GetNamedString("Events", "Enabled", enabled, kPathLength, file) ||
+        (enabled[0] != 'Y' && enabled[0] != 'y'))
+        return true;
+    char apiFile[kPathLength] = {};
+    if (!GetPsiServerApi(name, apiFile, kPathLength) || TestNoneString(apiFile)) {
+        Fail(errorFlag, kStandId, kErrorServerApiName, name);
+        return false;
+    }
+    const struct {
+        const char* key;
+        void** entry;
+    } keys[] = {{"PhysEvtCreate", reinterpret_cast<void**>(&stand.events.create)},
+                {"PhysEvtEnableEvent", reinterpret_cast<void**>(&stand.events.enable)},
+                {"PhysEvtClose", reinterpret_cast<void**>(&stand.events.close)}};
+    for (const auto& key : keys) {
+        char exportName[kPathLength] = {};
+        GetNamedString("ServerApi", key.key, exportName, kPathLength, apiFile);
+        *key.entry = stand.server->Symbol(exportName);
+        if (!*key.entry) {
+            Fail(errorFlag, kStandId, kErrorServerFunction, exportName[0] ? exportName : key.key,
+                 stand.server->Name().c_str());
+            return false;
+        }
+    }
+    stand.hub = EventHub::Create(&stand.events);
+    if (!stand.hub) {
+        Fail(errorFlag, kStandId, kErrorLogical, "Event Creation");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 } // namespace pelmora
 
@@ -236,7 +288,7 @@ void* PelmoraOpn(int32_t* errorFlag) {
     for (size_t i = 0; i < kSlots.size(); ++i)
         if (!OpenSlot(*stand, i, errorFlag))
             return Abandon(stand);
-    if (!ReadImagePaths(*stand, errorFlag))
+    if (!ReadImagePaths(*stand, errorFlag) || !SetUpEvents(*stand, errorFlag))
         return Abandon(stand);
     return stand;
 }
@@ -329,5 +381,5 @@ void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag) {
         Fail(errorFlag, kStandId, kErrorInvalidParameter);
         return nullptr;
     }
-    return Stand(stand)->eventHub;
+    return Stand(stand)->hub.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What PelmoraOpn hands out: the slot table, the image paths and the stand's own server.
 
+#include "libs/standlib/EventHub.h"
 #include "libs/standlib/PhysicalServer.h"
 
 #include <array>
@@ -50,7 +51,9 @@ struct StandRecord {
     std::vector<ImagePath> imagePaths;
     // The server of the first stand member that is not simulated; null while the stand is simulated.
     std::unique_ptr<PhysicalServer> server;
-    void* eventHub = nullptr;
+    PhysicalEventInterface events{kEventInterfaceMarker, 0, nullptr, nullptr, nullptr};
+    // Null while events are off.
+    std::unique_ptr<EventHub> hub;
 };
 
 } // namespace pelmora

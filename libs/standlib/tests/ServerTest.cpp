@@ -3,7 +3,13 @@
 #include "platform/testing/MappedLibraries.h"
 #include "platform/testing/PluginTestFace.h"
 
+#include <condition_variable>
+#include <dirent.h>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,7 +49,10 @@ constexpr const char* kFocusApi = "SetZDrivePos=SrvSetZDrivePos\r\n"
                                   "GetZDriveLowerThreshold=SrvGetZDriveLowerThreshold\r\n"
                                   "GetZDriveUpperThreshold=SrvGetZDriveUpperThreshold\r\n"
                                   "SetZDriveStep=SrvSetZDriveStep\r\n"
-                                  "GetZDriveStep=SrvGetZDriveStep\r\n";
+                                  "GetZDriveStep=SrvGetZDriveStep\r\n"
+                                  "PhysEvtCreate=SrvEvtCreate\r\n"
+                                  "PhysEvtEnableEvent=SrvEvtEnable\r\n"
+                                  "PhysEvtClose=SrvEvtClose\r\n";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
@@ -53,8 +62,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 class ServedStandTest : public PelmoraTest {
 protected:
     void ConfigureServed(const std::string& api = std::string(kStandApi) + kFocusApi,
-                         const std::string& server = "standserver.dll") {
+                         const std::string& server = "standserver.dll", const std::string& extraData = "") {
         StandFiles files = SimulatedStand();
+        files.focusData += extraData;
         files.logical = Replaced(files.logical, "Focus=ZdrKey COM1 0", "Focus=ZdrKey COM1 1");
         files.physical = Replaced(Replaced(files.physical, "servers/zdrive.so", server), "servers/zdrive.api",
                                   "servers/stand.api");
@@ -105,6 +115,8 @@ TEST_F(ServerTest, FocusMovesReachTheServerAsClampedPhysicalValues) {
     ConfigureServed();
     ASSERT_NE(Open(), nullptr) << LastErrorText();
     EXPECT_EQ(Received("Open"), "Focus id 10");
+    // The data file does not enable events.
+    EXPECT_EQ(PelmoraGetEventHandle(m_stand, &m_flag), nullptr);
     void* focus = Focus();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(ZdrSetPos(focus, 20000, 2, &m_flag), 10000);
@@ -224,6 +236,168 @@ TEST_F(ServedStandTest, AFailedBindingLeavesNothingMapped) {
     EXPECT_EQ(PelmoraOpn(&flag), nullptr);
     EXPECT_EQ(LastErrorNumber(), 9);
     EXPECT_FALSE(platform::testing::IsMapped("standserver.so"));
+}
+
+// What the subscribers saw, in order, and a gate that holds the first delivery of a held id.
+class Deliveries {
+public:
+    struct Seen {
+        int32_t id;
+        int32_t data;
+        uint32_t time;
+        intptr_t user;
+    };
+
+    static void Record(int32_t id, pelmora::StandEventRecord* record, intptr_t user) {
+        Deliveries& self = *reinterpret_cast<Deliveries*>(user & ~intptr_t(7));
+        int32_t data = 0;
+        PelmoraEvtGetData(record, &data);
+        std::unique_lock guard(self.m_lock);
+        self.m_seen.push_back({id, data, record->time, user & 7});
+        self.m_changed.notify_all();
+        self.m_changed.wait(guard, [&] { return !self.m_holding; });
+    }
+    intptr_t User(int tag = 0) { return reinterpret_cast<intptr_t>(this) | tag; }
+
+    void Hold() { m_holding = true; }
+    void Release() {
+        std::lock_guard guard(m_lock);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+    std::vector<Seen> WaitFor(size_t count) {
+        std::unique_lock guard(m_lock);
+        m_changed.wait(guard, [&] { return m_seen.size() >= count; });
+        return m_seen;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    std::vector<Seen> m_seen;
+};
+
+uint32_t NowTicks() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int ThreadsNamed(const std::string& name) {
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* entry = tasks ? readdir(tasks) : nullptr) {
+        std::string comm;
+        std::getline(std::ifstream("/proc/self/task/" + std::string(entry->d_name) + "/comm"), comm);
+        count += comm == name ? 1 : 0;
+    }
+    if (tasks)
+        closedir(tasks);
+    return count;
+}
+
+class EventTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        ConfigureServed(std::string(kStandApi) + kFocusApi, "standserver.dll", "[Events]\r\nEnabled=yes\r\n");
+        ASSERT_NE(Open(), nullptr) << LastErrorText();
+        m_hub = PelmoraGetEventHandle(m_stand, &m_flag);
+        ASSERT_NE(m_hub, nullptr);
+    }
+    int32_t Raise(int32_t id, int32_t data) const {
+        return m_server.Call<int32_t (*)(int32_t, int32_t)>("StandServerRaise", id, data);
+    }
+
+    void* m_hub = nullptr;
+    Deliveries m_deliveries;
+};
+
+TEST_F(EventTest, PendingEventsCoalesceAndKeepTheOrderOfTheirFirstRaising) {
+    for (const int32_t id : {9, 1, 5, 3})
+        EXPECT_EQ(PelmoraEvtSubscribe(m_hub, id, Deliveries::Record, m_deliveries.User(), &m_flag), 1);
+    EXPECT_EQ(Received("PhysEvtEnableEvent"), "7 3 1");
+    m_deliveries.Hold();
+    EXPECT_EQ(Raise(9, 0), 1);
+    m_deliveries.WaitFor(1);
+    Raise(1, 10);
+    Raise(1, 20);
+    const uint32_t beforeThird = NowTicks();
+    Raise(1, 30);
+    Raise(5, 1);
+    Raise(3, 2);
+    Raise(5, 3);
+    m_deliveries.Release();
+    const auto seen = m_deliveries.WaitFor(4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].id, 1);
+    EXPECT_EQ(seen[1].data, 30);
+    EXPECT_GE(seen[1].time, beforeThird);
+    EXPECT_EQ(std::make_pair(seen[2].id, seen[2].data), std::make_pair(5, 3));
+    EXPECT_EQ(std::make_pair(seen[3].id, seen[3].data), std::make_pair(3, 2));
+}
+
+TEST_F(EventTest, SubscribersOfAnIdAreCalledInOrderAndLeaveTogether) {
+    PelmoraEvtSubscribe(m_hub, 2, Deliveries::Record, m_deliveries.User(1), &m_flag);
+    PelmoraEvtSubscribe(m_hub, 2, Deliveries::Record, m_deliveries.User(2), &m_flag);
+    PelmoraEvtSubscribe(m_hub, 4, Deliveries::Record, m_deliveries.User(3), &m_flag);
+    Raise(2, 0);
+    auto seen = m_deliveries.WaitFor(2);
+    EXPECT_EQ(seen[0].user, 1);
+    EXPECT_EQ(seen[1].user, 2);
+
+    EXPECT_EQ(PelmoraEvtUnsubscribe(m_hub, 2, &m_flag), 1);
+    EXPECT_EQ(Received("PhysEvtEnableEvent"), "7 2 0");
+    EXPECT_EQ(PelmoraEvtUnsubscribe(m_hub, 2, &m_flag), -1);
+    // Delivered in order: once id 4 arrives, id 2 had its turn.
+    Raise(2, 0);
+    Raise(4, 0);
+    seen = m_deliveries.WaitFor(3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].id, 4);
+
+    EXPECT_EQ(PelmoraEvtSubscribe(nullptr, 2, Deliveries::Record, 0, &m_flag), -1);
+    EXPECT_EQ(PelmoraEvtSetEvent(nullptr, 2, 0), -1);
+    EXPECT_EQ(PelmoraEvtSetEvent(m_hub, -1, 0), 0);
+    int32_t data = 0;
+    EXPECT_EQ(PelmoraEvtGetData(nullptr, &data), 0);
+}
+
+// A callback that changes the registry while its record is being delivered.
+struct Rearranging {
+    void* hub;
+    Deliveries* deliveries;
+};
+
+void Rearrange(int32_t id, pelmora::StandEventRecord* record, intptr_t user) {
+    auto& self = *reinterpret_cast<Rearranging*>(user);
+    int32_t flag = 0;
+    PelmoraEvtUnsubscribe(self.hub, id, &flag);
+    PelmoraEvtSubscribe(self.hub, 8, Deliveries::Record, self.deliveries->User(), &flag);
+    Deliveries::Record(id, record, self.deliveries->User(1));
+}
+
+TEST_F(EventTest, ACallbackMaySubscribeAndUnsubscribe) {
+    Rearranging rearranging{m_hub, &m_deliveries};
+    PelmoraEvtSubscribe(m_hub, 6, Rearrange, reinterpret_cast<intptr_t>(&rearranging), &m_flag);
+    PelmoraEvtSubscribe(m_hub, 6, Deliveries::Record, m_deliveries.User(2), &m_flag);
+    Raise(6, 0);
+    Raise(8, 0);
+    const auto seen = m_deliveries.WaitFor(3);
+    ASSERT_EQ(seen.size(), 3u);
+    // The record went to both subscribers it had when it came.
+    EXPECT_EQ(std::make_pair(seen[0].id, seen[0].user), std::make_pair(6, intptr_t(1)));
+    EXPECT_EQ(std::make_pair(seen[1].id, seen[1].user), std::make_pair(6, intptr_t(2)));
+    EXPECT_EQ(seen[2].id, 8);
+}
+
+TEST_F(EventTest, ClosingTheStandEndsTheEventThread) {
+    EXPECT_EQ(ThreadsNamed("PelmoraEvents"), 1);
+    int32_t flag = 0;
+    PelmoraClo(m_stand, &flag);
+    m_stand = nullptr;
+    EXPECT_EQ(Received("PhysEvtClose"), "7");
+    EXPECT_EQ(ThreadsNamed("PelmoraEvents"), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,8 @@ struct Server {
     int32_t lowThreshold = 0;
     int32_t step = 1;
     int32_t positionChanged = 0;
+    // The stand library's event hub, once it asked for a channel.
+    void* hub = nullptr;
 };
 
 Server& State() {
@@ -262,7 +265,42 @@ SERVER_EXPORT int32_t SrvGetZDriveStep(int32_t id, int32_t* flag, ErrorRecord* r
     return Serve("GetZDriveStep", {}, id, flag, record, [](Server& s) { return s.step; });
 }
 
+// Events.
+
+constexpr int32_t kEventChannel = 7;
+
+SERVER_EXPORT int32_t SrvEvtCreate(void* hub, void*) {
+    std::lock_guard guard(State().lock);
+    State().hub = hub;
+    State().received["PhysEvtCreate"] = "";
+    return kEventChannel;
+}
+
+SERVER_EXPORT int32_t SrvEvtEnable(int32_t channel, int32_t id, int32_t enable) {
+    std::lock_guard guard(State().lock);
+    State().received["PhysEvtEnableEvent"] = Words({channel, id, enable});
+    return Answer("PhysEvtEnableEvent", 1);
+}
+
+SERVER_EXPORT void SrvEvtClose(int32_t channel) {
+    std::lock_guard guard(State().lock);
+    State().received["PhysEvtClose"] = Words({channel});
+    State().hub = nullptr;
+}
+
 // The test face.
+
+// Raises the event through the stand library's hub, as the stand would; 0 without a hub.
+SERVER_EXPORT int32_t StandServerRaise(int32_t id, int32_t data) {
+    using SetEvent = int32_t (*)(void*, int32_t, int32_t);
+    void* hub = nullptr;
+    {
+        std::lock_guard guard(State().lock);
+        hub = State().hub;
+    }
+    const auto setEvent = reinterpret_cast<SetEvent>(dlsym(RTLD_DEFAULT, "PelmoraEvtSetEvent"));
+    return hub && setEvent ? setEvent(hub, id, data) : 0;
+}
 
 // Every later call of the key fails with the error (number, class); number 0 takes the error away.
 SERVER_EXPORT void StandServerInjectError(const char* key, int32_t number, int32_t errorClass) {
