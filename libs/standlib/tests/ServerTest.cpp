@@ -392,6 +392,10 @@ TEST_F(EventTest, ACallbackMaySubscribeAndUnsubscribe) {
 }
 
 TEST_F(EventTest, ClosingTheStandEndsTheEventThread) {
+    // A delivery shows that the thread runs, and so has its name.
+    PelmoraEvtSubscribe(m_hub, 1, Deliveries::Record, m_deliveries.User(), &m_flag);
+    Raise(1, 0);
+    m_deliveries.WaitFor(1);
     EXPECT_EQ(ThreadsNamed("PelmoraEvents"), 1);
     int32_t flag = 0;
     PelmoraClo(m_stand, &flag);
