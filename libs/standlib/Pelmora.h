@@ -52,6 +52,23 @@ PELMORA_EXPORT int32_t PelmoraGetStandManualControl(void* stand, int32_t* errorF
 PELMORA_EXPORT int32_t PelmoraInitialize(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraBreak(void* stand, int32_t* errorFlag);
 
+// The objective lens data.
+PELMORA_EXPORT void* LenOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void LenClo(void* lens, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LenGetHardwareMode(void* lens, int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetData(void* lens, const char* objective, const char* column, char* buffer,
+                                int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetDescription(void* lens, char* buffer, int32_t size, const char* objective,
+                                       int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetOrderName(void* lens, char* buffer, int32_t size, const char* objective,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetUnits(void* lens, const char* column, char* buffer, int32_t size,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetUnitFactor(void* lens, const char* column, char* buffer, int32_t size,
+                                      int32_t* errorFlag);
+PELMORA_EXPORT int32_t LenGetAllNamesPerMag(void* lens, int32_t index, char* buffer, int32_t size,
+                                            int32_t* errorFlag);
+
 // The focus drive.
 PELMORA_EXPORT void* ZdrOpn(const char* name, int32_t mode, int32_t* errorFlag);
 PELMORA_EXPORT void ZdrClo(void* focus, int32_t* errorFlag);

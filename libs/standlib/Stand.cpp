@@ -34,7 +34,7 @@ constexpr std::array<SlotKind, 12> kSlots = {{
     {"Lamp2", {kLampId, nullptr, nullptr}},
     {"Focus", {kFocusId, ZdrOpn, ZdrClo}},
     {"Turret", {kTurretId, nullptr, nullptr}},
-    {"Lens", {kLensId, nullptr, nullptr}},
+    {"Lens", {kLensId, LenOpn, LenClo}},
     {"Stage", {kStageId, nullptr, nullptr}},
     {"Tube", {kTubeId, nullptr, nullptr}},
     {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
