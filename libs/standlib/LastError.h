@@ -45,9 +45,12 @@ enum ErrorNumber : int32_t {
     kErrorUnits = 20,
     kErrorCalibrationUnits = 21,
     kErrorItemIndex = 23,
+    kErrorInterpolation = 25,
+    kErrorLampUnits = 26,
     kErrorNotImplemented = 28,
     kErrorUnexpectedResult = 29,
     kErrorNotConfigured = 37,
+    kErrorLampMismatch = 38,
 };
 
 StandErrorRecord& LastError();

@@ -52,6 +52,28 @@ PELMORA_EXPORT int32_t PelmoraGetStandManualControl(void* stand, int32_t* errorF
 PELMORA_EXPORT int32_t PelmoraInitialize(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraBreak(void* stand, int32_t* errorFlag);
 
+// The lamps.
+PELMORA_EXPORT void* LmpOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void LmpClo(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetDescription(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetHardwareMode(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetBrightness(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSetBrightness(void* lamp, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetLowLimit(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetUpperLimit(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetAllUnits(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetUnits(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t LmpGetCal(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSelectUnits(void* lamp, const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetHrdwError(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetChg(void* lamp, int32_t* change, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpBinToAsc(void* lamp, char* buffer, int32_t size, int32_t value, int32_t decimals,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetVersion(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetState(void* lamp, int32_t* state, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSetManualControl(void* lamp, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetManualControl(void* lamp, int32_t* errorFlag);
+
 // The objective lens data.
 PELMORA_EXPORT void* LenOpn(const char* name, int32_t mode, int32_t* errorFlag);
 PELMORA_EXPORT void LenClo(void* lens, int32_t* errorFlag);

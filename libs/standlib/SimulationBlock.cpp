@@ -24,6 +24,8 @@ void FillInitialValues(SimulationBlock& block) {
     block.focus.step = 1;
     for (auto& change : block.focus.changes)
         change = 0;
+    block.lamp.control = 0;
+    block.lamp.changes = 0;
 }
 
 void SetUp(SimulationBlock& block) {

@@ -26,11 +26,18 @@ struct SimulatedFocus {
     std::atomic<int32_t> changes[4];
 };
 
+// Both lamp slots share these.
+struct SimulatedLamp {
+    std::atomic<int32_t> control;
+    std::atomic<int32_t> changes;
+};
+
 struct SimulationBlock {
     // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
     std::atomic<int32_t> state;
     SimulatedStand stand;
     SimulatedFocus focus;
+    SimulatedLamp lamp;
 };
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
 

@@ -30,8 +30,8 @@ struct SlotKind {
 };
 
 constexpr std::array<SlotKind, 12> kSlots = {{
-    {"Lamp1", {kLampId, nullptr, nullptr}},
-    {"Lamp2", {kLampId, nullptr, nullptr}},
+    {"Lamp1", {kLampId, LmpOpn, LmpClo}},
+    {"Lamp2", {kLampId, LmpOpn, LmpClo}},
     {"Focus", {kFocusId, ZdrOpn, ZdrClo}},
     {"Turret", {kTurretId, nullptr, nullptr}},
     {"Lens", {kLensId, LenOpn, LenClo}},
