@@ -27,6 +27,10 @@ PELMORA_EXPORT int32_t PelmoraGetPortName(void* stand, const char* name, char* b
                                           int32_t* errorFlag);
 PELMORA_EXPORT void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag);
 
+// Calibration pairs: integer × divider / factor, and back rounded half away from zero.
+PELMORA_EXPORT double LcvToDouble(int32_t value, uint64_t pair);
+PELMORA_EXPORT int32_t LcvFromDouble(double value, uint64_t pair);
+
 // Stand events: the handle is PelmoraGetEventHandle's.
 PELMORA_EXPORT int32_t PelmoraEvtSubscribe(void* hub, int32_t id, pelmora::EventCallback callback,
                                            intptr_t user, int32_t* errorFlag);

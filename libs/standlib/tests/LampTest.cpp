@@ -88,6 +88,19 @@ TEST_F(LampTest, BrightnessFollowsTheTableWithinItsLimits) {
     EXPECT_EQ(LmpGetUpperLimit(m_lamp, &m_flag), 10);
 }
 
+TEST(CalibrationPairTest, ConvertsBothWays) {
+    // Factor 4 in the low word, divider 10 in the high word.
+    const uint64_t pair = 4 | uint64_t(10) << 32;
+    EXPECT_DOUBLE_EQ(LcvToDouble(3, pair), 7.5);
+    EXPECT_EQ(LcvFromDouble(7.5, pair), 3);
+    EXPECT_EQ(LcvFromDouble(-0.125, pair), 0);
+    EXPECT_EQ(LcvFromDouble(-1.25, pair), -1);
+    EXPECT_EQ(LcvFromDouble(1.25, pair), 1);
+    EXPECT_EQ(LcvFromDouble(3.75, pair), 2);
+    EXPECT_EQ(LcvFromDouble(1e30, pair), INT32_MAX);
+    EXPECT_EQ(LcvFromDouble(1.0, 4), 0);
+}
+
 TEST_F(LampTest, AControlValueOffTheTableIsAnInterpolationError) {
     ConfigureLamp(Replaced(kLampData, "L1=0 0 0", "L1=10 0 0"));
     ASSERT_NE(Open(), nullptr) << LastErrorText();

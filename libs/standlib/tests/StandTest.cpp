@@ -238,6 +238,8 @@ TEST_F(StandTest, LibraryExportsItsFunctionsByName) {
         {"LmpGetState", 416},
         {"LmpSetManualControl", 417},
         {"LmpGetManualControl", 418},
+        {"LcvToDouble", 1100},
+        {"LcvFromDouble", 1101},
         {"PelmoraEvtSubscribe", 2000},
         {"PelmoraEvtUnsubscribe", 2001},
         {"PelmoraEvtSetEvent", 2002},
