@@ -57,6 +57,12 @@ bool ReadServerNames(const char* name, int32_t componentId, std::string& server,
     return true;
 }
 
+std::string ApiFile(const char* name) {
+    char file[kPathLength] = {};
+    GetPsiServerApi(name, file, kPathLength);
+    return file;
+}
+
 bool ReadEntry(const char* section, const char* key, const char* file, int32_t componentId,
                std::string& value, int32_t* errorFlag, const char* reportedKey) {
     char buffer[kPathLength] = {};

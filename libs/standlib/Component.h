@@ -27,6 +27,9 @@ bool ReadServerData(const char* name, int32_t componentId, ComponentHead& head, 
 // server's name, empty when the component is to be simulated.
 bool ReadServerNames(const char* name, int32_t componentId, std::string& server, int32_t* errorFlag);
 
+// The component's server-API file as configured.
+std::string ApiFile(const char* name);
+
 // A named value of the file; false with error 13 (key, section, file) when it is missing.
 bool ReadEntry(const char* section, const char* key, const char* file, int32_t componentId,
                std::string& value, int32_t* errorFlag, const char* reportedKey = nullptr);

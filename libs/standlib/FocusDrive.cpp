@@ -96,7 +96,6 @@ constexpr ServerKey kFocusKeys[] = {
 constexpr int32_t kCommandErrorClass = 1;
 constexpr int32_t kFirstForgivenError = 509;
 constexpr int32_t kLastForgivenError = 511;
-constexpr int32_t kHardwareErrorClass = 2;
 
 struct FocusRecord {
     ComponentHead head;
@@ -137,11 +136,7 @@ const PhysicalServer* Server(void* focus) {
 // An optional server function: absent, error 28 and the failure result.
 template <typename Result, typename... Args>
 Result CallOptional(void* focus, size_t key, Result failure, int32_t* errorFlag, Args... args) {
-    if (!Server(focus)->Has(key)) {
-        Fail(errorFlag, kFocusId, kErrorNotImplemented);
-        return failure;
-    }
-    return Server(focus)->Call<Result>(key, errorFlag, args...);
+    return Server(focus)->CallOptional<Result>(key, failure, errorFlag, args...);
 }
 
 std::optional<int32_t> Integer(const std::string& text) {
@@ -272,22 +267,6 @@ void FirstOpenWithServer(FocusRecord& record, int32_t* errorFlag) {
     }
 }
 
-bool OpenServer(FocusRecord& record, const char* name, const std::string& path, int32_t* errorFlag) {
-    char apiFile[kPathLength] = {};
-    GetPsiServerApi(name, apiFile, kPathLength);
-    record.server = PhysicalServer::Bind(path, apiFile, kFocusKeys, kFocusId, errorFlag);
-    if (!record.server)
-        return false;
-    if (record.server->Call<int32_t>(kOpen, errorFlag, name) == 0) {
-        // A refusal the server did not explain is still a failure.
-        if (!Failed(errorFlag))
-            Fail(errorFlag, kFocusId, kErrorUnexpectedResult);
-        record.server.reset();
-        return false;
-    }
-    return true;
-}
-
 void FirstOpenWork(FocusRecord& record, int32_t* errorFlag) {
     if (record.server) {
         FirstOpenWithServer(record, errorFlag);
@@ -370,9 +349,12 @@ void* ZdrOpn(const char* name, int32_t mode, int32_t* errorFlag) {
         return nullptr;
     }
     record->head.mode = mode;
-    if (mode != 0 && !server.empty() && !OpenServer(*record, name, server, errorFlag)) {
-        Free(record);
-        return nullptr;
+    if (mode != 0 && !server.empty()) {
+        record->server = PhysicalServer::Open(name, server, ApiFile(name), kFocusKeys, kFocusId, errorFlag);
+        if (!record->server) {
+            Free(record);
+            return nullptr;
+        }
     }
     FirstOpenWork(*record, errorFlag);
     ++Process().opens;
@@ -518,10 +500,7 @@ int32_t ZdrGetHrdwError(void* focus, int32_t* errorFlag) {
     Clear(errorFlag);
     if (!Server(focus))
         return 0;
-    const int32_t result = Server(focus)->Call<int32_t>(kGetError, errorFlag);
-    if (!Failed(errorFlag))
-        return result;
-    return LastError().errorClass == kHardwareErrorClass ? LastError().errorNumber : 0;
+    return Server(focus)->HardwareError(kGetError, errorFlag);
 }
 
 int32_t ZdrGetChg(void* focus, int32_t* position, int32_t* zero, int32_t* third, int32_t* step,

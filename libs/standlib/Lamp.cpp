@@ -46,7 +46,6 @@ constexpr ServerKey kLampKeys[] = {
 };
 
 constexpr int32_t kDescriptionBuffer = 128;
-constexpr int32_t kHardwareErrorClass = 2;
 
 struct LampRecord {
     ComponentHead head;
@@ -164,21 +163,6 @@ bool ReadTable(LampRecord& record, int32_t* errorFlag) {
     return true;
 }
 
-bool OpenServer(LampRecord& record, const char* name, const std::string& path, int32_t* errorFlag) {
-    char apiFile[kPathLength] = {};
-    GetPsiServerApi(name, apiFile, kPathLength);
-    record.server = PhysicalServer::Bind(path, apiFile, kLampKeys, kLampId, errorFlag);
-    if (!record.server)
-        return false;
-    if (record.server->Call<int32_t>(kOpen, errorFlag, name) == 0) {
-        if (!Failed(errorFlag))
-            Fail(errorFlag, kLampId, kErrorUnexpectedResult);
-        record.server.reset();
-        return false;
-    }
-    return true;
-}
-
 void Free(LampRecord* record) {
     if (record && record->server) {
         int32_t ignored = 0;
@@ -216,9 +200,13 @@ void* LmpOpn(const char* name, int32_t mode, int32_t* errorFlag) {
     }
     record->head.mode = mode;
     std::string server;
+    const auto openServer = [&] {
+        record->server = PhysicalServer::Open(name, server, ApiFile(name), kLampKeys, kLampId, errorFlag);
+        return record->server != nullptr;
+    };
     if (!name || !ReadServerData(name, kLampId, record->head, errorFlag) || !ReadTable(*record, errorFlag) ||
         !ReadServerNames(name, kLampId, server, errorFlag) ||
-        (mode != 0 && !server.empty() && !OpenServer(*record, name, server, errorFlag))) {
+        (mode != 0 && !server.empty() && !openServer())) {
         if (!name)
             Fail(errorFlag, kLampId, kErrorInvalidParameter);
         Free(record);
@@ -349,10 +337,7 @@ int32_t LmpGetHrdwError(void* lamp, int32_t* errorFlag) {
     Clear(errorFlag);
     if (!Server(lamp))
         return 0;
-    const int32_t result = Server(lamp)->Call<int32_t>(kGetError, errorFlag);
-    if (!Failed(errorFlag))
-        return result;
-    return LastError().errorClass == kHardwareErrorClass ? LastError().errorNumber : 0;
+    return Server(lamp)->HardwareError(kGetError, errorFlag);
 }
 
 int32_t LmpGetChg(void* lamp, int32_t* change, int32_t* errorFlag) {
@@ -376,11 +361,7 @@ char* LmpGetVersion(void* lamp, char* buffer, int32_t size, int32_t* errorFlag) 
     Clear(errorFlag);
     if (!Server(lamp))
         return SimulatedVersion(kLampId, buffer, size, errorFlag);
-    if (!Server(lamp)->Has(kGetVersion)) {
-        Fail(errorFlag, kLampId, kErrorNotImplemented);
-        return nullptr;
-    }
-    Server(lamp)->Call<int32_t>(kGetVersion, errorFlag, buffer, size);
+    Server(lamp)->CallOptional<int32_t>(kGetVersion, 0, errorFlag, buffer, size);
     return Failed(errorFlag) ? nullptr : buffer;
 }
 
@@ -391,11 +372,7 @@ int32_t LmpGetState(void* lamp, int32_t* state, int32_t* errorFlag) {
             *state = 1;
         return 1;
     }
-    if (!Server(lamp)->Has(kGetState)) {
-        Fail(errorFlag, kLampId, kErrorNotImplemented);
-        return 0;
-    }
-    return Server(lamp)->Call<int32_t>(kGetState, errorFlag, state, int32_t(1));
+    return Server(lamp)->CallOptional<int32_t>(kGetState, 0, errorFlag, state, int32_t(1));
 }
 
 int32_t LmpSetManualControl(void* lamp, int32_t value, int32_t* errorFlag) {
@@ -404,22 +381,10 @@ int32_t LmpSetManualControl(void* lamp, int32_t value, int32_t* errorFlag) {
         Fail(errorFlag, kLampId, kErrorInvalidParameter);
         return -1;
     }
-    if (!Server(lamp))
-        return 0;
-    if (!Server(lamp)->Has(kSetManualControl)) {
-        Fail(errorFlag, kLampId, kErrorNotImplemented);
-        return -1;
-    }
-    return Server(lamp)->Call<int32_t>(kSetManualControl, errorFlag, value);
+    return Server(lamp) ? Server(lamp)->CallOptional<int32_t>(kSetManualControl, -1, errorFlag, value) : 0;
 }
 
 int32_t LmpGetManualControl(void* lamp, int32_t* errorFlag) {
     Clear(errorFlag);
-    if (!Server(lamp))
-        return 0;
-    if (!Server(lamp)->Has(kGetManualControl)) {
-        Fail(errorFlag, kLampId, kErrorNotImplemented);
-        return -1;
-    }
-    return Server(lamp)->Call<int32_t>(kGetManualControl, errorFlag);
+    return Server(lamp) ? Server(lamp)->CallOptional<int32_t>(kGetManualControl, -1, errorFlag) : 0;
 }

@@ -6,6 +6,8 @@ namespace pelmora {
 namespace {
 
 constexpr int32_t kNameBuffer = 261;
+constexpr size_t kOpenKey = 0;
+constexpr int32_t kHardwareErrorClass = 2;
 
 // The configured name: the configuration places it below the root, but servers come only from the
 // plug-in folder, so what is left must be a plain file name there.
@@ -40,6 +42,26 @@ std::unique_ptr<PhysicalServer> PhysicalServer::Bind(const std::string& path, co
         server->m_entries.push_back(entry);
     }
     return server;
+}
+
+std::unique_ptr<PhysicalServer> PhysicalServer::Open(const char* name, const std::string& path,
+                                                     const std::string& apiFile,
+                                                     std::span<const ServerKey> keys, int32_t componentId,
+                                                     int32_t* errorFlag) {
+    auto server = Bind(path, apiFile, keys, componentId, errorFlag);
+    if (server && server->Call<int32_t>(kOpenKey, errorFlag, name) == 0) {
+        if (!Failed(errorFlag))
+            Fail(errorFlag, componentId, kErrorUnexpectedResult);
+        return nullptr;
+    }
+    return server;
+}
+
+int32_t PhysicalServer::HardwareError(size_t key, int32_t* errorFlag) const {
+    const int32_t result = Call<int32_t>(key, errorFlag);
+    if (!Failed(errorFlag))
+        return result;
+    return LastError().errorClass == kHardwareErrorClass ? LastError().errorNumber : 0;
 }
 
 } // namespace pelmora

@@ -27,6 +27,11 @@ public:
     static std::unique_ptr<PhysicalServer> Bind(const std::string& path, const std::string& apiFile,
                                                 std::span<const ServerKey> keys, int32_t componentId,
                                                 int32_t* errorFlag);
+    // Binds as above and calls the first key, "Open", with the configuration name: a zero answer fails
+    // (error 29 when the server gave no reason) and releases the server.
+    static std::unique_ptr<PhysicalServer> Open(const char* name, const std::string& path,
+                                                const std::string& apiFile, std::span<const ServerKey> keys,
+                                                int32_t componentId, int32_t* errorFlag);
 
     bool Has(size_t key) const { return m_entries[key] != nullptr; }
     // An export of the server library outside its bound keys, or null.
@@ -42,6 +47,20 @@ public:
         return reinterpret_cast<Function>(m_entries[key])(args..., m_componentId,
                                                           errorFlag ? errorFlag : &ignored, &LastError());
     }
+
+    // An optional function: absent, error 28 and the failure result.
+    template <typename Result, typename... Args>
+    Result CallOptional(size_t key, Result failure, int32_t* errorFlag, Args... args) const {
+        if (!Has(key)) {
+            Fail(errorFlag, m_componentId, kErrorNotImplemented);
+            return failure;
+        }
+        return Call<Result>(key, errorFlag, args...);
+    }
+
+    // The component's hardware error through the server's error key: its answer, or when it failed the
+    // number of a hardware error (class 2), 0 for any other.
+    int32_t HardwareError(size_t key, int32_t* errorFlag) const;
 
 private:
     PhysicalServer(std::unique_ptr<platform::PluginLibrary> library, std::string name, int32_t componentId)

@@ -144,17 +144,8 @@ bool BindStandServer(StandRecord& stand, const char* name, int32_t* errorFlag) {
         Fail(errorFlag, kStandId, kErrorServerName, name);
         return false;
     }
-    auto bound = PhysicalServer::Bind(server, apiFile, kStandKeys, kStandId, errorFlag);
-    if (!bound)
-        return false;
-    if (bound->Call<int32_t>(kStandOpen, errorFlag, name) == 0) {
-        // A refusal the server did not explain is still a failure.
-        if (!Failed(errorFlag))
-            Fail(errorFlag, kStandId, kErrorUnexpectedResult);
-        return false;
-    }
-    stand.server = std::move(bound);
-    return true;
+    stand.server = PhysicalServer::Open(name, server, apiFile, kStandKeys, kStandId, errorFlag);
+    return stand.server != nullptr;
 }
 
 bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {

@@ -47,13 +47,8 @@ int32_t ExchangeValue(void* stand, size_t key, std::atomic<int32_t>& stored, int
     return result;
 }
 
-// An optional server function: absent, error 28 and the failure result.
 int32_t CallOptional(void* stand, size_t key, int32_t failure, int32_t* errorFlag) {
-    if (!Server(stand)->Has(key)) {
-        Fail(errorFlag, kStandId, kErrorNotImplemented);
-        return failure;
-    }
-    return Server(stand)->Call<int32_t>(key, errorFlag);
+    return Server(stand)->CallOptional<int32_t>(key, failure, errorFlag);
 }
 
 } // namespace

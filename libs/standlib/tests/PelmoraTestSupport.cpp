@@ -1,9 +1,6 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
-#include "platform/registry/Registry.h"
-
 #include <filesystem>
-#include <fstream>
 
 namespace pelmora::testing {
 
@@ -45,29 +42,16 @@ StandFiles SimulatedStand() {
             "Units=Micron\r\n"};
 }
 
-void PelmoraTest::WriteFile(const std::string& name, const std::string& bytes) const {
-    const auto path = Root() / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void PelmoraTest::Configure(const StandFiles& files) {
+    for (const char* folder : {"mic", "data", "servers", "other"})
+        std::filesystem::create_directories(Root() / folder);
     WriteFile("pelmora.ini", files.logical);
     WriteFile("mic/psi.ini", files.physical);
     WriteFile("data/zdrive.dat", files.focusData);
-    platform::RegistryKey sdk;
-    ASSERT_EQ(platform::RegistryKey::Create(platform::RegistryRoot::LocalMachine,
-                                            L"SOFTWARE\\Varnok\\Varnok Tovaro SDK", sdk),
-              ERROR_SUCCESS);
-    ASSERT_EQ(sdk.SetString(L"CurrentVersion", L"1.0"), ERROR_SUCCESS);
-    platform::RegistryKey ini;
-    ASSERT_EQ(platform::RegistryKey::Create(platform::RegistryRoot::LocalMachine,
-                                            L"SOFTWARE\\Varnok\\Varnok Tovaro SDK\\1.0\\Ini", ini),
-              ERROR_SUCCESS);
-    ASSERT_EQ(ini.SetString(L"VarnokRoot", Root().wstring()), ERROR_SUCCESS);
-    ASSERT_EQ(ini.SetString(L"LogConfFile", L"pelmora.ini"), ERROR_SUCCESS);
-    ASSERT_EQ(ini.SetString(L"PhyConfFile", L"mic/psi.ini"), ERROR_SUCCESS);
-    ASSERT_EQ(ini.SetString(L"Lang", L"ENG"), ERROR_SUCCESS);
+    SetSettings({{L"VarnokRoot", Root().wstring().c_str()},
+                 {L"LogConfFile", L"pelmora.ini"},
+                 {L"PhyConfFile", L"mic/psi.ini"},
+                 {L"Lang", L"ENG"}});
 }
 
 int32_t PelmoraTest::LastErrorNumber() {

@@ -3,7 +3,7 @@
 // file, and the SDK's registry settings that point at them.
 
 #include "libs/standlib/Pelmora.h"
-#include "platform/testing/HermeticTest.h"
+#include "libs/standutil/tests/ZundelTestSupport.h"
 
 #include <string>
 
@@ -18,11 +18,11 @@ struct StandFiles {
 // A stand whose focus drive is simulated, with two image paths.
 StandFiles SimulatedStand();
 
-class PelmoraTest : public platform::testing::HermeticTest {
+class PelmoraTest : public zundel::testing::ZundelTest {
 protected:
-    // Writes the files below the test's folder and points the registry at them.
+    // Writes the files below the test's folder (with the folders the tests use) and points the registry
+    // at them.
     void Configure(const StandFiles& files = SimulatedStand());
-    void WriteFile(const std::string& name, const std::string& bytes) const;
     // The last error's number, clearing the record.
     static int32_t LastErrorNumber();
     static std::string LastErrorText();
