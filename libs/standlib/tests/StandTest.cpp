@@ -1,6 +1,7 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
 #include "platform/testing/ChildProcess.h"
+#include "platform/testing/MappedLibraries.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -32,6 +33,7 @@ protected:
 TEST_F(StandTest, SimulatedStandOpensAndAnswersFromTheSharedSettings) {
     Configure();
     ASSERT_NE(Open(), nullptr) << LastErrorText();
+    EXPECT_FALSE(platform::testing::IsMapped("standserver.so"));
     int32_t flag = 1;
     EXPECT_EQ(PelmoraGetEventHandle(m_stand, &flag), nullptr);
     EXPECT_NE(PelmoraGetComponentHandle(m_stand, "Focus", &flag), nullptr);
