@@ -231,7 +231,9 @@ TEST_F(ServerTest, AStandServerThatRefusesToOpenFailsTheStand) {
 }
 
 TEST_F(ServedStandTest, AFailedBindingLeavesNothingMapped) {
-    ConfigureServed(Replaced(std::string(kStandApi) + kFocusApi, "Close=SrvClose", "Close=SrvMissing"));
+    // The focus drive's server is open by then: the failed open closes and unloads it too.
+    ConfigureServed(Replaced(std::string(kStandApi) + kFocusApi, "GetSetupChanges=SrvGetSetupChanges",
+                             "GetSetupChanges=SrvMissing"));
     int32_t flag = 0;
     EXPECT_EQ(PelmoraOpn(&flag), nullptr);
     EXPECT_EQ(LastErrorNumber(), 9);
