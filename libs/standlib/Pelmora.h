@@ -1,0 +1,144 @@
+#pragma once
+// Pelmora: the stand library. One family of plain C functions per stand component (focus drive: Zdr)
+// and the stand-wide functions that open the stand and reach its components. Every function that takes
+// an error flag clears it on entry (unless said) and sets it to 1 on failure, the details going to the
+// process's one last-error record (PelmoraGetLastError). Handles are opaque; null means none.
+
+#include "libs/standlib/EventHub.h"
+#include "libs/standutil/Zundel.h"
+
+#include <cstdint>
+
+#define PELMORA_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+// The stand.
+PELMORA_EXPORT void* PelmoraOpn(int32_t* errorFlag);
+PELMORA_EXPORT void* PelmoraPrivateOpn(const char* root, const char* logicalFile, const char* physicalFile,
+                                       const char* language, int32_t* errorFlag);
+PELMORA_EXPORT void PelmoraClo(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT void* PelmoraGetComponentHandle(void* stand, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetLastError(StandErrorRecord* record);
+PELMORA_EXPORT int32_t PelmoraGetImagePaths(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraIsStandComponent(void* stand, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetStandName(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetPortName(void* stand, const char* name, char* buffer, int32_t size,
+                                          int32_t* errorFlag);
+PELMORA_EXPORT void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag);
+
+// Calibration pairs: integer × divider / factor, and back rounded half away from zero.
+PELMORA_EXPORT double LcvToDouble(int32_t value, uint64_t pair);
+PELMORA_EXPORT int32_t LcvFromDouble(double value, uint64_t pair);
+
+// Stand events: the handle is PelmoraGetEventHandle's.
+PELMORA_EXPORT int32_t PelmoraEvtSubscribe(void* hub, int32_t id, pelmora::EventCallback callback,
+                                           intptr_t user, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraEvtUnsubscribe(void* hub, int32_t id, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraEvtSetEvent(void* hub, int32_t id, int32_t data);
+PELMORA_EXPORT int32_t PelmoraEvtGetData(pelmora::StandEventRecord* record, int32_t* data);
+
+// The stand's own settings.
+PELMORA_EXPORT int32_t PelmoraSetStandManualControl(void* stand, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraSetStandAckMode(void* stand, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetStandAckMode(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraSetStandTimeout(void* stand, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetStandTimeout(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraSetStandUserSettings(void* stand, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetStandUserSettings(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT void PelmoraClearUp(int32_t unused);
+PELMORA_EXPORT int32_t PelmoraByPass(void* stand, int32_t word1, int32_t word2, int32_t word3,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT char* PelmoraGetStandEpromVersion(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetChg(void* stand, int32_t* change, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetDescription(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraGetStandManualControl(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraInitialize(void* stand, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PelmoraBreak(void* stand, int32_t* errorFlag);
+
+// The lamps.
+PELMORA_EXPORT void* LmpOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void LmpClo(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetDescription(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetHardwareMode(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetBrightness(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSetBrightness(void* lamp, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetLowLimit(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetUpperLimit(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetAllUnits(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetUnits(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t LmpGetCal(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSelectUnits(void* lamp, const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetHrdwError(void* lamp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetChg(void* lamp, int32_t* change, int32_t* errorFlag);
+PELMORA_EXPORT char* LmpBinToAsc(void* lamp, char* buffer, int32_t size, int32_t value, int32_t decimals,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* LmpGetVersion(void* lamp, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetState(void* lamp, int32_t* state, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpSetManualControl(void* lamp, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LmpGetManualControl(void* lamp, int32_t* errorFlag);
+
+// The objective lens data.
+PELMORA_EXPORT void* LenOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void LenClo(void* lens, int32_t* errorFlag);
+PELMORA_EXPORT int32_t LenGetHardwareMode(void* lens, int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetData(void* lens, const char* objective, const char* column, char* buffer,
+                                int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetDescription(void* lens, char* buffer, int32_t size, const char* objective,
+                                       int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetOrderName(void* lens, char* buffer, int32_t size, const char* objective,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetUnits(void* lens, const char* column, char* buffer, int32_t size,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* LenGetUnitFactor(void* lens, const char* column, char* buffer, int32_t size,
+                                      int32_t* errorFlag);
+PELMORA_EXPORT int32_t LenGetAllNamesPerMag(void* lens, int32_t index, char* buffer, int32_t size,
+                                            int32_t* errorFlag);
+
+// The focus drive.
+PELMORA_EXPORT void* ZdrOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void ZdrClo(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT char* ZdrGetDescription(void* focus, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetHardwareMode(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetAllPosModes(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetPos(void* focus, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetPos(void* focus, int32_t value, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetOffs(void* focus, int32_t offset, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrIsMoving(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetLowLimit(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetLowLimit(void* focus, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetUpperLimit(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetUpperLimit(void* focus, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT char* ZdrGetAllUnits(void* focus, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* ZdrGetUnits(void* focus, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t ZdrGetCal(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSelectUnits(void* focus, const char* column, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetHrdwError(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetChg(void* focus, int32_t* position, int32_t* zero, int32_t* third, int32_t* step,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* ZdrLogPosToAsc(void* focus, char* buffer, int32_t size, int32_t value, int32_t decimals,
+                                    const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrMoveConst(void* focus, int32_t speed, int32_t* errorFlag);
+PELMORA_EXPORT void ZdrStopMoveConst(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetLowThreshold(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetUpperThreshold(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetLowThreshold(void* focus, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetUpperThreshold(void* focus, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetStepWidth(void* focus, int32_t step, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetStepWidth(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT char* ZdrGetVersion(void* focus, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetState(void* focus, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetManualControl(void* focus, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetManualControl(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetRamp(void* focus, int32_t ramp, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetRamp(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrSetMaxSpeed(void* focus, int32_t speed, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetMaxSpeed(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrInitialize(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrBreak(void* focus, int32_t* errorFlag);
+PELMORA_EXPORT double ZdrMicronsFromControl(void* focus, int32_t control, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrControlFromMicrons(void* focus, double microns, int32_t* errorFlag);
+PELMORA_EXPORT double ZdrSpeedFromCounts(void* focus, int32_t counts, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrCountsFromSpeed(void* focus, double speed, int32_t* errorFlag);
+PELMORA_EXPORT int32_t ZdrGetMaximumAdmissableSpeed(void* focus, int32_t* maximum, int32_t* errorFlag);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The simulated values of the stand and its components, shared by this user's processes through one
+// named mapping, so that a second program sees what the first one set. Every word is read and written
+// atomically; callers serialise their call sequences themselves.
+
+#include <atomic>
+#include <cstdint>
+
+namespace pelmora {
+
+struct SimulatedStand {
+    std::atomic<int32_t> ackMode;
+    std::atomic<int32_t> timeout;
+    std::atomic<int32_t> manualControl;
+    std::atomic<int32_t> userSettings;
+    std::atomic<int32_t> setupChanges;
+};
+
+struct SimulatedFocus {
+    std::atomic<int32_t> position;
+    // The upper threshold, from which mode 1 counts.
+    std::atomic<int32_t> zero;
+    std::atomic<int32_t> lowThreshold;
+    std::atomic<int32_t> step;
+    // Position, zero position, a third word, step width.
+    std::atomic<int32_t> changes[4];
+};
+
+// Both lamp slots share these.
+struct SimulatedLamp {
+    std::atomic<int32_t> control;
+    std::atomic<int32_t> changes;
+};
+
+struct SimulationBlock {
+    // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
+    std::atomic<int32_t> state;
+    SimulatedStand stand;
+    SimulatedFocus focus;
+    SimulatedLamp lamp;
+};
+static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
+
+// The block of this user's session, set up with its initial values by the first process that maps it.
+SimulationBlock& Simulation();
+
+} // namespace pelmora

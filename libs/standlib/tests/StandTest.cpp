@@ -1,0 +1,309 @@
+#include "libs/standlib/tests/PelmoraTestSupport.h"
+
+#include "platform/testing/ChildProcess.h"
+#include "platform/testing/MappedLibraries.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+
+namespace {
+
+using pelmora::testing::PelmoraTest;
+using pelmora::testing::SimulatedStand;
+using pelmora::testing::StandFiles;
+
+class StandTest : public PelmoraTest {
+protected:
+    void TearDown() override {
+        int32_t flag = 0;
+        PelmoraClo(m_stand, &flag);
+        PelmoraTest::TearDown();
+    }
+    void* Open() {
+        int32_t flag = 1;
+        m_stand = PelmoraOpn(&flag);
+        EXPECT_EQ(flag, m_stand ? 0 : 1);
+        return m_stand;
+    }
+
+    void* m_stand = nullptr;
+};
+
+TEST_F(StandTest, SimulatedStandOpensAndAnswersFromTheSharedSettings) {
+    Configure();
+    ASSERT_NE(Open(), nullptr) << LastErrorText();
+    EXPECT_FALSE(platform::testing::IsMapped("standserver.so"));
+    int32_t flag = 1;
+    EXPECT_EQ(PelmoraGetEventHandle(m_stand, &flag), nullptr);
+    EXPECT_NE(PelmoraGetComponentHandle(m_stand, "Focus", &flag), nullptr);
+    EXPECT_EQ(PelmoraIsStandComponent(m_stand, "Focus", &flag), 1);
+    EXPECT_EQ(PelmoraIsStandComponent(m_stand, "Stage", &flag), -1);
+
+    EXPECT_EQ(PelmoraGetStandTimeout(m_stand, &flag), 10000);
+    EXPECT_EQ(PelmoraSetStandTimeout(m_stand, 5000, &flag), 5000);
+    platform::testing::ChildProcess child([] {
+        int32_t childFlag = 0;
+        return PelmoraGetStandTimeout(nullptr, &childFlag) == 5000 && childFlag == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(child.ExitCode(), 0);
+
+    int32_t change = -1;
+    EXPECT_EQ(PelmoraGetChg(m_stand, &change, &flag), 1);
+    EXPECT_EQ(change, 0);
+
+    char text[64] = {};
+    EXPECT_STREQ(PelmoraGetStandEpromVersion(m_stand, text, sizeof text, &flag), "1.00");
+    char tiny[2] = {'#', '#'};
+    PelmoraGetStandEpromVersion(m_stand, tiny, sizeof tiny, &flag);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(LastErrorNumber(), 17);
+    EXPECT_EQ(tiny[0], '#');
+
+    EXPECT_EQ(PelmoraGetDescription(m_stand, text, sizeof text, &flag), 1);
+    EXPECT_STREQ(text, "Upright");
+
+    const std::string names = "Eyes Side";
+    std::string buffer(names.size() + 1, '#');
+    EXPECT_EQ(PelmoraGetImagePaths(m_stand, buffer.data(), int32_t(buffer.size()), &flag),
+              int32_t(names.size()));
+    EXPECT_EQ(flag, 0);
+    EXPECT_STREQ(buffer.c_str(), names.c_str());
+    EXPECT_EQ(PelmoraGetImagePaths(m_stand, buffer.data(), int32_t(names.size()), &flag), -1);
+    EXPECT_EQ(LastErrorNumber(), 4);
+}
+
+TEST_F(StandTest, SettingsOutsideTheirRangesAreRefused) {
+    Configure();
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int32_t (*set)(void*, int32_t, int32_t*);
+        int32_t value;
+        int32_t failure;
+    } cases[] = {{PelmoraSetStandAckMode, 3, -1},
+                 {PelmoraSetStandAckMode, -1, -1},
+                 {PelmoraSetStandUserSettings, 0, 0},
+                 {PelmoraSetStandUserSettings, 5, 0},
+                 {PelmoraSetStandManualControl, 2, -1}};
+    for (const auto& entry : cases) {
+        int32_t flag = 0;
+        EXPECT_EQ(entry.set(m_stand, entry.value, &flag), entry.failure) << entry.value;
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(LastErrorNumber(), 17);
+    }
+    int32_t flag = 1;
+    EXPECT_EQ(PelmoraSetStandAckMode(m_stand, 2, &flag), 2);
+    EXPECT_EQ(PelmoraGetStandAckMode(m_stand, &flag), 2);
+    EXPECT_EQ(flag, 0);
+}
+
+TEST_F(StandTest, HandlesAreFoundByExactSlotName) {
+    Configure();
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        const char* name;
+        int32_t error;
+    } cases[] = {{"Stage", 37}, {"Bogus", 5}, {"focus", 5}};
+    for (const auto& entry : cases) {
+        int32_t flag = 0;
+        EXPECT_EQ(PelmoraGetComponentHandle(m_stand, entry.name, &flag), nullptr) << entry.name;
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(LastErrorNumber(), entry.error) << entry.name;
+    }
+}
+
+TEST_F(StandTest, LastErrorIsHandedOverOnce) {
+    Configure();
+    ASSERT_NE(Open(), nullptr);
+    int32_t flag = 0;
+    PelmoraGetComponentHandle(m_stand, "Bogus", &flag);
+    StandErrorRecord record{};
+    EXPECT_EQ(PelmoraGetLastError(&record), 0);
+    EXPECT_EQ(record.componentId, 10);
+    EXPECT_EQ(record.errorClass, 3);
+    EXPECT_EQ(record.errorNumber, 5);
+    EXPECT_STREQ(record.text, "Bogus is not a valid component name.");
+    std::memset(&record, 0x5A, sizeof record);
+    PelmoraGetLastError(&record);
+    const StandErrorRecord zero{};
+    EXPECT_EQ(std::memcmp(&record, &zero, sizeof record), 0);
+}
+
+TEST_F(StandTest, FailedOpensReportTheirCause) {
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const StandFiles simulated = SimulatedStand();
+    const struct {
+        const char* what;
+        std::string logical;
+        int32_t error;
+        int32_t component;
+    } cases[] = {
+        {"a path place naming no slot", replaced(simulated.logical, "Side Null Focus", "Side Lamp9 Focus"), 2,
+         10},
+        {"a path with too few places", replaced(simulated.logical, "Side Null Focus", "Side Focus"), 2, 10},
+        {"a configured family not served yet",
+         replaced(simulated.logical, "Focus=ZdrKey COM1 0", "Focus=ZdrKey COM1 0\r\nStage=StgKey COM2 0"), 28,
+         5},
+        {"a focus drive without server data",
+         replaced(simulated.logical, "Focus=ZdrKey COM1 0", "Focus=OtherKey COM1 0"), 10, 2},
+    };
+    for (const auto& entry : cases) {
+        StandFiles files = simulated;
+        files.logical = entry.logical;
+        Configure(files);
+        int32_t flag = 0;
+        EXPECT_EQ(PelmoraOpn(&flag), nullptr) << entry.what;
+        EXPECT_EQ(flag, 1) << entry.what;
+        StandErrorRecord record{};
+        PelmoraGetLastError(&record);
+        EXPECT_EQ(record.errorNumber, entry.error) << entry.what;
+        EXPECT_EQ(record.componentId, entry.component) << entry.what;
+    }
+}
+
+TEST_F(StandTest, WithoutLogicalFileTheOpenNamesIt) {
+    int32_t flag = 0;
+    EXPECT_EQ(PelmoraOpn(&flag), nullptr);
+    EXPECT_EQ(flag, 1);
+    StandErrorRecord record{};
+    PelmoraGetLastError(&record);
+    EXPECT_EQ(record.errorNumber, 18);
+    EXPECT_STREQ(record.text, "File pelmora.ini could not be found.");
+}
+
+TEST_F(StandTest, PrivateOpenUsesTheGivenFiles) {
+    Configure();
+    WriteFile("other/stand.ini", SimulatedStand().logical);
+    // The overrides hold for the rest of the process: a child of its own takes them.
+    platform::testing::ChildProcess child([] {
+        int32_t flag = 1;
+        void* stand = PelmoraPrivateOpn(nullptr, "other/stand.ini", nullptr, nullptr, &flag);
+        char buffer[261] = {};
+        GetVarnokLogConfFile(buffer, sizeof buffer);
+        const bool opened =
+            stand && flag == 0 && std::string(buffer).find("other/stand.ini") != std::string::npos;
+        PelmoraClo(stand, &flag);
+        return opened ? 0 : 1;
+    });
+    EXPECT_EQ(child.ExitCode(), 0);
+}
+
+TEST_F(StandTest, LibraryExportsItsFunctionsByName) {
+    // The ordinals of the Windows library, kept to name each export.
+    const struct {
+        const char* name;
+        int ordinal;
+    } exports[] = {
+        {"PelmoraOpn", 1},
+        {"PelmoraClo", 2},
+        {"PelmoraGetComponentHandle", 3},
+        {"PelmoraGetLastError", 5},
+        {"PelmoraGetImagePaths", 7},
+        {"PelmoraIsStandComponent", 8},
+        {"PelmoraGetStandName", 9},
+        {"PelmoraGetPortName", 10},
+        {"PelmoraSetStandManualControl", 11},
+        {"PelmoraSetStandAckMode", 12},
+        {"PelmoraGetStandAckMode", 13},
+        {"PelmoraSetStandTimeout", 14},
+        {"PelmoraGetStandTimeout", 15},
+        {"PelmoraSetStandUserSettings", 16},
+        {"PelmoraGetStandUserSettings", 17},
+        {"PelmoraClearUp", 18},
+        {"PelmoraByPass", 19},
+        {"PelmoraGetStandEpromVersion", 20},
+        {"PelmoraGetChg", 21},
+        {"PelmoraGetDescription", 22},
+        {"PelmoraGetStandManualControl", 23},
+        {"PelmoraInitialize", 24},
+        {"PelmoraBreak", 25},
+        {"PelmoraPrivateOpn", 28},
+        {"PelmoraGetEventHandle", 29},
+        {"LmpGetDescription", 400},
+        {"LmpGetHardwareMode", 401},
+        {"LmpGetBrightness", 402},
+        {"LmpSetBrightness", 403},
+        {"LmpGetLowLimit", 404},
+        {"LmpGetUpperLimit", 405},
+        {"LmpGetAllUnits", 406},
+        {"LmpGetUnits", 407},
+        {"LmpGetCal", 408},
+        {"LmpSelectUnits", 409},
+        {"LmpGetHrdwError", 410},
+        {"LmpGetChg", 411},
+        {"LmpBinToAsc", 412},
+        {"LmpOpn", 413},
+        {"LmpClo", 414},
+        {"LmpGetVersion", 415},
+        {"LmpGetState", 416},
+        {"LmpSetManualControl", 417},
+        {"LmpGetManualControl", 418},
+        {"LcvToDouble", 1100},
+        {"LcvFromDouble", 1101},
+        {"PelmoraEvtSubscribe", 2000},
+        {"PelmoraEvtUnsubscribe", 2001},
+        {"PelmoraEvtSetEvent", 2002},
+        {"PelmoraEvtGetData", 2003},
+        {"LenGetDescription", 300},
+        {"LenGetHardwareMode", 301},
+        {"LenGetData", 302},
+        {"LenGetUnits", 303},
+        {"LenGetUnitFactor", 304},
+        {"LenGetAllNamesPerMag", 305},
+        {"LenOpn", 306},
+        {"LenClo", 307},
+        {"LenGetOrderName", 308},
+        {"ZdrGetDescription", 200},
+        {"ZdrGetHardwareMode", 201},
+        {"ZdrGetAllPosModes", 202},
+        {"ZdrGetPos", 203},
+        {"ZdrSetPos", 204},
+        {"ZdrSetOffs", 205},
+        {"ZdrIsMoving", 206},
+        {"ZdrGetLowLimit", 207},
+        {"ZdrSetLowLimit", 208},
+        {"ZdrGetUpperLimit", 209},
+        {"ZdrSetUpperLimit", 210},
+        {"ZdrGetAllUnits", 211},
+        {"ZdrGetUnits", 212},
+        {"ZdrGetCal", 213},
+        {"ZdrSelectUnits", 214},
+        {"ZdrGetHrdwError", 215},
+        {"ZdrGetChg", 216},
+        {"ZdrLogPosToAsc", 217},
+        {"ZdrMoveConst", 218},
+        {"ZdrStopMoveConst", 219},
+        {"ZdrGetLowThreshold", 220},
+        {"ZdrGetUpperThreshold", 221},
+        {"ZdrSetLowThreshold", 222},
+        {"ZdrSetUpperThreshold", 223},
+        {"ZdrOpn", 224},
+        {"ZdrClo", 225},
+        {"ZdrSetStepWidth", 226},
+        {"ZdrGetStepWidth", 227},
+        {"ZdrGetVersion", 228},
+        {"ZdrGetState", 229},
+        {"ZdrSetManualControl", 230},
+        {"ZdrGetManualControl", 231},
+        {"ZdrSetRamp", 232},
+        {"ZdrGetRamp", 233},
+        {"ZdrSetMaxSpeed", 234},
+        {"ZdrGetMaxSpeed", 235},
+        {"ZdrInitialize", 236},
+        {"ZdrBreak", 237},
+        {"ZdrMicronsFromControl", 238},
+        {"ZdrControlFromMicrons", 239},
+        {"ZdrSpeedFromCounts", 240},
+        {"ZdrCountsFromSpeed", 241},
+        {"ZdrGetMaximumAdmissableSpeed", 242},
+    };
+    void* library = dlopen(PELMORA_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const auto& entry : exports)
+        EXPECT_NE(dlsym(library, entry.name), nullptr) << entry.name << " (ordinal " << entry.ordinal << ")";
+    dlclose(library);
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+// A simulated stand server: the stand's settings and a focus drive, reached by the stand library through
+// the server-API file's export names. Every function ends with the component id, the caller's error
+// flag and the last-error record. The test face injects errors and answers into keys and reads what
+// each key received.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#define SERVER_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct ErrorRecord {
+    int32_t componentId;
+    int32_t errorClass;
+    int32_t errorNumber;
+    char text[261];
+};
+
+struct InjectedError {
+    int32_t number;
+    int32_t errorClass;
+};
+
+struct Server {
+    std::mutex lock;
+    int32_t openResult = 1;
+    std::map<std::string, InjectedError> errors;
+    std::map<std::string, int32_t> answers;
+    std::map<std::string, std::string> received;
+    // The stand.
+    int32_t ackMode = 1;
+    int32_t timeout = 10000;
+    int32_t manualControl = 1;
+    int32_t userSettings = 1;
+    int32_t setupChanges = 0;
+    // The focus drive.
+    int32_t modes = 2;
+    int32_t position = 0;
+    int32_t zero = 0;
+    int32_t lowThreshold = 0;
+    int32_t step = 1;
+    int32_t positionChanged = 0;
+    // The stand library's event hub, once it asked for a channel.
+    void* hub = nullptr;
+};
+
+Server& State() {
+    static Server server;
+    return server;
+}
+
+std::string Words(std::initializer_list<int32_t> values) {
+    std::string text;
+    for (const int32_t value : values)
+        text += (text.empty() ? "" : " ") + std::to_string(value);
+    return text;
+}
+
+// Records what the key received; false (the flag and record set) when an error was injected into it.
+// The flag is only ever set: the caller cleared it.
+bool Enter(const char* key, const std::string& arguments, int32_t id, int32_t* flag, ErrorRecord* record) {
+    Server& server = State();
+    server.received[key] = (arguments.empty() ? "" : arguments + " ") + "id " + std::to_string(id);
+    const auto injected = server.errors.find(key);
+    if (injected == server.errors.end())
+        return true;
+    *flag = 1;
+    *record = ErrorRecord{id, injected->second.errorClass, injected->second.number, {}};
+    std::snprintf(record->text, sizeof record->text, "Simulated error %d in %s", injected->second.number,
+                  key);
+    return false;
+}
+
+// The injected answer of the key, else the value.
+int32_t Answer(const char* key, int32_t value) {
+    const auto answer = State().answers.find(key);
+    return answer == State().answers.end() ? value : answer->second;
+}
+
+// A function that takes words and answers one.
+template <typename Body>
+int32_t Serve(const char* key, std::initializer_list<int32_t> arguments, int32_t id, int32_t* flag,
+              ErrorRecord* record, Body&& body) {
+    std::lock_guard guard(State().lock);
+    if (!Enter(key, Words(arguments), id, flag, record))
+        return -1;
+    return Answer(key, body(State()));
+}
+
+} // namespace
+
+SERVER_EXPORT int32_t SrvOpen(const char* name, int32_t id, int32_t* flag, ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    if (!Enter("Open", name ? name : "", id, flag, record))
+        return 0;
+    return State().openResult;
+}
+
+SERVER_EXPORT int32_t SrvClose(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("Close", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+// The stand.
+
+SERVER_EXPORT int32_t SrvSetManualControl(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetManualControl", {value}, id, flag, record,
+                 [value](Server& s) { return s.manualControl = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetStandManualControl(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetStandManualControl", {}, id, flag, record, [](Server& s) { return s.manualControl; });
+}
+
+SERVER_EXPORT int32_t SrvSetAckMode(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetAckMode", {value}, id, flag, record, [value](Server& s) { return s.ackMode = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetAckMode(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetAckMode", {}, id, flag, record, [](Server& s) { return s.ackMode; });
+}
+
+SERVER_EXPORT int32_t SrvByPass(int32_t word1, int32_t word2, int32_t word3, int32_t id, int32_t* flag,
+                                ErrorRecord* record) {
+    return Serve("ByPass", {word1, word2, word3}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvSetTimeout(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetTimeout", {value}, id, flag, record, [value](Server& s) { return s.timeout = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetTimeout(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetTimeout", {}, id, flag, record, [](Server& s) { return s.timeout; });
+}
+
+SERVER_EXPORT int32_t SrvSetStandSettings(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetStandSettings", {value}, id, flag, record,
+                 [value](Server& s) { return s.userSettings = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetStandSettings(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetStandSettings", {}, id, flag, record, [](Server& s) { return s.userSettings; });
+}
+
+SERVER_EXPORT char* SrvGetStandEpromVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                            ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    if (!Enter("GetStandEpromVersion", Words({size}), id, flag, record) || !buffer || size <= 0)
+        return nullptr;
+    std::snprintf(buffer, size_t(size), "%s", "2.10");
+    return buffer;
+}
+
+SERVER_EXPORT int32_t SrvGetSetupChanges(int32_t* change, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetSetupChanges", {}, id, flag, record, [change](Server& s) {
+        if (change)
+            *change = s.setupChanges;
+        s.setupChanges = 0;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetStandDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                             ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    if (!Enter("GetStandDescription", Words({size}), id, flag, record) || !buffer || size <= 0)
+        return 0;
+    std::snprintf(buffer, size_t(size), "%s", "Simulated stand");
+    return 1;
+}
+
+SERVER_EXPORT int32_t SrvBreakStand(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("BreakStand", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+// The focus drive.
+
+SERVER_EXPORT int32_t SrvSetZDrivePos(int32_t value, int32_t mode, int32_t id, int32_t* flag,
+                                      ErrorRecord* record) {
+    return Serve("SetZDrivePos", {value, mode}, id, flag, record, [value, mode](Server& s) {
+        s.position = mode == 1 && s.modes >= 2 ? s.zero + value : value;
+        s.positionChanged = 2;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveOffs(int32_t difference, int32_t mode, int32_t id, int32_t* flag,
+                                       ErrorRecord* record) {
+    return Serve("SetZDriveOffs", {difference, mode}, id, flag, record, [difference](Server& s) {
+        s.position += difference;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetZDrivePos(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDrivePos", {mode}, id, flag, record,
+                 [mode](Server& s) { return mode == 1 && s.modes >= 2 ? s.position - s.zero : s.position; });
+}
+
+SERVER_EXPORT int32_t SrvGetZdriveErr(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZdriveErr", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvGetZdriveChng(int32_t* position, int32_t* zero, int32_t* third, int32_t* step,
+                                       int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZdriveChng", {}, id, flag, record, [=](Server& s) {
+        *position = s.positionChanged;
+        *zero = *third = *step = 0;
+        s.positionChanged = 0;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvMoveZdrive(int32_t speed, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("MoveZdrive", {speed}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStopZdriveMove(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StopZdriveMove", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveModes(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveModes", {}, id, flag, record, [](Server& s) { return s.modes; });
+}
+
+SERVER_EXPORT int32_t SrvIsZDriveMoving(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("IsZDriveMoving", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveLowerThreshold(int32_t value, int32_t id, int32_t* flag,
+                                                 ErrorRecord* record) {
+    return Serve("SetZDriveLowerThreshold", {value}, id, flag, record, [value](Server& s) {
+        s.lowThreshold = value;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveUpperThreshold(int32_t value, int32_t id, int32_t* flag,
+                                                 ErrorRecord* record) {
+    return Serve("SetZDriveUpperThreshold", {value}, id, flag, record, [value](Server& s) {
+        s.zero = value;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveLowerThreshold(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveLowerThreshold", {}, id, flag, record, [](Server& s) { return s.lowThreshold; });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveUpperThreshold(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveUpperThreshold", {}, id, flag, record, [](Server& s) { return s.zero; });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveStep(int32_t step, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetZDriveStep", {step}, id, flag, record, [step](Server& s) { return s.step = step; });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveStep(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveStep", {}, id, flag, record, [](Server& s) { return s.step; });
+}
+
+// Events.
+
+constexpr int32_t kEventChannel = 7;
+
+SERVER_EXPORT int32_t SrvEvtCreate(void* hub, void*) {
+    std::lock_guard guard(State().lock);
+    State().hub = hub;
+    State().received["PhysEvtCreate"] = "";
+    return kEventChannel;
+}
+
+SERVER_EXPORT int32_t SrvEvtEnable(int32_t channel, int32_t id, int32_t enable) {
+    std::lock_guard guard(State().lock);
+    State().received["PhysEvtEnableEvent"] = Words({channel, id, enable});
+    return Answer("PhysEvtEnableEvent", 1);
+}
+
+SERVER_EXPORT void SrvEvtClose(int32_t channel) {
+    std::lock_guard guard(State().lock);
+    State().received["PhysEvtClose"] = Words({channel});
+    State().hub = nullptr;
+}
+
+// The test face.
+
+// Raises the event through the stand library's hub, as the stand would; 0 without a hub.
+SERVER_EXPORT int32_t StandServerRaise(int32_t id, int32_t data) {
+    using SetEvent = int32_t (*)(void*, int32_t, int32_t);
+    void* hub = nullptr;
+    {
+        std::lock_guard guard(State().lock);
+        hub = State().hub;
+    }
+    const auto setEvent = reinterpret_cast<SetEvent>(dlsym(RTLD_DEFAULT, "PelmoraEvtSetEvent"));
+    return hub && setEvent ? setEvent(hub, id, data) : 0;
+}
+
+// Every later call of the key fails with the error (number, class); number 0 takes the error away.
+SERVER_EXPORT void StandServerInjectError(const char* key, int32_t number, int32_t errorClass) {
+    std::lock_guard guard(State().lock);
+    if (number == 0)
+        State().errors.erase(key);
+    else
+        State().errors[key] = {number, errorClass};
+}
+
+// Every later call of the key answers the value.
+SERVER_EXPORT void StandServerSetAnswer(const char* key, int32_t value) {
+    std::lock_guard guard(State().lock);
+    State().answers[key] = value;
+}
+
+SERVER_EXPORT void StandServerSetOpenResult(int32_t result) {
+    std::lock_guard guard(State().lock);
+    State().openResult = result;
+}
+
+SERVER_EXPORT void StandServerSetFocusModes(int32_t modes) {
+    std::lock_guard guard(State().lock);
+    State().modes = modes;
+}
+
+// The arguments the key last received and the component id ("12000 1 id 2"); 0 when it was not called.
+SERVER_EXPORT int32_t StandServerReceived(const char* key, char* buffer, int32_t size) {
+    std::lock_guard guard(State().lock);
+    const auto found = State().received.find(key);
+    if (found == State().received.end() || !buffer || size <= 0)
+        return 0;
+    std::snprintf(buffer, size_t(size), "%s", found->second.c_str());
+    return 1;
+}
