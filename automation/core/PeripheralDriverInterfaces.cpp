@@ -93,6 +93,21 @@ constexpr DispatchEntry kLcdEntries[] = {
     DispatchTo<&IDrvPanelBoxUSB::put_LCD_Contrast>(kSerialFirst + 8, INVOKE_PROPERTYPUT),
 };
 
+constexpr MemberInfo kMicroControllerDeviceMembers[] = {
+    PropertyGet(u"MicroController", kFirst, VT_DISPATCH),
+    PropertyPut(u"MicroController", kFirst, VT_DISPATCH),
+    PropertyGet(u"MicroController_Choices", kFirst + 1, VT_VARIANT),
+};
+
+constexpr DispatchEntry kMicroControllerDeviceEntries[] = {
+    DispatchTo<&IDrvMicroControllerDevice::get_MicroController>(kFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvMicroControllerDevice::put_MicroController>(kFirst, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvMicroControllerDevice::get_MicroController_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
+};
+
+const InterfaceInfo kMicroControllerDeviceInterface = {
+    u"IDrvMicroControllerDevice", IID_IDrvMicroControllerDevice, &kIPhysicalDeviceInterface,
+    kMicroControllerDeviceMembers};
 const InterfaceInfo kSpectrumAnalyzerInterface = {
     u"ISpectrumAnalyzer", IID_ISpectrumAnalyzer, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kSimulatorInterface = {u"IDrvSpectrumAnalyzerSimulator",
@@ -136,9 +151,15 @@ std::span<const DispatchEntry> CLComInterface<IDrvPanelBoxUSB>::Table() {
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvMicroControllerDevice>::Table() {
+    static const std::vector<DispatchEntry> table =
+        JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kMicroControllerDeviceEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> PeripheralDriverInterfaceInfos() {
-    static const InterfaceInfo* const interfaces[] = {&kSpectrumAnalyzerInterface, &kSimulatorInterface,
-                                                      &kAvantesInterface, &kPanelBoxInterface,
-                                                      &kPanelBoxUsbInterface};
+    static const InterfaceInfo* const interfaces[] = {
+        &kSpectrumAnalyzerInterface, &kSimulatorInterface,   &kAvantesInterface,
+        &kPanelBoxInterface,         &kPanelBoxUsbInterface, &kMicroControllerDeviceInterface};
     return interfaces;
 }

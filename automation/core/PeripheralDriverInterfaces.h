@@ -16,6 +16,8 @@ inline constexpr IID IID_IDrvPanelBox = {
     0x76049737, 0x98E1, 0x4FFB, {0xAD, 0xF3, 0x65, 0xD4, 0xF5, 0x32, 0x9C, 0x69}};
 inline constexpr IID IID_IDrvPanelBoxUSB = {
     0xCC54EEAD, 0xA862, 0x4D74, {0xBC, 0xC5, 0x83, 0x35, 0x99, 0x18, 0x1D, 0x4A}};
+inline constexpr IID IID_IDrvMicroControllerDevice = {
+    0x5E0B7C21, 0x3D84, 0x4F6A, {0x9B, 0x13, 0x72, 0xC8, 0x0E, 0x4D, 0xA6, 0x35}};
 
 // Only the logical-device members.
 struct ISpectrumAnalyzer : ILogicalDevice {
@@ -78,6 +80,16 @@ protected:
     ~IDrvPanelBoxUSB() = default;
 };
 
+// A device on a serial micro-controller board: the link to its board.
+struct IDrvMicroControllerDevice : IPhysicalDevice {
+    virtual HRESULT get_MicroController(IDispatch** board) = 0;
+    virtual HRESULT put_MicroController(IDispatch* board) = 0;
+    virtual HRESULT get_MicroController_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IDrvMicroControllerDevice() = default;
+};
+
 template <> struct CLComInterface<ISpectrumAnalyzer> {
     static constexpr const IID& kIid = IID_ISpectrumAnalyzer;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -96,6 +108,11 @@ template <> struct CLComInterface<IDrvPanelBox> {
 };
 template <> struct CLComInterface<IDrvPanelBoxUSB> {
     static constexpr const IID& kIid = IID_IDrvPanelBoxUSB;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+template <> struct CLComInterface<IDrvMicroControllerDevice> {
+    static constexpr const IID& kIid = IID_IDrvMicroControllerDevice;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

@@ -1,0 +1,178 @@
+#include "drivers/peripherals/DrvMicroControllerDevice.h"
+
+#include "drivers/transport/CarrierLink.h"
+#include "foundation/LMessageManager.h"
+#include "platform/classlib/Archive.h"
+
+#include "platform/classlib/Scan.h"
+
+#include <array>
+
+IMPLEMENT_SERIAL(CDrvMicroControllerDevice, CPhysicalDevice, 1)
+
+namespace {
+
+constexpr const wchar_t* kUnit = L"DrvMicroControllerDevice";
+constexpr DWORD kArchiveVersion = 1;
+constexpr DWORD kObjectArchiveVersion = 0;
+
+const std::array<CString, 3> kBoardClasses = {L"CDrvV24MicroControllerBase", L"CDrvMicroControllerV1",
+                                              L"CDrvMicroControllerV2"};
+
+} // namespace
+
+CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, int line) const {
+    return CLMessageManager::GetInstance()->AddErrorGeneral(code, kUnit, line)->AddParam(GetName());
+}
+
+CDrvV24MicroControllerBase& CDrvMicroControllerDevice::Board() const {
+    CDrvV24MicroControllerBase* board = GetBoard();
+    if (!board)
+        throw CLErrorPtr(DeviceError(E_HW_PERFORMACTIONERROR, __LINE__));
+    return *board;
+}
+
+CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply) const {
+    CString reply;
+    Board().Query(command, reply, check, echoInReply);
+    return reply;
+}
+
+void CDrvMicroControllerDevice::OnDeviceRemoved(CDevice* device) {
+    if (device && m_board.GetObject() == device)
+        m_board.Forget();
+    CPhysicalDevice::OnDeviceRemoved(device);
+}
+
+void CDrvMicroControllerDevice::OnLinkChanged() {
+    SetName(GetDescription() + L" (Juvet2)");
+}
+
+bool CDrvMicroControllerDevice::IsInitialized() const {
+    const CDrvV24MicroControllerBase* board = GetBoard();
+    return CPhysicalDevice::IsInitialized() && board && board->IsInitialized();
+}
+
+void CDrvMicroControllerDevice::DeInitialize() {
+    if (!CPhysicalDevice::IsInitialized())
+        return;
+    DeInitializeDroppingErrors([&] { CPhysicalDevice::DeInitialize(); });
+}
+
+void CDrvMicroControllerDevice::Initialize() {
+    try {
+        CDrvV24MicroControllerBase* board = GetBoard();
+        if (!board)
+            throw CLErrorPtr(DeviceError(E_HW_CONFIGERROR, __LINE__));
+        board->Initialize();
+        if (!CPhysicalDevice::IsInitialized())
+            CPhysicalDevice::Initialize();
+    } catch (const CLErrorPtr&) {
+        SetError(true);
+        DeInitialize();
+        throw;
+    }
+}
+
+void CDrvMicroControllerDevice::SetContainer(CDeviceContainer* container) {
+    CPhysicalDevice::SetContainer(container);
+    m_board.SetContainer(container);
+}
+
+void CDrvMicroControllerDevice::CheckInitialized(bool noThrow) const {
+    CPhysicalDevice::CheckInitialized(noThrow);
+    Board();
+}
+
+void CDrvMicroControllerDevice::SaveParameters() {
+    Board().WaitWhileBusy();
+    SendCommand(L"saveparam", true, false);
+}
+
+void CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
+    platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first, &record.range,
+                   &record.physicalFirst, &record.physicalStep);
+}
+
+LONG CDrvMicroControllerDevice::GetDeviceStateCode(LONG index) const {
+    CDrvV24MicroControllerBase* board = GetBoard();
+    if (!board || index < 0)
+        return kStateUnknown;
+    const CString states = board->GetMotorStatus();
+    if (index >= states.GetLength())
+        return kStateUnknown;
+    switch (states[index]) {
+    case L'u':
+        return kStateUninitialized;
+    case L'n':
+        return kStateUnavailable;
+    case L'1':
+        return kStateIdle;
+    case L'e':
+        return kStateInitializationError;
+    case L'b':
+        return kStateBusy;
+    case L'i':
+        return kStateInitializing;
+    default:
+        return kStateUnknown;
+    }
+}
+
+CString CDrvMicroControllerDevice::StateText(LONG code) {
+    switch (code) {
+    case kStateUninitialized:
+        return L"uninitialized";
+    case kStateUnavailable:
+        return L"unavailable";
+    case kStateIdle:
+        return L"idle";
+    case kStateInitializationError:
+        return L"initialization error";
+    case kStateBusy:
+        return L"busy";
+    case kStateInitializing:
+        return L"initialization in progress";
+    default:
+        return L"unknown device state";
+    }
+}
+
+CString CDrvMicroControllerDevice::GetDeviceStateText(LONG index) const {
+    return StateText(GetDeviceStateCode(index));
+}
+
+void CDrvMicroControllerDevice::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kArchiveVersion;
+        CPhysicalDevice::Serialize(archive);
+        m_board.Serialize(archive);
+        return;
+    }
+    const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
+    CPhysicalDevice::Serialize(archive);
+    if (version == kObjectArchiveVersion) {
+        // The reader owns the stored board; the link keeps its name and container and resolves by name.
+        CDrvV24MicroControllerBase* board = nullptr;
+        archive >> board;
+        m_board.SetObject(board);
+        m_board.Forget();
+        return;
+    }
+    m_board.Serialize(archive);
+}
+
+HRESULT CDrvMicroControllerDevice::get_MicroController(IDispatch** board) {
+    return AutomationCall([&] { return GetCarrierDispatch(m_board, board); });
+}
+
+HRESULT CDrvMicroControllerDevice::put_MicroController(IDispatch* board) {
+    return AutomationCall([&] {
+        LinkCarrierDispatch(m_board, board, GetContainer());
+        return S_OK;
+    });
+}
+
+HRESULT CDrvMicroControllerDevice::get_MicroController_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), kBoardClasses, choices); });
+}

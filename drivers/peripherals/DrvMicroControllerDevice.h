@@ -1,0 +1,92 @@
+#pragma once
+// The base of the devices that sit on a serial micro-controller board: the named link to the board,
+// the board brought up with the device, the board's per-device state characters, and the common device
+// operations with neutral defaults that the derived drivers override.
+
+#include "automation/core/PeripheralDriverInterfaces.h"
+#include "devices/framework/DeviceMoniker.h"
+#include "devices/framework/PhysicalDevice.h"
+#include "drivers/transport/DrvV24MicroControllerBase.h"
+
+class CCalibrationPoint;
+class CCalibrationPointArray;
+
+// The four values of a board's range reply.
+struct CRangeRecord {
+    LONG first = 0;
+    // Device steps above the first value.
+    LONG range = 0;
+    double physicalFirst = 0.0;
+    double physicalStep = 0.0;
+};
+
+class CDrvMicroControllerDevice : public CDeviceDispatch<CPhysicalDevice, IDrvMicroControllerDevice> {
+    DECLARE_SERIAL(CDrvMicroControllerDevice)
+public:
+    enum DeviceState : LONG {
+        kStateUnknown = 0,
+        kStateUninitialized = 1,
+        kStateUnavailable = 2,
+        kStateIdle = 3,
+        kStateInitializationError = 4,
+        kStateBusy = 5,
+        kStateInitializing = 6,
+    };
+
+    CDrvMicroControllerDevice() = default;
+
+    // The linked board, resolved by name on use; null when none of that name is a board of the tree.
+    CDrvV24MicroControllerBase* GetBoard() const { return m_board.GetObject(); }
+    void SetBoard(CDrvV24MicroControllerBase* board) { m_board.SetObject(board); }
+
+    void Serialize(CArchive& archive) override;
+    void OnDeviceRemoved(CDevice* device) override;
+    void OnLinkChanged() override;
+    bool IsInitialized() const override;
+    // Takes only the device down, never the board; errors are dropped.
+    void DeInitialize() override;
+    // 0x20002008 without a board; brings the board up first.
+    void Initialize() override;
+    void SetContainer(CDeviceContainer* container) override;
+    // The driver base's check, then, whatever the flag, 0x20002009 without a board.
+    void CheckInitialized(bool noThrow) const override;
+
+    virtual void MoveToSteps(LONG /*position*/) {}
+    virtual LONG GetPositionMin() { return 0; }
+    virtual LONG GetPositionMax() { return 0; }
+    virtual LONG GetPosition() { return 0; }
+    virtual LONG GetDeviceState() { return kStateUnavailable; }
+    virtual bool GetPhysicalRange(LONG& /*first*/, LONG& /*range*/, float& /*physicalFirst*/,
+                                  float& /*physicalLast*/) {
+        return false;
+    }
+    virtual LONG GetCalibrationPoints(CCalibrationPointArray& /*points*/) { return 0; }
+    virtual void SetCalibrationPoint(LONG /*index*/, const CCalibrationPoint& /*point*/) {}
+    virtual void ClearCalibrationPoint(LONG /*index*/) {}
+    // Stores the board's parameters, calibration points included, in its permanent memory.
+    virtual void SaveParameters();
+    virtual LONG GetDeviceNumber() { return -1; }
+    virtual void InsertMotor() {}
+    // Sends the command and reads the four range values of its reply; values that do not parse stay.
+    virtual void QueryRange(const CString& command, CRangeRecord& record);
+
+    // The state of the board device with that index from the board's "motstat" characters.
+    LONG GetDeviceStateCode(LONG index) const;
+    CString GetDeviceStateText(LONG index) const;
+    static CString StateText(LONG code);
+
+    // IDrvMicroControllerDevice.
+    HRESULT get_MicroController(IDispatch** board) override;
+    HRESULT put_MicroController(IDispatch* board) override;
+    HRESULT get_MicroController_Choices(VARIANT* choices) override;
+
+protected:
+    // The board's command with the reply check and the echo in the reply as asked; the payload.
+    CString SendCommand(const CString& command, bool check, bool echoInReply) const;
+    // The linked board; 0x20002009 without one.
+    CDrvV24MicroControllerBase& Board() const;
+    CLMessageBase* DeviceError(DWORD code, int line) const;
+
+private:
+    mutable CDeviceMoniker<CDrvV24MicroControllerBase> m_board;
+};
