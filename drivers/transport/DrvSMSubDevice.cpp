@@ -12,6 +12,7 @@ void CDrvSMSubDevice::Initialize() {
         return;
     try {
         CDrvStateMachineDevice::Initialize();
+        InitializeOnBoard(*GetBoard());
     } catch (const CLErrorPtr&) {
         SetError(true);
         DeInitialize();

@@ -19,6 +19,8 @@ public:
 protected:
     explicit CDrvSMSubDevice(const wchar_t* unit) : m_unit(unit) {}
 
+    // What a member hands the board once the board is initialised; within the failure rule above.
+    virtual void InitializeOnBoard(CDrvStateMachineBase&) {}
     // The shutter line, detector, motor or actuator number; the members without one answer 0.
     virtual LONG GetNumberField() const { return 0; }
     // Writes the version, or reads it (0x2000200A above highest), then the base part.
