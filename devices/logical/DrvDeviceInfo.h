@@ -8,4 +8,6 @@
 class IDrvDeviceInfo : public IDrvBase {
 public:
     virtual LONG GetDeviceKind() = 0;
+    // Which of several wheels of the same kind, from 1; -1 where the kind is unique.
+    virtual LONG GetDeviceIndex() { return -1; }
 };
