@@ -105,9 +105,44 @@ constexpr DispatchEntry kMicroControllerDeviceEntries[] = {
     DispatchTo<&IDrvMicroControllerDevice::get_MicroController_Choices>(kFirst + 1, INVOKE_PROPERTYGET),
 };
 
+constexpr MemberInfo kJuvet1PinholeMembers[] = {
+    PropertyGet(u"PositionDevMax", kSerialFirst, VT_I4),
+    PropertyGet(u"PositionDevMin", kSerialFirst + 1, VT_I4),
+    PropertyGet(u"PositionMax", kSerialFirst + 2, VT_R8),
+    PropertyGet(u"PositionMax_Unit", kSerialFirst + 3, VT_BSTR),
+    PropertyGet(u"PositionMin", kSerialFirst + 4, VT_R8),
+    PropertyGet(u"PositionMin_Unit", kSerialFirst + 5, VT_BSTR),
+};
+constexpr MemberInfo kJuvet2PinholeMembers[] = {
+    PropertyGet(u"DeviceState", kSerialFirst + 6, VT_BSTR),
+};
+
+// The range members of pinhole interface I.
+template <class I>
+constexpr DispatchEntry kPinholeEntries[] = {
+    DispatchTo<&I::get_PositionDevMax>(kSerialFirst, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_PositionDevMin>(kSerialFirst + 1, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_PositionMax>(kSerialFirst + 2, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_PositionMax_Unit>(kSerialFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_PositionMin>(kSerialFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&I::get_PositionMin_Unit>(kSerialFirst + 5, INVOKE_PROPERTYGET),
+};
+constexpr DispatchEntry kJuvet2PinholeEntries[] = {
+    DispatchTo<&IDrvJuvet2Pinhole::get_DeviceState>(kSerialFirst + 6, INVOKE_PROPERTYGET),
+};
+
 const InterfaceInfo kMicroControllerDeviceInterface = {
     u"IDrvMicroControllerDevice", IID_IDrvMicroControllerDevice, &kIPhysicalDeviceInterface,
     kMicroControllerDeviceMembers};
+const InterfaceInfo kJuvet1PinholeInterface = {u"IDrvJuvet1Pinhole", IID_IDrvJuvet1Pinhole,
+                                               &kMicroControllerDeviceInterface, kJuvet1PinholeMembers};
+const std::vector<MemberInfo> kJuvet2PinholeAllMembers = [] {
+    std::vector<MemberInfo> members(std::begin(kJuvet1PinholeMembers), std::end(kJuvet1PinholeMembers));
+    members.insert(members.end(), std::begin(kJuvet2PinholeMembers), std::end(kJuvet2PinholeMembers));
+    return members;
+}();
+const InterfaceInfo kJuvet2PinholeInterface = {u"IDrvJuvet2Pinhole", IID_IDrvJuvet2Pinhole,
+                                               &kMicroControllerDeviceInterface, kJuvet2PinholeAllMembers};
 const InterfaceInfo kSpectrumAnalyzerInterface = {
     u"ISpectrumAnalyzer", IID_ISpectrumAnalyzer, &kILogicalDeviceInterface, {}};
 const InterfaceInfo kSimulatorInterface = {u"IDrvSpectrumAnalyzerSimulator",
@@ -157,9 +192,22 @@ std::span<const DispatchEntry> CLComInterface<IDrvMicroControllerDevice>::Table(
     return table;
 }
 
+std::span<const DispatchEntry> CLComInterface<IDrvJuvet1Pinhole>::Table() {
+    static const std::vector<DispatchEntry> table =
+        JoinEntries({CLComInterface<IDrvMicroControllerDevice>::Table(), kPinholeEntries<IDrvJuvet1Pinhole>});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvJuvet2Pinhole>::Table() {
+    static const std::vector<DispatchEntry> table =
+        JoinEntries({CLComInterface<IDrvMicroControllerDevice>::Table(), kPinholeEntries<IDrvJuvet2Pinhole>,
+                     kJuvet2PinholeEntries});
+    return table;
+}
+
 std::span<const InterfaceInfo* const> PeripheralDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {
-        &kSpectrumAnalyzerInterface, &kSimulatorInterface,   &kAvantesInterface,
-        &kPanelBoxInterface,         &kPanelBoxUsbInterface, &kMicroControllerDeviceInterface};
+        &kSpectrumAnalyzerInterface, &kSimulatorInterface,    &kAvantesInterface,
+        &kPanelBoxInterface,         &kPanelBoxUsbInterface,  &kMicroControllerDeviceInterface,
+        &kJuvet1PinholeInterface,    &kJuvet2PinholeInterface};
     return interfaces;
 }

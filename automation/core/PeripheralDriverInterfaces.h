@@ -18,6 +18,10 @@ inline constexpr IID IID_IDrvPanelBoxUSB = {
     0xCC54EEAD, 0xA862, 0x4D74, {0xBC, 0xC5, 0x83, 0x35, 0x99, 0x18, 0x1D, 0x4A}};
 inline constexpr IID IID_IDrvMicroControllerDevice = {
     0x5E0B7C21, 0x3D84, 0x4F6A, {0x9B, 0x13, 0x72, 0xC8, 0x0E, 0x4D, 0xA6, 0x35}};
+inline constexpr IID IID_IDrvJuvet1Pinhole = {
+    0x3A7F61D2, 0x9C45, 0x4B8E, {0xA1, 0x2D, 0x5E, 0x90, 0x47, 0xC3, 0x1B, 0x68}};
+inline constexpr IID IID_IDrvJuvet2Pinhole = {
+    0x8D24E5B7, 0x61F0, 0x4C39, {0xB6, 0x7A, 0x0C, 0x53, 0xE8, 0x92, 0x4F, 0x1D}};
 
 // Only the logical-device members.
 struct ISpectrumAnalyzer : ILogicalDevice {
@@ -90,6 +94,31 @@ protected:
     ~IDrvMicroControllerDevice() = default;
 };
 
+// A pinhole on a micro-controller board: its device and physical ranges, in metres.
+template <class Base> struct IMicroControllerPinhole : Base {
+    virtual HRESULT get_PositionDevMax(LONG* value) = 0;
+    virtual HRESULT get_PositionDevMin(LONG* value) = 0;
+    virtual HRESULT get_PositionMax(double* value) = 0;
+    virtual HRESULT get_PositionMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PositionMin(double* value) = 0;
+    virtual HRESULT get_PositionMin_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IMicroControllerPinhole() = default;
+};
+
+struct IDrvJuvet1Pinhole : IMicroControllerPinhole<IDrvMicroControllerDevice> {
+protected:
+    ~IDrvJuvet1Pinhole() = default;
+};
+
+struct IDrvJuvet2Pinhole : IMicroControllerPinhole<IDrvMicroControllerDevice> {
+    virtual HRESULT get_DeviceState(BSTR* state) = 0;
+
+protected:
+    ~IDrvJuvet2Pinhole() = default;
+};
+
 template <> struct CLComInterface<ISpectrumAnalyzer> {
     static constexpr const IID& kIid = IID_ISpectrumAnalyzer;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -113,6 +142,15 @@ template <> struct CLComInterface<IDrvPanelBoxUSB> {
 
 template <> struct CLComInterface<IDrvMicroControllerDevice> {
     static constexpr const IID& kIid = IID_IDrvMicroControllerDevice;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+
+template <> struct CLComInterface<IDrvJuvet1Pinhole> {
+    static constexpr const IID& kIid = IID_IDrvJuvet1Pinhole;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvJuvet2Pinhole> {
+    static constexpr const IID& kIid = IID_IDrvJuvet2Pinhole;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

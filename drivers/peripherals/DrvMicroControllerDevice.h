@@ -90,3 +90,14 @@ protected:
 private:
     mutable CDeviceMoniker<CDrvV24MicroControllerBase> m_board;
 };
+
+// Gives a class derived from a micro-controller device the dispatch interface I (which extends
+// IDrvMicroControllerDevice): the board link's members forward to Base.
+template <class Base, class I> class CMicroControllerDeviceDispatch : public CDeviceDispatch<Base, I> {
+public:
+    HRESULT get_MicroController(IDispatch** board) override { return Base::get_MicroController(board); }
+    HRESULT put_MicroController(IDispatch* board) override { return Base::put_MicroController(board); }
+    HRESULT get_MicroController_Choices(VARIANT* choices) override {
+        return Base::get_MicroController_Choices(choices);
+    }
+};

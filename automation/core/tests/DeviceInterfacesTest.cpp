@@ -41,6 +41,9 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IDrvSpectrumAnalyzerAvantes>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvPanelBox>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvPanelBoxUSB>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvMicroControllerDevice>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet1Pinhole>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet2Pinhole>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);
