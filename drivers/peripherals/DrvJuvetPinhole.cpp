@@ -3,6 +3,7 @@
 #include "drivers/scanhead/core/CalibrationPointArray.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Format.h"
 #include "platform/classlib/Scan.h"
 
 IMPLEMENT_SERIAL(CDrvJuvet1Pinhole, CDrvMicroControllerDevice, 0)
@@ -11,12 +12,6 @@ IMPLEMENT_SERIAL(CDrvJuvet2Pinhole, CDrvMicroControllerDevice, 0)
 namespace {
 
 constexpr DWORD kArchiveVersion = 0;
-
-CString Formatted(const wchar_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
 
 } // namespace
 
@@ -61,8 +56,9 @@ bool TMicroControllerPinhole<I>::GetPhysicalRange(LONG& first, LONG& range, floa
     this->CheckInitialized(false);
     double low = physicalFirst;
     double high = physicalLast;
-    platform::Scan(this->SendCommand(Formatted(L"physranged %ld", kDeviceIndex), true, false).Str(),
-                   L"%ld %ld %f %f", &first, &range, &low, &high);
+    platform::Scan(
+        this->SendCommand(CString(platform::Format(L"physranged %ld", kDeviceIndex)), true, false).Str(),
+        L"%ld %ld %f %f", &first, &range, &low, &high);
     physicalFirst = float(low);
     physicalLast = float(high);
     range = range - first - 1;
@@ -92,7 +88,7 @@ void CDrvJuvet1Pinhole::StartPinhole(CRangeRecord& range) {
 }
 
 CString CDrvJuvet1Pinhole::MoveCommand(LONG position) const {
-    return Formatted(L"sph %ld", kHighestStep - position);
+    return CString(platform::Format(L"sph %ld", kHighestStep - position));
 }
 
 CDrvJuvet2Pinhole::CDrvJuvet2Pinhole() : TMicroControllerPinhole(L"DrvJuvetPinhole") {
@@ -100,8 +96,8 @@ CDrvJuvet2Pinhole::CDrvJuvet2Pinhole() : TMicroControllerPinhole(L"DrvJuvetPinho
 }
 
 void CDrvJuvet2Pinhole::StartPinhole(CRangeRecord& range) {
-    Command(Formatted(L"is %ld", kDeviceIndex));
-    QueryRange(Formatted(L"ranged %ld", kDeviceIndex), range);
+    Command(CString(platform::Format(L"is %ld", kDeviceIndex)));
+    QueryRange(CString(platform::Format(L"ranged %ld", kDeviceIndex)), range);
     Board().WaitWhileBusy();
     if (GetDeviceStateCode(kDeviceIndex) == kStateInitializationError)
         CLMessageManager::GetInstance()
@@ -110,7 +106,7 @@ void CDrvJuvet2Pinhole::StartPinhole(CRangeRecord& range) {
 }
 
 CString CDrvJuvet2Pinhole::MoveCommand(LONG position) const {
-    return Formatted(L"pa %ld %ld", kDeviceIndex, position);
+    return CString(platform::Format(L"pa %ld %ld", kDeviceIndex, position));
 }
 
 LONG CDrvJuvet2Pinhole::GetCalibrationPoints(CCalibrationPointArray& points) {
@@ -119,7 +115,8 @@ LONG CDrvJuvet2Pinhole::GetCalibrationPoints(CCalibrationPointArray& points) {
     CheckInitialized(false);
     LONG count = -1;
     LONG answer = -1;
-    const CString reply = SendCommand(Formatted(L"getnumcalpt %ld", kDeviceIndex), true, false);
+    const CString reply =
+        SendCommand(CString(platform::Format(L"getnumcalpt %ld", kDeviceIndex)), true, false);
     if (platform::Scan(reply.Str(), L"%ld %ld", &count, &answer) < 1 || count < 0 ||
         count > kMaxCalibrationPoints)
         return -1;
@@ -127,8 +124,10 @@ LONG CDrvJuvet2Pinhole::GetCalibrationPoints(CCalibrationPointArray& points) {
         CheckInitialized(false);
         CCalibrationPoint point;
         double value = 0.0;
-        platform::Scan(SendCommand(Formatted(L"getcalpt %ld %ld", kDeviceIndex, index), true, false).Str(),
-                       L"%ld %f", &point.m_lPosition, &value);
+        platform::Scan(
+            SendCommand(CString(platform::Format(L"getcalpt %ld %ld", kDeviceIndex, index)), true, false)
+                .Str(),
+            L"%ld %f", &point.m_lPosition, &value);
         // The board keeps single precision.
         point.m_dValue = double(float(value));
         points.InsertAt(index, point);
@@ -140,7 +139,8 @@ void CDrvJuvet2Pinhole::SetCalibrationPoint(LONG index, const CCalibrationPoint&
     if (!IsInitialized())
         return;
     CheckInitialized(false);
-    SendCommand(Formatted(L"setcalpt %ld %ld %ld %f", kDeviceIndex, index, point.m_lPosition, point.m_dValue),
+    SendCommand(CString(platform::Format(L"setcalpt %ld %ld %ld %f", kDeviceIndex, index, point.m_lPosition,
+                                         point.m_dValue)),
                 false, false);
 }
 
@@ -148,10 +148,10 @@ void CDrvJuvet2Pinhole::ClearCalibrationPoint(LONG index) {
     if (!IsInitialized())
         return;
     CheckInitialized(false);
-    SendCommand(Formatted(L"clrcalpt %ld %ld", kDeviceIndex, index), true, false);
+    SendCommand(CString(platform::Format(L"clrcalpt %ld %ld", kDeviceIndex, index)), true, false);
 }
 
 void CDrvJuvet2Pinhole::InsertMotor() {
     Board().WaitWhileBusy();
-    SendCommand(Formatted(L"insmot %ld", kDeviceIndex), false, false);
+    SendCommand(CString(platform::Format(L"insmot %ld", kDeviceIndex)), false, false);
 }
