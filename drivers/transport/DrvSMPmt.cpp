@@ -50,8 +50,8 @@ void CDrvSMPmt::Deactivate() {
 }
 
 LONG CDrvSMPmt::GetChannelMask() {
-    // A number outside the board's channels would shift beyond the mask.
-    if (!IsInitialized() || !m_active || m_number < 0 || m_number > kTransmission)
+    // A number beyond 31 would shift out of the 32-bit mask.
+    if (!IsInitialized() || !m_active || m_number < 0 || m_number > 31)
         return 0;
     return LONG(1) << m_number;
 }
