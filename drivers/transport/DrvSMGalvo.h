@@ -1,0 +1,88 @@
+#pragma once
+// One galvanometer channel of the board (0 X, 1 Y, 2 Z): the gain DACs set the scan amplitude, the
+// offset DACs the field centre. The board keeps the values set last; the driver checks the ranges,
+// converts between gain and scan-field size and builds the position knob's steps.
+
+#include "devices/logical/DrvScanActuatorDevice.h"
+#include "devices/logical/PanelBoxSelectivityArray.h"
+#include "drivers/transport/DrvSMSubDevice.h"
+
+class CDrvSMGalvo : public CDrvSMSubDevice, public IDrvScanActuatorDevice {
+    DECLARE_SERIAL(CDrvSMGalvo)
+public:
+    static constexpr LONG kStateBase = 48;
+
+    CDrvSMGalvo();
+
+    // Renames the device after the new channel's description.
+    void SetActuatorNumber(LONG number);
+    void SetDampingDelay(LONG milliseconds) { m_dampingDelay = milliseconds; }
+    const SScanActuatorRanges& GetRanges() const { return m_ranges; }
+
+    // IDrvScanActuatorDevice.
+    // Sends the enable state again.
+    void Refresh() override;
+    // Enables the channel; the board applies the stored gain again.
+    void Activate() override;
+    // Disables the channel: both gain DACs get 0.
+    void Deactivate() override;
+    bool IsActive() override;
+    bool SupportsTimeLineScan() override { return true; }
+    void SwitchOff() override {}
+    double GetGainMin() override { return m_ranges.GainMin; }
+    double GetGainMax() override { return m_ranges.GainMax; }
+    LONG GetGainDevMin() override { return m_ranges.GainDevMin; }
+    LONG GetGainDevMax() override { return m_ranges.GainDevMax; }
+    LONG GetGainDevSpan() override { return m_ranges.GainDevMax - m_ranges.GainDevMin + 1; }
+    // 0x20009001 outside the gain DAC range; nothing is sent then.
+    void SetGain(LONG gain) override;
+    LONG GetGain() override;
+    void CheckGain(LONG gain) override;
+    void GetGainChoices(std::vector<double>& zooms) override;
+    double GetScanFieldSize(LONG gain) override;
+    // 0x20009001 for a zoom outside GainMin .. GainMax.
+    LONG GetGainForScanFieldSize(double size) override;
+    double GetOffsetMin() override { return m_ranges.OffsetMin; }
+    double GetOffsetMax() override { return m_ranges.OffsetMax; }
+    LONG GetOffsetDevMin() override { return m_ranges.OffsetDevMin; }
+    LONG GetOffsetDevMax() override { return m_ranges.OffsetDevMax; }
+    LONG GetOffsetDevSpan() override { return m_ranges.OffsetDevMax - m_ranges.OffsetDevMin + 1; }
+    // Not range-checked: the board clamps to its DAC.
+    void SetOffset(LONG offset) override;
+    LONG GetOffset() override;
+    void CheckOffset(LONG offset) override;
+    bool IsOffsetAdjustable() override { return true; }
+    LONG GetPositionDevMin() override { return m_ranges.PositionDevMin; }
+    LONG GetPositionDevMax() override { return m_ranges.PositionDevMax; }
+    LONG GetAxis() override { return m_number; }
+    bool IsResonant() override { return false; }
+    LONG GetSettlingTime() override { return m_dampingDelay; }
+    void SetRanges(const SScanActuatorRanges& ranges) override { m_ranges = ranges; }
+    CPanelBoxSelectivityArray* GetPanelBoxSelectivity() override { return &m_stepTable; }
+    // A factor or range that gives no finite step size leaves the table as it is.
+    void UpdatePanelBoxSelectivity(double turnsFactor) override;
+    bool GetModeFlag() override { return false; }
+    double GetZStep(double) override { return 0.0041; }
+    LONG GetPositionExtension() override { return m_ranges.PositionDevMax - m_ranges.OffsetDevMax; }
+    void SetModeFlag(bool) override {}
+
+    // Parks the channel (largest gain, centred offset) first; when parking fails, the error is
+    // dropped and the device stays as it is.
+    void DeInitialize() override;
+    LONG GetState() const override { return GetStateIndex(kStateBase); }
+    CString GetDescription() const override;
+    // Version 2: base, number and the ranges, then the damping delay; version 1 lacks the delay,
+    // version 0 held the number and four words that are dropped. Rebuilds the step table after a load.
+    void Serialize(CArchive& archive) override;
+
+protected:
+    LONG GetNumberField() const override { return m_number; }
+
+private:
+    [[noreturn]] void ThrowDivisionByZero(int line, const wchar_t* what) const;
+
+    LONG m_number = kUnset;
+    SScanActuatorRanges m_ranges{127, 4095, 1.0, 32.0, 512, 3583, -0.005, 0.005, 0, 4095};
+    LONG m_dampingDelay = 350;
+    CPanelBoxSelectivityArray m_stepTable;
+};

@@ -1,0 +1,150 @@
+#include "drivers/transport/DrvSMAotf.h"
+
+#include "drivers/transport/tests/StateMachineTestBoard.h"
+
+#include "devices/framework/DeviceClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DrvSMAotfTest : public StateMachineBoardTest {
+protected:
+    void SetUp() override {
+        StateMachineBoardTest::SetUp();
+        aotf = AddAotf();
+    }
+
+    CDrvSMAotf* AddAotf() {
+        CDrvSMAotf* added = Add<CDrvSMAotf>(board);
+        added->SetBoard(board);
+        return added;
+    }
+    // Lines 0 .. count - 1 on the channels 0 .. count - 1.
+    static void Configure(CDrvSMAotf& target, LONG count) {
+        for (LONG line = 0; line < count; ++line)
+            target.SetLine(line, 458 + line, line);
+    }
+
+    CDrvSMAotf* aotf = nullptr;
+};
+
+TEST_F(DrvSMAotfTest, LinesCountUpToTheFirstIncompleteOne) {
+    Configure(*aotf, 3);
+    aotf->SetLine(3, 633, -1);
+    aotf->SetLine(4, 647, 4);
+    EXPECT_EQ(aotf->GetLaserLineCount(), 3);
+    EXPECT_EQ(aotf->GetDescription(), CString(L"AOTF-3"));
+    EXPECT_EQ(aotf->GetName(), CString(L"AOTF-3 (SM)"));
+    EXPECT_EQ(aotf->GetLaserLine(4), 647);
+    EXPECT_EQ(ErrorOf([&] { aotf->GetLaserLine(8); })->code, E_VAL_OUTOFRANGE);
+    const std::pair<LONG, LONG> kinds[] = {{10, 10}, {20, 20}, {50, 50}, {40, 0}};
+    for (const auto& [type, kind] : kinds) {
+        aotf->SetType(type);
+        EXPECT_EQ(aotf->GetKind(), kind) << type;
+    }
+    EXPECT_TRUE(CreateDeviceByClassName(L"CDrvSMAotf"));
+}
+
+TEST_F(DrvSMAotfTest, IntensityReachesTheLinesChannelAndIsKept) {
+    aotf->SetLine(0, 488, 5);
+    aotf->SetLine(1, 514, 2);
+    EXPECT_EQ(ErrorOf([&] { aotf->SetIntensity(0, 10, 0); })->code, E_HW_PERFORMACTIONERROR);
+    aotf->Initialize();
+    EXPECT_EQ(aotf->GetState(), 100);
+    EXPECT_EQ(aotf->GetIntensity(0, 0), 0);
+    simulation->ClearLog();
+    aotf->SetIntensity(0, 200, 3);
+    const std::vector<Pio24RegisterWrite> writes = Writes(14);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front().subAddress, 8 + 5);
+    EXPECT_EQ(writes.front().value & 0xFF, 200);
+    EXPECT_EQ(aotf->GetIntensity(0, 7), 200);
+
+    aotf->SetIntensity(1, 30, 0);
+    for (const auto& [line, value] :
+         std::vector<std::pair<LONG, LONG>>{{1, 256}, {1, -1}, {8, 10}, {-1, 10}}) {
+        const auto error = ErrorOf([&] { aotf->SetIntensity(line, value, 0); });
+        ASSERT_TRUE(error) << line << " " << value;
+        EXPECT_EQ(error->code, E_VAL_OUTOFRANGE);
+    }
+    EXPECT_EQ(aotf->GetIntensity(1, 0), 30);
+}
+
+TEST_F(DrvSMAotfTest, ALineWithoutABoardChannelIsRefusedAndKeepsItsIntensity) {
+    aotf->SetLine(2, 568, -1);
+    aotf->SetLine(3, 633, 8);
+    aotf->Initialize();
+    simulation->ClearLog();
+    for (const LONG line : {2, 3}) {
+        EXPECT_TRUE(ErrorOf([&] { aotf->SetIntensity(line, 100, 0); })) << line;
+        EXPECT_EQ(aotf->GetIntensity(line, 0), 0);
+    }
+    EXPECT_TRUE(Writes(14).empty());
+}
+
+TEST_F(DrvSMAotfTest, BlankingLineAFollowsTheCalls) {
+    aotf->Initialize();
+    aotf->EnableBlanking();
+    EXPECT_TRUE(aotf->IsBlankingEnabled());
+    aotf->DisableBlanking();
+    EXPECT_FALSE(board->GetAotfBlankingA());
+}
+
+TEST_F(DrvSMAotfTest, BlankingLineBStaysOnUntilBothSizesSwitchedOff) {
+    Configure(*aotf, 2);
+    CDrvSMAotf* visible = AddAotf();
+    Configure(*visible, 5);
+    aotf->Initialize();
+    visible->Initialize();
+    aotf->SwitchOn();
+    visible->SwitchOn();
+    aotf->SwitchOff();
+    EXPECT_TRUE(aotf->IsSwitchedOn());
+    visible->SwitchOff();
+    EXPECT_FALSE(board->GetAotfBlankingB());
+}
+
+TEST_F(DrvSMAotfTest, OlderArchivesDeriveTheTypeFromTheLineCount) {
+    Configure(*aotf, 2);
+    aotf->SetType(CDrvSMAotf::kMP);
+    aotf->SetIntensityRange(5, 250);
+    CDrvSMAotf loaded;
+    Load(loaded, Store(*aotf));
+    EXPECT_EQ(loaded.GetKind(), CDrvSMAotf::kMP);
+    EXPECT_EQ(loaded.GetIntensityDevRange(), 245);
+    EXPECT_EQ(loaded.GetLaserLine(1), 459);
+
+    const std::vector<BYTE> base = StoreAs<CDrvStateMachineDevice>(*aotf);
+    const auto table = [](LONG count) {
+        ArchiveBytes bytes;
+        for (LONG line = 0; line < 8; ++line)
+            bytes.Dword(line < count ? 488 : DWORD(-1)).Dword(line < count ? line : DWORD(-1));
+        return bytes.Get();
+    };
+    const auto archive = [&](DWORD version, LONG count) {
+        std::vector<BYTE> bytes = ArchiveBytes().Dword(version).Get();
+        bytes.insert(bytes.end(), base.begin(), base.end());
+        ArchiveBytes range;
+        range.Dword(0).Dword(255);
+        if (version == 0)
+            range.Dword(77);
+        const std::vector<BYTE> head = range.Get();
+        bytes.insert(bytes.end(), head.begin(), head.end());
+        const std::vector<BYTE> lines = table(count);
+        bytes.insert(bytes.end(), lines.begin(), lines.end());
+        return bytes;
+    };
+    const struct {
+        DWORD version;
+        LONG count, kind;
+    } cases[] = {{1, 2, CDrvSMAotf::kUV}, {1, 4, CDrvSMAotf::kVisible}, {0, 3, CDrvSMAotf::kUV}};
+    for (const auto& c : cases) {
+        CDrvSMAotf old;
+        Load(old, archive(c.version, c.count));
+        EXPECT_EQ(old.GetLaserLineCount(), c.count) << c.version;
+        EXPECT_EQ(old.GetKind(), c.kind) << c.version << " " << c.count;
+    }
+}
+
+} // namespace
