@@ -6,6 +6,7 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/Hadrel2ControllerInterfaces.h"
 #include "automation/core/Hadrel2DeviceInterfaces.h"
+#include "automation/core/LaserDriverInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
@@ -46,7 +47,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadDataSourceInterfaceInfos(),
                              ScanHeadDetectorInterfaceInfos(),
                              ScanHeadAotfInterfaceInfos(),
-                             PeripheralDriverInterfaceInfos()})
+                             PeripheralDriverInterfaceInfos(),
+                             LaserDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
