@@ -7,6 +7,7 @@
 #include "devices/framework/PollableDevice.h"
 #include "devices/logical/DrvLaserDevice.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -66,6 +67,7 @@ private:
     LONG m_nWavelengthMax = 990;
     LONG m_nWavelength = 800;
     LONG m_nPowerState = 0;
-    bool m_bReady = false;
+    // Set on the poller's thread, read on the callers'.
+    std::atomic<bool> m_bReady = false;
     RandomSource m_random = &DrawSeededWithTime;
 };

@@ -37,10 +37,6 @@ void CDrvMicroControllerV1::Initialize() {
     });
 }
 
-void CDrvMicroControllerV1::DeInitialize() {
-    DeInitializeDroppingErrors([&] { CDrvV24MicroControllerBase::DeInitialize(); });
-}
-
 void CDrvMicroControllerV1::DeleteAllMotors() {
     platform::ShowMessageBox(L"Delete Juvet1", platform::ApplicationName(), MB_OK);
 }

@@ -18,7 +18,6 @@ public:
     void CheckInitialized(bool noCheck) const override;
     // Once until the next de-initialisation; a failure leaves the board down with its error flag set.
     void Initialize() override;
-    void DeInitialize() override;
     // This board keeps its motor definitions: only a box says so.
     void DeleteAllMotors() override;
     // Version 0: the board base's part.

@@ -20,12 +20,10 @@ class DrvLaserChamaleonTest : public SerialLaserTest {
 protected:
     void SetUp() override {
         SerialLaserTest::SetUp();
+        lineEnd = "\r\n";
         laser = AddLaser<CDrvLaserChamaleon>();
     }
 
-    void ExpectLine(const std::string& command, const std::string& reply = {}) {
-        peer.Expect(command + "\r\n", reply.empty() ? reply : reply + "\r\n");
-    }
     void ExpectStart(const std::string& faults = "0") {
         ExpectLine("ECHO=0");
         ExpectLine("PROMPT=0");
@@ -46,8 +44,6 @@ protected:
         ExpectLine("PRINT TUNING STATUS", tuning);
         ExpectLine("PRINT UF POWER", power);
     }
-    // Only what arrives from now on.
-    std::string ReceivedSince(size_t mark) const { return peer.Received().substr(mark); }
 
     CDrvLaserChamaleon* laser = nullptr;
 };

@@ -12,6 +12,14 @@ using peripherals::testing::SerialLaserTest;
 
 namespace {
 
+// A laser whose stop fails, as one on a line that has gone away would.
+class LaserFailingToStop : public CDrvLaserMaiTai {
+protected:
+    void StopLaser() override {
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"line gone", L"test", __LINE__));
+    }
+};
+
 class DrvLaserMaiTaiTest : public SerialLaserTest {
 protected:
     void SetUp() override {
@@ -19,9 +27,6 @@ protected:
         laser = AddLaser<CDrvLaserMaiTai>();
     }
 
-    void ExpectLine(const std::string& command, const std::string& reply = {}) {
-        peer.Expect(command + "\n", reply.empty() ? reply : reply + "\n");
-    }
     // The warm-up queries answered with the percentages, one each.
     void ExpectWarmUp(std::initializer_list<const char*> percentages) {
         for (const char* percent : percentages)
@@ -46,7 +51,6 @@ protected:
         ASSERT_TRUE(laser->IsInitialized());
         clock->Clear();
     }
-    std::string ReceivedSince(size_t mark) const { return peer.Received().substr(mark); }
 
     CDrvLaserMaiTai* laser = nullptr;
 };
@@ -109,6 +113,18 @@ TEST_F(DrvLaserMaiTaiTest, AFailedStartLeavesTheLaserDownWithItsErrorFlag) {
     EXPECT_TRUE(laser->HasError());
     EXPECT_FALSE(laser->IsInitialized());
     EXPECT_TRUE(PollPeriods(laser).empty());
+}
+
+TEST_F(DrvLaserMaiTaiTest, AStopThatFailsStillTakesTheLaserOffThePollerAndThePort) {
+    auto* failing = AddLaser<LaserFailingToStop>();
+    ExpectStart();
+    failing->Initialize();
+    ASSERT_TRUE(peer.WaitForScriptDone());
+    ASSERT_EQ(PollPeriods(failing), (std::vector<int32_t>{100}));
+    EXPECT_NO_THROW(failing->DeInitialize());
+    EXPECT_FALSE(failing->IsInitialized());
+    EXPECT_FALSE(port->IsInitialized());
+    EXPECT_TRUE(PollPeriods(failing).empty());
 }
 
 TEST_F(DrvLaserMaiTaiTest, PollsWaitForAWavelengthThenReadTheStatusByte) {

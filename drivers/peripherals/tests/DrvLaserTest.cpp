@@ -1,6 +1,7 @@
 #include "drivers/peripherals/DrvLaser.h"
 
 #include "devices/framework/DeviceClassRegistry.h"
+#include "devices/logical/Laser.h"
 #include "drivers/peripherals/tests/SerialLaserFixture.h"
 
 #include <deque>
@@ -95,6 +96,18 @@ TEST_F(DrvLaserTest, RecordsKeepTheNameAndRefuseLaterVersions) {
     CDrvLaser refused;
     EXPECT_EQ(ErrorOf([&] { Load(refused, ArchiveBytes().Dword(2).Text(u"Ti").Get()); })->code,
               E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(DrvLaserTest, TheLogicalLaserDrivesItAndKeepsItsRange) {
+    auto* logical = Add<CLaser>();
+    logical->SetPhysicalDevice(laser);
+    logical->Initialize();
+    EXPECT_TRUE(laser->IsInitialized());
+    EXPECT_EQ(logical->GetLaserName(), CString(L"???"));
+    logical->SetWavelength(900);
+    EXPECT_EQ(laser->GetWavelength(), 900);
+    EXPECT_TRUE(ErrorOf([&] { logical->SetWavelength(5000); }));
+    EXPECT_EQ(laser->GetWavelength(), 900);
 }
 
 TEST_F(DrvLaserTest, EachDriverIsCreatedByItsClassName) {

@@ -42,6 +42,10 @@ void SerialLaserTest::TearDown() {
     SerialStageTest::TearDown();
 }
 
+void SerialLaserTest::ExpectLine(const std::string& command, const std::string& reply) {
+    peer.Expect(command + lineEnd, reply.empty() ? reply : reply + lineEnd);
+}
+
 std::vector<int32_t> SerialLaserTest::PollPeriods(const CPollableDevice* device) {
     std::vector<int32_t> periods;
     for (const PollDeviceProps& props : GetPollThread()->GetRegistrations())

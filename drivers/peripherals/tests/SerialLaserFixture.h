@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace peripherals::testing {
@@ -41,6 +42,10 @@ protected:
         laser->SetClock(clock);
         return laser;
     }
+    // A command line of the laser, answered with the reply line; silent without a reply.
+    void ExpectLine(const std::string& command, const std::string& reply = {});
+    // What the laser has sent since the mark.
+    std::string ReceivedSince(size_t mark) const { return peer.Received().substr(mark); }
     // The periods the device is registered with under context 1.
     static std::vector<int32_t> PollPeriods(const CPollableDevice* device);
     // The texts of the boxes shown so far.
@@ -48,6 +53,7 @@ protected:
     // The last message of the general list.
     static const CLMessageBase* LastGeneralMessage();
 
+    std::string lineEnd = "\n";
     std::shared_ptr<ManualPollClock> pollClock = std::make_shared<ManualPollClock>();
     platform::testing::MessageBoxRecorder boxes;
     std::unique_ptr<LaserStateRecorder> states;
