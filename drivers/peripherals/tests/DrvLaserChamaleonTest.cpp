@@ -318,7 +318,9 @@ TEST_F(DrvLaserChamaleonTest, PropertiesAndRecords) {
     laser->DeInitialize();
     ASSERT_TRUE(peer.WaitForScriptDone());
 
-    laser->SetTimeout(1234);
+    // The serial device's members stand in the same interface.
+    EXPECT_EQ(PutProperty(*laser, u"Timeout", COleVariant(LONG(1234))), S_OK);
+    EXPECT_EQ(Property(*laser, u"AutoWait_Choices").vt, VARTYPE(VT_ARRAY | VT_VARIANT));
     CDrvLaserChamaleon copy;
     Load(copy, Store(*laser));
     copy.SetContainer(&container);

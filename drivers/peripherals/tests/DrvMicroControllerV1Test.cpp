@@ -1,6 +1,7 @@
 #include "drivers/peripherals/DrvMicroControllerV1.h"
 
 #include "drivers/transport/tests/SerialTestSupport.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 namespace {
@@ -81,7 +82,10 @@ TEST_F(DrvMicroControllerV1Test, DeletingTheMotorsOnlyShowsABox) {
 }
 
 TEST_F(DrvMicroControllerV1Test, RecordsHoldTheBoardBaseAfterTheirVersion) {
-    board->SetBusyWaitTime(250);
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(board->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(platform::com::testing::PutProperty(dispatch.Get(), u"BusyWaitTime", COleVariant(LONG(250))).hr,
+              S_OK);
     CDrvMicroControllerV1 copy;
     Load(copy, Store(*board));
     copy.SetContainer(&container);
