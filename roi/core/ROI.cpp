@@ -148,21 +148,23 @@ void CROI::StoreTransformation(const CPSTransformation& transformation) {
         m_pointSet->SetTransformation(transformation);
 }
 
-void CROI::KeepEditable(double* values, double neutral) const {
+template <typename Change> void CROI::EditPlacement(const double* values, double neutral, Change change) {
+    CPSTransformation transformation = Transformation();
+    std::vector<double> kept(values, values + transformation.GetDimension());
+    kept.resize(std::max<size_t>(kept.size(), 2), neutral);
     if (!m_xEditable)
-        values[0] = neutral;
+        kept[0] = neutral;
     if (!m_yEditable)
-        values[1] = neutral;
+        kept[1] = neutral;
+    change(transformation, kept.data());
+    StoreTransformation(transformation);
 }
 
 void CROI::Scale(const double* factors, const double* fixedPoint) {
     if (!m_pointSet)
         return;
-    CPSTransformation transformation = Transformation();
-    std::vector<double> kept(factors, factors + transformation.GetDimension());
-    KeepEditable(kept.data(), 1.0);
-    transformation.ScaleAbout(kept.data(), fixedPoint);
-    StoreTransformation(transformation);
+    EditPlacement(factors, 1.0,
+                  [&](CPSTransformation& t, const double* kept) { t.ScaleAbout(kept, fixedPoint); });
     if (m_realWorldSizeOn && m_realWorldValid)
         DerivedRealWorldFromShape();
 }
@@ -174,21 +176,13 @@ void CROI::Rotate(const double* delta) {
 }
 
 void CROI::Translate(const double* delta) {
-    CPSTransformation transformation = Transformation();
-    std::vector<double> kept(delta, delta + transformation.GetDimension());
-    KeepEditable(kept.data(), 0.0);
-    transformation.Translate(kept.data());
-    StoreTransformation(transformation);
+    EditPlacement(delta, 0.0, [](CPSTransformation& t, const double* kept) { t.Translate(kept); });
     if (m_realWorldPositionOn && m_realWorldValid)
         DeriveRealWorldPosition();
 }
 
 void CROI::SetSize(const double* size) {
-    CPSTransformation transformation = Transformation();
-    std::vector<double> kept(size, size + transformation.GetDimension());
-    KeepEditable(kept.data(), 0.0);
-    transformation.SetSize(kept.data());
-    StoreTransformation(transformation);
+    EditPlacement(size, 0.0, [](CPSTransformation& t, const double* kept) { t.SetSize(kept); });
     if (m_realWorldSizeOn && m_realWorldValid)
         DeriveRealWorldSize();
 }
@@ -204,11 +198,7 @@ void CROI::SetRotation(const double* rotation) {
 }
 
 void CROI::SetTranslation(const double* position) {
-    CPSTransformation transformation = Transformation();
-    std::vector<double> kept(position, position + transformation.GetDimension());
-    KeepEditable(kept.data(), 0.0);
-    transformation.SetTranslation(kept.data());
-    StoreTransformation(transformation);
+    EditPlacement(position, 0.0, [](CPSTransformation& t, const double* kept) { t.SetTranslation(kept); });
     if (m_realWorldPositionOn && m_realWorldValid)
         DeriveRealWorldPosition();
 }

@@ -206,8 +206,9 @@ private:
     void ApplyRealWorldSize();
     void DeriveRealWorldPosition();
     void DeriveRealWorldSize();
-    // The editable axes of the vector; the others get the neutral value.
-    void KeepEditable(double* values, double neutral) const;
+    // Changes a copy of the placement by the values, of which an axis that is not editable gets the
+    // neutral value, and stores it.
+    template <typename Change> void EditPlacement(const double* values, double neutral, Change change);
     // The contour holding the global vertex index, and the index within it; null past the end.
     CPSRepContour* ContourOfVertex(int& index) const;
     SROIPoint DisplayOf(SROIPoint point) const;

@@ -145,4 +145,31 @@ TEST_F(ROIContextTest, TheHandleCursorFollowsTheFrameAndItsMirror) {
     EXPECT_EQ(roi->GetHandleCursor(0, false), IDC_SIZENESW);
 }
 
+TEST_F(ROIContextTest, AnAxisThatIsNotEditableKeepsItsNeutralValue) {
+    auto band = ShapeROI<CPSRepXTSquare>(10, 1, 100, 0);
+    band->m_yEditable = false;
+    const double delta[2] = {5, 7}, factors[2] = {2, 3}, origin[2] = {0, 0};
+    band->Translate(delta);
+    band->Scale(factors, origin);
+    EXPECT_EQ(Pair(band->GetTranslation()), (std::pair<double, double>{210, 0}));
+    EXPECT_EQ(Pair(band->GetSize()), (std::pair<double, double>{20, 1}));
+}
+
+TEST_F(ROIContextTest, VertexIndicesCountTheContoursInOrder) {
+    auto roi = PolygonROI(Square(0, 0, 10, 10));
+    roi->GetPointSet()->AddRepresentation(Polygon({20, 20, 30, 20, 25, 30}, true));
+    EXPECT_EQ(roi->GetVertexCount(), 7);
+    EXPECT_EQ(roi->GetContourOfVertex(3), 0);
+    EXPECT_EQ(roi->GetContourOfVertex(4), 1);
+    EXPECT_EQ(roi->GetContourOfVertex(7), -1);
+    roi->SetVertex(5, {31, 21});
+    EXPECT_EQ(roi->GetVertex(5), (SROIPoint{31, 21}));
+    EXPECT_EQ(roi->GetVertex(1), (SROIPoint{10, 0}));
+    roi->m_handleMode = CROI::kHandlesVertices;
+    EXPECT_EQ(roi->GetHandleCount(), 7);
+    SROIPoint handle;
+    roi->GetHandlePosition(6, handle);
+    EXPECT_EQ(handle, (SROIPoint{25, 30}));
+}
+
 } // namespace

@@ -133,6 +133,33 @@ TEST_F(ROIDrawTest, HandlesAndTheSelectionAreDrawnOnlyForSelectedROIs) {
     selection.RemoveAll();
 }
 
+TEST_F(ROIDrawTest, TheTrackerFramesTheROIAndKeepsItsBox) {
+    // The tracker is black: on white.
+    m_image.fill(Qt::white);
+    auto square = ShapeROI<CPSRepSquare>(40, 20, 50, 50);
+    square->SetContext(Context(100, 100), true);
+    {
+        CDC dc(m_image);
+        square->DrawTracker(dc);
+    }
+    SROIRect box;
+    square->GetLastBoundingBox(box);
+    EXPECT_EQ(box, (SROIRect{30, 40, 70, 60}));
+    EXPECT_EQ(Pixel(30, 40), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(69, 59), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(50, 50), kWhite);
+
+    m_image.fill(Qt::white);
+    auto line = ShapeROI<CPSRepLine>(40, 1, 50, 50);
+    line->SetContext(Context(100, 100), true);
+    {
+        CDC dc(m_image);
+        line->DrawTracker(dc);
+    }
+    EXPECT_EQ(Pixel(31, 48), RGB(0, 0, 0)) << "a handle at the line's end";
+    EXPECT_EQ(Pixel(50, 40), kWhite);
+}
+
 TEST_F(ROIDrawTest, TheLabelShowsAsManyDecimalsAsTheValueNeeds) {
     struct Case {
         double value;
