@@ -3,6 +3,7 @@
 #include "roi/core/PSRepParametric.h"
 #include "store/base/XML_DOMDocument.h"
 #include "store/client/VeskAttachment.h"
+#include "viewer/core/DoubleRect.h"
 #include "viewer/core/HSVToRGB.h"
 
 #include <algorithm>
@@ -410,7 +411,7 @@ RECT CROI::GetDisplayRect(bool stored) const {
     if (!stored)
         GetBoundingBox(box);
     const SROIRect display = m_context.RectToDisplay(box.Ordered());
-    const RECT r{LONG(display.left), LONG(display.top), LONG(display.right), LONG(display.bottom)};
+    const RECT r = CDoubleRect(display.left, display.top, display.right, display.bottom).ToRect();
     return RECT{r.left - 6, r.top - 6, r.right + 6, r.bottom + 6};
 }
 

@@ -170,6 +170,22 @@ TEST_F(ROIDrawTest, TheLabelShowsAsManyDecimalsAsTheValueNeeds) {
         EXPECT_EQ(CROI::LabelDecimals(c.value), c.decimals) << c.value;
 }
 
+TEST_F(ROIDrawTest, ALineMeasuresItsLengthOrInMixedAxesItsLongerExtent) {
+    auto line = ShapeROI<CPSRepLine>(30, 40, 50, 50);
+    line->SetContext(Context(100, 100, 200, 200), true);
+    const CQuantity length = line->GetMeasure();
+    EXPECT_DOUBLE_EQ(length.GetValue(), 100);
+    EXPECT_EQ(length.GetUnitText(), CString(L"m"));
+
+    CROIContext mixed = Context(100, 100, 200, 10);
+    mixed.yRange.Set(0, 10, L"s");
+    line->SetContext(mixed, true);
+    const CQuantity extent = line->GetMeasure();
+    EXPECT_DOUBLE_EQ(extent.GetValue(), 4);
+    EXPECT_EQ(extent.GetUnitText(), CString(L"s"));
+    EXPECT_DOUBLE_EQ(line->GetRealWorldSize().x, 60) << "the extent is kept as the real-world size";
+}
+
 TEST_F(ROIDrawTest, AnUnknownROIWithALabelDrawsOnlyTheLabelAtTheOrigin) {
     CROI unknown;
     unknown.SetPointSet(std::make_unique<CPointSet>());

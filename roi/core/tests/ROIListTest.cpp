@@ -180,6 +180,19 @@ TEST_F(ROIListTest, TheAnswersOfAListAreThoseOfItsLastROI) {
     rois.DeleteAll();
 }
 
+TEST_F(ROIListTest, ScalingByAHandleKeepsTheOppositeHandleInPlace) {
+    CROIContainer container;
+    CROI* square = Add(container, ShapeROI<CPSRepSquare>(20, 10, 50, 50));
+    Add(container, ShapeROI<CPSRepSquare>(10, 10, 200, 200));
+    container.GetSelection()->SelectInRect({30, 30, 70, 70}, *container.GetROIs(), false);
+    ASSERT_TRUE(container.IsSingleSelection());
+    const double factors[2] = {2, 3};
+    container.ScaleSelection(factors, 4);
+    SROIRect box;
+    square->GetBoundingBox(box);
+    EXPECT_EQ(box, (SROIRect{40, 45, 80, 75})) << "the top-left corner stays";
+}
+
 TEST_F(ROIListTest, DuplicatesAreSelectedAndMoved) {
     CROIContainer container;
     CROIs selected;
