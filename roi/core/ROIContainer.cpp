@@ -31,7 +31,9 @@ CROISelection* CROIContainer::ExistingSelection() const {
 
 void CROIContainer::SetShowTracker(bool show) {
     m_showTracker = show;
-    GetSelection()->SetShowTracker(show);
+    if (!m_ownSelection)
+        m_ownSelection = std::make_unique<CROISelection>();
+    m_ownSelection->SetShowTracker(show);
 }
 
 void CROIContainer::SetContext(const CROIContext& context, bool realWorldCheck) {
