@@ -421,7 +421,7 @@ SROIPoint CROI::GetCentre() const {
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
 }
 
-const POINT* CROI::GetDisplayPoints(int contourIndex, int& count) {
+POINT* CROI::GetDisplayPoints(int contourIndex, int& count) {
     CPSRepContour* contour = m_pointSet ? m_pointSet->GetContour(contourIndex) : nullptr;
     if (!contour)
         return m_displayPoints.data();

@@ -128,7 +128,7 @@ public:
     SROIPoint GetCentre() const;
     void CentreRotation();
     // The vertices of the contour in display pixels; the count stays as it was past the last contour.
-    const POINT* GetDisplayPoints(int contour, int& count);
+    POINT* GetDisplayPoints(int contour, int& count);
     double GetMeasureInPixels(double scaleX, double scaleY) const;
     CQuantity GetMeasure();
     void GetLineExtent(double& x, double& y);

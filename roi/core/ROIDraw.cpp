@@ -15,27 +15,6 @@ bool SameUnits(const CROIContext& context) {
     return context.xRange.GetMinimum().GetUnit() == context.yRange.GetMinimum().GetUnit();
 }
 
-// Selects what it is given and puts the previous pen and brush back at its end.
-class CSelection {
-public:
-    explicit CSelection(CDC& dc)
-        : m_dc(dc), m_pen(dc.SelectPen(kNullPen)), m_brush(dc.SelectBrush(kHollowBrush)) {
-        dc.SelectPen(m_pen);
-        dc.SelectBrush(m_brush);
-    }
-    ~CSelection() {
-        m_dc.SelectPen(m_pen);
-        m_dc.SelectBrush(m_brush);
-    }
-    CSelection(const CSelection&) = delete;
-    CSelection& operator=(const CSelection&) = delete;
-
-private:
-    CDC& m_dc;
-    LogPen m_pen;
-    LogBrush m_brush;
-};
-
 } // namespace
 
 int CROI::DrawnLineWidth() const {
@@ -66,7 +45,8 @@ void CROI::Draw(CDC& dc) {
     const int width = DrawnLineWidth();
     POINT anchor{0, 0};
     {
-        CSelection selection(dc);
+        // The previous pen and brush come back with the inner restore, before the label.
+        dc.SaveDC();
         switch (m_fillMode) {
         case kFillHollow:
             dc.SelectBrush(kHollowBrush);
@@ -93,7 +73,7 @@ void CROI::Draw(CDC& dc) {
         const RECT limit = view.ToRect();
         for (int i = 0; i < GetContourCount(); ++i) {
             int count = 0;
-            POINT* points = const_cast<POINT*>(GetDisplayPoints(i, count));
+            POINT* points = GetDisplayPoints(i, count);
             // Far points stay near the view: drawing them where they are may overflow the device.
             for (int k = 0; k < count; ++k) {
                 points[k].x = std::clamp(points[k].x, limit.left - 10, limit.right + 10);
@@ -132,6 +112,7 @@ void CROI::Draw(CDC& dc) {
             if (i == 0 && m_labelFlag)
                 anchor = GetLabelPosition(points, count);
         }
+        dc.RestoreDC(-1);
     }
     if (m_labelFlag)
         DrawLabel(dc, anchor);
@@ -244,27 +225,24 @@ void CROI::GetLineExtent(double& x, double& y) {
 
 void CROI::DrawHandles(CDC& dc, int style, int first, int step) {
     dc.SaveDC();
-    {
-        CSelection selection(dc);
-        if (style == 0) {
-            dc.SelectBrush(LogBrush{false, RGB(255, 255, 255)});
-            dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
-        } else if (style == 1) {
-            dc.SelectBrush(LogBrush{false, RGB(0, 255, 0)});
-            dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
-        }
-        for (int i = first; step > 0 && i < GetHandleCount(); i += step) {
-            if (!IsHandleActive(i))
-                continue;
-            SROIPoint position;
-            GetHandlePosition(i, position);
-            const SROIPoint p = DisplayOf(position);
-            const RECT square{LONG(p.x) - 5, LONG(p.y) - 5, LONG(p.x) + 5, LONG(p.y) + 5};
-            if (style == 1)
-                dc.Ellipse(square);
-            else
-                dc.Rectangle(square);
-        }
+    if (style == 0) {
+        dc.SelectBrush(LogBrush{false, RGB(255, 255, 255)});
+        dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
+    } else if (style == 1) {
+        dc.SelectBrush(LogBrush{false, RGB(0, 255, 0)});
+        dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
+    }
+    for (int i = first; step > 0 && i < GetHandleCount(); i += step) {
+        if (!IsHandleActive(i))
+            continue;
+        SROIPoint position;
+        GetHandlePosition(i, position);
+        const SROIPoint p = DisplayOf(position);
+        const RECT square{LONG(p.x) - 5, LONG(p.y) - 5, LONG(p.x) + 5, LONG(p.y) + 5};
+        if (style == 1)
+            dc.Ellipse(square);
+        else
+            dc.Rectangle(square);
     }
     dc.RestoreDC(-1);
 }
