@@ -495,7 +495,7 @@ std::unique_ptr<CROI> CROI::CreateStripes(bool skip, double rowPitch, double row
                 CPSRepContour* contour = m_pointSet->GetContour(c);
                 const double line = at + width / 2;
                 const std::vector<double> found =
-                    rows ? contour->GetRowCrossings(line, line) : contour->GetColumnCrossings(line, line);
+                    rows ? contour->GetRowCrossings(line, -1) : contour->GetColumnCrossings(line, -1);
                 crossings.insert(crossings.end(), found.begin(), found.end());
             }
             std::sort(crossings.begin(), crossings.end());

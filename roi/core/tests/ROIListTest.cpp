@@ -193,6 +193,22 @@ TEST_F(ROIListTest, ScalingByAHandleKeepsTheOppositeHandleInPlace) {
     EXPECT_EQ(box, (SROIRect{40, 45, 80, 75})) << "the top-left corner stays";
 }
 
+TEST_F(ROIListTest, StripesCoverTheInsideInBandsCentredInTheBox) {
+    auto square = PolygonROI(Square(0, 0, 20, 20));
+    EXPECT_EQ(square->CreateStripes(false, 1, 1, 10, 2), nullptr) << "a pitch below 2";
+    EXPECT_EQ(square->CreateStripes(true, 10, 2, 10, 2), nullptr);
+    std::unique_ptr<CROI> stripes = square->CreateStripes(false, 10, 2, 10, 2);
+    ASSERT_NE(stripes, nullptr);
+    ASSERT_EQ(stripes->GetContourCount(), 4);
+    std::vector<SROIRect> bands;
+    for (int i = 0; i < 4; ++i) {
+        double minimum[2], maximum[2];
+        stripes->GetPointSet()->GetContour(i)->GetBoundingBox(minimum, maximum, false);
+        bands.push_back({minimum[0], minimum[1], maximum[0], maximum[1]});
+    }
+    EXPECT_EQ(bands, (std::vector<SROIRect>{{0, 4, 20, 6}, {0, 14, 20, 16}, {4, 0, 6, 20}, {14, 0, 16, 20}}));
+}
+
 TEST_F(ROIListTest, DuplicatesAreSelectedAndMoved) {
     CROIContainer container;
     CROIs selected;
