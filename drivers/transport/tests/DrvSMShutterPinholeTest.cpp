@@ -51,6 +51,10 @@ TEST_F(DrvSMShutterPinholeTest, TheShutterIsNamedAfterItsLine) {
         EXPECT_EQ(shutter->GetName(), CString(c.name)) << c.number;
     }
     EXPECT_EQ(GetProperty(dispatch.Get(), u"ShutterNumber").result.lVal, 3);
+    void* own = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IDrvSMShutter, &own), S_OK);
+    EXPECT_EQ(own, static_cast<void*>(dispatch.Get()));
+    static_cast<IUnknown*>(own)->Release();
     // The board link is reached through the same interface.
     EXPECT_EQ(CDevice::FromDispatch(GetProperty(dispatch.Get(), u"StateMachine").result.pdispVal), board);
     EXPECT_EQ(pinhole->GetName(), CString(L"Pinhole (SM)"));

@@ -73,6 +73,10 @@ TEST_F(DrvStateMachineGenerationsTest, BothAreNamedCreatedByClassNameAndOfferedT
         EXPECT_TRUE(CreateDeviceByClassName(name)) << CString(name).ToUtf8();
     // Their dispatch interfaces carry the board's members.
     CComPtr<IDispatch> dispatch = Dispatch(*v2);
+    void* own = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IDrvStateMachineV2, &own), S_OK);
+    EXPECT_EQ(own, static_cast<void*>(dispatch.Get()));
+    static_cast<IUnknown*>(own)->Release();
     EXPECT_EQ(GetProperty(dispatch.Get(), u"LockTimeout").result.lVal, 5000);
     EXPECT_EQ(CDevice::FromDispatch(GetProperty(dispatch.Get(), u"PIOInterface").result.pdispVal), port);
 }
@@ -162,6 +166,18 @@ TEST_F(DrvStateMachineGenerationsTest, SentinelsStayWithinTheMemoryOfTheFormatLa
     shared.UpdateFormat(100, 2);
     shared.MarkLineEnds(64, 10, 0x4711);
     EXPECT_EQ(grabber.WrittenOffsets(), (std::vector<size_t>{62, 63, 126, 127, 190, 191}));
+}
+
+TEST_F(DrvStateMachineGenerationsTest, WithoutAnOpenGrabberDeviceTheLibrarysCallsDoNothing) {
+    CSharedGrabber::Instance().Install(nullptr);
+    CDrvStateMachineV2* v2 = AddV2();
+    v2->Initialize();
+    v2->StartScan();
+    v2->SetChannels(0b11);
+    v2->SetFormat(256, 256);
+    v2->StopScan();
+    EXPECT_TRUE(grabber.calls.empty());
+    EXPECT_EQ(v2->GetChannelMask(), 0b11);
 }
 
 TEST_F(DrvStateMachineGenerationsTest, AChannelChangeWhileAcquiringPausesTheGrabber) {
