@@ -22,6 +22,7 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
@@ -48,7 +49,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadDetectorInterfaceInfos(),
                              ScanHeadAotfInterfaceInfos(),
                              PeripheralDriverInterfaceInfos(),
-                             LaserDriverInterfaceInfos()})
+                             LaserDriverInterfaceInfos(),
+                             StateMachineDeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
