@@ -8,6 +8,7 @@
 #include "automation/core/Hadrel2DeviceInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
+#include "automation/core/MicroControllerDeviceInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PanelBoxInterfaces.h"
 #include "automation/core/PeripheralDriverInterfaces.h"
@@ -46,7 +47,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadDataSourceInterfaceInfos(),
                              ScanHeadDetectorInterfaceInfos(),
                              ScanHeadAotfInterfaceInfos(),
-                             PeripheralDriverInterfaceInfos()})
+                             PeripheralDriverInterfaceInfos(),
+                             MicroControllerDeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -1,8 +1,11 @@
 #include "drivers/peripherals/DrvMicroControllerDevice.h"
 
+#include "Applications/core/IsBetween.h"
+#include "drivers/scanhead/core/CalibrationPointArray.h"
 #include "drivers/transport/CarrierLink.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Format.h"
 
 #include "platform/classlib/Scan.h"
 
@@ -22,7 +25,26 @@ const std::array<CString, 3> kBoardClasses = {L"CDrvV24MicroControllerBase", L"C
 } // namespace
 
 CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, int line) const {
-    return CLMessageManager::GetInstance()->AddErrorGeneral(code, kUnit, line)->AddParam(GetName());
+    return DeviceError(code, kUnit, line);
+}
+
+CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, const wchar_t* unit, int line) const {
+    return CLMessageManager::GetInstance()->AddErrorGeneral(code, unit, line)->AddParam(GetName());
+}
+
+void CDrvMicroControllerDevice::CheckRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity,
+                                           const wchar_t* unit, int line) const {
+    if (!IsBetween(value, bound1, bound2))
+        ThrowOutOfRange(value, bound1, bound2, quantity, unit, line);
+}
+
+void CDrvMicroControllerDevice::ThrowOutOfRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity,
+                                                const wchar_t* unit, int line) const {
+    throw CLErrorPtr(DeviceError(E_VAL_OUTOFRANGE, unit, line)
+                         ->AddParam(quantity)
+                         ->AddParamInt(value)
+                         ->AddParamInt(bound1)
+                         ->AddParamInt(bound2));
 }
 
 CDrvV24MicroControllerBase& CDrvMicroControllerDevice::Board() const {
@@ -32,9 +54,10 @@ CDrvV24MicroControllerBase& CDrvMicroControllerDevice::Board() const {
     return *board;
 }
 
-CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply) const {
+CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply,
+                                               LONG timeout) const {
     CString reply;
-    Board().Query(command, reply, check, echoInReply);
+    Board().Transact(command, reply, timeout, check, echoInReply);
     return reply;
 }
 
@@ -89,8 +112,8 @@ void CDrvMicroControllerDevice::SaveParameters() {
     SendCommand(L"saveparam", true, false);
 }
 
-void CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
-    platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first, &record.range,
+int CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
+    return platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first, &record.range,
                    &record.physicalFirst, &record.physicalStep);
 }
 
@@ -175,4 +198,64 @@ HRESULT CDrvMicroControllerDevice::put_MicroController(IDispatch* board) {
 
 HRESULT CDrvMicroControllerDevice::get_MicroController_Choices(VARIANT* choices) {
     return AutomationCall([&] { return GetCarrierChoices(GetContainer(), kBoardClasses, choices); });
+}
+
+bool CDrvMicroControllerDevice::ReadPhysicalRange(LONG index, LONG& first, LONG& range, float& physicalFirst,
+                                                  float& physicalLast) {
+    if (!IsInitialized())
+        return true;
+    CheckInitialized(false);
+    double low = physicalFirst;
+    double high = physicalLast;
+    platform::Scan(SendCommand(CString(platform::Format(L"physranged %ld", index)), true, false).Str(),
+                   L"%ld %ld %f %f", &first, &range, &low, &high);
+    physicalFirst = float(low);
+    physicalLast = float(high);
+    range = range - first - 1;
+    return true;
+}
+
+LONG CDrvMicroControllerDevice::ReadCalibrationPoints(LONG index, CCalibrationPointArray& points,
+                                                      bool singlePrecision) {
+    if (!IsInitialized())
+        return -1;
+    CheckInitialized(false);
+    LONG count = -1;
+    LONG answer = -1;
+    const CString reply = SendCommand(CString(platform::Format(L"getnumcalpt %ld", index)), true, false);
+    if (platform::Scan(reply.Str(), L"%ld %ld", &count, &answer) < 1 || count < 0 ||
+        count > kMaxCalibrationPoints)
+        return -1;
+    for (LONG point = 0; point < count; ++point) {
+        CheckInitialized(false);
+        CCalibrationPoint read;
+        platform::Scan(
+            SendCommand(CString(platform::Format(L"getcalpt %ld %ld", index, point)), true, false).Str(),
+            L"%ld %lf", &read.m_lPosition, &read.m_dValue);
+        if (singlePrecision)
+            read.m_dValue = double(float(read.m_dValue));
+        points.InsertAt(point, read);
+    }
+    return answer;
+}
+
+void CDrvMicroControllerDevice::WriteCalibrationPoint(LONG index, LONG point, const CCalibrationPoint& value) {
+    if (!IsInitialized())
+        return;
+    CheckInitialized(false);
+    SendCommand(CString(platform::Format(L"setcalpt %ld %ld %ld %f", index, point, value.m_lPosition,
+                                         value.m_dValue)),
+                false, false);
+}
+
+void CDrvMicroControllerDevice::EraseCalibrationPoint(LONG index, LONG point) {
+    if (!IsInitialized())
+        return;
+    CheckInitialized(false);
+    SendCommand(CString(platform::Format(L"clrcalpt %ld %ld", index, point)), true, false);
+}
+
+void CDrvMicroControllerDevice::InsertBoardMotor(LONG index) {
+    Board().WaitWhileBusy();
+    SendCommand(CString(platform::Format(L"insmot %ld", index)), false, false);
 }
