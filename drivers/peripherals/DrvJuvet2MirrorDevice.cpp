@@ -76,7 +76,9 @@ void CDrvJuvet2MirrorDevice::Initialize() {
         return;
     try {
         CDrvMicroControllerDevice::Initialize();
-        if (GetDeviceStateCode(m_leftMotor) != kStateIdle || GetDeviceStateCode(m_rightMotor) != kStateIdle)
+        const LONG left = GetDeviceStateCode(m_leftMotor);
+        const LONG right = GetDeviceStateCode(m_rightMotor);
+        if (left != kStateIdle || right != kStateIdle)
             CLMessageManager::GetInstance()
                 ->AddWarning(E_PHD_MC_SPJAMMED, kUnit, __LINE__)
                 ->AddParamInt(m_deviceNumber);
