@@ -1,6 +1,7 @@
 #include "drivers/peripherals/DrvJuvetPmt.h"
 
 #include "Applications/core/IsBetween.h"
+#include "devices/logical/DetectorChannelNames.h"
 #include "devices/logical/PreampArray.h"
 #include "drivers/transport/CarrierLink.h"
 #include "platform/classlib/Archive.h"
@@ -273,17 +274,10 @@ template <class I> HRESULT TJuvetPmt<I>::get_StateMachine_Choices(VARIANT* choic
 
 template <class I> HRESULT TJuvetPmt<I>::get_LogicalChannel_Choices(VARIANT* choices) {
     return this->AutomationCall([&] {
-        return this->AnswerChoices(choices, {{L"Channel 1", 1},
-                                             {L"Channel 2", 2},
-                                             {L"Channel 3", 3},
-                                             {L"Channel 4", 4},
-                                             {L"Channel 5", 5},
-                                             {L"Channel 6", 6},
-                                             {L"Channel 7", 7},
-                                             {L"Channel 8", 8},
-                                             {L"Channel 9", 9},
-                                             {L"Channel 10", 10},
-                                             {L"Channel Transmission", kTransmissionChannel}});
+        if (!choices)
+            return E_POINTER;
+        GetLogicalChannelChoices(choices, true);
+        return S_OK;
     });
 }
 

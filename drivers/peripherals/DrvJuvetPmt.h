@@ -5,6 +5,7 @@
 // mode and sends the offset to the state-machine board unchecked.
 
 #include "automation/core/MicroControllerDeviceInterfaces.h"
+#include "devices/logical/DetectorChannelNames.h"
 #include "devices/logical/DrvDetectionDevice.h"
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/peripherals/DrvMicroControllerDevice.h"
@@ -15,7 +16,6 @@ class TJuvetPmt : public CMicroControllerDeviceDispatch<CDrvMicroControllerDevic
 public:
     static constexpr LONG kStateBase = 72;
     static constexpr LONG kTransmissionDetector = 5;
-    static constexpr LONG kTransmissionChannel = 100;
     enum EKnob : LONG { kHighVoltageKnob = 0, kOffsetKnob = 1 };
     // The Juvet1 board's range, device values 0 to 255 for 0 V to 1249.5 V; the knob table falls back on
     // it while no live range is known.
