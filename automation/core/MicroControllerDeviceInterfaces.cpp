@@ -132,13 +132,13 @@ constexpr DispatchEntry kMirrorEntries[] = {
     DispatchTo<&IDrvJuvet2MirrorDevice::get_LogicalChannel_Choices>(kFirst + 7, INVOKE_PROPERTYGET),
 };
 
-const InterfaceInfo kJuvet1PmtInterface = {u"IDrvJuvet1Pmt", IID_IDrvJuvet1Pmt, &kMicroControllerDeviceInterface,
-                                           kPmtMembers};
+const InterfaceInfo kJuvet1PmtInterface = {u"IDrvJuvet1Pmt", IID_IDrvJuvet1Pmt,
+                                           &kMicroControllerDeviceInterface, kPmtMembers};
 const InterfaceInfo kJuvet2PmtInterface = {u"IDrvJuvet2Pmt", IID_IDrvJuvet2Pmt, &kJuvet1PmtInterface, {}};
 const InterfaceInfo kJuvet1MotorInterface = {u"IDrvJuvet1Motor", IID_IDrvJuvet1Motor,
                                              &kMicroControllerDeviceInterface, kMotorMembers};
-const InterfaceInfo kJuvet2MotorInterface = {u"IDrvJuvet2Motor", IID_IDrvJuvet2Motor, &kJuvet1MotorInterface,
-                                             {}};
+const InterfaceInfo kJuvet2MotorInterface = {
+    u"IDrvJuvet2Motor", IID_IDrvJuvet2Motor, &kJuvet1MotorInterface, {}};
 const InterfaceInfo kJuvet2MirrorInterface = {u"IDrvJuvet2MirrorDevice", IID_IDrvJuvet2MirrorDevice,
                                               &kMicroControllerDeviceInterface, kMirrorMembers};
 

@@ -65,8 +65,8 @@ CString CDrvJuvet2MirrorDevice::PairCommand(const wchar_t* format, LONG timeout)
 
 bool CDrvJuvet2MirrorDevice::ReadRange(CRangeRecord& range, LONG timeout) {
     CRangeRecord read;
-    const int values = platform::Scan(PairCommand(L"lranged %ld", timeout).Str(), L"%ld %ld %lf %lf", &read.first,
-                                      &read.range, &read.physicalFirst, &read.physicalStep);
+    const int values = platform::Scan(PairCommand(L"lranged %ld", timeout).Str(), L"%ld %ld %lf %lf",
+                                      &read.first, &read.range, &read.physicalFirst, &read.physicalStep);
     range = values == 4 ? read : CRangeRecord();
     return values == 4;
 }
@@ -128,7 +128,8 @@ bool CDrvJuvet2MirrorDevice::MeasureMirrorPairSync(std::vector<CString>& report)
     report.push_back(Text(platform::Format(L"InDist0 = %d InDist1 = %d OutDist0 = %d OutDist1 = %d", inDist0,
                                            inDist1, outDist0, outDist1)));
     HomeMirrors();
-    if (std::abs(outDist0 - inDist0) < kLeastMeasuredTravel || std::abs(outDist1 - inDist1) < kLeastMeasuredTravel) {
+    if (std::abs(outDist0 - inDist0) < kLeastMeasuredTravel ||
+        std::abs(outDist1 - inDist1) < kLeastMeasuredTravel) {
         report.push_back(L"Mirros didn't move as expected. Please check steppers and try again.");
         return false;
     }
@@ -183,10 +184,10 @@ void CDrvJuvet2MirrorDevice::WriteCalibrationData() {
     SendCommand(CString(platform::Format(L"clrlpcal %d", m_deviceNumber)), false, true);
     LONG index = 0;
     for (const CSPCalibrationDataRecord& record : m_records)
-        SendCommand(CString(platform::Format(L"setlpcal %ld %ld %lf %lf %lf", m_deviceNumber, index++,
-                                             record.m_dWavelength, record.m_dLeftPosition,
-                                             record.m_dRightPosition)),
-                    true, true);
+        SendCommand(
+            CString(platform::Format(L"setlpcal %ld %ld %lf %lf %lf", m_deviceNumber, index++,
+                                     record.m_dWavelength, record.m_dLeftPosition, record.m_dRightPosition)),
+            true, true);
 }
 
 void CDrvJuvet2MirrorDevice::AddCalibrationRecord(LONG, double value, LONG leftSteps, LONG rightSteps) {
@@ -242,6 +243,7 @@ HRESULT CDrvJuvet2MirrorDevice::put_RightMotorNumber(LONG value) {
 
 HRESULT CDrvJuvet2MirrorDevice::get_LogicalChannel_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        return AnswerChoices(choices, {{L"Channel 1", 1}, {L"Channel 2", 2}, {L"Channel 3", 3}, {L"Channel 4", 4}});
+        return AnswerChoices(choices,
+                             {{L"Channel 1", 1}, {L"Channel 2", 2}, {L"Channel 3", 3}, {L"Channel 4", 4}});
     });
 }

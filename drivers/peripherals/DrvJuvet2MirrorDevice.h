@@ -8,8 +8,9 @@
 #include "devices/logical/DrvMirrorDevice.h"
 #include "drivers/peripherals/DrvMicroControllerDevice.h"
 
-class CDrvJuvet2MirrorDevice : public CMicroControllerDeviceDispatch<CDrvMicroControllerDevice, IDrvJuvet2MirrorDevice>,
-                               public IDrvMirrorDevice {
+class CDrvJuvet2MirrorDevice
+    : public CMicroControllerDeviceDispatch<CDrvMicroControllerDevice, IDrvJuvet2MirrorDevice>,
+      public IDrvMirrorDevice {
     DECLARE_SERIAL(CDrvJuvet2MirrorDevice)
 public:
     static constexpr LONG kStateBase = 96;

@@ -221,5 +221,6 @@ void CDrvJuvet2Motor::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvJuvet2Motor::IdentityQueryInterface(REFIID iid, void** result) {
-    return TJuvetMotor::IdentityQueryInterface(iid == IID_IDrvJuvet1Motor ? IID_IDrvJuvet2Motor : iid, result);
+    return TJuvetMotor::IdentityQueryInterface(iid == IID_IDrvJuvet1Motor ? IID_IDrvJuvet2Motor : iid,
+                                               result);
 }

@@ -74,15 +74,28 @@ public:
     HRESULT get_MotorState(BSTR* state) override {
         return this->GetAutomationText(state, this->GetDeviceStateText(m_deviceNumber));
     }
-    HRESULT get_UVLensOffsetPos0(LONG* value) override { return this->GetAutomationValue(value, m_lensOffsets[0]); }
-    HRESULT put_UVLensOffsetPos0(LONG value) override { return this->PutAutomationValue(m_lensOffsets[0], value); }
-    HRESULT get_UVLensOffsetPos1(LONG* value) override { return this->GetAutomationValue(value, m_lensOffsets[1]); }
-    HRESULT put_UVLensOffsetPos1(LONG value) override { return this->PutAutomationValue(m_lensOffsets[1], value); }
-    HRESULT get_UVLensOffsetPos2(LONG* value) override { return this->GetAutomationValue(value, m_lensOffsets[2]); }
-    HRESULT put_UVLensOffsetPos2(LONG value) override { return this->PutAutomationValue(m_lensOffsets[2], value); }
+    HRESULT get_UVLensOffsetPos0(LONG* value) override {
+        return this->GetAutomationValue(value, m_lensOffsets[0]);
+    }
+    HRESULT put_UVLensOffsetPos0(LONG value) override {
+        return this->PutAutomationValue(m_lensOffsets[0], value);
+    }
+    HRESULT get_UVLensOffsetPos1(LONG* value) override {
+        return this->GetAutomationValue(value, m_lensOffsets[1]);
+    }
+    HRESULT put_UVLensOffsetPos1(LONG value) override {
+        return this->PutAutomationValue(m_lensOffsets[1], value);
+    }
+    HRESULT get_UVLensOffsetPos2(LONG* value) override {
+        return this->GetAutomationValue(value, m_lensOffsets[2]);
+    }
+    HRESULT put_UVLensOffsetPos2(LONG value) override {
+        return this->PutAutomationValue(m_lensOffsets[2], value);
+    }
 
 protected:
-    TJuvetMotor(const wchar_t* board, bool lensMovedBySteps) : m_boardName(board), m_lensBySteps(lensMovedBySteps) {
+    TJuvetMotor(const wchar_t* board, bool lensMovedBySteps)
+        : m_boardName(board), m_lensBySteps(lensMovedBySteps) {
         OnLinkChanged();
     }
 

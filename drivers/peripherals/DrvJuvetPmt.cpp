@@ -155,7 +155,8 @@ template <class I> LONG TJuvetPmt<I>::GetHighVoltageDevRange() {
 }
 
 template <class I> void TJuvetPmt<I>::SendDetectorCommand(const wchar_t* command, LONG value) const {
-    this->SendCommand(CString(platform::Format(L"%ls %ld %ld", command, m_detectorNumber, value)), true, true);
+    this->SendCommand(CString(platform::Format(L"%ls %ld %ld", command, m_detectorNumber, value)), true,
+                      true);
 }
 
 template <class I> void TJuvetPmt<I>::SetHighVoltage(LONG value) {

@@ -12,7 +12,8 @@
 #include "drivers/transport/DrvStateMachineBase.h"
 
 template <class I>
-class TJuvetPmt : public CMicroControllerDeviceDispatch<CDrvMicroControllerDevice, I>, public IDrvDetectionDevice {
+class TJuvetPmt : public CMicroControllerDeviceDispatch<CDrvMicroControllerDevice, I>,
+                  public IDrvDetectionDevice {
 public:
     static constexpr LONG kStateBase = 72;
     static constexpr LONG kTransmissionDetector = 5;
@@ -103,7 +104,9 @@ public:
     CPanelBoxSelectivityArray* GetSelectivityArray(LONG knob) override;
 
     // The automation interface: puts store what they are given, unchecked.
-    HRESULT get_DetectorNumber(LONG* value) override { return this->GetAutomationValue(value, m_detectorNumber); }
+    HRESULT get_DetectorNumber(LONG* value) override {
+        return this->GetAutomationValue(value, m_detectorNumber);
+    }
     HRESULT put_DetectorNumber(LONG value) override;
     HRESULT get_HighVoltageDevMin(LONG* value) override {
         return this->GetAutomationValue(value, GetHighVoltageDevMin());
@@ -111,19 +114,31 @@ public:
     HRESULT get_HighVoltageDevMax(LONG* value) override {
         return this->GetAutomationValue(value, GetHighVoltageDevMax());
     }
-    HRESULT get_VideoOffsetDevMin(LONG* value) override { return this->GetAutomationValue(value, m_offsetDevMin); }
-    HRESULT put_VideoOffsetDevMin(LONG value) override { return this->PutAutomationValue(m_offsetDevMin, value); }
-    HRESULT get_VideoOffsetDevMax(LONG* value) override { return this->GetAutomationValue(value, m_offsetDevMax); }
-    HRESULT put_VideoOffsetDevMax(LONG value) override { return this->PutAutomationValue(m_offsetDevMax, value); }
+    HRESULT get_VideoOffsetDevMin(LONG* value) override {
+        return this->GetAutomationValue(value, m_offsetDevMin);
+    }
+    HRESULT put_VideoOffsetDevMin(LONG value) override {
+        return this->PutAutomationValue(m_offsetDevMin, value);
+    }
+    HRESULT get_VideoOffsetDevMax(LONG* value) override {
+        return this->GetAutomationValue(value, m_offsetDevMax);
+    }
+    HRESULT put_VideoOffsetDevMax(LONG value) override {
+        return this->PutAutomationValue(m_offsetDevMax, value);
+    }
     HRESULT get_HighVoltageMax(double* value) override {
         return this->GetAutomationValue(value, GetHighVoltageMax());
     }
     HRESULT get_HighVoltageMin(double* value) override {
         return this->GetAutomationValue(value, GetHighVoltageMin());
     }
-    HRESULT get_VideoOffsetMax(double* value) override { return this->GetAutomationValue(value, m_offsetMax); }
+    HRESULT get_VideoOffsetMax(double* value) override {
+        return this->GetAutomationValue(value, m_offsetMax);
+    }
     HRESULT put_VideoOffsetMax(double value) override { return this->PutAutomationValue(m_offsetMax, value); }
-    HRESULT get_VideoOffsetMin(double* value) override { return this->GetAutomationValue(value, m_offsetMin); }
+    HRESULT get_VideoOffsetMin(double* value) override {
+        return this->GetAutomationValue(value, m_offsetMin);
+    }
     HRESULT put_VideoOffsetMin(double value) override { return this->PutAutomationValue(m_offsetMin, value); }
     HRESULT get_HighVoltageMin_Unit(BSTR* unit) override {
         return this->GetAutomationText(unit, GetHighVoltageUnit());
@@ -141,8 +156,12 @@ public:
     // Anything but a state-machine board of this tree clears the link.
     HRESULT put_StateMachine(IDispatch* board) override;
     HRESULT get_StateMachine_Choices(VARIANT* choices) override;
-    HRESULT get_LogicalChannel(LONG* value) override { return this->GetAutomationValue(value, m_logicalChannel); }
-    HRESULT put_LogicalChannel(LONG value) override { return this->PutAutomationValue(m_logicalChannel, value); }
+    HRESULT get_LogicalChannel(LONG* value) override {
+        return this->GetAutomationValue(value, m_logicalChannel);
+    }
+    HRESULT put_LogicalChannel(LONG value) override {
+        return this->PutAutomationValue(m_logicalChannel, value);
+    }
     HRESULT get_LogicalChannel_Choices(VARIANT* choices) override;
 
 protected:

@@ -2,11 +2,9 @@
 
 #include "Applications/core/IsBetween.h"
 #include "drivers/scanhead/core/CalibrationPointArray.h"
-#include "drivers/transport/CarrierLink.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Format.h"
-
 #include "platform/classlib/Scan.h"
 
 #include <array>
@@ -24,8 +22,10 @@ const std::array<CString, 3> kBoardClasses = {L"CDrvV24MicroControllerBase", L"C
 
 } // namespace
 
+CDrvMicroControllerDevice::CDrvMicroControllerDevice() : CDrvDeviceOnCarrier(kUnit) {}
+
 CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, int line) const {
-    return DeviceError(code, kUnit, line);
+    return CarrierError(code, line);
 }
 
 CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, const wchar_t* unit, int line) const {
@@ -47,13 +47,6 @@ void CDrvMicroControllerDevice::ThrowOutOfRange(LONG value, LONG bound1, LONG bo
                          ->AddParamInt(bound2));
 }
 
-CDrvV24MicroControllerBase& CDrvMicroControllerDevice::Board() const {
-    CDrvV24MicroControllerBase* board = GetBoard();
-    if (!board)
-        throw CLErrorPtr(DeviceError(E_HW_PERFORMACTIONERROR, __LINE__));
-    return *board;
-}
-
 CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply,
                                                LONG timeout) const {
     CString reply;
@@ -61,50 +54,8 @@ CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool chec
     return reply;
 }
 
-void CDrvMicroControllerDevice::OnDeviceRemoved(CDevice* device) {
-    if (device && m_board.GetObject() == device)
-        m_board.Forget();
-    CPhysicalDevice::OnDeviceRemoved(device);
-}
-
 void CDrvMicroControllerDevice::OnLinkChanged() {
     SetName(GetDescription() + L" (Juvet2)");
-}
-
-bool CDrvMicroControllerDevice::IsInitialized() const {
-    const CDrvV24MicroControllerBase* board = GetBoard();
-    return CPhysicalDevice::IsInitialized() && board && board->IsInitialized();
-}
-
-void CDrvMicroControllerDevice::DeInitialize() {
-    if (!CPhysicalDevice::IsInitialized())
-        return;
-    DeInitializeDroppingErrors([&] { CPhysicalDevice::DeInitialize(); });
-}
-
-void CDrvMicroControllerDevice::Initialize() {
-    try {
-        CDrvV24MicroControllerBase* board = GetBoard();
-        if (!board)
-            throw CLErrorPtr(DeviceError(E_HW_CONFIGERROR, __LINE__));
-        board->Initialize();
-        if (!CPhysicalDevice::IsInitialized())
-            CPhysicalDevice::Initialize();
-    } catch (const CLErrorPtr&) {
-        SetError(true);
-        DeInitialize();
-        throw;
-    }
-}
-
-void CDrvMicroControllerDevice::SetContainer(CDeviceContainer* container) {
-    CPhysicalDevice::SetContainer(container);
-    m_board.SetContainer(container);
-}
-
-void CDrvMicroControllerDevice::CheckInitialized(bool noThrow) const {
-    CPhysicalDevice::CheckInitialized(noThrow);
-    Board();
 }
 
 void CDrvMicroControllerDevice::SaveParameters() {
@@ -113,8 +64,8 @@ void CDrvMicroControllerDevice::SaveParameters() {
 }
 
 int CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
-    return platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first, &record.range,
-                   &record.physicalFirst, &record.physicalStep);
+    return platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first,
+                          &record.range, &record.physicalFirst, &record.physicalStep);
 }
 
 LONG CDrvMicroControllerDevice::GetDeviceStateCode(LONG index) const {
@@ -169,35 +120,16 @@ void CDrvMicroControllerDevice::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion;
         CPhysicalDevice::Serialize(archive);
-        m_board.Serialize(archive);
+        SerializeLink(archive, false);
         return;
     }
     const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
     CPhysicalDevice::Serialize(archive);
-    if (version == kObjectArchiveVersion) {
-        // The reader owns the stored board; the link keeps its name and container and resolves by name.
-        CDrvV24MicroControllerBase* board = nullptr;
-        archive >> board;
-        m_board.SetObject(board);
-        m_board.Forget();
-        return;
-    }
-    m_board.Serialize(archive);
-}
-
-HRESULT CDrvMicroControllerDevice::get_MicroController(IDispatch** board) {
-    return AutomationCall([&] { return GetCarrierDispatch(m_board, board); });
-}
-
-HRESULT CDrvMicroControllerDevice::put_MicroController(IDispatch* board) {
-    return AutomationCall([&] {
-        LinkCarrierDispatch(m_board, board, GetContainer());
-        return S_OK;
-    });
+    SerializeLink(archive, version == kObjectArchiveVersion);
 }
 
 HRESULT CDrvMicroControllerDevice::get_MicroController_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), kBoardClasses, choices); });
+    return GetLinkChoices(kBoardClasses, choices);
 }
 
 bool CDrvMicroControllerDevice::ReadPhysicalRange(LONG index, LONG& first, LONG& range, float& physicalFirst,
@@ -239,7 +171,8 @@ LONG CDrvMicroControllerDevice::ReadCalibrationPoints(LONG index, CCalibrationPo
     return answer;
 }
 
-void CDrvMicroControllerDevice::WriteCalibrationPoint(LONG index, LONG point, const CCalibrationPoint& value) {
+void CDrvMicroControllerDevice::WriteCalibrationPoint(LONG index, LONG point,
+                                                      const CCalibrationPoint& value) {
     if (!IsInitialized())
         return;
     CheckInitialized(false);

@@ -127,9 +127,9 @@ TEST_F(DrvJuvet2MirrorDeviceTest, CalibrationRecordsEndAtTheFirstThatIsNotPositi
         size_t kept;
     };
     const std::vector<std::string> nine(9, "500 0.1 0.2");
-    for (const Case& c : {Case{{"500 1 2", "510 1 2", "520 1 2", "530 1 2", "0.0 1 2"}, 4},
-                          Case{{nine.begin(), nine.begin() + 8}, 8},
-                          Case{{"500 1 2", "?"}, 1}, Case{{"-1 1 2"}, 0}}) {
+    for (const Case& c :
+         {Case{{"500 1 2", "510 1 2", "520 1 2", "530 1 2", "0.0 1 2"}, 4},
+          Case{{nine.begin(), nine.begin() + 8}, 8}, Case{{"500 1 2", "?"}, 1}, Case{{"-1 1 2"}, 0}}) {
         if (mirror->IsInitialized()) {
             ExpectRecords(c.replies);
             mirror->ReadCalibrationData();
@@ -158,7 +158,7 @@ TEST_F(DrvJuvet2MirrorDeviceTest, SynchronizeStoresACommonZeroForBothMotors) {
     EXPECT_TRUE(mirror->MeasureMirrorPairSync(report));
     EXPECT_TRUE(peer.WaitForScriptDone());
     EXPECT_EQ(report, (std::vector<CString>{L"InDist0 = 0 InDist1 = 0 OutDist0 = 500 OutDist1 = 600",
-                                           L"SyncPos0 = 0 SyncPos1 = -1090"}));
+                                            L"SyncPos0 = 0 SyncPos1 = -1090"}));
 }
 
 TEST_F(DrvJuvet2MirrorDeviceTest, SynchronizeStopsWhenAMirrorDidNotMoveOrAReplyLacksItsNumbers) {
@@ -169,7 +169,8 @@ TEST_F(DrvJuvet2MirrorDeviceTest, SynchronizeStopsWhenAMirrorDidNotMoveOrAReplyL
         const wchar_t* lastLine;
     };
     for (const Case& c :
-         {Case{"10 20 100 30", nullptr, L"Mirros didn't move as expected. Please check steppers and try again."},
+         {Case{"10 20 100 30", nullptr,
+               L"Mirros didn't move as expected. Please check steppers and try again."},
           Case{"10 20", nullptr, L"Mirror distances could not be read. Please check steppers and try again."},
           Case{"0 0 500 600", "0 1000",
                L"Mirror range could not be read. Please check steppers and try again."}}) {

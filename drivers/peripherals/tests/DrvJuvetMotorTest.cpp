@@ -66,9 +66,11 @@ TEST_F(DrvJuvetMotorTest, TheDeviceNumberChoosesTheWheelFromTheTable) {
         LONG kind;
         LONG channel;
     };
-    for (const Case& wheel : {Case{1, L"UV Lens FW (Juvet1)", 2, 30, -1}, Case{2, L"Barrier FW #1 (Juvet1)", 7, 80, 1},
-                              Case{3, L"reserved (Juvet1)", 0, 0, -1}, Case{9, L"Detection Beam Splitter FW #2 (Juvet1)", 5, 60, 2},
-                              Case{12, L"reserved (Juvet1)", 0, 70, -1}, Case{16, L"unknown motor number (Juvet1)", 0, 0, -1}}) {
+    for (const Case& wheel :
+         {Case{1, L"UV Lens FW (Juvet1)", 2, 30, -1}, Case{2, L"Barrier FW #1 (Juvet1)", 7, 80, 1},
+          Case{3, L"reserved (Juvet1)", 0, 0, -1},
+          Case{9, L"Detection Beam Splitter FW #2 (Juvet1)", 5, 60, 2},
+          Case{12, L"reserved (Juvet1)", 0, 70, -1}, Case{16, L"unknown motor number (Juvet1)", 0, 0, -1}}) {
         EXPECT_EQ(juvet1->put_DeviceType(wheel.number), S_OK);
         EXPECT_EQ(juvet1->GetName(), CString(wheel.juvet1));
         EXPECT_EQ(juvet1->GetDevMin(), 0) << wheel.number;
@@ -225,7 +227,8 @@ TEST_F(DrvJuvetMotorTest, Juvet2CalibrationPointsAndPhysicalRange) {
 
     ExpectBoardEchoed(peer, "getnumcalpt 2", "3 7");
     for (int index = 0; index < 3; ++index)
-        ExpectBoardEchoed(peer, "getcalpt 2 " + std::to_string(index), std::to_string(index) + " 0.123456789");
+        ExpectBoardEchoed(peer, "getcalpt 2 " + std::to_string(index),
+                          std::to_string(index) + " 0.123456789");
     points.SetSize(2);
     EXPECT_EQ(juvet2->GetCalibrationPoints(points), 7);
     EXPECT_TRUE(peer.WaitForScriptDone());

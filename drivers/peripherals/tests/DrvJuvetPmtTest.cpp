@@ -114,9 +114,9 @@ TEST_F(DrvJuvetPmtTest, CreatedByClassNameAndNamedAfterTheDetector) {
         EXPECT_EQ(juvet2->GetName(), CString(c.juvet2));
     }
     // The description follows the logical channel, the name does not.
-    for (const auto& [channel, description] : {std::pair{1, L"PMT 1"}, std::pair{10, L"PMT 10"},
-                                               std::pair{100, L"PMT Trans"}, std::pair{11, L"PMT ???"},
-                                               std::pair{0, L"PMT ???"}}) {
+    for (const auto& [channel, description] :
+         {std::pair{1, L"PMT 1"}, std::pair{10, L"PMT 10"}, std::pair{100, L"PMT Trans"},
+          std::pair{11, L"PMT ???"}, std::pair{0, L"PMT ???"}}) {
         EXPECT_EQ(juvet1->put_LogicalChannel(channel), S_OK);
         EXPECT_EQ(juvet1->GetDescription(), CString(description)) << channel;
     }
@@ -232,8 +232,9 @@ TEST_F(DrvJuvetPmtTest, AnOffsetRangeWithoutAFinitePositiveStepLeavesTheKnobTabl
         double min;
         double max;
     };
-    for (const Case& range : {Case{0, 255, 100.0, 100.0}, Case{0, 255, 100.0, -100.0}, Case{5, 4, -100.0, 100.0},
-                              Case{0, 255, std::numeric_limits<double>::quiet_NaN(), 100.0}}) {
+    for (const Case& range :
+         {Case{0, 255, 100.0, 100.0}, Case{0, 255, 100.0, -100.0}, Case{5, 4, -100.0, 100.0},
+          Case{0, 255, std::numeric_limits<double>::quiet_NaN(), 100.0}}) {
         juvet1->put_VideoOffsetDevMin(range.devMin);
         juvet1->put_VideoOffsetDevMax(range.devMax);
         juvet1->put_VideoOffsetMin(range.min);
@@ -375,7 +376,8 @@ TEST_F(DrvJuvetPmtTest, AutomationLinksOnlyAStateMachineBoard) {
     EXPECT_EQ(channels[10], std::pair(CString(L"Channel Transmission"), LONG(100)));
 
     IDispatch* dispatch = nullptr;
-    ASSERT_EQ(juvet2->GetDispatch()->QueryInterface(IID_IDrvJuvet2Pmt, reinterpret_cast<void**>(&dispatch)), S_OK);
+    ASSERT_EQ(juvet2->GetDispatch()->QueryInterface(IID_IDrvJuvet2Pmt, reinterpret_cast<void**>(&dispatch)),
+              S_OK);
     dispatch->Release();
 }
 
