@@ -2,6 +2,7 @@
 
 #include "drivers/peripherals/tests/JuvetBoardTest.h"
 #include "foundation/LMessageManager.h"
+#include "platform/com/testing/Automation.h"
 
 #include <cmath>
 #include <limits>
@@ -61,6 +62,13 @@ TEST_F(DrvJuvet2MirrorDeviceTest, CreatedByClassNameAndNamedAfterTheMirrorNumber
     EXPECT_EQ(mirror->put_DeviceNumber(6), S_OK);
     EXPECT_EQ(mirror->GetName(), CString(L"SP Mirror 7 (Juvet2)"));
     EXPECT_EQ(mirror->GetState(), 96);
+
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(mirror->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(platform::com::testing::PutProperty(dispatch.Get(), u"DeviceNumber", COleVariant(LONG(0))).hr,
+              S_OK);
+    EXPECT_EQ(platform::com::testing::GetProperty(dispatch.Get(), u"Position").result.lVal, 1);
+    EXPECT_EQ(mirror->GetName(), CString(L"SP Mirror 1 (Juvet2)"));
 
     VARIANT answer;
     EXPECT_EQ(mirror->get_LogicalChannel_Choices(&answer), S_OK);

@@ -2,9 +2,13 @@
 
 #include "drivers/peripherals/tests/JuvetBoardTest.h"
 #include "drivers/scanhead/core/CalibrationPointArray.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 // Every board motor idle but the one at the index, whose state character is given.
 std::string StatesWith(LONG index, char state) {
@@ -80,6 +84,15 @@ TEST_F(DrvJuvetMotorTest, TheDeviceNumberChoosesTheWheelFromTheTable) {
     }
     juvet2->SetDeviceType(1);
     EXPECT_EQ(juvet2->GetName(), CString(L"UV Lens FW (Juvet2)"));
+
+    // The automation members, late-bound.
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(juvet2->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"DeviceType", COleVariant(LONG(7))).hr, S_OK);
+    EXPECT_EQ(juvet2->GetName(), CString(L"Excitation FW Visible (Juvet2)"));
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"PositionMax").result.lVal, 7);
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"UVLensOffsetPos1", COleVariant(LONG(450))).hr, S_OK);
+    EXPECT_EQ(juvet2->GetUvLensOffset(1), 450);
 
     VARIANT answer;
     EXPECT_EQ(juvet1->get_DeviceType_Choices(&answer), S_OK);

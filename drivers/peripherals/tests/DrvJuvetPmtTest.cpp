@@ -3,11 +3,15 @@
 #include "drivers/peripherals/tests/JuvetBoardTest.h"
 #include "drivers/transport/DrvPIO24.h"
 #include "drivers/transport/tests/StateMachineTestBoard.h"
+#include "platform/com/testing/Automation.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 struct KnobEntry {
     const wchar_t* text;
@@ -375,10 +379,16 @@ TEST_F(DrvJuvetPmtTest, AutomationLinksOnlyAStateMachineBoard) {
     EXPECT_EQ(channels[9], std::pair(CString(L"Channel 10"), LONG(10)));
     EXPECT_EQ(channels[10], std::pair(CString(L"Channel Transmission"), LONG(100)));
 
-    IDispatch* dispatch = nullptr;
-    ASSERT_EQ(juvet2->GetDispatch()->QueryInterface(IID_IDrvJuvet2Pmt, reinterpret_cast<void**>(&dispatch)),
-              S_OK);
-    dispatch->Release();
+    // The Juvet2 interface serves the Juvet1 members by name.
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(juvet2->QueryDispatch(dispatch.Put()), S_OK);
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"DetectorNumber", COleVariant(LONG(5))).hr, S_OK);
+    EXPECT_EQ(juvet2->GetName(), CString(L"Detector Trans (Juvet2)"));
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"VideoOffsetMax", COleVariant(50.0)).hr, S_OK);
+    EXPECT_DOUBLE_EQ(juvet2->GetVideoOffsetMax(), 50.0);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"HighVoltageMin_Unit").result.bstrVal, std::u16string_view(u"V"));
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"HighVoltageDevMax").result.lVal, -1);
+    EXPECT_NE(GetProperty(dispatch.Get(), u"MicroController").result.pdispVal, nullptr);
 }
 
 TEST_F(DrvJuvetPmtTest, ARemovedStateMachineBoardIsForgottenAndFoundAgain) {
