@@ -346,6 +346,25 @@ TEST_F(DrvJuvetPmtTest, Juvet2ArchiveWrapsTheJuvet1Record) {
     EXPECT_EQ(older.GetSelectivityArray(0)->GetSize(), 1);
     EXPECT_EQ(Store(older), wrapped);
 
+    // Versions 1 and 0 likewise hold the fields of the Juvet1 versions 1 and 0.
+    std::vector<BYTE> first(juvet1Record.begin(), juvet1Record.end() - 4);
+    first[0] = 1;
+    CDrvJuvet2Pmt firstVersion;
+    Load(firstVersion, first);
+    EXPECT_EQ(firstVersion.GetLogicalChannel(), 0);
+    EXPECT_EQ(firstVersion.GetDetectorNumber(), 3);
+    std::vector<BYTE> zero = ArchiveBytes().Dword(0).Get();
+    const std::vector<BYTE> base = StoreAs<CDrvMicroControllerDevice>(*juvet2);
+    zero.insert(zero.end(), base.begin(), base.end());
+    const std::vector<BYTE> number = ArchiveBytes().Dword(4).Get();
+    zero.insert(zero.end(), number.begin(), number.end());
+    CDrvJuvet2Pmt zeroVersion;
+    Load(zeroVersion, zero);
+    EXPECT_EQ(zeroVersion.GetDetectorNumber(), 4);
+    stateMachine->SetName(L"State Machine V1");
+    zeroVersion.SetContainer(&container);
+    EXPECT_EQ(zeroVersion.GetStateMachine(), stateMachine);
+
     CDrvJuvet2Pmt current;
     Load(current, wrapped);
     EXPECT_EQ(current.GetDetectorNumber(), 3);
