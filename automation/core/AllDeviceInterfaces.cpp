@@ -9,6 +9,7 @@
 #include "automation/core/LaserDriverInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
+#include "automation/core/MicroControllerDeviceInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PanelBoxInterfaces.h"
 #include "automation/core/PeripheralDriverInterfaces.h"
@@ -50,7 +51,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadAotfInterfaceInfos(),
                              PeripheralDriverInterfaceInfos(),
                              LaserDriverInterfaceInfos(),
-                             StateMachineDeviceInterfaceInfos()})
+                             StateMachineDeviceInterfaceInfos(),
+                             MicroControllerDeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
