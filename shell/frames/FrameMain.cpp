@@ -18,6 +18,7 @@
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/StatusBars.h"
@@ -219,6 +220,7 @@ bool CFrameMain::Create() {
     if (m_dockingLayout)
         m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
     m_surface->SetCustomizeMode(false);
+    ResetExperimentOverview();
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();
     if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)
@@ -236,7 +238,8 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single"});
+    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
 
@@ -459,6 +462,23 @@ bool CFrameMain::OnClose() {
     m_closed = true;
     close();
     return true;
+}
+
+void CFrameMain::SetDockingLayout(bool loaded) {
+    m_dockingLayout = loaded;
+    if (!loaded || !m_surface)
+        return;
+    if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
+        menu->RemoveEntry(0);
+        menu->RemoveEntry(2);
+    }
+}
+
+void CFrameMain::ResetExperimentOverview() {
+    if (!m_surface || m_surface->FindMenuViewDescriptor() == nullptr)
+        return;
+    if (auto* overview = m_surface->FindDocumentTreeDescriptor())
+        overview->SetControlSettings(1, 2, 3);
 }
 
 int CFrameMain::GetStartProfileChoice() const {

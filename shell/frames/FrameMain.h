@@ -108,7 +108,10 @@ public:
     RECT GetWindowRectangle() const override;
     RECT GetClientRectangle() const override;
     void SerializeLayout(CArchive& archive, const RECT& rectangle) override;
-    void SetDockingLayout(bool loaded) override { m_dockingLayout = loaded; }
+    // Switched on, the menu view gives up its first and third entries.
+    void SetDockingLayout(bool loaded) override;
+    // Sets the experiment overview's control to its first state.
+    void ResetExperimentOverview();
     bool IsDockingLayout() const { return m_dockingLayout; }
 
 protected:

@@ -1,5 +1,8 @@
 #include "workspace/core/ButtonBar.h"
 
+#include "workspace/core/ButtonPool.h"
+#include "workspace/core/LayoutRecords.h"
+
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +25,119 @@ bool Contains(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+constexpr WORD kButtonVersion = 4;
+constexpr WORD kBarVersion = 1;
+
+void ReadCells(CArchive& archive, std::vector<DWORD>& cells) {
+    DWORD count = 0;
+    archive >> count;
+    cells.clear();
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD cell = 0;
+        archive >> cell;
+        cells.push_back(cell);
+    }
+}
+
+// The full form of the first two versions; of it only the id, the caption and the cells are kept, the
+// rest comes from the catalogue. Version 1 holds three words where version 2 has the bitmap id.
+void ReadOldButton(CArchive& archive, WORD version, SBarButton& button) {
+    DWORD id = 0;
+    CString text, subText, help, face;
+    archive >> id;
+    SkipBytes(archive, 4 * 4); // state, type, size class, image kind
+    SkipBytes(archive, 16);    // rectangle
+    archive >> text >> subText;
+    SkipBytes(archive, 16 + 4 * 4); // cell, text format, two colours, enabled
+    SkipBytes(archive, version == 1 ? 12 : 4);
+    SkipBytes(archive, 4); // edit mode
+    archive >> help;
+    SkipBytes(archive, 4);         // button flag
+    SkipBytes(archive, 5 * 4 + 8); // the font's numbers
+    archive >> face;
+    SkipBytes(archive, 4);
+    ReadCells(archive, button.cells);
+    button.id = id;
+    button.caption = text;
+}
+
 } // namespace
+
+bool SBarButton::ApplyPoolEntry() {
+    const auto record = CButtonPool::Get().GetRecordById(id);
+    if (!record)
+        return false;
+    caption = record->text;
+    return true;
+}
+
+void SBarButton::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kButtonVersion << DWORD(id) << DWORD(cells.size());
+        for (DWORD cell : cells)
+            archive << cell;
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version == 1 || version == 2)
+        return ReadOldButton(archive, version, *this);
+    if (version != 3 && version != 4)
+        ThrowLayoutFormatError(L"Ui\\DescriptorControl", 639);
+    DWORD commandId = 0;
+    archive >> commandId;
+    id = commandId;
+    if (version == 4)
+        ReadCells(archive, cells);
+    ApplyPoolEntry();
+}
+
+void CDescriptorButtonBar::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        if (GetFrame() != nullptr)
+            m_rect = GetScreenRect();
+        archive << kBarVersion;
+        WriteRect(archive, m_rect);
+        archive << DWORD(m_id) << m_name << DWORD(m_buttons.size());
+        for (SBarButton& button : m_buttons)
+            button.Serialize(archive);
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version != kBarVersion)
+        ThrowLayoutFormatError(L"ButtonBarDescriptor", 546);
+    m_rect = ReadRect(archive);
+    DWORD id = 0, count = 0;
+    archive >> id >> m_name >> count;
+    m_id = int(id);
+    for (DWORD i = 0; i < count; ++i) {
+        SBarButton button;
+        button.Serialize(archive);
+        if (CButtonPool::Get().FindButton(button.id) != nullptr)
+            m_buttons.push_back(std::move(button));
+    }
+}
+
+void WriteBarRecords(CArchive& archive, const ButtonBarList& bars) {
+    const auto saved =
+        std::count_if(bars.begin(), bars.end(), [](const auto& bar) { return !bar->IsBuiltIn(); });
+    archive << DWORD(saved);
+    for (const auto& bar : bars)
+        if (!bar->IsBuiltIn())
+            bar->Serialize(archive);
+}
+
+void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& keep) {
+    DWORD count = 0;
+    archive >> count;
+    for (DWORD i = 0; i < count; ++i) {
+        auto bar = std::make_unique<CDescriptorButtonBar>(0, CString());
+        bar->Serialize(archive);
+        bar->SetId(nextId());
+        keep(std::move(bar));
+    }
+}
 
 // The bar's face: a gripper on the left, then the buttons. A press in the gripper, and while
 // customising any press, is the user taking hold of the bar.
@@ -133,6 +248,7 @@ std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const
     auto copy = std::make_unique<CDescriptorButtonBar>(m_id, m_name);
     copy->m_sizeClass = m_sizeClass;
     copy->m_buttons = m_buttons;
+    copy->m_bBuiltIn = m_bBuiltIn;
     return copy;
 }
 
@@ -196,6 +312,18 @@ void CButtonBarStrip::AddBar(std::unique_ptr<CDescriptorButtonBar> bar) {
     CreateWindowOf(*bar);
     m_bars.push_back(std::move(bar));
     Relayout();
+}
+
+ButtonBarList CButtonBarStrip::ReleaseSavedBars() {
+    ButtonBarList saved;
+    for (auto& bar : m_bars)
+        if (!bar->IsBuiltIn()) {
+            bar->DestroyWindows();
+            saved.push_back(std::move(bar));
+        }
+    std::erase(m_bars, nullptr);
+    Relayout();
+    return saved;
 }
 
 void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {

@@ -5,36 +5,20 @@
 #include "automation/core/ModelDependend.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
-#include "foundation/LErrorPtr.h"
-#include "foundation/LMessageManager.h"
+#include "workspace/core/DockDescriptors.h"
+#include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr DWORD kBadVersion = 0x20005300;
 constexpr RECT kFirstBarRect{100, 200, 170, 289};
 // Each new viewer lies this much further from the desktop's corner, up to the limit.
 constexpr int kCascadeStep = 20;
 constexpr int kCascadeSteps = 10;
 
 CDescriptorSurface* s_surface = nullptr;
-
-[[noreturn]] void Fail(int line) {
-    throw CLErrorPtr(
-        CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"Ui\\DescriptorSurface", line));
-}
-
-void Write(CArchive& archive, const RECT& rect) {
-    archive << LONG(rect.left) << LONG(rect.top) << LONG(rect.right) << LONG(rect.bottom);
-}
-
-RECT ReadRect(CArchive& archive) {
-    LONG left = 0, top = 0, right = 0, bottom = 0;
-    archive >> left >> top >> right >> bottom;
-    return {left, top, right, bottom};
-}
 
 } // namespace
 
@@ -43,6 +27,8 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     m_nextBarRect = kFirstBarRect;
     m_panels.push_back(std::make_unique<CDescriptorToolBarView>());
     m_panels.push_back(std::make_unique<CDescriptorMirellMenuView>());
+    m_panels.push_back(std::make_unique<CDescriptorDocumentTreeView>());
+    m_panels.push_back(std::make_unique<CDescriptorDockLegende>());
     m_panels.front()->SetVisible(true);
     for (const auto& panel : m_panels)
         AddDescriptor(panel.get());
@@ -118,6 +104,13 @@ void CDescriptorSurface::SubscribeMessages() {
     m_bSubscribed = Subscribe(typeid(TM_GLO_Wait), kSubscribeDecoupled);
 }
 
+CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() const {
+    for (const auto& panel : m_panels)
+        if (auto* overview = dynamic_cast<CDescriptorDocumentTreeView*>(panel.get()))
+            return overview;
+    return nullptr;
+}
+
 CDescriptorBaseClass* CDescriptorSurface::FindElement(int id) const {
     if (id == CDescriptorMirellMenuView::kId)
         return FindMenuViewDescriptor();
@@ -136,11 +129,14 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
 
 void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,
                                          LONG desktopRight) {
+    const NextBarId nextId = [this] { return CountButtons(); };
     if (archive.IsStoring()) {
         archive << kVersion;
         SerializeButtonBars(archive, placement, desktopRight);
-        GetHidePool().Serialize(archive);
+        GetHidePool().Serialize(archive, nextId);
         m_surfaceData->Serialize(archive);
+        for (const auto& panel : m_panels)
+            panel->Serialize(archive, *this);
         return;
     }
     WORD version = 0;
@@ -148,28 +144,35 @@ void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement
     if (version >= 1 && version <= 3)
         return; // workspaces that old are ignored
     if (version < 4 || version > kVersion)
-        Fail(524);
+        ThrowLayoutFormatError(L"Ui\\DescriptorSurface", 524);
     SerializeButtonBars(archive, placement, desktopRight);
-    GetHidePool().Serialize(archive);
+    GetHidePool().Serialize(archive, nextId);
     m_surfaceData->Serialize(archive);
+    // The document tree came with version 5, the legend with 6.
+    const size_t panels = std::min(m_panels.size(), size_t(version - 2));
+    QWidget* parent = GetFrameFace() != nullptr ? GetFrameFace()->GetFrameWindow() : nullptr;
+    for (size_t i = 0; i < panels; ++i) {
+        m_panels[i]->Serialize(archive, *this);
+        m_panels[i]->Create(parent);
+    }
     UpdateDescriptorWindows();
 }
 
 void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement,
                                              LONG desktopRight) {
     if (archive.IsStoring()) {
-        // The bars' own records do not exist yet: the section holds none.
         archive << kButtonBarsVersion << DWORD(placement.minimized) << DWORD(placement.maximized);
-        Write(archive, placement.minimized || placement.maximized ? SMainWindowPlacement::kDefaultRect
-                                                                  : placement.rect);
-        archive << DWORD(0);
+        WriteRect(archive, placement.minimized || placement.maximized ? SMainWindowPlacement::kDefaultRect
+                                                                      : placement.rect);
+        static const ButtonBarList kNoBars;
+        WriteBarRecords(archive, GetButtonBarList() != nullptr ? *GetButtonBarList() : kNoBars);
         return;
     }
     WORD version = 0;
     archive >> version;
     if (version != kButtonBarsVersion)
-        Fail(320);
-    DWORD minimized = 0, maximized = 0, count = 0;
+        ThrowLayoutFormatError(L"Ui\\DescriptorSurface", 320);
+    DWORD minimized = 0, maximized = 0;
     archive >> minimized >> maximized;
     m_bMinimized = minimized != 0;
     m_bMaximized = maximized != 0;
@@ -179,9 +182,10 @@ void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlace
         placement.rect = rect;
         placement.move = true;
     }
-    archive >> count;
-    if (count != 0)
-        Fail(320);
+    // A second load (the fallback after a damaged profile) replaces the bars of the first.
+    DeleteButtonBars();
+    ReadBarRecords(
+        archive, [this] { return CountButtons(); }, [this](auto bar) { AddButtonBar(std::move(bar)); });
 }
 
 void CDescriptorSurface::OnMessage(CLSubscriptive* message) {

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+class CDescriptorDocumentTreeView;
 class CModel;
 class CSurfaceData;
 
@@ -48,6 +49,7 @@ public:
     bool IsMainWindowMaximized() const { return m_bMaximized; }
     void MarkStarted() { m_bStarted = true; }
     bool IsStarted() const { return m_bStarted; }
+    CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
     CDescriptorBaseClass* FindElement(int id) const;
 

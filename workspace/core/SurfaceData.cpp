@@ -2,7 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
-#include "foundation/LMessageManager.h"
+#include "workspace/core/LayoutRecords.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr WORD kVersion = 10;
-constexpr DWORD kBadVersion = 0x20005300;
 const wchar_t* const kLiteTemplate = L"Lite Template";
 
 // The names (without their extension) of the folder's files that end in the extension, in name order,
@@ -112,7 +111,7 @@ void CSurfaceData::Load(CArchive& archive) {
     WORD version = 0;
     archive >> version;
     if (version < 1 || version > kVersion)
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"SurfaceData", 329));
+        ThrowLayoutFormatError(L"SurfaceData", 329);
 
     auto readInt = [&archive](int32_t& value) {
         LONG word = 0;

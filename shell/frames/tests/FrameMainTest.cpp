@@ -16,6 +16,7 @@
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -85,6 +86,36 @@ TEST_F(FrameMainTest, CreationLoadsThePersonalProfileAndRegistersTheDispatcher) 
     frame.reset();
     EXPECT_EQ(CFrameMain::GetMainFrame(), nullptr);
     EXPECT_EQ(CFrameMain::GetMainCommandDispatcher(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakesTwoMenuEntries) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    {
+        auto first = CreatedFrame();
+        CDescriptorButtonBar* bar = first->GetDescriptorSurface()->CreateToolBar(first.get(), true, 300, 200);
+        ASSERT_NE(bar, nullptr);
+        bar->AddButton({35021, L"New", {0}});
+        first->GetLoadSaveHandling()->SaveProfile(m_paths.personal);
+        first->OnClose();
+    }
+    CFrameMain frame(m_paths);
+    ASSERT_TRUE(frame.Create());
+    CDescriptorSurface* surface = frame.GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(bar.GetName(), CString(L"Own"));
+    ASSERT_EQ(bar.GetButtons().size(), 1u);
+    EXPECT_EQ(bar.GetButtons().front().id, 35021u);
+    ASSERT_NE(bar.GetFrame(), nullptr);
+    EXPECT_EQ(bar.GetFrame()->parentWidget(), &frame);
+    // The program's own bar is made by every start, not by the profile.
+    EXPECT_EQ(surface->FindToolBarViewDescriptor()->GetBars().size(), 1u);
+    const CDescriptorMirellMenuView* menu = surface->FindMenuViewDescriptor();
+    EXPECT_EQ(menu->GetPageCount(), 6);
+    EXPECT_EQ(menu->GetEntryCount(), 4);
+    EXPECT_EQ(surface->FindDocumentTreeDescriptor()->GetControlSettings(), (std::array<int, 3>{1, 2, 3}));
+    frame.OnClose();
 }
 
 TEST_F(FrameMainTest, TheShippedCompanyProfilesLoad) {

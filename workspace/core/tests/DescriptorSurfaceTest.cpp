@@ -121,10 +121,8 @@ TEST_F(DescriptorSurfaceTest, OldWorkspacesAreIgnoredAndUnreadableOnesFail) {
     ExpectFormatError({7, 0}, L"DescriptorSurface", 524);
     ExpectFormatError({0, 0}, L"DescriptorSurface", 524);
     ExpectFormatError(Workspace(6, 2, 0, {}, 0), L"DescriptorSurface", 320);
-    // Bars whose records are not known yet.
-    ExpectFormatError(Workspace(6, 1, 0, {}, 1), L"DescriptorSurface", 320);
     auto hidden = Workspace(6, 1, 0, {}, 0);
-    for (BYTE byte : {1, 0, 1, 0, 0, 0})
+    for (BYTE byte : {2, 0, 0, 0, 0, 0})
         hidden.push_back(byte);
     ExpectFormatError(hidden, L"ButtonBarHidePool", 85);
     EXPECT_EQ(data.GetUserName(), CString(L"Kept"));
