@@ -203,6 +203,7 @@ bool CFrameMain::Create() {
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
+    m_windowManager->ObserveApplicationManager(*m_applicationManager);
     CWindowManager::SetWindowManager(m_windowManager.get());
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
