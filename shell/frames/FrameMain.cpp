@@ -451,6 +451,8 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
         return false;
     }
+    if (m_surface && !m_surface->CloseAllDocuments())
+        return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
         return false;

@@ -14,6 +14,16 @@
 class CArchive;
 class CUISupport;
 
+// A document's frame as the workspace closes it: with the save question of a changed document.
+class CDocumentFrameFace {
+public:
+    // False when the frame stays open.
+    virtual bool CloseWithConfirmation() = 0;
+
+protected:
+    ~CDocumentFrameFace() = default;
+};
+
 class CDescriptorBaseClass {
 public:
     CDescriptorBaseClass() = default;

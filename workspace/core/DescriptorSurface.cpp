@@ -1,6 +1,7 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/core/ModelImageViewerFace.h"
@@ -14,9 +15,9 @@
 namespace {
 
 constexpr RECT kFirstBarRect{100, 200, 170, 289};
-// Each new viewer lies this much further from the desktop's corner, up to the limit.
+// Each new viewer lies this much further from the desktop's corner; past the limit it starts again.
 constexpr int kCascadeStep = 20;
-constexpr int kCascadeSteps = 10;
+constexpr int kCascadeLimit = 500;
 
 CDescriptorSurface* s_surface = nullptr;
 
@@ -80,11 +81,37 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     if (!dynamic_cast<CModelImageViewerFace*>(model) || FindViewer(model))
         return;
     auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
-    viewer->SetCascadeOffset(int(m_viewers.size() % kCascadeSteps) * kCascadeStep);
+    viewer->SetCascadeOffset(m_cascadeOffset);
+    m_cascadeOffset += kCascadeStep;
+    if (m_cascadeOffset > kCascadeLimit)
+        m_cascadeOffset = 0;
     CDescriptorMirellViewer& made = *viewer;
     m_viewers.push_back(std::move(viewer));
     AddDescriptor(&made);
     made.CreateFrame();
+}
+
+QWidget* CDescriptorSurface::GetActiveViewerWindow() const {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const CDescriptorMirellViewer* viewer =
+        application != nullptr ? FindViewer(application->GetActiveView()) : nullptr;
+    return viewer != nullptr ? viewer->GetFrame() : nullptr;
+}
+
+bool CDescriptorSurface::CloseActiveDocument() {
+    auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
+    return frame != nullptr && frame->CloseWithConfirmation();
+}
+
+bool CDescriptorSurface::CloseAllDocuments() {
+    std::vector<const QWidget*> closed;
+    while (const QWidget* frame = GetActiveViewerWindow()) {
+        // A frame that is still the active one after its close did not go: stop rather than ask again.
+        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveDocument())
+            return false;
+        closed.push_back(frame);
+    }
+    return true;
 }
 
 void CDescriptorSurface::OnRemoveModel(CModel* model) {

@@ -43,6 +43,14 @@ public:
     // The viewer descriptors, one per open viewer window.
     DescriptorList& GetViewerDescriptorList() { return m_viewers; }
     bool HasViewers() const { return !m_viewers.empty(); }
+    bool HasViewerDescriptor() const { return HasViewers(); }
+    // The frame of the application's active view, or null.
+    QWidget* GetActiveViewerWindow() const;
+    // Asks the active view's frame to close, with the save question of a changed document; false when
+    // it stays or there is none.
+    bool CloseActiveDocument();
+    // Closes the active document while there is one; false as soon as one stays open.
+    bool CloseAllDocuments();
     // Removes and deletes the viewer descriptor whose frame is the window; nothing when there is none.
     void RemoveFrameDescriptor(const QWidget* frame);
     bool IsMainWindowMinimized() const { return m_bMinimized; }
@@ -82,4 +90,5 @@ private:
     bool m_bModelsSubscribed = false;
     QPointer<QWidget> m_activeFrame;
     int m_waitCount = 0;
+    int m_cascadeOffset = 0;
 };
