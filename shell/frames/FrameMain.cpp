@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QToolBar>
@@ -158,6 +159,69 @@ private:
     SIZE m_size{0, 0};
 };
 
+// While the workspace is customised, a left press anywhere in the frame picks up the element under it;
+// the element follows the mouse, with the containers showing where it would land, until the release
+// drops it there.
+class CFrameMain::CustomizeDrag : public QObject {
+public:
+    explicit CustomizeDrag(CFrameMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~CustomizeDrag() override {
+        qApp->removeEventFilter(this);
+        if (m_bDragging)
+            EndCursor();
+    }
+    bool IsDragging() const { return m_bDragging; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        CDescriptorSurface* surface = m_frame.m_surface.get();
+        const auto type = event->type();
+        if (surface == nullptr || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                                   type != QEvent::MouseButtonRelease))
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (!m_bDragging) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
+                !surface->IsCustomizeMode() || widget == nullptr || widget->window() != &m_frame)
+                return false;
+            if (surface->HitTestElement(at.x(), at.y()) == nullptr)
+                return false;
+            m_bDragging = true;
+            m_frame.grabMouse();
+            QApplication::setOverrideCursor(ElementDragCursor());
+            return true;
+        }
+        const CDescriptorButtonBar* dragged = surface->GetDraggedElement();
+        if (type == QEvent::MouseMove) {
+            if (dragged != nullptr)
+                surface->DragOver(CUISupport::DragCode(*dragged), {at.x(), at.y()});
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            EndCursor();
+            if (dragged != nullptr)
+                surface->DropAtPoint(at.x(), at.y(), *dragged);
+            // The element went where it was dropped: nothing is offered back.
+            surface->DropElement(nullptr);
+            surface->EndDragOver();
+            m_frame.RecalcLayout();
+        }
+        return true;
+    }
+
+private:
+    void EndCursor() {
+        m_bDragging = false;
+        m_frame.releaseMouse();
+        QApplication::restoreOverrideCursor();
+    }
+
+    CFrameMain& m_frame;
+    bool m_bDragging = false;
+};
+
 CFrameMain::CFrameMain(SProfilePaths paths)
     : m_loadSave(std::make_unique<CUILoadSaveHandling>(*this, std::move(paths))),
       m_fonts(std::make_unique<CFontFactory>()), m_colors(std::make_unique<CColorFactory>()) {
@@ -213,6 +277,7 @@ bool CFrameMain::Create() {
     CreateStatusBars();
     CreateMenus();
     CreateWorkspace();
+    m_customizeDrag = std::make_unique<CustomizeDrag>(*this);
 
     if (!m_loadSave->LoadStartProfile()) {
         OnClose();
@@ -309,6 +374,24 @@ RECT CFrameMain::GetFreeClientRect() {
     return free;
 }
 
+QCursor CFrameMain::ElementDragCursor() {
+    // A small button under the arrow's tip.
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygon({{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}}));
+    painter.setBrush(QColor(211, 180, 180));
+    painter.drawRect(10, 16, 16, 12);
+    painter.end();
+    return QCursor(picture, 0, 0);
+}
+
+bool CFrameMain::IsDraggingElement() const {
+    return m_customizeDrag && m_customizeDrag->IsDragging();
+}
+
 void CFrameMain::ShowMacroToolBar(int show) {
     if (m_macroToolBar == nullptr) {
         if (show <= 0)
@@ -353,6 +436,7 @@ void CFrameMain::ReleaseOwned() {
         qApp->removeEventFilter(m_mouseBlock.get());
     m_mouseBlock.reset();
     m_dockDrag.reset();
+    m_customizeDrag.reset();
     m_surface.reset();
     if (CWindowManager::GetWindowManager() == m_windowManager.get())
         CWindowManager::SetWindowManager(nullptr);

@@ -198,6 +198,10 @@ protected:
         painter.setPen(palette().color(QPalette::Dark));
         for (int x = 2; x < kGripperWidth - 1; x += 3)
             painter.drawLine(x, 3, x, height() - 4);
+        if (m_bar.IsDragOver()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && m_bar.m_events != nullptr &&
@@ -279,6 +283,15 @@ void CDescriptorButtonBar::SetCustomizeMode(bool on) {
     Layout();
 }
 
+void CDescriptorButtonBar::DragOver(UINT, POINT screen) {
+    const bool over = ContainsScreenPoint(screen);
+    if (over == m_bDragOver)
+        return;
+    m_bDragOver = over;
+    if (CBarWindow* window = Window())
+        window->update();
+}
+
 RECT CDescriptorButtonBar::GetScreenRect() const {
     const CBarWindow* window = Window();
     if (window == nullptr)
@@ -355,6 +368,19 @@ RECT CButtonBarStrip::GetScreenRect() const {
     if (!m_host || !m_host->isVisible())
         return {0, 0, 0, 0};
     return ToRect(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
+}
+
+void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
+    for (auto& bar : m_bars)
+        bar->DragOver(sizeCode, screen);
+    const bool over = Contains(GetScreenRect(), screen);
+    if (over == m_bDragOver)
+        return;
+    m_bDragOver = over;
+    if (m_host) {
+        m_host->setAutoFillBackground(over);
+        m_host->setBackgroundRole(over ? QPalette::Highlight : QPalette::Window);
+    }
 }
 
 std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) const {

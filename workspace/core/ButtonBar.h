@@ -73,6 +73,9 @@ public:
     void TakeButtonsOf(const CDescriptorButtonBar& element);
     // The width the bar's window wants with its buttons in a row; 0 without a window.
     int GetRowWidth() const;
+    // Shows whether a button dragged over the screen would land in the bar.
+    void DragOver(UINT sizeCode, POINT screen);
+    bool IsDragOver() const { return m_bDragOver; }
     // A bar of the program's own that every start makes again: layouts leave it out.
     void SetBuiltIn(bool builtIn) { m_bBuiltIn = builtIn; }
     bool IsBuiltIn() const { return m_bBuiltIn; }
@@ -93,6 +96,7 @@ private:
     RECT m_rect{0, 0, 0, 0};
     bool m_bCustomize = false;
     bool m_bBuiltIn = false;
+    bool m_bDragOver = false;
     CButtonBarEvents* m_events = nullptr;
 };
 
@@ -125,6 +129,8 @@ public:
     virtual void SetCustomizeMode(bool on) = 0;
     // Where the container is on the screen; empty while it is not shown.
     virtual RECT GetScreenRect() const = 0;
+    // Shows whether an element of the size (a drag code) dragged to the point would land here.
+    virtual void DragOver(UINT sizeCode, POINT screen) = 0;
 };
 
 // Bars side by side (or one above the other) in one host window.
@@ -152,6 +158,8 @@ public:
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;
     RECT GetScreenRect() const override;
+    void DragOver(UINT sizeCode, POINT screen) override;
+    bool IsDragOver() const { return m_bDragOver; }
 
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
@@ -161,4 +169,5 @@ private:
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;
     bool m_bCustomize = false;
+    bool m_bDragOver = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -367,6 +368,30 @@ CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
                 break;
             }
     return m_dragged.get();
+}
+
+UINT CUISupport::DragCode(const CDescriptorButtonBar& element) {
+    switch (element.GetSizeClass()) {
+    case 0:
+        return kLargeDrag;
+    case 1:
+        return kSmallDrag;
+    default:
+        return 0;
+    }
+}
+
+void CUISupport::DragOver(UINT sizeCode, POINT screen) {
+    for (CButtonContainer* container : Containers())
+        container->DragOver(sizeCode, screen);
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            bar->DragOver(sizeCode, screen);
+}
+
+void CUISupport::EndDragOver() {
+    // No window lies this far out.
+    DragOver(0, POINT{std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min()});
 }
 
 bool CUISupport::DropAtPoint(int x, int y, const CDescriptorButtonBar& element) {

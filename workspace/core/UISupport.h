@@ -168,8 +168,16 @@ public:
     CDescriptorButtonBar* FindButton(int id) const;
     int CountButtons() const;
 
+    // The drag codes of small and large elements.
+    static constexpr UINT kSmallDrag = 36192, kLargeDrag = 36193;
+    static UINT DragCode(const CDescriptorButtonBar& element);
+
     // Picks up the element under the point (screen coordinates); null when there is none.
     CDescriptorButtonBar* HitTestElement(int x, int y);
+    // Every container and user bar shows whether the element dragged to the point would land in it.
+    void DragOver(UINT sizeCode, POINT screen);
+    // No container shows a landing any more.
+    void EndDragOver();
     CDescriptorButtonBar* GetDraggedElement() const { return m_dragged.get(); }
     bool DropAtPoint(int x, int y, const CDescriptorButtonBar& element);
     void DropElement(const CDescriptorButtonBar* element);

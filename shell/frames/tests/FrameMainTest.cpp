@@ -333,6 +333,47 @@ TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOv
     EXPECT_NE(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
 }
 
+TEST_F(FrameMainTest, WhileCustomisingAPressPicksUpTheBarAndTheReleaseDropsItIntoTheBarUnderIt) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    surface->SetCustomizeMode(true);
+    QWidget* acquire = surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId)->GetFrame();
+    ASSERT_NE(acquire, nullptr);
+    auto send = [](QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button) {
+        const QPointF local = target->mapFromGlobal(QPointF(global));
+        QMouseEvent event(type, local, QPointF(global), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+
+    send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
+    EXPECT_TRUE(frame->IsDraggingElement());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+
+    const QPoint overOwn = own->GetFrame()->mapToGlobal(QPoint(30, 40));
+    send(frame.get(), QEvent::MouseMove, overOwn, Qt::NoButton);
+    EXPECT_TRUE(own->IsDragOver());
+    EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver());
+
+    send(frame.get(), QEvent::MouseButtonRelease, overOwn, Qt::LeftButton);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(own->IsDragOver());
+    ASSERT_EQ(own->GetButtons().size(), 1u);
+    EXPECT_EQ(own->GetButtons().front().id, CFrameMain::kCommandScanSingle);
+    EXPECT_EQ(surface->GetDraggedElement(), nullptr);
+
+    // Out of the customisation a press is the button's again.
+    surface->SetCustomizeMode(false);
+    send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
+    EXPECT_FALSE(frame->IsDraggingElement());
+}
+
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     auto frame = CreatedFrame();
     frame->resize(1000, 600);
