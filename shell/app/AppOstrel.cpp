@@ -3,7 +3,9 @@
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/PanelboxFace.h"
 #include "automation/core/ShellIdleHooks.h"
+#include "automation/hardware/ModelHardware.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -442,6 +444,12 @@ int CAppOstrel::Run() {
     m_idleTimer.start();
     QApplication::exec();
     return ExitInstance();
+}
+
+bool CAppOstrel::IsPanelBoxUsable() const {
+    const CModelHardware* hardware = m_pRootObject != nullptr ? m_pRootObject->GetHardware() : nullptr;
+    const CPanelboxFace* panelbox = hardware != nullptr ? hardware->GetPanelbox() : nullptr;
+    return panelbox != nullptr && panelbox->HasPanelBox();
 }
 
 bool CAppOstrel::IsScanRunning() const {

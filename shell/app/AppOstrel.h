@@ -35,6 +35,8 @@ public:
     bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
     int GetStartProfileChoice() const override { return m_startProfileChoice; }
     bool IsScanRunning() const override;
+    // The hardware has a panel box.
+    bool IsPanelBoxUsable() const override;
     void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
     CString GetFileFromSecondStart() const;
     // The window command of a hand-over: brings the main window to the front and opens the file.

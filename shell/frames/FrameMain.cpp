@@ -293,6 +293,9 @@ bool CFrameMain::Create() {
         m_statusBar->hide();
     if (m_panelBoxBar != nullptr && m_surfaceData->IsPanelBoxBarVisible() == 0)
         m_panelBoxBar->hide();
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (m_panelBoxBar != nullptr && (app == nullptr || !app->IsCompanyProfileStart()))
+        CPanelBoxBar::LoadTemplate(m_surfaceData->GetPanelTemplatePath());
     return true;
 }
 
@@ -317,6 +320,7 @@ void CFrameMain::CreateStatusBars() {
         return;
     m_panelBoxBar = new CPanelBoxBar(this);
     m_panelBoxBar->setFont(m_fonts->GetFontTahoma14BoldCell()->GetQFont());
+    m_panelBoxBar->CreateButtons();
     // The panel-box bar lies above the main status bar, along the bottom edge.
     auto* bottom = new QToolBar(QStringLiteral("Panel box"), this);
     bottom->setMovable(false);
