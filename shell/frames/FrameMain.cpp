@@ -332,6 +332,11 @@ void CFrameMain::CreateMenus() {
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("&About Quorvel...")), &QAction::triggered, this, [] {
+        if (CMyAppClass* app = CMyAppClass::GetApp())
+            app->OnAppAbout();
+    });
 }
 
 void CFrameMain::OnCommand(UINT id) {
