@@ -34,24 +34,6 @@ constexpr std::array kButtonPlaces{
     SButtonPlace{CPanelBoxBar::kEditTemplatesId, 16, L"Edit control panel templates"},
 };
 
-// The event manager while it can take an assignment, else null.
-CEventManagerFace* ReadyEventManager() {
-    CEventManagerFace* manager = CEventManagerFace::Get();
-    return manager != nullptr && manager->IsInitialized() ? manager : nullptr;
-}
-
-// The assignment changes while the knobs are not processed.
-template <class Body> void Paused(CEventManagerFace& manager, Body&& body) {
-    manager.PauseProcessing();
-    try {
-        body();
-    } catch (...) {
-        manager.ResumeProcessing();
-        throw;
-    }
-    manager.ResumeProcessing();
-}
-
 void ShowError(const CLErrorPtr& error) {
     if (error.GetMessage())
         ShowMessageBox(error->GetText().Str(), nullptr, kNoticeStyle);
@@ -168,11 +150,11 @@ void CPanelBoxBar::resizeEvent(QResizeEvent* event) {
 }
 
 void CPanelBoxBar::LoadTemplate(const CString& path) {
-    CEventManagerFace* manager = ReadyEventManager();
+    CEventManagerFace* manager = CEventManagerFace::GetReady();
     if (path.IsEmpty() || manager == nullptr)
         return;
     try {
-        Paused(*manager, [&] { manager->LoadAssignment(path); });
+        manager->RunPaused([&] { manager->LoadAssignment(path); });
     } catch (const CLErrorPtr&) {
         ShowMessageBox(L"Cannot load " + path.Str() +
                            L" as your default template.\n\nPlease set a new default panelbox template !",
@@ -220,11 +202,11 @@ void CPanelBoxBar::OnSaveTemplate() {
     if (FileExists(path) && ShowMessageBox(L"Do you really want to overwrite the template ?", nullptr,
                                            kOverwriteStyle) != kMessageBoxFirstButton)
         return;
-    CEventManagerFace* manager = ReadyEventManager();
+    CEventManagerFace* manager = CEventManagerFace::GetReady();
     if (manager == nullptr)
         return;
     try {
-        Paused(*manager, [&] { manager->SaveAssignment(path); });
+        manager->RunPaused([&] { manager->SaveAssignment(path); });
     } catch (const CLErrorPtr& error) {
         ShowError(error);
     }
