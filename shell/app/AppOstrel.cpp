@@ -383,13 +383,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             if (CCommandLogic* logic = GetCommandLogic())
                 logic->ExecuteAndRelease(new CCmdCloseAllWindows());
         } else {
-            const CDescriptorSurface* surface = m_mainFrame->GetDescriptorSurface();
-            if (surface->IsMainWindowMinimized())
-                m_mainFrame->showMinimized();
-            else if (surface->IsMainWindowMaximized())
-                m_mainFrame->showMaximized();
-            else
-                m_mainFrame->show();
+            ShowInSavedState(*m_mainFrame);
             waiting.reset();
             if (m_bOpenFileRequested)
                 OpenFile(m_fileToOpen);
@@ -471,6 +465,16 @@ int CAppOstrel::Run() {
     m_idleTimer.start();
     QApplication::exec();
     return ExitInstance();
+}
+
+void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
+    const CDescriptorSurface* surface = frame.GetDescriptorSurface();
+    if (surface != nullptr && surface->IsMainWindowMinimized())
+        frame.showMinimized();
+    else if (surface != nullptr && surface->IsMainWindowMaximized())
+        frame.showMaximized();
+    else
+        frame.show();
 }
 
 void CAppOstrel::OnAppAbout() {

@@ -38,6 +38,8 @@ public:
     // The hardware has a panel box.
     bool IsPanelBoxUsable() const override;
     static constexpr UINT kMicroscopeErrorDialogId = 782, kMicroscopeErrorTextItem = 1290;
+    // The first show: minimised or maximised as the loaded workspace says, else normal.
+    static void ShowInSavedState(CFrameMain& frame);
     // Shows the about dialog.
     void OnAppAbout() override;
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer

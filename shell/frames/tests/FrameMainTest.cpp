@@ -2,6 +2,8 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/EventManagerFace.h"
+#include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
@@ -28,6 +30,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,6 +403,50 @@ TEST_F(FrameMainTest, WithAPanelBoxItsBarHasEightPartsAcrossItsWidth) {
     // A shown panel-box bar decides where the free client area ends.
     const RECT free = frame->GetFreeClientRect();
     EXPECT_EQ(free.bottom, bar->mapTo(frame.get(), QPoint(0, 0)).y() - 4);
+}
+
+TEST_F(FrameMainTest, WithAPanelBoxTheSavedDefaultTemplateLoadsUnlessTheCompanyProfileStarts) {
+    struct EventManager : CEventManagerFace {
+        bool IsInitialized() const override { return true; }
+        bool IsBusy() const override { return false; }
+        CString GetAssignmentFile() const override { return {}; }
+        void PauseProcessing() override {}
+        void ResumeProcessing() override {}
+        void LoadAssignment(const CString& path) override { loaded.push_back(path); }
+        void SaveAssignment(const CString&) override {}
+        LONG GetAssignmentCount() const override { return 0; }
+        void SetAssignment(LONG, const CString&) override {}
+        CKnobHandlerFace* GetHandler(LONG) const override { return nullptr; }
+        std::vector<HandlerEntry> GetHandlers() const override { return {}; }
+        std::vector<CString> loaded;
+    } manager;
+    CEventManagerFace::Set(&manager);
+    CUserEnvironment::GetInstance().Initialize(true);
+    const CString folder = CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+    std::filesystem::create_directories(folder.ToUtf8());
+    const CString path = folder + L"/Knobs" + CAppEnvironment::GetInstance().GetPanelboxExtension();
+    std::ofstream(path.ToUtf8()) << "x";
+    {
+        CFrameMain writer(m_paths);
+        writer.GetSurfaceData()->SetPanelTemplateName(L"Knobs");
+        writer.GetLoadSaveHandling()->SaveProfile(m_paths.personal);
+    }
+    for (bool company : {false, true}) {
+        struct PanelBoxApp : CMyAppClass {
+            explicit PanelBoxApp(bool company) : company(company) {}
+            bool IsPanelBoxUsable() const override { return true; }
+            bool IsCompanyProfileStart() const override { return company; }
+            bool company;
+        } app(company);
+        CFrameMain frame(m_paths);
+        ASSERT_TRUE(frame.Create());
+        ASSERT_NE(frame.GetPanelBoxBar()->GetButton(CPanelBoxBar::kLoadTemplateId), nullptr);
+        // The company start loads nothing more.
+        EXPECT_EQ(manager.loaded, std::vector<CString>{path}) << company;
+        frame.OnClose();
+    }
+    CEventManagerFace::Set(nullptr);
+    CUserEnvironment::ReleaseInstance();
 }
 
 TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {
