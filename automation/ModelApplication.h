@@ -69,6 +69,9 @@ public:
     void SetActiveDocument(CModel* document) override;
     // While the scanner model reports a running scan or bleach, or a job runs.
     bool IsBusy() const override;
+    // Whether the start-up's check found the microscope stand usable.
+    bool IsMicroscopeUsable() const { return m_bMicroscopeUsable; }
+    void SetMicroscopeUsable(bool usable) { m_bMicroscopeUsable = usable; }
     // Like IsBusy, but never while the scanner model works on the virtual record.
     bool IsHardwareBusy() const;
     // While the scanner model works on the virtual record, or the instrument is busy.
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<CLastRecent> m_pRecentList;
     bool m_bContinueOnError = false;
     bool m_bShown = false;
+    bool m_bMicroscopeUsable = false;
     CComModule* m_pModule = nullptr;
     bool m_bConstructed = false;
     CProxy_IMirellEvents m_events;

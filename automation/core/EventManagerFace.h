@@ -56,6 +56,22 @@ public:
 
     static CEventManagerFace* Get();
     static void Set(CEventManagerFace* manager);
+    // The event manager while it can take an assignment, else null.
+    static CEventManagerFace* GetReady() {
+        CEventManagerFace* manager = Get();
+        return manager && manager->IsInitialized() ? manager : nullptr;
+    }
+    // Runs the change of the assignment with the processing at rest, resuming it also when it throws.
+    template <class Body> void RunPaused(Body&& body) {
+        PauseProcessing();
+        try {
+            body();
+        } catch (...) {
+            ResumeProcessing();
+            throw;
+        }
+        ResumeProcessing();
+    }
 
 protected:
     ~CEventManagerFace() = default;

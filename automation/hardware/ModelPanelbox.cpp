@@ -186,24 +186,8 @@ CString CModelPanelbox::TemplatePath(const CString& name, EUserGroup group, DWOR
     return WithSeparator(folder) + name + CAppEnvironment::GetInstance().GetPanelboxExtension();
 }
 
-CEventManagerFace* CModelPanelbox::ReadyManager() {
-    CEventManagerFace* manager = CEventManagerFace::Get();
-    return manager && manager->IsInitialized() ? manager : nullptr;
-}
-
-template <class Body> void CModelPanelbox::Paused(CEventManagerFace& manager, Body&& body) {
-    manager.PauseProcessing();
-    try {
-        body();
-    } catch (...) {
-        manager.ResumeProcessing();
-        throw;
-    }
-    manager.ResumeProcessing();
-}
-
 void CModelPanelbox::Load(CEventManagerFace& manager, const CString& path) {
-    Paused(manager, [&] { manager.LoadAssignment(path); });
+    manager.RunPaused([&] { manager.LoadAssignment(path); });
     PublishNew(new TM_APP_PanelBoxConfigurationChanged);
 }
 
@@ -215,7 +199,7 @@ LONG CModelPanelbox::KnobIndex(EPanel panel) {
 
 HRESULT CModelPanelbox::LoadAssignment(BSTR name, EUserGroup group) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager || (group != eCurrentUser && group != eCompany))
             return S_FALSE;
         Load(*manager, TemplatePath(Text(name), group, E_CANNOTLOADFILE));
@@ -225,7 +209,7 @@ HRESULT CModelPanelbox::LoadAssignment(BSTR name, EUserGroup group) {
 
 HRESULT CModelPanelbox::LoadAssignmentFromFile(BSTR path) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager)
             return S_FALSE;
         Load(*manager, Text(path));
@@ -235,28 +219,28 @@ HRESULT CModelPanelbox::LoadAssignmentFromFile(BSTR path) {
 
 HRESULT CModelPanelbox::SaveAssignment(BSTR name) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager)
             return S_FALSE;
         const CString path = TemplatePath(Text(name), eCurrentUser, E_CANNOTSAVEFILE);
-        Paused(*manager, [&] { manager->SaveAssignment(path); });
+        manager->RunPaused([&] { manager->SaveAssignment(path); });
         return S_OK;
     });
 }
 
 HRESULT CModelPanelbox::SaveAssignmentAsFile(BSTR path) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager)
             return S_FALSE;
-        Paused(*manager, [&] { manager->SaveAssignment(Text(path)); });
+        manager->RunPaused([&] { manager->SaveAssignment(Text(path)); });
         return S_OK;
     });
 }
 
 HRESULT CModelPanelbox::GetActualAssignmentName(BSTR* name, EUserGroup* group) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager)
             return S_FALSE;
         const CString file = manager->GetAssignmentFile();
@@ -276,7 +260,7 @@ HRESULT CModelPanelbox::GetActualAssignmentName(BSTR* name, EUserGroup* group) {
 
 HRESULT CModelPanelbox::GetActualAssignmentFile(BSTR* path) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager)
             return S_FALSE;
         *path = platform::AllocBstr(manager->GetAssignmentFile().GetString());
@@ -286,13 +270,13 @@ HRESULT CModelPanelbox::GetActualAssignmentFile(BSTR* path) {
 
 HRESULT CModelPanelbox::SetPanelAssignment(EPanel panel, BSTR assignment) {
     return AutomationCall([&] {
-        CEventManagerFace* manager = ReadyManager();
+        CEventManagerFace* manager = CEventManagerFace::GetReady();
         if (!manager || manager->GetAssignmentCount() < 1)
             return S_FALSE;
         const LONG knob = KnobIndex(panel);
         const CString wanted = Text(assignment);
         bool found = false;
-        Paused(*manager, [&] {
+        manager->RunPaused([&] {
             for (const CEventManagerFace::HandlerEntry& entry : manager->GetHandlers())
                 if (entry.second->GetName() == wanted) {
                     manager->SetAssignment(knob, entry.first);

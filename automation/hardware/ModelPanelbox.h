@@ -72,10 +72,8 @@ private:
     // The full refresh with nameLines, else the value refresh.
     void RefreshDisplay(bool nameLines);
     // The body with the event manager paused, resumed on every way out.
-    template <class Body> static void Paused(CEventManagerFace& manager, Body&& body);
     void Load(CEventManagerFace& manager, const CString& path);
     // The initialised event manager, or null.
-    static CEventManagerFace* ReadyManager();
     void SubscribeAll(bool subscribe);
     static LONG KnobIndex(EPanel panel);
 

@@ -3,21 +3,27 @@
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/PanelboxFace.h"
 #include "automation/core/ShellIdleHooks.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "devices/framework/DefaultHardwareTree.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
+#include "dialogs/DlgAbout.h"
 #include "dialogs/StartDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/files/IOFileAdapterLibrary.h"
 #include "jobs/ModelScanner.h"
+#include "platform/DialogHook.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "platform/com/InprocServer.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -116,6 +122,8 @@ void CAppOstrel::RestartIdleStages() {
 
 CAppOstrel::~CAppOstrel() {
     Unsubscribe(typeid(TM_SCN_TimingProblem));
+    Unsubscribe(typeid(TM_SCN_ScanState));
+    CLSubscriptionRouter::DestroyInstance();
     m_tester.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -147,6 +155,14 @@ void CAppOstrel::ReserveAddressSpace() {
     void* base =
         mmap(nullptr, kReservationBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     m_reservation = base == MAP_FAILED ? nullptr : base;
+}
+
+void CAppOstrel::InitOle() {
+    m_bOleStepReached = true;
+    const HRESULT result = CoInitialize(nullptr);
+    m_bComInitialized = SUCCEEDED(result);
+    if (result != S_OK && result != S_FALSE)
+        CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(result), __FILE__, __LINE__)->Show();
 }
 
 void CAppOstrel::ReleaseAddressSpace() {
@@ -307,6 +323,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         BuildPaths();
         InitMessageManager();
         ReserveAddressSpace();
+        InitOle();
         if (!ProcessCommandLine(commandLine)) {
             ReleaseAddressSpace();
             return false;
@@ -332,6 +349,8 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
                     CString(L"No image-file adapter could be registered: experiments cannot be saved."));
         m_pRootObject = CModelApplication::GetInstance();
         m_pRootObject->SetModule(&m_module);
+        // The wait until the main window shows: the tree's initialisation takes its time.
+        std::optional<platform::WaitCursor> waiting(std::in_place);
         LoadHardwareTree(!m_bAutomationStart && !m_bUninitialized);
         if (m_bAutomationStart) {
             m_startProfileChoice = 2;
@@ -364,11 +383,15 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             if (CCommandLogic* logic = GetCommandLogic())
                 logic->ExecuteAndRelease(new CCmdCloseAllWindows());
         } else {
-            m_mainFrame->show();
+            ShowInSavedState(*m_mainFrame);
+            waiting.reset();
             if (m_bOpenFileRequested)
                 OpenFile(m_fileToOpen);
+            CheckMicroscope();
+            m_mainFrame->update();
             m_pRootObject->UpdateGUI();
         }
+        waiting.reset();
         if (m_bServiceStart)
             if (CCommandLogic* logic = GetCommandLogic())
                 logic->ExecuteAndRelease(new CCmdCloseAllWindows());
@@ -444,6 +467,49 @@ int CAppOstrel::Run() {
     return ExitInstance();
 }
 
+void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
+    const CDescriptorSurface* surface = frame.GetDescriptorSurface();
+    if (surface != nullptr && surface->IsMainWindowMinimized())
+        frame.showMinimized();
+    else if (surface != nullptr && surface->IsMainWindowMaximized())
+        frame.showMaximized();
+    else
+        frame.show();
+}
+
+void CAppOstrel::OnAppAbout() {
+    CDlgAbout(GetVersionText()).DoModal();
+}
+
+void CAppOstrel::CheckMicroscope() {
+    if (m_pRootObject == nullptr)
+        return;
+    const CModelHardware* hardware = m_pRootObject->GetHardware();
+    CModelMicroscope* microscope = hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+    bool usable = false;
+    if (microscope != nullptr) {
+        CLErrorPtr error;
+        microscope->GetLastError(error, true);
+        if (microscope->GetCurrentStand() == nullptr) {
+            // No stand is no error: the microscope is absent (its error is in the log already).
+            usable = false;
+        } else if (error.GetMessage() != nullptr) {
+            platform::DialogRecord record{{kMicroscopeErrorTextItem, error->GetText().Str()}};
+            usable = platform::DoModalDialog(kMicroscopeErrorDialogId, record) == IDOK ||
+                     microscope->IsInitialized();
+        } else {
+            usable = true;
+        }
+    }
+    m_pRootObject->SetMicroscopeUsable(usable);
+}
+
+bool CAppOstrel::IsPanelBoxUsable() const {
+    const CModelHardware* hardware = m_pRootObject != nullptr ? m_pRootObject->GetHardware() : nullptr;
+    const CPanelboxFace* panelbox = hardware != nullptr ? hardware->GetPanelbox() : nullptr;
+    return panelbox != nullptr && panelbox->HasPanelBox();
+}
+
 bool CAppOstrel::IsScanRunning() const {
     const CModelScanner* scanner = m_pRootObject ? m_pRootObject->GetScanner() : nullptr;
     return m_pRootObject && m_pRootObject->IsBusy() && scanner && scanner->IsScanRunning();
@@ -493,5 +559,8 @@ int CAppOstrel::ExitInstance() {
         CLMessageManager::GetInstance()->FlushLogs();
     }
     CLMessageManager::DestroyInstance();
+    if (m_bComInitialized)
+        CoUninitialize();
+    m_bComInitialized = false;
     return m_exitCode;
 }

@@ -35,6 +35,16 @@ public:
     bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
     int GetStartProfileChoice() const override { return m_startProfileChoice; }
     bool IsScanRunning() const override;
+    // The hardware has a panel box.
+    bool IsPanelBoxUsable() const override;
+    static constexpr UINT kMicroscopeErrorDialogId = 782, kMicroscopeErrorTextItem = 1290;
+    // The first show: minimised or maximised as the loaded workspace says, else normal.
+    static void ShowInSavedState(CFrameMain& frame);
+    // Shows the about dialog.
+    void OnAppAbout() override;
+    // A stand whose initialisation failed is offered to the operator to initialise again; the answer
+    // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
+    void CheckMicroscope();
     void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
     CString GetFileFromSecondStart() const;
     // The window command of a hand-over: brings the main window to the front and opens the file.
@@ -51,6 +61,8 @@ private:
     void BuildPaths();
     void InitMessageManager();
     void ReserveAddressSpace();
+    // COM for the GUI thread; a failure is shown and the start goes on.
+    void InitOle();
     void ReleaseAddressSpace();
     bool ProcessCommandLine(const CCommandLineInfoOstrel& commandLine);
     void InitVessamo();
@@ -66,6 +78,8 @@ private:
     void OpenFile(const CString& path);
     void RunIdlePass();
 
+    bool m_bOleStepReached = false;
+    bool m_bComInitialized = false;
     bool m_bClassObjectsRegistered = false;
     DWORD m_classObjectCookie = 0;
     DWORD m_activeObjectCookie = 0;

@@ -1,5 +1,6 @@
 #include "shell/app/QtHooks.h"
 
+#include "dialogs/DlgAbout.h"
 #include "dialogs/StartDialogs.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogHook.h"
@@ -78,6 +79,15 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
     if (request.id == CDlgCommandLineParameterUsage::kId) {
         QMessageBox::information(nullptr, QString::fromStdWString(CDlgCommandLineParameterUsage::kCaption),
                                  QString::fromStdWString(CDlgCommandLineParameterUsage::UsageText()));
+        answer.result = IDOK;
+    } else if (request.id == CDlgAbout::kId) {
+        auto text = [&request](UINT item) {
+            const auto found = request.record.find(item);
+            return found != request.record.end() ? QString::fromStdWString(found->second) : QString();
+        };
+        QMessageBox::about(nullptr, text(CDlgAbout::kItemProduct),
+                           text(CDlgAbout::kItemProduct) + QStringLiteral("\n") +
+                               text(CDlgAbout::kItemVersion));
         answer.result = IDOK;
     } else if (request.id == CDlgStartDialog::kId) {
         ShowSplash(CDlgStartDialog::kSplashMs);

@@ -24,4 +24,6 @@ public:
     virtual void SaveMacroProjects() {}
     // The instrument has a panel box that can be used.
     virtual bool IsPanelBoxUsable() const { return false; }
+    // The about command of the Help menu.
+    virtual void OnAppAbout() {}
 };

@@ -18,6 +18,7 @@
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/StatusBars.h"
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QToolBar>
@@ -157,6 +159,69 @@ private:
     SIZE m_size{0, 0};
 };
 
+// While the workspace is customised, a left press anywhere in the frame picks up the element under it;
+// the element follows the mouse, with the containers showing where it would land, until the release
+// drops it there.
+class CFrameMain::CustomizeDrag : public QObject {
+public:
+    explicit CustomizeDrag(CFrameMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~CustomizeDrag() override {
+        qApp->removeEventFilter(this);
+        if (m_bDragging)
+            EndCursor();
+    }
+    bool IsDragging() const { return m_bDragging; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        CDescriptorSurface* surface = m_frame.m_surface.get();
+        const auto type = event->type();
+        if (surface == nullptr || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                                   type != QEvent::MouseButtonRelease))
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (!m_bDragging) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
+                !surface->IsCustomizeMode() || widget == nullptr || widget->window() != &m_frame)
+                return false;
+            if (surface->HitTestElement(at.x(), at.y()) == nullptr)
+                return false;
+            m_bDragging = true;
+            m_frame.grabMouse();
+            QApplication::setOverrideCursor(ElementDragCursor());
+            return true;
+        }
+        const CDescriptorButtonBar* dragged = surface->GetDraggedElement();
+        if (type == QEvent::MouseMove) {
+            if (dragged != nullptr)
+                surface->DragOver(CUISupport::DragCode(*dragged), {at.x(), at.y()});
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            EndCursor();
+            if (dragged != nullptr)
+                surface->DropAtPoint(at.x(), at.y(), *dragged);
+            // The element went where it was dropped: nothing is offered back.
+            surface->DropElement(nullptr);
+            surface->EndDragOver();
+            m_frame.RecalcLayout();
+        }
+        return true;
+    }
+
+private:
+    void EndCursor() {
+        m_bDragging = false;
+        m_frame.releaseMouse();
+        QApplication::restoreOverrideCursor();
+    }
+
+    CFrameMain& m_frame;
+    bool m_bDragging = false;
+};
+
 CFrameMain::CFrameMain(SProfilePaths paths)
     : m_loadSave(std::make_unique<CUILoadSaveHandling>(*this, std::move(paths))),
       m_fonts(std::make_unique<CFontFactory>()), m_colors(std::make_unique<CColorFactory>()) {
@@ -202,6 +267,7 @@ bool CFrameMain::Create() {
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
+    m_windowManager->ObserveApplicationManager(*m_applicationManager);
     CWindowManager::SetWindowManager(m_windowManager.get());
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
@@ -211,6 +277,7 @@ bool CFrameMain::Create() {
     CreateStatusBars();
     CreateMenus();
     CreateWorkspace();
+    m_customizeDrag = std::make_unique<CustomizeDrag>(*this);
 
     if (!m_loadSave->LoadStartProfile()) {
         OnClose();
@@ -219,12 +286,16 @@ bool CFrameMain::Create() {
     if (m_dockingLayout)
         m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
     m_surface->SetCustomizeMode(false);
+    ResetExperimentOverview();
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();
     if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)
         m_statusBar->hide();
     if (m_panelBoxBar != nullptr && m_surfaceData->IsPanelBoxBarVisible() == 0)
         m_panelBoxBar->hide();
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (m_panelBoxBar != nullptr && (app == nullptr || !app->IsCompanyProfileStart()))
+        CPanelBoxBar::LoadTemplate(m_surfaceData->GetPanelTemplatePath());
     return true;
 }
 
@@ -236,7 +307,8 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single"});
+    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
 
@@ -248,6 +320,7 @@ void CFrameMain::CreateStatusBars() {
         return;
     m_panelBoxBar = new CPanelBoxBar(this);
     m_panelBoxBar->setFont(m_fonts->GetFontTahoma14BoldCell()->GetQFont());
+    m_panelBoxBar->CreateButtons();
     // The panel-box bar lies above the main status bar, along the bottom edge.
     auto* bottom = new QToolBar(QStringLiteral("Panel box"), this);
     bottom->setMovable(false);
@@ -259,6 +332,11 @@ void CFrameMain::CreateMenus() {
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("&About Quorvel...")), &QAction::triggered, this, [] {
+        if (CMyAppClass* app = CMyAppClass::GetApp())
+            app->OnAppAbout();
+    });
 }
 
 void CFrameMain::OnCommand(UINT id) {
@@ -305,6 +383,24 @@ RECT CFrameMain::GetFreeClientRect() {
     return free;
 }
 
+QCursor CFrameMain::ElementDragCursor() {
+    // A small button under the arrow's tip.
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygon({{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}}));
+    painter.setBrush(QColor(211, 180, 180));
+    painter.drawRect(10, 16, 16, 12);
+    painter.end();
+    return QCursor(picture, 0, 0);
+}
+
+bool CFrameMain::IsDraggingElement() const {
+    return m_customizeDrag && m_customizeDrag->IsDragging();
+}
+
 void CFrameMain::ShowMacroToolBar(int show) {
     if (m_macroToolBar == nullptr) {
         if (show <= 0)
@@ -349,6 +445,7 @@ void CFrameMain::ReleaseOwned() {
         qApp->removeEventFilter(m_mouseBlock.get());
     m_mouseBlock.reset();
     m_dockDrag.reset();
+    m_customizeDrag.reset();
     m_surface.reset();
     if (CWindowManager::GetWindowManager() == m_windowManager.get())
         CWindowManager::SetWindowManager(nullptr);
@@ -447,6 +544,8 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
         return false;
     }
+    if (m_surface && !m_surface->CloseAllDocuments())
+        return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
         return false;
@@ -459,6 +558,23 @@ bool CFrameMain::OnClose() {
     m_closed = true;
     close();
     return true;
+}
+
+void CFrameMain::SetDockingLayout(bool loaded) {
+    m_dockingLayout = loaded;
+    if (!loaded || !m_surface)
+        return;
+    if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
+        menu->RemoveEntry(0);
+        menu->RemoveEntry(2);
+    }
+}
+
+void CFrameMain::ResetExperimentOverview() {
+    if (!m_surface || m_surface->FindMenuViewDescriptor() == nullptr)
+        return;
+    if (auto* overview = m_surface->FindDocumentTreeDescriptor())
+        overview->SetControlSettings(1, 2, 3);
 }
 
 int CFrameMain::GetStartProfileChoice() const {

@@ -87,6 +87,11 @@ public:
     // The orderly close; false when the application stays open.
     bool OnClose();
 
+    // The cursor of an element dragged while customising (the program's cursor 147).
+    static QCursor ElementDragCursor();
+    // True from the press that picked up an element while customising to the release that drops it.
+    bool IsDraggingElement() const;
+
     // Shown floats at (100, 100) the first time; 0 or less hides a bar that exists.
     void ShowMacroToolBar(int show);
     // The main status bar's and the panel-box bar's parts for their current widths.
@@ -108,7 +113,10 @@ public:
     RECT GetWindowRectangle() const override;
     RECT GetClientRectangle() const override;
     void SerializeLayout(CArchive& archive, const RECT& rectangle) override;
-    void SetDockingLayout(bool loaded) override { m_dockingLayout = loaded; }
+    // Switched on, the menu view gives up its first and third entries.
+    void SetDockingLayout(bool loaded) override;
+    // Sets the experiment overview's control to its first state.
+    void ResetExperimentOverview();
     bool IsDockingLayout() const { return m_dockingLayout; }
 
 protected:
@@ -120,6 +128,7 @@ protected:
 private:
     class MouseBlockFilter;
     class DockDrag;
+    class CustomizeDrag;
 
     void ReleaseOwned();
     void CreateWorkspace();
@@ -140,6 +149,7 @@ private:
     std::unique_ptr<CWindowArrangementSource> m_arrangement;
     std::unique_ptr<CWindowManager> m_windowManager;
     std::unique_ptr<DockDrag> m_dockDrag;
+    std::unique_ptr<CustomizeDrag> m_customizeDrag;
     QMdiArea* m_mdiArea = nullptr;
     CEnhStatusBar* m_statusBar = nullptr;
     CPanelBoxBar* m_panelBoxBar = nullptr;

@@ -5,12 +5,13 @@
 // the command logic, which closes the window model.
 
 #include "automation/core/ModelDependend.h"
+#include "workspace/core/DescriptorBaseClass.h"
 
 #include <QWidget>
 
 class CModelView;
 
-class CMirellFrameWnd : public QWidget, public CModelDependend {
+class CMirellFrameWnd : public QWidget, public CModelDependend, public CDocumentFrameFace {
 public:
     explicit CMirellFrameWnd(QWidget* parent = nullptr) : QWidget(parent) {}
 
@@ -23,6 +24,8 @@ public:
     // open: refused during a modal macro, or the operator kept it (the save question's Cancel, a
     // cancelled save dialog, a failed save).
     bool CloseDocumentWindow(bool immediately);
+    // The workspace closes every document at once when the application closes.
+    bool CloseWithConfirmation() override { return CloseDocumentWindow(true); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,9 @@
 #include "shell/views/WindowManager.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "workspace/core/DualMonitorPositioning.h"
 
 namespace {
@@ -49,4 +52,24 @@ int CWindowManager::GetPanelMode(int kind) const {
     if (!parameter || (viewerKind && CDualMonitorPositioning::IsDualMonitorSize(desktop.cx, desktop.cy)))
         return kShow;
     return int(m_source.GetShowCommand(parameter).value_or(kShow));
+}
+
+void CWindowManager::ObserveApplicationManager(CApp_ApplicationManager& manager) {
+    const auto& ids = manager.GetParamIds();
+    AddObservedIDs(
+        {ids.applicationName, ids.viewerMode, ids.activeViewer, ids.hardwareControl, ids.hardwareStatus});
+    manager.RegisterObserver(this);
+    SetActive(true);
+}
+
+void CWindowManager::OnUpdate(const std::vector<uint32_t>&) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (application == nullptr)
+        return;
+    CModelImageViewerFace* active = application->GetActiveImageViewer();
+    application->UpdateGUI();
+    // Re-arranging the windows must not change which viewer is active.
+    if (application->GetActiveImageViewer() != active)
+        if (auto* view = dynamic_cast<CModel*>(active))
+            application->SetActiveView(view);
 }

@@ -2,6 +2,7 @@
 // How panel and viewer windows are shown while an analysis application runs: the running application
 // asks for a show command for each kind of window through its window-arrangement parameters.
 
+#include "foundation/LObserver.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
@@ -30,7 +31,9 @@ private:
     const CApp_ApplicationManager& m_manager;
 };
 
-class CWindowManager {
+// It also observes the application manager: when the running application changes one of its parameters,
+// the user interface is refreshed so that the windows follow, without changing the active viewer.
+class CWindowManager : public CLObserver {
 public:
     enum Kind { kViewers = 1, kActiveViewer = 2, kHardwareControl = 5, kHardwareStatus = 6 };
     static constexpr int kShow = 5;
@@ -38,10 +41,12 @@ public:
     // The desktop's size; the primary screen's virtual desktop unless a test gives its own.
     using DesktopSize = std::function<SIZE()>;
     explicit CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop = {});
-    virtual ~CWindowManager() = default;
 
     // The show command for windows of the kind; 5 (shown) while no application runs and for other kinds.
     int GetPanelMode(int kind) const;
+    // Observes the manager's five window-arrangement parameters from now on.
+    void ObserveApplicationManager(CApp_ApplicationManager& manager);
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
     // The main frame's window manager; null without a main frame.
     static CWindowManager* GetWindowManager();

@@ -1,5 +1,8 @@
 #include "workspace/core/ButtonBar.h"
 
+#include "workspace/core/ButtonPool.h"
+#include "workspace/core/LayoutRecords.h"
+
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +25,119 @@ bool Contains(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+constexpr WORD kButtonVersion = 4;
+constexpr WORD kBarVersion = 1;
+
+void ReadCells(CArchive& archive, std::vector<DWORD>& cells) {
+    DWORD count = 0;
+    archive >> count;
+    cells.clear();
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD cell = 0;
+        archive >> cell;
+        cells.push_back(cell);
+    }
+}
+
+// The full form of the first two versions; of it only the id, the caption and the cells are kept, the
+// rest comes from the catalogue. Version 1 holds three words where version 2 has the bitmap id.
+void ReadOldButton(CArchive& archive, WORD version, SBarButton& button) {
+    DWORD id = 0;
+    CString text, subText, help, face;
+    archive >> id;
+    SkipBytes(archive, 4 * 4); // state, type, size class, image kind
+    SkipBytes(archive, 16);    // rectangle
+    archive >> text >> subText;
+    SkipBytes(archive, 16 + 4 * 4); // cell, text format, two colours, enabled
+    SkipBytes(archive, version == 1 ? 12 : 4);
+    SkipBytes(archive, 4); // edit mode
+    archive >> help;
+    SkipBytes(archive, 4);         // button flag
+    SkipBytes(archive, 5 * 4 + 8); // the font's numbers
+    archive >> face;
+    SkipBytes(archive, 4);
+    ReadCells(archive, button.cells);
+    button.id = id;
+    button.caption = text;
+}
+
 } // namespace
+
+bool SBarButton::ApplyPoolEntry() {
+    const auto record = CButtonPool::Get().GetRecordById(id);
+    if (!record)
+        return false;
+    caption = record->text;
+    return true;
+}
+
+void SBarButton::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kButtonVersion << DWORD(id) << DWORD(cells.size());
+        for (DWORD cell : cells)
+            archive << cell;
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version == 1 || version == 2)
+        return ReadOldButton(archive, version, *this);
+    if (version != 3 && version != 4)
+        ThrowLayoutFormatError(L"Ui\\DescriptorControl", 639);
+    DWORD commandId = 0;
+    archive >> commandId;
+    id = commandId;
+    if (version == 4)
+        ReadCells(archive, cells);
+    ApplyPoolEntry();
+}
+
+void CDescriptorButtonBar::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        if (GetFrame() != nullptr)
+            m_rect = GetScreenRect();
+        archive << kBarVersion;
+        WriteRect(archive, m_rect);
+        archive << DWORD(m_id) << m_name << DWORD(m_buttons.size());
+        for (SBarButton& button : m_buttons)
+            button.Serialize(archive);
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version != kBarVersion)
+        ThrowLayoutFormatError(L"ButtonBarDescriptor", 546);
+    m_rect = ReadRect(archive);
+    DWORD id = 0, count = 0;
+    archive >> id >> m_name >> count;
+    m_id = int(id);
+    for (DWORD i = 0; i < count; ++i) {
+        SBarButton button;
+        button.Serialize(archive);
+        if (CButtonPool::Get().FindButton(button.id) != nullptr)
+            m_buttons.push_back(std::move(button));
+    }
+}
+
+void WriteBarRecords(CArchive& archive, const ButtonBarList& bars) {
+    const auto saved =
+        std::count_if(bars.begin(), bars.end(), [](const auto& bar) { return !bar->IsBuiltIn(); });
+    archive << DWORD(saved);
+    for (const auto& bar : bars)
+        if (!bar->IsBuiltIn())
+            bar->Serialize(archive);
+}
+
+void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& keep) {
+    DWORD count = 0;
+    archive >> count;
+    for (DWORD i = 0; i < count; ++i) {
+        auto bar = std::make_unique<CDescriptorButtonBar>(0, CString());
+        bar->Serialize(archive);
+        bar->SetId(nextId());
+        keep(std::move(bar));
+    }
+}
 
 // The bar's face: a gripper on the left, then the buttons. A press in the gripper, and while
 // customising any press, is the user taking hold of the bar.
@@ -83,6 +198,10 @@ protected:
         painter.setPen(palette().color(QPalette::Dark));
         for (int x = 2; x < kGripperWidth - 1; x += 3)
             painter.drawLine(x, 3, x, height() - 4);
+        if (m_bar.IsDragOver()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && m_bar.m_events != nullptr &&
@@ -133,6 +252,7 @@ std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const
     auto copy = std::make_unique<CDescriptorButtonBar>(m_id, m_name);
     copy->m_sizeClass = m_sizeClass;
     copy->m_buttons = m_buttons;
+    copy->m_bBuiltIn = m_bBuiltIn;
     return copy;
 }
 
@@ -161,6 +281,15 @@ void CDescriptorButtonBar::Layout() {
 void CDescriptorButtonBar::SetCustomizeMode(bool on) {
     m_bCustomize = on;
     Layout();
+}
+
+void CDescriptorButtonBar::DragOver(UINT, POINT screen) {
+    const bool over = ContainsScreenPoint(screen);
+    if (over == m_bDragOver)
+        return;
+    m_bDragOver = over;
+    if (CBarWindow* window = Window())
+        window->update();
 }
 
 RECT CDescriptorButtonBar::GetScreenRect() const {
@@ -198,6 +327,18 @@ void CButtonBarStrip::AddBar(std::unique_ptr<CDescriptorButtonBar> bar) {
     Relayout();
 }
 
+ButtonBarList CButtonBarStrip::ReleaseSavedBars() {
+    ButtonBarList saved;
+    for (auto& bar : m_bars)
+        if (!bar->IsBuiltIn()) {
+            bar->DestroyWindows();
+            saved.push_back(std::move(bar));
+        }
+    std::erase(m_bars, nullptr);
+    Relayout();
+    return saved;
+}
+
 void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
     if (m_host)
         bar.CreateBarWindow(m_host, {0, 0, 1, 1}, m_events);
@@ -227,6 +368,19 @@ RECT CButtonBarStrip::GetScreenRect() const {
     if (!m_host || !m_host->isVisible())
         return {0, 0, 0, 0};
     return ToRect(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
+}
+
+void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
+    for (auto& bar : m_bars)
+        bar->DragOver(sizeCode, screen);
+    const bool over = Contains(GetScreenRect(), screen);
+    if (over == m_bDragOver)
+        return;
+    m_bDragOver = over;
+    if (m_host) {
+        m_host->setAutoFillBackground(over);
+        m_host->setBackgroundRole(over ? QPalette::Highlight : QPalette::Window);
+    }
 }
 
 std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) const {

@@ -4,17 +4,27 @@
 // to another; the containers (the docked tool-bar view, the menu view, the strips of the viewers) hold
 // bars and answer the same questions about them.
 
+#include "platform/classlib/Archive.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "workspace/core/DescriptorBaseClass.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct SBarButton {
     UINT id = 0;
     CString caption;
+    // The bar's grid cells the button covers.
+    std::vector<DWORD> cells;
     friend bool operator==(const SBarButton&, const SBarButton&) = default;
+
+    // The button of the catalogue entry; false when the catalogue has none.
+    bool ApplyPoolEntry();
+    // Writes version 4: the command id and the cells; reads versions 1 to 4, throwing CLErrorPtr
+    // (0x20005300) for any other.
+    void Serialize(CArchive& archive);
 };
 
 // What the buttons and grippers of the bars ask of the window that hosts them.
@@ -63,6 +73,17 @@ public:
     void TakeButtonsOf(const CDescriptorButtonBar& element);
     // The width the bar's window wants with its buttons in a row; 0 without a window.
     int GetRowWidth() const;
+    // Shows whether a button dragged over the screen would land in the bar.
+    void DragOver(UINT sizeCode, POINT screen);
+    bool IsDragOver() const { return m_bDragOver; }
+    // A bar of the program's own that every start makes again: layouts leave it out.
+    void SetBuiltIn(bool builtIn) { m_bBuiltIn = builtIn; }
+    bool IsBuiltIn() const { return m_bBuiltIn; }
+
+    // Version 1: rectangle (the window's screen rectangle when there is one), id, caption and buttons;
+    // buttons the catalogue does not know are dropped when reading. Another version throws CLErrorPtr
+    // (0x20005300).
+    void Serialize(CArchive& archive);
 
 private:
     class CBarWindow;
@@ -74,12 +95,22 @@ private:
     std::vector<SBarButton> m_buttons;
     RECT m_rect{0, 0, 0, 0};
     bool m_bCustomize = false;
+    bool m_bBuiltIn = false;
+    bool m_bDragOver = false;
     CButtonBarEvents* m_events = nullptr;
 };
 
 using ButtonBarList = std::vector<std::unique_ptr<CDescriptorButtonBar>>;
 // The bar with the id, or null.
 CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id);
+
+// The count and the records of the bars that are not built in.
+void WriteBarRecords(CArchive& archive, const ButtonBarList& bars);
+// Reads the count and the records; each bar gets the next free id of the workspace and is kept before
+// the next is read, so that the bars of one workspace are numbered one after another.
+using NextBarId = std::function<int()>;
+using KeepBar = std::function<void(std::unique_ptr<CDescriptorButtonBar>)>;
+void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& keep);
 
 // What the workspace asks of every container of bars; points are in screen coordinates.
 class CButtonContainer {
@@ -98,6 +129,8 @@ public:
     virtual void SetCustomizeMode(bool on) = 0;
     // Where the container is on the screen; empty while it is not shown.
     virtual RECT GetScreenRect() const = 0;
+    // Shows whether an element of the size (a drag code) dragged to the point would land here.
+    virtual void DragOver(UINT sizeCode, POINT screen) = 0;
 };
 
 // Bars side by side (or one above the other) in one host window.
@@ -112,6 +145,8 @@ public:
     QWidget* GetHost() const { return m_host.data(); }
     void AddBar(std::unique_ptr<CDescriptorButtonBar> bar);
     const ButtonBarList& GetBars() const { return m_bars; }
+    // Takes out the bars that are not built in.
+    ButtonBarList ReleaseSavedBars();
     // Places the bars' windows one after the other in the host.
     void Relayout();
 
@@ -123,6 +158,8 @@ public:
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;
     RECT GetScreenRect() const override;
+    void DragOver(UINT sizeCode, POINT screen) override;
+    bool IsDragOver() const { return m_bDragOver; }
 
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
@@ -132,4 +169,5 @@ private:
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;
     bool m_bCustomize = false;
+    bool m_bDragOver = false;
 };

@@ -11,6 +11,19 @@
 #include <QWidget>
 #include <functional>
 
+class CArchive;
+class CUISupport;
+
+// A document's frame as the workspace closes it: with the save question of a changed document.
+class CDocumentFrameFace {
+public:
+    // False when the frame stays open.
+    virtual bool CloseWithConfirmation() = 0;
+
+protected:
+    ~CDocumentFrameFace() = default;
+};
+
 class CDescriptorBaseClass {
 public:
     CDescriptorBaseClass() = default;
@@ -35,6 +48,11 @@ public:
     // The docked descriptors take their place in the free client rectangle of the main window.
     virtual void Arrange(const RECT&) {}
     virtual void Refresh() {}
+    // The descriptor's record in the saved workspace, read or written; none by default. The workspace
+    // numbers the bars a record brings.
+    virtual void Serialize(CArchive&, CUISupport&) {}
+    // Makes its windows in the parent once its record was read.
+    virtual void Create(QWidget*) {}
     bool IsShown() const { return GetFrame() != nullptr && GetFrame()->isVisible(); }
 
 protected:

@@ -1,40 +1,25 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
-#include "foundation/LErrorPtr.h"
-#include "foundation/LMessageManager.h"
+#include "workspace/core/DockDescriptors.h"
+#include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr DWORD kBadVersion = 0x20005300;
 constexpr RECT kFirstBarRect{100, 200, 170, 289};
-// Each new viewer lies this much further from the desktop's corner, up to the limit.
+// Each new viewer lies this much further from the desktop's corner; past the limit it starts again.
 constexpr int kCascadeStep = 20;
-constexpr int kCascadeSteps = 10;
+constexpr int kCascadeLimit = 500;
 
 CDescriptorSurface* s_surface = nullptr;
-
-[[noreturn]] void Fail(int line) {
-    throw CLErrorPtr(
-        CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"Ui\\DescriptorSurface", line));
-}
-
-void Write(CArchive& archive, const RECT& rect) {
-    archive << LONG(rect.left) << LONG(rect.top) << LONG(rect.right) << LONG(rect.bottom);
-}
-
-RECT ReadRect(CArchive& archive) {
-    LONG left = 0, top = 0, right = 0, bottom = 0;
-    archive >> left >> top >> right >> bottom;
-    return {left, top, right, bottom};
-}
 
 } // namespace
 
@@ -43,6 +28,8 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     m_nextBarRect = kFirstBarRect;
     m_panels.push_back(std::make_unique<CDescriptorToolBarView>());
     m_panels.push_back(std::make_unique<CDescriptorMirellMenuView>());
+    m_panels.push_back(std::make_unique<CDescriptorDocumentTreeView>());
+    m_panels.push_back(std::make_unique<CDescriptorDockLegende>());
     m_panels.front()->SetVisible(true);
     for (const auto& panel : m_panels)
         AddDescriptor(panel.get());
@@ -94,11 +81,37 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     if (!dynamic_cast<CModelImageViewerFace*>(model) || FindViewer(model))
         return;
     auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
-    viewer->SetCascadeOffset(int(m_viewers.size() % kCascadeSteps) * kCascadeStep);
+    viewer->SetCascadeOffset(m_cascadeOffset);
+    m_cascadeOffset += kCascadeStep;
+    if (m_cascadeOffset > kCascadeLimit)
+        m_cascadeOffset = 0;
     CDescriptorMirellViewer& made = *viewer;
     m_viewers.push_back(std::move(viewer));
     AddDescriptor(&made);
     made.CreateFrame();
+}
+
+QWidget* CDescriptorSurface::GetActiveViewerWindow() const {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const CDescriptorMirellViewer* viewer =
+        application != nullptr ? FindViewer(application->GetActiveView()) : nullptr;
+    return viewer != nullptr ? viewer->GetFrame() : nullptr;
+}
+
+bool CDescriptorSurface::CloseActiveDocument() {
+    auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
+    return frame != nullptr && frame->CloseWithConfirmation();
+}
+
+bool CDescriptorSurface::CloseAllDocuments() {
+    std::vector<const QWidget*> closed;
+    while (const QWidget* frame = GetActiveViewerWindow()) {
+        // A frame that is still the active one after its close did not go: stop rather than ask again.
+        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveDocument())
+            return false;
+        closed.push_back(frame);
+    }
+    return true;
 }
 
 void CDescriptorSurface::OnRemoveModel(CModel* model) {
@@ -116,6 +129,13 @@ void CDescriptorSurface::OnRemoveModel(CModel* model) {
 void CDescriptorSurface::SubscribeMessages() {
     // Waits are announced from worker threads; the mouse is blocked on the GUI thread.
     m_bSubscribed = Subscribe(typeid(TM_GLO_Wait), kSubscribeDecoupled);
+}
+
+CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() const {
+    for (const auto& panel : m_panels)
+        if (auto* overview = dynamic_cast<CDescriptorDocumentTreeView*>(panel.get()))
+            return overview;
+    return nullptr;
 }
 
 CDescriptorBaseClass* CDescriptorSurface::FindElement(int id) const {
@@ -136,11 +156,14 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
 
 void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,
                                          LONG desktopRight) {
+    const NextBarId nextId = [this] { return CountButtons(); };
     if (archive.IsStoring()) {
         archive << kVersion;
         SerializeButtonBars(archive, placement, desktopRight);
-        GetHidePool().Serialize(archive);
+        GetHidePool().Serialize(archive, nextId);
         m_surfaceData->Serialize(archive);
+        for (const auto& panel : m_panels)
+            panel->Serialize(archive, *this);
         return;
     }
     WORD version = 0;
@@ -148,28 +171,35 @@ void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement
     if (version >= 1 && version <= 3)
         return; // workspaces that old are ignored
     if (version < 4 || version > kVersion)
-        Fail(524);
+        ThrowLayoutFormatError(L"Ui\\DescriptorSurface", 524);
     SerializeButtonBars(archive, placement, desktopRight);
-    GetHidePool().Serialize(archive);
+    GetHidePool().Serialize(archive, nextId);
     m_surfaceData->Serialize(archive);
+    // The document tree came with version 5, the legend with 6.
+    const size_t panels = std::min(m_panels.size(), size_t(version - 2));
+    QWidget* parent = GetFrameFace() != nullptr ? GetFrameFace()->GetFrameWindow() : nullptr;
+    for (size_t i = 0; i < panels; ++i) {
+        m_panels[i]->Serialize(archive, *this);
+        m_panels[i]->Create(parent);
+    }
     UpdateDescriptorWindows();
 }
 
 void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement,
                                              LONG desktopRight) {
     if (archive.IsStoring()) {
-        // The bars' own records do not exist yet: the section holds none.
         archive << kButtonBarsVersion << DWORD(placement.minimized) << DWORD(placement.maximized);
-        Write(archive, placement.minimized || placement.maximized ? SMainWindowPlacement::kDefaultRect
-                                                                  : placement.rect);
-        archive << DWORD(0);
+        WriteRect(archive, placement.minimized || placement.maximized ? SMainWindowPlacement::kDefaultRect
+                                                                      : placement.rect);
+        static const ButtonBarList kNoBars;
+        WriteBarRecords(archive, GetButtonBarList() != nullptr ? *GetButtonBarList() : kNoBars);
         return;
     }
     WORD version = 0;
     archive >> version;
     if (version != kButtonBarsVersion)
-        Fail(320);
-    DWORD minimized = 0, maximized = 0, count = 0;
+        ThrowLayoutFormatError(L"Ui\\DescriptorSurface", 320);
+    DWORD minimized = 0, maximized = 0;
     archive >> minimized >> maximized;
     m_bMinimized = minimized != 0;
     m_bMaximized = maximized != 0;
@@ -179,9 +209,10 @@ void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlace
         placement.rect = rect;
         placement.move = true;
     }
-    archive >> count;
-    if (count != 0)
-        Fail(320);
+    // A second load (the fallback after a damaged profile) replaces the bars of the first.
+    DeleteButtonBars();
+    ReadBarRecords(
+        archive, [this] { return CountButtons(); }, [this](auto bar) { AddButtonBar(std::move(bar)); });
 }
 
 void CDescriptorSurface::OnMessage(CLSubscriptive* message) {

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+class CDescriptorDocumentTreeView;
 class CModel;
 class CSurfaceData;
 
@@ -42,12 +43,21 @@ public:
     // The viewer descriptors, one per open viewer window.
     DescriptorList& GetViewerDescriptorList() { return m_viewers; }
     bool HasViewers() const { return !m_viewers.empty(); }
+    bool HasViewerDescriptor() const { return HasViewers(); }
+    // The frame of the application's active view, or null.
+    QWidget* GetActiveViewerWindow() const;
+    // Asks the active view's frame to close, with the save question of a changed document; false when
+    // it stays or there is none.
+    bool CloseActiveDocument();
+    // Closes the active document while there is one; false as soon as one stays open.
+    bool CloseAllDocuments();
     // Removes and deletes the viewer descriptor whose frame is the window; nothing when there is none.
     void RemoveFrameDescriptor(const QWidget* frame);
     bool IsMainWindowMinimized() const { return m_bMinimized; }
     bool IsMainWindowMaximized() const { return m_bMaximized; }
     void MarkStarted() { m_bStarted = true; }
     bool IsStarted() const { return m_bStarted; }
+    CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
     CDescriptorBaseClass* FindElement(int id) const;
 
@@ -80,4 +90,5 @@ private:
     bool m_bModelsSubscribed = false;
     QPointer<QWidget> m_activeFrame;
     int m_waitCount = 0;
+    int m_cascadeOffset = 0;
 };

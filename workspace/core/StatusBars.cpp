@@ -1,7 +1,50 @@
 #include "workspace/core/StatusBars.h"
 
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/EventManagerFace.h"
+#include "automation/core/UserEnvironment.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageBase.h"
+#include "foundation/Path.h"
+#include "platform/DialogHook.h"
+#include "workspace/core/MessageBox.h"
+#include "workspace/core/TemplateFolders.h"
+
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolButton>
+
+namespace {
+
+constexpr QSize kButtonSize{14, 13};
+constexpr UINT kNoticeStyle = 0x800;
+constexpr UINT kLoadFailedStyle = 0x841;
+constexpr UINT kOverwriteStyle = 0x882;
+
+struct SButtonPlace {
+    UINT id;
+    int fromRight; // the button's left edge left of the right edge
+    const wchar_t* tip;
+};
+
+// Save, load, edit from left to right.
+constexpr std::array kButtonPlaces{
+    SButtonPlace{CPanelBoxBar::kSaveTemplateId, 48, L"Save control panel configuration as template"},
+    SButtonPlace{CPanelBoxBar::kLoadTemplateId, 32, L"Load control panel template"},
+    SButtonPlace{CPanelBoxBar::kEditTemplatesId, 16, L"Edit control panel templates"},
+};
+
+void ShowError(const CLErrorPtr& error) {
+    if (error.GetMessage())
+        ShowMessageBox(error->GetText().Str(), nullptr, kNoticeStyle);
+}
+
+CString PanelTemplatesFolder(DWORD kind) {
+    return kind == 21 ? CAppEnvironment::GetInstance().GetPanelboxTemplatesPath()
+                      : CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+}
+
+} // namespace
 
 CPartsStatusBar::CPartsStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
@@ -53,4 +96,127 @@ std::vector<int> CPanelBoxBar::PartEdges(int left, int right) {
     for (int n = kParts - 1; n >= 0; --n)
         edges.push_back(right - b - n * step);
     return edges;
+}
+
+CPanelBoxBar::CPanelBoxBar(QWidget* parent) : CPartsStatusBar(parent) {}
+
+bool CPanelBoxBar::CreateButtons() {
+    for (size_t i = 0; i < kButtonPlaces.size(); ++i) {
+        if (m_buttons[i] == nullptr)
+            m_buttons[i] = new QToolButton(this);
+        QToolButton* button = m_buttons[i];
+        const UINT id = kButtonPlaces[i].id;
+        button->setObjectName(QString::number(id));
+        button->setToolTip(QString::fromWCharArray(kButtonPlaces[i].tip));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, id] {
+            if (id == kLoadTemplateId)
+                OnLoadTemplate();
+            else if (id == kSaveTemplateId)
+                OnSaveTemplate();
+            else
+                OnEditTemplates();
+        });
+        button->show();
+    }
+    RepositionButtons();
+    return true;
+}
+
+QToolButton* CPanelBoxBar::GetButton(UINT id) const {
+    for (size_t i = 0; i < kButtonPlaces.size(); ++i)
+        if (kButtonPlaces[i].id == id)
+            return m_buttons[i];
+    return nullptr;
+}
+
+QRect CPanelBoxBar::GetButtonRect(UINT id) const {
+    const int top = (height() - kButtonSize.height()) / 2 + 1;
+    for (const SButtonPlace& place : kButtonPlaces)
+        if (place.id == id)
+            return QRect(QPoint(rect().right() + 1 - place.fromRight, top), kButtonSize);
+    return {};
+}
+
+void CPanelBoxBar::RepositionButtons() {
+    for (size_t i = 0; i < kButtonPlaces.size(); ++i)
+        if (m_buttons[i] != nullptr)
+            m_buttons[i]->setGeometry(GetButtonRect(kButtonPlaces[i].id));
+}
+
+void CPanelBoxBar::resizeEvent(QResizeEvent* event) {
+    CPartsStatusBar::resizeEvent(event);
+    RepositionButtons();
+}
+
+void CPanelBoxBar::LoadTemplate(const CString& path) {
+    CEventManagerFace* manager = CEventManagerFace::GetReady();
+    if (path.IsEmpty() || manager == nullptr)
+        return;
+    try {
+        manager->RunPaused([&] { manager->LoadAssignment(path); });
+    } catch (const CLErrorPtr&) {
+        ShowMessageBox(L"Cannot load " + path.Str() +
+                           L" as your default template.\n\nPlease set a new default panelbox template !",
+                       nullptr, kLoadFailedStyle);
+    }
+}
+
+void CPanelBoxBar::OnLoadTemplate() {
+    CEventManagerFace* manager = CEventManagerFace::Get();
+    const CString current = manager != nullptr ? manager->GetAssignmentFile() : CString();
+    const CString extension = CAppEnvironment::GetInstance().GetPanelboxExtension();
+    std::vector<platform::MenuItem> menu;
+    std::vector<CString> paths;
+    for (DWORD kind : {DWORD(21), DWORD(22)}) {
+        const CString folder = PanelTemplatesFolder(kind);
+        for (const CString& name : TemplateNames(folder, extension)) {
+            const CString path = TemplateFile(folder, name, extension);
+            const UINT flags = path.CompareNoCase(current) == 0 ? platform::MF_CHECKED : 0;
+            paths.push_back(path);
+            menu.push_back({kFirstTemplateItem + UINT(paths.size()), name.Str(), flags, {}});
+        }
+    }
+    QToolButton* button = GetButton(kLoadTemplateId);
+    const QPoint corner =
+        button != nullptr ? button->mapToGlobal(button->rect().bottomLeft()) : mapToGlobal(QPoint());
+    const UINT chosen = platform::TrackPopupMenu(menu, {corner.x(), corner.y()});
+    if (chosen <= kFirstTemplateItem || chosen > kFirstTemplateItem + paths.size())
+        return;
+    LoadTemplate(paths[chosen - kFirstTemplateItem - 1]);
+    update();
+}
+
+void CPanelBoxBar::OnSaveTemplate() {
+    platform::DialogRecord record{{kTemplateNameItem, L"ControlPanelTemplate"}};
+    if (platform::DoModalDialog(kTemplateNameDialogId, record) != IDOK)
+        return;
+    const CString name(record[kTemplateNameItem].c_str());
+    // The name is one file in the user's folder, never a path of its own.
+    if (name.IsEmpty() || name.Find(L'/') >= 0 || name == L"." || name == L"..") {
+        ShowMessageBox(L"The template name cannot be used for a file.", nullptr, kNoticeStyle);
+        return;
+    }
+    const CString path = TemplateFile(CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder(), name,
+                                      CAppEnvironment::GetInstance().GetPanelboxExtension());
+    if (FileExists(path) && ShowMessageBox(L"Do you really want to overwrite the template ?", nullptr,
+                                           kOverwriteStyle) != kMessageBoxFirstButton)
+        return;
+    CEventManagerFace* manager = CEventManagerFace::GetReady();
+    if (manager == nullptr)
+        return;
+    try {
+        manager->RunPaused([&] { manager->SaveAssignment(path); });
+    } catch (const CLErrorPtr& error) {
+        ShowError(error);
+    }
+}
+
+void CPanelBoxBar::OnEditTemplates() {
+    platform::DialogRecord record;
+    try {
+        platform::DoModalDialog(kEditTemplatesDialogId, record);
+    } catch (const CLErrorPtr& error) {
+        ShowError(error);
+    }
 }

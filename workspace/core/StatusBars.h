@@ -3,9 +3,13 @@
 // the panel-box bar that mirrors the knob panel. Both are divided into parts by their right edges.
 
 #include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
 
 #include <QStatusBar>
+#include <array>
 #include <vector>
+
+class QToolButton;
 
 // A status bar whose parts end at given right edges; each part shows a text.
 class CPartsStatusBar : public QStatusBar {
@@ -33,11 +37,33 @@ public:
     static std::vector<int> PartEdges(int right);
 };
 
+// Its three buttons at the right end load, save and edit the templates of the knob assignment.
 class CPanelBoxBar : public CPartsStatusBar {
 public:
     static constexpr int kParts = 8;
+    static constexpr UINT kLoadTemplateId = 2001, kEditTemplatesId = 2002, kSaveTemplateId = 2003;
+    // The template menu numbers its items after this one, across both folders.
+    static constexpr UINT kFirstTemplateItem = 35223;
+    static constexpr UINT kTemplateNameDialogId = 432, kTemplateNameItem = 1127;
+    static constexpr UINT kEditTemplatesDialogId = 603;
 
-    using CPartsStatusBar::CPartsStatusBar;
+    explicit CPanelBoxBar(QWidget* parent = nullptr);
+
+    // False when a button cannot be made; the bar goes on without them.
+    bool CreateButtons();
+    QToolButton* GetButton(UINT id) const;
+    // In client coordinates: 14 x 13, vertically centred, from the right edge.
+    QRect GetButtonRect(UINT id) const;
+    void RepositionButtons();
+
+    // Makes the template file the knob assignment; nothing for an empty path or without a working event
+    // manager. A file that cannot be loaded is told with the request for a new default template.
+    static void LoadTemplate(const CString& path);
+    // The templates of the program's folder, then the user's, as a menu below the load button.
+    void OnLoadTemplate();
+    // Asks for a name and writes the assignment into the user's folder, asking before it overwrites.
+    void OnSaveTemplate();
+    void OnEditTemplates();
     // The panel's picture on the left, the template buttons on the right.
     static constexpr int GetPictureAreaWidth() { return 90; }
     static constexpr int GetButtonAreaWidth() { return 48; }
@@ -47,6 +73,10 @@ public:
     void SetPaneCount(int count) { m_paneCount = count; }
     int GetPaneCount() const { return m_paneCount; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     int m_paneCount = 0;
+    std::array<QToolButton*, 3> m_buttons{};
 };

@@ -2,40 +2,16 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
-#include "foundation/LMessageManager.h"
+#include "workspace/core/LayoutRecords.h"
+#include "workspace/core/TemplateFolders.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr WORD kVersion = 10;
-constexpr DWORD kBadVersion = 0x20005300;
 const wchar_t* const kLiteTemplate = L"Lite Template";
-
-// The names (without their extension) of the folder's files that end in the extension, in name order,
-// as the file system's search hands them; letters of the extension in either case.
-std::vector<CString> NamesWithExtension(const CString& folder, const CString& extension) {
-    std::vector<CString> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.ToUtf8(), error)) {
-        if (!entry.is_regular_file(error))
-            continue;
-        CString name = CString::FromUtf8(entry.path().filename().string());
-        if (name.GetLength() > extension.GetLength() &&
-            name.Right(extension.GetLength()).CompareNoCase(extension) == 0)
-            names.push_back(name.Left(name.GetLength() - extension.GetLength()));
-    }
-    std::sort(names.begin(), names.end(),
-              [](const CString& a, const CString& b) { return a.Str() < b.Str(); });
-    return names;
-}
-
-CString WithSeparator(const CString& folder) {
-    return folder.IsEmpty() || folder[folder.GetLength() - 1] == L'/' ? folder : folder + L'/';
-}
 
 } // namespace
 
@@ -48,7 +24,7 @@ CString CSurfaceData::GetTemplateName() {
 
 void CSurfaceData::SelectTemplateName() {
     const auto& environment = CAppEnvironment::GetInstance();
-    auto names = NamesWithExtension(environment.GetTemplatesPath(), environment.GetPrtExtension());
+    auto names = TemplateNames(environment.GetTemplatesPath(), environment.GetPrtExtension());
     if (std::find(names.begin(), names.end(), CString(kLiteTemplate)) != names.end())
         m_templateName = kLiteTemplate;
     else
@@ -64,9 +40,9 @@ CString CSurfaceData::FindPanelTemplateFile() const {
     const CString extension = environment.GetPanelboxExtension();
     for (const CString& folder : {environment.GetPanelboxTemplatesPath(),
                                   CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder()}) {
-        auto names = NamesWithExtension(folder, extension);
+        auto names = TemplateNames(folder, extension);
         if (std::find(names.begin(), names.end(), m_panelTemplateName) != names.end())
-            return WithSeparator(folder) + m_panelTemplateName + extension;
+            return TemplateFile(folder, m_panelTemplateName, extension);
     }
     return {};
 }
@@ -112,7 +88,7 @@ void CSurfaceData::Load(CArchive& archive) {
     WORD version = 0;
     archive >> version;
     if (version < 1 || version > kVersion)
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"SurfaceData", 329));
+        ThrowLayoutFormatError(L"SurfaceData", 329);
 
     auto readInt = [&archive](int32_t& value) {
         LONG word = 0;

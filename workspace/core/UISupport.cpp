@@ -1,15 +1,14 @@
 #include "workspace/core/UISupport.h"
 
-#include "foundation/LErrorPtr.h"
-#include "foundation/LMessageManager.h"
 #include "platform/DialogHook.h"
+#include "workspace/core/LayoutRecords.h"
 
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-constexpr DWORD kBadVersion = 0x20005300;
 constexpr WORD kHidePoolVersion = 1;
 // Bars placed without a point go down and right by this much; past the lowest top they start again.
 constexpr int kStaggerStep = 10;
@@ -31,31 +30,51 @@ template <class Descriptor> Descriptor* FindIn(const DescriptorList* list) {
     return nullptr;
 }
 
+constexpr WORD kPageVersion = 1;
+
+void WritePlacement(CArchive& archive, const SDockPlacement& placement) {
+    archive << placement.floating << LONG(placement.floatingPosition.x) << LONG(placement.floatingPosition.y)
+            << placement.dockBarId;
+}
+
+void ReadPlacement(CArchive& archive, SDockPlacement& placement) {
+    LONG x = 0, y = 0;
+    archive >> placement.floating >> x >> y >> placement.dockBarId;
+    placement.floatingPosition = {x, y};
+}
+
+NextBarId NextIdOf(const CUISupport& workspace) {
+    return [&workspace] { return workspace.CountButtons(); };
+}
+
 } // namespace
 
 CDescriptorButtonBar* CButtonBarHidePool::Find(int id) const {
     return FindBarById(m_bars, id);
 }
 
-void CButtonBarHidePool::Serialize(CArchive& archive) {
-    auto fail = [] {
-        throw CLErrorPtr(
-            CLMessageManager::GetInstance()->AddErrorGeneral(kBadVersion, L"ButtonBarHidePool", 85));
-    };
+void CButtonBarHidePool::AddBarCopy(const CDescriptorButtonBar& bar) {
+    auto copy = std::make_unique<CDescriptorButtonBar>(bar.GetId(), bar.GetName());
+    copy->CopyButtons(bar);
+    m_bars.push_back(std::move(copy));
+}
+
+bool CButtonBarHidePool::RemoveBar(const CDescriptorButtonBar* bar) {
+    return std::erase_if(m_bars, [bar](const auto& hidden) { return hidden.get() == bar; }) != 0;
+}
+
+void CButtonBarHidePool::Serialize(CArchive& archive, const NextBarId& nextId) {
     if (archive.IsStoring()) {
-        if (!m_bars.empty())
-            fail();
-        archive << kHidePoolVersion << DWORD(0);
+        archive << kHidePoolVersion;
+        WriteBarRecords(archive, m_bars);
         return;
     }
     WORD version = 0;
-    DWORD count = 0;
     archive >> version;
     if (version != kHidePoolVersion)
-        fail();
-    archive >> count;
-    if (count != 0)
-        fail();
+        ThrowLayoutFormatError(L"ButtonBarHidePool", 85);
+    m_bars.clear();
+    ReadBarRecords(archive, nextId, [this](auto bar) { m_bars.push_back(std::move(bar)); });
 }
 
 QWidget* CDescriptorToolBarView::CreateViewWindow(QWidget* parent, CButtonBarEvents* events) {
@@ -65,6 +84,151 @@ QWidget* CDescriptorToolBarView::CreateViewWindow(QWidget* parent, CButtonBarEve
     SetFrame(host);
     SetHost(host, events);
     return host;
+}
+
+void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (archive.IsStoring()) {
+        archive << kVersion << DWORD(IsVisible());
+        WritePlacement(archive, m_placement);
+        archive << m_placement.orientation;
+        WriteBarRecords(archive, GetBars());
+        return;
+    }
+    WORD version = 0;
+    DWORD shown = 0;
+    archive >> version;
+    if (version == 3) {
+        archive >> shown;
+        ReadPlacement(archive, m_placement);
+        archive >> m_placement.orientation;
+    } else if (version == 1 || version == 2) {
+        if (version == 1)
+            SkipBytes(archive, 4 + 16);
+        archive >> shown;
+    } else {
+        ThrowLayoutFormatError(L"Ui\\DescriptorToolBarView", 284);
+    }
+    SetVisible(shown != 0);
+    ReleaseSavedBars();
+    ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
+}
+
+CDescriptorMirellMenuView::CDescriptorMirellMenuView()
+    : CButtonBarStrip(Direction::Column), m_pages(kFreshPages), m_removed(kFreshPages, false) {
+    m_placement.dockBarId = SDockPlacement::kDockBottom;
+}
+
+const ButtonBarList& CDescriptorMirellMenuView::GetPage(int index) const {
+    return index == m_current ? GetBars() : m_pages.at(size_t(index));
+}
+
+int CDescriptorMirellMenuView::GetEntryCount() const {
+    return int(std::count(m_removed.begin(), m_removed.end(), false));
+}
+
+CDescriptorButtonBar* CDescriptorMirellMenuView::Find(int id) const {
+    if (CDescriptorButtonBar* bar = CButtonBarStrip::Find(id))
+        return bar;
+    for (const ButtonBarList& page : m_pages)
+        if (CDescriptorButtonBar* bar = FindBarById(page, id))
+            return bar;
+    return nullptr;
+}
+
+int CDescriptorMirellMenuView::CountButtons() const {
+    int count = CButtonBarStrip::CountButtons();
+    for (const ButtonBarList& page : m_pages)
+        count += int(page.size());
+    return count;
+}
+
+void CDescriptorMirellMenuView::ShowPage(int index) {
+    ButtonBarList leaving = ReleaseSavedBars();
+    ButtonBarList coming = std::move(m_pages[size_t(index)]);
+    m_pages[size_t(index)].clear();
+    for (auto& bar : leaving)
+        m_pages[size_t(m_current)].push_back(std::move(bar));
+    m_current = index;
+    for (auto& bar : coming)
+        AddBar(std::move(bar));
+}
+
+void CDescriptorMirellMenuView::RemoveEntry(int position) {
+    int page = -1;
+    for (int i = 0, shown = 0; i < int(m_pages.size()) && page < 0; ++i)
+        if (!m_removed[size_t(i)] && shown++ == position)
+            page = i;
+    if (page < 0)
+        return;
+    m_removed[size_t(page)] = true;
+    if (page != m_current)
+        return;
+    const auto next = std::find(m_removed.begin(), m_removed.end(), false);
+    if (next != m_removed.end())
+        ShowPage(int(next - m_removed.begin()));
+    else
+        m_pages[size_t(m_current)] = ReleaseSavedBars();
+}
+
+void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (archive.IsStoring()) {
+        archive << kVersion << DWORD(IsVisible());
+        WritePlacement(archive, m_placement);
+        archive << m_placement.orientation << DWORD(m_pages.size());
+        for (int page = 0; page < int(m_pages.size()); ++page) {
+            archive << kPageVersion;
+            WriteBarRecords(archive, GetPage(page));
+        }
+        return;
+    }
+    WORD version = 0;
+    DWORD visible = 1, count = kFreshPages;
+    archive >> version;
+    if (version < 1 || version > kVersion)
+        ThrowLayoutFormatError(L"Ui\\DescriptorMirellMenuView", 308);
+    if (version >= 4) {
+        archive >> visible;
+        ReadPlacement(archive, m_placement);
+        if (version == 5)
+            archive >> m_placement.orientation;
+        else
+            SkipBytes(archive, 4);
+        archive >> count;
+    } else {
+        SkipBytes(archive, 16 + 2 * 4);
+        if (version >= 2)
+            archive >> visible;
+        if (version == 3)
+            archive >> count;
+    }
+    SetVisible(visible != 0);
+    ReadPages(archive, count, workspace);
+    if (version >= 2 && count == kFreshPages)
+        m_pages.emplace_back();
+    m_removed.assign(m_pages.size(), false);
+    ShowPage(0);
+}
+
+void CDescriptorMirellMenuView::ReadPages(CArchive& archive, DWORD count, CUISupport& workspace) {
+    ReleaseSavedBars();
+    m_pages.clear();
+    m_current = 0;
+    for (DWORD page = 0; page < count; ++page) {
+        WORD version = 0;
+        archive >> version;
+        if (version != kPageVersion)
+            ThrowLayoutFormatError(L"Ui\\DescriptorAbstractMenue", 124);
+        ButtonBarList& bars = m_pages.emplace_back();
+        ReadBarRecords(archive, NextIdOf(workspace), [&bars](auto bar) { bars.push_back(std::move(bar)); });
+    }
+    // A view without pages starts with the fresh ones.
+    if (m_pages.empty())
+        m_pages.resize(kFreshPages);
+}
+
+void CDescriptorMirellMenuView::Create(QWidget*) {
+    if (m_placement.floating != 0 && m_placement.dockBarId != kFloatingDockBar)
+        m_placement = {0, {0, 0}, SDockPlacement::kDockBottom, 1};
 }
 
 CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {}
@@ -206,6 +370,30 @@ CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
     return m_dragged.get();
 }
 
+UINT CUISupport::DragCode(const CDescriptorButtonBar& element) {
+    switch (element.GetSizeClass()) {
+    case 0:
+        return kLargeDrag;
+    case 1:
+        return kSmallDrag;
+    default:
+        return 0;
+    }
+}
+
+void CUISupport::DragOver(UINT sizeCode, POINT screen) {
+    for (CButtonContainer* container : Containers())
+        container->DragOver(sizeCode, screen);
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            bar->DragOver(sizeCode, screen);
+}
+
+void CUISupport::EndDragOver() {
+    // No window lies this far out.
+    DragOver(0, POINT{std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min()});
+}
+
 bool CUISupport::DropAtPoint(int x, int y, const CDescriptorButtonBar& element) {
     const POINT point{x, y};
     if (m_buttonBars)
@@ -327,15 +515,20 @@ ButtonBarList& CUISupport::BarList() {
     return *m_buttonBars;
 }
 
+CDescriptorButtonBar& CUISupport::AddButtonBar(std::unique_ptr<CDescriptorButtonBar> bar) {
+    if (m_frame != nullptr && m_frame->GetFrameWindow() != nullptr)
+        bar->CreateBarWindow(m_frame->GetFrameWindow(), bar->GetRect(), m_frame);
+    bar->Layout();
+    bar->SetCustomizeMode(m_bCustomize);
+    return *BarList().emplace_back(std::move(bar));
+}
+
 void CUISupport::FloatElement(const RECT& rect, const CDescriptorButtonBar& element) {
     auto bar = std::make_unique<CDescriptorButtonBar>(element.GetId(), element.GetName());
     bar->CopyButtons(element);
-    if (m_frame != nullptr && m_frame->GetFrameWindow() != nullptr)
-        bar->CreateBarWindow(m_frame->GetFrameWindow(), rect, m_frame);
+    bar->SetBuiltIn(element.IsBuiltIn());
     bar->SetRect(rect);
-    bar->Layout();
-    bar->SetCustomizeMode(true);
-    BarList().push_back(std::move(bar));
+    AddButtonBar(std::move(bar)).SetCustomizeMode(true);
     RemoveElement(element);
 }
 

@@ -42,32 +42,85 @@ public:
 class CButtonBarHidePool {
 public:
     void AddBar(std::unique_ptr<CDescriptorButtonBar> bar) { m_bars.push_back(std::move(bar)); }
+    // Keeps a window-less copy of the bar (id, caption, buttons); the bar itself stays the caller's.
+    void AddBarCopy(const CDescriptorButtonBar& bar);
+    // Deletes the hidden bar; false when it is not one of the pool's.
+    bool RemoveBar(const CDescriptorButtonBar* bar);
     CDescriptorButtonBar* Find(int id) const;
     int GetBarCount() const { return int(m_bars.size()); }
-    // Version 1 and the count. The bars' own records do not exist yet: a stored count other than 0
-    // cannot be read and fails (0x20005300), and a pool holding bars cannot be written.
-    void Serialize(CArchive& archive);
+    const ButtonBarList& GetBars() const { return m_bars; }
+    // Version 1, the count and the bars' records; the bars read replace those held.
+    void Serialize(CArchive& archive, const NextBarId& nextId);
 
 private:
     ButtonBarList m_bars;
 };
 
+// Where a docking bar was: its record keeps it whether or not the bar can float here.
+struct SDockPlacement {
+    static constexpr DWORD kDockTop = 59419, kDockLeft = 59420, kDockRight = 59421, kDockBottom = 59422;
+    DWORD floating = 0;
+    POINT floatingPosition{0, 0};
+    DWORD dockBarId = kDockTop;
+    DWORD orientation = 1;
+};
+
 // The docked bar at the top of the main window.
 class CDescriptorToolBarView : public CDescriptorBaseClass, public CButtonBarStrip {
 public:
+    static constexpr WORD kVersion = 3;
+
     // The host window of the bars, in the parent.
     QWidget* CreateViewWindow(QWidget* parent, CButtonBarEvents* events);
+    const SDockPlacement& GetPlacement() const { return m_placement; }
+    // Writes version 3: shown, placement and the bars that are not built in; reads versions 1 to 3,
+    // the bars read replacing the saved ones.
+    void Serialize(CArchive& archive, CUISupport& workspace) override;
+
+private:
+    SDockPlacement m_placement;
 };
 
-// The menu view, a column of bars; it takes the notices of its control.
+// The menu view: pages of bars, of which one is shown as a column; it takes the notices of its control.
+// An entry removed from the view keeps its page in the record, so that every load removes the same.
 class CDescriptorMirellMenuView : public CDescriptorBaseClass, public CButtonBarStrip {
 public:
     static constexpr int kId = 37000;
-    CDescriptorMirellMenuView() : CButtonBarStrip(Direction::Column) {}
+    static constexpr WORD kVersion = 5;
+    static constexpr int kFreshPages = 5;
+    // The dock bar of a menu view that floats.
+    static constexpr DWORD kFloatingDockBar = 59423;
+
+    CDescriptorMirellMenuView();
     void OnNotice(UINT code) { m_lastNotice = code; }
     UINT GetLastNotice() const { return m_lastNotice; }
+    // The pages the record holds, and those the view offers.
+    int GetPageCount() const { return int(m_pages.size()); }
+    int GetEntryCount() const;
+    int GetCurrentPage() const { return m_current; }
+    // Across all pages.
+    CDescriptorButtonBar* Find(int id) const override;
+    int CountButtons() const override;
+    const ButtonBarList& GetPage(int index) const;
+    // Takes the entry at the position among those offered out of the view; the next one offered is shown
+    // when it was the shown one. Nothing when there is none.
+    void RemoveEntry(int position);
+    const SDockPlacement& GetPlacement() const { return m_placement; }
+    // Writes version 5; reads versions 1 to 5. A record of exactly five pages gets a sixth, empty one.
+    void Serialize(CArchive& archive, CUISupport& workspace) override;
+    // A floating view that did not float in its own dock bar comes back docked at the bottom.
+    void Create(QWidget* parent) override;
 
 private:
+    void ReadPages(CArchive& archive, DWORD count, CUISupport& workspace);
+    // The page's bars go into the column; those of the page shown so far back to their page.
+    void ShowPage(int index);
+
+    // The shown page's bars live in the column, its entry here stays empty.
+    std::vector<ButtonBarList> m_pages;
+    std::vector<bool> m_removed;
+    int m_current = 0;
+    SDockPlacement m_placement;
     UINT m_lastNotice = 0;
 };
 
@@ -115,8 +168,16 @@ public:
     CDescriptorButtonBar* FindButton(int id) const;
     int CountButtons() const;
 
+    // The drag codes of small and large elements.
+    static constexpr UINT kSmallDrag = 36192, kLargeDrag = 36193;
+    static UINT DragCode(const CDescriptorButtonBar& element);
+
     // Picks up the element under the point (screen coordinates); null when there is none.
     CDescriptorButtonBar* HitTestElement(int x, int y);
+    // Every container and user bar shows whether the element dragged to the point would land in it.
+    void DragOver(UINT sizeCode, POINT screen);
+    // No container shows a landing any more.
+    void EndDragOver();
     CDescriptorButtonBar* GetDraggedElement() const { return m_dragged.get(); }
     bool DropAtPoint(int x, int y, const CDescriptorButtonBar& element);
     void DropElement(const CDescriptorButtonBar* element);
@@ -129,6 +190,8 @@ public:
     // The screen rectangles of the containers by their docking positions; empty where a container
     // is missing or not shown.
     std::vector<RECT> GetDockingSlots() const;
+    // Keeps the user bar and gives it its window in the frame at its rectangle.
+    CDescriptorButtonBar& AddButtonBar(std::unique_ptr<CDescriptorButtonBar> bar);
     // A new user bar at the rectangle (frame client coordinates) with the element's id, name and buttons.
     void FloatElement(const RECT& rect, const CDescriptorButtonBar& element);
     // Asks for the new bar's name; null when the user cancels. Without a point the bars are staggered.

@@ -59,6 +59,17 @@ inline Object CreateRoot() {
     return Object(root);
 }
 
+// Closes the active experiment without its save question, so that the program may end without asking.
+inline HRESULT CloseActiveExperiment() {
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return E_FAIL;
+    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
+    if (experiment.get() == nullptr)
+        return E_FAIL;
+    return CallByName(experiment.get(), u"Close", DISPATCH_METHOD, {}).hr;
+}
+
 inline LONG ScanState(IDispatch* scanner) {
     LONG state = -1;
     COleVariant reference;

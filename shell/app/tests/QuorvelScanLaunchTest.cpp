@@ -53,6 +53,7 @@ TEST_F(QuorvelScanLaunchTest, ASingleScanByNameRightAfterAFirstStartScansTheSimu
                       0u);
         }
     }
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
 }
@@ -92,6 +93,18 @@ TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsIsRefusedAndSucceedsOnceItSto
         ASSERT_EQ(CallByName(scanner.get(), u"StopScan", DISPATCH_METHOD, {}).hr, S_OK);
         ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
     }
+    // The scanned experiment has changed: closing asks to save it, and the dismissed file dialog keeps
+    // the program open.
+    program.Terminate();
+    ASSERT_TRUE(Eventually([&] {
+        const auto recorded = program.Recorded();
+        return !recorded.empty() && recorded.back().find("chooser") != std::string::npos;
+    }));
+    bool asked = false;
+    for (const std::string& line : program.Recorded())
+        asked = asked || line.find("This document has changed.") != std::string::npos;
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));

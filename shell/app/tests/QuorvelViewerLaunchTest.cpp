@@ -88,6 +88,7 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
             EXPECT_NEAR(channel == 0 ? qGreen(pixel) : qRed(pixel), value, 10) << x << "," << y;
         }
     }
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
 }

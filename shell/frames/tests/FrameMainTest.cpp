@@ -2,6 +2,8 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/EventManagerFace.h"
+#include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
@@ -16,6 +18,7 @@
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -27,6 +30,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,36 @@ TEST_F(FrameMainTest, CreationLoadsThePersonalProfileAndRegistersTheDispatcher) 
     frame.reset();
     EXPECT_EQ(CFrameMain::GetMainFrame(), nullptr);
     EXPECT_EQ(CFrameMain::GetMainCommandDispatcher(), nullptr);
+}
+
+TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakesTwoMenuEntries) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    {
+        auto first = CreatedFrame();
+        CDescriptorButtonBar* bar = first->GetDescriptorSurface()->CreateToolBar(first.get(), true, 300, 200);
+        ASSERT_NE(bar, nullptr);
+        bar->AddButton({35021, L"New", {0}});
+        first->GetLoadSaveHandling()->SaveProfile(m_paths.personal);
+        first->OnClose();
+    }
+    CFrameMain frame(m_paths);
+    ASSERT_TRUE(frame.Create());
+    CDescriptorSurface* surface = frame.GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(bar.GetName(), CString(L"Own"));
+    ASSERT_EQ(bar.GetButtons().size(), 1u);
+    EXPECT_EQ(bar.GetButtons().front().id, 35021u);
+    ASSERT_NE(bar.GetFrame(), nullptr);
+    EXPECT_EQ(bar.GetFrame()->parentWidget(), &frame);
+    // The program's own bar is made by every start, not by the profile.
+    EXPECT_EQ(surface->FindToolBarViewDescriptor()->GetBars().size(), 1u);
+    const CDescriptorMirellMenuView* menu = surface->FindMenuViewDescriptor();
+    EXPECT_EQ(menu->GetPageCount(), 6);
+    EXPECT_EQ(menu->GetEntryCount(), 4);
+    EXPECT_EQ(surface->FindDocumentTreeDescriptor()->GetControlSettings(), (std::array<int, 3>{1, 2, 3}));
+    frame.OnClose();
 }
 
 TEST_F(FrameMainTest, TheShippedCompanyProfilesLoad) {
@@ -302,6 +336,47 @@ TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOv
     EXPECT_NE(surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId), nullptr);
 }
 
+TEST_F(FrameMainTest, WhileCustomisingAPressPicksUpTheBarAndTheReleaseDropsItIntoTheBarUnderIt) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    surface->SetCustomizeMode(true);
+    QWidget* acquire = surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId)->GetFrame();
+    ASSERT_NE(acquire, nullptr);
+    auto send = [](QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button) {
+        const QPointF local = target->mapFromGlobal(QPointF(global));
+        QMouseEvent event(type, local, QPointF(global), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+
+    send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
+    EXPECT_TRUE(frame->IsDraggingElement());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+
+    const QPoint overOwn = own->GetFrame()->mapToGlobal(QPoint(30, 40));
+    send(frame.get(), QEvent::MouseMove, overOwn, Qt::NoButton);
+    EXPECT_TRUE(own->IsDragOver());
+    EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver());
+
+    send(frame.get(), QEvent::MouseButtonRelease, overOwn, Qt::LeftButton);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(own->IsDragOver());
+    ASSERT_EQ(own->GetButtons().size(), 1u);
+    EXPECT_EQ(own->GetButtons().front().id, CFrameMain::kCommandScanSingle);
+    EXPECT_EQ(surface->GetDraggedElement(), nullptr);
+
+    // Out of the customisation a press is the button's again.
+    surface->SetCustomizeMode(false);
+    send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
+    EXPECT_FALSE(frame->IsDraggingElement());
+}
+
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     auto frame = CreatedFrame();
     frame->resize(1000, 600);
@@ -328,6 +403,50 @@ TEST_F(FrameMainTest, WithAPanelBoxItsBarHasEightPartsAcrossItsWidth) {
     // A shown panel-box bar decides where the free client area ends.
     const RECT free = frame->GetFreeClientRect();
     EXPECT_EQ(free.bottom, bar->mapTo(frame.get(), QPoint(0, 0)).y() - 4);
+}
+
+TEST_F(FrameMainTest, WithAPanelBoxTheSavedDefaultTemplateLoadsUnlessTheCompanyProfileStarts) {
+    struct EventManager : CEventManagerFace {
+        bool IsInitialized() const override { return true; }
+        bool IsBusy() const override { return false; }
+        CString GetAssignmentFile() const override { return {}; }
+        void PauseProcessing() override {}
+        void ResumeProcessing() override {}
+        void LoadAssignment(const CString& path) override { loaded.push_back(path); }
+        void SaveAssignment(const CString&) override {}
+        LONG GetAssignmentCount() const override { return 0; }
+        void SetAssignment(LONG, const CString&) override {}
+        CKnobHandlerFace* GetHandler(LONG) const override { return nullptr; }
+        std::vector<HandlerEntry> GetHandlers() const override { return {}; }
+        std::vector<CString> loaded;
+    } manager;
+    CEventManagerFace::Set(&manager);
+    CUserEnvironment::GetInstance().Initialize(true);
+    const CString folder = CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+    std::filesystem::create_directories(folder.ToUtf8());
+    const CString path = folder + L"/Knobs" + CAppEnvironment::GetInstance().GetPanelboxExtension();
+    std::ofstream(path.ToUtf8()) << "x";
+    {
+        CFrameMain writer(m_paths);
+        writer.GetSurfaceData()->SetPanelTemplateName(L"Knobs");
+        writer.GetLoadSaveHandling()->SaveProfile(m_paths.personal);
+    }
+    for (bool company : {false, true}) {
+        struct PanelBoxApp : CMyAppClass {
+            explicit PanelBoxApp(bool company) : company(company) {}
+            bool IsPanelBoxUsable() const override { return true; }
+            bool IsCompanyProfileStart() const override { return company; }
+            bool company;
+        } app(company);
+        CFrameMain frame(m_paths);
+        ASSERT_TRUE(frame.Create());
+        ASSERT_NE(frame.GetPanelBoxBar()->GetButton(CPanelBoxBar::kLoadTemplateId), nullptr);
+        // The company start loads nothing more.
+        EXPECT_EQ(manager.loaded, std::vector<CString>{path}) << company;
+        frame.OnClose();
+    }
+    CEventManagerFace::Set(nullptr);
+    CUserEnvironment::ReleaseInstance();
 }
 
 TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {

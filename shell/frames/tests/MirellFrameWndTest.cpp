@@ -15,6 +15,8 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <filesystem>
 #include <fstream>
@@ -188,6 +190,34 @@ TEST_F(MirellFrameWndTest, WindowCommandsActOnTheActiveWindowAndExperimentOnly) 
     GetCommandLogic()->ExecuteAndRelease(add);
     EXPECT_EQ(experiment.GetWindows()->GetChildCount(), 3);
     EXPECT_EQ(m_lines, (std::vector<std::wstring>{L"\tActiveWindow.Close", L"\t' AddExperimentWindow"}));
+}
+
+TEST_F(MirellFrameWndTest, TheWorkspaceClosesEveryDocumentUntilOneIsKept) {
+    const auto creator = CDescriptorMirellViewer::SetFrameCreator(
+        [](CDescriptorMirellViewer& viewer) -> QWidget* { return new ViewerFrame(viewer.GetModel()); });
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    for (CModelExperiment* experiment : {&ChangedExperiment(1), &ChangedExperiment(1)}) {
+        surface.OnNewModel(Window(*experiment, 0));
+        Window(*experiment, 0)->Activate();
+    }
+    ASSERT_NE(surface.GetActiveViewerWindow(), nullptr);
+
+    // Cancel keeps the document, the others and so the application open.
+    m_boxes.Answer(IDCANCEL);
+    EXPECT_FALSE(surface.CloseAllDocuments());
+    EXPECT_EQ(Experiments().GetChildCount(), 2);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, kSaveQuestion);
+
+    m_boxes.Answer(IDNO);
+    m_boxes.Answer(IDNO);
+    EXPECT_TRUE(surface.CloseAllDocuments());
+    EXPECT_EQ(m_boxes.Shown().size(), 3u);
+    EXPECT_EQ(Experiments().GetChildCount(), 0);
+    EXPECT_EQ(surface.GetActiveViewerWindow(), nullptr);
+    EXPECT_TRUE(surface.CloseAllDocuments());
+    CDescriptorMirellViewer::SetFrameCreator(creator);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "shell/views/WindowManager.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +72,49 @@ TEST_F(WindowManagerTest, DefaultDesktopIsTheScreens) {
     CWindowManager manager(m_arrangement);
     Run(L"FRAP");
     EXPECT_EQ(manager.GetPanelMode(1), 7);
+}
+
+} // namespace
+
+namespace {
+
+class Viewer : public CModel, public CModelImageViewerFace {
+public:
+    CNDAImage* GetImage() override { return nullptr; }
+    CModel* GetDocument() override { return nullptr; }
+};
+
+// A root whose refresh lets another viewer become the active one, as a window shown anew may.
+class Application : public CMirellApplicationFace {
+public:
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override {
+        ++updates;
+        active = &other;
+    }
+    CModelImageViewerFace* GetActiveImageViewer() const override { return active; }
+    void SetActiveView(CModel* view) override { active = dynamic_cast<Viewer*>(view); }
+
+    Viewer first, other;
+    Viewer* active = &first;
+    int updates = 0;
+};
+
+TEST_F(WindowManagerTest, AChangedParameterOfTheApplicationRefreshesTheWindowsAndKeepsTheActiveViewer) {
+    Application application;
+    CMirellApplicationFace::Set(&application);
+    CApp_ApplicationManager manager(nullptr);
+    CApplicationManagerArrangement arrangement(manager);
+    CWindowManager windows(arrangement);
+    windows.ObserveApplicationManager(manager);
+
+    manager.GetSubjectFullAccess()->SetValueByName(L"Quorvel_Viewer_Mode", UINT(3));
+    EXPECT_EQ(application.updates, 1);
+    EXPECT_EQ(application.active, &application.first);
+    manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
+    EXPECT_EQ(application.updates, 2);
+    EXPECT_EQ(windows.GetPanelMode(CWindowManager::kViewers), 3);
+    CMirellApplicationFace::Set(nullptr);
 }
 
 } // namespace

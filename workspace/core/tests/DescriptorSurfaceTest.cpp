@@ -3,6 +3,8 @@
 #include "workspace/core/SurfaceData.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -121,10 +123,8 @@ TEST_F(DescriptorSurfaceTest, OldWorkspacesAreIgnoredAndUnreadableOnesFail) {
     ExpectFormatError({7, 0}, L"DescriptorSurface", 524);
     ExpectFormatError({0, 0}, L"DescriptorSurface", 524);
     ExpectFormatError(Workspace(6, 2, 0, {}, 0), L"DescriptorSurface", 320);
-    // Bars whose records are not known yet.
-    ExpectFormatError(Workspace(6, 1, 0, {}, 1), L"DescriptorSurface", 320);
     auto hidden = Workspace(6, 1, 0, {}, 0);
-    for (BYTE byte : {1, 0, 1, 0, 0, 0})
+    for (BYTE byte : {2, 0, 0, 0, 0, 0})
         hidden.push_back(byte);
     ExpectFormatError(hidden, L"ButtonBarHidePool", 85);
     EXPECT_EQ(data.GetUserName(), CString(L"Kept"));
@@ -167,6 +167,31 @@ TEST(StatusBarPartsTest, ThePanelBoxBarStepsByASeventhOfTheRoomBetweenItsReserve
           // Narrower than the reserves: the step goes negative, rounded toward zero.
           Case{0, 145, {99, 98, 97, 96, 95, 94, 93, 92}}, Case{0, 139, {100, 98, 96, 94, 92, 90, 88, 86}}})
         EXPECT_EQ(CPanelBoxBar::PartEdges(c.left, c.right), c.edges) << c.right;
+}
+
+} // namespace
+
+namespace {
+
+class Viewer : public CModel, public CModelImageViewerFace {
+public:
+    CNDAImage* GetImage() override { return nullptr; }
+    CModel* GetDocument() override { return nullptr; }
+};
+
+TEST_F(DescriptorSurfaceTest, EachNewViewerCascadesFurtherUntilTheLimitThenStartsAgain) {
+    std::vector<std::unique_ptr<Viewer>> viewers(27);
+    std::vector<int> offsets;
+    for (auto& viewer : viewers) {
+        viewer = std::make_unique<Viewer>();
+        surface.OnNewModel(viewer.get());
+        offsets.push_back(surface.FindViewer(viewer.get())->GetCascadeOffset());
+    }
+    EXPECT_EQ(offsets[1], 20);
+    EXPECT_EQ(offsets[25], 500);
+    EXPECT_EQ(offsets[26], 0);
+    for (auto& viewer : viewers)
+        surface.OnRemoveModel(viewer.get());
 }
 
 } // namespace

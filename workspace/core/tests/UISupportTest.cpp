@@ -47,7 +47,7 @@ public:
 std::unique_ptr<CDescriptorButtonBar> Bar(int id, const wchar_t* name, std::vector<UINT> buttons) {
     auto bar = std::make_unique<CDescriptorButtonBar>(id, name);
     for (UINT button : buttons)
-        bar->AddButton({button, L"B"});
+        bar->AddButton({button, L"B", {}});
     return bar;
 }
 

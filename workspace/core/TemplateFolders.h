@@ -1,0 +1,11 @@
+#pragma once
+// The template files of a folder: the names, without their extension, of the files ending in it.
+
+#include "platform/classlib/CString.h"
+
+#include <vector>
+
+// In name order; letters of the extension in either case.
+std::vector<CString> TemplateNames(const CString& folder, const CString& extension);
+// The folder's file of the name and extension.
+CString TemplateFile(const CString& folder, const CString& name, const CString& extension);

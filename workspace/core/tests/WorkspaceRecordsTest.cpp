@@ -1,0 +1,378 @@
+#include "workspace/core/ButtonPool.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
+#include "workspace/core/SurfaceData.h"
+
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/gui/RectHelpers.h"
+#include "platform/classlib/ArchiveStream.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Writer = std::function<void(CArchive&)>;
+
+std::vector<BYTE> Bytes(const Writer& write) {
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        write(archive);
+        archive.Close();
+    }
+    return stream.Bytes();
+}
+
+void Load(std::vector<BYTE> bytes, const Writer& read) {
+    platform::MemoryArchiveStream stream(std::move(bytes));
+    CArchive archive(stream, CArchive::load);
+    read(archive);
+}
+
+std::unique_ptr<CDescriptorButtonBar> Bar(int id, const wchar_t* name, std::initializer_list<UINT> buttons) {
+    auto bar = std::make_unique<CDescriptorButtonBar>(id, name);
+    for (UINT button : buttons)
+        bar->AddButton({button, L"?", {0}});
+    bar->SetRect({10, 20, 80, 109});
+    return bar;
+}
+
+std::vector<UINT> IdsOf(const CDescriptorButtonBar& bar) {
+    std::vector<UINT> ids;
+    for (const SBarButton& button : bar.GetButtons())
+        ids.push_back(button.id);
+    return ids;
+}
+
+class WorkspaceRecordsTest : public platform::testing::WidgetsTest {
+protected:
+    void TearDown() override {
+        CLMessageManager::DestroyInstance();
+        WidgetsTest::TearDown();
+    }
+    void ExpectFormatError(std::vector<BYTE> bytes, const Writer& read, const wchar_t* source, int line) {
+        try {
+            Load(std::move(bytes), read);
+            ADD_FAILURE() << "accepted";
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetCode(), 0x20005300u);
+            EXPECT_EQ(error->GetFile(), CString(source));
+            EXPECT_EQ(error->GetLine(), line);
+        }
+    }
+};
+
+TEST_F(WorkspaceRecordsTest, ThePoolHoldsTheCatalogueInItsOrder) {
+    const CButtonPool& pool = CButtonPool::Get();
+    const auto all = pool.GetGroup(CButtonPool::kAllGroups);
+    ASSERT_EQ(all.size(), 65u);
+    EXPECT_EQ(all.front()->commandId, 35008u);
+    EXPECT_EQ(all.back()->commandId, 35131u);
+    EXPECT_TRUE(pool.GetGroup(2).empty());
+    EXPECT_EQ(pool.GetGroup(5).size(), 28u);
+    EXPECT_EQ(pool.FindButton(35009), nullptr);
+    for (const SButtonRecord* entry : all) {
+        EXPECT_EQ(entry->sizeClass, 1);
+        EXPECT_EQ(entry->cellCount, 1);
+    }
+    const SButtonRecord* play = pool.FindButton(35049);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->text, CString(L"Play"));
+    EXPECT_EQ(play->subText, CString(L"Stop"));
+    EXPECT_EQ(play->subTextColor, COLORREF(0x0000FF));
+    EXPECT_EQ(pool.FindButton(35010)->cellRect, (RECT{1, 1, 28, 28}));
+    EXPECT_EQ(pool.FindButton(35008)->cellRect, (RECT{3, 3, 28, 28}));
+    // The codes skip one number after 35063.
+    EXPECT_EQ(pool.FindButton(35063)->commandCode, 0x90000000u + 62);
+    EXPECT_EQ(pool.FindButton(35064)->commandCode, 0x90000000u + 64);
+}
+
+TEST_F(WorkspaceRecordsTest, AButtonKeepsItsIdAndCellsAndTakesTheRestFromThePool) {
+    SBarButton button{35021, L"stale", {7, 8}};
+    const auto bytes = Bytes([&](CArchive& archive) { button.Serialize(archive); });
+    EXPECT_EQ(bytes, (std::vector<BYTE>{4, 0, 0xCD, 0x88, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0}));
+    SBarButton read;
+    Load(bytes, [&](CArchive& archive) { read.Serialize(archive); });
+    EXPECT_EQ(read, (SBarButton{35021, L"New", {7, 8}}));
+
+    SBarButton fromThree;
+    Load({3, 0, 0xCD, 0x88, 0, 0}, [&](CArchive& archive) { fromThree.Serialize(archive); });
+    EXPECT_EQ(fromThree, (SBarButton{35021, L"New", {}}));
+
+    SBarButton none;
+    ExpectFormatError(
+        {5, 0, 0, 0, 0, 0}, [&](CArchive& archive) { none.Serialize(archive); }, L"DescriptorControl", 639);
+}
+
+TEST_F(WorkspaceRecordsTest, TheFullFormOfOldButtonsIsReadPastItsEnd) {
+    // Versions 1 and 2 differ only in what stands where version 2 holds the bitmap id.
+    for (WORD version : {WORD(1), WORD(2)}) {
+        const auto bytes = Bytes([&](CArchive& archive) {
+            archive << version << DWORD(35010) << DWORD(1) << DWORD(0) << DWORD(1) << DWORD(0);
+            archive << LONG(0) << LONG(0) << LONG(48) << LONG(48) << CString(L"Open") << CString(L"Open");
+            archive << LONG(3) << LONG(3) << LONG(28) << LONG(28) << DWORD(3) << DWORD(0) << DWORD(0)
+                    << DWORD(1);
+            for (int i = 0; i < (version == 1 ? 3 : 1); ++i)
+                archive << DWORD(661);
+            archive << DWORD(0) << CString(L"Open experiment") << DWORD(1);
+            archive << LONG(-12) << LONG(0) << LONG(0) << LONG(0) << LONG(700);
+            for (int i = 0; i < 8; ++i)
+                archive << BYTE(0);
+            archive << CString(L"Tahoma") << DWORD(0) << DWORD(1) << DWORD(5);
+            archive << WORD(0xBEEF);
+        });
+        SBarButton read;
+        WORD after = 0;
+        Load(bytes, [&](CArchive& archive) {
+            read.Serialize(archive);
+            archive >> after;
+        });
+        EXPECT_EQ(read, (SBarButton{35010, L"Open", {5}})) << version;
+        EXPECT_EQ(after, 0xBEEF) << version;
+    }
+}
+
+TEST_F(WorkspaceRecordsTest, ABarDropsTheButtonsThePoolNoLongerKnows) {
+    auto bar = Bar(3, L"Mine", {35021, 35009, 35023});
+    const auto bytes = Bytes([&](CArchive& archive) { bar->Serialize(archive); });
+    CDescriptorButtonBar read(0, L"");
+    Load(bytes, [&](CArchive& archive) { read.Serialize(archive); });
+    EXPECT_EQ(read.GetId(), 3);
+    EXPECT_EQ(read.GetName(), CString(L"Mine"));
+    EXPECT_EQ(read.GetRect(), (RECT{10, 20, 80, 109}));
+    EXPECT_EQ(IdsOf(read), (std::vector<UINT>{35021, 35023}));
+    EXPECT_EQ(read.GetButtons().front().caption, CString(L"New"));
+
+    ExpectFormatError(
+        {2, 0}, [&](CArchive& archive) { read.Serialize(archive); }, L"ButtonBarDescriptor", 546);
+}
+
+class WorkspaceLayoutTest : public WorkspaceRecordsTest {
+protected:
+    std::vector<BYTE> Written(CDescriptorSurface& surface) {
+        SMainWindowPlacement placement;
+        return Bytes([&](CArchive& archive) { surface.SerializeLayout(archive, placement, 1280); });
+    }
+    void Read(CDescriptorSurface& surface, std::vector<BYTE> bytes) {
+        SMainWindowPlacement placement;
+        Load(std::move(bytes), [&](CArchive& archive) { surface.SerializeLayout(archive, placement, 1280); });
+    }
+    // Bars in every place of the workspace.
+    void Fill(CDescriptorSurface& surface) {
+        auto builtIn = Bar(1, L"Program", {35021});
+        builtIn->SetBuiltIn(true);
+        surface.FindToolBarViewDescriptor()->AddBar(std::move(builtIn));
+        surface.FindToolBarViewDescriptor()->AddBar(Bar(2, L"Docked", {35010, 35023}));
+        surface.FindMenuViewDescriptor()->AddBar(Bar(3, L"Menu", {35044}));
+        surface.AddButtonBar(Bar(4, L"Floating", {35062, 35063}));
+        surface.GetHidePool().AddBar(Bar(5, L"Hidden", {35093}));
+    }
+
+    CSurfaceData data;
+};
+
+TEST_F(WorkspaceLayoutTest, EveryBarOfTheWorkspaceComesBackNumberedInReadingOrder) {
+    CDescriptorSurface surface(&data);
+    Fill(surface);
+    const auto bytes = Written(surface);
+
+    CSurfaceData readData;
+    CDescriptorSurface read(&readData);
+    auto builtIn = Bar(9, L"Program", {35021});
+    builtIn->SetBuiltIn(true);
+    read.FindToolBarViewDescriptor()->AddBar(std::move(builtIn));
+    Read(read, bytes);
+    // The built-in bar counts as one of the workspace's bars: the read ones follow it.
+    ASSERT_EQ(read.GetButtonBarCount(), 1);
+    EXPECT_EQ(read.GetButtonBarList()->front()->GetName(), CString(L"Floating"));
+    EXPECT_EQ(read.GetButtonBarList()->front()->GetId(), 1);
+    EXPECT_EQ(IdsOf(*read.GetButtonBarList()->front()), (std::vector<UINT>{35062, 35063}));
+    ASSERT_EQ(read.GetHidePool().GetBarCount(), 1);
+    EXPECT_EQ(read.GetHidePool().GetBars().front()->GetId(), 2);
+    const auto& docked = read.FindToolBarViewDescriptor()->GetBars();
+    ASSERT_EQ(docked.size(), 2u);
+    EXPECT_EQ(docked[0]->GetId(), 9);
+    EXPECT_EQ(docked[1]->GetName(), CString(L"Docked"));
+    EXPECT_EQ(docked[1]->GetId(), 3);
+    const CDescriptorMirellMenuView* menu = read.FindMenuViewDescriptor();
+    ASSERT_EQ(menu->GetBars().size(), 1u);
+    EXPECT_EQ(menu->GetBars().front()->GetId(), 4);
+    // Five pages written come back as six.
+    EXPECT_EQ(menu->GetPageCount(), 6);
+    EXPECT_EQ(read.CountButtons(), 5);
+
+    // What was read writes the same bars again.
+    Read(read, bytes);
+    EXPECT_EQ(read.CountButtons(), 5);
+    EXPECT_EQ(read.FindToolBarViewDescriptor()->GetBars().size(), 2u);
+}
+
+TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
+    CDescriptorSurface surface(&data);
+    CDescriptorDocumentTreeView* overview = surface.FindDocumentTreeDescriptor();
+    ASSERT_NE(overview, nullptr);
+    overview->SetVisible(true);
+    auto bytes = Written(surface);
+    // The document tree's record is the last one written (the legend has none): 30 bytes.
+    const std::vector<BYTE> withoutTree(bytes.begin(), bytes.end() - 30);
+
+    for (WORD version : {WORD(4), WORD(5)}) {
+        auto old = version == 4 ? withoutTree : bytes;
+        old[0] = BYTE(version);
+        CSurfaceData readData;
+        CDescriptorSurface read(&readData);
+        Read(read, old);
+        EXPECT_EQ(read.FindDocumentTreeDescriptor()->IsVisible(), version == 5) << version;
+    }
+}
+
+TEST_F(WorkspaceLayoutTest, TheMenuViewReadsEachOfItsVersions) {
+    CDescriptorMirellMenuView menu;
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    const auto page = [](CArchive& archive) { archive << WORD(1) << DWORD(0); };
+    const auto pages = [&](CArchive& archive, int count) {
+        for (int i = 0; i < count; ++i)
+            page(archive);
+    };
+    struct Case {
+        WORD version;
+        int written;
+        int pages;
+        DWORD orientation;
+    };
+    for (const Case& c : {Case{5, 5, 6, 2}, Case{5, 3, 3, 2}, Case{4, 5, 6, 1}, Case{3, 4, 4, 1},
+                          Case{2, 5, 6, 1}, Case{1, 5, 5, 1}}) {
+        const auto bytes = Bytes([&](CArchive& archive) {
+            archive << c.version;
+            if (c.version >= 4) {
+                archive << DWORD(1) << DWORD(0) << LONG(0) << LONG(0) << DWORD(59422);
+                archive << DWORD(c.version == 5 ? 2 : 77) << DWORD(c.written);
+            } else {
+                archive << LONG(0) << LONG(0) << LONG(0) << LONG(0) << DWORD(0) << DWORD(0);
+                if (c.version >= 2)
+                    archive << DWORD(1);
+                if (c.version == 3)
+                    archive << DWORD(c.written);
+            }
+            pages(archive, c.written);
+        });
+        CDescriptorMirellMenuView read;
+        Load(bytes, [&](CArchive& archive) { read.Serialize(archive, workspace); });
+        EXPECT_EQ(read.GetPageCount(), c.pages) << c.version;
+        EXPECT_EQ(read.GetPlacement().orientation, c.orientation) << c.version;
+    }
+    ExpectFormatError(
+        {6, 0}, [&](CArchive& archive) { menu.Serialize(archive, workspace); }, L"DescriptorMirellMenuView",
+        308);
+}
+
+TEST_F(WorkspaceLayoutTest, AFloatingMenuViewOutsideItsOwnDockBarComesBackDockedAtTheBottom) {
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    for (DWORD dockBar : {DWORD(59422), DWORD(59423)}) {
+        const auto bytes = Bytes([&](CArchive& archive) {
+            archive << WORD(5) << DWORD(1) << DWORD(1) << LONG(30) << LONG(40) << dockBar << DWORD(2)
+                    << DWORD(0);
+        });
+        CDescriptorMirellMenuView menu;
+        Load(bytes, [&](CArchive& archive) { menu.Serialize(archive, workspace); });
+        menu.Create(nullptr);
+        EXPECT_EQ(menu.GetPlacement().floating, dockBar == 59423 ? 1u : 0u);
+        EXPECT_EQ(menu.GetPlacement().orientation, dockBar == 59423 ? 2u : 1u);
+    }
+}
+
+TEST_F(WorkspaceLayoutTest, RemovingTheFirstMenuEntryShowsTheNextPage) {
+    CDescriptorMirellMenuView menu;
+    menu.AddBar(Bar(1, L"First", {35010}));
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    // A record whose second page holds a bar.
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(5) << DWORD(1) << DWORD(0) << LONG(0) << LONG(0) << DWORD(59422) << DWORD(1)
+                << DWORD(3);
+        archive << WORD(1) << DWORD(0) << WORD(1);
+        auto bars = ButtonBarList();
+        bars.push_back(Bar(2, L"Second", {35023}));
+        WriteBarRecords(archive, bars);
+        archive << WORD(1) << DWORD(0);
+    });
+    Load(bytes, [&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    ASSERT_EQ(menu.GetPageCount(), 3);
+    EXPECT_TRUE(menu.GetBars().empty());
+    menu.RemoveEntry(0);
+    EXPECT_EQ(menu.GetEntryCount(), 2);
+    EXPECT_EQ(menu.GetCurrentPage(), 1);
+    ASSERT_EQ(menu.GetBars().size(), 1u);
+    EXPECT_EQ(menu.GetBars().front()->GetName(), CString(L"Second"));
+    menu.RemoveEntry(5);
+    EXPECT_EQ(menu.GetEntryCount(), 2);
+
+    // The removed entry stays in the record: a load starts from all of them again.
+    const auto again = Bytes([&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    CDescriptorMirellMenuView read;
+    Load(again, [&](CArchive& archive) { read.Serialize(archive, workspace); });
+    EXPECT_EQ(read.GetEntryCount(), 3);
+    EXPECT_EQ(read.GetCurrentPage(), 0);
+    ASSERT_EQ(read.GetPage(1).size(), 1u);
+    EXPECT_EQ(read.GetPage(1).front()->GetName(), CString(L"Second"));
+}
+
+TEST_F(WorkspaceLayoutTest, TheToolBarViewReadsItsOlderVersions) {
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    for (WORD version : {WORD(1), WORD(2)}) {
+        const auto bytes = Bytes([&](CArchive& archive) {
+            archive << version;
+            if (version == 1)
+                archive << DWORD(9) << LONG(1) << LONG(2) << LONG(3) << LONG(4);
+            archive << DWORD(0);
+            ButtonBarList bars;
+            bars.push_back(Bar(7, L"Old", {35010}));
+            WriteBarRecords(archive, bars);
+        });
+        CDescriptorToolBarView view;
+        view.SetVisible(true);
+        Load(bytes, [&](CArchive& archive) { view.Serialize(archive, workspace); });
+        EXPECT_FALSE(view.IsVisible()) << version;
+        ASSERT_EQ(view.GetBars().size(), 1u) << version;
+        EXPECT_EQ(view.GetBars().front()->GetName(), CString(L"Old"));
+    }
+    CDescriptorToolBarView view;
+    ExpectFormatError(
+        {4, 0}, [&](CArchive& archive) { view.Serialize(archive, workspace); }, L"DescriptorToolBarView",
+        284);
+}
+
+TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWithoutOne) {
+    QMainWindow window;
+    window.resize(800, 600);
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    CDescriptorDocumentTreeView overview;
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(1) << DWORD(1) << DWORD(0) << LONG(5) << LONG(5) << LONG(5) << LONG(300)
+                << DWORD(59421);
+    });
+    Load(bytes, [&](CArchive& archive) { overview.Serialize(archive, workspace); });
+    overview.Create(&window);
+    auto* dock = qobject_cast<QDockWidget*>(overview.GetFrame());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Experiment Overview"));
+    EXPECT_EQ(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_EQ(dock->size(), QSize(100, 100));
+    EXPECT_TRUE(overview.IsVisible());
+
+    ExpectFormatError(
+        {2, 0}, [&](CArchive& archive) { overview.Serialize(archive, workspace); },
+        L"DescriptorDocumentTreeView", 96);
+}
+
+} // namespace
