@@ -223,6 +223,43 @@ TEST_F(ServerTest, ServersThatCannotServeFailTheOpenAndStayUnmapped) {
     }
 }
 
+// The download connection reaches the stand server named under the stand's own section.
+class DownloadTest : public ServerTest {
+protected:
+    void ConfigureDownload(const std::string& server) {
+        ConfigureServed();
+        WriteFile("mic/psi.ini", FileBytes((Root() / "mic/psi.ini").string()) + "[SUpright]\r\nServer=" +
+                                     server + "\r\nServerApi=servers/download.api\r\n");
+        WriteFile("servers/download.api",
+                  Replaced(Replaced(kStandApi, "Open=", "OpenDownload="), "Close=", "CloseDownload="));
+    }
+};
+
+TEST_F(DownloadTest, TheStandServerAloneServesTheStandSettings) {
+    ConfigureDownload("standserver.dll");
+    int32_t flag = 1;
+    void* download = PelmoraDownloadOpen(&flag);
+    ASSERT_NE(download, nullptr) << LastErrorText();
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(Received("Open"), "Download id 100");
+    EXPECT_EQ(PelmoraSetStandTimeout(download, 4000, &flag), 4000);
+    EXPECT_EQ(Received("SetTimeout"), "4000 id 100");
+    PelmoraDownloadClose(download, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(Received("Close"), "id 100");
+}
+
+TEST_F(DownloadTest, AnUnloadableServerFailsTheConnection) {
+    ConfigureDownload("nothing.dll");
+    int32_t flag = 0;
+    EXPECT_EQ(PelmoraDownloadOpen(&flag), nullptr);
+    EXPECT_EQ(flag, 1);
+    StandErrorRecord record{};
+    PelmoraGetLastError(&record);
+    EXPECT_EQ(record.componentId, 100);
+    EXPECT_EQ(record.errorNumber, 8);
+}
+
 TEST_F(ServerTest, AStandServerThatRefusesToOpenFailsTheStand) {
     ConfigureServed();
     m_server.Call<void (*)(int32_t)>("StandServerSetOpenResult", 0);
