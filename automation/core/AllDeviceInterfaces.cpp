@@ -21,6 +21,7 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/StandSDKDriverInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
@@ -46,7 +47,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadDataSourceInterfaceInfos(),
                              ScanHeadDetectorInterfaceInfos(),
                              ScanHeadAotfInterfaceInfos(),
-                             PeripheralDriverInterfaceInfos()})
+                             PeripheralDriverInterfaceInfos(),
+                             StandSDKDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

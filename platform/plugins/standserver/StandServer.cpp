@@ -3,6 +3,8 @@
 // error flag and the last-error record. The test face injects errors, answers and texts into keys and
 // reads what each key received.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +50,10 @@ struct Server {
     int32_t lowThreshold = 0;
     int32_t step = 1;
     int32_t positionChanged = 0;
+    // Where the drive's travel ends, and above which targets it refuses.
+    int32_t travelMin = INT32_MIN;
+    int32_t travelMax = INT32_MAX;
+    int32_t refuseAbove = INT32_MAX;
     int32_t manualControl2 = 0;
     int32_t ramp = 30000;
     int32_t maxSpeed = 100000;
@@ -199,13 +205,23 @@ SERVER_EXPORT int32_t SrvBreakStand(int32_t id, int32_t* flag, ErrorRecord* reco
 
 // The focus drive.
 
+constexpr int32_t kRefusedTarget = 512;
+
 SERVER_EXPORT int32_t SrvSetZDrivePos(int32_t value, int32_t mode, int32_t id, int32_t* flag,
                                       ErrorRecord* record) {
-    return Serve("SetZDrivePos", {value, mode}, id, flag, record, [value, mode](Server& s) {
-        s.position = mode == 1 && s.modes >= 2 ? s.zero + value : value;
-        s.positionChanged = 2;
-        return 1;
-    });
+    std::lock_guard guard(State().lock);
+    Server& s = State();
+    if (!Enter("SetZDrivePos", Words({value, mode}), id, flag, record))
+        return -1;
+    const int32_t target = mode == 1 && s.modes >= 2 ? s.zero + value : value;
+    if (target > s.refuseAbove) {
+        *flag = 1;
+        *record = ErrorRecord{id, 1, kRefusedTarget, "Target refused"};
+        return -1;
+    }
+    s.position = std::clamp(target, s.travelMin, s.travelMax);
+    s.positionChanged = 2;
+    return Answer("SetZDrivePos", 1);
 }
 
 SERVER_EXPORT int32_t SrvSetZDriveOffs(int32_t difference, int32_t mode, int32_t id, int32_t* flag,
@@ -451,6 +467,14 @@ SERVER_EXPORT void StandServerSetText(const char* key, const char* text) {
 SERVER_EXPORT void StandServerSetOpenResult(int32_t result) {
     std::lock_guard guard(State().lock);
     State().openResult = result;
+}
+
+// The drive stops at the ends of its travel and refuses targets above the last value.
+SERVER_EXPORT void StandServerSetFocusTravel(int32_t min, int32_t max, int32_t refuseAbove) {
+    std::lock_guard guard(State().lock);
+    State().travelMin = min;
+    State().travelMax = max;
+    State().refuseAbove = refuseAbove;
 }
 
 SERVER_EXPORT void StandServerSetFocusModes(int32_t modes) {
