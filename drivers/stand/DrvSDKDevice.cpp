@@ -55,12 +55,16 @@ bool CDrvSDKDevice::IsInitialized() const {
     return CDevice::IsInitialized() && controller && controller->IsInitialized();
 }
 
-void CDrvSDKDevice::Initialize() {
+void CDrvSDKDevice::InitializeController() {
     CDrvSDKMicroscopeController* controller = GetController();
     if (!controller)
         throw DeviceError(E_HW_CONFIGERROR, GetName(), __LINE__);
     if (!controller->IsInitialized())
         controller->Initialize();
+}
+
+void CDrvSDKDevice::Initialize() {
+    InitializeController();
     if (!CDevice::IsInitialized())
         CPhysicalDevice::Initialize();
 }

@@ -62,6 +62,9 @@ public:
     HRESULT get_DeviceType(BSTR* type) override;
 
 protected:
+    // Initialises the linked controller when it is not; 0x20002008 without one. A component's handle
+    // exists only once its controller opened the stand.
+    void InitializeController();
     // The component's handle through the controller; false without controller, port, open stand or a
     // handle the library gives. The handle is written whenever the library was asked.
     bool GetComponentHandle(SDKComponentKind kind, void*& handle) const;

@@ -68,7 +68,8 @@ CDrvSDKZDrive::CDrvSDKZDrive()
 
 CDrvSDKZDrive::~CDrvSDKZDrive() {
     DeInitialize();
-    StopThreads();
+    StopMover();
+    StopNotifyThread();
 }
 
 void CDrvSDKZDrive::ThrowOutOfRange(double value, double bound1, double bound2, int line) const {
@@ -117,6 +118,7 @@ void CDrvSDKZDrive::Initialize() {
         return;
     InitializeOrFail([this] {
         m_hZDrive = nullptr;
+        InitializeController();
         GetComponentHandle(kSDKFocus, m_hZDrive);
         CDrvSDKDevice::Initialize();
         if (!m_hZDrive)
@@ -174,8 +176,9 @@ void CDrvSDKZDrive::DeInitialize() {
     if (!CDevice::IsInitialized())
         return;
     DeInitializeDroppingErrors([this] {
+        StopMover();
         Unsubscribe();
-        StopThreads();
+        StopNotifyThread();
         m_hZDrive = nullptr;
         CDrvSDKDevice::DeInitialize();
     });

@@ -142,7 +142,9 @@ private:
 
     // The threads and callbacks.
     void StartNotifyThread();
-    void StopThreads();
+    // The mover holds the stand library's lock while it runs: it stops first.
+    void StopMover();
+    void StopNotifyThread();
     void NotifyPositionChanged(LONG position);
     void NotifyThresholdsChanged();
     void RunNotify();

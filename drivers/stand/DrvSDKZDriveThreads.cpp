@@ -123,22 +123,25 @@ void CDrvSDKZDrive::RunNotify() {
     }
 }
 
-void CDrvSDKZDrive::StopThreads() {
-    {
-        std::lock_guard lock(m_csState);
-        m_bStopMover = true;
-        m_bNotifyStop = true;
-        m_bNotifySignalled = true;
-    }
-    m_moverWake.notify_all();
-    m_NotifyEvent.notify_all();
+void CDrvSDKZDrive::StopMover() {
     std::vector<zdrive::Worker> movers;
     {
         std::lock_guard lock(m_csState);
+        m_bStopMover = true;
         movers = std::move(m_movers);
     }
+    m_moverWake.notify_all();
     for (zdrive::Worker& mover : movers)
         zdrive::JoinWorker(mover);
+}
+
+void CDrvSDKZDrive::StopNotifyThread() {
+    {
+        std::lock_guard lock(m_csState);
+        m_bNotifyStop = true;
+        m_bNotifySignalled = true;
+    }
+    m_NotifyEvent.notify_all();
     zdrive::JoinWorker(m_notifyWorker);
 }
 
