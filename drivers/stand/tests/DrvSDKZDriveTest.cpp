@@ -172,6 +172,8 @@ TEST_F(DrvSDKZDriveTest, DeInitializeLeavesNoThreadAndNoSubscription) {
     Open(kKolmi2, true);
     zdrive->MoveRelative(10);
     ASSERT_TRUE(Eventually([] { return ThreadsNamed(kNotifyThread) == 1; }));
+    // The subscriptions carry the driver: they go also while the stand may not be commanded.
+    controller->SetComponentsOffline(true);
     zdrive->DeInitialize();
     EXPECT_FALSE(zdrive->IsInitialized());
     EXPECT_EQ(ThreadsNamed(kNotifyThread), 0);
@@ -182,6 +184,16 @@ TEST_F(DrvSDKZDriveTest, DeInitializeLeavesNoThreadAndNoSubscription) {
     for (const int32_t id : {1, 2, 3})
         EXPECT_EQ(PelmoraEvtUnsubscribe(hub, id, &flag), -1) << id;
     EXPECT_EQ(ErrorOf([&] { zdrive->GetPosition(); })->code, E_HW_PERFORMACTIONERROR);
+}
+
+TEST_F(DrvSDKZDriveTest, ClosingTheStandEndsTheDriveFirst) {
+    Open(kKolmi2, true);
+    controller->DeInitialize();
+    EXPECT_FALSE(zdrive->IsInitialized());
+    EXPECT_EQ(ThreadsNamed(kNotifyThread), 0);
+    // Without the stand's handle nothing reaches the stand library.
+    EXPECT_EQ(ErrorOf([&] { zdrive->ControlToMicrons(10, true); })->code, E_HW_PERFORMACTIONERROR);
+    EXPECT_EQ(ErrorOf([&] { zdrive->MoveRelative(10); })->code, E_HW_PERFORMACTIONERROR);
 }
 
 TEST_F(DrvSDKZDriveTest, DeInitializeOnTheGuiThreadDeliversWhatTheThreadsWaitFor) {
