@@ -4,6 +4,14 @@
 
 #include "automation/core/DeviceInterfaces.h"
 
+// The drivers of the stand reached through the stand library.
+inline constexpr IID IID_IDrvSDKDevice = {
+    0xF47FCB65, 0x4DCD, 0x4762, {0x94, 0x7B, 0x9D, 0x79, 0x1E, 0x58, 0x28, 0x6C}};
+inline constexpr IID IID_IDrvSDKMicroscopeController = {
+    0x329CF969, 0xBA07, 0x45D8, {0xA4, 0x43, 0x34, 0x48, 0x78, 0x3B, 0x83, 0x76}};
+inline constexpr IID IID_IDrvSDKZDrive = {
+    0x630876E2, 0x2BC6, 0x11D4, {0xB6, 0x8C, 0x00, 0x10, 0x4B, 0x55, 0x58, 0x04}};
+
 struct IDrvSDKDevice : IPhysicalDevice {
     virtual HRESULT get_Microscope(IDispatch** controller) = 0;
     virtual HRESULT put_Microscope(IDispatch* controller) = 0;

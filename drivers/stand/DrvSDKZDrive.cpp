@@ -120,9 +120,8 @@ void CDrvSDKZDrive::Initialize() {
         m_hZDrive = nullptr;
         InitializeController();
         GetComponentHandle(kSDKFocus, m_hZDrive);
+        // Without the component's handle the framework's initialisation throws 0x20002009.
         CDrvSDKDevice::Initialize();
-        if (!m_hZDrive)
-            return;
         StandLibraryLock lock;
         int32_t flag = 0;
         char text[kTextBuffer] = {};

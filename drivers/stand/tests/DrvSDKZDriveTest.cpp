@@ -68,6 +68,8 @@ TEST_F(DrvSDKZDriveTest, ADriveThatStopsShortMakesThatItsTarget) {
 
 TEST_F(DrvSDKZDriveTest, AStandThatFinishesTheMoveWaitsInTheMoveCall) {
     Open(kKolmi2);
+    EXPECT_EQ(zdrive->GetDeviceType(), L"Simulated focus Z-Dev");
+    EXPECT_EQ(zdrive->GetDescription(), L"Tovaro Kolmi2 (SDK) Z Drive");
     // Position 0 read at the start in absolute mode is left for 2.
     EXPECT_EQ(ServerReceived("SetZDrivePos"), "2 2 id 2");
     EXPECT_EQ(zdrive->GetPosition(), 2);

@@ -5,6 +5,7 @@
 #include "foundation/LMessageBase.h"
 #include "libs/standlib/Pelmora.h"
 #include "platform/Folders.h"
+#include "platform/plugins/standserver/StandServerApi.h"
 
 #include <cstring>
 #include <filesystem>
@@ -12,50 +13,6 @@
 #include <thread>
 
 namespace {
-
-constexpr const char* kStandApi = "[ServerApi]\r\n"
-                                  "Open=SrvOpen\r\n"
-                                  "Close=SrvClose\r\n"
-                                  "SetManualControl=SrvSetManualControl\r\n"
-                                  "SetAckMode=SrvSetAckMode\r\n"
-                                  "GetAckMode=SrvGetAckMode\r\n"
-                                  "ByPass=SrvByPass\r\n"
-                                  "SetTimeout=SrvSetTimeout\r\n"
-                                  "GetTimeout=SrvGetTimeout\r\n"
-                                  "SetStandSettings=SrvSetStandSettings\r\n"
-                                  "GetStandSettings=SrvGetStandSettings\r\n"
-                                  "GetStandEpromVersion=SrvGetStandEpromVersion\r\n"
-                                  "GetSetupChanges=SrvGetSetupChanges\r\n"
-                                  "GetStandDescription=SrvGetStandDescription\r\n"
-                                  "SetZDrivePos=SrvSetZDrivePos\r\n"
-                                  "SetZDriveOffs=SrvSetZDriveOffs\r\n"
-                                  "GetZDrivePos=SrvGetZDrivePos\r\n"
-                                  "GetZdriveErr=SrvGetZdriveErr\r\n"
-                                  "GetZdriveChng=SrvGetZdriveChng\r\n"
-                                  "MoveZdrive=SrvMoveZdrive\r\n"
-                                  "StopZdriveMove=SrvStopZdriveMove\r\n"
-                                  "GetZDriveModes=SrvGetZDriveModes\r\n"
-                                  "IsZDriveMoving=SrvIsZDriveMoving\r\n"
-                                  "SetZDriveLowerThreshold=SrvSetZDriveLowerThreshold\r\n"
-                                  "SetZDriveUpperThreshold=SrvSetZDriveUpperThreshold\r\n"
-                                  "GetZDriveLowerThreshold=SrvGetZDriveLowerThreshold\r\n"
-                                  "GetZDriveUpperThreshold=SrvGetZDriveUpperThreshold\r\n"
-                                  "SetZDriveStep=SrvSetZDriveStep\r\n"
-                                  "GetZDriveStep=SrvGetZDriveStep\r\n"
-                                  "GetZDriveDescription=SrvGetZDriveDescription\r\n"
-                                  "GetZDriveVersion=SrvGetZDriveVersion\r\n";
-
-constexpr const char* kLampApi = "[ServerApi]\r\n"
-                                 "Open=SrvOpen\r\n"
-                                 "Close=SrvClose\r\n"
-                                 "GetLamp=SrvGetLamp\r\n"
-                                 "SetLamp=SrvSetLamp\r\n"
-                                 "GetLampErr=SrvGetLampErr\r\n"
-                                 "GetLampChng=SrvGetLampChng\r\n"
-                                 "GetLampDescription=SrvGetLampDescription\r\n"
-                                 "PhysEvtCreate=SrvEvtCreate\r\n"
-                                 "PhysEvtEnableEvent=SrvEvtEnable\r\n"
-                                 "PhysEvtClose=SrvEvtClose\r\n";
 
 // Device values are the drive's control values, a tenth of a micrometre each.
 constexpr const char* kFocusData = "[FocusGlobal]\r\n"
@@ -158,8 +115,10 @@ void SDKFixture::Configure(LONG index, bool events) {
                               "[Stand]\r\n"
                               "StandKey=Upright Z1\r\n");
     const std::filesystem::path root = platform::DataDir();
-    Write(root / "servers/stand.api", kStandApi);
-    Write(root / "servers/lamp.api", kLampApi);
+    Write(root / "servers/stand.api", standserver::kApiOpenClose + standserver::kStandKeys +
+                                          standserver::kFocusKeys + standserver::kFocusOptionalKeys);
+    Write(root / "servers/lamp.api",
+          standserver::kApiOpenClose + standserver::kLampKeys + standserver::kEventKeys);
     Write(root / "data/zdrive.dat", kFocusData);
     // The stand's events are set up from the first configured component, the lamp.
     Write(root / "data/lamp.dat", std::string(kLampData) + (events ? "[Events]\r\nEnabled=Yes\r\n" : ""));

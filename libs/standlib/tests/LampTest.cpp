@@ -1,5 +1,6 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
+#include "platform/plugins/standserver/StandServerApi.h"
 #include "platform/testing/PluginTestFace.h"
 
 #include <string>
@@ -145,14 +146,7 @@ TEST_F(LampTest, TheStandOpensItsLamp) {
     EXPECT_EQ(flag, 0);
 }
 
-constexpr const char* kLampApi = "[ServerApi]\r\n"
-                                 "Open=SrvOpen\r\n"
-                                 "Close=SrvClose\r\n"
-                                 "GetLamp=SrvGetLamp\r\n"
-                                 "SetLamp=SrvSetLamp\r\n"
-                                 "GetLampErr=SrvGetLampErr\r\n"
-                                 "GetLampChng=SrvGetLampChng\r\n"
-                                 "GetLampDescription=SrvGetLampDescription\r\n";
+const std::string kLampApi = standserver::kApiOpenClose + standserver::kLampKeys;
 
 // The lamp served by the stand-in.
 class ServedLampTest : public LampTest {
