@@ -2,7 +2,10 @@
 #include "drivers/stand/core/MicroscopeExecutionErrorMessage.h"
 #include "drivers/stand/tests/SDKFixture.h"
 
+#include "devices/framework/PropertyChoices.h"
 #include "libs/standlib/Pelmora.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/OleVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,26 @@ TEST_F(DrvSDKDeviceTest, ADriverWithoutItsControllerDoesNothing) {
     // Anything but a controller clears the link.
     orphan->put_Microscope(nullptr);
     EXPECT_EQ(orphan->GetName(), L"??? Ctrl");
+}
+
+TEST_F(DrvSDKDeviceTest, TheControllerIsOfferedAndHandedOutThroughAutomation) {
+    COleVariant choices;
+    ASSERT_EQ(probe->get_Microscope_Choices(&choices), S_OK);
+    CPropertyChoices list;
+    list.SetFromVariant(choices);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list.GetAt(0).GetText(), controller->GetName());
+    EXPECT_EQ(list.GetAt(0).GetValue(), controller->GetHandle());
+
+    CComPtr<IDispatch> linked;
+    ASSERT_EQ(probe->get_Microscope(linked.Put()), S_OK);
+    EXPECT_EQ(CBase::FromDispatch(linked.Get()), controller);
+    probe->put_Microscope(linked.Get());
+    EXPECT_EQ(probe->GetController(), controller);
+    BSTR type = nullptr;
+    EXPECT_EQ(probe->get_DeviceType(&type), S_OK);
+    EXPECT_EQ(platform::BstrToWide(type), L"");
+    SysFreeString(type);
 }
 
 TEST_F(DrvSDKDeviceTest, OnlyATimeoutOfTheStandIsAnError) {

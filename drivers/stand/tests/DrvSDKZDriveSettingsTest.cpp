@@ -100,6 +100,10 @@ TEST_F(DrvSDKZDriveSettingsTest, AStoredRecordLoadsAgain) {
     const auto error = ErrorOf([&] { Load(loaded, Record(8, kJastrovel, Version5Fields())); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, E_HW_INVALIDMACHINEDAT);
+    // The driver base knows version 0 only.
+    std::vector<BYTE> bytes = Record(5, kJastrovel, Version5Fields());
+    bytes[4] = 1;
+    EXPECT_EQ(ErrorOf([&] { Load(loaded, bytes); })->code, E_HW_INVALIDMACHINEDAT);
 }
 
 TEST_F(DrvSDKZDriveSettingsTest, TheKnobsSelectivityFollowsTheStepSize) {
