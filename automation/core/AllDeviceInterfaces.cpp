@@ -23,6 +23,7 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/StandSDKDriverInterfaces.h"
 #include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -52,7 +53,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              PeripheralDriverInterfaceInfos(),
                              LaserDriverInterfaceInfos(),
                              StateMachineDeviceInterfaceInfos(),
-                             MicroControllerDeviceInterfaceInfos()})
+                             MicroControllerDeviceInterfaceInfos(),
+                             StandSDKDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

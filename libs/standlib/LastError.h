@@ -21,6 +21,7 @@ enum ComponentId : int32_t {
     kStandId = 10,
     kPhotoId = 11,
     kIcTurretId = 12,
+    kDownloadId = 100,
 };
 
 // Error numbers the library raises itself.

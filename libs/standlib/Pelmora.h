@@ -19,7 +19,11 @@ PELMORA_EXPORT void* PelmoraPrivateOpn(const char* root, const char* logicalFile
                                        const char* language, int32_t* errorFlag);
 PELMORA_EXPORT void PelmoraClo(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT void* PelmoraGetComponentHandle(void* stand, const char* name, int32_t* errorFlag);
+// Closes and opens the slot's component again; its new handle.
+PELMORA_EXPORT void* PelmoraReopnComponent(void* stand, const char* name, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraGetLastError(StandErrorRecord* record);
+// The product of the magnifications along the image paths of that name; 1.0 when none has it.
+PELMORA_EXPORT double PelmoraGetMagn(void* stand, const char* path, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraGetImagePaths(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraIsStandComponent(void* stand, const char* name, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraGetStandName(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
@@ -55,6 +59,10 @@ PELMORA_EXPORT int32_t PelmoraGetDescription(void* stand, char* buffer, int32_t 
 PELMORA_EXPORT int32_t PelmoraGetStandManualControl(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraInitialize(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraBreak(void* stand, int32_t* errorFlag);
+// The stand server alone, for the stand's configuration and download work; the stand's settings
+// functions work on it.
+PELMORA_EXPORT void* PelmoraDownloadOpen(int32_t* errorFlag);
+PELMORA_EXPORT void PelmoraDownloadClose(void* download, int32_t* errorFlag);
 
 // The lamps.
 PELMORA_EXPORT void* LmpOpn(const char* name, int32_t mode, int32_t* errorFlag);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -16,12 +17,17 @@ namespace {
 
 using OpenFunction = void* (*)(const char*, int32_t, int32_t*);
 using CloseFunction = void (*)(void*, int32_t*);
+// The factor a component puts into an image path's magnification; the lens data of the path's earlier
+// lens place, null when it has none.
+using MagnificationFunction = double (*)(void* handle, void* lens, int32_t* errorFlag);
 
-// A slot's family: its component id and its open and close functions, null while it is not built.
+// A slot's family: its component id, its open and close functions, null while it is not built, and its
+// share of the magnification, null when it has none.
 struct Family {
     int32_t componentId;
     OpenFunction open;
     CloseFunction close;
+    MagnificationFunction magnification = nullptr;
 };
 
 struct SlotKind {
@@ -48,24 +54,29 @@ constexpr int32_t kNotConfigured = -1;
 constexpr int32_t kEmptyPlace = -1;
 constexpr const char* kPathSeparators = " \n\r";
 
-constexpr ServerKey kStandKeys[] = {
-    {"Open", true},
-    {"Close", true},
-    {"SetManualControl", true},
-    {"SetAckMode", true},
-    {"GetAckMode", true},
-    {"ByPass", true},
-    {"SetTimeout", true},
-    {"GetTimeout", true},
-    {"SetStandSettings", true},
-    {"GetStandSettings", true},
-    {"GetStandEpromVersion", true},
-    {"GetSetupChanges", true},
-    {"GetStandDescription", false},
-    {"GetStandManualControl", false},
-    {"InitializeStand", false},
-    {"BreakStand", false},
-};
+// The stand server's keys; the download connection opens and closes it under other names.
+constexpr std::array<ServerKey, 16> StandKeys(const char* open, const char* close) {
+    return {{
+        {open, true},
+        {close, true},
+        {"SetManualControl", true},
+        {"SetAckMode", true},
+        {"GetAckMode", true},
+        {"ByPass", true},
+        {"SetTimeout", true},
+        {"GetTimeout", true},
+        {"SetStandSettings", true},
+        {"GetStandSettings", true},
+        {"GetStandEpromVersion", true},
+        {"GetSetupChanges", true},
+        {"GetStandDescription", false},
+        {"GetStandManualControl", false},
+        {"InitializeStand", false},
+        {"BreakStand", false},
+    }};
+}
+constexpr auto kStandKeys = StandKeys("Open", "Close");
+constexpr auto kDownloadKeys = StandKeys("OpenDownload", "CloseDownload");
 
 StandRecord* Stand(void* stand) {
     return static_cast<StandRecord*>(stand);
@@ -148,6 +159,26 @@ bool BindStandServer(StandRecord& stand, const char* name, int32_t* errorFlag) {
     return stand.server != nullptr;
 }
 
+// Opens the slot's component through its family; a family that hands back its record with the flag set
+// has it closed, not kept.
+void* OpenComponent(size_t index, int32_t mode, int32_t* errorFlag) {
+    const SlotKind& kind = kSlots[index];
+    if (!kind.family.open) {
+        // Configured, but its family is not served by this library yet.
+        Fail(errorFlag, kind.family.componentId, kErrorNotImplemented);
+        return nullptr;
+    }
+    void* handle = kind.family.open(kind.name, mode, errorFlag);
+    if (Failed(errorFlag) && handle) {
+        const StandErrorRecord cause = LastError();
+        int32_t ignored = 0;
+        kind.family.close(handle, &ignored);
+        LastError() = cause;
+        return nullptr;
+    }
+    return handle;
+}
+
 bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
     ComponentSlot& slot = stand.slots[index];
     const SlotKind& kind = kSlots[index];
@@ -159,23 +190,9 @@ bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
     }
     slot.mode = GetPelmoraMode(kind.name);
     slot.membership = GetPelmoraStandComp(kind.name) == 1 ? 1 : 0;
-    if (!kind.family.open) {
-        // Configured, but its family is not served by this library yet.
-        Fail(errorFlag, kind.family.componentId, kErrorNotImplemented);
+    slot.handle = OpenComponent(index, slot.mode, errorFlag);
+    if (Failed(errorFlag))
         return false;
-    }
-    slot.handle = kind.family.open(kind.name, slot.mode, errorFlag);
-    if (Failed(errorFlag)) {
-        // A family may hand back its record with the flag set: it is closed, not kept.
-        if (slot.handle) {
-            const StandErrorRecord cause = LastError();
-            int32_t ignored = 0;
-            kind.family.close(slot.handle, &ignored);
-            LastError() = cause;
-            slot.handle = nullptr;
-        }
-        return false;
-    }
     if (slot.membership == 1 && slot.mode != 0 && !stand.server)
         return BindStandServer(stand, kind.name, errorFlag);
     return true;
@@ -323,6 +340,54 @@ void* PelmoraGetComponentHandle(void* stand, const char* name, int32_t* errorFla
     return handle;
 }
 
+void* PelmoraReopnComponent(void* stand, const char* name, int32_t* errorFlag) {
+    Clear(errorFlag);
+    const int index = stand ? SlotOf(name) : -1;
+    if (index < 0) {
+        Fail(errorFlag, kStandId, kErrorNotOpen, name);
+        return nullptr;
+    }
+    ComponentSlot& slot = Stand(stand)->slots[size_t(index)];
+    if (slot.handle) {
+        kSlots[size_t(index)].family.close(std::exchange(slot.handle, nullptr), errorFlag);
+        if (Failed(errorFlag))
+            return nullptr;
+    }
+    slot.handle = OpenComponent(size_t(index), slot.mode, errorFlag);
+    return Failed(errorFlag) ? nullptr : slot.handle;
+}
+
+double PelmoraGetMagn(void* stand, const char* path, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (!stand || !path) {
+        Fail(errorFlag, kStandId, kErrorInvalidParameter);
+        return -1.0;
+    }
+    double magnification = 1.0;
+    for (const ImagePath& imagePath : Stand(stand)->imagePaths) {
+        if (imagePath.name != path)
+            continue;
+        void* lens = nullptr;
+        for (const int32_t place : imagePath.places) {
+            if (place == kEmptyPlace)
+                continue;
+            void* handle = Stand(stand)->slots[size_t(place)].handle;
+            if (!handle) {
+                Fail(errorFlag, kStandId, kErrorImagePath);
+                return -1.0;
+            }
+            if (kSlots[size_t(place)].family.componentId == kLensId)
+                lens = handle;
+            if (const MagnificationFunction factor = kSlots[size_t(place)].family.magnification) {
+                magnification *= factor(handle, lens, errorFlag);
+                if (Failed(errorFlag))
+                    return -1.0;
+            }
+        }
+    }
+    return magnification;
+}
+
 int32_t PelmoraGetImagePaths(void* stand, char* buffer, int32_t size, int32_t* errorFlag) {
     Clear(errorFlag);
     if (!stand || Stand(stand)->imagePaths.empty()) {
@@ -373,4 +438,32 @@ void* PelmoraGetEventHandle(void* stand, int32_t* errorFlag) {
         return nullptr;
     }
     return Stand(stand)->hub.get();
+}
+
+void* PelmoraDownloadOpen(int32_t* errorFlag) {
+    Clear(errorFlag);
+    auto stand = std::make_unique<StandRecord>();
+    char root[kPathLength] = {};
+    char physical[kPathLength] = {};
+    char standName[kPathLength] = {};
+    GetVarnokRootDir(root, kPathLength);
+    GetVarnokPhyConfFile(physical, kPathLength);
+    GetPelmoraStand(standName, kPathLength);
+    const std::string folder = std::string(root) + "/";
+    const std::string file = folder + physical;
+    const std::string section = std::string("S") + standName;
+    char server[kPathLength] = {};
+    char api[kPathLength] = {};
+    GetNamedString(section.c_str(), "Server", server, kPathLength, file.c_str());
+    GetNamedString(section.c_str(), "ServerApi", api, kPathLength, file.c_str());
+    stand->server =
+        PhysicalServer::Open("Download", folder + (server[0] ? server : "None"),
+                             folder + (api[0] ? api : "None"), kDownloadKeys, kDownloadId, errorFlag);
+    if (!stand->server || Failed(errorFlag))
+        return Abandon(stand.release());
+    return stand.release();
+}
+
+void PelmoraDownloadClose(void* download, int32_t* errorFlag) {
+    PelmoraClo(download, errorFlag);
 }

@@ -1,5 +1,8 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
+#include "platform/plugins/standserver/StandServerApi.h"
+#include "platform/testing/PluginTestFace.h"
+
 #include <string>
 
 namespace {
@@ -37,7 +40,8 @@ protected:
         LmpClo(m_lamp, &flag);
         PelmoraTest::TearDown();
     }
-    void ConfigureLamp(const std::string& data = kLampData, const std::string& globalSection = "LampGlobal") {
+    void ConfigureLamp(const std::string& data = kLampData, const std::string& globalSection = "LampGlobal",
+                       const std::string& server = "servers/lamp.so") {
         StandFiles files = SimulatedStand();
         files.logical = Replaced(files.logical, "Focus=", "Lamp1=LmpKey COM2 0\r\nFocus=");
         files.physical += "[Lamp1]\r\n"
@@ -45,7 +49,9 @@ protected:
                           globalSection +
                           " LampOper\r\n"
                           "[LampServer]\r\n"
-                          "Server=servers/lamp.so\r\n"
+                          "Server=" +
+                          server +
+                          "\r\n"
                           "ServerApi=servers/lamp.api\r\n"
                           "ServerData=data/lamp.dat\r\n";
         Configure(files);
@@ -138,6 +144,62 @@ TEST_F(LampTest, TheStandOpensItsLamp) {
     EXPECT_EQ(LmpGetUpperLimit(lamp, &flag), 50);
     PelmoraClo(stand, &flag);
     EXPECT_EQ(flag, 0);
+}
+
+const std::string kLampApi = standserver::kApiOpenClose + standserver::kLampKeys;
+
+// The lamp served by the stand-in.
+class ServedLampTest : public LampTest {
+protected:
+    void ConfigureServed(const std::string& globalSection = "LampGlobal") {
+        ConfigureLamp(kLampData, globalSection, "standserver.dll");
+        WriteFile("servers/lamp.api", kLampApi);
+    }
+    std::string Received(const char* key) const {
+        char buffer[128] = {};
+        const bool called = m_server.Call<int32_t (*)(const char*, char*, int32_t)>(
+            "StandServerReceived", key, buffer, int32_t(sizeof buffer));
+        return called ? buffer : "(not called)";
+    }
+
+    platform::testing::PluginTestFace m_server{"standserver.so"};
+};
+
+TEST_F(ServedLampTest, BrightnessTravelsAsControlValues) {
+    ConfigureServed();
+    m_lamp = LmpOpn("Lamp1", 1, &m_flag);
+    ASSERT_NE(m_lamp, nullptr) << LastErrorText();
+    EXPECT_EQ(Received("Open"), "Lamp1 id 1");
+    EXPECT_EQ(LmpSetBrightness(m_lamp, 25, &m_flag), 25);
+    EXPECT_EQ(Received("SetLamp"), "50 id 1");
+    EXPECT_EQ(LmpGetBrightness(m_lamp, &m_flag), 25);
+    int32_t change = 0;
+    EXPECT_EQ(LmpGetChg(m_lamp, &change, &m_flag), 1);
+    EXPECT_EQ(change, 2);
+    EXPECT_EQ(Received("GetLampChng"), "id 1");
+    EXPECT_EQ(m_flag, 0);
+}
+
+TEST_F(ServedLampTest, AMismatchedLedClosesTheServer) {
+    const struct {
+        const char* what;
+        const char* description;
+        const char* globalSection;
+    } cases[] = {
+        {"an LED configured, a halogen lamp found", "Halogen", "LampLEDGlobal"},
+        {"a halogen lamp configured, an LED found", "White LED", "LampGlobal"},
+    };
+    for (const auto& entry : cases) {
+        ConfigureServed(entry.globalSection);
+        m_server.Call<void (*)(const char*, const char*)>("StandServerSetText", "GetLampDescription",
+                                                          entry.description);
+        int32_t flag = 0;
+        EXPECT_EQ(LmpOpn("Lamp1", 1, &flag), nullptr) << entry.what;
+        EXPECT_EQ(flag, 1) << entry.what;
+        EXPECT_EQ(LastErrorNumber(), 38) << entry.what;
+        EXPECT_EQ(Received("Close"), "id 1") << entry.what;
+        m_server.Call<void (*)()>("StandServerClearReceived");
+    }
 }
 
 } // namespace

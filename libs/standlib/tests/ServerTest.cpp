@@ -1,5 +1,6 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
+#include "platform/plugins/standserver/StandServerApi.h"
 #include "platform/testing/MappedLibraries.h"
 #include "platform/testing/PluginTestFace.h"
 
@@ -18,41 +19,9 @@ using pelmora::testing::SimulatedStand;
 using pelmora::testing::StandFiles;
 using platform::testing::PluginTestFace;
 
-constexpr const char* kStandApi = "[ServerApi]\r\n"
-                                  "Open=SrvOpen\r\n"
-                                  "Close=SrvClose\r\n"
-                                  "SetManualControl=SrvSetManualControl\r\n"
-                                  "SetAckMode=SrvSetAckMode\r\n"
-                                  "GetAckMode=SrvGetAckMode\r\n"
-                                  "ByPass=SrvByPass\r\n"
-                                  "SetTimeout=SrvSetTimeout\r\n"
-                                  "GetTimeout=SrvGetTimeout\r\n"
-                                  "SetStandSettings=SrvSetStandSettings\r\n"
-                                  "GetStandSettings=SrvGetStandSettings\r\n"
-                                  "GetStandEpromVersion=SrvGetStandEpromVersion\r\n"
-                                  "GetSetupChanges=SrvGetSetupChanges\r\n"
-                                  "GetStandDescription=SrvGetStandDescription\r\n"
-                                  "GetStandManualControl=SrvGetStandManualControl\r\n"
-                                  "BreakStand=SrvBreakStand\r\n";
+const std::string kStandApi = standserver::kApiOpenClose + standserver::kStandKeys;
 
-constexpr const char* kFocusApi = "SetZDrivePos=SrvSetZDrivePos\r\n"
-                                  "SetZDriveOffs=SrvSetZDriveOffs\r\n"
-                                  "GetZDrivePos=SrvGetZDrivePos\r\n"
-                                  "GetZdriveErr=SrvGetZdriveErr\r\n"
-                                  "GetZdriveChng=SrvGetZdriveChng\r\n"
-                                  "MoveZdrive=SrvMoveZdrive\r\n"
-                                  "StopZdriveMove=SrvStopZdriveMove\r\n"
-                                  "GetZDriveModes=SrvGetZDriveModes\r\n"
-                                  "IsZDriveMoving=SrvIsZDriveMoving\r\n"
-                                  "SetZDriveLowerThreshold=SrvSetZDriveLowerThreshold\r\n"
-                                  "SetZDriveUpperThreshold=SrvSetZDriveUpperThreshold\r\n"
-                                  "GetZDriveLowerThreshold=SrvGetZDriveLowerThreshold\r\n"
-                                  "GetZDriveUpperThreshold=SrvGetZDriveUpperThreshold\r\n"
-                                  "SetZDriveStep=SrvSetZDriveStep\r\n"
-                                  "GetZDriveStep=SrvGetZDriveStep\r\n"
-                                  "PhysEvtCreate=SrvEvtCreate\r\n"
-                                  "PhysEvtEnableEvent=SrvEvtEnable\r\n"
-                                  "PhysEvtClose=SrvEvtClose\r\n";
+const std::string kFocusApi = standserver::kFocusKeys + standserver::kEventKeys;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
@@ -61,7 +30,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // The configured stand with its focus drive (mode 1) served by the stand-in, which also serves the stand.
 class ServedStandTest : public PelmoraTest {
 protected:
-    void ConfigureServed(const std::string& api = std::string(kStandApi) + kFocusApi,
+    void ConfigureServed(const std::string& api = kStandApi + kFocusApi,
                          const std::string& server = "standserver.dll", const std::string& extraData = "") {
         StandFiles files = SimulatedStand();
         files.focusData += extraData;
@@ -129,6 +98,37 @@ TEST_F(ServerTest, FocusMovesReachTheServerAsClampedPhysicalValues) {
     // Optional functions the server lacks.
     EXPECT_EQ(ZdrSetRamp(focus, 100, &m_flag), -1);
     EXPECT_EQ(LastErrorNumber(), 28);
+}
+
+TEST_F(ServerTest, OptionalFocusFunctionsReachTheServer) {
+    ConfigureServed(kStandApi + kFocusApi + standserver::kFocusOptionalKeys);
+    ASSERT_NE(Open(), nullptr) << LastErrorText();
+    void* focus = Focus();
+    char text[32] = {};
+    EXPECT_STREQ(ZdrGetDescription(focus, text, sizeof text, &m_flag), "Simulated focus");
+    EXPECT_STREQ(ZdrGetVersion(focus, text, sizeof text, &m_flag), "3.01");
+    int32_t words[5] = {};
+    ZdrGetState(focus, words, &m_flag);
+    EXPECT_EQ(words[4], 5);
+    const struct {
+        const char* key;
+        int32_t result;
+        int32_t (*call)(void*, int32_t*);
+    } calls[] = {
+        {"SetZDriveRamp", 100, [](void* f, int32_t* flag) { return ZdrSetRamp(f, 100, flag); }},
+        {"GetZDriveRamp", 100, ZdrGetRamp},
+        {"SetZDriveMaxSpeed", 1500, [](void* f, int32_t* flag) { return ZdrSetMaxSpeed(f, 1500, flag); }},
+        {"GetZDriveMaxSpeed", 1500, ZdrGetMaxSpeed},
+        {"SetZDriveManualControl", 1, [](void* f, int32_t* flag) { return ZdrSetManualControl(f, 1, flag); }},
+        {"GetZDriveManualControl", 1, ZdrGetManualControl},
+        {"InitializeZDrive", 1, ZdrInitialize},
+        {"BreakZDrive", 1, ZdrBreak},
+    };
+    for (const auto& entry : calls) {
+        EXPECT_EQ(entry.call(focus, &m_flag), entry.result) << entry.key;
+        EXPECT_EQ(m_flag, 0) << entry.key;
+        EXPECT_NE(Received(entry.key), "(not called)") << entry.key;
+    }
 }
 
 TEST_F(ServerTest, StandSettingsGoToTheServer) {
@@ -203,15 +203,13 @@ TEST_F(ServerTest, ServersThatCannotServeFailTheOpenAndStayUnmapped) {
         std::string text;
     } cases[] = {
         {"a required stand key without export",
-         Replaced(std::string(kStandApi) + kFocusApi, "GetSetupChanges=SrvGetSetupChanges",
-                  "GetSetupChanges=SrvMissing"),
+         Replaced(kStandApi + kFocusApi, "GetSetupChanges=SrvGetSetupChanges", "GetSetupChanges=SrvMissing"),
          "standserver.dll", 9, "Could not find function SrvMissing in executable file standserver.dll"},
-        {"a required focus key not named",
-         Replaced(std::string(kStandApi) + kFocusApi, "SetZDriveStep=", "Other="), "standserver.dll", 9,
-         "SetZDriveStep"},
-        {"a server outside the plug-in folder", std::string(kStandApi) + kFocusApi, "../standserver.dll", 8,
+        {"a required focus key not named", Replaced(kStandApi + kFocusApi, "SetZDriveStep=", "Other="),
+         "standserver.dll", 9, "SetZDriveStep"},
+        {"a server outside the plug-in folder", kStandApi + kFocusApi, "../standserver.dll", 8,
          "../standserver.dll"},
-        {"a server that is not there", std::string(kStandApi) + kFocusApi, "nothing.dll", 8, "nothing.dll"},
+        {"a server that is not there", kStandApi + kFocusApi, "nothing.dll", 8, "nothing.dll"},
     };
     for (const auto& entry : cases) {
         ConfigureServed(entry.api, entry.server);
@@ -223,6 +221,43 @@ TEST_F(ServerTest, ServersThatCannotServeFailTheOpenAndStayUnmapped) {
     }
 }
 
+// The download connection reaches the stand server named under the stand's own section.
+class DownloadTest : public ServerTest {
+protected:
+    void ConfigureDownload(const std::string& server) {
+        ConfigureServed();
+        WriteFile("mic/psi.ini", FileBytes((Root() / "mic/psi.ini").string()) + "[SUpright]\r\nServer=" +
+                                     server + "\r\nServerApi=servers/download.api\r\n");
+        WriteFile("servers/download.api",
+                  Replaced(Replaced(kStandApi, "Open=", "OpenDownload="), "Close=", "CloseDownload="));
+    }
+};
+
+TEST_F(DownloadTest, TheStandServerAloneServesTheStandSettings) {
+    ConfigureDownload("standserver.dll");
+    int32_t flag = 1;
+    void* download = PelmoraDownloadOpen(&flag);
+    ASSERT_NE(download, nullptr) << LastErrorText();
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(Received("Open"), "Download id 100");
+    EXPECT_EQ(PelmoraSetStandTimeout(download, 4000, &flag), 4000);
+    EXPECT_EQ(Received("SetTimeout"), "4000 id 100");
+    PelmoraDownloadClose(download, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(Received("Close"), "id 100");
+}
+
+TEST_F(DownloadTest, AnUnloadableServerFailsTheConnection) {
+    ConfigureDownload("nothing.dll");
+    int32_t flag = 0;
+    EXPECT_EQ(PelmoraDownloadOpen(&flag), nullptr);
+    EXPECT_EQ(flag, 1);
+    StandErrorRecord record{};
+    PelmoraGetLastError(&record);
+    EXPECT_EQ(record.componentId, 100);
+    EXPECT_EQ(record.errorNumber, 8);
+}
+
 TEST_F(ServerTest, AStandServerThatRefusesToOpenFailsTheStand) {
     ConfigureServed();
     m_server.Call<void (*)(int32_t)>("StandServerSetOpenResult", 0);
@@ -232,8 +267,8 @@ TEST_F(ServerTest, AStandServerThatRefusesToOpenFailsTheStand) {
 
 TEST_F(ServedStandTest, AFailedBindingLeavesNothingMapped) {
     // The focus drive's server is open by then: the failed open closes and unloads it too.
-    ConfigureServed(Replaced(std::string(kStandApi) + kFocusApi, "GetSetupChanges=SrvGetSetupChanges",
-                             "GetSetupChanges=SrvMissing"));
+    ConfigureServed(
+        Replaced(kStandApi + kFocusApi, "GetSetupChanges=SrvGetSetupChanges", "GetSetupChanges=SrvMissing"));
     int32_t flag = 0;
     EXPECT_EQ(PelmoraOpn(&flag), nullptr);
     EXPECT_EQ(LastErrorNumber(), 9);
@@ -302,7 +337,7 @@ class EventTest : public ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
-        ConfigureServed(std::string(kStandApi) + kFocusApi, "standserver.dll", "[Events]\r\nEnabled=yes\r\n");
+        ConfigureServed(kStandApi + kFocusApi, "standserver.dll", "[Events]\r\nEnabled=yes\r\n");
         ASSERT_NE(Open(), nullptr) << LastErrorText();
         m_hub = PelmoraGetEventHandle(m_stand, &m_flag);
         ASSERT_NE(m_hub, nullptr);

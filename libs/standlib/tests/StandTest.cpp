@@ -112,6 +112,41 @@ TEST_F(StandTest, HandlesAreFoundByExactSlotName) {
     }
 }
 
+TEST_F(StandTest, AReopenedComponentTakesItsSlot) {
+    Configure();
+    ASSERT_NE(Open(), nullptr);
+    int32_t flag = 0;
+    void* reopened = PelmoraReopnComponent(m_stand, "Focus", &flag);
+    ASSERT_NE(reopened, nullptr) << LastErrorText();
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(PelmoraGetComponentHandle(m_stand, "Focus", &flag), reopened);
+    ZdrSetPos(reopened, 40, 1, &flag);
+    EXPECT_EQ(ZdrGetPos(reopened, 1, &flag), 40);
+    EXPECT_EQ(flag, 0);
+
+    EXPECT_EQ(PelmoraReopnComponent(m_stand, "Bogus", &flag), nullptr);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(LastErrorNumber(), 3);
+}
+
+TEST_F(StandTest, MagnificationWalksThePathsOfTheName) {
+    StandFiles files = SimulatedStand();
+    const std::string count = "ImagePathCount=2";
+    files.logical.replace(files.logical.find(count), count.size(), "ImagePathCount=3");
+    files.logical += "Ocular=Eyes Null Lens\r\n";
+    Configure(files);
+    ASSERT_NE(Open(), nullptr) << LastErrorText();
+    int32_t flag = 1;
+    // The focus drive adds nothing to the magnification.
+    EXPECT_EQ(PelmoraGetMagn(m_stand, "Side", &flag), 1.0);
+    EXPECT_EQ(PelmoraGetMagn(m_stand, "Nowhere", &flag), 1.0);
+    EXPECT_EQ(flag, 0);
+    // The second path called "Eyes" names the lens data, which is not open.
+    EXPECT_EQ(PelmoraGetMagn(m_stand, "Eyes", &flag), -1.0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(LastErrorNumber(), 2);
+}
+
 TEST_F(StandTest, LastErrorIsHandedOverOnce) {
     Configure();
     ASSERT_NE(Open(), nullptr);
@@ -199,7 +234,9 @@ TEST_F(StandTest, LibraryExportsItsFunctionsByName) {
         {"PelmoraOpn", 1},
         {"PelmoraClo", 2},
         {"PelmoraGetComponentHandle", 3},
+        {"PelmoraReopnComponent", 4},
         {"PelmoraGetLastError", 5},
+        {"PelmoraGetMagn", 6},
         {"PelmoraGetImagePaths", 7},
         {"PelmoraIsStandComponent", 8},
         {"PelmoraGetStandName", 9},
@@ -219,6 +256,8 @@ TEST_F(StandTest, LibraryExportsItsFunctionsByName) {
         {"PelmoraGetStandManualControl", 23},
         {"PelmoraInitialize", 24},
         {"PelmoraBreak", 25},
+        {"PelmoraDownloadOpen", 26},
+        {"PelmoraDownloadClose", 27},
         {"PelmoraPrivateOpn", 28},
         {"PelmoraGetEventHandle", 29},
         {"LmpGetDescription", 400},

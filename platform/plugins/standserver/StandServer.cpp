@@ -1,8 +1,10 @@
-// A simulated stand server: the stand's settings and a focus drive, reached by the stand library through
-// the server-API file's export names. Every function ends with the component id, the caller's error
-// flag and the last-error record. The test face injects errors and answers into keys and reads what
-// each key received.
+// A simulated stand server: the stand's settings, a focus drive and a lamp, reached by the stand library
+// through the server-API file's export names. Every function ends with the component id, the caller's
+// error flag and the last-error record. The test face injects errors, answers and texts into keys and
+// reads what each key received.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,7 @@ struct Server {
     int32_t openResult = 1;
     std::map<std::string, InjectedError> errors;
     std::map<std::string, int32_t> answers;
+    std::map<std::string, std::string> texts;
     std::map<std::string, std::string> received;
     // The stand.
     int32_t ackMode = 1;
@@ -47,6 +50,16 @@ struct Server {
     int32_t lowThreshold = 0;
     int32_t step = 1;
     int32_t positionChanged = 0;
+    // Where the drive's travel ends, and above which targets it refuses.
+    int32_t travelMin = INT32_MIN;
+    int32_t travelMax = INT32_MAX;
+    int32_t refuseAbove = INT32_MAX;
+    int32_t manualControl2 = 0;
+    int32_t ramp = 30000;
+    int32_t maxSpeed = 100000;
+    // The lamp.
+    int32_t lampControl = 0;
+    int32_t lampChanged = 0;
     // The stand library's event hub, once it asked for a channel.
     void* hub = nullptr;
 };
@@ -63,12 +76,15 @@ std::string Words(std::initializer_list<int32_t> values) {
     return text;
 }
 
-// Records what the key received; false (the flag and record set) when an error was injected into it.
-// The flag is only ever set: the caller cleared it.
+// Records what the key received; false (the flag and record set) when an error was injected into it,
+// for this component ("Open@1") or for every one ("Open"). The flag is only ever set: the caller
+// cleared it.
 bool Enter(const char* key, const std::string& arguments, int32_t id, int32_t* flag, ErrorRecord* record) {
     Server& server = State();
     server.received[key] = (arguments.empty() ? "" : arguments + " ") + "id " + std::to_string(id);
-    const auto injected = server.errors.find(key);
+    auto injected = server.errors.find(std::string(key) + "@" + std::to_string(id));
+    if (injected == server.errors.end())
+        injected = server.errors.find(key);
     if (injected == server.errors.end())
         return true;
     *flag = 1;
@@ -82,6 +98,22 @@ bool Enter(const char* key, const std::string& arguments, int32_t id, int32_t* f
 int32_t Answer(const char* key, int32_t value) {
     const auto answer = State().answers.find(key);
     return answer == State().answers.end() ? value : answer->second;
+}
+
+// The injected text of the key, else the text.
+std::string Text(const char* key, const char* text) {
+    const auto found = State().texts.find(key);
+    return found == State().texts.end() ? text : found->second;
+}
+
+// A function that fills the caller's buffer with the key's text; false when it failed.
+bool ServeText(const char* key, const char* text, char* buffer, int32_t size, int32_t id, int32_t* flag,
+               ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    if (!Enter(key, Words({size}), id, flag, record) || !buffer || size <= 0)
+        return false;
+    std::snprintf(buffer, size_t(size), "%s", Text(key, text).c_str());
+    return true;
 }
 
 // A function that takes words and answers one.
@@ -150,11 +182,7 @@ SERVER_EXPORT int32_t SrvGetStandSettings(int32_t id, int32_t* flag, ErrorRecord
 
 SERVER_EXPORT char* SrvGetStandEpromVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
                                             ErrorRecord* record) {
-    std::lock_guard guard(State().lock);
-    if (!Enter("GetStandEpromVersion", Words({size}), id, flag, record) || !buffer || size <= 0)
-        return nullptr;
-    std::snprintf(buffer, size_t(size), "%s", "2.10");
-    return buffer;
+    return ServeText("GetStandEpromVersion", "2.10", buffer, size, id, flag, record) ? buffer : nullptr;
 }
 
 SERVER_EXPORT int32_t SrvGetSetupChanges(int32_t* change, int32_t id, int32_t* flag, ErrorRecord* record) {
@@ -168,11 +196,7 @@ SERVER_EXPORT int32_t SrvGetSetupChanges(int32_t* change, int32_t id, int32_t* f
 
 SERVER_EXPORT int32_t SrvGetStandDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
                                              ErrorRecord* record) {
-    std::lock_guard guard(State().lock);
-    if (!Enter("GetStandDescription", Words({size}), id, flag, record) || !buffer || size <= 0)
-        return 0;
-    std::snprintf(buffer, size_t(size), "%s", "Simulated stand");
-    return 1;
+    return ServeText("GetStandDescription", "Simulated stand", buffer, size, id, flag, record) ? 1 : 0;
 }
 
 SERVER_EXPORT int32_t SrvBreakStand(int32_t id, int32_t* flag, ErrorRecord* record) {
@@ -181,13 +205,23 @@ SERVER_EXPORT int32_t SrvBreakStand(int32_t id, int32_t* flag, ErrorRecord* reco
 
 // The focus drive.
 
+constexpr int32_t kRefusedTarget = 512;
+
 SERVER_EXPORT int32_t SrvSetZDrivePos(int32_t value, int32_t mode, int32_t id, int32_t* flag,
                                       ErrorRecord* record) {
-    return Serve("SetZDrivePos", {value, mode}, id, flag, record, [value, mode](Server& s) {
-        s.position = mode == 1 && s.modes >= 2 ? s.zero + value : value;
-        s.positionChanged = 2;
-        return 1;
-    });
+    std::lock_guard guard(State().lock);
+    Server& s = State();
+    if (!Enter("SetZDrivePos", Words({value, mode}), id, flag, record))
+        return -1;
+    const int32_t target = mode == 1 && s.modes >= 2 ? s.zero + value : value;
+    if (target > s.refuseAbove) {
+        *flag = 1;
+        *record = ErrorRecord{id, 1, kRefusedTarget, "Target refused"};
+        return -1;
+    }
+    s.position = std::clamp(target, s.travelMin, s.travelMax);
+    s.positionChanged = 2;
+    return Answer("SetZDrivePos", 1);
 }
 
 SERVER_EXPORT int32_t SrvSetZDriveOffs(int32_t difference, int32_t mode, int32_t id, int32_t* flag,
@@ -265,6 +299,113 @@ SERVER_EXPORT int32_t SrvGetZDriveStep(int32_t id, int32_t* flag, ErrorRecord* r
     return Serve("GetZDriveStep", {}, id, flag, record, [](Server& s) { return s.step; });
 }
 
+SERVER_EXPORT int32_t SrvGetZDriveDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                              ErrorRecord* record) {
+    return ServeText("GetZDriveDescription", "Simulated focus", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT char* SrvGetZDriveVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return ServeText("GetZDriveVersion", "3.01", buffer, size, id, flag, record) ? buffer : nullptr;
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveState(int32_t* words, int32_t count, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return Serve("GetZDriveState", {count}, id, flag, record, [=](Server&) {
+        for (int32_t i = 0; words && i < count; ++i)
+            words[i] = i + 1;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveManualControl(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveManualControl", {}, id, flag, record, [](Server& s) { return s.manualControl2; });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveManualControl(int32_t value, int32_t id, int32_t* flag,
+                                                ErrorRecord* record) {
+    return Serve("SetZDriveManualControl", {value}, id, flag, record,
+                 [value](Server& s) { return s.manualControl2 = value; });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveRamp(int32_t ramp, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetZDriveRamp", {ramp}, id, flag, record, [ramp](Server& s) { return s.ramp = ramp; });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveRamp(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveRamp", {}, id, flag, record, [](Server& s) { return s.ramp; });
+}
+
+SERVER_EXPORT int32_t SrvSetZDriveMaxSpeed(int32_t speed, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetZDriveMaxSpeed", {speed}, id, flag, record,
+                 [speed](Server& s) { return s.maxSpeed = speed; });
+}
+
+SERVER_EXPORT int32_t SrvGetZDriveMaxSpeed(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZDriveMaxSpeed", {}, id, flag, record, [](Server& s) { return s.maxSpeed; });
+}
+
+SERVER_EXPORT int32_t SrvInitializeZDrive(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("InitializeZDrive", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvBreakZDrive(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("BreakZDrive", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+// The lamp.
+
+SERVER_EXPORT int32_t SrvSetLamp(int32_t control, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetLamp", {control}, id, flag, record, [control](Server& s) {
+        s.lampChanged = 2;
+        return s.lampControl = control;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetLamp(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetLamp", {}, id, flag, record, [](Server& s) { return s.lampControl; });
+}
+
+SERVER_EXPORT int32_t SrvGetLampErr(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetLampErr", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvGetLampChng(int32_t* change, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetLampChng", {}, id, flag, record, [change](Server& s) {
+        if (change)
+            *change = s.lampChanged;
+        s.lampChanged = 0;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetLampDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                            ErrorRecord* record) {
+    return ServeText("GetLampDescription", "Simulated halogen lamp", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT int32_t SrvGetLampVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return ServeText("GetLampVersion", "1.20", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT int32_t SrvGetLampState(int32_t* state, int32_t constant, int32_t id, int32_t* flag,
+                                      ErrorRecord* record) {
+    return Serve("GetLampState", {constant}, id, flag, record, [state](Server&) {
+        if (state)
+            *state = 1;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetLampManualControl(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetLampManualControl", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvSetLampManualControl(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetLampManualControl", {value}, id, flag, record, [value](Server&) { return value; });
+}
+
 // Events.
 
 constexpr int32_t kEventChannel = 7;
@@ -317,14 +458,34 @@ SERVER_EXPORT void StandServerSetAnswer(const char* key, int32_t value) {
     State().answers[key] = value;
 }
 
+// Every later call of the key fills the caller's buffer with the text.
+SERVER_EXPORT void StandServerSetText(const char* key, const char* text) {
+    std::lock_guard guard(State().lock);
+    State().texts[key] = text;
+}
+
 SERVER_EXPORT void StandServerSetOpenResult(int32_t result) {
     std::lock_guard guard(State().lock);
     State().openResult = result;
 }
 
+// The drive stops at the ends of its travel and refuses targets above the last value.
+SERVER_EXPORT void StandServerSetFocusTravel(int32_t min, int32_t max, int32_t refuseAbove) {
+    std::lock_guard guard(State().lock);
+    State().travelMin = min;
+    State().travelMax = max;
+    State().refuseAbove = refuseAbove;
+}
+
 SERVER_EXPORT void StandServerSetFocusModes(int32_t modes) {
     std::lock_guard guard(State().lock);
     State().modes = modes;
+}
+
+// Forgets what every key received.
+SERVER_EXPORT void StandServerClearReceived() {
+    std::lock_guard guard(State().lock);
+    State().received.clear();
 }
 
 // The arguments the key last received and the component id ("12000 1 id 2"); 0 when it was not called.
