@@ -68,46 +68,64 @@ void CFrameAccumulator::ResetSums() {
         std::fill_n(sums.get(), m_layout.width * m_layout.lines, 0u);
 }
 
-uint8_t CFrameAccumulator::Average(uint32_t sum, uint32_t frames) const {
-    uint32_t quotient;
-    if (frames <= 1)
-        quotient = sum;
-    else if (std::has_single_bit(frames))
-        quotient = sum >> std::countr_zero(frames);
-    else if (frames < m_divisionTables.size() && sum < m_divisionTables[frames].size())
-        quotient = m_divisionTables[frames][sum];
-    else
-        quotient = sum / frames;
+template <class Quotient>
+void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, const Quotient& quotient) {
+    const size_t width = m_layout.width;
+    const size_t samples = m_layout.samples;
+    const size_t channels = m_layout.channels;
+    const size_t stride = samples * channels;
+    const unsigned shift = m_sampleShift;
     // Rounding the logarithm leaves some sample counts (5) room above 8 bits: those saturate.
-    return uint8_t(std::min(quotient >> m_sampleShift, kLargestValue));
+    const auto average = [&](uint32_t sum) {
+        return uint8_t(std::min(quotient(sum) >> shift, kLargestValue));
+    };
+    for (size_t c = 0; c < channels; ++c) {
+        uint32_t* sums = m_sums[c].get() + l * width;
+        uint8_t* plane = (*m_buffer)[c] + l * width;
+        const uint8_t* raw = line + c;
+        const auto add = [&](size_t x, size_t to) {
+            uint32_t pixel = 0;
+            for (size_t s = 0; s < samples; ++s)
+                pixel += raw[x * stride + s * channels];
+            const uint32_t sum = sums[to] + pixel;
+            sums[to] = sum;
+            plane[to] = average(sum);
+        };
+        if (m_layout.bidirectional && l % 2 == 1)
+            for (size_t x = 0; x < width; ++x)
+                add(x, width - 1 - x);
+        else
+            for (size_t x = 0; x < width; ++x)
+                add(x, x);
+    }
+}
+
+template <class Quotient>
+void CFrameAccumulator::AddLinesWith(const uint8_t* memory, size_t pitch, size_t first, size_t last,
+                                     const Quotient& quotient) {
+    for (size_t l = first; l < last; ++l) {
+        std::memcpy(m_line.data(), memory + l * pitch, m_line.size());
+        AddLine(m_line.data(), l, quotient);
+    }
 }
 
 void CFrameAccumulator::AddLines(const uint8_t* memory, size_t pitch, size_t first, size_t count,
                                  uint32_t frames) {
-    const size_t width = m_layout.width;
-    const size_t samples = m_layout.samples;
-    const size_t channels = m_layout.channels;
     const size_t last = std::min(first + count, m_layout.lines);
-    for (size_t l = first; l < last; ++l) {
-        std::memcpy(m_line.data(), memory + l * pitch, m_line.size());
-        const bool mirrored = m_layout.bidirectional && l % 2 == 1;
-        for (size_t c = 0; c < channels; ++c) {
-            uint32_t* sums = m_sums[c].get() + l * width;
-            const uint8_t* raw = m_line.data() + c;
-            for (size_t x = 0; x < width; ++x) {
-                uint32_t pixel = 0;
-                for (size_t s = 0; s < samples; ++s)
-                    pixel += raw[(x * samples + s) * channels];
-                sums[mirrored ? width - 1 - x : x] += pixel;
-            }
-            uint8_t* plane = (*m_buffer)[c] + l * width;
-            if (frames <= 1 && m_sampleShift == 0)
-                for (size_t x = 0; x < width; ++x)
-                    plane[x] = uint8_t(sums[x]);
-            else
-                for (size_t x = 0; x < width; ++x)
-                    plane[x] = Average(sums[x], frames);
-        }
+    // The cheapest exact division for the frame count, chosen once for the block.
+    if (frames <= 1) {
+        AddLinesWith(memory, pitch, first, last, [](uint32_t sum) { return sum; });
+    } else if (std::has_single_bit(frames)) {
+        const int shift = std::countr_zero(frames);
+        AddLinesWith(memory, pitch, first, last, [shift](uint32_t sum) { return sum >> shift; });
+    } else if (frames < m_divisionTables.size()) {
+        // A sum beyond the table (frames added without a reset) is divided.
+        const std::vector<uint16_t>& table = m_divisionTables[frames];
+        AddLinesWith(memory, pitch, first, last, [&table, frames](uint32_t sum) {
+            return sum < table.size() ? uint32_t(table[sum]) : sum / frames;
+        });
+    } else {
+        AddLinesWith(memory, pitch, first, last, [frames](uint32_t sum) { return sum / frames; });
     }
 }
 

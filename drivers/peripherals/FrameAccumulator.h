@@ -49,7 +49,12 @@ public:
     void RepeatSecondPixel(size_t first, size_t count);
 
 private:
-    uint8_t Average(uint32_t sum, uint32_t frames) const;
+    // Adds one raw line to the sums of line l and writes its pixels, quotient(sum) shifted by the
+    // samples' logarithm.
+    template <class Quotient> void AddLine(const uint8_t* line, size_t l, const Quotient& quotient);
+    template <class Quotient>
+    void AddLinesWith(const uint8_t* memory, size_t pitch, size_t first, size_t last,
+                      const Quotient& quotient);
 
     CScanDataSourceBuffer* m_buffer = nullptr;
     SLayout m_layout;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using peripherals::testing::CCountingClock;
@@ -20,7 +22,7 @@ protected:
     void SetUp() override {
         BoardGrabberTest::SetUp();
         CLMessageTable::Set(E_PHD_FG_ERROR, L"|: board error |");
-        WriteIniFile("PCImage", {});
+        iniFile = WriteIniFile("PCImage", {});
     }
     void TearDown() override {
         pcimage.reset();
@@ -45,6 +47,7 @@ protected:
 
     std::unique_ptr<CDrvPCImage> pcimage = std::make_unique<CDrvPCImage>();
     CCountingClock clock;
+    std::string iniFile;
 };
 
 std::vector<unsigned char> Reversed(std::vector<unsigned char> line) {
@@ -115,6 +118,21 @@ TEST_F(DrvPCImageTest, ACounterThatStandsWhileTheBoardIsBusyFailsTheFrame) {
     EXPECT_EQ(frame.Line(0, 2), RawLine(frame, 0, 2, 0));
 }
 
+TEST_F(DrvPCImageTest, AnAbortFromAnotherThreadEndsAStalledFrame) {
+    Open();
+    SFramePlanes frame(1, 8, 6);
+    pcimage->RegisterSink(&frame.buffer);
+    pcimage->Reset();
+    RunFrame(frame, 2);
+    WaitFrame();
+    std::optional<DeviceTest::ThrownError> error;
+    std::thread acquisition([&] { error = ErrorOf([&] { pcimage->Acquire(1, false, nullptr); }); });
+    pcimage->StopAndWait();
+    acquisition.join();
+    // A frame that had waited out the stall would have failed.
+    EXPECT_FALSE(error);
+}
+
 TEST_F(DrvPCImageTest, QueuedTimesStampTheFramesInOrder) {
     Open();
     SFramePlanes frame(1, 8, 2);
@@ -150,6 +168,7 @@ TEST_F(DrvPCImageTest, TheBoardOpensOnceAndStaysOpenThroughDeInitialize) {
     Open();
     MvDevice* device = OpenDevice();
     ASSERT_NE(device, nullptr);
+    EXPECT_EQ(BoardIniFile(), iniFile);
     ClearBoardLog();
     pcimage->DeInitialize();
     EXPECT_EQ(OpenDevice(), device);

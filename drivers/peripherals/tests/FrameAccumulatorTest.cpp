@@ -1,5 +1,6 @@
 #include "drivers/peripherals/FrameAccumulator.h"
 
+#include "drivers/peripherals/tests/BoardGrabberFixture.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,15 @@
 namespace {
 
 // A frame buffer of its own planes and raw board memory for it, lines at a pitch with a gap.
-struct SFrame {
+struct SFrame : peripherals::testing::SFramePlanes {
     SFrame(size_t channels, size_t width, size_t lines, size_t samples, bool bidirectional = false)
-        : planes(channels, std::vector<unsigned char>(width * lines)) {
-        for (auto& plane : planes)
-            buffer.push_back(plane.data());
-        buffer.m_nPixelsPerLine = LONG(width);
-        buffer.m_nLines = LONG(lines);
-        buffer.m_nControllerFactor = LONG(samples);
-        buffer.m_nScanDirection = bidirectional ? 2 : 1;
-        pitch = width * samples * channels + 8;
-        raw.resize(pitch * lines);
-    }
+        : SFramePlanes(channels, width, lines, samples, bidirectional), pitch(width * samples * channels + 8),
+          raw(pitch * lines) {}
     uint8_t& Raw(size_t line, size_t pixel, size_t sample, size_t channel) {
         const size_t samples = size_t(buffer.m_nControllerFactor);
         return raw[line * pitch + (pixel * samples + sample) * planes.size() + channel];
     }
 
-    std::vector<std::vector<unsigned char>> planes;
-    CScanDataSourceBuffer buffer;
     size_t pitch;
     std::vector<uint8_t> raw;
 };
