@@ -6,8 +6,10 @@
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/Hadrel2ControllerInterfaces.h"
 #include "automation/core/Hadrel2DeviceInterfaces.h"
+#include "automation/core/LaserDriverInterfaces.h"
 #include "automation/core/LightPathStageInterfaces.h"
 #include "automation/core/LineHeadControllerInterfaces.h"
+#include "automation/core/MicroControllerDeviceInterfaces.h"
 #include "automation/core/MotionSimulatorInterfaces.h"
 #include "automation/core/PanelBoxInterfaces.h"
 #include "automation/core/PeripheralDriverInterfaces.h"
@@ -21,6 +23,7 @@
 #include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
+#include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
 std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
@@ -46,7 +49,10 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              ScanHeadDataSourceInterfaceInfos(),
                              ScanHeadDetectorInterfaceInfos(),
                              ScanHeadAotfInterfaceInfos(),
-                             PeripheralDriverInterfaceInfos()})
+                             PeripheralDriverInterfaceInfos(),
+                             LaserDriverInterfaceInfos(),
+                             StateMachineDeviceInterfaceInfos(),
+                             MicroControllerDeviceInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

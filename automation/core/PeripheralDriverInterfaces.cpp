@@ -131,9 +131,6 @@ constexpr DispatchEntry kJuvet2PinholeEntries[] = {
     DispatchTo<&IDrvJuvet2Pinhole::get_DeviceState>(kSerialFirst + 6, INVOKE_PROPERTYGET),
 };
 
-const InterfaceInfo kMicroControllerDeviceInterface = {
-    u"IDrvMicroControllerDevice", IID_IDrvMicroControllerDevice, &kIPhysicalDeviceInterface,
-    kMicroControllerDeviceMembers};
 const InterfaceInfo kJuvet1PinholeInterface = {u"IDrvJuvet1Pinhole", IID_IDrvJuvet1Pinhole,
                                                &kMicroControllerDeviceInterface, kJuvet1PinholeMembers};
 const std::vector<MemberInfo> kJuvet2PinholeAllMembers = [] {
@@ -161,6 +158,10 @@ const InterfaceInfo kPanelBoxUsbInterface = {u"IDrvPanelBoxUSB", IID_IDrvPanelBo
                                              &kIDrvJuvet16USBDeviceInterface, kPanelBoxUsbMembers};
 
 } // namespace
+
+const InterfaceInfo kMicroControllerDeviceInterface = {
+    u"IDrvMicroControllerDevice", IID_IDrvMicroControllerDevice, &kIPhysicalDeviceInterface,
+    kMicroControllerDeviceMembers};
 
 std::span<const DispatchEntry> CLComInterface<ISpectrumAnalyzer>::Table() {
     return CLComInterface<ILogicalDevice>::Table();

@@ -156,3 +156,5 @@ template <> struct CLComInterface<IDrvJuvet2Pinhole> {
 
 // The interfaces' lines of the program's type library.
 std::span<const platform::com::InterfaceInfo* const> PeripheralDriverInterfaceInfos();
+// The base of the interfaces of the devices on a micro-controller board.
+extern const platform::com::InterfaceInfo kMicroControllerDeviceInterface;

@@ -222,6 +222,8 @@ std::span<const DispatchEntry> CLComInterface<IDrvStateMachineBase>::Table() {
 }
 const InterfaceInfo kIDrvJuvet16USBDeviceInterface = {u"IDrvJuvet16USBDevice", IID_IDrvJuvet16USBDevice,
                                                       &kIPhysicalDeviceInterface, kUsbDeviceMembers};
+const InterfaceInfo kIDrvStateMachineBaseInterface = {u"IDrvStateMachineBase", IID_IDrvStateMachineBase,
+                                                      &kIPhysicalDeviceInterface, kStateMachineMembers};
 
 std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const std::vector<MemberInfo> socketMembers =
@@ -236,9 +238,12 @@ std::span<const InterfaceInfo* const> TransportInterfaceInfos() {
     static const InterfaceInfo usbBoard = {u"IDrvJuvet16USB", IID_IDrvJuvet16USB, &kIPhysicalDeviceInterface,
                                            kUsbBoardMembers};
     static const InterfaceInfo pio24 = {u"IDrvPIO24", IID_IDrvPIO24, &kIPhysicalDeviceInterface, {}};
-    static const InterfaceInfo stateMachine = {u"IDrvStateMachineBase", IID_IDrvStateMachineBase,
-                                               &kIPhysicalDeviceInterface, kStateMachineMembers};
-    static const InterfaceInfo* const interfaces[] = {
-        &socket, &cypress, &scsi, &usbBoard, &kIDrvJuvet16USBDeviceInterface, &pio24, &stateMachine};
+    static const InterfaceInfo* const interfaces[] = {&socket,
+                                                      &cypress,
+                                                      &scsi,
+                                                      &usbBoard,
+                                                      &kIDrvJuvet16USBDeviceInterface,
+                                                      &pio24,
+                                                      &kIDrvStateMachineBaseInterface};
     return interfaces;
 }

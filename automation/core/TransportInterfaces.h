@@ -167,3 +167,5 @@ template <> struct CLComInterface<IDrvStateMachineBase> {
 std::span<const platform::com::InterfaceInfo* const> TransportInterfaceInfos();
 // The line of the base of the USB board's devices.
 extern const platform::com::InterfaceInfo kIDrvJuvet16USBDeviceInterface;
+// The line of the state-machine board, the base of its generations.
+extern const platform::com::InterfaceInfo kIDrvStateMachineBaseInterface;

@@ -1,10 +1,8 @@
 #include "drivers/peripherals/DrvJuvetPinhole.h"
 
-#include "drivers/scanhead/core/CalibrationPointArray.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Format.h"
-#include "platform/classlib/Scan.h"
 
 IMPLEMENT_SERIAL(CDrvJuvet1Pinhole, CDrvMicroControllerDevice, 0)
 IMPLEMENT_SERIAL(CDrvJuvet2Pinhole, CDrvMicroControllerDevice, 0)
@@ -51,18 +49,7 @@ template <class I> void TMicroControllerPinhole<I>::MoveTo(LONG position) {
 template <class I>
 bool TMicroControllerPinhole<I>::GetPhysicalRange(LONG& first, LONG& range, float& physicalFirst,
                                                   float& physicalLast) {
-    if (!this->IsInitialized())
-        return true;
-    this->CheckInitialized(false);
-    double low = physicalFirst;
-    double high = physicalLast;
-    platform::Scan(
-        this->SendCommand(CString(platform::Format(L"physranged %ld", kDeviceIndex)), true, false).Str(),
-        L"%ld %ld %f %f", &first, &range, &low, &high);
-    physicalFirst = float(low);
-    physicalLast = float(high);
-    range = range - first - 1;
-    return true;
+    return this->ReadPhysicalRange(kDeviceIndex, first, range, physicalFirst, physicalLast);
 }
 
 template <class I> bool TMicroControllerPinhole<I>::IsReady(LONG timeout) {
@@ -110,48 +97,17 @@ CString CDrvJuvet2Pinhole::MoveCommand(LONG position) const {
 }
 
 LONG CDrvJuvet2Pinhole::GetCalibrationPoints(CCalibrationPointArray& points) {
-    if (!IsInitialized())
-        return -1;
-    CheckInitialized(false);
-    LONG count = -1;
-    LONG answer = -1;
-    const CString reply =
-        SendCommand(CString(platform::Format(L"getnumcalpt %ld", kDeviceIndex)), true, false);
-    if (platform::Scan(reply.Str(), L"%ld %ld", &count, &answer) < 1 || count < 0 ||
-        count > kMaxCalibrationPoints)
-        return -1;
-    for (LONG index = 0; index < count; ++index) {
-        CheckInitialized(false);
-        CCalibrationPoint point;
-        double value = 0.0;
-        platform::Scan(
-            SendCommand(CString(platform::Format(L"getcalpt %ld %ld", kDeviceIndex, index)), true, false)
-                .Str(),
-            L"%ld %f", &point.m_lPosition, &value);
-        // The board keeps single precision.
-        point.m_dValue = double(float(value));
-        points.InsertAt(index, point);
-    }
-    return answer;
+    return ReadCalibrationPoints(kDeviceIndex, points, true);
 }
 
 void CDrvJuvet2Pinhole::SetCalibrationPoint(LONG index, const CCalibrationPoint& point) {
-    if (!IsInitialized())
-        return;
-    CheckInitialized(false);
-    SendCommand(CString(platform::Format(L"setcalpt %ld %ld %ld %f", kDeviceIndex, index, point.m_lPosition,
-                                         point.m_dValue)),
-                false, false);
+    WriteCalibrationPoint(kDeviceIndex, index, point);
 }
 
 void CDrvJuvet2Pinhole::ClearCalibrationPoint(LONG index) {
-    if (!IsInitialized())
-        return;
-    CheckInitialized(false);
-    SendCommand(CString(platform::Format(L"clrcalpt %ld %ld", kDeviceIndex, index)), true, false);
+    EraseCalibrationPoint(kDeviceIndex, index);
 }
 
 void CDrvJuvet2Pinhole::InsertMotor() {
-    Board().WaitWhileBusy();
-    SendCommand(CString(platform::Format(L"insmot %ld", kDeviceIndex)), false, false);
+    InsertBoardMotor(kDeviceIndex);
 }

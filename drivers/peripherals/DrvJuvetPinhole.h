@@ -96,9 +96,6 @@ protected:
 class CDrvJuvet2Pinhole : public TMicroControllerPinhole<IDrvJuvet2Pinhole> {
     DECLARE_SERIAL(CDrvJuvet2Pinhole)
 public:
-    // The most calibration points a board keeps for a device.
-    static constexpr LONG kMaxCalibrationPoints = 255;
-
     CDrvJuvet2Pinhole();
 
     LONG GetDeviceState() override { return GetDeviceStateCode(kDeviceIndex); }

@@ -1,9 +1,10 @@
 #include "drivers/peripherals/DrvMicroControllerDevice.h"
 
-#include "drivers/transport/CarrierLink.h"
+#include "Applications/core/IsBetween.h"
+#include "drivers/scanhead/core/CalibrationPointArray.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
-
+#include "platform/classlib/Format.h"
 #include "platform/classlib/Scan.h"
 
 #include <array>
@@ -21,67 +22,40 @@ const std::array<CString, 3> kBoardClasses = {L"CDrvV24MicroControllerBase", L"C
 
 } // namespace
 
+CDrvMicroControllerDevice::CDrvMicroControllerDevice() : CDrvDeviceOnCarrier(kUnit) {}
+
 CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, int line) const {
-    return CLMessageManager::GetInstance()->AddErrorGeneral(code, kUnit, line)->AddParam(GetName());
+    return CarrierError(code, line);
 }
 
-CDrvV24MicroControllerBase& CDrvMicroControllerDevice::Board() const {
-    CDrvV24MicroControllerBase* board = GetBoard();
-    if (!board)
-        throw CLErrorPtr(DeviceError(E_HW_PERFORMACTIONERROR, __LINE__));
-    return *board;
+CLMessageBase* CDrvMicroControllerDevice::DeviceError(DWORD code, const wchar_t* unit, int line) const {
+    return CLMessageManager::GetInstance()->AddErrorGeneral(code, unit, line)->AddParam(GetName());
 }
 
-CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply) const {
+void CDrvMicroControllerDevice::CheckRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity,
+                                           const wchar_t* unit, int line) const {
+    if (!IsBetween(value, bound1, bound2))
+        ThrowOutOfRange(value, bound1, bound2, quantity, unit, line);
+}
+
+void CDrvMicroControllerDevice::ThrowOutOfRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity,
+                                                const wchar_t* unit, int line) const {
+    throw CLErrorPtr(DeviceError(E_VAL_OUTOFRANGE, unit, line)
+                         ->AddParam(quantity)
+                         ->AddParamInt(value)
+                         ->AddParamInt(bound1)
+                         ->AddParamInt(bound2));
+}
+
+CString CDrvMicroControllerDevice::SendCommand(const CString& command, bool check, bool echoInReply,
+                                               LONG timeout) const {
     CString reply;
-    Board().Query(command, reply, check, echoInReply);
+    Board().Transact(command, reply, timeout, check, echoInReply);
     return reply;
-}
-
-void CDrvMicroControllerDevice::OnDeviceRemoved(CDevice* device) {
-    if (device && m_board.GetObject() == device)
-        m_board.Forget();
-    CPhysicalDevice::OnDeviceRemoved(device);
 }
 
 void CDrvMicroControllerDevice::OnLinkChanged() {
     SetName(GetDescription() + L" (Juvet2)");
-}
-
-bool CDrvMicroControllerDevice::IsInitialized() const {
-    const CDrvV24MicroControllerBase* board = GetBoard();
-    return CPhysicalDevice::IsInitialized() && board && board->IsInitialized();
-}
-
-void CDrvMicroControllerDevice::DeInitialize() {
-    if (!CPhysicalDevice::IsInitialized())
-        return;
-    DeInitializeDroppingErrors([&] { CPhysicalDevice::DeInitialize(); });
-}
-
-void CDrvMicroControllerDevice::Initialize() {
-    try {
-        CDrvV24MicroControllerBase* board = GetBoard();
-        if (!board)
-            throw CLErrorPtr(DeviceError(E_HW_CONFIGERROR, __LINE__));
-        board->Initialize();
-        if (!CPhysicalDevice::IsInitialized())
-            CPhysicalDevice::Initialize();
-    } catch (const CLErrorPtr&) {
-        SetError(true);
-        DeInitialize();
-        throw;
-    }
-}
-
-void CDrvMicroControllerDevice::SetContainer(CDeviceContainer* container) {
-    CPhysicalDevice::SetContainer(container);
-    m_board.SetContainer(container);
-}
-
-void CDrvMicroControllerDevice::CheckInitialized(bool noThrow) const {
-    CPhysicalDevice::CheckInitialized(noThrow);
-    Board();
 }
 
 void CDrvMicroControllerDevice::SaveParameters() {
@@ -89,9 +63,9 @@ void CDrvMicroControllerDevice::SaveParameters() {
     SendCommand(L"saveparam", true, false);
 }
 
-void CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
-    platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first, &record.range,
-                   &record.physicalFirst, &record.physicalStep);
+int CDrvMicroControllerDevice::QueryRange(const CString& command, CRangeRecord& record) {
+    return platform::Scan(SendCommand(command, true, true).Str(), L"%ld %ld %lf %lf", &record.first,
+                          &record.range, &record.physicalFirst, &record.physicalStep);
 }
 
 LONG CDrvMicroControllerDevice::GetDeviceStateCode(LONG index) const {
@@ -146,33 +120,75 @@ void CDrvMicroControllerDevice::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion;
         CPhysicalDevice::Serialize(archive);
-        m_board.Serialize(archive);
+        SerializeLink(archive, false);
         return;
     }
     const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
     CPhysicalDevice::Serialize(archive);
-    if (version == kObjectArchiveVersion) {
-        // The reader owns the stored board; the link keeps its name and container and resolves by name.
-        CDrvV24MicroControllerBase* board = nullptr;
-        archive >> board;
-        m_board.SetObject(board);
-        m_board.Forget();
-        return;
-    }
-    m_board.Serialize(archive);
-}
-
-HRESULT CDrvMicroControllerDevice::get_MicroController(IDispatch** board) {
-    return AutomationCall([&] { return GetCarrierDispatch(m_board, board); });
-}
-
-HRESULT CDrvMicroControllerDevice::put_MicroController(IDispatch* board) {
-    return AutomationCall([&] {
-        LinkCarrierDispatch(m_board, board, GetContainer());
-        return S_OK;
-    });
+    SerializeLink(archive, version == kObjectArchiveVersion);
 }
 
 HRESULT CDrvMicroControllerDevice::get_MicroController_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), kBoardClasses, choices); });
+    return GetLinkChoices(kBoardClasses, choices);
+}
+
+bool CDrvMicroControllerDevice::ReadPhysicalRange(LONG index, LONG& first, LONG& range, float& physicalFirst,
+                                                  float& physicalLast) {
+    if (!IsInitialized())
+        return true;
+    CheckInitialized(false);
+    double low = physicalFirst;
+    double high = physicalLast;
+    platform::Scan(SendCommand(CString(platform::Format(L"physranged %ld", index)), true, false).Str(),
+                   L"%ld %ld %f %f", &first, &range, &low, &high);
+    physicalFirst = float(low);
+    physicalLast = float(high);
+    range = range - first - 1;
+    return true;
+}
+
+LONG CDrvMicroControllerDevice::ReadCalibrationPoints(LONG index, CCalibrationPointArray& points,
+                                                      bool singlePrecision) {
+    if (!IsInitialized())
+        return -1;
+    CheckInitialized(false);
+    LONG count = -1;
+    LONG answer = -1;
+    const CString reply = SendCommand(CString(platform::Format(L"getnumcalpt %ld", index)), true, false);
+    if (platform::Scan(reply.Str(), L"%ld %ld", &count, &answer) < 1 || count < 0 ||
+        count > kMaxCalibrationPoints)
+        return -1;
+    for (LONG point = 0; point < count; ++point) {
+        CheckInitialized(false);
+        CCalibrationPoint read;
+        platform::Scan(
+            SendCommand(CString(platform::Format(L"getcalpt %ld %ld", index, point)), true, false).Str(),
+            L"%ld %lf", &read.m_lPosition, &read.m_dValue);
+        if (singlePrecision)
+            read.m_dValue = double(float(read.m_dValue));
+        points.InsertAt(point, read);
+    }
+    return answer;
+}
+
+void CDrvMicroControllerDevice::WriteCalibrationPoint(LONG index, LONG point,
+                                                      const CCalibrationPoint& value) {
+    if (!IsInitialized())
+        return;
+    CheckInitialized(false);
+    SendCommand(CString(platform::Format(L"setcalpt %ld %ld %ld %f", index, point, value.m_lPosition,
+                                         value.m_dValue)),
+                false, false);
+}
+
+void CDrvMicroControllerDevice::EraseCalibrationPoint(LONG index, LONG point) {
+    if (!IsInitialized())
+        return;
+    CheckInitialized(false);
+    SendCommand(CString(platform::Format(L"clrcalpt %ld %ld", index, point)), true, false);
+}
+
+void CDrvMicroControllerDevice::InsertBoardMotor(LONG index) {
+    Board().WaitWhileBusy();
+    SendCommand(CString(platform::Format(L"insmot %ld", index)), false, false);
 }

@@ -4,8 +4,7 @@
 // operations with neutral defaults that the derived drivers override.
 
 #include "automation/core/PeripheralDriverInterfaces.h"
-#include "devices/framework/DeviceMoniker.h"
-#include "devices/framework/PhysicalDevice.h"
+#include "drivers/transport/DrvDeviceOnCarrier.h"
 #include "drivers/transport/DrvV24MicroControllerBase.h"
 
 class CCalibrationPoint;
@@ -20,7 +19,8 @@ struct CRangeRecord {
     double physicalStep = 0.0;
 };
 
-class CDrvMicroControllerDevice : public CDeviceDispatch<CPhysicalDevice, IDrvMicroControllerDevice> {
+class CDrvMicroControllerDevice
+    : public CDrvDeviceOnCarrier<CDrvV24MicroControllerBase, IDrvMicroControllerDevice> {
     DECLARE_SERIAL(CDrvMicroControllerDevice)
 public:
     enum DeviceState : LONG {
@@ -33,23 +33,14 @@ public:
         kStateInitializing = 6,
     };
 
-    CDrvMicroControllerDevice() = default;
+    CDrvMicroControllerDevice();
 
     // The linked board, resolved by name on use; null when none of that name is a board of the tree.
-    CDrvV24MicroControllerBase* GetBoard() const { return m_board.GetObject(); }
-    void SetBoard(CDrvV24MicroControllerBase* board) { m_board.SetObject(board); }
+    CDrvV24MicroControllerBase* GetBoard() const { return GetCarrier(); }
+    void SetBoard(CDrvV24MicroControllerBase* board) { SetCarrier(board); }
 
     void Serialize(CArchive& archive) override;
-    void OnDeviceRemoved(CDevice* device) override;
     void OnLinkChanged() override;
-    bool IsInitialized() const override;
-    // Takes only the device down, never the board; errors are dropped.
-    void DeInitialize() override;
-    // 0x20002008 without a board; brings the board up first.
-    void Initialize() override;
-    void SetContainer(CDeviceContainer* container) override;
-    // The driver base's check, then, whatever the flag, 0x20002009 without a board.
-    void CheckInitialized(bool noThrow) const override;
 
     virtual void MoveToSteps(LONG /*position*/) {}
     virtual LONG GetPositionMin() { return 0; }
@@ -68,7 +59,8 @@ public:
     virtual LONG GetDeviceNumber() { return -1; }
     virtual void InsertMotor() {}
     // Sends the command and reads the four range values of its reply; values that do not parse stay.
-    virtual void QueryRange(const CString& command, CRangeRecord& record);
+    // The number of values read.
+    virtual int QueryRange(const CString& command, CRangeRecord& record);
 
     // The state of the board device with that index from the board's "motstat" characters.
     LONG GetDeviceStateCode(LONG index) const;
@@ -76,19 +68,42 @@ public:
     static CString StateText(LONG code);
 
     // IDrvMicroControllerDevice.
-    HRESULT get_MicroController(IDispatch** board) override;
-    HRESULT put_MicroController(IDispatch* board) override;
+    HRESULT get_MicroController(IDispatch** board) override { return GetLinkDispatch(board); }
+    HRESULT put_MicroController(IDispatch* board) override { return PutLinkDispatch(board); }
     HRESULT get_MicroController_Choices(VARIANT* choices) override;
 
-protected:
-    // The board's command with the reply check and the echo in the reply as asked; the payload.
-    CString SendCommand(const CString& command, bool check, bool echoInReply) const;
-    // The linked board; 0x20002009 without one.
-    CDrvV24MicroControllerBase& Board() const;
-    CLMessageBase* DeviceError(DWORD code, int line) const;
+    // The most calibration points a board keeps for a device.
+    static constexpr LONG kMaxCalibrationPoints = 255;
 
-private:
-    mutable CDeviceMoniker<CDrvV24MicroControllerBase> m_board;
+protected:
+    // The operations of a device that the Juvet2 board calibrates, by its board index.
+    // "physranged": the range made the count of steps above the first less one; while not initialised
+    // the outputs stay. True in both cases.
+    bool ReadPhysicalRange(LONG index, LONG& first, LONG& range, float& physicalFirst, float& physicalLast);
+    // Inserts the board's points at their indices; returns the board's second count value, -1 when not
+    // initialised or when the board's count does not parse or lies outside 0 to 255 (then no point is
+    // read). Single precision rounds the world values as the board keeps them.
+    LONG ReadCalibrationPoints(LONG index, CCalibrationPointArray& points, bool singlePrecision);
+    // Nothing while not initialised.
+    void WriteCalibrationPoint(LONG index, LONG point, const CCalibrationPoint& value);
+    void EraseCalibrationPoint(LONG index, LONG point);
+    // Writes the tree's motor configuration of the device to the board.
+    void InsertBoardMotor(LONG index);
+
+    // The board's command with the reply check and the echo in the reply as asked; the payload.
+    CString SendCommand(const CString& command, bool check, bool echoInReply,
+                        LONG timeout = CDrvV24MicroControllerBase::kNoTimeout) const;
+    // The linked board; 0x20002009 without one.
+    CDrvV24MicroControllerBase& Board() const { return Linked(); }
+    CLMessageBase* DeviceError(DWORD code, int line) const;
+    // The error of that code from the unit, naming the device.
+    CLMessageBase* DeviceError(DWORD code, const wchar_t* unit, int line) const;
+    // 0x20009001 naming the device, the quantity, the value and the bounds, unless the value lies
+    // between the bounds (in either order).
+    void CheckRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity, const wchar_t* unit,
+                    int line) const;
+    [[noreturn]] void ThrowOutOfRange(LONG value, LONG bound1, LONG bound2, const wchar_t* quantity,
+                                      const wchar_t* unit, int line) const;
 };
 
 // Gives a class derived from a micro-controller device the dispatch interface I (which extends

@@ -1,5 +1,5 @@
 #pragma once
-// Where the serial stage drivers pause between their polls. Tests hand a driver a clock that counts
+// Where the serial stage and laser drivers pause between their polls. Tests hand a driver a clock that counts
 // the pauses instead of sleeping them.
 
 #include <chrono>

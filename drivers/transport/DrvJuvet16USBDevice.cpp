@@ -7,16 +7,13 @@ IMPLEMENT_SERIAL(CDrvJuvet16USBDevice, CPhysicalDevice, 1)
 CDrvJuvet16USBDevice::CDrvJuvet16USBDevice() : CDrvCarriedDevice(L"DrvJuvet16USBDevice") {}
 
 HRESULT CDrvJuvet16USBDevice::get_Juvet16UsbPort(IDispatch** board) {
-    return AutomationCall([&] { return GetCarrierDispatch(m_carrier, board); });
+    return GetLinkDispatch(board);
 }
 
 HRESULT CDrvJuvet16USBDevice::put_Juvet16UsbPort(IDispatch* board) {
-    return AutomationCall([&] {
-        LinkCarrierDispatch(m_carrier, board, GetContainer());
-        return S_OK;
-    });
+    return PutLinkDispatch(board);
 }
 
 HRESULT CDrvJuvet16USBDevice::get_Juvet16UsbPort_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), L"CDrvJuvet16USB", choices); });
+    return GetLinkChoices(L"CDrvJuvet16USB", choices);
 }

@@ -1,5 +1,7 @@
 #include "drivers/transport/DrvSMAotf.h"
 
+#include "devices/framework/AutomationValues.h"
+#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/LaserNames.h"
 #include "platform/classlib/Archive.h"
 
@@ -15,28 +17,15 @@ std::atomic<bool> s_largeSwitchedOn{false};
 
 } // namespace
 
-CDrvSMAotf::CDrvSMAotf() : CDrvSMSubDevice(L"DrvSMAotf") {}
-
-void CDrvSMAotf::SetLine(LONG line, LONG wavelength, LONG physicalChannel) {
-    m_lines.CheckIndex(GetName(), line);
-    m_lines[line] = {wavelength, physicalChannel};
-    OnLinkChanged();
-}
-
-void CDrvSMAotf::SetType(LONG type) {
-    m_type = type;
-    OnLinkChanged();
-}
-
-void CDrvSMAotf::SetIntensityRange(LONG min, LONG max) {
-    m_lines.intensityMin = min;
-    m_lines.intensityMax = max;
-}
+CDrvSMAotf::CDrvSMAotf() = default;
 
 void CDrvSMAotf::SetIntensity(LONG line, LONG value, LONG) {
     CheckInitialized(false);
     m_lines.CheckIndex(GetName(), line);
     m_lines.CheckIntensity(GetName(), value);
+    // An unconfigured line would otherwise reach another of the board's DACs.
+    CheckRange(m_lines[line].physicalChannel, 0, CAotfLaserLines::kLineCount - 1, L"PhysicalChannel",
+               __LINE__);
     GetBoard()->SetAotfIntensity(m_lines[line].physicalChannel, value);
     m_lines.Intensity(line, 0) = value;
 }
@@ -112,4 +101,62 @@ void CDrvSMAotf::Serialize(CArchive& archive) {
         SerializeField(archive, m_type);
     else
         m_type = IsSmall() ? kUV : kVisible;
+}
+
+HRESULT CDrvSMAotf::GetDefaultChoices(VARIANT*) {
+    return S_FALSE;
+}
+
+void CDrvSMAotf::GetPhysicalChannelChoices(VARIANT* choices) const {
+    CPropertyChoices list;
+    for (LONG channel = 0; channel < CAotfLaserLines::kLineCount; ++channel) {
+        CString text;
+        text.Format(L"%d", int(channel));
+        list.AddChoice(text, channel);
+    }
+    list.GetAsVariant(choices);
+}
+
+void CDrvSMAotf::GetLaserLineChoices(VARIANT* choices) const {
+    CPropertyChoices list;
+    for (const LONG wavelength : {351, 364, 458, 476, 488, 501, 514, 520, 568, 633, 647}) {
+        CString text;
+        text.Format(wavelength < 400 ? L"%d (UV)" : L"%d (visible)", int(wavelength));
+        list.AddChoice(text, wavelength);
+    }
+    list.GetAsVariant(choices);
+}
+
+HRESULT CDrvSMAotf::get_LaserLineOf(LONG line, LONG* value) {
+    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.wavelength); });
+}
+
+HRESULT CDrvSMAotf::put_LaserLineOf(LONG line, LONG value) {
+    return LineMember(line, [&](SLaserLine& laser) {
+        laser.wavelength = value;
+        OnLinkChanged();
+        return S_OK;
+    });
+}
+
+HRESULT CDrvSMAotf::get_LaserLineUnitOf(LONG line, BSTR* unit) {
+    return LineMember(line, [&](SLaserLine&) { return ReturnText(unit, GetLaserLineUnit()); });
+}
+
+HRESULT CDrvSMAotf::get_PhysicalChannelOf(LONG line, LONG* value) {
+    return LineMember(line, [&](SLaserLine& laser) { return ReturnValue(value, laser.physicalChannel); });
+}
+
+HRESULT CDrvSMAotf::put_PhysicalChannelOf(LONG line, LONG value) {
+    return LineMember(line, [&](SLaserLine& laser) {
+        laser.physicalChannel = value;
+        OnLinkChanged();
+        return S_OK;
+    });
+}
+
+HRESULT CDrvSMAotf::get_Type_Choices(VARIANT* choices) {
+    return AutomationCall([&] {
+        return AnswerChoices(choices, {{L"Visible", kVisible}, {L"UV", kUV}, {L"MP", kMP}});
+    });
 }

@@ -7,7 +7,7 @@
 #include "drivers/transport/AotfLaserLines.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMAotf : public CDrvSMSubDevice, public IDrvAotfDevice {
+class CDrvSMAotf : public CSMSubDeviceDispatch<IDrvSMAotf>, public IDrvAotfDevice {
     DECLARE_SERIAL(CDrvSMAotf)
 public:
     static constexpr LONG kStateBase = 99;
@@ -15,11 +15,6 @@ public:
 
     // Keeps the default name until a line or the type is set.
     CDrvSMAotf();
-
-    // These rename the device: the name follows the line count.
-    void SetLine(LONG line, LONG wavelength, LONG physicalChannel);
-    void SetType(LONG type);
-    void SetIntensityRange(LONG min, LONG max);
 
     // IDrvAotfDevice.
     LONG GetIntensityDevMin() override { return m_lines.intensityMin; }
@@ -56,11 +51,48 @@ public:
     LONG GetState() const override { return GetStateIndex(kStateBase); }
     // "AOTF-<line count>".
     CString GetDescription() const override;
+    // No default choices (S_FALSE, the variant untouched); the board's channels "0" to "7"; the
+    // wavelengths the board's AOTFs carry.
+    virtual HRESULT GetDefaultChoices(VARIANT* choices);
+    virtual void GetPhysicalChannelChoices(VARIANT* choices) const;
+    virtual void GetLaserLineChoices(VARIANT* choices) const;
     // Version 2: base, intensity range, the line table, the type. Version 1 lacks the type, version 0
     // also has a dropped word before the table; for both the type follows from the line count.
     void Serialize(CArchive& archive) override;
 
+    // IDrvSMAotf: stored unchecked, nothing sent; lines, channels and the type rename the device.
+    HRESULT get_IntensityMin(LONG* value) override { return GetAutomationValue(value, m_lines.intensityMin); }
+    HRESULT put_IntensityMin(LONG value) override { return PutAutomationValue(m_lines.intensityMin, value); }
+    HRESULT get_IntensityMax(LONG* value) override { return GetAutomationValue(value, m_lines.intensityMax); }
+    HRESULT put_IntensityMax(LONG value) override { return PutAutomationValue(m_lines.intensityMax, value); }
+    HRESULT get_NumberOfLaserLines(LONG* value) override {
+        return GetAutomationValue(value, GetLaserLineCount());
+    }
+    // E_INVALIDARG for a line outside 0 to 7.
+    HRESULT get_LaserLineOf(LONG line, LONG* value) override;
+    HRESULT put_LaserLineOf(LONG line, LONG value) override;
+    HRESULT get_LaserLineUnitOf(LONG line, BSTR* unit) override;
+    HRESULT get_PhysicalChannelOf(LONG line, LONG* value) override;
+    HRESULT put_PhysicalChannelOf(LONG line, LONG value) override;
+    HRESULT get_Type(LONG* value) override { return GetAutomationValue(value, m_type); }
+    HRESULT put_Type(LONG value) override { return PutAndRename(m_type, value); }
+    // "Visible" 10, "UV" 20, "MP" 50.
+    HRESULT get_Type_Choices(VARIANT* choices) override;
+
+protected:
+    const wchar_t* Unit() const override { return L"DrvSMAotf"; }
+
 private:
+    using SLaserLine = CAotfLaserLines::SLaserLine;
+
+    // A per-line automation member: E_INVALIDARG outside the lines.
+    template <class Body> HRESULT LineMember(LONG line, Body&& body) {
+        return AutomationCall([&] {
+            if (line < 0 || line >= CAotfLaserLines::kLineCount)
+                return E_INVALIDARG;
+            return body(m_lines[line]);
+        });
+    }
     bool IsSmall() const { return m_lines.Count(false) < 4; }
 
     CAotfLaserLines m_lines{L"DrvSMAotf"};

@@ -9,12 +9,7 @@
 
 IMPLEMENT_SERIAL(CDrvSMGalvo, CDrvSMSubDevice, 0)
 
-CDrvSMGalvo::CDrvSMGalvo() : CDrvSMSubDevice(L"DrvSMGalvo") {
-    OnLinkChanged();
-}
-
-void CDrvSMGalvo::SetActuatorNumber(LONG number) {
-    m_number = number;
+CDrvSMGalvo::CDrvSMGalvo() {
     OnLinkChanged();
 }
 

@@ -7,16 +7,13 @@
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMGalvo : public CDrvSMSubDevice, public IDrvScanActuatorDevice {
+class CDrvSMGalvo : public CSMSubDeviceDispatch<IDrvSMGalvo>, public IDrvScanActuatorDevice {
     DECLARE_SERIAL(CDrvSMGalvo)
 public:
     static constexpr LONG kStateBase = 48;
 
     CDrvSMGalvo();
 
-    // Renames the device after the new channel's description.
-    void SetActuatorNumber(LONG number);
-    void SetDampingDelay(LONG milliseconds) { m_dampingDelay = milliseconds; }
     const SScanActuatorRanges& GetRanges() const { return m_ranges; }
 
     // IDrvScanActuatorDevice.
@@ -75,8 +72,46 @@ public:
     // version 0 held the number and four words that are dropped. Rebuilds the step table after a load.
     void Serialize(CArchive& archive) override;
 
+    // IDrvSMGalvo: stored unchecked, nothing sent; a new number renames the device.
+    HRESULT get_ActuatorNumber(LONG* value) override { return GetAutomationValue(value, m_number); }
+    HRESULT put_ActuatorNumber(LONG value) override { return PutAndRename(m_number, value); }
+    HRESULT get_GainDevMin(LONG* value) override { return GetAutomationValue(value, GetGainDevMin()); }
+    HRESULT put_GainDevMin(LONG value) override { return PutAutomationValue(m_ranges.GainDevMin, value); }
+    HRESULT get_GainDevMax(LONG* value) override { return GetAutomationValue(value, GetGainDevMax()); }
+    HRESULT put_GainDevMax(LONG value) override { return PutAutomationValue(m_ranges.GainDevMax, value); }
+    HRESULT get_GainMin(double* value) override { return GetAutomationValue(value, GetGainMin()); }
+    HRESULT put_GainMin(double value) override { return PutAutomationValue(m_ranges.GainMin, value); }
+    HRESULT get_GainMax(double* value) override { return GetAutomationValue(value, GetGainMax()); }
+    HRESULT put_GainMax(double value) override { return PutAutomationValue(m_ranges.GainMax, value); }
+    HRESULT get_OffsetMin(double* value) override { return GetAutomationValue(value, GetOffsetMin()); }
+    HRESULT put_OffsetMin(double value) override { return PutAutomationValue(m_ranges.OffsetMin, value); }
+    HRESULT get_OffsetMax(double* value) override { return GetAutomationValue(value, GetOffsetMax()); }
+    HRESULT put_OffsetMax(double value) override { return PutAutomationValue(m_ranges.OffsetMax, value); }
+    HRESULT get_OffsetDevMin(LONG* value) override { return GetAutomationValue(value, GetOffsetDevMin()); }
+    HRESULT put_OffsetDevMin(LONG value) override { return PutAutomationValue(m_ranges.OffsetDevMin, value); }
+    HRESULT get_OffsetDevMax(LONG* value) override { return GetAutomationValue(value, GetOffsetDevMax()); }
+    HRESULT put_OffsetDevMax(LONG value) override { return PutAutomationValue(m_ranges.OffsetDevMax, value); }
+    HRESULT get_PositionDevMin(LONG* value) override {
+        return GetAutomationValue(value, GetPositionDevMin());
+    }
+    HRESULT put_PositionDevMin(LONG value) override {
+        return PutAutomationValue(m_ranges.PositionDevMin, value);
+    }
+    HRESULT get_PositionDevMax(LONG* value) override {
+        return GetAutomationValue(value, GetPositionDevMax());
+    }
+    HRESULT put_PositionDevMax(LONG value) override {
+        return PutAutomationValue(m_ranges.PositionDevMax, value);
+    }
+    HRESULT get_OffsetMin_Unit(BSTR* unit) override { return GetAutomationText(unit, L"m"); }
+    HRESULT get_OffsetMax_Unit(BSTR* unit) override { return GetAutomationText(unit, L"m"); }
+    HRESULT get_DampingDelay(LONG* value) override { return GetAutomationValue(value, m_dampingDelay); }
+    HRESULT put_DampingDelay(LONG value) override { return PutAutomationValue(m_dampingDelay, value); }
+    HRESULT get_DampingDelay_Unit(BSTR* unit) override { return GetAutomationText(unit, L"ms"); }
+
 protected:
     LONG GetNumberField() const override { return m_number; }
+    const wchar_t* Unit() const override { return L"DrvSMGalvo"; }
 
 private:
     [[noreturn]] void ThrowDivisionByZero(int line, const wchar_t* what) const;

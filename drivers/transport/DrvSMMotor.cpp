@@ -41,12 +41,7 @@ SWheel WheelOf(LONG motorId) {
 
 } // namespace
 
-CDrvSMMotor::CDrvSMMotor() : CDrvSMSubDevice(L"DrvSMMotor") {
-    OnLinkChanged();
-}
-
-void CDrvSMMotor::Configure(const SConfiguration& configuration) {
-    m_config = configuration;
+CDrvSMMotor::CDrvSMMotor() {
     OnLinkChanged();
 }
 

@@ -7,7 +7,7 @@
 #include "devices/logical/DrvLinearDevice.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMMotor : public CDrvSMSubDevice, public IDrvLinearDevice, public IDrvDeviceInfo {
+class CDrvSMMotor : public CSMSubDeviceDispatch<IDrvSMMotor>, public IDrvLinearDevice, public IDrvDeviceInfo {
     DECLARE_SERIAL(CDrvSMMotor)
 public:
     static constexpr LONG kStateBase = 93;
@@ -23,8 +23,6 @@ public:
 
     CDrvSMMotor();
 
-    // Renames the device after the new wheel's description.
-    void Configure(const SConfiguration& configuration);
     const SConfiguration& GetConfiguration() const { return m_config; }
 
     // 0x20002009 while a field of the configuration is unset, before the board is touched.
@@ -52,8 +50,34 @@ public:
     // Version 1; version 0 had the fast step time before the low one.
     void Serialize(CArchive& archive) override;
 
+    // IDrvSMMotor: stored unchecked, handed to the board at the next Initialize; a new MotorID renames
+    // the device after its wheel.
+    HRESULT get_MotorID(LONG* value) override { return GetAutomationValue(value, m_config.motorId); }
+    HRESULT put_MotorID(LONG value) override { return PutAndRename(m_config.motorId, value); }
+    HRESULT get_LowStepTime(LONG* value) override { return GetAutomationValue(value, m_config.lowStepTime); }
+    HRESULT put_LowStepTime(LONG value) override { return PutAutomationValue(m_config.lowStepTime, value); }
+    HRESULT get_StepsFromHome(LONG* value) override {
+        return GetAutomationValue(value, m_config.stepsFromHome);
+    }
+    HRESULT put_StepsFromHome(LONG value) override {
+        return PutAutomationValue(m_config.stepsFromHome, value);
+    }
+    HRESULT get_FastStepTime(LONG* value) override {
+        return GetAutomationValue(value, m_config.fastStepTime);
+    }
+    HRESULT put_FastStepTime(LONG value) override { return PutAutomationValue(m_config.fastStepTime, value); }
+    HRESULT get_HomeSteps(LONG* value) override { return GetAutomationValue(value, m_config.homeSteps); }
+    HRESULT put_HomeSteps(LONG value) override { return PutAutomationValue(m_config.homeSteps, value); }
+    HRESULT get_PositionCount(LONG* value) override {
+        return GetAutomationValue(value, m_config.positionCount);
+    }
+    HRESULT put_PositionCount(LONG value) override {
+        return PutAutomationValue(m_config.positionCount, value);
+    }
+
 protected:
     LONG GetNumberField() const override { return m_config.motorId; }
+    const wchar_t* Unit() const override { return L"DrvSMMotor"; }
     void InitializeOnBoard(CDrvStateMachineBase& board) override;
 
 private:

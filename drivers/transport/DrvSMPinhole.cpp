@@ -2,18 +2,8 @@
 
 IMPLEMENT_SERIAL(CDrvSMPinhole, CDrvSMSubDevice, 0)
 
-CDrvSMPinhole::CDrvSMPinhole() : CDrvSMSubDevice(L"DrvSMPinhole") {
+CDrvSMPinhole::CDrvSMPinhole() {
     OnLinkChanged();
-}
-
-void CDrvSMPinhole::SetDevRange(LONG devMin, LONG devMax) {
-    m_devMin = devMin;
-    m_devMax = devMax;
-}
-
-void CDrvSMPinhole::SetPhysicalRange(double min, double max) {
-    m_min = min;
-    m_max = max;
 }
 
 void CDrvSMPinhole::MoveTo(LONG position) {

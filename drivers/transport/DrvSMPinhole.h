@@ -5,15 +5,12 @@
 #include "devices/logical/DrvLinearDevice.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMPinhole : public CDrvSMSubDevice, public IDrvLinearDevice {
+class CDrvSMPinhole : public CSMSubDeviceDispatch<IDrvSMPinhole>, public IDrvLinearDevice {
     DECLARE_SERIAL(CDrvSMPinhole)
 public:
     static constexpr LONG kStateBase = 27;
 
     CDrvSMPinhole();
-
-    void SetDevRange(LONG devMin, LONG devMax);
-    void SetPhysicalRange(double min, double max);
 
     // IDrvLinearDevice.
     LONG GetDevMin() override { return m_devMin; }
@@ -33,6 +30,21 @@ public:
     CString GetDescription() const override { return L"Pinhole"; }
     // Version 0: the base only.
     void Serialize(CArchive& archive) override;
+
+    // IDrvSMPinhole: the ranges, stored unchecked.
+    HRESULT get_PositionDevMax(LONG* value) override { return GetAutomationValue(value, GetDevMax()); }
+    HRESULT put_PositionDevMax(LONG value) override { return PutAutomationValue(m_devMax, value); }
+    HRESULT get_PositionDevMin(LONG* value) override { return GetAutomationValue(value, GetDevMin()); }
+    HRESULT put_PositionDevMin(LONG value) override { return PutAutomationValue(m_devMin, value); }
+    HRESULT get_PositionMax(double* value) override { return GetAutomationValue(value, GetPhysicalMax()); }
+    HRESULT put_PositionMax(double value) override { return PutAutomationValue(m_max, value); }
+    HRESULT get_PositionMax_Unit(BSTR* unit) override { return GetAutomationText(unit, GetUnit()); }
+    HRESULT get_PositionMin(double* value) override { return GetAutomationValue(value, GetPhysicalMin()); }
+    HRESULT put_PositionMin(double value) override { return PutAutomationValue(m_min, value); }
+    HRESULT get_PositionMin_Unit(BSTR* unit) override { return GetAutomationText(unit, GetUnit()); }
+
+protected:
+    const wchar_t* Unit() const override { return L"DrvSMPinhole"; }
 
 private:
     LONG m_devMin = 0;

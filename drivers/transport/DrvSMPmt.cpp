@@ -16,27 +16,8 @@ bool CDrvSMPmt::SRange::ContainsDev(LONG dev) const {
     return IsBetween(dev, devMin, devMax);
 }
 
-CDrvSMPmt::CDrvSMPmt() : CDrvSMSubDevice(L"DrvSMPmt") {
+CDrvSMPmt::CDrvSMPmt() {
     OnLinkChanged();
-}
-
-void CDrvSMPmt::SetDetectorNumber(LONG number) {
-    m_number = number;
-    OnLinkChanged();
-}
-
-void CDrvSMPmt::SetHighVoltageRanges(LONG devMin, LONG devMax, double min, double max) {
-    m_highVoltage.devMin = devMin;
-    m_highVoltage.devMax = devMax;
-    m_highVoltage.min = min;
-    m_highVoltage.max = max;
-}
-
-void CDrvSMPmt::SetVideoOffsetRanges(LONG devMin, LONG devMax, double min, double max) {
-    m_offset.devMin = devMin;
-    m_offset.devMax = devMax;
-    m_offset.min = min;
-    m_offset.max = max;
 }
 
 void CDrvSMPmt::Activate() {

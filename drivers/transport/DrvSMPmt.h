@@ -7,7 +7,7 @@
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMPmt : public CDrvSMSubDevice, public IDrvDetectionDevice {
+class CDrvSMPmt : public CSMSubDeviceDispatch<IDrvSMPmt>, public IDrvDetectionDevice {
     DECLARE_SERIAL(CDrvSMPmt)
 public:
     static constexpr LONG kStateBase = 72;
@@ -15,12 +15,6 @@ public:
     enum EKnob : LONG { kHighVoltageKnob = 0, kOffsetKnob = 1 };
 
     CDrvSMPmt();
-
-    // Renames the device after the new number.
-    void SetDetectorNumber(LONG number);
-    // The step tables stay until the next load.
-    void SetHighVoltageRanges(LONG devMin, LONG devMax, double min, double max);
-    void SetVideoOffsetRanges(LONG devMin, LONG devMax, double min, double max);
 
     // IDrvDetectionDevice.
     void Activate() override;
@@ -78,8 +72,62 @@ public:
     // physical bounds, version 0 has the base only. Rebuilds the step tables after a load.
     void Serialize(CArchive& archive) override;
 
+    // IDrvSMPmt: stored unchecked; a new number renames the device. The step tables follow the ranges at
+    // the next load.
+    HRESULT get_DetectorNumber(LONG* value) override { return GetAutomationValue(value, m_number); }
+    HRESULT put_DetectorNumber(LONG value) override { return PutAndRename(m_number, value); }
+    HRESULT get_HighVoltageDevMin(LONG* value) override {
+        return GetAutomationValue(value, GetHighVoltageDevMin());
+    }
+    HRESULT put_HighVoltageDevMin(LONG value) override {
+        return PutAutomationValue(m_highVoltage.devMin, value);
+    }
+    HRESULT get_HighVoltageDevMax(LONG* value) override {
+        return GetAutomationValue(value, GetHighVoltageDevMax());
+    }
+    HRESULT put_HighVoltageDevMax(LONG value) override {
+        return PutAutomationValue(m_highVoltage.devMax, value);
+    }
+    HRESULT get_VideoOffsetDevMin(LONG* value) override {
+        return GetAutomationValue(value, GetVideoOffsetDevMin());
+    }
+    HRESULT put_VideoOffsetDevMin(LONG value) override { return PutAutomationValue(m_offset.devMin, value); }
+    HRESULT get_VideoOffsetDevMax(LONG* value) override {
+        return GetAutomationValue(value, GetVideoOffsetDevMax());
+    }
+    HRESULT put_VideoOffsetDevMax(LONG value) override { return PutAutomationValue(m_offset.devMax, value); }
+    HRESULT get_HighVoltageMin(double* value) override {
+        return GetAutomationValue(value, GetHighVoltageMin());
+    }
+    HRESULT put_HighVoltageMin(double value) override { return PutAutomationValue(m_highVoltage.min, value); }
+    HRESULT get_HighVoltageMax(double* value) override {
+        return GetAutomationValue(value, GetHighVoltageMax());
+    }
+    HRESULT put_HighVoltageMax(double value) override { return PutAutomationValue(m_highVoltage.max, value); }
+    HRESULT get_HighVoltageMin_Unit(BSTR* unit) override {
+        return GetAutomationText(unit, GetHighVoltageUnit());
+    }
+    HRESULT get_HighVoltageMax_Unit(BSTR* unit) override {
+        return GetAutomationText(unit, GetHighVoltageUnit());
+    }
+    HRESULT get_VideoOffsetMin(double* value) override {
+        return GetAutomationValue(value, GetVideoOffsetMin());
+    }
+    HRESULT put_VideoOffsetMin(double value) override { return PutAutomationValue(m_offset.min, value); }
+    HRESULT get_VideoOffsetMax(double* value) override {
+        return GetAutomationValue(value, GetVideoOffsetMax());
+    }
+    HRESULT put_VideoOffsetMax(double value) override { return PutAutomationValue(m_offset.max, value); }
+    HRESULT get_VideoOffsetMin_Unit(BSTR* unit) override {
+        return GetAutomationText(unit, GetVideoOffsetUnit());
+    }
+    HRESULT get_VideoOffsetMax_Unit(BSTR* unit) override {
+        return GetAutomationText(unit, GetVideoOffsetUnit());
+    }
+
 protected:
     LONG GetNumberField() const override { return m_number; }
+    const wchar_t* Unit() const override { return L"DrvSMPmt"; }
 
 private:
     struct SRange {

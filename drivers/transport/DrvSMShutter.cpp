@@ -4,12 +4,7 @@
 
 IMPLEMENT_SERIAL(CDrvSMShutter, CDrvSMSubDevice, 0)
 
-CDrvSMShutter::CDrvSMShutter() : CDrvSMSubDevice(L"DrvSMShutter") {
-    OnLinkChanged();
-}
-
-void CDrvSMShutter::SetShutterNumber(LONG number) {
-    m_number = number;
+CDrvSMShutter::CDrvSMShutter() {
     OnLinkChanged();
 }
 

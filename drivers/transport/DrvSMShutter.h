@@ -5,17 +5,12 @@
 #include "devices/logical/DrvStateDevice.h"
 #include "drivers/transport/DrvSMSubDevice.h"
 
-class CDrvSMShutter : public CDrvSMSubDevice, public IDrvStateDevice {
+class CDrvSMShutter : public CSMSubDeviceDispatch<IDrvSMShutter>, public IDrvStateDevice {
     DECLARE_SERIAL(CDrvSMShutter)
 public:
     static constexpr LONG kStateBase = 63;
 
     CDrvSMShutter();
-
-    // Renames the device after the new line's description.
-    void SetShutterNumber(LONG number);
-    void SetOnTime(LONG value) { m_onTime = value; }
-    void SetOffTime(LONG value) { m_offTime = value; }
 
     // IDrvStateDevice.
     LONG GetShutterType() override { return m_number; }
@@ -31,8 +26,17 @@ public:
     // Version 1: base, number, on and off times; version 0 had the number only.
     void Serialize(CArchive& archive) override;
 
+    // IDrvSMShutter; a new line renames the device after its description.
+    HRESULT get_ShutterNumber(LONG* value) override { return GetAutomationValue(value, m_number); }
+    HRESULT put_ShutterNumber(LONG value) override { return PutAndRename(m_number, value); }
+    HRESULT get_OnTime(LONG* value) override { return GetAutomationValue(value, m_onTime); }
+    HRESULT put_OnTime(LONG value) override { return PutAutomationValue(m_onTime, value); }
+    HRESULT get_OffTime(LONG* value) override { return GetAutomationValue(value, m_offTime); }
+    HRESULT put_OffTime(LONG value) override { return PutAutomationValue(m_offTime, value); }
+
 protected:
     LONG GetNumberField() const override { return m_number; }
+    const wchar_t* Unit() const override { return L"DrvSMShutter"; }
 
 private:
     LONG m_number = kUnset;

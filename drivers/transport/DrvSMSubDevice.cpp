@@ -24,7 +24,7 @@ void CDrvSMSubDevice::CheckInitialized(bool noCheck) const {
     CDrvStateMachineDevice::CheckInitialized(noCheck);
     if (GetNumberField() == kUnset)
         throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, m_unit, __LINE__)
+                             ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, Unit(), __LINE__)
                              ->AddParam(GetName()));
 }
 
@@ -33,7 +33,7 @@ DWORD CDrvSMSubDevice::SerializeHead(CArchive& archive, DWORD highest) {
     if (archive.IsStoring())
         archive << version;
     else
-        version = ReadArchiveVersion(archive, highest, m_unit, GetName());
+        version = ReadArchiveVersion(archive, highest, Unit(), GetName());
     CDrvStateMachineDevice::Serialize(archive);
     return version;
 }
@@ -42,7 +42,7 @@ void CDrvSMSubDevice::CheckRange(LONG value, LONG bound1, LONG bound2, const wch
     if (IsBetween(value, bound1, bound2))
         return;
     throw CLErrorPtr(CLMessageManager::GetInstance()
-                         ->AddErrorGeneral(E_VAL_OUTOFRANGE, m_unit, line)
+                         ->AddErrorGeneral(E_VAL_OUTOFRANGE, Unit(), line)
                          ->AddParam(GetName())
                          ->AddParam(what)
                          ->AddParamInt(value)

@@ -3,6 +3,7 @@
 // itself when the board fails, a de-initialisation that drops errors, the number-field check and the
 // errors of the family.
 
+#include "automation/core/StateMachineDeviceInterfaces.h"
 #include "drivers/transport/DrvStateMachineDevice.h"
 
 class CDrvSMSubDevice : public CDrvStateMachineDevice {
@@ -17,8 +18,6 @@ public:
     void CheckInitialized(bool noCheck) const override;
 
 protected:
-    explicit CDrvSMSubDevice(const wchar_t* unit) : m_unit(unit) {}
-
     // What a member hands the board once the board is initialised; within the failure rule above.
     virtual void InitializeOnBoard(CDrvStateMachineBase&) {}
     // The shutter line, detector, motor or actuator number; the members without one answer 0.
@@ -28,10 +27,29 @@ protected:
     // 0x20009001 unless value lies between the bounds (inclusive, either order).
     void CheckRange(LONG value, LONG bound1, LONG bound2, const wchar_t* what, int line) const;
 
-    const wchar_t* Unit() const { return m_unit; }
+    // The source name in the member's errors.
+    virtual const wchar_t* Unit() const = 0;
+};
 
-private:
-    const wchar_t* m_unit;
+// Gives a member of the family its dispatch interface I (which extends IDrvStateMachineDevice): the
+// board link's members forward to the family's base.
+template <class I> class CSMSubDeviceDispatch : public CDeviceDispatch<CDrvSMSubDevice, I> {
+public:
+    HRESULT get_StateMachine(IDispatch** board) override { return CDrvSMSubDevice::get_StateMachine(board); }
+    HRESULT put_StateMachine(IDispatch* board) override { return CDrvSMSubDevice::put_StateMachine(board); }
+    HRESULT get_StateMachine_Choices(VARIANT* choices) override {
+        return CDrvSMSubDevice::get_StateMachine_Choices(choices);
+    }
+
+protected:
+    // A setter of automation: stores the value unchecked, then the device is named again.
+    template <class T> HRESULT PutAndRename(T& field, T value) {
+        return this->AutomationCall([&] {
+            field = value;
+            this->OnLinkChanged();
+            return S_OK;
+        });
+    }
 };
 
 // Writes or reads one field of a sub-device archive.

@@ -16,6 +16,7 @@
 #include "devices/logical/DrvScanCtrlDevice.h"
 #include "drivers/scanhead/core/StateMachineSteppers.h"
 #include "drivers/transport/StateMachineBus.h"
+#include "drivers/transport/StateMachineWaveforms.h"
 #include "drivers/transport/TriggerInputPoller.h"
 #include "drivers/transport/core/PIODevice.h"
 #include "drivers/transport/core/XBlankingTable.h"
@@ -274,6 +275,8 @@ protected:
     CStateMachineBus Bus() const;
     // The words of the frame buffer, for the generations' own frame tables.
     std::vector<WORD>& FrameBuffer() { return m_frameBuffer; }
+    // The frame table of that generation into the frame buffer; its length in words.
+    size_t BuildFrameTable(LONG lines, LONG flyback, statemachine::EFrameGates gates);
 
 private:
     struct CGalvoChannel {

@@ -153,7 +153,11 @@ void CDrvStateMachineBase::RouteChannels(CStateMachineBus& bus) {
 // ---- waveforms --------------------------------------------------------------------------------------
 
 size_t CDrvStateMachineBase::BuildFrameWaveform(LONG lines, LONG flyback, LONG, LONG) {
-    return statemachine::BuildFrameWaveform(m_frameBuffer, m_gateA, m_gateB, lines, flyback);
+    return BuildFrameTable(lines, flyback, statemachine::EFrameGates::kFirstGeneration);
+}
+
+size_t CDrvStateMachineBase::BuildFrameTable(LONG lines, LONG flyback, statemachine::EFrameGates gates) {
+    return statemachine::BuildFrameWaveform(m_frameBuffer, m_gateA, m_gateB, lines, flyback, gates);
 }
 
 void CDrvStateMachineBase::WriteParkRamp(CStateMachineBus& bus, LONG from, LONG to) {

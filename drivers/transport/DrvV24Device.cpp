@@ -61,18 +61,15 @@ void CDrvV24Device::GetMonitorText(CString& text) {
 }
 
 HRESULT CDrvV24Device::get_ComPort(IDispatch** port) {
-    return AutomationCall([&] { return GetCarrierDispatch(m_carrier, port); });
+    return GetLinkDispatch(port);
 }
 
 HRESULT CDrvV24Device::put_ComPort(IDispatch* port) {
-    return AutomationCall([&] {
-        LinkCarrierDispatch(m_carrier, port, GetContainer());
-        return S_OK;
-    });
+    return PutLinkDispatch(port);
 }
 
 HRESULT CDrvV24Device::get_ComPort_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return GetCarrierChoices(GetContainer(), L"CDrvV24", choices); });
+    return GetLinkChoices(L"CDrvV24", choices);
 }
 
 HRESULT CDrvV24Device::get_Timeout(LONG* value) {

@@ -25,8 +25,8 @@ double Coefficient(double c, double delta, double k, double s, LONG m) {
 
 } // namespace
 
-size_t BuildFrameWaveform(std::span<WORD> frame, std::span<WORD> gateA, std::span<WORD> gateB, LONG n,
-                          LONG m) {
+size_t BuildFrameWaveform(std::span<WORD> frame, std::span<WORD> gateA, std::span<WORD> gateB, LONG n, LONG m,
+                          EFrameGates gates) {
     const double s = 3072.0 / n;
     const double e = std::trunc(kRunOut * s / 2.0);
     const double d = e + 1536.0;
@@ -55,14 +55,18 @@ size_t BuildFrameWaveform(std::span<WORD> frame, std::span<WORD> gateA, std::spa
     for (LONG i = -kRunOut; i <= 0; ++i)
         frame[m + n + kRunOut + i] = WORD(LONG(2048.5 + d + ((b4 * i + b3) * i) * i * i));
 
+    const bool second = gates == EFrameGates::kSecondGeneration;
+    const LONG openEnd = m + n + (second ? 3 : 1);
     for (LONG i = 0; i <= last; ++i) {
-        gateA[i] = WORD(i >= m - 2 && i <= m + n + 1 ? kGateOpen : kGateClosed);
+        gateA[i] = WORD(i >= m - 2 && i <= openEnd ? kGateOpen : kGateClosed);
         gateB[i] = WORD(i >= m - 12 && i <= m + n + 1 ? kGateOpen : kGateClosed);
         for (WORD* word : {&frame[i], &gateA[i], &gateB[i]}) {
-            if (i >= m - 1 && i <= m + n + 1)
+            if (i >= m - 1 && i <= openEnd)
                 *word |= kBit12 | kBit13 | kBit15;
             else
                 *word = WORD(Clear(*word, kBit12) | kBit13 | kBit15);
+            if (second && i == m + 2)
+                *word = Clear(*word, kBit12);
             if (i >= m + n + 1 && i <= last - 1)
                 *word = Clear(*word, kBit15);
             if (i == last)

@@ -20,11 +20,15 @@ constexpr LONG kShortFrameFlyback = 90;
 constexpr LONG kLineTriggers = 32;
 constexpr LONG kSequencerCount = 16;
 
+// Which board generation a frame table is for: the second keeps gate A and the line flags open two
+// entries longer and clears bit 12 of the third ramp entry.
+enum class EFrameGates { kFirstGeneration, kSecondGeneration };
+
 // Bank-3 frame table for n lines and m flyback entries: four words (gate A, gate B, Y, Y) per entry.
 // Y and the gates are built in frame, gateA and gateB (frame at least 4 (m + n + 21) words, each gate
 // m + n + 21 words) and interleaved into frame; answers the length in words.
-size_t BuildFrameWaveform(std::span<WORD> frame, std::span<WORD> gateA, std::span<WORD> gateB, LONG n,
-                          LONG m);
+size_t BuildFrameWaveform(std::span<WORD> frame, std::span<WORD> gateA, std::span<WORD> gateB, LONG n, LONG m,
+                          EFrameGates gates = EFrameGates::kFirstGeneration);
 // The second frame table, four equal words per entry, into out; answers the length in words.
 size_t BuildFrameWaveformB(std::span<WORD> out, LONG n, LONG m);
 // The DAC value at which a frame of that length parks.

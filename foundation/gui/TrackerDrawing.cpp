@@ -1,7 +1,9 @@
 #include "foundation/gui/TrackerDrawing.h"
 #include "foundation/gui/Axis2D.h"
 #include "foundation/gui/RectHelpers.h"
+#include "foundation/gui/RectTracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,5 +111,24 @@ void DrawClippedRulers(CDC& dc, const RECT& window, const CSize& imageSize) {
     dc.SaveDC();
     dc.IntersectClipRect(window);
     DrawImageRulers(dc, window, RECT{0, 0, imageSize.cx, imageSize.cy});
+    dc.RestoreDC(-1);
+}
+
+void DrawSelectionTracker(CDC& dc, const RECT& rect, const RECT& limits, UINT style) {
+    const RECT r = NormalizedRect(rect);
+    const RECT kept{std::max(r.left, limits.left), std::max(r.top, limits.top),
+                    std::min(r.right, limits.right), std::min(r.bottom, limits.bottom)};
+    CRectTracker(kept, style).Draw(dc);
+}
+
+void DrawSelectionTracker(CDC& dc, POINT from, POINT to) {
+    constexpr LONG half = CRectTracker::kDefaultHandleSize / 2;
+    dc.SaveDC();
+    dc.SetROP2(R2_COPYPEN);
+    dc.SelectPen(LogPen{PS_DOT, 0, RGB(0, 0, 0)});
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
+    for (const POINT& end : {from, to})
+        dc.FillSolidRect(RECT{end.x - half, end.y - half, end.x + half, end.y + half}, RGB(0, 0, 0));
     dc.RestoreDC(-1);
 }

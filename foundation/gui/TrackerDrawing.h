@@ -23,3 +23,8 @@ void DrawAngleLine(CDC& dc, const RECT& rect);
 // Rulers of image pixels along the top and the left edge of the window rectangle.
 void DrawImageRulers(CDC& dc, const RECT& window, const RECT& image);
 void DrawClippedRulers(CDC& dc, const RECT& window, const CSize& imageSize);
+
+// The frame of a selected rectangle, kept inside the limits, in the tracker's style (solid outline for
+// 1), or of a selected line: the line with a handle at each end.
+void DrawSelectionTracker(CDC& dc, const RECT& rect, const RECT& limits, UINT style);
+void DrawSelectionTracker(CDC& dc, POINT from, POINT to);

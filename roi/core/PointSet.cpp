@@ -189,6 +189,10 @@ CPSRepContour* CPointSet::GetContour(int32_t index) {
     return index >= 0 && size_t(index) < m_contours.size() ? m_contours[size_t(index)] : nullptr;
 }
 
+CPSRepParametric* CPointSet::GetParametric(int32_t index) const {
+    return index >= 0 && index < GetParametricCount() ? m_parametric[size_t(index)] : nullptr;
+}
+
 int32_t CPointSet::GetPointMapCount() {
     BuildPointMaps();
     return int32_t(m_pointMaps.size());

@@ -49,6 +49,9 @@ public:
     // Borrowed; null past the end.
     int32_t GetContourCount();
     CPSRepContour* GetContour(int32_t index);
+    int32_t GetParametricCount() const { return int32_t(m_parametric.size()); }
+    // Borrowed; null past the end.
+    CPSRepParametric* GetParametric(int32_t index) const;
     int32_t GetPointMapCount();
     CPSRepPointMap* GetPointMap(int32_t index);
 
@@ -60,11 +63,12 @@ public:
     void NormalizeContoursToRect(const double* rectangle);
     // Over the contours as they are, without deriving them.
     uint32_t GetChecksum() const;
+    // Derives the point maps again when the contours or rasters changed.
+    void BuildPointMaps();
 
 private:
     std::vector<CPSRepresentation*> SourceRepresentations() const;
     void BuildContours();
-    void BuildPointMaps();
     void File(CPSRepresentation* representation);
     template <typename Box> void MergeBoxes(double* minimum, double* maximum, Box box);
 

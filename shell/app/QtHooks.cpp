@@ -1,8 +1,10 @@
 #include "shell/app/QtHooks.h"
 
 #include "dialogs/StartDialogs.h"
+#include "platform/Clipboard.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
+#include "platform/dc/QtClipboard.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "workspace/core/UISupport.h"
 
@@ -115,6 +117,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
             Qt::QueuedConnection);
     });
     platform::GuiQueue::SetMain(queue);
+    platform::InstallQtClipboard();
     platform::SetWaitCursorHandler([](bool shown) {
         if (shown)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -148,6 +151,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
 }
 
 void RemoveQtHooks() {
+    platform::SetClipboardBackend({});
     platform::SetMessageBoxHandler({});
     platform::SetDialogHandler({});
     platform::SetWaitCursorHandler({});

@@ -1,4 +1,5 @@
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/MicroControllerDeviceInterfaces.h"
 #include "automation/core/PeripheralDriverInterfaces.h"
 #include "automation/core/SerialDeviceInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
@@ -44,6 +45,11 @@ TEST_F(DeviceInterfacesTest, DispatchTablesMatchTheLibrary) {
     EXPECT_EQ(CLComTypeInfoHolder<IDrvMicroControllerDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet1Pinhole>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet2Pinhole>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet1Pmt>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet2Pmt>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet1Motor>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet2Motor>().CheckDispatchTable(), u"");
+    EXPECT_EQ(CLComTypeInfoHolder<IDrvJuvet2MirrorDevice>().CheckDispatchTable(), u"");
     EXPECT_EQ(CLComTypeInfoHolder<IBase>().Members().size(), 4u);
     EXPECT_EQ(CLComTypeInfoHolder<IDevice>().Members().size(), 14u);
     EXPECT_EQ(CLComTypeInfoHolder<ILogicalDevice>().Members().size(), 17u);

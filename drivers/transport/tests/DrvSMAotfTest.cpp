@@ -4,9 +4,15 @@
 
 #include "devices/framework/DeviceClassRegistry.h"
 
+#include "devices/framework/PropertyChoices.h"
+#include "platform/com/testing/Automation.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 class DrvSMAotfTest : public StateMachineBoardTest {
 protected:
@@ -20,10 +26,14 @@ protected:
         added->SetBoard(board);
         return added;
     }
+    static void SetLine(CDrvSMAotf& target, LONG line, LONG wavelength, LONG physicalChannel) {
+        ASSERT_EQ(target.put_LaserLineOf(line, wavelength), S_OK);
+        ASSERT_EQ(target.put_PhysicalChannelOf(line, physicalChannel), S_OK);
+    }
     // Lines 0 .. count - 1 on the channels 0 .. count - 1.
     static void Configure(CDrvSMAotf& target, LONG count) {
         for (LONG line = 0; line < count; ++line)
-            target.SetLine(line, 458 + line, line);
+            SetLine(target, line, 458 + line, line);
     }
 
     CDrvSMAotf* aotf = nullptr;
@@ -31,8 +41,8 @@ protected:
 
 TEST_F(DrvSMAotfTest, LinesCountUpToTheFirstIncompleteOne) {
     Configure(*aotf, 3);
-    aotf->SetLine(3, 633, -1);
-    aotf->SetLine(4, 647, 4);
+    SetLine(*aotf, 3, 633, -1);
+    SetLine(*aotf, 4, 647, 4);
     EXPECT_EQ(aotf->GetLaserLineCount(), 3);
     EXPECT_EQ(aotf->GetDescription(), CString(L"AOTF-3"));
     EXPECT_EQ(aotf->GetName(), CString(L"AOTF-3 (SM)"));
@@ -40,15 +50,15 @@ TEST_F(DrvSMAotfTest, LinesCountUpToTheFirstIncompleteOne) {
     EXPECT_EQ(ErrorOf([&] { aotf->GetLaserLine(8); })->code, E_VAL_OUTOFRANGE);
     const std::pair<LONG, LONG> kinds[] = {{10, 10}, {20, 20}, {50, 50}, {40, 0}};
     for (const auto& [type, kind] : kinds) {
-        aotf->SetType(type);
+        aotf->put_Type(type);
         EXPECT_EQ(aotf->GetKind(), kind) << type;
     }
     EXPECT_TRUE(CreateDeviceByClassName(L"CDrvSMAotf"));
 }
 
 TEST_F(DrvSMAotfTest, IntensityReachesTheLinesChannelAndIsKept) {
-    aotf->SetLine(0, 488, 5);
-    aotf->SetLine(1, 514, 2);
+    SetLine(*aotf, 0, 488, 5);
+    SetLine(*aotf, 1, 514, 2);
     EXPECT_EQ(ErrorOf([&] { aotf->SetIntensity(0, 10, 0); })->code, E_HW_PERFORMACTIONERROR);
     aotf->Initialize();
     EXPECT_EQ(aotf->GetState(), 100);
@@ -72,15 +82,57 @@ TEST_F(DrvSMAotfTest, IntensityReachesTheLinesChannelAndIsKept) {
 }
 
 TEST_F(DrvSMAotfTest, ALineWithoutABoardChannelIsRefusedAndKeepsItsIntensity) {
-    aotf->SetLine(2, 568, -1);
-    aotf->SetLine(3, 633, 8);
+    SetLine(*aotf, 2, 568, -1);
+    SetLine(*aotf, 3, 633, 8);
     aotf->Initialize();
     simulation->ClearLog();
     for (const LONG line : {2, 3}) {
-        EXPECT_TRUE(ErrorOf([&] { aotf->SetIntensity(line, 100, 0); })) << line;
+        const auto error = ErrorOf([&] { aotf->SetIntensity(line, 100, 0); });
+        ASSERT_TRUE(error) << line;
+        EXPECT_EQ(error->code, E_VAL_OUTOFRANGE);
+        EXPECT_NE(error->text.find(L"PhysicalChannel"), std::wstring::npos) << line;
         EXPECT_EQ(aotf->GetIntensity(line, 0), 0);
     }
     EXPECT_TRUE(Writes(14).empty());
+}
+
+TEST_F(DrvSMAotfTest, AutomationConfiguresTheLinesAndTheChoicesListTheBoardsOptions) {
+    const CString defaultName = CDrvSMAotf().GetName();
+    EXPECT_EQ(aotf->GetName(), defaultName);
+    CComPtr<IDispatch> dispatch = Dispatch(*aotf);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"LaserLine0", COleVariant(LONG(488))).hr, S_OK);
+    EXPECT_EQ(aotf->GetName(), CString(L"AOTF-0 (SM)"));
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"PhysicalChannel0", COleVariant(LONG(6))).hr, S_OK);
+    EXPECT_EQ(aotf->GetName(), CString(L"AOTF-1 (SM)"));
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"NumberOfLaserLines").result.lVal, 1);
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"LaserLine7_Unit").result.bstrVal), u"nm");
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"Type", COleVariant(LONG(20))).hr, S_OK);
+    EXPECT_EQ(aotf->GetKind(), CDrvSMAotf::kUV);
+
+    const auto texts = [](COleVariant choices) {
+        std::vector<std::pair<CString, LONG>> listed;
+        CPropertyChoices list;
+        list.SetFromVariant(choices);
+        for (LONG i = 0; i < list.GetSize(); ++i)
+            listed.emplace_back(list.GetAt(i).GetText(), list.GetAt(i).GetValue());
+        return listed;
+    };
+    const auto types = texts(GetProperty(dispatch.Get(), u"Type_Choices").result);
+    EXPECT_EQ(types, (std::vector<std::pair<CString, LONG>>{{L"Visible", 10}, {L"UV", 20}, {L"MP", 50}}));
+    COleVariant channels;
+    aotf->GetPhysicalChannelChoices(&channels);
+    const auto channelList = texts(channels);
+    ASSERT_EQ(channelList.size(), 8u);
+    EXPECT_EQ(channelList.back(), (std::pair<CString, LONG>{L"7", 7}));
+    COleVariant lines;
+    aotf->GetLaserLineChoices(&lines);
+    const auto lineList = texts(lines);
+    ASSERT_EQ(lineList.size(), 11u);
+    EXPECT_EQ(lineList[1], (std::pair<CString, LONG>{L"364 (UV)", 364}));
+    EXPECT_EQ(lineList[2], (std::pair<CString, LONG>{L"458 (visible)", 458}));
+    COleVariant untouched(LONG(5));
+    EXPECT_EQ(aotf->GetDefaultChoices(&untouched), S_FALSE);
+    EXPECT_EQ(untouched.lVal, 5);
 }
 
 TEST_F(DrvSMAotfTest, BlankingLineAFollowsTheCalls) {
@@ -107,8 +159,9 @@ TEST_F(DrvSMAotfTest, BlankingLineBStaysOnUntilBothSizesSwitchedOff) {
 
 TEST_F(DrvSMAotfTest, OlderArchivesDeriveTheTypeFromTheLineCount) {
     Configure(*aotf, 2);
-    aotf->SetType(CDrvSMAotf::kMP);
-    aotf->SetIntensityRange(5, 250);
+    aotf->put_Type(CDrvSMAotf::kMP);
+    aotf->put_IntensityMin(5);
+    aotf->put_IntensityMax(250);
     CDrvSMAotf loaded;
     Load(loaded, Store(*aotf));
     EXPECT_EQ(loaded.GetKind(), CDrvSMAotf::kMP);

@@ -4,9 +4,14 @@
 
 #include "devices/framework/DeviceClassRegistry.h"
 
+#include "platform/com/testing/Automation.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 class DrvSMGalvoTest : public StateMachineBoardTest {
 protected:
@@ -25,7 +30,7 @@ TEST_F(DrvSMGalvoTest, TheNumberNamesTheChannel) {
                                                      {2, L"Z Scan Actuator (SM)"},
                                                      {3, L"??? Actuator (SM)"}};
     for (const auto& [number, name] : cases) {
-        galvo->SetActuatorNumber(number);
+        galvo->put_ActuatorNumber(number);
         EXPECT_EQ(galvo->GetName(), CString(name)) << number;
         EXPECT_EQ(galvo->GetAxis(), number);
     }
@@ -33,7 +38,7 @@ TEST_F(DrvSMGalvoTest, TheNumberNamesTheChannel) {
 }
 
 TEST_F(DrvSMGalvoTest, GainIsCheckedAndOffsetLeftToTheBoard) {
-    galvo->SetActuatorNumber(1);
+    galvo->put_ActuatorNumber(1);
     EXPECT_EQ(ErrorOf([&] { galvo->SetGain(200); })->code, E_HW_PERFORMACTIONERROR);
     galvo->Initialize();
     EXPECT_EQ(galvo->GetState(), 49);
@@ -53,7 +58,7 @@ TEST_F(DrvSMGalvoTest, GainIsCheckedAndOffsetLeftToTheBoard) {
 }
 
 TEST_F(DrvSMGalvoTest, EnablingFollowsTheBoardAndRefreshSendsItAgain) {
-    galvo->SetActuatorNumber(0);
+    galvo->put_ActuatorNumber(0);
     galvo->Initialize();
     galvo->Activate();
     EXPECT_TRUE(galvo->IsActive());
@@ -82,7 +87,7 @@ TEST_F(DrvSMGalvoTest, GainAndScanFieldSizeConvertBothWays) {
 }
 
 TEST_F(DrvSMGalvoTest, DeInitialisingParksTheChannelFirst) {
-    galvo->SetActuatorNumber(0);
+    galvo->put_ActuatorNumber(0);
     galvo->Initialize();
     galvo->SetGain(300);
     galvo->SetOffset(600);
@@ -94,11 +99,16 @@ TEST_F(DrvSMGalvoTest, DeInitialisingParksTheChannelFirst) {
 }
 
 TEST_F(DrvSMGalvoTest, ArchivesKeepTheRangesAndBuildTheStepTable) {
-    galvo->SetActuatorNumber(2);
-    galvo->SetDampingDelay(20);
-    SScanActuatorRanges ranges = galvo->GetRanges();
+    galvo->put_ActuatorNumber(2);
+    CComPtr<IDispatch> dispatch = Dispatch(*galvo);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"DampingDelay", COleVariant(LONG(20))).hr, S_OK);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"OffsetDevMax", COleVariant(LONG(3000))).hr, S_OK);
+    ASSERT_EQ(PutProperty(dispatch.Get(), u"GainMax", COleVariant(16.0)).hr, S_OK);
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"DampingDelay_Unit").result.bstrVal), u"ms");
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"OffsetMax_Unit").result.bstrVal), u"m");
+    SScanActuatorRanges ranges = CDrvSMGalvo().GetRanges();
     ranges.OffsetDevMax = 3000;
-    galvo->SetRanges(ranges);
+    ranges.GainMax = 16.0;
     CDrvSMGalvo loaded;
     Load(loaded, Store(*galvo));
     EXPECT_EQ(loaded.GetRanges(), ranges);

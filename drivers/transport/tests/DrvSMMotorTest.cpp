@@ -3,9 +3,13 @@
 #include "devices/logical/tests/TestWheelStage.h"
 #include "drivers/transport/tests/StateMachineTestBoard.h"
 
+#include "platform/com/testing/Automation.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::com::testing::PutProperty;
 
 CDrvSMMotor::SConfiguration Wheel(LONG motorId, LONG positionCount) {
     return {motorId, 10, 5, 40, 600, positionCount};
@@ -17,6 +21,17 @@ protected:
         StateMachineBoardTest::SetUp();
         motor = Add<CDrvSMMotor>(board);
         motor->SetBoard(board);
+    }
+
+    // Every field through automation, as the hardware-tree editor sets them.
+    static void Configure(CDrvSMMotor& target, const CDrvSMMotor::SConfiguration& c) {
+        CComPtr<IDispatch> dispatch = Dispatch(target);
+        const std::pair<const char16_t*, LONG> fields[] = {
+            {u"MotorID", c.motorId},         {u"StepsFromHome", c.stepsFromHome},
+            {u"LowStepTime", c.lowStepTime}, {u"FastStepTime", c.fastStepTime},
+            {u"HomeSteps", c.homeSteps},     {u"PositionCount", c.positionCount}};
+        for (const auto& [name, value] : fields)
+            ASSERT_EQ(PutProperty(dispatch.Get(), name, COleVariant(value)).hr, S_OK);
     }
 
     CDrvSMMotor* motor = nullptr;
@@ -31,7 +46,7 @@ TEST_F(DrvSMMotorTest, TheMotorNumberSelectsTheWheel) {
                  {13, 110, -1, L"unknown motor id (SM)"},  {14, 0, -1, L"unknown motor id (SM)"},
                  {-1, 0, -1, L"unknown motor id (SM)"}};
     for (const Case& c : cases) {
-        motor->Configure(Wheel(c.motorId, 6));
+        Configure(*motor, Wheel(c.motorId, 6));
         EXPECT_EQ(motor->GetDeviceKind(), c.kind) << c.motorId;
         EXPECT_EQ(motor->GetDeviceIndex(), c.index) << c.motorId;
         EXPECT_EQ(motor->GetName(), CString(c.name)) << c.motorId;
@@ -39,7 +54,7 @@ TEST_F(DrvSMMotorTest, TheMotorNumberSelectsTheWheel) {
 }
 
 TEST_F(DrvSMMotorTest, MovesWithinItsPositionsAndKeepsTheLastAccepted) {
-    motor->Configure(Wheel(2, 6));
+    Configure(*motor, Wheel(2, 6));
     motor->Initialize();
     EXPECT_EQ(motor->GetState(), 94);
     EXPECT_EQ(motor->GetPosition(), -1);
@@ -56,17 +71,17 @@ TEST_F(DrvSMMotorTest, MovesWithinItsPositionsAndKeepsTheLastAccepted) {
 TEST_F(DrvSMMotorTest, AnIncompleteConfigurationFailsBeforeTheBoardIsTouched) {
     CDrvSMMotor::SConfiguration configuration = Wheel(2, 6);
     configuration.homeSteps = -1;
-    motor->Configure(configuration);
+    Configure(*motor, configuration);
     EXPECT_EQ(ErrorOf([&] { motor->Initialize(); })->code, E_HW_PERFORMACTIONERROR);
     EXPECT_FALSE(board->IsInitialized());
     EXPECT_FALSE(motor->IsInitialized());
-    motor->Configure(Wheel(-1, 6));
+    Configure(*motor, Wheel(-1, 6));
     EXPECT_EQ(ErrorOf([&] { motor->Initialize(); })->code, E_HW_PERFORMACTIONERROR);
     EXPECT_FALSE(board->IsInitialized());
 }
 
 TEST_F(DrvSMMotorTest, ArchivesOfBothVersionsKeepTheStepTimesApart) {
-    motor->Configure(Wheel(4, 8));
+    Configure(*motor, Wheel(4, 8));
     CDrvSMMotor loaded;
     Load(loaded, Store(*motor));
     const CDrvSMMotor::SConfiguration& kept = loaded.GetConfiguration();

@@ -5,11 +5,16 @@
 #include "devices/framework/DeviceClassRegistry.h"
 #include "devices/logical/PreampArray.h"
 
+#include "platform/com/testing/Automation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 class DrvSMPmtTest : public StateMachineBoardTest {
 protected:
@@ -33,7 +38,7 @@ TEST_F(DrvSMPmtTest, TheNumberNamesTheDetectorAndSelectsItsChannel) {
                  {4, L"Detector Trans (SM)", L"PMT Trans", 100},
                  {7, L"Detector 8 (SM)", L"PMT 8", 0}};
     for (const Case& c : cases) {
-        pmt->SetDetectorNumber(c.number);
+        pmt->put_DetectorNumber(c.number);
         EXPECT_EQ(pmt->GetName(), CString(c.name)) << c.number;
         EXPECT_EQ(pmt->GetDescription(), CString(c.description)) << c.number;
         EXPECT_EQ(pmt->GetLogicalChannel(), c.logical) << c.number;
@@ -42,7 +47,7 @@ TEST_F(DrvSMPmtTest, TheNumberNamesTheDetectorAndSelectsItsChannel) {
 }
 
 TEST_F(DrvSMPmtTest, ChannelMaskOnlyWhileInitialisedAndActive) {
-    pmt->SetDetectorNumber(2);
+    pmt->put_DetectorNumber(2);
     EXPECT_EQ(ErrorOf([&] { pmt->Activate(); })->code, E_HW_PERFORMACTIONERROR);
     pmt->Initialize();
     EXPECT_EQ(pmt->GetState(), 73);
@@ -62,7 +67,7 @@ TEST_F(DrvSMPmtTest, AnUnsetNumberRefusesEveryGuardedCall) {
 }
 
 TEST_F(DrvSMPmtTest, HighVoltageAndOffsetReachTheDacsAndAreKept) {
-    pmt->SetDetectorNumber(1);
+    pmt->put_DetectorNumber(1);
     pmt->Initialize();
     EXPECT_EQ(pmt->GetHighVoltage(), -1);
     simulation->ClearLog();
@@ -108,8 +113,17 @@ TEST_F(DrvSMPmtTest, RangesAndTheFeaturesTheBoardLacks) {
 }
 
 TEST_F(DrvSMPmtTest, LoadingKeepsTheRangesAndRebuildsTheStepTables) {
-    pmt->SetDetectorNumber(4);
-    pmt->SetVideoOffsetRanges(10, 20, 1.0, 2.0);
+    pmt->put_DetectorNumber(4);
+    CComPtr<IDispatch> dispatch = Dispatch(*pmt);
+    for (const auto& [property, value] :
+         std::vector<std::pair<std::u16string, COleVariant>>{{u"VideoOffsetDevMin", COleVariant(LONG(10))},
+                                                             {u"VideoOffsetDevMax", COleVariant(LONG(20))},
+                                                             {u"VideoOffsetMin", COleVariant(1.0)},
+                                                             {u"VideoOffsetMax", COleVariant(2.0)}})
+        ASSERT_EQ(PutProperty(dispatch.Get(), property, value).hr, S_OK);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"VideoOffsetDevMax").result.lVal, 20);
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"HighVoltageMax_Unit").result.bstrVal), u"V");
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"VideoOffsetMin_Unit").result.bstrVal), u"");
     CDrvSMPmt loaded;
     Load(loaded, Store(*pmt));
     EXPECT_EQ(loaded.GetName(), CString(L"Detector Trans (SM)"));
@@ -143,7 +157,8 @@ TEST_F(DrvSMPmtTest, LoadingKeepsTheRangesAndRebuildsTheStepTables) {
 }
 
 TEST_F(DrvSMPmtTest, AZeroWidthDeviceRangeLeavesTheStepTablesAlone) {
-    pmt->SetHighVoltageRanges(5, 5, 100.0, 1000.0);
+    pmt->put_HighVoltageDevMin(5);
+    pmt->put_HighVoltageDevMax(5);
     CDrvSMPmt loaded;
     Load(loaded, Store(*pmt));
     EXPECT_EQ(loaded.GetSelectivityArray(0)->GetSize(), 1);

@@ -4,10 +4,14 @@
 #include "drivers/transport/tests/StateMachineTestBoard.h"
 
 #include "devices/framework/DeviceClassRegistry.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 class DrvSMShutterPinholeTest : public StateMachineBoardTest {
 protected:
@@ -40,15 +44,24 @@ TEST_F(DrvSMShutterPinholeTest, TheShutterIsNamedAfterItsLine) {
                  {2, L"UV Shutter (SM)"},
                  {3, L"??? Shutter (SM)"}};
     EXPECT_EQ(shutter->GetName(), CString(L"??? Shutter (SM)"));
+    // Automation sets the line by name, as the hardware-tree editor does.
+    CComPtr<IDispatch> dispatch = Dispatch(*shutter);
     for (const Case& c : cases) {
-        shutter->SetShutterNumber(c.number);
+        ASSERT_EQ(PutProperty(dispatch.Get(), u"ShutterNumber", COleVariant(c.number)).hr, S_OK);
         EXPECT_EQ(shutter->GetName(), CString(c.name)) << c.number;
     }
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"ShutterNumber").result.lVal, 3);
+    void* own = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IDrvSMShutter, &own), S_OK);
+    EXPECT_EQ(own, static_cast<void*>(dispatch.Get()));
+    static_cast<IUnknown*>(own)->Release();
+    // The board link is reached through the same interface.
+    EXPECT_EQ(CDevice::FromDispatch(GetProperty(dispatch.Get(), u"StateMachine").result.pdispVal), board);
     EXPECT_EQ(pinhole->GetName(), CString(L"Pinhole (SM)"));
 }
 
 TEST_F(DrvSMShutterPinholeTest, ShutterSwitchesLineAAndInAutomaticModeLineB) {
-    shutter->SetShutterNumber(1);
+    shutter->put_ShutterNumber(1);
     shutter->Initialize();
     EXPECT_EQ(shutter->GetState(), 64);
     simulation->ClearLog();
@@ -66,7 +79,7 @@ TEST_F(DrvSMShutterPinholeTest, ShutterSwitchesLineAAndInAutomaticModeLineB) {
 }
 
 TEST_F(DrvSMShutterPinholeTest, TheVisibleShutterHasNoAutomaticLine) {
-    shutter->SetShutterNumber(0);
+    shutter->put_ShutterNumber(0);
     shutter->Initialize();
     simulation->ClearLog();
     const LONG b = simulation->GetRegister(5);
@@ -83,7 +96,7 @@ TEST_F(DrvSMShutterPinholeTest, AnUnsetLineOrAnUninitialisedShutterRefusesToSwit
 
 TEST_F(DrvSMShutterPinholeTest, AFailingBoardMarksTheDeviceFaulty) {
     board->SetPort(nullptr);
-    shutter->SetShutterNumber(2);
+    shutter->put_ShutterNumber(2);
     EXPECT_EQ(ErrorOf([&] { shutter->Initialize(); })->code, E_HW_CONFIGERROR);
     EXPECT_EQ(shutter->GetState(), 65);
     EXPECT_FALSE(shutter->IsInitialized());
@@ -93,9 +106,9 @@ TEST_F(DrvSMShutterPinholeTest, AFailingBoardMarksTheDeviceFaulty) {
 }
 
 TEST_F(DrvSMShutterPinholeTest, ShutterArchivesKeepTheTimesFromVersionOne) {
-    shutter->SetShutterNumber(2);
-    shutter->SetOnTime(7);
-    shutter->SetOffTime(9);
+    shutter->put_ShutterNumber(2);
+    shutter->put_OnTime(7);
+    shutter->put_OffTime(9);
     CDrvSMShutter loaded;
     Load(loaded, Store(*shutter));
     EXPECT_EQ(loaded.GetShutterType(), 2);
@@ -133,7 +146,8 @@ TEST_F(DrvSMShutterPinholeTest, PinholeWritesItsDacAndChecksItsRange) {
         EXPECT_EQ(error->code, E_VAL_OUTOFRANGE);
         EXPECT_EQ(pinhole->GetPosition(), 255);
     }
-    pinhole->SetDevRange(200, 100);
+    pinhole->put_PositionDevMin(200);
+    pinhole->put_PositionDevMax(100);
     pinhole->MoveTo(150);
     EXPECT_EQ(pinhole->GetPosition(), 150);
     EXPECT_TRUE(pinhole->IsReady(0));
@@ -141,8 +155,16 @@ TEST_F(DrvSMShutterPinholeTest, PinholeWritesItsDacAndChecksItsRange) {
 }
 
 TEST_F(DrvSMShutterPinholeTest, PinholeRangesAreNotKeptInTheArchive) {
-    pinhole->SetDevRange(10, 20);
-    pinhole->SetPhysicalRange(1.0, 2.0);
+    CComPtr<IDispatch> dispatch = Dispatch(*pinhole);
+    for (const auto& [property, value] :
+         std::vector<std::pair<std::u16string, COleVariant>>{{u"PositionDevMin", COleVariant(LONG(10))},
+                                                             {u"PositionDevMax", COleVariant(LONG(20))},
+                                                             {u"PositionMin", COleVariant(1.0)},
+                                                             {u"PositionMax", COleVariant(2.0)}})
+        ASSERT_EQ(PutProperty(dispatch.Get(), property, value).hr, S_OK);
+    EXPECT_EQ(pinhole->GetDevMax(), 20);
+    EXPECT_DOUBLE_EQ(GetProperty(dispatch.Get(), u"PositionMin").result.dblVal, 1.0);
+    EXPECT_EQ(std::u16string(GetProperty(dispatch.Get(), u"PositionMax_Unit").result.bstrVal), u"m");
     CDrvSMPinhole loaded;
     Load(loaded, Store(*pinhole));
     EXPECT_EQ(loaded.GetDevMin(), 0);

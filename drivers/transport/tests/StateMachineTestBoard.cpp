@@ -73,3 +73,9 @@ std::vector<LONG> StateMachineBoardTest::Ram(LONG bank, LONG start, LONG count) 
         words.push_back(simulation->GetRamWord(bank, address));
     return words;
 }
+
+CComPtr<IDispatch> StateMachineBoardTest::Dispatch(CBase& object) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(object.QueryDispatch(dispatch.Put()), S_OK);
+    return dispatch;
+}

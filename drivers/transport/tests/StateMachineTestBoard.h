@@ -28,6 +28,8 @@ protected:
     std::vector<LONG> WrittenValues(LONG reg) const;
     std::vector<LONG> DacWords() const;
     std::vector<LONG> Ram(LONG bank, LONG start, LONG count) const;
+    // The object's most derived dispatch interface.
+    static CComPtr<IDispatch> Dispatch(CBase& object);
 
     CDeviceTreeContainer container;
     CDrvPIO24* port = nullptr;

@@ -20,9 +20,9 @@ struct FrameTable {
     WORD Flags(size_t entry) const { return WORD(words[4 * entry + 2] & 0xF000); }
 };
 
-FrameTable Frame(LONG n, LONG m) {
+FrameTable Frame(LONG n, LONG m, EFrameGates gates = EFrameGates::kFirstGeneration) {
     std::vector<WORD> frame(65536), gateA(8192), gateB(8192);
-    frame.resize(BuildFrameWaveform(frame, gateA, gateB, n, m));
+    frame.resize(BuildFrameWaveform(frame, gateA, gateB, n, m, gates));
     return {frame};
 }
 
@@ -65,6 +65,21 @@ TEST(StateMachineWaveformsTest, AFrameOf512LinesRampsBetweenItsFlybackAndRunOut)
     EXPECT_EQ(table.words[4 * 98 + 1] & 0xFFF, 4095);
     EXPECT_EQ(table.words[4 * 624] & 0xFFF, 2048);
     EXPECT_EQ(table.words[4 * 5 + 3], table.words[4 * 5 + 2]);
+}
+
+TEST(StateMachineWaveformsTest, TheSecondGenerationKeepsGateAAndTheLineFlagsOpenLonger) {
+    const FrameTable first = Frame(512, 110);
+    const FrameTable table = Frame(512, 110, EFrameGates::kSecondGeneration);
+    ASSERT_EQ(table.words.size(), first.words.size());
+    for (size_t entry = 0; entry < table.entries(); ++entry) {
+        ASSERT_EQ(table.Y(entry), first.Y(entry)) << entry;
+        ASSERT_EQ(table.words[4 * entry + 1] & 0xFFF, first.words[4 * entry + 1] & 0xFFF) << entry;
+        const WORD flags = table.Flags(entry);
+        EXPECT_EQ((flags & kBit12) != 0, entry >= 109 && entry <= 625 && entry != 112) << entry;
+        EXPECT_EQ((flags & kBit15) != 0, entry < 623 || entry == 642) << entry;
+        EXPECT_EQ((flags & kBit13) != 0, entry != 642) << entry;
+        EXPECT_EQ(table.words[4 * entry] & 0xFFF, entry >= 108 && entry <= 625 ? 4095 : 2048) << entry;
+    }
 }
 
 TEST(StateMachineWaveformsTest, TheSecondFrameTableKeepsTheLow16BitsOfValuesOutsideTheDacRange) {

@@ -1,0 +1,283 @@
+#include "foundation/gui/TrackerDrawing.h"
+#include "platform/dc/DC.h"
+#include "roi/core/ROI.h"
+#include "viewer/core/DoubleRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const LogPen kNullPen{PS_NULL, 0, 0};
+const LogBrush kHollowBrush{true, 0};
+
+bool SameUnits(const CROIContext& context) {
+    return context.xRange.GetMinimum().GetUnit() == context.yRange.GetMinimum().GetUnit();
+}
+
+} // namespace
+
+int CROI::DrawnLineWidth() const {
+    const int count = GetHandleCount();
+    double scale = 1.0;
+    if (count >= 2) {
+        std::vector<SROIPoint> handles(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            GetHandlePosition(i, handles[size_t(i)]);
+            handles[size_t(i)] = DisplayOf(handles[size_t(i)]);
+        }
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < count; ++j)
+                if (i != j)
+                    sum += std::hypot(handles[size_t(i)].x - handles[size_t(j)].x,
+                                      handles[size_t(i)].y - handles[size_t(j)].y);
+        scale = sum / (double(count) * (count - 1)) * 0.1;
+        if (scale >= 1.0)
+            scale = 1.0;
+    }
+    const int width = int(scale * m_lineWidth);
+    return width >= 2 ? width : 1;
+}
+
+void CROI::Draw(CDC& dc) {
+    dc.SaveDC();
+    const int width = DrawnLineWidth();
+    POINT anchor{0, 0};
+    {
+        // The previous pen and brush come back with the inner restore, before the label.
+        dc.SaveDC();
+        switch (m_fillMode) {
+        case kFillHollow:
+            dc.SelectBrush(kHollowBrush);
+            break;
+        case kFillSolid:
+            dc.SelectBrush(LogBrush{false, m_fillColour});
+            break;
+        case kFillHatched:
+            dc.SelectBrush(HatchBrush(m_hatchStyle, m_hatchColour));
+            break;
+        default:
+            break;
+        }
+        const LogPen pen{m_penStyle, width, m_outlineColour};
+        if (m_penMode == 0)
+            dc.SelectPen(kNullPen);
+        else if (m_penMode == 1)
+            dc.SelectPen(pen);
+        dc.SetBkMode(m_opaqueBackground ? OPAQUE : TRANSPARENT);
+        dc.SetBkColor(m_fillColour);
+
+        CDoubleRect view(m_context.displayRect.left, m_context.displayRect.top, m_context.displayRect.right,
+                         m_context.displayRect.bottom);
+        const RECT limit = view.ToRect();
+        for (int i = 0; i < GetContourCount(); ++i) {
+            int count = 0;
+            POINT* points = GetDisplayPoints(i, count);
+            // Far points stay near the view: drawing them where they are may overflow the device.
+            for (int k = 0; k < count; ++k) {
+                points[k].x = std::clamp(points[k].x, limit.left - 10, limit.right + 10);
+                points[k].y = std::clamp(points[k].y, limit.top - 10, limit.bottom + 10);
+            }
+            CPSRepContour* contour = m_pointSet->GetContour(i);
+            if (contour->IsClosed() && count > 0) {
+                // Holes are outlined dashed.
+                if (contour->IsInverted()) {
+                    const LogPen previous = dc.SelectPen(LogPen{PS_DASH, width, m_outlineColour});
+                    dc.Polygon(points, count);
+                    dc.SelectPen(previous);
+                } else {
+                    dc.Polygon(points, count);
+                }
+            } else if (count > 0) {
+                const LogPen previous = dc.SelectPen(kNullPen);
+                dc.Polygon(points, count);
+                dc.SelectPen(previous);
+                dc.Polyline(points, count);
+                if (m_scaleBar && m_scaleBarTicks && contour->GetVertexCount() >= 2)
+                    DrawScaleBarTicks(dc, *contour);
+            } else if (contour->GetVertexCount() > 0) {
+                const double* vertex = contour->GetVertex(0);
+                const SROIPoint p = DisplayOf({vertex[0], vertex[1]});
+                const LONG x = LONG(p.x), y = LONG(p.y);
+                dc.SaveDC();
+                dc.SelectPen(LogPen{PS_DOT, 1, m_outlineColour});
+                dc.MoveTo(x, y + 5);
+                dc.LineTo(x, y - 5);
+                dc.MoveTo(x + 15, y);
+                dc.LineTo(x - 5, y);
+                dc.RestoreDC(-1);
+                dc.Rectangle(RECT{x - 2, y - 2, x + 3, y + 3});
+            }
+            if (i == 0 && m_labelFlag)
+                anchor = GetLabelPosition(points, count);
+        }
+        dc.RestoreDC(-1);
+    }
+    if (m_labelFlag)
+        DrawLabel(dc, anchor);
+    dc.RestoreDC(-1);
+}
+
+void CROI::DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const {
+    const double* a = contour.GetVertex(0);
+    const double* b = contour.GetVertex(1);
+    const SROIPoint p1 = DisplayOf({a[0], a[1]}), p2 = DisplayOf({b[0], b[1]});
+    double nx = 0.0, ny = 1.0;
+    if (p2.y - p1.y != 0.0) {
+        nx = 1.0;
+        ny = -(p2.x - p1.x) / (p2.y - p1.y);
+        const double length = std::hypot(nx, ny);
+        nx /= length;
+        ny /= length;
+    }
+    dc.SaveDC();
+    for (const SROIPoint& end : {p1, p2}) {
+        dc.MoveTo(LONG(end.x - 6 * nx), LONG(end.y - 6 * ny));
+        dc.LineTo(LONG(end.x + 6 * nx), LONG(end.y + 6 * ny));
+    }
+    dc.RestoreDC(-1);
+}
+
+POINT CROI::GetLabelPosition(const POINT* points, int count) const {
+    if (count == 0) {
+        CPSRepContour* first = m_pointSet ? m_pointSet->GetContour(0) : nullptr;
+        SROIPoint p;
+        if (first && first->GetVertexCount() > 0) {
+            const double* vertex = first->GetVertex(0);
+            p = DisplayOf({vertex[0], vertex[1]});
+        }
+        return POINT{LONG(p.x) + 16, LONG(p.y) + 6};
+    }
+    // Beside the rightmost two points, nearer the lower one.
+    POINT a = points[count - 1], b{0, 0};
+    for (int i = 0; i < count; ++i)
+        if (points[i].x >= b.x) {
+            b = a;
+            a = points[i];
+        }
+    return POINT{(a.x + b.x) / 2 + 10, (a.y + 2 * b.y) / 3 + 6};
+}
+
+int CROI::LabelDecimals(double value) {
+    double v = std::fabs(value);
+    while (v > 0.0 && v < 0.001)
+        v *= 1000.0;
+    int decimals = 0;
+    while (decimals < 2 && std::floor(v * 10000.0 + 0.5) != 10.0 * std::floor(v * 1000.0 + 0.5)) {
+        ++decimals;
+        v *= 10.0;
+    }
+    return decimals;
+}
+
+void CROI::DrawLabel(CDC& dc, POINT anchor) {
+    dc.SaveDC();
+    const LogFont previousFont = dc.SelectFont(m_font);
+    const COLORREF previousColour = dc.SetTextColor(m_outlineColour);
+    const int previousMode = dc.SetBkMode(TRANSPARENT);
+    std::wstring text = GetName().Str();
+    if (m_lineFlag) {
+        CQuantity measure = GetMeasure();
+        text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
+    }
+    dc.TextOut(anchor.x, anchor.y, text);
+    dc.SetBkMode(previousMode);
+    dc.SetTextColor(previousColour);
+    dc.SelectFont(previousFont);
+    dc.RestoreDC(-1);
+}
+
+CQuantity CROI::GetMeasure() {
+    const CUnit xUnit = m_context.xRange.GetMinimum().GetUnit();
+    CPSRepContour* first = m_pointSet ? m_pointSet->GetContour(0) : nullptr;
+    if (!SameUnits(m_context) && first && first->GetVertexCount() > 1) {
+        double ex = 0, ey = 0;
+        GetLineExtent(ex, ey);
+        const double* a = first->GetVertex(0);
+        const double* b = first->GetVertex(first->GetVertexCount() - 1);
+        if (std::fabs(b[0] - a[0]) > std::fabs(b[1] - a[1]))
+            return CQuantity(ex, xUnit);
+        return CQuantity(ey, m_context.yRange.GetMinimum().GetUnit());
+    }
+    const double spanX = m_context.xRange.GetSpan().GetValue();
+    // Without a span or a height the pixels count as square rather than giving no number at all.
+    const double aspect =
+        spanX != 0.0 && m_context.height != 0
+            ? m_context.yRange.GetSpan().GetValue() / spanX * (double(m_context.width) / m_context.height)
+            : 1.0;
+    const double pixels = GetMeasureInPixels(1.0, aspect);
+    return CQuantity(pixels * m_context.GetPixelSizeX() * 0.000001, xUnit);
+}
+
+void CROI::GetLineExtent(double& x, double& y) {
+    x = y = 0.0;
+    CPSRepContour* first = m_pointSet ? m_pointSet->GetContour(0) : nullptr;
+    if (SameUnits(m_context) || m_context.width == 0 || m_context.height == 0 || !first ||
+        first->GetVertexCount() <= 1)
+        return;
+    const double* a = first->GetVertex(0);
+    const double* b = first->GetVertex(first->GetVertexCount() - 1);
+    x = m_context.xRange.GetSpan().GetValue() * std::fabs(b[0] - a[0]) / m_context.width;
+    y = m_context.yRange.GetSpan().GetValue() * std::fabs(b[1] - a[1]) / m_context.height;
+    m_realWorldSize = {x, y};
+}
+
+void CROI::DrawHandles(CDC& dc, int style, int first, int step) {
+    dc.SaveDC();
+    if (style == 0) {
+        dc.SelectBrush(LogBrush{false, RGB(255, 255, 255)});
+        dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
+    } else if (style == 1) {
+        dc.SelectBrush(LogBrush{false, RGB(0, 255, 0)});
+        dc.SelectPen(LogPen{PS_SOLID, 0, RGB(0, 0, 0)});
+    }
+    for (int i = first; step > 0 && i < GetHandleCount(); i += step) {
+        if (!IsHandleActive(i))
+            continue;
+        SROIPoint position;
+        GetHandlePosition(i, position);
+        const SROIPoint p = DisplayOf(position);
+        const RECT square{LONG(p.x) - 5, LONG(p.y) - 5, LONG(p.x) + 5, LONG(p.y) + 5};
+        if (style == 1)
+            dc.Ellipse(square);
+        else
+            dc.Rectangle(square);
+    }
+    dc.RestoreDC(-1);
+}
+
+void CROI::DrawOutlineInverted(CDC& dc) {
+    dc.SaveDC();
+    dc.SelectPen(LogPen{PS_DOT, 0, RGB(0, 0, 0)});
+    dc.SelectBrush(kHollowBrush);
+    dc.SetROP2(R2_NOT);
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < GetContourCount(); ++i) {
+        int count = 0;
+        const POINT* points = GetDisplayPoints(i, count);
+        if (m_pointSet->GetContour(i)->IsClosed())
+            dc.Polygon(points, count);
+        else
+            dc.Polyline(points, count);
+    }
+    dc.RestoreDC(-1);
+}
+
+void CROI::DrawTracker(CDC& dc) {
+    dc.SaveDC();
+    GetBoundingBox(m_lastBoundingBox);
+    const SROIRect display = m_context.RectToDisplay(m_lastBoundingBox);
+    RECT r = NormalizedRect(CDoubleRect(display.left, display.top, display.right, display.bottom).ToRect());
+    if (r.left == r.right)
+        ++r.right;
+    if (r.top == r.bottom)
+        ++r.bottom;
+    int count = 0;
+    const POINT* points = GetDisplayPoints(0, count);
+    if (count == 2)
+        DrawSelectionTracker(dc, points[0], points[1]);
+    else
+        DrawSelectionTracker(dc, r, RECT{0, 0, 90000, 90000}, 1);
+    dc.RestoreDC(-1);
+}

@@ -1,0 +1,205 @@
+#include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/tests/ROIFixtures.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace roi_testing;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+class ROIDrawTest : public platform::testing::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        m_image = QImage(100, 100, QImage::Format_RGB32);
+        m_image.fill(Qt::black);
+    }
+
+    void Draw(CROI& roi) {
+        CDC dc(m_image);
+        roi.Draw(dc);
+    }
+    COLORREF Pixel(int x, int y) const { return FromQColor(m_image.pixelColor(x, y)); }
+    bool Lit(int x, int y) const { return Pixel(x, y) != RGB(0, 0, 0); }
+    // '#' for a lit pixel, '.' for a black one, from first to last.
+    std::string Row(int y, int first, int last) const {
+        std::string row;
+        for (int x = first; x <= last; ++x)
+            row += Lit(x, y) ? '#' : '.';
+        return row;
+    }
+    std::string Column(int x, int first, int last) const {
+        std::string column;
+        for (int y = first; y <= last; ++y)
+            column += Lit(x, y) ? '#' : '.';
+        return column;
+    }
+
+    QImage m_image;
+};
+
+TEST_F(ROIDrawTest, APointIsACrossWithASmallSquare) {
+    auto point = ShapeROI<CPSRepPoint>(1, 1, 49.5, 49.5);
+    point->SetContext(Context(100, 100), true);
+    Draw(*point);
+    // A dotted cross from 15 right to 5 left and 5 down to 5 up, its far ends left out by the line rule;
+    // the square's border from 2 left and above to 2 right and below.
+    EXPECT_EQ(Row(50, 43, 67), "...###..###...###...###..");
+    EXPECT_EQ(Column(50, 43, 57), "....###..####..");
+    EXPECT_EQ(Row(48, 46, 54), "..#####..");
+    EXPECT_EQ(Row(52, 46, 54), "..#####..");
+    EXPECT_EQ(Pixel(48, 48), kWhite);
+}
+
+TEST_F(ROIDrawTest, ASmallROIIsOutlinedOnePixelWideWhateverItsLineWidth) {
+    struct Case {
+        double size;
+        int outlineRows;
+    };
+    for (const Case& c : {Case{4, 1}, Case{60, 5}}) {
+        m_image.fill(Qt::black);
+        auto square = ShapeROI<CPSRepSquare>(c.size, c.size, 50, 50);
+        square->m_lineWidth = 5;
+        square->SetContext(Context(100, 100), true);
+        Draw(*square);
+        int rows = 0;
+        const int top = int(50 - c.size / 2);
+        for (int y = top - 3; y <= top + 3; ++y)
+            rows += Lit(50, y);
+        EXPECT_EQ(rows, c.outlineRows) << c.size;
+    }
+}
+
+TEST_F(ROIDrawTest, FarPointsAreDrawnAtMostTenPixelsBeyondTheView) {
+    auto far = PolygonROI(Square(50, 40, 1000, 60));
+    far->m_lineWidth = 1;
+    CROIContext context = Context(100, 100);
+    context.displayRect = {20, 20, 60, 60};
+    far->SetContext(context, true);
+    Draw(*far);
+    int rightmost = -1;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y)
+            if (Lit(x, y))
+                rightmost = std::max(rightmost, x);
+    EXPECT_EQ(rightmost, 70);
+}
+
+TEST_F(ROIDrawTest, AHatchedFillShowsTheHatchOverTheFillColour) {
+    auto square = ShapeROI<CPSRepSquare>(40, 40, 50, 50);
+    square->m_fillMode = CROI::kFillHatched;
+    square->SetContext(Context(100, 100), true);
+    Draw(*square);
+    int hatch = 0, fill = 0;
+    for (int x = 35; x < 65; ++x)
+        for (int y = 35; y < 65; ++y) {
+            hatch += Pixel(x, y) == square->m_hatchColour;
+            fill += Pixel(x, y) == square->m_fillColour;
+        }
+    EXPECT_GT(hatch, 30 * 2 * 3) << "crossing lines every 8 pixels";
+    EXPECT_GT(fill, 30 * 20);
+}
+
+TEST_F(ROIDrawTest, TheRubberBandOutlineInvertsAndASecondDrawingTakesItAway) {
+    m_image.fill(QColor(10, 200, 30));
+    const QImage before = m_image.copy();
+    auto square = ShapeROI<CPSRepSquare>(40, 40, 50, 50);
+    square->SetContext(Context(100, 100), true);
+    CDC dc(m_image);
+    square->DrawOutlineInverted(dc);
+    EXPECT_EQ(Pixel(30, 30), RGB(245, 55, 225));
+    EXPECT_NE(m_image, before);
+    square->DrawOutlineInverted(dc);
+    EXPECT_EQ(m_image, before);
+}
+
+TEST_F(ROIDrawTest, HandlesAndTheSelectionAreDrawnOnlyForSelectedROIs) {
+    auto square = ShapeROI<CPSRepSquare>(40, 40, 50, 50);
+    square->SetContext(Context(100, 100), true);
+    CROISelection selection;
+    selection.AddTail(square.get());
+    {
+        CDC dc(m_image);
+        selection.Draw(dc);
+    }
+    EXPECT_EQ(Pixel(30, 26), kWhite) << "the white frame handle about the corner";
+    EXPECT_EQ(Pixel(25, 25), RGB(0, 0, 0)) << "its black border";
+    selection.RemoveAll();
+}
+
+TEST_F(ROIDrawTest, TheTrackerFramesTheROIAndKeepsItsBox) {
+    // The tracker is black: on white.
+    m_image.fill(Qt::white);
+    auto square = ShapeROI<CPSRepSquare>(40, 20, 50, 50);
+    square->SetContext(Context(100, 100), true);
+    {
+        CDC dc(m_image);
+        square->DrawTracker(dc);
+    }
+    SROIRect box;
+    square->GetLastBoundingBox(box);
+    EXPECT_EQ(box, (SROIRect{30, 40, 70, 60}));
+    EXPECT_EQ(Pixel(30, 40), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(69, 59), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(50, 50), kWhite);
+
+    m_image.fill(Qt::white);
+    auto line = ShapeROI<CPSRepLine>(40, 1, 50, 50);
+    line->SetContext(Context(100, 100), true);
+    {
+        CDC dc(m_image);
+        line->DrawTracker(dc);
+    }
+    EXPECT_EQ(Pixel(31, 48), RGB(0, 0, 0)) << "a handle at the line's end";
+    EXPECT_EQ(Pixel(50, 40), kWhite);
+}
+
+TEST_F(ROIDrawTest, TheLabelShowsAsManyDecimalsAsTheValueNeeds) {
+    struct Case {
+        double value;
+        int decimals;
+    };
+    for (const Case& c : {Case{0.25, 0}, Case{3.0, 0}, Case{12.34, 0}, Case{0.0005, 0}, Case{0, 0},
+                          Case{0.1234, 1}, Case{0.12345, 2}, Case{-0.1234, 1}})
+        EXPECT_EQ(CROI::LabelDecimals(c.value), c.decimals) << c.value;
+}
+
+TEST_F(ROIDrawTest, ALineMeasuresItsLengthOrInMixedAxesItsLongerExtent) {
+    auto line = ShapeROI<CPSRepLine>(30, 40, 50, 50);
+    line->SetContext(Context(100, 100, 200, 200), true);
+    const CQuantity length = line->GetMeasure();
+    EXPECT_DOUBLE_EQ(length.GetValue(), 100);
+    EXPECT_EQ(length.GetUnitText(), CString(L"m"));
+
+    CROIContext mixed = Context(100, 100, 200, 10);
+    mixed.yRange.Set(0, 10, L"s");
+    line->SetContext(mixed, true);
+    const CQuantity extent = line->GetMeasure();
+    EXPECT_DOUBLE_EQ(extent.GetValue(), 4);
+    EXPECT_EQ(extent.GetUnitText(), CString(L"s"));
+    EXPECT_DOUBLE_EQ(line->GetRealWorldSize().x, 60) << "the extent is kept as the real-world size";
+}
+
+TEST_F(ROIDrawTest, AnUnknownROIWithALabelDrawsOnlyTheLabelAtTheOrigin) {
+    CROI unknown;
+    unknown.SetPointSet(std::make_unique<CPointSet>());
+    unknown.m_labelFlag = true;
+    unknown.SetContext(Context(100, 100), true);
+    Draw(unknown);
+    int lit = 0, beyond = 0;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y) {
+            lit += Lit(x, y);
+            beyond += Lit(x, y) && (x > 60 || y > 30);
+        }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(beyond, 0);
+}
+
+} // namespace
