@@ -1,34 +1,23 @@
 #pragma once
 // Tests of the frame-grabber board drivers over the simulated board library of the plug-in folder:
 // the board's INI file in the driver's configuration folder, frames that the board's acquisition
-// writes, a clock that only counts the pauses, a frame buffer of its own planes and a recorder of the
-// announced lines.
+// writes, a frame buffer of its own planes and a recorder of the announced lines; the waits run on the
+// serial stage tests' counting clock.
 
 #include "devices/framework/testing/DeviceTestSupport.h"
-#include "drivers/peripherals/StageClock.h"
+#include "drivers/peripherals/tests/SerialStageFixture.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LSubscriber.h"
 #include "platform/PluginLibrary.h"
 #include "platform/plugins/mvpci32/SimulatedBoardControl.h"
 #include "scanning/core/ScanDataSourceBuffer.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace peripherals::testing {
-
-// Time that passes only as the code under test pauses.
-class CCountingClock : public CStageClock {
-public:
-    void Pause(std::chrono::milliseconds duration) override { m_elapsed += duration.count(); }
-    TimePoint Now() const override { return TimePoint(std::chrono::milliseconds(m_elapsed.load())); }
-
-private:
-    std::atomic<long long> m_elapsed{0};
-};
 
 struct SFramePlanes {
     SFramePlanes(size_t channels, size_t width, size_t lines, size_t samples = 1, bool bidirectional = false);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using peripherals::testing::CCountingClock;
+using peripherals::testing::CountingClock;
 using peripherals::testing::CLinesRecorder;
 using peripherals::testing::SFramePlanes;
 using platform::com::testing::PutProperty;
@@ -63,7 +63,7 @@ protected:
     }
 
     std::unique_ptr<CDrvFGrabTitan> titan = std::make_unique<CDrvFGrabTitan>();
-    CCountingClock clock;
+    CountingClock clock;
 };
 
 std::vector<unsigned char> Reversed(std::vector<unsigned char> line) {

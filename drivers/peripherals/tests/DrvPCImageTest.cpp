@@ -11,7 +11,7 @@
 
 namespace {
 
-using peripherals::testing::CCountingClock;
+using peripherals::testing::CountingClock;
 using peripherals::testing::CLinesRecorder;
 using peripherals::testing::SFramePlanes;
 
@@ -46,7 +46,7 @@ protected:
     }
 
     std::unique_ptr<CDrvPCImage> pcimage = std::make_unique<CDrvPCImage>();
-    CCountingClock clock;
+    CountingClock clock;
     std::string iniFile;
 };
 
