@@ -27,6 +27,15 @@ constexpr MemberInfo kFrameGrabberSimulatorMembers[] = {
     PropertyGet(u"WaitTime_Unit", kFirst + 4, VT_BSTR),
 };
 
+constexpr MemberInfo kBoardGrabberMembers[] = {
+    PropertyGet(u"RelativeConfigPath", kFirst + 3, VT_BSTR),
+    PropertyPut(u"RelativeConfigPath", kFirst + 3, VT_BSTR),
+    PropertyGet(u"IniFile", kFirst + 4, VT_BSTR),
+    PropertyPut(u"IniFile", kFirst + 4, VT_BSTR),
+    PropertyGet(u"DivTableNumber", kFirst + 5, VT_I4),
+    PropertyPut(u"DivTableNumber", kFirst + 5, VT_I4),
+};
+
 constexpr MemberInfo kScanCtrlSimulatorMembers[] = {
     PropertyGet(u"SpeedDevMin", kFirst, VT_I4),
     PropertyPut(u"SpeedDevMin", kFirst, VT_I4),
@@ -87,6 +96,17 @@ constexpr DispatchEntry kFrameGrabberSimulatorEntries[] = {
     DispatchTo<&IDrvFrameGrabberSimulator32::get_WaitTime_Unit>(kFirst + 4, INVOKE_PROPERTYGET),
 };
 
+// The same members of both boards' interfaces.
+template <class I>
+constexpr DispatchEntry kBoardGrabberEntries[] = {
+    DispatchTo<&I::get_RelativeConfigPath>(kFirst + 3, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_RelativeConfigPath>(kFirst + 3, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_IniFile>(kFirst + 4, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_IniFile>(kFirst + 4, INVOKE_PROPERTYPUT),
+    DispatchTo<&I::get_DivTableNumber>(kFirst + 5, INVOKE_PROPERTYGET),
+    DispatchTo<&I::put_DivTableNumber>(kFirst + 5, INVOKE_PROPERTYPUT),
+};
+
 constexpr DispatchEntry kScanCtrlSimulatorEntries[] = {
     DispatchTo<&IDrvScanCtrlSimulator::get_SpeedDevMin>(kFirst, INVOKE_PROPERTYGET),
     DispatchTo<&IDrvScanCtrlSimulator::put_SpeedDevMin>(kFirst, INVOKE_PROPERTYPUT),
@@ -138,6 +158,10 @@ const InterfaceInfo kIDrvFrameGrabberInterface = {u"IDrvFrameGrabber", IID_IDrvF
 const InterfaceInfo kIDrvFrameGrabberSimulator32Interface = {
     u"IDrvFrameGrabberSimulator32", IID_IDrvFrameGrabberSimulator32, &kIDrvFrameGrabberInterface,
     kFrameGrabberSimulatorMembers};
+const InterfaceInfo kIDrvFGrabTitanInterface = {u"IDrvFGrabTitan", IID_IDrvFGrabTitan,
+                                                &kIDrvFrameGrabberInterface, kBoardGrabberMembers};
+const InterfaceInfo kIDrvPCImageInterface = {u"IDrvPCImage", IID_IDrvPCImage, &kIDrvFrameGrabberInterface,
+                                             kBoardGrabberMembers};
 const InterfaceInfo kIDrvScanCtrlSimulatorInterface = {u"IDrvScanCtrlSimulator", IID_IDrvScanCtrlSimulator,
                                                        &kIPhysicalDeviceInterface, kScanCtrlSimulatorMembers};
 const InterfaceInfo kIDrvPmtSimulatorInterface = {u"IDrvPmtSimulator", IID_IDrvPmtSimulator,
@@ -155,6 +179,16 @@ std::span<const DispatchEntry> CLComInterface<IDrvFrameGrabberSimulator32>::Tabl
         {CLComInterface<IDrvFrameGrabber>::Table(), kFrameGrabberSimulatorEntries});
     return table;
 }
+std::span<const DispatchEntry> CLComInterface<IDrvFGrabTitan>::Table() {
+    static const std::vector<DispatchEntry> table = platform::com::JoinEntries(
+        {CLComInterface<IDrvFrameGrabber>::Table(), kBoardGrabberEntries<IDrvFGrabTitan>});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvPCImage>::Table() {
+    static const std::vector<DispatchEntry> table = platform::com::JoinEntries(
+        {CLComInterface<IDrvFrameGrabber>::Table(), kBoardGrabberEntries<IDrvPCImage>});
+    return table;
+}
 std::span<const DispatchEntry> CLComInterface<IDrvScanCtrlSimulator>::Table() {
     static const std::vector<DispatchEntry> table =
         platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kScanCtrlSimulatorEntries});
@@ -168,7 +202,8 @@ std::span<const DispatchEntry> CLComInterface<IDrvPmtSimulator>::Table() {
 
 std::span<const InterfaceInfo* const> ScanDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {
-        &kIDrvFrameGrabberInterface, &kIDrvFrameGrabberSimulator32Interface, &kIDrvScanCtrlSimulatorInterface,
-        &kIDrvPmtSimulatorInterface};
+        &kIDrvFrameGrabberInterface,      &kIDrvFrameGrabberSimulator32Interface,
+        &kIDrvScanCtrlSimulatorInterface, &kIDrvPmtSimulatorInterface,
+        &kIDrvFGrabTitanInterface,        &kIDrvPCImageInterface};
     return interfaces;
 }

@@ -26,6 +26,30 @@ protected:
     ~IDrvFrameGrabberSimulator32() = default;
 };
 
+// The frame-grabber boards: where the board's INI file lies and up to which frame count divisions come
+// from tables.
+template <class Base> struct IBoardGrabberMembers : Base {
+    virtual HRESULT get_RelativeConfigPath(BSTR* path) = 0;
+    virtual HRESULT put_RelativeConfigPath(BSTR path) = 0;
+    virtual HRESULT get_IniFile(BSTR* name) = 0;
+    virtual HRESULT put_IniFile(BSTR name) = 0;
+    virtual HRESULT get_DivTableNumber(LONG* number) = 0;
+    virtual HRESULT put_DivTableNumber(LONG number) = 0;
+
+protected:
+    ~IBoardGrabberMembers() = default;
+};
+
+struct IDrvFGrabTitan : IBoardGrabberMembers<IDrvFrameGrabber> {
+protected:
+    ~IDrvFGrabTitan() = default;
+};
+
+struct IDrvPCImage : IBoardGrabberMembers<IDrvFrameGrabber> {
+protected:
+    ~IDrvPCImage() = default;
+};
+
 struct IDrvScanCtrlSimulator : IPhysicalDevice {
     virtual HRESULT get_SpeedDevMin(LONG* value) = 0;
     virtual HRESULT put_SpeedDevMin(LONG value) = 0;
@@ -59,6 +83,14 @@ template <> struct CLComInterface<IDrvFrameGrabber> {
 };
 template <> struct CLComInterface<IDrvFrameGrabberSimulator32> {
     static constexpr const IID& kIid = IID_IDrvFrameGrabberSimulator32;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvFGrabTitan> {
+    static constexpr const IID& kIid = IID_IDrvFGrabTitan;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPCImage> {
+    static constexpr const IID& kIid = IID_IDrvPCImage;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 template <> struct CLComInterface<IDrvScanCtrlSimulator> {

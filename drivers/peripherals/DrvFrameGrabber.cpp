@@ -26,10 +26,14 @@ CDrvFrameGrabber::~CDrvFrameGrabber() {
 }
 
 void CDrvFrameGrabber::CreateSyncObjects() {
-    if (!m_mutex)
-        m_mutex = std::make_unique<platform::NamedMutex>(kMutexName);
+    CreateMutexIfMissing(kMutexName);
     if (!m_lock)
         m_lock = std::make_unique<std::recursive_mutex>();
+}
+
+void CDrvFrameGrabber::CreateMutexIfMissing(const wchar_t* name) {
+    if (!m_mutex)
+        m_mutex = std::make_unique<platform::NamedMutex>(name);
 }
 
 void CDrvFrameGrabber::DestroySyncObjects() {

@@ -55,6 +55,10 @@ public:
     HRESULT get_UpdateLineThreshold(LONG* value) override;
     HRESULT put_UpdateLineThreshold(LONG value) override;
 
+protected:
+    // Creates the named mutex (not owned) unless the driver has one.
+    void CreateMutexIfMissing(const wchar_t* name);
+
 private:
     std::unique_ptr<platform::NamedMutex> m_mutex;
     std::atomic<LONG> m_updateLineThreshold{kDefaultUpdateLineThreshold};

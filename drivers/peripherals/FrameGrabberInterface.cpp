@@ -2,6 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "drivers/peripherals/CameraDefinitions.h"
+#include "platform/Folders.h"
 #include "platform/PluginLibrary.h"
 #include "platform/Utf.h"
 #include "libs/framegrabber/camera/UnitConversion.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,7 +81,28 @@ bool IsPlainFileName(std::string_view name) {
            name.find('\\') == std::string_view::npos;
 }
 
+bool IsBelowDataFolder(std::string_view name) {
+    const std::filesystem::path path(name);
+    if (!path.is_absolute())
+        return false;
+    for (const auto& part : path)
+        if (part == "..")
+            return false;
+    const std::filesystem::path data = platform::DataDir().lexically_normal();
+    auto inner = path.begin();
+    for (const auto& part : data) {
+        if (part.empty())
+            continue;
+        if (inner == path.end() || *inner != part)
+            return false;
+        ++inner;
+    }
+    return inner != path.end();
+}
+
 std::string ConfigurationPath(const char* configuration) {
+    if (IsBelowDataFolder(configuration))
+        return configuration;
     const CString path = CAppEnvironment::GetInstance().GetCalibrationDataPath() +
                          CString(platform::Latin1ToWide(configuration).c_str());
     return path.ToUtf8();
@@ -160,11 +183,20 @@ constexpr uint8_t kPortC = 3;
 
 } // namespace
 
+FgFrameMemory GetGrabberFrameMemory() {
+    MvDevice* device = DeviceWith(&MvDevice::getMemory);
+    MvMemoryDescriptor memory{};
+    if (!device || device->getMemory(device, &memory) != 0)
+        return {nullptr, 0};
+    const GrabberState& state = State();
+    return {memory.address, state.buffers[state.currentBuffer].pitch};
+}
+
 extern "C" {
 
 uint16_t fg_Init(const char* configuration) {
     GrabberState& state = State();
-    if (!configuration || !IsPlainFileName(configuration))
+    if (!configuration || !(IsPlainFileName(configuration) || IsBelowDataFolder(configuration)))
         return kBadConfigurationName;
     if (!LoadBoardLibrary(state.board))
         return kNoBoardLibrary;

@@ -20,8 +20,17 @@ struct FgBufferDescriptor {
 };
 static_assert(sizeof(FgBufferDescriptor) == 16);
 
+// The open board's frame memory: its address, which the descriptor's 32-bit field cannot hold, and the
+// current buffer's line pitch. A null address while no device is open.
+struct FgFrameMemory {
+    uint8_t* address;
+    uint32_t pitch;
+};
+FgFrameMemory GetGrabberFrameMemory();
+
 extern "C" {
-// The configuration is a plain file name of the calibration-data folder. 0, or the board's error code.
+// The configuration is a plain file name of the calibration-data folder, or an absolute path below the
+// data folder that does not climb out of it. 0, or the board's error code.
 FG_EXPORT uint16_t fg_Init(const char* configuration);
 FG_EXPORT int32_t fg_Close();
 // 20 above 4,194,304 pixels, -2 without a current camera definition, else 0.

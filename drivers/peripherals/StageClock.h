@@ -1,6 +1,6 @@
 #pragma once
-// Where the serial stage and laser drivers pause between their polls. Tests hand a driver a clock that counts
-// the pauses instead of sleeping them.
+// Where the serial stage and laser drivers and the frame-grabber boards pause between their polls. Tests
+// hand a driver a clock that counts the pauses instead of sleeping them.
 
 #include <chrono>
 

@@ -1,6 +1,9 @@
 #include "drivers/peripherals/FrameGrabberInterface.h"
+
+#include "automation/core/AppEnvironment.h"
 #include "drivers/peripherals/CameraDefinitions.h"
 #include "drivers/peripherals/tests/GrabberFixture.h"
+#include "platform/Folders.h"
 
 #include <gmock/gmock.h>
 
@@ -46,6 +49,18 @@ TEST_F(FrameGrabberInterfaceTest, InitTakesOnlyAPlainFileName) {
     for (const char* name : {"../grabber.ini", "/etc/grabber.ini", "", ".."})
         EXPECT_EQ(fg_Init(name), 20) << name;
     EXPECT_EQ(fg_Get_Acq_Status(), 0);
+}
+
+TEST_F(FrameGrabberInterfaceTest, InitTakesAnAbsolutePathOnlyBelowTheDataFolder) {
+    ASSERT_EQ(Init(), 0);
+    const std::string inCalibrationData =
+        (std::filesystem::path(CAppEnvironment::GetInstance().GetCalibrationDataPath().ToUtf8()) /
+         "grabber.ini")
+            .string();
+    const std::string climbing = (platform::DataDir() / ".." / "data" / "grabber.ini").string();
+    EXPECT_EQ(fg_Init(climbing.c_str()), 20);
+    EXPECT_EQ(fg_Init(inCalibrationData.c_str()), 0);
+    EXPECT_NE(fg_Get_Buffer_Info(nullptr), 0);
 }
 
 TEST_F(FrameGrabberInterfaceTest, SetFormatProgramsTheDefinitionAndTheBuffer) {

@@ -148,4 +148,15 @@ MV_EXPORT void mvSimSetQueryResult(int32_t selector, int32_t value) {
 MV_EXPORT MvGrabberSettings* mvSimGrabberSettings() {
     return OpenBoard() ? &OpenBoard()->GrabberSettings() : nullptr;
 }
+
+MV_EXPORT int32_t mvSimRunFrame(const MvSimFrame* frame) try {
+    return OpenBoard() && frame && OpenBoard()->Acquisition().Run(*frame) ? 0 : -1;
+} catch (...) {
+    return -1;
+}
+
+MV_EXPORT void mvSimWaitFrame() {
+    if (OpenBoard())
+        OpenBoard()->Acquisition().WaitWritten();
+}
 }

@@ -11,6 +11,7 @@ namespace {
 // Bounds the frame memory a setting can ask for.
 constexpr uint32_t kMaxPitch = 16384;
 constexpr uint32_t kMaxLines = 4096;
+constexpr size_t kBoardMemoryBytes = 4194304;
 
 std::string ProfileText(const std::filesystem::path& file, const wchar_t* key, const wchar_t* defaultValue) {
     CString value;
@@ -39,7 +40,10 @@ SimulatedBoard::SimulatedBoard(const std::filesystem::path& iniFile)
     m_info.size = sizeof m_info;
     CopyText(m_info.serial, sizeof m_info.serial, ProfileText(iniFile, L"Serial", L"SIM00001"));
     CopyText(m_info.revision, sizeof m_info.revision, ProfileText(iniFile, L"Revision", L"1.0"));
-    m_memory.resize(size_t(m_pitch) * std::clamp(ProfileNumber(iniFile, L"Lines", 1024), 1u, kMaxLines));
+    m_memory.resize(
+        std::max(kBoardMemoryBytes,
+                 size_t(m_pitch) * std::clamp(ProfileNumber(iniFile, L"Lines", 1024), 1u, kMaxLines)));
+    m_acquisition = std::make_unique<SimulatedAcquisition>(m_memory.data(), m_memory.size(), m_pitch);
     m_device.frameMemoryBase = ProfileNumber(iniFile, L"MemoryBase", 0);
     m_settings.fields = 2;
     m_settings.bytesPerPixel = uint16_t(std::max(ProfileNumber(iniFile, L"BytesPerPixel", 1), 1u));
@@ -129,7 +133,16 @@ int32_t SimulatedBoard::Query(MvDevice* device, int32_t selector, int32_t, int32
         return 0;
     if (const auto result = board->m_queryResults.find(selector); result != board->m_queryResults.end())
         return result->second;
-    return selector == kMvQueryAcquisitionState && board->m_acquiring ? 1 : 0;
+    switch (selector) {
+    case kMvQueryAcquisitionState:
+        return board->m_acquiring ? 1 : 0;
+    case kMvQueryCurrentLine:
+        return board->m_acquisition->LineCounter();
+    case kMvQueryBusy:
+        return board->m_acquisition->IsBusy() ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 void SimulatedBoard::WriteRegister(MvDevice* device, int32_t bank, int32_t reg, uint32_t value) {
@@ -148,6 +161,7 @@ void SimulatedBoard::StartAcquisition(MvDevice* device) {
 void SimulatedBoard::StopAcquisition(MvDevice* device) {
     if (SimulatedBoard* board = Of(device)) {
         board->m_acquiring = false;
+        board->m_acquisition->Stop();
         board->Record("stopAcquisition");
     }
 }

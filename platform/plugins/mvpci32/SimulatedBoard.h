@@ -1,7 +1,8 @@
 #pragma once
 // The simulated frame-grabber board behind a device record: its identity and frame memory from the
 // "Board" section of the INI file it is opened with, a control block, an acquisition state, and a log of
-// every entry-point call.
+// every entry-point call. Its frame memory holds at least the 4,194,304 bytes of the boards; the
+// acquisition writes frames into it and answers the busy and current-line queries.
 //
 // [Board] keys: BoardId (64), ControlBlock (0), Serial, Revision, Pitch (4096 bytes), Lines (1024),
 // OpenStatus and OpenMessage (the status the open reports), CameraFile (run through the interpreter at
@@ -10,9 +11,11 @@
 // FieldHeight0/1 (288), BytesPerPixel (1).
 
 #include "platform/plugins/BoardLibraryInterface.h"
+#include "platform/plugins/mvpci32/SimulatedAcquisition.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ public:
     // From now on the query of that selector answers the value.
     void SetQueryResult(int32_t selector, int32_t value) { m_queryResults[selector] = value; }
     MvGrabberSettings& GrabberSettings() { return m_settings; }
+    SimulatedAcquisition& Acquisition() { return *m_acquisition; }
 
     // The board behind the device record, null for any other record.
     static SimulatedBoard* Of(MvDevice* device);
@@ -86,4 +90,6 @@ private:
     std::map<int32_t, int32_t> m_queryResults;
     std::string m_log;
     std::map<std::string, uint16_t> m_entryStatus;
+    // Ends before the memory it writes goes.
+    std::unique_ptr<SimulatedAcquisition> m_acquisition;
 };

@@ -1,0 +1,66 @@
+#pragma once
+// The running frame average of a frame-grabber scan data source: 32-bit sums per pixel and channel,
+// fed from raw board lines (pixels of samples of one byte per channel, interleaved), and the 8-bit
+// channel planes of the scan engine's buffer written from them as sum / frames shifted by the rounded
+// base-2 logarithm of the samples per pixel. Divisions by frame counts that are no power of two come
+// from tables up to a set frame count, so that a frame costs no division per pixel.
+
+#include "scanning/core/ScanDataSourceBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFrameAccumulator {
+public:
+    // The frame of the buffer: its channel planes, pixels per line, lines, samples per pixel (the
+    // controller factor) and whether it is scanned in both directions (scan direction 2).
+    struct SLayout {
+        size_t channels = 0;
+        size_t width = 0;
+        size_t lines = 0;
+        size_t samples = 1;
+        bool bidirectional = false;
+
+        static SLayout Of(const CScanDataSourceBuffer& buffer);
+        // Bytes of one raw board line.
+        size_t RawLineBytes() const { return width * samples * channels; }
+        size_t FrameBytes() const { return RawLineBytes() * lines; }
+    };
+
+    // Sums, division tables (frame counts up to divisionTables) and line buffer for the buffer's
+    // frame, all zero; E_NOMEMORY (0x2000000E) when memory runs out, with nothing kept.
+    void Prepare(CScanDataSourceBuffer& buffer, LONG divisionTables);
+    void Release();
+    bool IsPrepared() const { return m_buffer != nullptr; }
+    const SLayout& Layout() const { return m_layout; }
+
+    // Starts a new average.
+    void ResetSums();
+    // Adds the raw lines [first, first + count) (line L at memory + L x pitch) to the sums and writes
+    // the average of frames frames into the planes. In both scan directions the odd lines are added
+    // mirrored, as the scan ran them backwards.
+    void AddLines(const uint8_t* memory, size_t pitch, size_t first, size_t count, uint32_t frames);
+
+    // Plane edits after a block, in every channel plane.
+    void MirrorLines(size_t first, size_t count);
+    void CopyLine(size_t from, size_t to);
+    // Pixel 0 of each line takes the value of pixel 1.
+    void RepeatSecondPixel(size_t first, size_t count);
+
+private:
+    // Adds one raw line to the sums of line l and writes its pixels, quotient(sum) shifted by the
+    // samples' logarithm.
+    template <class Quotient> void AddLine(const uint8_t* line, size_t l, const Quotient& quotient);
+    template <class Quotient>
+    void AddLinesWith(const uint8_t* memory, size_t pitch, size_t first, size_t last,
+                      const Quotient& quotient);
+
+    CScanDataSourceBuffer* m_buffer = nullptr;
+    SLayout m_layout;
+    unsigned m_sampleShift = 0;
+    std::vector<std::unique_ptr<uint32_t[]>> m_sums;
+    // Entry n holds sum / n for frame counts n that are no power of two; the others stay empty.
+    std::vector<std::vector<uint16_t>> m_divisionTables;
+    std::vector<uint8_t> m_line;
+};
