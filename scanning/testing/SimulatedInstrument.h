@@ -105,6 +105,10 @@ protected:
     CDrvAotfSimulator* AddAotf(LONG kind);
     // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
     void AddGalvo(LONG actuatorType);
+    // A detection unit of that channel on the photomultiplier simulator; call before Initialize.
+    CDetectionUnit* AddDetectionChannel(LONG channel);
+    // A spectrophotometer below the scan control unit with one mirror-pair unit per channel.
+    void AddSpectrophotometer(const std::vector<LONG>& channels);
     // Initialises the scan path.
     void Initialize();
     // A dense image in the store with the axes, first axis fastest.
