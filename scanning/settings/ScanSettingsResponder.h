@@ -27,6 +27,7 @@
 #include "scanning/settings/ScanFieldMessages.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBurstConfigurator;
@@ -572,6 +573,8 @@ private:
     bool m_minimizeRequested = false;
     bool m_minimizeAvailable = true;
     bool m_realtimePeriodInUse = false;
+    // The period set before minimize mode was requested, given back when it is cancelled.
+    std::optional<SYSTEMTIME> m_periodBeforeMinimize;
     double m_cachedLinePeriod = -1.0;
 
     // Built in this order.

@@ -305,12 +305,19 @@ bool CScanSettingsResponder::ApplyMinimizeToPeriod(bool restore) {
     LONG count = 0;
     SYSTEMTIME total{};
     GetTimePeriod(period, count, total);
+    // The shortest period replaces the operator's only while minimize mode is requested.
+    if (m_minimizeRequested && !m_periodBeforeMinimize)
+        m_periodBeforeMinimize = m_timePeriod;
     SYSTEMTIME shortest{};
     LONG points = m_repeatActions;
     SYSTEMTIME shortestTotal{};
     SetTimePeriod(shortest, points, shortestTotal, 3);
-    if (restore && !m_minimizeRequested)
+    if (restore && !m_minimizeRequested) {
+        if (m_periodBeforeMinimize)
+            period = *m_periodBeforeMinimize;
+        m_periodBeforeMinimize.reset();
         SetTimePeriod(period, count, total, 3);
+    }
     return m_minimizeRequested;
 }
 
