@@ -57,6 +57,7 @@ void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunicatio
     {
         std::lock_guard lock(m_lock);
         ++m_frames;
+        m_starts.push_back(std::chrono::steady_clock::now());
         m_target = target;
     }
     CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
@@ -77,6 +78,11 @@ void CCountingFrameGrabber::LinesArrived(LONG firstLine, LONG lineCount) {
 LONG CCountingFrameGrabber::Frames() const {
     std::lock_guard lock(m_lock);
     return m_frames;
+}
+
+std::vector<std::chrono::steady_clock::time_point> CCountingFrameGrabber::FrameStarts() const {
+    std::lock_guard lock(m_lock);
+    return m_starts;
 }
 
 LONG CCountingFrameGrabber::Lines() const {

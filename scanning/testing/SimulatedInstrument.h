@@ -16,6 +16,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
     LONG Frames() const;
     LONG Lines() const;
+    // When each frame was asked for, on the monotonic clock.
+    std::vector<std::chrono::steady_clock::time_point> FrameStarts() const;
     // False when no more than that many lines came within 20 s.
     bool WaitForLinesBeyond(LONG lines) const;
 
@@ -64,6 +67,7 @@ private:
     CUpCommunication* m_target = nullptr;
     LONG m_frames = 0;
     LONG m_lines = 0;
+    std::vector<std::chrono::steady_clock::time_point> m_starts;
 };
 
 // Records the messages of the given classes that reach it on the publishing thread, in order, and

@@ -5,14 +5,19 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "imagemodel/NDImageDescription.h"
+#include "jobs/scancore/ISAMove.h"
+#include "jobs/scancore/ISATiming.h"
 #include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,9 +35,9 @@ double Seconds(const SYSTEMTIME& time) {
 
 // Three detection channels with a spectrophotometer unit each, x, y and z galvos; the z galvo positions
 // stacks. The simulated controller's y length is the height plus a turnaround (163 lines at 512).
-class SeriesTimingTest : public SimulatedInstrumentTest {
+class SeriesSettingsTest : public SimulatedInstrumentTest {
 protected:
-    SeriesTimingTest() : SimulatedInstrumentTest(u"scanning_settings_tests") {}
+    SeriesSettingsTest() : SimulatedInstrumentTest(u"scanning_settings_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         AddDetectionChannel(3);
@@ -73,7 +78,7 @@ protected:
     CScanND* engine = nullptr;
 };
 
-TEST_F(SeriesTimingTest, TheFrameOverheadFollowsFormatDirectionChannelsAndSpeed) {
+TEST_F(SeriesSettingsTest, TheFrameOverheadFollowsFormatDirectionChannelsAndSpeed) {
     struct SCase {
         LONG width, height, direction, channels, frequency;
         double overhead;
@@ -97,7 +102,7 @@ TEST_F(SeriesTimingTest, TheFrameOverheadFollowsFormatDirectionChannelsAndSpeed)
     }
 }
 
-TEST_F(SeriesTimingTest, TheFrameTimeScalesTheTurnaroundByDirectionMinimizeAndSpeed) {
+TEST_F(SeriesSettingsTest, TheFrameTimeScalesTheTurnaroundByDirectionMinimizeAndSpeed) {
     Responder().SetScanMode(L"xyt", true);
     struct SCase {
         LONG direction, frequency;
@@ -122,7 +127,7 @@ TEST_F(SeriesTimingTest, TheFrameTimeScalesTheTurnaroundByDirectionMinimizeAndSp
     }
 }
 
-TEST_F(SeriesTimingTest, SequencesBetweenFramesAddTheirSwitchingTime) {
+TEST_F(SeriesSettingsTest, SequencesBetweenFramesAddTheirSwitchingTime) {
     Responder().SetScanMode(L"xyt", true);
     Scan(512, 512, 1, 1000);
     CSequentialConfigurator& sequential = Responder().GetSequentialConfigurator();
@@ -138,7 +143,7 @@ TEST_F(SeriesTimingTest, SequencesBetweenFramesAddTheirSwitchingTime) {
     EXPECT_NEAR(Responder().GetFrameTime().GetSeconds(), 0.163 * 3 + 3 * 0.2 + 0.005, kTolerance);
 }
 
-TEST_F(SeriesTimingTest, TheCycleTimeKeepsWholeMillisecondsOfTheLineTime) {
+TEST_F(SeriesSettingsTest, TheCycleTimeKeepsWholeMillisecondsOfTheLineTime) {
     Responder().SetScanMode(L"xyt", true);
     struct SCase {
         LONG direction, frequency;
@@ -150,7 +155,7 @@ TEST_F(SeriesTimingTest, TheCycleTimeKeepsWholeMillisecondsOfTheLineTime) {
     }
 }
 
-TEST_F(SeriesTimingTest, LineCountsFillWholeTransferBlocks) {
+TEST_F(SeriesSettingsTest, LineCountsFillWholeTransferBlocks) {
     // 16 MiB of controller memory hold 256 lines of 65536 bytes.
     Responder().SetScanSize(65536, 256);
     struct SCase {
@@ -167,7 +172,7 @@ TEST_F(SeriesTimingTest, LineCountsFillWholeTransferBlocks) {
     }
 }
 
-TEST_F(SeriesTimingTest, LineScansOverTimePauseEightLinesBetweenPages) {
+TEST_F(SeriesSettingsTest, LineScansOverTimePauseEightLinesBetweenPages) {
     Responder().SetScanMode(L"xt", true);
     scanCtrl->SetSpeed(1000, false);
     LONG lines = 512;
@@ -182,7 +187,7 @@ TEST_F(SeriesTimingTest, LineScansOverTimePauseEightLinesBetweenPages) {
     EXPECT_NEAR(total.GetSeconds(), 520 * 0.001, kTolerance);
 }
 
-TEST_F(SeriesTimingTest, XtTimingWithoutMaxLinesFillsPagesOfTheGivenHeight) {
+TEST_F(SeriesSettingsTest, XtTimingWithoutMaxLinesFillsPagesOfTheGivenHeight) {
     Responder().SetScanMode(L"xt", true);
     scanCtrl->SetSpeed(1000, false);
     Responder().SetMaxLinesXT(false);
@@ -206,7 +211,7 @@ TEST_F(SeriesTimingTest, XtTimingWithoutMaxLinesFillsPagesOfTheGivenHeight) {
     EXPECT_EQ(lines, 7);
 }
 
-TEST_F(SeriesTimingTest, TheLambdaStepTimeCountsTheActiveChannels) {
+TEST_F(SeriesSettingsTest, TheLambdaStepTimeCountsTheActiveChannels) {
     Responder().SetScanMode(L"xy\u03bb", true);
     ASSERT_EQ(Responder().GetScanMode().m_name, L"xy\u03bb");
     UseChannels(3);
@@ -217,7 +222,7 @@ TEST_F(SeriesTimingTest, TheLambdaStepTimeCountsTheActiveChannels) {
     EXPECT_EQ(Responder().GetLambdaStepTime().GetSeconds(), 0.0);
 }
 
-TEST_F(SeriesTimingTest, FramesInAPeriodCountWholePeriodsPlusOne) {
+TEST_F(SeriesSettingsTest, FramesInAPeriodCountWholePeriodsPlusOne) {
     struct SCase {
         double total, period;
         LONG frames;
@@ -228,7 +233,7 @@ TEST_F(SeriesTimingTest, FramesInAPeriodCountWholePeriodsPlusOne) {
             << c.total << " over " << c.period;
 }
 
-TEST_F(SeriesTimingTest, APeriodBelowOneFrameIsRaisedToTheShortestStep) {
+TEST_F(SeriesSettingsTest, APeriodBelowOneFrameIsRaisedToTheShortestStep) {
     Responder().SetScanMode(L"xyt", true);
     Scan(512, 512, 1, 1000);
     const double step = 0.163 + 0.005 + 0.512;
@@ -264,7 +269,7 @@ TEST_F(SeriesTimingTest, APeriodBelowOneFrameIsRaisedToTheShortestStep) {
     EXPECT_NEAR(Seconds(period), 5, 0.001);
 }
 
-TEST_F(SeriesTimingTest, AStackSeriesRaisesThePeriodToTheStackAndAFrameSeriesToOneFrame) {
+TEST_F(SeriesSettingsTest, AStackSeriesRaisesThePeriodToTheStackAndAFrameSeriesToOneFrame) {
     Scan(512, 512, 1, 1000);
     const double step = 0.163 + 0.005 + 0.512;
     MarkStack(1000, 3000, 5);
@@ -287,7 +292,7 @@ TEST_F(SeriesTimingTest, AStackSeriesRaisesThePeriodToTheStackAndAFrameSeriesToO
     }
 }
 
-TEST_F(SeriesTimingTest, MinimizeModeCannotChangeWhileAScanRuns) {
+TEST_F(SeriesSettingsTest, MinimizeModeCannotChangeWhileAScanRuns) {
     Responder().SetScanMode(L"xyt", true);
     controller->SetStorage(false, true);
     engine->SetScanState(CScanND::kSeries, false);
@@ -299,7 +304,7 @@ TEST_F(SeriesTimingTest, MinimizeModeCannotChangeWhileAScanRuns) {
     EXPECT_TRUE(Responder().IsMinimizeInForce());
 }
 
-TEST_F(SeriesTimingTest, SequencesBetweenFramesCancelMinimizeModeAndBringThePeriodBack) {
+TEST_F(SeriesSettingsTest, SequencesBetweenFramesCancelMinimizeModeAndBringThePeriodBack) {
     Responder().SetScanMode(L"xyt", true);
     Scan(512, 512, 1, 1000);
     controller->SetStorage(false, true);
@@ -332,7 +337,7 @@ TEST_F(SeriesTimingTest, SequencesBetweenFramesCancelMinimizeModeAndBringThePeri
     EXPECT_NEAR(Seconds(period), 5, 0.001);
 }
 
-TEST_F(SeriesTimingTest, TheExpectedDurationOfAStackIsOneStepPerSection) {
+TEST_F(SeriesSettingsTest, TheExpectedDurationOfAStackIsOneStepPerSection) {
     Scan(512, 512, 1, 1000);
     MarkStack(1000, 3000, 10);
     Responder().SetScanMode(L"xyz", true);
@@ -348,6 +353,123 @@ TEST_F(SeriesTimingTest, TheExpectedDurationOfAStackIsOneStepPerSection) {
     Responder().SetTimePeriod(period, count, total, 3);
     EXPECT_TRUE(Responder().GetExpectedScanDuration(duration));
     EXPECT_NEAR(duration.GetSeconds(), 6, 0.001);
+}
+
+// What an action list holds, one text per action: the start list, each record with its date, the end
+// list.
+std::vector<std::string> Describe(const CNDInterScanActions& actions) {
+    const auto name = [](const CNDInterScanActionBase& action) -> std::string {
+        if (const auto* move = dynamic_cast<const CISAMovePos*>(&action))
+            return "move " + std::to_string(move->GetPosition());
+        if (dynamic_cast<const CISATimeSync*>(&action))
+            return "sync";
+        if (const auto* period = dynamic_cast<const CISATPeriode*>(&action))
+            return "period " + std::to_string(CLTime(period->GetPeriod()).GetSeconds());
+        return "other";
+    };
+    const auto date = [](const CNDGenericCoordinate& coordinate) {
+        std::string text = "(";
+        for (int32_t i = 0; i < coordinate.GetSize(); ++i)
+            text += (i ? "," : "") + std::to_string(coordinate.GetAt(i));
+        return text + ")";
+    };
+    std::vector<std::string> texts;
+    for (const auto& action : actions.GetStartActions())
+        texts.push_back("start " + name(*action));
+    for (const auto& record : actions.GetRecords())
+        for (const auto& action : record->actions)
+            texts.push_back(date(record->date) + " " + name(*action));
+    for (const auto& action : actions.GetEndActions())
+        texts.push_back("end " + name(*action));
+    return texts;
+}
+
+class SeriesActionsTest : public SeriesSettingsTest {
+protected:
+    // The series actions of the current settings, without a stage loop.
+    std::vector<std::string> SeriesActions(LONG& frames) {
+        CNDImageDescription description;
+        Responder().BuildImageDescription(description);
+        CNDInterScanActions actions;
+        Responder().AddSeriesActions(actions, description, frames, -1, nullptr);
+        return Describe(actions);
+    }
+    void SetPeriod(double seconds, LONG count) {
+        SYSTEMTIME period = Duration(seconds);
+        SYSTEMTIME total{};
+        Responder().SetTimePeriod(period, count, total, 3);
+    }
+};
+
+TEST_F(SeriesActionsTest, AFrameSeriesSynchronisesOnceAndWaitsAtEveryTimePoint) {
+    Responder().SetScanMode(L"xyt", true);
+    Scan(512, 512, 1, 1000);
+    SetPeriod(2, 3);
+    LONG frames = 0;
+    EXPECT_EQ(SeriesActions(frames),
+              (std::vector<std::string>{"start sync", "(0,0,0,-1) period " + std::to_string(2.0)}));
+    EXPECT_EQ(frames, -1);
+
+    // Minimize mode runs the frames back to back.
+    controller->SetStorage(false, true);
+    Responder().SetMinimizeMode(true, false);
+    ASSERT_TRUE(Responder().IsMinimizeInForce());
+    EXPECT_TRUE(SeriesActions(frames).empty());
+}
+
+TEST_F(SeriesActionsTest, AStackMovesToEverySectionAndBackToTheMiddle) {
+    Responder().SetScanMode(L"xyzt", true);
+    engine->GetScanProperties()->bStayAtLastSection = false;
+    struct SCase {
+        LONG sections;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {5,
+         {"(-1,-1,-1,0,-1) move 1000", "(-1,-1,-1,1,-1) move 1500", "(-1,-1,-1,2,-1) move 2000",
+          "(-1,-1,-1,3,-1) move 2500", "(-1,-1,-1,4,-1) move 3000", "end move 2000"}},
+        // Four sections move the end mark to a whole number of steps of 667.
+        {4,
+         {"(-1,-1,-1,0,-1) move 1000", "(-1,-1,-1,1,-1) move 1667", "(-1,-1,-1,2,-1) move 2334",
+          "(-1,-1,-1,3,-1) move 3001", "end move 1667"}},
+    };
+    for (const SCase& c : cases) {
+        MarkStack(1000, 3000, c.sections);
+        // Minimize mode keeps the time actions out of the way.
+        controller->SetStorage(false, true);
+        LONG frames = 0;
+        std::vector<std::string> actions = SeriesActions(frames);
+        actions.erase(
+            std::remove_if(actions.begin(), actions.end(),
+                           [](const std::string& a) { return a.find("move") == std::string::npos; }),
+            actions.end());
+        std::sort(actions.begin(), actions.end());
+        std::vector<std::string> expected = c.actions;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(actions, expected) << c.sections;
+    }
+    engine->GetScanProperties()->bStayAtLastSection = true;
+    LONG frames = 0;
+    for (const std::string& action : SeriesActions(frames))
+        EXPECT_EQ(action.rfind("end", 0), std::string::npos) << action;
+}
+
+TEST_F(SeriesActionsTest, TheControllerTimesTheSeriesWhenItCanHoldThePeriod) {
+    Responder().SetScanMode(L"xyt", true);
+    Scan(512, 512, 1, 1000);
+    SetPeriod(2, 3);
+    controller->SetStorage(true, false);
+    LONG frames = 0;
+    EXPECT_TRUE(SeriesActions(frames).empty());
+    EXPECT_EQ(controller->GetRealtimePeriod(), scanCtrl->SecondsToRealtimePeriod(2.0));
+    EXPECT_TRUE(Responder().IsMinimizeInForce());
+    EXPECT_TRUE(Responder().RestoreRealtimePeriod());
+    EXPECT_EQ(controller->GetRealtimePeriod(), 0);
+    EXPECT_FALSE(Responder().IsMinimizeInForce());
+
+    // A period beyond the controller's longest (6.5 s) is timed by actions.
+    SetPeriod(10, 3);
+    EXPECT_EQ(SeriesActions(frames).size(), 2u);
+    EXPECT_EQ(controller->GetRealtimePeriod(), 0);
 }
 
 } // namespace
