@@ -60,6 +60,8 @@ void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunicatio
         m_starts.push_back(std::chrono::steady_clock::now());
         m_target = target;
     }
+    if (onAcquire)
+        onAcquire();
     CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
 }
 

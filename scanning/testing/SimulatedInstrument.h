@@ -54,6 +54,8 @@ public:
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
     LONG Frames() const;
     LONG Lines() const;
+    // Called on the acquiring thread as each frame is asked for; set it while no scan runs.
+    std::function<void()> onAcquire;
     // When each frame was asked for, on the monotonic clock.
     std::vector<std::chrono::steady_clock::time_point> FrameStarts() const;
     // False when no more than that many lines came within 20 s.

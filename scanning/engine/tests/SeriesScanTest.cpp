@@ -2,10 +2,12 @@
 
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -25,7 +28,7 @@ SYSTEMTIME Duration(double seconds) {
     return time;
 }
 
-// Series scans as a job runs them, on the simulated instrument with x and y galvos and one channel.
+// Series scans as a job runs them, on the simulated instrument with x, y and z galvos and one channel.
 class SeriesScanTest : public SimulatedInstrumentTest {
 protected:
     SeriesScanTest() : SimulatedInstrumentTest(u"scanning_engine_tests") {}
@@ -34,6 +37,7 @@ protected:
         platform::GuiQueue::SetMain(m_queue);
         AddGalvo(0);
         AddGalvo(1);
+        AddGalvo(2);
         Initialize();
         GetDetectionUnit(1)->Activate(false);
         GetDetectionUnit(2)->Deactivate(false);
@@ -59,14 +63,21 @@ protected:
         SYSTEMTIME total{};
         Responder().SetTimePeriod(period, count, total, 3);
     }
-    // The series on the job's thread; the test runs the GUI thread's part.
-    void StartSeries() {
-        m_job = std::thread([this] {
+    // The series on the job's thread; the test runs the GUI thread's part. Without a finished event
+    // the engine itself runs the end actions and completes the image.
+    void StartSeries(bool finishedEvent = true) {
+        m_job = std::thread([this, finishedEvent] {
             try {
                 engine->AcquireScanSlot();
                 engine->PrepareTargetImage(image.get(), -2);
-                engine->Scan({image.get()}, &m_finished);
-                m_finished.Wait();
+                engine->Scan({image.get()}, finishedEvent ? &m_finished : nullptr);
+                if (finishedEvent)
+                    m_finished.Wait();
+                else {
+                    // The end of the scan gives the slot back, which the wait takes: return it.
+                    engine->WaitUntilScanEnded();
+                    engine->ReleaseScanSlot();
+                }
             } catch (...) {
                 m_failure = std::current_exception();
             }
@@ -136,7 +147,7 @@ TEST_F(SeriesScanTest, TheControllerPeriodHoldsForTheScanAndIsClearedAfter) {
 
 TEST_F(SeriesScanTest, TheCompletedImageCarriesTheRangesAndSettingsOfTheScan) {
     SetPeriod(0.2, 2);
-    StartSeries();
+    StartSeries(false);
     FinishSeries();
     const CNDImageDescription& description = *image->GetDescription();
     ASSERT_EQ(description.GetDimensionCount(), 4);
@@ -144,6 +155,29 @@ TEST_F(SeriesScanTest, TheCompletedImageCarriesTheRangesAndSettingsOfTheScan) {
     EXPECT_GT(description.GetDimension(3)->GetRange().GetSpan().GetValue(), 0.0);
     EXPECT_FALSE(description.GetFilterSetting()->empty());
     EXPECT_FALSE(description.GetScannerSetting()->empty());
+}
+
+TEST_F(SeriesScanTest, AStackVisitsEverySectionAndReturnsToTheMiddle) {
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    Responder().SetScanMode(L"xyz", true);
+    ASSERT_EQ(Responder().GetScanMode().m_name, L"xyz");
+    Responder().SetBegin(1000, true);
+    Responder().SetEnd(2000, true);
+    Responder().SetSections(3);
+    engine->GetScanProperties()->bStayAtLastSection = false;
+    CScanActuator* z = Responder().GetZGalvo();
+    ASSERT_NE(z, nullptr);
+    std::vector<LONG> atFrames;
+    std::mutex lock;
+    frameGrabber->onAcquire = [&] {
+        std::lock_guard guard(lock);
+        atFrames.push_back(z->GetPosition());
+    };
+    StartSeries(false);
+    FinishSeries();
+    frameGrabber->onAcquire = nullptr;
+    EXPECT_EQ(atFrames, (std::vector<LONG>{1000, 1500, 2000}));
+    EXPECT_EQ(z->GetPosition(), 1500);
 }
 
 } // namespace
