@@ -5,6 +5,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/VeskReleasing.h"
 #include "jobs/scancore/ISAMove.h"
 #include "jobs/scancore/ISATiming.h"
 #include "scanning/configurators/SequentialConfigurator.h"
@@ -470,6 +471,44 @@ TEST_F(SeriesActionsTest, TheControllerTimesTheSeriesWhenItCanHoldThePeriod) {
     SetPeriod(10, 3);
     EXPECT_EQ(SeriesActions(frames).size(), 2u);
     EXPECT_EQ(controller->GetRealtimePeriod(), 0);
+}
+
+TEST_F(SeriesSettingsTest, SpectralChannelsMergeIntoOneWavelengthAxisSharingTheirJunctions) {
+    // Two pixels, three channels of five steps; a sample tells its pixel, channel and step.
+    const auto image =
+        TargetImage({{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::Channel, 3}, {NDKind::Lambda, 5}});
+    {
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
+            image->GetDataPointer(KetraVessamo::VeskFlushSync));
+        ASSERT_TRUE(access);
+        for (int step = 0; step < 5; ++step)
+            for (int channel = 0; channel < 3; ++channel)
+                for (int x = 0; x < 2; ++x)
+                    access->GetMemoryPtr()[(step * 3 + channel) * 2 + x] = BYTE(50 * x + 10 * channel + step);
+    }
+    ASSERT_TRUE(Responder().MergeSpectralChannels(image.get()));
+    const CNDImageDescription& merged = *image->GetDescription();
+    EXPECT_EQ(merged.GetDimension(2)->GetSize(), 1u);
+    ASSERT_EQ(merged.GetDimension(3)->GetSize(), 13u);
+    ASSERT_EQ(image->GetDataSize(), 26u);
+    const std::vector<BYTE> samples = Samples(*image);
+    ASSERT_GE(samples.size(), 26u);
+    const std::vector<int> axis = {0, 1, 2, 3, 7, 11, 12, 13, 17, 21, 22, 23, 24};
+    for (int x = 0; x < 2; ++x)
+        for (size_t j = 0; j < axis.size(); ++j)
+            EXPECT_EQ(samples[j * 2 + size_t(x)], 50 * x + axis[j]) << "pixel " << x << " position " << j;
+
+    // One channel or one step has nothing to merge.
+    for (const auto& axes : {std::vector<std::pair<uint32_t, uint32_t>>{
+                                 {NDKind::X, 2}, {NDKind::Channel, 1}, {NDKind::Lambda, 5}},
+                             std::vector<std::pair<uint32_t, uint32_t>>{
+                                 {NDKind::X, 2}, {NDKind::Channel, 3}, {NDKind::Lambda, 1}},
+                             std::vector<std::pair<uint32_t, uint32_t>>{{NDKind::X, 2}, {NDKind::Y, 3}}}) {
+        const auto single = TargetImage(axes);
+        const std::vector<BYTE> before = Samples(*single);
+        EXPECT_FALSE(Responder().MergeSpectralChannels(single.get()));
+        EXPECT_EQ(Samples(*single), before);
+    }
 }
 
 } // namespace
