@@ -404,6 +404,8 @@ public:
     CLTime GetSectionMoveTime(bool wholeRange, bool force, const SStagePoint* point);
     CLTime GetFrameOverhead() const;
     CLTime GetLambdaStepTime() const;
+    // Seconds as a duration record, to the nearest millisecond.
+    static SYSTEMTIME ToDurationRecord(double seconds);
     // Whole periods in the total plus one; -1 for a zero period.
     static LONG CountFramesInPeriod(const SYSTEMTIME& total, const SYSTEMTIME& period);
     CLTime GetStageMoveTime(const SStagePoint& from, const SStagePoint& to) const;

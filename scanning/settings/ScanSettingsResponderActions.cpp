@@ -22,12 +22,6 @@
 
 namespace {
 
-SYSTEMTIME ToDuration(const CLTime& time) {
-    SYSTEMTIME record{};
-    time.ToSystemTime(record);
-    return record;
-}
-
 CNDGenericCoordinate Filled(int32_t count, int32_t value, int32_t at, int32_t atValue) {
     CNDGenericCoordinate coordinate;
     coordinate.Fill(count, value);
@@ -61,6 +55,10 @@ struct STimingPair {
     std::unique_ptr<CNDInterScanActionBase> sync;
     std::unique_ptr<CNDInterScanActionBase> period;
 };
+
+SYSTEMTIME ToDuration(const CLTime& time) {
+    return CScanSettingsResponder::ToDurationRecord(time.GetSeconds());
+}
 
 STimingPair MakeTimingPair(const CLTime& delay, const CLTime& step) {
     auto* time = new CSysTimeRefCount;

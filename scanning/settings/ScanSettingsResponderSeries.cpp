@@ -51,6 +51,10 @@ bool RaiseTo(SYSTEMTIME& period, const CLTime& minimum) {
 
 } // namespace
 
+SYSTEMTIME CScanSettingsResponder::ToDurationRecord(double seconds) {
+    return FromSeconds(seconds);
+}
+
 void CScanSettingsResponder::SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode) {
     CheckInitialized();
     count = std::max<LONG>(count, 1);

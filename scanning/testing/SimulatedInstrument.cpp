@@ -20,6 +20,9 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/VeskReleasing.h"
 #include "numerics/imagecore/tests/StoredImages.h"
+#include "platform/gui_queue/GuiQueue.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -95,6 +98,16 @@ LONG CCountingFrameGrabber::Lines() const {
 bool CCountingFrameGrabber::WaitForLinesBeyond(LONG lines) const {
     std::unique_lock lock(m_lock);
     return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_lines > lines; });
+}
+
+void DrainGuiQueueUntil(platform::GuiQueue& queue, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        queue.WaitForMessage(std::chrono::milliseconds(50));
+        queue.Drain();
+    }
+    queue.Drain();
 }
 
 CMessageLog::CMessageLog() = default;

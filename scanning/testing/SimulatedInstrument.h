@@ -98,6 +98,13 @@ private:
     std::vector<std::string> m_entries;
 };
 
+namespace platform {
+class GuiQueue;
+}
+
+// Runs the GUI thread's part from the queue until the work is done; fails the test after 60 s.
+void DrainGuiQueueUntil(platform::GuiQueue& queue, const std::function<bool()>& done);
+
 class SimulatedInstrumentTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     explicit SimulatedInstrumentTest(std::u16string application)

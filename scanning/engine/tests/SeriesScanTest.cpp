@@ -84,15 +84,7 @@ protected:
             m_done = true;
         });
     }
-    void DrainUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-            m_queue->WaitForMessage(20ms);
-            m_queue->Drain();
-        }
-        m_queue->Drain();
-    }
+    void DrainUntil(const std::function<bool()>& done) { DrainGuiQueueUntil(*m_queue, done); }
     void FinishSeries() {
         DrainUntil([this] { return m_done.load(); });
         m_job.join();
