@@ -2,6 +2,8 @@
 
 #include "automation/core/XmlFileFrame.h"
 
+#include <cmath>
+
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
 
@@ -19,6 +21,17 @@ constexpr SIntegerAttribute kLeadingIntegers[] = {
     {u"ZMode", &SStagePoint::ZMode}, {u"Begin", &SStagePoint::Begin},
     {u"End", &SStagePoint::End},     {u"Sections", &SStagePoint::Sections},
 };
+
+// A file is outside input: counts below one and times that are negative or no number are not taken.
+bool IsCount(LONG value) {
+    return value >= 1;
+}
+bool IsFinite(double value) {
+    return std::isfinite(value);
+}
+bool IsDuration(double value) {
+    return std::isfinite(value) && value >= 0.0;
+}
 
 } // namespace
 
@@ -38,11 +51,14 @@ void SStagePoint::FromXML(const CXML_DOMNode& node) {
     if (!IsElementNamed(node, kPointElement))
         return;
     for (const SIntegerAttribute& attribute : kLeadingIntegers)
-        ReadXmlAttribute(node, attribute.name, this->*attribute.field);
-    ReadXmlAttribute(node, u"StepSize", StepSize);
-    ReadXmlAttribute(node, u"CycleCount", CycleCount);
-    ReadXmlAttribute(node, u"CycleTime", CycleTime);
-    ReadXmlAttribute(node, u"WaitTime", WaitTime);
+        if (attribute.field == &SStagePoint::Sections)
+            ReadXmlAttribute(node, attribute.name, Sections, IsCount);
+        else
+            ReadXmlAttribute(node, attribute.name, this->*attribute.field);
+    ReadXmlAttribute(node, u"StepSize", StepSize, IsFinite);
+    ReadXmlAttribute(node, u"CycleCount", CycleCount, IsCount);
+    ReadXmlAttribute(node, u"CycleTime", CycleTime, IsDuration);
+    ReadXmlAttribute(node, u"WaitTime", WaitTime, IsDuration);
     int32_t validStack = 0;
     if (node.GetAttribute(CVeskString(u"ValidStack"), validStack))
         ValidStack = validStack == 1;

@@ -16,12 +16,18 @@ template <class Record, class Value> struct SXmlAttribute {
     Value Record::*field;
 };
 
-// The attribute into the field when it is there and parses; otherwise the field stays as it is.
+// The attribute into the field when it is there, parses and the check accepts it; otherwise the field
+// stays as it is.
+template <class Value, class Accept>
+void ReadXmlAttribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* name, Value& field,
+                      Accept accept) {
+    Value value{};
+    if (node.GetAttribute(KetraVessamo::CVeskString(name), value) && accept(value))
+        field = value;
+}
 template <class Value>
 void ReadXmlAttribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* name, Value& field) {
-    Value value{};
-    if (node.GetAttribute(KetraVessamo::CVeskString(name), value))
-        field = value;
+    ReadXmlAttribute(node, name, field, [](const Value&) { return true; });
 }
 // A new element of its own document, not attached.
 KetraVessamo::CXML_DOMNode NewXmlElement(const char16_t* name);

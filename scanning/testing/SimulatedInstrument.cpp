@@ -10,13 +10,19 @@
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
+#include "drivers/optics/DrvMirrorDeviceSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/VeskReleasing.h"
 #include "numerics/imagecore/tests/StoredImages.h"
+#include "platform/gui_queue/GuiQueue.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -54,8 +60,11 @@ void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunicatio
     {
         std::lock_guard lock(m_lock);
         ++m_frames;
+        m_starts.push_back(std::chrono::steady_clock::now());
         m_target = target;
     }
+    if (onAcquire)
+        onAcquire();
     CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
 }
 
@@ -76,6 +85,11 @@ LONG CCountingFrameGrabber::Frames() const {
     return m_frames;
 }
 
+std::vector<std::chrono::steady_clock::time_point> CCountingFrameGrabber::FrameStarts() const {
+    std::lock_guard lock(m_lock);
+    return m_starts;
+}
+
 LONG CCountingFrameGrabber::Lines() const {
     std::lock_guard lock(m_lock);
     return m_lines;
@@ -84,6 +98,16 @@ LONG CCountingFrameGrabber::Lines() const {
 bool CCountingFrameGrabber::WaitForLinesBeyond(LONG lines) const {
     std::unique_lock lock(m_lock);
     return m_arrived.wait_for(lock, std::chrono::seconds(20), [&] { return m_lines > lines; });
+}
+
+void DrainGuiQueueUntil(platform::GuiQueue& queue, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        queue.WaitForMessage(std::chrono::milliseconds(50));
+        queue.Drain();
+    }
+    queue.Drain();
 }
 
 CMessageLog::CMessageLog() = default;
@@ -132,12 +156,26 @@ void SimulatedInstrumentTest::SetUp() {
     frameGrabber->SetWaitTime(0);
     dataSource = Add<CScanDataSource>(root);
     dataSource->SetPhysicalDevice(frameGrabber);
-    for (LONG channel : {1, 2}) {
-        auto* detector = Add<CDrvPmtSimulator>(root);
-        detector->put_LogicalChannel(channel);
-        detector->put_DetectorNumber(channel);
-        auto* unit = Add<CDetectionUnit>(scanCtrl);
-        unit->SetPhysicalDevice(detector);
+    for (LONG channel : {1, 2})
+        AddDetectionChannel(channel);
+}
+
+CDetectionUnit* SimulatedInstrumentTest::AddDetectionChannel(LONG channel) {
+    auto* detector = Add<CDrvPmtSimulator>(root);
+    detector->put_LogicalChannel(channel);
+    detector->put_DetectorNumber(channel);
+    auto* unit = Add<CDetectionUnit>(scanCtrl);
+    unit->SetPhysicalDevice(detector);
+    return unit;
+}
+
+void SimulatedInstrumentTest::AddSpectrophotometer(const std::vector<LONG>& channels) {
+    auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
+    for (LONG channel : channels) {
+        auto* mirror = Add<CDrvMirrorDeviceSimulator>(root);
+        mirror->put_LogicalChannel(channel);
+        mirror->put_DeviceNumber(channel);
+        Add<CSpectrophotometerUnit>(spectrophotometer)->SetPhysicalDevice(mirror);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -53,6 +54,10 @@ public:
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
     LONG Frames() const;
     LONG Lines() const;
+    // Called on the acquiring thread as each frame is asked for; set it while no scan runs.
+    std::function<void()> onAcquire;
+    // When each frame was asked for, on the monotonic clock.
+    std::vector<std::chrono::steady_clock::time_point> FrameStarts() const;
     // False when no more than that many lines came within 20 s.
     bool WaitForLinesBeyond(LONG lines) const;
 
@@ -64,6 +69,7 @@ private:
     CUpCommunication* m_target = nullptr;
     LONG m_frames = 0;
     LONG m_lines = 0;
+    std::vector<std::chrono::steady_clock::time_point> m_starts;
 };
 
 // Records the messages of the given classes that reach it on the publishing thread, in order, and
@@ -92,6 +98,13 @@ private:
     std::vector<std::string> m_entries;
 };
 
+namespace platform {
+class GuiQueue;
+}
+
+// Runs the GUI thread's part from the queue until the work is done; fails the test after 60 s.
+void DrainGuiQueueUntil(platform::GuiQueue& queue, const std::function<bool()>& done);
+
 class SimulatedInstrumentTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     explicit SimulatedInstrumentTest(std::u16string application)
@@ -105,6 +118,10 @@ protected:
     CDrvAotfSimulator* AddAotf(LONG kind);
     // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
     void AddGalvo(LONG actuatorType);
+    // A detection unit of that channel on the photomultiplier simulator; call before Initialize.
+    CDetectionUnit* AddDetectionChannel(LONG channel);
+    // A spectrophotometer below the scan control unit with one mirror-pair unit per channel.
+    void AddSpectrophotometer(const std::vector<LONG>& channels);
     // Initialises the scan path.
     void Initialize();
     // A dense image in the store with the axes, first axis fastest.

@@ -90,6 +90,25 @@ TEST_F(StagePointTest, MissingOrMalformedAttributesKeepTheirDefaults) {
     EXPECT_TRUE(list.GetAt(1).ValidStack);
 }
 
+TEST_F(StagePointTest, CountsBelowOneAndTimesThatAreNoDurationKeepTheirDefaults) {
+    const std::filesystem::path path = Root() / "hostile.xml";
+    WriteFileText(path, "<?xml version=\"1.0\"?>\n<XYZStagePointDefinitionList>"
+                        "<XYZStagePointDefinition Sections=\"0\" CycleCount=\"-3\" CycleTime=\"-1\" "
+                        "WaitTime=\"nan\" StepSize=\"inf\"/>"
+                        "<XYZStagePointDefinition Sections=\"2\" CycleCount=\"4\" CycleTime=\"1.5\" "
+                        "WaitTime=\"0\" StepSize=\"-0.25\"/>"
+                        "</XYZStagePointDefinitionList>");
+    CStagePointList list;
+    ASSERT_TRUE(list.LoadFromFile(CString(path.c_str())));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.GetAt(0), SStagePoint());
+    EXPECT_EQ(list.GetAt(1).Sections, 2);
+    EXPECT_EQ(list.GetAt(1).CycleCount, 4);
+    EXPECT_EQ(list.GetAt(1).CycleTime, 1.5);
+    EXPECT_EQ(list.GetAt(1).WaitTime, 0.0);
+    EXPECT_EQ(list.GetAt(1).StepSize, -0.25);
+}
+
 TEST_F(StagePointTest, AFileThatIsNoStagePointListLeavesTheListAsItWas) {
     CStagePointList list;
     list.push_back(Point(3, 0));

@@ -58,16 +58,7 @@ protected:
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
     }
-    // Runs the GUI thread's part until the work is done.
-    void DrainUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-            m_queue->WaitForMessage(50ms);
-            m_queue->Drain();
-        }
-        m_queue->Drain();
-    }
+    void DrainUntil(const std::function<bool()>& done) { DrainGuiQueueUntil(*m_queue, done); }
 
     CScanND* engine = nullptr;
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();

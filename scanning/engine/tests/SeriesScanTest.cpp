@@ -1,0 +1,175 @@
+#include "scanning/engine/ScanND.h"
+
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "imagemodel/NDImageDescription.h"
+#include "platform/ManualResetEvent.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "scanning/settings/ScanProperties.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+SYSTEMTIME Duration(double seconds) {
+    SYSTEMTIME time{};
+    CLTime(seconds).ToSystemTime(time);
+    return time;
+}
+
+// Series scans as a job runs them, on the simulated instrument with x, y and z galvos and one channel.
+class SeriesScanTest : public SimulatedInstrumentTest {
+protected:
+    SeriesScanTest() : SimulatedInstrumentTest(u"scanning_engine_tests") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::GuiQueue::SetMain(m_queue);
+        AddGalvo(0);
+        AddGalvo(1);
+        AddGalvo(2);
+        Initialize();
+        GetDetectionUnit(1)->Activate(false);
+        GetDetectionUnit(2)->Deactivate(false);
+        engine = CScanND::GetInstance();
+        engine->Initialize();
+        Responder().SetScanMode(L"xyt", true);
+        Responder().SetScanSize(64, 64);
+        scanCtrl->SetSpeed(1000, false);
+        Responder().SetScanKind(CScanSettingsResponder::kSeries);
+    }
+    void TearDown() override {
+        if (m_job.joinable())
+            m_job.join();
+        // The image's element belongs to the store, which goes with the instrument.
+        image.reset();
+        platform::GuiQueue::SetMain(nullptr);
+        CScanND::DestroyInstance();
+        SimulatedInstrumentTest::TearDown();
+    }
+    CScanSettingsResponder& Responder() { return engine->GetResponder(); }
+    void SetPeriod(double seconds, LONG count) {
+        SYSTEMTIME period = Duration(seconds);
+        SYSTEMTIME total{};
+        Responder().SetTimePeriod(period, count, total, 3);
+    }
+    // The series on the job's thread; the test runs the GUI thread's part. Without a finished event
+    // the engine itself runs the end actions and completes the image.
+    void StartSeries(bool finishedEvent = true) {
+        m_job = std::thread([this, finishedEvent] {
+            try {
+                engine->AcquireScanSlot();
+                engine->PrepareTargetImage(image.get(), -2);
+                engine->Scan({image.get()}, finishedEvent ? &m_finished : nullptr);
+                if (finishedEvent)
+                    m_finished.Wait();
+                else {
+                    // The end of the scan gives the slot back, which the wait takes: return it.
+                    engine->WaitUntilScanEnded();
+                    engine->ReleaseScanSlot();
+                }
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            m_done = true;
+        });
+    }
+    void DrainUntil(const std::function<bool()>& done) { DrainGuiQueueUntil(*m_queue, done); }
+    void FinishSeries() {
+        DrainUntil([this] { return m_done.load(); });
+        m_job.join();
+        ASSERT_FALSE(m_failure);
+    }
+
+    CScanND* engine = nullptr;
+    std::unique_ptr<CNDMultiDimImage> image = std::make_unique<CNDMultiDimImage>();
+
+private:
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    std::thread m_job;
+    platform::ManualResetEvent m_finished;
+    std::atomic<bool> m_done{false};
+    std::exception_ptr m_failure;
+};
+
+TEST_F(SeriesScanTest, TimePointsStartNoSoonerThanOnePeriodApart) {
+    SetPeriod(0.4, 3);
+    StartSeries();
+    FinishSeries();
+    const auto starts = frameGrabber->FrameStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    // The clock starts just before the first frame; every later time point waits for its turn.
+    for (size_t k = 1; k < starts.size(); ++k)
+        EXPECT_GE(starts[k] - starts[0], std::chrono::milliseconds(400 * k - 20)) << k;
+    EXPECT_EQ(image->GetDescription()->GetDimension(3)->GetSize(), 3u);
+}
+
+TEST_F(SeriesScanTest, AStopEndsTheWaitForTheNextTimePointAtOnce) {
+    // Fifty time points an hour apart: only a stop that wakes the wait lets the series end.
+    SetPeriod(3600, 50);
+    StartSeries();
+    DrainUntil([this] { return frameGrabber->Frames() >= 1 && engine->GetScanState() == CScanND::kSeries; });
+    engine->StopScan(false);
+    FinishSeries();
+    EXPECT_EQ(frameGrabber->Frames(), 1);
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+    EXPECT_EQ(image->GetDescription()->GetDimension(3)->GetSize(), 1u);
+}
+
+TEST_F(SeriesScanTest, TheControllerPeriodHoldsForTheScanAndIsClearedAfter) {
+    controller->SetStorage(true, false);
+    SetPeriod(0.5, 2);
+    StartSeries();
+    FinishSeries();
+    EXPECT_EQ(frameGrabber->Frames(), 2);
+    EXPECT_EQ(controller->GetRealtimePeriod(), 0);
+    EXPECT_FALSE(Responder().IsTimePeriodActive());
+    EXPECT_FALSE(Responder().IsMinimizeInForce());
+}
+
+TEST_F(SeriesScanTest, TheCompletedImageCarriesTheRangesAndSettingsOfTheScan) {
+    SetPeriod(0.2, 2);
+    StartSeries(false);
+    FinishSeries();
+    const CNDImageDescription& description = *image->GetDescription();
+    ASSERT_EQ(description.GetDimensionCount(), 4);
+    EXPECT_EQ(description.GetDimension(3)->GetDegreeOfFreedom().GetKind(), NDKind::T);
+    EXPECT_GT(description.GetDimension(3)->GetRange().GetSpan().GetValue(), 0.0);
+    EXPECT_FALSE(description.GetFilterSetting()->empty());
+    EXPECT_FALSE(description.GetScannerSetting()->empty());
+}
+
+TEST_F(SeriesScanTest, AStackVisitsEverySectionAndReturnsToTheMiddle) {
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    Responder().SetScanMode(L"xyz", true);
+    ASSERT_EQ(Responder().GetScanMode().m_name, L"xyz");
+    Responder().SetBegin(1000, true);
+    Responder().SetEnd(2000, true);
+    Responder().SetSections(3);
+    engine->GetScanProperties()->bStayAtLastSection = false;
+    CScanActuator* z = Responder().GetZGalvo();
+    ASSERT_NE(z, nullptr);
+    std::vector<LONG> atFrames;
+    std::mutex lock;
+    frameGrabber->onAcquire = [&] {
+        std::lock_guard guard(lock);
+        atFrames.push_back(z->GetPosition());
+    };
+    StartSeries(false);
+    FinishSeries();
+    frameGrabber->onAcquire = nullptr;
+    EXPECT_EQ(atFrames, (std::vector<LONG>{1000, 1500, 2000}));
+    EXPECT_EQ(z->GetPosition(), 1500);
+}
+
+} // namespace
