@@ -6,6 +6,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
 #include "automation/windows/ImageSelector.h"
+#include "automation/windows/ModelROISets.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
 #include "automation/windows/ViewerStrategyModel.h"
@@ -137,6 +138,29 @@ public:
     bool IsTracking() const { return m_tracking; }
     void EndTracking() { m_tracking = false; }
 
+    // ROI sets: one model per set of the context; the active one is the set the current pane shows
+    // beside its image, null when it shows none.
+    CModelROISets* GetROISetsModel() const { return m_roiSets; }
+    CMIVROISet* GetROISet(int32_t index) { return m_context.GetROISet(index); }
+    CModelROISet* GetActiveROISetModel();
+    // What a mouse drag does; the rotating mode gives every selection its rotation handles.
+    void SetInteractionMode(int32_t mode);
+    // A quantification or the topo-level mode switches the scan-field line selection off first.
+    void SetQuantificationMethod(int32_t method);
+    void SetTopoLevelMode(int32_t value);
+    void ClearExclusiveModes() override;
+    // Deletes the regions of the active set.
+    void RemoveActiveROIs();
+    // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
+    void ApplyLineSelection();
+    // The active set's models follow its regions.
+    void UpdateGUI() override;
+
+    // Repaints the whole view, at once for a single raw-data pane.
+    void InvalidateView();
+    // Scan blocks are drawn at once only while the panes' windows are shown; the context starts afresh.
+    void ShowPaneWindows(bool show);
+
     // CViewerPaintModel
     bool IsDrawing() const override { return m_drawing; }
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
@@ -155,6 +179,7 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
+    void InvalidateWindow(bool paintNow);
     int32_t GetChannelDimensionSize();
     static bool IsApplicationBusy();
     [[noreturn]] static void Fail(const CString& text, int32_t line);
@@ -164,6 +189,7 @@ private:
     CScanUpdateRegion m_updates;
     CMIVState m_state;
     CMIVContext m_context;
+    CModelROISets* m_roiSets = nullptr;
     CViewerStrategyModel m_strategyModel{*this};
     // Goes first: its strategies compute with the members above.
     CMIVStrategySelector m_strategies;
@@ -174,6 +200,7 @@ private:
     bool m_tracking = false;
     bool m_paneWindowsShown = true;
     bool m_subscribed = false;
+    bool m_roiSubscribed = false;
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;

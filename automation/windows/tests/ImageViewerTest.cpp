@@ -1,3 +1,4 @@
+#include "automation/core/HardwareFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -446,6 +448,137 @@ TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWin
     // Closing the experiment while the movie plays ends the last window and with it the trigger.
     experiment.CloseModel();
     EXPECT_EQ(CModelImageViewer::GetMovieTrigger(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ImageViewerROITest : public ImageViewerTest {
+protected:
+    // The window's only pane shows the regions of that set beside its image.
+    static void ShowSetInPane(CModelImageViewer& viewer, EROISet set) {
+        viewer.GetContext().SetPaneCount(1);
+        viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(set);
+        viewer.SelectPane(0, false);
+    }
+    // Adds that many regions with their models to the set.
+    static std::vector<CROI*> AddRegions(CModelROISet& set, int count) {
+        std::vector<CROI*> regions;
+        for (int i = 0; i < count; ++i) {
+            regions.push_back(new CROI);
+            set.GetROIsModel()->AddROI(regions.back());
+        }
+        return regions;
+    }
+    // Published by its own class, the topic the window subscribes to.
+    template <class Message> void Deliver(Message* message) {
+        CLPublisher::PublishNew(message);
+        m_queue->Drain();
+    }
+};
+
+TEST_F(ImageViewerROITest, EveryContextSetHasAModelFoundByItsIdentifier) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelROISets& sets = *viewer.GetROISetsModel();
+
+    ASSERT_EQ(sets.GetChildCount(), 21);
+    for (int32_t id : {0, 8, 16, 20}) {
+        CModelROISet* set = sets.GetItemByID(id);
+        ASSERT_NE(set, nullptr) << id;
+        EXPECT_EQ(set->GetID(), id);
+        EXPECT_EQ(set->GetContainer(), viewer.GetROISet(id)->GetContainer()) << id;
+        EXPECT_EQ(set->GetROIsModel()->GetParent(), set);
+    }
+    EXPECT_EQ(sets.GetItemByID(e_ROISET_NUMENTRIES), nullptr);
+    EXPECT_EQ(sets.GetItemByID(-1), nullptr);
+}
+
+TEST_F(ImageViewerROITest, RegionMessagesSynchroniseOrClearOnlyTheSetThePaneShows) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelROISet& liveCell = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_LIVECELL);
+    CModelROISet& histogram = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_HISTOGRAMM);
+    std::vector<CROI*> regions = AddRegions(liveCell, 3);
+    AddRegions(histogram, 2);
+
+    // Without a pane showing a set there is no active set: nothing follows.
+    EXPECT_EQ(viewer.GetActiveROISetModel(), nullptr);
+    Deliver(new TM_SCN_ROI_INVALID);
+    EXPECT_EQ(liveCell.GetContainer()->GetROICount(), 3);
+
+    ShowSetInPane(viewer, e_ROISET_QUANTIFY_LIVECELL);
+    ASSERT_EQ(viewer.GetActiveROISetModel(), &liveCell);
+    // A region leaves the set outside the models: its model goes, the others keep their order.
+    liveCell.GetContainer()->GetROIs()->RemoveROI(regions[1]);
+    delete regions[1];
+    Deliver(new TM_SCN_ROI_CHANGED);
+    CModelROIs& models = *liveCell.GetROIsModel();
+    ASSERT_EQ(models.GetCount(), 2);
+    EXPECT_EQ(models.GetROIModel(0)->GetROI(), regions[0]);
+    EXPECT_EQ(models.GetROIModel(1)->GetROI(), regions[2]);
+
+    Deliver(new TM_SCN_ROI_INVALID);
+    EXPECT_EQ(liveCell.GetContainer()->GetROICount(), 0);
+    EXPECT_EQ(models.GetCount(), 0);
+    EXPECT_EQ(histogram.GetContainer()->GetROICount(), 2);
+    EXPECT_EQ(histogram.GetROIsModel()->GetCount(), 2);
+}
+
+TEST_F(ImageViewerROITest, QuantificationAndTopoLevelModeExcludeEachOther) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+
+    viewer.SetTopoLevelMode(1);
+    EXPECT_TRUE(viewer.GetState().GetViewOptions().topoLevelMode);
+    viewer.SetQuantificationMethod(4);
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), 4);
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+    // A negative value switches the mode off, after the exclusive modes were cleared.
+    viewer.SetTopoLevelMode(-5);
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+
+    viewer.SetQuantificationMethod(1);
+    viewer.ClearExclusiveModes();
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
+}
+
+TEST_F(ImageViewerROITest, TheRotatingInteractionGivesEverySelectionItsRotationHandles) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto drawModes = [&] {
+        std::set<int> modes;
+        for (int32_t id = 0; id < e_ROISET_NUMENTRIES; ++id)
+            modes.insert(viewer.GetROISet(id)->GetContainer()->GetSelection()->GetDrawMode());
+        return modes;
+    };
+    viewer.SetInteractionMode(1);
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
+    EXPECT_EQ(drawModes(), std::set<int>{CROISelection::kEdgeAndCornerHandles});
+    viewer.SetInteractionMode(3);
+    EXPECT_EQ(drawModes(), std::set<int>{CROISelection::kFrameHandles});
+}
+
+TEST_F(ImageViewerROITest, AStoppedScanReappliesTheLineSelectionWithTheRotatingInteraction) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelHardwareFace* hardware = CModelHardwareFace::Get();
+    ASSERT_NE(hardware, nullptr);
+
+    Deliver(new TM_SCN_ScanState(0));
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 0);
+    hardware->EnableYLineSelection(true);
+    Deliver(new TM_SCN_ScanState(0));
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
+    EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
+    hardware->EnableYLineSelection(false);
 }
 
 } // namespace
