@@ -11,6 +11,7 @@
 #include "automation/windows/ScanUpdateRegion.h"
 #include "automation/windows/ViewerStrategyModel.h"
 #include "foundation/LSubscriber.h"
+#include "render3d/core/DBLUTSubset.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
@@ -68,6 +69,10 @@ public:
     void SetChannelLUT(int32_t channel, const CNDLUTDescription& table, bool writeBack);
     CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
     const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
+
+    // The window's choice of catalogue tables; null outside it.
+    CDBLUTSubset& GetLUTSubset() { return m_lutSubset; }
+    const CNDLUTDescription* GetLUTSubsetEntry(int32_t index) const { return m_lutSubset.GetEntry(index); }
 
     const CMIVState& GetState() const { return m_state; }
     CMIVContext& GetContext() { return m_context; }
@@ -189,6 +194,7 @@ private:
     CScanUpdateRegion m_updates;
     CMIVState m_state;
     CMIVContext m_context;
+    CDBLUTSubset m_lutSubset;
     CModelROISets* m_roiSets = nullptr;
     CViewerStrategyModel m_strategyModel{*this};
     // Goes first: its strategies compute with the members above.

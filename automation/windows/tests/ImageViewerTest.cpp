@@ -9,6 +9,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
 
@@ -579,6 +580,53 @@ TEST_F(ImageViewerROITest, AStoppedScanReappliesTheLineSelectionWithTheRotatingI
     EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
     EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
     hardware->EnableYLineSelection(false);
+}
+
+} // namespace
+
+namespace {
+
+// An image whose samples cannot be read, as when the store cannot map them any more.
+class CUnreadableImage : public CNDMultiDimImage {
+public:
+    CString GetName() const override { return L"Unreadable"; }
+    uint32_t GetCheckSum(uint32_t) const override { throw std::bad_alloc(); }
+};
+
+TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImageWarnsOfLowMemory) {
+    CMIVViewerModel* model = nullptr;
+    CModelImageViewer::SetStrategyCreator([&](CMIVViewerModel& strategyModel, CMIVContext&) {
+        model = &strategyModel;
+        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
+    });
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& cells = AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    ASSERT_NE(model, nullptr);
+    // As a strategy leaves the context after computing the panes.
+    CMIVContext& context = viewer.GetContext();
+    context.PushStage(std::make_unique<CMIVContext::SStage>());
+    context.SetImageCheckSum(cells.GetCheckSum(7));
+    model->RefreshImageReference();
+    CROIContainer& regions = *viewer.GetROISet(e_ROISET_QUANTIFY_LIVECELL)->GetContainer();
+    regions.AddROI(new CROI);
+    context.GetROISets().HasChanged(true);
+    EXPECT_FALSE(model->NeedsRecalculation());
+
+    regions.DeleteAllROIs();
+    EXPECT_TRUE(model->NeedsRecalculation());
+    EXPECT_FALSE(model->NeedsRecalculation());
+
+    CUnreadableImage unreadable;
+    experiment.GetImageCollection()->Add(&unreadable);
+    viewer.SelectImage(L"Unreadable");
+    platform::testing::MessageBoxRecorder boxes;
+    EXPECT_TRUE(model->NeedsRecalculation());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"System is running low on memory resources (Viewer). \nPlease save and close all your images");
+    viewer.SelectImage(L"Cells");
+    experiment.GetImageCollection()->RemoveAt(experiment.GetImageCollection()->GetCount() - 1);
 }
 
 } // namespace
