@@ -133,6 +133,9 @@ public:
         m_cytoLower = lower;
         m_cytoUpper = upper;
     }
+    // The frequency scale the computed cytofluorogram suggests; 0 while none was computed.
+    int32_t GetCytoFreqDataScale() const { return m_cytoScale; }
+    void SetCytoFreqDataScale(int32_t scale) { m_cytoScale = scale; }
 
 private:
     std::recursive_mutex m_lock;
@@ -151,5 +154,6 @@ private:
     uint32_t m_decorationFlags = 0;
     int32_t m_cytoLower = 0;
     int32_t m_cytoUpper = 0;
+    int32_t m_cytoScale = 0;
     std::unique_ptr<CMIVROISets> m_roiSets;
 };

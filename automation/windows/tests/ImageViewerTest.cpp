@@ -630,3 +630,139 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
 }
 
 } // namespace
+
+namespace {
+
+using ImageViewerSettingsTest = ImageViewerTest;
+
+TEST_F(ImageViewerSettingsTest, TheCytofluorogramMaskLeaves25DAndTheAutomaticScaleFollowsTheData) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+
+    viewer.SetRenderingMethod(eRender25D, true);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_TRUE(viewer.IsCytoMaskEnabled());
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
+    viewer.SetRenderingMethod(eRender3D, true);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_FALSE(viewer.IsCytoMaskEnabled());
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender3D);
+
+    viewer.GetContext().SetCytoFreqDataScale(40);
+    EXPECT_TRUE(viewer.IsCytoFreqAutoScale());
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 40);
+    viewer.SetCytoFreqScale(7);
+    viewer.GetContext().SetCytoFreqDataScale(90);
+    EXPECT_FALSE(viewer.IsCytoFreqAutoScale());
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 7);
+    viewer.ToggleCytoFreqAutoScale();
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 90);
+}
+
+TEST_F(ImageViewerSettingsTest, BinaryTablesAreKeptPerNumberOfShownChannels) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto showChannels = [&](uint32_t mask) { viewer.GetState().SetChannelMask(mask); };
+    showChannels(0b011);
+    viewer.SetCytoBinaryCLutName(L"Two");
+    showChannels(0b111);
+    viewer.SetCytoBinaryCLutName(L"Three");
+    showChannels(0b000);
+    viewer.SetCytoBinaryCLutName(L"One");
+
+    const std::pair<uint32_t, const wchar_t*> cases[] = {
+        {0b001, L"One"}, {0b000, L"One"}, {0b101, L"Two"}, {0b111, L"Three"}};
+    for (const auto& [mask, name] : cases) {
+        showChannels(mask);
+        EXPECT_EQ(viewer.GetCytoBinaryCLutName(), CString(name)) << mask;
+    }
+}
+
+TEST_F(ImageViewerSettingsTest, TheAdditionOverlaySwitchesTheOverlayOnlyWhenItsShowingDiffers) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto overlayShown = [&] {
+        return bool(viewer.GetState().GetDisplayFlags() & CMIVState::kFlagOverlay);
+    };
+
+    viewer.SetAdditionOverlay(true, true);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_TRUE(viewer.GetState().GetViewOptions().additionOverlay);
+    viewer.SetAdditionOverlay(true, false);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().additionOverlay);
+    viewer.SetAdditionOverlay(false, false);
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(ImageViewerSettingsTest, PlainAndNon2DViews) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    EXPECT_TRUE(viewer.IsPlainView());
+    EXPECT_FALSE(viewer.IsNon2DView());
+
+    viewer.SetScaleBarMode(true);
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.SetScaleBarMode(false);
+    viewer.SetQuantificationMethod(4);
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.ToggleCytoMaskEnabled();
+
+    for (int32_t rendering : {eRender25D, eRender3D}) {
+        viewer.SetRenderingMethod(rendering, true);
+        EXPECT_TRUE(viewer.IsNon2DView()) << rendering;
+    }
+    viewer.SetRenderingMethod(eRender2D, true);
+    viewer.GetState().SetDisplayFlags(CMIVState::kFlagCyto3D);
+    EXPECT_TRUE(viewer.IsNon2DView());
+}
+
+TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheSinglePaneLayout) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    CMIVContext& context = viewer.GetContext();
+    context.SetPaneCount(3);
+    for (int32_t i = 0; i < 3; ++i)
+        context.GetPane(i).SetRect(RECT{i * 10, 0, i * 10 + 10, 10});
+
+    EXPECT_EQ(viewer.GetPane(-1), nullptr);
+    EXPECT_EQ(viewer.GetPane(3), nullptr);
+    EXPECT_EQ(viewer.GetPaneAt(15, 5), &context.GetPane(1));
+    EXPECT_EQ(viewer.GetPaneAt(30, 5), nullptr);
+
+    viewer.SelectPane(2, false);
+    EXPECT_EQ(viewer.FindCurrentPaneIndex(), 2);
+    EXPECT_TRUE(viewer.CanSelectPreviousPane());
+    EXPECT_FALSE(viewer.CanSelectNextPane());
+    EXPECT_TRUE(viewer.CanSelectFirstPane());
+    EXPECT_FALSE(viewer.CanSelectLastPane());
+    EXPECT_TRUE(viewer.CanBrowsePanes());
+    viewer.SelectFirstPane();
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+    EXPECT_FALSE(viewer.CanSelectFirstPane());
+    EXPECT_TRUE(viewer.CanSelectLastPane());
+    viewer.SelectLastPane();
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
+
+    // The gallery shows every pane: there is nothing to browse.
+    viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
+    EXPECT_FALSE(viewer.CanSelectPreviousPane());
+    EXPECT_FALSE(viewer.CanBrowsePanes());
+    EXPECT_FALSE(viewer.IsSinglePaneLayout());
+    EXPECT_TRUE(viewer.CanPlayMovie());
+
+    // A pane index outside the panes has no current pane.
+    viewer.SelectPane(7, false);
+    EXPECT_EQ(viewer.GetCurrentPane(), nullptr);
+    EXPECT_EQ(viewer.FindCurrentPaneIndex(), 0);
+}
+
+} // namespace
