@@ -23,6 +23,7 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ModelImageViewer";
 constexpr LONG kScanStopped = 0;
+constexpr LONG kScanRunning = 1;
 
 std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     std::vector<int32_t> sizes;
@@ -281,7 +282,9 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
         InvalidateWindow(true);
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
-        if (state->GetState() == kScanStopped) {
+        if (state->GetState() == kScanRunning) {
+            m_state.SetLayoutMode(CMIVState::kLayoutSingle);
+        } else if (state->GetState() == kScanStopped) {
             ApplyLineSelection();
             const std::lock_guard updating(m_updateLock);
             m_updates.Drop();

@@ -566,13 +566,17 @@ TEST_F(ImageViewerROITest, TheRotatingInteractionGivesEverySelectionItsRotationH
     EXPECT_EQ(drawModes(), std::set<int>{CROISelection::kFrameHandles});
 }
 
-TEST_F(ImageViewerROITest, AStoppedScanReappliesTheLineSelectionWithTheRotatingInteraction) {
+TEST_F(ImageViewerROITest, ARunningScanTakesTheSinglePaneAndAStoppedOneReappliesTheLineSelection) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
     CModelHardwareFace* hardware = CModelHardwareFace::Get();
     ASSERT_NE(hardware, nullptr);
 
+    // A running scan shows its frames one at a time.
+    viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
+    Deliver(new TM_SCN_ScanState(1));
+    EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
     Deliver(new TM_SCN_ScanState(0));
     EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 0);
     hardware->EnableYLineSelection(true);
