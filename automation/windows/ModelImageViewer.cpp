@@ -1,6 +1,7 @@
 #include "automation/windows/ModelImageViewer.h"
 
 #include "automation/core/ApplicationFace.h"
+#include "automation/core/HardwareFace.h"
 #include "automation/core/Interactor.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ImageViewerMessages.h"
@@ -14,12 +15,15 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "viewer/miv/MIVStrategyA.h"
 
+#include <QWidget>
+
 IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
 
 namespace {
 
 constexpr const wchar_t* kSource = L"ModelImageViewer";
 constexpr LONG kScanStopped = 0;
+constexpr LONG kScanRunning = 1;
 
 std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     std::vector<int32_t> sizes;
@@ -54,6 +58,12 @@ CModelImageViewer::CModelImageViewer(CModel* document)
     m_subscribed = Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled) &&
                    Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled) &&
                    Subscribe(typeid(TM_APPLOGIC_UpdateMovie), kSubscribeDecoupled);
+    m_roiSubscribed = Subscribe(typeid(TM_SCN_RoiBleachModified), kSubscribeDecoupled) &&
+                      Subscribe(typeid(TM_SCN_ROI_CHANGED), kSubscribeDecoupled) &&
+                      Subscribe(typeid(TM_SCN_ROI_INVALID), kSubscribeDecoupled);
+    m_roiSets = new CModelROISets;
+    m_roiSets->SetROISets(m_context.GetROISets());
+    m_roiSets->SetParent(this);
     if (!s_movieTrigger)
         s_movieTrigger = std::make_unique<CMovieTrigger>();
     s_movieTrigger->Register(this);
@@ -65,7 +75,14 @@ CModelImageViewer::~CModelImageViewer() {
     if (!s_movieTrigger->HasViewers())
         s_movieTrigger.reset();
     Unsubscribe();
+    if (m_roiSubscribed) {
+        CLSubscriber::Unsubscribe(typeid(TM_SCN_RoiBleachModified));
+        CLSubscriber::Unsubscribe(typeid(TM_SCN_ROI_CHANGED));
+        CLSubscriber::Unsubscribe(typeid(TM_SCN_ROI_INVALID));
+    }
     PublishRemoveModel(this);
+    // The set models point into the context, which goes before the model base.
+    RemoveAllChildren();
 }
 
 CMovieTrigger* CModelImageViewer::GetMovieTrigger() {
@@ -106,6 +123,7 @@ void CModelImageViewer::StepMovie() {
         }
     }
     m_state.SetCurrentPane(next);
+    InvalidateView();
 }
 
 void CModelImageViewer::Fail(const CString& text, int32_t line) {
@@ -164,7 +182,7 @@ void CModelImageViewer::CloseModel() {
         return;
     StopMovie();
     Unsubscribe();
-    m_paneWindowsShown = false;
+    ShowPaneWindows(false);
     if (views->GetChildCount() == 1) {
         document->CloseModel();
         return;
@@ -261,13 +279,113 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             return;
         if (IsMoviePlaying())
             StepMovie();
+        InvalidateWindow(true);
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
-        if (state->GetState() == kScanStopped) {
+        if (state->GetState() == kScanRunning) {
+            m_state.SetLayoutMode(CMIVState::kLayoutSingle);
+        } else if (state->GetState() == kScanStopped) {
+            ApplyLineSelection();
             const std::lock_guard updating(m_updateLock);
             m_updates.Drop();
         }
+    } else if (dynamic_cast<const TM_SCN_RoiBleachModified*>(message) ||
+               dynamic_cast<const TM_SCN_ROI_CHANGED*>(message)) {
+        if (CModelROISet* active = GetActiveROISetModel())
+            active->GetROIsModel()->Synchronize();
+        InvalidateWindow(false);
+    } else if (dynamic_cast<const TM_SCN_ROI_INVALID*>(message)) {
+        RemoveActiveROIs();
     }
+}
+
+void CModelImageViewer::InvalidateWindow(bool paintNow) {
+    auto* view = platform::WidgetOf<QWidget>(m_viewWindow);
+    if (!view)
+        return;
+    if (paintNow)
+        view->repaint();
+    else
+        view->update();
+}
+
+void CModelImageViewer::InvalidateView() {
+    InvalidateWindow(m_state.GetLayoutMode() == CMIVState::kLayoutSingle &&
+                     m_state.GetCalculationMethod() == eCalcRawData);
+}
+
+void CModelImageViewer::ShowPaneWindows(bool show) {
+    m_paneWindowsShown = show;
+    m_context.Reset();
+}
+
+CModelROISet* CModelImageViewer::GetActiveROISetModel() {
+    const int32_t current = m_state.GetCurrentPane();
+    if (!m_context.IsValidPaneIndex(current))
+        return nullptr;
+    const EROISet kind = m_context.GetPane(current).GetAuxiliaryViewKind();
+    return kind != e_ROISET_NONE ? m_roiSets->GetItemByID(kind) : nullptr;
+}
+
+void CModelImageViewer::SetInteractionMode(int32_t mode) {
+    constexpr int32_t kSelectAndRotate = 1;
+    constexpr int32_t kRotationHandles = 2;
+    constexpr int32_t kFrameHandles = 1;
+    m_state.GetViewOptions().roiInteractionMode = mode;
+    m_context.GetROISets().SetSelectionMode(mode == kSelectAndRotate ? kRotationHandles : kFrameHandles);
+    UpdateGUI();
+}
+
+void CModelImageViewer::SetQuantificationMethod(int32_t method) {
+    if (method != CMIVState::kNoQuantification) {
+        if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+            application->ClearYLineSelection();
+        ClearExclusiveModes();
+    }
+    m_state.SetQuantificationMethod(method);
+    UpdateGUI();
+}
+
+void CModelImageViewer::SetTopoLevelMode(int32_t value) {
+    if (value != 0) {
+        if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+            application->ClearYLineSelection();
+        ClearExclusiveModes();
+    }
+    m_state.GetViewOptions().topoLevelMode = value > 0;
+    UpdateGUI();
+}
+
+void CModelImageViewer::ClearExclusiveModes() {
+    SetQuantificationMethod(CMIVState::kNoQuantification);
+    SetTopoLevelMode(0);
+}
+
+void CModelImageViewer::RemoveActiveROIs() {
+    CModelROISet* active = GetActiveROISetModel();
+    if (!active)
+        return;
+    active->GetROIsModel()->Clear();
+    UpdateGUI();
+}
+
+void CModelImageViewer::ApplyLineSelection() {
+    CModelHardwareFace* hardware = CModelHardwareFace::Get();
+    if (!hardware)
+        return;
+    const bool on = hardware->IsYLineSelectionEnabled();
+    hardware->EnableYLineSelection(on);
+    if (!on)
+        return;
+    SetInteractionMode(1);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+}
+
+void CModelImageViewer::UpdateGUI() {
+    CModelView::UpdateGUI();
+    if (CModelROISet* active = GetActiveROISetModel())
+        active->GetROIsModel()->Synchronize();
 }
 
 void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {

@@ -6,10 +6,12 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
 #include "automation/windows/ImageSelector.h"
+#include "automation/windows/ModelROISets.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
 #include "automation/windows/ViewerStrategyModel.h"
 #include "foundation/LSubscriber.h"
+#include "render3d/core/DBLUTSubset.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
@@ -68,7 +70,12 @@ public:
     CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
     const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
 
+    // The window's choice of catalogue tables; null outside it.
+    CDBLUTSubset& GetLUTSubset() { return m_lutSubset; }
+    const CNDLUTDescription* GetLUTSubsetEntry(int32_t index) const { return m_lutSubset.GetEntry(index); }
+
     const CMIVState& GetState() const { return m_state; }
+    CMIVState& GetState() { return m_state; }
     CMIVContext& GetContext() { return m_context; }
 
     // Display settings; the setters raise "... not supported!" for a value outside their range and
@@ -88,10 +95,83 @@ public:
     void SetTopoMethod(int32_t method);
     void Set3DProjectionType(int32_t type);
 
+    // Calculation options, each stored in the display state; the projection method refreshes only
+    // when asked to.
+    void SetProjectionMethod(int32_t method, bool refresh);
+    void SetTransparentFactor(double factor);
+    void SetProjectionThreshold(int32_t threshold);
+    void SetTopoThreshold(int32_t threshold);
+    void SetProjectionDoReScaleToMaximum(bool rescale);
+    void SetSFPAbsorption(double absorption);
+    void SetSFPLightDirection(double first, double second);
+
+    // Cytofluorogram settings.
+    void SetCytoColorMode(int32_t mode);
+    int32_t GetCytoColorMode() const { return m_state.GetViewOptions().cytoColorMode; }
+    void SetCytoFrequencyCLutName(const CString& name);
+    CString GetCytoFrequencyCLutName() const { return m_state.GetViewOptions().cytoFrequencyLUTName; }
+    void SetCytoCLutSmoothing(bool smoothing);
+    bool GetCytoCLutSmoothing() const { return m_state.GetViewOptions().cytoLUTSmoothing; }
+    // Switching the mask on leaves 2.5-D rendering for 2-D.
+    void ToggleCytoMaskEnabled();
+    bool IsCytoMaskEnabled() const { return m_state.IsCytoMaskShown(); }
+    bool CanToggleCytoMaskEnabled() const { return true; }
+    void ToggleCytoMaskInverted();
+    bool IsCytoMaskInverted() const { return m_state.GetViewOptions().cytoMaskInverted; }
+    void SetCytoMaskMode(int32_t mode);
+    int32_t GetCytoMaskMode() const { return m_state.GetViewOptions().cytoMaskMode; }
+    // Setting a scale ends the automatic one; the automatic scale follows the computed data.
+    void SetCytoFreqScale(int32_t scale);
+    int32_t GetCytoFreqScale();
+    void ToggleCytoFreqAutoScale();
+    bool IsCytoFreqAutoScale() const { return m_state.GetViewOptions().cytoFreqAutoScale; }
+    void SetCyto3DRenderQuality(int32_t quality);
+    int32_t GetCyto3DRenderQuality() const { return m_state.GetViewOptions().cyto3DRenderQuality; }
+    void SetCytoVisibleElements(uint32_t elements);
+    uint32_t GetCytoVisibleElements() const { return m_state.GetViewOptions().cytoVisibleElements; }
+    // One name per number of shown channels; none shown uses the name for one.
+    void SetCytoBinaryCLutName(const CString& name);
+    CString GetCytoBinaryCLutName();
+
+    // 3-D and 2.5-D settings; the interacting and volatile flags do not refresh.
+    void Set3DNavigationMode(int32_t mode);
+    int32_t Get3DNavigationMode() const { return m_state.GetViewOptions().navigationMode3D; }
+    int32_t Get3DProjectionType() const { return m_state.Get3DProjectionType(); }
+    void SetInteracting(bool interacting) { m_state.SetInteracting(interacting); }
+    void Set3DCoordSystemElements(uint32_t elements);
+    uint32_t Get3DCoordSystemElements() const { return m_state.GetViewOptions().coordSystemElements3D; }
+    void SetMeshScaleHeight(float height);
+    float GetMeshScaleHeight() { return float(m_state.GetMeshOptions().heightScale); }
+    void SetTopoScaleHeight(float height);
+    float GetTopoScaleHeight() const { return float(m_state.GetViewOptions().topoScaleHeight); }
+    void SetMeshIsolineInterval(float interval);
+    float GetMeshIsolineInterval() { return float(m_state.GetMeshOptions().isolineInterval); }
+    void SetMeshMinIsolineLength(float length);
+    float GetMeshMinIsolineLength() { return float(m_state.GetMeshOptions().minimumIsolineLength); }
+    int32_t Get25DMethod() const { return m_state.Get25DMethod(); }
+    void SetMeshClipping(bool clipping);
+    bool IsMeshClipping() { return m_state.GetMeshOptions().clipping; }
+    void SetMeshClippingRange(float lower, float upper);
+    void GetMeshClippingRange(float& lower, float& upper);
+    void SetMeshLOD(int32_t levelOfDetail);
+    int32_t GetMeshLOD() { return m_state.GetMeshOptions().levelOfDetail; }
+    void SetRender3DVolatile(bool isVolatile) { m_state.GetViewOptions().render3DVolatile = isVolatile; }
+    bool IsRender3DVolatile() const { return m_state.GetViewOptions().render3DVolatile; }
+
+    // Views that are not a plain 2-D image: 2.5-D, 3-D or the 3-D cytofluorogram.
+    bool IsNon2DView() const;
+    // No quantification, no cytofluorogram mask and no scale bar being placed.
+    bool IsPlainView() const;
+    // Set while the scale bar is being placed.
+    void SetScaleBarMode(bool on) { m_scaleBarMode = on; }
+    bool IsScaleBarMode() const { return m_scaleBarMode; }
+
     // Display flags under the display state's rules; cytofluorograms need two or three shown
     // channels, the tiled display and an idle application.
     void ToggleDisplayFlag(uint32_t bits);
     bool CanShowDisplayFlags(uint32_t bits);
+    // The addition variant of the overlay, with the overlay shown or not.
+    void SetAdditionOverlay(bool show, bool addition);
 
     // Channels of the shown image's channel dimension; a window without one has none.
     bool HasChannel(int32_t index);
@@ -120,9 +200,29 @@ public:
     bool CanSelectSlice() const;
     // 0-based.
     int32_t GetCurrentSlice() const { return m_state.GetCurrentPane(); }
+    // Null outside the panes.
+    CMIVPane* GetPane(int32_t index);
+    CMIVPane* GetCurrentPane() { return GetPane(m_state.GetCurrentPane()); }
+    // The first pane whose rectangle holds the point, or null.
+    CMIVPane* GetPaneAt(int32_t x, int32_t y);
+    // 0 when no pane is the current one.
+    int32_t FindCurrentPaneIndex();
+    // Without refreshing, the view is repainted.
     void SelectPane(int32_t index, bool refresh);
     void SelectPreviousPane(bool refresh);
     void SelectNextPane(bool refresh);
+    void SelectFirstPane() { SelectPane(0, true); }
+    void SelectLastPane() { SelectPane(GetPaneCount() - 1, true); }
+    // Browsing needs a single pane shown, no movie and an idle application.
+    bool CanSelectPreviousPane() const;
+    bool CanSelectNextPane() const;
+    bool CanSelectFirstPane() const;
+    bool CanSelectLastPane() const;
+    bool CanBrowsePanes() const;
+    bool IsSinglePaneLayout() const;
+    bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
+    // The images the current stage computes from; 0 without a stage.
+    int32_t GetStageInputCount();
 
     // The window could not be set up: it has no strategy to draw with.
     bool IsInError() const { return m_strategies.GetCurrent() == nullptr; }
@@ -136,6 +236,29 @@ public:
     void SetTracking(bool tracking) { m_tracking = tracking; }
     bool IsTracking() const { return m_tracking; }
     void EndTracking() { m_tracking = false; }
+
+    // ROI sets: one model per set of the context; the active one is the set the current pane shows
+    // beside its image, null when it shows none.
+    CModelROISets* GetROISetsModel() const { return m_roiSets; }
+    CMIVROISet* GetROISet(int32_t index) { return m_context.GetROISet(index); }
+    CModelROISet* GetActiveROISetModel();
+    // What a mouse drag does; the rotating mode gives every selection its rotation handles.
+    void SetInteractionMode(int32_t mode);
+    // A quantification or the topo-level mode switches the scan-field line selection off first.
+    void SetQuantificationMethod(int32_t method);
+    void SetTopoLevelMode(int32_t value);
+    void ClearExclusiveModes() override;
+    // Deletes the regions of the active set.
+    void RemoveActiveROIs();
+    // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
+    void ApplyLineSelection();
+    // The active set's models follow its regions.
+    void UpdateGUI() override;
+
+    // Repaints the whole view, at once for a single raw-data pane.
+    void InvalidateView();
+    // Scan blocks are drawn at once only while the panes' windows are shown; the context starts afresh.
+    void ShowPaneWindows(bool show);
 
     // CViewerPaintModel
     bool IsDrawing() const override { return m_drawing; }
@@ -155,15 +278,24 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
+    void InvalidateWindow(bool paintNow);
     int32_t GetChannelDimensionSize();
     static bool IsApplicationBusy();
     [[noreturn]] static void Fail(const CString& text, int32_t line);
+    template <class Setting, class Value> void SetAndRefresh(Setting& setting, Value value) {
+        setting = value;
+        UpdateGUI();
+    }
+    // The browsing predicates' common condition.
+    bool CanBrowse() const;
 
     CChannelLUTs m_luts;
     CImageSelector m_selector;
     CScanUpdateRegion m_updates;
     CMIVState m_state;
     CMIVContext m_context;
+    CDBLUTSubset m_lutSubset;
+    CModelROISets* m_roiSets = nullptr;
     CViewerStrategyModel m_strategyModel{*this};
     // Goes first: its strategies compute with the members above.
     CMIVStrategySelector m_strategies;
@@ -173,7 +305,9 @@ private:
     bool m_drawingEnabled = true;
     bool m_tracking = false;
     bool m_paneWindowsShown = true;
+    bool m_scaleBarMode = false;
     bool m_subscribed = false;
+    bool m_roiSubscribed = false;
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;

@@ -100,6 +100,65 @@ void CModelImageViewer::SelectPane(int32_t index, bool refresh) {
     m_state.SetCurrentPane(index);
     if (refresh)
         UpdateGUI();
+    else
+        InvalidateView();
+}
+
+CMIVPane* CModelImageViewer::GetPane(int32_t index) {
+    return m_context.IsValidPaneIndex(index) ? &m_context.GetPane(index) : nullptr;
+}
+
+CMIVPane* CModelImageViewer::GetPaneAt(int32_t x, int32_t y) {
+    for (int32_t i = 0; i < GetPaneCount(); ++i) {
+        const RECT& rect = m_context.GetPane(i).GetRect();
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+            return &m_context.GetPane(i);
+    }
+    return nullptr;
+}
+
+int32_t CModelImageViewer::FindCurrentPaneIndex() {
+    const CMIVPane* current = GetCurrentPane();
+    for (int32_t i = 0; const CMIVPane* pane = GetPane(i); ++i)
+        if (pane == current)
+            return i;
+    return 0;
+}
+
+bool CModelImageViewer::CanBrowse() const {
+    return !m_state.IsDirectRender() && !IsApplicationBusy() &&
+           m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
+}
+
+bool CModelImageViewer::CanSelectPreviousPane() const {
+    return CanBrowse() && m_context.IsValidPaneIndex(m_state.GetCurrentPane() - 1);
+}
+
+bool CModelImageViewer::CanSelectNextPane() const {
+    return CanBrowse() && m_context.IsValidPaneIndex(m_state.GetCurrentPane() + 1);
+}
+
+bool CModelImageViewer::CanSelectFirstPane() const {
+    const int32_t current = m_state.GetCurrentPane();
+    return CanBrowse() && m_context.IsValidPaneIndex(current) && current != 0;
+}
+
+bool CModelImageViewer::CanSelectLastPane() const {
+    const int32_t current = m_state.GetCurrentPane();
+    return CanBrowse() && m_context.IsValidPaneIndex(current) && current != GetPaneCount() - 1;
+}
+
+bool CModelImageViewer::CanBrowsePanes() const {
+    return CanBrowse() && GetPaneCount() > 1;
+}
+
+bool CModelImageViewer::IsSinglePaneLayout() const {
+    return !m_state.IsDirectRender() && m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
+}
+
+int32_t CModelImageViewer::GetStageInputCount() {
+    const CNDImageCollection* input = m_context.GetCurrentStageInput();
+    return input ? input->GetCount() : 0;
 }
 
 void CModelImageViewer::SelectPreviousPane(bool refresh) {
@@ -212,4 +271,157 @@ void CModelImageViewer::GetCytoGrayScaleRange(int32_t channel, int32_t& lower, i
     const auto [storedLower, storedUpper] = m_state.GetCytoGrayScaleRange(channel);
     lower = int32_t(maximum * storedLower);
     upper = int32_t(maximum * storedUpper);
+}
+
+void CModelImageViewer::SetAdditionOverlay(bool show, bool addition) {
+    m_state.GetViewOptions().additionOverlay = addition;
+    if (show != bool(m_state.GetDisplayFlags() & CMIVState::kFlagOverlay))
+        ToggleDisplayFlag(CMIVState::kFlagOverlay);
+    else
+        UpdateGUI();
+}
+
+void CModelImageViewer::SetProjectionMethod(int32_t method, bool refresh) {
+    m_state.GetCalculationSettings().projectionMethod = method;
+    if (refresh)
+        UpdateGUI();
+}
+
+void CModelImageViewer::SetTransparentFactor(double factor) {
+    SetAndRefresh(m_state.GetCalculationSettings().transparencyFactor, factor);
+}
+
+void CModelImageViewer::SetProjectionThreshold(int32_t threshold) {
+    SetAndRefresh(m_state.GetCalculationSettings().projectionThreshold, threshold);
+}
+
+void CModelImageViewer::SetTopoThreshold(int32_t threshold) {
+    SetAndRefresh(m_state.GetCalculationSettings().topoThreshold, threshold);
+}
+
+void CModelImageViewer::SetProjectionDoReScaleToMaximum(bool rescale) {
+    SetAndRefresh(m_state.GetCalculationSettings().rescaleToMaximum, rescale);
+}
+
+void CModelImageViewer::SetSFPAbsorption(double absorption) {
+    SetAndRefresh(m_state.GetCalculationSettings().sfpAbsorption, absorption);
+}
+
+void CModelImageViewer::SetSFPLightDirection(double first, double second) {
+    m_state.GetCalculationSettings().sfpLightAngle1 = first;
+    SetAndRefresh(m_state.GetCalculationSettings().sfpLightAngle2, second);
+}
+
+void CModelImageViewer::SetCytoColorMode(int32_t mode) {
+    SetAndRefresh(m_state.GetViewOptions().cytoColorMode, mode);
+}
+
+void CModelImageViewer::SetCytoFrequencyCLutName(const CString& name) {
+    SetAndRefresh(m_state.GetViewOptions().cytoFrequencyLUTName, name);
+}
+
+void CModelImageViewer::SetCytoCLutSmoothing(bool smoothing) {
+    SetAndRefresh(m_state.GetViewOptions().cytoLUTSmoothing, smoothing);
+}
+
+void CModelImageViewer::ToggleCytoMaskEnabled() {
+    const bool show = !m_state.IsCytoMaskShown();
+    if (show && (m_state.GetRenderingMethod() & eRender25D))
+        m_state.SetRenderingMethod(eRender2D);
+    m_state.SetCytoMaskShown(show);
+    UpdateGUI();
+}
+
+void CModelImageViewer::ToggleCytoMaskInverted() {
+    SetAndRefresh(m_state.GetViewOptions().cytoMaskInverted, !m_state.GetViewOptions().cytoMaskInverted);
+}
+
+void CModelImageViewer::SetCytoMaskMode(int32_t mode) {
+    SetAndRefresh(m_state.GetViewOptions().cytoMaskMode, mode);
+}
+
+void CModelImageViewer::SetCytoFreqScale(int32_t scale) {
+    m_state.GetViewOptions().cytoFreqAutoScale = false;
+    SetAndRefresh(m_state.GetViewOptions().cytoFreqScale, scale);
+}
+
+int32_t CModelImageViewer::GetCytoFreqScale() {
+    CMIVState::SViewOptions& options = m_state.GetViewOptions();
+    if (options.cytoFreqAutoScale)
+        options.cytoFreqScale = m_context.GetCytoFreqDataScale();
+    return options.cytoFreqScale;
+}
+
+void CModelImageViewer::ToggleCytoFreqAutoScale() {
+    SetAndRefresh(m_state.GetViewOptions().cytoFreqAutoScale, !m_state.GetViewOptions().cytoFreqAutoScale);
+}
+
+void CModelImageViewer::SetCyto3DRenderQuality(int32_t quality) {
+    SetAndRefresh(m_state.GetViewOptions().cyto3DRenderQuality, quality);
+}
+
+void CModelImageViewer::SetCytoVisibleElements(uint32_t elements) {
+    SetAndRefresh(m_state.GetViewOptions().cytoVisibleElements, elements);
+}
+
+void CModelImageViewer::SetCytoBinaryCLutName(const CString& name) {
+    const size_t slot = size_t(std::max(GetEnabledChannelCount(), 1));
+    SetAndRefresh(m_state.GetViewOptions().cytoBinaryLUTNames.at(slot), name);
+}
+
+CString CModelImageViewer::GetCytoBinaryCLutName() {
+    return m_state.GetViewOptions().cytoBinaryLUTNames.at(size_t(std::max(GetEnabledChannelCount(), 1)));
+}
+
+void CModelImageViewer::Set3DNavigationMode(int32_t mode) {
+    SetAndRefresh(m_state.GetViewOptions().navigationMode3D, mode);
+}
+
+void CModelImageViewer::Set3DCoordSystemElements(uint32_t elements) {
+    SetAndRefresh(m_state.GetViewOptions().coordSystemElements3D, elements);
+}
+
+void CModelImageViewer::SetMeshScaleHeight(float height) {
+    SetAndRefresh(m_state.GetMeshOptions().heightScale, height);
+}
+
+void CModelImageViewer::SetTopoScaleHeight(float height) {
+    SetAndRefresh(m_state.GetViewOptions().topoScaleHeight, height);
+}
+
+void CModelImageViewer::SetMeshIsolineInterval(float interval) {
+    SetAndRefresh(m_state.GetMeshOptions().isolineInterval, interval);
+}
+
+void CModelImageViewer::SetMeshMinIsolineLength(float length) {
+    SetAndRefresh(m_state.GetMeshOptions().minimumIsolineLength, length);
+}
+
+void CModelImageViewer::SetMeshClipping(bool clipping) {
+    SetAndRefresh(m_state.GetMeshOptions().clipping, clipping);
+}
+
+void CModelImageViewer::SetMeshClippingRange(float lower, float upper) {
+    m_state.GetMeshOptions().clipLow = lower;
+    SetAndRefresh(m_state.GetMeshOptions().clipHigh, upper);
+}
+
+void CModelImageViewer::GetMeshClippingRange(float& lower, float& upper) {
+    lower = float(m_state.GetMeshOptions().clipLow);
+    upper = float(m_state.GetMeshOptions().clipHigh);
+}
+
+void CModelImageViewer::SetMeshLOD(int32_t levelOfDetail) {
+    SetAndRefresh(m_state.GetMeshOptions().levelOfDetail, levelOfDetail);
+}
+
+bool CModelImageViewer::IsNon2DView() const {
+    const int32_t rendering = m_state.GetRenderingMethod();
+    return rendering == eRender25D || rendering == eRender3D ||
+           (m_state.GetDisplayFlags() & CMIVState::kFlagCyto3D);
+}
+
+bool CModelImageViewer::IsPlainView() const {
+    return m_state.GetQuantificationMethod() == CMIVState::kNoQuantification && !m_state.IsCytoMaskShown() &&
+           !m_scaleBarMode;
 }

@@ -3,6 +3,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
 #include "viewer/core/ViewerOffScreenWindow.h"
 
@@ -22,16 +23,31 @@ CNDMultiDimImage* CViewerStrategyModel::GetImage() {
     return m_viewer.GetMultiDimImage();
 }
 
+uint32_t CViewerStrategyModel::GetSignature(const CNDMultiDimImage* image) {
+    if (!image)
+        return 0;
+    try {
+        return image->GetCheckSum(kAllParts);
+    } catch (...) {
+        // Reading the samples failed; the window shows what it can and the user is warned.
+        platform::ShowMessageBox(L"System is running low on memory resources (Viewer). \nPlease save and "
+                                 L"close all your images",
+                                 platform::ApplicationName(), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
 bool CViewerStrategyModel::NeedsRecalculation() {
     CNDMultiDimImage* image = GetImage();
+    const uint32_t signature = GetSignature(image);
     if (image != m_calculatedImage || m_viewer.m_context.GetStageCount() == 0)
         return true;
-    if (image && image->GetCheckSum(7) != m_viewer.m_context.GetImageCheckSum())
+    if (signature != m_viewer.m_context.GetImageCheckSum() || m_viewer.m_luts.HasChanged())
         return true;
     for (size_t c = 0; c < m_tables.size(); ++c)
         if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
             return true;
-    return false;
+    return m_viewer.m_context.GetROISets().HasChanged(true);
 }
 
 void CViewerStrategyModel::RefreshImageReference() {

@@ -18,7 +18,7 @@ public:
     ~CViewerStrategyModel();
 
     CNDMultiDimImage* GetImage() override;
-    // Another image, new samples or other drawn tables than the last calculation used.
+    // Another image, new samples, other drawn tables or changed regions since the last calculation.
     bool NeedsRecalculation() override;
     void RefreshImageReference() override;
     // The drawn table of the channel with as many entries as the image's samples have values.
@@ -38,6 +38,9 @@ private:
         CNDLookUpTable* table = nullptr;
     };
     void GiveBack(STable& table);
+    // The image's signature over all its parts; 0, after warning the user, when it cannot be read.
+    static uint32_t GetSignature(const CNDMultiDimImage* image);
+    static constexpr uint32_t kAllParts = 7;
 
     CModelImageViewer& m_viewer;
     const CNDMultiDimImage* m_calculatedImage = nullptr;

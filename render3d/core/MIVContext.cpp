@@ -50,4 +50,5 @@ void CMIVContext::Reset() {
     m_positionText = CString();
     m_cytoLower = 0;
     m_cytoUpper = 0;
+    m_cytoScale = 0;
 }

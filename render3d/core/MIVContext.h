@@ -6,6 +6,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
+#include "render3d/core/MIVROISets.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MeshContext.h"
 
@@ -24,10 +25,14 @@ public:
     RECT GetInnerRect() const {
         return RECT{m_rect.left + 2, m_rect.top + 2, m_rect.right - 2, m_rect.bottom - 2};
     }
+    // The ROI set the pane shows beside its image; e_ROISET_NONE for none.
+    EROISet GetAuxiliaryViewKind() const { return m_auxiliaryViewKind; }
+    void SetAuxiliaryViewKind(EROISet kind) { m_auxiliaryViewKind = kind; }
 
 private:
     CMIVPaneDescr m_descr;
     RECT m_rect{0, 0, 0, 0};
+    EROISet m_auxiliaryViewKind = e_ROISET_NONE;
 };
 
 class CMIVContext {
@@ -82,8 +87,17 @@ public:
     }
     bool HasMeshContext() const { return m_meshContext != nullptr; }
 
-    // Drops every stage and pane and forgets what was computed; the colours stay.
+    // Drops every stage and pane and forgets what was computed; the colours and the ROI sets stay.
     void Reset();
+
+    // The window's ROI sets, made on first use and kept as long as the context.
+    CMIVROISets& GetROISets() {
+        if (!m_roiSets)
+            m_roiSets = std::make_unique<CMIVROISets>();
+        return *m_roiSets;
+    }
+    // Null while the sets were not made or outside them.
+    CMIVROISet* GetROISet(int32_t index) { return m_roiSets ? m_roiSets->GetSet(index) : nullptr; }
 
     uint32_t GetImageCheckSum() const { return m_imageCheckSum; }
     void SetImageCheckSum(uint32_t checkSum) { m_imageCheckSum = checkSum; }
@@ -119,6 +133,9 @@ public:
         m_cytoLower = lower;
         m_cytoUpper = upper;
     }
+    // The frequency scale the computed cytofluorogram suggests; 0 while none was computed.
+    int32_t GetCytoFreqDataScale() const { return m_cytoScale; }
+    void SetCytoFreqDataScale(int32_t scale) { m_cytoScale = scale; }
 
 private:
     std::recursive_mutex m_lock;
@@ -137,4 +154,6 @@ private:
     uint32_t m_decorationFlags = 0;
     int32_t m_cytoLower = 0;
     int32_t m_cytoUpper = 0;
+    int32_t m_cytoScale = 0;
+    std::unique_ptr<CMIVROISets> m_roiSets;
 };

@@ -4,6 +4,7 @@
 // consistent when one of them changes.
 
 #include "imagemodel/NDLUTDescription.h"
+#include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "render3d/core/MeshContext.h"
 
@@ -182,6 +183,34 @@ public:
         m_cytoGrayScaleRanges[GrayScaleSlot(channel)] = {lower, upper};
     }
 
+    // The settings the window's options and tools change and the panes read.
+    struct SViewOptions {
+        // What a mouse drag does: 0 select and move, 1 select and rotate, 2 to 9 draw a shape.
+        int32_t roiInteractionMode = 0;
+        bool additionOverlay = false;
+        bool topoLevelMode = false;
+        int32_t cytoColorMode = 1;
+        CString cytoFrequencyLUTName = L"Color 4";
+        bool cytoLUTSmoothing = true;
+        bool cytoMaskInverted = false;
+        int32_t cytoMaskMode = 2;
+        int32_t cytoFreqScale = 0;
+        bool cytoFreqAutoScale = true;
+        int32_t cyto3DRenderQuality = 0;
+        uint32_t cytoVisibleElements = 7;
+        // One per number of shown channels.
+        std::array<CString, kChannelSlots> cytoBinaryLUTNames;
+        int32_t navigationMode3D = 1;
+        uint32_t coordSystemElements3D = 0xFF;
+        bool render3DVolatile = true;
+        double topoScaleHeight = -1.0;
+        int32_t zoomDisplayValue = 0;
+        // The tick count of the last refresh of the quantification chart.
+        uint64_t lastChartRefresh = 0;
+    };
+    SViewOptions& GetViewOptions() { return m_viewOptions; }
+    const SViewOptions& GetViewOptions() const { return m_viewOptions; }
+
 private:
     int32_t m_layoutMode = kLayoutSingle;
     int32_t m_tilingMode = kTiled;
@@ -215,6 +244,7 @@ private:
     COLORREF m_foreground = 0xFFFFFF;
     uint32_t m_decorationFlags = 0;
     std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
+    SViewOptions m_viewOptions;
 
     static size_t GrayScaleSlot(int32_t channel);
     static std::array<std::pair<double, double>, kChannelSlots> FullGrayScaleRanges() {

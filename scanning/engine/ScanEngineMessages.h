@@ -103,3 +103,9 @@ using TM_SCN_UVShutter = TM_SCN_Value<struct SUVShutterTag, bool>;
 using TM_SCN_MPShutter = TM_SCN_Value<struct SMPShutterTag, bool>;
 using TM_SCN_ChaserVisShutter = TM_SCN_Value<struct SChaserVisShutterTag, bool>;
 using TM_SCN_ChaserUVShutter = TM_SCN_Value<struct SChaserUVShutterTag, bool>;
+
+// The regions a scan or a bleach works with changed, or no longer fit the scan; the image windows
+// follow their ROI sets.
+class TM_SCN_RoiBleachModified : public CLSubscriptive {};
+class TM_SCN_ROI_CHANGED : public CLSubscriptive {};
+class TM_SCN_ROI_INVALID : public CLSubscriptive {};

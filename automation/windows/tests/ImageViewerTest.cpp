@@ -1,3 +1,4 @@
+#include "automation/core/HardwareFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -8,6 +9,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
 
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
 
 namespace {
@@ -446,6 +449,324 @@ TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWin
     // Closing the experiment while the movie plays ends the last window and with it the trigger.
     experiment.CloseModel();
     EXPECT_EQ(CModelImageViewer::GetMovieTrigger(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ImageViewerROITest : public ImageViewerTest {
+protected:
+    // The window's only pane shows the regions of that set beside its image.
+    static void ShowSetInPane(CModelImageViewer& viewer, EROISet set) {
+        viewer.GetContext().SetPaneCount(1);
+        viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(set);
+        viewer.SelectPane(0, false);
+    }
+    // Adds that many regions with their models to the set.
+    static std::vector<CROI*> AddRegions(CModelROISet& set, int count) {
+        std::vector<CROI*> regions;
+        for (int i = 0; i < count; ++i) {
+            regions.push_back(new CROI);
+            set.GetROIsModel()->AddROI(regions.back());
+        }
+        return regions;
+    }
+    // Published by its own class, the topic the window subscribes to.
+    template <class Message> void Deliver(Message* message) {
+        CLPublisher::PublishNew(message);
+        m_queue->Drain();
+    }
+};
+
+TEST_F(ImageViewerROITest, EveryContextSetHasAModelFoundByItsIdentifier) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelROISets& sets = *viewer.GetROISetsModel();
+
+    ASSERT_EQ(sets.GetChildCount(), 21);
+    for (int32_t id : {0, 8, 16, 20}) {
+        CModelROISet* set = sets.GetItemByID(id);
+        ASSERT_NE(set, nullptr) << id;
+        EXPECT_EQ(set->GetID(), id);
+        EXPECT_EQ(set->GetContainer(), viewer.GetROISet(id)->GetContainer()) << id;
+        EXPECT_EQ(set->GetROIsModel()->GetParent(), set);
+    }
+    EXPECT_EQ(sets.GetItemByID(e_ROISET_NUMENTRIES), nullptr);
+    EXPECT_EQ(sets.GetItemByID(-1), nullptr);
+}
+
+TEST_F(ImageViewerROITest, RegionMessagesSynchroniseOrClearOnlyTheSetThePaneShows) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelROISet& liveCell = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_LIVECELL);
+    CModelROISet& histogram = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_HISTOGRAMM);
+    std::vector<CROI*> regions = AddRegions(liveCell, 3);
+    AddRegions(histogram, 2);
+
+    // Without a pane showing a set there is no active set: nothing follows.
+    EXPECT_EQ(viewer.GetActiveROISetModel(), nullptr);
+    Deliver(new TM_SCN_ROI_INVALID);
+    EXPECT_EQ(liveCell.GetContainer()->GetROICount(), 3);
+
+    ShowSetInPane(viewer, e_ROISET_QUANTIFY_LIVECELL);
+    ASSERT_EQ(viewer.GetActiveROISetModel(), &liveCell);
+    // A region leaves the set outside the models: its model goes, the others keep their order.
+    liveCell.GetContainer()->GetROIs()->RemoveROI(regions[1]);
+    delete regions[1];
+    Deliver(new TM_SCN_ROI_CHANGED);
+    CModelROIs& models = *liveCell.GetROIsModel();
+    ASSERT_EQ(models.GetCount(), 2);
+    EXPECT_EQ(models.GetROIModel(0)->GetROI(), regions[0]);
+    EXPECT_EQ(models.GetROIModel(1)->GetROI(), regions[2]);
+
+    Deliver(new TM_SCN_ROI_INVALID);
+    EXPECT_EQ(liveCell.GetContainer()->GetROICount(), 0);
+    EXPECT_EQ(models.GetCount(), 0);
+    EXPECT_EQ(histogram.GetContainer()->GetROICount(), 2);
+    EXPECT_EQ(histogram.GetROIsModel()->GetCount(), 2);
+}
+
+TEST_F(ImageViewerROITest, QuantificationAndTopoLevelModeExcludeEachOther) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+
+    viewer.SetTopoLevelMode(1);
+    EXPECT_TRUE(viewer.GetState().GetViewOptions().topoLevelMode);
+    viewer.SetQuantificationMethod(4);
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), 4);
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+    // A negative value switches the mode off, after the exclusive modes were cleared.
+    viewer.SetTopoLevelMode(-5);
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+
+    viewer.SetQuantificationMethod(1);
+    viewer.ClearExclusiveModes();
+    EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
+}
+
+TEST_F(ImageViewerROITest, TheRotatingInteractionGivesEverySelectionItsRotationHandles) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto drawModes = [&] {
+        std::set<int> modes;
+        for (int32_t id = 0; id < e_ROISET_NUMENTRIES; ++id)
+            modes.insert(viewer.GetROISet(id)->GetContainer()->GetSelection()->GetDrawMode());
+        return modes;
+    };
+    viewer.SetInteractionMode(1);
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
+    EXPECT_EQ(drawModes(), std::set<int>{CROISelection::kEdgeAndCornerHandles});
+    viewer.SetInteractionMode(3);
+    EXPECT_EQ(drawModes(), std::set<int>{CROISelection::kFrameHandles});
+}
+
+TEST_F(ImageViewerROITest, ARunningScanTakesTheSinglePaneAndAStoppedOneReappliesTheLineSelection) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    CModelHardwareFace* hardware = CModelHardwareFace::Get();
+    ASSERT_NE(hardware, nullptr);
+
+    // A running scan shows its frames one at a time.
+    viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
+    Deliver(new TM_SCN_ScanState(1));
+    EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+    Deliver(new TM_SCN_ScanState(0));
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 0);
+    hardware->EnableYLineSelection(true);
+    Deliver(new TM_SCN_ScanState(0));
+    EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
+    EXPECT_TRUE(hardware->IsYLineSelectionEnabled());
+    hardware->EnableYLineSelection(false);
+}
+
+} // namespace
+
+namespace {
+
+// An image whose samples cannot be read, as when the store cannot map them any more.
+class CUnreadableImage : public CNDMultiDimImage {
+public:
+    CString GetName() const override { return L"Unreadable"; }
+    uint32_t GetCheckSum(uint32_t) const override { throw std::bad_alloc(); }
+};
+
+TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImageWarnsOfLowMemory) {
+    CMIVViewerModel* model = nullptr;
+    CModelImageViewer::SetStrategyCreator([&](CMIVViewerModel& strategyModel, CMIVContext&) {
+        model = &strategyModel;
+        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
+    });
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& cells = AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    ASSERT_NE(model, nullptr);
+    // As a strategy leaves the context after computing the panes.
+    CMIVContext& context = viewer.GetContext();
+    context.PushStage(std::make_unique<CMIVContext::SStage>());
+    context.SetImageCheckSum(cells.GetCheckSum(7));
+    model->RefreshImageReference();
+    CROIContainer& regions = *viewer.GetROISet(e_ROISET_QUANTIFY_LIVECELL)->GetContainer();
+    regions.AddROI(new CROI);
+    context.GetROISets().HasChanged(true);
+    EXPECT_FALSE(model->NeedsRecalculation());
+
+    regions.DeleteAllROIs();
+    EXPECT_TRUE(model->NeedsRecalculation());
+    EXPECT_FALSE(model->NeedsRecalculation());
+
+    CUnreadableImage unreadable;
+    experiment.GetImageCollection()->Add(&unreadable);
+    viewer.SelectImage(L"Unreadable");
+    platform::testing::MessageBoxRecorder boxes;
+    EXPECT_TRUE(model->NeedsRecalculation());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"System is running low on memory resources (Viewer). \nPlease save and close all your images");
+    viewer.SelectImage(L"Cells");
+    experiment.GetImageCollection()->RemoveAt(experiment.GetImageCollection()->GetCount() - 1);
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerSettingsTest = ImageViewerTest;
+
+TEST_F(ImageViewerSettingsTest, TheCytofluorogramMaskLeaves25DAndTheAutomaticScaleFollowsTheData) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+
+    viewer.SetRenderingMethod(eRender25D, true);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_TRUE(viewer.IsCytoMaskEnabled());
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
+    viewer.SetRenderingMethod(eRender3D, true);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_FALSE(viewer.IsCytoMaskEnabled());
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender3D);
+
+    viewer.GetContext().SetCytoFreqDataScale(40);
+    EXPECT_TRUE(viewer.IsCytoFreqAutoScale());
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 40);
+    viewer.SetCytoFreqScale(7);
+    viewer.GetContext().SetCytoFreqDataScale(90);
+    EXPECT_FALSE(viewer.IsCytoFreqAutoScale());
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 7);
+    viewer.ToggleCytoFreqAutoScale();
+    EXPECT_EQ(viewer.GetCytoFreqScale(), 90);
+}
+
+TEST_F(ImageViewerSettingsTest, BinaryTablesAreKeptPerNumberOfShownChannels) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto showChannels = [&](uint32_t mask) { viewer.GetState().SetChannelMask(mask); };
+    showChannels(0b011);
+    viewer.SetCytoBinaryCLutName(L"Two");
+    showChannels(0b111);
+    viewer.SetCytoBinaryCLutName(L"Three");
+    showChannels(0b000);
+    viewer.SetCytoBinaryCLutName(L"One");
+
+    const std::pair<uint32_t, const wchar_t*> cases[] = {
+        {0b001, L"One"}, {0b000, L"One"}, {0b101, L"Two"}, {0b111, L"Three"}};
+    for (const auto& [mask, name] : cases) {
+        showChannels(mask);
+        EXPECT_EQ(viewer.GetCytoBinaryCLutName(), CString(name)) << mask;
+    }
+}
+
+TEST_F(ImageViewerSettingsTest, TheAdditionOverlaySwitchesTheOverlayOnlyWhenItsShowingDiffers) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const auto overlayShown = [&] {
+        return bool(viewer.GetState().GetDisplayFlags() & CMIVState::kFlagOverlay);
+    };
+
+    viewer.SetAdditionOverlay(true, true);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_TRUE(viewer.GetState().GetViewOptions().additionOverlay);
+    viewer.SetAdditionOverlay(true, false);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_FALSE(viewer.GetState().GetViewOptions().additionOverlay);
+    viewer.SetAdditionOverlay(false, false);
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(ImageViewerSettingsTest, PlainAndNon2DViews) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    EXPECT_TRUE(viewer.IsPlainView());
+    EXPECT_FALSE(viewer.IsNon2DView());
+
+    viewer.SetScaleBarMode(true);
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.SetScaleBarMode(false);
+    viewer.SetQuantificationMethod(4);
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    viewer.ToggleCytoMaskEnabled();
+    EXPECT_FALSE(viewer.IsPlainView());
+    viewer.ToggleCytoMaskEnabled();
+
+    for (int32_t rendering : {eRender25D, eRender3D}) {
+        viewer.SetRenderingMethod(rendering, true);
+        EXPECT_TRUE(viewer.IsNon2DView()) << rendering;
+    }
+    viewer.SetRenderingMethod(eRender2D, true);
+    viewer.GetState().SetDisplayFlags(CMIVState::kFlagCyto3D);
+    EXPECT_TRUE(viewer.IsNon2DView());
+}
+
+TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheSinglePaneLayout) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    CMIVContext& context = viewer.GetContext();
+    context.SetPaneCount(3);
+    for (int32_t i = 0; i < 3; ++i)
+        context.GetPane(i).SetRect(RECT{i * 10, 0, i * 10 + 10, 10});
+
+    EXPECT_EQ(viewer.GetPane(-1), nullptr);
+    EXPECT_EQ(viewer.GetPane(3), nullptr);
+    EXPECT_EQ(viewer.GetPaneAt(15, 5), &context.GetPane(1));
+    EXPECT_EQ(viewer.GetPaneAt(30, 5), nullptr);
+
+    viewer.SelectPane(2, false);
+    EXPECT_EQ(viewer.FindCurrentPaneIndex(), 2);
+    EXPECT_TRUE(viewer.CanSelectPreviousPane());
+    EXPECT_FALSE(viewer.CanSelectNextPane());
+    EXPECT_TRUE(viewer.CanSelectFirstPane());
+    EXPECT_FALSE(viewer.CanSelectLastPane());
+    EXPECT_TRUE(viewer.CanBrowsePanes());
+    viewer.SelectFirstPane();
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
+    EXPECT_FALSE(viewer.CanSelectFirstPane());
+    EXPECT_TRUE(viewer.CanSelectLastPane());
+    viewer.SelectLastPane();
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
+
+    // The gallery shows every pane: there is nothing to browse.
+    viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
+    EXPECT_FALSE(viewer.CanSelectPreviousPane());
+    EXPECT_FALSE(viewer.CanBrowsePanes());
+    EXPECT_FALSE(viewer.IsSinglePaneLayout());
+    EXPECT_TRUE(viewer.CanPlayMovie());
+
+    // A pane index outside the panes has no current pane.
+    viewer.SelectPane(7, false);
+    EXPECT_EQ(viewer.GetCurrentPane(), nullptr);
+    EXPECT_EQ(viewer.FindCurrentPaneIndex(), 0);
 }
 
 } // namespace

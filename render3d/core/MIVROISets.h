@@ -1,0 +1,70 @@
+#pragma once
+// The ROI sets of one image window's context: one set per purpose (cytofluorogram regions, the
+// quantifications' regions, the scan regions, the scale bar ...), each with its own container.
+
+#include "roi/core/ROIContainer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+enum EROISet : int32_t {
+    e_ROISET_NONE = 0,
+    e_ROISET_CF1D = 1,
+    e_ROISET_CF2D = 2,
+    e_ROISET_CF3D = 3,
+    e_ROISET_IMAGESELECTION1D = 4,
+    e_ROISET_IMAGESELECTION2D = 5,
+    e_ROISET_IMAGESELECTION3D = 6,
+    e_ROISET_QUANTIFY_PROFILE = 7,
+    e_ROISET_QUANTIFY_LIVECELL = 8,
+    e_ROISET_QUANTIFY_SUM_PROFILE = 9,
+    e_ROISET_QUANTIFY_HISTOGRAMM = 10,
+    e_ROISET_CFMASK = 11,
+    e_ROISET_ROISCAN = 12,
+    e_ROISET_QUANTIFY_SURFACEAREA = 13,
+    e_ROISET_ZOOMIN = 14,
+    e_ROISET_QUANTIFY_AREAANALYSIS = 15,
+    e_ROISET_BLEACH = 16,
+    e_ROISET_TOPOLEVEL = 17,
+    e_ROISET_SCANFIELDDIRECTION = 18,
+    e_ROISET_XYZ_CALIBRATION = 19,
+    e_ROISET_SCALEBAR = 20,
+    e_ROISET_NUMENTRIES = 21,
+};
+
+class CMIVROISet {
+public:
+    explicit CMIVROISet(EROISet id) : m_id(id) {}
+    CMIVROISet(const CMIVROISet&) = delete;
+    CMIVROISet& operator=(const CMIVROISet&) = delete;
+
+    EROISet GetID() const { return m_id; }
+    // Made on first use; the set owns it.
+    CROIContainer* GetContainer();
+    bool HasContainer() const { return m_container != nullptr; }
+
+private:
+    EROISet m_id;
+    std::unique_ptr<CROIContainer> m_container;
+};
+
+class CMIVROISets {
+public:
+    CMIVROISets();
+
+    static constexpr int32_t kCount = e_ROISET_NUMENTRIES;
+    int32_t GetCount() const { return kCount; }
+    // Null outside 0 to 20.
+    CMIVROISet* GetSet(int32_t index);
+
+    void ClearSelections();
+    // Whether a container changed since the last acknowledged look; acknowledging marks every
+    // container's changes as seen.
+    bool HasChanged(bool acknowledge);
+    // The handle style of every set's selection; true when one changed.
+    bool SetSelectionMode(int32_t mode);
+
+private:
+    std::array<std::unique_ptr<CMIVROISet>, kCount> m_sets;
+};
