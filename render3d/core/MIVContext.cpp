@@ -51,3 +51,12 @@ void CMIVContext::Reset() {
     m_cytoLower = 0;
     m_cytoUpper = 0;
 }
+
+CMIVROISets& CMIVContext::GetROISets() {
+    if (!m_roiSets) {
+        m_roiSets = std::make_unique<CMIVROISets>();
+        for (int32_t number = 0; number < CMIVROISets::kSetCount; ++number)
+            m_roiSets->CreateSet(number);
+    }
+    return *m_roiSets;
+}

@@ -6,6 +6,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
+#include "render3d/core/MIVROISets.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MeshContext.h"
 
@@ -120,8 +121,14 @@ public:
         m_cytoUpper = upper;
     }
 
+    // The 21 sets, made on first use; they outlive every reset.
+    CMIVROISets& GetROISets();
+    // The set of that number, or null.
+    CMIVROISet* GetROISet(int32_t number) { return GetROISets().GetSet(number); }
+
 private:
     std::recursive_mutex m_lock;
+    std::unique_ptr<CMIVROISets> m_roiSets;
     std::vector<std::unique_ptr<SStage>> m_stages;
     std::vector<CMIVPane> m_panes;
     std::unique_ptr<C3DMeshContext> m_meshContext;

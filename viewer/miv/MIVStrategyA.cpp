@@ -99,6 +99,20 @@ uint32_t ProjectionAxis(const CNDMultiDimImage& image) {
     return 0;
 }
 
+// The display outline of every contour of the set's ROIs; none for an empty set, which levels against
+// the whole map.
+std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
+    std::vector<std::vector<POINT>> outlines;
+    for (CROI* roi : *set.GetContainer()->GetROIs())
+        for (int contour = 0; contour < roi->GetContourCount(); ++contour) {
+            int count = 0;
+            const POINT* points = roi->GetDisplayPoints(contour, count);
+            if (points && count > 0)
+                outlines.emplace_back(points, points + count);
+        }
+    return outlines;
+}
+
 RECT Shrunk(const RECT& rect, int32_t by) {
     return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
@@ -123,6 +137,10 @@ CMIVState& CMIVStrategyA::State() {
 
 CMIVContext& CMIVStrategyA::Context() {
     return *m_data->GetContext();
+}
+
+CMIVROISet& CMIVStrategyA::LevelingSet() {
+    return *Context().GetROISet(CMIVROISets::kLevelingSet);
 }
 
 CMIVStrategyA::SWeights CMIVStrategyA::Weights(const CMIVState& state) {
@@ -270,7 +288,7 @@ uint32_t CMIVStrategyA::CacheKey(int32_t channel, const CNDMultiDimImage& image)
                               uint32_t(State().GetTopoMethod()),
                               settings.invertHeight,
                               settings.level,
-                              0, // the checksum of the leveling ROIs: the context keeps no ROI sets yet
+                              LevelingSet().GetChecksum(),
                               uint32_t(int32_t(settings.transparencyFactor * 4095)),
                               uint32_t(settings.projectionThreshold),
                               uint32_t(settings.topoThreshold),
@@ -406,8 +424,7 @@ OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {
         LogInternalError(__LINE__);
         return map;
     }
-    // The context keeps no leveling ROIs yet: the whole map is the reference.
-    fitting->m_referenceROIs.clear();
+    fitting->m_referenceROIs = ReferenceOutlines(LevelingSet());
     OwnedImage topography = std::move(m_data->GetResultSlot(channel));
     CNDImageCollection source;
     if (CNDImageCollection* maps = topography->AsImageCollection())

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+class CMIVROISet;
 class CMIVState;
 class CMIVViewerModel;
 class CNDLookUpTable;
@@ -81,6 +82,7 @@ private:
 
     CMIVState& State();
     CMIVContext& Context();
+    CMIVROISet& LevelingSet();
 
     CMIVViewerModel* m_viewer;
     // Held while an overlay or ratio is computed and while the results are released.

@@ -10,6 +10,7 @@
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
+#include "roi/core/tests/ROIFixtures.h"
 
 #include <filesystem>
 #include <optional>
@@ -426,6 +427,27 @@ TEST_F(MIVStrategyTest, TheLevelFlagLevelsTheDepthMapWithoutROIsWhenTheSetIsEmpt
     EXPECT_EQ(fitting.Record().runs, 1);
     EXPECT_EQ(fitting.Record().referenceROIs, 0u);
     EXPECT_EQ(DisplayStage().images.GetCount(), 1);
+}
+
+TEST_F(MIVStrategyTest, ReferenceROIsInTheLevelingSetLevelTheDepthMapAndInvalidateItsCache) {
+    CToolRegistration<CNDILToolCPTopo> topo;
+    CToolRegistration<CNDILToolCPAmplitudeFitting> fitting;
+    ShowImage(8, 8, 1, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcDepthMap);
+    m_viewer.m_state.GetCalculationSettings().level = true;
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(topo.Record().runs, 1);
+
+    CROIContainer* leveling = m_viewer.m_context.GetROISet(17)->GetContainer();
+    CROI* reference = roi_testing::PolygonROI(roi_testing::Square(1, 1, 5, 5)).release();
+    reference->SetContext(roi_testing::Context(8, 8), true);
+    leveling->AddROI(reference);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(topo.Record().runs, 2);
+    EXPECT_EQ(fitting.Record().referenceROIs, 1u);
+    // Unchanged ROIs keep the cached map.
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(topo.Record().runs, 2);
 }
 
 TEST_F(MIVStrategyTest, TheAbortWordSetDuringTheFirstChannelStopsBothLoops) {
