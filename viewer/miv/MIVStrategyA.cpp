@@ -2,6 +2,7 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDGenericCoordinate.h"
@@ -228,6 +229,7 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
 }
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
+    CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(m_viewer));
     const int32_t channels = ChannelCountOf(image);
     std::vector<CMIVPane> panes;
     for (int32_t p = 0; p < State().GetPaneCount(channels); ++p)

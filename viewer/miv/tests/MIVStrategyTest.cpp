@@ -2,6 +2,8 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "viewer/display/tests/DisplayImages.h"
@@ -242,6 +244,31 @@ TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStageCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStretchToFill(), 0);
+}
+
+// The viewers named by the client-rectangle requests, delivered on the publishing thread.
+class CClientRectRequests : public CLSubscriber {
+public:
+    CClientRectRequests() {
+        CLSubscriptionRouter::CreateInstance();
+        Subscribe(typeid(TM_APPLOGIC_Ask4ClientRect), kSubscribeDirect);
+    }
+    ~CClientRectRequests() override { CLSubscriptionRouter::DestroyInstance(); }
+    void OnMessage(CLSubscriptive* message) override {
+        if (auto* request = dynamic_cast<TM_APPLOGIC_Ask4ClientRect*>(message))
+            viewers.push_back(request->GetViewer());
+    }
+    std::vector<CMIVViewerModel*> viewers;
+};
+
+TEST_F(MIVStrategyTest, RebuildingThePanesAsksTheViewersWindowForItsClientRectangle) {
+    CClientRectRequests requests;
+    ShowImage(8, 8, 2);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(requests.viewers, std::vector<CMIVViewerModel*>{&m_viewer});
+    // A display update keeps the panes and asks nothing.
+    m_strategy->UpdateDisplay(nullptr);
+    EXPECT_EQ(requests.viewers.size(), 1u);
 }
 
 TEST_F(MIVStrategyTest, ASelectedFrameBeyondTheLastShowsTheFirst) {
