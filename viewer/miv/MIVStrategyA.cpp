@@ -114,6 +114,20 @@ std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
     return outlines;
 }
 
+// Where the region of the image drawn into the pane lands on the screen, within the pane.
+RECT ChangedRect(const CNDVToolBase& tool, const CNDMultiDimImage& image, const RECT& pane,
+                 const CNDVChangedRegion& region) {
+    RECT place;
+    tool.FitImageRect(place, pane, image.GetImageRect());
+    const RECT changed = CNDVTool2DViewer::UpdateRect(place, image.GetImageRect(), region);
+    return RECT{std::max(changed.left, pane.left), std::max(changed.top, pane.top),
+                std::min(changed.right, pane.right), std::min(changed.bottom, pane.bottom)};
+}
+
+bool IsEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
 RECT Shrunk(const RECT& rect, int32_t by) {
     return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
@@ -747,6 +761,16 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
     return true;
 }
 
+void CMIVStrategyA::AddChangedRect(const RECT& rect) {
+    if (IsEmpty(rect))
+        return;
+    m_changedRect =
+        IsEmpty(m_changedRect)
+            ? rect
+            : RECT{std::min(m_changedRect.left, rect.left), std::min(m_changedRect.top, rect.top),
+                   std::max(m_changedRect.right, rect.right), std::max(m_changedRect.bottom, rect.bottom)};
+}
+
 void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
     CMIVContext::SStage* stage = Context().GetCurrentStage();
     const RECT inner = Context().GetPane(pane).GetInnerRect();
@@ -769,6 +793,8 @@ void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* upda
         const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
                                        {updateRange->End()[0], updateRange->End()[1]}};
         tool->Render(dc, &region, nullptr);
+        if (image)
+            AddChangedRect(ChangedRect(*tool, *image, inner, region));
     } else {
         tool->Render(dc, nullptr, nullptr);
     }
@@ -801,8 +827,10 @@ std::unique_ptr<CNDGenericRange> CMIVStrategyA::GetDisplayRange(CNDGenericRange&
 void CMIVStrategyA::UpdateRange(const CNDGenericRange& range, HWND window) {
     if (range.GetDimensionCount() <= 0) {
         if (Context().GetPaneCount() == 0)
-            m_viewer->PaintOnWindow(window,
-                                    [&](CDC& dc, const RECT& client) { Paint(window, dc, client, nullptr); });
+            m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) {
+                Paint(window, dc, client, nullptr);
+                return client;
+            });
         return;
     }
     CNDGenericRange probe(range);
@@ -810,7 +838,11 @@ void CMIVStrategyA::UpdateRange(const CNDGenericRange& range, HWND window) {
         return;
     ForgetScannedChannels(range);
     UpdateDisplay(&range);
-    m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) { Paint(window, dc, client, &range); });
+    m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) {
+        m_changedRect = RECT{0, 0, 0, 0};
+        Paint(window, dc, client, &range);
+        return m_changedRect;
+    });
 }
 
 void CMIVStrategyA::ForgetScannedChannels(const CNDGenericRange& range) {

@@ -215,6 +215,12 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
             if (before.pixel(x, y) != m_viewer.m_window.pixel(x, y) && !band.contains(x, y))
                 ++changedOutside;
     EXPECT_EQ(changedOutside, 0);
+    // The window is asked to show those rows only.
+    const RECT shown = m_viewer.m_shown;
+    EXPECT_LE(shown.top, pane0.top + int(64 * scale));
+    EXPECT_GE(shown.bottom, pane0.top + int(128 * scale));
+    EXPECT_LT(shown.bottom - shown.top, int(64 * scale) + 8);
+    EXPECT_LE(shown.left, pane0.left);
 
     std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
     EXPECT_TRUE(m_viewer.m_window.save(
