@@ -41,7 +41,7 @@ CModelImageViewer::StrategyCreator s_strategyCreator;
 CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMIVContext& context) {
     auto data = std::make_shared<CMIVStrategyData>(&model, &context);
     auto general = std::make_unique<CMIVStrategyA>(&model, data.get());
-    return {std::move(data), std::move(general)};
+    return {std::move(data), std::move(general), nullptr};
 }
 
 } // namespace
@@ -254,7 +254,7 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
     m_luts.ClearChanged();
-    CMIVStrategy* strategy = m_strategies.GetCurrent();
+    CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const bool painted = strategy && strategy->Paint(window, dc, area, nullptr);
     m_drawing = false;
     dc.RestoreDC(state);
@@ -413,7 +413,7 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
 }
 
 void CModelImageViewer::StartImage() {
-    if (CMIVStrategy* strategy = m_strategies.GetCurrent())
+    if (CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context))
         strategy->ClearCache();
     m_selector.SelectLast();
     m_context.Reset();
@@ -440,7 +440,7 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
 }
 
 void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
-    CMIVStrategy* strategy = m_strategies.GetCurrent();
+    CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const CNDMultiDimImage* image = GetMultiDimImage();
     if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
         return;

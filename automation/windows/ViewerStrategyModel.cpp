@@ -84,7 +84,7 @@ bool CViewerStrategyModel::IsApplicationBusy() {
     return CModelImageViewer::IsApplicationBusy();
 }
 
-bool CViewerStrategyModel::PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT&)>& painter) {
+bool CViewerStrategyModel::PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT&)>& painter) {
     auto* view = dynamic_cast<CViewerOffScreenWindow*>(platform::WindowOf(window));
     return view && view->PaintOffScreen(painter);
 }

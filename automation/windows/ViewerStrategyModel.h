@@ -29,7 +29,7 @@ public:
     // No workspace option reaches the model yet.
     bool GetShowUnderflow() override { return false; }
     // False unless the handle names a viewer window.
-    bool PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT&)>& painter) override;
+    bool PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT&)>& painter) override;
 
 private:
     struct STable {

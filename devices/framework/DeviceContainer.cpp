@@ -60,9 +60,12 @@ template <class Action> void RunLogged(Action&& action, int line) {
 }
 
 // Children before their parents, so that a logical device is shut down before the driver below it.
+// A device that marked itself running is shut down too when it reports otherwise (a board whose port
+// stopped on its own): it may still reach that port from a thread or its destructor, and the port
+// may go first.
 void DeInitializeChildrenFirst(const std::vector<CDevice*>& devicesInTreeOrder) {
     for (auto device = devicesInTreeOrder.rbegin(); device != devicesInTreeOrder.rend(); ++device)
-        if ((*device)->IsInitialized())
+        if ((*device)->IsInitialized() || (*device)->CDevice::IsInitialized())
             RunLogged([&] { (*device)->DeInitialize(); }, __LINE__);
 }
 

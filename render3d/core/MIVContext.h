@@ -96,8 +96,8 @@ public:
             m_roiSets = std::make_unique<CMIVROISets>();
         return *m_roiSets;
     }
-    // Null while the sets were not made or outside them.
-    CMIVROISet* GetROISet(int32_t index) { return m_roiSets ? m_roiSets->GetSet(index) : nullptr; }
+    // Null outside the sets.
+    CMIVROISet* GetROISet(int32_t index) { return GetROISets().GetSet(index); }
 
     uint32_t GetImageCheckSum() const { return m_imageCheckSum; }
     void SetImageCheckSum(uint32_t checkSum) { m_imageCheckSum = checkSum; }

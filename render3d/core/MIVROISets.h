@@ -43,6 +43,8 @@ public:
     // Made on first use; the set owns it.
     CROIContainer* GetContainer();
     bool HasContainer() const { return m_container != nullptr; }
+    // 0 while the set has no container.
+    uint32_t GetChecksum() const { return m_container ? m_container->GetChecksum() : 0; }
 
 private:
     EROISet m_id;

@@ -2,6 +2,7 @@
 // How an image window's panes are computed and painted: the strategy the viewer model hands its
 // drawing to. Both strategies of a window share one record of data, which the viewer model makes.
 
+#include "foundation/LSubscriptive.h"
 #include "platform/wintypes.h"
 
 #include <memory>
@@ -9,6 +10,18 @@
 class CDC;
 class CNDGenericRange;
 class CMIVStrategyData;
+class CMIVViewerModel;
+
+// Published before a strategy rebuilds the panes, so that the viewer's window reports its client
+// rectangle.
+class TM_APPLOGIC_Ask4ClientRect : public CLSubscriptive {
+public:
+    explicit TM_APPLOGIC_Ask4ClientRect(CMIVViewerModel* viewer) : m_viewer(viewer) {}
+    CMIVViewerModel* GetViewer() const { return m_viewer; }
+
+private:
+    CMIVViewerModel* m_viewer;
+};
 
 class CMIVStrategy {
 public:

@@ -27,8 +27,8 @@ public:
     // The workspace option "Show underflow".
     virtual bool GetShowUnderflow() = 0;
     // Lets the painter draw on the window's own off-screen image (with its client rectangle), then
-    // shows the changed rectangle; false for a window that is gone.
-    virtual bool PaintOnWindow(HWND window, const std::function<void(CDC&, const RECT& client)>& painter) = 0;
+    // shows the rectangle the painter answers; false for a window that is gone.
+    virtual bool PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT& client)>& painter) = 0;
 
 protected:
     ~CMIVViewerModel() = default;

@@ -1,5 +1,6 @@
 #include "shell/views/ViewerView.h"
 
+#include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "viewer/core/ViewerPaintModel.h"
 
@@ -68,11 +69,12 @@ void CViewerView::OnDraw(CDC& dc, const RECT& client) {
 bool CViewerView::PaintOffScreen(const Painter& painter) {
     if (!FitOffScreen())
         return false;
+    RECT changed;
     {
         CDC dc(m_offScreen);
-        painter(dc, ClientRect());
+        changed = painter(dc, ClientRect());
     }
-    update();
+    update(ToQRect(changed) & rect());
     return true;
 }
 

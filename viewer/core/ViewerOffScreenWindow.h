@@ -1,6 +1,6 @@
 #pragma once
 // What a viewer window offers the drawing above it: an off-screen image of its client area that a
-// painter draws on between two paint events, after which the window shows the area again. The model
+// painter draws on between two paint events, after which the window shows what it changed. The model
 // finds it behind the window's handle, so it needs no link to the widgets.
 
 #include "platform/wintypes.h"
@@ -11,9 +11,10 @@ class CDC;
 
 class CViewerOffScreenWindow {
 public:
-    using Painter = std::function<void(CDC& dc, const RECT& client)>;
-    // Runs the painter on the off-screen image and shows the client area; false while the window
-    // has no client area to draw on.
+    // Answers the rectangle it changed.
+    using Painter = std::function<RECT(CDC& dc, const RECT& client)>;
+    // Runs the painter on the off-screen image and shows the rectangle it changed; false while the
+    // window has no client area to draw on.
     virtual bool PaintOffScreen(const Painter& painter) = 0;
 
 protected:

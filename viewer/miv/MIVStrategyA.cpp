@@ -2,6 +2,7 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDGenericCoordinate.h"
@@ -99,6 +100,34 @@ uint32_t ProjectionAxis(const CNDMultiDimImage& image) {
     return 0;
 }
 
+// The display outline of every contour of the set's ROIs; none for an empty set, which levels against
+// the whole map.
+std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
+    std::vector<std::vector<POINT>> outlines;
+    for (CROI* roi : *set.GetContainer()->GetROIs())
+        for (int contour = 0; contour < roi->GetContourCount(); ++contour) {
+            int count = 0;
+            const POINT* points = roi->GetDisplayPoints(contour, count);
+            if (points && count > 0)
+                outlines.emplace_back(points, points + count);
+        }
+    return outlines;
+}
+
+// Where the region of the image drawn into the pane lands on the screen, within the pane.
+RECT ChangedRect(const CNDVToolBase& tool, const CNDMultiDimImage& image, const RECT& pane,
+                 const CNDVChangedRegion& region) {
+    RECT place;
+    tool.FitImageRect(place, pane, image.GetImageRect());
+    const RECT changed = CNDVTool2DViewer::UpdateRect(place, image.GetImageRect(), region);
+    return RECT{std::max(changed.left, pane.left), std::max(changed.top, pane.top),
+                std::min(changed.right, pane.right), std::min(changed.bottom, pane.bottom)};
+}
+
+bool IsEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
 RECT Shrunk(const RECT& rect, int32_t by) {
     return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
@@ -123,6 +152,10 @@ CMIVState& CMIVStrategyA::State() {
 
 CMIVContext& CMIVStrategyA::Context() {
     return *m_data->GetContext();
+}
+
+CMIVROISet& CMIVStrategyA::LevelingSet() {
+    return *Context().GetROISet(e_ROISET_TOPOLEVEL);
 }
 
 CMIVStrategyA::SWeights CMIVStrategyA::Weights(const CMIVState& state) {
@@ -210,6 +243,7 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
 }
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
+    CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(m_viewer));
     const int32_t channels = ChannelCountOf(image);
     std::vector<CMIVPane> panes;
     for (int32_t p = 0; p < State().GetPaneCount(channels); ++p)
@@ -270,7 +304,7 @@ uint32_t CMIVStrategyA::CacheKey(int32_t channel, const CNDMultiDimImage& image)
                               uint32_t(State().GetTopoMethod()),
                               settings.invertHeight,
                               settings.level,
-                              0, // the checksum of the leveling ROIs: the context keeps no ROI sets yet
+                              LevelingSet().GetChecksum(),
                               uint32_t(int32_t(settings.transparencyFactor * 4095)),
                               uint32_t(settings.projectionThreshold),
                               uint32_t(settings.topoThreshold),
@@ -406,8 +440,7 @@ OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {
         LogInternalError(__LINE__);
         return map;
     }
-    // The context keeps no leveling ROIs yet: the whole map is the reference.
-    fitting->m_referenceROIs.clear();
+    fitting->m_referenceROIs = ReferenceOutlines(LevelingSet());
     OwnedImage topography = std::move(m_data->GetResultSlot(channel));
     CNDImageCollection source;
     if (CNDImageCollection* maps = topography->AsImageCollection())
@@ -728,6 +761,16 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
     return true;
 }
 
+void CMIVStrategyA::AddChangedRect(const RECT& rect) {
+    if (IsEmpty(rect))
+        return;
+    m_changedRect =
+        IsEmpty(m_changedRect)
+            ? rect
+            : RECT{std::min(m_changedRect.left, rect.left), std::min(m_changedRect.top, rect.top),
+                   std::max(m_changedRect.right, rect.right), std::max(m_changedRect.bottom, rect.bottom)};
+}
+
 void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
     CMIVContext::SStage* stage = Context().GetCurrentStage();
     const RECT inner = Context().GetPane(pane).GetInnerRect();
@@ -750,6 +793,8 @@ void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* upda
         const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
                                        {updateRange->End()[0], updateRange->End()[1]}};
         tool->Render(dc, &region, nullptr);
+        if (image)
+            AddChangedRect(ChangedRect(*tool, *image, inner, region));
     } else {
         tool->Render(dc, nullptr, nullptr);
     }
@@ -782,8 +827,10 @@ std::unique_ptr<CNDGenericRange> CMIVStrategyA::GetDisplayRange(CNDGenericRange&
 void CMIVStrategyA::UpdateRange(const CNDGenericRange& range, HWND window) {
     if (range.GetDimensionCount() <= 0) {
         if (Context().GetPaneCount() == 0)
-            m_viewer->PaintOnWindow(window,
-                                    [&](CDC& dc, const RECT& client) { Paint(window, dc, client, nullptr); });
+            m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) {
+                Paint(window, dc, client, nullptr);
+                return client;
+            });
         return;
     }
     CNDGenericRange probe(range);
@@ -791,7 +838,11 @@ void CMIVStrategyA::UpdateRange(const CNDGenericRange& range, HWND window) {
         return;
     ForgetScannedChannels(range);
     UpdateDisplay(&range);
-    m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) { Paint(window, dc, client, &range); });
+    m_viewer->PaintOnWindow(window, [&](CDC& dc, const RECT& client) {
+        m_changedRect = RECT{0, 0, 0, 0};
+        Paint(window, dc, client, &range);
+        return m_changedRect;
+    });
 }
 
 void CMIVStrategyA::ForgetScannedChannels(const CNDGenericRange& range) {

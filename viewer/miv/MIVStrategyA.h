@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+class CMIVROISet;
 class CMIVState;
 class CMIVViewerModel;
 class CNDLookUpTable;
@@ -75,12 +76,15 @@ private:
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
     void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
+    // Widens the rectangle that the window is asked to show after a range update.
+    void AddChangedRect(const RECT& rect);
     // The cache keys cover no samples: a channel a scan writes into loses its cached result, and the
     // next painting while the application is idle recalculates.
     void ForgetScannedChannels(const CNDGenericRange& range);
 
     CMIVState& State();
     CMIVContext& Context();
+    CMIVROISet& LevelingSet();
 
     CMIVViewerModel* m_viewer;
     // Held while an overlay or ratio is computed and while the results are released.
@@ -93,4 +97,5 @@ private:
     OwnedImage m_overlayResult;
     OwnedImage m_ratioResult;
     CPreviewContext m_overlayWorkList;
+    RECT m_changedRect{0, 0, 0, 0};
 };

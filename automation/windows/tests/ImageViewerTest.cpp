@@ -71,7 +71,8 @@ protected:
         platform::testing::EnsureWidgetsApplication();
         platform::GuiQueue::SetMain(m_queue);
         m_previousCreator = CModelImageViewer::SetStrategyCreator([this](CMIVViewerModel&, CMIVContext&) {
-            return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
+            return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record),
+                                                     nullptr};
         });
     }
     void TearDown() override {

@@ -161,6 +161,21 @@ TEST_F(DrvStateMachineBaseTest, ABoardWhosePortIsGoneStillStops) {
     EXPECT_EQ(GeneralMessageCount(), before + 2);
 }
 
+TEST_F(DrvStateMachineBaseTest, BoardsWhosePortStoppedOnItsOwnGoWithTheTreeWhateverTheOrder) {
+    // Two boards on one port; the port stops by itself, so the tree no longer sees either board as
+    // running, and the port goes before the boards.
+    auto* second = Add<CDrvStateMachineBase>();
+    second->SetPort(port);
+    board->Initialize();
+    second->Initialize();
+    port->DeInitialize();
+    ASSERT_FALSE(board->IsInitialized());
+    // Neither board may reach the freed port on its way out.
+    container.DeleteAllDevices();
+    board = nullptr;
+    port = nullptr;
+}
+
 TEST_F(DrvStateMachineBaseTest, ASecondProcessWaitsForTheBoardMutexUntilTheLockTimeout) {
     Signal held, done;
     ChildProcess child([&] {

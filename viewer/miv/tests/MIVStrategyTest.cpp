@@ -2,6 +2,8 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "viewer/display/tests/DisplayImages.h"
@@ -10,6 +12,7 @@
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
+#include "roi/core/tests/ROIFixtures.h"
 
 #include <filesystem>
 #include <optional>
@@ -212,6 +215,12 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
             if (before.pixel(x, y) != m_viewer.m_window.pixel(x, y) && !band.contains(x, y))
                 ++changedOutside;
     EXPECT_EQ(changedOutside, 0);
+    // The window is asked to show those rows only.
+    const RECT shown = m_viewer.m_shown;
+    EXPECT_LE(shown.top, pane0.top + int(64 * scale));
+    EXPECT_GE(shown.bottom, pane0.top + int(128 * scale));
+    EXPECT_LT(shown.bottom - shown.top, int(64 * scale) + 8);
+    EXPECT_LE(shown.left, pane0.left);
 
     std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
     EXPECT_TRUE(m_viewer.m_window.save(
@@ -241,6 +250,31 @@ TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStageCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStretchToFill(), 0);
+}
+
+// The viewers named by the client-rectangle requests, delivered on the publishing thread.
+class CClientRectRequests : public CLSubscriber {
+public:
+    CClientRectRequests() {
+        CLSubscriptionRouter::CreateInstance();
+        Subscribe(typeid(TM_APPLOGIC_Ask4ClientRect), kSubscribeDirect);
+    }
+    ~CClientRectRequests() override { CLSubscriptionRouter::DestroyInstance(); }
+    void OnMessage(CLSubscriptive* message) override {
+        if (auto* request = dynamic_cast<TM_APPLOGIC_Ask4ClientRect*>(message))
+            viewers.push_back(request->GetViewer());
+    }
+    std::vector<CMIVViewerModel*> viewers;
+};
+
+TEST_F(MIVStrategyTest, RebuildingThePanesAsksTheViewersWindowForItsClientRectangle) {
+    CClientRectRequests requests;
+    ShowImage(8, 8, 2);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(requests.viewers, std::vector<CMIVViewerModel*>{&m_viewer});
+    // A display update keeps the panes and asks nothing.
+    m_strategy->UpdateDisplay(nullptr);
+    EXPECT_EQ(requests.viewers.size(), 1u);
 }
 
 TEST_F(MIVStrategyTest, ASelectedFrameBeyondTheLastShowsTheFirst) {
@@ -426,6 +460,27 @@ TEST_F(MIVStrategyTest, TheLevelFlagLevelsTheDepthMapWithoutROIsWhenTheSetIsEmpt
     EXPECT_EQ(fitting.Record().runs, 1);
     EXPECT_EQ(fitting.Record().referenceROIs, 0u);
     EXPECT_EQ(DisplayStage().images.GetCount(), 1);
+}
+
+TEST_F(MIVStrategyTest, ReferenceROIsInTheLevelingSetLevelTheDepthMapAndInvalidateItsCache) {
+    CToolRegistration<CNDILToolCPTopo> topo;
+    CToolRegistration<CNDILToolCPAmplitudeFitting> fitting;
+    ShowImage(8, 8, 1, 8, 3);
+    m_viewer.m_state.SetCalculationMethod(eCalcDepthMap);
+    m_viewer.m_state.GetCalculationSettings().level = true;
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(topo.Record().runs, 1);
+
+    CROIContainer* leveling = m_viewer.m_context.GetROISet(e_ROISET_TOPOLEVEL)->GetContainer();
+    CROI* reference = roi_testing::PolygonROI(roi_testing::Square(1, 1, 5, 5)).release();
+    reference->SetContext(roi_testing::Context(8, 8), true);
+    leveling->AddROI(reference);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(topo.Record().runs, 2);
+    EXPECT_EQ(fitting.Record().referenceROIs, 1u);
+    // Unchanged ROIs keep the cached map.
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(topo.Record().runs, 2);
 }
 
 TEST_F(MIVStrategyTest, TheAbortWordSetDuringTheFirstChannelStopsBothLoops) {

@@ -30,9 +30,9 @@ public:
     CMIVContext& GetContext() override { return m_context; }
     bool IsApplicationBusy() override { return m_busy; }
     bool GetShowUnderflow() override { return m_showUnderflow; }
-    bool PaintOnWindow(HWND, const std::function<void(CDC&, const RECT&)>& painter) override {
+    bool PaintOnWindow(HWND, const std::function<RECT(CDC&, const RECT&)>& painter) override {
         CDC dc(m_window);
-        painter(dc, RECT{0, 0, m_window.width(), m_window.height()});
+        m_shown = painter(dc, RECT{0, 0, m_window.width(), m_window.height()});
         ++m_windowPaints;
         return true;
     }
@@ -46,4 +46,6 @@ public:
     bool m_recompute = false;
     QImage m_window;
     int m_windowPaints = 0;
+    // What the last painter on the window changed.
+    RECT m_shown{0, 0, 0, 0};
 };
