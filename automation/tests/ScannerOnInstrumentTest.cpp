@@ -279,11 +279,13 @@ TEST_F(ScannerOnInstrumentTest, AnUnknownTimeCalculationDerivesNothing) {
     ASSERT_EQ(early->GetTimePeriode(&readPeriod, &readReplications, &readComplete), S_OK);
     EXPECT_EQ(readPeriod.Seconds, 2);
     EXPECT_EQ(readReplications, 5);
-    EXPECT_EQ(readComplete.Minutes, 1);
+    // Read back, the complete time is what the period and the count give: four periods.
+    EXPECT_EQ(readComplete.Minutes, 0);
+    EXPECT_EQ(readComplete.Seconds, 8);
 
     // The complete time follows from period and count.
     EXPECT_EQ(early->SetTimePeriode(&period, &replications, &complete, eCompleteTimeCalculation), S_OK);
-    EXPECT_EQ(complete.Seconds, 10);
+    EXPECT_EQ(complete.Seconds, 8);
     EXPECT_EQ(complete.Minutes, 0);
 }
 

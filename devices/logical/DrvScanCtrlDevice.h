@@ -153,4 +153,8 @@ public:
     virtual void SetCalibrationMode(bool on) = 0;
     virtual void EnableBeamParking() = 0;
     virtual double GetChaserLeadPercent() = 0;
+    // 96-97: storage capabilities; the neutral answer is false. Large storage lets the controller time
+    // a series by its real-time period; extended storage makes its minimize mode possible.
+    virtual bool IsLargeStorageB() { return false; }
+    virtual bool IsExtendedStorage() { return false; }
 };

@@ -190,6 +190,17 @@ bool CScanCtrlUnit::IsSpeedCodeInRange(LONG code) const {
     return IsInRange(code, GetSpeedCodeMin(), GetSpeedCodeMax());
 }
 
+bool CScanCtrlUnit::GetLinePeriod(double& seconds) const {
+    seconds = 0.0;
+    if (!GetScanCtrlDriver())
+        return false;
+    const double frequency = GetLineFrequency(GetSpeed());
+    if (!(frequency > 0.0))
+        return false;
+    seconds = 1.0 / frequency;
+    return true;
+}
+
 bool CScanCtrlUnit::IsSpeedValueInRange(double value) const {
     return IsInRange(value, GetSpeedValueMin(), GetSpeedValueMax());
 }

@@ -141,6 +141,8 @@ public:
     LONG SecondsToRealtimePeriod(double seconds) const {
         return Forward<&IDrvScanCtrlDevice::SecondsToRealtimePeriod>(seconds);
     }
+    bool IsLargeStorageB() const { return Forward<&IDrvScanCtrlDevice::IsLargeStorageB>(); }
+    bool IsExtendedStorage() const { return Forward<&IDrvScanCtrlDevice::IsExtendedStorage>(); }
     void SetStandMode() { Forward<&IDrvScanCtrlDevice::SetStandMode>(); }
     void SetAutoMode(LONG mode) { Forward<&IDrvScanCtrlDevice::SetAutoMode>(mode); }
     bool HasAutoMode() const { return Forward<&IDrvScanCtrlDevice::HasAutoMode>(); }
@@ -175,6 +177,10 @@ public:
     bool IsSpeedCodeInRange(LONG code) const;
     bool IsSpeedValueInRange(double value) const;
     double SpeedCodeToValue(LONG code) const;
+    // Lines per second at a speed code; a code outside the controller's range is its range error.
+    double GetLineFrequency(LONG code) const { return SpeedCodeToValue(code); }
+    // The seconds of one line at the current speed; false, and 0, without a driver or a frequency.
+    bool GetLinePeriod(double& seconds) const;
     LONG SpeedValueToCode(double value) const;
 
     // Both send even an unchanged value.

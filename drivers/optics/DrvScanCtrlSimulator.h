@@ -147,6 +147,13 @@ public:
     void SetCalibrationMode(bool /*on*/) override {}
     void EnableBeamParking() override {}
     double GetChaserLeadPercent() override { return 0.0; }
+    bool IsLargeStorageB() override { return m_largeStorage; }
+    bool IsExtendedStorage() override { return m_extendedStorage; }
+    // Both off unless a test gives the controller the storage.
+    void SetStorage(bool large, bool extended) {
+        m_largeStorage = large;
+        m_extendedStorage = extended;
+    }
 
     void OnLinkChanged() override;
     // 1 channel, 512 x 512, bidirectional, the first speed; starts "SimTrigIn".
@@ -198,6 +205,8 @@ private:
     LONG m_realtimePeriod = 0;
     bool m_realtimeSupported = false;
     bool m_autoMode = true;
+    bool m_largeStorage = false;
+    bool m_extendedStorage = false;
 
     CTriggerInputPoller m_triggerPoller;
 

@@ -17,6 +17,9 @@
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 std::recursive_mutex& GlobalScanLock() {
@@ -63,9 +66,11 @@ CScanND::CScanND()
     m_targets[0].actions = &m_startActions;
     m_scannerThread = std::make_unique<CEngineThread>("Scanner", [this] { ScanThreadProc(); });
     CScanEngineFace::Register(this);
+    CSeriesTimingFace::Register(this);
 }
 
 CScanND::~CScanND() {
+    CSeriesTimingFace::Register(nullptr);
     CScanEngineFace::Register(nullptr);
     m_run = false;
     m_startEvent.Set();
@@ -151,6 +156,11 @@ bool CScanND::StopScan(bool keepData) {
         CScanLock lock;
         m_stop = true;
     }
+    {
+        // Taken so that a waiter between its test and its wait cannot miss the wake.
+        std::lock_guard wake(m_stopLock);
+    }
+    m_stopWake.notify_all();
     // The data source's reader delivers its lines under the scan lock: its end is awaited outside it.
     try {
         m_lowLevel->Stop(keepData);
@@ -160,6 +170,12 @@ bool CScanND::StopScan(bool keepData) {
         CLMessageManager::GetInstance()->AddErrorGeneral(0x20000014, L"ScanND", __LINE__);
     }
     return true;
+}
+
+bool CScanND::WaitForStop(double seconds) {
+    std::unique_lock lock(m_stopLock);
+    return m_stopWake.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)),
+                               [this] { return m_stop.load(); });
 }
 
 void CScanND::ClearStopFlag() {

@@ -18,10 +18,12 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "scanning/core/ScanEngineFace.h"
+#include "scanning/core/SeriesTimingFace.h"
 #include "scanning/engine/PreparationGate.h"
 #include "scanning/engine/ProcessSingleton.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,7 +62,7 @@ public:
     CScanLock& operator=(const CScanLock&) = delete;
 };
 
-class CScanND : public CLPublisher, public CScanEngineFace {
+class CScanND : public CLPublisher, public CScanEngineFace, public CSeriesTimingFace {
 public:
     // Scan states.
     static constexpr LONG kIdle = 0;
@@ -140,7 +142,9 @@ public:
     // On only with a spectrum analyzer: each frame then also measures a spectrum into the image.
     void SetSpectrumAcquisition(bool on, CNDMultiDimImage* image);
     bool IsSpectrumAcquisitionOn() const { return m_spectrumImage != nullptr; }
-    void CountTimingProblem() { ++m_timingProblems; }
+    void CountTimingProblem() override { ++m_timingProblems; }
+    // The timing actions of a series wait here; a stop wakes them at once.
+    bool WaitForStop(double seconds) override;
 
     // Line arrival on the data source's delivery thread, and frame-ready on the scanner thread.
     void OnLinesReady(LONG firstLine, LONG lineCount);
@@ -207,6 +211,8 @@ private:
     CNDImageDescription* m_firstDescription = nullptr;
     std::atomic<LONG> m_scanState{kIdle};
     std::atomic<bool> m_stop{false};
+    std::mutex m_stopLock;
+    std::condition_variable m_stopWake;
     int32_t m_lowLevelDimensionCount = 0;
     int32_t m_dimensionCount = 0;
     CNDInterScanActions m_startActions;

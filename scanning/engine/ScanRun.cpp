@@ -92,7 +92,11 @@ void CScanND::SetUpRun(std::vector<SIteration>& iterations) {
     SetScanState(m_responder->GetScanKind(), false);
     LONG frameCount = 0;
     BuildIterationPlan(frameCount, iterations);
-    m_scanDuration = CLTime(m_responder->GetExpectedScanDuration());
+    if (m_scanState == kSeries) {
+        LONG frames = -1;
+        m_responder->AddSeriesActions(*m_targets.at(0).actions, *m_firstDescription, frames, -1, nullptr);
+    }
+    m_responder->GetExpectedScanDuration(m_scanDuration);
     std::lock_guard lock(m_progressLock);
     m_scanFrameCount = frameCount;
     const SIteration& first = iterations.at(0);
@@ -205,9 +209,8 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
         ExecuteEndActions();
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
-        m_responder->CompleteTarget(m_targets.at(m_currentTarget).image);
-        if (m_firstTarget != m_targets.at(m_currentTarget).image)
-            m_responder->CompleteTarget(m_firstTarget);
+        m_responder->CompleteImageDescription(*m_targets.at(m_currentTarget).description);
+        m_responder->MergeSpectralChannels(m_firstTarget);
     }
     m_responder->RestoreRealtimePeriod();
     if (m_stop && m_callMode != 2)

@@ -6,6 +6,7 @@
 #include "foundation/LPublisher.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "scanning/core/ZPositionerFace.h"
 
 #include <functional>
 
@@ -14,7 +15,7 @@ class CScanActuator;
 class CZDriveActuator;
 struct SZPositionerInfo;
 
-class CPositionInterface : public CLPublisher {
+class CPositionInterface : public CLPublisher, public CZPositionerFace {
 public:
     static constexpr LONG kNotSet = -1;
     static constexpr LONG kGalvo = 0;
@@ -50,6 +51,8 @@ public:
     CPanelBoxSelectivityArray* GetSelectivityArray() const;
     // For the galvo, `publish` says whether it announces its position; `wait` and `flag` go to the drive.
     void SetPosition(LONG position, bool publish, bool wait = false, bool flag = false);
+    // Between two scans of a series: waits for the drive, announces nothing.
+    void MoveTo(LONG position) override { SetPosition(position, false, true); }
     // Answers the amount.
     LONG MoveRelative(LONG amount, bool publish);
     bool QueryZWideState() const;

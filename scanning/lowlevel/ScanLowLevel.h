@@ -167,6 +167,13 @@ public:
     void SetScanFormat(LONG x, LONG y, LONG channels);
     LONG GetMaxChannels() const;
     LONG GetYLength() const;
+    // The lines of one transfer block for the format width, bits and channels.
+    LONG GetTransferBlockLines(LONG width, LONG bits, LONG channels) const;
+    // Minimize mode: the controller runs a series at its shortest period. Possible with the
+    // controller's extended storage.
+    void SetMinimizeMode(bool on);
+    bool IsMinimizeModeOn() const { return m_minimizeMode; }
+    bool GetMinimizeMode() const;
     bool CanAverageLines() const;
     void GetAvailableBitDepths(std::vector<LONG>& depths) const;
     void ClearAotfIntensities();
@@ -215,6 +222,7 @@ private:
 
     CScanND* m_engine = nullptr;
     CDevicePtr<CScanCtrlUnit> m_scanCtrl;
+    bool m_minimizeMode = false;
     CDevicePtr<CScanDataSource> m_dataSource;
     CDevicePtr<CScanActuator> m_actuatorX;
     CDevicePtr<CScanActuator> m_actuatorY;

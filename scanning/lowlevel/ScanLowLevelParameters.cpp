@@ -18,6 +18,7 @@
 #include "workspace/core/MessageBox.h"
 
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -349,6 +350,21 @@ LONG CScanLowLevel::GetMaxChannels() const {
 
 LONG CScanLowLevel::GetYLength() const {
     return Ctrl().GetYLength();
+}
+
+LONG CScanLowLevel::GetTransferBlockLines(LONG width, LONG bits, LONG channels) const {
+    LONG lines = std::numeric_limits<LONG>::max();
+    return Ctrl().LimitLinesPerTransfer(width, lines, bits, channels);
+}
+
+void CScanLowLevel::SetMinimizeMode(bool on) {
+    m_minimizeMode = on;
+    if (m_scanCtrl && m_scanCtrl->IsInitialized() && m_scanCtrl->HasAutoMode())
+        m_scanCtrl->SetAutoMode(on ? 1 : 0);
+}
+
+bool CScanLowLevel::GetMinimizeMode() const {
+    return m_scanCtrl && m_scanCtrl->IsInitialized() && m_scanCtrl->IsExtendedStorage();
 }
 
 bool CScanLowLevel::CanAverageLines() const {

@@ -151,3 +151,9 @@ private:
     SYSTEMTIME m_period;
     LONG m_count;
 };
+
+// Whether minimize mode can be chosen for the time series now.
+class TM_SCN_TMinimize : public CScanSettingValueMessage<bool> {
+public:
+    using CScanSettingValueMessage::CScanSettingValueMessage;
+};

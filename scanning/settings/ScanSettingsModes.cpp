@@ -161,6 +161,7 @@ void CScanSettingsResponder::SetScanMode(const CString& name, bool apply) {
         if (hasCtrl)
             ctrl->SetPhaseCorrectionMode(false);
     }
+    RevalidatePeriod();
 }
 
 LONG CScanSettingsResponder::GetScanFormats(CScanFormatList& formats) {
@@ -210,6 +211,7 @@ void CScanSettingsResponder::SetScanSize(LONG width, LONG height) {
     }
     m_lowLevel->SetScanFormat(width, pageHeight, GetChannelCount());
     PublishScanFormat();
+    RevalidateTiming();
 }
 
 LONG CScanSettingsResponder::GetScanBits() const {
@@ -230,26 +232,33 @@ LONG CScanSettingsResponder::GetChannelCount() const {
 void CScanSettingsResponder::SetScanDirection(LONG direction) {
     CheckInitialized();
     m_lowLevel->SetScanDirection(direction);
+    RevalidateTiming();
 }
 
 void CScanSettingsResponder::SetScanDirectionY(LONG direction) {
     CheckInitialized();
     m_lowLevel->SetScanDirectionY(direction);
+    if (direction == 2)
+        SetMinimizeMode(true, true);
+    RevalidateTiming();
 }
 
 void CScanSettingsResponder::SetFrameAverage(LONG frames) {
     CheckInitialized();
     m_lowLevel->SetFrameAverage(frames);
+    RevalidateTiming();
 }
 
 void CScanSettingsResponder::SetFrameAccumulation(LONG frames) {
     CheckInitialized();
     m_lowLevel->SetFrameAccumulation(frames);
+    RevalidateTiming();
 }
 
 void CScanSettingsResponder::SetLineAverage(LONG lines) {
     CheckInitialized();
     m_lowLevel->SetLineAverage(lines);
+    RevalidateTiming();
 }
 
 LONG CScanSettingsResponder::GetFrameAverage() const {

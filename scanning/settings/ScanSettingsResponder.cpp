@@ -99,7 +99,7 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_zoomInConfigurator(std::make_unique<CZoomInConfigurator>()),
       m_zoomInInterface(std::make_unique<CZoomInInterface>(m_zoomInConfigurator.get())),
       m_zoomRoiConfigurator(std::make_unique<CZoomRoiConfigurator>()),
-      m_xyStageConfigurator(std::make_unique<CXYStageConfigurator>()),
+      m_xyStageConfigurator(std::make_unique<CXYStageConfigurator>(*this)),
       m_highLevelCalibration(std::make_unique<CHighLevelXYZCalibration>()),
       m_ipsMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
       m_applyMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
@@ -485,6 +485,11 @@ void CScanSettingsResponder::OnMessage(CLSubscriptive* message) {
         m_lambdaBeginRight.clear();
         m_lambdaEndLeft.clear();
         m_lambdaEndRight.clear();
+    } else if (dynamic_cast<TM_SCN_Sequential*>(message)) {
+        if (HasTimeDimension()) {
+            RevalidatePeriod();
+            PublishMinimizeAvailability();
+        }
     } else if (dynamic_cast<TM_HW_Objective*>(message)) {
         UpdateObjective();
     } else if (auto* stand = dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message)) {

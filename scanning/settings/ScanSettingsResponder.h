@@ -14,7 +14,9 @@
 #include "devices/logical/DrvScanCtrlDevice.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriber.h"
+#include "foundation/LTime.h"
 #include "foundation/Quantity.h"
+#include "imagemodel/NDInterScanActions.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/ScanModes.h"
@@ -25,6 +27,7 @@
 #include "scanning/settings/ScanFieldMessages.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBurstConfigurator;
@@ -51,6 +54,7 @@ class CScanND;
 class CSequentialConfigurator;
 class CSequentialInterface;
 class CXYStageConfigurator;
+struct SStagePoint;
 class CZoomInConfigurator;
 class CZoomInInterface;
 class CZoomRoiConfigurator;
@@ -61,6 +65,8 @@ public:
     static constexpr LONG kContinuous = 1;
     static constexpr LONG kSingle = 2;
     static constexpr LONG kSeries = 3;
+    // The reference unit whose laser-power correction lengthens every frame.
+    static constexpr LONG kCorrectionReferenceUnit = 1100;
     // Z-use modes.
     static constexpr LONG kZUseNone = 0;
     static constexpr LONG kZUseGalvo = 1;
@@ -196,11 +202,6 @@ public:
     bool IsSquareFormat() const;
     void FitFormatToMode();
     void SetScanSize(LONG width, LONG height);
-    // In a line mode the page height follows the line count; excludes the minimize request.
-    void SetMaxLinesXT(bool on) {
-        m_maxLinesXt = on;
-        m_minimizeRequested = !on;
-    }
     LONG GetScanBits() const;
     LONG GetBitDepth() const { return GetScanBits(); }
     LONG GetBytesPerPixel() const;
@@ -379,17 +380,72 @@ public:
     static void GetModeNamesOfCompensation(std::vector<CString>& names);
     void SetZCompensationMode(LONG mode) { m_zCompensationMode = mode; }
     LONG GetZCompensationMode() const { return m_zCompensationMode; }
-    // Time series and xt scans. Calculation 1 derives the period from the count and the complete
-    // time, 2 the count, 3 the complete time, each written back into the caller's field; 0 derives
-    // nothing. A count below 1 becomes 1.
-    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete, LONG calculation);
-    void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete) const;
+    // Scan timing. Guarded: the line scan, frame and cycle times.
+    // The controller's line period, asked once; false, and 0, without a scan control unit.
+    bool GetLinePeriod(CLTime& time);
+    CLTime GetLineScanTime() const;
+    // A line scan over time: the line time, lines, page height, pages and the whole time.
+    void GetTLinePeriod(CLTime& lineTime, LONG& lines, LONG& lineModeHeight, LONG& pages,
+                        CLTime& total) const;
+    // Rounds the lines up to whole transfer blocks.
+    void FitLineCount(LONG& lines, LONG& block, LONG& pages) const;
+    // Both factors at least 1, else nothing changes and the answer is false.
+    bool SetTimeOnlyFactors(LONG a, LONG b, CLTime& total);
+    bool GetTimeOnlyTime(CLTime& total, CLTime& block);
+    // The dead lines of one frame with all repetitions, sequences and overhead.
+    CLTime GetFrameTime() const;
+    // One frame as the automatic shutter switching sees it.
+    CLTime GetFrameCycleTime();
+    // The shortest step of a frame series: frame time plus frame cycle time.
+    CLTime GetMinimumStep();
+    bool UpdateShutterTiming();
+    // The z travel between two sections, or over the whole stack; 0 outside a stack over time unless
+    // forced.
+    CLTime GetSectionMoveTime(bool wholeRange, bool force, const SStagePoint* point);
+    CLTime GetFrameOverhead() const;
+    CLTime GetLambdaStepTime() const;
+    // Whole periods in the total plus one; -1 for a zero period.
+    static LONG CountFramesInPeriod(const SYSTEMTIME& total, const SYSTEMTIME& period);
+    CLTime GetStageMoveTime(const SStagePoint& from, const SStagePoint& to) const;
+    void PublishTPeriode();
+
+    // Time series. Entry mode 1 derives the period from the count and the total, 2 the count, 3 the
+    // total, each written back into the caller's record; the period never falls below what the scan
+    // needs. A count below 1 becomes 1.
+    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode);
+    void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total);
+    CLTime PeriodFromTotal(LONG count, const SYSTEMTIME& total);
+    // The period record may be raised on the way.
+    CLTime GetSeriesDuration(SYSTEMTIME& period, LONG count);
+    CLTime GetSeriesDurationWithStage(SYSTEMTIME& period, LONG count);
+    CLTime GetStepTime(bool withStage, const SStagePoint* point);
+    // Needs four dimensions (std::invalid_argument otherwise).
+    CLTime GetStackTime(bool force, const SStagePoint* point);
+    // Raises the stored period after a change of frame or stack time; whether t is at 3 or 4.
+    bool RevalidatePeriod();
+    // Nothing changes while a scan runs.
+    void SetMinimizeMode(bool requested, bool restore);
+    bool ApplyMinimizeToPeriod(bool restore);
+    bool ApplyMinimizeToLowLevel();
+    void PublishMinimizeAvailability();
+    void SetMinimizeAvailable(bool available);
+    bool IsMinimizeInForce() const { return m_minimizeInForce; }
+    bool IsMinimizeRequested() const { return m_minimizeRequested; }
+    // In a line mode the page height follows the line count; excludes the minimize request.
+    void SetMaxLinesXT(bool on);
+    // Only with t at index 1; answers the t index.
+    LONG SetXtTiming(CLTime& lineTime, LONG& lines, LONG& linesPerPage, CLTime& total, LONG mode);
+    LONG SetXtTimingFromSystemTime(SYSTEMTIME& lineTime, LONG& lines, LONG& linesPerPage, SYSTEMTIME& total,
+                                   LONG mode);
     void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
                        LONG calculation);
     void GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
                        SYSTEMTIME& complete) const;
     // Lines below 1 become 1; the lines fill whole pages.
     void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    // The stack of a stage point against the positioner; false, with the point corrected, when it
+    // needed correcting.
+    bool CheckStagePoint(SStagePoint& point);
     void SetScanBits(LONG bits);
     // At least 1.
     void SetLambdaSections(LONG sections);
@@ -410,16 +466,26 @@ public:
     void SetChannelLuts(const CLutIdentifierArray& luts);
     const CLutIdentifierArray& GetChannelLuts() const;
 
-    // Topics whose operations come later: answer as without them.
     bool IsSequential() const;
-    bool IsStageLoopActive() const { return false; }
-    bool IsTimePeriodActive() const { return false; }
+    bool IsStageLoopActive() const;
+    // The controller times the series by its real-time period.
+    bool IsTimePeriodActive() const { return m_realtimePeriodInUse; }
     // Seconds per spectrum of a spectrum acquisition.
     double GetSpectrumIntegrationTime() const { return 0.0; }
-    // The expected seconds of the current scan; 0 when not known.
-    double GetExpectedScanDuration() const { return 0.0; }
-    void CompleteTarget(CNDMultiDimImage* /*image*/) {}
-    void RestoreRealtimePeriod() {}
+
+    // The series run. Fills the stage actions: true with an active stage loop.
+    bool FillStageActions(CNDInterScanActions* stageActions);
+    // The actions of one target's series; frames between two stage moves, -1 without a stage loop.
+    bool AddSeriesActions(CNDInterScanActions& actions, const CNDImageDescription& description, LONG& frames,
+                          LONG stageIndex, CNDInterScanActions* stageActions);
+    // True when t stands at position 2 or later.
+    bool GetExpectedScanDuration(CLTime& duration);
+    // The real ranges and the settings in force after the scan.
+    bool CompleteImageDescription(CNDImageDescription& description);
+    // A spectral scan over several channels becomes one wavelength axis; false, the image unchanged,
+    // when it cannot be merged.
+    bool MergeSpectralChannels(CNDMultiDimImage* image);
+    bool RestoreRealtimePeriod();
 
 private:
     struct SModeRecord {
@@ -506,6 +572,10 @@ private:
     bool m_minimizeAllowed = true;
     bool m_minimizeRequested = false;
     bool m_minimizeAvailable = true;
+    bool m_realtimePeriodInUse = false;
+    // The period set before minimize mode was requested, given back when it is cancelled.
+    std::optional<SYSTEMTIME> m_periodBeforeMinimize;
+    double m_cachedLinePeriod = -1.0;
 
     // Built in this order.
     std::unique_ptr<SModeRecord> m_modeRecord;
@@ -558,6 +628,20 @@ private:
     bool SetMark(bool end, LONG position, bool markOnly);
     void RecomputeStep() { UpdateStepFromSections(m_sections, m_stepSize); }
     double GetPeriodSeconds() const;
+    CScanCtrlUnit& TimingCtrl() const;
+    double GetLineFrequency() const;
+    LONG GetSequenceFactor() const;
+    double GetFrameRepetitions() const;
+    static CLTime GetXtTotalTime(const CLTime& lineTime, LONG lines, LONG pages);
+    bool IsMinimizeApplicable() const;
+    // After a change of frame time: the period and the shutter switching follow.
+    void RevalidateTiming();
+    bool IsTimingKnown() const;
+    void AddTimeActions(CNDInterScanActions& actions, int32_t position, LONG stageIndex, bool insideStage,
+                        const SStagePoint* point, bool cycle, CNDInterScanActions* stageActions);
+    void AddStackActions(CNDInterScanActions& actions, int32_t position, LONG count,
+                         const SStagePoint* point);
+    void AddLambdaActions(CNDInterScanActions& actions, int32_t position, LONG count);
     bool GetFieldRange(CScanActuator* actuator, LONG offset, LONG gain, bool magnified,
                        CQuantityRange& range) const;
 

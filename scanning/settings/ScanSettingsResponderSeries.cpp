@@ -1,15 +1,20 @@
 // The time series, xt lines, scan bits, wavelength marks and availability tests of the scan settings.
 
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ReferenceUnit.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -32,61 +37,361 @@ SYSTEMTIME FromSeconds(double seconds) {
     return time;
 }
 
-// One period per replication: the complete time is the period times the count.
-void DeriveTiming(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete, LONG calculation) {
-    count = std::max<LONG>(count, 1);
-    switch (calculation) {
-    case 1:
-        period = FromSeconds(ToSeconds(complete) / count);
-        break;
-    case 2:
-        if (ToSeconds(period) > 0.0)
-            count = std::max<LONG>(1, LONG(std::floor(ToSeconds(complete) / ToSeconds(period))));
-        break;
-    case 3:
-        complete = FromSeconds(ToSeconds(period) * count);
-        break;
-    default:
-        break;
-    }
+CLTime Seconds(const SYSTEMTIME& time) {
+    return CLTime(ToSeconds(time));
+}
+
+// Raises the period to the minimum; true when it was below.
+bool RaiseTo(SYSTEMTIME& period, const CLTime& minimum) {
+    if (!(minimum > Seconds(period)))
+        return false;
+    period = FromSeconds(minimum.GetSeconds());
+    return true;
 }
 
 } // namespace
 
-void CScanSettingsResponder::SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete,
-                                           LONG calculation) {
+void CScanSettingsResponder::SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode) {
     CheckInitialized();
-    DeriveTiming(period, count, complete, calculation);
-    m_timePeriod = period;
-    m_repeatActions = count;
-    m_completeTime = complete;
-    m_periodEntryMode = calculation;
+    count = std::max<LONG>(count, 1);
+    m_periodEntryMode = mode;
+    switch (mode) {
+    case 1:
+        period = FromSeconds(PeriodFromTotal(count, total).GetSeconds());
+        break;
+    case 2:
+        // A zero period divides nothing: the count stays.
+        if (const LONG frames = CountFramesInPeriod(total, period); frames > 0)
+            count = frames;
+        break;
+    case 3:
+        total = FromSeconds(GetSeriesDuration(period, count).GetSeconds());
+        break;
+    default:
+        break;
+    }
+    if (GetTimeIndex() >= 2) {
+        m_repeatActions = count;
+        m_timePeriod = period;
+    }
+    PublishTPeriode();
+    PublishImageSize();
 }
 
-void CScanSettingsResponder::GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& complete) const {
+void CScanSettingsResponder::GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total) {
     CheckInitialized();
-    period = m_timePeriod;
+    const int32_t t = GetTimeIndex();
+    period = total = SYSTEMTIME{};
+    count = 0;
+    if (t < 0)
+        return;
+    if (t == 1) {
+        count = m_lines;
+        period = FromSeconds(GetLineScanTime().GetSeconds());
+        total = FromSeconds((GetMinimumStep() * m_pages).GetSeconds());
+        return;
+    }
     count = m_repeatActions;
-    complete = m_completeTime;
+    period = m_timePeriod;
+    total = FromSeconds(GetSeriesDuration(period, count).GetSeconds());
+}
+
+CLTime CScanSettingsResponder::PeriodFromTotal(LONG count, const SYSTEMTIME& total) {
+    // One time point has no period to derive: it keeps the minimum step.
+    const CLTime minimum = GetMinimumStep();
+    if (count < 2)
+        return minimum;
+    const CLTime period(ToSeconds(total) / (count - 1));
+    return minimum > period ? minimum : period;
+}
+
+CLTime CScanSettingsResponder::GetSeriesDuration(SYSTEMTIME& period, LONG count) {
+    CheckInitialized();
+    count = std::max<LONG>(count, 1);
+    RaiseTo(period, GetMinimumStep());
+    if (m_xyStageConfigurator->IsStageLoopActive())
+        return GetSeriesDurationWithStage(period, count);
+    switch (GetTimeIndex()) {
+    case 2:
+    case 3:
+        return Seconds(period) * (count - 1);
+    case 4:
+        RaiseTo(period, GetStackTime(false, nullptr));
+        return Seconds(period) * (count - 1);
+    default:
+        return CLTime();
+    }
+}
+
+CLTime CScanSettingsResponder::GetStackTime(bool force, const SStagePoint* point) {
+    if (m_currentMode.GetDimensionCount() < 4)
+        throw std::invalid_argument("a stack needs four dimensions");
+    LONG sections = 1;
+    CLTime extra;
+    switch (m_currentMode.KindAt(3)) {
+    case NDKind::Z:
+        sections = point && point->ValidStack ? point->Sections : m_sections;
+        extra = GetSectionMoveTime(true, force, point);
+        break;
+    case NDKind::Lambda:
+        sections = m_lambdaSections;
+        break;
+    default:
+        break;
+    }
+    return GetMinimumStep() * sections + extra;
+}
+
+CLTime CScanSettingsResponder::GetStepTime(bool withStage, const SStagePoint* point) {
+    const CXYStageConfigurator& stage = *m_xyStageConfigurator;
+    LONG points = 0;
+    withStage = withStage && stage.IsStageLoopActive(points);
+    const bool insideT = withStage && stage.IsStageLoopInsideT() == 1;
+    const bool ownStacks = stage.GetStageMode() == CXYStageConfigurator::kPositionsWithStacks;
+    switch (GetTimeIndex()) {
+    case 3:
+        if (withStage && insideT)
+            return GetMinimumStep() * points + CLTime(stage.GetPathTravelTime(true));
+        return GetMinimumStep();
+    case 4: {
+        if (!withStage)
+            return GetStackTime(false, nullptr);
+        if (point)
+            return GetStackTime(
+                true, stage.GetPlacement() != CXYStageConfigurator::kBeforeZ && ownStacks ? point : nullptr);
+        const CLTime stack = GetStackTime(true, nullptr);
+        if (!insideT)
+            return stack;
+        if (stage.GetPlacement() == CXYStageConfigurator::kBeforeZ)
+            return stack * points + CLTime(stage.GetPathTravelTime(true)) * m_sections;
+        if (!ownStacks)
+            return stack * points + CLTime(stage.GetPathTravelTime(true));
+        CLTime sum;
+        for (LONG i = 0; i < points; ++i) {
+            SStagePoint each;
+            stage.GetPoint(i, each);
+            sum = sum + GetStackTime(true, &each) + CLTime(stage.GetTravelTime(i, (i + 1) % points));
+        }
+        return sum;
+    }
+    default:
+        return CLTime();
+    }
+}
+
+CLTime CScanSettingsResponder::GetSeriesDurationWithStage(SYSTEMTIME& period, LONG count) {
+    CXYStageConfigurator& stage = *m_xyStageConfigurator;
+    LONG points = 0;
+    if (!stage.IsStageLoopActive(points))
+        return CLTime();
+    const int32_t t = GetTimeIndex();
+    const int32_t z = m_currentMode.FindDimension(NDKind::Z, true);
+    const LONG placement = stage.GetPlacement();
+    const int32_t stagePosition = placement == CXYStageConfigurator::kBeforeZ ? z
+                                  : placement == CXYStageConfigurator::kBeforeT
+                                      ? t
+                                      : m_currentMode.GetDimensionCount();
+    const bool ownStacks = stage.GetStageMode() == CXYStageConfigurator::kPositionsWithStacks;
+    const auto travelToNext = [&](LONG i) {
+        return CLTime(i + 1 < points ? stage.GetTravelTime(i, i + 1) : 0.0);
+    };
+    CLTime total;
+    if (t >= 0 && stagePosition <= t) {
+        RaiseTo(period, GetStepTime(true, nullptr));
+        total = Seconds(period) * count;
+    } else if (t >= 0) {
+        if (stage.GetCyclePerPosition() || ownStacks) {
+            for (LONG i = 0; i < points; ++i) {
+                SStagePoint point;
+                stage.GetPoint(i, point);
+                CLTime step = GetStepTime(true, &point);
+                LONG cycles = count;
+                if (stage.GetCyclePerPosition()) {
+                    if (step > CLTime(point.CycleTime)) {
+                        point.CycleTime = step.GetSeconds();
+                        stage.ReplacePoint(i, point, true);
+                    } else {
+                        step = CLTime(point.CycleTime);
+                    }
+                    cycles = point.CycleCount;
+                }
+                total = total + step * cycles + travelToNext(i);
+            }
+        } else {
+            const CLTime step = GetStepTime(true, nullptr);
+            total = (step > Seconds(period) ? step : Seconds(period)) * count * points +
+                    CLTime(stage.GetPathTravelTime(false));
+        }
+    } else if (z < 0 || z < stagePosition) {
+        if (ownStacks) {
+            for (LONG i = 0; i < points; ++i) {
+                SStagePoint point;
+                stage.GetPoint(i, point);
+                total = total + GetStackTime(true, &point) + travelToNext(i);
+            }
+        } else {
+            const CLTime stack = GetStackTime(true, nullptr);
+            RaiseTo(period, stack);
+            total = stack * points + CLTime(stage.GetPathTravelTime(false));
+        }
+    } else {
+        total = (GetMinimumStep() * points + GetSectionMoveTime(false, true, nullptr) +
+                 CLTime(stage.GetPathTravelTime(true))) *
+                m_sections;
+    }
+    if (stage.GetWaitPerPosition())
+        for (LONG i = 0; i + 1 < points; ++i) {
+            SStagePoint point;
+            stage.GetPoint(i, point);
+            total = total + CLTime(point.WaitTime);
+        }
+    return total;
+}
+
+bool CScanSettingsResponder::IsTimingKnown() const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return m_initialized && ctrl && ctrl->IsInitialized();
+}
+
+void CScanSettingsResponder::RevalidateTiming() {
+    if (!IsTimingKnown())
+        return;
+    RevalidatePeriod();
+    UpdateShutterTiming();
+}
+
+bool CScanSettingsResponder::RevalidatePeriod() {
+    if (!IsTimingKnown())
+        return false;
+    const int32_t t = GetTimeIndex();
+    if (t != 3 && t != 4)
+        return false;
+    RaiseTo(m_timePeriod, t == 3 ? GetMinimumStep() : GetStackTime(false, nullptr));
+    ApplyMinimizeToPeriod(false);
+    return true;
+}
+
+bool CScanSettingsResponder::IsMinimizeApplicable() const {
+    const int32_t t = GetTimeIndex();
+    return t == 3 || t == 1 ||
+           (m_currentMode.GetDimensionCount() == 4 && m_currentMode.KindAt(0) == NDKind::T &&
+            m_currentMode.KindAt(1) == NDKind::LogicalT);
+}
+
+bool CScanSettingsResponder::ApplyMinimizeToLowLevel() {
+    m_minimizeInForce = m_minimizeRequested && m_lowLevel->GetMinimizeMode() && IsMinimizeApplicable();
+    m_lowLevel->SetMinimizeMode(m_minimizeInForce);
+    return m_minimizeInForce;
+}
+
+void CScanSettingsResponder::SetMinimizeMode(bool requested, bool restore) {
+    if (!IsScanIdleState())
+        return;
+    if (requested)
+        if (CReferenceUnit* unit = GetReferenceUnit(kCorrectionReferenceUnit);
+            unit && unit->IsReferenceCorrectionEnabled())
+            unit->DisableReferenceCorrection();
+    m_minimizeRequested = requested;
+    ApplyMinimizeToLowLevel();
+    ApplyMinimizeToPeriod(restore);
+    if (!m_minimizeInForce && GetScanDirectionY() == 2)
+        m_lowLevel->SetScanDirectionY(1);
+}
+
+bool CScanSettingsResponder::ApplyMinimizeToPeriod(bool restore) {
+    if (!m_minimizeRequested && !restore)
+        return m_minimizeRequested;
+    SYSTEMTIME period{};
+    LONG count = 0;
+    SYSTEMTIME total{};
+    GetTimePeriod(period, count, total);
+    // The shortest period replaces the operator's only while minimize mode is requested.
+    if (m_minimizeRequested && !m_periodBeforeMinimize)
+        m_periodBeforeMinimize = m_timePeriod;
+    SYSTEMTIME shortest{};
+    LONG points = m_repeatActions;
+    SYSTEMTIME shortestTotal{};
+    SetTimePeriod(shortest, points, shortestTotal, 3);
+    if (restore && !m_minimizeRequested) {
+        if (m_periodBeforeMinimize)
+            period = *m_periodBeforeMinimize;
+        m_periodBeforeMinimize.reset();
+        SetTimePeriod(period, count, total, 3);
+    }
+    return m_minimizeRequested;
+}
+
+void CScanSettingsResponder::PublishMinimizeAvailability() {
+    const bool available = !m_sequentialConfigurator->IsMultiPassSequential() && m_minimizeAvailable;
+    if (!available)
+        SetMinimizeMode(false, true);
+    PublishNew(new TM_SCN_TMinimize(available));
+}
+
+void CScanSettingsResponder::SetMinimizeAvailable(bool available) {
+    m_minimizeAvailable = available;
+    PublishMinimizeAvailability();
+}
+
+void CScanSettingsResponder::SetMaxLinesXT(bool on) {
+    m_maxLinesXt = on;
+    m_minimizeRequested = !on;
+    ApplyMinimizeToLowLevel();
+}
+
+LONG CScanSettingsResponder::SetXtTiming(CLTime& lineTime, LONG& lines, LONG& linesPerPage, CLTime& total,
+                                         LONG mode) {
+    const int32_t t = GetTimeIndex();
+    if (t != 1)
+        return t;
+    CheckInitialized();
+    const LONG channels = GetChannelCount();
+    m_lowLevel->LimitScanFormat(m_formatWidth, linesPerPage, GetScanBits(), channels);
+    lineTime = GetLineScanTime();
+    if (m_maxLinesXt) {
+        linesPerPage = std::max<LONG>(lines, 1);
+        m_lowLevel->LimitScanFormat(m_formatWidth, linesPerPage, GetScanBits(), channels);
+    }
+    linesPerPage = std::max<LONG>(linesPerPage, 1);
+    lines = std::max<LONG>(lines, 1);
+    LONG pages = (lines + linesPerPage - 1) / linesPerPage;
+    lines = pages * linesPerPage;
+    if (mode == 1 && lineTime.GetSeconds() > 0.0)
+        lines = std::max<LONG>(LONG(total.GetSeconds() / lineTime.GetSeconds()), 1);
+    else if (mode == 2)
+        total = GetXtTotalTime(lineTime, lines, pages);
+    m_lines = lines;
+    m_lineModeHeight = linesPerPage;
+    m_pages = pages;
+    SetScanSize(m_formatWidth, linesPerPage);
+    return t;
+}
+
+LONG CScanSettingsResponder::SetXtTimingFromSystemTime(SYSTEMTIME& lineTime, LONG& lines, LONG& linesPerPage,
+                                                       SYSTEMTIME& total, LONG mode) {
+    CLTime line(ToSeconds(lineTime));
+    CLTime complete(ToSeconds(total));
+    const LONG t = SetXtTiming(line, lines, linesPerPage, complete, mode);
+    lineTime = FromSeconds(line.GetSeconds());
+    total = FromSeconds(complete.GetSeconds());
+    return t;
 }
 
 void CScanSettingsResponder::SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
                                            SYSTEMTIME& complete, LONG calculation) {
     CheckInitialized();
-    DeriveTiming(period, lines, complete, calculation);
-    SetReplications(lines, linesPerPage, pages);
-    m_linePeriod = period;
-    m_lineCompleteTime = complete;
+    SetXtTimingFromSystemTime(period, lines, linesPerPage, complete, calculation);
+    pages = m_pages;
 }
 
 void CScanSettingsResponder::GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
                                            SYSTEMTIME& complete) const {
     CheckInitialized();
-    period = m_linePeriod;
-    lines = m_lines;
-    linesPerPage = m_lineModeHeight;
-    pages = m_pages;
-    complete = m_lineCompleteTime;
+    CLTime line;
+    CLTime total;
+    GetTLinePeriod(line, lines, linesPerPage, pages, total);
+    period = FromSeconds(line.GetSeconds());
+    complete = FromSeconds(total.GetSeconds());
 }
 
 void CScanSettingsResponder::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
@@ -108,6 +413,7 @@ void CScanSettingsResponder::SetScanBits(LONG bits) {
 void CScanSettingsResponder::SetLambdaSections(LONG sections) {
     CheckInitialized();
     m_lambdaSections = std::max<LONG>(sections, 1);
+    RevalidatePeriod();
     PublishLambda();
 }
 
@@ -136,4 +442,3 @@ bool CScanSettingsResponder::CanChangeScanDirection() const {
 bool CScanSettingsResponder::CanSetLambdaBegin() const {
     return IsLambdaMode() && !GetSpectrophotometerUnits().empty();
 }
-

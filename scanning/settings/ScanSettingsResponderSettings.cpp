@@ -9,6 +9,9 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/QuantityRange.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageDescription.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -407,6 +410,30 @@ void CScanSettingsResponder::ApplyStartUpSetting() {
     } catch (const CLErrorPtr&) {
         // The scanner starts with its start values; the error is in the log.
     }
+}
+
+bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& description) {
+    CheckInitialized();
+    for (int32_t i = 0; i < description.GetDimensionCount(); ++i) {
+        CNDDimensionSingle* dimension = description.GetDimension(i);
+        const uint32_t kind = m_currentMode.KindAt(i);
+        LONG count = 0;
+        CQuantityRange range;
+        if (!dimension || !GetDimensionRange(i, kind, count, range))
+            continue;
+        dimension->SetDegreeOfFreedom(CNDDegreeOfFreedom(kind));
+        dimension->SetRange(range);
+    }
+    if (CFilterSetting* filter = description.GetFilterSetting()) {
+        CFilterSetting captured;
+        SaveFilterSettingOfAllDevices(captured, EveryGroup());
+        filter->Assign(captured);
+    }
+    if (CScannerSetting* scanner = description.GetScannerSetting()) {
+        scanner->KeepExperimentRecords();
+        WriteSetting(*scanner);
+    }
+    return true;
 }
 
 bool CScanSettingsResponder::CaptureSetting(CFilterSetting& filter, CScannerSetting& scanner) {

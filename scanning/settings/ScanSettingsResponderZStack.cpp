@@ -179,6 +179,7 @@ void CScanSettingsResponder::SetSections(LONG count) {
         m_sections = count;
         PublishSectionsCount();
     }
+    RevalidatePeriod();
     PublishImageSize();
 }
 
@@ -207,6 +208,7 @@ void CScanSettingsResponder::UpdateStepFromSections(LONG& count, CQuantity& step
         m_sections = count;
         PublishSectionsCount();
     }
+    RevalidatePeriod();
     PublishImageSize();
 }
 

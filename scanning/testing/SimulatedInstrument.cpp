@@ -10,7 +10,10 @@
 #include "devices/logical/ScanDataSource.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/Shutter.h"
+#include "devices/logical/Spectrophotometer.h"
+#include "devices/logical/SpectrophotometerUnit.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
+#include "drivers/optics/DrvMirrorDeviceSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -54,6 +57,7 @@ void CCountingFrameGrabber::Acquire(WORD frame, bool accumulate, CUpCommunicatio
     {
         std::lock_guard lock(m_lock);
         ++m_frames;
+        m_starts.push_back(std::chrono::steady_clock::now());
         m_target = target;
     }
     CDrvFrameGrabberSimulator32::Acquire(frame, accumulate, this);
@@ -74,6 +78,11 @@ void CCountingFrameGrabber::LinesArrived(LONG firstLine, LONG lineCount) {
 LONG CCountingFrameGrabber::Frames() const {
     std::lock_guard lock(m_lock);
     return m_frames;
+}
+
+std::vector<std::chrono::steady_clock::time_point> CCountingFrameGrabber::FrameStarts() const {
+    std::lock_guard lock(m_lock);
+    return m_starts;
 }
 
 LONG CCountingFrameGrabber::Lines() const {
@@ -132,12 +141,26 @@ void SimulatedInstrumentTest::SetUp() {
     frameGrabber->SetWaitTime(0);
     dataSource = Add<CScanDataSource>(root);
     dataSource->SetPhysicalDevice(frameGrabber);
-    for (LONG channel : {1, 2}) {
-        auto* detector = Add<CDrvPmtSimulator>(root);
-        detector->put_LogicalChannel(channel);
-        detector->put_DetectorNumber(channel);
-        auto* unit = Add<CDetectionUnit>(scanCtrl);
-        unit->SetPhysicalDevice(detector);
+    for (LONG channel : {1, 2})
+        AddDetectionChannel(channel);
+}
+
+CDetectionUnit* SimulatedInstrumentTest::AddDetectionChannel(LONG channel) {
+    auto* detector = Add<CDrvPmtSimulator>(root);
+    detector->put_LogicalChannel(channel);
+    detector->put_DetectorNumber(channel);
+    auto* unit = Add<CDetectionUnit>(scanCtrl);
+    unit->SetPhysicalDevice(detector);
+    return unit;
+}
+
+void SimulatedInstrumentTest::AddSpectrophotometer(const std::vector<LONG>& channels) {
+    auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
+    for (LONG channel : channels) {
+        auto* mirror = Add<CDrvMirrorDeviceSimulator>(root);
+        mirror->put_LogicalChannel(channel);
+        mirror->put_DeviceNumber(channel);
+        Add<CSpectrophotometerUnit>(spectrophotometer)->SetPhysicalDevice(mirror);
     }
 }
 

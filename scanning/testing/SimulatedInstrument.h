@@ -16,6 +16,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
     LONG Frames() const;
     LONG Lines() const;
+    // When each frame was asked for, on the monotonic clock.
+    std::vector<std::chrono::steady_clock::time_point> FrameStarts() const;
     // False when no more than that many lines came within 20 s.
     bool WaitForLinesBeyond(LONG lines) const;
 
@@ -64,6 +67,7 @@ private:
     CUpCommunication* m_target = nullptr;
     LONG m_frames = 0;
     LONG m_lines = 0;
+    std::vector<std::chrono::steady_clock::time_point> m_starts;
 };
 
 // Records the messages of the given classes that reach it on the publishing thread, in order, and
@@ -105,6 +109,10 @@ protected:
     CDrvAotfSimulator* AddAotf(LONG kind);
     // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
     void AddGalvo(LONG actuatorType);
+    // A detection unit of that channel on the photomultiplier simulator; call before Initialize.
+    CDetectionUnit* AddDetectionChannel(LONG channel);
+    // A spectrophotometer below the scan control unit with one mirror-pair unit per channel.
+    void AddSpectrophotometer(const std::vector<LONG>& channels);
     // Initialises the scan path.
     void Initialize();
     // A dense image in the store with the axes, first axis fastest.

@@ -41,17 +41,8 @@ protected:
     DetectionChannelsTest() : SimulatedInstrumentTest(u"scanning_settings_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        auto* detector = Add<CDrvPmtSimulator>(root);
-        detector->put_LogicalChannel(3);
-        detector->put_DetectorNumber(3);
-        Add<CDetectionUnit>(scanCtrl)->SetPhysicalDevice(detector);
-        auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
-        for (LONG channel : {1, 2, 3}) {
-            auto* mirror = Add<CDrvMirrorDeviceSimulator>(root);
-            mirror->put_LogicalChannel(channel);
-            mirror->put_DeviceNumber(channel);
-            Add<CSpectrophotometerUnit>(spectrophotometer)->SetPhysicalDevice(mirror);
-        }
+        AddDetectionChannel(3);
+        AddSpectrophotometer({1, 2, 3});
         CDrvAotfSimulator* aotf = AddAotf(10);
         for (const LONG line : {0, 1}) {
             aotf->put_LaserLineOf(line, 488 + 55 * line);

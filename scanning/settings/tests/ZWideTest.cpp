@@ -1,7 +1,6 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 
 #include "devices/framework/DeviceContainer.h"
-#include "devices/logical/DrvMicroscopeStandDevice.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
@@ -20,28 +19,7 @@
 namespace {
 
 using settings_testing::CMessageCounter;
-
-// A stand with nothing of its own: only its z-wide drive matters here.
-class CPlainStandDriver : public CPhysicalDevice, public IDrvMicroscopeStandDevice {
-public:
-    bool GetStandModeFlag() override { return false; }
-    bool CanTurnTurret() override { return false; }
-    LONG GetStandType() override { return 0; }
-    double GetMagnificationFactor() override { return 1.0; }
-    CMicLensSdkDB* GetLensDatabase() override { return nullptr; }
-    void FillObjectives(CObjectiveArray*) override {}
-    bool HasAutofocus() override { return false; }
-    void StartAutofocus(LONG) override {}
-    bool IsTurretMover() override { return false; }
-    bool HasStandError() override { return false; }
-    void SetStopOnStandError(bool) override {}
-    void SetComponentsOffline(bool) override {}
-    void PrepareForScan() override {}
-    bool HasContrastSubModes() override { return false; }
-    void RefreshState() override {}
-    bool IsInScanState() override { return false; }
-    bool GetContrastSubModes(CMicCS_SubModesArray*, bool) override { return false; }
-};
+using settings_testing::CPlainStandDriver;
 
 // A simulated instrument whose stand has a z-wide drive on the stage controller simulator; with or
 // without a z galvo.
