@@ -204,6 +204,9 @@ public:
     bool IsChangeFormatZoomInEnabled() const;
     void SetChangeFormatZoomIn(bool on);
     void EnableAutoUVScanFieldRotation(bool on);
+    bool IsBleachZoomEnabled() const;
+    void EnableBleachZoom(bool on);
+    void EnableBleachOption(bool on);
 
     // Instrument parameter settings.
     CInstrumentSettingsMask& GetCurrentSetting() const;

@@ -102,6 +102,18 @@ void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
     SetProperty(&CScanProperties::bAutoUVScanFieldRotation, on);
 }
 
+bool CModelScanner::IsBleachZoomEnabled() const {
+    return Properties().bBleachZoom;
+}
+
+void CModelScanner::EnableBleachZoom(bool on) {
+    SetProperty(&CScanProperties::bBleachZoom, on);
+}
+
+void CModelScanner::EnableBleachOption(bool on) {
+    SetProperty(&CScanProperties::bBleachOption, on);
+}
+
 bool CModelScanner::IsChangeFormatZoomInEnabled() const {
     return Properties().bChangeFormatZoomIn;
 }

@@ -15,6 +15,7 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "scanning/configurators/BleachConfigurator.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -465,6 +466,7 @@ TEST_F(ScannerOnInstrumentTest, APropertySwitchIsAnnouncedOnlyWhenItChanges) {
          &CModelScanner::EnableLineAverageCont},
         {"auto UV rotation", &CModelScanner::IsAutoUVScanFieldRotationEnabled,
          &CModelScanner::EnableAutoUVScanFieldRotation},
+        {"bleach zoom", &CModelScanner::IsBleachZoomEnabled, &CModelScanner::EnableBleachZoom},
     };
     for (const SCase& c : cases) {
         CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
@@ -532,6 +534,33 @@ TEST_F(ScannerOnInstrumentTest, AMaskGroupChangesOnlyInTheMaskItIsSetIn) {
     EXPECT_FALSE(scanner->GetCurrentSetting().IsGroupSet(group));
     EXPECT_FALSE(scanner->GetTimeLapseSetting().IsGroupSet(group));
     EXPECT_FALSE(scanner->SetCurrentSettingMaskGroup(-5, true));
+}
+
+TEST_F(ScannerOnInstrumentTest, TheSettingsMasksAreThoseOfFrameOrStackSequencesAndOfLineSequences) {
+    const int shutter = CBleachConfigurator::kGroupShutter;
+    scanner->SetSequentialScanMode(0);
+    scanner->SetSequentialScanMode(1);
+    EXPECT_TRUE(scanner->GetSettingsMask(true).IsGroupSet(shutter));
+    scanner->SetSequentialScanMode(0);
+    EXPECT_FALSE(scanner->GetSettingsMask(false).IsGroupSet(shutter));
+    EXPECT_NE(&scanner->GetSettingsMask(true), &scanner->GetSettingsMask(false));
+}
+
+TEST_F(ScannerOnInstrumentTest, TheRoiZoomAndZoomingInNeedASquareXyFieldAndGoBackOnlyAfterAZoom) {
+    scanner->SetScanMode(L"xyt");
+    scanner->SetScanFormat(512, 512);
+    scanner->SetZoom(800);
+    EXPECT_TRUE(scanner->CanZoomIn());
+    EXPECT_TRUE(scanner->CanRoiZoomIn());
+    EXPECT_FALSE(scanner->CanUndoZoomIn());
+    EXPECT_FALSE(scanner->CanUndoZoomInStep());
+
+    scanner->SetScanFormat(512, 256);
+    EXPECT_FALSE(scanner->CanZoomIn());
+    scanner->EnableRoiZoomIn(true);
+    EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
+    EXPECT_FALSE(scanner->UndoRoiZoomIn());
+    EXPECT_FALSE(scanner->UndoZoomIn());
 }
 
 TEST_F(ScannerOnInstrumentTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
