@@ -605,7 +605,9 @@ class CImageWindow : public CModelImageViewerFace {
 public:
     CNDAImage* GetImage() override { return image; }
     CModel* GetDocument() override { return nullptr; }
+    void SetInteractionMode(LONG mode) override { interactionMode = mode; }
     CNDAImage* image = nullptr;
+    LONG interactionMode = -1;
 };
 
 TEST_F(ScannerOnInstrumentTest, ANewLiveScanReplacesTheLiveImageShownButKeepsASingleScansImage) {
@@ -668,9 +670,15 @@ TEST_F(ScannerOnInstrumentTest, YLinesAreSelectedAlongTheShownImagesSecondAxis) 
     window.image = xz.get();
     EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_FALSE);
     EXPECT_FALSE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, -1);
     window.image = xy.get();
     EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_OK);
     EXPECT_TRUE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, 1);
+    window.image = xz.get();
+    EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_FALSE)).hr, S_OK);
+    EXPECT_FALSE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, 0);
     activeViewer = nullptr;
 }
 
