@@ -24,6 +24,7 @@ class CInstrumentSettingsMask;
 class CModelBleach;
 class CModelImageViewerFace;
 class CModelJobs;
+class CROIContainer;
 class CScanND;
 class CScanProperties;
 class CScanSettingsResponder;
@@ -166,8 +167,19 @@ public:
     // Zooming in switches ROI scan off first; the answer is the switch.
     bool EnableZoomIn(bool on);
     bool IsZoomInEnabled() const;
+    // Switching on where the field cannot take the ROI zoom leaves it off.
     void EnableRoiZoomIn(bool on);
     bool IsRoiZoomInEnabled() const;
+    // Off, with the zoom from before the last ROI zoom no longer to go back to.
+    void ResetRoiZoomIn();
+    // Goes back to the zoom from before the ROI zoom, once; answers false.
+    bool UndoRoiZoomIn();
+    // Goes back to the zoom from before the last zoom-in, once; answers false.
+    bool UndoZoomIn();
+    CROIContainer& GetScanRoiContainer() const;
+    LONG GetScanRoiCount() const;
+    // Held ROIs keep their shapes while the scan field changes under them.
+    void SetScanRoiHoldMark(bool hold);
 
     // Scan properties; each setter announces a change to the panels.
     LONG GetPanPercentage() const;
@@ -192,11 +204,17 @@ public:
     bool IsChangeFormatZoomInEnabled() const;
     void SetChangeFormatZoomIn(bool on);
     void EnableAutoUVScanFieldRotation(bool on);
+    bool IsBleachZoomEnabled() const;
+    void EnableBleachZoom(bool on);
+    void EnableBleachOption(bool on);
 
     // Instrument parameter settings.
     CInstrumentSettingsMask& GetCurrentSetting() const;
     CInstrumentSettingsMask& GetApplySetting() const;
     CInstrumentSettingsMask& GetTimeLapseSetting() const;
+    // What changes between sequences: first those scanned frame by frame or stack by stack, else those
+    // switched line by line.
+    CInstrumentSettingsMask& GetSettingsMask(bool first) const;
     // False, changing nothing, for a group the mask does not hold.
     bool SetMaskGroup(CInstrumentSettingsMask& mask, int group, bool included);
     bool SetCurrentSettingMaskGroup(int group, bool included);
@@ -214,6 +232,9 @@ public:
     void PublishScanState() const;
     LONG GetFrameCount() const;
     static LONG GetVirtualAotfKindCount() { return 4; }
+
+    // Stage: a multi-position list switched on with at least one position.
+    bool IsStageScanActive() const;
 
     // Z position, in the positioner's units unless physical.
     LONG QueryZPositioner() const;
@@ -270,7 +291,12 @@ public:
     bool CanSetBeginMark() const;
     bool CanChangeLambdaSections() const;
     bool CanSetLambdaBegin() const;
-    bool CanChangeScanMode() const { return !IsScanRunning(); }
+    // A running multi-position scan still lets the mode be read and chosen.
+    bool CanChangeScanMode() const { return !IsScanRunning() || IsStageScanActive(); }
+    bool CanZoomIn() const;
+    bool CanRoiZoomIn() const;
+    bool CanUndoZoomIn() const;
+    bool CanUndoZoomInStep() const;
     bool CanScanRois() const;
     bool CanChangeScanDirection() const;
 

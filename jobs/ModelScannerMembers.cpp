@@ -1,6 +1,7 @@
 // The automation members of "Scanner" that set and read the scan parameters.
 
 #include "automation/core/HardwareFace.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -451,8 +452,11 @@ HRESULT CModelScanner::get_YLineSelection(VARIANT_BOOL* value) {
 HRESULT CModelScanner::put_YLineSelection(VARIANT_BOOL value) {
     return Member([&] { return !IsTrue(value) || CanSelectYLine(); },
                   [&] {
+                      const bool on = IsTrue(value);
                       if (CModelHardwareFace* hardware = CModelHardwareFace::Get())
-                          hardware->EnableYLineSelection(IsTrue(value));
+                          hardware->EnableYLineSelection(on);
+                      if (CModelImageViewerFace* viewer = ActiveImageViewer())
+                          viewer->SetInteractionMode(on ? 1 : 0);
                   });
 }
 

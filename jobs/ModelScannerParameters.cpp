@@ -369,7 +369,7 @@ void CModelScanner::EnableRoiScan(bool on) {
           [&](CScanSettingsResponder& responder) {
               responder.GetRoiInterface().EnableRoiScan(on);
               if (!on)
-                  responder.GetZoomRoiConfigurator().roiZoomInEnabled = false;
+                  responder.GetZoomRoiConfigurator().SetActive(false, false);
           });
 }
 

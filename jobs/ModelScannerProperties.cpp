@@ -10,6 +10,7 @@
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 CScanProperties& CModelScanner::Properties() const {
     return *Engine().GetScanProperties();
@@ -101,6 +102,18 @@ void CModelScanner::EnableAutoUVScanFieldRotation(bool on) {
     SetProperty(&CScanProperties::bAutoUVScanFieldRotation, on);
 }
 
+bool CModelScanner::IsBleachZoomEnabled() const {
+    return Properties().bBleachZoom;
+}
+
+void CModelScanner::EnableBleachZoom(bool on) {
+    SetProperty(&CScanProperties::bBleachZoom, on);
+}
+
+void CModelScanner::EnableBleachOption(bool on) {
+    SetProperty(&CScanProperties::bBleachOption, on);
+}
+
 bool CModelScanner::IsChangeFormatZoomInEnabled() const {
     return Properties().bChangeFormatZoomIn;
 }
@@ -125,15 +138,55 @@ bool CModelScanner::IsZoomInEnabled() const {
 }
 
 void CModelScanner::EnableRoiZoomIn(bool on) {
-    bool& enabled = Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
-    if (enabled == on)
+    CZoomRoiConfigurator& roiZoom = Responder().GetZoomRoiConfigurator();
+    if (roiZoom.IsActive() == on)
         return;
-    enabled = on;
+    roiZoom.SetActive(on, CBleacher::GetInstance()->IsBleachEnabled());
     UpdateGUI();
 }
 
 bool CModelScanner::IsRoiZoomInEnabled() const {
-    return Responder().GetZoomRoiConfigurator().roiZoomInEnabled;
+    return Responder().GetZoomRoiConfigurator().IsActive();
+}
+
+void CModelScanner::ResetRoiZoomIn() {
+    Responder().GetZoomRoiConfigurator().Reset();
+}
+
+bool CModelScanner::UndoRoiZoomIn() {
+    return Responder().GetZoomRoiConfigurator().RestorePending();
+}
+
+bool CModelScanner::UndoZoomIn() {
+    return Responder().GetZoomInInterface().Undo();
+}
+
+bool CModelScanner::CanZoomIn() const {
+    return Responder().GetZoomInInterface().CanZoomIn(CBleacher::GetInstance()->IsBleachEnabled());
+}
+
+bool CModelScanner::CanRoiZoomIn() const {
+    return Responder().GetZoomRoiConfigurator().CanBeActive(CBleacher::GetInstance()->IsBleachEnabled());
+}
+
+bool CModelScanner::CanUndoZoomIn() const {
+    return Responder().GetZoomRoiConfigurator().CanRestore();
+}
+
+bool CModelScanner::CanUndoZoomInStep() const {
+    return Responder().GetZoomInInterface().CanUndo();
+}
+
+CROIContainer& CModelScanner::GetScanRoiContainer() const {
+    return Responder().GetRoiInterface().GetScanRoiContainer();
+}
+
+LONG CModelScanner::GetScanRoiCount() const {
+    return Responder().GetRoiInterface().GetScanRoiCount();
+}
+
+void CModelScanner::SetScanRoiHoldMark(bool hold) {
+    Responder().GetRoiInterface().SetHoldMark(hold);
 }
 
 CInstrumentSettingsMask& CModelScanner::GetCurrentSetting() const {
@@ -146,6 +199,10 @@ CInstrumentSettingsMask& CModelScanner::GetApplySetting() const {
 
 CInstrumentSettingsMask& CModelScanner::GetTimeLapseSetting() const {
     return Responder().GetTimeLapseMask();
+}
+
+CInstrumentSettingsMask& CModelScanner::GetSettingsMask(bool first) const {
+    return Responder().GetSettingsMask(first);
 }
 
 bool CModelScanner::SetMaskGroup(CInstrumentSettingsMask& mask, int group, bool included) {
@@ -204,4 +261,8 @@ void CModelScanner::PublishScanState() const {
 
 LONG CModelScanner::GetFrameCount() const {
     return Engine().GetFrameCounter();
+}
+
+bool CModelScanner::IsStageScanActive() const {
+    return Responder().GetXYStageConfigurator().IsStageLoopActive();
 }

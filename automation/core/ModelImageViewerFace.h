@@ -2,6 +2,8 @@
 // What the root, the documents and the workspace need of an image window's model, which the window
 // layer builds.
 
+#include "platform/wintypes.h"
+
 class CModel;
 class CNDAImage;
 
@@ -13,6 +15,9 @@ public:
     virtual CModel* GetDocument() = 0;
     // Makes the window the application's active one; a window without activation does nothing.
     virtual void ActivateView() {}
+    // The window's interaction: 0 its usual tools, 1 picking the line of a y-line selection. A window
+    // without interactions of its own ignores it.
+    virtual void SetInteractionMode(LONG /*mode*/) {}
 
 protected:
     ~CModelImageViewerFace() = default;

@@ -15,6 +15,7 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "scanning/configurators/BleachConfigurator.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -465,6 +466,7 @@ TEST_F(ScannerOnInstrumentTest, APropertySwitchIsAnnouncedOnlyWhenItChanges) {
          &CModelScanner::EnableLineAverageCont},
         {"auto UV rotation", &CModelScanner::IsAutoUVScanFieldRotationEnabled,
          &CModelScanner::EnableAutoUVScanFieldRotation},
+        {"bleach zoom", &CModelScanner::IsBleachZoomEnabled, &CModelScanner::EnableBleachZoom},
     };
     for (const SCase& c : cases) {
         CMessageCount<TM_SCN_UpdateProperties, kSubscribeDirect> updates;
@@ -534,6 +536,33 @@ TEST_F(ScannerOnInstrumentTest, AMaskGroupChangesOnlyInTheMaskItIsSetIn) {
     EXPECT_FALSE(scanner->SetCurrentSettingMaskGroup(-5, true));
 }
 
+TEST_F(ScannerOnInstrumentTest, TheSettingsMasksAreThoseOfFrameOrStackSequencesAndOfLineSequences) {
+    const int shutter = CBleachConfigurator::kGroupShutter;
+    scanner->SetSequentialScanMode(0);
+    scanner->SetSequentialScanMode(1);
+    EXPECT_TRUE(scanner->GetSettingsMask(true).IsGroupSet(shutter));
+    scanner->SetSequentialScanMode(0);
+    EXPECT_FALSE(scanner->GetSettingsMask(false).IsGroupSet(shutter));
+    EXPECT_NE(&scanner->GetSettingsMask(true), &scanner->GetSettingsMask(false));
+}
+
+TEST_F(ScannerOnInstrumentTest, TheRoiZoomAndZoomingInNeedASquareXyFieldAndGoBackOnlyAfterAZoom) {
+    scanner->SetScanMode(L"xyt");
+    scanner->SetScanFormat(512, 512);
+    scanner->SetZoom(800);
+    EXPECT_TRUE(scanner->CanZoomIn());
+    EXPECT_TRUE(scanner->CanRoiZoomIn());
+    EXPECT_FALSE(scanner->CanUndoZoomIn());
+    EXPECT_FALSE(scanner->CanUndoZoomInStep());
+
+    scanner->SetScanFormat(512, 256);
+    EXPECT_FALSE(scanner->CanZoomIn());
+    scanner->EnableRoiZoomIn(true);
+    EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
+    EXPECT_FALSE(scanner->UndoRoiZoomIn());
+    EXPECT_FALSE(scanner->UndoZoomIn());
+}
+
 TEST_F(ScannerOnInstrumentTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
     scanner->EnableRoiScan(true);
     ASSERT_TRUE(scanner->CanScanRois());
@@ -576,7 +605,9 @@ class CImageWindow : public CModelImageViewerFace {
 public:
     CNDAImage* GetImage() override { return image; }
     CModel* GetDocument() override { return nullptr; }
+    void SetInteractionMode(LONG mode) override { interactionMode = mode; }
     CNDAImage* image = nullptr;
+    LONG interactionMode = -1;
 };
 
 TEST_F(ScannerOnInstrumentTest, ANewLiveScanReplacesTheLiveImageShownButKeepsASingleScansImage) {
@@ -639,9 +670,15 @@ TEST_F(ScannerOnInstrumentTest, YLinesAreSelectedAlongTheShownImagesSecondAxis) 
     window.image = xz.get();
     EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_FALSE);
     EXPECT_FALSE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, -1);
     window.image = xy.get();
     EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_TRUE)).hr, S_OK);
     EXPECT_TRUE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, 1);
+    window.image = xz.get();
+    EXPECT_EQ(Put(u"YLineSelection", Bool(VARIANT_FALSE)).hr, S_OK);
+    EXPECT_FALSE(hardware.yLineSelection);
+    EXPECT_EQ(window.interactionMode, 0);
     activeViewer = nullptr;
 }
 

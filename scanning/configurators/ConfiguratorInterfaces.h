@@ -39,6 +39,10 @@ public:
     void OnRoisChanged() { m_configurator->OnRoisChanged(); }
     void UpdateAotfRoiMode() { m_configurator->UpdateAotfRoiMode(); }
     void ProgramPendingRois() { m_configurator->ProgramPendingRois(); }
+    CROIContainer& GetScanRoiContainer() const { return m_configurator->GetRoiContainer(); }
+    int GetScanRoiCount() const { return m_configurator->GetRoiContainer().GetROICount(); }
+    // Marks the ROIs to keep their shapes while the scan field changes under them.
+    void SetHoldMark(bool hold) { m_configurator->LockRoiContexts(hold); }
 };
 
 class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator> {
@@ -47,6 +51,9 @@ public:
     void PrepareScan() { m_configurator->PrepareScan(); }
     bool IsZoomInEnabled() const { return m_configurator->zoomInEnabled; }
     void EnableZoomIn(bool on) { m_configurator->zoomInEnabled = on; }
+    bool CanZoomIn(bool bleachEnabled) const { return m_configurator->CanZoomIn(bleachEnabled); }
+    bool Undo() { return m_configurator->Undo(); }
+    bool CanUndo() const { return m_configurator->CanUndo(); }
 };
 
 class CLutInterface : public CConfiguratorInterface<CLutConfigurator> {

@@ -46,6 +46,9 @@ public:
     bool bLineReductionZoomIn = false;
     // Switching the UV shutter turns the scan field back to an angle of 0.
     bool bAutoUVScanFieldRotation = true;
+    // The bleach panel's switches: zooming for the bleach, and its option. Neither is archived.
+    bool bBleachZoom = false;
+    bool bBleachOption = false;
 
 private:
     void SerializeBurstBlock(CArchive& archive);

@@ -92,6 +92,9 @@ public:
     CInstrumentSettingsMask& GetTimeLapseMask() { return *m_timeLapseMask; }
     // The line mask for mode 0, the multi-pass mask for the others.
     CInstrumentSettingsMask& GetSequentialMask(LONG mode);
+    // The two masks of what changes between sequences: the first that of sequences scanned frame by frame
+    // or stack by stack, the second that of sequences switched line by line.
+    CInstrumentSettingsMask& GetSettingsMask(bool first) { return first ? *m_multiPassMask : *m_lineMask; }
     void SetSequentialMode(LONG mode);
     // Publishes TM_SCN_FILTERSETTING_SAVED when asked to; throws 0x20000003 with the path when the file
     // cannot be written, and the old file then stays as it was.
