@@ -8,6 +8,7 @@ using platform::com::PropertyPut;
 namespace {
 
 constexpr MemberInfo kHardwareMembers[] = {
+    {u"SetPinholeMicrons", 0xc8, INVOKE_FUNC, {{u"Value", VT_R8}}},
     {u"SetPhase", 0xc9, INVOKE_FUNC, {{u"Value", VT_R8}}},
     {u"SetDetectorGain", 0xca, INVOKE_FUNC, {{u"Channel", VT_I4}, {u"Value", VT_R8}}},
     {u"ActivateDetectionUnit", 0xcb, INVOKE_FUNC, {{u"Channel", VT_I4}}},
@@ -16,6 +17,7 @@ constexpr MemberInfo kHardwareMembers[] = {
     PropertyGet(u"Spectrophotometer", 0xce, VT_DISPATCH),
     PropertyGet(u"Laser", 0xcf, VT_DISPATCH),
     PropertyGet(u"Panelbox", 0xd0, VT_DISPATCH),
+    {u"SetPinholeAiryDisc", 0xd1, INVOKE_FUNC, {{u"fAiryDisc", VT_R8}}},
     {u"SetScanFieldRotation", 0xd2, INVOKE_FUNC, {{u"Angle", VT_R8}}},
     PropertyGet(u"ScanFieldRotationMin", 0xd3, VT_R8),
     PropertyGet(u"ScanFieldRotationMax", 0xd4, VT_R8),
@@ -24,6 +26,7 @@ constexpr MemberInfo kHardwareMembers[] = {
      INVOKE_FUNC,
      {{u"Channel", VT_I4}, {u"Value", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
     {u"GetPhase", 0xd6, INVOKE_FUNC, {{u"Value", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
+    {u"GetPinholeMicrons", 0xd7, INVOKE_FUNC, {{u"Value", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
     {u"SetFilter", 0xd8, INVOKE_FUNC, {{u"FilterWheel", VT_I4}, {u"nFilterIndex", VT_I4}}},
     {u"SetFilterName", 0xd9, INVOKE_FUNC, {{u"FilterWheel", VT_I4}, {u"FilterName", VT_BSTR}}},
     {u"GetFilter",
@@ -53,6 +56,8 @@ constexpr MemberInfo kHardwareMembers[] = {
      INVOKE_FUNC,
      {{u"eQualifier", VT_I4}, {u"LaserLine", VT_I4}, {u"Intensity", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
     {u"SetLUT", 0xe3, INVOKE_FUNC, {{u"EChannel", VT_I4}, {u"LUTName", VT_BSTR}}},
+    {u"SetPinholeDev", 0xe4, INVOKE_FUNC, {{u"Value", VT_I4}}},
+    {u"GetPinholeDev", 0xe5, INVOKE_FUNC, {{u"Value", VT_BYREF | VT_I4, PARAMFLAG_FOUT}}},
     {u"SetDetectorOffset", 0xe6, INVOKE_FUNC, {{u"Channel", VT_I4}, {u"Value", VT_R8}}},
     {u"GetDetectorOffset",
      0xe7,
@@ -91,13 +96,36 @@ constexpr MemberInfo kHardwareMembers[] = {
     {u"GetPhaseY", 0xf8, INVOKE_FUNC, {{u"Value", VT_BYREF | VT_R8, PARAMFLAG_FOUT}}},
 };
 
+constexpr platform::com::EnumValueInfo kAotfQualifierValues[] = {
+    {u"eUnknown", eUnknown},
+    {u"eVisible", eVisible},
+    {u"eUV", eUV},
+    {u"eIR", eIR},
+    {u"eVisibleAndUV", eVisibleAndUV},
+    {u"eMP", eMP},
+    {u"eBS", eBS},
+    {u"eChaserVisible", eChaserVisible},
+    {u"eChaserUV", eChaserUV},
+};
+
+constexpr platform::com::EnumValueInfo kPreampModeValues[] = {
+    {u"eUnknownPreamp", eUnknownPreamp},   {u"eLowPreamp", eLowPreamp},
+    {u"eMediumPreamp", eMediumPreamp},     {u"eStandardPreamp", eStandardPreamp},
+    {u"eExtendedPreamp", eExtendedPreamp},
+};
+
 } // namespace
+
+const platform::com::EnumInfo kAotfQualifierEnum = {u"EAotfQualifier", GUID_EAotfQualifier,
+                                                    kAotfQualifierValues};
+const platform::com::EnumInfo kPreampModeEnum = {u"EPreampMode", GUID_EPreampMode, kPreampModeValues};
 
 const platform::com::InterfaceInfo kHardwareInterface = {u"Hardware", IID_Hardware, nullptr,
                                                          kHardwareMembers};
 
 std::span<const platform::com::DispatchEntry> CLComInterface<Hardware>::Table() {
     static constexpr platform::com::DispatchEntry table[] = {
+        DispatchTo<&Hardware::SetPinholeMicrons>(0xc8, INVOKE_FUNC),
         DispatchTo<&Hardware::SetPhase>(0xc9, INVOKE_FUNC),
         DispatchTo<&Hardware::SetDetectorGain>(0xca, INVOKE_FUNC),
         DispatchTo<&Hardware::ActivateDetectionUnit>(0xcb, INVOKE_FUNC),
@@ -106,11 +134,13 @@ std::span<const platform::com::DispatchEntry> CLComInterface<Hardware>::Table() 
         DispatchTo<&Hardware::get_Spectrophotometer>(0xce, INVOKE_PROPERTYGET),
         DispatchTo<&Hardware::get_Laser>(0xcf, INVOKE_PROPERTYGET),
         DispatchTo<&Hardware::get_Panelbox>(0xd0, INVOKE_PROPERTYGET),
+        DispatchTo<&Hardware::SetPinholeAiryDisc>(0xd1, INVOKE_FUNC),
         DispatchTo<&Hardware::SetScanFieldRotation>(0xd2, INVOKE_FUNC),
         DispatchTo<&Hardware::get_ScanFieldRotationMin>(0xd3, INVOKE_PROPERTYGET),
         DispatchTo<&Hardware::get_ScanFieldRotationMax>(0xd4, INVOKE_PROPERTYGET),
         DispatchTo<&Hardware::GetDetectorGain>(0xd5, INVOKE_FUNC),
         DispatchTo<&Hardware::GetPhase>(0xd6, INVOKE_FUNC),
+        DispatchTo<&Hardware::GetPinholeMicrons>(0xd7, INVOKE_FUNC),
         DispatchTo<&Hardware::SetFilter>(0xd8, INVOKE_FUNC),
         DispatchTo<&Hardware::SetFilterName>(0xd9, INVOKE_FUNC),
         DispatchTo<&Hardware::GetFilter>(0xda, INVOKE_FUNC),
@@ -128,6 +158,8 @@ std::span<const platform::com::DispatchEntry> CLComInterface<Hardware>::Table() 
         DispatchTo<&Hardware::SetLaserLineIntensity>(0xe1, INVOKE_FUNC),
         DispatchTo<&Hardware::GetLaserLineIntensity>(0xe2, INVOKE_FUNC),
         DispatchTo<&Hardware::SetLUT>(0xe3, INVOKE_FUNC),
+        DispatchTo<&Hardware::SetPinholeDev>(0xe4, INVOKE_FUNC),
+        DispatchTo<&Hardware::GetPinholeDev>(0xe5, INVOKE_FUNC),
         DispatchTo<&Hardware::SetDetectorOffset>(0xe6, INVOKE_FUNC),
         DispatchTo<&Hardware::GetDetectorOffset>(0xe7, INVOKE_FUNC),
         DispatchTo<&Hardware::SetDetUnitPreampMode>(0xe8, INVOKE_FUNC),

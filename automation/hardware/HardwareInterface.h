@@ -1,6 +1,6 @@
 #pragma once
-// The dispatch interface "Hardware": the instrument's phase, detectors, filter wheels and system type,
-// shutters, z positions, scan-field rotation, laser-line intensities and LUTs, and the sub-models it
+// The dispatch interface "Hardware": the instrument's pinhole, phase, detectors, filter wheels and system
+// type, shutters, z positions, scan-field rotation, laser-line intensities and LUTs, and the sub-models it
 // hands out. Filter indices count from 1 here.
 
 #include "automation/core/InstrumentInterfaces.h"
@@ -8,6 +8,7 @@
 #include "automation/hardware/MicroscopeInterfaces.h"
 
 struct Hardware : IDispatch {
+    virtual HRESULT SetPinholeMicrons(double value) = 0;
     virtual HRESULT SetPhase(double value) = 0;
     virtual HRESULT SetDetectorGain(EChannel channel, double value) = 0;
     virtual HRESULT ActivateDetectionUnit(EChannel channel) = 0;
@@ -16,11 +17,13 @@ struct Hardware : IDispatch {
     virtual HRESULT get_Spectrophotometer(Spectrophotometer** spectrophotometer) = 0;
     virtual HRESULT get_Laser(Laser** laser) = 0;
     virtual HRESULT get_Panelbox(Panelbox** panelbox) = 0;
+    virtual HRESULT SetPinholeAiryDisc(double airyDisc) = 0;
     virtual HRESULT SetScanFieldRotation(double angle) = 0;
     virtual HRESULT get_ScanFieldRotationMin(double* angle) = 0;
     virtual HRESULT get_ScanFieldRotationMax(double* angle) = 0;
     virtual HRESULT GetDetectorGain(EChannel channel, double* value) = 0;
     virtual HRESULT GetPhase(double* value) = 0;
+    virtual HRESULT GetPinholeMicrons(double* value) = 0;
     virtual HRESULT SetFilter(LONG filterWheel, LONG filterIndex) = 0;
     virtual HRESULT SetFilterName(LONG filterWheel, BSTR filterName) = 0;
     virtual HRESULT GetFilter(LONG filterWheel, LONG* filterIndex) = 0;
@@ -38,6 +41,8 @@ struct Hardware : IDispatch {
     virtual HRESULT SetLaserLineIntensity(LONG qualifier, LONG laserLine, double intensity) = 0;
     virtual HRESULT GetLaserLineIntensity(LONG qualifier, LONG laserLine, double* intensity) = 0;
     virtual HRESULT SetLUT(EChannel channel, BSTR lutName) = 0;
+    virtual HRESULT SetPinholeDev(LONG value) = 0;
+    virtual HRESULT GetPinholeDev(LONG* value) = 0;
     virtual HRESULT SetDetectorOffset(EChannel channel, double value) = 0;
     virtual HRESULT GetDetectorOffset(EChannel channel, double* value) = 0;
     virtual HRESULT SetDetUnitPreampMode(EChannel channel, LONG preampMode) = 0;
@@ -66,5 +71,7 @@ template <> struct CLComInterface<Hardware> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
-// Its line of the program's type library.
+// Its lines of the program's type library.
 extern const platform::com::InterfaceInfo kHardwareInterface;
+extern const platform::com::EnumInfo kAotfQualifierEnum;
+extern const platform::com::EnumInfo kPreampModeEnum;

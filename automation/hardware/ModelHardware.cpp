@@ -3,8 +3,10 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelLaser.h"
+#include "automation/hardware/ModelPinhole.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/Aotf.h"
@@ -49,6 +51,7 @@ CModelHardware::CModelHardware(CVirtualScannerSettingsStore* store)
       m_pMicroscope(MakeChild(*this, new CModelMicroscope(store))),
       m_pSpectrophotometer(MakeChild(*this, new CModelSpectrophotometer(store))),
       m_pLaser(MakeChild(*this, new CModelLaser)), m_pPanelbox(MakeChild(*this, new CModelPanelbox)),
+      m_pPinhole(MakeChild(*this, new CModelPinhole)), m_pWelvar(MakeChild(*this, new CModelWelvar(store))),
       m_pStore(store), m_virtualMode(store) {
     CAotfArray aotfs;
     GetAotfs(aotfs);
@@ -283,6 +286,11 @@ void CModelHardware::SetVirtualMode(bool on, LONG context) {
     m_pMicroscope->SetVirtualMode(on, context);
     m_pSettings->SetVirtualMode(on, context);
     m_pSignal->SetVirtualMode(on, context);
+    m_pWelvar->SetVirtualMode(on, context);
+}
+
+CPinholeFace* CModelHardware::GetPinhole() const {
+    return m_pPinhole;
 }
 
 LONG CModelHardware::GetPhaseDev() const {
@@ -759,4 +767,40 @@ HRESULT CModelHardware::EnableXBlanking(BOOL on) {
         }
         return S_OK;
     });
+}
+
+HRESULT CModelHardware::SetPinholeMicrons(double value) {
+    return WhenAvailable([&] { return m_pPinhole->IsAvailable(); },
+                         [&] {
+                             m_pPinhole->SetPosition(m_pPinhole->FromPhysical(value * 1e-6));
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetPinholeMicrons(double* value) {
+    return Answer(
+        value, [&] { return m_pPinhole->IsAvailable(); },
+        [&] { return m_pPinhole->ToPhysical(m_pPinhole->GetPinholePosition()) * 1e6; });
+}
+
+HRESULT CModelHardware::SetPinholeDev(LONG value) {
+    return WhenAvailable([&] { return m_pPinhole->IsAvailable(); },
+                         [&] {
+                             m_pPinhole->SetPosition(value);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetPinholeDev(LONG* value) {
+    return Answer(
+        value, [&] { return m_pPinhole->IsAvailable(); }, [&] { return m_pPinhole->GetPinholePosition(); });
+}
+
+HRESULT CModelHardware::SetPinholeAiryDisc(double airyDisc) {
+    return WhenAvailable([&] { return m_pPinhole->IsReady(); },
+                         [&] {
+                             m_pPinhole->SetPosition(
+                                 m_pPinhole->FromAiryUnits(airyDisc, m_pMicroscope->GetCurrentObjective()));
+                             return S_OK;
+                         });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The instrument as one model: it owns the sub-models (settings, signal, microscope with its stage and
-// camera, spectrophotometer, laser, panel box, one model per AOTF) and offers the plain operations that
-// commands, panels and dialogs call: the presence queries with their caches, detection-unit counts,
-// scan-field rotation, the y line selection and the virtual-mode switch that it passes on to its sub-models.
-// While it lives it is the hardware face of the layers below.
+// camera, spectrophotometer, laser, panel box, pinhole, beam splitter, one model per AOTF) and offers the
+// plain operations that commands, panels and dialogs call: the presence queries with their caches,
+// detection-unit counts, scan-field rotation, the y line selection and the virtual-mode switch that it passes
+// on to its sub-models. While it lives it is the hardware face of the layers below.
 
 #include "automation/core/AotfModelFace.h"
 #include "automation/core/HardwareFace.h"
@@ -19,6 +19,8 @@
 
 class CModelAotf;
 class CModelLaser;
+class CModelPinhole;
+class CModelWelvar;
 class CModelSettings;
 class CModelSpectrophotometer;
 class CRotator;
@@ -45,8 +47,9 @@ public:
     CModelSpectrophotometer* GetSpectrophotometer() const { return m_pSpectrophotometer; }
     CModelLaser* GetLaser() const { return m_pLaser; }
     CModelPanelbox* GetPanelbox() const override { return m_pPanelbox; }
-    // No pinhole model yet.
-    CPinholeFace* GetPinhole() const override { return nullptr; }
+    CPinholeFace* GetPinhole() const override;
+    CModelPinhole* GetPinholeModel() const { return m_pPinhole; }
+    CModelWelvar* GetWelvar() const { return m_pWelvar; }
     // In the order of the tree's AOTFs, the beam splitter left out.
     const std::vector<CModelAotf*>& GetAotfModels() const { return m_aotfModels; }
     void GetAotfTypes(std::vector<LONG>& types) override;
@@ -123,6 +126,13 @@ public:
     // Hardware. The sub-model getters answer E_FAIL and null without their model; a filter wheel or Y
     // phase the instrument lacks gives S_FALSE.
     HRESULT SetPhase(double value) override;
+    // The pinhole in micrometres or device units; S_FALSE without a pinhole.
+    HRESULT SetPinholeMicrons(double value) override;
+    HRESULT GetPinholeMicrons(double* value) override;
+    HRESULT SetPinholeDev(LONG value) override;
+    HRESULT GetPinholeDev(LONG* value) override;
+    // Airy units of the current objective; S_FALSE unless the pinhole is initialised.
+    HRESULT SetPinholeAiryDisc(double airyDisc) override;
     // Physical values; a channel without a detection unit converts to and from 0.
     HRESULT SetDetectorGain(EChannel channel, double value) override;
     HRESULT ActivateDetectionUnit(EChannel channel) override;
@@ -205,6 +215,8 @@ private:
     CModelSpectrophotometer* m_pSpectrophotometer;
     CModelLaser* m_pLaser;
     CModelPanelbox* m_pPanelbox;
+    CModelPinhole* m_pPinhole;
+    CModelWelvar* m_pWelvar;
     std::vector<CModelAotf*> m_aotfModels;
     CVirtualScannerSettingsStore* m_pStore;
 

@@ -14,11 +14,13 @@
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FilterWheel.h"
+#include "devices/logical/Pinhole.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/tests/TestDetectors.h"
@@ -99,6 +101,7 @@ TEST_F(ModelHardwareTest, VirtualModeReachesTheSubModelsOnlyOnChange) {
     EXPECT_TRUE(hardware->IsVirtualMode());
     EXPECT_TRUE(hardware->GetSettings()->IsVirtualMode());
     EXPECT_TRUE(hardware->GetSignal()->IsVirtualMode());
+    EXPECT_TRUE(hardware->GetWelvar()->IsVirtualMode());
 
     hardware->GetSignal()->SetVirtualMode(false, 0);
     hardware->SetVirtualMode(true, 0);
@@ -383,6 +386,25 @@ template <class T> COleVariant OutArgument(T& value) {
     return out;
 }
 
+TEST_F(HardwareMembersTest, TheTypeLibraryDescribesEveryMemberAndTheAotfAndPreampKinds) {
+    EXPECT_EQ(CLComTypeInfoHolder<Hardware>().CheckDispatchTable(), u"");
+    CComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_MIRELLLIB, 1, 0, 0, library.Put()), S_OK);
+    const struct {
+        GUID guid;
+        UINT index;
+        LONG value;
+    } cases[] = {{GUID_EAotfQualifier, 6, 60}, {GUID_EAotfQualifier, 8, 80}, {GUID_EPreampMode, 0, -1}};
+    for (const auto& [guid, index, value] : cases) {
+        CComPtr<ITypeInfo> info;
+        ASSERT_EQ(library->GetTypeInfoOfGuid(guid, info.Put()), S_OK);
+        VARDESC* variable = nullptr;
+        ASSERT_EQ(info->GetVarDesc(index, &variable), S_OK);
+        EXPECT_EQ(variable->lpvarValue->lVal, value) << index;
+        info->ReleaseVarDesc(variable);
+    }
+}
+
 TEST_F(HardwareMembersTest, MembersOfMissingDevicesAnswerSFalseAndXBlankingSOk) {
     double value = 0.0;
     const struct {
@@ -411,6 +433,36 @@ TEST_F(HardwareMembersTest, MembersOfMissingDevicesAnswerSFalseAndXBlankingSOk) 
     for (const auto& [member, flags, arguments, expected] : cases)
         EXPECT_EQ(CallByName(dispatch.Get(), member, flags, arguments).hr, expected)
             << platform::Utf16ToUtf8(member);
+}
+
+TEST_F(HardwareMembersTest, ThePinholeGoesInMicronsOrDeviceUnitsAndItsAbsenceAnswersSFalse) {
+    double microns = 0.0;
+    LONG position = 0;
+    const auto call = [&](const char16_t* member, std::vector<COleVariant> arguments) {
+        return CallByName(dispatch.Get(), member, DISPATCH_METHOD, arguments).hr;
+    };
+    for (const char16_t* member : {u"SetPinholeMicrons", u"SetPinholeAiryDisc"})
+        EXPECT_EQ(call(member, {COleVariant(1.0)}), S_FALSE) << platform::Utf16ToUtf8(member);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(10))}), S_FALSE);
+    EXPECT_EQ(call(u"GetPinholeDev", {OutArgument(position)}), S_FALSE);
+    EXPECT_EQ(call(u"GetPinholeMicrons", {OutArgument(microns)}), S_FALSE);
+
+    auto* driver = Add<CTestLinearDriver>(root);
+    auto* pinhole = Add<CPinhole>(scanCtrl);
+    pinhole->SetPhysicalDevice(driver);
+    EXPECT_EQ(call(u"SetPinholeAiryDisc", {COleVariant(1.0)}), S_FALSE); // not yet initialised
+    pinhole->Initialize();
+
+    // 20 to 600 micrometres over 0 to 255.
+    EXPECT_EQ(call(u"SetPinholeMicrons", {COleVariant(136.0)}), S_OK);
+    EXPECT_EQ(driver->m_position, 51);
+    EXPECT_EQ(call(u"GetPinholeDev", {OutArgument(position)}), S_OK);
+    EXPECT_EQ(position, 51);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(255))}), S_OK);
+    EXPECT_EQ(call(u"GetPinholeMicrons", {OutArgument(microns)}), S_OK);
+    EXPECT_DOUBLE_EQ(microns, 600.0);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(256))}), DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), E_VAL_OUTOFRANGE);
 }
 
 TEST_F(HardwareMembersTest, DetectionUnitsAreSwitchedByChannel) {
