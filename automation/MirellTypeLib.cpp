@@ -185,7 +185,8 @@ const platform::com::EnumInfo* const kEnums[] = {
     &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,
     &kSequentialModeEnum, &kAxisTypeEnum,     &kChannelEnum,          &kDegreeOfFreedomEnum,
     &kPowerStateEnum,     &kPanelEnum,        &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum,
-    &kFilterWheelEnum,    &kFunctionCodeEnum, &kFlashIDEnum};
+    &kFilterWheelEnum,    &kFunctionCodeEnum, &kFlashIDEnum,          &kAotfQualifierEnum,
+    &kPreampModeEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

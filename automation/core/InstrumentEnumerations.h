@@ -39,6 +39,28 @@ enum EPanel : int32_t {
     ePanel7 = 7,
 };
 
+// The kind of an AOTF, as the hardware model's laser-line members name it.
+enum EAotfQualifier : int32_t {
+    eUnknown = 0,
+    eVisible = 10,
+    eUV = 20,
+    eIR = 30,
+    eVisibleAndUV = 40,
+    eMP = 50,
+    eBS = 60,
+    eChaserVisible = 70,
+    eChaserUV = 80,
+};
+
+// A detection unit's pre-amplifier mode; -1 without a unit.
+enum EPreampMode : int32_t {
+    eUnknownPreamp = -1,
+    eLowPreamp = 0,
+    eMediumPreamp = 1,
+    eStandardPreamp = 2,
+    eExtendedPreamp = 3,
+};
+
 // Whose folder holds a stored setting or assignment.
 enum EUserGroup : int32_t { eUnknownUser = 0, eCurrentUser = 1, eCompany = 2 };
 

@@ -1,16 +1,23 @@
 #include "automation/hardware/ModelHardware.h"
 
 #include "automation/core/ApplicationFace.h"
+#include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelLaser.h"
+#include "automation/hardware/ModelPinhole.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
+#include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Rotator.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
+#include "devices/logical/ZDriveActuator.h"
 #include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
 
@@ -20,6 +27,8 @@ namespace {
 
 constexpr const wchar_t* kSource = L"ModelHardware";
 constexpr LONG kWelvarKind = 60;
+constexpr LONG kVisibleAotfKind = 10;
+constexpr LONG kZAxis = 3;
 
 // The model's interface of the IID into the out pointer, null first; E_FAIL without the model.
 template <class I, class M> HRESULT HandOut(M* model, REFIID iid, I** out) {
@@ -42,8 +51,49 @@ CModelHardware::CModelHardware(CVirtualScannerSettingsStore* store)
       m_pMicroscope(MakeChild(*this, new CModelMicroscope(store))),
       m_pSpectrophotometer(MakeChild(*this, new CModelSpectrophotometer(store))),
       m_pLaser(MakeChild(*this, new CModelLaser)), m_pPanelbox(MakeChild(*this, new CModelPanelbox)),
-      m_virtualMode(store) {
+      m_pPinhole(MakeChild(*this, new CModelPinhole)), m_pWelvar(MakeChild(*this, new CModelWelvar(store))),
+      m_pStore(store), m_virtualMode(store) {
+    CAotfArray aotfs;
+    GetAotfs(aotfs);
+    for (size_t i = 0; i < aotfs.size(); ++i)
+        m_aotfModels.push_back(MakeAotfModel());
+    m_pSettings->SetAotfModels(this);
     CModelHardwareFace::Set(this);
+}
+
+CModelAotf* CModelHardware::MakeAotfModel() {
+    return MakeChild(*this, new CModelAotf(m_pStore));
+}
+
+void CModelHardware::MatchAotfModels() {
+    CAotfArray aotfs;
+    GetAotfs(aotfs);
+    while (m_aotfModels.size() > aotfs.size()) {
+        CModelAotf* vanished = m_aotfModels.back();
+        m_aotfModels.pop_back();
+        RemoveChild(vanished);
+        vanished->Release();
+    }
+    while (m_aotfModels.size() < aotfs.size()) {
+        m_aotfModels.push_back(MakeAotfModel());
+        m_aotfModels.back()->SetVirtualMode(m_virtualMode.IsVirtual(), 0);
+    }
+    for (size_t i = 0; i < aotfs.size(); ++i)
+        m_aotfModels[i]->BindDevice(aotfs[i]->GetAotfType());
+}
+
+void CModelHardware::GetAotfTypes(std::vector<LONG>& types) {
+    types.clear();
+    for (CModelAotf* model : m_aotfModels)
+        if (const LONG type = model->GetAotfType(); type != 0 && type != kWelvarKind)
+            types.push_back(type);
+}
+
+CAotfModelFace* CModelHardware::FindAotfModel(LONG type) {
+    for (CModelAotf* model : m_aotfModels)
+        if (model->GetAotfType() == type)
+            return model;
+    return nullptr;
 }
 
 CModelHardware::~CModelHardware() {
@@ -67,6 +117,7 @@ void CModelHardware::Initialize() {
     }
     m_pMicroscope->Initialize();
     m_pSettings->RebuildFilterWheels();
+    MatchAotfModels();
     m_pPanelbox->Initialize();
     m_pLaser->Initialize();
 }
@@ -118,6 +169,20 @@ bool CModelHardware::HasWelvar() {
 bool CModelHardware::IsSafetyInterlockActive() const {
     const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
     return scanCtrl && scanCtrl->IsInterlockActive();
+}
+
+bool CModelHardware::IsScanFieldRotationAvailable() {
+    return HasRotator();
+}
+
+bool CModelHardware::IsZGalvoAvailable() const {
+    const CScanActuator* actuator = GetScanActuator(kZAxis);
+    return actuator && actuator->IsInitialized();
+}
+
+bool CModelHardware::IsZDriveAvailable() const {
+    const CMicroscopeStand* stand = GetMicroscopeStand();
+    return stand && stand->IsInitialized() && stand->GetZDrive() && stand->GetZDrive()->IsInitialized();
 }
 
 LONG CModelHardware::CountDetectionUnitsByKind(LONG& confocal, LONG& transmission, LONG& nonDescanned) const {
@@ -214,11 +279,18 @@ void CModelHardware::SetYLineSelectionActive(bool on) {
 void CModelHardware::SetVirtualMode(bool on, LONG context) {
     if (on == m_virtualMode.IsVirtual())
         return;
+    for (CModelAotf* aotf : m_aotfModels)
+        aotf->SetVirtualMode(on, context);
     m_virtualMode.SetVirtualMode(on, context);
     m_pSpectrophotometer->SetVirtualMode(on, context);
     m_pMicroscope->SetVirtualMode(on, context);
     m_pSettings->SetVirtualMode(on, context);
     m_pSignal->SetVirtualMode(on, context);
+    m_pWelvar->SetVirtualMode(on, context);
+}
+
+CPinholeFace* CModelHardware::GetPinhole() const {
+    return m_pPinhole;
 }
 
 LONG CModelHardware::GetPhaseDev() const {
@@ -511,6 +583,224 @@ HRESULT CModelHardware::GetRefCorrection(EChannel channel, BOOL* on) {
     return WhenAvailable([&] { return m_pSignal->HasReferenceCorrection(channel); },
                          [&] {
                              *on = m_pSignal->GetReferenceCorrection(channel) ? VARIANT_TRUE : VARIANT_FALSE;
+                             return S_OK;
+                         });
+}
+
+template <class T, class Available, class Body>
+HRESULT CModelHardware::Answer(T* out, Available&& available, Body&& body) {
+    if (!out)
+        return E_POINTER;
+    return WhenAvailable(available, [&] {
+        *out = body();
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::ActivateDetectionUnit(EChannel channel) {
+    return AutomationCall([&] {
+        m_pSignal->SetDetectionUnitActive(true, channel);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::DeactivateDetectionUnit(EChannel channel) {
+    return AutomationCall([&] {
+        m_pSignal->SetDetectionUnitActive(false, channel);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetScanFieldRotation(double angle) {
+    return WhenAvailable([&] { return IsScanFieldRotationAvailable(); },
+                         [&] {
+                             SetRotationAngleDev(RotationAngleToDev(angle));
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::get_ScanFieldRotationMin(double* angle) {
+    return Answer(
+        angle, [&] { return IsScanFieldRotationAvailable(); },
+        [&] { return RotationDevToAngle(GetRotationDevMin()); });
+}
+
+HRESULT CModelHardware::get_ScanFieldRotationMax(double* angle) {
+    return Answer(
+        angle, [&] { return IsScanFieldRotationAvailable(); },
+        [&] { return RotationDevToAngle(GetRotationDevMax()); });
+}
+
+HRESULT CModelHardware::get_ZPosZGalvo(double* position) {
+    return Answer(
+        position, [&] { return IsZGalvoAvailable(); },
+        [] {
+            const CScanActuator* actuator = GetScanActuator(kZAxis);
+            return actuator->DevToPhysicalPosition(actuator->GetPosition());
+        });
+}
+
+HRESULT CModelHardware::put_ZPosZGalvo(double position) {
+    return WhenAvailable([&] { return IsZGalvoAvailable(); },
+                         [&] {
+                             CScanActuator* actuator = GetScanActuator(kZAxis);
+                             actuator->SetPosition(actuator->PhysicalToDevPosition(position), true);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::get_ZPosZDrive(double* position) {
+    return Answer(
+        position, [&] { return IsZDriveAvailable(); },
+        [] {
+            const CZDriveActuator* zDrive = GetMicroscopeStand()->GetZDrive();
+            return zDrive->ControlToMicrons(zDrive->GetPosition(), false);
+        });
+}
+
+HRESULT CModelHardware::put_ZPosZDrive(double position) {
+    return WhenAvailable([&] { return IsZDriveAvailable(); },
+                         [&] {
+                             CZDriveActuator* zDrive = GetMicroscopeStand()->GetZDrive();
+                             zDrive->SetPosition(zDrive->MicronsToControl(position), true, false, false);
+                             return S_OK;
+                         });
+}
+
+template <class Has, class Reader> HRESULT CModelHardware::GetShutter(BOOL* open, Has has, Reader get) {
+    CModelSettings* settings = m_pSettings;
+    return Answer(
+        open, [settings, has] { return (settings->*has)(); },
+        [settings, get] { return (settings->*get)() ? BOOL(VARIANT_TRUE) : BOOL(VARIANT_FALSE); });
+}
+
+template <class Has, class Writer> HRESULT CModelHardware::PutShutter(BOOL open, Has has, Writer set) {
+    CModelSettings* settings = m_pSettings;
+    return WhenAvailable([settings, has] { return (settings->*has)(); },
+                         [settings, set, open] {
+                             (settings->*set)(open == VARIANT_TRUE);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::get_VisibleShutter(BOOL* open) {
+    return GetShutter(open, &CModelSettings::HasVisibleShutter, &CModelSettings::GetVisibleShutter);
+}
+
+HRESULT CModelHardware::put_VisibleShutter(BOOL open) {
+    return PutShutter(open, &CModelSettings::HasVisibleShutter, &CModelSettings::SetVisibleShutter);
+}
+
+HRESULT CModelHardware::get_UVShutter(BOOL* open) {
+    return GetShutter(open, &CModelSettings::HasUVShutter, &CModelSettings::GetUVShutter);
+}
+
+HRESULT CModelHardware::put_UVShutter(BOOL open) {
+    return PutShutter(open, &CModelSettings::HasUVShutter, &CModelSettings::SetUVShutter);
+}
+
+HRESULT CModelHardware::get_MPShutter(BOOL* open) {
+    return GetShutter(open, &CModelSettings::HasMPShutter, &CModelSettings::GetMPShutter);
+}
+
+HRESULT CModelHardware::put_MPShutter(BOOL open) {
+    return PutShutter(open, &CModelSettings::HasMPShutter, &CModelSettings::SetMPShutter);
+}
+
+HRESULT CModelHardware::SetLaserLineIntensity(LONG qualifier, LONG laserLine, double intensity) {
+    return WhenAvailable([&] { return m_pSettings->HasAotfModel(qualifier); },
+                         [&] {
+                             const LONG value = FindAotfModel(qualifier)->PhysicalToDevIntensity(intensity);
+                             m_pSettings->SetLaserLineIntensity(qualifier, laserLine - 1, value, 0);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetLaserLineIntensity(LONG qualifier, LONG laserLine, double* intensity) {
+    return Answer(
+        intensity, [&] { return m_pSettings->HasAotfModel(qualifier); },
+        [&] {
+            CAotfModelFace* aotf = FindAotfModel(qualifier);
+            return aotf->DevToPhysicalIntensity(aotf->GetLaserLineIntensity(laserLine - 1, 0));
+        });
+}
+
+HRESULT CModelHardware::SetLUT(EChannel channel, BSTR lutName) {
+    return AutomationCall([&] {
+        m_pSettings->SetChannelLut(channel, platform::BstrToWide(lutName).c_str());
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetFilterSpectrum(LONG filterWheel, double* degrees) {
+    return Answer(
+        degrees, [&] { return IsFilterWheelAvailable(filterWheel); },
+        [&] { return m_pSettings->GetFilterSpectrum(filterWheel); });
+}
+
+HRESULT CModelHardware::SetFilterSpectrum(LONG filterWheel, double degrees) {
+    return WithFilterWheel(filterWheel, [&] {
+        m_pSettings->SetFilterSpectrum(filterWheel, degrees);
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::GetFilterSpectrumMin(LONG filterWheel, double* degrees) {
+    return Answer(
+        degrees, [&] { return IsFilterWheelAvailable(filterWheel); },
+        [&] { return m_pSettings->GetFilterSpectrumMin(filterWheel); });
+}
+
+HRESULT CModelHardware::GetFilterSpectrumMax(LONG filterWheel, double* degrees) {
+    return Answer(
+        degrees, [&] { return IsFilterWheelAvailable(filterWheel); },
+        [&] { return m_pSettings->GetFilterSpectrumMax(filterWheel); });
+}
+
+HRESULT CModelHardware::EnableXBlanking(BOOL on) {
+    return AutomationCall([&] {
+        if (CAotf* visible = ::GetAotf(kVisibleAotfKind)) {
+            if (on == VARIANT_TRUE)
+                visible->BlankingOn();
+            else
+                visible->BlankingOffIfOn();
+        }
+        return S_OK;
+    });
+}
+
+HRESULT CModelHardware::SetPinholeMicrons(double value) {
+    return WhenAvailable([&] { return m_pPinhole->IsAvailable(); },
+                         [&] {
+                             m_pPinhole->SetPosition(m_pPinhole->FromPhysical(value * 1e-6));
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetPinholeMicrons(double* value) {
+    return Answer(
+        value, [&] { return m_pPinhole->IsAvailable(); },
+        [&] { return m_pPinhole->ToPhysical(m_pPinhole->GetPinholePosition()) * 1e6; });
+}
+
+HRESULT CModelHardware::SetPinholeDev(LONG value) {
+    return WhenAvailable([&] { return m_pPinhole->IsAvailable(); },
+                         [&] {
+                             m_pPinhole->SetPosition(value);
+                             return S_OK;
+                         });
+}
+
+HRESULT CModelHardware::GetPinholeDev(LONG* value) {
+    return Answer(
+        value, [&] { return m_pPinhole->IsAvailable(); }, [&] { return m_pPinhole->GetPinholePosition(); });
+}
+
+HRESULT CModelHardware::SetPinholeAiryDisc(double airyDisc) {
+    return WhenAvailable([&] { return m_pPinhole->IsReady(); },
+                         [&] {
+                             m_pPinhole->SetPosition(
+                                 m_pPinhole->FromAiryUnits(airyDisc, m_pMicroscope->GetCurrentObjective()));
                              return S_OK;
                          });
 }

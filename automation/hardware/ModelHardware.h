@@ -1,10 +1,11 @@
 #pragma once
 // The instrument as one model: it owns the sub-models (settings, signal, microscope with its stage and
-// camera, spectrophotometer, laser, panel box) and offers the plain operations that commands, panels and
-// dialogs call: the presence queries with their caches, detection-unit counts, scan-field rotation, the
-// y line selection and the virtual-mode switch that it passes on to its sub-models. While it lives it is
-// the hardware face of the layers below.
+// camera, spectrophotometer, laser, panel box, pinhole, beam splitter, one model per AOTF) and offers the
+// plain operations that commands, panels and dialogs call: the presence queries with their caches,
+// detection-unit counts, scan-field rotation, the y line selection and the virtual-mode switch that it passes
+// on to its sub-models. While it lives it is the hardware face of the layers below.
 
+#include "automation/core/AotfModelFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/Model.h"
 #include "automation/hardware/HardwareInterface.h"
@@ -16,19 +17,23 @@
 #include <mutex>
 #include <vector>
 
+class CModelAotf;
 class CModelLaser;
+class CModelPinhole;
+class CModelWelvar;
 class CModelSettings;
 class CModelSpectrophotometer;
 class CRotator;
 
-class CModelHardware : public CModelWith<Hardware>, public CModelHardwareFace {
+class CModelHardware : public CModelWith<Hardware>, public CModelHardwareFace, public CAotfModelsFace {
     DECLARE_DYNAMIC(CModelHardware)
 public:
     // The store is the root's and not owned.
     explicit CModelHardware(CVirtualScannerSettingsStore* store);
     ~CModelHardware() override;
 
-    // Empties the presence caches and the device lookups, then brings up the sub-models.
+    // Empties the presence caches and the device lookups, then brings up the sub-models. The AOTF models
+    // follow the tree's AOTFs as listed now: missing models are made, those of vanished AOTFs dropped.
     void Initialize() override;
     void DeInitialize() override;
     // The program's hardware holds a device and every one is initialised.
@@ -42,8 +47,13 @@ public:
     CModelSpectrophotometer* GetSpectrophotometer() const { return m_pSpectrophotometer; }
     CModelLaser* GetLaser() const { return m_pLaser; }
     CModelPanelbox* GetPanelbox() const override { return m_pPanelbox; }
-    // No pinhole model yet.
-    CPinholeFace* GetPinhole() const override { return nullptr; }
+    CPinholeFace* GetPinhole() const override;
+    CModelPinhole* GetPinholeModel() const { return m_pPinhole; }
+    CModelWelvar* GetWelvar() const { return m_pWelvar; }
+    // In the order of the tree's AOTFs, the beam splitter left out.
+    const std::vector<CModelAotf*>& GetAotfModels() const { return m_aotfModels; }
+    void GetAotfTypes(std::vector<LONG>& types) override;
+    CAotfModelFace* FindAotfModel(LONG type) override;
 
     // Answered from the caches, which hold until the next Initialize.
     bool IsFilterWheelAvailable(LONG kind);
@@ -51,6 +61,12 @@ public:
     bool HasWelvar();
     // False without a scan control unit.
     bool IsSafetyInterlockActive() const;
+    // A rotator, unless the UV shutter is open while the scan engine flags its scan properties.
+    bool IsScanFieldRotationAvailable();
+    // The scan actuator of axis 3 exists and is initialised.
+    bool IsZGalvoAvailable() const;
+    // An initialised stand with an initialised z drive.
+    bool IsZDriveAvailable() const;
 
     // Counts the active units by family and answers the sum; 0 with the counts untouched when a lookup
     // fails.
@@ -78,7 +94,8 @@ public:
     // Offered while it applies to the scan field: the root's clearing withdraws it.
     bool IsYLineSelectionOffered() const override { return m_bYLineSelectionActive; }
 
-    // Tells the sub-models only when the mode changes; without a store it stays off.
+    // Tells the sub-models only when the mode changes, the AOTF models first; without a store it stays
+    // off.
     void SetVirtualMode(bool on, LONG context);
     bool IsVirtualMode() const { return m_virtualMode.IsVirtual(); }
     // The face's switch: the capture flag is the context.
@@ -109,8 +126,17 @@ public:
     // Hardware. The sub-model getters answer E_FAIL and null without their model; a filter wheel or Y
     // phase the instrument lacks gives S_FALSE.
     HRESULT SetPhase(double value) override;
+    // The pinhole in micrometres or device units; S_FALSE without a pinhole.
+    HRESULT SetPinholeMicrons(double value) override;
+    HRESULT GetPinholeMicrons(double* value) override;
+    HRESULT SetPinholeDev(LONG value) override;
+    HRESULT GetPinholeDev(LONG* value) override;
+    // Airy units of the current objective; S_FALSE unless the pinhole is initialised.
+    HRESULT SetPinholeAiryDisc(double airyDisc) override;
     // Physical values; a channel without a detection unit converts to and from 0.
     HRESULT SetDetectorGain(EChannel channel, double value) override;
+    HRESULT ActivateDetectionUnit(EChannel channel) override;
+    HRESULT DeactivateDetectionUnit(EChannel channel) override;
     HRESULT GetDetectorGain(EChannel channel, double* value) override;
     HRESULT SetDetectorOffset(EChannel channel, double value) override;
     HRESULT GetDetectorOffset(EChannel channel, double* value) override;
@@ -124,6 +150,33 @@ public:
     HRESULT get_Laser(Laser** laser) override;
     HRESULT get_Panelbox(Panelbox** panelbox) override;
     HRESULT GetPhase(double* value) override;
+    // S_FALSE while the scan-field rotation is not available.
+    HRESULT SetScanFieldRotation(double angle) override;
+    HRESULT get_ScanFieldRotationMin(double* angle) override;
+    HRESULT get_ScanFieldRotationMax(double* angle) override;
+    // The z scan actuator in metres; S_FALSE without an initialised one.
+    HRESULT get_ZPosZGalvo(double* position) override;
+    HRESULT put_ZPosZGalvo(double position) override;
+    // The stand's z drive in micrometres; S_FALSE without an initialised one.
+    HRESULT get_ZPosZDrive(double* position) override;
+    HRESULT put_ZPosZDrive(double position) override;
+    // Only VARIANT_TRUE opens; S_FALSE without the shutter.
+    HRESULT get_VisibleShutter(BOOL* open) override;
+    HRESULT put_VisibleShutter(BOOL open) override;
+    HRESULT get_UVShutter(BOOL* open) override;
+    HRESULT put_UVShutter(BOOL open) override;
+    HRESULT get_MPShutter(BOOL* open) override;
+    HRESULT put_MPShutter(BOOL open) override;
+    // Percent, lines from 1; S_FALSE without an AOTF model of the qualifier (never the beam splitter).
+    HRESULT SetLaserLineIntensity(LONG qualifier, LONG laserLine, double intensity) override;
+    HRESULT GetLaserLineIntensity(LONG qualifier, LONG laserLine, double* intensity) override;
+    HRESULT SetLUT(EChannel channel, BSTR lutName) override;
+    HRESULT GetFilterSpectrum(LONG filterWheel, double* degrees) override;
+    HRESULT SetFilterSpectrum(LONG filterWheel, double degrees) override;
+    HRESULT GetFilterSpectrumMin(LONG filterWheel, double* degrees) override;
+    HRESULT GetFilterSpectrumMax(LONG filterWheel, double* degrees) override;
+    // The visible AOTF's blanking; nothing without one.
+    HRESULT EnableXBlanking(BOOL on) override;
     HRESULT SetFilter(LONG filterWheel, LONG filterIndex) override;
     HRESULT SetFilterName(LONG filterWheel, BSTR filterName) override;
     HRESULT GetFilter(LONG filterWheel, LONG* filterIndex) override;
@@ -146,6 +199,14 @@ private:
     // The cached answer, asking the tree the first time; callers on several threads share the guard.
     bool CachedPresence(Presence& cache, bool (*ask)());
     CRotator& Rotator(const wchar_t* need) const;
+    // Binds a model to each AOTF of the tree in order, making and dropping models to match.
+    void MatchAotfModels();
+    CModelAotf* MakeAotfModel();
+    // An out value of the body when available, S_FALSE otherwise; E_POINTER without the out pointer.
+    template <class T, class Available, class Body>
+    HRESULT Answer(T* out, Available&& available, Body&& body);
+    template <class Has, class Reader> HRESULT GetShutter(BOOL* open, Has has, Reader get);
+    template <class Has, class Writer> HRESULT PutShutter(BOOL open, Has has, Writer set);
 
     // Children: released by the model base.
     CModelSettings* m_pSettings;
@@ -154,6 +215,10 @@ private:
     CModelSpectrophotometer* m_pSpectrophotometer;
     CModelLaser* m_pLaser;
     CModelPanelbox* m_pPanelbox;
+    CModelPinhole* m_pPinhole;
+    CModelWelvar* m_pWelvar;
+    std::vector<CModelAotf*> m_aotfModels;
+    CVirtualScannerSettingsStore* m_pStore;
 
     bool m_bYLineSelectionActive = false;
     bool m_bYLineSelectionEnabled = false;

@@ -28,6 +28,7 @@
 using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
+using platform::com::testing::PutProperty;
 
 namespace {
 
@@ -277,6 +278,26 @@ TEST_F(RootOnInstrumentTest, TheSettingsModelSwitchesShuttersAndSetsChannelLutsT
         EXPECT_EQ(error->GetCode(), E_AL_CANNOTSETLUT);
     }
     EXPECT_EQ(settings.GetChannelLuts(), expected);
+}
+
+TEST_F(RootOnInstrumentTest, HardwareShuttersOpenOnlyForVariantTrueAndAMissingShutterAnswersSFalse) {
+    AddShutter(3);
+    CModelApplication* root = CModelApplication::GetInstance();
+    root->Initialize();
+    const CComPtr<IDispatch> hardware =
+        CComPtr<IDispatch>::Query(root->GetHardware()->GetInterface(), IID_IDispatch);
+
+    EXPECT_EQ(PutProperty(hardware.Get(), u"VisibleShutter", COleVariant(LONG(VARIANT_TRUE))).hr, S_OK);
+    EXPECT_TRUE(root->GetScanner()->GetVisibleShutter());
+    const Outcome open = GetProperty(hardware.Get(), u"VisibleShutter");
+    EXPECT_EQ(open.hr, S_OK);
+    EXPECT_EQ(open.result.lVal, VARIANT_TRUE);
+    EXPECT_EQ(PutProperty(hardware.Get(), u"VisibleShutter", COleVariant(LONG(1))).hr, S_OK);
+    EXPECT_FALSE(root->GetScanner()->GetVisibleShutter());
+
+    EXPECT_EQ(PutProperty(hardware.Get(), u"UVShutter", COleVariant(LONG(VARIANT_TRUE))).hr, S_FALSE);
+    EXPECT_EQ(GetProperty(hardware.Get(), u"UVShutter").hr, S_FALSE);
+    EXPECT_FALSE(root->GetScanner()->GetUVShutter());
 }
 
 } // namespace

@@ -8,15 +8,23 @@
 #include "devices/logical/Filter.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/tests/TestWheelStage.h"
+#include "platform/Utf.h"
 #include "platform/com/testing/Automation.h"
 
+#include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FilterWheel.h"
+#include "devices/logical/Pinhole.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/tests/TestDetectors.h"
+#include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "foundation/LErrorCodes.h"
 
@@ -93,6 +101,7 @@ TEST_F(ModelHardwareTest, VirtualModeReachesTheSubModelsOnlyOnChange) {
     EXPECT_TRUE(hardware->IsVirtualMode());
     EXPECT_TRUE(hardware->GetSettings()->IsVirtualMode());
     EXPECT_TRUE(hardware->GetSignal()->IsVirtualMode());
+    EXPECT_TRUE(hardware->GetWelvar()->IsVirtualMode());
 
     hardware->GetSignal()->SetVirtualMode(false, 0);
     hardware->SetVirtualMode(true, 0);
@@ -207,6 +216,7 @@ TEST_F(ModelHardwarePhaseTest, VirtualModePhaseIsTheRecords) {
 
 using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
+using platform::com::testing::PutProperty;
 
 // Members driven by name, as a client's macro drives them.
 class HardwareMembersTest : public ModelHardwarePhaseTest {
@@ -361,6 +371,209 @@ TEST_F(ModelHardwareTest, SystemTypeIsMinusOneAndBeamParkingDoesNothingWithoutAS
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(outcome.result.lVal, -1);
     EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
+}
+
+// An out argument of the member's type that the tests read after the call.
+template <class T> COleVariant OutArgument(T& value) {
+    COleVariant out;
+    if constexpr (std::is_same_v<T, double>) {
+        out.vt = VT_BYREF | VT_R8;
+        out.pdblVal = &value;
+    } else {
+        out.vt = VT_BYREF | VT_I4;
+        out.plVal = &value;
+    }
+    return out;
+}
+
+TEST_F(HardwareMembersTest, TheTypeLibraryDescribesEveryMemberAndTheAotfAndPreampKinds) {
+    EXPECT_EQ(CLComTypeInfoHolder<Hardware>().CheckDispatchTable(), u"");
+    CComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_MIRELLLIB, 1, 0, 0, library.Put()), S_OK);
+    const struct {
+        GUID guid;
+        UINT index;
+        LONG value;
+    } cases[] = {{GUID_EAotfQualifier, 6, 60}, {GUID_EAotfQualifier, 8, 80}, {GUID_EPreampMode, 0, -1}};
+    for (const auto& [guid, index, value] : cases) {
+        CComPtr<ITypeInfo> info;
+        ASSERT_EQ(library->GetTypeInfoOfGuid(guid, info.Put()), S_OK);
+        VARDESC* variable = nullptr;
+        ASSERT_EQ(info->GetVarDesc(index, &variable), S_OK);
+        EXPECT_EQ(variable->lpvarValue->lVal, value) << index;
+        info->ReleaseVarDesc(variable);
+    }
+}
+
+TEST_F(HardwareMembersTest, MembersOfMissingDevicesAnswerSFalseAndXBlankingSOk) {
+    double value = 0.0;
+    const struct {
+        const char16_t* member;
+        WORD flags;
+        std::vector<COleVariant> arguments;
+        HRESULT expected;
+    } cases[] = {
+        {u"SetScanFieldRotation", DISPATCH_METHOD, {COleVariant(10.0)}, S_FALSE},
+        {u"ScanFieldRotationMin", DISPATCH_PROPERTYGET, {}, S_FALSE},
+        {u"ZPosZGalvo", DISPATCH_PROPERTYGET, {}, S_FALSE},
+        {u"ZPosZDrive", DISPATCH_PROPERTYGET, {}, S_FALSE},
+        {u"GetFilterSpectrum", DISPATCH_METHOD, {COleVariant(kWheel), OutArgument(value)}, S_FALSE},
+        {u"SetFilterSpectrum", DISPATCH_METHOD, {COleVariant(kWheel), COleVariant(5.0)}, S_FALSE},
+        // The beam splitter never has a model of its own here.
+        {u"SetLaserLineIntensity",
+         DISPATCH_METHOD,
+         {COleVariant(LONG(60)), COleVariant(LONG(1)), COleVariant(50.0)},
+         S_FALSE},
+        {u"GetLaserLineIntensity",
+         DISPATCH_METHOD,
+         {COleVariant(LONG(10)), COleVariant(LONG(1)), OutArgument(value)},
+         S_FALSE},
+        {u"EnableXBlanking", DISPATCH_METHOD, {COleVariant(LONG(VARIANT_TRUE))}, S_OK},
+    };
+    for (const auto& [member, flags, arguments, expected] : cases)
+        EXPECT_EQ(CallByName(dispatch.Get(), member, flags, arguments).hr, expected)
+            << platform::Utf16ToUtf8(member);
+}
+
+TEST_F(HardwareMembersTest, ThePinholeGoesInMicronsOrDeviceUnitsAndItsAbsenceAnswersSFalse) {
+    double microns = 0.0;
+    LONG position = 0;
+    const auto call = [&](const char16_t* member, std::vector<COleVariant> arguments) {
+        return CallByName(dispatch.Get(), member, DISPATCH_METHOD, arguments).hr;
+    };
+    for (const char16_t* member : {u"SetPinholeMicrons", u"SetPinholeAiryDisc"})
+        EXPECT_EQ(call(member, {COleVariant(1.0)}), S_FALSE) << platform::Utf16ToUtf8(member);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(10))}), S_FALSE);
+    EXPECT_EQ(call(u"GetPinholeDev", {OutArgument(position)}), S_FALSE);
+    EXPECT_EQ(call(u"GetPinholeMicrons", {OutArgument(microns)}), S_FALSE);
+
+    auto* driver = Add<CTestLinearDriver>(root);
+    auto* pinhole = Add<CPinhole>(scanCtrl);
+    pinhole->SetPhysicalDevice(driver);
+    EXPECT_EQ(call(u"SetPinholeAiryDisc", {COleVariant(1.0)}), S_FALSE); // not yet initialised
+    pinhole->Initialize();
+
+    // 20 to 600 micrometres over 0 to 255.
+    EXPECT_EQ(call(u"SetPinholeMicrons", {COleVariant(136.0)}), S_OK);
+    EXPECT_EQ(driver->m_position, 51);
+    EXPECT_EQ(call(u"GetPinholeDev", {OutArgument(position)}), S_OK);
+    EXPECT_EQ(position, 51);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(255))}), S_OK);
+    EXPECT_EQ(call(u"GetPinholeMicrons", {OutArgument(microns)}), S_OK);
+    EXPECT_DOUBLE_EQ(microns, 600.0);
+    EXPECT_EQ(call(u"SetPinholeDev", {COleVariant(LONG(256))}), DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), E_VAL_OUTOFRANGE);
+}
+
+TEST_F(HardwareMembersTest, DetectionUnitsAreSwitchedByChannel) {
+    CDetectionUnit* unit = AddUnit(2);
+    unit->Initialize();
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"ActivateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(2))}).hr,
+        S_OK);
+    EXPECT_TRUE(unit->IsActive());
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"DeactivateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(2))}).hr,
+        S_OK);
+    EXPECT_FALSE(unit->IsActive());
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"ActivateDetectionUnit", DISPATCH_METHOD, {COleVariant(LONG(9))}).hr,
+        S_OK);
+}
+
+TEST_F(HardwareMembersTest, TheZGalvoIsTheScanActuatorOfTheThirdAxis) {
+    auto* driver = Add<CTestGalvoDriver>(root);
+    driver->m_axis = 2; // the driver counts its axes from 0
+    auto* actuator = Add<CScanActuator>(scanCtrl);
+    actuator->SetPhysicalDevice(driver);
+    actuator->Initialize();
+    const double position = actuator->DevToPhysicalPosition(2000);
+
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"ZPosZGalvo", COleVariant(position)).hr, S_OK);
+    EXPECT_EQ(driver->m_offset, 2000);
+    const auto outcome = GetProperty(dispatch.Get(), u"ZPosZGalvo");
+    EXPECT_EQ(outcome.hr, S_OK);
+    EXPECT_DOUBLE_EQ(outcome.result.dblVal, position);
+}
+
+// AOTFs below the scan control unit, added after the hardware model was made; a device tells its kind
+// once initialised.
+class HardwareAotfTest : public HardwareMembersTest {
+protected:
+    CAotf* AddAotf(LONG kind) {
+        auto* driver = Add<CTestAotfDriver>(root);
+        driver->m_kind = kind;
+        auto* aotf = Add<CAotf>(scanCtrl);
+        aotf->SetPhysicalDevice(driver);
+        aotf->Initialize();
+        drivers.push_back(driver);
+        return aotf;
+    }
+    std::vector<CTestAotfDriver*> drivers;
+};
+
+TEST_F(HardwareAotfTest, InitializeMakesAModelForEachAotfTheTreeGainedAndDropsVanishedOnes) {
+    ASSERT_TRUE(hardware->GetAotfModels().empty());
+    CAotf* visible = AddAotf(10);
+    AddAotf(20);
+    hardware->Initialize();
+    std::vector<LONG> types;
+    hardware->GetAotfTypes(types);
+    EXPECT_EQ(types, (std::vector<LONG>{10, 20}));
+    ASSERT_NE(hardware->FindAotfModel(10), nullptr);
+    EXPECT_TRUE(hardware->GetAotfModels()[0]->IsReady());
+    EXPECT_TRUE(hardware->GetSettings()->HasAotfModel(20));
+
+    GetDeviceTreeContainer()->RemoveDevice(visible);
+    hardware->Initialize();
+    hardware->GetAotfTypes(types);
+    EXPECT_EQ(types, (std::vector<LONG>{20}));
+    EXPECT_FALSE(hardware->GetSettings()->HasAotfModel(10));
+    hardware->DeInitialize();
+}
+
+TEST_F(HardwareAotfTest, LaserLinesCountFromOneInPercentAndBlankingFollowsVariantTrue) {
+    AddAotf(10);
+    hardware->Initialize();
+    EXPECT_EQ(CallByName(dispatch.Get(), u"SetLaserLineIntensity", DISPATCH_METHOD,
+                         {COleVariant(LONG(10)), COleVariant(LONG(2)), COleVariant(50.0)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ((drivers[0]->m_intensities[{1, 0}]), 128);
+    double percent = 0.0;
+    EXPECT_EQ(CallByName(dispatch.Get(), u"GetLaserLineIntensity", DISPATCH_METHOD,
+                         {COleVariant(LONG(10)), COleVariant(LONG(2)), OutArgument(percent)})
+                  .hr,
+              S_OK);
+    EXPECT_NEAR(percent, 50.0, 0.2);
+
+    EXPECT_EQ(
+        CallByName(dispatch.Get(), u"EnableXBlanking", DISPATCH_METHOD, {COleVariant(LONG(VARIANT_TRUE))}).hr,
+        S_OK);
+    EXPECT_TRUE(drivers[0]->m_blanking);
+    EXPECT_EQ(CallByName(dispatch.Get(), u"EnableXBlanking", DISPATCH_METHOD, {COleVariant(LONG(1))}).hr,
+              S_OK);
+    EXPECT_FALSE(drivers[0]->m_blanking);
+    hardware->DeInitialize();
+}
+
+TEST_F(HardwareAotfTest, InVirtualModeTheAotfModelsLeaveTheDeviceAlone) {
+    AddAotf(10);
+    hardware->Initialize();
+    hardware->SetVirtualMode(true, 0);
+    ASSERT_TRUE(hardware->GetAotfModels()[0]->IsVirtualMode());
+    CAotfModelFace* model = hardware->FindAotfModel(10);
+    model->SetLaserLineIntensity(0, 200, true, 0);
+    EXPECT_EQ((drivers[0]->m_intensities[{0, 0}]), 0);
+    EXPECT_EQ(model->GetLaserLineIntensity(0, 0), 0);
+
+    // A model made while the mode is on starts in it.
+    AddAotf(20);
+    hardware->Initialize();
+    EXPECT_TRUE(hardware->GetAotfModels()[1]->IsVirtualMode());
+    hardware->SetVirtualMode(false, 0);
+    EXPECT_FALSE(hardware->GetAotfModels()[1]->IsVirtualMode());
+    hardware->DeInitialize();
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "automation/hardware/ModelAotf.h"
+
+#include "devices/logical/Aotf.h"
+#include "devices/logical/DeviceAccess.h"
+
+IMPLEMENT_DYNAMIC(CModelAotf, CModel)
+
+template <class T, class Body> T CModelAotf::OnDevice(T neutral, Body&& body) const {
+    return m_pDevice && !m_virtualMode.IsVirtual() ? body(*m_pDevice) : neutral;
+}
+
+void CModelAotf::BindDevice(LONG kind) {
+    m_nKind = kind;
+    m_pDevice = ::GetAotf(kind);
+}
+
+bool CModelAotf::IsReady() const {
+    return m_pDevice && m_pDevice->IsInitialized();
+}
+
+CString CModelAotf::GetDeviceName() const {
+    return m_pDevice ? m_pDevice->GetName() : CString(L"unknown");
+}
+
+LONG CModelAotf::GetLaserLineCount() {
+    return m_pDevice ? m_pDevice->GetLaserLineCount() : 0;
+}
+
+LONG CModelAotf::GetLaserLineWavelength(LONG line) {
+    return m_pDevice ? m_pDevice->GetLaserLineWavelength(line) : 0;
+}
+
+LONG CModelAotf::GetLaserLineIntensity(LONG line, LONG valueSet) {
+    return OnDevice(LONG(0), [&](CAotf& aotf) { return aotf.GetLaserLineIntensity(line, valueSet); });
+}
+
+LONG CModelAotf::GetLaserLineLowIntensity(LONG line) {
+    return OnDevice(LONG(0), [&](CAotf& aotf) { return aotf.GetLaserLineLowValue(line); });
+}
+
+void CModelAotf::SetLaserLineIntensity(LONG line, LONG value, bool publish, LONG valueSet) {
+    OnDevice(false, [&](CAotf& aotf) {
+        aotf.SetLaserLineIntensity(line, value, publish, valueSet);
+        return true;
+    });
+}
+
+void CModelAotf::SetLaserLineLowIntensity(LONG line, LONG value, bool publish) {
+    OnDevice(false, [&](CAotf& aotf) {
+        aotf.SetLowIntensity(line, value, publish);
+        return true;
+    });
+}
+
+double CModelAotf::DevToPhysicalIntensity(LONG value) {
+    return m_pDevice ? m_pDevice->DevToPhysicalIntensity(value) : 0.0;
+}
+
+LONG CModelAotf::PhysicalToDevIntensity(double value) {
+    return m_pDevice ? m_pDevice->PhysicalToDevIntensity(value) : 0;
+}
+
+double CModelAotf::GetIntensityMin() {
+    return m_pDevice ? m_pDevice->GetIntensityMin() : 0.0;
+}
+
+double CModelAotf::GetIntensityMax() {
+    return m_pDevice ? m_pDevice->GetIntensityMax() : 0.0;
+}
+
+CString CModelAotf::GetIntensityUnit() {
+    return m_pDevice ? m_pDevice->GetIntensityPhysicalUnit() : CString();
+}
+
+CString CModelAotf::GetWavelengthUnit() {
+    CString unit;
+    if (m_pDevice)
+        m_pDevice->GetWavelengthUnit(unit);
+    return unit;
+}

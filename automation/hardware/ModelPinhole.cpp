@@ -1,0 +1,58 @@
+#include "automation/hardware/ModelPinhole.h"
+
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Pinhole.h"
+
+IMPLEMENT_DYNAMIC(CModelPinhole, CModel)
+
+template <class T, class Body> T CModelPinhole::OnPinhole(T neutral, Body&& body) {
+    CPinhole* pinhole = ::GetPinhole();
+    return pinhole ? body(*pinhole) : neutral;
+}
+
+bool CModelPinhole::IsReady() const {
+    return OnPinhole(false, [](CPinhole& pinhole) { return pinhole.IsInitialized(); });
+}
+
+bool CModelPinhole::IsAvailable() const {
+    return ::GetPinhole() != nullptr;
+}
+
+LONG CModelPinhole::GetPinholeDevMin() const {
+    return OnPinhole(LONG(0), [](CPinhole& pinhole) { return pinhole.GetDevMin(); });
+}
+
+LONG CModelPinhole::GetPinholeDevMax() const {
+    return OnPinhole(LONG(0), [](CPinhole& pinhole) { return pinhole.GetDevMax(); });
+}
+
+LONG CModelPinhole::GetPinholeDevSpan() const {
+    return OnPinhole(LONG(0), [](CPinhole& pinhole) { return pinhole.GetDevRange(); });
+}
+
+LONG CModelPinhole::GetPinholePosition() const {
+    return OnPinhole(LONG(0), [](CPinhole& pinhole) { return pinhole.GetPosition(); });
+}
+
+void CModelPinhole::SetPinholePosition(LONG position, bool publish) {
+    OnPinhole(false, [&](CPinhole& pinhole) {
+        pinhole.SetPosition(position, publish);
+        return true;
+    });
+}
+
+double CModelPinhole::ToPhysical(LONG position) const {
+    return OnPinhole(0.0, [&](CPinhole& pinhole) { return pinhole.DevToPhysical(position); });
+}
+
+LONG CModelPinhole::FromPhysical(double value) const {
+    return OnPinhole(LONG(0), [&](CPinhole& pinhole) { return pinhole.PhysicalToDev(value); });
+}
+
+double CModelPinhole::ToAiryUnits(LONG position, const CObjective* objective) const {
+    return OnPinhole(0.0, [&](CPinhole& pinhole) { return pinhole.DevToAiry(position, objective); });
+}
+
+LONG CModelPinhole::FromAiryUnits(double airyUnits, const CObjective* objective) const {
+    return OnPinhole(LONG(0), [&](CPinhole& pinhole) { return pinhole.AiryToDev(airyUnits, objective); });
+}

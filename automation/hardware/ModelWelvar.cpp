@@ -1,0 +1,3 @@
+#include "automation/hardware/ModelWelvar.h"
+
+IMPLEMENT_DYNAMIC(CModelWelvar, CModel)
