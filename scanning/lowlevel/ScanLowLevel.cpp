@@ -246,6 +246,7 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         std::lock_guard lock(m_timingLock);
         m_imageStart = SecondsSinceStart();
     }
+    m_imageLines = 0;
     LONG frame = 1;
     for (; frame <= frames && (m_scanning || m_finishImage); ++frame) {
         if (m_useControllerTimer)
@@ -256,8 +257,9 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         ctrl.PublishLaserDiode();
         source.Acquire(WORD(frame), m_frameAccumulation > 1, this);
     }
-    // Stopped before its first pass, the image got nothing: no time is recorded for it.
-    if (frame == 1)
+    // Stopped before its first pass, or during it before a line came, the image got nothing: no time
+    // is recorded for it.
+    if (frame == 1 || (m_imageLines == 0 && !m_scanning && !m_finishImage))
         return false;
 
     if (CNDTimeInfo* times = description->GetTimeInfo())
@@ -360,6 +362,7 @@ bool CScanLowLevel::EndScan() {
 }
 
 void CScanLowLevel::LinesArrived(LONG firstLine, LONG lineCount) {
+    m_imageLines += lineCount;
     if (m_engine)
         m_engine->OnLinesReady(firstLine, lineCount);
 }

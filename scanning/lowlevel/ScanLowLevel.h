@@ -237,6 +237,8 @@ private:
     SMappedRuns m_mappedRuns;
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_finishImage{false};
+    // Lines the data source reported for the image being acquired.
+    std::atomic<LONG> m_imageLines{0};
     bool m_initialized = false;
     bool m_automaticShutters = true;
     bool m_useControllerTimer = false;

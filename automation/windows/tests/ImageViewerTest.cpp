@@ -602,7 +602,7 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     CMIVViewerModel* model = nullptr;
     CModelImageViewer::SetStrategyCreator([&](CMIVViewerModel& strategyModel, CMIVContext&) {
         model = &strategyModel;
-        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record)};
+        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record), nullptr};
     });
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& cells = AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});

@@ -226,6 +226,16 @@ TEST_F(ScanLowLevelTest, AnImageStoppedBeforeItsFirstFrameIsNotAcquired) {
     EXPECT_FALSE(Acquire(*image));
     LowLevel().EndScan();
     EXPECT_EQ(frameGrabber->Frames(), 1);
+
+    // A stop while the first frame is asked for, before any line came.
+    const LONG lines = frameGrabber->Lines();
+    StartScan(*image);
+    frameGrabber->onAcquire = [this] { LowLevel().Stop(false); };
+    EXPECT_FALSE(Acquire(*image));
+    frameGrabber->onAcquire = nullptr;
+    LowLevel().EndScan();
+    EXPECT_EQ(frameGrabber->Frames(), 2);
+    EXPECT_EQ(frameGrabber->Lines(), lines);
 }
 
 TEST_F(ScanLowLevelTest, AFrameThatDoesNotFitTheImageIsRefusedBeforeTheDriverWrites) {
