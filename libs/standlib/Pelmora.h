@@ -149,4 +149,52 @@ PELMORA_EXPORT int32_t ZdrControlFromMicrons(void* focus, double microns, int32_
 PELMORA_EXPORT double ZdrSpeedFromCounts(void* focus, int32_t counts, int32_t* errorFlag);
 PELMORA_EXPORT int32_t ZdrCountsFromSpeed(void* focus, double speed, int32_t* errorFlag);
 PELMORA_EXPORT int32_t ZdrGetMaximumAdmissableSpeed(void* focus, int32_t* maximum, int32_t* errorFlag);
+
+// The IC turret.
+PELMORA_EXPORT void* IctOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void IctClo(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* IctGetDescription(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetHardwareMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetMaxPos(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetPos(void* turret, int32_t* errorFlag);
+// Target and source: 1 the configuration, 2 the hardware.
+PELMORA_EXPORT int32_t IctSetPosData(void* turret, int32_t target, int32_t position, int32_t value,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetPosData(void* turret, int32_t source, int32_t position, int32_t* value,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetHrdwError(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetChg(void* turret, int32_t* change, int32_t* errorFlag);
+PELMORA_EXPORT char* IctGetVersion(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetManualControl(void* turret, int32_t* errorFlag);
+
+// The transmitted-light module. Positions out of range answer -1 without an error.
+PELMORA_EXPORT void* TrdOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TrdClo(void* module, int32_t* errorFlag);
+PELMORA_EXPORT char* TrdGetDescription(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetHardwareMode(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetFieldDiaPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetFieldDiaPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetApertureDiaPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetApertureDiaPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetTopLensPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetTopLensPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetTopLensType(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetTopLensType(void* module, int32_t type, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetData(void* module, int32_t row, int32_t field, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetData(void* module, int32_t row, int32_t field, int32_t value,
+                                  int32_t* errorFlag);
+PELMORA_EXPORT double TrdGetNumAp(void* module, int32_t aperturePosition, int32_t lensType,
+                                  int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetHrdwError(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetChg(void* module, int32_t* aperture, int32_t* field, int32_t* topLens,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* TrdGetVersion(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetManualControl(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetManualControl(void* module, int32_t* errorFlag);
+PELMORA_EXPORT void TrdGetState(void* module, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdInitFieldDia(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdStoreOffsetFieldDia(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdInitApertureDia(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdStoreOffsetApertureDia(void* module, int32_t* errorFlag);
 }

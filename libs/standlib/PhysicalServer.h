@@ -3,6 +3,7 @@
 // "ServerApi" section of the server-API file, one logical key to one export name. Every server function
 // takes its own arguments, then the component id, the caller's error flag and the last-error record.
 
+#include "libs/standlib/Component.h"
 #include "libs/standlib/LastError.h"
 #include "platform/PluginLibrary.h"
 
@@ -71,5 +72,13 @@ private:
     int32_t m_componentId;
     std::vector<void*> m_entries;
 };
+
+// The opening every plain component shares: its head and server names from the configuration, and
+// its server bound and opened when the mode is 1 and a server is named (any other mode simulates).
+bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, std::span<const ServerKey> keys,
+                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);
+
+// Closes the bound server, if any.
+void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);
 
 } // namespace pelmora
