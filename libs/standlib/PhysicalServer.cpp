@@ -66,7 +66,8 @@ int32_t PhysicalServer::HardwareError(size_t key, int32_t* errorFlag) const {
 }
 
 bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, std::span<const ServerKey> keys,
-                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag) {
+                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag,
+                         ServerModes modes) {
     head.mode = mode;
     std::string path;
     if (!name) {
@@ -76,7 +77,8 @@ bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, st
     if (!ReadServerData(name, componentId, head, errorFlag) ||
         !ReadServerNames(name, componentId, path, errorFlag))
         return false;
-    if (mode != 1 || path.empty())
+    const bool hardware = modes == ServerModes::kModeOne ? mode == 1 : mode != 0;
+    if (!hardware || path.empty())
         return true;
     server = PhysicalServer::Open(name, path, ApiFile(name), keys, componentId, errorFlag);
     return server != nullptr;

@@ -73,10 +73,14 @@ private:
     std::vector<void*> m_entries;
 };
 
-// The opening every plain component shares: its head and server names from the configuration, and
-// its server bound and opened when the mode is 1 and a server is named (any other mode simulates).
+// Which hardware modes bind a named server; the others simulate.
+enum class ServerModes { kModeOne, kEveryHardwareMode };
+
+// The opening every plain component shares: its head and server names from the configuration, and its
+// server bound and opened when the mode asks for one and a server is named.
 bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, std::span<const ServerKey> keys,
-                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);
+                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag,
+                         ServerModes modes = ServerModes::kModeOne);
 
 // Closes the bound server, if any.
 void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);

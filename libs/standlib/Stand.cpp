@@ -46,7 +46,7 @@ constexpr std::array<SlotKind, 12> kSlots = {{
     {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
     {"Fluomod", {kFluorescenceId, nullptr, nullptr}},
     {"Trdiamod", {kTransmittedLightId, TrdOpn, TrdClo}},
-    {"Photo", {kPhotoId, nullptr, nullptr}},
+    {"Photo", {kPhotoId, PhoOpn, PhoClo}},
     {"ICTurret", {kIcTurretId, IctOpn, IctClo}},
 }};
 
