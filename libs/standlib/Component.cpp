@@ -2,6 +2,8 @@
 
 #include "libs/standlib/LastError.h"
 #include "libs/standlib/Pelmora.h"
+#include "platform/Utf.h"
+#include "platform/profile/Profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +27,12 @@ bool CopyText(const std::string& text, char* buffer, int32_t size) {
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return true;
+}
+
+bool WriteEntry(const char* section, const char* key, const std::string& value, const char* file) {
+    return platform::WritePrivateProfileString(platform::Utf8ToWide(section).c_str(),
+                                               platform::Utf8ToWide(key).c_str(),
+                                               platform::Utf8ToWide(value).c_str(), std::string(file)) != 0;
 }
 
 bool ReadServerData(const char* name, int32_t componentId, ComponentHead& head, int32_t* errorFlag) {

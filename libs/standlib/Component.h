@@ -37,6 +37,9 @@ bool ReadEntry(const char* section, const char* key, const char* file, int32_t c
 bool ReadWord(const char* section, const char* key, int32_t position, const char* file, int32_t componentId,
               std::string& value, int32_t* errorFlag, const char* reportedKey);
 
+// Sets the key in the file, adding it when missing; false when the file cannot be written.
+bool WriteEntry(const char* section, const char* key, const std::string& value, const char* file);
+
 // Copies the text into the buffer of that size, cut to fit and terminated; false when there is none.
 bool CopyText(const std::string& text, char* buffer, int32_t size);
 

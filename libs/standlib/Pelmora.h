@@ -149,4 +149,155 @@ PELMORA_EXPORT int32_t ZdrControlFromMicrons(void* focus, double microns, int32_
 PELMORA_EXPORT double ZdrSpeedFromCounts(void* focus, int32_t counts, int32_t* errorFlag);
 PELMORA_EXPORT int32_t ZdrCountsFromSpeed(void* focus, double speed, int32_t* errorFlag);
 PELMORA_EXPORT int32_t ZdrGetMaximumAdmissableSpeed(void* focus, int32_t* maximum, int32_t* errorFlag);
+
+// The IC turret.
+PELMORA_EXPORT void* IctOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void IctClo(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* IctGetDescription(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetHardwareMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetMaxPos(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetPos(void* turret, int32_t* errorFlag);
+// Target and source: 1 the configuration, 2 the hardware.
+PELMORA_EXPORT int32_t IctSetPosData(void* turret, int32_t target, int32_t position, int32_t value,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetPosData(void* turret, int32_t source, int32_t position, int32_t* value,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetHrdwError(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetChg(void* turret, int32_t* change, int32_t* errorFlag);
+PELMORA_EXPORT char* IctGetVersion(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t IctGetManualControl(void* turret, int32_t* errorFlag);
+
+// The transmitted-light module. Positions out of range answer -1 without an error.
+PELMORA_EXPORT void* TrdOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TrdClo(void* module, int32_t* errorFlag);
+PELMORA_EXPORT char* TrdGetDescription(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetHardwareMode(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetFieldDiaPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetFieldDiaPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetApertureDiaPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetApertureDiaPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetTopLensPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetTopLensPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetTopLensType(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetTopLensType(void* module, int32_t type, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetData(void* module, int32_t row, int32_t field, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetData(void* module, int32_t row, int32_t field, int32_t value,
+                                  int32_t* errorFlag);
+PELMORA_EXPORT double TrdGetNumAp(void* module, int32_t aperturePosition, int32_t lensType,
+                                  int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetHrdwError(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetChg(void* module, int32_t* aperture, int32_t* field, int32_t* topLens,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT char* TrdGetVersion(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdSetManualControl(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdGetManualControl(void* module, int32_t* errorFlag);
+PELMORA_EXPORT void TrdGetState(void* module, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdInitFieldDia(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdStoreOffsetFieldDia(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdInitApertureDia(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TrdStoreOffsetApertureDia(void* module, int32_t* errorFlag);
+
+// The photo automat: commands passed through to its server; the simulation answers fixed values.
+PELMORA_EXPORT void* PhoOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void PhoClo(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT char* PhoGetDescription(void* photo, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoGetHardwareMode(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoTolmarIni(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDataCor(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDataCtl(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoWind(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoData8(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoData32(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoStatCam(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoAsaStat(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoRewindMode(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefBelst(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefMfb(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoAnzMfb(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefTime(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoStartExpo(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPostExpo(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPreExpo(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoStopExpo(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoContiMess(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoTimeStat(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoStatus(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosPrism(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosShutter(void* photo, int32_t w1, int32_t w2, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSetLED(void* photo, int32_t w1, int32_t w2, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPhotoInt(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSet3200(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefFrame(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefAsa(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefSsf(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoAlignSpot(void* photo, int32_t w1, int32_t w2, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPhotoRef(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSetCode(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoComTest(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoBaudrate(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoEpromChk(void* photo, char* text, int32_t word, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoGetCode(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPCStore(void* photo, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5,
+                                  int32_t w6, int32_t w7, int32_t w8, int32_t w9, int32_t w10, int32_t w11,
+                                  int32_t w12, int32_t w13, int32_t w14, int32_t w15, int32_t w16,
+                                  int32_t w17, int32_t w18, int32_t w19, int32_t w20, int32_t w21,
+                                  int32_t w22, int32_t w23, int32_t w24, int32_t w25, int32_t w26,
+                                  int32_t w27, int32_t w28, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPCRecall(void* photo, char* text1, char* text2, int32_t* out1, int32_t* out2,
+                                   int32_t* out3, int32_t* out4, int32_t* out5, int32_t* out6, int32_t* out7,
+                                   int32_t* out8, int32_t* out9, int32_t* out10, int32_t* out11,
+                                   int32_t* out12, int32_t* out13, int32_t* out14, int32_t* out15,
+                                   int32_t* out16, int32_t* out17, int32_t* out18, int32_t* out19,
+                                   int32_t* out20, int32_t* out21, int32_t* out22, int32_t* out23,
+                                   int32_t* out24, int32_t* out25, int32_t* out26, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoLFMirror(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoHardStatus(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefCor(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefProg(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSysStore(void* photo, int32_t w1, int32_t w2, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSysRecall(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT double PhoDefSens(void* photo, int32_t w1, int32_t w2, int32_t w3, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoEpromSens(void* photo, char* text, int32_t word, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoFilmStore(void* photo, int32_t w1, int32_t w2, int32_t w3, int32_t w4,
+                                    int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoFilmRecall(void* photo, int32_t value, int32_t* first, int32_t* second, char* text,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoMessPrg(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoKalZoom(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoKalSpot(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefRef(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoSevU(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoStatCamO(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoBlenden(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosSevFilm(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosFb1(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosFb2(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosMb1(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPosMb2(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoFbTst(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoMbTst(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoBlenStat(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT double PhoPcMess(void* photo, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoMessPrg1(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoMessPrg2(void* photo, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPCRecall2(void* photo, char* text1, char* text2, int32_t* out1, int32_t* out2,
+                                    int32_t* out3, int32_t* out4, int32_t* out5, int32_t* out6, int32_t* out7,
+                                    int32_t* out8, int32_t* out9, int32_t* out10, int32_t* out11,
+                                    int32_t* out12, int32_t* out13, int32_t* out14, int32_t* out15,
+                                    int32_t* out16, int32_t* out17, int32_t* out18, int32_t* out19,
+                                    int32_t* out20, int32_t* out21, int32_t* out22, int32_t* out23,
+                                    int32_t* out24, int32_t* out25, int32_t* out26, int32_t* out27,
+                                    int32_t* out28, int32_t* out29, int32_t* out30, int32_t* out31,
+                                    int32_t* out32, int32_t* out33, int32_t* out34, int32_t* out35,
+                                    int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoPCStore2(void* photo, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5,
+                                   int32_t w6, int32_t w7, int32_t w8, int32_t w9, int32_t w10, int32_t w11,
+                                   int32_t w12, int32_t w13, int32_t w14, int32_t w15, int32_t w16,
+                                   int32_t w17, int32_t w18, int32_t w19, int32_t w20, int32_t w21,
+                                   int32_t w22, int32_t w23, int32_t w24, int32_t w25, int32_t w26,
+                                   int32_t w27, int32_t w28, int32_t w29, int32_t w30, int32_t w31,
+                                   int32_t w32, int32_t w33, int32_t w34, int32_t w35, int32_t w36,
+                                   int32_t w37, int32_t* errorFlag);
+PELMORA_EXPORT int32_t PhoDefLamp(void* photo, int32_t value, int32_t* errorFlag);
 }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t kNameBuffer = 261;
 constexpr size_t kOpenKey = 0;
+constexpr size_t kCloseKey = 1;
 constexpr int32_t kHardwareErrorClass = 2;
 
 // The configured name: the configuration places it below the root, but servers come only from the
@@ -62,6 +63,31 @@ int32_t PhysicalServer::HardwareError(size_t key, int32_t* errorFlag) const {
     if (!Failed(errorFlag))
         return result;
     return LastError().errorClass == kHardwareErrorClass ? LastError().errorNumber : 0;
+}
+
+bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, std::span<const ServerKey> keys,
+                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag,
+                         ServerModes modes) {
+    head.mode = mode;
+    std::string path;
+    if (!name) {
+        Fail(errorFlag, componentId, kErrorInvalidParameter);
+        return false;
+    }
+    if (!ReadServerData(name, componentId, head, errorFlag) ||
+        !ReadServerNames(name, componentId, path, errorFlag))
+        return false;
+    const bool hardware = modes == ServerModes::kModeOne ? mode == 1 : mode != 0;
+    if (!hardware || path.empty())
+        return true;
+    server = PhysicalServer::Open(name, path, ApiFile(name), keys, componentId, errorFlag);
+    return server != nullptr;
+}
+
+void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag) {
+    if (server)
+        server->Call<int32_t>(kCloseKey, errorFlag);
+    server.reset();
 }
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 // "ServerApi" section of the server-API file, one logical key to one export name. Every server function
 // takes its own arguments, then the component id, the caller's error flag and the last-error record.
 
+#include "libs/standlib/Component.h"
 #include "libs/standlib/LastError.h"
 #include "platform/PluginLibrary.h"
 
@@ -71,5 +72,17 @@ private:
     int32_t m_componentId;
     std::vector<void*> m_entries;
 };
+
+// Which hardware modes bind a named server; the others simulate.
+enum class ServerModes { kModeOne, kEveryHardwareMode };
+
+// The opening every plain component shares: its head and server names from the configuration, and its
+// server bound and opened when the mode asks for one and a server is named.
+bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, std::span<const ServerKey> keys,
+                         ComponentHead& head, std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag,
+                         ServerModes modes = ServerModes::kModeOne);
+
+// Closes the bound server, if any.
+void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);
 
 } // namespace pelmora

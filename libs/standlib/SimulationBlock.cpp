@@ -26,6 +26,14 @@ void FillInitialValues(SimulationBlock& block) {
         change = 0;
     block.lamp.control = 0;
     block.lamp.changes = 0;
+    block.icTurret.position = 1;
+    block.icTurret.changes = 0;
+    block.transmittedLight.fieldDiaphragm = 50;
+    block.transmittedLight.apertureDiaphragm = 50;
+    block.transmittedLight.topLens = 1;
+    for (auto& change : block.transmittedLight.changes)
+        change = 0;
+    block.photo.filmWind = 0;
 }
 
 void SetUp(SimulationBlock& block) {

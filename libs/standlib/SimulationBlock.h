@@ -32,12 +32,32 @@ struct SimulatedLamp {
     std::atomic<int32_t> changes;
 };
 
+struct SimulatedIcTurret {
+    std::atomic<int32_t> position;
+    std::atomic<int32_t> changes;
+};
+
+struct SimulatedTransmittedLight {
+    std::atomic<int32_t> fieldDiaphragm;
+    std::atomic<int32_t> apertureDiaphragm;
+    std::atomic<int32_t> topLens;
+    // Aperture diaphragm, field diaphragm, top lens.
+    std::atomic<int32_t> changes[3];
+};
+
+struct SimulatedPhoto {
+    std::atomic<int32_t> filmWind;
+};
+
 struct SimulationBlock {
     // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
     std::atomic<int32_t> state;
     SimulatedStand stand;
     SimulatedFocus focus;
     SimulatedLamp lamp;
+    SimulatedIcTurret icTurret;
+    SimulatedTransmittedLight transmittedLight;
+    SimulatedPhoto photo;
 };
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
 

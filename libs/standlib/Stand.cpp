@@ -45,9 +45,9 @@ constexpr std::array<SlotKind, 12> kSlots = {{
     {"Tube", {kTubeId, nullptr, nullptr}},
     {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
     {"Fluomod", {kFluorescenceId, nullptr, nullptr}},
-    {"Trdiamod", {kTransmittedLightId, nullptr, nullptr}},
-    {"Photo", {kPhotoId, nullptr, nullptr}},
-    {"ICTurret", {kIcTurretId, nullptr, nullptr}},
+    {"Trdiamod", {kTransmittedLightId, TrdOpn, TrdClo}},
+    {"Photo", {kPhotoId, PhoOpn, PhoClo}},
+    {"ICTurret", {kIcTurretId, IctOpn, IctClo}},
 }};
 
 constexpr int32_t kNotConfigured = -1;

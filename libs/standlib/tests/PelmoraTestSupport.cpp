@@ -54,6 +54,17 @@ void PelmoraTest::Configure(const StandFiles& files) {
                  {L"Lang", L"ENG"}});
 }
 
+void PelmoraTest::ConfigureComponent(const std::string& slot, const std::string& dataFile,
+                                     const std::string& data, const std::string& server) {
+    StandFiles files = SimulatedStand();
+    files.logical.insert(files.logical.find("Focus="), slot + "=" + slot + "Key COM2 0\r\n");
+    files.physical += "[" + slot + "]\r\n" + slot + "Key=w1 w2 X " + slot + "Server " + slot + "Global " +
+                      slot + "Oper\r\n[" + slot + "Server]\r\nServer=" + server + "\r\nServerApi=servers/" +
+                      slot + ".api\r\nServerData=data/" + dataFile + "\r\n";
+    Configure(files);
+    WriteFile("data/" + dataFile, data);
+}
+
 int32_t PelmoraTest::LastErrorNumber() {
     StandErrorRecord record{};
     PelmoraGetLastError(&record);

@@ -24,6 +24,10 @@ protected:
     // at them.
     void Configure(const StandFiles& files = SimulatedStand());
     // The last error's number, clearing the record.
+    // The simulated stand with one more component in the slot, reading its global and operational
+    // sections from the data file below "data/", served by the server file named.
+    void ConfigureComponent(const std::string& slot, const std::string& dataFile, const std::string& data,
+                            const std::string& server = "servers/none.so");
     static int32_t LastErrorNumber();
     static std::string LastErrorText();
 };

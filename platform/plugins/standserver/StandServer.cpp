@@ -1,7 +1,7 @@
-// A simulated stand server: the stand's settings, a focus drive and a lamp, reached by the stand library
-// through the server-API file's export names. Every function ends with the component id, the caller's
-// error flag and the last-error record. The test face injects errors, answers and texts into keys and
-// reads what each key received.
+// A simulated stand server: the stand's settings, a focus drive, a lamp and the photo automat, reached by the
+// stand library through the server-API file's export names. Every function ends with the component id, the
+// caller's error flag and the last-error record. The test face injects errors, answers and texts into keys
+// and reads what each key received.
 
 #include <algorithm>
 #include <climits>
@@ -124,6 +124,12 @@ int32_t Serve(const char* key, std::initializer_list<int32_t> arguments, int32_t
     if (!Enter(key, Words(arguments), id, flag, record))
         return -1;
     return Answer(key, body(State()));
+}
+
+// A photo-automat command: its words recorded, the key's injected answer or 1.
+int32_t ServePhoto(const char* key, std::initializer_list<int32_t> words, int32_t id, int32_t* flag,
+                   ErrorRecord* record) {
+    return Serve(key, words, id, flag, record, [](Server&) { return 1; });
 }
 
 } // namespace
@@ -441,6 +447,311 @@ SERVER_EXPORT int32_t StandServerRaise(int32_t id, int32_t data) {
     }
     const auto setEvent = reinterpret_cast<SetEvent>(dlsym(RTLD_DEFAULT, "PelmoraEvtSetEvent"));
     return hub && setEvent ? setEvent(hub, id, data) : 0;
+}
+
+// The photo automat's commands.
+
+SERVER_EXPORT int32_t SrvPhoTolmarIni(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("TolmarIni", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoStartExpo(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("StartExpo", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPostExpo(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PostExpo", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPreExpo(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PreExpo", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPhotoRef(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PhotoRef", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoMessPrg(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("MessPrg", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoMessPrg1(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("MessPrg1", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoMessPrg2(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("MessPrg2", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoStatus(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Status", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoGetCode(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("GetCode", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoHardStatus(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("HardStatus", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoStopExpo(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("StopExpo", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoTimeStat(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("TimeStat", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoAsaStat(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("AsaStat", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoFbTst(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("FbTst", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoMbTst(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("MbTst", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoBlenStat(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("BlenStat", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoStatCam(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("StatCam", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoStatCamO(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("StatCamO", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoKalSpot(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("KalSpot", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDataCor(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DataCor", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDataCtl(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DataCtl", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoData8(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Data8", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoData32(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Data32", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoRewindMode(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("RewindMode", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefBelst(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefBelst", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefMfb(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefMfb", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoAnzMfb(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("AnzMfb", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefTime(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefTime", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoContiMess(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("ContiMess", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosPrism(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosPrism", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPhotoInt(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PhotoInt", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoSet3200(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Set3200", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefFrame(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefFrame", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefAsa(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefAsa", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefSsf(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefSsf", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoSetCode(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("SetCode", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoComTest(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("ComTest", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoBaudrate(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Baudrate", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoLFMirror(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("LFMirror", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefCor(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefCor", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefProg(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefProg", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefLamp(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefLamp", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoSysRecall(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("SysRecall", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoWind(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Wind", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoKalZoom(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("KalZoom", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoDefRef(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("DefRef", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoSevU(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("SevU", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoBlenden(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("Blenden", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosSevFilm(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosSevFilm", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosFb1(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosFb1", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosFb2(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosFb2", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosMb1(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosMb1", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosMb2(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PosMb2", {value}, id, flag, record);
+}
+
+SERVER_EXPORT double SrvPhoPcMess(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return double(ServePhoto("PcMess", {value}, id, flag, record));
+}
+
+SERVER_EXPORT int32_t SrvPhoSetLED(int32_t w1, int32_t w2, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("SetLED", {w1, w2}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoAlignSpot(int32_t w1, int32_t w2, int32_t id, int32_t* flag,
+                                      ErrorRecord* record) {
+    return ServePhoto("AlignSpot", {w1, w2}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoSysStore(int32_t w1, int32_t w2, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("SysStore", {w1, w2}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPosShutter(int32_t w1, int32_t w2, int32_t id, int32_t* flag,
+                                       ErrorRecord* record) {
+    return ServePhoto("PosShutter", {w1, w2}, id, flag, record);
+}
+
+SERVER_EXPORT double SrvPhoDefSens(int32_t w1, int32_t w2, int32_t w3, int32_t id, int32_t* flag,
+                                   ErrorRecord* record) {
+    return double(ServePhoto("DefSens", {w1, w2, w3}, id, flag, record));
+}
+
+SERVER_EXPORT int32_t SrvPhoEpromChk(char*, int32_t word, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("EpromChk", {word}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoEpromSens(char*, int32_t word, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("EpromSens", {word}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoFilmStore(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t id,
+                                      int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("FilmStore", {w1, w2, w3, w4}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoFilmRecall(int32_t value, int32_t*, int32_t*, char*, int32_t id, int32_t* flag,
+                                       ErrorRecord* record) {
+    return ServePhoto("FilmRecall", {value}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPCStore(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6,
+                                    int32_t w7, int32_t w8, int32_t w9, int32_t w10, int32_t w11, int32_t w12,
+                                    int32_t w13, int32_t w14, int32_t w15, int32_t w16, int32_t w17,
+                                    int32_t w18, int32_t w19, int32_t w20, int32_t w21, int32_t w22,
+                                    int32_t w23, int32_t w24, int32_t w25, int32_t w26, int32_t w27,
+                                    int32_t w28, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PCStore", {w1,  w2,  w3,  w4,  w5,  w6,  w7,  w8,  w9,  w10, w11, w12, w13, w14,
+                                  w15, w16, w17, w18, w19, w20, w21, w22, w23, w24, w25, w26, w27, w28},
+                      id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPCRecall(char*, char*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                     int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                     int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                     int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t id,
+                                     int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PCRecall", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPCStore2(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6,
+                                     int32_t w7, int32_t w8, int32_t w9, int32_t w10, int32_t w11,
+                                     int32_t w12, int32_t w13, int32_t w14, int32_t w15, int32_t w16,
+                                     int32_t w17, int32_t w18, int32_t w19, int32_t w20, int32_t w21,
+                                     int32_t w22, int32_t w23, int32_t w24, int32_t w25, int32_t w26,
+                                     int32_t w27, int32_t w28, int32_t w29, int32_t w30, int32_t w31,
+                                     int32_t w32, int32_t w33, int32_t w34, int32_t w35, int32_t w36,
+                                     int32_t w37, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PCStore2", {w1,  w2,  w3,  w4,  w5,  w6,  w7,  w8,  w9,  w10, w11, w12, w13,
+                                   w14, w15, w16, w17, w18, w19, w20, w21, w22, w23, w24, w25, w26,
+                                   w27, w28, w29, w30, w31, w32, w33, w34, w35, w36, w37},
+                      id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvPhoPCRecall2(char*, char*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                      int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                      int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                      int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                      int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                      int32_t*, int32_t*, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServePhoto("PCRecall2", {}, id, flag, record);
 }
 
 // Every later call of the key fails with the error (number, class); number 0 takes the error away.
