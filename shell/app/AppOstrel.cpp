@@ -7,6 +7,7 @@
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSettings.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -28,6 +29,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/app/ShellFileTypes.h"
+#include "shell/app/StartupSetting.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -36,6 +38,7 @@
 #include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -377,6 +380,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         m_mainFrame->GetDescriptorSurface()->Initialize();
         CFrameMirellViewer::RegisterAsViewerFrames();
         RegisterActiveRoot();
+        LoadStartupIPS();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
             m_mainFrame->hide();
@@ -479,6 +483,17 @@ void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
 
 void CAppOstrel::OnAppAbout() {
     CDlgAbout(GetVersionText()).DoModal();
+}
+
+void CAppOstrel::LoadStartupIPS() {
+    CModelHardware* hardware = m_pRootObject->GetHardware();
+    CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr;
+    CModelScanner* scanner = m_pRootObject->GetScanner();
+    LoadStartupSetting(*m_mainFrame->GetDescriptorSurface()->GetSurfaceData(), m_pRootObject->IsInitialized(),
+                       [&](const CString& name) {
+                           if (settings != nullptr && scanner != nullptr)
+                               settings->LoadSetting(name, scanner->GetCurrentSetting());
+                       });
 }
 
 void CAppOstrel::CheckMicroscope() {

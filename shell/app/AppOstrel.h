@@ -42,6 +42,8 @@ public:
     static void ShowInSavedState(CFrameMain& frame);
     // Shows the about dialog.
     void OnAppAbout() override;
+    // The start-up instrument setting of the user's surface data.
+    void LoadStartupIPS();
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer
     // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
     void CheckMicroscope();
