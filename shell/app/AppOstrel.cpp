@@ -8,6 +8,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
+#include "automation/imagecore/ImageManager.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -342,6 +343,9 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             return false;
         m_tester->StartReceiver();
         InitVessamo();
+        if (!InitImageProcessingManagers())
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+                L"Image processing management could not be initialized!", __FILE__, __LINE__));
         // Clients' calls by name look their members up in the program's type library.
         RegisterMirellTypeLibrary();
         // A first start registers the shipped image-file adapters, as an installation would.
@@ -485,6 +489,17 @@ void CAppOstrel::OnAppAbout() {
     CDlgAbout(GetVersionText()).DoModal();
 }
 
+bool CAppOstrel::InitImageProcessingManagers() {
+    bool made = true;
+    for (bool (*create)() : {&CApp_ImageManager::CreateInstance})
+        made = create() && made;
+    return made;
+}
+
+void CAppOstrel::ExitImageProcessingManagers() {
+    CApp_ImageManager::DestroyInstance();
+}
+
 void CAppOstrel::LoadStartupIPS() {
     CModelHardware* hardware = m_pRootObject->GetHardware();
     CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr;
@@ -565,6 +580,7 @@ int CAppOstrel::ExitInstance() {
         m_pRootObject = nullptr;
     }
     DeleteHardwareObjects();
+    ExitImageProcessingManagers();
     CDBLookUpTables::DestroyInstance();
     if (auto* client = KetraVessamo::CVessamoClient::GetInstance())
         client->LogOff();
