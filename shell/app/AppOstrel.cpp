@@ -7,6 +7,8 @@
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSettings.h"
+#include "automation/imagecore/ImageManager.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -28,6 +30,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/app/ShellFileTypes.h"
+#include "shell/app/StartupSetting.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -36,6 +39,7 @@
 #include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -339,6 +343,9 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             return false;
         m_tester->StartReceiver();
         InitVessamo();
+        if (!InitImageProcessingManagers())
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+                L"Image processing management could not be initialized!", __FILE__, __LINE__));
         // Clients' calls by name look their members up in the program's type library.
         RegisterMirellTypeLibrary();
         // A first start registers the shipped image-file adapters, as an installation would.
@@ -377,6 +384,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         m_mainFrame->GetDescriptorSurface()->Initialize();
         CFrameMirellViewer::RegisterAsViewerFrames();
         RegisterActiveRoot();
+        LoadStartupIPS();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
             m_mainFrame->hide();
@@ -481,6 +489,28 @@ void CAppOstrel::OnAppAbout() {
     CDlgAbout(GetVersionText()).DoModal();
 }
 
+bool CAppOstrel::InitImageProcessingManagers() {
+    bool made = true;
+    for (bool (*create)() : {&CApp_ImageManager::CreateInstance})
+        made = create() && made;
+    return made;
+}
+
+void CAppOstrel::ExitImageProcessingManagers() {
+    CApp_ImageManager::DestroyInstance();
+}
+
+void CAppOstrel::LoadStartupIPS() {
+    CModelHardware* hardware = m_pRootObject->GetHardware();
+    CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr;
+    CModelScanner* scanner = m_pRootObject->GetScanner();
+    LoadStartupSetting(*m_mainFrame->GetDescriptorSurface()->GetSurfaceData(), m_pRootObject->IsInitialized(),
+                       [&](const CString& name) {
+                           if (settings != nullptr && scanner != nullptr)
+                               settings->LoadSetting(name, scanner->GetCurrentSetting());
+                       });
+}
+
 void CAppOstrel::CheckMicroscope() {
     if (m_pRootObject == nullptr)
         return;
@@ -550,6 +580,7 @@ int CAppOstrel::ExitInstance() {
         m_pRootObject = nullptr;
     }
     DeleteHardwareObjects();
+    ExitImageProcessingManagers();
     CDBLookUpTables::DestroyInstance();
     if (auto* client = KetraVessamo::CVessamoClient::GetInstance())
         client->LogOff();

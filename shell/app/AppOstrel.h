@@ -42,6 +42,12 @@ public:
     static void ShowInSavedState(CFrameMain& frame);
     // Shows the about dialog.
     void OnAppAbout() override;
+    // The program's processing managers of those whose classes are built; false when one could not be
+    // made (every one is tried).
+    static bool InitImageProcessingManagers();
+    static void ExitImageProcessingManagers();
+    // The start-up instrument setting of the user's surface data.
+    void LoadStartupIPS();
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer
     // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
     void CheckMicroscope();

@@ -31,8 +31,6 @@ constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT SIZE_RESTORED = 0;
 constexpr UINT kInformationNotice = 0x840;
-constexpr int kViewerWidth = 600;
-constexpr int kViewerHeight = 560;
 
 QRect Desktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -117,11 +115,23 @@ void CFrameMirellViewer::RegisterAsViewerFrames() {
         const CFrameMain* main = CFrameMain::GetMainFrame();
         auto frame = std::make_unique<CFrameMirellViewer>(descriptor.GetModel());
         frame->SetCascadeOffset(descriptor.GetCascadeOffset());
-        if (!frame->CreateInWorkspace(main ? main->GetMdiArea() : nullptr, CDescriptorMirellViewer::kFrameId,
-                                      kViewerWidth, kViewerHeight, SStripChoice{false, true, false}))
+        const CViewerTemplate& shape = descriptor.GetTemplate();
+        if (!frame->CreateInWorkspace(main ? main->GetMdiArea() : nullptr, shape.kind, int(shape.width),
+                                      int(shape.height), SStripChoice{shape.left, shape.lut, shape.bottom}))
             return nullptr;
         return frame.release();
     });
+}
+
+void CFrameMirellViewer::CaptureTemplate(CViewerTemplate& viewerTemplate) const {
+    viewerTemplate.left = m_leftStrip.IsVisible();
+    viewerTemplate.bottom = m_bottomStrip.IsVisible();
+    viewerTemplate.lut = m_lutStrip.IsVisible();
+    viewerTemplate.kind = m_creationId;
+    // The size it was created with: the document area's sub-window where it has one.
+    const QWidget* outer = qobject_cast<const QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    viewerTemplate.width = DWORD(outer->width());
+    viewerTemplate.height = DWORD(outer->height());
 }
 
 bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int cy, SStripChoice strips) {

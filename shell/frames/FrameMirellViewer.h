@@ -8,6 +8,7 @@
 #include "foundation/LSubscriber.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/MirellFrameWnd.h"
+#include "workspace/core/DescriptorMirellViewer.h"
 
 #include <QTimer>
 #include <memory>
@@ -41,7 +42,10 @@ struct SStripChoice {
     bool bottom = false;
 };
 
-class CFrameMirellViewer : public CMirellFrameWnd, public CMessageWindow, public CLSubscriber {
+class CFrameMirellViewer : public CMirellFrameWnd,
+                           public CMessageWindow,
+                           public CLSubscriber,
+                           public CViewerTemplateFrame {
 public:
     static constexpr UINT kCreationId = 36140;
     static constexpr int kLeftStripWidth = 125;
@@ -61,7 +65,7 @@ public:
     ~CFrameMirellViewer() override;
 
     // The creator the workspace makes viewer frames with: sub-windows of the main window's document
-    // area, with the LUT strip shown.
+    // area, with the strips, kind and size of the descriptor's template.
     static void RegisterAsViewerFrames();
 
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
@@ -95,6 +99,7 @@ public:
     // Makes this the workspace's active view frame.
     void Activate();
 
+    void CaptureTemplate(CViewerTemplate& viewerTemplate) const override;
     void UpdateFromModel() override;
     // Refused while a scan runs.
     bool CloseFrame() override;

@@ -3,10 +3,20 @@
 // makes through the creator it registers (the workspace does not know the frame's class).
 
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/ViewerTemplate.h"
 
 #include <functional>
 
 class CModel;
+
+// What a viewer frame tells of itself for a template: its strips, kind and size.
+class CViewerTemplateFrame {
+public:
+    virtual void CaptureTemplate(CViewerTemplate& viewerTemplate) const = 0;
+
+protected:
+    ~CViewerTemplateFrame() = default;
+};
 
 class CDescriptorMirellViewer : public CDescriptorBaseClass {
 public:
@@ -24,10 +34,20 @@ public:
     CModel* GetModel() const { return m_model; }
     int GetCascadeOffset() const { return m_cascadeOffset; }
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
-    // False without a creator or when it made no frame.
-    bool CreateFrame();
+    // The template of the next frame; the surface data's default one when none is set.
+    void SetTemplateName(const CString& name) { m_templateName = name; }
+    void SetShippedTemplateOnly(bool only) { m_shippedOnly = only; }
+    // Looks the template up (the set name, which is then cleared, or the default), fills it from its
+    // file, and makes the frame from it. False without a creator or when it made no frame.
+    bool CreateFrame(const CString& defaultTemplateName, const NextBarId& nextId);
+    const CViewerTemplate& GetTemplate() const { return m_template; }
+    // The template record of the frame as it is now.
+    void SerializeTemplate(CArchive& archive, const NextBarId& nextId);
 
 private:
     CModel* m_model;
     int m_cascadeOffset = 0;
+    CString m_templateName;
+    bool m_shippedOnly = false;
+    CViewerTemplate m_template;
 };

@@ -1,14 +1,22 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/UserEnvironment.h"
+#include "platform/DialogHook.h"
+#include "platform/ReplacingFile.h"
+#include "platform/classlib/ArchiveStream.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/LayoutRecords.h"
+#include "workspace/core/MessageBox.h"
+#include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/TemplateFolders.h"
 
 #include <algorithm>
 
@@ -85,10 +93,68 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     m_cascadeOffset += kCascadeStep;
     if (m_cascadeOffset > kCascadeLimit)
         m_cascadeOffset = 0;
+    viewer->SetTemplateName(m_pendingTemplateName);
+    viewer->SetShippedTemplateOnly(m_bShippedTemplateOnly);
+    m_pendingTemplateName.Empty();
+    m_bShippedTemplateOnly = false;
     CDescriptorMirellViewer& made = *viewer;
     m_viewers.push_back(std::move(viewer));
     AddDescriptor(&made);
-    made.CreateFrame();
+    made.CreateFrame(m_surfaceData != nullptr ? m_surfaceData->GetTemplateName() : CString(),
+                     [this] { return CountButtons(); });
+}
+
+bool CDescriptorSurface::IsShippedTemplate(const CString& name) {
+    const auto& environment = CAppEnvironment::GetInstance();
+    const auto names = TemplateNames(environment.GetTemplatesPath(), environment.GetPrtExtension());
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool CDescriptorSurface::IsValidTemplateName(const CString& name) {
+    return IsPlainFileName(name) && !IsShippedTemplate(name);
+}
+
+void CDescriptorSurface::ShowTemplateMessage(int kind) {
+    static constexpr UINT kStyle = 2048;
+    const wchar_t* text = kind == 1   ? L"Can't save template."
+                          : kind == 2 ? L"Wrong name for new template !"
+                          : kind == 3 ? L"No Viewer active !"
+                                      : L"";
+    ShowMessageBox(text, nullptr, kStyle);
+}
+
+CString CDescriptorSurface::SaveViewerTemplate(const CString& suggested) {
+    QWidget* frame = GetActiveViewerWindow();
+    const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [frame](const auto& descriptor) {
+        return frame != nullptr && descriptor->GetFrame() == frame;
+    });
+    auto* viewer = found != m_viewers.end() ? dynamic_cast<CDescriptorMirellViewer*>(found->get()) : nullptr;
+    if (viewer == nullptr || dynamic_cast<CViewerTemplateFrame*>(frame) == nullptr) {
+        ShowTemplateMessage(3);
+        return {};
+    }
+    platform::DialogRecord record{{CPanelBoxBar::kTemplateNameItem, suggested.Str()}};
+    if (platform::DoModalDialog(CPanelBoxBar::kTemplateNameDialogId, record) != IDOK)
+        return {};
+    const CString name(record[CPanelBoxBar::kTemplateNameItem].c_str());
+    if (!IsValidTemplateName(name)) {
+        ShowTemplateMessage(2);
+        return {};
+    }
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        viewer->SerializeTemplate(archive, [this] { return CountButtons(); });
+        archive.Close();
+    }
+    // Written beside and renamed over: a failed save leaves an older template of the name whole.
+    const CString path = TemplateFile(CUserEnvironment::GetInstance().GetTemplatesFolder(), name,
+                                      CAppEnvironment::GetInstance().GetPrtExtension());
+    if (!platform::ReplaceFileContents(path.ToUtf8(), stream.Bytes())) {
+        ShowTemplateMessage(1);
+        return {};
+    }
+    return name;
 }
 
 QWidget* CDescriptorSurface::GetActiveViewerWindow() const {

@@ -66,6 +66,19 @@ public:
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
+    // The template of the next image viewer, and whether it may only be a shipped one; both are used by
+    // the next viewer and then cleared.
+    void SetViewerTemplate(const CString& name) { m_pendingTemplateName = name; }
+    void SetShippedTemplateFlag() { m_bShippedTemplateOnly = true; }
+    // The program's templates folder holds one of the name.
+    static bool IsShippedTemplate(const CString& name);
+    // Not empty, one plain file name, and not a shipped template's.
+    static bool IsValidTemplateName(const CString& name);
+    // Asks for a name (the suggested one first) and saves the active image viewer as the user's template
+    // of that name; the name saved, or empty when nothing was.
+    CString SaveViewerTemplate(const CString& suggested = L"Template");
+    // 1 "Can't save template.", 2 "Wrong name for new template !", 3 "No Viewer active !".
+    static void ShowTemplateMessage(int kind);
     void OnNewModel(CModel* model);
     void OnRemoveModel(CModel* model);
 
@@ -91,4 +104,6 @@ private:
     QPointer<QWidget> m_activeFrame;
     int m_waitCount = 0;
     int m_cascadeOffset = 0;
+    CString m_pendingTemplateName;
+    bool m_bShippedTemplateOnly = false;
 };

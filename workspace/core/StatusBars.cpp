@@ -193,7 +193,7 @@ void CPanelBoxBar::OnSaveTemplate() {
         return;
     const CString name(record[kTemplateNameItem].c_str());
     // The name is one file in the user's folder, never a path of its own.
-    if (name.IsEmpty() || name.Find(L'/') >= 0 || name == L"." || name == L"..") {
+    if (!IsPlainFileName(name)) {
         ShowMessageBox(L"The template name cannot be used for a file.", nullptr, kNoticeStyle);
         return;
     }

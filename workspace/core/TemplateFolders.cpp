@@ -24,3 +24,7 @@ CString TemplateFile(const CString& folder, const CString& name, const CString& 
     const bool separated = folder.IsEmpty() || folder[folder.GetLength() - 1] == L'/';
     return (separated ? folder : folder + L'/') + name + extension;
 }
+
+bool IsPlainFileName(const CString& name) {
+    return !name.IsEmpty() && name.Find(L'/') < 0 && name != L"." && name != L"..";
+}

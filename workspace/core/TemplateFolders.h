@@ -9,3 +9,5 @@
 std::vector<CString> TemplateNames(const CString& folder, const CString& extension);
 // The folder's file of the name and extension.
 CString TemplateFile(const CString& folder, const CString& name, const CString& extension);
+// Not empty and one file's name in a folder, never a path of its own.
+bool IsPlainFileName(const CString& name);

@@ -1,6 +1,7 @@
 #include "shell/app/AppOstrel.h"
 
 #include "automation/core/AppEnvironment.h"
+#include "automation/imagecore/ImageManager.h"
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -72,6 +73,13 @@ TEST_F(AppOstrelTest, TheApplicationMakesTheBusAndTakesItDownAgain) {
         EXPECT_NE(CLSubscriptionRouter::GetInstance(), nullptr);
     }
     EXPECT_EQ(CLSubscriptionRouter::GetInstance(), nullptr);
+}
+
+TEST_F(AppOstrelTest, TheProcessingManagersLiveFromStartToExit) {
+    ASSERT_TRUE(CAppOstrel::InitImageProcessingManagers());
+    EXPECT_NE(CApp_ImageManager::GetInstance(), nullptr);
+    CAppOstrel::ExitImageProcessingManagers();
+    EXPECT_EQ(CApp_ImageManager::GetInstance(), nullptr);
 }
 
 } // namespace

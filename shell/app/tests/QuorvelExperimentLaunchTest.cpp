@@ -26,6 +26,23 @@ COleVariant Text(const wchar_t* text) {
     return COleVariant(text);
 }
 
+// A saved file's text without the date and time lines of the container's info text: they tell when it
+// was saved, so two saves a minute boundary apart differ there and nowhere else.
+std::string SavedContent(const fs::path& file) {
+    const std::string text = ReadText(file);
+    if (file.extension() != ".txt")
+        return text;
+    std::string kept;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("Date:\t", 0) != 0 && line.rfind("Time:\t", 0) != 0)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // The image descriptions of a saved container, one per image, read as the program reads them.
 std::vector<std::unique_ptr<CNDImageDescription>> ContainerDescriptions(const fs::path& file) {
     std::vector<std::unique_ptr<CNDImageDescription>> descriptions;
@@ -277,7 +294,8 @@ TEST_F(QuorvelExperimentLaunchTest, ASavedExperimentOpensEqualInASecondLaunchAnd
     EXPECT_NE(std::find(files.begin(), files.end(), "run.xvk"), files.end());
     ASSERT_EQ(FolderFiles(Root() / "second" / "run"), files);
     for (const fs::path& file : files)
-        EXPECT_TRUE(ReadText(Root() / "first" / "run" / file) == ReadText(Root() / "second" / "run" / file))
+        EXPECT_TRUE(SavedContent(Root() / "first" / "run" / file) ==
+                    SavedContent(Root() / "second" / "run" / file))
             << file;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The instrument setting the user chose to start with, loaded once the main frame is there. A file that
+// is missing or of the wrong kind costs the choice (the operator is told, the start goes on); other
+// errors of the instrument stop the step.
+
+#include "platform/classlib/CString.h"
+
+#include <functional>
+
+class CSurfaceData;
+
+// Loads the surface data's start-up setting with load unless it is empty or the instrument is not
+// initialised. An error with code E_HW_FS_TYPE or E_CANNOTLOADFILE is shown with the start-up box and
+// clears the name; another CLErrorPtr is shown and goes on to the caller; any other exception is logged
+// as a critical error, shown, and clears the name.
+void LoadStartupSetting(CSurfaceData& data, bool instrumentInitialized,
+                        const std::function<void(const CString&)>& load);
