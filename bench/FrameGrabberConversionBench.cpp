@@ -1,8 +1,8 @@
 // The frame-grabber boards' conversion of raw board lines into the channel planes: a two-channel
 // 1,024 x 2,048 frame (the 4,194,304 bytes of the board memory) added to the running average and
-// written out at frame counts 1 and 3 (a division table; three frames are converted, at k = 1, 2, 3). Each
-// run reports, as "memcpy_ratio", its bytes per second over those of memcpy copying the same raw bytes in the
-// same run; the goal is 0.1.
+// written out at frame counts 1 and 3 (a reciprocal multiply; three frames are converted, at k = 1, 2,
+// 3). Each run reports, as "memcpy_ratio", its bytes per second over those of memcpy copying the same raw
+// bytes in the same run; the goal is 0.1.
 
 #include "drivers/peripherals/FrameAccumulator.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -18,7 +19,68 @@ unsigned SampleShift(size_t samples) {
     return unsigned(std::lround(std::log2(double(std::max<size_t>(samples, 1)))));
 }
 
+// Adds the samples of each pixel of one channel (raw at its first byte) to sums, right to left when
+// mirrored. Channels and Samples fix the layout at compile time so the common layouts vectorise; 0
+// takes the run-time count.
+template <size_t Channels, size_t Samples>
+void AddPixels(const uint8_t* raw, uint32_t* sums, size_t width, size_t channels, size_t samples,
+               bool mirrored) {
+    const size_t c = Channels ? Channels : channels;
+    const size_t s = Samples ? Samples : samples;
+    const size_t stride = c * s;
+    const auto pixel = [&](size_t x) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < s; ++i)
+            sum += raw[x * stride + i * c];
+        return sum;
+    };
+    if (mirrored)
+        for (size_t x = 0; x < width; ++x)
+            sums[x] += pixel(width - 1 - x);
+    else
+        for (size_t x = 0; x < width; ++x)
+            sums[x] += pixel(x);
+}
+
+void AddChannelPixels(const uint8_t* raw, uint32_t* sums, const CFrameAccumulator::SLayout& layout,
+                      bool mirrored) {
+    const auto add = [&](auto channels, auto samples) {
+        AddPixels<decltype(channels)::value, decltype(samples)::value>(
+            raw, sums, layout.width, layout.channels, layout.samples, mirrored);
+    };
+    using Runtime = std::integral_constant<size_t, 0>;
+    using One = std::integral_constant<size_t, 1>;
+    if (layout.samples == 1 && layout.channels == 1)
+        add(One{}, One{});
+    else if (layout.samples == 1 && layout.channels == 2)
+        add(std::integral_constant<size_t, 2>{}, One{});
+    else
+        add(Runtime{}, Runtime{});
+}
+
+uint32_t LargestSum(const uint32_t* sums, size_t width) {
+    uint32_t largest = 0;
+    for (size_t x = 0; x < width; ++x)
+        largest = std::max(largest, sums[x]);
+    return largest;
+}
+
+// Rounding the logarithm leaves some sample counts (5) room above 8 bits: those saturate.
+template <class Average>
+void WritePlane(const uint32_t* sums, uint8_t* plane, size_t width, Average average) {
+    for (size_t x = 0; x < width; ++x)
+        plane[x] = uint8_t(std::min(average(sums[x]), kLargestValue));
+}
+
 } // namespace
+
+CFrameAccumulator::SReciprocal CFrameAccumulator::SReciprocal::Of(uint32_t divisor, uint32_t limit) {
+    // With N bits of sum and L = ceil(log2 divisor), the multiplier ceil(2^(N+L) / divisor) is exact below
+    // 2^N; N stays at most 30 so that the multiplier (below 2^(N+1) + 1) fits in 32 bits.
+    const auto bits = std::min(unsigned(std::bit_width(std::max<uint32_t>(limit, 2) - 1)), 30u);
+    const auto shift = bits + unsigned(std::bit_width(divisor - 1));
+    return {uint32_t(((uint64_t(1) << shift) + divisor - 1) / divisor), shift, uint32_t(1) << bits};
+}
 
 CFrameAccumulator::SLayout CFrameAccumulator::SLayout::Of(const CScanDataSourceBuffer& buffer) {
     return {buffer.size(), size_t(std::max<LONG>(buffer.m_nPixelsPerLine, 0)),
@@ -29,20 +91,15 @@ CFrameAccumulator::SLayout CFrameAccumulator::SLayout::Of(const CScanDataSourceB
 void CFrameAccumulator::Prepare(CScanDataSourceBuffer& buffer, LONG divisionTables) {
     const SLayout layout = SLayout::Of(buffer);
     std::vector<std::unique_ptr<uint32_t[]>> sums;
-    std::vector<std::vector<uint16_t>> tables;
-    std::vector<uint8_t> line;
+    std::vector<SReciprocal> reciprocals;
     try {
         for (size_t c = 0; c < layout.channels; ++c)
             sums.emplace_back(new uint32_t[layout.width * layout.lines]());
-        tables.resize(size_t(std::max<LONG>(divisionTables, 0)) + 1);
-        for (size_t n = 1; n < tables.size(); ++n) {
-            if (std::has_single_bit(n))
-                continue;
-            tables[n].resize(layout.samples * n * 256);
-            for (size_t v = 0; v < tables[n].size(); ++v)
-                tables[n][v] = uint16_t(v / n);
-        }
-        line.resize(layout.RawLineBytes());
+        reciprocals.resize(size_t(std::max<LONG>(divisionTables, 0)) + 1);
+        for (size_t n = 1; n < reciprocals.size(); ++n)
+            if (!std::has_single_bit(n))
+                reciprocals[n] = SReciprocal::Of(
+                    uint32_t(n), uint32_t(std::min<uint64_t>(layout.samples * n * 256, UINT32_MAX)));
     } catch (const std::bad_alloc&) {
         throw CLErrorPtr(
             CLMessageManager::GetInstance()->AddErrorGeneral(E_NOMEMORY, L"FrameAccumulator", __LINE__));
@@ -51,16 +108,14 @@ void CFrameAccumulator::Prepare(CScanDataSourceBuffer& buffer, LONG divisionTabl
     m_layout = layout;
     m_sampleShift = SampleShift(layout.samples);
     m_sums = std::move(sums);
-    m_divisionTables = std::move(tables);
-    m_line = std::move(line);
+    m_reciprocals = std::move(reciprocals);
 }
 
 void CFrameAccumulator::Release() {
     m_buffer = nullptr;
     m_layout = {};
     m_sums.clear();
-    m_divisionTables.clear();
-    m_line.clear();
+    m_reciprocals.clear();
 }
 
 void CFrameAccumulator::ResetSums() {
@@ -68,65 +123,41 @@ void CFrameAccumulator::ResetSums() {
         std::fill_n(sums.get(), m_layout.width * m_layout.lines, 0u);
 }
 
-template <class Quotient>
-void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, const Quotient& quotient) {
+void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames) {
     const size_t width = m_layout.width;
-    const size_t samples = m_layout.samples;
-    const size_t channels = m_layout.channels;
-    const size_t stride = samples * channels;
-    const unsigned shift = m_sampleShift;
-    // Rounding the logarithm leaves some sample counts (5) room above 8 bits: those saturate.
-    const auto average = [&](uint32_t sum) {
-        return uint8_t(std::min(quotient(sum) >> shift, kLargestValue));
-    };
-    for (size_t c = 0; c < channels; ++c) {
+    const bool mirrored = m_layout.bidirectional && l % 2 == 1;
+    for (size_t c = 0; c < m_layout.channels; ++c) {
         uint32_t* sums = m_sums[c].get() + l * width;
         uint8_t* plane = (*m_buffer)[c] + l * width;
-        const uint8_t* raw = line + c;
-        const auto add = [&](size_t x, size_t to) {
-            uint32_t pixel = 0;
-            for (size_t s = 0; s < samples; ++s)
-                pixel += raw[x * stride + s * channels];
-            const uint32_t sum = sums[to] + pixel;
-            sums[to] = sum;
-            plane[to] = average(sum);
-        };
-        if (m_layout.bidirectional && l % 2 == 1)
-            for (size_t x = 0; x < width; ++x)
-                add(x, width - 1 - x);
-        else
-            for (size_t x = 0; x < width; ++x)
-                add(x, x);
-    }
-}
-
-template <class Quotient>
-void CFrameAccumulator::AddLinesWith(const uint8_t* memory, size_t pitch, size_t first, size_t last,
-                                     const Quotient& quotient) {
-    for (size_t l = first; l < last; ++l) {
-        std::memcpy(m_line.data(), memory + l * pitch, m_line.size());
-        AddLine(m_line.data(), l, quotient);
+        AddChannelPixels(line + c, sums, m_layout, mirrored);
+        // The cheapest exact division for the frame count: a shift, a reciprocal over the sums it
+        // covers (a sum beyond it, frames added without a reset, is divided), a division.
+        const unsigned sampleShift = m_sampleShift;
+        if (frames <= 1 || std::has_single_bit(frames)) {
+            const unsigned shift = unsigned(std::countr_zero(std::max(frames, 1u)));
+            WritePlane(sums, plane, width,
+                       [=](uint32_t sum) -> uint32_t { return (sum >> shift) >> sampleShift; });
+            continue;
+        }
+        if (frames < m_reciprocals.size()) {
+            const SReciprocal reciprocal = m_reciprocals[frames];
+            if (LargestSum(sums, width) < reciprocal.limit) {
+                WritePlane(sums, plane, width, [reciprocal, sampleShift](uint32_t sum) {
+                    return uint32_t((uint64_t(sum) * reciprocal.multiplier) >> reciprocal.shift) >>
+                           sampleShift;
+                });
+                continue;
+            }
+        }
+        WritePlane(sums, plane, width,
+                   [=](uint32_t sum) -> uint32_t { return (sum / frames) >> sampleShift; });
     }
 }
 
 void CFrameAccumulator::AddLines(const uint8_t* memory, size_t pitch, size_t first, size_t count,
                                  uint32_t frames) {
-    const size_t last = std::min(first + count, m_layout.lines);
-    // The cheapest exact division for the frame count, chosen once for the block.
-    if (frames <= 1) {
-        AddLinesWith(memory, pitch, first, last, [](uint32_t sum) { return sum; });
-    } else if (std::has_single_bit(frames)) {
-        const int shift = std::countr_zero(frames);
-        AddLinesWith(memory, pitch, first, last, [shift](uint32_t sum) { return sum >> shift; });
-    } else if (frames < m_divisionTables.size()) {
-        // A sum beyond the table (frames added without a reset) is divided.
-        const std::vector<uint16_t>& table = m_divisionTables[frames];
-        AddLinesWith(memory, pitch, first, last, [&table, frames](uint32_t sum) {
-            return sum < table.size() ? uint32_t(table[sum]) : sum / frames;
-        });
-    } else {
-        AddLinesWith(memory, pitch, first, last, [frames](uint32_t sum) { return sum / frames; });
-    }
+    for (size_t l = first; l < std::min(first + count, m_layout.lines); ++l)
+        AddLine(memory + l * pitch, l, frames);
 }
 
 void CFrameAccumulator::MirrorLines(size_t first, size_t count) {

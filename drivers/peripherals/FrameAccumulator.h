@@ -2,8 +2,9 @@
 // The running frame average of a frame-grabber scan data source: 32-bit sums per pixel and channel,
 // fed from raw board lines (pixels of samples of one byte per channel, interleaved), and the 8-bit
 // channel planes of the scan engine's buffer written from them as sum / frames shifted by the rounded
-// base-2 logarithm of the samples per pixel. Divisions by frame counts that are no power of two come
-// from tables up to a set frame count, so that a frame costs no division per pixel.
+// base-2 logarithm of the samples per pixel. Divisions by frame counts that are no power of two are
+// multiplications by a prepared reciprocal up to a set frame count, so that a frame costs no division
+// per pixel.
 
 #include "scanning/core/ScanDataSourceBuffer.h"
 
@@ -28,8 +29,8 @@ public:
         size_t FrameBytes() const { return RawLineBytes() * lines; }
     };
 
-    // Sums, division tables (frame counts up to divisionTables) and line buffer for the buffer's
-    // frame, all zero; E_NOMEMORY (0x2000000E) when memory runs out, with nothing kept.
+    // Sums and reciprocals (frame counts up to divisionTables) for the buffer's frame, all zero;
+    // E_NOMEMORY (0x2000000E) when memory runs out, with nothing kept.
     void Prepare(CScanDataSourceBuffer& buffer, LONG divisionTables);
     void Release();
     bool IsPrepared() const { return m_buffer != nullptr; }
@@ -48,19 +49,24 @@ public:
     // Pixel 0 of each line takes the value of pixel 1.
     void RepeatSecondPixel(size_t first, size_t count);
 
+    // sum / divisor as (sum x multiplier) >> shift, exact for every sum below limit.
+    struct SReciprocal {
+        uint32_t multiplier = 0;
+        unsigned shift = 0;
+        uint32_t limit = 0;
+
+        static SReciprocal Of(uint32_t divisor, uint32_t limit);
+    };
+
 private:
-    // Adds one raw line to the sums of line l and writes its pixels, quotient(sum) shifted by the
-    // samples' logarithm.
-    template <class Quotient> void AddLine(const uint8_t* line, size_t l, const Quotient& quotient);
-    template <class Quotient>
-    void AddLinesWith(const uint8_t* memory, size_t pitch, size_t first, size_t last,
-                      const Quotient& quotient);
+    // Adds the raw line to the sums of line l, then writes each channel's pixels from its sums.
+    void AddLine(const uint8_t* line, size_t l, uint32_t frames);
 
     CScanDataSourceBuffer* m_buffer = nullptr;
     SLayout m_layout;
     unsigned m_sampleShift = 0;
     std::vector<std::unique_ptr<uint32_t[]>> m_sums;
-    // Entry n holds sum / n for frame counts n that are no power of two; the others stay empty.
-    std::vector<std::vector<uint16_t>> m_divisionTables;
-    std::vector<uint8_t> m_line;
+    // Entry n is the reciprocal of frame counts n that are no power of two, exact over the sums of n
+    // frames; the others stay unset.
+    std::vector<SReciprocal> m_reciprocals;
 };

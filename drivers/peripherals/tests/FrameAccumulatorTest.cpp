@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -68,6 +69,32 @@ TEST_F(FrameAccumulatorTest, EveryFrameCountAndSampleCountAveragesAsAPlainDivisi
                             << "frame " << k << " channel " << ch << " line " << l << " pixel " << x;
                     }
         }
+    }
+}
+
+// The reciprocals stand in for the division over every sum they cover, up to the largest divisors and
+// sums (checked in full up to 2^20 and over the last 4,096 sums below the limit).
+TEST_F(FrameAccumulatorTest, ReciprocalsDivideExactlyOverTheSumsTheyCover) {
+    const struct {
+        uint32_t divisor;
+        uint32_t limit;
+    } cases[] = {
+        {3, 3 * 256},       {3, 3 * 3 * 256},      {7, 7 * 256},          {31, 31 * 8 * 256},
+        {33, 33 * 5 * 256}, {255, 255 * 16 * 256}, {1000003, UINT32_MAX}, {UINT32_MAX, UINT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << " limit " << c.limit);
+        const auto reciprocal = CFrameAccumulator::SReciprocal::Of(c.divisor, c.limit);
+        ASSERT_GE(reciprocal.limit, std::min<uint32_t>(c.limit, 1u << 30));
+        const auto firstWrong = [&](uint32_t from, uint32_t to) -> std::optional<uint32_t> {
+            for (uint32_t sum = from; sum < to; ++sum)
+                if ((uint64_t(sum) * reciprocal.multiplier) >> reciprocal.shift != sum / c.divisor)
+                    return sum;
+            return std::nullopt;
+        };
+        EXPECT_EQ(firstWrong(0, std::min<uint32_t>(reciprocal.limit, 1u << 20)), std::nullopt);
+        EXPECT_EQ(firstWrong(reciprocal.limit - std::min<uint32_t>(reciprocal.limit, 4096), reciprocal.limit),
+                  std::nullopt);
     }
 }
 
