@@ -111,11 +111,7 @@ template <class Dispatch>
 template <class Transfer>
 void CWelvarCrystalController<Dispatch>::Step(Transfer&& transfer) {
     this->CheckInitialized(false);
-    std::unique_lock lock(m_commandLock, std::defer_lock);
-    if (!lock.try_lock_for(kLockTimeout))
-        throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorCritical(E_PHD_LOCKTIMEOUT, ErrorUnit(), __LINE__)
-                             ->AddParam(this->GetName()));
+    const auto lock = m_commandLock.Take(this->GetName(), ErrorUnit());
     transfer();
 }
 

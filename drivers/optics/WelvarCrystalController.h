@@ -13,6 +13,7 @@
 #include "devices/logical/DrvAotfCrystalDevice.h"
 #include "drivers/optics/core/WelvarCalibrationTable.h"
 #include "drivers/transport/DrvV24Device.h"
+#include "drivers/transport/TimedCommandLock.h"
 
 #include "foundation/LMessageManager.h"
 
@@ -34,7 +35,6 @@ public:
     static constexpr LONG kAotfType = 60;
     static constexpr LONG kChannelCount = 8;
     static constexpr LONG kStateBase = 141;
-    static constexpr auto kLockTimeout = std::chrono::seconds(30);
 
     explicit CWelvarCrystalController(LONG powerMax);
 
@@ -124,7 +124,7 @@ protected:
     template <class... Args>
     [[noreturn]] void ThrowText(int line, const wchar_t* format, const Args&... args) const;
 
-    mutable std::recursive_timed_mutex m_commandLock;
+    mutable CTimedCommandLock m_commandLock;
     mutable std::recursive_mutex m_lineLock;
     CWelvarCalibrationTable m_stored;
     CWelvarCalibrationTable m_working;

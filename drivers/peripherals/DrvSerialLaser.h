@@ -8,7 +8,7 @@
 #include "devices/framework/PollableDevice.h"
 #include "devices/logical/DrvLaserDevice.h"
 #include "drivers/peripherals/StageClock.h"
-#include "drivers/peripherals/TimedCommandLock.h"
+#include "drivers/transport/TimedCommandLock.h"
 #include "drivers/transport/DrvV24Device.h"
 
 #include <atomic>

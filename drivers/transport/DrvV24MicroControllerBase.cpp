@@ -31,11 +31,7 @@ void CDrvV24MicroControllerBase::Transact(const CString& command, CString& reply
     CString raw;
     CString echo;
     {
-        std::unique_lock lock(m_commandLock, std::defer_lock);
-        if (!lock.try_lock_for(kLockTimeout))
-            throw CLErrorPtr(CLMessageManager::GetInstance()
-                                 ->AddErrorCritical(E_PHD_LOCKTIMEOUT, kUnit, __LINE__)
-                                 ->AddParam(GetName()));
+        const auto lock = m_commandLock.Take(GetName(), kUnit);
         // The echo wait is bounded by the device's time-out also where no reply time-out is given, so
         // that a board that has gone silent cannot hold its caller for ever.
         if (plain)

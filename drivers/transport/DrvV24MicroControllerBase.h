@@ -5,6 +5,7 @@
 // echo, the command in upper case and the data line.
 
 #include "drivers/transport/DrvV24Device.h"
+#include "drivers/transport/TimedCommandLock.h"
 #include "drivers/transport/core/MicroControllerWait.h"
 
 #include <mutex>
@@ -13,8 +14,6 @@ class CDrvV24MicroControllerBase : public CV24DeviceDispatch<CDrvV24Device, IDrv
                                    public IMicroControllerWait {
     DECLARE_SERIAL(CDrvV24MicroControllerBase)
 public:
-    // What the exchange waits for its lock before it gives up.
-    static constexpr auto kLockTimeout = std::chrono::seconds(30);
     static constexpr LONG kNoTimeout = -1;
 
     void Serialize(CArchive& archive) override;
@@ -51,7 +50,7 @@ private:
     void ParseReply(const CString& raw, CString& reply, CString& status, CString* echo) const;
 
     LONG m_nBusyWaitTime = 500;
-    std::recursive_timed_mutex m_commandLock;
+    CTimedCommandLock m_commandLock;
     CString m_version;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The lock that makes each command exchange of a serial driver atomic against the other threads that
+// The lock that makes each command exchange of a serial device atomic against the other threads that
 // talk to the same device (callers and the hardware poller): re-entrant for its holder, and taken
 // within a time, so that a device stuck in one exchange fails the others with an error instead of
 // blocking them for ever.
