@@ -8,8 +8,8 @@
 #include "devices/framework/PollableDevice.h"
 #include "devices/logical/DrvLaserDevice.h"
 #include "drivers/peripherals/StageClock.h"
-#include "drivers/transport/TimedCommandLock.h"
 #include "drivers/transport/DrvV24Device.h"
+#include "drivers/transport/TimedCommandLock.h"
 
 #include <atomic>
 #include <memory>
