@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,21 @@ void ParseValues(const std::string& text, int32_t* values, int32_t count) {
 bool ValidDynamics(int32_t number, int32_t direction, int32_t place, const int32_t* values, int32_t count) {
     return (place == kConfiguration || place == kHardware) && number >= 1 && number <= 3 &&
            (direction == 0 || direction == 1) && count >= 0 && (values || count == 0);
+}
+
+// The result of a dynamics call that is refused (error 17, 0) or goes to the hardware's server; nothing
+// when the configuration serves it.
+template <typename Value>
+std::optional<int32_t> RefusedOrServed(void* stage, size_t key, int32_t number, int32_t direction,
+                                       Value* values, int32_t count, int32_t place, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (!ValidDynamics(number, direction, place, values, count)) {
+        Fail(errorFlag, kStageId, kErrorInvalidParameter);
+        return 0;
+    }
+    if (place == kHardware && Stage(stage)->server)
+        return Stage(stage)->server->Call<int32_t>(key, errorFlag, number, direction, values, count);
+    return std::nullopt;
 }
 
 std::string DynamicsKey(int32_t number, int32_t direction) {
@@ -197,14 +213,9 @@ using namespace pelmora;
 
 int32_t StgSetDynamics(void* stage, int32_t number, int32_t direction, const int32_t* values, int32_t count,
                        int32_t target, int32_t* errorFlag) {
-    Clear(errorFlag);
-    if (!ValidDynamics(number, direction, target, values, count)) {
-        Fail(errorFlag, kStageId, kErrorInvalidParameter);
-        return 0;
-    }
-    if (target == kHardware && Stage(stage)->server)
-        return Stage(stage)->server->Call<int32_t>(kStageSetDynamics, errorFlag, number, direction, values,
-                                                   count);
+    if (const auto result =
+            RefusedOrServed(stage, kStageSetDynamics, number, direction, values, count, target, errorFlag))
+        return *result;
     if (!WriteEntry(kByNumber, DynamicsKey(number, direction).c_str(), JoinValues(values, count),
                     File(stage))) {
         Fail(errorFlag, kStageId, kErrorNotWritten, File(stage));
@@ -215,14 +226,9 @@ int32_t StgSetDynamics(void* stage, int32_t number, int32_t direction, const int
 
 int32_t StgGetDynamics(void* stage, int32_t number, int32_t direction, int32_t* values, int32_t count,
                        int32_t source, int32_t* errorFlag) {
-    Clear(errorFlag);
-    if (!ValidDynamics(number, direction, source, values, count)) {
-        Fail(errorFlag, kStageId, kErrorInvalidParameter);
-        return 0;
-    }
-    if (source == kHardware && Stage(stage)->server)
-        return Stage(stage)->server->Call<int32_t>(kStageGetDynamics, errorFlag, number, direction, values,
-                                                   count);
+    if (const auto result =
+            RefusedOrServed(stage, kStageGetDynamics, number, direction, values, count, source, errorFlag))
+        return *result;
     const std::string key = DynamicsKey(number, direction);
     const std::string text = ReadProfileEntry(kByNumber, key.c_str(), kAbsent, File(stage), kValueListBuffer);
     if (text == kAbsent) {
