@@ -193,6 +193,22 @@ bool ValidCurveData(int32_t column, const int32_t* values, int32_t count) {
     }
 }
 
+// A point call needs its record and outputs, else only the flag is set, and a number of 0 or more, else
+// error 17.
+bool ValidPointCall(bool given, int32_t number, int32_t* errorFlag) {
+    Clear(errorFlag);
+    if (!given) {
+        if (errorFlag)
+            *errorFlag = 1;
+        return false;
+    }
+    if (number < 0) {
+        Fail(errorFlag, kStageId, kErrorInvalidParameter);
+        return false;
+    }
+    return true;
+}
+
 std::string PointKey(int32_t number) {
     return "Point" + std::to_string(number);
 }
@@ -340,16 +356,8 @@ int32_t StgGetDynCurveData(void* stage, const char* name, const char* field, int
 }
 
 int32_t StgGetSavedPoint(void* stage, int32_t number, int32_t* x, int32_t* y, int32_t* errorFlag) {
-    Clear(errorFlag);
-    if (!stage || !x || !y) {
-        if (errorFlag)
-            *errorFlag = 1;
+    if (!ValidPointCall(stage && x && y, number, errorFlag))
         return 0;
-    }
-    if (number < 0) {
-        Fail(errorFlag, kStageId, kErrorInvalidParameter);
-        return 0;
-    }
     const std::string key = PointKey(number);
     const std::string text = ReadProfileEntry(kPoints, key.c_str(), kNoPoint, File(stage), kPointBuffer);
     if (text.empty()) {
@@ -363,16 +371,8 @@ int32_t StgGetSavedPoint(void* stage, int32_t number, int32_t* x, int32_t* y, in
 }
 
 int32_t StgSavePoint(void* stage, int32_t number, int32_t x, int32_t y, int32_t* errorFlag) {
-    Clear(errorFlag);
-    if (!stage) {
-        if (errorFlag)
-            *errorFlag = 1;
+    if (!ValidPointCall(stage != nullptr, number, errorFlag))
         return 0;
-    }
-    if (number < 0) {
-        Fail(errorFlag, kStageId, kErrorInvalidParameter);
-        return 0;
-    }
     const std::string key = PointKey(number);
     if (!WriteEntry(kPoints, key.c_str(), std::to_string(x) + ";" + std::to_string(y), File(stage))) {
         Fail(errorFlag, kStageId, kErrorMissingEntry, key.c_str(), kPoints, File(stage));

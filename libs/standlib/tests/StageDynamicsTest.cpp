@@ -83,6 +83,7 @@ TEST_F(StageDynamicsTest, CurvesAreListedCreatedAndRefused) {
     Create({"Alpha", "Beta"});
     EXPECT_EQ(Curves(), "2:Alpha,Beta,");
     EXPECT_EQ(Entry("StageDynamicsByName", "CurveNo"), "2");
+    EXPECT_EQ(Entry("StageDynamicsByName", "Curve1"), "Alpha,,,") << "a new entry has its data fields to set";
 
     const struct {
         const char* name;
@@ -125,6 +126,10 @@ TEST_F(StageDynamicsTest, DeletingMovesTheLaterCurvesDown) {
     EXPECT_EQ(StgDeleteDynCurve(m_stage, "On", &m_flag), 0) << "part of a name is no curve";
     EXPECT_EQ(LastErrorNumber(), 17);
     EXPECT_EQ(Curves(), "2:One,Three,");
+
+    // A curve created again in the key left behind takes only its name.
+    Create({"Four"});
+    EXPECT_EQ(Entry("StageDynamicsByName", "Curve3"), "Four" + third.substr(third.find(',')));
 }
 
 TEST_F(StageDynamicsTest, DeletingTheOnlyCurveEmptiesTheList) {
