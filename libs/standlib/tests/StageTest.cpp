@@ -1,5 +1,7 @@
 #include "libs/standlib/tests/StageTestSupport.h"
 
+#include "platform/testing/ChildProcess.h"
+
 #include <cmath>
 #include <string>
 
@@ -233,6 +235,26 @@ TEST_F(StageTest, SimulatedVersionStateAndHardwareError) {
     for (const int32_t word : words)
         EXPECT_EQ(word, 0);
     EXPECT_EQ(StgGetHrdwError(stage, &m_flag), 0);
+}
+
+TEST_F(StageTest, SimulatedValuesAreSharedByProcessesAndPositionsResetAtAProcesssFirstOpen) {
+    ConfigureStage();
+    void* stage = Open();
+    ASSERT_NE(stage, nullptr) << LastErrorText();
+    StgSetPos(stage, 50, 60, &m_flag);
+    StgSetSpeed(stage, 300, 400, &m_flag);
+    // The forked child holds its copy of the record until it closes it; its next open is its first.
+    platform::testing::ChildProcess child([inherited = stage] {
+        int32_t flag = 0, x = 0, y = 0;
+        StgClo(inherited, &flag);
+        void* stage = StgOpn("Stage", 0, &flag);
+        const bool reset = stage && StgGetPos(stage, &flag) == 0;
+        const bool shared = stage && StgGetSpeed(stage, &x, &y, &flag) == 1 && x == 300 && y == 400;
+        StgClo(stage, &flag);
+        return reset && shared ? 0 : 1;
+    });
+    EXPECT_EQ(child.ExitCode(), 0);
+    EXPECT_EQ(StgGetPos(stage, &m_flag), 0u) << "the positions are the shared ones";
 }
 
 TEST_F(StageTest, RangeIsLoadedAndSavedPerAxis) {
