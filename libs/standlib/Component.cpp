@@ -20,7 +20,7 @@ bool Configured(TextReader read, const char* name, char* buffer, int32_t size) {
     return read(name, buffer, size) && !TestNoneString(buffer) && buffer[0] != '\0';
 }
 
-// A decimal integer; 0 when the text is none.
+// A decimal integer; 0 when the text is not one.
 int32_t Integer(const std::string& text) {
     int32_t value = 0;
     const char* end = text.data() + text.size();
