@@ -41,7 +41,7 @@ constexpr std::array<SlotKind, 12> kSlots = {{
     {"Focus", {kFocusId, ZdrOpn, ZdrClo}},
     {"Turret", {kTurretId, nullptr, nullptr}},
     {"Lens", {kLensId, LenOpn, LenClo}},
-    {"Stage", {kStageId, nullptr, nullptr}},
+    {"Stage", {kStageId, StgOpn, StgClo}},
     {"Tube", {kTubeId, nullptr, nullptr}},
     {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
     {"Fluomod", {kFluorescenceId, nullptr, nullptr}},
