@@ -45,16 +45,26 @@ enum FluorescenceKey : size_t {
 };
 
 constexpr const char* kKeyNames[kKeyCount] = {
-    "Open",         "Close",
-    "GetFbPos",     "SetFbPos",
-    "GetShutterPos", "SetShutterPos",
-    "GetFloError",  "GetFloChng",
-    "GetFiltercubeName", "SetFiltercubeName",
-    "AdvVarnokFilterNameHandling", "GetVarnokFilterNameAndType",
-    "SetVarnokFilterNameAndType", "GetFloDescription",
-    "GetFloVersion", "SetFloManualControl",
-    "GetFloManualControl", "GetFloState",
-    "GetFloMaxFilterNo", "GetFloAllVarnokFilerNamesAndType",
+    "Open",
+    "Close",
+    "GetFbPos",
+    "SetFbPos",
+    "GetShutterPos",
+    "SetShutterPos",
+    "GetFloError",
+    "GetFloChng",
+    "GetFiltercubeName",
+    "SetFiltercubeName",
+    "AdvVarnokFilterNameHandling",
+    "GetVarnokFilterNameAndType",
+    "SetVarnokFilterNameAndType",
+    "GetFloDescription",
+    "GetFloVersion",
+    "SetFloManualControl",
+    "GetFloManualControl",
+    "GetFloState",
+    "GetFloMaxFilterNo",
+    "GetFloAllVarnokFilerNamesAndType",
     "GetFloShutterMode",
 };
 
@@ -118,8 +128,8 @@ const CubeList* ListOf(int32_t kind) {
 }
 
 // The data fields of a cube entry, from field 2.
-constexpr const char* kDataFields[] = {"AliasName",         "OrderName",         "DazzleProtection",
-                                       "ExcitationRange",   "ExcitationFilters", "DichromaticMirror",
+constexpr const char* kDataFields[] = {"AliasName",        "OrderName",         "DazzleProtection",
+                                       "ExcitationRange",  "ExcitationFilters", "DichromaticMirror",
                                        "SuppressionFilter"};
 
 int32_t DataField(const char* name) {
@@ -186,8 +196,8 @@ std::string EntryKey(const char* prefix, int32_t number) {
 
 bool ReadField(const FluorescenceRecord& record, const std::string& key, int32_t field, char* buffer,
                int32_t size, int32_t* errorFlag) {
-    return GetNamedData(record.head.operationalSection, key.c_str(), field, buffer, size, record.head.dataFile,
-                        kFluorescenceId, errorFlag, &LastError()) != 0;
+    return GetNamedData(record.head.operationalSection, key.c_str(), field, buffer, size,
+                        record.head.dataFile, kFluorescenceId, errorFlag, &LastError()) != 0;
 }
 
 bool WriteField(const FluorescenceRecord& record, const std::string& key, int32_t field, const char* text,
@@ -249,7 +259,8 @@ int32_t PlaceIn(const std::string& list, const char* cube) {
     int32_t place = 1;
     for (size_t begin = 0; begin < list.size(); ++place) {
         const size_t end = list.find(',', begin);
-        const std::string word = list.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string word =
+            list.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         if (word == cube)
             return place;
         if (end == std::string::npos)
@@ -288,8 +299,8 @@ bool LoadExtendedNames(void* module, int32_t* errorFlag) {
         if (Failed(errorFlag))
             return false;
         process.nameCount = std::min(count, kNameTableSize);
-        server->Call<int32_t>(kGetAllExtendedNames, errorFlag, process.nameCount, process.names.data()->data(),
-                              process.types.data());
+        server->Call<int32_t>(kGetAllExtendedNames, errorFlag, process.nameCount,
+                              process.names.data()->data(), process.types.data());
         return !Failed(errorFlag);
     }
     if (kind == 3)
@@ -580,7 +591,8 @@ int32_t FloSetPosName(void* module, int32_t target, int32_t position, const char
         return -1;
     }
     std::string list;
-    if (!FetchList(module, ExtendedNames() ? kExtendedList : kAllConfiguredLists, kListBuffer, list, errorFlag))
+    if (!FetchList(module, ExtendedNames() ? kExtendedList : kAllConfiguredLists, kListBuffer, list,
+                   errorFlag))
         return -1;
     if (!Contains(list, cube)) {
         Fail(errorFlag, kFluorescenceId, kErrorInvalidParameter);

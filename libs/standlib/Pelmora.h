@@ -226,13 +226,13 @@ PELMORA_EXPORT int32_t FloGetAllVarnokNames(void* module, char* buffer, int32_t 
 PELMORA_EXPORT int32_t FloSetUserDefinedData(void* module, const char* cube, const char* field,
                                              const char* value, int32_t* errorFlag);
 // The length of the value, -1 on failure.
-PELMORA_EXPORT int32_t FloGetData(void* module, const char* cube, const char* field, char* buffer, int32_t size,
-                                  int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetData(void* module, const char* cube, const char* field, char* buffer,
+                                  int32_t size, int32_t* errorFlag);
 // 1, -1 on failure, -2 for a cube no list names.
 PELMORA_EXPORT int32_t FloSetPosName(void* module, int32_t target, int32_t position, const char* cube,
                                      int32_t* errorFlag);
-PELMORA_EXPORT int32_t FloGetPosName(void* module, int32_t source, int32_t position, char* buffer, int32_t size,
-                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPosName(void* module, int32_t source, int32_t position, char* buffer,
+                                     int32_t size, int32_t* errorFlag);
 PELMORA_EXPORT int32_t FloSetPosDescription(void* module, int32_t position, const char* text,
                                             int32_t* errorFlag);
 PELMORA_EXPORT int32_t FloGetPosDescription(void* module, int32_t position, char* buffer, int32_t size,

@@ -99,12 +99,18 @@ struct SettingKind {
 
 constexpr int32_t kUnchecked = -1;
 constexpr SettingKind kSettings[] = {
-    {"Mag", 1, 0, 21, false, 0, 0},         {"Phase", 2, 0, 4, false, 0, 0},
-    {"DIM", 3, 0, 2, false, 0, 0},          {"Parf", 4, 0, 9999999, false, 1, -2},
-    {"LmpSet", 4, kUnchecked, 0, true, 2, -3}, {"FocLow", 4, kUnchecked, 0, true, 3, -4},
-    {"FocDip", 4, kUnchecked, 0, true, 4, -5}, {"Step", 5, 0, 4, false, 0, 0},
-    {"ICPrism", 6, 0, 7, false, 0, 0},      {"ApertDia", 7, 0, 90, false, 0, 0},
-    {"FieldDia", 8, 0, 97, false, 0, 0},    {"ConTop", 9, 0, 1, false, 0, 0},
+    {"Mag", 1, 0, 21, false, 0, 0},
+    {"Phase", 2, 0, 4, false, 0, 0},
+    {"DIM", 3, 0, 2, false, 0, 0},
+    {"Parf", 4, 0, 9999999, false, 1, -2},
+    {"LmpSet", 4, kUnchecked, 0, true, 2, -3},
+    {"FocLow", 4, kUnchecked, 0, true, 3, -4},
+    {"FocDip", 4, kUnchecked, 0, true, 4, -5},
+    {"Step", 5, 0, 4, false, 0, 0},
+    {"ICPrism", 6, 0, 7, false, 0, 0},
+    {"ApertDia", 7, 0, 90, false, 0, 0},
+    {"FieldDia", 8, 0, 97, false, 0, 0},
+    {"ConTop", 9, 0, 1, false, 0, 0},
 };
 
 const SettingKind* FindSetting(const char* name) {
@@ -252,7 +258,8 @@ int32_t WriteConfiguration(const TurretRecord& record, int32_t control, const ch
         return -1;
     }
     if (!RplNamedData(record.head.operationalSection, RowKey(control).c_str(), column,
-                      std::to_string(value).c_str(), record.head.dataFile, kTurretId, errorFlag, &LastError()))
+                      std::to_string(value).c_str(), record.head.dataFile, kTurretId, errorFlag,
+                      &LastError()))
         return -1;
     Simulation().stand.setupChanges = 2;
     return 1;
@@ -350,8 +357,7 @@ void* TurOpn(const char* name, int32_t mode, int32_t* errorFlag) {
         CloseFailedServer(record->server);
         return nullptr;
     }
-    const int32_t holes =
-        GetNamedInt(record->head.operationalSection, "TableLength", record->head.dataFile);
+    const int32_t holes = GetNamedInt(record->head.operationalSection, "TableLength", record->head.dataFile);
     if (record->server) {
         const int32_t reported = record->server->Call<int32_t>(kGetMaxHoles, errorFlag);
         if (reported == 0 && NotImplemented(errorFlag)) {
@@ -560,8 +566,9 @@ int32_t TurSetLensPosData(void* turret, int32_t target, int32_t position, const 
     TurretRecord& record = *Record(turret);
     const SettingKind* kind = name ? FindSetting(name) : nullptr;
     const bool settingsStand = IsSettingsStand();
-    const bool accepted = name && (IsLens(name) || (kind && AcceptsValue(*kind, value) &&
-                                                    (!kind->settingsStandOnly || settingsStand)));
+    const bool accepted =
+        name &&
+        (IsLens(name) || (kind && AcceptsValue(*kind, value) && (!kind->settingsStandOnly || settingsStand)));
     int32_t control = 0;
     if ((target != kConfiguration && target != kHardware) || !accepted) {
         Fail(errorFlag, kTurretId, kErrorInvalidParameter);
@@ -719,7 +726,8 @@ int32_t TurSetManualControl(void* turret, int32_t value, int32_t* errorFlag) {
         Fail(errorFlag, kTurretId, kErrorInvalidParameter);
         return -1;
     }
-    return Server(turret) ? Server(turret)->CallOptional<int32_t>(kSetManualControl, -1, errorFlag, value) : 0;
+    return Server(turret) ? Server(turret)->CallOptional<int32_t>(kSetManualControl, -1, errorFlag, value)
+                          : 0;
 }
 
 int32_t TurGetManualControl(void* turret, int32_t* errorFlag) {

@@ -41,10 +41,12 @@ protected:
         PelmoraTest::TearDown();
     }
     // The turret simulated, or served by the stand-in; on a settings stand when asked.
-    void ConfigureTurret(const std::string& data = kTurretData, bool served = false, bool settingsStand = false) {
+    void ConfigureTurret(const std::string& data = kTurretData, bool served = false,
+                         bool settingsStand = false) {
         StandFiles files = SimulatedStand();
-        files.logical = Replaced(files.logical, "Focus=", "Turret=TurretKey COM2 " +
-                                                              std::string(served ? "1" : "0") + "\r\nFocus=");
+        files.logical =
+            Replaced(files.logical,
+                     "Focus=", "Turret=TurretKey COM2 " + std::string(served ? "1" : "0") + "\r\nFocus=");
         files.physical += "[Turret]\r\nTurretKey=w1 w2 X TurretServer TurretGlobal TurretOper\r\n"
                           "[TurretServer]\r\nServer=" +
                           std::string(served ? "standserver.dll" : "servers/none.so") +
@@ -98,8 +100,10 @@ TEST_F(TurretTest, HardwareTurretMustMatchItsNameAndHoleCount) {
         int32_t answer;
         int32_t error;
         int32_t expected;
-    } cases[] = {{"GetTurretID", 2, 0, 15},       {"GetTurretID", 0, 0, 14},
-                 {"GetMaxTurretHoles", 7, 0, 35}, {"GetMaxTurretHoles", -1, 0, 29},
+    } cases[] = {{"GetTurretID", 2, 0, 15},
+                 {"GetTurretID", 0, 0, 14},
+                 {"GetMaxTurretHoles", 7, 0, 35},
+                 {"GetMaxTurretHoles", -1, 0, 29},
                  {"GetMaxTurretHoles", 0, 500, 500}};
     for (const auto& c : cases) {
         m_server.Call<void (*)()>("StandServerClearReceived");
@@ -211,8 +215,8 @@ TEST_F(TurretTest, HoleSettingsAreCheckedAndKeptInTheConfiguration) {
         const char* name;
         int32_t value;
         int32_t error;
-    } refused[] = {{1, 1, "Phase", 5, 17}, {1, 1, "Parf", 10000000, 17}, {3, 1, "Mag", 1, 17},
-                   {1, 9, "Mag", 1, 17},   {1, 1, "Colour", 1, 17},      {1, 1, "LmpSet", 5, 17},
+    } refused[] = {{1, 1, "Phase", 5, 17},  {1, 1, "Parf", 10000000, 17}, {3, 1, "Mag", 1, 17},
+                   {1, 9, "Mag", 1, 17},    {1, 1, "Colour", 1, 17},      {1, 1, "LmpSet", 5, 17},
                    {2, 1, "LmpSet", 5, 17}, {1, 1, "Step", 1, 23}};
     for (const auto& c : refused) {
         EXPECT_EQ(TurSetLensPosData(m_turret, c.place, c.position, c.name, c.value, &m_flag), -1) << c.name;
@@ -325,7 +329,8 @@ TEST_F(TurretTest, OpenParametersChooseBetweenTheTwoTurrets) {
 TEST_F(TurretTest, StandOpensTheTurretAndMultipliesItsObjectivesMagnification) {
     ConfigureTurret();
     StandFiles files = SimulatedStand();
-    files.logical = Replaced(files.logical, "Focus=", "Turret=TurretKey COM2 0\r\nLens=LenKey COM1 0\r\nFocus=");
+    files.logical =
+        Replaced(files.logical, "Focus=", "Turret=TurretKey COM2 0\r\nLens=LenKey COM1 0\r\nFocus=");
     files.logical = Replaced(files.logical, "Eyepiece=Eyes Focus Null", "Eyepiece=Eyes Lens Turret");
     files.physical += "[Turret]\r\nTurretKey=w1 w2 X TurretServer TurretGlobal TurretOper\r\n"
                       "[TurretServer]\r\nServer=servers/none.so\r\nServerApi=servers/turret.api\r\n"

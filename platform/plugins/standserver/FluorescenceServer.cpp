@@ -46,7 +46,8 @@ SERVER_EXPORT int32_t SrvGetFbPos(int32_t id, int32_t* flag, void* record) {
 }
 
 SERVER_EXPORT int32_t SrvSetFbPos(int32_t position, int32_t id, int32_t* flag, void* record) {
-    return Serve("SetFbPos", {position}, id, flag, record, [position] { return State().position = position; });
+    return Serve("SetFbPos", {position}, id, flag, record,
+                 [position] { return State().position = position; });
 }
 
 SERVER_EXPORT int32_t SrvGetShutterPos(int32_t id, int32_t* flag, void* record) {
@@ -54,7 +55,8 @@ SERVER_EXPORT int32_t SrvGetShutterPos(int32_t id, int32_t* flag, void* record) 
 }
 
 SERVER_EXPORT int32_t SrvSetShutterPos(int32_t shutter, int32_t id, int32_t* flag, void* record) {
-    return Serve("SetShutterPos", {shutter}, id, flag, record, [shutter] { return State().shutter = shutter; });
+    return Serve("SetShutterPos", {shutter}, id, flag, record,
+                 [shutter] { return State().shutter = shutter; });
 }
 
 SERVER_EXPORT int32_t SrvGetFloError(int32_t id, int32_t* flag, void* record) {
@@ -104,8 +106,8 @@ SERVER_EXPORT int32_t SrvGetVarnokFilterNameAndType(int32_t position, char* name
     });
 }
 
-SERVER_EXPORT int32_t SrvSetVarnokFilterNameAndType(int32_t position, const char* name, int32_t type, int32_t id,
-                                                    int32_t* flag, void* record) {
+SERVER_EXPORT int32_t SrvSetVarnokFilterNameAndType(int32_t position, const char* name, int32_t type,
+                                                    int32_t id, int32_t* flag, void* record) {
     return Serve("SetVarnokFilterNameAndType", {position, type}, id, flag, record, [=] {
         if (!InTable(position))
             return 0;
@@ -117,8 +119,9 @@ SERVER_EXPORT int32_t SrvSetVarnokFilterNameAndType(int32_t position, const char
 
 SERVER_EXPORT int32_t SrvGetFloDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
                                            void* record) {
-    return ServeText("GetFloDescription", "Simulated fluorescence module", buffer, size, id, flag, record) ? 1
-                                                                                                          : 0;
+    return ServeText("GetFloDescription", "Simulated fluorescence module", buffer, size, id, flag, record)
+               ? 1
+               : 0;
 }
 
 SERVER_EXPORT int32_t SrvGetFloVersion(char* buffer, int32_t size, int32_t id, int32_t* flag, void* record) {
@@ -150,8 +153,8 @@ SERVER_EXPORT int32_t SrvGetFloMaxFilterNo(int32_t id, int32_t* flag, void* reco
     return Serve("GetFloMaxFilterNo", {}, id, flag, record, [] { return kNameTableSize; });
 }
 
-SERVER_EXPORT int32_t SrvGetFloAllVarnokFilerNamesAndType(int32_t count, char* names, int32_t* types, int32_t id,
-                                                          int32_t* flag, void* record) {
+SERVER_EXPORT int32_t SrvGetFloAllVarnokFilerNamesAndType(int32_t count, char* names, int32_t* types,
+                                                          int32_t id, int32_t* flag, void* record) {
     return Serve("GetFloAllVarnokFilerNamesAndType", {count}, id, flag, record, [=] {
         for (int32_t i = 0; i < count && i < kNameTableSize; ++i) {
             std::memcpy(names + size_t(i) * kShortName, State().names[size_t(i)].data(), kShortName);

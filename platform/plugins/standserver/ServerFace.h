@@ -39,8 +39,8 @@ int32_t Serve(const char* key, std::initializer_list<int32_t> arguments, int32_t
 }
 
 // A key that fills the caller's buffer with its text; false when it failed.
-inline bool ServeText(const char* key, const char* text, char* buffer, int32_t size, int32_t id, int32_t* flag,
-                      void* record) {
+inline bool ServeText(const char* key, const char* text, char* buffer, int32_t size, int32_t id,
+                      int32_t* flag, void* record) {
     std::lock_guard guard(Lock());
     if (!Enter(key, Words({size}), id, flag, record) || !buffer || size <= 0)
         return false;

@@ -42,7 +42,8 @@ SERVER_EXPORT int32_t SrvGetTurretID(int32_t id, int32_t* flag, void* record) {
 }
 
 SERVER_EXPORT int32_t SrvSetActiveLens(int32_t control, int32_t id, int32_t* flag, void* record) {
-    return Serve("SetActiveLens", {control}, id, flag, record, [control] { return State().activeLens = control; });
+    return Serve("SetActiveLens", {control}, id, flag, record,
+                 [control] { return State().activeLens = control; });
 }
 
 SERVER_EXPORT int32_t SrvGetActiveLens(int32_t id, int32_t* flag, void* record) {
@@ -74,9 +75,9 @@ SERVER_EXPORT int32_t SrvSetTurretMode(int32_t mode, int32_t id, int32_t* flag, 
     });
 }
 
-SERVER_EXPORT int32_t SrvGetObjSettings(int32_t turret, int32_t control, int32_t* w1, int32_t* w2, int32_t* w3,
-                                        int32_t* w4, int32_t* w5, int32_t* w6, int32_t* w7, int32_t* w8,
-                                        int32_t* w9, int32_t id, int32_t* flag, void* record) {
+SERVER_EXPORT int32_t SrvGetObjSettings(int32_t turret, int32_t control, int32_t* w1, int32_t* w2,
+                                        int32_t* w3, int32_t* w4, int32_t* w5, int32_t* w6, int32_t* w7,
+                                        int32_t* w8, int32_t* w9, int32_t id, int32_t* flag, void* record) {
     int32_t* words[] = {w1, w2, w3, w4, w5, w6, w7, w8, w9};
     return Serve("GetObjSettings", {turret, control, *w4}, id, flag, record, [&] {
         const Hole& hole = State().holes[{turret, control}];
@@ -88,8 +89,8 @@ SERVER_EXPORT int32_t SrvGetObjSettings(int32_t turret, int32_t control, int32_t
 }
 
 SERVER_EXPORT int32_t SrvSetObjSettings(int32_t turret, int32_t control, int32_t w1, int32_t w2, int32_t w3,
-                                        int32_t w4, int32_t w5, int32_t w6, int32_t w7, int32_t w8, int32_t w9,
-                                        int32_t id, int32_t* flag, void* record) {
+                                        int32_t w4, int32_t w5, int32_t w6, int32_t w7, int32_t w8,
+                                        int32_t w9, int32_t id, int32_t* flag, void* record) {
     const int32_t words[] = {w1, w2, w3, w4, w5, w6, w7, w8, w9};
     return Serve("SetObjSettings", {turret, control, w1, w2, w3, w4, w5, w6, w7, w8, w9}, id, flag, record,
                  [&] {
@@ -119,7 +120,8 @@ SERVER_EXPORT int32_t SrvSetTurretPosRel(int32_t holes, int32_t id, int32_t* fla
 }
 
 SERVER_EXPORT int32_t SrvSetTurretImmDryMode(int32_t mode, int32_t id, int32_t* flag, void* record) {
-    return Serve("SetTurretImmDryMode", {mode}, id, flag, record, [mode] { return State().immersion = mode; });
+    return Serve("SetTurretImmDryMode", {mode}, id, flag, record,
+                 [mode] { return State().immersion = mode; });
 }
 
 SERVER_EXPORT int32_t SrvGetTurretImmDryMode(int32_t id, int32_t* flag, void* record) {
