@@ -28,12 +28,6 @@ void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-LONG ReadLong(CArchive& archive) {
-    LONG value = 0;
-    archive >> value;
-    return value;
-}
-
 } // namespace
 
 CDrvSDKFluorescenceModule::~CDrvSDKFluorescenceModule() {

@@ -97,12 +97,6 @@ int32_t SixDigits(LONG orderNumber) {
     return orderNumber > 999999 ? orderNumber % 1000000 : orderNumber;
 }
 
-LONG ReadLong(CArchive& archive) {
-    LONG value = 0;
-    archive >> value;
-    return value;
-}
-
 } // namespace
 
 void CObjectiveDescriptionSDK::Serialize(CArchive& archive) {

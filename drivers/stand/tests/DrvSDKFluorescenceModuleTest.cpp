@@ -2,6 +2,7 @@
 
 #include "libs/standlib/Pelmora.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,25 @@ TEST_F(DrvSDKFluorescenceModuleTest, WithoutTheModuleTheStandOperationsRefuse) {
 }
 
 class DrvFilterCubeTest : public DeviceTest {};
+
+TEST_F(DrvSDKFluorescenceModuleTest, DriversAnswerLateBoundCallsByName) {
+    using platform::com::testing::GetProperty;
+    using platform::com::testing::PutProperty;
+    auto outcome = GetProperty(cubes[0]->GetDispatch(), u"VarnokName");
+    ASSERT_EQ(outcome.hr, S_OK);
+    EXPECT_EQ(platform::BstrToWide(outcome.result.bstrVal), L"--");
+    EXPECT_EQ(GetProperty(cubes[0]->GetDispatch(), u"GroupName").result.lVal, 1);
+
+    EXPECT_EQ(PutProperty(fluorescence->GetDispatch(), u"ScanCube", COleVariant(LONG(3))).hr, S_OK);
+    EXPECT_EQ(fluorescence->GetScanCube(), 3);
+    EXPECT_EQ(GetProperty(fluorescence->GetDispatch(), u"IsSimulated").result.lVal, 1);
+
+    EXPECT_EQ(GetProperty(turret->GetDispatch(), u"SlotCount").result.lVal, 7);
+    EXPECT_EQ(PutProperty(turret->GetDispatch(), u"SaveLensDataInMicroscope", COleVariant(LONG(1))).hr, S_OK);
+    EXPECT_TRUE(turret->GetSaveLensDataInMicroscope());
+    EXPECT_EQ(GetProperty(turret->GetDispatch(), u"Microscope_Choices").hr, S_OK)
+        << "the stand driver's members";
+}
 
 TEST_F(DrvFilterCubeTest, ANewCubeIsAnEmptyPosition) {
     CDrvFilterCube cube;

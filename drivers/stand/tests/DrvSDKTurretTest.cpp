@@ -157,6 +157,10 @@ TEST_F(DrvSDKTurretTest, LampMemoryMovesThePerHoleSettingsIntoTheDriverAndBack) 
         SetHoleValue(hole, "LmpSet", 10 * hole);
     turret->Initialize();
     turret->SetPosition(1);
+    int32_t flag = 0;
+    void* lamp = PelmoraGetComponentHandle(controller->GetStandHandle(), "Lamp1", &flag);
+    ASSERT_NE(lamp, nullptr);
+    LmpSetBrightness(lamp, 40, &flag);
     ASSERT_TRUE(turret->GetLampManagement());
     turret->SetLampManagement(false);
     for (int32_t hole = 1; hole <= 6; ++hole)
@@ -165,7 +169,10 @@ TEST_F(DrvSDKTurretTest, LampMemoryMovesThePerHoleSettingsIntoTheDriverAndBack) 
     turret->SetLampManagement(true);
     for (const int32_t hole : {1, 3, 4, 6})
         EXPECT_EQ(HoleValue(hole, "LmpSet"), 10 * hole) << hole;
-    EXPECT_EQ(HoleValue(2, "LmpSet"), 0) << "the lamp's brightness while hole 2 was in the light path";
+    EXPECT_EQ(HoleValue(2, "LmpSet"), 40) << "the lamp's brightness while hole 2 was in the light path";
+    EXPECT_EQ(ServerReceived("SetLamp"), "40 id 1");
+    turret->SetLampManagement(true);
+    EXPECT_EQ(ServerReceived("SetLamp"), "40 id 1") << "an unchanged state does nothing";
 }
 
 TEST_F(DrvSDKTurretTest, DipInAfterRotationNeedsADipInStand) {
