@@ -477,6 +477,8 @@ int32_t TurSetPos(void* turret, int32_t position, int32_t* errorFlag) {
         record.currentControl = Shared().control = control;
     if (Failed(errorFlag))
         return 0;
+    // The lens of the current hole (image-path magnification) follows the move.
+    record.currentLogical = position;
     Shared().changes[0] = 2;
     return 1;
 }
@@ -670,6 +672,7 @@ int32_t TurSetPosRel(void* turret, int32_t holes, int32_t* errorFlag) {
     else if (next < 0)
         next += count;
     record.currentControl = Shared().control = record.control[size_t(next)];
+    record.currentLogical = record.logical[size_t(next)];
     return 1;
 }
 

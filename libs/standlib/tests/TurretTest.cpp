@@ -350,6 +350,16 @@ TEST_F(TurretTest, StandOpensTheTurretAndMultipliesItsObjectivesMagnification) {
     EXPECT_EQ(TurGetPos(turret, &flag), 6);
     EXPECT_DOUBLE_EQ(PelmoraGetMagn(stand, "Eyes", &flag), 63.0);
     EXPECT_EQ(flag, 0);
+    // The magnification follows a move at once: hole 5's objective is not in the lens data.
+    TurSetPos(turret, 5, &flag);
+    EXPECT_DOUBLE_EQ(PelmoraGetMagn(stand, "Eyes", &flag), -1.0);
+    TurSetPosRel(turret, -1, &flag);
+    EXPECT_DOUBLE_EQ(PelmoraGetMagn(stand, "Eyes", &flag), 63.0) << "one hole back: control value 1, hole 6";
+    void* reopened = PelmoraReopnComponent(stand, "Turret", &flag);
+    ASSERT_NE(reopened, nullptr) << LastErrorText();
+    EXPECT_EQ(PelmoraGetComponentHandle(stand, "Turret", &flag), reopened);
+    EXPECT_EQ(TurGetPos(reopened, &flag), 6)
+        << "the process's only turret opens from the configuration again";
     PelmoraClo(stand, &flag);
 }
 
