@@ -52,8 +52,8 @@ public:
     void SetParfocality(LONG value, LONG hole) override;
     LONG GetFocusLowering(LONG hole) override;
     void SetFocusLowering(LONG value, LONG hole) override;
-    // The stand keeps per-hole settings: lamp setting, focus low limit, dip-in distance.
-    bool HasHomePosition() override { return m_bSettingsStand; }
+    // The turret offers no home position; whether the stand keeps per-hole settings is IsSettingsStand.
+    bool HasHomePosition() override { return false; }
     // The per-hole lamp settings in the stand: off zeroes them there and remembers them here.
     void SetLampManagement(bool on) override;
     bool GetLampManagement() override { return m_bLampMemory; }
@@ -66,6 +66,7 @@ public:
 
     // The driver's own operations.
     double GetMagnification(LONG hole);
+    // The stand keeps per-hole settings: lamp setting, focus low limit, dip-in distance.
     bool IsSettingsStand() const { return m_bSettingsStand; }
     void SetSaveLensDataInMicroscope(bool save) { m_bSaveLensDataInMicroscope = save; }
     bool GetSaveLensDataInMicroscope() const { return m_bSaveLensDataInMicroscope; }

@@ -41,7 +41,7 @@ TEST_F(DrvSDKTurretTest, InitialisationReadsTheTurretAndItsStand) {
     EXPECT_EQ(turret->GetHoleCount(), 6);
     EXPECT_FALSE(turret->IsManual());
     EXPECT_TRUE(turret->IsSettingsStand());
-    EXPECT_TRUE(turret->HasHomePosition());
+    EXPECT_FALSE(turret->HasHomePosition());
     EXPECT_TRUE(turret->HasDipIn()) << turret->GetName().ToUtf8();
     EXPECT_TRUE(turret->HasLampManagement());
     EXPECT_EQ(turret->GetDeviceType(), L"Simulated turretTurret");
