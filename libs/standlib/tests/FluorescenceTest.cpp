@@ -1,6 +1,7 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
 
 #include "platform/plugins/standserver/StandServerApi.h"
+#include "platform/testing/PluginTestFace.h"
 
 #include <cstring>
 #include <string>
@@ -224,6 +225,24 @@ TEST_F(FluorescenceTest, SimulatedStateNeedsRoomForItsText) {
     EXPECT_STREQ(m_text, "SMT");
     EXPECT_EQ(word1, 1);
     EXPECT_EQ(word2, 1);
+}
+
+TEST_F(FluorescenceTest, ServedNewGenerationStandNeedsItsNameTable) {
+    platform::testing::PluginTestFace server{"standserver.so"};
+    ConfigureComponent("Fluomod", "fluo.dat",
+                       std::string("[FluomodGlobal]\r\nDescription=TovaroGavrix2\r\n") + kCubes,
+                       "standserver.dll");
+    WriteFile("servers/Fluomod.api", standserver::kApiOpenClose + standserver::kFluorescenceKeys);
+    server.Call<void (*)(const char*, int32_t, int32_t)>("StandServerInjectError", "GetFloMaxFilterNo", 512,
+                                                         2);
+    EXPECT_EQ(FloOpn("Fluomod", 1, &m_flag), nullptr);
+    EXPECT_EQ(LastErrorNumber(), 512) << "the server's own error stands";
+    server.Call<void (*)(const char*, int32_t, int32_t)>("StandServerInjectError", "GetFloMaxFilterNo", 0, 0);
+    m_module = FloOpn("Fluomod", 1, &m_flag);
+    ASSERT_NE(m_module, nullptr) << LastErrorText();
+    int32_t words[3] = {};
+    EXPECT_EQ(FloGetShutterMode(m_module, &words[0], &words[1], &words[2], &m_flag), 2);
+    EXPECT_EQ(words[1], 3) << "the server's words";
 }
 
 TEST_F(FluorescenceTest, ServedNewGenerationStandTakesItsNamesFromTheHardware) {
