@@ -71,12 +71,6 @@ Decades DecadesOf(double stepSize) {
     return {0, 1};
 }
 
-LONG ReadLong(CArchive& archive) {
-    LONG value = 0;
-    archive >> value;
-    return value;
-}
-
 } // namespace
 
 void CDrvSDKZDrive::Serialize(CArchive& archive) {

@@ -247,6 +247,89 @@ PELMORA_EXPORT char* IctGetVersion(void* turret, char* buffer, int32_t size, int
 PELMORA_EXPORT int32_t IctSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
 PELMORA_EXPORT int32_t IctGetManualControl(void* turret, int32_t* errorFlag);
 
+// The objective turret. Positions are the logical positions of the selected unit column; source and
+// target 1 are the configuration, 2 the hardware.
+PELMORA_EXPORT int32_t TurGetOpnParams(char* name, int32_t size, int32_t* mode);
+PELMORA_EXPORT void* TurOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TurClo(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetDescription(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetHardwareMode(void* turret, int32_t* errorFlag);
+// The "Lens" value of the current hole as decimal text (up to 30 characters).
+PELMORA_EXPORT char* TurGetLens(void* turret, char* buffer, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetLens(void* turret, const char* lens, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetPos(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetPos(void* turret, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetLowLimit(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetUpperLimit(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetUnits(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSelectUnits(void* turret, const char* units, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetAllUnits(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetID(void* turret, int32_t* errorFlag);
+// 1 written to the configuration, 2 to the hardware, -1 failed.
+PELMORA_EXPORT int32_t TurSetLensPosData(void* turret, int32_t target, int32_t position, const char* name,
+                                         int32_t value, int32_t* errorFlag);
+// 1 read from the configuration, 2 from the hardware, -1 failed.
+PELMORA_EXPORT int32_t TurGetLensPosData(void* turret, int32_t source, int32_t position, const char* name,
+                                         int32_t* value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetHrdwError(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetChg(void* turret, int32_t* position, int32_t* immersion, int32_t* third,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetOperMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetOperMode(void* turret, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetPosRel(void* turret, int32_t holes, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetImmDryMode(void* turret, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetImmDryMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetVersion(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+// Four words.
+PELMORA_EXPORT void TurGetState(void* turret, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetManualControl(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurInitialize(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurBreak(void* turret, int32_t* errorFlag);
+
+// The fluorescence module: filter-cube positions 1 to the position count, shutter positions 1 to 6.
+PELMORA_EXPORT void* FloOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void FloClo(void* module, int32_t* errorFlag);
+PELMORA_EXPORT char* FloGetDescription(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetHardwareMode(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetMaxFiltercubes(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetShutterPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetShutterPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetShutterMode(void* module, int32_t* word1, int32_t* word2, int32_t* word3,
+                                         int32_t* errorFlag);
+// The cube names of the list kind, each followed by ","; their number, -1 on failure.
+PELMORA_EXPORT int32_t FloGetAllVarnokNames(void* module, char* buffer, int32_t size, int32_t kind,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetUserDefinedData(void* module, const char* cube, const char* field,
+                                             const char* value, int32_t* errorFlag);
+// The length of the value, -1 on failure.
+PELMORA_EXPORT int32_t FloGetData(void* module, const char* cube, const char* field, char* buffer,
+                                  int32_t size, int32_t* errorFlag);
+// 1, -1 on failure, -2 for a cube no list names.
+PELMORA_EXPORT int32_t FloSetPosName(void* module, int32_t target, int32_t position, const char* cube,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPosName(void* module, int32_t source, int32_t position, char* buffer,
+                                     int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetPosDescription(void* module, int32_t position, const char* text,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPosDescription(void* module, int32_t position, char* buffer, int32_t size,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetHrdwError(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetChg(void* module, int32_t* position, int32_t* shutter, int32_t* errorFlag);
+// The flag whether the cubes' names come from the hardware; the error flag stays as it is.
+PELMORA_EXPORT int32_t FloAdvancedVarnokFilterNameHandling(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetVarnokFilterNameAndType(void* module, int32_t position, char* name, int32_t size,
+                                                     int32_t* type, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetVarnokFilterNameAndType(void* module, int32_t position, const char* name,
+                                                     int32_t type, int32_t* errorFlag);
+PELMORA_EXPORT char* FloGetVersion(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetManualControl(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetManualControl(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetState(void* module, int32_t* word1, char* text, int32_t size, int32_t* word2,
+                                   int32_t* errorFlag);
+
 // The transmitted-light module. Positions out of range answer -1 without an error.
 PELMORA_EXPORT void* TrdOpn(const char* name, int32_t mode, int32_t* errorFlag);
 PELMORA_EXPORT void TrdClo(void* module, int32_t* errorFlag);

@@ -52,6 +52,18 @@ void FillInitialValues(SimulationBlock& block) {
         change = 0;
     block.photo.filmWind = 0;
     FillStage(block.stage);
+    for (auto& change : block.turret.changes)
+        change = 0;
+    block.turret.immersionMode = 1;
+    block.turret.operatingMode = 1;
+    block.turret.control = 0;
+    block.turret.id = 1;
+    block.fluorescence.position = 1;
+    block.fluorescence.shutter = 2;
+    block.fluorescence.positions = 0;
+    block.fluorescence.positionChange = 0;
+    block.fluorescence.shutterChange = 0;
+    block.fluorescence.extendedNames = 1;
 }
 
 void SetUp(SimulationBlock& block) {

@@ -65,6 +65,25 @@ struct SimulatedStage {
     std::atomic<int32_t> ramp;
 };
 
+struct SimulatedTurret {
+    // Position, immersion/dry mode, a third word.
+    std::atomic<int32_t> changes[3];
+    std::atomic<int32_t> immersionMode;
+    std::atomic<int32_t> operatingMode;
+    std::atomic<int32_t> control;
+    std::atomic<int32_t> id;
+};
+
+struct SimulatedFluorescence {
+    std::atomic<int32_t> position;
+    std::atomic<int32_t> shutter;
+    std::atomic<int32_t> positions;
+    std::atomic<int32_t> positionChange;
+    std::atomic<int32_t> shutterChange;
+    // The cubes' names come from the hardware.
+    std::atomic<int32_t> extendedNames;
+};
+
 struct SimulationBlock {
     // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
     std::atomic<int32_t> state;
@@ -75,6 +94,8 @@ struct SimulationBlock {
     SimulatedTransmittedLight transmittedLight;
     SimulatedPhoto photo;
     SimulatedStage stage;
+    SimulatedTurret turret;
+    SimulatedFluorescence fluorescence;
 };
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
 

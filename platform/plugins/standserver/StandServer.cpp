@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/plugins/standserver/ServerFace.h"
+
 #define SERVER_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -893,6 +895,27 @@ SERVER_EXPORT void SrvEvtClose(int32_t channel) {
     State().received["PhysEvtClose"] = Words({channel});
     State().hub = nullptr;
 }
+
+// What the components' servers of the other sources share with this one.
+namespace standserver {
+
+bool Enter(const char* key, const std::string& arguments, int32_t id, int32_t* flag, void* record) {
+    return ::Enter(key, arguments, id, flag, static_cast<ErrorRecord*>(record));
+}
+
+int32_t Answer(const char* key, int32_t value) {
+    return ::Answer(key, value);
+}
+
+std::string Text(const char* key, const char* text) {
+    return ::Text(key, text);
+}
+
+std::mutex& Lock() {
+    return State().lock;
+}
+
+} // namespace standserver
 
 // The test face.
 
