@@ -103,3 +103,23 @@ private:
     std::map<int32_t, T*> m_objects;
     std::map<int32_t, std::unique_ptr<T>> m_owned;
 };
+
+// One manager of the kind per process: the application creates it at start-up and releases it at exit;
+// outside that time there is none.
+template <class Manager> class TCApp_ProcessWideManager {
+public:
+    static Manager* CreateInstance() {
+        if (!Slot())
+            Slot() = std::make_unique<Manager>();
+        return Slot().get();
+    }
+    // Null before CreateInstance and after ReleaseInstance; never creates one.
+    static Manager* GetInstance() { return Slot().get(); }
+    static void ReleaseInstance() { Slot().reset(); }
+
+private:
+    static std::unique_ptr<Manager>& Slot() {
+        static std::unique_ptr<Manager> manager;
+        return manager;
+    }
+};
