@@ -1,6 +1,6 @@
 #include "automation/reports/App_QuantTable.h"
 
-#include "automation/core/SettingStrings.h"
+#include "automation/reports/XmlTextAttributes.h"
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
@@ -13,18 +13,6 @@ const CVeskString kStatus = u"Status";
 const CVeskString kHierarchy = u"Hierarchy";
 const CVeskString kRealPosition = u"RealPosition";
 const CVeskString kCustomData = u"CustomData";
-
-bool SetText(CXML_DOMNode& node, const char16_t* name, const CString& value) {
-    return node.SetAttribute(CVeskString(name), StringToVeskString(value));
-}
-
-bool GetText(const CXML_DOMNode& node, const char16_t* name, CString& value) {
-    CVeskString text;
-    if (!node.GetAttribute(CVeskString(name), text))
-        return false;
-    value = VeskStringToString(text);
-    return true;
-}
 
 } // namespace
 
@@ -55,13 +43,13 @@ CApp_QuantTable_TableAccess::CApp_QuantTable_TableAccess(const CXML_DOMNode& ele
 }
 
 bool CApp_QuantTable_TableAccess::SetHead(const CString& head, const CString& brief) {
-    const bool headSet = SetText(m_node, u"Head", head);
-    return SetText(m_node, u"Brief", brief) && headSet;
+    const bool headSet = SetTextAttribute(m_node, u"Head", head);
+    return SetTextAttribute(m_node, u"Brief", brief) && headSet;
 }
 
 bool CApp_QuantTable_TableAccess::GetHead(CString& head, CString& brief, int32_t& realPosition) const {
-    const bool headRead = GetText(m_node, u"Head", head);
-    const bool briefRead = GetText(m_node, u"Brief", brief);
+    const bool headRead = GetTextAttribute(m_node, u"Head", head);
+    const bool briefRead = GetTextAttribute(m_node, u"Brief", brief);
     return m_node.GetAttribute(kRealPosition, realPosition) && headRead && briefRead;
 }
 
@@ -121,17 +109,17 @@ CApp_QuantTable_TableAccess::FindByRealPosition(int32_t realPosition) const {
 
 bool CApp_QuantTable_EntryAccess::SetValues(const CString& name, const CString& value, const CString& unit,
                                             COLORREF colour) {
-    bool all = SetText(m_node, u"Name", name);
-    all = SetText(m_node, u"Value", value) && all;
-    all = SetText(m_node, u"Unit", unit) && all;
+    bool all = SetTextAttribute(m_node, u"Name", name);
+    all = SetTextAttribute(m_node, u"Value", value) && all;
+    all = SetTextAttribute(m_node, u"Unit", unit) && all;
     return m_node.SetAttribute(CVeskString(u"Color"), uint32_t(colour)) && all;
 }
 
 bool CApp_QuantTable_EntryAccess::GetValues(CString& name, CString& value, CString& unit,
                                             COLORREF& colour) const {
-    bool all = GetText(m_node, u"Name", name);
-    all = GetText(m_node, u"Value", value) && all;
-    all = GetText(m_node, u"Unit", unit) && all;
+    bool all = GetTextAttribute(m_node, u"Name", name);
+    all = GetTextAttribute(m_node, u"Value", value) && all;
+    all = GetTextAttribute(m_node, u"Unit", unit) && all;
     uint32_t read;
     if (!m_node.GetAttribute(CVeskString(u"Color"), read))
         return false;

@@ -1,7 +1,7 @@
 #include "automation/reports/App_Report.h"
 
 #include "automation/core/AppEnvironment.h"
-#include "automation/core/SettingStrings.h"
+#include "automation/reports/XmlTextAttributes.h"
 #include "platform/DialogHook.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -52,10 +52,6 @@ CString FormatCreationTime(std::time_t now) {
         freelocale(c);
     }
     return CString(text);
-}
-
-bool SetText(CXML_DOMNode& node, const char16_t* name, const CString& value) {
-    return node.SetAttribute(CVeskString(name), StringToVeskString(value));
 }
 
 // The first child element of the name whose attribute has the value exactly, or an empty node.
@@ -131,18 +127,18 @@ void CApp_Report::CreateDocument(const CString& path) {
     document.CreateAndAppendComment(u"Varnok");
     document.CreateAndAppendComment(u"");
     m_root = document.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ReportList");
-    SetText(m_root, u"FileName", m_fileName);
-    SetText(m_root, u"Date", FormatCreationTime(now));
+    SetTextAttribute(m_root, u"FileName", m_fileName);
+    SetTextAttribute(m_root, u"Date", FormatCreationTime(now));
 
     CXML_DOMNode user = m_root.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"UserInfo");
-    SetText(user, u"Institute", m_userData.institute);
-    SetText(user, u"User", m_userData.userName);
-    SetText(user, u"Address1", m_userData.address1);
-    SetText(user, u"Address2", m_userData.address2);
+    SetTextAttribute(user, u"Institute", m_userData.institute);
+    SetTextAttribute(user, u"User", m_userData.userName);
+    SetTextAttribute(user, u"Address1", m_userData.address1);
+    SetTextAttribute(user, u"Address2", m_userData.address2);
     for (size_t i = 0; i < m_userData.comments.size(); ++i) {
         CString name;
         name.Format(L"Comment%d", int(i + 1));
-        SetText(user, StringToVeskString(name).GetStr(), m_userData.comments[i]);
+        SetTextAttribute(user, StringToVeskString(name).GetStr(), m_userData.comments[i]);
     }
 }
 
@@ -190,12 +186,12 @@ bool CApp_Report::AddImageLink(const CXML_DOMNode& entry, int kind, const CStrin
         parent = FindChild(container, group, categoryName, StringToVeskString(category));
         if (!parent.HasValidNode()) {
             parent = container.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, group);
-            SetText(parent, u"Category", category);
+            SetTextAttribute(parent, u"Category", category);
         }
     }
     CXML_DOMNode link = parent.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Link");
-    SetText(link, u"Name", unique);
-    SetText(link, u"Brief", caption);
+    SetTextAttribute(link, u"Name", unique);
+    SetTextAttribute(link, u"Brief", caption);
     m_temporaryFiles.insert(sourcePath);
     m_images[unique] = sourcePath;
     return true;
