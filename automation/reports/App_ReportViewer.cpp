@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <memory>
 
 CApp_ReportViewer::CApp_ReportViewer(QWidget* parent) : QTextBrowser(parent) {
@@ -37,7 +38,8 @@ QVariant CApp_ReportViewer::loadResource(int type, const QUrl& name) {
 }
 
 platform::HelpHandler CApp_ReportViewer::MakeHelpHandler(platform::HelpHandler next) {
-    auto window = std::make_shared<std::unique_ptr<CApp_ReportViewer>>();
+    // The window belongs to Qt and goes when it is closed, so the handler may outlive the application.
+    auto window = std::make_shared<QPointer<CApp_ReportViewer>>();
     return [window, next = std::move(next)](const platform::HelpRequest& request) {
         const bool isReport =
             request.kind == platform::HelpRequest::Kind::Topic &&
@@ -48,7 +50,8 @@ platform::HelpHandler CApp_ReportViewer::MakeHelpHandler(platform::HelpHandler n
             return;
         }
         if (!*window) {
-            *window = std::make_unique<CApp_ReportViewer>();
+            *window = new CApp_ReportViewer;
+            (*window)->setAttribute(Qt::WA_DeleteOnClose);
             (*window)->resize(800, 900);
         }
         CString error;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -56,6 +57,13 @@ private:
     int m_fd = -1;
     int m_port = 0;
 };
+
+CApp_ReportViewer* VisibleViewer() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* viewer = dynamic_cast<CApp_ReportViewer*>(widget); viewer && viewer->isVisible())
+            return viewer;
+    return nullptr;
+}
 
 class ReportViewerTest : public platform::testing::WidgetsTest {
 protected:
@@ -226,10 +234,7 @@ TEST_F(ReportViewerTest, TheHelpHookShowsReportsAndPassesOtherTopicsOn) {
     platform::SetHelpHandler(CApp_ReportViewer::MakeHelpHandler(previous));
 
     EXPECT_TRUE(CApp_ReportDisplay::Show(xml));
-    CApp_ReportViewer* shown = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* viewer = dynamic_cast<CApp_ReportViewer*>(widget); viewer && viewer->isVisible())
-            shown = viewer;
+    CApp_ReportViewer* shown = VisibleViewer();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->toPlainText().contains("Cells after bleaching"));
     EXPECT_FALSE(shown->openLinks());
@@ -243,6 +248,17 @@ TEST_F(ReportViewerTest, TheHelpHookShowsReportsAndPassesOtherTopicsOn) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.find(L"missing.xml"), std::wstring::npos);
     EXPECT_TRUE(shown->toPlainText().contains("Cells after bleaching"));
+
+    // Closing the window deletes it; the next report gets a new one.
+    const QPointer<CApp_ReportViewer> closed(shown);
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(CApp_ReportDisplay::Show(xml));
+    CApp_ReportViewer* again = VisibleViewer();
+    ASSERT_NE(again, nullptr);
+    again->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     platform::SetHelpHandler(std::move(previous));
 }
