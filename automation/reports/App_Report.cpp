@@ -33,7 +33,7 @@ bool DeleteFile(const CString& path) {
     return std::filesystem::remove(ToPath(path), error);
 }
 
-// Copies without replacing: an existing target is a failure, as the reports' own files never are.
+// A copy that may not overwrite: a target that exists already fails it.
 bool CopyNew(const CString& source, const CString& target) {
     return !Exists(target) && platform::CopyFileNoReplace(ToPath(source), ToPath(target));
 }
