@@ -1,9 +1,8 @@
 #include "automation/reports/App_QuantTable.h"
 
 #include "automation/core/SettingStrings.h"
+#include "automation/reports/tests/ValidityMark.h"
 #include "platform/testing/HermeticTest.h"
-
-#include <cstring>
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMDocument;
@@ -174,10 +173,7 @@ TEST_F(QuantTableTest, TheManagerDropsADeletedTable) {
     const int32_t id = manager->RegisterName(L"Statistic");
     manager->SetObject(id, table.get());
     EXPECT_EQ(manager->GetResource(id), table.get());
-    // What the owner's delete leaves: the validity mark (right after the table pointer) is gone.
-    const uint32_t noMark = 0;
-    std::memcpy(reinterpret_cast<unsigned char*>(static_cast<CLValidObject<0>*>(table.get())) + sizeof(void*),
-                &noMark, sizeof noMark);
+    ClearValidityMark(table.get());
     EXPECT_EQ(manager->GetResource(id), nullptr);
     CApp_TableManager::ReleaseInstance();
     EXPECT_EQ(CApp_TableManager::GetInstance(), nullptr);

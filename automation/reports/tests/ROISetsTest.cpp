@@ -1,13 +1,11 @@
 #include "Applications/core/App_ROISets.h"
 #include "Applications/core/ROIManager.h"
 #include "automation/reports/App_ROISet.h"
+#include "automation/reports/tests/ValidityMark.h"
 #include "foundation/LSubscriber.h"
-#include "foundation/LSubscriptionRouter.h"
-#include "platform/testing/HermeticTest.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/tests/ROIFixtures.h"
-
-#include <cstring>
+#include "scanning/testing/BusTest.h"
 
 namespace {
 
@@ -21,17 +19,9 @@ public:
     int count = 0;
 };
 
-class ROISetsTest : public platform::testing::HermeticTest {
+// A hermetic folder and a bus router of the test's own.
+class ROISetsTest : public ScanningBusTest {
 protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-    }
-    void TearDown() override {
-        CLSubscriptionRouter::DestroyInstance();
-        HermeticTest::TearDown();
-    }
-
     static CROI* AddSquare(CApp_ROISet& set, double left) {
         CROI* roi = roi_testing::PolygonROI(roi_testing::Square(left, 0, left + 5, 5)).release();
         set.GetROIContainer().AddROI(roi);
@@ -79,11 +69,7 @@ TEST_F(ROISetsTest, ASetDeletedElsewhereIsDroppedAtTheNextLookUp) {
     CApp_ROISets sets;
     CApp_ROISet* set = sets.AddROISet(L"FRAP", 1);
     sets.AddROISet(L"Other", 1);
-    // What another owner's delete leaves: the validity mark (right after the table pointer) is gone.
-    // The object itself stays, so that the test may look at it and delete it afterwards.
-    const uint32_t noMark = 0;
-    std::memcpy(reinterpret_cast<unsigned char*>(static_cast<CLValidObject<0>*>(set)) + sizeof(void*),
-                &noMark, sizeof noMark);
+    ClearValidityMark(set);
     changes.count = 0;
     EXPECT_EQ(sets.GetROISet(L"FRAP"), nullptr);
     EXPECT_EQ(changes.count, 1);
