@@ -34,6 +34,9 @@ void FillInitialValues(SimulationBlock& block) {
     for (auto& change : block.transmittedLight.changes)
         change = 0;
     block.photo.filmWind = 0;
+    block.tube.zoom = 100;
+    block.tube.beamSplitter = 0;
+    block.tube.magnificationFactor = 1.0;
 }
 
 void SetUp(SimulationBlock& block) {
