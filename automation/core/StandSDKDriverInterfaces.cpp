@@ -133,6 +133,10 @@ std::span<const DispatchEntry> CLComInterface<IDrvSDKZDrive>::Table() {
     return table;
 }
 
+const InterfaceInfo& IDrvSDKDeviceInterfaceInfo() {
+    return kIDrvSDKDeviceInterface;
+}
+
 std::span<const InterfaceInfo* const> StandSDKDriverInterfaceInfos() {
     static const InterfaceInfo* const interfaces[] = {
         &kIDrvSDKDeviceInterface, &kIDrvSDKMicroscopeControllerInterface, &kIDrvSDKZDriveInterface};

@@ -82,5 +82,8 @@ template <> struct CLComInterface<IDrvSDKZDrive> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
+// The line of IDrvSDKDevice, which the component drivers' interfaces extend.
+const platform::com::InterfaceInfo& IDrvSDKDeviceInterfaceInfo();
+
 // Their lines of the program's type library, bases first.
 std::span<const platform::com::InterfaceInfo* const> StandSDKDriverInterfaceInfos();
