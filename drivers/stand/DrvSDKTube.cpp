@@ -1,7 +1,5 @@
 #include "drivers/stand/DrvSDKTube.h"
 
-#include "drivers/stand/DrvSDKTubeShared.h"
-#include "drivers/stand/StandLibraryLock.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
@@ -14,9 +12,7 @@ IMPLEMENT_SERIAL(CDrvSDKTube, CDrvSDKDevice, 1)
 
 namespace {
 
-constexpr const wchar_t* kUnit = L"DrvSDKTube";
 constexpr int32_t kTextBuffer = 128;
-constexpr int32_t kDescriptionSize = 64;
 constexpr LONG kHighestPort = 4;
 constexpr LONG kNoPort = 100;
 constexpr LONG kPeriodUnit = 100;
@@ -38,33 +34,14 @@ CDrvSDKTube::~CDrvSDKTube() {
     DeInitialize();
 }
 
-void CDrvSDKTube::CheckInitialized(bool noCheck) const {
-    if (!m_hTube)
-        sdktube::ThrowNotInitialized(kUnit, GetName(), __LINE__);
-    CDrvSDKDevice::CheckInitialized(noCheck);
-}
-
 void CDrvSDKTube::Initialize() {
-    if (IsInitialized())
-        return;
-    InitializeOrFail([this] {
-        m_hTube = nullptr;
-        InitializeController();
-        GetComponentHandle(kSDKTube, m_hTube);
-        // Without the component's handle the framework's initialisation throws 0x20002009.
-        CDrvSDKDevice::Initialize();
-        StandLibraryLock lock;
+    InitializeComponent(kSDKTube, TubGetDescription, L"Tube", [this] {
         int32_t flag = 0;
         char text[kTextBuffer] = {};
-        TubGetDescription(m_hTube, text, kDescriptionSize, &flag);
-        if (CheckStandError(flag) == 0)
-            m_strTubeDescription = CString::FromUtf8(text);
-        m_strTubeDescription += L"Tube";
-        text[0] = '\0';
-        m_nExitCount = TubGetAllExits(m_hTube, text, kTextBuffer, &flag);
+        m_nExitCount = TubGetAllExits(m_hComponent, text, kTextBuffer, &flag);
         CheckStandError(flag);
         m_strExits = CString::FromUtf8(text);
-        m_bSimulated = TubGetHardwareMode(m_hTube, &flag) != 1;
+        m_bSimulated = TubGetHardwareMode(m_hComponent, &flag) != 1;
         CheckStandError(flag);
         // The driver is named after its controller: "Tovaro " and the stand's model come first.
         const CString name = GetName();
@@ -77,57 +54,41 @@ void CDrvSDKTube::Initialize() {
 void CDrvSDKTube::TestPrism() {
     m_bManual = true;
     int32_t flag = 0;
-    const int32_t current = TubGetPrismPos(m_hTube, 1, &flag);
+    const int32_t current = TubGetPrismPos(m_hComponent, 1, &flag);
     CheckStandError(flag);
     int32_t test = 0;
     for (int32_t position = 1; position <= kHighestPort && !test; ++position) {
         if (position == current)
             continue;
-        const int32_t valid = TubIsValidPortNo(m_hTube, 1, position, &flag);
+        const int32_t valid = TubIsValidPortNo(m_hComponent, 1, position, &flag);
         CheckStandError(flag);
         if (valid == 1)
             test = position;
     }
     if (!test)
         return;
-    TubSetPrismPos(m_hTube, 1, test, &flag);
+    TubSetPrismPos(m_hComponent, 1, test, &flag);
     const bool moved = flag == 0;
     CheckStandError(flag);
     if (moved) {
-        const int32_t reached = TubGetPrismPos(m_hTube, 1, &flag);
+        const int32_t reached = TubGetPrismPos(m_hComponent, 1, &flag);
         CheckStandError(flag);
         m_bManual = reached != test;
     }
-    TubSetPrismPos(m_hTube, 1, current, &flag);
+    TubSetPrismPos(m_hComponent, 1, current, &flag);
     CheckStandError(flag);
-}
-
-void CDrvSDKTube::DeInitialize() {
-    if (!CDevice::IsInitialized())
-        return;
-    DeInitializeDroppingErrors([this] {
-        m_hTube = nullptr;
-        CDrvSDKDevice::DeInitialize();
-    });
 }
 
 LONG CDrvSDKTube::GetPosition(LONG prism) {
     CheckInitialized(false);
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return 0;
-    int32_t flag = 0;
-    const int32_t position = TubGetPrismPos(m_hTube, prism, &flag);
-    CheckStandError(flag);
-    return position;
+    return QueryStand(0, [&](int32_t* flag) { return TubGetPrismPos(m_hComponent, prism, flag); });
 }
 
 LONG CDrvSDKTube::SetPosition(LONG position, LONG prism) {
     CheckInitialized(false);
     if (!IsValidPort(position, prism))
         throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorGeneral(E_VAL_INVALIDCHOICE, kUnit, __LINE__)
+                             ->AddErrorGeneral(E_VAL_INVALIDCHOICE, Unit(), __LINE__)
                              ->AddParam(GetName())
                              ->AddParam(L"Position")
                              ->AddParamInt(position)
@@ -136,7 +97,7 @@ LONG CDrvSDKTube::SetPosition(LONG position, LONG prism) {
     if (!HasStandAccess())
         return -1;
     int32_t flag = 0;
-    LONG result = TubSetPrismPos(m_hTube, prism, position, &flag);
+    LONG result = TubSetPrismPos(m_hComponent, prism, position, &flag);
     CheckStandError(flag);
     if (result > 0)
         result = GetPosition(prism);
@@ -150,14 +111,8 @@ LONG CDrvSDKTube::GetPositionCount(CString& text) {
 
 bool CDrvSDKTube::IsValidPort(LONG port, LONG prism) {
     CheckInitialized(false);
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return false;
-    int32_t flag = 0;
-    const int32_t valid = TubIsValidPortNo(m_hTube, prism, port, &flag);
-    CheckStandError(flag);
-    return valid == 1;
+    return QueryStand(false,
+                      [&](int32_t* flag) { return TubIsValidPortNo(m_hComponent, prism, port, flag) == 1; });
 }
 
 LONG CDrvSDKTube::GetPortName(CString& text, LONG port, LONG prism) {
@@ -172,26 +127,7 @@ LONG CDrvSDKTube::GetPortName(CString& text, LONG port, LONG prism) {
 
 LONG CDrvSDKTube::GetSensorMode() {
     CheckInitialized(false);
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return 0;
-    int32_t flag = 0;
-    const int32_t mode = TubGetSensorMode(m_hTube, &flag);
-    CheckStandError(flag);
-    return mode;
-}
-
-void CDrvSDKTube::Serialize(CArchive& archive) {
-    sdktube::SerializeRecord(archive, *this, kUnit, m_bManual, m_nPollSensorPeriod);
-}
-
-HRESULT CDrvSDKTube::get_ControlMode(LONG* mode) {
-    return AutomationCall([&] { return AnswerValue(mode, LONG(m_bManual ? 1 : 0)); });
-}
-
-HRESULT CDrvSDKTube::get_ControlMode_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return AnswerChoices(choices, {{L"Automatic", 0}, {L"Manual", 1}}); });
+    return QueryStand(0, [&](int32_t* flag) { return TubGetSensorMode(m_hComponent, flag); });
 }
 
 HRESULT CDrvSDKTube::get_ActiveExitCount(LONG* count) {
@@ -222,12 +158,4 @@ HRESULT CDrvSDKTube::put_PollSensorFreq(LONG period) {
 
 HRESULT CDrvSDKTube::get_PollSensorFreq_Unit(BSTR* unit) {
     return AutomationCall([&] { return AnswerText(unit, L"100ms"); });
-}
-
-HRESULT CDrvSDKTube::get_IsSimulated(LONG* simulated) {
-    return GetAutomationValue(simulated, LONG(m_bSimulated ? 1 : 0));
-}
-
-HRESULT CDrvSDKTube::get_IsSimulated_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return AnswerChoices(choices, {{L"false", 0}, {L"true", 1}}); });
 }

@@ -5,11 +5,12 @@
 
 #include "automation/core/StandSDKTubeInterfaces.h"
 #include "devices/logical/DrvStandComponentDevices.h"
-#include "drivers/stand/DrvSDKDevice.h"
+#include "drivers/stand/DrvSDKTubeShared.h"
 
-class CDrvSDKTube : public IDrvTubeDevice, public CSDKDeviceDispatch<CDrvSDKDevice, IDrvSDKTube> {
+class CDrvSDKTube : public IDrvTubeDevice, public CSDKDeviceDispatch<CDrvSDKTubePart, IDrvSDKTube> {
     DECLARE_SERIAL(CDrvSDKTube)
 public:
+    CDrvSDKTube() { m_strDeviceType = L"Tube"; }
     ~CDrvSDKTube() override;
 
     // IDrvTubeDevice. The stand calls answer 0 (false) while stand access is off.
@@ -25,18 +26,12 @@ public:
     bool IsSimulated() override { return m_bSimulated; }
 
     void Initialize() override;
-    void DeInitialize() override;
-    // 0x20002009 without the tube's handle, whatever noCheck says.
-    void CheckInitialized(bool noCheck) const override;
     LONG GetState() const override { return GetStateIndex(132); }
     CString GetDescription() const override { return CDrvSDKDevice::GetDescription() + L" Tube"; }
-    CString GetDeviceType() const override { return m_strTubeDescription; }
-    // Version 1: the driver base, the control mode and the sensor's poll period.
-    void Serialize(CArchive& archive) override;
 
     // IDrvSDKTube.
-    HRESULT get_ControlMode(LONG* mode) override;
-    HRESULT get_ControlMode_Choices(VARIANT* choices) override;
+    HRESULT get_ControlMode(LONG* mode) override { return AnswerControlMode(mode); }
+    HRESULT get_ControlMode_Choices(VARIANT* choices) override { return AnswerControlModeChoices(choices); }
     HRESULT get_ActiveExitCount(LONG* count) override;
     HRESULT put_ActiveExitCount(LONG count) override;
     HRESULT get_ActiveExits(BSTR* exits) override;
@@ -44,19 +39,20 @@ public:
     HRESULT get_PollSensorFreq(LONG* period) override;
     HRESULT put_PollSensorFreq(LONG period) override;
     HRESULT get_PollSensorFreq_Unit(BSTR* unit) override;
-    HRESULT get_IsSimulated(LONG* simulated) override;
-    HRESULT get_IsSimulated_Choices(VARIANT* choices) override;
+    HRESULT get_IsSimulated(LONG* simulated) override { return AnswerSimulated(simulated); }
+    HRESULT get_IsSimulated_Choices(VARIANT* choices) override { return AnswerSimulatedChoices(choices); }
+
+protected:
+    const wchar_t* Unit() const override { return L"DrvSDKTube"; }
+    // The sensor's poll period in milliseconds.
+    LONG& RecordValue() override { return m_nPollSensorPeriod; }
 
 private:
     // Moves prism 1 to another valid port and back; motorised when it got there.
     void TestPrism();
 
-    CString m_strTubeDescription = L"Tube";
     CString m_strExits = L"no tube";
-    bool m_bManual = true;
-    void* m_hTube = nullptr;
     LONG m_nExitCount = 0;
     LONG m_nPollSensorPeriod = 0;
-    bool m_bSimulated = true;
     bool m_bKolmi2Tube = false;
 };

@@ -1,8 +1,6 @@
 #include "drivers/stand/DrvSDKTubeOptic.h"
 
 #include "devices/framework/PropertyChoices.h"
-#include "drivers/stand/DrvSDKTubeShared.h"
-#include "drivers/stand/StandLibraryLock.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
@@ -11,9 +9,6 @@
 IMPLEMENT_SERIAL(CDrvSDKTubeOptic, CDrvSDKDevice, 1)
 
 namespace {
-
-constexpr const wchar_t* kUnit = L"DrvSDKTubeOptic";
-constexpr int32_t kDescriptionSize = 64;
 
 const wchar_t* PositionTypeText(LONG type) {
     switch (type) {
@@ -34,31 +29,12 @@ CDrvSDKTubeOptic::~CDrvSDKTubeOptic() {
     DeInitialize();
 }
 
-void CDrvSDKTubeOptic::CheckInitialized(bool noCheck) const {
-    if (!m_hTubeOptic)
-        sdktube::ThrowNotInitialized(kUnit, GetName(), __LINE__);
-    CDrvSDKDevice::CheckInitialized(noCheck);
-}
-
 void CDrvSDKTubeOptic::Initialize() {
-    if (IsInitialized())
-        return;
-    InitializeOrFail([this] {
-        m_hTubeOptic = nullptr;
-        InitializeController();
-        GetComponentHandle(kSDKTubeoptic, m_hTubeOptic);
-        // Without the component's handle the framework's initialisation throws 0x20002009.
-        CDrvSDKDevice::Initialize();
-        StandLibraryLock lock;
+    InitializeComponent(kSDKTubeoptic, TopGetDescription, L"TubeOptic", [this] {
         int32_t flag = 0;
-        char text[kDescriptionSize] = {};
-        TopGetDescription(m_hTubeOptic, text, kDescriptionSize, &flag);
-        if (CheckStandError(flag) == 0)
-            m_strOpticDescription = CString::FromUtf8(text);
-        m_strOpticDescription += L"TubeOptic";
-        m_nPositions = TopGetNoOfPositions(m_hTubeOptic, &flag);
+        m_nPositions = TopGetNoOfPositions(m_hComponent, &flag);
         CheckStandError(flag);
-        m_bSimulated = TopGetHardwareMode(m_hTubeOptic, &flag) != 1;
+        m_bSimulated = TopGetHardwareMode(m_hComponent, &flag) != 1;
         CheckStandError(flag);
         TestChanger();
     });
@@ -67,48 +43,32 @@ void CDrvSDKTubeOptic::Initialize() {
 void CDrvSDKTubeOptic::TestChanger() {
     m_bManual = true;
     int32_t flag = 0;
-    const int32_t current = TopGetCurrentPos(m_hTubeOptic, &flag);
+    const int32_t current = TopGetCurrentPos(m_hComponent, &flag);
     if (CheckStandError(flag) != 0)
         return;
     const int32_t test = current == 1 ? 2 : 1;
     if (test > m_nPositions)
         return;
-    TopSetCurrentPos(m_hTubeOptic, test, &flag);
+    TopSetCurrentPos(m_hComponent, test, &flag);
     if (CheckStandError(flag) == 0) {
-        const int32_t reached = TopGetCurrentPos(m_hTubeOptic, &flag);
+        const int32_t reached = TopGetCurrentPos(m_hComponent, &flag);
         if (CheckStandError(flag) == 0 && reached == test)
             m_bManual = false;
     }
-    TopSetCurrentPos(m_hTubeOptic, current, &flag);
+    TopSetCurrentPos(m_hComponent, current, &flag);
     CheckStandError(flag);
-}
-
-void CDrvSDKTubeOptic::DeInitialize() {
-    if (!CDevice::IsInitialized())
-        return;
-    DeInitializeDroppingErrors([this] {
-        m_hTubeOptic = nullptr;
-        CDrvSDKDevice::DeInitialize();
-    });
 }
 
 LONG CDrvSDKTubeOptic::GetPosition() {
     CheckInitialized(false);
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return 0;
-    int32_t flag = 0;
-    const int32_t position = TopGetCurrentPos(m_hTubeOptic, &flag);
-    CheckStandError(flag);
-    return position;
+    return QueryStand(0, [&](int32_t* flag) { return TopGetCurrentPos(m_hComponent, flag); });
 }
 
 LONG CDrvSDKTubeOptic::SetPosition(LONG position) {
     CheckInitialized(false);
     if (position < 1 || position > m_nPositions)
         throw CLErrorPtr(CLMessageManager::GetInstance()
-                             ->AddErrorGeneral(E_VAL_OUTOFRANGE, kUnit, __LINE__)
+                             ->AddErrorGeneral(E_VAL_OUTOFRANGE, Unit(), __LINE__)
                              ->AddParam(GetName())
                              ->AddParam(L"Position")
                              ->AddParamInt(position)
@@ -118,7 +78,7 @@ LONG CDrvSDKTubeOptic::SetPosition(LONG position) {
     if (!HasStandAccess())
         return -1;
     int32_t flag = 0;
-    TopSetCurrentPos(m_hTubeOptic, position, &flag);
+    TopSetCurrentPos(m_hComponent, position, &flag);
     CheckStandError(flag);
     return GetPosition() == position ? position : -1;
 }
@@ -126,25 +86,19 @@ LONG CDrvSDKTubeOptic::SetPosition(LONG position) {
 double CDrvSDKTubeOptic::GetMagnification(LONG position) {
     if (!IsInitialized())
         return 0.0;
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return 0.0;
-    int32_t flag = 0;
-    const double magnification = TopGetMag(m_hTubeOptic, position, &flag);
-    return CheckStandError(flag) == 0 ? magnification : 0.0;
+    return QueryStand(0.0, [&](int32_t* flag) {
+        const double magnification = TopGetMag(m_hComponent, position, flag);
+        return *flag ? 0.0 : magnification;
+    });
 }
 
 LONG CDrvSDKTubeOptic::GetPositionType(LONG position) {
     if (!IsInitialized())
         return 1;
-    StandLibraryLock lock;
-    sdktube::PauseBeforeQuery();
-    if (!HasStandAccess())
-        return -1;
-    int32_t flag = 0;
-    const int32_t type = TopGetPositionType(m_hTubeOptic, position, &flag);
-    return CheckStandError(flag) == 0 ? type : -1;
+    return QueryStand(-1, [&](int32_t* flag) {
+        const int32_t type = TopGetPositionType(m_hComponent, position, flag);
+        return *flag ? -1 : type;
+    });
 }
 
 CString CDrvSDKTubeOptic::GetPositionName(LONG position) {
@@ -155,18 +109,6 @@ CString CDrvSDKTubeOptic::GetPositionName(LONG position) {
     }
     text.Format(L"Pos %d: %.1fx ", position, GetMagnification(position));
     return text + PositionTypeText(GetPositionType(position));
-}
-
-void CDrvSDKTubeOptic::Serialize(CArchive& archive) {
-    sdktube::SerializeRecord(archive, *this, kUnit, m_bManual, m_nScanMag);
-}
-
-HRESULT CDrvSDKTubeOptic::get_ControlMode(LONG* mode) {
-    return AutomationCall([&] { return AnswerValue(mode, LONG(m_bManual ? 1 : 0)); });
-}
-
-HRESULT CDrvSDKTubeOptic::get_ControlMode_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return AnswerChoices(choices, {{L"Automatic", 0}, {L"Manual", 1}}); });
 }
 
 HRESULT CDrvSDKTubeOptic::get_VariousMagnificationCount(LONG* count) {
@@ -197,12 +139,4 @@ HRESULT CDrvSDKTubeOptic::get_ScanMag_Choices(VARIANT* choices) {
         list.GetAsVariant(choices);
         return S_OK;
     });
-}
-
-HRESULT CDrvSDKTubeOptic::get_IsSimulated(LONG* simulated) {
-    return GetAutomationValue(simulated, LONG(m_bSimulated ? 1 : 0));
-}
-
-HRESULT CDrvSDKTubeOptic::get_IsSimulated_Choices(VARIANT* choices) {
-    return AutomationCall([&] { return AnswerChoices(choices, {{L"false", 0}, {L"true", 1}}); });
 }

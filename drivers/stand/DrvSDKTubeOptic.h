@@ -5,12 +5,13 @@
 
 #include "automation/core/StandSDKTubeInterfaces.h"
 #include "devices/logical/DrvStandComponentDevices.h"
-#include "drivers/stand/DrvSDKDevice.h"
+#include "drivers/stand/DrvSDKTubeShared.h"
 
 class CDrvSDKTubeOptic : public IDrvTubeOpticDevice,
-                         public CSDKDeviceDispatch<CDrvSDKDevice, IDrvSDKTubeOptic> {
+                         public CSDKDeviceDispatch<CDrvSDKTubePart, IDrvSDKTubeOptic> {
     DECLARE_SERIAL(CDrvSDKTubeOptic)
 public:
+    CDrvSDKTubeOptic() { m_strDeviceType = L"TubeOptic"; }
     ~CDrvSDKTubeOptic() override;
 
     // IDrvTubeOpticDevice.
@@ -31,35 +32,30 @@ public:
     LONG GetScanPosition() override { return m_nScanMag; }
 
     void Initialize() override;
-    void DeInitialize() override;
-    // 0x20002009 without the component's handle, whatever noCheck says.
-    void CheckInitialized(bool noCheck) const override;
     LONG GetState() const override { return GetStateIndex(135); }
     CString GetDescription() const override { return CDrvSDKDevice::GetDescription() + L" TubeOptic"; }
-    CString GetDeviceType() const override { return m_strOpticDescription; }
-    // Version 1: the driver base, the control mode and the scan position.
-    void Serialize(CArchive& archive) override;
 
     // IDrvSDKTubeOptic.
-    HRESULT get_ControlMode(LONG* mode) override;
-    HRESULT get_ControlMode_Choices(VARIANT* choices) override;
+    HRESULT get_ControlMode(LONG* mode) override { return AnswerControlMode(mode); }
+    HRESULT get_ControlMode_Choices(VARIANT* choices) override { return AnswerControlModeChoices(choices); }
     HRESULT get_VariousMagnificationCount(LONG* count) override;
     HRESULT put_VariousMagnificationCount(LONG count) override;
     HRESULT get_ScanMag(LONG* position) override;
     HRESULT put_ScanMag(LONG position) override;
     // " automatic" (0), and once initialised every position by its text.
     HRESULT get_ScanMag_Choices(VARIANT* choices) override;
-    HRESULT get_IsSimulated(LONG* simulated) override;
-    HRESULT get_IsSimulated_Choices(VARIANT* choices) override;
+    HRESULT get_IsSimulated(LONG* simulated) override { return AnswerSimulated(simulated); }
+    HRESULT get_IsSimulated_Choices(VARIANT* choices) override { return AnswerSimulatedChoices(choices); }
+
+protected:
+    const wchar_t* Unit() const override { return L"DrvSDKTubeOptic"; }
+    // The position chosen for scanning.
+    LONG& RecordValue() override { return m_nScanMag; }
 
 private:
     // Moves to the lowest other position and back; motorised when it got there.
     void TestChanger();
 
-    CString m_strOpticDescription = L"TubeOptic";
-    bool m_bManual = true;
-    void* m_hTubeOptic = nullptr;
     LONG m_nPositions = 1;
-    bool m_bSimulated = true;
     LONG m_nScanMag = 0;
 };

@@ -118,6 +118,16 @@ TubeRecord& Tube(void* tube) {
     return *static_cast<TubeRecord*>(tube);
 }
 
+// The tube when it has automatic functions; null, with error 28, when it has none.
+const TubeRecord* AutomaticTube(void* handle, int32_t* errorFlag) {
+    Clear(errorFlag);
+    const TubeRecord& tube = Tube(handle);
+    if (tube.autoFuncs)
+        return &tube;
+    Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    return nullptr;
+}
+
 bool IsZoomTube(const TubeRecord& tube) {
     return tube.tubeType == kDorvis || tube.tubeType == kTavrin;
 }
@@ -318,14 +328,11 @@ void* TubOpn(const char* name, int32_t mode, int32_t* errorFlag) {
     }
     if (tube.autoFuncs && !OpenServer(tube, name, errorFlag))
         return nullptr;
+    // A zoom tube's server knows where zoom and beam splitter are: the shared simulation follows it.
     if (tube.server && IsZoomTube(tube)) {
-        int32_t flag = 0;
-        const int32_t zoom = TubGetZoomPos(&tube, &flag);
-        const int32_t beamSplitter = TubGetBeamSplitterPos(&tube, &flag);
-        if (!Failed(&flag)) {
-            Shared().zoom = zoom;
-            Shared().beamSplitter = beamSplitter;
-        }
+        int32_t ignored = 0;
+        TubGetZoomPos(&tube, &ignored);
+        TubGetBeamSplitterPos(&tube, &ignored);
     }
     ++Process().opens;
     return record.release();
@@ -473,13 +480,12 @@ double TubGetMag(void* handle, int32_t* errorFlag) {
 }
 
 int32_t TubGetZoomPos(void* handle, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic) {
         Shared().zoom = kDefaultZoom;
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
         return 0;
     }
+    const TubeRecord& tube = *automatic;
     if (tube.server) {
         const int32_t zoom = CallKey(tube, kGetZoomPos, errorFlag);
         if (Failed(errorFlag))
@@ -490,13 +496,14 @@ int32_t TubGetZoomPos(void* handle, int32_t* errorFlag) {
 }
 
 int32_t TubSetZoomPos(void* handle, int32_t zoom, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs || (tube.server && !Bound(tube, kSetZoomPos))) {
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic || (automatic->server && !Bound(*automatic, kSetZoomPos))) {
         Shared().zoom = kDefaultZoom;
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+        if (automatic)
+            Fail(errorFlag, kTubeId, kErrorNotImplemented);
         return 0;
     }
+    const TubeRecord& tube = *automatic;
     if (tube.server) {
         CallKey(tube, kSetZoomPos, errorFlag, zoom);
         if (Failed(errorFlag))
@@ -507,12 +514,10 @@ int32_t TubSetZoomPos(void* handle, int32_t zoom, int32_t* errorFlag) {
 }
 
 int32_t TubStartZoom(void* handle, int32_t direction, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic)
         return 0;
-    }
+    const TubeRecord& tube = *automatic;
     if (!tube.server)
         return 1;
     if (direction != 0 && direction != 1)
@@ -522,12 +527,10 @@ int32_t TubStartZoom(void* handle, int32_t direction, int32_t* errorFlag) {
 }
 
 int32_t TubStopZoom(void* handle, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic)
         return 0;
-    }
+    const TubeRecord& tube = *automatic;
     if (!tube.server)
         return 1;
     CallKey(tube, kStopZoom, errorFlag);
@@ -570,12 +573,10 @@ int32_t TubSetBeamSplitterPos(void* handle, int32_t position, int32_t* errorFlag
 }
 
 int32_t TubGetPrismPos(void* handle, int32_t prism, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic)
         return 0;
-    }
+    const TubeRecord& tube = *automatic;
     int32_t highest = 0;
     if (!PrismRange(tube, prism, highest))
         return 0;
@@ -589,12 +590,10 @@ int32_t TubGetPrismPos(void* handle, int32_t prism, int32_t* errorFlag) {
 }
 
 int32_t TubSetPrismPos(void* handle, int32_t prism, int32_t position, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic)
         return 0;
-    }
+    const TubeRecord& tube = *automatic;
     int32_t highest = 0;
     if (!PrismRange(tube, prism, highest))
         return 0;
@@ -611,12 +610,10 @@ int32_t TubSetPrismPos(void* handle, int32_t prism, int32_t position, int32_t* e
 }
 
 int32_t TubIsValidPortNo(void* handle, int32_t prism, int32_t port, int32_t* errorFlag) {
-    Clear(errorFlag);
-    const TubeRecord& tube = Tube(handle);
-    if (!tube.autoFuncs) {
-        Fail(errorFlag, kTubeId, kErrorNotImplemented);
+    const TubeRecord* automatic = AutomaticTube(handle, errorFlag);
+    if (!automatic)
         return 0;
-    }
+    const TubeRecord& tube = *automatic;
     const bool twoPorts = port >= 1 && port <= 2;
     if (prism == 2 && tube.tubeType == kDorvis)
         return twoPorts ? 1 : 0;
