@@ -63,7 +63,8 @@ protected:
         Write(root / "servers/top.api", standserver::kApiOpenClose + standserver::kTubeOpticsKeys);
         Write(root / "data/tube.dat",
               "[TubeGlobal]\r\nDescription=" + description + "\r\nAutoFuncs=1\r\n[TubeOper]\r\n" + kExits);
-        Write(root / "data/top.dat", "[TubeopticGlobal]\r\nDescription=Changer\r\n[TubeopticOper]\r\n" + changer);
+        Write(root / "data/top.dat",
+              "[TubeopticGlobal]\r\nDescription=Changer\r\n[TubeopticOper]\r\n" + changer);
     }
     static std::string Component(const std::string& slot, const std::string& key, const std::string& file) {
         return "[" + slot + "]\r\n" + key + "=w1 w2 X " + slot + "Server " + slot + "Global " + slot +

@@ -19,6 +19,10 @@ std::string TubeData(const std::string& description, const std::string& global =
     return "[TubeGlobal]\r\nDescription=" + description + "\r\n" + global + "[TubeOper]\r\n" + operational;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 constexpr const char* kAutoFuncs = "AutoFuncs=1\r\n";
 
 class TubeTest : public PelmoraTest {
@@ -49,9 +53,6 @@ protected:
         char text[261] = {};
         GetNamedString("TubeOper", key, text, sizeof text, (Root() / "data/tube.dat").string().c_str());
         return text;
-    }
-    static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-        return text.replace(text.find(from), from.size(), to);
     }
     std::string ExitList(void* tube) {
         char names[261] = {};
@@ -508,11 +509,9 @@ protected:
         ConfigureComponent("Tubeoptic", "top.dat",
                            "[TubeopticGlobal]\r\nDescription=Changer\r\n[TubeopticOper]\r\nNoOfPos=3\r\n"
                            "CurrentPos=1\r\nPos1=100,1\r\nPos2=125,2\r\nPos3=160.5,3\r\n");
-        if (stand != "Upright") {
-            const std::string psi = FileBytes((Root() / "mic/psi.ini").string());
+        if (stand != "Upright")
             WriteFile("mic/psi.ini",
-                      psi.substr(0, psi.find("Upright")) + stand + psi.substr(psi.find("Upright") + 7));
-        }
+                      Replaced(FileBytes((Root() / "mic/psi.ini").string()), "Upright", stand));
         m_optics = TopOpn("Tubeoptic", 0, &m_flag);
         return m_optics;
     }
