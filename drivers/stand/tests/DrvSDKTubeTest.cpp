@@ -4,6 +4,7 @@
 
 #include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PropertyChoices.h"
+#include "devices/logical/StandComponents.h"
 #include "foundation/LMessageBase.h"
 #include "platform/Folders.h"
 #include "platform/com/OleVariant.h"
@@ -231,6 +232,28 @@ TEST_F(DrvSDKTubeTest, DriversWithoutTheirComponentDoNotInitialise) {
     EXPECT_EQ(ErrorOf([&] { optic->SetPosition(1); })->code, E_HW_PERFORMACTIONERROR);
     EXPECT_EQ(optic->GetPositionType(1), 1);
     EXPECT_DOUBLE_EQ(optic->GetMagnification(1), 0.0);
+}
+
+TEST_F(DrvSDKTubeTest, LogicalDevicesReachBothDriversThroughTheirCapabilities) {
+    ConfigureTube(kKolmi2, "Quellinmotorized Kolmi2");
+    auto* logicalTube = static_cast<CTube*>(container.AddDevice(root, CDeviceOwner(new CTube)));
+    auto* logicalOptic = static_cast<CTubeOptic*>(container.AddDevice(root, CDeviceOwner(new CTubeOptic)));
+    ASSERT_TRUE(logicalTube && logicalOptic);
+    logicalTube->SetPhysicalDevice(tube);
+    logicalOptic->SetPhysicalDevice(optic);
+    SetText("GetTubDescription", "Kolmi2 tube /3");
+    tube->Initialize();
+    optic->Initialize();
+    logicalTube->Initialize();
+    logicalOptic->Initialize();
+    ASSERT_TRUE(tube->IsInitialized() && optic->IsInitialized());
+    CString name;
+    EXPECT_EQ(logicalTube->GetPortName(name, 1, 1), 1);
+    EXPECT_EQ(name, L"Side Port");
+    EXPECT_TRUE(logicalTube->IsValidPort(4, 1)) << "the server's description shows the fourth port";
+    EXPECT_EQ(logicalTube->SetPosition(4, 1), 4);
+    EXPECT_EQ(logicalOptic->SetPosition(2), 2);
+    EXPECT_EQ(logicalOptic->GetPositionName(2), L"Pos 2: 1.6x (Bertrand lens)");
 }
 
 // ---- the tube optics ------------------------------------------------------------------------------------
