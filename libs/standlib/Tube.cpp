@@ -244,8 +244,8 @@ bool OpenServer(TubeRecord& tube, const char* name, int32_t* errorFlag) {
     return tube.server != nullptr;
 }
 
-// The positions the prism admits on this tube type: {0, 0} for a prism it does not have; false for a
-// tube type without prisms.
+// The highest position the prism admits on this tube type (from 1), 0 for a prism it does not have;
+// false for a tube type without prisms.
 bool PrismRange(const TubeRecord& tube, int32_t prism, int32_t& highest) {
     highest = 0;
     if (tube.tubeType == kTavrin)

@@ -258,7 +258,11 @@ int32_t GetRecordData(void* handle, RecordFamily kind, const char* name, const c
         Fail(errorFlag, kTubeId, kErrorInvalidParameter);
         return -1;
     }
-    if (!buffer || size <= 0 || !ReadField(tube, EntryKey(family, entry), number, buffer, size, errorFlag))
+    if (!buffer || size <= 0) {
+        Fail(errorFlag, kTubeId, kErrorInvalidParameter);
+        return -1;
+    }
+    if (!ReadField(tube, EntryKey(family, entry), number, buffer, size, errorFlag))
         return -1;
     return int32_t(std::strlen(buffer));
 }
