@@ -24,6 +24,7 @@
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/StandSDKDriverInterfaces.h"
+#include "automation/core/StandSDKTubeInterfaces.h"
 #include "automation/core/StandTurretDriverInterfaces.h"
 #include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
@@ -56,7 +57,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              StateMachineDeviceInterfaceInfos(),
                              MicroControllerDeviceInterfaceInfos(),
                              StandSDKDriverInterfaceInfos(),
-                             StandTurretDriverInterfaceInfos()})
+                             StandTurretDriverInterfaceInfos(),
+                             StandSDKTubeInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

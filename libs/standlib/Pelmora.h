@@ -228,6 +228,74 @@ PELMORA_EXPORT int32_t StgGetMaximumAdmissableSpeed(void* stage, int32_t* x, int
 PELMORA_EXPORT int32_t StgGetSavedPoint(void* stage, int32_t number, int32_t* x, int32_t* y,
                                         int32_t* errorFlag);
 PELMORA_EXPORT int32_t StgSavePoint(void* stage, int32_t number, int32_t x, int32_t y, int32_t* errorFlag);
+// The tube: its type, optical path and magnification, and on tubes with automatic functions the zoom,
+// beam splitter (positions 0 to 4), port prisms (1 or 2) and sensor mode.
+PELMORA_EXPORT void* TubOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TubClo(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT char* TubGetDescription(void* tube, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetHardwareMode(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT char* TubGetVersion(void* tube, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubIsOverlayAvailable(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubExistsAutoFuncs(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT double TubGetMagFactor(void* tube, int32_t* errorFlag);
+// Position 0 to 10 of the manual changer; -1 outside.
+PELMORA_EXPORT int32_t TubSetMagFactor(void* tube, int32_t position, int32_t* errorFlag);
+// Store 1 keeps the path in the configuration. 1 success, 0 failure.
+PELMORA_EXPORT int32_t TubSetOpticalPath(void* tube, const char* entry, const char* exit, int32_t store,
+                                         int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetOpticalPath(void* tube, char* entry, int32_t entrySize, char* exit,
+                                         int32_t exitSize, int32_t* errorFlag);
+PELMORA_EXPORT double TubGetMag(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetZoomPos(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetZoomPos(void* tube, int32_t zoom, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubStartZoom(void* tube, int32_t direction, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubStopZoom(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetBeamSplitterPos(void* tube, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetBeamSplitterPos(void* tube, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetPrismPos(void* tube, int32_t prism, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetPrismPos(void* tube, int32_t prism, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubIsValidPortNo(void* tube, int32_t prism, int32_t port, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetSensorMode(void* tube, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetSensorMode(void* tube, int32_t* errorFlag);
+// The tube's exits, camera adapters and camera chips: named records of comma fields. Names and values
+// hold no comma and no line break. Lists are the names, each followed by a comma.
+PELMORA_EXPORT int32_t TubGetAllExitsTypeAndTop(void* tube, const char* tubeType, char* buffer, int32_t size,
+                                                int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubCreateNewExit(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubDeleteExit(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetAllExits(void* tube, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetExitData(void* tube, const char* name, const char* field, const char* value,
+                                      int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetExitData(void* tube, const char* name, const char* field, char* buffer,
+                                      int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubCreateNewConstAdapter(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubDeleteConstAdapter(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetAllConstAdapters(void* tube, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetConstAdapterData(void* tube, const char* name, const char* field,
+                                              const char* value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetConstAdapterData(void* tube, const char* name, const char* field, char* buffer,
+                                              int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubCreateNewChip(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubDeleteChip(void* tube, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetAllChips(void* tube, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubSetChipData(void* tube, const char* name, const char* field, const char* value,
+                                      int32_t* errorFlag);
+PELMORA_EXPORT int32_t TubGetChipData(void* tube, const char* name, const char* field, char* buffer,
+                                      int32_t size, int32_t* errorFlag);
+
+// The tube optics: positions 1 to TopGetNoOfPositions, each with a factor and a type.
+PELMORA_EXPORT void* TopOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TopClo(void* optics, int32_t* errorFlag);
+PELMORA_EXPORT char* TopGetDescription(void* optics, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TopGetHardwareMode(void* optics, int32_t* errorFlag);
+PELMORA_EXPORT char* TopGetVersion(void* optics, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TopGetNoOfPositions(void* optics, int32_t* errorFlag);
+// -1.0 for a position out of range, without an error.
+PELMORA_EXPORT double TopGetMag(void* optics, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT double TopGetCurrentMag(void* optics, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TopSetCurrentPos(void* optics, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TopGetPositionType(void* optics, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TopGetCurrentPos(void* optics, int32_t* errorFlag);
 
 // The IC turret.
 PELMORA_EXPORT void* IctOpn(const char* name, int32_t mode, int32_t* errorFlag);

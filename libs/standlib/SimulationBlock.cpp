@@ -64,6 +64,9 @@ void FillInitialValues(SimulationBlock& block) {
     block.fluorescence.positionChange = 0;
     block.fluorescence.shutterChange = 0;
     block.fluorescence.extendedNames = 1;
+    block.tube.zoom = 100;
+    block.tube.beamSplitter = 0;
+    block.tube.magnificationFactor = 1.0;
 }
 
 void SetUp(SimulationBlock& block) {

@@ -84,6 +84,12 @@ struct SimulatedFluorescence {
     std::atomic<int32_t> extendedNames;
 };
 
+struct SimulatedTube {
+    std::atomic<int32_t> zoom;
+    std::atomic<int32_t> beamSplitter;
+    std::atomic<double> magnificationFactor;
+};
+
 struct SimulationBlock {
     // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
     std::atomic<int32_t> state;
@@ -96,8 +102,10 @@ struct SimulationBlock {
     SimulatedStage stage;
     SimulatedTurret turret;
     SimulatedFluorescence fluorescence;
+    SimulatedTube tube;
 };
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
+static_assert(std::atomic<double>::is_always_lock_free, "the words are shared between processes");
 
 // The block of this user's session, set up with its initial values by the first process that maps it.
 SimulationBlock& Simulation();

@@ -22,8 +22,8 @@ using CloseFunction = void (*)(void*, int32_t*);
 // lens place, null when it has none.
 using MagnificationFunction = double (*)(void* handle, void* lens, int32_t* errorFlag);
 
-// A slot's family: its component id, its open and close functions, null while it is not built, and its
-// share of the magnification, null when it has none.
+// A slot's family: its component id, its open and close functions, and its share of the magnification,
+// null when it has none.
 struct Family {
     int32_t componentId;
     OpenFunction open;
@@ -57,8 +57,11 @@ constexpr std::array<SlotKind, 12> kSlots = {{
     {"Turret", {kTurretId, TurOpn, TurClo, TurretMagnification}},
     {"Lens", {kLensId, LenOpn, LenClo}},
     {"Stage", {kStageId, StgOpn, StgClo}},
-    {"Tube", {kTubeId, nullptr, nullptr}},
-    {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
+    {"Tube",
+     {kTubeId, TubOpn, TubClo, [](void* tube, void*, int32_t* flag) { return TubGetMag(tube, flag); }}},
+    {"Tubeoptic",
+     {kTubeOpticsId, TopOpn, TopClo,
+      [](void* optics, void*, int32_t* flag) { return TopGetCurrentMag(optics, flag); }}},
     {"Fluomod", {kFluorescenceId, FloOpn, FloClo}},
     {"Trdiamod", {kTransmittedLightId, TrdOpn, TrdClo}},
     {"Photo", {kPhotoId, PhoOpn, PhoClo}},
@@ -197,11 +200,6 @@ bool ConfiguredOpen(size_t index, std::string& name, int32_t& mode) {
 // has it closed, not kept.
 void* OpenComponent(size_t index, const std::string& name, int32_t mode, int32_t* errorFlag) {
     const SlotKind& kind = kSlots[index];
-    if (!kind.family.open) {
-        // Configured, but its family is not served by this library yet.
-        Fail(errorFlag, kind.family.componentId, kErrorNotImplemented);
-        return nullptr;
-    }
     void* handle = kind.family.open(name.c_str(), mode, errorFlag);
     if (Failed(errorFlag) && handle) {
         const StandErrorRecord cause = LastError();

@@ -1,7 +1,7 @@
 // A simulated stand server: the stand's settings, a focus drive, a lamp, the stage, the IC turret, the
-// transmitted-light module and the photo automat, reached by the stand library through the server-API
-// file's export names. Every function ends with the component id, the caller's error flag and the
-// last-error record. The test face injects errors, answers and texts into keys
+// transmitted-light module, the photo automat, the tube and the tube optics, reached by the stand library
+// through the server-API file's export names. Every function ends with the component id, the caller's
+// error flag and the last-error record. The test face injects errors, answers and texts into keys
 // and reads what each key received.
 
 #include <algorithm>
@@ -1234,6 +1234,109 @@ SERVER_EXPORT int32_t SrvPhoPCRecall2(char*, char*, int32_t*, int32_t*, int32_t*
                                       int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                                       int32_t*, int32_t*, int32_t id, int32_t* flag, ErrorRecord* record) {
     return ServePhoto("PCRecall2", {}, id, flag, record);
+}
+
+// The tube and the tube optics.
+
+namespace {
+
+struct TubeState {
+    int32_t zoom = 100;
+    int32_t beamSplitter = 0;
+    int32_t prism[2] = {1, 1};
+    int32_t sensor = 0;
+    int32_t opticsPosition = 1;
+};
+
+TubeState& Tube() {
+    static TubeState tube;
+    return tube;
+}
+
+} // namespace
+
+SERVER_EXPORT int32_t SrvGetZoomPos(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetZoomPos", {}, id, flag, record, [](Server&) { return Tube().zoom; });
+}
+
+SERVER_EXPORT int32_t SrvSetZoomPos(int32_t zoom, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetZoomPos", {zoom}, id, flag, record, [zoom](Server&) { return Tube().zoom = zoom; });
+}
+
+SERVER_EXPORT int32_t SrvStartZoom0(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StartZoom0", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStartZoom1(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StartZoom1", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStopZoom(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StopZoom", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvGetPos3Tp(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetPos3Tp", {}, id, flag, record, [](Server&) { return Tube().beamSplitter; });
+}
+
+SERVER_EXPORT int32_t SrvSetPos3Tp(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetPos3Tp", {position}, id, flag, record,
+                 [position](Server&) { return Tube().beamSplitter = position; });
+}
+
+SERVER_EXPORT int32_t SrvGetPosPrism1(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetPosPrism1", {}, id, flag, record, [](Server&) { return Tube().prism[0]; });
+}
+
+SERVER_EXPORT int32_t SrvSetPosPrism1(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetPosPrism1", {position}, id, flag, record,
+                 [position](Server&) { return Tube().prism[0] = position; });
+}
+
+SERVER_EXPORT int32_t SrvGetPosPrism2(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetPosPrism2", {}, id, flag, record, [](Server&) { return Tube().prism[1]; });
+}
+
+SERVER_EXPORT int32_t SrvSetPosPrism2(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetPosPrism2", {position}, id, flag, record,
+                 [position](Server&) { return Tube().prism[1] = position; });
+}
+
+SERVER_EXPORT int32_t SrvGetTubDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                           ErrorRecord* record) {
+    return ServeText("GetTubDescription", "Motor tube", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT char* SrvGetTubVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return ServeText("GetTubVersion", "1.20", buffer, size, id, flag, record) ? buffer : nullptr;
+}
+
+SERVER_EXPORT int32_t SrvGetTubSensor(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetTubSensor", {}, id, flag, record, [](Server&) { return Tube().sensor; });
+}
+
+SERVER_EXPORT int32_t SrvSetTubSensor(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetTubSensor", {mode}, id, flag, record, [mode](Server&) { return Tube().sensor = mode; });
+}
+
+SERVER_EXPORT int32_t SrvGetTopPos(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetTopPos", {}, id, flag, record, [](Server&) { return Tube().opticsPosition; });
+}
+
+SERVER_EXPORT int32_t SrvSetTopPos(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetTopPos", {position}, id, flag, record,
+                 [position](Server&) { return Tube().opticsPosition = position; });
+}
+
+SERVER_EXPORT int32_t SrvGetTopDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                           ErrorRecord* record) {
+    return ServeText("GetTopDescription", "Magnification changer", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT char* SrvGetTopVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return ServeText("GetTopVersion", "1.05", buffer, size, id, flag, record) ? buffer : nullptr;
 }
 
 // Every later call of the key fails with the error (number, class); number 0 takes the error away.

@@ -226,6 +226,26 @@ inline const std::string kFluorescenceKeys =
     "GetFloMaxFilterNo=SrvGetFloMaxFilterNo\r\n"
     "GetFloAllVarnokFilerNamesAndType=SrvGetFloAllVarnokFilerNamesAndType\r\n"
     "GetFloShutterMode=SrvGetFloShutterMode\r\n";
+// The tube: every key a zoom tube with two prisms binds, and the motorised tube's own.
+inline const std::string kTubeKeys = "GetZoomPos=SrvGetZoomPos\r\n"
+                                     "SetZoomPos=SrvSetZoomPos\r\n"
+                                     "StartZoom0=SrvStartZoom0\r\n"
+                                     "StartZoom1=SrvStartZoom1\r\n"
+                                     "StopZoom=SrvStopZoom\r\n"
+                                     "GetPos3Tp=SrvGetPos3Tp\r\n"
+                                     "SetPos3Tp=SrvSetPos3Tp\r\n"
+                                     "GetPosPrism1=SrvGetPosPrism1\r\n"
+                                     "SetPosPrism1=SrvSetPosPrism1\r\n"
+                                     "GetPosPrism2=SrvGetPosPrism2\r\n"
+                                     "SetPosPrism2=SrvSetPosPrism2\r\n";
+inline const std::string kMotorisedTubeKeys = "GetTubDescription=SrvGetTubDescription\r\n"
+                                              "GetTubVersion=SrvGetTubVersion\r\n"
+                                              "GetTubSensor=SrvGetTubSensor\r\n"
+                                              "SetTubSensor=SrvSetTubSensor\r\n";
+inline const std::string kTubeOpticsKeys = "SetTopPos=SrvSetTopPos\r\n"
+                                           "GetTopPos=SrvGetTopPos\r\n"
+                                           "GetTopDescription=SrvGetTopDescription\r\n"
+                                           "GetTopVersion=SrvGetTopVersion\r\n";
 inline const std::string kEventKeys = "PhysEvtCreate=SrvEvtCreate\r\n"
                                       "PhysEvtEnableEvent=SrvEvtEnable\r\n"
                                       "PhysEvtClose=SrvEvtClose\r\n";
