@@ -24,6 +24,24 @@ double Ratio(double value, double divisor) {
     return divisor != 0 ? value / divisor : 0.0;
 }
 
+// The run's samples into sum, those where the mask is set into maskedSum and their number into masked.
+template <typename T>
+void AddRun(const BYTE* samples, const BYTE* mask, uint32_t length, uint64_t& sum, uint64_t& maskedSum,
+            uint64_t& masked) {
+    // Runs start on sample boundaries of the mapped planes.
+    const T* values = reinterpret_cast<const T*>(samples);
+    uint64_t all = 0, inside = 0, count = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        const bool set = mask[i] != 0;
+        all += values[i];
+        inside += set ? values[i] : 0;
+        count += set;
+    }
+    sum += all;
+    maskedSum += inside;
+    masked += count;
+}
+
 void Paint(BYTE* pixel, uint32_t colour) {
     for (int32_t k = 0; k < 3; ++k)
         pixel[k] = BYTE(colour >> (8 * k));
@@ -62,15 +80,15 @@ void CNDILToolCFMasking::Execute() {
     if (!colourSource && mode != kMaskOnly && colours.empty())
         return;
     CPlaneWalk walk;
-    if (!walk.Attach({source, target, mask}))
+    if (!walk.Attach({source, mask, target}, 2))
         return;
     std::vector<SPlaneSamples> planes;
     for (int32_t index = 0; index < walk.GetCount(); ++index) {
-        if (!walk.Open(index, planes) || planes[1].bytes != 3 || planes[2].bytes != 1)
+        if (!walk.Open(index, planes) || planes[2].bytes != 3 || planes[1].bytes != 1)
             continue;
         const SPlaneSamples& from = planes[0];
         for (uint64_t pixel = 0; pixel < from.GetPixelCount(); ++pixel) {
-            const bool inside = *planes[2].At(pixel) != 0;
+            const bool inside = *planes[1].At(pixel) != 0;
             uint32_t shown = kBlack;
             if (mode != kMaskOnly) {
                 if (colourSource) {
@@ -97,7 +115,7 @@ void CNDILToolCFMasking::Execute() {
             default:
                 break;
             }
-            Paint(planes[1].At(pixel), colour);
+            Paint(planes[2].At(pixel), colour);
         }
     }
     planes.clear();
@@ -129,7 +147,7 @@ void CNDILToolCFMaskAnalyser::Analyse(CPointSet& region, COLORREF colour) {
     }
     images.push_back(mask);
     CPlaneWalk walk;
-    if (!walk.Attach(images))
+    if (!walk.Attach(images, images.size()))
         return;
     uint64_t pixels = 0, masked = 0;
     std::array<uint64_t, kMaxChannels> sums{}, maskedSums{};
@@ -148,19 +166,18 @@ void CNDILToolCFMaskAnalyser::Analyse(CPointSet& region, COLORREF colour) {
         int32_t left = 1;
         while (left > 0 && runs.NextRun(length, left)) {
             const BYTE* maskRun = runs.GetSample(count);
-            for (uint32_t i = 0; i < length; ++i) {
-                const bool inside = maskRun[i] != 0;
-                ++pixels;
-                masked += inside;
-                for (int32_t c = 0; c < count; ++c) {
-                    const BYTE* sample =
-                        runs.GetSample(c) + uint64_t(i) * uint64_t(runs.GetBytesPerSample(c));
-                    const uint32_t value =
-                        runs.GetBytesPerSample(c) == 1 ? sample[0] : sample[0] | sample[1] << 8;
-                    sums[size_t(c)] += value;
-                    if (inside)
-                        maskedSums[size_t(c)] += value;
-                }
+            pixels += length;
+            for (int32_t c = 0; c < count; ++c) {
+                // The masked pixels are counted with the first channel.
+                uint64_t ignored = 0;
+                uint64_t& maskedCount = c == 0 ? masked : ignored;
+                const BYTE* samples = runs.GetSample(c);
+                if (runs.GetBytesPerSample(c) == 1)
+                    AddRun<uint8_t>(samples, maskRun, length, sums[size_t(c)], maskedSums[size_t(c)],
+                                    maskedCount);
+                else
+                    AddRun<uint16_t>(samples, maskRun, length, sums[size_t(c)], maskedSums[size_t(c)],
+                                     maskedCount);
             }
         }
     }

@@ -163,7 +163,7 @@ void ForEachPixelEntry(CNDMultiDimImage* source, CNDMultiDimImage* output, CNDIA
     std::vector<CNDMultiDimImage*> images(channels.Get());
     images.push_back(output);
     CPlaneWalk walk;
-    if (!walk.Attach(images))
+    if (!walk.Attach(images, images.size() - 1))
         return;
     std::vector<SPlaneSamples> planes;
     std::array<uint16_t, CNDIAPackedHistogram::kMaxChannels> tuple{};

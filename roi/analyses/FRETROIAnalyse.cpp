@@ -7,8 +7,6 @@
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "roi/core/ROI.h"
 
-#include <cstring>
-
 template <typename T>
 bool TCCalcFRET_ROI_Analyse<T>::AddMaskedSamples(CNDILMaskedRunIterator& iterator, double& sum,
                                                  uint32_t& count) {
@@ -19,12 +17,10 @@ bool TCCalcFRET_ROI_Analyse<T>::AddMaskedSamples(CNDILMaskedRunIterator& iterato
     while (left > 0 && iterator.NextRun(length, left)) {
         // Exact in 64 bits for any run; the double takes the run's total.
         uint64_t runSum = 0;
-        const BYTE* samples = iterator.GetSample(0);
-        for (uint32_t i = 0; i < length; ++i) {
-            T value;
-            std::memcpy(&value, samples + i * sizeof(T), sizeof(T));
-            runSum += value;
-        }
+        // Runs start on sample boundaries of the mapped plane.
+        const T* samples = reinterpret_cast<const T*>(iterator.GetSample(0));
+        for (uint32_t i = 0; i < length; ++i)
+            runSum += samples[i];
         sum += double(runSum);
         count += length;
     }

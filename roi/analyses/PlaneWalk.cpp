@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-bool CPlaneWalk::Attach(const std::vector<CNDMultiDimImage*>& images) {
+bool CPlaneWalk::Attach(const std::vector<CNDMultiDimImage*>& images, size_t written) {
     Close();
+    m_written = written;
     m_iterators.clear();
     m_count = images.empty() ? 0 : INT32_MAX;
     for (CNDMultiDimImage* image : images) {
@@ -40,7 +41,8 @@ bool CPlaneWalk::Open(int32_t index, std::vector<SPlaneSamples>& planes) {
         samples.height = planar ? description->GetDimension(1)->GetSize() : 1;
         samples.strideY = planar ? description->GetDimension(1)->GetStride() : 0;
         samples.bytes = description->GetBytesPerSample();
-        samples.access.reset(plane->GetDataPointer(KetraVessamo::VeskFlushSync));
+        samples.access.reset(plane->GetDataPointer(i >= m_written ? KetraVessamo::VeskFlushSync
+                                                                  : KetraVessamo::VeskFlushNone));
         m_planes.push_back(std::move(plane));
         const uint64_t last =
             uint64_t(samples.width - 1) * samples.strideX + uint64_t(samples.height - 1) * samples.strideY;

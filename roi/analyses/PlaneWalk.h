@@ -41,8 +41,9 @@ public:
     CPlaneWalk& operator=(const CPlaneWalk&) = delete;
     ~CPlaneWalk() { Close(); }
 
-    // False for a missing image or one without dimensions.
-    bool Attach(const std::vector<CNDMultiDimImage*>& images);
+    // The images from index written on are opened for writing, the others for reading. False for a
+    // missing image or one without dimensions.
+    bool Attach(const std::vector<CNDMultiDimImage*>& images, size_t written);
     // The planes that every image has.
     int32_t GetCount() const { return m_count; }
     // Opens the plane of every image, closing the previous ones (whose samples the caller must no longer
@@ -58,6 +59,7 @@ private:
     std::vector<std::unique_ptr<CNDILSubSpaceIterator>> m_iterators;
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_planes;
     int32_t m_count = 0;
+    size_t m_written = 0;
 };
 
 // The channel images of an image: views along its channel dimension, or the image itself without one.
