@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -51,18 +50,6 @@ uint32_t ColourOfPixel(const BYTE* pixel) {
     return uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
 }
 
-std::vector<uint32_t> ReadLUT(const CNDMultiDimImage* lut) {
-    CNDDimensionSingle first;
-    if (!lut || !lut->GetDimension(0, first))
-        return {};
-    VeskHeld<KetraVessamo::CVeskMemoryAccess> data(lut->GetDataPointer(KetraVessamo::VeskFlushNone));
-    if (!data)
-        return {};
-    std::vector<uint32_t> colours(std::min<size_t>(first.GetSize(), data->GetSize() / 4));
-    std::memcpy(colours.data(), data->GetMemoryPtr(), colours.size() * 4);
-    return colours;
-}
-
 } // namespace
 
 void CNDILToolCFMasking::Execute() {
@@ -76,7 +63,7 @@ void CNDILToolCFMasking::Execute() {
     const bool colourSource = bits == 8 && kind == NDSampleKind::Rgb;
     if (bits != 8 && bits != 12 && bits != 16)
         return;
-    const std::vector<uint32_t> colours = ReadLUT(lut);
+    const std::vector<uint32_t> colours = ReadColourTable(lut);
     if (!colourSource && mode != kMaskOnly && colours.empty())
         return;
     CPlaneWalk walk;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -24,19 +23,6 @@ uint32_t Component(uint32_t colour, int32_t k) {
 
 uint32_t Compose(const std::array<uint32_t, 3>& components) {
     return components[0] | components[1] << 8 | components[2] << 16;
-}
-
-// The colours of the first dimension of a table image; none for a missing or empty one.
-Colours ReadColours(const CNDMultiDimImage* table) {
-    CNDDimensionSingle first;
-    if (!table || !table->GetDimension(0, first))
-        return {};
-    Access data(table->GetDataPointer(KetraVessamo::VeskFlushNone));
-    if (!data)
-        return {};
-    Colours colours(std::min<size_t>(first.GetSize(), data->GetSize() / 4));
-    std::memcpy(colours.data(), data->GetMemoryPtr(), colours.size() * 4);
-    return colours;
 }
 
 // A colour list that holds a colour for every entry, or null.
@@ -193,13 +179,13 @@ void CNDILToolPackedHistogramCLut::Execute() {
     std::vector<Colours> luts;
     for (int32_t c = 0; channelLUTs && c < std::min(channels, CNDIAPackedHistogram::kMaxChannels); ++c) {
         CNDAImage* lut = channelLUTs->GetAt(c);
-        luts.push_back(ReadColours(lut ? lut->AsMultiDimImage() : nullptr));
+        luts.push_back(ReadColourTable(lut ? lut->AsMultiDimImage() : nullptr));
     }
     CNDMultiDimImage* firstLUT = channelLUTs && channelLUTs->GetCount() > 0 && channelLUTs->GetAt(0)
                                      ? channelLUTs->GetAt(0)->AsMultiDimImage()
                                      : nullptr;
-    const Colours table = ReadColours(colourTable ? colourTable : firstLUT);
-    const Colours counts = ReadColours(countLUT ? countLUT : firstLUT);
+    const Colours table = ReadColourTable(colourTable ? colourTable : firstLUT);
+    const Colours counts = ReadColourTable(countLUT ? countLUT : firstLUT);
     Access access(colourList->GetDataPointer(KetraVessamo::VeskFlushSync));
     uint32_t* list = OpenColourList(access, entries);
     if (!list)
@@ -261,7 +247,7 @@ void CNDILToolCytofluorogram::Execute() {
     const uint64_t values = uint64_t(1) << std::clamp(histogram->GetBitsPerValue(), 0, 16);
     const int32_t channels = histogram->GetChannelCount();
     const uint32_t entries = histogram->GetEntryCount();
-    const Colours colours = ReadColours(colourList);
+    const Colours colours = ReadColourTable(colourList);
     Access access(diagram->GetDataPointer(KetraVessamo::VeskFlushSync));
     if (!access || access->GetSize() < side * side * 3 || colours.size() < entries)
         return;
@@ -322,7 +308,7 @@ void CNDILToolCFMaskCreator::Execute() {
 void CNDILToolCFOverlay::Execute() {
     if (!histogram || !overlay)
         return;
-    const Colours colours = ReadColours(colourList);
+    const Colours colours = ReadColourTable(colourList);
     ForEachPixelEntry(source, overlay, *histogram, [&](uint32_t entry, BYTE* pixel) {
         const uint32_t colour = entry < colours.size() ? colours[entry] : 0;
         for (int32_t k = 0; k < 3; ++k)

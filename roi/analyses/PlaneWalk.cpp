@@ -4,6 +4,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool CPlaneWalk::Attach(const std::vector<CNDMultiDimImage*>& images, size_t written) {
     Close();
@@ -73,4 +74,16 @@ CChannelImages::CChannelImages(CNDMultiDimImage* image, int32_t maximum) {
     CNDImageCollection* channels = m_split->AsImageCollection();
     for (int32_t i = 0; i < channels->GetCount() && i < maximum; ++i)
         m_channels.push_back(channels->GetAt(i)->AsMultiDimImage());
+}
+
+std::vector<uint32_t> ReadColourTable(const CNDMultiDimImage* table) {
+    CNDDimensionSingle first;
+    if (!table || !table->GetDimension(0, first))
+        return {};
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> data(table->GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!data)
+        return {};
+    std::vector<uint32_t> colours(std::min<size_t>(first.GetSize(), data->GetSize() / 4));
+    std::memcpy(colours.data(), data->GetMemoryPtr(), colours.size() * 4);
+    return colours;
 }

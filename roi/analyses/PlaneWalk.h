@@ -62,6 +62,9 @@ private:
     size_t m_written = 0;
 };
 
+// The 32-bit colours of a table image's first dimension; none for a missing or empty one.
+std::vector<uint32_t> ReadColourTable(const CNDMultiDimImage* table);
+
 // The channel images of an image: views along its channel dimension, or the image itself without one.
 class CChannelImages {
 public:

@@ -37,6 +37,11 @@ template <typename Sample> void WriteAll(const CNDMultiDimImage& image, const st
     WriteSamples<Sample>(image, [&](size_t i) { return values[i]; });
 }
 
+// Pixel index of an image of three colour bytes, as a colour.
+inline uint32_t Pixel(const std::vector<uint8_t>& rgb, size_t index) {
+    return rgb[3 * index] | rgb[3 * index + 1] << 8 | rgb[3 * index + 2] << 16;
+}
+
 class AnalysisTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     AnalysisTest() : RealVessamoServiceTest(u"roi_analyses_tests") {}

@@ -81,6 +81,14 @@ TEST_F(CalibrationTest, AnAxisWithoutExactlyTwoLinesFailsAndLeavesTheNumbers) {
     EXPECT_FALSE(CScanFieldCorrectionCalc().Calculate(nullptr, {0.2, 0.2}, result));
 }
 
+TEST_F(CalibrationTest, RowSumsOfBrightWideImagesDoNotWrap) {
+    const auto image = RawImage({{NDKind::X, 70000}, {NDKind::Y, 2}}, 2, 16);
+    WriteSamples<uint16_t>(*image, [](size_t) { return 65535; });
+    SScanFieldCorrectionResult result;
+    EXPECT_FALSE(CScanFieldCorrectionCalc().Calculate(image.get(), {0.2, 0.2}, result));
+    EXPECT_EQ(result.rowSums, std::vector<uint64_t>(2, 70000ull * 65535));
+}
+
 TEST_F(CalibrationTest, LinesAreTheCentresOfRunsThatTouchNeitherEnd) {
     struct SCase {
         std::vector<std::pair<size_t, size_t>> runs; // first and last index above the threshold

@@ -29,10 +29,6 @@ protected:
         analyser.Run();
         return results;
     }
-
-    static uint32_t Pixel(const std::vector<uint8_t>& rgb, size_t index) {
-        return rgb[3 * index] | rgb[3 * index + 1] << 8 | rgb[3 * index + 2] << 16;
-    }
 };
 
 TEST_F(ColocalisationTest, TheWholeImageComesFirstThenEveryRegionWithItsMaskedShare) {

@@ -35,10 +35,6 @@ protected:
         return image;
     }
 
-    static uint32_t Pixel(const std::vector<uint8_t>& rgb, size_t index) {
-        return rgb[3 * index] | rgb[3 * index + 1] << 8 | rgb[3 * index + 2] << 16;
-    }
-
     static std::vector<uint32_t> Colour(CNDIAPackedHistogram& histogram, int32_t mode, CNDMultiDimImage* list,
                                         const std::function<void(CNDILToolPackedHistogramCLut&)>& set = {}) {
         CNDILToolPackedHistogramCLut tool;
