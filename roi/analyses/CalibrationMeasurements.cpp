@@ -117,10 +117,10 @@ bool CScanFieldCorrectionCalc::Calculate(const CNDMultiDimImage* image,
 bool GetChannelIntensityRanges(const CNDMultiDimImage* image, const CROIs* rois,
                                std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
     const CImageAnalyser analyser(image);
-    uint32_t first = 0, second = 0;
+    // The planes are those of x and y, wherever the channel dimension lies among them.
+    const uint32_t first = NDKind::X, second = NDKind::Y;
     std::pair<uint32_t, uint32_t> a, b, channels;
-    if (!analyser.IsImageValid() || !analyser.GetDimensionDOF(0, first) ||
-        !analyser.GetDimensionDOF(1, second) || !analyser.GetDimensionRange(first, a) ||
+    if (!analyser.IsImageValid() || !analyser.GetDimensionRange(first, a) ||
         !analyser.GetDimensionRange(second, b) || !analyser.GetDimensionRange(NDKind::Channel, channels))
         return false;
     const std::unique_ptr<CROI> region = rois ? rois->MergeIntoPolygon() : nullptr;

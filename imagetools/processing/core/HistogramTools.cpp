@@ -103,13 +103,10 @@ bool FillPlaneHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CR
         CPointSet* mask = roi->GetPointSet();
         return mask && CountInsideRegion(*image, *mask, bins, binCount);
     }
+    // Every pixel of every plane, whatever the planes' strides.
     std::memset(bins, 0, binCount * sizeof(uint32_t));
-    VeskHeld<CVeskMemoryAccess> samples(image->GetDataPointer(KetraVessamo::VeskFlushNone));
-    const int32_t bytes = image->GetDescription()->GetBytesPerSample();
-    if (!samples || !image->IsDensePacked())
-        return false;
-    return CountRun(samples->GetMemoryPtr(), samples->GetSize() / size_t(std::max(bytes, 1)), bytes, bins,
-                    binCount);
+    CPointSet everything(MakeRepresentation<CPSRepPlane>());
+    return CountInsideRegion(*image, everything, bins, binCount);
 }
 
 bool GetHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values) {

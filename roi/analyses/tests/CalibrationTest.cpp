@@ -140,6 +140,13 @@ TEST_F(CalibrationTest, IntensityRangesLeaveOutTheFaintestTailOfEveryChannel) {
     ASSERT_TRUE(GetChannelIntensityRanges(image.get(), nullptr, ranges));
     EXPECT_EQ(ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{6, 100}}));
 
+    // Channels between x and y: each plane's rows lie apart.
+    image = RawImage({{NDKind::X, 4}, {NDKind::Channel, 2}, {NDKind::Y, 3}}, 2, 12);
+    WriteSamples<uint16_t>(*image, [](size_t i) { return i / 4 % 2 ? 4000 : 5; });
+    ranges.clear();
+    ASSERT_TRUE(GetChannelIntensityRanges(image.get(), nullptr, ranges));
+    EXPECT_EQ(ranges, (std::vector<std::pair<uint32_t, uint32_t>>{{5, 5}, {4000, 4000}}));
+
     const auto grey = RawImage({{NDKind::X, 4}, {NDKind::Y, 4}}, 1, 8);
     ranges.clear();
     EXPECT_FALSE(GetChannelIntensityRanges(grey.get(), nullptr, ranges));

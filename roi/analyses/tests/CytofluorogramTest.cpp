@@ -205,4 +205,28 @@ TEST_F(CytofluorogramTest, MaskAndOverlayMarkThePixelsOfSelectedEntries) {
               (std::vector<uint32_t>{kGreen, 0, 0, 0}));
 }
 
+TEST_F(CytofluorogramTest, TwelveBitStacksAreMaskedPlaneByPlane) {
+    // x 2, y 1, ch 2, z 2: the tuple (4000, 7) is selected, and occurs once in each plane.
+    const auto source =
+        RawImage({{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::Channel, 2}, {NDKind::Z, 2}}, 2, 12);
+    WriteAll<uint16_t>(*source, {4000, 1, 7, 2, 3, 4000, 4, 7});
+    CNDIAPackedHistogram histogram;
+    Fill(histogram, 2, {{{4000, 7}, 2}, {{1, 2}, 1}}, 12);
+    histogram.GetSelection()[1] = 0;
+    const auto mask = RawImage({{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::Z, 2}}, 1, 8);
+    CNDILToolCFMaskCreator creator;
+    creator.source = source.get();
+    creator.mask = mask.get();
+    creator.histogram = &histogram;
+    creator.Execute();
+    EXPECT_EQ(ReadSamples<uint8_t>(*mask), (std::vector<uint8_t>{1, 0, 0, 1}));
+
+    // Other depths write nothing.
+    const auto deep = RawImage({{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::Channel, 2}, {NDKind::Z, 2}}, 2, 14);
+    WriteSamples<uint8_t>(*mask, [](size_t) { return 9; });
+    creator.source = deep.get();
+    creator.Execute();
+    EXPECT_EQ(ReadSamples<uint8_t>(*mask), std::vector<uint8_t>(4, 9));
+}
+
 } // namespace
