@@ -32,6 +32,7 @@
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "roi/analyses/CalibrationMeasurements.h"
 
 #include <chrono>
 #include <filesystem>
@@ -92,6 +93,7 @@ CModelApplication::CModelApplication()
     m_pJobs = jobs;
     AddChild(m_pJobs);
     RegisterExperimentModels();
+    InstallScanFieldCorrection();
     m_pExperiments = new CModelExperiments;
     m_pExperiments->SetParent(this);
     m_pXYZCalibration = new CModelHighLevelXYZCalibration;

@@ -2,6 +2,8 @@
 
 #include "imagemodel/DBLookUpTables.h"
 
+#include <algorithm>
+
 namespace {
 
 using KetraVessamo::CThreadLock;
@@ -106,4 +108,106 @@ void CImageAnalyser::ReleaseChannelLUTImages(CNDImageCollection& tables) {
     for (int32_t i = 0; i < tables.GetCount(); ++i)
         catalogue->ReleaseLUTReference(static_cast<CNDLookUpTable*>(tables.GetAt(i)));
     tables.RemoveAll();
+}
+
+bool CImageAnalyser::GetDimensionRange(uint32_t kind, std::pair<uint32_t, uint32_t>& strideAndSize) const {
+    return GetDimensionOffsetAndSize(kind, strideAndSize.first, strideAndSize.second);
+}
+
+bool CImageAnalyser::GetXYZRanges(std::array<std::pair<uint32_t, uint32_t>, 3>& ranges,
+                                  int32_t minimum) const {
+    ranges.fill({0, 1});
+    std::vector<std::pair<int32_t, std::pair<uint32_t, uint32_t>>> present;
+    for (const uint32_t kind : {NDKind::X, NDKind::Y, NDKind::Z}) {
+        std::pair<uint32_t, uint32_t> range;
+        if (GetDimensionRange(kind, range))
+            present.push_back({GetDimensionIndex(kind), range});
+    }
+    std::sort(present.begin(), present.end());
+    for (size_t i = 0; i < present.size(); ++i)
+        ranges[i] = present[i].second;
+    return int32_t(present.size()) >= minimum;
+}
+
+bool CImageAnalyser::FindDimension(uint32_t kind, CNDDimensionSingle& dimension) const {
+    const int32_t index = GetDimensionIndex(kind);
+    if (index < 0)
+        return false;
+    CThreadLock lock(m_image->GetImageLock());
+    dimension = *m_image->GetDescription()->GetDimension(index);
+    return true;
+}
+
+CNDImageDescription* CImageAnalyser::GetImageDescription() const {
+    return IsImageValid() ? m_image->GetDescription() : nullptr;
+}
+
+std::unique_ptr<CNDMultiDimImage> CImageAnalyser::CreateView(uint64_t offset,
+                                                             const std::vector<int32_t>& indexes) const {
+    if (!IsImageValid())
+        return nullptr;
+    auto* source = const_cast<CNDMultiDimImage*>(m_image);
+    CThreadLock lock(source->GetImageLock());
+    const CNDImageDescription& whole = *source->GetDescription();
+    std::unique_ptr<CNDImageDescription> description =
+        whole.Copy(false, CNDImageDescription::kCopySettings | CNDImageDescription::kCopyTimeInfo);
+    if (!description)
+        return nullptr;
+    auto dimensions = std::make_unique<CNDDimensionArray>();
+    for (const int32_t index : indexes) {
+        const CNDDimensionSingle& dimension = *whole.GetDimension(index);
+        dimensions->Add(dimension, dimension.GetStride());
+    }
+    description->SetDimensionArray(std::move(dimensions));
+    const uint64_t byteOffset = offset * uint64_t(whole.GetBytesPerSample());
+    if (byteOffset > CNDMultiDimImage::kMaxStoredBytes)
+        return nullptr;
+    auto view = std::make_unique<CNDMultiDimImage>();
+    if (!view->SetDescription(*description) || !view->AttachAsSubImage(source, ULONG(byteOffset)))
+        return nullptr;
+    return view;
+}
+
+std::unique_ptr<CNDMultiDimImage> CImageAnalyser::CreatePlaneImage(uint32_t offset, uint32_t first,
+                                                                   uint32_t second) const {
+    const int32_t a = GetDimensionIndex(first);
+    const int32_t b = GetDimensionIndex(second);
+    if (first == second || a < 0 || b < 0)
+        return nullptr;
+    return CreateView(offset, {a, b});
+}
+
+std::unique_ptr<CNDMultiDimImage> CImageAnalyser::CreateSpatialSubImage(uint32_t offset,
+                                                                        const std::array<uint32_t, 3>& kinds,
+                                                                        int32_t minimum) const {
+    std::vector<int32_t> indexes;
+    for (const uint32_t kind : kinds) {
+        const int32_t index = GetDimensionIndex(kind);
+        if (index >= 0 && std::find(indexes.begin(), indexes.end(), index) == indexes.end())
+            indexes.push_back(index);
+    }
+    if (int32_t(indexes.size()) < minimum)
+        return nullptr;
+    std::sort(indexes.begin(), indexes.end());
+    return CreateView(offset, indexes);
+}
+
+OwnedImage CImageAnalyser::SplitAlongDimension(uint32_t kind) const {
+    const int32_t split = GetDimensionIndex(kind);
+    if (split < 0)
+        return nullptr;
+    std::vector<int32_t> rest;
+    for (int32_t i = 0; i < GetDimensionCount(); ++i)
+        if (i != split)
+            rest.push_back(i);
+    std::pair<uint32_t, uint32_t> range;
+    GetDimensionRange(kind, range);
+    OwnedImage collection(new CNDImageCollection);
+    for (uint32_t position = 0; position < range.second; ++position) {
+        std::unique_ptr<CNDMultiDimImage> view = CreateView(uint64_t(position) * range.first, rest);
+        if (!view)
+            return nullptr;
+        collection->AsImageCollection()->Add(view.release());
+    }
+    return collection;
 }

@@ -100,4 +100,50 @@ TEST_F(ImageAnalyserTest, EachChannelGetsItsColourTable) {
     EXPECT_EQ(CImageAnalyser(grey.get()).CreateChannelLUTImages(), nullptr);
 }
 
+TEST_F(ImageAnalyserTest, ViewsShareTheSamplesOfTheirDimensions) {
+    // x 3, ch 2, y 2: sample = 10 y + 5 ch + x.
+    const auto image = StoredImage({{NDKind::X, 3}, {NDKind::Channel, 2}, {NDKind::Y, 2}}, 1, 8);
+    WriteSamples<uint8_t>(*image, [](size_t i) { return 10 * (i / 6) + 5 * (i / 3 % 2) + i % 3; });
+    const CImageAnalyser analyser(image.get());
+    const auto samplesOf = [](CNDAImage* view) {
+        std::vector<int> samples;
+        CNDMultiDimImage* image = view->AsMultiDimImage();
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> data(image->GetDataPointer(KetraVessamo::VeskFlushNone));
+        const CNDImageDescription& d = *image->GetDescription();
+        for (uint32_t j = 0; j < (d.GetDimensionCount() > 1 ? d.GetDimension(1)->GetSize() : 1); ++j)
+            for (uint32_t i = 0; i < d.GetDimension(0)->GetSize(); ++i)
+                samples.push_back(
+                    data->GetMemoryPtr()[i * d.GetDimension(0)->GetStride() +
+                                         j * (d.GetDimensionCount() > 1 ? d.GetDimension(1)->GetStride()
+                                                                        : 0)]);
+        return samples;
+    };
+
+    std::unique_ptr<CNDMultiDimImage> plane = analyser.CreatePlaneImage(3, NDKind::X, NDKind::Y);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(samplesOf(plane.get()), (std::vector<int>{5, 6, 7, 15, 16, 17}));
+    EXPECT_EQ(analyser.CreatePlaneImage(0, NDKind::X, NDKind::X), nullptr);
+    EXPECT_EQ(analyser.CreatePlaneImage(0, NDKind::X, NDKind::Z), nullptr);
+
+    std::unique_ptr<CNDMultiDimImage> spatial =
+        analyser.CreateSpatialSubImage(0, {NDKind::Y, NDKind::X, NDKind::Z}, 2);
+    ASSERT_NE(spatial, nullptr);
+    EXPECT_EQ(spatial->GetDescription()->GetDimension(0)->GetDegreeOfFreedom().GetKind(), NDKind::X);
+    EXPECT_EQ(samplesOf(spatial.get()), (std::vector<int>{0, 1, 2, 10, 11, 12}));
+    EXPECT_EQ(analyser.CreateSpatialSubImage(0, {NDKind::X, NDKind::Y, NDKind::Z}, 3), nullptr);
+
+    OwnedImage channels = analyser.SplitAlongDimension(NDKind::Channel);
+    ASSERT_NE(channels, nullptr);
+    ASSERT_EQ(channels->AsImageCollection()->GetCount(), 2);
+    EXPECT_EQ(samplesOf(channels->AsImageCollection()->GetAt(1)), (std::vector<int>{5, 6, 7, 15, 16, 17}));
+    EXPECT_EQ(analyser.SplitAlongDimension(NDKind::Z), nullptr);
+
+    std::array<std::pair<uint32_t, uint32_t>, 3> ranges;
+    EXPECT_TRUE(analyser.GetXYZRanges(ranges, 2));
+    EXPECT_EQ(ranges[0], std::make_pair(1u, 3u));
+    EXPECT_EQ(ranges[1], std::make_pair(6u, 2u));
+    EXPECT_EQ(ranges[2], std::make_pair(0u, 1u));
+    EXPECT_FALSE(analyser.GetXYZRanges(ranges, 3));
+}
+
 } // namespace
