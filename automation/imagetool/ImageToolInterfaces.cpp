@@ -2,6 +2,7 @@
 
 #include "imagemodel/NDDegreeOfFreedom.h"
 
+#include <array>
 #include <deque>
 
 #include <utility>
@@ -31,26 +32,39 @@ using V = EToolValue;
         u"M" #row #column, L"Matrix", V::MatrixElement, row * 10 + column                                    \
     }
 
-constexpr SToolProperty kParallelProjection[] = {P(Source_Image, Text),
-                                                 P(ProjectionThreshold, Int),
-                                                 P(doReScaleToMaximum, Bool),
-                                                 P(doSmartFiltering, Unused),
-                                                 P(InvertVolume, Bool),
-                                                 P(XRotation, Double),
-                                                 P(YRotation, Double),
-                                                 P(ZRotation, Double),
-                                                 P(DepthFactor, Double),
-                                                 P(AnimationOn, Bool),
-                                                 P(AnimationNumber, Int),
-                                                 P(ZAnimationDegree, Double),
-                                                 P(Rotation_Option, RotationOption),
-                                                 P(FreeRotationDegree, Double),
-                                                 P(StereoOn, Bool),
-                                                 P(StereoEyeAngle, Double),
-                                                 P(StereoProjectionChannel, Int),
-                                                 P(Projection_Option, ProjectionTyp),
-                                                 P(TransparentFactor, Double),
-                                                 P(doAntiAliasFiltering, Unused)};
+// Source, projection and rotation settings that the parallel and the SFP projection share, in their order.
+constexpr std::array kRotatingProjection = {P(Source_Image, Text),
+                                            P(ProjectionThreshold, Int),
+                                            P(doReScaleToMaximum, Bool),
+                                            P(doSmartFiltering, Unused),
+                                            P(InvertVolume, Bool),
+                                            P(XRotation, Double),
+                                            P(YRotation, Double),
+                                            P(ZRotation, Double),
+                                            P(DepthFactor, Double),
+                                            P(AnimationOn, Bool),
+                                            P(AnimationNumber, Int),
+                                            P(ZAnimationDegree, Double),
+                                            P(Rotation_Option, RotationOption),
+                                            P(FreeRotationDegree, Double),
+                                            P(StereoOn, Bool),
+                                            P(StereoEyeAngle, Double),
+                                            P(StereoProjectionChannel, Int)};
+
+template <size_t A, size_t B>
+constexpr std::array<SToolProperty, A + B> Join(const std::array<SToolProperty, A>& first,
+                                                const std::array<SToolProperty, B>& second) {
+    std::array<SToolProperty, A + B> joined{};
+    for (size_t i = 0; i < A; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < B; ++i)
+        joined[A + i] = second[i];
+    return joined;
+}
+
+constexpr auto kParallelProjection =
+    Join(kRotatingProjection, std::array{P(Projection_Option, ProjectionTyp), P(TransparentFactor, Double),
+                                         P(doAntiAliasFiltering, Unused)});
 constexpr SToolProperty kOrthoProjection[] = {P(Source_Image, Text),
                                               P(ProjectionThreshold, Int),
                                               P(doReScaleToMaximum, Bool),
@@ -63,29 +77,10 @@ constexpr SToolProperty kStereoProjection[] = {
     P(doSmartFiltering, Unused),  P(InvertVolume, Bool),           P(StereoOn, Bool),
     P(StereoEyeAngle, Double),    P(StereoProjectionChannel, Int), P(Projection_Option, ProjectionTyp),
     P(TransparentFactor, Double), P(doAntiAliasFiltering, Unused)};
-constexpr SToolProperty kSFP_Projection[] = {P(Source_Image, Text),
-                                             P(ProjectionThreshold, Int),
-                                             P(doReScaleToMaximum, Bool),
-                                             P(doSmartFiltering, Unused),
-                                             P(InvertVolume, Bool),
-                                             P(XRotation, Double),
-                                             P(YRotation, Double),
-                                             P(ZRotation, Double),
-                                             P(DepthFactor, Double),
-                                             P(AnimationOn, Bool),
-                                             P(AnimationNumber, Int),
-                                             P(ZAnimationDegree, Double),
-                                             P(Rotation_Option, RotationOption),
-                                             P(FreeRotationDegree, Double),
-                                             P(StereoOn, Bool),
-                                             P(StereoEyeAngle, Double),
-                                             P(StereoProjectionChannel, Int),
-                                             P(LightFactor, Double),
-                                             P(RadiationFactor, Double),
-                                             P(YLightRotation, Double),
-                                             P(XLightRotation, Double),
-                                             P(ShadowON, Bool),
-                                             P(FilterBeforeRendering, Bool)};
+constexpr auto kSFP_Projection =
+    Join(kRotatingProjection,
+         std::array{P(LightFactor, Double), P(RadiationFactor, Double), P(YLightRotation, Double),
+                    P(XLightRotation, Double), P(ShadowON, Bool), P(FilterBeforeRendering, Bool)});
 constexpr SToolProperty kLinearFiltering[] = {
     P(Source_Image, Text),
     P(FilterTyp, FilterTyp),

@@ -126,19 +126,37 @@ TEST_F(ImageToolWrappersTest, EveryMemberOfTheLibraryHasItsDispatchEntry) {
         EXPECT_EQ(fault, u"");
 }
 
-TEST_F(ImageToolWrappersTest, TopologyLeavesOutOneDispatchId) {
-    CComPtr<IDispatch> topology = ToolObject(u"Topology");
-    const std::pair<const char16_t*, DISPID> members[] = {{u"Source_Image", 0x12C},
-                                                          {u"Threshold", 0x12D},
-                                                          {u"InvertDirection", 0x12F},
-                                                          {u"TopoMethod", 0x130},
-                                                          {u"Do", 0x190}};
-    for (const auto& [name, expected] : members) {
+TEST_F(ImageToolWrappersTest, DispatchIdsCountUpInMemberOrderAndTopologyLeavesOneOut) {
+    struct SCase {
+        const char16_t* tool;
+        const char16_t* member;
+        DISPID dispid;
+    };
+    const SCase cases[] = {
+        {u"Topology", u"Source_Image", 0x12C},
+        {u"Topology", u"Threshold", 0x12D},
+        {u"Topology", u"InvertDirection", 0x12F},
+        {u"Topology", u"TopoMethod", 0x130},
+        {u"Topology", u"Do", 0x190},
+        {u"ParallelProjection", u"StereoProjectionChannel", 0x13C},
+        {u"ParallelProjection", u"doAntiAliasFiltering", 0x13F},
+        {u"SFP_Projection", u"LightFactor", 0x13D},
+        {u"SFP_Projection", u"FilterBeforeRendering", 0x142},
+        {u"ChannelCrossTalk", u"M44", 0x13C},
+        {u"ChannelCrossTalk", u"TracingMethod", 0x140},
+        {u"GammaCorrection", u"SetChannel", 0x12F},
+        {u"Separation", u"SelectChannel", 0x12F},
+        {u"Merging", u"SetChannelDim", 0x136},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(std::string(test.member, test.member + std::char_traits<char16_t>::length(test.member)));
+        CComPtr<IDispatch> tool = ToolObject(test.tool);
         DISPID dispid = 0;
-        const OLECHAR* names[] = {name};
-        EXPECT_EQ(topology->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), S_OK);
-        EXPECT_EQ(dispid, expected);
+        const OLECHAR* names[] = {test.member};
+        EXPECT_EQ(tool->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), S_OK);
+        EXPECT_EQ(dispid, test.dispid);
     }
+    CComPtr<IDispatch> topology = ToolObject(u"Topology");
     DISPPARAMS none{};
     COleVariant result;
     EXPECT_EQ(topology->Invoke(0x12E, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
