@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <tuple>
 
 #include <utility>
 #include <vector>
@@ -51,20 +52,13 @@ constexpr std::array kRotatingProjection = {P(Source_Image, Text),
                                             P(StereoEyeAngle, Double),
                                             P(StereoProjectionChannel, Int)};
 
-template <size_t A, size_t B>
-constexpr std::array<SToolProperty, A + B> Join(const std::array<SToolProperty, A>& first,
-                                                const std::array<SToolProperty, B>& second) {
-    std::array<SToolProperty, A + B> joined{};
-    for (size_t i = 0; i < A; ++i)
-        joined[i] = first[i];
-    for (size_t i = 0; i < B; ++i)
-        joined[A + i] = second[i];
-    return joined;
+// The shared rows followed by a tool's own.
+template <class... Rows> constexpr auto AfterRotatingProjection(Rows... rows) {
+    return std::apply([&](auto... shared) { return std::array{shared..., rows...}; }, kRotatingProjection);
 }
 
-constexpr auto kParallelProjection =
-    Join(kRotatingProjection, std::array{P(Projection_Option, ProjectionTyp), P(TransparentFactor, Double),
-                                         P(doAntiAliasFiltering, Unused)});
+constexpr auto kParallelProjection = AfterRotatingProjection(
+    P(Projection_Option, ProjectionTyp), P(TransparentFactor, Double), P(doAntiAliasFiltering, Unused));
 constexpr SToolProperty kOrthoProjection[] = {P(Source_Image, Text),
                                               P(ProjectionThreshold, Int),
                                               P(doReScaleToMaximum, Bool),
@@ -78,9 +72,8 @@ constexpr SToolProperty kStereoProjection[] = {
     P(StereoEyeAngle, Double),    P(StereoProjectionChannel, Int), P(Projection_Option, ProjectionTyp),
     P(TransparentFactor, Double), P(doAntiAliasFiltering, Unused)};
 constexpr auto kSFP_Projection =
-    Join(kRotatingProjection,
-         std::array{P(LightFactor, Double), P(RadiationFactor, Double), P(YLightRotation, Double),
-                    P(XLightRotation, Double), P(ShadowON, Bool), P(FilterBeforeRendering, Bool)});
+    AfterRotatingProjection(P(LightFactor, Double), P(RadiationFactor, Double), P(YLightRotation, Double),
+                            P(XLightRotation, Double), P(ShadowON, Bool), P(FilterBeforeRendering, Bool));
 constexpr SToolProperty kLinearFiltering[] = {
     P(Source_Image, Text),
     P(FilterTyp, FilterTyp),
