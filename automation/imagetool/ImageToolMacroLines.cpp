@@ -186,8 +186,7 @@ bool AppendChannelSelectionLines(const CLSubject& selection, std::vector<CString
     for (int32_t i = 0; i < selection.GetParamCount(); ++i) {
         const CLParam* entry = selection.GetParam(i);
         int channel = 0;
-        wchar_t rest = 0;
-        if (std::swscanf(entry->GetName().GetString(), L"%d%lc", &channel, &rest) != 1)
+        if (std::swscanf(entry->GetName().GetString(), L"%d", &channel) != 1)
             continue;
         bool on = false;
         if (channel < 0 || !entry->GetValue(on))

@@ -1,6 +1,9 @@
+#include "automation/imagetool/ImageToolMacroLines.h"
 #include "automation/imagetool/ModelImageToolWrappers.h"
 #include "automation/imagetool/tests/ImageToolTestFixture.h"
+#include "commands/cmd/WindowCommands.h"
 #include "imagetools/framework/core/ChannelCrossTalkMatrix.h"
+#include "imagetools/processing/core/ImageToolEntryTemplates.h"
 #include "platform/com/testing/Automation.h"
 #include "platform/macro/MacroHost.h"
 
@@ -355,6 +358,74 @@ TEST_F(ImageToolWrappersTest, ARecordedNameIsReadBackByTheMacroHostAsOneString) 
     EXPECT_EQ(platform::BstrToWide(GetProperty(leveling.Get(), u"Source_Image").result.bstrVal),
               L"Cell \"A\"Do");
     EXPECT_EQ(GetProperty(leveling.Get(), u"InterpolationTyp").result.lVal, 3);
+}
+
+TEST_F(ImageToolWrappersTest, ARecordedRunReplaysThroughTheToolObjectWithTheSameValues) {
+    struct SCase {
+        int32_t toolId;
+        const char16_t* object;
+        std::function<void(CLSubject&)> form;
+    };
+    const SCase cases[] = {
+        {42001, u"GammaCorrection",
+         [](CLSubject& parameters) {
+             parameters.SetValueByName(L"Gamma", 1.5);
+             CLSubject channels(true);
+             channels.AddParamTyped(L"Channel_0", 2.0);
+             channels.AddParamTyped(L"Channel_2", 0.5);
+             parameters.SetValueByName(L"Channels", channels);
+         }},
+        {42007, u"Separation",
+         [](CLSubject& parameters) {
+             CLSubject dimensions(true);
+             CLSubject z = SeparationEntryTemplate();
+             SetStartEndStep(z, 2, 10, 1);
+             dimensions.AddParamTyped(L"z", z);
+             CLSubject channels(true);
+             channels.AddParamTyped(L"0", true);
+             channels.AddParamTyped(L"2", true);
+             dimensions.AddParamTyped(L"ch", channels);
+             parameters.SetValueByName(L"Dimensions", dimensions);
+         }},
+    };
+    CModelExperiment& experiment = ExperimentWith(L"Cells");
+    CComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_MIRELLLIB, 1, 0, 0, library.Put()), S_OK);
+    platform::macro::MacroHost host(RootDispatch(), library.Get());
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.toolId);
+        // The operator's run from an image-tool application.
+        CModelImageTool& tool = Tool();
+        ASSERT_TRUE(tool.SelectTool(test.toolId));
+        CLSubject parameters(true);
+        ASSERT_TRUE(tool.GetParameters(parameters));
+        ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", PathOf(experiment, L"Cells")));
+        test.form(parameters);
+        ASSERT_TRUE(tool.SetParameters(parameters));
+        ASSERT_TRUE(tool.Prepare());
+        ASSERT_TRUE(tool.Execute(true));
+
+        std::vector<CString> lines;
+        const CImageToolOperationParameter recorded = tool.GetCurrentTool()->GetParameterSet();
+        ASSERT_TRUE(CreateImageToolMacroLines(recorded, lines));
+        std::wstring macro = L"Sub Replay()\n";
+        for (const CString& line : lines)
+            macro +=
+                CCmdAddImageToolMacroLine(tool.GetCurrentTool()->GetName(), line).GetMacro().GetString() +
+                std::wstring(L"\n");
+        macro += L"End Sub\n";
+        const int runs = Log().runs;
+        const platform::macro::MacroResult result = host.Run(platform::macro::MacroProject(macro), L"Replay");
+        ASSERT_EQ(result.hr, S_OK) << result.message;
+
+        EXPECT_EQ(Log().runs, runs + 1);
+        EXPECT_TRUE(Log().lastRun.IsEqual(recorded));
+        auto& replayed = Model<CModelImageTool_ToolsBaseModel>(ToolObject(test.object).Get());
+        EXPECT_TRUE(replayed.GetParameters().IsEqual(recorded));
+    }
+    EXPECT_EQ(ImageNames(experiment),
+              (std::vector<CString>{L"Cells", L"GammaCorrection_00", L"GammaCorrection_01", L"Separation_00",
+                                    L"Separation_01"}));
 }
 
 } // namespace
