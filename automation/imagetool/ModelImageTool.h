@@ -5,6 +5,7 @@
 // application's preview, progress and cancel objects, and puts the result into the active image window.
 
 #include "Applications/core/HardwareInformationStains.h"
+#include "Applications/core/ImageToolControls.h"
 #include "automation/core/Model.h"
 #include "automation/imagetool/ImageToolInterfaces.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"

@@ -1,5 +1,6 @@
 #include "imagetools/framework/core/ImageToolOperation.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 
 #include <exception>
@@ -70,6 +71,10 @@ bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
     if (ran && result.GetImage())
         result.SetComputedWith(m_parameters);
     return ran;
+}
+
+bool CImageToolOperation::IsCancelRequested() const {
+    return m_cancelTester && m_cancelTester->IsCancelRequested();
 }
 
 bool CImageToolOperation::GetErrors(CImageToolMessageList& errors) const {

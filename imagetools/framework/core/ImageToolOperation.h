@@ -16,7 +16,8 @@
 class CExperimentAnalyser;
 class CHardwareInformationStains;
 class CIToolCtrl_Progress;
-class CNDGenericRange;
+class CIToolCtrl_ViewerCtrl;
+class CImageToolCtrlCancelTester;
 
 // One error or warning: where it arose and what it says.
 struct SImageToolMessage {
@@ -33,22 +34,6 @@ public:
 
 private:
     int32_t m_toolId;
-};
-
-// The preview of a running tool.
-class CIToolCtrl_ViewerCtrl {
-public:
-    virtual ~CIToolCtrl_ViewerCtrl() = default;
-    // The range of the run, or null.
-    virtual void BeginRun(const CNDGenericRange* range) = 0;
-    virtual void ShowImage(CNDMultiDimImage* image) = 0;
-    virtual void Clear() = 0;
-};
-
-class CImageToolCtrlCancelTester {
-public:
-    virtual ~CImageToolCtrlCancelTester() = default;
-    virtual bool IsCancelRequested() = 0;
 };
 
 // The image of the last run and the parameter values it was computed with.
@@ -100,7 +85,7 @@ public:
     void SetViewerControl(CIToolCtrl_ViewerCtrl* viewer) { m_viewer = viewer; }
     void SetProgress(CIToolCtrl_Progress* progress) { m_progress = progress; }
     void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
-    bool IsCancelRequested() const { return m_cancelTester && m_cancelTester->IsCancelRequested(); }
+    bool IsCancelRequested() const;
 
 protected:
     // Registration in the constructor of a tool, in its parameters' order.
