@@ -14,6 +14,7 @@
 #include "automation/hardware/HardwareInterface.h"
 #include "automation/hardware/MicroscopeInterfaces.h"
 #include "automation/hardware/StageInterfaces.h"
+#include "automation/imagetool/ImageToolInterfaces.h"
 #include "automation/windows/WindowInterfaces.h"
 
 #include <cstddef>
@@ -197,7 +198,17 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
                                                  std::end(kApplicationInterfaces));
     const std::vector<const InterfaceInfo*> devices = AllDeviceInterfaces();
     interfaces.insert(interfaces.end(), devices.begin(), devices.end());
+    const auto tools = ImageToolInterfaces();
+    interfaces.insert(interfaces.end(), tools.begin(), tools.end());
     return interfaces;
+}
+
+// The application's enumerations, then those of the image tools.
+std::vector<const platform::com::EnumInfo*> AllEnums() {
+    std::vector<const platform::com::EnumInfo*> enums(std::begin(kEnums), std::end(kEnums));
+    const auto tools = ImageToolEnums();
+    enums.insert(enums.end(), tools.begin(), tools.end());
+    return enums;
 }
 
 // The application's records, then those of the devices.
@@ -211,10 +222,11 @@ std::vector<const platform::com::RecordInfoDesc*> AllRecords() {
 const platform::com::TypeLibInfo& Library() {
     static const std::vector<const InterfaceInfo*> interfaces = AllInterfaces();
     static const std::vector<const platform::com::RecordInfoDesc*> records = AllRecords();
+    static const std::vector<const platform::com::EnumInfo*> enums = AllEnums();
     static const platform::com::TypeLibInfo library = {u"MIRELLLib",    u"Mirell 1.0 Type Library",
                                                        LIBID_MIRELLLIB, kMirellLibMajor,
                                                        kMirellLibMinor, interfaces,
-                                                       kEnums,          records,
+                                                       enums,           records,
                                                        kClasses};
     return library;
 }

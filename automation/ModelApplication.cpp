@@ -9,6 +9,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/imagetool/ModelImageTool.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
@@ -400,7 +401,13 @@ HRESULT CModelApplication::get_Annotations(IDispatch** annotations) {
     return MissingModel(annotations);
 }
 HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
-    return MissingModel(imageTool);
+    return AutomationCall([&] {
+        if (!m_pImageTool) {
+            m_pImageTool = new CModelImageTool;
+            m_pImageTool->SetParent(this);
+        }
+        return GetChildInterface(m_pImageTool, IID_ImageTool, reinterpret_cast<void**>(imageTool));
+    });
 }
 HRESULT CModelApplication::get_ServerNodes(IDispatch** serverNodes) {
     if (!serverNodes)

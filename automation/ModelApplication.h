@@ -22,6 +22,7 @@ class CLastRecent;
 class CModelExperiments;
 class CModelHardware;
 class CModelHighLevelXYZCalibration;
+class CModelImageTool;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
@@ -200,6 +201,8 @@ private:
     CModel* m_pActiveDocument = nullptr;
     CModelJobs* m_pJobs = nullptr;
     CModelExperiments* m_pExperiments = nullptr;
+    // Made on first use.
+    CModelImageTool* m_pImageTool = nullptr;
     std::unique_ptr<CLastRecent> m_pRecentList;
     bool m_bContinueOnError = false;
     bool m_bShown = false;

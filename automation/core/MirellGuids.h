@@ -1,7 +1,7 @@
 #pragma once
 // The ids of the program's type library "Mirell 1.0 Type Library": the library, its creatable class
-// and the interfaces the object model answers. Every id of the library is defined here and nowhere
-// else.
+// and the interfaces the object model answers. Every id of the library is defined here, but those of the
+// image-tool objects (automation/imagetool/ImageToolGuids.h).
 
 #include "platform/com/Unknown.h"
 

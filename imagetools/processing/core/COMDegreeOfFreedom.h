@@ -27,3 +27,5 @@ enum EITCOMDegreeOfFreedom : int32_t {
 
 // The values 1 to 18 convert; any other leaves the kind alone and answers false.
 bool ConvertCOMDegreeOfFreedom(EITCOMDegreeOfFreedom value, uint32_t& kind);
+// A kind back to its automation value; eITCVoid for a kind without one. Always true.
+bool ConvertToCOMDegreeOfFreedom(uint32_t kind, EITCOMDegreeOfFreedom& value);

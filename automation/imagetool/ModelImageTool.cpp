@@ -1,0 +1,177 @@
+#include "automation/imagetool/ModelImageTool.h"
+
+#include "automation/core/AppEnvironment.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagetool/ModelImageToolWrappers.h"
+
+#include <algorithm>
+
+namespace {
+
+// Made, and held, in this order; the properties name their place in it.
+template <class Wrapper> CModel* MakeTool(CModel* parent) {
+    auto* tool = new Wrapper;
+    tool->SetParent(parent);
+    return tool;
+}
+
+} // namespace
+
+CModelImageTool::CModelImageTool()
+    : m_operations(&m_stains, CAppEnvironment::GetInstance().GetCachePath()),
+      m_tools{MakeTool<CModelImageTool_ParallelProjection>(this),
+              MakeTool<CModelImageTool_OrthoProjection>(this),
+              MakeTool<CModelImageTool_StereoProjection>(this),
+              MakeTool<CModelImageTool_SFP_Projection>(this),
+              MakeTool<CModelImageTool_LinearFiltering>(this),
+              MakeTool<CModelImageTool_GammaCorrection>(this),
+              MakeTool<CModelImageTool_ChannelCrossTalk>(this),
+              MakeTool<CModelImageTool_Calculation>(this),
+              MakeTool<CModelImageTool_ConstCalculation>(this),
+              MakeTool<CModelImageTool_BitConverter>(this),
+              MakeTool<CModelImageTool_BrightnessAndContrast>(this),
+              MakeTool<CModelImageTool_Leveling>(this),
+              MakeTool<CModelImageTool_Separation>(this),
+              MakeTool<CModelImageTool_Merging>(this),
+              MakeTool<CModelImageTool_Topology>(this)} {}
+
+CModelImageTool::~CModelImageTool() {
+    RemoveAllChildren();
+    m_tools.fill(nullptr);
+}
+
+bool CModelImageTool::RemoveChild(CModel* child) {
+    if (!CModel::RemoveChild(child))
+        return false;
+    std::replace(m_tools.begin(), m_tools.end(), child, static_cast<CModel*>(nullptr));
+    return true;
+}
+
+bool CModelImageTool::SelectTool(int32_t toolId) {
+    m_pCurrent = m_operations.FindById(toolId);
+    return m_pCurrent != nullptr;
+}
+
+bool CModelImageTool::ReapplyParameters() {
+    return m_pCurrent && m_pCurrent->SetParameters(m_pCurrent->GetParameterSet());
+}
+
+bool CModelImageTool::SetParameters(const CLSubject& parameters) {
+    return m_pCurrent && m_pCurrent->SetParameters(parameters);
+}
+
+bool CModelImageTool::GetParameters(CLSubject& parameters) const {
+    if (!m_pCurrent)
+        return false;
+    parameters = m_pCurrent->GetParameters();
+    return true;
+}
+
+void CModelImageTool::CopyMessages() {
+    m_bHasErrors = m_pCurrent->GetErrors(m_errors);
+    m_pCurrent->GetWarnings(m_warnings);
+}
+
+bool CModelImageTool::Prepare() {
+    m_bPrepared = false;
+    if (!m_pCurrent)
+        return false;
+    CSpezExperimentsAnalyser analyser;
+    m_bPrepared = m_pCurrent->Validate(analyser, m_result);
+    CopyMessages();
+    return m_bPrepared;
+}
+
+bool CModelImageTool::Execute(bool addToViewer) {
+    if (!m_bPrepared)
+        return false;
+    m_bPrepared = false;
+    if (!m_pCurrent)
+        return false;
+    m_pCurrent->SetViewerControl(m_pViewer);
+    m_pCurrent->SetProgress(m_pProgress);
+    m_pCurrent->SetCancelTester(m_pCancelTester);
+    if (!m_pCurrent->IsResultCurrent(m_result)) {
+        if (m_pViewer)
+            m_pViewer->Clear();
+        m_result.Clear();
+        if (m_pViewer)
+            m_pViewer->BeginRun(nullptr);
+    }
+    const bool ran = m_pCurrent->RunIntoResult(m_result);
+    CopyMessages();
+    if (ran && !IsCancelRequested()) {
+        if (CNDMultiDimImage* image = m_result.GetImage()) {
+            if (m_pViewer)
+                m_pViewer->ShowImage(image);
+            if (addToViewer)
+                DeliverToImageWindow(m_result, m_pCurrent->GetOutputFileName(), true);
+        }
+    }
+    if (IsCancelRequested()) {
+        if (m_pViewer)
+            m_pViewer->Clear();
+        m_result.Clear();
+    }
+    return ran;
+}
+
+bool CModelImageTool::GetErrors(CImageToolMessageList& errors) const {
+    errors = m_errors;
+    return m_bHasErrors;
+}
+
+bool CModelImageTool::GetWarnings(CImageToolMessageList& warnings) const {
+    warnings = m_warnings;
+    return !m_warnings.empty();
+}
+
+HRESULT CModelImageTool::GetTool(size_t index, REFIID iid, IDispatch** tool) {
+    return GetChildInterface(m_tools[index], iid, reinterpret_cast<void**>(tool));
+}
+
+HRESULT CModelImageTool::get_ParallelProjection(IDispatch** tool) {
+    return GetTool(0, IID_ParallelProjection, tool);
+}
+HRESULT CModelImageTool::get_OrthoProjection(IDispatch** tool) {
+    return GetTool(1, IID_OrthoProjection, tool);
+}
+HRESULT CModelImageTool::get_StereoProjection(IDispatch** tool) {
+    return GetTool(2, IID_StereoProjection, tool);
+}
+HRESULT CModelImageTool::get_SFP_Projection(IDispatch** tool) {
+    return GetTool(3, IID_SFP_Projection, tool);
+}
+HRESULT CModelImageTool::get_LinearFiltering(IDispatch** tool) {
+    return GetTool(4, IID_LinearFiltering, tool);
+}
+HRESULT CModelImageTool::get_GammaCorrection(IDispatch** tool) {
+    return GetTool(5, IID_GammaCorrection, tool);
+}
+HRESULT CModelImageTool::get_ChannelCrossTalk(IDispatch** tool) {
+    return GetTool(6, IID_ChannelCrossTalk, tool);
+}
+HRESULT CModelImageTool::get_Calculation(IDispatch** tool) {
+    return GetTool(7, IID_Calculation, tool);
+}
+HRESULT CModelImageTool::get_ConstCalculation(IDispatch** tool) {
+    return GetTool(8, IID_ConstCalculation, tool);
+}
+HRESULT CModelImageTool::get_BitConverter(IDispatch** tool) {
+    return GetTool(9, IID_BitConverter, tool);
+}
+HRESULT CModelImageTool::get_BrightnessAndContrast(IDispatch** tool) {
+    return GetTool(10, IID_BrightnessAndContrast, tool);
+}
+HRESULT CModelImageTool::get_Leveling(IDispatch** tool) {
+    return GetTool(11, IID_Leveling, tool);
+}
+HRESULT CModelImageTool::get_Separation(IDispatch** tool) {
+    return GetTool(12, IID_Separation, tool);
+}
+HRESULT CModelImageTool::get_Merging(IDispatch** tool) {
+    return GetTool(13, IID_Merging, tool);
+}
+HRESULT CModelImageTool::get_Topology(IDispatch** tool) {
+    return GetTool(14, IID_Topology, tool);
+}

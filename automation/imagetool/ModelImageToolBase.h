@@ -1,0 +1,56 @@
+#pragma once
+// The base of the image tools' automation objects: it owns the tool's operation and a private copy of
+// its parameter set, which the properties read and write by name, and runs the tool on the images of
+// the open experiments, handing the result image to the active image window.
+
+#include "automation/core/Model.h"
+#include "imagetools/framework/core/ImageToolOperation.h"
+
+#include <memory>
+
+// Moves the result's image into the active image window's experiment under the base name made
+// unique in that window, and selects it there (activating the window when asked). False, leaving the
+// image in the result, without an image, a window or an experiment behind it.
+bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, bool activate);
+
+class CModelImageTool_ToolsBaseModel : public CModel {
+public:
+    // Without an operation the parameter set is empty and Run answers false.
+    explicit CModelImageTool_ToolsBaseModel(std::unique_ptr<CImageToolOperation> operation);
+    ~CModelImageTool_ToolsBaseModel() override;
+
+    // S_OK when the parameter exists with that type, S_FALSE (nothing changed or read) else.
+    template <typename T> HRESULT SetParameterValue(const CString& name, const T& value) {
+        return AutomationCall([&] { return m_parameters.SetValueByName(name, value) ? S_OK : S_FALSE; });
+    }
+    template <typename T> HRESULT GetParameterValue(const CString& name, T& value) {
+        return AutomationCall([&] { return m_parameters.GetValueByName(name, value) ? S_OK : S_FALSE; });
+    }
+
+    // Sets the parameters on the operation, checks and runs it and delivers the result image. Raises
+    // one error joining the tool's error entries ("where: what\r\n" each) when the check or the run
+    // left any; true when the run succeeded, also when no window took the image.
+    bool Run();
+
+    CImageToolOperationParameter& GetParameters() { return m_parameters; }
+    CImageToolOperation* GetOperation() const { return m_operation.get(); }
+    CImageToolResult& GetResult() { return m_result; }
+    const CImageToolMessageList& GetErrors() const { return m_errors; }
+
+protected:
+    // Changes a structured parameter as a whole: a copy is taken out, changed and written back, so
+    // that its change counter advances once. False when it cannot be read or written.
+    template <typename T, typename Change> bool ChangeStructured(const CString& name, Change change) {
+        T value{};
+        if (!m_parameters.GetValueByName(name, value))
+            return false;
+        change(value);
+        return m_parameters.SetValueByName(name, value);
+    }
+
+private:
+    std::unique_ptr<CImageToolOperation> m_operation;
+    CImageToolOperationParameter m_parameters;
+    CImageToolResult m_result;
+    CImageToolMessageList m_errors;
+};

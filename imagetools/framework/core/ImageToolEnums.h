@@ -1,0 +1,32 @@
+#pragma once
+// The enumerated parameter types of the image tools. Each is a type of its own, so that a parameter's
+// run-time type tells which one it holds; values are the type library's numbering and are stored as
+// they come, also outside the named ones.
+
+#include <cstdint>
+
+enum EITTopoMethod : int32_t { eMaximumIntensity = 0, eCenterOfMass = 1 };
+enum ECIASAnalysisType : int32_t {
+    e_ITCMeanSpectralTracesIdentification = 0,
+    e_ITCBoundarySpectralTracesIdentification = 1,
+    e_ITCManualMatrixInput = 2,
+};
+enum EITAmplitudeFittingInterpolationTyp : int32_t {};
+enum EITBitConverterOptionTyp : int32_t {};
+enum EITRotationOptionTyp : int32_t {};
+// The automation's degree-of-freedom numbering (EITCOMDegreeOfFreedom) as a tool parameter.
+enum EITDegreeOfFreedom : int32_t {};
+enum EITProjectionTyp : int32_t {};
+enum EITLinearFilteringFilterTyp : int32_t {};
+enum EITCalculationArithmeticTyp : int32_t {};
+enum EITCalculationOperationTyp : int32_t {};
+enum EITWaveletDenoisingFilterTyp : int32_t {};
+
+// Selections that some tools keep in their own form; they have no macro text.
+struct CImageToolChannelSelection {
+    friend bool operator==(const CImageToolChannelSelection&, const CImageToolChannelSelection&) = default;
+};
+struct CImageToolDimensionSelection {
+    friend bool operator==(const CImageToolDimensionSelection&,
+                           const CImageToolDimensionSelection&) = default;
+};

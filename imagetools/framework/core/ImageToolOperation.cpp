@@ -1,0 +1,106 @@
+#include "imagetools/framework/core/ImageToolOperation.h"
+
+#include "Applications/core/ImageToolControls.h"
+#include "foundation/LErrorPtr.h"
+
+#include <exception>
+#include <mutex>
+
+namespace {
+
+constexpr const wchar_t* kOutputFileName = L"ImageTool_OutputFileName";
+constexpr const wchar_t* kProcessing = L"Image Processing";
+
+struct SRegistry {
+    std::mutex lock;
+    std::map<CString, CImageToolOperationRegistry::Factory> factories;
+};
+
+SRegistry& Registry() {
+    static SRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+void CImageToolResult::Clear() {
+    m_image.reset();
+    m_parameters.RemoveAll();
+}
+
+CImageToolOperation::CImageToolOperation(int32_t toolId, const CString& name)
+    : m_name(name), m_parameters(toolId) {
+    AddParameter(kOutputFileName, name);
+}
+
+bool CImageToolOperation::SetParameters(const CLSubject& parameters) {
+    if (!m_parameters.HasSameStructure(parameters))
+        return false;
+    m_parameters.CLSubject::operator=(parameters);
+    return true;
+}
+
+CString CImageToolOperation::GetOutputFileName() const {
+    CString name;
+    m_parameters.GetValueByName(kOutputFileName, name);
+    return name;
+}
+
+bool CImageToolOperation::Validate(CExperimentAnalyser& analyser, CImageToolResult& result) {
+    if (IsResultCurrent(result))
+        return m_validated = true;
+    m_errors.clear();
+    m_warnings.clear();
+    m_validated = ValidateParameters(analyser, result) && m_errors.empty();
+    return m_validated;
+}
+
+bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
+    if (!m_validated)
+        return false;
+    if (IsResultCurrent(result))
+        return true;
+    bool ran = false;
+    try {
+        ran = Execute(result);
+    } catch (const CLErrorPtr&) {
+        AddError(kProcessing, L"Error");
+    } catch (const std::exception& error) {
+        AddError(kProcessing, CString(error.what()));
+    }
+    if (ran && result.GetImage())
+        result.SetComputedWith(m_parameters);
+    return ran;
+}
+
+bool CImageToolOperation::IsCancelRequested() const {
+    return m_cancelTester && m_cancelTester->IsCancelRequested();
+}
+
+bool CImageToolOperation::GetErrors(CImageToolMessageList& errors) const {
+    errors = m_errors;
+    return !m_errors.empty();
+}
+
+void CImageToolOperationRegistry::Register(const CString& className, Factory factory) {
+    SRegistry& registry = Registry();
+    std::lock_guard lock(registry.lock);
+    if (factory)
+        registry.factories[className] = std::move(factory);
+    else
+        registry.factories.erase(className);
+}
+
+std::unique_ptr<CImageToolOperation> CImageToolOperationRegistry::Create(const CString& className,
+                                                                         const SImageToolContext& context) {
+    Factory factory;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard lock(registry.lock);
+        const auto found = registry.factories.find(className);
+        if (found == registry.factories.end())
+            return nullptr;
+        factory = found->second;
+    }
+    return factory(context);
+}
