@@ -1,3 +1,4 @@
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/ZDriveMessages.h"
@@ -301,6 +302,18 @@ TEST_F(DrvPrativZDriveTest, WithoutPositioningOrThresholdsTheDriveIsNotInitialis
     EXPECT_EQ(ErrorOf([&] { zdrive.Initialize(); })->text, L"Z\nClass: 1\nCode: 9\nText: no answer");
     EXPECT_TRUE(zdrive.HasError());
     EXPECT_EQ(Log().back(), "z unsubscribe");
+}
+
+TEST_F(DrvPrativZDriveTest, TheAutomationAnswersTheModuleMembersToo) {
+    CComPtr<IDispatch> dispatch = Dispatch(zdrive);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"DeviceType").result.bstrVal, std::u16string(u"Z-Device"));
+    const auto linked = GetProperty(dispatch.Get(), u"Microscope");
+    EXPECT_EQ(linked.hr, S_OK);
+    EXPECT_EQ(linked.result.pdispVal, Dispatch(controller).Get());
+    EXPECT_EQ(PutProperty(dispatch.Get(), u"PositionDevMax", COleVariant(LONG(1234))).hr, S_OK);
+    EXPECT_EQ(zdrive.GetMaxPosition(), 1234);
+    EXPECT_EQ(GetProperty(dispatch.Get(), u"PositionStepSize_Unit").result.bstrVal, std::u16string(u"m"));
+    EXPECT_NE(dynamic_cast<CDrvPrativZDrive*>(CreateDeviceByClassName(L"CDrvPrativZDrive").get()), nullptr);
 }
 
 TEST_F(DrvPrativZDriveTest, TheRecordRoundTripsAndVersion0KeepsThePollsOff) {
