@@ -1,3 +1,4 @@
+#include "automation/core/AppEnvironment.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PropertyChoices.h"
@@ -11,6 +12,8 @@
 #include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -84,6 +87,21 @@ TEST_F(DrvPrativControllerTest, AModelErrorLeavesTheControllerClosed) {
     // The module's initialisation passes the controller's error on.
     EXPECT_EQ(ErrorOf([&] { turret.Initialize(); })->text, error->text);
     EXPECT_TRUE(turret.HasError());
+}
+
+TEST_F(DrvPrativControllerTest, TheShippedSimulationIsInstalledAndOpenedWithoutAPort) {
+    zdrive.Initialize();
+    turret.Initialize();
+    EXPECT_TRUE(std::filesystem::exists(
+        std::filesystem::path(CAppEnvironment::GetInstance().GetPrativModelPath().ToUtf8()) /
+        "solvikconfig.xml"));
+    ASSERT_NE(controller.GetStandUnit(), nullptr);
+    EXPECT_STREQ(controller.GetStandUnit()->name(), "Simulation");
+    EXPECT_EQ(zdrive.GetMaxPosition(), 250000);
+    EXPECT_EQ(zdrive.GetPosition(), 125000);
+    EXPECT_EQ(turret.GetPositionCount(), 4);
+    controller.PrepareForScan();
+    EXPECT_TRUE(controller.IsInScanState());
 }
 
 TEST_F(DrvPrativControllerTest, TheTypeAndPortNameTheConfigurationTheModelIsAskedFor) {
@@ -211,7 +229,7 @@ protected:
     void SetUp() override {
         PrativFixture::SetUp();
         CDeviceTreeContainer* tree = GetDeviceTreeContainer();
-        CDevice* root = tree->AddDevice(nullptr, CDeviceOwner(new CFolderHardwareTree));
+        root = tree->AddDevice(nullptr, CDeviceOwner(new CFolderHardwareTree));
         stand = static_cast<CMicroscopeStand*>(tree->AddDevice(root, CDeviceOwner(new CMicroscopeStand)));
         tree->SetActivated(stand, true);
         stand->SetPhysicalDevice(&controller);
@@ -222,8 +240,36 @@ protected:
         PrativFixture::TearDown();
     }
 
+    template <class T> T* Add(const CString& name) {
+        T* device = static_cast<T*>(GetDeviceTreeContainer()->AddDevice(root, CDeviceOwner(new T)));
+        device->SetName(name);
+        return device;
+    }
+
+    CDevice* root = nullptr;
     CMicroscopeStand* stand = nullptr;
 };
+
+TEST_F(PrativStandTreeTest, AModuleFindsItsControllerByNameInTheTree) {
+    auto* first = Add<CDrvPrativController>(L"Stand A");
+    Add<CDrvPrativController>(L"Stand B");
+    auto* module = Add<CDrvPrativZDrive>(L"Focus");
+    CPropertyChoices choices;
+    auto answer = GetProperty(Dispatch(*module).Get(), u"Microscope_Choices");
+    choices.SetFromVariant(answer.result);
+    ASSERT_EQ(choices.GetSize(), 2);
+    EXPECT_EQ(choices.GetAt(0).GetText(), L"Stand A");
+    EXPECT_EQ(choices.GetAt(1).GetText(), L"Stand B");
+
+    module->SetController(first);
+    const std::vector<BYTE> bytes = Store(*module);
+    GetDeviceTreeContainer()->RemoveDevice(first);
+    EXPECT_EQ(module->GetController(), nullptr);
+    // The link keeps the name and resolves again once a controller of that name is back.
+    auto* second = Add<CDrvPrativController>(L"Stand A");
+    EXPECT_EQ(module->GetController(), second);
+    EXPECT_EQ(Store(*module), bytes);
+}
 
 TEST_F(PrativStandTreeTest, AModeEventIntoTheScanModeReappliesTheSubModesOnce) {
     // In the scan mode already, so that applying a sub-mode switches nothing.
