@@ -35,12 +35,8 @@ void BM_ConvertFrame(benchmark::State& state) {
     accumulator.Prepare(buffer, 32);
     double convertSeconds = 0;
     for (auto _ : state) {
-        // A new average each time, outside the measured conversion.
-        state.PauseTiming();
-        accumulator.ResetSums();
-        state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        // The sums of k frames, averaged at k.
+        // The sums of k frames, averaged at k; the first frame starts a new average.
         for (uint32_t k = 1; k <= frames; ++k)
             accumulator.AddLines(raw.data(), lineBytes, 0, kLines, k);
         benchmark::ClobberMemory();

@@ -136,6 +136,39 @@ bool MoveFileNoReplace(const std::filesystem::path& source, const std::filesyste
     return renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+bool MoveFileAllowingCopy(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (MoveFileNoReplace(source, target))
+        return true;
+    if (errno != EXDEV)
+        return false;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+        errno = EEXIST;
+        return false;
+    }
+    // Copied under a temporary name, flushed, and linked into place: link() refuses an existing name.
+    const std::filesystem::path temporary = CreateTempFileName(target.parent_path(), "MOV");
+    if (temporary.empty())
+        return false;
+    bool done = std::filesystem::copy_file(source, temporary,
+                                           std::filesystem::copy_options::overwrite_existing, error);
+    if (done) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+        done = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    done = done && link(temporary.c_str(), target.c_str()) == 0;
+    const int failure = errno;
+    std::filesystem::remove(temporary, error);
+    if (!done) {
+        errno = failure ? failure : EIO;
+        return false;
+    }
+    std::filesystem::remove(source, error);
+    return true;
+}
+
 bool InstallDefaultFile(const std::filesystem::path& relative) {
     return CopyFileNoReplace(ShareDir() / relative, DataDir() / relative);
 }

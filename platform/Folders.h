@@ -37,6 +37,9 @@ bool CopyFileNoReplace(const std::filesystem::path& source, const std::filesyste
 // Moves the file to the target unless the target exists, in one step: an existing file is never
 // replaced. False, with errno set, when the move failed.
 bool MoveFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target);
+// The same, and across file systems a copy that is on disk before the source is deleted; an existing
+// target is never replaced. False, with errno set, when the move failed: the source is then kept.
+bool MoveFileAllowingCopy(const std::filesystem::path& source, const std::filesystem::path& target);
 // Copies the share folder's default file at the relative path to the same path below the data folder
 // when the data folder lacks it; false when the data folder lacks it afterwards.
 bool InstallDefaultFile(const std::filesystem::path& relative);

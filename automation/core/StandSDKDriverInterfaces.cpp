@@ -107,8 +107,6 @@ constexpr DispatchEntry kZDriveEntries[] = {
     DispatchTo<&IDrvSDKZDrive::get_PollThresholdFreq_Unit>(0x19d, INVOKE_PROPERTYGET),
 };
 
-const InterfaceInfo kIDrvSDKDeviceInterface = {u"IDrvSDKDevice", IID_IDrvSDKDevice,
-                                               &kIPhysicalDeviceInterface, kDeviceMembers};
 const InterfaceInfo kIDrvSDKMicroscopeControllerInterface = {u"IDrvSDKMicroscopeController",
                                                              IID_IDrvSDKMicroscopeController,
                                                              &kIPhysicalDeviceInterface, kControllerMembers};
@@ -116,6 +114,9 @@ const InterfaceInfo kIDrvSDKZDriveInterface = {u"IDrvSDKZDrive", IID_IDrvSDKZDri
                                                kZDriveMembers};
 
 } // namespace
+
+const InterfaceInfo kIDrvSDKDeviceInterface = {u"IDrvSDKDevice", IID_IDrvSDKDevice,
+                                               &kIPhysicalDeviceInterface, kDeviceMembers};
 
 std::span<const DispatchEntry> CLComInterface<IDrvSDKDevice>::Table() {
     static const std::vector<DispatchEntry> table =

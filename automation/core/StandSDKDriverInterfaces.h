@@ -82,5 +82,8 @@ template <> struct CLComInterface<IDrvSDKZDrive> {
     static std::span<const platform::com::DispatchEntry> Table();
 };
 
+// The common base of the component drivers' interfaces.
+extern const platform::com::InterfaceInfo kIDrvSDKDeviceInterface;
+
 // Their lines of the program's type library, bases first.
 std::span<const platform::com::InterfaceInfo* const> StandSDKDriverInterfaceInfos();

@@ -19,12 +19,11 @@ unsigned SampleShift(size_t samples) {
     return unsigned(std::lround(std::log2(double(std::max<size_t>(samples, 1)))));
 }
 
-// Adds the samples of each pixel of one channel (raw at its first byte) to sums, right to left when
-// mirrored. Channels and Samples fix the layout at compile time so the common layouts vectorise; 0
-// takes the run-time count.
-template <size_t Channels, size_t Samples>
-void AddPixels(const uint8_t* raw, uint32_t* sums, size_t width, size_t channels, size_t samples,
-               bool mirrored) {
+// Adds the samples of each pixel of one channel (raw at its first byte) to sums, or with Start sets the
+// sums to them, right to left when mirrored. Channels and Samples fix the layout at compile time so the
+// common layouts vectorise; 0 takes the run-time count.
+template <size_t Channels, size_t Samples, bool Start, class Sum>
+void AddPixels(const uint8_t* raw, Sum* sums, size_t width, size_t channels, size_t samples, bool mirrored) {
     const size_t c = Channels ? Channels : channels;
     const size_t s = Samples ? Samples : samples;
     const size_t stride = c * s;
@@ -32,20 +31,22 @@ void AddPixels(const uint8_t* raw, uint32_t* sums, size_t width, size_t channels
         uint32_t sum = 0;
         for (size_t i = 0; i < s; ++i)
             sum += raw[x * stride + i * c];
-        return sum;
+        return Sum(sum);
     };
+    const auto add = [&](size_t x, Sum value) { sums[x] = Start ? value : Sum(sums[x] + value); };
     if (mirrored)
         for (size_t x = 0; x < width; ++x)
-            sums[x] += pixel(width - 1 - x);
+            add(x, pixel(width - 1 - x));
     else
         for (size_t x = 0; x < width; ++x)
-            sums[x] += pixel(x);
+            add(x, pixel(x));
 }
 
-void AddChannelPixels(const uint8_t* raw, uint32_t* sums, const CFrameAccumulator::SLayout& layout,
+template <bool Start, class Sum>
+void AddChannelPixels(const uint8_t* raw, Sum* sums, const CFrameAccumulator::SLayout& layout,
                       bool mirrored) {
     const auto add = [&](auto channels, auto samples) {
-        AddPixels<decltype(channels)::value, decltype(samples)::value>(
+        AddPixels<decltype(channels)::value, decltype(samples)::value, Start>(
             raw, sums, layout.width, layout.channels, layout.samples, mirrored);
     };
     using Runtime = std::integral_constant<size_t, 0>;
@@ -58,18 +59,39 @@ void AddChannelPixels(const uint8_t* raw, uint32_t* sums, const CFrameAccumulato
         add(Runtime{}, Runtime{});
 }
 
-uint32_t LargestSum(const uint32_t* sums, size_t width) {
-    uint32_t largest = 0;
+template <class Sum> uint32_t LargestSum(const Sum* sums, size_t width) {
+    Sum largest = 0;
     for (size_t x = 0; x < width; ++x)
         largest = std::max(largest, sums[x]);
     return largest;
 }
 
 // Rounding the logarithm leaves some sample counts (5) room above 8 bits: those saturate.
-template <class Average>
-void WritePlane(const uint32_t* sums, uint8_t* plane, size_t width, Average average) {
-    for (size_t x = 0; x < width; ++x)
-        plane[x] = uint8_t(std::min(average(sums[x]), kLargestValue));
+template <class Sum, class Average>
+void WritePlane(const Sum* sums, uint8_t* plane, size_t width, Average average) {
+    for (size_t x = 0; x < width; ++x) {
+        const auto value = average(sums[x]);
+        plane[x] = uint8_t(std::min<decltype(value)>(value, kLargestValue));
+    }
+}
+
+// WritePlane for 16-bit sums and a shift, sixteen pixels a step on 16-bit lanes (which the compiler
+// does not find by itself: it widens the shift to 32 bits). Narrow sums come from at most 257 frames
+// and samples, so the shift stays below 16.
+void ShiftPlane(const uint16_t* sums, uint8_t* plane, size_t width, unsigned shift) {
+    using Sums = uint16_t __attribute__((vector_size(32)));
+    using Pixels = uint8_t __attribute__((vector_size(16)));
+    constexpr size_t kStep = sizeof(Pixels);
+    size_t x = 0;
+    for (; x + kStep <= width; x += kStep) {
+        Sums step;
+        std::memcpy(&step, sums + x, sizeof step);
+        step = step >> shift;
+        step = step > kLargestValue ? kLargestValue : step;
+        const Pixels pixels = __builtin_convertvector(step, Pixels);
+        std::memcpy(plane + x, &pixels, sizeof pixels);
+    }
+    WritePlane(sums + x, plane + x, width - x, [shift](uint16_t sum) { return uint16_t(sum >> shift); });
 }
 
 } // namespace
@@ -90,11 +112,15 @@ CFrameAccumulator::SLayout CFrameAccumulator::SLayout::Of(const CScanDataSourceB
 
 void CFrameAccumulator::Prepare(CScanDataSourceBuffer& buffer, LONG divisionTables) {
     const SLayout layout = SLayout::Of(buffer);
-    std::vector<std::unique_ptr<uint32_t[]>> sums;
+    const size_t pixels = layout.width * layout.lines;
+    std::vector<SChannelSums> sums(layout.channels);
     std::vector<SReciprocal> reciprocals;
     try {
-        for (size_t c = 0; c < layout.channels; ++c)
-            sums.emplace_back(new uint32_t[layout.width * layout.lines]());
+        // The wide sums are touched only once the narrow ones could overflow.
+        for (auto& channel : sums) {
+            channel.narrow.reset(new uint16_t[pixels]());
+            channel.wide.reset(new uint32_t[pixels]);
+        }
         reciprocals.resize(size_t(std::max<LONG>(divisionTables, 0)) + 1);
         for (size_t n = 1; n < reciprocals.size(); ++n)
             if (!std::has_single_bit(n))
@@ -108,6 +134,7 @@ void CFrameAccumulator::Prepare(CScanDataSourceBuffer& buffer, LONG divisionTabl
     m_layout = layout;
     m_sampleShift = SampleShift(layout.samples);
     m_sums = std::move(sums);
+    m_wide = false;
     m_reciprocals = std::move(reciprocals);
 }
 
@@ -120,32 +147,61 @@ void CFrameAccumulator::Release() {
 
 void CFrameAccumulator::ResetSums() {
     for (auto& sums : m_sums)
-        std::fill_n(sums.get(), m_layout.width * m_layout.lines, 0u);
+        std::fill_n(sums.narrow.get(), m_layout.width * m_layout.lines, uint16_t(0));
+    m_wide = false;
 }
 
-void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames) {
+void CFrameAccumulator::Widen() {
+    for (auto& sums : m_sums)
+        std::copy_n(sums.narrow.get(), m_layout.width * m_layout.lines, sums.wide.get());
+    m_wide = true;
+}
+
+template <class Sum>
+void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames,
+                                std::unique_ptr<Sum[]> SChannelSums::*sumsOf) {
     const size_t width = m_layout.width;
     const bool mirrored = m_layout.bidirectional && l % 2 == 1;
     for (size_t c = 0; c < m_layout.channels; ++c) {
-        uint32_t* sums = m_sums[c].get() + l * width;
+        Sum* sums = (m_sums[c].*sumsOf).get() + l * width;
         uint8_t* plane = (*m_buffer)[c] + l * width;
-        AddChannelPixels(line + c, sums, m_layout, mirrored);
+        // One frame starts the average over.
+        if (frames <= 1)
+            AddChannelPixels<true>(line + c, sums, m_layout, mirrored);
+        else
+            AddChannelPixels<false>(line + c, sums, m_layout, mirrored);
         // The cheapest exact division for the frame count: a shift, a reciprocal over the sums it
         // covers (a sum beyond it, frames added without a reset, is divided), a division.
         const unsigned sampleShift = m_sampleShift;
         if (frames <= 1 || std::has_single_bit(frames)) {
-            const unsigned shift = unsigned(std::countr_zero(std::max(frames, 1u)));
-            WritePlane(sums, plane, width,
-                       [=](uint32_t sum) -> uint32_t { return (sum >> shift) >> sampleShift; });
+            const unsigned shift = unsigned(std::countr_zero(std::max(frames, 1u))) + sampleShift;
+            if constexpr (std::is_same_v<Sum, uint16_t>)
+                ShiftPlane(sums, plane, width, shift);
+            else
+                WritePlane(sums, plane, width, [=](Sum sum) -> Sum { return Sum(sum >> shift); });
             continue;
         }
         if (frames < m_reciprocals.size()) {
             const SReciprocal reciprocal = m_reciprocals[frames];
             if (LargestSum(sums, width) < reciprocal.limit) {
-                WritePlane(sums, plane, width, [reciprocal, sampleShift](uint32_t sum) {
-                    return uint32_t((uint64_t(sum) * reciprocal.multiplier) >> reciprocal.shift) >>
-                           sampleShift;
-                });
+                // The narrower the product, the more of them a vector holds: the high half of a 16-bit
+                // product where the shift allows, else 32 or 64 bits.
+                const uint64_t high16 = reciprocal.shift <= 16
+                                            ? uint64_t(reciprocal.multiplier) << (16 - reciprocal.shift)
+                                            : UINT64_MAX;
+                if (std::is_same_v<Sum, uint16_t> && high16 <= UINT16_MAX)
+                    WritePlane(sums, plane, width, [high = uint32_t(high16), sampleShift](Sum sum) -> Sum {
+                        return Sum(((sum * high) >> 16) >> sampleShift);
+                    });
+                else if (uint64_t(reciprocal.limit) * reciprocal.multiplier <= UINT32_MAX)
+                    WritePlane(sums, plane, width, [reciprocal, sampleShift](uint32_t sum) {
+                        return ((sum * reciprocal.multiplier) >> reciprocal.shift) >> sampleShift;
+                    });
+                else
+                    WritePlane(sums, plane, width, [reciprocal, sampleShift](uint32_t sum) {
+                        return uint32_t((uint64_t(sum) * reciprocal.multiplier) >> reciprocal.shift) >>
+                               sampleShift;
+                    });
                 continue;
             }
         }
@@ -156,8 +212,14 @@ void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames) 
 
 void CFrameAccumulator::AddLines(const uint8_t* memory, size_t pitch, size_t first, size_t count,
                                  uint32_t frames) {
+    // 16-bit sums hold 257 frames of one sample at full scale.
+    if (!m_wide && uint64_t(frames) * m_layout.samples * kLargestValue > UINT16_MAX)
+        Widen();
     for (size_t l = first; l < std::min(first + count, m_layout.lines); ++l)
-        AddLine(memory + l * pitch, l, frames);
+        if (m_wide)
+            AddLine(memory + l * pitch, l, frames, &SChannelSums::wide);
+        else
+            AddLine(memory + l * pitch, l, frames, &SChannelSums::narrow);
 }
 
 void CFrameAccumulator::MirrorLines(size_t first, size_t count) {

@@ -1,10 +1,10 @@
 #pragma once
-// The running frame average of a frame-grabber scan data source: 32-bit sums per pixel and channel,
-// fed from raw board lines (pixels of samples of one byte per channel, interleaved), and the 8-bit
-// channel planes of the scan engine's buffer written from them as sum / frames shifted by the rounded
-// base-2 logarithm of the samples per pixel. Divisions by frame counts that are no power of two are
-// multiplications by a prepared reciprocal up to a set frame count, so that a frame costs no division
-// per pixel.
+// The running frame average of a frame-grabber scan data source: sums per pixel and channel (16-bit
+// while the frame and sample counts let them, which halves the memory traffic, 32-bit beyond) fed from
+// raw board lines (pixels of samples of one byte per channel, interleaved), and the 8-bit channel planes
+// of the scan engine's buffer written from them as sum / frames shifted by the rounded base-2 logarithm
+// of the samples per pixel. Divisions by frame counts that are no power of two are multiplications by a
+// prepared reciprocal up to a set frame count, so that a frame costs no division per pixel.
 
 #include "scanning/core/ScanDataSourceBuffer.h"
 
@@ -39,8 +39,8 @@ public:
     // Starts a new average.
     void ResetSums();
     // Adds the raw lines [first, first + count) (line L at memory + L x pitch) to the sums and writes
-    // the average of frames frames into the planes. In both scan directions the odd lines are added
-    // mirrored, as the scan ran them backwards.
+    // the average of frames frames into the planes; at one frame the lines replace the sums. In both scan
+    // directions the odd lines are added mirrored, as the scan ran them backwards.
     void AddLines(const uint8_t* memory, size_t pitch, size_t first, size_t count, uint32_t frames);
 
     // Plane edits after a block, in every channel plane.
@@ -59,13 +59,22 @@ public:
     };
 
 private:
+    struct SChannelSums {
+        std::unique_ptr<uint16_t[]> narrow;
+        std::unique_ptr<uint32_t[]> wide;
+    };
+
     // Adds the raw line to the sums of line l, then writes each channel's pixels from its sums.
-    void AddLine(const uint8_t* line, size_t l, uint32_t frames);
+    template <class Sum>
+    void AddLine(const uint8_t* line, size_t l, uint32_t frames,
+                 std::unique_ptr<Sum[]> SChannelSums::*sumsOf);
+    void Widen();
 
     CScanDataSourceBuffer* m_buffer = nullptr;
     SLayout m_layout;
     unsigned m_sampleShift = 0;
-    std::vector<std::unique_ptr<uint32_t[]>> m_sums;
+    std::vector<SChannelSums> m_sums;
+    bool m_wide = false;
     // Entry n is the reciprocal of frame counts n that are no power of two, exact over the sums of n
     // frames; the others stay unset.
     std::vector<SReciprocal> m_reciprocals;

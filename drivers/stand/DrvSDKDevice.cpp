@@ -118,6 +118,12 @@ bool CDrvSDKDevice::IsStandErrorPending() const {
     return controller && controller->HasStandError();
 }
 
+LONG CDrvSDKDevice::ReadLong(CArchive& archive) {
+    LONG value = 0;
+    archive >> value;
+    return value;
+}
+
 void CDrvSDKDevice::Serialize(CArchive& archive) {
     if (archive.IsStoring())
         archive << kArchiveVersion;

@@ -73,6 +73,8 @@ protected:
     // throws 0x20002005, and while one is pending a driver that suspends on errors stops calling the
     // stand), else 0 after clearing the controller's pending error.
     int32_t CheckStandError(int32_t errorFlag);
+    // A 32-bit word of a driver's record.
+    static LONG ReadLong(CArchive& archive);
     // Lets the controller publish a pending time-out.
     void PublishStandError() const;
     bool IsStandErrorPending() const;

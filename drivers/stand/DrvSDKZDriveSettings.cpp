@@ -50,12 +50,6 @@ constexpr ModelMoveTimes kModelMoveTimes[] = {
     {L"TovaroGavrix2", kFastStand},
 };
 
-LONG ReadLong(CArchive& archive) {
-    LONG value = 0;
-    archive >> value;
-    return value;
-}
-
 } // namespace
 
 void CDrvSDKZDrive::Serialize(CArchive& archive) {

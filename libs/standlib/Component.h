@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct ConversionHandle;
+
 namespace pelmora {
 
 inline constexpr int32_t kSectionNameLength = 30;
@@ -37,6 +39,10 @@ bool ReadEntry(const char* section, const char* key, const char* file, int32_t c
 bool ReadWord(const char* section, const char* key, int32_t position, const char* file, int32_t componentId,
               std::string& value, int32_t* errorFlag, const char* reportedKey);
 
+// The entry as the profile functions read it: the default when the key is missing, cut to size - 1.
+std::string ReadProfileEntry(const char* section, const char* key, const char* defaultValue, const char* file,
+                             int32_t size);
+
 // Sets the key in the file, adding it when missing; false when the file cannot be written.
 bool WriteEntry(const char* section, const char* key, const std::string& value, const char* file);
 
@@ -48,5 +54,22 @@ char* DescriptionFromData(const ComponentHead& head, int32_t componentId, char* 
                           int32_t* errorFlag);
 // The simulated version "00": error 17 for a buffer of fewer than 3 bytes.
 char* SimulatedVersion(int32_t componentId, char* buffer, int32_t size, int32_t* errorFlag);
+
+// A motor's calibration and conversion table, as the focus drive and the stage read them from their
+// sections.
+
+// A decimal integer, resp. floating-point, entry; false with error 13 when it is missing.
+bool ReadIntegerEntry(const char* section, const char* key, const char* file, int32_t componentId,
+                      int32_t& value, int32_t* errorFlag);
+bool ReadDoubleEntry(const char* section, const char* key, const char* file, int32_t componentId,
+                     double& value, int32_t* errorFlag);
+// Micrometres per control count from the rows "Pos1" and "Pos2" (count, micrometres) and the unit
+// column's factor and divider; error 13 naming the missing word, 29 when the rows do not differ in both.
+bool ReadMicronsPerCount(const char* section, const char* file, int32_t componentId, double& microns,
+                         int32_t* errorFlag);
+// The section's conversion table for the unit, to be freed with std::free; null with error 13 naming
+// "TableLength" when the utilities refuse the table, "ColumnName" when the unit has no column.
+ConversionHandle* LoadConversionTable(const char* section, const char* file, const char* unit,
+                                      int32_t componentId, int32_t* errorFlag);
 
 } // namespace pelmora

@@ -8,12 +8,10 @@
 #include "libs/standlib/PhysicalServer.h"
 #include "libs/standlib/SimulationBlock.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -139,13 +137,6 @@ Result CallOptional(void* focus, size_t key, Result failure, int32_t* errorFlag,
     return Server(focus)->CallOptional<Result>(key, failure, errorFlag, args...);
 }
 
-std::optional<int32_t> Integer(const std::string& text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && last == end ? std::optional<int32_t>(value) : std::nullopt;
-}
-
 void Free(FocusRecord* record) {
     if (!record)
         return;
@@ -153,80 +144,24 @@ void Free(FocusRecord* record) {
     delete record;
 }
 
-// One integer word of a calibration row; error 13 naming row and word when it is missing.
-bool CalibrationWord(const FocusRecord& record, const char* key, int32_t word, const char* reported,
-                     int32_t& value, int32_t* errorFlag) {
-    std::string text;
-    if (!ReadWord(record.head.operationalSection, key, word, record.head.dataFile, kFocusId, text, errorFlag,
-                  reported))
-        return false;
-    value = Integer(text).value_or(0);
-    return true;
-}
-
-bool IntegerEntry(const FocusRecord& record, const char* key, int32_t& value, int32_t* errorFlag) {
-    std::string text;
-    if (!ReadEntry(record.head.operationalSection, key, record.head.dataFile, kFocusId, text, errorFlag))
-        return false;
-    value = Integer(text).value_or(0);
-    return true;
-}
-
-bool ReadCalibration(FocusRecord& record, int32_t* errorFlag) {
-    int32_t control1 = 0, control2 = 0, microns1 = 0, microns2 = 0, factor = 0, divider = 0;
-    if (!CalibrationWord(record, "Pos1", 1, "Pos1 Index1", control1, errorFlag) ||
-        !CalibrationWord(record, "Pos2", 1, "Pos2 Index1", control2, errorFlag) ||
-        !CalibrationWord(record, "Pos1", 2, "Pos1 Index2", microns1, errorFlag) ||
-        !CalibrationWord(record, "Pos2", 2, "Pos2 Index2", microns2, errorFlag))
-        return false;
-    if (control1 == control2 || microns1 == microns2) {
-        Fail(errorFlag, kFocusId, kErrorUnexpectedResult);
-        return false;
-    }
-    if (!CalibrationWord(record, "ColumnFactor", 2, "ColumnFactor Index2", factor, errorFlag) ||
-        !CalibrationWord(record, "ColumnDivider", 2, "ColumnDivider Index2", divider, errorFlag))
-        return false;
-    record.micronsPerControl =
-        double(microns2 - microns1) / double(control2 - control1) / double(factor) * double(divider);
-    return true;
-}
-
 bool ReadSettings(FocusRecord& record, int32_t* errorFlag) {
-    std::string speed;
-    if (!ReadEntry(record.head.operationalSection, "SpeedOfOneCount", record.head.dataFile, kFocusId, speed,
-                   errorFlag))
-        return false;
-    record.speedOfOneCount = std::strtod(speed.c_str(), nullptr);
-    if (!IntegerEntry(record, "MaxCountNo", record.maxCount, errorFlag) ||
-        !IntegerEntry(record, "MinPhyData", record.minPhy, errorFlag) ||
-        !IntegerEntry(record, "MaxPhyData", record.maxPhy, errorFlag))
+    const char* section = record.head.operationalSection;
+    const char* file = record.head.dataFile;
+    if (!ReadMicronsPerCount(section, file, kFocusId, record.micronsPerControl, errorFlag) ||
+        !ReadDoubleEntry(section, "SpeedOfOneCount", file, kFocusId, record.speedOfOneCount, errorFlag) ||
+        !ReadIntegerEntry(section, "MaxCountNo", file, kFocusId, record.maxCount, errorFlag) ||
+        !ReadIntegerEntry(section, "MinPhyData", file, kFocusId, record.minPhy, errorFlag) ||
+        !ReadIntegerEntry(section, "MaxPhyData", file, kFocusId, record.maxPhy, errorFlag))
         return false;
     // Without "Units" the text stays empty.
-    GetNamedString(record.head.operationalSection, "Units", record.units, kSectionNameLength,
-                   record.head.dataFile);
+    GetNamedString(section, "Units", record.units, kSectionNameLength, file);
     return true;
 }
 
 bool LoadConversion(FocusRecord& record, int32_t* errorFlag) {
-    const int32_t size = LcvGetDataHandleSize(record.head.operationalSection, record.head.dataFile);
-    // A table the utilities refuse has no size: nothing is allocated for it.
-    if (size <= 0) {
-        Fail(errorFlag, kFocusId, kErrorMissingEntry, "TableLength", record.head.operationalSection,
-             record.head.dataFile);
-        return false;
-    }
-    record.conversion = static_cast<ConversionHandle*>(std::calloc(1, size_t(size)));
-    if (!record.conversion) {
-        Fail(errorFlag, kFocusId, kErrorMemory);
-        return false;
-    }
-    if (!LcvInitDataHandle(record.head.operationalSection, record.head.dataFile, record.units,
-                           record.conversion)) {
-        Fail(errorFlag, kFocusId, kErrorMissingEntry, "ColumnName", record.head.operationalSection,
-             record.head.dataFile);
-        return false;
-    }
-    return true;
+    record.conversion = LoadConversionTable(record.head.operationalSection, record.head.dataFile,
+                                            record.units, kFocusId, errorFlag);
+    return record.conversion != nullptr;
 }
 
 // The server's position in the mode; -1 when it failed. The position read becomes the shared one.
@@ -341,8 +276,8 @@ void* ZdrOpn(const char* name, int32_t mode, int32_t* errorFlag) {
     }
     std::string server;
     if (!name || !ReadServerData(name, kFocusId, record->head, errorFlag) ||
-        !ReadCalibration(*record, errorFlag) || !ReadSettings(*record, errorFlag) ||
-        !LoadConversion(*record, errorFlag) || !ReadServerNames(name, kFocusId, server, errorFlag)) {
+        !ReadSettings(*record, errorFlag) || !LoadConversion(*record, errorFlag) ||
+        !ReadServerNames(name, kFocusId, server, errorFlag)) {
         if (!name)
             Fail(errorFlag, kFocusId, kErrorInvalidParameter);
         Free(record);

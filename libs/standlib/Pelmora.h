@@ -150,6 +150,85 @@ PELMORA_EXPORT double ZdrSpeedFromCounts(void* focus, int32_t counts, int32_t* e
 PELMORA_EXPORT int32_t ZdrCountsFromSpeed(void* focus, double speed, int32_t* errorFlag);
 PELMORA_EXPORT int32_t ZdrGetMaximumAdmissableSpeed(void* focus, int32_t* maximum, int32_t* errorFlag);
 
+// The motorised stage. Pairs are one 64-bit value, X in the low half; axis 1 is X, 2 is Y. Target and
+// source of the dynamics: 1 the configuration, 2 the hardware.
+PELMORA_EXPORT void* StgOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void StgClo(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT char* StgGetDescription(void* stage, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetHardwareMode(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgGetPos(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetPosX(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetPosY(void* stage, int32_t* errorFlag);
+// The logical targets after clamping.
+PELMORA_EXPORT uint64_t StgSetPos(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgSetPosXY(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT void StgSetPosXYOffs(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgGetLowLimit(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgSetLowLimit(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgGetUpperLimit(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgSetUpperLimit(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT char* StgGetAllUnits(void* stage, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT char* StgGetUnits(void* stage, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgGetCal(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSelectUnits(void* stage, const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetHrdwError(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetChg(void* stage, int32_t* x, int32_t* y, int32_t* third, int32_t* errorFlag);
+PELMORA_EXPORT char* StgLogPosToAscX(void* stage, char* buffer, int32_t size, int32_t value, int32_t decimals,
+                                     const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT char* StgLogPosToAscY(void* stage, char* buffer, int32_t size, int32_t value, int32_t decimals,
+                                     const char* unit, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetSpeed(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetSpeed(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgBreak(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetLowerThresholdXY(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetUpperThresholdXY(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetLowerThresholdXY(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetUpperThresholdXY(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetManualControl(void* stage, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetManualControl(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetAckMode(void* stage, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetAckMode(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetControlUnit(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgInit(void* stage, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetTimeout(void* stage, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetTimeout(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetDynamics(void* stage, int32_t number, int32_t direction, const int32_t* values,
+                                      int32_t count, int32_t target, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetDynamics(void* stage, int32_t number, int32_t direction, int32_t* values,
+                                      int32_t count, int32_t source, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgCreateNewDynCurve(void* stage, const char* name, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgDeleteDynCurve(void* stage, const char* name, int32_t* errorFlag);
+// The names, each followed by a comma; their number, -1 when the buffer is too small.
+PELMORA_EXPORT int32_t StgGetAllDynCurves(void* stage, char* buffer, int32_t size, int32_t* errorFlag);
+// Fields "Control", "Mode" and "Values".
+PELMORA_EXPORT int32_t StgSetDynCurveData(void* stage, const char* name, const char* field,
+                                          const int32_t* values, int32_t count, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetDynCurveData(void* stage, const char* name, const char* field, int32_t* values,
+                                          int32_t count, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetRamp(void* stage, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetRamp(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetNoOfFootswitches(void* stage, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetFootswitchState(void* stage, int32_t number, int32_t* errorFlag);
+PELMORA_EXPORT uint64_t StgResetFootswitch(void* stage, int32_t number, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetRange(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetRange(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSetFactor(void* stage, int32_t first, int32_t second, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetFactor(void* stage, int32_t* first, int32_t* second, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetVersion(void* stage, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetOrigin(void* stage, int32_t* errorFlag);
+// The travel range kept in the configuration.
+PELMORA_EXPORT int32_t StgLoadRange(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSaveRange(void* stage, int32_t x, int32_t y, int32_t* errorFlag);
+PELMORA_EXPORT void StgGetState(void* stage, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT double StgMicronsFromControl(void* stage, int32_t axis, int32_t control, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgControlFromMicrons(void* stage, int32_t axis, double microns, int32_t* errorFlag);
+PELMORA_EXPORT double StgSpeedFromCounts(void* stage, int32_t axis, int32_t counts, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgCountsFromSpeed(void* stage, int32_t axis, double speed, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetMaximumAdmissableSpeed(void* stage, int32_t* x, int32_t* y, int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgGetSavedPoint(void* stage, int32_t number, int32_t* x, int32_t* y,
+                                        int32_t* errorFlag);
+PELMORA_EXPORT int32_t StgSavePoint(void* stage, int32_t number, int32_t x, int32_t y, int32_t* errorFlag);
+
 // The IC turret.
 PELMORA_EXPORT void* IctOpn(const char* name, int32_t mode, int32_t* errorFlag);
 PELMORA_EXPORT void IctClo(void* turret, int32_t* errorFlag);
@@ -167,6 +246,89 @@ PELMORA_EXPORT int32_t IctGetChg(void* turret, int32_t* change, int32_t* errorFl
 PELMORA_EXPORT char* IctGetVersion(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
 PELMORA_EXPORT int32_t IctSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
 PELMORA_EXPORT int32_t IctGetManualControl(void* turret, int32_t* errorFlag);
+
+// The objective turret. Positions are the logical positions of the selected unit column; source and
+// target 1 are the configuration, 2 the hardware.
+PELMORA_EXPORT int32_t TurGetOpnParams(char* name, int32_t size, int32_t* mode);
+PELMORA_EXPORT void* TurOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void TurClo(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetDescription(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetHardwareMode(void* turret, int32_t* errorFlag);
+// The "Lens" value of the current hole as decimal text (up to 30 characters).
+PELMORA_EXPORT char* TurGetLens(void* turret, char* buffer, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetLens(void* turret, const char* lens, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetPos(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetPos(void* turret, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetLowLimit(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetUpperLimit(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetUnits(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSelectUnits(void* turret, const char* units, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetAllUnits(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetID(void* turret, int32_t* errorFlag);
+// 1 written to the configuration, 2 to the hardware, -1 failed.
+PELMORA_EXPORT int32_t TurSetLensPosData(void* turret, int32_t target, int32_t position, const char* name,
+                                         int32_t value, int32_t* errorFlag);
+// 1 read from the configuration, 2 from the hardware, -1 failed.
+PELMORA_EXPORT int32_t TurGetLensPosData(void* turret, int32_t source, int32_t position, const char* name,
+                                         int32_t* value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetHrdwError(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetChg(void* turret, int32_t* position, int32_t* immersion, int32_t* third,
+                                 int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetOperMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetOperMode(void* turret, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetPosRel(void* turret, int32_t holes, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetImmDryMode(void* turret, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetImmDryMode(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT char* TurGetVersion(void* turret, char* buffer, int32_t size, int32_t* errorFlag);
+// Four words.
+PELMORA_EXPORT void TurGetState(void* turret, int32_t* words, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurSetManualControl(void* turret, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurGetManualControl(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurInitialize(void* turret, int32_t* errorFlag);
+PELMORA_EXPORT int32_t TurBreak(void* turret, int32_t* errorFlag);
+
+// The fluorescence module: filter-cube positions 1 to the position count, shutter positions 1 to 6.
+PELMORA_EXPORT void* FloOpn(const char* name, int32_t mode, int32_t* errorFlag);
+PELMORA_EXPORT void FloClo(void* module, int32_t* errorFlag);
+PELMORA_EXPORT char* FloGetDescription(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetHardwareMode(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetMaxFiltercubes(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetShutterPos(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetShutterPos(void* module, int32_t position, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetShutterMode(void* module, int32_t* word1, int32_t* word2, int32_t* word3,
+                                         int32_t* errorFlag);
+// The cube names of the list kind, each followed by ","; their number, -1 on failure.
+PELMORA_EXPORT int32_t FloGetAllVarnokNames(void* module, char* buffer, int32_t size, int32_t kind,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetUserDefinedData(void* module, const char* cube, const char* field,
+                                             const char* value, int32_t* errorFlag);
+// The length of the value, -1 on failure.
+PELMORA_EXPORT int32_t FloGetData(void* module, const char* cube, const char* field, char* buffer,
+                                  int32_t size, int32_t* errorFlag);
+// 1, -1 on failure, -2 for a cube no list names.
+PELMORA_EXPORT int32_t FloSetPosName(void* module, int32_t target, int32_t position, const char* cube,
+                                     int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPosName(void* module, int32_t source, int32_t position, char* buffer,
+                                     int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetPosDescription(void* module, int32_t position, const char* text,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetPosDescription(void* module, int32_t position, char* buffer, int32_t size,
+                                            int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetHrdwError(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetChg(void* module, int32_t* position, int32_t* shutter, int32_t* errorFlag);
+// The flag whether the cubes' names come from the hardware; the error flag stays as it is.
+PELMORA_EXPORT int32_t FloAdvancedVarnokFilterNameHandling(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetVarnokFilterNameAndType(void* module, int32_t position, char* name, int32_t size,
+                                                     int32_t* type, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetVarnokFilterNameAndType(void* module, int32_t position, const char* name,
+                                                     int32_t type, int32_t* errorFlag);
+PELMORA_EXPORT char* FloGetVersion(void* module, char* buffer, int32_t size, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloSetManualControl(void* module, int32_t value, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetManualControl(void* module, int32_t* errorFlag);
+PELMORA_EXPORT int32_t FloGetState(void* module, int32_t* word1, char* text, int32_t size, int32_t* word2,
+                                   int32_t* errorFlag);
 
 // The transmitted-light module. Positions out of range answer -1 without an error.
 PELMORA_EXPORT void* TrdOpn(const char* name, int32_t mode, int32_t* errorFlag);

@@ -90,4 +90,11 @@ void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* erro
     server.reset();
 }
 
+void CloseFailedServer(std::unique_ptr<PhysicalServer>& server) {
+    const StandErrorRecord cause = LastError();
+    int32_t ignored = 0;
+    CloseComponentServer(server, &ignored);
+    LastError() = cause;
+}
+
 } // namespace pelmora

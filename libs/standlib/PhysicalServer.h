@@ -84,5 +84,7 @@ bool OpenComponentServer(const char* name, int32_t mode, int32_t componentId, st
 
 // Closes the bound server, if any.
 void CloseComponentServer(std::unique_ptr<PhysicalServer>& server, int32_t* errorFlag);
+// The same for an open that fails after binding: the error that made it fail stays the last error.
+void CloseFailedServer(std::unique_ptr<PhysicalServer>& server);
 
 } // namespace pelmora

@@ -12,6 +12,23 @@ constexpr const wchar_t* kMappingName = L"PelmoraSimulation";
 
 enum BlockState : int32_t { kFresh = 0, kFilling = 1, kReady = 2 };
 
+void FillStage(SimulatedStage& stage) {
+    const auto both = [](std::atomic<int32_t>(&pair)[2], int32_t value) { pair[0] = pair[1] = value; };
+    both(stage.position, 0);
+    both(stage.changes, 0);
+    both(stage.speed, 20000);
+    both(stage.lowThreshold, 0);
+    both(stage.upperThreshold, 10000000);
+    both(stage.range, 10000000);
+    stage.factor[0] = 2;
+    stage.factor[1] = 1;
+    stage.manualControl = 1;
+    stage.controlUnit = 0;
+    stage.ackMode = 1;
+    stage.timeout = 10000;
+    stage.ramp = 200000;
+}
+
 void FillInitialValues(SimulationBlock& block) {
     block.stand.ackMode = 1;
     block.stand.timeout = 10000;
@@ -34,6 +51,19 @@ void FillInitialValues(SimulationBlock& block) {
     for (auto& change : block.transmittedLight.changes)
         change = 0;
     block.photo.filmWind = 0;
+    FillStage(block.stage);
+    for (auto& change : block.turret.changes)
+        change = 0;
+    block.turret.immersionMode = 1;
+    block.turret.operatingMode = 1;
+    block.turret.control = 0;
+    block.turret.id = 1;
+    block.fluorescence.position = 1;
+    block.fluorescence.shutter = 2;
+    block.fluorescence.positions = 0;
+    block.fluorescence.positionChange = 0;
+    block.fluorescence.shutterChange = 0;
+    block.fluorescence.extendedNames = 1;
 }
 
 void SetUp(SimulationBlock& block) {

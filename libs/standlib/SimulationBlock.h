@@ -49,6 +49,41 @@ struct SimulatedPhoto {
     std::atomic<int32_t> filmWind;
 };
 
+// X and Y in every pair.
+struct SimulatedStage {
+    std::atomic<int32_t> position[2];
+    std::atomic<int32_t> changes[2];
+    std::atomic<int32_t> speed[2];
+    std::atomic<int32_t> lowThreshold[2];
+    std::atomic<int32_t> upperThreshold[2];
+    std::atomic<int32_t> range[2];
+    std::atomic<int32_t> factor[2];
+    std::atomic<int32_t> manualControl;
+    std::atomic<int32_t> controlUnit;
+    std::atomic<int32_t> ackMode;
+    std::atomic<int32_t> timeout;
+    std::atomic<int32_t> ramp;
+};
+
+struct SimulatedTurret {
+    // Position, immersion/dry mode, a third word.
+    std::atomic<int32_t> changes[3];
+    std::atomic<int32_t> immersionMode;
+    std::atomic<int32_t> operatingMode;
+    std::atomic<int32_t> control;
+    std::atomic<int32_t> id;
+};
+
+struct SimulatedFluorescence {
+    std::atomic<int32_t> position;
+    std::atomic<int32_t> shutter;
+    std::atomic<int32_t> positions;
+    std::atomic<int32_t> positionChange;
+    std::atomic<int32_t> shutterChange;
+    // The cubes' names come from the hardware.
+    std::atomic<int32_t> extendedNames;
+};
+
 struct SimulationBlock {
     // 0 in a fresh mapping, 1 while its first user fills it, 2 once filled.
     std::atomic<int32_t> state;
@@ -58,6 +93,9 @@ struct SimulationBlock {
     SimulatedIcTurret icTurret;
     SimulatedTransmittedLight transmittedLight;
     SimulatedPhoto photo;
+    SimulatedStage stage;
+    SimulatedTurret turret;
+    SimulatedFluorescence fluorescence;
 };
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
 

@@ -6,6 +6,7 @@
 #include "libs/standlib/StandRecord.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,21 +36,37 @@ struct SlotKind {
     Family family;
 };
 
+// The turret's share: the magnification the lens data gives its current objective; nothing without a
+// lens place before it.
+double TurretMagnification(void* turret, void* lens, int32_t* errorFlag) {
+    if (!lens)
+        return 1.0;
+    char objective[kPathLength] = {};
+    if (!TurGetLens(turret, objective, errorFlag))
+        return -1.0;
+    char magnification[kPathLength] = {};
+    if (!LenGetData(lens, objective, "Magnification", magnification, kPathLength, errorFlag))
+        return -1.0;
+    return std::atof(magnification);
+}
+
 constexpr std::array<SlotKind, 12> kSlots = {{
     {"Lamp1", {kLampId, LmpOpn, LmpClo}},
     {"Lamp2", {kLampId, LmpOpn, LmpClo}},
     {"Focus", {kFocusId, ZdrOpn, ZdrClo}},
-    {"Turret", {kTurretId, nullptr, nullptr}},
+    {"Turret", {kTurretId, TurOpn, TurClo, TurretMagnification}},
     {"Lens", {kLensId, LenOpn, LenClo}},
-    {"Stage", {kStageId, nullptr, nullptr}},
+    {"Stage", {kStageId, StgOpn, StgClo}},
     {"Tube", {kTubeId, nullptr, nullptr}},
     {"Tubeoptic", {kTubeOpticsId, nullptr, nullptr}},
-    {"Fluomod", {kFluorescenceId, nullptr, nullptr}},
+    {"Fluomod", {kFluorescenceId, FloOpn, FloClo}},
     {"Trdiamod", {kTransmittedLightId, TrdOpn, TrdClo}},
     {"Photo", {kPhotoId, PhoOpn, PhoClo}},
     {"ICTurret", {kIcTurretId, IctOpn, IctClo}},
 }};
 
+constexpr size_t kTurretSlot = 3;
+constexpr int32_t kTurretNameLength = 50;
 constexpr int32_t kNotConfigured = -1;
 constexpr int32_t kEmptyPlace = -1;
 constexpr const char* kPathSeparators = " \n\r";
@@ -159,16 +176,33 @@ bool BindStandServer(StandRecord& stand, const char* name, int32_t* errorFlag) {
     return stand.server != nullptr;
 }
 
+// The name the slot's component opens under and its mode; false when the slot is not configured. The
+// turret chooses between its two configurations.
+bool ConfiguredOpen(size_t index, std::string& name, int32_t& mode) {
+    if (index == kTurretSlot) {
+        char turret[kTurretNameLength] = {};
+        if (!TurGetOpnParams(turret, kTurretNameLength, &mode))
+            return false;
+        name = turret;
+        return true;
+    }
+    if (!GetPelmoraServerEnabled(kSlots[index].name))
+        return false;
+    name = kSlots[index].name;
+    mode = GetPelmoraMode(kSlots[index].name);
+    return true;
+}
+
 // Opens the slot's component through its family; a family that hands back its record with the flag set
 // has it closed, not kept.
-void* OpenComponent(size_t index, int32_t mode, int32_t* errorFlag) {
+void* OpenComponent(size_t index, const std::string& name, int32_t mode, int32_t* errorFlag) {
     const SlotKind& kind = kSlots[index];
     if (!kind.family.open) {
         // Configured, but its family is not served by this library yet.
         Fail(errorFlag, kind.family.componentId, kErrorNotImplemented);
         return nullptr;
     }
-    void* handle = kind.family.open(kind.name, mode, errorFlag);
+    void* handle = kind.family.open(name.c_str(), mode, errorFlag);
     if (Failed(errorFlag) && handle) {
         const StandErrorRecord cause = LastError();
         int32_t ignored = 0;
@@ -184,13 +218,14 @@ bool OpenSlot(StandRecord& stand, size_t index, int32_t* errorFlag) {
     const SlotKind& kind = kSlots[index];
     std::strncpy(slot.name, kind.name, sizeof(slot.name) - 1);
     slot.slot = int32_t(index);
-    if (!GetPelmoraServerEnabled(kind.name)) {
+    std::string openName;
+    if (!ConfiguredOpen(index, openName, slot.mode)) {
+        slot.mode = 0;
         slot.membership = kNotConfigured;
         return true;
     }
-    slot.mode = GetPelmoraMode(kind.name);
     slot.membership = GetPelmoraStandComp(kind.name) == 1 ? 1 : 0;
-    slot.handle = OpenComponent(index, slot.mode, errorFlag);
+    slot.handle = OpenComponent(index, openName, slot.mode, errorFlag);
     if (Failed(errorFlag))
         return false;
     if (slot.membership == 1 && slot.mode != 0 && !stand.server)
@@ -353,7 +388,11 @@ void* PelmoraReopnComponent(void* stand, const char* name, int32_t* errorFlag) {
         if (Failed(errorFlag))
             return nullptr;
     }
-    slot.handle = OpenComponent(size_t(index), slot.mode, errorFlag);
+    std::string openName = kSlots[size_t(index)].name;
+    int32_t mode = slot.mode;
+    if (size_t(index) == kTurretSlot && !ConfiguredOpen(kTurretSlot, openName, mode))
+        return nullptr;
+    slot.handle = OpenComponent(size_t(index), openName, mode, errorFlag);
     return Failed(errorFlag) ? nullptr : slot.handle;
 }
 

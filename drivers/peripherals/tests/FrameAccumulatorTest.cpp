@@ -39,9 +39,20 @@ TEST_F(FrameAccumulatorTest, EveryFrameCountAndSampleCountAveragesAsAPlainDivisi
         LONG tables;
         bool saturated;
     } cases[] = {
-        {1, 1, 8, 1, 32, false},  {2, 1, 8, 2, 32, false}, {3, 1, 8, 2, 32, false}, {4, 1, 12, 1, 32, false},
-        {33, 1, 4, 2, 32, false}, {5, 2, 8, 1, 32, false}, {3, 3, 8, 2, 32, false}, {6, 1, 6, 3, 32, false},
-        {7, 1, 5, 1, 4, false},   {3, 3, 4, 1, 32, true},  {2, 5, 4, 1, 32, true},
+        {1, 1, 8, 1, 32, false},
+        {2, 1, 8, 2, 32, false},
+        {3, 1, 8, 2, 32, false},
+        {4, 1, 12, 1, 32, false},
+        {33, 1, 4, 2, 32, false},
+        {5, 2, 8, 1, 32, false},
+        {3, 3, 8, 2, 32, false},
+        {6, 1, 6, 3, 32, false},
+        {7, 1, 5, 1, 4, false},
+        {3, 3, 4, 1, 32, true},
+        {2, 5, 4, 1, 32, true},
+        // Past 16-bit sums: 258 frames of full scale, 52 frames of 5 samples.
+        {300, 1, 4, 1, 32, true},
+        {60, 5, 4, 2, 64, false},
     };
     std::mt19937 random(7);
     for (const auto& c : cases) {
@@ -116,6 +127,19 @@ TEST_F(FrameAccumulatorTest, ResetStartsANewAverage) {
     accumulator.ResetSums();
     std::fill(frame.raw.begin(), frame.raw.end(), 10);
     accumulator.AddLines(frame.raw.data(), frame.pitch, 0, 1, 1);
+    std::fill(frame.raw.begin(), frame.raw.end(), 40);
+    accumulator.AddLines(frame.raw.data(), frame.pitch, 0, 1, 2);
+    EXPECT_EQ(frame.planes[0], std::vector<unsigned char>(4, 25));
+}
+
+TEST_F(FrameAccumulatorTest, AFirstFrameStartsANewAverageWithoutAReset) {
+    SFrame frame(1, 4, 1, 1);
+    CFrameAccumulator accumulator;
+    accumulator.Prepare(frame.buffer, 32);
+    for (const uint8_t value : {200, 10}) {
+        std::fill(frame.raw.begin(), frame.raw.end(), value);
+        accumulator.AddLines(frame.raw.data(), frame.pitch, 0, 1, 1);
+    }
     std::fill(frame.raw.begin(), frame.raw.end(), 40);
     accumulator.AddLines(frame.raw.data(), frame.pitch, 0, 1, 2);
     EXPECT_EQ(frame.planes[0], std::vector<unsigned char>(4, 25));

@@ -1,8 +1,8 @@
 #include "libs/standlib/tests/PelmoraTestSupport.h"
+#include "libs/standlib/tests/StandServerFace.h"
 
 #include "platform/plugins/standserver/StandServerApi.h"
 #include "platform/testing/MappedLibraries.h"
-#include "platform/testing/PluginTestFace.h"
 
 #include <condition_variable>
 #include <dirent.h>
@@ -17,7 +17,6 @@ namespace {
 using pelmora::testing::PelmoraTest;
 using pelmora::testing::SimulatedStand;
 using pelmora::testing::StandFiles;
-using platform::testing::PluginTestFace;
 
 const std::string kStandApi = standserver::kApiOpenClose + standserver::kStandKeys;
 
@@ -43,7 +42,7 @@ protected:
 };
 
 // The same, with the stand-in's test face.
-class ServerTest : public ServedStandTest {
+class ServerTest : public ServedStandTest, protected pelmora::testing::StandServerFace {
 protected:
     void SetUp() override {
         ServedStandTest::SetUp();
@@ -64,18 +63,6 @@ protected:
         int32_t flag = 0;
         return PelmoraGetComponentHandle(m_stand, "Focus", &flag);
     }
-    std::string Received(const char* key) const {
-        char buffer[128] = {};
-        const bool called = m_server.Call<int32_t (*)(const char*, char*, int32_t)>(
-            "StandServerReceived", key, buffer, int32_t(sizeof buffer));
-        return called ? buffer : "(not called)";
-    }
-    void InjectError(const char* key, int32_t number, int32_t errorClass) const {
-        m_server.Call<void (*)(const char*, int32_t, int32_t)>("StandServerInjectError", key, number,
-                                                               errorClass);
-    }
-
-    PluginTestFace m_server{"standserver.so"};
     void* m_stand = nullptr;
     int32_t m_flag = 0;
 };

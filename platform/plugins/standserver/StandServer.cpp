@@ -1,6 +1,7 @@
-// A simulated stand server: the stand's settings, a focus drive, a lamp and the photo automat, reached by the
-// stand library through the server-API file's export names. Every function ends with the component id, the
-// caller's error flag and the last-error record. The test face injects errors, answers and texts into keys
+// A simulated stand server: the stand's settings, a focus drive, a lamp, the stage, the IC turret, the
+// transmitted-light module and the photo automat, reached by the stand library through the server-API
+// file's export names. Every function ends with the component id, the caller's error flag and the
+// last-error record. The test face injects errors, answers and texts into keys
 // and reads what each key received.
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/plugins/standserver/ServerFace.h"
 
 #define SERVER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -412,6 +417,462 @@ SERVER_EXPORT int32_t SrvSetLampManualControl(int32_t value, int32_t id, int32_t
     return Serve("SetLampManualControl", {value}, id, flag, record, [value](Server&) { return value; });
 }
 
+namespace {
+
+// The motorised stage: X and Y in every pair, as the stand library passes them.
+
+struct StageState {
+    int32_t position[2] = {0, 0};
+    int32_t changes[2] = {0, 0};
+    int32_t speed[2] = {20000, 20000};
+    int32_t lowThreshold[2] = {0, 0};
+    int32_t upperThreshold[2] = {10000000, 10000000};
+    int32_t range[2] = {10000000, 10000000};
+    int32_t factor[2] = {2, 1};
+    int32_t controlMode = 1;
+    int32_t speedMode = 0;
+    int32_t ackMode = 1;
+    int32_t controlUnit = 0;
+    int32_t timeout = 10000;
+    int32_t ramp = 200000;
+    // By dynamics number times ten plus direction.
+    std::map<int32_t, std::vector<int32_t>> dynamics;
+};
+
+// Kept beside the server's state and reached under its lock.
+StageState& Stage(Server&) {
+    static StageState stage;
+    return stage;
+}
+
+using StagePair = int32_t (StageState::*)[2];
+using StageValue = int32_t StageState::*;
+
+int32_t SetStagePair(const char* key, StagePair member, int32_t x, int32_t y, int32_t id, int32_t* flag,
+                     ErrorRecord* record) {
+    return Serve(key, {x, y}, id, flag, record, [=](Server& s) {
+        (Stage(s).*member)[0] = x;
+        (Stage(s).*member)[1] = y;
+        return 1;
+    });
+}
+
+int32_t GetStagePair(const char* key, StagePair member, int32_t* x, int32_t* y, int32_t id, int32_t* flag,
+                     ErrorRecord* record) {
+    return Serve(key, {}, id, flag, record, [=](Server& s) {
+        if (x)
+            *x = (Stage(s).*member)[0];
+        if (y)
+            *y = (Stage(s).*member)[1];
+        return 1;
+    });
+}
+
+int32_t SetStageValue(const char* key, StageValue member, int32_t value, int32_t id, int32_t* flag,
+                      ErrorRecord* record) {
+    return Serve(key, {value}, id, flag, record, [=](Server& s) { return Stage(s).*member = value; });
+}
+
+int32_t GetStageValue(const char* key, StageValue member, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve(key, {}, id, flag, record, [=](Server& s) { return Stage(s).*member; });
+}
+
+// The stage's control positions as one pair, X in the low half; 0 when the key failed.
+uint64_t ServeStagePosition(const char* key, std::initializer_list<int32_t> arguments, int32_t id,
+                            int32_t* flag, ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    if (!Enter(key, Words(arguments), id, flag, record))
+        return 0;
+    const int32_t* position = Stage(State()).position;
+    return uint64_t(uint32_t(position[0])) | uint64_t(uint32_t(position[1])) << 32;
+}
+
+} // namespace
+
+SERVER_EXPORT int32_t SrvStgSetPosition(int32_t x, int32_t y, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return Serve("StgSetPosition", {x, y}, id, flag, record, [=](Server& s) {
+        Stage(s).position[0] = x;
+        Stage(s).position[1] = y;
+        Stage(s).changes[0] = Stage(s).changes[1] = 2;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvStgSetPositionXYOffs(int32_t x, int32_t y, int32_t id, int32_t* flag,
+                                              ErrorRecord* record) {
+    return Serve("StgSetPositionXYOffs", {x, y}, id, flag, record, [=](Server& s) {
+        Stage(s).position[0] += x;
+        Stage(s).position[1] += y;
+        return 1;
+    });
+}
+
+SERVER_EXPORT uint64_t SrvStgGetPosition(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServeStagePosition("StgGetPosition", {}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetErr(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgGetErr", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvStgGetChng(int32_t* x, int32_t* y, int32_t* third, int32_t id, int32_t* flag,
+                                    ErrorRecord* record) {
+    return Serve("StgGetChng", {}, id, flag, record, [=](Server& s) {
+        int32_t* const outputs[] = {x, y, third};
+        const int32_t words[] = {std::exchange(Stage(s).changes[0], 0), std::exchange(Stage(s).changes[1], 0),
+                                 0};
+        for (size_t i = 0; i < 3; ++i)
+            if (outputs[i])
+                *outputs[i] = words[i];
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvStgSetSpeed(int32_t x, int32_t y, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStagePair("StgSetSpeed", &StageState::speed, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetSpeed(int32_t* x, int32_t* y, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStagePair("StgGetSpeed", &StageState::speed, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgBreak(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgBreak", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStgSetLowerThresholdXY(int32_t x, int32_t y, int32_t id, int32_t* flag,
+                                                ErrorRecord* record) {
+    return SetStagePair("StgSetLowerThresholdXY", &StageState::lowThreshold, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetUpperThresholdXY(int32_t x, int32_t y, int32_t id, int32_t* flag,
+                                                ErrorRecord* record) {
+    return SetStagePair("StgSetUpperThresholdXY", &StageState::upperThreshold, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetLowerThresholdXY(int32_t* x, int32_t* y, int32_t id, int32_t* flag,
+                                                ErrorRecord* record) {
+    return GetStagePair("StgGetLowerThresholdXY", &StageState::lowThreshold, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetUpperThresholdXY(int32_t* x, int32_t* y, int32_t id, int32_t* flag,
+                                                ErrorRecord* record) {
+    return GetStagePair("StgGetUpperThresholdXY", &StageState::upperThreshold, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetControlMode(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStageValue("StgSetControlMode", &StageState::controlMode, mode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetControlMode(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetControlMode", &StageState::controlMode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetSpeedMode(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStageValue("StgSetSpeedMode", &StageState::speedMode, mode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetSpeedMode(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetSpeedMode", &StageState::speedMode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetAckMode(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStageValue("StgSetAckMode", &StageState::ackMode, mode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetAckMode(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetAckMode", &StageState::ackMode, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetControlUnit(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetControlUnit", &StageState::controlUnit, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgInit(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgInit", {value}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStgSetTimeout(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStageValue("StgSetTimeout", &StageState::timeout, value, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetTimeout(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetTimeout", &StageState::timeout, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetRamp(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStageValue("StgSetRamp", &StageState::ramp, value, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetRamp(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStageValue("StgGetRamp", &StageState::ramp, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetDynamics(int32_t number, int32_t direction, const int32_t* values,
+                                        int32_t count, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgSetDynamics", {number, direction, count}, id, flag, record, [=](Server& s) {
+        Stage(s).dynamics[number * 10 + direction].assign(values, values + (values ? count : 0));
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvStgGetDynamics(int32_t number, int32_t direction, int32_t* values, int32_t count,
+                                        int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgGetDynamics", {number, direction, count}, id, flag, record, [=](Server& s) {
+        const std::vector<int32_t>& kept = Stage(s).dynamics[number * 10 + direction];
+        for (int32_t i = 0; values && i < count; ++i)
+            values[i] = size_t(i) < kept.size() ? kept[size_t(i)] : 0;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvStgGetFootswitchState(int32_t number, int32_t id, int32_t* flag,
+                                               ErrorRecord* record) {
+    return Serve("StgGetFootswitchState", {number}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT uint64_t SrvStgResetFootswitch(int32_t number, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return ServeStagePosition("StgResetFootswitch", {number}, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetRange(int32_t x, int32_t y, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetStagePair("StgSetRange", &StageState::range, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetRange(int32_t* x, int32_t* y, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetStagePair("StgGetRange", &StageState::range, x, y, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgSetFactor(int32_t first, int32_t second, int32_t id, int32_t* flag,
+                                      ErrorRecord* record) {
+    return SetStagePair("StgSetFactor", &StageState::factor, first, second, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetFactor(int32_t* first, int32_t* second, int32_t id, int32_t* flag,
+                                      ErrorRecord* record) {
+    return GetStagePair("StgGetFactor", &StageState::factor, first, second, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvStgGetVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                       ErrorRecord* record) {
+    return ServeText("StgGetVersion", "2.40", buffer, size, id, flag, record) ? Answer("StgGetVersion", 1)
+                                                                              : 0;
+}
+
+SERVER_EXPORT int32_t SrvStgGetOrigin(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("StgGetOrigin", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvStgGetDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                           ErrorRecord* record) {
+    return ServeText("StgGetDescription", "Simulated stage", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT int32_t SrvStgGetState(int32_t* words, int32_t count, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return Serve("StgGetState", {count}, id, flag, record, [=](Server&) {
+        for (int32_t i = 0; words && i < count; ++i)
+            words[i] = i + 1;
+        return 1;
+    });
+}
+
+// The IC turret: its position, which only the hand moves, and one setting per prism position.
+
+namespace {
+
+struct IcTurretState {
+    int32_t position = 1;
+    int32_t changes = 0;
+    int32_t manualControl = 0;
+    std::map<int32_t, int32_t> settings;
+};
+
+IcTurretState& IcTurret(Server&) {
+    static IcTurretState turret;
+    return turret;
+}
+
+} // namespace
+
+SERVER_EXPORT int32_t SrvGetIctPos(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetIctPos", {}, id, flag, record, [](Server& s) { return IcTurret(s).position; });
+}
+
+SERVER_EXPORT int32_t SrvGetIctError(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetIctError", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvGetIctChng(int32_t* change, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetIctChng", {}, id, flag, record, [change](Server& s) {
+        const int32_t changes = std::exchange(IcTurret(s).changes, 0);
+        if (change)
+            *change = changes;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetIctSettings(int32_t position, int32_t* value, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return Serve("GetIctSettings", {position}, id, flag, record, [=](Server& s) {
+        if (value)
+            *value = IcTurret(s).settings[position];
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvSetIctSettings(int32_t position, int32_t value, int32_t id, int32_t* flag,
+                                        ErrorRecord* record) {
+    return Serve("SetIctSettings", {position, value}, id, flag, record, [=](Server& s) {
+        IcTurret(s).settings[position] = value;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetIctDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                           ErrorRecord* record) {
+    return ServeText("GetIctDescription", "Simulated IC turret", buffer, size, id, flag, record) ? 1 : 0;
+}
+
+SERVER_EXPORT char* SrvGetIctVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return ServeText("GetIctVersion", "1.10", buffer, size, id, flag, record) ? buffer : nullptr;
+}
+
+SERVER_EXPORT int32_t SrvSetIctManualControl(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetIctManualControl", {value}, id, flag, record,
+                 [value](Server& s) { return IcTurret(s).manualControl = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetIctManualControl(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetIctManualControl", {}, id, flag, record,
+                 [](Server& s) { return IcTurret(s).manualControl; });
+}
+
+// The transmitted-light module: field and aperture diaphragms and the top lens.
+
+namespace {
+
+struct TransmittedLightState {
+    int32_t fieldDiaphragm = 50;
+    int32_t apertureDiaphragm = 50;
+    int32_t topLens = 1;
+    // Aperture diaphragm, field diaphragm, top lens.
+    int32_t changes[3] = {0, 0, 0};
+    int32_t manualControl = 0;
+};
+
+TransmittedLightState& TransmittedLight(Server&) {
+    static TransmittedLightState module;
+    return module;
+}
+
+using TransmittedPart = int32_t TransmittedLightState::*;
+
+int32_t GetTransmittedPart(const char* key, TransmittedPart part, int32_t id, int32_t* flag,
+                           ErrorRecord* record) {
+    return Serve(key, {}, id, flag, record, [=](Server& s) { return TransmittedLight(s).*part; });
+}
+
+int32_t SetTransmittedPart(const char* key, TransmittedPart part, size_t change, int32_t position, int32_t id,
+                           int32_t* flag, ErrorRecord* record) {
+    return Serve(key, {position}, id, flag, record, [=](Server& s) {
+        TransmittedLight(s).changes[change] = 2;
+        return TransmittedLight(s).*part = position;
+    });
+}
+
+} // namespace
+
+SERVER_EXPORT int32_t SrvGetFldDiaPos(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetTransmittedPart("GetFldDiaPos", &TransmittedLightState::fieldDiaphragm, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvSetFldDiaPos(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetTransmittedPart("SetFldDiaPos", &TransmittedLightState::fieldDiaphragm, 1, position, id, flag,
+                              record);
+}
+
+SERVER_EXPORT int32_t SrvGetApeDiaPos(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetTransmittedPart("GetApeDiaPos", &TransmittedLightState::apertureDiaphragm, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvSetApeDiaPos(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetTransmittedPart("SetApeDiaPos", &TransmittedLightState::apertureDiaphragm, 0, position, id,
+                              flag, record);
+}
+
+SERVER_EXPORT int32_t SrvGetTopLens(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetTransmittedPart("GetTopLens", &TransmittedLightState::topLens, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvSetTopLens(int32_t position, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return SetTransmittedPart("SetTopLens", &TransmittedLightState::topLens, 2, position, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvGetTrdError(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("GetTrdError", {}, id, flag, record, [](Server&) { return 0; });
+}
+
+SERVER_EXPORT int32_t SrvGetTrdChng(int32_t* aperture, int32_t* field, int32_t* topLens, int32_t id,
+                                    int32_t* flag, ErrorRecord* record) {
+    return Serve("GetTrdChng", {}, id, flag, record, [=](Server& s) {
+        int32_t* const outputs[] = {aperture, field, topLens};
+        for (size_t i = 0; i < 3; ++i) {
+            const int32_t change = std::exchange(TransmittedLight(s).changes[i], 0);
+            if (outputs[i])
+                *outputs[i] = change;
+        }
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvGetTrdDescription(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                           ErrorRecord* record) {
+    return ServeText("GetTrdDescription", "Simulated transmitted light", buffer, size, id, flag, record) ? 1
+                                                                                                         : 0;
+}
+
+SERVER_EXPORT char* SrvGetTrdVersion(char* buffer, int32_t size, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return ServeText("GetTrdVersion", "1.30", buffer, size, id, flag, record) ? buffer : nullptr;
+}
+
+SERVER_EXPORT int32_t SrvSetTrdManualControl(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("SetTrdManualControl", {value}, id, flag, record,
+                 [value](Server& s) { return TransmittedLight(s).manualControl = value; });
+}
+
+SERVER_EXPORT int32_t SrvGetTrdManualControl(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return GetTransmittedPart("GetTrdManualControl", &TransmittedLightState::manualControl, id, flag, record);
+}
+
+SERVER_EXPORT int32_t SrvGetTrdState(int32_t* words, int32_t count, int32_t id, int32_t* flag,
+                                     ErrorRecord* record) {
+    return Serve("GetTrdState", {count}, id, flag, record, [=](Server&) {
+        for (int32_t i = 0; words && i < count; ++i)
+            words[i] = i + 1;
+        return 1;
+    });
+}
+
+SERVER_EXPORT int32_t SrvTrdInitFieldDia(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("TrdInitFieldDia", {value}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvTrdStoreOffsetFieldDia(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("TrdStoreOffsetFieldDia", {}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvTrdInitApertureDia(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("TrdInitApertureDia", {value}, id, flag, record, [](Server&) { return 1; });
+}
+
+SERVER_EXPORT int32_t SrvTrdStoreOffsetApertureDia(int32_t id, int32_t* flag, ErrorRecord* record) {
+    return Serve("TrdStoreOffsetApertureDia", {}, id, flag, record, [](Server&) { return 1; });
+}
+
 // Events.
 
 constexpr int32_t kEventChannel = 7;
@@ -434,6 +895,27 @@ SERVER_EXPORT void SrvEvtClose(int32_t channel) {
     State().received["PhysEvtClose"] = Words({channel});
     State().hub = nullptr;
 }
+
+// What the components' servers of the other sources share with this one.
+namespace standserver {
+
+bool Enter(const char* key, const std::string& arguments, int32_t id, int32_t* flag, void* record) {
+    return ::Enter(key, arguments, id, flag, static_cast<ErrorRecord*>(record));
+}
+
+int32_t Answer(const char* key, int32_t value) {
+    return ::Answer(key, value);
+}
+
+std::string Text(const char* key, const char* text) {
+    return ::Text(key, text);
+}
+
+std::mutex& Lock() {
+    return State().lock;
+}
+
+} // namespace standserver
 
 // The test face.
 
@@ -786,6 +1268,13 @@ SERVER_EXPORT void StandServerSetFocusTravel(int32_t min, int32_t max, int32_t r
     State().travelMin = min;
     State().travelMax = max;
     State().refuseAbove = refuseAbove;
+}
+
+// The stage stands at the control positions, as if moved by hand.
+SERVER_EXPORT void StandServerSetStagePosition(int32_t x, int32_t y) {
+    std::lock_guard guard(State().lock);
+    Stage(State()).position[0] = x;
+    Stage(State()).position[1] = y;
 }
 
 SERVER_EXPORT void StandServerSetFocusModes(int32_t modes) {
