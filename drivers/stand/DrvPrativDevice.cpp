@@ -1,7 +1,6 @@
 #include "drivers/stand/DrvPrativDevice.h"
 
-#include "devices/framework/DeviceContainer.h"
-#include "devices/framework/PropertyChoices.h"
+#include "drivers/stand/StandModuleLink.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
@@ -195,13 +194,7 @@ void CDrvPrativDevice::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvPrativDevice::get_Microscope(IDispatch** controller) {
-    return AutomationCall([&] {
-        if (!controller)
-            return E_POINTER;
-        *controller = nullptr;
-        CDrvPrativController* linked = GetController();
-        return linked ? linked->QueryDispatch(controller) : S_OK;
-    });
+    return AutomationCall([&] { return standlink::AnswerController(GetController(), controller); });
 }
 
 HRESULT CDrvPrativDevice::put_Microscope(IDispatch* controller) {
@@ -213,20 +206,8 @@ HRESULT CDrvPrativDevice::put_Microscope(IDispatch* controller) {
 }
 
 HRESULT CDrvPrativDevice::get_Microscope_Choices(VARIANT* choices) {
-    return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        if (CDeviceContainer* container = GetContainer()) {
-            const CString className = L"CDrvPrativController";
-            CDeviceList controllers;
-            container->CollectByClassNames(std::span(&className, 1), controllers);
-            for (CDevice* device : controllers)
-                list.AddDeviceChoice(*device);
-        }
-        list.GetAsVariant(choices);
-        return S_OK;
-    });
+    return AutomationCall(
+        [&] { return standlink::AnswerControllerChoices(GetContainer(), L"CDrvPrativController", choices); });
 }
 
 HRESULT CDrvPrativDevice::get_DeviceType(BSTR* type) {
