@@ -287,6 +287,12 @@ TEST_F(PrativStandTreeTest, AModeEventIntoTheScanModeReappliesTheSubModesOnce) {
         Raise("Simulation", solvik::kMicroscopeInterface, mode);
     Flush();
     EXPECT_EQ(applied.Take(), (std::vector<std::string>{"110 TLD", "110 TLD"}));
+    // Only value changes are followed, whichever interface they name.
+    Raise("Simulation", solvik::kMicroscopeInterface, 1);
+    Raise("Simulation", solvik::kMicroscopeInterface, 4, 0x200);
+    Raise("Simulation", solvik::kStandStateInterface, 4);
+    Flush();
+    EXPECT_EQ(applied.Take(), std::vector<std::string>{"110 TLD"});
 }
 
 TEST_F(DrvPrativControllerTest, ClosingTheControllerDeInitialisesItsModulesFirst) {

@@ -86,9 +86,9 @@ void PrativFixture::Fail(const std::string& call, int32_t classId, int32_t code,
     m_driver->Find<PrativSimFailFunction>("prativSimFail")(call.c_str(), classId, code, text.c_str(), times);
 }
 
-void PrativFixture::Raise(const std::string& unit, int32_t interfaceId, int32_t value) const {
-    ASSERT_TRUE(m_driver->Find<PrativSimRaiseFunction>("prativSimRaise")(
-        unit.c_str(), solvik::kValueChangedEvent, interfaceId, value));
+void PrativFixture::Raise(const std::string& unit, int32_t interfaceId, int32_t value, int32_t kind) const {
+    ASSERT_TRUE(
+        m_driver->Find<PrativSimRaiseFunction>("prativSimRaise")(unit.c_str(), kind, interfaceId, value));
 }
 
 void PrativFixture::Turn(const std::string& unit, int32_t position) const {

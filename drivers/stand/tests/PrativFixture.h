@@ -62,7 +62,8 @@ protected:
     void ClearLog() const;
     void Fail(const std::string& call, int32_t classId, int32_t code, const std::string& text,
               int32_t times) const;
-    void Raise(const std::string& unit, int32_t interfaceId, int32_t value) const;
+    void Raise(const std::string& unit, int32_t interfaceId, int32_t value,
+               int32_t kind = solvik::kValueChangedEvent) const;
     void Turn(const std::string& unit, int32_t position) const;
     // Returns once the stand-in's events have been delivered.
     void Flush() const;
