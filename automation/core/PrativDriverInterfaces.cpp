@@ -11,6 +11,56 @@ using platform::com::PropertyPut;
 
 namespace {
 
+constexpr MemberInfo kControllerMembers[] = {
+    PropertyGet(u"Type", 400, VT_I4),
+    PropertyPut(u"Type", 400, VT_I4),
+    PropertyGet(u"Type_Choices", 401, VT_VARIANT),
+    PropertyGet(u"VersionInfo", 402, VT_BSTR),
+    PropertyGet(u"PortName", 404, VT_I4),
+    PropertyPut(u"PortName", 404, VT_I4),
+    PropertyGet(u"Inverse", 405, VT_I4),
+    PropertyPut(u"Inverse", 405, VT_I4),
+    PropertyGet(u"Inverse_Choices", 406, VT_VARIANT),
+    PropertyGet(u"PortName_Choices", 408, VT_VARIANT),
+    PropertyGet(u"ImageSizeFactor", 409, VT_R8),
+    PropertyPut(u"ImageSizeFactor", 409, VT_R8),
+    PropertyGet(u"IsTurretMover", 410, VT_I4),
+    PropertyPut(u"IsTurretMover", 410, VT_I4),
+    PropertyGet(u"IsTurretMover_Choices", 411, VT_VARIANT),
+};
+
+constexpr DispatchEntry kControllerEntries[] = {
+    DispatchTo<&IDrvPrativController::get_Type>(400, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::put_Type>(400, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativController::get_Type_Choices>(401, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::get_VersionInfo>(402, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::get_PortName>(404, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::put_PortName>(404, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativController::get_Inverse>(405, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::put_Inverse>(405, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativController::get_Inverse_Choices>(406, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::get_PortName_Choices>(408, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::get_ImageSizeFactor>(409, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::put_ImageSizeFactor>(409, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativController::get_IsTurretMover>(410, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativController::put_IsTurretMover>(410, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativController::get_IsTurretMover_Choices>(411, INVOKE_PROPERTYGET),
+};
+
+constexpr MemberInfo kDeviceMembers[] = {
+    PropertyGet(u"Microscope", 300, VT_DISPATCH),
+    PropertyPut(u"Microscope", 300, VT_DISPATCH),
+    PropertyGet(u"Microscope_Choices", 301, VT_VARIANT),
+    PropertyGet(u"DeviceType", 302, VT_BSTR),
+};
+
+constexpr DispatchEntry kDeviceEntries[] = {
+    DispatchTo<&IDrvPrativDevice::get_Microscope>(300, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativDevice::put_Microscope>(300, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativDevice::get_Microscope_Choices>(301, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativDevice::get_DeviceType>(302, INVOKE_PROPERTYGET),
+};
+
 constexpr DISPID kControlMode = 0x190;
 constexpr DISPID kControlModeChoices = 0x191;
 constexpr DISPID kSlotCount = 0x192;
@@ -29,29 +79,90 @@ constexpr DispatchEntry kDICTurretEntries[] = {
     DispatchTo<&IDrvPrativDICTurret::put_SlotCount>(kSlotCount, INVOKE_PROPERTYPUT),
 };
 
-const InterfaceInfo kIDrvPrativControllerInterface = {
-    u"IDrvPrativController", IID_IDrvPrativController, &kIPhysicalDeviceInterface, {}};
-const InterfaceInfo kIDrvPrativDeviceInterface = {
-    u"IDrvPrativDevice", IID_IDrvPrativDevice, &kIPhysicalDeviceInterface, {}};
+constexpr MemberInfo kZDriveMembers[] = {
+    PropertyGet(u"PositionDevMax", 400, VT_I4),
+    PropertyPut(u"PositionDevMax", 400, VT_I4),
+    PropertyGet(u"PositionDevMin", 401, VT_I4),
+    PropertyPut(u"PositionDevMin", 401, VT_I4),
+    PropertyGet(u"PositionMax", 402, VT_R8),
+    PropertyPut(u"PositionMax", 402, VT_R8),
+    PropertyGet(u"PositionMax_Unit", 403, VT_BSTR),
+    PropertyGet(u"PositionMin", 404, VT_R8),
+    PropertyPut(u"PositionMin", 404, VT_R8),
+    PropertyGet(u"PositionMin_Unit", 405, VT_BSTR),
+    PropertyGet(u"PositionStepSize", 406, VT_R8),
+    PropertyPut(u"PositionStepSize", 406, VT_R8),
+    PropertyGet(u"PositionStepSize_Unit", 407, VT_BSTR),
+    PropertyGet(u"ControlMode", 408, VT_I4),
+    PropertyGet(u"ControlMode_Choices", 409, VT_VARIANT),
+    PropertyGet(u"PollPositionFreq", 410, VT_I4),
+    PropertyPut(u"PollPositionFreq", 410, VT_I4),
+    PropertyGet(u"PollPositionFreq_Unit", 411, VT_BSTR),
+    PropertyGet(u"PollThresholdFreq", 412, VT_I4),
+    PropertyPut(u"PollThresholdFreq", 412, VT_I4),
+    PropertyGet(u"PollThresholdFreq_Unit", 413, VT_BSTR),
+};
+
+constexpr DispatchEntry kZDriveEntries[] = {
+    DispatchTo<&IDrvPrativZDrive::get_PositionDevMax>(400, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PositionDevMax>(400, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PositionDevMin>(401, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PositionDevMin>(401, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PositionMax>(402, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PositionMax>(402, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PositionMax_Unit>(403, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_PositionMin>(404, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PositionMin>(404, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PositionMin_Unit>(405, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_PositionStepSize>(406, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PositionStepSize>(406, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PositionStepSize_Unit>(407, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_ControlMode>(408, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_ControlMode_Choices>(409, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_PollPositionFreq>(410, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PollPositionFreq>(410, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PollPositionFreq_Unit>(411, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::get_PollThresholdFreq>(412, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativZDrive::put_PollThresholdFreq>(412, INVOKE_PROPERTYPUT),
+    DispatchTo<&IDrvPrativZDrive::get_PollThresholdFreq_Unit>(413, INVOKE_PROPERTYGET),
+};
+
+const InterfaceInfo kIDrvPrativControllerInterface = {u"IDrvPrativController", IID_IDrvPrativController,
+                                                      &kIPhysicalDeviceInterface, kControllerMembers};
+const InterfaceInfo kIDrvPrativDeviceInterface = {u"IDrvPrativDevice", IID_IDrvPrativDevice,
+                                                  &kIPhysicalDeviceInterface, kDeviceMembers};
 const InterfaceInfo kIDrvPrativDICTurretInterface = {u"IDrvPrativDICTurret", IID_IDrvPrativDICTurret,
                                                      &kIDrvPrativDeviceInterface, kDICTurretMembers};
 
 } // namespace
 
 std::span<const DispatchEntry> CLComInterface<IDrvPrativController>::Table() {
-    return CLComInterface<IPhysicalDevice>::Table();
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kControllerEntries});
+    return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPrativDevice>::Table() {
-    return CLComInterface<IPhysicalDevice>::Table();
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IPhysicalDevice>::Table(), kDeviceEntries});
+    return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPrativDICTurret>::Table() {
     static const std::vector<DispatchEntry> table =
         platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kDICTurretEntries});
     return table;
 }
+std::span<const DispatchEntry> CLComInterface<IDrvPrativZDrive>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvSDKDevice>::Table(), kZDriveEntries});
+    return table;
+}
 
 std::span<const InterfaceInfo* const> PrativDriverInterfaceInfos() {
+    // The z-drive's line follows its base, IDrvSDKDevice, which the stand-library drivers' lines hold.
+    static const InterfaceInfo kIDrvPrativZDriveInterface = {
+        u"IDrvPrativZDrive", IID_IDrvPrativZDrive, StandSDKDriverInterfaceInfos()[0], kZDriveMembers};
     static const InterfaceInfo* const interfaces[] = {
-        &kIDrvPrativControllerInterface, &kIDrvPrativDeviceInterface, &kIDrvPrativDICTurretInterface};
+        &kIDrvPrativControllerInterface, &kIDrvPrativDeviceInterface, &kIDrvPrativDICTurretInterface,
+        &kIDrvPrativZDriveInterface};
     return interfaces;
 }

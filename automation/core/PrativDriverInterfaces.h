@@ -1,15 +1,41 @@
 #pragma once
 // The dispatch interfaces of the drivers that reach the stand through the hardware-model core: the
-// controller, the module drivers' common interface and the DIC turret.
+// controller, the module drivers' common interface, the DIC turret and the z-drive (which extends the
+// stand-module interface of the stand-library drivers).
 
 #include "automation/core/DeviceInterfaces.h"
+#include "automation/core/StandSDKDriverInterfaces.h"
+
+inline constexpr IID IID_IDrvPrativZDrive = {
+    0xCE79B848, 0x3050, 0x47FC, {0x92, 0x90, 0x1E, 0x68, 0x3E, 0xF2, 0x49, 0xC8}};
 
 struct IDrvPrativController : IPhysicalDevice {
+    virtual HRESULT get_Type(LONG* type) = 0;
+    virtual HRESULT put_Type(LONG type) = 0;
+    virtual HRESULT get_Type_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_VersionInfo(BSTR* version) = 0;
+    virtual HRESULT get_PortName(LONG* port) = 0;
+    virtual HRESULT put_PortName(LONG port) = 0;
+    virtual HRESULT get_Inverse(LONG* inverse) = 0;
+    virtual HRESULT put_Inverse(LONG inverse) = 0;
+    virtual HRESULT get_Inverse_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_PortName_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_ImageSizeFactor(double* factor) = 0;
+    virtual HRESULT put_ImageSizeFactor(double factor) = 0;
+    virtual HRESULT get_IsTurretMover(LONG* mover) = 0;
+    virtual HRESULT put_IsTurretMover(LONG mover) = 0;
+    virtual HRESULT get_IsTurretMover_Choices(VARIANT* choices) = 0;
+
 protected:
     ~IDrvPrativController() = default;
 };
 
 struct IDrvPrativDevice : IPhysicalDevice {
+    virtual HRESULT get_Microscope(IDispatch** controller) = 0;
+    virtual HRESULT put_Microscope(IDispatch* controller) = 0;
+    virtual HRESULT get_Microscope_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_DeviceType(BSTR* type) = 0;
+
 protected:
     ~IDrvPrativDevice() = default;
 };
@@ -24,6 +50,33 @@ protected:
     ~IDrvPrativDICTurret() = default;
 };
 
+struct IDrvPrativZDrive : IDrvSDKDevice {
+    virtual HRESULT get_PositionDevMax(LONG* value) = 0;
+    virtual HRESULT put_PositionDevMax(LONG value) = 0;
+    virtual HRESULT get_PositionDevMin(LONG* value) = 0;
+    virtual HRESULT put_PositionDevMin(LONG value) = 0;
+    virtual HRESULT get_PositionMax(double* value) = 0;
+    virtual HRESULT put_PositionMax(double value) = 0;
+    virtual HRESULT get_PositionMax_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PositionMin(double* value) = 0;
+    virtual HRESULT put_PositionMin(double value) = 0;
+    virtual HRESULT get_PositionMin_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PositionStepSize(double* value) = 0;
+    virtual HRESULT put_PositionStepSize(double value) = 0;
+    virtual HRESULT get_PositionStepSize_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_ControlMode(LONG* mode) = 0;
+    virtual HRESULT get_ControlMode_Choices(VARIANT* choices) = 0;
+    virtual HRESULT get_PollPositionFreq(LONG* value) = 0;
+    virtual HRESULT put_PollPositionFreq(LONG value) = 0;
+    virtual HRESULT get_PollPositionFreq_Unit(BSTR* unit) = 0;
+    virtual HRESULT get_PollThresholdFreq(LONG* value) = 0;
+    virtual HRESULT put_PollThresholdFreq(LONG value) = 0;
+    virtual HRESULT get_PollThresholdFreq_Unit(BSTR* unit) = 0;
+
+protected:
+    ~IDrvPrativZDrive() = default;
+};
+
 template <> struct CLComInterface<IDrvPrativController> {
     static constexpr const IID& kIid = IID_IDrvPrativController;
     static std::span<const platform::com::DispatchEntry> Table();
@@ -34,6 +87,10 @@ template <> struct CLComInterface<IDrvPrativDevice> {
 };
 template <> struct CLComInterface<IDrvPrativDICTurret> {
     static constexpr const IID& kIid = IID_IDrvPrativDICTurret;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPrativZDrive> {
+    static constexpr const IID& kIid = IID_IDrvPrativZDrive;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 

@@ -2,14 +2,13 @@
 
 #include "drivers/stand/PrativFamilyLock.h"
 #include "foundation/LErrorCodes.h"
-#include "foundation/LMessageBase.h"
-#include "foundation/LMessageManager.h"
 
 IMPLEMENT_SERIAL(CDrvPrativDICTurret, CDrvPrativDevice, 1)
 
 namespace {
 
 constexpr const wchar_t* kUnit = L"DrvPrativ_DICTurret";
+constexpr int32_t kPositionNameProperty = 0x1303;
 
 // The text of a position kind.
 const wchar_t* PositionKindText(LONG kind) {
@@ -30,9 +29,7 @@ const wchar_t* PositionKindText(LONG kind) {
 CDrvPrativDICTurret::CDrvPrativDICTurret() : m_typeText(L"DIC Turret") {}
 
 CLErrorPtr CDrvPrativDICTurret::NotInitializedError(int line) const {
-    return CLErrorPtr(CLMessageManager::GetInstance()
-                          ->AddErrorGeneral(E_HW_PERFORMACTIONERROR, kUnit, line)
-                          ->AddParam(GetName()));
+    return PrativDeviceError(E_HW_PERFORMACTIONERROR, GetName(), kUnit, line);
 }
 
 bool CDrvPrativDICTurret::HasPositioner() const {
@@ -42,8 +39,7 @@ bool CDrvPrativDICTurret::HasPositioner() const {
 LONG CDrvPrativDICTurret::GetPosition() {
     if (!HasPositioner())
         return -2;
-    return CallHardwareModel(GetName(), kUnit, __LINE__,
-                             [&] { return LONG(m_positioner->getPosition() - 1); });
+    return CallHardwareModel(GetName(), kUnit, __LINE__, [&] { return LONG(m_positioner->current() - 1); });
 }
 
 LONG CDrvPrativDICTurret::SetPosition(LONG position) {
@@ -52,8 +48,8 @@ LONG CDrvPrativDICTurret::SetPosition(LONG position) {
     return CallHardwareModel(GetName(), kUnit, __LINE__, [&] {
         if (position < 0 || position >= m_slotCount)
             return LONG(-2);
-        m_positioner->setPosition(position + 1);
-        return LONG(m_positioner->getPosition() - 1);
+        m_positioner->moveTo(position + 1);
+        return LONG(m_positioner->current() - 1);
     });
 }
 
@@ -95,7 +91,8 @@ void CDrvPrativDICTurret::Initialize() {
     if (IsInitialized())
         return;
     InitializeOrFail([this] {
-        if (solvik::Unit* unit = ConnectUnit(prativ::kDicTurretType))
+        solvik::Unit* unit = ConnectUnit(solvik::kDicTurretUnit);
+        if (unit)
             CallHardwareModel(GetName(), kUnit, __LINE__, [&] { Connect(*unit); });
         CDrvPrativDevice::Initialize();
     });
@@ -103,21 +100,24 @@ void CDrvPrativDICTurret::Initialize() {
 
 void CDrvPrativDICTurret::Connect(solvik::Unit& unit) {
     solvik::UnitTypeReader* type = unit.type();
-    if (type->isA(prativ::kCodedUnitType))
+    if (type->isA(solvik::kCodedUnit))
         m_controlMode = 1;
-    else if (type->isA(prativ::kMotorizedUnitType))
+    else if (type->isA(solvik::kMotorizedUnit))
         m_controlMode = 0;
-    m_positioner = UnitInterface<prativ::Positioner>(unit, prativ::kPositionerInterface);
-    m_positionNames = UnitInterface<prativ::PositionNames>(unit, prativ::kPositionNamesInterface);
-    if (!m_positioner || !m_positionNames)
+    m_positioner = UnitInterface<solvik::Positioning>(unit, solvik::kPositioningInterface);
+    m_propertyList = UnitInterface<solvik::PropertyList>(unit, solvik::kPositionPropertiesInterface);
+    if (!m_positioner || !m_propertyList)
         throw NotInitializedError(__LINE__);
-    const int32_t first = m_positioner->minPosition();
-    const int32_t last = m_positioner->maxPosition();
+    const int32_t first = m_positioner->lowest();
+    const int32_t last = m_positioner->highest();
     m_slotCount = last - first + 1;
     m_positions.clear();
-    for (int32_t position = first; position <= last; ++position)
-        if (const char* name = m_positionNames->positionName(position))
+    for (int32_t position = first; position <= last; ++position) {
+        solvik::Property* property = GetPositionProperty(m_propertyList, kPositionNameProperty, position);
+        solvik::PropertyValue* value = property ? property->value() : nullptr;
+        if (const char* name = value ? value->text() : nullptr)
             m_positions.push_back({position - 1, CString::FromUtf8(name)});
+    }
     if (LONG(m_positions.size()) < m_slotCount)
         throw NotInitializedError(__LINE__);
     if (m_controlMode != 0)
@@ -130,7 +130,7 @@ void CDrvPrativDICTurret::Connect(solvik::Unit& unit) {
 
 void CDrvPrativDICTurret::DeInitialize() {
     m_positioner = nullptr;
-    m_positionNames = nullptr;
+    m_propertyList = nullptr;
     DeInitializeDroppingErrors([this] { CDrvPrativDevice::DeInitialize(); });
 }
 

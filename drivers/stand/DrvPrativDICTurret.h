@@ -5,6 +5,7 @@
 
 #include "devices/logical/DrvStandComponentDevices.h"
 #include "drivers/stand/DrvPrativDevice.h"
+#include "drivers/stand/DrvSDKDevice.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ struct LENSSTRUCT {
 };
 
 class CDrvPrativDICTurret : public IDrvDICTurretDevice,
-                            public CDeviceDispatch<CDrvPrativDevice, IDrvPrativDICTurret> {
+                            public CSDKDeviceDispatch<CDrvPrativDevice, IDrvPrativDICTurret> {
     DECLARE_SERIAL(CDrvPrativDICTurret)
 public:
     CDrvPrativDICTurret();
@@ -59,15 +60,15 @@ public:
     HRESULT put_SlotCount(LONG value) override;
 
 private:
-    // Takes the unit's positioner and names, the slot count and the position table; moves a motorised
-    // turret through its range.
+    // Takes the unit's positioner and property list, the slot count and the position names; moves a
+    // motorised turret through its range.
     void Connect(solvik::Unit& unit);
     CLErrorPtr NotInitializedError(int line) const;
     bool HasPositioner() const;
 
     BYTE m_controlMode = 0;
-    prativ::Positioner* m_positioner = nullptr;
-    prativ::PositionNames* m_positionNames = nullptr;
+    solvik::Positioning* m_positioner = nullptr;
+    solvik::PropertyList* m_propertyList = nullptr;
     BYTE m_statusFlag = 1;
     LONG m_statusValue = 0;
     LONG m_slotCount = 0;

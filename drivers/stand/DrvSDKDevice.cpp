@@ -1,8 +1,7 @@
 #include "drivers/stand/DrvSDKDevice.h"
 
-#include "devices/framework/DeviceContainer.h"
-#include "devices/framework/PropertyChoices.h"
 #include "drivers/stand/DrvSDKMicroscopeController.h"
+#include "drivers/stand/StandModuleLink.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
@@ -134,13 +133,7 @@ void CDrvSDKDevice::Serialize(CArchive& archive) {
 }
 
 HRESULT CDrvSDKDevice::get_Microscope(IDispatch** controller) {
-    return AutomationCall([&] {
-        if (!controller)
-            return E_POINTER;
-        *controller = nullptr;
-        CDrvSDKMicroscopeController* linked = GetController();
-        return linked ? linked->QueryDispatch(controller) : S_OK;
-    });
+    return AutomationCall([&] { return standlink::AnswerController(GetController(), controller); });
 }
 
 HRESULT CDrvSDKDevice::put_Microscope(IDispatch* controller) {
@@ -153,18 +146,7 @@ HRESULT CDrvSDKDevice::put_Microscope(IDispatch* controller) {
 
 HRESULT CDrvSDKDevice::get_Microscope_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        if (!choices)
-            return E_POINTER;
-        CPropertyChoices list;
-        if (CDeviceContainer* container = GetContainer()) {
-            const CString className = L"CDrvSDKMicroscopeController";
-            CDeviceList controllers;
-            container->CollectByClassNames(std::span(&className, 1), controllers);
-            for (CDevice* device : controllers)
-                list.AddDeviceChoice(*device);
-        }
-        list.GetAsVariant(choices);
-        return S_OK;
+        return standlink::AnswerControllerChoices(GetContainer(), L"CDrvSDKMicroscopeController", choices);
     });
 }
 

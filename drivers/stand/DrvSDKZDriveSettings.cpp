@@ -2,6 +2,7 @@
 // and the knob's selectivity table built from the step size.
 
 #include "drivers/stand/DrvSDKZDrive.h"
+#include "drivers/stand/ZDriveKnobTable.h"
 #include "platform/classlib/Archive.h"
 
 #include <optional>
@@ -48,28 +49,6 @@ constexpr ModelMoveTimes kModelMoveTimes[] = {
     {L"TovaroKolmi2", kFastStand},
     {L"TovaroGavrix2", kFastStand},
 };
-
-constexpr LONG kMinSteps = 1;
-constexpr LONG kMaxSteps = 20000;
-constexpr LONG kAutomaticSteps = 10;
-constexpr LONG kDefaultAutomaticSpeed = 2;
-
-// Decimal steps per turn: how many entries the table gets and the factor that rounds them.
-struct Decades {
-    int count;
-    LONG multiplier;
-};
-
-Decades DecadesOf(double stepSize) {
-    const LONG perMetre = zdrive::Truncate(1.0 / stepSize);
-    if (perMetre < 1000000)
-        return {3, 1000};
-    if (perMetre < 10000000)
-        return {2, 100};
-    if (perMetre < 100000000)
-        return {1, 10};
-    return {0, 1};
-}
 
 } // namespace
 
@@ -133,47 +112,11 @@ void CDrvSDKZDrive::SetDefaultMoveTimes(DWORD version) {
 }
 
 void CDrvSDKZDrive::BuildSelectivityArray() {
-    const Decades decades = DecadesOf(m_dPositionStepSize);
-    const double valuePerStep = m_dPositionStepSize * 1e7;
-    m_Selectivity.RemoveAll();
-    m_Selectivity.SetUnit(L"\u00B5m");
-    m_Selectivity.SetValuePerStep(valuePerStep);
-    m_Selectivity.SetMinSteps(kMinSteps);
-    m_Selectivity.SetMaxSteps(kMaxSteps);
-    const double base = decades.multiplier * 0.1 / valuePerStep;
-    double factor = 1.0;
-    for (int i = 0; i < 5 - decades.count; ++i, factor *= 10.0) {
-        const LONG steps = zdrive::Truncate(factor * base + 0.5);
-        CString text;
-        text.Format(steps * valuePerStep < 0.09 ? L"%.2f\u00B5m per turn" : L"%.1f\u00B5m per turn",
-                    steps * valuePerStep);
-        m_Selectivity.AddSelectivity({text, steps});
-    }
-    const LONG others = zdrive::Truncate(base * 10 + 0.5);
-    CString text;
-    text.Format(L"others (%.1f\u00B5m per turn)", others * valuePerStep);
-    m_Selectivity.AddSelectivity({text, others});
-    m_Selectivity.AddSelectivity({L"Automatic", kAutomaticSteps});
-    SetAutomaticMode(kDefaultAutomaticSpeed);
-    m_Selectivity.SetDefaultSteps(others);
+    zdrive::FillKnobTable(m_Selectivity, m_dPositionStepSize);
 }
 
 void CDrvSDKZDrive::SetAutomaticMode(LONG speed) {
-    std::optional<LONG> automatic;
-    for (LONG i = 0; i < m_Selectivity.GetSize(); ++i)
-        if (CPanelBoxSelectivityArray::IsAutomatic(m_Selectivity.GetAt(i).text))
-            automatic = i;
-    CString text;
-    if (speed == 4)
-        text = L"Automatic (SC)";
-    else
-        text.Format(L"Automatic (S%d)", speed);
-    const double factors[] = {5, 10, 70, 150};
-    const double factor = speed >= 0 && speed <= 3 ? factors[speed] : 1500;
-    const Decades decades = DecadesOf(m_dPositionStepSize);
-    const LONG steps =
-        zdrive::Truncate(decades.multiplier * 0.1 / (m_dPositionStepSize * 1e7) * factor + 0.5) /
-        decades.multiplier;
     // Outside the table: the class library's invalid-argument error.
-    m_Selectivity.SetAt(automatic.value_or(-1), {text, steps == 0 ? 1 : steps});
+    m_Selectivity.SetAt(zdrive::AutomaticEntry(m_Selectivity).value_or(-1),
+                        zdrive::AutomaticSelectivity(m_dPositionStepSize, speed));
 }

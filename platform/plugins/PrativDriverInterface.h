@@ -1,110 +1,23 @@
 #pragma once
-// What the Prativ stand's hardware-model driver hangs on its units and the program takes from them, by
-// interface id. An interface-table entry is a ModelInterface: its second operation hands out the
-// interface itself. Positions are 1-based.
+// The test face of the Prativ stand's simulated hardware-model driver (prativdriver). The objects it
+// hangs on its units are those of libs/hwmodelcore/SolvikStand.h.
 
 #include <cstdint>
 
-namespace prativ {
-
-// Interface ids.
-inline constexpr int32_t kMicroscopeInterface = 4096;
-inline constexpr int32_t kStandStateInterface = 4097;
-inline constexpr int32_t kPositionerInterface = 256;
-inline constexpr int32_t kPositionNamesInterface = 260;
-inline constexpr int32_t kEventSourceInterface = 262;
-
-// Unit type ids.
-inline constexpr int32_t kMicroscopeType = 4096;
-inline constexpr int32_t kMotorizedUnitType = 4098;
-inline constexpr int32_t kCodedUnitType = 4099;
-inline constexpr int32_t kDicTurretType = 4116;
-
-// The refusal to move to an empty position: (1, 3, text).
-inline constexpr int32_t kRefusalClass = 1;
-inline constexpr int32_t kRefusalCode = 3;
-
-template <class Interface> class ModelInterface {
-public:
-    virtual int32_t interfaceId() = 0;
-    virtual Interface* object() = 0;
-
-protected:
-    ~ModelInterface() = default;
-};
-
-// The stand's contrast methods.
-class ModeControl {
-public:
-    virtual int32_t currentMode() = 0;
-    virtual void switchToMode(int32_t mode) = 0;
-
-protected:
-    ~ModeControl() = default;
-};
-
-class StandState {
-public:
-    virtual int32_t refresh() = 0;
-
-protected:
-    ~StandState() = default;
-};
-
-class Positioner {
-public:
-    virtual int32_t minPosition() = 0;
-    virtual int32_t maxPosition() = 0;
-    // Throws the refusal for a position the unit will not take.
-    virtual void setPosition(int32_t position) = 0;
-    virtual int32_t getPosition() = 0;
-
-protected:
-    ~Positioner() = default;
-};
-
-class PositionNames {
-public:
-    // Null for a position that the model names not.
-    virtual const char* positionName(int32_t position) = 0;
-
-protected:
-    ~PositionNames() = default;
-};
-
-class EventSource;
-
-// A value of the unit changed.
-inline constexpr int32_t kValueChangedEvent = 0x100;
-
-struct Event {
-    int32_t kind;
-    int32_t interfaceId;
-    int32_t value;
-};
-
-class EventSink {
-public:
-    virtual void onEvent(EventSource* source, const Event* event) = 0;
-
-protected:
-    ~EventSink() = default;
-};
-
-class EventSource {
-public:
-    virtual void subscribe(EventSink* sink) = 0;
-    virtual void unsubscribe(EventSink* sink) = 0;
-
-protected:
-    ~EventSource() = default;
-};
-
-} // namespace prativ
-
 extern "C" {
-// The stand-in's test face: every call of its positioners, mode controls and event sources since the
-// last clear, one a line ("dic setPosition 4", "stand subscribe"), prefixed by the unit's name.
+// Every logged call of the stand's objects since the last clear, one a line ("dic moveTo 4",
+// "Simulation subscribe"), prefixed by the unit's name.
 using PrativSimLogFunction = const char* (*)();
 using PrativSimClearLogFunction = void (*)();
+// The next `times` calls logged exactly as `call` ("z current") throw (classId, code, text) after being
+// logged; -1 times: every such call. A null call clears every such rule.
+using PrativSimFailFunction = void (*)(const char* call, int32_t classId, int32_t code, const char* text,
+                                       int32_t times);
+// Queues an event record of the named unit's event source for its event thread; false without such a
+// unit.
+using PrativSimRaiseFunction = bool (*)(const char* unit, int32_t kind, int32_t interfaceId, int32_t value);
+// Puts the named unit where a hand turned it: no log line, no event. False without such a unit.
+using PrativSimTurnFunction = bool (*)(const char* unit, int32_t position);
+// Returns once every queued event has been delivered.
+using PrativSimFlushFunction = void (*)();
 }

@@ -18,9 +18,9 @@ TEST_F(DrvPrativDICTurretTest, AMotorisedTurretRunsThroughItsRangeWhenInitialise
     turret.Initialize();
     EXPECT_TRUE(turret.IsInitialized());
     EXPECT_TRUE(controller.IsInitialized());
-    EXPECT_EQ(Log(), (std::vector<std::string>{"PrativSimulation subscribe", "dic getPosition",
-                                               "dic setPosition 1", "dic getPosition", "dic setPosition 4",
-                                               "dic getPosition", "dic setPosition 3", "dic getPosition"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"Simulation subscribe", "dic current", "dic moveTo 1", "dic current",
+                                        "dic moveTo 4", "dic current", "dic moveTo 3", "dic current"}));
     EXPECT_EQ(GetProperty(Dispatch(turret).Get(), u"ControlMode").result.lVal, 0);
     EXPECT_FALSE(turret.IsManual());
     EXPECT_EQ(turret.GetPositionCount(), 4);
@@ -35,7 +35,7 @@ TEST_F(DrvPrativDICTurretTest, ACodedTurretDoesNotMove) {
     Configure(R"(<coded/><name position="1" text="PLAN"/><name position="2" text="PLAN"/>
         <positions min="1" max="2"/>)");
     turret.Initialize();
-    EXPECT_EQ(Log(), std::vector<std::string>{"PrativSimulation subscribe"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"Simulation subscribe"});
     EXPECT_EQ(GetProperty(Dispatch(turret).Get(), u"ControlMode").result.lVal, 1);
     EXPECT_TRUE(turret.IsManual());
     EXPECT_EQ(turret.GetPositionFromName(L"PLAN"), 0);
@@ -44,7 +44,7 @@ TEST_F(DrvPrativDICTurretTest, ACodedTurretDoesNotMove) {
 TEST_F(DrvPrativDICTurretTest, OnlyPositionsOfTheTurretAreSent) {
     Initialize(R"(<positions min="1" max="4"/>)");
     EXPECT_EQ(turret.SetPosition(3), 3);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"dic setPosition 4", "dic getPosition"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"dic moveTo 4", "dic current"}));
     ClearLog();
     for (LONG outside : {4, -1, 100})
         EXPECT_EQ(turret.SetPosition(outside), -2) << outside;
@@ -81,7 +81,7 @@ TEST_F(DrvPrativDICTurretTest, WithoutUnitInterfacesOrNamesTheTurretIsNotInitial
         controller.DeInitialize();
     };
     CDrvPrativDICTurret unlinked;
-    EXPECT_EQ(CodeOf([&] { unlinked.Initialize(); }), E_HW_PERFORMACTIONERROR);
+    EXPECT_EQ(CodeOf([&] { unlinked.Initialize(); }), E_HW_CONFIGERROR);
     EXPECT_EQ(CodeOf([&] { unlinked.CheckInitialized(true); }), E_HW_PERFORMACTIONERROR);
     EXPECT_EQ(unlinked.GetDescription(), L"??? DIC Turret");
 
@@ -96,7 +96,7 @@ TEST_F(DrvPrativDICTurretTest, WithoutUnitInterfacesOrNamesTheTurretIsNotInitial
 TEST_F(DrvPrativDICTurretTest, ClosingTheControllerEndsTheTurretsReach) {
     Initialize(R"(<positions min="1" max="4"/>)");
     controller.DeInitialize();
-    EXPECT_EQ(Log(), std::vector<std::string>{"PrativSimulation unsubscribe"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"Simulation unsubscribe"});
     EXPECT_EQ(turret.GetPosition(), -2);
     EXPECT_EQ(turret.SetPosition(1), -2);
     EXPECT_EQ(CodeOf([&] { turret.CheckInitialized(true); }), E_HW_PERFORMACTIONERROR);

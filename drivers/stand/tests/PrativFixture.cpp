@@ -2,6 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "foundation/LMessageBase.h"
+#include "platform/plugins/PrativDriverInterface.h"
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 void PrativFixture::SetUp() {
     DeviceTest::SetUp();
     CLMessageTable::Set(E_HW_PERFORMACTIONERROR, L"| not initialised");
+    CLMessageTable::Set(E_HW_CONFIGERROR, L"| not linked");
+    CLMessageTable::Set(E_VAL_OUTOFRANGE, L"|: | | outside | to |");
     platform::PluginLoadError error;
     m_driver = platform::PluginLibrary::LoadByName("prativdriver.dll", error);
     ASSERT_TRUE(m_driver) << error.text;
@@ -16,19 +19,42 @@ void PrativFixture::SetUp() {
     ClearLog();
     turret.SetName(L"DIC");
     turret.SetController(&controller);
+    zdrive.SetName(L"Z");
+    zdrive.SetController(&controller);
 }
 
 void PrativFixture::TearDown() {
+    zdrive.DeInitialize();
     turret.DeInitialize();
     controller.DeInitialize();
+    m_driver->Find<PrativSimFailFunction>("prativSimFail")(nullptr, 0, 0, nullptr, 0);
     m_driver.reset();
     DeviceTest::TearDown();
 }
 
+std::string PrativFixture::Unit(const std::string& name, const std::string& type,
+                                const std::string& parameters) {
+    return "<unit name=\"" + name + "\" id=\"" + type + "\" driver=\"prativdriver\"><parameters>" +
+           parameters + "</parameters></unit>";
+}
+
+void PrativFixture::WriteStand(const std::string& standParameters, const std::string& units) {
+    WriteConfiguration(R"(<configurations><unit name="Simulation" id="MICROSCOPE" driver="prativdriver">)"
+                       "<parameters>" +
+                       standParameters + "</parameters>" + units + "</unit></configurations>");
+}
+
 void PrativFixture::Configure(const std::string& turretParameters) {
-    WriteConfiguration(R"(<configurations><unit name="PrativSimulation" id="MICROSCOPE" driver="prativdriver">
-  <unit name="dic" id="MICROSCOPE-DIC-TURRET" driver="prativdriver"><parameters>)" +
-                       turretParameters + "</parameters></unit></unit></configurations>");
+    WriteStand("", Unit("dic", "MICROSCOPE-DIC-TURRET", turretParameters));
+}
+
+void PrativFixture::ConfigureZDrive(const std::string& driveParameters) {
+    std::string parameters = driveParameters;
+    if (parameters.find("<positions") == std::string::npos)
+        parameters += R"(<positions min="0" max="1000" start="100"/>)";
+    if (parameters.find("<thresholds") == std::string::npos)
+        parameters += R"(<thresholds lower="100" upper="900"/>)";
+    WriteStand("", Unit("z", "MICROSCOPE-ZDRIVE", parameters));
 }
 
 void PrativFixture::WriteConfiguration(const std::string& text) {
@@ -53,6 +79,24 @@ std::vector<std::string> PrativFixture::Log() const {
 
 void PrativFixture::ClearLog() const {
     m_driver->Find<PrativSimClearLogFunction>("prativSimClearLog")();
+}
+
+void PrativFixture::Fail(const std::string& call, int32_t classId, int32_t code, const std::string& text,
+                         int32_t times) const {
+    m_driver->Find<PrativSimFailFunction>("prativSimFail")(call.c_str(), classId, code, text.c_str(), times);
+}
+
+void PrativFixture::Raise(const std::string& unit, int32_t interfaceId, int32_t value, int32_t kind) const {
+    ASSERT_TRUE(
+        m_driver->Find<PrativSimRaiseFunction>("prativSimRaise")(unit.c_str(), kind, interfaceId, value));
+}
+
+void PrativFixture::Turn(const std::string& unit, int32_t position) const {
+    ASSERT_TRUE(m_driver->Find<PrativSimTurnFunction>("prativSimTurn")(unit.c_str(), position));
+}
+
+void PrativFixture::Flush() const {
+    m_driver->Find<PrativSimFlushFunction>("prativSimFlush")();
 }
 
 CComPtr<IDispatch> PrativFixture::Dispatch(CBase& object) {

@@ -1,19 +1,34 @@
 // The simulated Prativ stand behind the hardware-model core. A unit element typed MICROSCOPE becomes a
 // stand unit (mode control, stand state, an event source); one typed MICROSCOPE-DIC-TURRET a DIC turret
-// (a positioner and its position names). Parameter elements of the configuration shape them:
-//   <positions min="1" max="4" start="1"/>  the turret's range and starting position
-//   <name position="2" text="PLAN"/>        position names; without any, every position is named
-//   <coded/>                                a coded turret instead of a motorised one
-//   <refuse text="..."/>                    every move is refused with (1, 3, text)
-//   <twin name="..."/>                      a second unit of the same kind
-//   <omit interface="260"/>                 an interface the unit does not offer
-// A unit configured with the name "throw" fails its build with (1, 100, "eat this") once it is made.
+// (positioning and position properties); one typed MICROSCOPE-ZDRIVE a focus drive (positioning with a
+// converter, position properties, thresholds, an event source). Parameter elements shape them:
+//   stand:     <mode id="2" name="CS"/>            the contrast methods; without any: 1 "VIS", 2 "CS"
+//              <current mode="1"/>                 the method at start
+//   turret:    <positions min="1" max="4" start="1"/>
+//              <name position="2" text="PLAN"/>    the DIC position names (property 0x1303); without
+//                                                  any, every position is named "Position n"
+//              <refuse text="..."/>                every move is refused with (1, 3, text)
+//   z-drive:   <positions min="0" max="100000" start="0"/>
+//              <converter scale="0.1" offset="0"/> micrometres per step and at 0
+//              <noconverter/>                      the unit has no converter 1
+//              <thresholds lower="100" upper="900"/>  each one present only when given
+//   any unit:  <coded/>                            coded (turned by hand) instead of motorised
+//              <entry position="2" id="4100" text="..."/>  a property of a position's entry
+//              <property id="4100" text="..."/>    a property of the unit's list itself
+//              <grouped/>                          the position table sits inside a group node
+//              <omit interface="260"/>             an interface the unit does not offer
+//              <twin name="..."/>                  a second unit of the same kind
+// Moves, mode switches and threshold changes raise value-changed events on the event thread. A unit
+// configured with the name "throw" fails its build with (1, 100, "eat this") once it is made.
 
 #include "libs/hwmodelcore/Solvik.h"
+#include "libs/hwmodelcore/SolvikStand.h"
 #include "platform/plugins/PrativDriverInterface.h"
+#include "platform/plugins/prativdriver/SimulatedModel.h"
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,17 +38,10 @@
 
 namespace {
 
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-void Record(const std::string& unit, const std::string& call) {
-    Log() += unit + " " + call + "\n";
-}
+using prativsim::Record;
 
 // An interface-table entry that hands out the object it belongs to.
-template <class Interface> class Entry final : public prativ::ModelInterface<Interface> {
+template <class Interface> class Entry final : public solvik::ModelInterface<Interface> {
 public:
     Entry(int32_t id, Interface& object) : m_id(id), m_object(object) {}
     int32_t interfaceId() override { return m_id; }
@@ -44,149 +52,389 @@ private:
     Interface& m_object;
 };
 
-// The objects a unit carries; they go with the unit.
-class UnitObjects : public solvik::Attachment {
+using Nodes = std::multimap<std::string, solvik::XmlNode*>;
+
+int32_t Number(solvik::XmlNode& node, const char* attribute, int32_t fallback) {
+    const char* text = node.attribute(attribute);
+    return text ? int32_t(std::strtol(text, nullptr, 0)) : fallback;
+}
+
+double Real(solvik::XmlNode& node, const char* attribute, double fallback) {
+    const char* text = node.attribute(attribute);
+    return text ? std::strtod(text, nullptr) : fallback;
+}
+
+std::string Text(solvik::XmlNode& node, const char* attribute) {
+    const char* text = node.attribute(attribute);
+    return text ? text : "";
+}
+
+template <class Each> void ForEach(const Nodes& nodes, const char* name, Each&& each) {
+    const auto [first, last] = nodes.equal_range(name);
+    for (auto node = first; node != last; ++node)
+        each(*node->second);
+}
+
+// ---- position properties ------------------------------------------------------------------------------
+
+class SimProperty final : public solvik::Property, public solvik::PropertyValue {
 public:
-    explicit UnitObjects(std::string name) : m_name(std::move(name)) {}
-    virtual ~UnitObjects() = default;
+    explicit SimProperty(std::string text) : m_text(std::move(text)) {}
+    solvik::PropertyValue* value() override { return this; }
+    const char* text() override { return m_text.c_str(); }
+    void setText(const char* text) override { m_text = text ? text : ""; }
+
+private:
+    std::string m_text;
+};
+
+class SimPropertyList;
+
+class SimNode final : public solvik::PropertyNode, public solvik::NodeValue, public solvik::TypeDescriptor {
+public:
+    SimNode(int32_t kind, solvik::PropertyList* nodes, solvik::PositionTable* table)
+        : m_kind(kind), m_nodes(nodes), m_table(table) {}
+    solvik::NodeValue* value() override { return this; }
+    solvik::TypeDescriptor* type() override { return this; }
+    solvik::PropertyList* nodes() override { return m_nodes; }
+    solvik::PositionTable* table() override { return m_table; }
+    const char* typeName() override { return m_kind == solvik::kGroupNode ? "group" : "node"; }
+    int32_t kind() override { return m_kind; }
+
+private:
+    int32_t m_kind;
+    solvik::PropertyList* m_nodes;
+    solvik::PositionTable* m_table;
+};
+
+class SimPropertyList final : public solvik::PropertyList {
+public:
+    int32_t count() override { return int32_t(m_nodes.size()); }
+    solvik::PropertyNode* node(int32_t index) override {
+        return index >= 0 && index < count() ? m_nodes[size_t(index)].get() : nullptr;
+    }
+    solvik::Property* property(int32_t id) override {
+        const auto found = m_properties.find(id);
+        return found == m_properties.end() ? nullptr : found->second.get();
+    }
+
+    void AddProperty(int32_t id, const std::string& text) {
+        m_properties[id] = std::make_unique<SimProperty>(text);
+    }
+    void AddNode(int32_t kind, solvik::PropertyList* nodes, solvik::PositionTable* table) {
+        m_nodes.push_back(std::make_unique<SimNode>(kind, nodes, table));
+    }
+
+private:
+    std::map<int32_t, std::unique_ptr<SimProperty>> m_properties;
+    std::vector<std::unique_ptr<SimNode>> m_nodes;
+};
+
+// A position's entry and the chain of objects that leads to its own property list.
+class SimEntry final : public solvik::PositionEntry {
+public:
+    solvik::EntryItems* value() override { return &m_items; }
+    SimPropertyList& Properties() { return m_itemValue.list; }
+
+private:
+    struct ItemValue final : solvik::EntryItemValue {
+        solvik::PropertyList* value() override { return &list; }
+        SimPropertyList list;
+    };
+    struct Items final : solvik::EntryItems, solvik::EntryItem {
+        explicit Items(ItemValue& itemValue) : itemValue(itemValue) {}
+        int32_t count() override { return 1; }
+        solvik::EntryItem* item(int32_t index) override { return index == 0 ? this : nullptr; }
+        solvik::EntryItemValue* value() override { return &itemValue; }
+        ItemValue& itemValue;
+    };
+    ItemValue m_itemValue;
+    Items m_items{m_itemValue};
+};
+
+class SimPositionTable final : public solvik::PositionTable {
+public:
+    SimPositionTable(int32_t lowest, int32_t highest) : m_lowest(lowest), m_highest(highest) {}
+    int32_t lowest() override { return m_lowest; }
+    int32_t highest() override { return m_highest; }
+    solvik::PositionEntry* entry(int32_t position) override {
+        const auto found = m_entries.find(position);
+        return found == m_entries.end() ? nullptr : &found->second;
+    }
+    SimEntry& At(int32_t position) { return m_entries[position]; }
+
+private:
+    int32_t m_lowest;
+    int32_t m_highest;
+    std::map<int32_t, SimEntry> m_entries;
+};
+
+// A positioning unit's property list: its own properties and a position table, directly in the list or
+// inside a group.
+class PositionProperties {
+public:
+    PositionProperties(const Nodes& nodes, int32_t lowest, int32_t highest) : m_table(lowest, highest) {
+        ForEach(nodes, "property", [&](solvik::XmlNode& node) {
+            m_list.AddProperty(Number(node, "id", 0), Text(node, "text"));
+        });
+        ForEach(nodes, "entry", [&](solvik::XmlNode& node) {
+            m_table.At(Number(node, "position", 0))
+                .Properties()
+                .AddProperty(Number(node, "id", 0), Text(node, "text"));
+        });
+        if (nodes.count("grouped")) {
+            m_list.AddNode(0, nullptr, nullptr);
+            m_group.AddNode(0, nullptr, nullptr);
+            m_group.AddNode(solvik::kPositionTableNode, nullptr, &m_table);
+            m_list.AddNode(solvik::kGroupNode, &m_group, nullptr);
+        } else {
+            m_list.AddNode(solvik::kPositionTableNode, nullptr, &m_table);
+        }
+    }
+    solvik::PropertyList& List() { return m_list; }
+    SimPositionTable& Table() { return m_table; }
+
+private:
+    SimPositionTable m_table;
+    SimPropertyList m_group;
+    SimPropertyList m_list;
+};
+
+// ---- units ----------------------------------------------------------------------------------------------
+
+// The objects a unit carries; they go with the unit.
+class UnitObjects : public solvik::Attachment, public prativsim::SimulatedUnit {
+public:
+    UnitObjects(solvik::Unit& unit, const Nodes& nodes) : m_name(unit.name()) {
+        ForEach(nodes, "omit",
+                [&](solvik::XmlNode& node) { m_omitted.insert(Number(node, "interface", 0)); });
+        prativsim::RegisterUnit(m_name, this);
+    }
+    ~UnitObjects() override { prativsim::UnregisterUnit(this); }
     void unitDestroyed() override { delete this; }
 
 protected:
     void record(const std::string& call) const { Record(m_name, call); }
     // The table holds the entry as a ModelInterface<Interface>*, which is what callers cast it to.
     template <class Interface> void publish(solvik::Unit& unit, int32_t id, Interface& object) {
+        if (m_omitted.count(id))
+            return;
         auto entry = std::make_shared<Entry<Interface>>(id, object);
-        unit.interfaces()->add(id, static_cast<prativ::ModelInterface<Interface>*>(entry.get()));
+        unit.interfaces()->add(id, static_cast<solvik::ModelInterface<Interface>*>(entry.get()));
         m_entries.push_back(std::move(entry));
     }
+    const std::string& name() const { return m_name; }
 
 private:
     std::string m_name;
+    std::set<int32_t> m_omitted;
     std::vector<std::shared_ptr<void>> m_entries;
 };
 
 class Stand final : public UnitObjects,
-                    public prativ::ModeControl,
-                    public prativ::StandState,
-                    public prativ::EventSource {
+                    public solvik::ModeControl,
+                    public solvik::IdList,
+                    public solvik::ModeNameTable,
+                    public solvik::StandState {
 public:
-    Stand(solvik::Unit& unit) : UnitObjects(unit.name()) {
-        publish<prativ::ModeControl>(unit, prativ::kMicroscopeInterface, *this);
-        publish<prativ::StandState>(unit, prativ::kStandStateInterface, *this);
-        publish<prativ::EventSource>(unit, prativ::kEventSourceInterface, *this);
+    Stand(solvik::Unit& unit, const Nodes& nodes) : UnitObjects(unit, nodes), m_events(unit.name()) {
+        ForEach(nodes, "mode", [&](solvik::XmlNode& node) {
+            m_modes.emplace_back(Number(node, "id", 0), Text(node, "name"));
+        });
+        if (m_modes.empty())
+            m_modes = {{1, "VIS"}, {2, "CS"}};
+        if (const auto current = nodes.find("current"); current != nodes.end())
+            m_mode = Number(*current->second, "mode", m_mode);
+        publish<solvik::ModeControl>(unit, solvik::kMicroscopeInterface, *this);
+        publish<solvik::StandState>(unit, solvik::kStandStateInterface, *this);
+        publish<solvik::EventSource>(unit, solvik::kEventsInterface, m_events);
     }
 
-    int32_t currentMode() override { return m_mode; }
+    prativsim::SimulatedEventSource* Events() override { return &m_events; }
+
+    int32_t currentMode() override {
+        record("currentMode");
+        return m_mode;
+    }
     void switchToMode(int32_t mode) override {
         record("switchToMode " + std::to_string(mode));
         m_mode = mode;
-        for (prativ::EventSink* sink : m_sinks) {
-            const prativ::Event event{prativ::kValueChangedEvent, prativ::kMicroscopeInterface, mode};
-            sink->onEvent(this, &event);
-        }
+        m_events.Raise(solvik::kValueChangedEvent, solvik::kMicroscopeInterface, mode);
+    }
+    solvik::IdList* modes() override { return this; }
+    solvik::ModeNameTable* modeNames() override { return this; }
+    int32_t count() override { return int32_t(m_modes.size()); }
+    int32_t item(int32_t index) override {
+        return index >= 0 && index < count() ? m_modes[size_t(index)].first : -1;
+    }
+    const char* name(int32_t mode) override {
+        for (const auto& [id, text] : m_modes)
+            if (id == mode)
+                return text.c_str();
+        return nullptr;
     }
     int32_t refresh() override {
         record("refresh");
         return 0;
     }
-    void subscribe(prativ::EventSink* sink) override {
-        record("subscribe");
-        m_sinks.insert(sink);
-    }
-    void unsubscribe(prativ::EventSink* sink) override {
-        record("unsubscribe");
-        m_sinks.erase(sink);
-    }
 
 private:
-    int32_t m_mode = 0;
-    std::set<prativ::EventSink*> m_sinks;
+    std::vector<std::pair<int32_t, std::string>> m_modes;
+    std::atomic<int32_t> m_mode = 1;
+    prativsim::SimulatedEventSource m_events;
 };
 
-struct TurretSettings {
-    int32_t minPosition = 1;
-    int32_t maxPosition = 4;
-    std::optional<int32_t> start;
-    std::map<int32_t, std::string> names;
-    bool coded = false;
-    std::optional<std::string> refusal;
-    std::set<int32_t> omitted;
+struct Range {
+    int32_t lowest;
+    int32_t highest;
+    int32_t start;
 };
 
-class DicTurret final : public UnitObjects, public prativ::Positioner, public prativ::PositionNames {
-public:
-    DicTurret(solvik::Unit& unit, const TurretSettings& settings)
-        : UnitObjects(unit.name()), m_settings(settings),
-          m_position(settings.start.value_or(settings.minPosition)) {
-        if (m_settings.names.empty())
-            for (int32_t position = m_settings.minPosition; position <= m_settings.maxPosition; ++position)
-                m_settings.names[position] = "Position " + std::to_string(position);
-        if (!m_settings.omitted.count(prativ::kPositionerInterface))
-            publish<prativ::Positioner>(unit, prativ::kPositionerInterface, *this);
-        if (!m_settings.omitted.count(prativ::kPositionNamesInterface))
-            publish<prativ::PositionNames>(unit, prativ::kPositionNamesInterface, *this);
+Range RangeOf(const Nodes& nodes, int32_t lowest, int32_t highest) {
+    Range range{lowest, highest, lowest};
+    if (const auto positions = nodes.find("positions"); positions != nodes.end()) {
+        range.lowest = Number(*positions->second, "min", lowest);
+        range.highest = Number(*positions->second, "max", highest);
+        range.start = Number(*positions->second, "start", range.lowest);
     }
-
-    int32_t minPosition() override { return m_settings.minPosition; }
-    int32_t maxPosition() override { return m_settings.maxPosition; }
-    void setPosition(int32_t position) override {
-        record("setPosition " + std::to_string(position));
-        if (m_settings.refusal)
-            throwCoreException(prativ::kRefusalClass, prativ::kRefusalCode, m_settings.refusal->c_str());
-        m_position = position;
-    }
-    int32_t getPosition() override {
-        record("getPosition");
-        return m_position;
-    }
-    const char* positionName(int32_t position) override {
-        const auto found = m_settings.names.find(position);
-        return found == m_settings.names.end() ? nullptr : found->second.c_str();
-    }
-
-private:
-    TurretSettings m_settings;
-    int32_t m_position;
-};
-
-int32_t Number(solvik::XmlNode& node, const char* attribute, int32_t fallback) {
-    const char* text = node.attribute(attribute);
-    return text ? int32_t(std::strtol(text, nullptr, 10)) : fallback;
+    return range;
 }
 
+// The common part of a unit that moves between positions.
+class PositioningUnit : public UnitObjects, public solvik::Positioning {
+public:
+    PositioningUnit(solvik::Unit& unit, const Nodes& nodes, Range range)
+        : UnitObjects(unit, nodes), m_range(range), m_position(range.start),
+          m_properties(nodes, range.lowest, range.highest) {
+        if (const auto refuse = nodes.find("refuse"); refuse != nodes.end())
+            m_refusal = Text(*refuse->second, "text");
+        publish<solvik::Positioning>(unit, solvik::kPositioningInterface, *this);
+        publish<solvik::PropertyList>(unit, solvik::kPositionPropertiesInterface, m_properties.List());
+    }
+
+    int32_t lowest() override { return m_range.lowest; }
+    int32_t highest() override { return m_range.highest; }
+    void moveTo(int32_t position) override {
+        record("moveTo " + std::to_string(position));
+        if (m_refusal)
+            throwCoreException(solvik::kRefusalClass, solvik::kRefusalCode, m_refusal->c_str());
+        m_position = position;
+        if (prativsim::SimulatedEventSource* events = Events())
+            events->Raise(solvik::kValueChangedEvent, solvik::kPositioningInterface, position);
+    }
+    int32_t current() override {
+        record("current");
+        return m_position;
+    }
+    solvik::ConverterTable* converters() override { return nullptr; }
+    bool Turn(int32_t position) override {
+        m_position = position;
+        return true;
+    }
+
+protected:
+    PositionProperties& Properties() { return m_properties; }
+
+private:
+    Range m_range;
+    std::atomic<int32_t> m_position;
+    PositionProperties m_properties;
+    std::optional<std::string> m_refusal;
+};
+
+constexpr int32_t kDicPositionName = 0x1303;
+
+class DicTurret final : public PositioningUnit {
+public:
+    DicTurret(solvik::Unit& unit, const Nodes& nodes) : PositioningUnit(unit, nodes, RangeOf(nodes, 1, 4)) {
+        std::map<int32_t, std::string> names;
+        ForEach(nodes, "name",
+                [&](solvik::XmlNode& node) { names[Number(node, "position", 0)] = Text(node, "text"); });
+        if (names.empty())
+            for (int32_t position = lowest(); position <= highest(); ++position)
+                names[position] = "Position " + std::to_string(position);
+        for (const auto& [position, text] : names)
+            Properties().Table().At(position).Properties().AddProperty(kDicPositionName, text);
+    }
+};
+
+class ThresholdValue final : public solvik::Threshold {
+public:
+    ThresholdValue(const std::string& unit, int32_t id, int32_t value,
+                   prativsim::SimulatedEventSource& events)
+        : m_unit(unit), m_id(id), m_value(value), m_events(events) {}
+    void setValue(int32_t value) override {
+        Record(m_unit, "setThreshold " + std::to_string(m_id) + " " + std::to_string(value));
+        m_value = value;
+        m_events.Raise(solvik::kValueChangedEvent, solvik::kThresholdsInterface, value);
+    }
+    int32_t value() override {
+        Record(m_unit, "threshold " + std::to_string(m_id));
+        return m_value;
+    }
+
+private:
+    std::string m_unit;
+    int32_t m_id;
+    std::atomic<int32_t> m_value;
+    prativsim::SimulatedEventSource& m_events;
+};
+
+class ZDrive final : public PositioningUnit,
+                     public solvik::ConverterTable,
+                     public solvik::Converter,
+                     public solvik::Thresholds {
+public:
+    ZDrive(solvik::Unit& unit, const Nodes& nodes)
+        : PositioningUnit(unit, nodes, RangeOf(nodes, 0, 100000)), m_events(unit.name()) {
+        if (const auto converter = nodes.find("converter"); converter != nodes.end()) {
+            m_scale = Real(*converter->second, "scale", m_scale);
+            m_offset = Real(*converter->second, "offset", m_offset);
+        }
+        m_hasConverter = !nodes.count("noconverter");
+        if (const auto thresholds = nodes.find("thresholds"); thresholds != nodes.end()) {
+            for (const auto& [attribute, id] :
+                 {std::pair("lower", solvik::kLowerThreshold), std::pair("upper", solvik::kUpperThreshold)})
+                if (thresholds->second->attribute(attribute))
+                    m_thresholds.emplace(
+                        id, std::make_unique<ThresholdValue>(
+                                name(), id, Number(*thresholds->second, attribute, 0), m_events));
+        }
+        publish<solvik::Thresholds>(unit, solvik::kThresholdsInterface, *this);
+        publish<solvik::EventSource>(unit, solvik::kEventsInterface, m_events);
+    }
+
+    prativsim::SimulatedEventSource* Events() override { return &m_events; }
+    solvik::ConverterTable* converters() override { return this; }
+    solvik::Converter* converter(int32_t number) override {
+        return number == 1 && m_hasConverter ? this : nullptr;
+    }
+    double toMicrons(int32_t value) override { return m_offset + value * m_scale; }
+    int32_t fromMicrons(double microns) override {
+        return int32_t(std::lround((microns - m_offset) / m_scale));
+    }
+    solvik::Threshold* find(int32_t id) override {
+        const auto found = m_thresholds.find(id);
+        return found == m_thresholds.end() ? nullptr : found->second.get();
+    }
+
+private:
+    prativsim::SimulatedEventSource m_events;
+    double m_scale = 0.1;
+    double m_offset = 0.0;
+    bool m_hasConverter = true;
+    std::map<int32_t, std::unique_ptr<ThresholdValue>> m_thresholds;
+};
+
 // The parameter elements of the build, by name.
-std::multimap<std::string, solvik::XmlNode*> ParameterNodes(solvik::ParameterList& parameters) {
-    std::multimap<std::string, solvik::XmlNode*> nodes;
+Nodes ParameterNodes(solvik::ParameterList& parameters) {
+    Nodes nodes;
     for (int32_t i = 0; i < parameters.count(); ++i) {
         solvik::GenericValue* value = parameters.at(i);
         if (value->kind() == solvik::kValueXmlNode)
             nodes.emplace(value->asXmlNode()->name(), value->asXmlNode());
     }
     return nodes;
-}
-
-TurretSettings TurretSettingsOf(const std::multimap<std::string, solvik::XmlNode*>& nodes) {
-    TurretSettings settings;
-    if (const auto positions = nodes.find("positions"); positions != nodes.end()) {
-        settings.minPosition = Number(*positions->second, "min", settings.minPosition);
-        settings.maxPosition = Number(*positions->second, "max", settings.maxPosition);
-        if (positions->second->attribute("start"))
-            settings.start = Number(*positions->second, "start", settings.minPosition);
-    }
-    const auto [first, last] = nodes.equal_range("name");
-    for (auto name = first; name != last; ++name) {
-        const char* text = name->second->attribute("text");
-        settings.names[Number(*name->second, "position", 0)] = text ? text : "";
-    }
-    settings.coded = nodes.count("coded") != 0;
-    const auto [firstOmitted, lastOmitted] = nodes.equal_range("omit");
-    for (auto omit = firstOmitted; omit != lastOmitted; ++omit)
-        settings.omitted.insert(Number(*omit->second, "interface", 0));
-    if (const auto refuse = nodes.find("refuse"); refuse != nodes.end()) {
-        const char* text = refuse->second->attribute("text");
-        settings.refusal = text ? text : "";
-    }
-    return settings;
 }
 
 void SetTypes(solvik::Unit& unit, std::initializer_list<int32_t> ids) {
@@ -197,19 +445,30 @@ void SetTypes(solvik::Unit& unit, std::initializer_list<int32_t> ids) {
     unit.setType(type->readInterface());
 }
 
-void BuildUnit(solvik::BuildContext& context, const char* name,
-               const std::multimap<std::string, solvik::XmlNode*>& nodes, bool stand) {
+void BuildUnit(solvik::BuildContext& context, const char* name, const Nodes& nodes, int32_t kind) {
     solvik::Unit* unit = context.target()->createChild();
     unit->setName(name);
-    if (stand) {
-        SetTypes(*unit, {prativ::kMicroscopeType});
-        unit->attach(new Stand(*unit));
+    if (kind == solvik::kMicroscopeUnit) {
+        SetTypes(*unit, {kind});
+        unit->attach(new Stand(*unit, nodes));
         return;
     }
-    const TurretSettings settings = TurretSettingsOf(nodes);
-    SetTypes(*unit,
-             {prativ::kDicTurretType, settings.coded ? prativ::kCodedUnitType : prativ::kMotorizedUnitType});
-    unit->attach(new DicTurret(*unit, settings));
+    SetTypes(*unit, {kind, nodes.count("coded") ? solvik::kCodedUnit : solvik::kMotorizedUnit});
+    if (kind == solvik::kZDriveUnit)
+        unit->attach(new ZDrive(*unit, nodes));
+    else
+        unit->attach(new DicTurret(*unit, nodes));
+}
+
+const char* DefaultName(int32_t kind) {
+    switch (kind) {
+    case solvik::kMicroscopeUnit:
+        return "Stand";
+    case solvik::kZDriveUnit:
+        return "Z Drive";
+    default:
+        return "DIC Turret";
+    }
 }
 
 } // namespace
@@ -219,26 +478,54 @@ extern "C" {
 __attribute__((visibility("default"))) int corebuild(solvik::BuildContext* context) {
     solvik::UnitDescription* description = context ? context->description() : nullptr;
     solvik::UnitTypeReader* type = description ? description->type() : nullptr;
-    const bool stand = type && type->isA(prativ::kMicroscopeType);
-    if (!type || (!stand && !type->isA(prativ::kDicTurretType)))
+    std::optional<int32_t> kind;
+    for (const int32_t known : {solvik::kMicroscopeUnit, solvik::kZDriveUnit, solvik::kDicTurretUnit})
+        if (type && type->isA(known))
+            kind = known;
+    if (!kind)
         return 0;
-    const std::string name = description->name() ? description->name() : stand ? "Stand" : "DIC Turret";
-    const auto nodes = ParameterNodes(*context->parameters());
-    BuildUnit(*context, name.c_str(), nodes, stand);
+    const std::string name = description->name() ? description->name() : DefaultName(*kind);
+    const Nodes nodes = ParameterNodes(*context->parameters());
+    BuildUnit(*context, name.c_str(), nodes, *kind);
     if (const auto twin = nodes.find("twin"); twin != nodes.end()) {
         const char* twinName = twin->second->attribute("name");
-        BuildUnit(*context, twinName ? twinName : name.c_str(), nodes, stand);
+        BuildUnit(*context, twinName ? twinName : name.c_str(), nodes, *kind);
     }
     if (name == "throw")
         throwCoreException(1, 100, "eat this");
     return 1;
 }
 
+// The text stays valid until the next call; the tests read it from one thread.
 __attribute__((visibility("default"))) const char* prativSimLog() {
-    return Log().c_str();
+    static std::string text;
+    text = prativsim::LogText();
+    return text.c_str();
 }
 
 __attribute__((visibility("default"))) void prativSimClearLog() {
-    Log().clear();
+    prativsim::ClearLog();
+}
+
+__attribute__((visibility("default"))) void prativSimFail(const char* call, int32_t classId, int32_t code,
+                                                          const char* text, int32_t times) {
+    if (!call) {
+        prativsim::ClearFailures();
+        return;
+    }
+    prativsim::AddFailure(call, classId, code, text ? text : "", times);
+}
+
+__attribute__((visibility("default"))) bool prativSimRaise(const char* unit, int32_t kind,
+                                                           int32_t interfaceId, int32_t value) {
+    return unit && prativsim::RaiseEvent(unit, kind, interfaceId, value);
+}
+
+__attribute__((visibility("default"))) bool prativSimTurn(const char* unit, int32_t position) {
+    return unit && prativsim::TurnUnit(unit, position);
+}
+
+__attribute__((visibility("default"))) void prativSimFlush() {
+    prativsim::EventThread::Instance().Flush();
 }
 }
