@@ -62,6 +62,8 @@ public:
     bool WriteRoiMaskEntry(LONG line, LONG a, LONG b, LONG c, LONG d);
     bool PrepareRoiMask(LONG a, LONG b, LONG c);
     bool ResetRoiMask() { return PrepareRoiMask(0, 0, 0); }
+    // Whether the driver scans ROIs: the drivers answer a preparation for speed 0 with it.
+    bool IsRoiCapable() { return ResetRoiMask(); }
     void SetRoiMode(bool on);
     double GetRoiTiming(LONG a, LONG b) const;
 

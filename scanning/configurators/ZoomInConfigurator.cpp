@@ -1,6 +1,7 @@
 #include "scanning/configurators/ZoomInConfigurator.h"
 
 #include "devices/framework/Hardware.h"
+#include "roi/core/ROIs.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanProperties.h"
@@ -298,6 +299,44 @@ void CZoomInConfigurator::Apply(const SComputation& c) {
         m_responder.SetScanSize(c.chosen.first, c.chosen.second);
 }
 
+void CZoomInConfigurator::SetZoomInRoi(CROIZoomIn* roi) {
+    ClearZoomInRois();
+    m_zoomInContainer.AddROI(roi);
+}
+
+void CZoomInConfigurator::ClearZoomInRois() {
+    m_zoomInContainer.GetROIs()->DeleteAll();
+}
+
+double CZoomInConfigurator::GetZoomForRois(CScanFormat& format, double& panX, double& panY) {
+    if (!m_zoomInContainer.HasROIs())
+        return 1.0;
+    SROIRect box;
+    (*m_zoomInContainer.GetROIs()->begin())->GetBoundingBox(box);
+    SROIRect result;
+    ComputeZoom(box, result, false);
+    format = GetChosenFormat();
+    panX = m_panX;
+    panY = m_panY;
+    return m_zoom;
+}
+
+bool CZoomInConfigurator::PrepareScan() {
+    CZoomRoiConfigurator& roiZoom = m_responder.GetZoomRoiConfigurator();
+    const bool roiZoomActive = roiZoom.IsActive();
+    if (!zoomInEnabled) {
+        if (!roiZoomActive)
+            return false;
+        m_undoAllowed = false;
+    }
+    m_zoomInContainer.Apply(m_responder.GetZoomInInterface());
+    if (roiZoomActive)
+        roiZoom.SetActive(false, false);
+    if (!zoomInEnabled)
+        m_undoAllowed = true;
+    return true;
+}
+
 void CZoomInConfigurator::SaveUndoState(bool withFormat) {
     if (!m_undoAllowed)
         return;
@@ -326,12 +365,60 @@ bool CZoomRoiConfigurator::CanBeActive(bool bleachEnabled) {
 }
 
 bool CZoomRoiConfigurator::SetActive(bool on, bool bleachEnabled) {
-    if (on && !CanBeActive(bleachEnabled)) {
-        m_active = false;
+    const bool previous = m_active;
+    const bool accepted = !on || CanBeActive(bleachEnabled);
+    m_active = accepted && on;
+    if (previous && !m_active)
+        m_responder.GetZoomInConfigurator().ClearZoomInRois();
+    return accepted;
+}
+
+bool CZoomRoiConfigurator::PrepareZoom() {
+    CROI box;
+    SROIRect rectangle;
+    if (!m_responder.GetRoiInterface().GetRoisBoundingBox(box, rectangle))
         return false;
-    }
-    m_active = on;
+    SaveSettings();
+    CZoomInConfigurator& zoomIn = m_responder.GetZoomInConfigurator();
+    zoomIn.SetZoomInRoi(new CROIZoomIn(box, m_responder.GetZoomInInterface()));
+    CScanFormat format;
+    double panX = 0.0;
+    double panY = 0.0;
+    const double zoom = zoomIn.GetZoomForRois(format, panX, panY);
+    CROIContext context;
+    m_responder.MakeZoomInContext(context, panX, panY, format.first, format.second, zoom);
+    m_responder.GetRoiInterface().SetRoiContext(context);
     return true;
+}
+
+void CZoomRoiConfigurator::PrepareScan() {
+    if (m_active)
+        PrepareZoom();
+}
+
+void CZoomRoiConfigurator::ZoomToRois() {
+    const bool previous = m_active;
+    m_active = true;
+    if (!PrepareZoom()) {
+        m_active = previous;
+        return;
+    }
+    CZoomInConfigurator& zoomIn = m_responder.GetZoomInConfigurator();
+    zoomIn.SetUndoBlocked(true);
+    zoomIn.PrepareScan();
+    zoomIn.SetUndoBlocked(false);
+}
+
+SROIRect CZoomRoiConfigurator::GetZoomRectForRois() {
+    SROIRect result;
+    CROI box;
+    SROIRect rectangle;
+    if (!m_active || !m_responder.GetRoiInterface().GetRoisBoundingBox(box, rectangle))
+        return result;
+    CZoomInConfigurator& zoomIn = m_responder.GetZoomInConfigurator();
+    zoomIn.SetZoomInRoi(new CROIZoomIn(box, m_responder.GetZoomInInterface()));
+    zoomIn.GetZoom(rectangle, result);
+    return result;
 }
 
 void CZoomRoiConfigurator::Reset() {

@@ -8,6 +8,7 @@
 #include "automation/core/ScannerSetting.h"
 #include "devices/logical/DrvScanCtrlDevice.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "render3d/core/RoiZoomIn.h"
 #include "roi/core/ROIContext.h"
 
 #include <memory>
@@ -49,7 +50,18 @@ public:
     explicit CZoomInConfigurator(CScanSettingsResponder& responder) : m_responder(responder) {}
     void Initialize() {}
     void Release() {}
-    void PrepareScan() {}
+    // Before every scan: the marked rectangle, or the ROI zoom's box, zooms in. Saving an undo state
+    // is blocked while only the ROI zoom applies, so that the operator's one survives. False when
+    // there was nothing to do.
+    bool PrepareScan();
+
+    CRoiZoomInContainer& GetZoomInContainer() { return m_zoomInContainer; }
+    // Replaces the held zoom-in ROI.
+    void SetZoomInRoi(CROIZoomIn* roi);
+    void ClearZoomInRois();
+    // The zoom, format and pans that zooming into the held ROI's box gives; 1.0, the outputs untouched,
+    // without one. A refused box leaves the outputs of the last computation.
+    double GetZoomForRois(CScanFormat& format, double& panX, double& panY);
 
     LONG SetZoomKind(LONG kind) { return m_zoomKind = kind; }
     // The image rectangle that zooming into the rectangle would scan; false, with nothing stored, for an
@@ -90,6 +102,7 @@ private:
 
     CScanSettingsResponder& m_responder;
     CZoomSettingsBackup m_backup;
+    CRoiZoomInContainer m_zoomInContainer;
     bool m_undoAvailable = false;
     bool m_undoAllowed = true;
     bool m_formatChosenOnce = false;
@@ -103,7 +116,14 @@ private:
 class CZoomRoiConfigurator {
 public:
     explicit CZoomRoiConfigurator(CScanSettingsResponder& responder) : m_responder(responder) {}
-    void PrepareScan() {}
+    // While active, before every scan: the settings are kept, the ROI scan's box becomes the zoom-in
+    // ROI and the ROIs are mapped onto the zoomed field; the zoom-in then applies it and ends the ROI
+    // zoom.
+    void PrepareScan();
+    // The same at once, with the operator's undo state kept.
+    void ZoomToRois();
+    // The image rectangle that zooming into the ROIs' box would scan; empty while off or without ROIs.
+    SROIRect GetZoomRectForRois();
 
     // A square xy field, bleaching off and no scan running; otherwise the ROI zoom goes off.
     bool CanBeActive(bool bleachEnabled);
@@ -120,6 +140,9 @@ public:
     bool CanRestore() const;
 
 private:
+    // The ROI scan's box as the zoom-in ROI, the ROIs mapped onto the field it zooms to.
+    bool PrepareZoom();
+
     CScanSettingsResponder& m_responder;
     CZoomSettingsBackup m_backup;
     bool m_active = false;

@@ -11,8 +11,8 @@
 #include "platform/com/OleVariant.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/core/ScanMessages.h"
+#include "scanning/core/ScanSettingsFace.h"
 #include "scanning/core/ScannerSettingValues.h"
-#include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
 #include <algorithm>
@@ -42,9 +42,16 @@ CWelvarInterface* CWelvarInterface::GetInstance() {
 }
 
 void CWelvarConfigurator::Initialize() {
-    AttachWelvarDevices(*this);
+    // A second start-up begins afresh rather than adding a second set of configurations.
     if (IsReady())
-        m_sequential = &CScanND::GetInstance()->GetResponder().GetSequentialInterface();
+        DeInitialize();
+    AttachWelvarDevices(*this);
+}
+
+const CSequentialInterface* CWelvarConfigurator::Sequential() {
+    // Asked at each use: the scan settings may come and go while the configurator lives on.
+    const auto* responder = dynamic_cast<CScanSettingsResponder*>(CScanSettingsFace::GetInstance());
+    return responder ? &responder->GetSequentialInterface() : nullptr;
 }
 
 void CWelvarConfigurator::DeInitialize() {
@@ -56,7 +63,6 @@ void CWelvarConfigurator::DeInitialize() {
     SetCrystals({});
     m_lines.Clear();
     m_pool.Clear();
-    m_sequential = nullptr;
     SetReady(false);
 }
 
@@ -155,10 +161,11 @@ void CWelvarConfigurator::OnSequentialModeOff(const TM_SCN_SequentialModeOff& me
 }
 
 LONG CWelvarConfigurator::GetEffectiveIntensity(const CAotf& visible, LONG laserLine, LONG valueSet) const {
-    if (!m_sequential || !m_sequential->IsSequential() || m_sequential->GetSequentialMode() != kBetweenLines)
+    const CSequentialInterface* sequential = Sequential();
+    if (!sequential || !sequential->IsSequential() || sequential->GetSequentialMode() != kBetweenLines)
         return visible.GetLaserLineIntensity(laserLine, valueSet);
     LONG largest = 0;
-    for (LONG set = 0; set < m_sequential->GetSequenceCount(); ++set)
+    for (LONG set = 0; set < sequential->GetSequenceCount(); ++set)
         largest = std::max(largest, visible.GetLaserLineIntensity(laserLine, set));
     return largest;
 }

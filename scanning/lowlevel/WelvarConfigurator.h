@@ -80,12 +80,12 @@ private:
     void OnAotfChanged(const TM_HW_Aotf& message);
     // In line-by-line sequential scanning the largest over the sequences' value sets.
     LONG GetEffectiveIntensity(const CAotf& visible, LONG laserLine, LONG valueSet) const;
+    // The scan settings' sequential facade; null while there are no scan settings.
+    static const CSequentialInterface* Sequential();
 
     CCrystalChannelPool m_pool;
     CCrystalLineArray m_lines;
     bool m_secondCrystal = true;
-    // The scan settings' sequential facade; not owned.
-    CSequentialInterface* m_sequential = nullptr;
 };
 
 // Forwards to the configurator singleton, which its construction creates.

@@ -94,7 +94,7 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
       m_burstConfigurator(std::make_unique<CBurstConfigurator>()),
       m_burstInterface(std::make_unique<CBurstInterface>(m_burstConfigurator.get())),
-      m_roiConfigurator(std::make_unique<CRoiConfigurator>()),
+      m_roiConfigurator(std::make_unique<CRoiConfigurator>(*this)),
       m_roiInterface(std::make_unique<CRoiInterface>(m_roiConfigurator.get())),
       m_zoomInConfigurator(std::make_unique<CZoomInConfigurator>(*this)),
       m_zoomInInterface(std::make_unique<CZoomInInterface>(m_zoomInConfigurator.get())),

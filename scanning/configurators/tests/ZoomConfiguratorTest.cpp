@@ -285,4 +285,72 @@ TEST_F(ZoomInComputationTest, ANonSquareFormatNeverChangesTheFormat) {
     EXPECT_FALSE(ZoomIn().CanZoomIn(false));
 }
 
+TEST_F(ZoomInComputationTest, TheArmedZoomInAppliesTheMarkedRectangleBeforeTheNextScanOnce) {
+    CZoomInConfigurator& configurator = Responder().GetZoomInConfigurator();
+    configurator.SetZoomInRoi(
+        new CROIZoomIn(*roi_testing::PolygonROI(roi_testing::Square(100, 200, 200, 250)), ZoomIn()));
+    auto* marked = static_cast<CROIZoomIn*>(*configurator.GetZoomInContainer().GetROIs()->begin());
+    EXPECT_EQ(marked->GetPreview(), (SROIRect{100, 175, 200, 275}));
+    EXPECT_FALSE(configurator.PrepareScan());
+
+    ZoomIn().EnableZoomIn(true);
+    EXPECT_TRUE(configurator.PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(ZoomIn().IsZoomInEnabled());
+    EXPECT_TRUE(ZoomIn().CanUndo());
+
+    Responder().SetZoom(Responder().ZoomToGain(4.0));
+    EXPECT_FALSE(configurator.PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(4.0));
+}
+
+TEST_F(ZoomInComputationTest, TheRoiZoomZoomsOntoTheRoisOnceAndKeepsTheOperatorsUndo) {
+    CROIContainer& rois = Responder().GetRoiInterface().GetScanRoiContainer();
+    rois.AddROI(roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    const LONG zoomBefore = Responder().GetZoom();
+    ASSERT_TRUE(RoiZoom().SetActive(true, false));
+    EXPECT_EQ(RoiZoom().GetZoomRectForRois(), (SROIRect{100, 175, 200, 275}));
+
+    RoiZoom().PrepareScan();
+    EXPECT_TRUE(ZoomIn().PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    EXPECT_TRUE(Responder().GetZoomInConfigurator().GetZoomInContainer().GetROIs()->IsEmpty());
+    EXPECT_FALSE(ZoomIn().CanUndo());
+
+    ASSERT_TRUE(RoiZoom().CanRestore());
+    RoiZoom().RestorePending();
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+}
+
+TEST_F(ZoomInComputationTest, TheRoiZoomStaysOffWhileAScanRunsAndSwitchingItOffDropsTheMarkedBox) {
+    Responder().GetRoiInterface().GetScanRoiContainer().AddROI(
+        roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    engine->SetScanState(2, false);
+    EXPECT_FALSE(RoiZoom().SetActive(true, false));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    engine->SetScanState(0, false);
+
+    ASSERT_TRUE(RoiZoom().SetActive(true, false));
+    RoiZoom().GetZoomRectForRois();
+    CROIContainer& marked = Responder().GetZoomInConfigurator().GetZoomInContainer();
+    EXPECT_EQ(marked.GetROICount(), 1);
+    RoiZoom().SetActive(false, false);
+    EXPECT_EQ(marked.GetROICount(), 0);
+}
+
+TEST_F(ZoomInComputationTest, ZoomingToTheRoisAppliesAtOnceAndWithoutRoisNothingHappens) {
+    const LONG zoomBefore = Responder().GetZoom();
+    RoiZoom().ZoomToRois();
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+    EXPECT_FALSE(RoiZoom().IsActive());
+
+    Responder().GetRoiInterface().GetScanRoiContainer().AddROI(
+        roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    RoiZoom().ZoomToRois();
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    EXPECT_FALSE(ZoomIn().CanUndo());
+}
+
 } // namespace
