@@ -14,6 +14,8 @@ class CFilterSettingRecord;
 class CAotf : public CLogicalDeviceDispatch<CLogicalDevice, IAotf> {
     DECLARE_SERIAL(CAotf)
 public:
+    static constexpr LONG kKindVisible = 10;
+    static constexpr LONG kKindMultiphoton = 50;
     static constexpr LONG kKindBeamSplitter = 60;
 
     // "Visible", "UV", "Visible and UV", "MP", "BS", "Chaser Vis", "Chaser UV" or "unknown".

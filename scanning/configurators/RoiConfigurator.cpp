@@ -28,8 +28,6 @@ namespace values = scanner_setting_values;
 namespace {
 
 constexpr int kGroupRoiConfiguration = 28000;
-constexpr LONG kVisibleAotf = 10;
-constexpr LONG kMultiphoton = 50;
 constexpr LONG kBidirectional = 2;
 const wchar_t* const kEnableRoiScan = L"bEnableRoiScan";
 
@@ -298,7 +296,7 @@ void CRoiConfigurator::StoreIntensities() {
 void CRoiConfigurator::SetLowIntensitiesFromStored() {
     if (!m_state.storedAotf.empty() || !m_state.storedChaser.empty())
         for (CAotf* aotf : m_state.aotfs) {
-            if (aotf->GetAotfType() == kMultiphoton)
+            if (aotf->GetAotfType() == CAotf::kKindMultiphoton)
                 continue;
             const CROIAttachmentLaserLines& stored = StoredFor(*aotf);
             for (LONG i = 0; i < aotf->GetLaserLineCount(); ++i)
@@ -321,7 +319,7 @@ void CRoiConfigurator::RestoreIntensities() {
         const CROIAttachmentLaserLines& stored = StoredFor(*aotf);
         for (LONG i = 0; i < aotf->GetLaserLineCount(); ++i) {
             aotf->SetLaserLineIntensity(i, stored.ValueOf(aotf->GetLaserLineWavelength(i)), true, 0);
-            if (aotf->GetAotfType() != kMultiphoton)
+            if (aotf->GetAotfType() != CAotf::kKindMultiphoton)
                 aotf->SetLowIntensity(i, 0, true);
         }
     }
@@ -329,7 +327,7 @@ void CRoiConfigurator::RestoreIntensities() {
 
 void CRoiConfigurator::ClearLowIntensities() {
     for (CAotf* aotf : m_state.aotfs)
-        if (aotf->GetAotfType() != kMultiphoton)
+        if (aotf->GetAotfType() != CAotf::kKindMultiphoton)
             for (LONG i = 0; i < aotf->GetLaserLineCount(); ++i)
                 aotf->SetLowIntensity(i, 0, true);
     if (m_state.beamSplitter)
@@ -402,7 +400,7 @@ bool CRoiConfigurator::CanRoiScan() const {
 }
 
 double CRoiConfigurator::GetAotfRoiRatio() const {
-    CAotf* visible = GetAotf(kVisibleAotf);
+    CAotf* visible = GetAotf(CAotf::kKindVisible);
     if (!visible)
         return 0.0;
     LONG width = 0;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr DWORD kInvalidLaserLine = 0x20005210;
 constexpr DWORD kNoDoubleSuppression = 0x20005220;
-constexpr LONG kVisibleAotf = 10;
 // Only lines below this wavelength give up their supplementary channel to a new line.
 constexpr LONG kDowngradeLimit = 1000;
 
@@ -252,7 +251,7 @@ bool CCrystalLineArray::Initialize() {
     GetWelvarCrystals(crystals);
     if (crystals.empty())
         return false;
-    const CAotf* visible = GetAotf(kVisibleAotf);
+    const CAotf* visible = GetAotf(CAotf::kKindVisible);
     const LONG lines = visible ? visible->GetLaserLineCount() : 0;
     const LONG count = std::min(lines, crystals.front()->GetChannelCount());
     for (LONG i = 0; i < count; ++i) {
@@ -470,7 +469,7 @@ bool CCrystalLineArray::GetActiveLines(std::vector<LONG>& lines) const {
 }
 
 bool CCrystalLineArray::GetAllLines(std::vector<LONG>& lines) {
-    const CAotf* visible = GetAotf(kVisibleAotf);
+    const CAotf* visible = GetAotf(CAotf::kKindVisible);
     if (!visible)
         return false;
     for (LONG i = 0; i < visible->GetLaserLineCount(); ++i)

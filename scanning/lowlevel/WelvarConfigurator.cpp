@@ -21,7 +21,6 @@ namespace values = scanner_setting_values;
 
 namespace {
 
-constexpr LONG kVisibleAotf = 10;
 constexpr LONG kBetweenLines = 0;
 constexpr LONG kDefaultDevMax = 4095;
 constexpr double kDefaultIntensityShare = 0.41514447027565593;
@@ -151,7 +150,7 @@ void CWelvarConfigurator::OnMessage(CLSubscriptive* message) {
 }
 
 void CWelvarConfigurator::OnSequentialModeOff(const TM_SCN_SequentialModeOff& message) {
-    const CAotf* visible = GetAotf(kVisibleAotf);
+    const CAotf* visible = GetAotf(CAotf::kKindVisible);
     if (message.GetMode() != kBetweenLines || !visible)
         return;
     // Lines kept on for another sequence give their channels back once that scanning ends.
@@ -171,8 +170,8 @@ LONG CWelvarConfigurator::GetEffectiveIntensity(const CAotf& visible, LONG laser
 }
 
 void CWelvarConfigurator::OnAotfChanged(const TM_HW_Aotf& message) {
-    const CAotf* visible = GetAotf(kVisibleAotf);
-    if (message.GetKind() != kVisibleAotf || !visible)
+    const CAotf* visible = GetAotf(CAotf::kKindVisible);
+    if (message.GetKind() != CAotf::kKindVisible || !visible)
         return;
     const LONG laserLine = message.GetLaserLine();
     const LONG intensity = GetEffectiveIntensity(*visible, laserLine, message.GetValueSet());

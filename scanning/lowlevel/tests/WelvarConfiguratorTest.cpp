@@ -8,12 +8,16 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDImageDescription.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/core/WelvarMessages.h"
 #include "platform/com/OleVariant.h"
+#include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/core/LineMux.h"
+#include "scanning/core/ScanMessages.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +236,36 @@ TEST_F(WelvarConfiguratorTest, WithoutBeamSplitterTheConfiguratorAnswersItsDefau
     // The interface forwards to the same configurator.
     EXPECT_FALSE(CWelvarInterface::GetInstance()->IsInitialized());
     EXPECT_EQ(CWelvarInterface::GetInstance()->GetIntensityDevMax(), 4095);
+}
+
+TEST_F(WelvarConfiguratorTest, BetweenLinesALineOnInAnySequenceStaysActiveUntilThatScanningEnds) {
+    for (LONG axis = 0; axis < 2; ++axis)
+        AddGalvo(axis);
+    Build(8);
+    CScanND* engine = CScanND::GetInstance();
+    engine->Initialize();
+    CSequentialConfigurator& sequential = engine->GetResponder().GetSequentialConfigurator();
+    sequential.SetSequential(true);
+    engine->GetResponder().SetSequentialMode(CSequentialConfigurator::kBetweenLines);
+    for (const wchar_t* name : {L"first", L"second"}) {
+        SSequenceInfo info;
+        info.name = name;
+        scanner_setting_values::Add(info.scannerSetting, L"dwLogiChMask", L"", COleVariant(LONG(1)));
+        scanner_setting_values::Add(info.scannerSetting, L"nChannels", L"", COleVariant(LONG(1)));
+        ASSERT_TRUE(sequential.AddSequenceFromSettings(info));
+    }
+    const LONG line = visible->FindLaserLine(488);
+    // On only in the second sequence's value set.
+    visible->SetLaserLineIntensity(line, 100, true, 1);
+    EXPECT_EQ(ActiveLines(), std::vector<LONG>{488});
+    SetVisible(488, 50);
+    SetVisible(488, 0);
+    EXPECT_EQ(ActiveLines(), std::vector<LONG>{488});
+
+    CLPublisher::PublishNew(new TM_SCN_SequentialModeOff(1));
+    EXPECT_EQ(ActiveLines(), std::vector<LONG>{488});
+    CLPublisher::PublishNew(new TM_SCN_SequentialModeOff(0));
+    EXPECT_TRUE(ActiveLines().empty());
 }
 
 class WelvarSettingTest : public WelvarConfiguratorTest {
