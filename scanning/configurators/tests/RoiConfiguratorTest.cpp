@@ -1,7 +1,11 @@
 #include "scanning/configurators/RoiConfigurator.h"
 
 #include "automation/core/ScannerSetting.h"
+#include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/com/OleVariant.h"
 #include "roi/core/tests/ROIFixtures.h"
@@ -9,6 +13,7 @@
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
@@ -39,13 +44,16 @@ protected:
         chaser = AddAotf(70);
         chaser->put_LaserLineOf(0, kChaserLine);
         chaser->put_PhysicalChannelOf(0, 0);
+        AddMoreDevices();
         Initialize();
         engine = CScanND::GetInstance();
         engine->Initialize();
         Responder().SetScanMode(L"xyt", true);
         Responder().SetScanSize(512, 512);
     }
+    virtual void AddMoreDevices() {}
     void TearDown() override {
+        CWelvarConfigurator::GetInstance()->DeInitialize();
         CScanND::DestroyInstance();
         SimulatedInstrumentTest::TearDown();
     }
@@ -175,6 +183,42 @@ TEST_F(RoiConfiguratorTest, ABidirectionalYScanExcludesRoiScanning) {
     EXPECT_TRUE(Rois().CanRoiScan());
     CScanLowLevel::GetInstance()->SetScanDirectionY(2);
     EXPECT_FALSE(Rois().CanRoiScan());
+}
+
+// With a beam splitter of four channels.
+class RoiBeamSplitterTest : public RoiConfiguratorTest {
+protected:
+    void AddMoreDevices() override {
+        splitter = Add<CDrvAotfSimulator>(root);
+        splitter->put_AotfType(60);
+        for (LONG i = 0; i < 4; ++i)
+            splitter->put_PhysicalChannelOf(i, i);
+        auto* aotf = Add<CAotf>(scanCtrl);
+        aotf->SetPhysicalDevice(splitter);
+        for (LONG id : {1, 2}) {
+            auto* crystal = Add<CDrvAotfCrystalSimulator>(root);
+            crystal->put_CrystalID(id);
+            crystal->put_ChannelMax(4);
+            Add<CAOTFCrystal>(aotf)->SetPhysicalDevice(crystal);
+        }
+    }
+    CDrvAotfSimulator* splitter = nullptr;
+};
+
+TEST_F(RoiBeamSplitterTest, TheBeamSplitterGetsTheSegmentsOnBothChannelsOfItsLine) {
+    CWelvarConfigurator::GetInstance()->Initialize();
+    Logical(10).SetLaserLineIntensity(1, 100, true, 0);
+    CROI* roi = AddRoi({10, 20, 30, 23}, {{488, 1}});
+    CROIAttachmentWelvar lines;
+    lines[488] = 1;
+    roi->SetAttachment(lines, true);
+    Rois().EnableRoiScan(true);
+    for (LONG channel : {0, 1}) {
+        const std::vector<Segment> segments = SegmentsOfLine(*splitter, channel);
+        ASSERT_FALSE(segments.empty()) << channel;
+        EXPECT_EQ(segments.front(), (Segment{channel, 20, 10, 30, true}));
+    }
+    EXPECT_TRUE(SegmentsOfLine(*splitter, 2).empty());
 }
 
 class RoiSettingTest : public RoiConfiguratorTest {
