@@ -7,7 +7,9 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/core/WelvarMessages.h"
 #include "platform/com/OleVariant.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/core/ScannerSettingValues.h"
@@ -185,9 +187,22 @@ TEST_F(RoiConfiguratorTest, ABidirectionalYScanExcludesRoiScanning) {
     EXPECT_FALSE(Rois().CanRoiScan());
 }
 
-// With a beam splitter of four channels.
+// With a beam splitter of four channels, and the messages delivered to the GUI thread's queue.
 class RoiBeamSplitterTest : public RoiConfiguratorTest {
 protected:
+    void SetUp() override {
+        platform::GuiQueue::SetMain(m_queue);
+        RoiConfiguratorTest::SetUp();
+    }
+    void TearDown() override {
+        RoiConfiguratorTest::TearDown();
+        platform::GuiQueue::SetMain(nullptr);
+    }
+    // Runs what was delivered to the GUI thread, and what that delivered in turn.
+    void Drain() {
+        while (m_queue->Drain() > 0) {
+        }
+    }
     void AddMoreDevices() override {
         splitter = Add<CDrvAotfSimulator>(root);
         splitter->put_AotfType(60);
@@ -203,6 +218,7 @@ protected:
         }
     }
     CDrvAotfSimulator* splitter = nullptr;
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
 };
 
 TEST_F(RoiBeamSplitterTest, TheBeamSplitterGetsTheSegmentsOnBothChannelsOfItsLine) {
@@ -219,6 +235,26 @@ TEST_F(RoiBeamSplitterTest, TheBeamSplitterGetsTheSegmentsOnBothChannelsOfItsLin
         EXPECT_EQ(segments.front(), (Segment{channel, 20, 10, 30, true}));
     }
     EXPECT_TRUE(SegmentsOfLine(*splitter, 2).empty());
+}
+
+TEST_F(RoiBeamSplitterTest, ANewBeamSplitterLineReprogramsTheSegmentsUnlessTheVirtualSettingsMadeIt) {
+    CWelvarConfigurator::GetInstance()->Initialize();
+    Logical(10).SetLaserLineIntensity(1, 100, true, 0);
+    CROI* roi = AddRoi({10, 20, 30, 23}, {{488, 1}});
+    CROIAttachmentWelvar lines;
+    lines[488] = 1;
+    roi->SetAttachment(lines, true);
+    Rois().EnableRoiScan(true);
+    Drain();
+    const size_t programmed = splitter->GetRoiSegments().size();
+    ASSERT_GT(programmed, 0u);
+
+    CLPublisher::PublishNew(new TM_SCN_WELVARLaserConfigs(true));
+    Drain();
+    EXPECT_EQ(splitter->GetRoiSegments().size(), programmed);
+    CLPublisher::PublishNew(new TM_SCN_WELVARLaserConfigs(false));
+    Drain();
+    EXPECT_EQ(splitter->GetRoiSegments().size(), 2 * programmed);
 }
 
 class RoiSettingTest : public RoiConfiguratorTest {
