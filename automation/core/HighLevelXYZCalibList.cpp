@@ -94,7 +94,7 @@ void CHighLevelXYZCalibList::ReadFromXML(const CXML_DOMNode& node) {
 
 bool CHighLevelXYZCalibList::SaveToFile(const CString& path) const {
     CXML_DOMNode list = GetAsXML();
-    return SaveXmlFileFrame(path, list, kDescription);
+    return ReplaceXmlFileFrame(path, list, kDescription);
 }
 
 bool CHighLevelXYZCalibList::LoadFromFile(const CString& path) {

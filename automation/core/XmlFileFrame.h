@@ -33,6 +33,10 @@ void ReadXmlAttribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* na
 KetraVessamo::CXML_DOMNode NewXmlElement(const char16_t* name);
 // Writes the frame around the element; false when the file cannot be written.
 bool SaveXmlFileFrame(const CString& path, KetraVessamo::CXML_DOMNode& element, const char16_t* description);
+// The same, written beside the file and renamed over it once complete, so that a failed write leaves
+// the old file as it was.
+bool ReplaceXmlFileFrame(const CString& path, KetraVessamo::CXML_DOMNode& element,
+                         const char16_t* description);
 // The file's root element when the file parses and its root is an element of that name; an empty node
 // otherwise.
 KetraVessamo::CXML_DOMNode LoadXmlFileRoot(const CString& path, const char16_t* rootName);

@@ -20,6 +20,7 @@
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 
 IMPLEMENT_DYNAMIC(CModelHardware, CModel)
 
@@ -115,6 +116,7 @@ void CModelHardware::Initialize() {
     } catch (const CLErrorPtr&) {
         // The failed device stays uninitialised and its error in the message list; the root names it.
     }
+    CWelvarInterface::GetInstance()->Initialize();
     m_pMicroscope->Initialize();
     m_pSettings->RebuildFilterWheels();
     MatchAotfModels();
@@ -130,6 +132,7 @@ void CModelHardware::DeInitialize() {
     m_pPanelbox->DeInitialize();
     m_pLaser->DeInitialize();
     m_pMicroscope->DeInitialize();
+    CWelvarInterface::GetInstance()->DeInitialize();
     try {
         DeInitializeScanPath();
     } catch (const CLErrorPtr&) {

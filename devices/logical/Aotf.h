@@ -14,6 +14,8 @@ class CFilterSettingRecord;
 class CAotf : public CLogicalDeviceDispatch<CLogicalDevice, IAotf> {
     DECLARE_SERIAL(CAotf)
 public:
+    static constexpr LONG kKindVisible = 10;
+    static constexpr LONG kKindMultiphoton = 50;
     static constexpr LONG kKindBeamSplitter = 60;
 
     // "Visible", "UV", "Visible and UV", "MP", "BS", "Chaser Vis", "Chaser UV" or "unknown".
@@ -62,6 +64,8 @@ public:
     bool WriteRoiMaskEntry(LONG line, LONG a, LONG b, LONG c, LONG d);
     bool PrepareRoiMask(LONG a, LONG b, LONG c);
     bool ResetRoiMask() { return PrepareRoiMask(0, 0, 0); }
+    // Whether the driver scans ROIs: the drivers answer a preparation for speed 0 with it.
+    bool IsRoiCapable() { return ResetRoiMask(); }
     void SetRoiMode(bool on);
     double GetRoiTiming(LONG a, LONG b) const;
 

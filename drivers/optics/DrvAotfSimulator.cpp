@@ -188,6 +188,19 @@ LONG CDrvAotfSimulator::CountLines() const {
     return count;
 }
 
+bool CDrvAotfSimulator::WriteRoiMaskEntry(LONG line, LONG y, LONG from, LONG to, LONG on) {
+    m_roiSegments.push_back({line, y, from, to, on != 0});
+    return true;
+}
+
+bool CDrvAotfSimulator::PrepareRoiMask(LONG speed, LONG width, LONG height) {
+    if (speed != 0) {
+        m_roiSegments.clear();
+        m_roiPreparation = {speed, width, height};
+    }
+    return true;
+}
+
 void CDrvAotfSimulator::Poll(int32_t context) {
     if (context != kTemperatureContext)
         return;

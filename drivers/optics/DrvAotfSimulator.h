@@ -11,6 +11,7 @@
 #include "drivers/transport/DrvStateMachineDevice.h"
 
 #include <array>
+#include <vector>
 
 class CPropertyChoices;
 
@@ -61,14 +62,30 @@ public:
     LONG GetKind() override { return m_aotfType; }
     // The configured lines from line 0 up to the first that is not.
     LONG GetLaserLineCount() override { return CountLines(); }
-    void EnableRoiMask(bool) override {}
-    bool WriteRoiMaskEntry(LONG, LONG, LONG, LONG, LONG) override { return false; }
-    bool PrepareRoiMask(LONG, LONG, LONG) override { return true; }
+    // The ROI mask is recorded, not applied: a preparation for a speed forgets the segments, one for
+    // speed 0 only answers that the simulator scans ROIs.
+    void EnableRoiMask(bool enable) override { m_roiMaskEnabled = enable; }
+    bool WriteRoiMaskEntry(LONG line, LONG y, LONG from, LONG to, LONG on) override;
+    bool PrepareRoiMask(LONG speed, LONG width, LONG height) override;
     void SetRoiMode(bool) override {}
     void SetBlankingMode(bool, bool) override {}
     // One temperature step now, whatever the kind.
     void PollTemperatures() override { Poll(0); }
     double GetRoiTiming(LONG a, LONG b) override { return CalculateTimingFactor(a, b); }
+
+    struct SRoiSegment {
+        LONG line;
+        LONG y;
+        LONG from;
+        LONG to;
+        bool on;
+        bool operator==(const SRoiSegment&) const = default;
+    };
+    // Since the last preparation for a speed, in the order written.
+    const std::vector<SRoiSegment>& GetRoiSegments() const { return m_roiSegments; }
+    bool IsRoiMaskEnabled() const { return m_roiMaskEnabled; }
+    // Speed, pixels per line and lines of the last preparation for a speed.
+    std::array<LONG, 3> GetRoiPreparation() const { return m_roiPreparation; }
 
     // CPollableDevice: context 0 is the temperature step.
     void Poll(int32_t context) override;
@@ -130,4 +147,7 @@ private:
     bool m_secondBlanking = false;
     LONG m_aotfType = 10;
     bool m_polling = false;
+    bool m_roiMaskEnabled = false;
+    std::vector<SRoiSegment> m_roiSegments;
+    std::array<LONG, 3> m_roiPreparation{};
 };

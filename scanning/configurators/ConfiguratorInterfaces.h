@@ -34,21 +34,31 @@ public:
 class CRoiInterface : public CConfiguratorInterface<CRoiConfigurator> {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
-    bool IsRoiScanEnabled() const { return m_configurator->roiScanEnabled; }
-    void EnableRoiScan(bool on) { m_configurator->roiScanEnabled = on; }
+    bool IsRoiScanEnabled() const { return m_configurator->IsRoiScanEnabled(); }
+    bool EnableRoiScan(bool on) { return m_configurator->EnableRoiScan(on); }
+    bool SetRoiScanFlag(bool on) { return m_configurator->SetRoiScanFlag(on); }
     void OnRoisChanged() { m_configurator->OnRoisChanged(); }
-    void UpdateAotfRoiMode() { m_configurator->UpdateAotfRoiMode(); }
+    bool UpdateAotfRoiMode() { return m_configurator->UpdateAotfRoiMode(); }
     void ProgramPendingRois() { m_configurator->ProgramPendingRois(); }
+    bool CanRoiScan() const { return m_configurator->CanRoiScan(); }
+    bool SetRoiContext(const CROIContext& context) { return m_configurator->SetRoiContext(context); }
+    bool GetRoisBoundingBox(CROI& roi, SROIRect& box) { return m_configurator->GetRoisBoundingBox(roi, box); }
+    bool Reprogram() { return m_configurator->Reprogram(); }
+    double GetAotfRoiRatio() const { return m_configurator->GetAotfRoiRatio(); }
     CROIContainer& GetScanRoiContainer() const { return m_configurator->GetRoiContainer(); }
     int GetScanRoiCount() const { return m_configurator->GetRoiContainer().GetROICount(); }
     // Marks the ROIs to keep their shapes while the scan field changes under them.
     void SetHoldMark(bool hold) { m_configurator->LockRoiContexts(hold); }
 };
 
-class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator> {
+class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator>, public IZoomInTarget {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
-    void PrepareScan() { m_configurator->PrepareScan(); }
+    bool PrepareScan() { return m_configurator->PrepareScan(); }
+    bool GetZoom(const SROIRect& rectangle, SROIRect& result) override {
+        return m_configurator->GetZoom(rectangle, result);
+    }
+    bool ZoomIn(SROIRect& rectangle) override { return m_configurator->ZoomIn(rectangle); }
     bool IsZoomInEnabled() const { return m_configurator->zoomInEnabled; }
     void EnableZoomIn(bool on) { m_configurator->zoomInEnabled = on; }
     bool CanZoomIn(bool bleachEnabled) const { return m_configurator->CanZoomIn(bleachEnabled); }

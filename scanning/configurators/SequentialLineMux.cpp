@@ -12,6 +12,7 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
 #include <fmt/xchar.h>
@@ -115,6 +116,7 @@ bool CSequentialConfigurator::PrepareLineMux() {
         BuildLineMuxAotfs(*sequence, entries);
         if (!aotfSwitched)
             UsePresentIntensities(entries, aotfs);
+        CWelvarConfigurator::GetInstance()->AppendLineMuxRecord(entries);
         run.SetAotfs(entries);
         runs.push_back(run);
     }

@@ -155,6 +155,10 @@ public:
 
     CScanSettingsResponder& GetResponder() const { return *m_responder; }
     CScanProperties* GetScanProperties() const { return m_properties.get(); }
+    // How many pixels a chaser AOTF's light lags behind the scan; its ROI segments start that much
+    // earlier.
+    LONG GetChaserOffset() const { return m_chaserOffset; }
+    void SetChaserOffset(LONG pixels) { m_chaserOffset = pixels; }
     CScanUIDecoupler* GetDecoupler() const { return m_decoupler.get(); }
 
     // CScanEngineFace.
@@ -204,6 +208,7 @@ private:
 
     std::unique_ptr<CScanSettingsResponder> m_responder;
     std::unique_ptr<CScanProperties> m_properties;
+    LONG m_chaserOffset = 0;
     CScanLowLevel* m_lowLevel;
     std::unique_ptr<CScanUIDecoupler> m_decoupler;
 

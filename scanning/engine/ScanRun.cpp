@@ -13,6 +13,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/UiHooks.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -303,6 +304,8 @@ void CScanND::ReleaseRun() {
     m_scanFrameCount = 0;
     m_currentFrame = 0;
     m_frameCounter = 0;
+    // ROIs changed during the scan are programmed now that it has ended, before the next may start.
+    m_responder->GetRoiInterface().ProgramPendingRois();
     m_scanEndedEvent.Set();
 }
 

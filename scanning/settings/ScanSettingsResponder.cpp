@@ -94,13 +94,13 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
       m_burstConfigurator(std::make_unique<CBurstConfigurator>()),
       m_burstInterface(std::make_unique<CBurstInterface>(m_burstConfigurator.get())),
-      m_roiConfigurator(std::make_unique<CRoiConfigurator>()),
+      m_roiConfigurator(std::make_unique<CRoiConfigurator>(*this)),
       m_roiInterface(std::make_unique<CRoiInterface>(m_roiConfigurator.get())),
       m_zoomInConfigurator(std::make_unique<CZoomInConfigurator>(*this)),
       m_zoomInInterface(std::make_unique<CZoomInInterface>(m_zoomInConfigurator.get())),
       m_zoomRoiConfigurator(std::make_unique<CZoomRoiConfigurator>(*this)),
       m_xyStageConfigurator(std::make_unique<CXYStageConfigurator>(*this)),
-      m_highLevelCalibration(std::make_unique<CHighLevelXYZCalibration>()),
+      m_highLevelCalibration(std::make_unique<CHighLevelXYZCalibration>(*this)),
       m_ipsMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
       m_applyMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
       m_timeLapseMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
@@ -177,7 +177,7 @@ void CScanSettingsResponder::Initialize() {
     UpdateObjective();
     CheckBeamExpander(L"Beam Exp 6");
     CheckExtensionFilter(L"Mirror");
-    m_highLevelCalibration->Initialize();
+    m_highLevelCalibration->Load();
     CStepSizer::GetInstance()->Reset();
     CYSelectionConfigurator::GetInstance()->Initialize();
     ApplyStartUpSetting();
@@ -206,7 +206,7 @@ void CScanSettingsResponder::Shutdown() {
     m_zoomInConfigurator->Release();
     m_sequentialConfigurator->Release();
     m_xyStageConfigurator->Reset();
-    m_highLevelCalibration->Release();
+    m_highLevelCalibration->Save();
     CStepSizer::Release();
     CYSelectionConfigurator::DeleteInstance();
     m_scanModes.clear();

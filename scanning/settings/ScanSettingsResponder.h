@@ -245,6 +245,7 @@ public:
     CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
     CLutInterface& GetLutInterface() const { return *m_lutInterface; }
     CBurstInterface& GetBurstInterface() const { return *m_burstInterface; }
+    CZoomInConfigurator& GetZoomInConfigurator() const { return *m_zoomInConfigurator; }
     CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }
     CXYStageConfigurator& GetXYStageConfigurator() const { return *m_xyStageConfigurator; }
     CPositionInterface& GetPositionInterface() const { return *m_positionInterface; }
@@ -264,6 +265,11 @@ public:
     LONG GetZoomMin() const;
     LONG GetZoomMax() const;
     LONG GetMaxGain(LONG speed) const;
+    // The gains of the first actuator's zoom steps that both actuators allow at the speed (the scan
+    // control unit's current one when none is given), in the actuator's order.
+    std::vector<LONG> GetGainList(std::optional<LONG> speed = std::nullopt) const;
+    // Whether the scan control unit takes a line count of its own; false while uninitialised.
+    bool CanChangeLineCount() const;
     void PublishZoomDev();
     // Direction flags: 1 first axis up, 2 first axis down, 8 second axis up, 4 second axis down, 0 the
     // centre. An amount of -1.0 is the scan properties' pane percentage. A border stops the offset and

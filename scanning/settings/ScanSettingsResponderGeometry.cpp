@@ -112,6 +112,28 @@ LONG CScanSettingsResponder::GetMaxGain(LONG speed) const {
     return b ? std::min(limitA, GetMaxGainAt(b, speed)) : limitA;
 }
 
+std::vector<LONG> CScanSettingsResponder::GetGainList(std::optional<LONG> speed) const {
+    CheckInitialized();
+    std::vector<LONG> gains;
+    CScanActuator* a = GetActuator(m_currentMode.KindAt(0));
+    if (!a)
+        return gains;
+    const CScanActuator* b = GetActuator(m_currentMode.KindAt(1));
+    LONG limit = b ? std::min(a->GetGainDevMax(), b->GetGainDevMax()) : a->GetGainDevMax();
+    CDevicePtr<CScanCtrlUnit> ctrl;
+    if (m_lowLevel->GetScanCtrlUnit(ctrl) && ctrl != nullptr)
+        limit = std::min(limit, ctrl->GetMaxActuatorGain(a, speed ? *speed : ctrl->GetSpeed()));
+    a->GetGainChoicesDev(gains);
+    std::erase_if(gains, [limit](LONG gain) { return gain > limit; });
+    return gains;
+}
+
+bool CScanSettingsResponder::CanChangeLineCount() const {
+    CDevicePtr<CScanCtrlUnit> ctrl;
+    return m_initialized && m_lowLevel->GetScanCtrlUnit(ctrl) && ctrl != nullptr &&
+           ctrl->IsLineCountEditable();
+}
+
 void CScanSettingsResponder::PublishZoomDev() {
     if (CScanActuator* x = GetActuator(NDKind::X))
         PublishNew(new TM_SCN_ZoomDev(m_zoomGain, x->DevToPhysicalGain(m_zoomGain)));

@@ -15,6 +15,7 @@
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -131,11 +132,12 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     if (m_currentMode.ContainsLambda())
         WriteLambdaSetting(setting, channels);
 
-    // The components in their write order; the airy disc, bleach and beam-splitter settings
-    // come with their configurators.
+    // The components in their write order; the airy disc and bleach settings come with their
+    // configurators.
     m_lutConfigurator->WriteSetting(setting);
     m_lowLevel->WriteSetting(setting);
     m_sequentialConfigurator->WriteSetting(setting);
+    CWelvarConfigurator::GetInstance()->WriteSetting(setting);
     m_roiConfigurator->WriteSetting(setting);
     CStepSizer::GetInstance()->WriteSetting(setting);
     return true;
@@ -227,6 +229,7 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
     m_lowLevel->ReadSetting(setting, mask);
     m_sequentialConfigurator->ReadSetting(setting, mask);
     m_roiConfigurator->ReadSetting(setting, mask);
+    CWelvarConfigurator::GetInstance()->ReadSetting(setting, mask);
     CStepSizer::GetInstance()->ReadSetting(setting, mask);
 
     if (hasCtrl && m_modeSwitchInProgress && ctrl->UsesPhaseY())

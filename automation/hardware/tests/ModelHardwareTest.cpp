@@ -27,6 +27,7 @@
 #include "devices/logical/tests/TestLightPath.h"
 #include "devices/logical/tests/TestScanPath.h"
 #include "foundation/LErrorCodes.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,19 @@ TEST_F(HardwareAotfTest, InitializeMakesAModelForEachAotfTheTreeGainedAndDropsVa
     EXPECT_EQ(types, (std::vector<LONG>{20}));
     EXPECT_FALSE(hardware->GetSettings()->HasAotfModel(10));
     hardware->DeInitialize();
+}
+
+TEST_F(HardwareAotfTest, TheBeamSplitterIsBoundWhileTheHardwareIsInitialised) {
+    AddAotf(10);
+    hardware->Initialize();
+    EXPECT_FALSE(CWelvarInterface::GetInstance()->IsInitialized());
+    hardware->DeInitialize();
+
+    AddAotf(60);
+    hardware->Initialize();
+    EXPECT_TRUE(CWelvarInterface::GetInstance()->IsInitialized());
+    hardware->DeInitialize();
+    EXPECT_FALSE(CWelvarInterface::GetInstance()->IsInitialized());
 }
 
 TEST_F(HardwareAotfTest, LaserLinesCountFromOneInPercentAndBlankingFollowsVariantTrue) {

@@ -207,8 +207,13 @@ TEST_F(AotfSimulatorTest, IntensitiesAreCheckedAndNeedTheStartedDriver) {
     simulator->SwitchOn();
     EXPECT_TRUE(simulator->IsBlankingEnabled());
     EXPECT_TRUE(simulator->IsSwitchedOn());
-    EXPECT_FALSE(simulator->WriteRoiMaskEntry(0, 1, 2, 3, 4));
+    // The ROI mask is recorded; a preparation for a speed starts it afresh, one for speed 0 only asks.
+    EXPECT_TRUE(simulator->WriteRoiMaskEntry(0, 1, 2, 3, 4));
     EXPECT_TRUE(simulator->PrepareRoiMask(0, 1, 2));
+    EXPECT_EQ(simulator->GetRoiSegments(), (std::vector<CDrvAotfSimulator::SRoiSegment>{{0, 1, 2, 3, true}}));
+    EXPECT_TRUE(simulator->PrepareRoiMask(5, 512, 256));
+    EXPECT_TRUE(simulator->GetRoiSegments().empty());
+    EXPECT_EQ(simulator->GetRoiPreparation(), (std::array<LONG, 3>{5, 512, 256}));
     EXPECT_EQ(simulator->GetState(), 100);
 }
 

@@ -1,5 +1,7 @@
 #include "scanning/configurators/ZoomInConfigurator.h"
 
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
@@ -146,6 +148,209 @@ TEST_F(ZoomConfiguratorTest, HeldScanRoisKeepTheirContextWhileTheFieldChanges) {
     container.SetContext(roi_testing::Context(256, 256), false);
     for (CROI* roi : *container.GetROIs())
         EXPECT_EQ(roi->GetContext().width, 256u);
+}
+
+// The zoom-in of a marked rectangle, from zoom 2.0 of a 512 x 512 field whose zoom runs from 1.0 to 32.0.
+class ZoomInComputationTest : public ZoomConfiguratorTest {
+protected:
+    void SetUp() override {
+        ZoomConfiguratorTest::SetUp();
+        Responder().SetZoom(Responder().ZoomToGain(2.0));
+        ASSERT_EQ(Responder().GetZoomValue(Responder().GetZoomMin()), 1.0);
+        ASSERT_EQ(Responder().GetZoomValue(Responder().GetZoomMax()), 32.0);
+    }
+    CScanProperties& Properties() { return *engine->GetScanProperties(); }
+    std::pair<LONG, LONG> Offsets() {
+        return {GetScanActuator(1)->GetOffset(), GetScanActuator(2)->GetOffset()};
+    }
+};
+
+TEST_F(ZoomInComputationTest, TheKindDecidesZoomPanAndFormat) {
+    struct Case {
+        const char* name;
+        LONG kind;
+        bool formatChange;
+        SROIRect rectangle;
+        SROIRect result;
+        double zoom;
+        CScanFormat format;
+    };
+    const double symmetricZoom = 512.0 / 314.0 * 2.0;
+    const Case cases[] = {
+        {"zoom", 1, false, {100, 200, 200, 250}, {100, 175, 200, 275}, 10.24, {512, 512}},
+        {"symmetric x range", 7, false, {100, 200, 300, 250}, {99, 68, 413, 382}, symmetricZoom, {512, 512}},
+        {"lines from a fractional height", 5, true, {100, 200, 200, 240.3}, {0, 0, 512, 41}, 2.0, {512, 41}},
+        {"lines from a low height", 5, true, {100, 200, 200, 225}, {0, 0, 512, 32}, 2.0, {512, 32}},
+        {"fewer lines for a wide rectangle",
+         4,
+         true,
+         {100, 200, 300, 300},
+         {100, 200, 300, 300},
+         5.12,
+         {512, 257}},
+        // Without a format change kind 4 only zooms.
+        {"fewer lines without format change",
+         4,
+         false,
+         {100, 200, 300, 300},
+         {100, 150, 300, 350},
+         5.12,
+         {512, 512}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Properties().bChangeFormatZoomIn = c.formatChange;
+        CZoomInConfigurator configurator(Responder());
+        configurator.SetZoomKind(c.kind);
+        SROIRect result;
+        ASSERT_TRUE(configurator.GetZoom(c.rectangle, result));
+        EXPECT_NEAR(configurator.GetZoomFactor(), c.zoom, 1e-9);
+        EXPECT_EQ(configurator.GetChosenFormat(), c.format);
+        if (c.format == CScanFormat{512, 512}) {
+            EXPECT_NEAR(result.left, c.result.left, 1e-9);
+            EXPECT_NEAR(result.top, c.result.top, 1e-9);
+            EXPECT_NEAR(result.right, c.result.right, 1e-9);
+            EXPECT_NEAR(result.bottom, c.result.bottom, 1e-9);
+        }
+    }
+}
+
+TEST_F(ZoomInComputationTest, ThePansAreSignedPercentagesOfTheNewField) {
+    CZoomInConfigurator configurator(Responder());
+    configurator.SetZoomKind(1);
+    SROIRect result;
+    configurator.GetZoom({100, 200, 200, 250}, result);
+    EXPECT_NEAR(configurator.GetPanX(), 106.0, 1e-9);
+    EXPECT_NEAR(configurator.GetPanY(), 31.0, 1e-9);
+
+    // Centred in x: no x pan.
+    configurator.GetZoom({206, 200, 306, 250}, result);
+    EXPECT_EQ(configurator.GetPanX(), 0.0);
+}
+
+TEST_F(ZoomInComputationTest, ApplyingZoomsAndPansTowardsTheRectangleAndUndoGoesBackOnce) {
+    const LONG zoomBefore = Responder().GetZoom();
+    const auto offsetsBefore = Offsets();
+    ZoomIn().EnableZoomIn(true);
+    CZoomInConfigurator& configurator = Responder().GetZoomInConfigurator();
+    configurator.SetZoomKind(1);
+    SROIRect rectangle{100, 200, 200, 250};
+    EXPECT_TRUE(configurator.ZoomIn(rectangle));
+    EXPECT_EQ(rectangle, (SROIRect{100, 175, 200, 275}));
+    EXPECT_FALSE(ZoomIn().IsZoomInEnabled());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    const auto zoomedOffsets = Offsets();
+
+    EXPECT_TRUE(ZoomIn().CanUndo());
+    ZoomIn().Undo();
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+    EXPECT_EQ(Offsets(), offsetsBefore);
+    EXPECT_FALSE(ZoomIn().CanUndo());
+
+    // The same moves by hand give the same field.
+    Responder().SetZoom(Responder().ZoomToGain(10.24));
+    Responder().MoveInDirection(1, 106.0);
+    Responder().MoveInDirection(4, 31.0);
+    EXPECT_EQ(Offsets(), zoomedOffsets);
+    EXPECT_NE(zoomedOffsets, offsetsBefore);
+}
+
+TEST_F(ZoomInComputationTest, RefusedRectanglesStoreNothing) {
+    CZoomInConfigurator configurator(Responder());
+    // Before any computation the chosen format is the current one.
+    EXPECT_EQ(configurator.GetChosenFormat(), (CScanFormat{512, 512}));
+    SROIRect result{1, 2, 3, 4};
+    EXPECT_FALSE(configurator.GetZoom({100, 100, 100, 200}, result));
+    EXPECT_EQ(result, (SROIRect{1, 2, 3, 4}));
+    EXPECT_FALSE(configurator.GetZoom({-10, 0, 600, 100}, result));
+    EXPECT_EQ(result, (SROIRect{0, 0, 512, 512}));
+    EXPECT_EQ(configurator.GetZoomFactor(), 1.0);
+    EXPECT_EQ(configurator.GetPanX(), 0.0);
+
+    SROIRect applied{-10, 0, 600, 100};
+    const LONG zoomBefore = Responder().GetZoom();
+    configurator.ZoomIn(applied);
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+    EXPECT_FALSE(configurator.CanUndo());
+}
+
+TEST_F(ZoomInComputationTest, ANonSquareFormatNeverChangesTheFormat) {
+    Responder().SetScanSize(512, 256);
+    Properties().bChangeFormatZoomIn = true;
+    CZoomInConfigurator configurator(Responder());
+    configurator.SetZoomKind(4);
+    SROIRect result;
+    ASSERT_TRUE(configurator.GetZoom({100, 100, 300, 200}, result));
+    EXPECT_EQ(configurator.GetChosenFormat(), (CScanFormat{512, 256}));
+    EXPECT_FALSE(ZoomIn().CanZoomIn(false));
+}
+
+TEST_F(ZoomInComputationTest, TheArmedZoomInAppliesTheMarkedRectangleBeforeTheNextScanOnce) {
+    CZoomInConfigurator& configurator = Responder().GetZoomInConfigurator();
+    configurator.SetZoomInRoi(
+        new CROIZoomIn(*roi_testing::PolygonROI(roi_testing::Square(100, 200, 200, 250)), ZoomIn()));
+    auto* marked = static_cast<CROIZoomIn*>(*configurator.GetZoomInContainer().GetROIs()->begin());
+    EXPECT_EQ(marked->GetPreview(), (SROIRect{100, 175, 200, 275}));
+    EXPECT_FALSE(configurator.PrepareScan());
+
+    ZoomIn().EnableZoomIn(true);
+    EXPECT_TRUE(configurator.PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(ZoomIn().IsZoomInEnabled());
+    EXPECT_TRUE(ZoomIn().CanUndo());
+
+    Responder().SetZoom(Responder().ZoomToGain(4.0));
+    EXPECT_FALSE(configurator.PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(4.0));
+}
+
+TEST_F(ZoomInComputationTest, TheRoiZoomZoomsOntoTheRoisOnceAndKeepsTheOperatorsUndo) {
+    CROIContainer& rois = Responder().GetRoiInterface().GetScanRoiContainer();
+    rois.AddROI(roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    const LONG zoomBefore = Responder().GetZoom();
+    ASSERT_TRUE(RoiZoom().SetActive(true, false));
+    EXPECT_EQ(RoiZoom().GetZoomRectForRois(), (SROIRect{100, 175, 200, 275}));
+
+    RoiZoom().PrepareScan();
+    EXPECT_TRUE(ZoomIn().PrepareScan());
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    EXPECT_TRUE(Responder().GetZoomInConfigurator().GetZoomInContainer().GetROIs()->IsEmpty());
+    EXPECT_FALSE(ZoomIn().CanUndo());
+
+    ASSERT_TRUE(RoiZoom().CanRestore());
+    RoiZoom().RestorePending();
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+}
+
+TEST_F(ZoomInComputationTest, TheRoiZoomStaysOffWhileAScanRunsAndSwitchingItOffDropsTheMarkedBox) {
+    Responder().GetRoiInterface().GetScanRoiContainer().AddROI(
+        roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    engine->SetScanState(2, false);
+    EXPECT_FALSE(RoiZoom().SetActive(true, false));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    engine->SetScanState(0, false);
+
+    ASSERT_TRUE(RoiZoom().SetActive(true, false));
+    RoiZoom().GetZoomRectForRois();
+    CROIContainer& marked = Responder().GetZoomInConfigurator().GetZoomInContainer();
+    EXPECT_EQ(marked.GetROICount(), 1);
+    RoiZoom().SetActive(false, false);
+    EXPECT_EQ(marked.GetROICount(), 0);
+}
+
+TEST_F(ZoomInComputationTest, ZoomingToTheRoisAppliesAtOnceAndWithoutRoisNothingHappens) {
+    const LONG zoomBefore = Responder().GetZoom();
+    RoiZoom().ZoomToRois();
+    EXPECT_EQ(Responder().GetZoom(), zoomBefore);
+    EXPECT_FALSE(RoiZoom().IsActive());
+
+    Responder().GetRoiInterface().GetScanRoiContainer().AddROI(
+        roi_testing::PolygonROI(roi_testing::Square(101, 200, 199, 250)).release());
+    RoiZoom().ZoomToRois();
+    EXPECT_EQ(Responder().GetZoom(), Responder().ZoomToGain(10.24));
+    EXPECT_FALSE(RoiZoom().IsActive());
+    EXPECT_FALSE(ZoomIn().CanUndo());
 }
 
 } // namespace
