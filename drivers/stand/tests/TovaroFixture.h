@@ -1,0 +1,22 @@
+#pragma once
+// What the Tovaro stand tests share: the controller on the scripted port "COM3", message texts that
+// show the errors' parameters, and a serial stand brought up by its presence test.
+
+#include "drivers/stand/DrvTovaroMicroscopeController.h"
+#include "drivers/transport/tests/SerialTestSupport.h"
+
+#include <string>
+
+class TovaroTest : public SerialTest {
+protected:
+    void SetUp() override;
+
+    // A reply line of the stand: the code, the value and "\r".
+    void ExpectCommand(const std::string& command, const std::string& code, const std::string& value = {});
+    // The stand of that type up, its presence test answered.
+    void StartStand(LONG type);
+    // Waits for the script's replies, then gives what was sent since the mark.
+    std::string SentSince(size_t mark);
+
+    CDrvTovaroMicroscopeController* controller = nullptr;
+};
