@@ -24,6 +24,7 @@
 #include "automation/core/StageDriverInterfaces.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/StandSDKDriverInterfaces.h"
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -54,7 +55,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              LaserDriverInterfaceInfos(),
                              StateMachineDeviceInterfaceInfos(),
                              MicroControllerDeviceInterfaceInfos(),
-                             StandSDKDriverInterfaceInfos()})
+                             StandSDKDriverInterfaceInfos(),
+                             TovaroDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

@@ -4,7 +4,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/Scan.h"
 
-IMPLEMENT_SERIAL(CDrvZTurretActuator, CDrvV24Device, 0)
+IMPLEMENT_SERIAL(CDrvZTurretActuator, CDrvZTurretActuatorBase, 0)
 
 namespace {
 
@@ -15,7 +15,9 @@ constexpr SZTurretActuatorTravel kTravel = {250000, -250000, -0.025, 0.025, 1e-7
 
 } // namespace
 
-CDrvZTurretActuator::CDrvZTurretActuator() : CDrvZTurretActuatorBase(kUnit, kTravel) {}
+CDrvZTurretActuator::CDrvZTurretActuator() {
+    SetUp(kUnit, kTravel);
+}
 
 void CDrvZTurretActuator::CheckReplyCode(const CString& command, const CString& echo) {
     if (command.Left(kCodeLength).CompareNoCase(echo) != 0)

@@ -2,9 +2,10 @@
 // The focus-drive box with the numeric protocol: five-digit command codes, each echoed at the start
 // of the reply, positions in device units of 0.1 µm.
 
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "drivers/peripherals/DrvZTurretActuatorBase.h"
 
-class CDrvZTurretActuator : public CDrvZTurretActuatorBase {
+class CDrvZTurretActuator : public CZTurretActuatorDispatch<CDrvZTurretActuatorBase, IDrvZTurretActuator> {
     DECLARE_SERIAL(CDrvZTurretActuator)
 public:
     CDrvZTurretActuator();

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-IMPLEMENT_SERIAL(CDrvZTurretActuator2, CDrvV24Device, 0)
+IMPLEMENT_SERIAL(CDrvZTurretActuator2, CDrvZTurretActuatorBase, 0)
 
 namespace {
 
@@ -59,7 +59,9 @@ LONG UnitsOf(double microns) {
 
 } // namespace
 
-CDrvZTurretActuator2::CDrvZTurretActuator2() : CDrvZTurretActuatorBase(kUnit, kTravel) {}
+CDrvZTurretActuator2::CDrvZTurretActuator2() {
+    SetUp(kUnit, kTravel);
+}
 
 CString CDrvZTurretActuator2::GetErrorText(const CString& code) {
     const CString trimmed = Trimmed(code);
@@ -155,6 +157,10 @@ CString CDrvZTurretActuator2::GetFirmwareVersion() {
     if (!IsInitialized())
         return L"not initialized";
     return Command(L"getvers ").value;
+}
+
+HRESULT CDrvZTurretActuator2::get_Version(BSTR* version) {
+    return AutomationCall([&] { return AnswerText(version, GetFirmwareVersion()); });
 }
 
 CString CDrvZTurretActuator2::SendRawCommand(const CString& command) {

@@ -3,10 +3,12 @@
 // three decimals (device units of 1 nm), replies of a seven-character code, a blank and the value,
 // error codes with texts, an inverted direction, and a raw pass-through for service tools.
 
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "drivers/peripherals/DrvZTurretActuatorBase.h"
 #include "drivers/peripherals/core/ZTurretRawCommand.h"
 
-class CDrvZTurretActuator2 : public CDrvZTurretActuatorBase, public IZTurretRawCommand {
+class CDrvZTurretActuator2 : public CZTurretActuatorDispatch<CDrvZTurretActuatorBase, IDrvZTurretActuator2>,
+                             public IZTurretRawCommand {
     DECLARE_SERIAL(CDrvZTurretActuator2)
 public:
     // Longest raw command passed on.
@@ -34,6 +36,19 @@ public:
     // holds a control character (which would send further commands and desynchronise the replies) or
     // exceeds kMaxRawCommandLength.
     CString SendRawCommand(const CString& command) override;
+
+    // IDrvZTurretActuator2: the values are stored without checks.
+    HRESULT get_Version(BSTR* version) override;
+    HRESULT get_PosDevMax(LONG* value) override { return GetAutomationValue(value, m_nPosDevMax); }
+    HRESULT put_PosDevMax(LONG value) override { return PutAutomationValue(m_nPosDevMax, value); }
+    HRESULT get_PosDevMin(LONG* value) override { return GetAutomationValue(value, m_nPosDevMin); }
+    HRESULT put_PosDevMin(LONG value) override { return PutAutomationValue(m_nPosDevMin, value); }
+    HRESULT get_PosMin(double* value) override { return GetAutomationValue(value, m_dPosMin); }
+    HRESULT put_PosMin(double value) override { return PutAutomationValue(m_dPosMin, value); }
+    HRESULT get_PosMax(double* value) override { return GetAutomationValue(value, m_dPosMax); }
+    HRESULT put_PosMax(double value) override { return PutAutomationValue(m_dPosMax, value); }
+    HRESULT get_StepSize(double* value) override { return GetAutomationValue(value, m_dStepSize); }
+    HRESULT put_StepSize(double value) override { return PutAutomationValue(m_dStepSize, value); }
 
     // The box's text of an error code; "Unknown error code!" for codes it does not list.
     static CString GetErrorText(const CString& code);

@@ -25,10 +25,15 @@ bool IsBetweenFloats(double value, double bound1, double bound2) {
 
 } // namespace
 
-CDrvZTurretActuatorBase::CDrvZTurretActuatorBase(const wchar_t* unit, const SZTurretActuatorTravel& travel)
-    : m_unit(unit), m_dMetresPerUnit(travel.metresPerUnit), m_dUnitsPerMetre(travel.unitsPerMetre),
-      m_nPosDevMax(travel.posDevMax), m_nPosDevMin(travel.posDevMin), m_dPosMin(travel.posMin),
-      m_dPosMax(travel.posMax), m_dStepSize(travel.stepSize) {
+void CDrvZTurretActuatorBase::SetUp(const wchar_t* unit, const SZTurretActuatorTravel& travel) {
+    m_unit = unit;
+    m_dMetresPerUnit = travel.metresPerUnit;
+    m_dUnitsPerMetre = travel.unitsPerMetre;
+    m_nPosDevMax = travel.posDevMax;
+    m_nPosDevMin = travel.posDevMin;
+    m_dPosMin = travel.posMin;
+    m_dPosMax = travel.posMax;
+    m_dStepSize = travel.stepSize;
     OnLinkChanged();
 }
 

@@ -23,6 +23,18 @@ struct SZTurretActuatorTravel {
     double unitsPerMetre;
 };
 
+// The automation members that both boxes' dispatch interfaces have, for a driver derived from Base.
+template <class Base, class I> class CZTurretActuatorDispatch : public CV24DeviceDispatch<Base, I> {
+public:
+    HRESULT get_SlotCount(LONG* count) override {
+        return this->AutomationCall([&] { return this->AnswerValue(count, this->GetHoleCount()); });
+    }
+    HRESULT put_SlotCount(LONG count) override {
+        this->SetSlotCount(count);
+        return S_OK;
+    }
+};
+
 // The two interfaces both have GetPosition (): each side answers its own.
 class CZTurretZSide : public IDrvZDriveDevice {
 public:
@@ -116,7 +128,9 @@ protected:
         CString value;
     };
 
-    CDrvZTurretActuatorBase(const wchar_t* unit, const SZTurretActuatorTravel& travel);
+    // The derived driver's constructor sets the unit that raises its errors and its travel.
+    CDrvZTurretActuatorBase() = default;
+    void SetUp(const wchar_t* unit, const SZTurretActuatorTravel& travel);
 
     // Writes the command and "\r" and reads the reply up to "\r" under the command lock.
     SReply Exchange(const CString& command);
@@ -132,14 +146,14 @@ protected:
     void SerializeTravel(CArchive& archive, bool withSlotCount);
     void RebuildKnobTable();
 
-    const wchar_t* const m_unit;
-    const double m_dMetresPerUnit;
-    const double m_dUnitsPerMetre;
-    LONG m_nPosDevMax;
-    LONG m_nPosDevMin;
-    double m_dPosMin;
-    double m_dPosMax;
-    double m_dStepSize;
+    const wchar_t* m_unit = L"DrvZTurretActuator";
+    double m_dMetresPerUnit = 1.0;
+    double m_dUnitsPerMetre = 1.0;
+    LONG m_nPosDevMax = 0;
+    LONG m_nPosDevMin = 0;
+    double m_dPosMin = 0.0;
+    double m_dPosMax = 0.0;
+    double m_dStepSize = 0.0;
     LONG m_nSlotCount = kDefaultSlotCount;
     bool m_bInverted = false;
 

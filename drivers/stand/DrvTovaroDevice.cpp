@@ -1,5 +1,7 @@
 #include "drivers/stand/DrvTovaroDevice.h"
 
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/PropertyChoices.h"
 #include "drivers/stand/DrvTovaroMicroscopeController.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
@@ -114,4 +116,38 @@ void CDrvTovaroDevice::Serialize(CArchive& archive) {
         LONG spare = 0;
         archive >> spare;
     }
+}
+
+HRESULT CDrvTovaroDevice::get_Microscope(IDispatch** controller) {
+    return AutomationCall([&] {
+        if (!controller)
+            return E_POINTER;
+        *controller = nullptr;
+        CDrvTovaroMicroscopeController* linked = GetController();
+        return linked ? linked->QueryDispatch(controller) : S_OK;
+    });
+}
+
+HRESULT CDrvTovaroDevice::put_Microscope(IDispatch* controller) {
+    return AutomationCall([&] {
+        SetController(dynamic_cast<CDrvTovaroMicroscopeController*>(CBase::FromDispatch(controller)));
+        return S_OK;
+    });
+}
+
+HRESULT CDrvTovaroDevice::get_Microscope_Choices(VARIANT* choices) {
+    return AutomationCall([&] {
+        if (!choices)
+            return E_POINTER;
+        CPropertyChoices list;
+        if (CDeviceContainer* container = GetContainer()) {
+            const CString className = L"CDrvTovaroMicroscopeController";
+            CDeviceList controllers;
+            container->CollectByClassNames(std::span(&className, 1), controllers);
+            for (CDevice* device : controllers)
+                list.AddDeviceChoice(*device);
+        }
+        list.GetAsVariant(choices);
+        return S_OK;
+    });
 }

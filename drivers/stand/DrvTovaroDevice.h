@@ -3,6 +3,7 @@
 // is linked by name to the stand's controller, brings it up first and sends every command through
 // it; the controller's stand type code decides what a module may drive.
 
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/framework/PhysicalDevice.h"
 
@@ -10,7 +11,7 @@
 
 class CDrvTovaroMicroscopeController;
 
-class CDrvTovaroDevice : public CPhysicalDevice {
+class CDrvTovaroDevice : public CDeviceDispatch<CPhysicalDevice, IDrvTovaroDevice> {
     DECLARE_SERIAL(CDrvTovaroDevice)
 public:
     void SetController(CDrvTovaroMicroscopeController* controller);
@@ -39,6 +40,11 @@ public:
     LONG GetStandKind(bool& unresolved) const;
     bool IsStandKindOneOf(std::initializer_list<LONG> codes) const;
 
+    // IDrvTovaroDevice. A put of anything but a Tovaro controller clears the link.
+    HRESULT get_Microscope(IDispatch** controller) override;
+    HRESULT put_Microscope(IDispatch* controller) override;
+    HRESULT get_Microscope_Choices(VARIANT* choices) override;
+
 protected:
     // One command through the controller, its reply code checked.
     CString Command(const CString& command);
@@ -46,4 +52,15 @@ protected:
 
 private:
     mutable CDeviceMoniker<CDrvTovaroMicroscopeController> m_Microscope;
+};
+
+// Gives a module driver derived from Base the dispatch interface I (which extends IDrvTovaroDevice):
+// the members of IBase, IDevice and IDrvTovaroDevice forward to Base.
+template <class Base, class I> class CTovaroDeviceDispatch : public CDeviceDispatch<Base, I> {
+public:
+    HRESULT get_Microscope(IDispatch** controller) override { return Base::get_Microscope(controller); }
+    HRESULT put_Microscope(IDispatch* controller) override { return Base::put_Microscope(controller); }
+    HRESULT get_Microscope_Choices(VARIANT* choices) override {
+        return Base::get_Microscope_Choices(choices);
+    }
 };

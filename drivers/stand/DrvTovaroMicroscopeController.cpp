@@ -1,6 +1,7 @@
 #include "drivers/stand/DrvTovaroMicroscopeController.h"
 
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/DrvZDriveDevice.h"
 #include "devices/logical/Objective.h"
 #include "foundation/LMessageManager.h"
@@ -314,4 +315,47 @@ void CDrvTovaroMicroscopeController::Serialize(CArchive& archive) {
     OnLinkChanged();
     if (version < 7)
         DeriveTurretMover();
+}
+
+HRESULT CDrvTovaroMicroscopeController::put_Type(LONG type) {
+    return AutomationCall([&] {
+        SetType(type);
+        return S_OK;
+    });
+}
+
+HRESULT CDrvTovaroMicroscopeController::get_Type_Choices(VARIANT* choices) {
+    return AutomationCall([&] {
+        if (!choices)
+            return E_POINTER;
+        CPropertyChoices list;
+        for (const LONG type : {0, 8, 9, 10, 1, 4, 5, 2, 3, 6, 7})
+            list.AddChoice(kModelNames[size_t(type)], type);
+        list.GetAsVariant(choices);
+        return S_OK;
+    });
+}
+
+HRESULT CDrvTovaroMicroscopeController::get_VersionInfo(BSTR* version) {
+    return AutomationCall([&] { return AnswerText(version, GetVersionInfo()); });
+}
+
+HRESULT CDrvTovaroMicroscopeController::put_Inverse(LONG inverse) {
+    m_bInverse = inverse != 0;
+    return S_OK;
+}
+
+HRESULT CDrvTovaroMicroscopeController::get_Inverse_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"Yes", 1}, {L"No", 0}}); });
+}
+
+HRESULT CDrvTovaroMicroscopeController::put_IsTurretMover(LONG mover) {
+    return AutomationCall([&] {
+        SetTurretMover(mover != 0);
+        return S_OK;
+    });
+}
+
+HRESULT CDrvTovaroMicroscopeController::get_IsTurretMover_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"Yes", 1}, {L"No", 0}}); });
 }

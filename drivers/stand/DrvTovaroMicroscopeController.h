@@ -5,6 +5,7 @@
 // decides the stand type code, which decides what the modules may drive. It keeps the contrast
 // sub-modes of a manual stand and brings the tree's objectives up to date from the lens database once.
 
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "devices/logical/DrvMicroscopeStandDevice.h"
 #include "devices/logical/MicLensSdkDB.h"
 #include "drivers/transport/DrvV24Device.h"
@@ -12,7 +13,9 @@
 
 #include <memory>
 
-class CDrvTovaroMicroscopeController : public CDrvV24Device, public IDrvMicroscopeStandDevice {
+class CDrvTovaroMicroscopeController
+    : public CV24DeviceDispatch<CDrvV24Device, IDrvTovaroMicroscopeController>,
+      public IDrvMicroscopeStandDevice {
     DECLARE_SERIAL(CDrvTovaroMicroscopeController)
 public:
     static constexpr LONG kNoType = -1;
@@ -84,6 +87,28 @@ public:
     // The sub-modes of a manual stand's table; true, with an empty list on a serial stand.
     bool GetContrastSubModes(CMicCS_SubModesArray* modes, bool transmitted) override;
     double GetStandFactor() const { return 1.0; }
+
+    // IDrvTovaroMicroscopeController; no range checks.
+    HRESULT get_Type(LONG* type) override { return GetAutomationValue(type, m_nType); }
+    HRESULT put_Type(LONG type) override;
+    HRESULT get_Type_Choices(VARIANT* choices) override;
+    HRESULT get_VersionInfo(BSTR* version) override;
+    HRESULT get_Inverse(LONG* inverse) override {
+        return GetAutomationValue(inverse, LONG(m_bInverse ? 1 : 0));
+    }
+    HRESULT put_Inverse(LONG inverse) override;
+    HRESULT get_Inverse_Choices(VARIANT* choices) override;
+    HRESULT get_ImageSizeFactor(double* factor) override {
+        return GetAutomationValue(factor, m_dImageSizeFactor);
+    }
+    HRESULT put_ImageSizeFactor(double factor) override {
+        return PutAutomationValue(m_dImageSizeFactor, factor);
+    }
+    HRESULT get_IsTurretMover(LONG* mover) override {
+        return GetAutomationValue(mover, LONG(m_bTurretMover ? 1 : 0));
+    }
+    HRESULT put_IsTurretMover(LONG mover) override;
+    HRESULT get_IsTurretMover_Choices(VARIANT* choices) override;
 
 private:
     void CheckAlive();

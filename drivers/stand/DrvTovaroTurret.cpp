@@ -80,3 +80,7 @@ void CDrvTovaroTurret::Serialize(CArchive& archive) {
         m_bManual = manual == 1;
     }
 }
+
+HRESULT CDrvTovaroTurret::get_ControlMode_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"Automatic", 0}, {L"Manual", 1}}); });
+}

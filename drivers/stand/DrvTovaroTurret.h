@@ -5,7 +5,8 @@
 #include "devices/logical/DrvTurretDevice.h"
 #include "drivers/stand/DrvTovaroDevice.h"
 
-class CDrvTovaroTurret : public CDrvTovaroDevice, public IDrvTurretDevice {
+class CDrvTovaroTurret : public CTovaroDeviceDispatch<CDrvTovaroDevice, IDrvTovaroTurret>,
+                         public IDrvTurretDevice {
     DECLARE_SERIAL(CDrvTovaroTurret)
 public:
     static constexpr LONG kStateBase = 57;
@@ -45,6 +46,13 @@ public:
     bool HasDipIn() override { return false; }
     bool SetDipIn(LONG, LONG) override { return false; }
     LONG GetDipIn(LONG) override { return 0; }
+
+    // IDrvTovaroTurret.
+    HRESULT get_SlotCount(LONG* count) override { return GetAutomationValue(count, m_nSlotCount); }
+    HRESULT put_SlotCount(LONG count) override { return PutAutomationValue(m_nSlotCount, count); }
+    // 1 Manual, 0 Automatic.
+    HRESULT get_ControlMode(LONG* mode) override { return GetAutomationValue(mode, LONG(m_bManual ? 1 : 0)); }
+    HRESULT get_ControlMode_Choices(VARIANT* choices) override;
 
 private:
     LONG m_nSlotCount = kDefaultSlotCount;

@@ -265,3 +265,20 @@ void CDrvTovaroZDrive::Serialize(CArchive& archive) {
     }
     CFocusKnobTable::Fill(m_knobTable, m_dPositionStepSize);
 }
+
+HRESULT CDrvTovaroZDrive::get_ControlMode_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"Automatic", 0}, {L"Manual", 1}}); });
+}
+
+HRESULT CDrvTovaroZDrive::get_DevelopmentMode(LONG* mode) {
+    return GetAutomationValue(mode, LONG(m_bDevelopmentMode ? 1 : 0));
+}
+
+HRESULT CDrvTovaroZDrive::put_DevelopmentMode(LONG mode) {
+    m_bDevelopmentMode = mode == 1;
+    return S_OK;
+}
+
+HRESULT CDrvTovaroZDrive::get_DevelopmentMode_Choices(VARIANT* choices) {
+    return AutomationCall([&] { return AnswerChoices(choices, {{L"off", 0}, {L"on", 1}}); });
+}

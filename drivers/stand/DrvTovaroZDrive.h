@@ -7,7 +7,8 @@
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/stand/DrvTovaroDevice.h"
 
-class CDrvTovaroZDrive : public CDrvTovaroDevice, public IDrvZDriveDevice {
+class CDrvTovaroZDrive : public CTovaroDeviceDispatch<CDrvTovaroDevice, IDrvTovaroZDrive>,
+                         public IDrvZDriveDevice {
     DECLARE_SERIAL(CDrvTovaroZDrive)
 public:
     static constexpr LONG kStateBase = 51;
@@ -64,6 +65,32 @@ public:
     void SetDirection(bool inverted) override;
     bool PublishesPositions() override { return false; }
     double GetSettleTime(double) override { return 0.5; }
+
+    // IDrvTovaroZDrive: stored without checks.
+    HRESULT get_PositionDevMax(LONG* value) override { return GetAutomationValue(value, m_nPositionDevMax); }
+    HRESULT put_PositionDevMax(LONG value) override { return PutAutomationValue(m_nPositionDevMax, value); }
+    HRESULT get_PositionDevMin(LONG* value) override { return GetAutomationValue(value, m_nPositionDevMin); }
+    HRESULT put_PositionDevMin(LONG value) override { return PutAutomationValue(m_nPositionDevMin, value); }
+    HRESULT get_PositionMax(double* value) override { return GetAutomationValue(value, m_dPositionMax); }
+    HRESULT put_PositionMax(double value) override { return PutAutomationValue(m_dPositionMax, value); }
+    HRESULT get_PositionMax_Unit(BSTR* unit) override { return GetAutomationText(unit, L"m"); }
+    HRESULT get_PositionMin(double* value) override { return GetAutomationValue(value, m_dPositionMin); }
+    HRESULT put_PositionMin(double value) override { return PutAutomationValue(m_dPositionMin, value); }
+    HRESULT get_PositionMin_Unit(BSTR* unit) override { return GetAutomationText(unit, L"m"); }
+    HRESULT get_PositionStepSize(double* value) override {
+        return GetAutomationValue(value, m_dPositionStepSize);
+    }
+    HRESULT put_PositionStepSize(double value) override {
+        return PutAutomationValue(m_dPositionStepSize, value);
+    }
+    HRESULT get_PositionStepSize_Unit(BSTR* unit) override { return GetAutomationText(unit, L"m"); }
+    // 1 Manual, 0 Automatic.
+    HRESULT get_ControlMode(LONG* mode) override { return GetAutomationValue(mode, LONG(m_bManual ? 1 : 0)); }
+    HRESULT get_ControlMode_Choices(VARIANT* choices) override;
+    HRESULT get_DevelopmentMode(LONG* mode) override;
+    // On exactly for 1.
+    HRESULT put_DevelopmentMode(LONG mode) override;
+    HRESULT get_DevelopmentMode_Choices(VARIANT* choices) override;
 
 private:
     void CheckPosition(LONG position, int line) const;

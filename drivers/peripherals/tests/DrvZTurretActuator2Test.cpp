@@ -212,4 +212,22 @@ TEST_F(DrvZTurretActuator2Test, TheArchiveVersionsRestoreWhatTheyHold) {
     EXPECT_EQ(ErrorOf([&] { Load(refused, later); })->code, E_HW_INVALIDMACHINEDAT);
 }
 
+TEST_F(DrvZTurretActuator2Test, AutomationStoresTheSettingsUncheckedAndTheStepSizeCountsFromTheNextLoad) {
+    EXPECT_EQ(CString::FromUtf16(Property(*box, u"Version").bstrVal), L"not initialized");
+    EXPECT_EQ(PutProperty(*box, u"SlotCount", COleVariant(LONG(-3))), S_OK);
+    EXPECT_EQ(Property(*box, u"SlotCount").lVal, -3);
+    EXPECT_EQ(PutProperty(*box, u"PosDevMax", COleVariant(LONG(10))), S_OK);
+    EXPECT_EQ(Z(*box).GetMaxPosition(), 10);
+    EXPECT_EQ(PutProperty(*box, u"PosMin", COleVariant(-1.5)), S_OK);
+    EXPECT_DOUBLE_EQ(Property(*box, u"PosMin").dblVal, -1.5);
+
+    CDrvZTurretActuator2 loaded;
+    Load(loaded, Store(*box));
+    const LONG entries = loaded.GetSelectivityArray()->GetSize();
+    EXPECT_EQ(PutProperty(loaded, u"StepSize", COleVariant(1e-6)), S_OK);
+    EXPECT_EQ(loaded.GetSelectivityArray()->GetSize(), entries);
+    Load(loaded, Store(loaded));
+    EXPECT_EQ(loaded.GetSelectivityArray()->GetSize(), 5);
+}
+
 } // namespace

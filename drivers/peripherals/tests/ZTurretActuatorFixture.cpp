@@ -20,7 +20,7 @@ void ZDrivePositionRecorder::OnMessage(CLSubscriptive* message) {
 }
 
 void ZTurretActuatorTest::SetUp() {
-    SerialTest::SetUp();
+    SerialStageTest::SetUp();
     CLMessageTable::Set(E_VAL_OUTOFRANGE, L"| | | | |");
     CLMessageTable::Set(E_PHD_TOVARO_COMMANDERROR, L"| |");
     CLMessageTable::Set(E_PHD_TOVARO_COMMANDERROR2, L"| | |");

@@ -3,8 +3,8 @@
 // the errors' parameters, the position messages as published, and the box's two sides.
 
 #include "drivers/peripherals/DrvZTurretActuatorBase.h"
+#include "drivers/peripherals/tests/SerialStageFixture.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
-#include "drivers/transport/tests/SerialTestSupport.h"
 #include "foundation/LSubscriber.h"
 
 #include <string>
@@ -21,7 +21,7 @@ public:
     std::vector<TM_HW_ZDrivePosition> received;
 };
 
-class ZTurretActuatorTest : public SerialTest {
+class ZTurretActuatorTest : public SerialStageTest {
 protected:
     void SetUp() override;
 

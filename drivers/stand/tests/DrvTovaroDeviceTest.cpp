@@ -1,5 +1,6 @@
 #include "drivers/stand/DrvTovaroDevice.h"
 
+#include "devices/framework/PropertyChoices.h"
 #include "drivers/stand/DrvTovaroZDrive.h"
 #include "drivers/stand/tests/TovaroFixture.h"
 #include "platform/classlib/Archive.h"
@@ -89,6 +90,43 @@ TEST_F(DrvTovaroDeviceTest, TheModuleRecordKeepsTheControllersName) {
     later[0] = 3;
     CDrvTovaroDevice refused;
     EXPECT_EQ(ErrorOf([&] { Load(refused, later); })->code, E_HW_INVALIDMACHINEDAT);
+}
+
+TEST_F(DrvTovaroDeviceTest, AutomationLinksAControllerAndClearsTheLinkForAnythingElse) {
+    controller->SetType(4);
+    const auto object = [](CDevice& device) {
+        VARIANT value;
+        value.vt = VT_DISPATCH;
+        value.pdispVal = device.GetDispatch();
+        return COleVariant(value);
+    };
+    EXPECT_EQ(PutProperty(*zdrive, u"Microscope", object(*controller)), S_OK);
+    EXPECT_EQ(zdrive->GetController(), controller);
+    EXPECT_EQ(zdrive->GetName(), L"Tovaro Jastrovel Z Drive Ctrl");
+    EXPECT_EQ(Property(*zdrive, u"Microscope").pdispVal, controller->GetDispatch());
+
+    COleVariant choices = Property(*zdrive, u"Microscope_Choices");
+    CPropertyChoices list;
+    list.SetFromVariant(choices);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list.GetAt(0).GetText(), L"Tovaro Jastrovel Controller");
+
+    EXPECT_EQ(PutProperty(*zdrive, u"Microscope", object(*port)), S_OK);
+    EXPECT_EQ(zdrive->GetController(), nullptr);
+    EXPECT_EQ(zdrive->GetControllerName(), L"");
+    EXPECT_EQ(zdrive->GetName(), L"??? Z Drive Ctrl");
+    EXPECT_EQ(Property(*zdrive, u"Microscope").pdispVal, nullptr);
+}
+
+TEST_F(DrvTovaroDeviceTest, TheModulesSettingsGoThroughAutomationUnchecked) {
+    EXPECT_EQ(Property(*zdrive, u"ControlMode").lVal, 1);
+    EXPECT_EQ(CString::FromUtf16(Property(*zdrive, u"PositionStepSize_Unit").bstrVal), L"m");
+    EXPECT_EQ(PutProperty(*zdrive, u"DevelopmentMode", COleVariant(LONG(2))), S_OK);
+    EXPECT_EQ(Property(*zdrive, u"DevelopmentMode").lVal, 0);
+    EXPECT_EQ(PutProperty(*zdrive, u"DevelopmentMode", COleVariant(LONG(1))), S_OK);
+    EXPECT_TRUE(zdrive->IsDevelopmentMode());
+    EXPECT_EQ(PutProperty(*zdrive, u"PositionDevMin", COleVariant(LONG(5))), S_OK);
+    EXPECT_EQ(zdrive->GetMinPosition(), 5);
 }
 
 } // namespace

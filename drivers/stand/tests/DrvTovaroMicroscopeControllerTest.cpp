@@ -1,5 +1,6 @@
 #include "drivers/stand/DrvTovaroMicroscopeController.h"
 
+#include "devices/framework/PropertyChoices.h"
 #include "devices/logical/Objective.h"
 #include "drivers/peripherals/DrvZTurretActuator2.h"
 #include "drivers/stand/DrvTovaroTurret.h"
@@ -312,6 +313,30 @@ TEST_F(DrvTovaroMicroscopeControllerTest, AnOldManualStandWithTheTextBoxBelowItM
     container.AddDevice(controller, CDeviceOwner(new CDrvZTurretActuator2));
     Load(*controller, manual);
     EXPECT_TRUE(controller->IsTurretMover());
+}
+
+TEST_F(DrvTovaroMicroscopeControllerTest, AutomationSetsTheModelAndOffersTheModelsInTheirOrder) {
+    EXPECT_EQ(PutProperty(*controller, u"Type", COleVariant(LONG(5))), S_OK);
+    EXPECT_EQ(controller->GetName(), L"Tovaro Jastro Controller");
+    EXPECT_EQ(Property(*controller, u"Inverse").lVal, 1);
+    EXPECT_EQ(PutProperty(*controller, u"Inverse", COleVariant(LONG(7))), S_OK);
+    EXPECT_EQ(Property(*controller, u"Inverse").lVal, 1);
+    EXPECT_EQ(CString::FromUtf16(Property(*controller, u"VersionInfo").bstrVal), L"???");
+
+    COleVariant choices = Property(*controller, u"Type_Choices");
+    CPropertyChoices list;
+    list.SetFromVariant(choices);
+    ASSERT_EQ(list.GetSize(), 11);
+    const LONG order[] = {0, 8, 9, 10, 1, 4, 5, 2, 3, 6, 7};
+    for (LONG i = 0; i < 11; ++i)
+        EXPECT_EQ(list.GetAt(i).GetValue(), order[i]);
+    EXPECT_EQ(list.GetAt(1).GetText(), L"Tovaro Manual-6");
+
+    auto* zdrive =
+        static_cast<CDrvTovaroZDrive*>(container.AddDevice(controller, CDeviceOwner(new CDrvTovaroZDrive)));
+    EXPECT_EQ(PutProperty(*controller, u"IsTurretMover", COleVariant(LONG(1))), S_OK);
+    EXPECT_DOUBLE_EQ(zdrive->GetMinMicrons(), 0.007);
+    EXPECT_EQ(Property(*controller, u"IsTurretMover").lVal, 1);
 }
 
 } // namespace

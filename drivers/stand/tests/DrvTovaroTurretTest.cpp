@@ -106,7 +106,8 @@ TEST_F(DrvTovaroTurretTest, TheArchiveKeepsHolesAndControlMode) {
     EXPECT_TRUE(fromOlder.IsManual());
 
     // No holes at all: only -1 and 0 pass the check.
-    turret->SetSlotCount(0);
+    EXPECT_EQ(PutProperty(*turret, u"SlotCount", COleVariant(LONG(0))), S_OK);
+    EXPECT_EQ(Property(*turret, u"ControlMode").lVal, 0);
     ExpectCommand("630020", "63002");
     EXPECT_NO_THROW(turret->SetPosition(-1));
     EXPECT_EQ(ErrorOf([&] { turret->SetPosition(1); })->code, E_VAL_OUTOFRANGE);

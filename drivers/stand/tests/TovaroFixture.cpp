@@ -2,6 +2,7 @@
 
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
+#include "platform/com/testing/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -33,4 +34,16 @@ void TovaroTest::StartStand(LONG type) {
 std::string TovaroTest::SentSince(size_t mark) {
     EXPECT_TRUE(peer.WaitForScriptDone());
     return peer.Received().substr(mark);
+}
+
+COleVariant TovaroTest::Property(CDevice& device, const char16_t* name) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(device.QueryDispatch(dispatch.Put()), S_OK);
+    return platform::com::testing::GetProperty(dispatch.Get(), name).result;
+}
+
+HRESULT TovaroTest::PutProperty(CDevice& device, const char16_t* name, const COleVariant& value) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(device.QueryDispatch(dispatch.Put()), S_OK);
+    return platform::com::testing::PutProperty(dispatch.Get(), name, value).hr;
 }

@@ -4,6 +4,7 @@
 
 #include "drivers/stand/DrvTovaroMicroscopeController.h"
 #include "drivers/transport/tests/SerialTestSupport.h"
+#include "platform/com/OleVariant.h"
 
 #include <string>
 
@@ -17,6 +18,10 @@ protected:
     void StartStand(LONG type);
     // Waits for the script's replies, then gives what was sent since the mark.
     std::string SentSince(size_t mark);
+
+    // A property of the device through its dispatch interface, and a put of one.
+    static COleVariant Property(CDevice& device, const char16_t* name);
+    static HRESULT PutProperty(CDevice& device, const char16_t* name, const COleVariant& value);
 
     CDrvTovaroMicroscopeController* controller = nullptr;
 };
