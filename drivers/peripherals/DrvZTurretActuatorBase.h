@@ -5,8 +5,8 @@
 // the number of holes. Every exchange holds the driver's command lock from before the write until
 // after the reply, so that the panel box's knob thread, the job thread and the GUI never interleave.
 
-#include "devices/logical/DrvTurretDevice.h"
 #include "devices/logical/DrvZDriveDevice.h"
+#include "devices/logical/MotorlessTurretSlots.h"
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/transport/DrvV24Device.h"
 #include "drivers/transport/TimedCommandLock.h"
@@ -43,7 +43,7 @@ public:
 protected:
     virtual LONG ReadPosition() = 0;
 };
-class CZTurretTurretSide : public IDrvTurretDevice {
+class CZTurretTurretSide : public CMotorlessTurretSlots {
 public:
     // The box cannot tell which hole is in the light path.
     LONG GetPosition() final { return -1; }
@@ -107,20 +107,6 @@ public:
     // Checks the hole against the holes (0x20009001 "Turn"); nothing is sent.
     void SetPosition(LONG hole) override;
     bool IsManual() override { return true; }
-    LONG GetTurretId() override { return 1; }
-    void SetHoleObjective(LONG, CObjective*) override {}
-    LONG GetParfocality(LONG) override { return 0; }
-    void SetParfocality(LONG, LONG) override {}
-    LONG GetFocusLowering(LONG) override { return 0; }
-    void SetFocusLowering(LONG, LONG) override {}
-    bool HasHomePosition() override { return false; }
-    void SetLampManagement(bool on) override { m_bLampPerObjective = on; }
-    bool GetLampManagement() override { return m_bLampPerObjective; }
-    bool HasLampManagement() override { return false; }
-    bool SetLampAdjustOnMove(bool) override { return false; }
-    bool HasDipIn() override { return false; }
-    bool SetDipIn(LONG, LONG) override { return false; }
-    LONG GetDipIn(LONG) override { return 0; }
 
 protected:
     struct SReply {
@@ -160,5 +146,4 @@ protected:
 private:
     CTimedCommandLock m_lock;
     CPanelBoxSelectivityArray m_knobTable;
-    bool m_bLampPerObjective = true;
 };

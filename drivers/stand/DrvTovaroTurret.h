@@ -2,11 +2,11 @@
 // The objective turret of the Tovaro stand. Holes count from 0 here and from 1 on the wire. Only the
 // stand types with a motorised turret turn it; more types can tell its position.
 
-#include "devices/logical/DrvTurretDevice.h"
+#include "devices/logical/MotorlessTurretSlots.h"
 #include "drivers/stand/DrvTovaroDevice.h"
 
 class CDrvTovaroTurret : public CTovaroDeviceDispatch<CDrvTovaroDevice, IDrvTovaroTurret>,
-                         public IDrvTurretDevice {
+                         public CMotorlessTurretSlots {
     DECLARE_SERIAL(CDrvTovaroTurret)
 public:
     static constexpr LONG kStateBase = 57;
@@ -32,20 +32,6 @@ public:
     // -1 on stand types that cannot tell and for a hole outside the turret.
     LONG GetPosition() override;
     bool IsManual() override { return m_bManual; }
-    LONG GetTurretId() override { return 1; }
-    void SetHoleObjective(LONG, CObjective*) override {}
-    LONG GetParfocality(LONG) override { return 0; }
-    void SetParfocality(LONG, LONG) override {}
-    LONG GetFocusLowering(LONG) override { return 0; }
-    void SetFocusLowering(LONG, LONG) override {}
-    bool HasHomePosition() override { return false; }
-    void SetLampManagement(bool on) override { m_bLampPerObjective = on; }
-    bool GetLampManagement() override { return m_bLampPerObjective; }
-    bool HasLampManagement() override { return false; }
-    bool SetLampAdjustOnMove(bool) override { return false; }
-    bool HasDipIn() override { return false; }
-    bool SetDipIn(LONG, LONG) override { return false; }
-    LONG GetDipIn(LONG) override { return 0; }
 
     // IDrvTovaroTurret.
     HRESULT get_SlotCount(LONG* count) override { return GetAutomationValue(count, m_nSlotCount); }
@@ -57,5 +43,4 @@ public:
 private:
     LONG m_nSlotCount = kDefaultSlotCount;
     bool m_bManual = true;
-    bool m_bLampPerObjective = true;
 };
