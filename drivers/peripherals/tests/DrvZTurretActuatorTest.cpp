@@ -1,5 +1,6 @@
 #include "drivers/peripherals/DrvZTurretActuator.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/logical/ZPositionerInfo.h"
 #include "drivers/peripherals/tests/ZTurretActuatorFixture.h"
 #include "platform/classlib/Archive.h"
@@ -27,6 +28,16 @@ protected:
 
     CDrvZTurretActuator* box = nullptr;
 };
+
+TEST_F(DrvZTurretActuatorTest, BothBoxesAreCreatedByTheirClassNamesAsZDriveAndTurret) {
+    for (const wchar_t* name : {L"CDrvZTurretActuator", L"CDrvZTurretActuator2"}) {
+        const CDeviceOwner device = CreateDeviceClassRegistry().CreateDevice(name);
+        ASSERT_TRUE(device) << CString(name).ToUtf8();
+        EXPECT_EQ(device->GetClassName(), name);
+        EXPECT_TRUE(dynamic_cast<IDrvZDriveDevice*>(device.get()));
+        EXPECT_TRUE(dynamic_cast<IDrvTurretDevice*>(device.get()));
+    }
+}
 
 TEST_F(DrvZTurretActuatorTest, ANewBoxIsNamedAfterItsDescription) {
     EXPECT_EQ(box->GetName(), L"PFN 1000 (Ctrl)");

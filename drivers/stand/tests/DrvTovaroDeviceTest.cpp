@@ -1,5 +1,6 @@
 #include "drivers/stand/DrvTovaroDevice.h"
 
+#include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/PropertyChoices.h"
 #include "drivers/stand/DrvTovaroZDrive.h"
 #include "drivers/stand/tests/TovaroFixture.h"
@@ -127,6 +128,15 @@ TEST_F(DrvTovaroDeviceTest, TheModulesSettingsGoThroughAutomationUnchecked) {
     EXPECT_TRUE(zdrive->IsDevelopmentMode());
     EXPECT_EQ(PutProperty(*zdrive, u"PositionDevMin", COleVariant(LONG(5))), S_OK);
     EXPECT_EQ(zdrive->GetMinPosition(), 5);
+}
+
+TEST_F(DrvTovaroDeviceTest, TheStandsDriversAreCreatedByTheirClassNames) {
+    for (const wchar_t* name :
+         {L"CDrvTovaroMicroscopeController", L"CDrvTovaroZDrive", L"CDrvTovaroTurret"}) {
+        const CDeviceOwner device = CreateDeviceClassRegistry().CreateDevice(name);
+        ASSERT_TRUE(device) << CString(name).ToUtf8();
+        EXPECT_EQ(device->GetClassName(), name);
+    }
 }
 
 } // namespace
