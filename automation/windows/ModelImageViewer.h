@@ -133,7 +133,12 @@ public:
     void SetCytoBinaryCLutName(const CString& name);
     CString GetCytoBinaryCLutName();
 
-    // 3-D and 2.5-D settings; the interacting and volatile flags do not refresh.
+    // 3-D and 2.5-D settings; the interacting and volatile flags and the transformation do not
+    // refresh. The transformation handed out is the display state's own.
+    C3DTransformation& Get3DTransformation() { return m_state.Get3DTransformation(); }
+    void Set3DTransformation(const C3DTransformation& transformation) {
+        m_state.Get3DTransformation() = transformation;
+    }
     void Set3DNavigationMode(int32_t mode);
     int32_t Get3DNavigationMode() const { return m_state.GetViewOptions().navigationMode3D; }
     int32_t Get3DProjectionType() const { return m_state.Get3DProjectionType(); }
@@ -193,6 +198,16 @@ public:
     // no window exists.
     static CMovieTrigger* GetMovieTrigger();
 
+    // The free share of physical memory in percent; by default the machine's. Returns the previous
+    // reader.
+    using FreeMemoryReader = std::function<double()>;
+    static FreeMemoryReader SetFreeMemoryReader(FreeMemoryReader reader);
+    // Below a tenth of the memory free, and while no drag in a 3-D view is under way, the shown image
+    // is asked to give its memory back.
+    void ReleaseImageMemoryIfLow();
+    // Brings the panes up to date; a single pane ends the movie first.
+    void PrepareRendering();
+
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
     int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
@@ -223,6 +238,14 @@ public:
     bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
     // The images the current stage computes from; 0 without a stage.
     int32_t GetStageInputCount();
+    // The pane the user clicked into: every ROI selection is cleared and the pane of that identifier
+    // becomes current (-1, none, for an identifier the context does not know).
+    void SelectPaneById(int32_t id);
+    // The pane of the next identifier in the context's list, after the last the first; the ROI
+    // selections stay. std::invalid_argument without identifiers.
+    void AdvancePane();
+    // The view's client area, which the panes are laid out in.
+    void SetViewRect(const RECT& rect) { m_context.SetPaneSetRect(rect); }
 
     // The window could not be set up: it has no strategy to draw with.
     bool IsInError() const { return m_strategies.GetCurrent() == nullptr; }
@@ -272,6 +295,10 @@ private:
     friend class CViewerStrategyModel;
 
     void OnScanUpdate(const TM_SCN_Update& update);
+    // Without a scanner model the scan is taken as unidirectional in y.
+    static bool IsBidirectionalY();
+    // The shown image's zoom as the scan engine displays it, kept in the display state.
+    void UpdateZoomDisplayValue();
     void StartImage();
     // True when the update writes into the shown image or into one that is scanned with it.
     bool IsUpdateForViewer(const TM_SCN_Update& update);
