@@ -6,6 +6,7 @@
 #include "automation/core/ScannerSetting.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ImageViewerMessages.h"
+#include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/SystemUtilities.h"
@@ -20,6 +21,7 @@
 #include "viewer/miv/MIVStrategyA.h"
 
 #include <QWidget>
+#include <chrono>
 
 IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
 
@@ -30,6 +32,7 @@ constexpr LONG kScanStopped = 0;
 constexpr LONG kScanRunning = 1;
 constexpr LONG kBidirectionalY = 2;
 constexpr double kLowMemoryPercent = 10.0;
+constexpr std::chrono::milliseconds kChartRefreshInterval{400};
 
 std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     std::vector<int32_t> sizes;
@@ -266,6 +269,10 @@ void CModelImageViewer::SetChannelLUT(int32_t channel, const CNDLUTDescription& 
 bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     m_viewWindow = window;
     PublishNew(new TM_APP_MODELIMAGEVIEWERS_UPDATECONTROLELEMENTS(this));
+    return Draw(window, dc, area);
+}
+
+bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area) {
     const int state = dc.SaveDC();
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
@@ -277,6 +284,12 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     m_drawing = false;
     dc.RestoreDC(state);
     return painted;
+}
+
+CPrintItem* CModelImageViewer::GetPrintObject() {
+    const RECT inner = m_context.GetPaneSetInnerRect();
+    m_printItem.SetSize(inner.right - inner.left, inner.bottom - inner.top);
+    return &m_printItem;
 }
 
 void CModelImageViewer::SetInteractor(std::unique_ptr<CInteractor> interactor) {
@@ -297,6 +310,8 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             return;
         if (IsMoviePlaying())
             StepMovie();
+        if (m_quantificationView)
+            m_quantificationView->UpdateGUI();
         InvalidateWindow(true);
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
@@ -403,13 +418,29 @@ void CModelImageViewer::ApplyLineSelection() {
 }
 
 void CModelImageViewer::UpdateGUI() {
+    SyncQuantificationView();
     PrepareRendering();
+    SyncQuantificationView();
     m_luts.ClearChanged();
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();
     UpdateZoomDisplayValue();
     if (CModelROISet* active = GetActiveROISetModel())
         active->GetROIsModel()->Synchronize();
+}
+
+void CModelImageViewer::SyncQuantificationView() {
+    const int32_t method = m_state.GetQuantificationMethod();
+    if (m_quantificationView && m_quantificationView->GetQuantificationMethod() != method) {
+        Activate();
+        RemoveChild(m_quantificationView);
+        std::exchange(m_quantificationView, nullptr)->Release();
+    }
+    if (!m_quantificationView && method != CMIVState::kNoQuantification) {
+        Activate();
+        m_quantificationView = new CModelQuantificationViewer(GetDocument(), method);
+        m_quantificationView->SetParent(this);
+    }
 }
 
 void CModelImageViewer::UpdateZoomDisplayValue() {
@@ -497,8 +528,18 @@ void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
     PrepareRendering();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const CNDMultiDimImage* image = GetMultiDimImage();
-    if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
-        return;
-    m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
-    strategy->UpdateRange(merged, m_viewWindow);
+    if (platform::WindowOf(m_viewWindow) && strategy && image) {
+        m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
+        strategy->UpdateRange(merged, m_viewWindow);
+    }
+    // The chart follows the scan at a pace it can be read at.
+    const auto now = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+    uint64_t& lastRefresh = m_state.GetViewOptions().lastChartRefresh;
+    if (now - lastRefresh > uint64_t(kChartRefreshInterval.count())) {
+        lastRefresh = now;
+        if (m_quantificationView)
+            m_quantificationView->UpdateGUI();
+    }
 }

@@ -16,6 +16,7 @@
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
 #include "render3d/core/MovieTrigger.h"
+#include "render3d/core/PrintItem.h"
 #include "viewer/core/ViewerPaintModel.h"
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include <mutex>
 
 class CInteractor;
+class CModelQuantificationViewer;
 class CModelExperiment;
 class CNDMultiDimImage;
 class TM_SCN_Update;
@@ -30,7 +32,8 @@ class TM_SCN_Update;
 class CModelImageViewer : public CModelView,
                           public CModelImageViewerFace,
                           public CLSubscriber,
-                          public CViewerPaintModel {
+                          public CViewerPaintModel,
+                          public CPrintableViewer {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
     // Makes the strategies of a window over its model and context.
@@ -287,6 +290,14 @@ public:
     bool IsDrawing() const override { return m_drawing; }
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
     void CommitChannelLUTs() override;
+    // Draws the panes into the context; the window, when there is one, is the view painted.
+    bool Draw(HWND window, CDC& dc, const RECT& area);
+    bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
+    // The whole window for printing, sized to the inner rectangle of the panes' area.
+    CPrintItem* GetPrintObject();
+
+    // The chart of the quantification method the display state names; null without one.
+    CModelQuantificationViewer* GetQuantificationView() const { return m_quantificationView; }
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;
@@ -303,6 +314,8 @@ private:
     // True when the update writes into the shown image or into one that is scanned with it.
     bool IsUpdateForViewer(const TM_SCN_Update& update);
     void DrawPendingUpdate(CNDGenericRange& merged);
+    // The quantification view follows the display state's method.
+    void SyncQuantificationView();
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
     void InvalidateWindow(bool paintNow);
@@ -323,6 +336,8 @@ private:
     CMIVContext m_context;
     CDBLUTSubset m_lutSubset;
     CModelROISets* m_roiSets = nullptr;
+    CModelQuantificationViewer* m_quantificationView = nullptr;
+    CPrintItem m_printItem{std::make_unique<CMirellPrintObjectViewer>(*this)};
     CViewerStrategyModel m_strategyModel{*this};
     // Goes first: its strategies compute with the members above.
     CMIVStrategySelector m_strategies;

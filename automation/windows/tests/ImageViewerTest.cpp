@@ -2,6 +2,7 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -933,6 +934,55 @@ TEST_F(ImageViewerSettingsTest, TheTransformationHandedOutIsTheStatesOwnAndSetti
     EXPECT_NE(viewer.Get3DTransformation(), turned);
     viewer.Get3DTransformation() = turned;
     EXPECT_EQ(viewer.GetState().Get3DTransformation(), turned);
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerPrintTest = ImageViewerTest;
+
+TEST_F(ImageViewerPrintTest, TheWindowPrintsAtItsPanesInnerSizeWithoutForgettingItsView) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& scan = AddImage(experiment, L"Printed", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Printed");
+    Paint(viewer);
+
+    viewer.SetViewRect(RECT{0, 0, 40, 30});
+    CPrintItem* item = viewer.GetPrintObject();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::pair(item->GetWidth(), item->GetHeight()), std::pair(36, 26));
+    const int paints = m_record.paints;
+    const QImage printed = item->RenderToImage();
+    EXPECT_EQ(printed.size(), QSize(36, 26));
+    EXPECT_EQ(m_record.paints, paints + 1);
+
+    viewer.SetViewRect(RECT{0, 0, 4, 4});
+    EXPECT_TRUE(viewer.GetPrintObject()->RenderToImage().isNull());
+
+    // Scan blocks still go to the view painted last.
+    PublishStarted(scan);
+    PublishFromWorker(scan, {Range({0, 0}, {7, 3})});
+    EXPECT_EQ(m_record.updates.size(), 1u);
+}
+
+TEST_F(ImageViewerPrintTest, TheQuantificationViewFollowsTheMethodAsAChildOfTheWindow) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Measured", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Measured");
+    EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+
+    for (const int32_t method : {0, 2}) {
+        viewer.SetQuantificationMethod(method);
+        CModelQuantificationViewer* view = viewer.GetQuantificationView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetQuantificationMethod(), method);
+        EXPECT_EQ(view->GetParent(), &viewer);
+        EXPECT_EQ(view->GetDocument(), &experiment);
+    }
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+    viewer.SetQuantificationMethod(1);
 }
 
 } // namespace
