@@ -45,6 +45,9 @@ public:
     virtual void ReleaseData() {}
     // A hook for derived kinds; no kind uses it yet.
     virtual void ReleaseCaches() {}
+    // Asked when memory runs low: an image returns only once no other thread holds it; the argument
+    // is not read.
+    virtual void UnlockVirtual(int32_t /*unused*/) {}
     virtual CNDImageCollection* AsImageCollection() { return nullptr; }
     virtual CNDMultiDimImage* AsMultiDimImage() { return nullptr; }
     virtual bool IsEmpty() const { return false; }

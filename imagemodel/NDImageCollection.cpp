@@ -132,6 +132,13 @@ void CNDImageCollection::Destroy() {
     delete this;
 }
 
+void CNDImageCollection::UnlockVirtual(int32_t unused) {
+    ForEachMember([unused](CNDAImage* member) {
+        if (member)
+            member->UnlockVirtual(unused);
+    });
+}
+
 void CNDImageCollection::ReleaseData() {
     ForEachMember([](CNDAImage* member) {
         if (member)

@@ -41,6 +41,8 @@ public:
     void Destroy() override;
     // Releases every member's data and empties the list; the members stay alive.
     void ReleaseData() override;
+    // Passed on to every member.
+    void UnlockVirtual(int32_t unused) override;
     CNDImageCollection* AsImageCollection() override { return this; }
     bool IsEmpty() const override { return m_members.empty(); }
     // The sum of the members' description data sizes.

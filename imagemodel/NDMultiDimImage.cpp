@@ -194,6 +194,10 @@ void CNDMultiDimImage::SyncAccess(uint32_t /*unused*/) {
     CThreadLock lock(m_lock);
 }
 
+void CNDMultiDimImage::UnlockVirtual(int32_t /*unused*/) {
+    Synchronize();
+}
+
 int32_t CNDMultiDimImage::Synchronize() const {
     CThreadLock lock(m_lock);
     return 1;

@@ -45,6 +45,7 @@ public:
     void Destroy() override;
     // Deletes a whole stored image from the store; a sub-image is only released.
     void ReleaseData() override;
+    void UnlockVirtual(int32_t unused) override;
     CNDMultiDimImage* AsMultiDimImage() override { return this; }
     using CNDAImage::GetDataSize;
     bool IsModified() const override { return m_modified; }

@@ -109,9 +109,12 @@ void CModelScanner::Initialize() {
             Subscribe(*type, kSubscribeDecoupled);
     m_subscribed = true;
     m_sequentialLock = false;
+    CScannerViewFace::Set(this);
 }
 
 void CModelScanner::DeInitialize() {
+    if (CScannerViewFace::Get() == this)
+        CScannerViewFace::Set(nullptr);
     if (m_subscribed)
         for (const std::type_info* type : kRefreshMessages)
             Unsubscribe(*type);

@@ -12,6 +12,7 @@
 #include "foundation/LSubscriptive.h"
 #include "foundation/Quantity.h"
 #include "jobs/core/ScanModes.h"
+#include "jobs/core/ScannerViewFace.h"
 #include "render3d/core/LutIdentifier.h"
 
 #include <chrono>
@@ -35,7 +36,10 @@ class CVirtualScannerSettingsStore;
 
 class TM_App_VirtualRealAccessChanged : public CLSubscriptive {};
 
-class CModelScanner : public CModel, public CLSubscriber, public CLComAutomationHelper<Scanner> {
+class CModelScanner : public CModel,
+                      public CLSubscriber,
+                      public CLComAutomationHelper<Scanner>,
+                      public CScannerViewFace {
     DECLARE_DYNAMIC(CModelScanner)
 public:
     using Sleep = std::function<void(std::chrono::milliseconds)>;
@@ -118,6 +122,10 @@ public:
     LONG GetZoomMax() const;
     void MoveInDirection(LONG flags, double amount);
     LONG GetScanDirection() const; // virtual
+    // The instrument's y direction; 0 before the engine is initialised.
+    LONG GetScanDirectionY() const override;
+    // The engine's integer display value of a zoom factor.
+    LONG GetZoomDisplayValue(double zoom) const override { return SetZoomFactor(zoom); }
     // Only 1 and 2; another value fails with 0x20005202 before anything changes.
     void SetScanDirection(LONG direction); // virtual
     LONG GetScanBits() const;
@@ -161,7 +169,7 @@ public:
 
     // ROI scanning (virtual). Switching it off on the instrument also ends the ROI zoom-in.
     void EnableRoiScan(bool on);
-    bool IsRoiScanEnabled() const;
+    bool IsRoiScanEnabled() const override;
     bool IsRoiScanShown() const { return IsRoiScanEnabled(); }
     void MarkRoisChanged();
     // Zooming in switches ROI scan off first; the answer is the switch.

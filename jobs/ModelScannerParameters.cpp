@@ -178,6 +178,10 @@ void CModelScanner::SetScanDirection(LONG direction) {
           [&](CScanSettingsResponder& responder) { responder.SetScanDirection(direction); });
 }
 
+LONG CModelScanner::GetScanDirectionY() const {
+    return Responder().GetScanDirectionY();
+}
+
 LONG CModelScanner::GetScanBits() const {
     return Responder().GetScanBits();
 }

@@ -683,3 +683,15 @@ TEST_F(ScannerOnInstrumentTest, YLinesAreSelectedAlongTheShownImagesSecondAxis) 
 }
 
 } // namespace
+
+TEST_F(ScannerOnInstrumentTest, TheImageWindowsReadTheYDirectionAndZoomOfTheScannerWhileItIsInitialised) {
+    EXPECT_EQ(CScannerViewFace::Get(), static_cast<CScannerViewFace*>(scanner.get()));
+    Responder().SetScanDirectionY(1);
+    EXPECT_EQ(scanner->GetScanDirectionY(), 1);
+    EXPECT_EQ(scanner->GetZoomDisplayValue(2.0), Responder().ZoomToGain(2.0));
+
+    dispatch->Release();
+    scanner->DeInitialize();
+    scanner.reset();
+    EXPECT_EQ(CScannerViewFace::Get(), nullptr);
+}

@@ -3,19 +3,25 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/Interactor.h"
+#include "automation/core/ScannerSetting.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ImageViewerMessages.h"
+#include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/SystemUtilities.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "jobs/core/ScannerViewFace.h"
+#include "platform/com/OleVariant.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "viewer/miv/MIVStrategyA.h"
 
 #include <QWidget>
+#include <chrono>
 
 IMPLEMENT_DYNAMIC(CModelImageViewer, CModelView)
 
@@ -24,6 +30,9 @@ namespace {
 constexpr const wchar_t* kSource = L"ModelImageViewer";
 constexpr LONG kScanStopped = 0;
 constexpr LONG kScanRunning = 1;
+constexpr LONG kBidirectionalY = 2;
+constexpr double kLowMemoryPercent = 10.0;
+constexpr std::chrono::milliseconds kChartRefreshInterval{400};
 
 std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
     std::vector<int32_t> sizes;
@@ -38,6 +47,12 @@ std::vector<int32_t> DimensionSizes(const CNDMultiDimImage& image) {
 std::unique_ptr<CMovieTrigger> s_movieTrigger;
 CModelImageViewer::StrategyCreator s_strategyCreator;
 
+// Memory that cannot be read is not taken for memory running low.
+double MachineFreeMemoryPercent() {
+    return GetTotalPhysicalMemory() > 0 ? GetFreePhysicalMemoryPercent() : 100.0;
+}
+CModelImageViewer::FreeMemoryReader s_freeMemoryReader = MachineFreeMemoryPercent;
+
 CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMIVContext& context) {
     auto data = std::make_shared<CMIVStrategyData>(&model, &context);
     auto general = std::make_unique<CMIVStrategyA>(&model, data.get());
@@ -48,6 +63,10 @@ CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMI
 
 CModelImageViewer::StrategyCreator CModelImageViewer::SetStrategyCreator(StrategyCreator creator) {
     return std::exchange(s_strategyCreator, std::move(creator));
+}
+
+CModelImageViewer::FreeMemoryReader CModelImageViewer::SetFreeMemoryReader(FreeMemoryReader reader) {
+    return std::exchange(s_freeMemoryReader, reader ? std::move(reader) : MachineFreeMemoryPercent);
 }
 
 CModelImageViewer::CModelImageViewer(CModel* document)
@@ -250,15 +269,27 @@ void CModelImageViewer::SetChannelLUT(int32_t channel, const CNDLUTDescription& 
 bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     m_viewWindow = window;
     PublishNew(new TM_APP_MODELIMAGEVIEWERS_UPDATECONTROLELEMENTS(this));
+    return Draw(window, dc, area);
+}
+
+bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area) {
     const int state = dc.SaveDC();
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
+    PrepareRendering();
     m_luts.ClearChanged();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const bool painted = strategy && strategy->Paint(window, dc, area, nullptr);
+    ReleaseImageMemoryIfLow();
     m_drawing = false;
     dc.RestoreDC(state);
     return painted;
+}
+
+CPrintItem* CModelImageViewer::GetPrintObject() {
+    const RECT inner = m_context.GetPaneSetInnerRect();
+    m_printItem.SetSize(inner.right - inner.left, inner.bottom - inner.top);
+    return &m_printItem;
 }
 
 void CModelImageViewer::SetInteractor(std::unique_ptr<CInteractor> interactor) {
@@ -279,6 +310,8 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             return;
         if (IsMoviePlaying())
             StepMovie();
+        if (m_quantificationView)
+            m_quantificationView->UpdateGUI();
         InvalidateWindow(true);
         s_movieTrigger->SignalFrameDone();
     } else if (const auto* state = dynamic_cast<const TM_SCN_ScanState*>(message)) {
@@ -289,6 +322,8 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             const std::lock_guard updating(m_updateLock);
             m_updates.Drop();
         }
+        if (const CScannerViewFace* scanner = CScannerViewFace::Get())
+            CMIVState::SetRoiScanShown(scanner->IsRoiScanEnabled());
     } else if (dynamic_cast<const TM_SCN_RoiBleachModified*>(message) ||
                dynamic_cast<const TM_SCN_ROI_CHANGED*>(message)) {
         if (CModelROISet* active = GetActiveROISetModel())
@@ -383,9 +418,59 @@ void CModelImageViewer::ApplyLineSelection() {
 }
 
 void CModelImageViewer::UpdateGUI() {
+    SyncQuantificationView();
+    PrepareRendering();
+    SyncQuantificationView();
+    m_luts.ClearChanged();
     CModelView::UpdateGUI();
+    ReleaseImageMemoryIfLow();
+    UpdateZoomDisplayValue();
     if (CModelROISet* active = GetActiveROISetModel())
         active->GetROIsModel()->Synchronize();
+}
+
+void CModelImageViewer::SyncQuantificationView() {
+    const int32_t method = m_state.GetQuantificationMethod();
+    if (m_quantificationView && m_quantificationView->GetQuantificationMethod() != method) {
+        Activate();
+        RemoveChild(m_quantificationView);
+        std::exchange(m_quantificationView, nullptr)->Release();
+    }
+    if (!m_quantificationView && method != CMIVState::kNoQuantification) {
+        Activate();
+        m_quantificationView = new CModelQuantificationViewer(GetDocument(), method);
+        m_quantificationView->SetParent(this);
+    }
+}
+
+void CModelImageViewer::UpdateZoomDisplayValue() {
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    const CScannerSetting* settings = description ? description->GetScannerSetting() : nullptr;
+    const CScannerViewFace* scanner = CScannerViewFace::Get();
+    COleVariant zoom;
+    DWORD data = 0;
+    if (scanner && settings && settings->GetValue(L"dblZoom", zoom, data) && zoom.ChangeType(VT_R8) == S_OK)
+        m_state.GetViewOptions().zoomDisplayValue = scanner->GetZoomDisplayValue(zoom.dblVal);
+}
+
+void CModelImageViewer::PrepareRendering() {
+    if (GetPaneCount() == 1 && IsMoviePlaying())
+        ToggleMovie();
+    if (CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context))
+        strategy->Prepare();
+}
+
+void CModelImageViewer::ReleaseImageMemoryIfLow() {
+    if (m_state.IsInteracting() || s_freeMemoryReader() >= kLowMemoryPercent)
+        return;
+    if (CNDAImage* image = GetImage())
+        image->UnlockVirtual(0);
+}
+
+bool CModelImageViewer::IsBidirectionalY() {
+    const CScannerViewFace* scanner = CScannerViewFace::Get();
+    return scanner && scanner->GetScanDirectionY() == kBidirectionalY;
 }
 
 void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
@@ -402,7 +487,7 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
     if (!IsUpdateForViewer(update))
         return;
     if (update.GetKind() == TM_SCN_Update::kStarted) {
-        m_updates.Start(false);
+        m_updates.Start(IsBidirectionalY());
     } else if ((update.GetKind() == TM_SCN_Update::kLines ||
                 update.GetKind() == TM_SCN_Update::kFrameComplete) &&
                update.GetRegion()) {
@@ -420,7 +505,7 @@ void CModelImageViewer::StartImage() {
     ResetChannelLUTs();
     m_state.ResetForNewImage();
     UpdateGUI();
-    m_updates.Start(false);
+    m_updates.Start(IsBidirectionalY());
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));
 }
 
@@ -440,10 +525,21 @@ bool CModelImageViewer::IsUpdateForViewer(const TM_SCN_Update& update) {
 }
 
 void CModelImageViewer::DrawPendingUpdate(CNDGenericRange& merged) {
+    PrepareRendering();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
     const CNDMultiDimImage* image = GetMultiDimImage();
-    if (!platform::WindowOf(m_viewWindow) || !strategy || !image)
-        return;
-    m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
-    strategy->UpdateRange(merged, m_viewWindow);
+    if (platform::WindowOf(m_viewWindow) && strategy && image) {
+        m_state.SetCurrentPane(m_updates.GetUpdatePane(DimensionSizes(*image), merged));
+        strategy->UpdateRange(merged, m_viewWindow);
+    }
+    // The chart follows the scan at a pace it can be read at.
+    const auto now = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+    uint64_t& lastRefresh = m_state.GetViewOptions().lastChartRefresh;
+    if (now - lastRefresh > uint64_t(kChartRefreshInterval.count())) {
+        lastRefresh = now;
+        if (m_quantificationView)
+            m_quantificationView->UpdateGUI();
+    }
 }

@@ -16,6 +16,7 @@
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MIVStrategySelector.h"
 #include "render3d/core/MovieTrigger.h"
+#include "render3d/core/PrintItem.h"
 #include "viewer/core/ViewerPaintModel.h"
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include <mutex>
 
 class CInteractor;
+class CModelQuantificationViewer;
 class CModelExperiment;
 class CNDMultiDimImage;
 class TM_SCN_Update;
@@ -30,7 +32,8 @@ class TM_SCN_Update;
 class CModelImageViewer : public CModelView,
                           public CModelImageViewerFace,
                           public CLSubscriber,
-                          public CViewerPaintModel {
+                          public CViewerPaintModel,
+                          public CPrintableViewer {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
     // Makes the strategies of a window over its model and context.
@@ -133,7 +136,12 @@ public:
     void SetCytoBinaryCLutName(const CString& name);
     CString GetCytoBinaryCLutName();
 
-    // 3-D and 2.5-D settings; the interacting and volatile flags do not refresh.
+    // 3-D and 2.5-D settings; the interacting and volatile flags and the transformation do not
+    // refresh. The transformation handed out is the display state's own.
+    C3DTransformation& Get3DTransformation() { return m_state.Get3DTransformation(); }
+    void Set3DTransformation(const C3DTransformation& transformation) {
+        m_state.Get3DTransformation() = transformation;
+    }
     void Set3DNavigationMode(int32_t mode);
     int32_t Get3DNavigationMode() const { return m_state.GetViewOptions().navigationMode3D; }
     int32_t Get3DProjectionType() const { return m_state.Get3DProjectionType(); }
@@ -193,6 +201,16 @@ public:
     // no window exists.
     static CMovieTrigger* GetMovieTrigger();
 
+    // The free share of physical memory in percent; by default the machine's. Returns the previous
+    // reader.
+    using FreeMemoryReader = std::function<double()>;
+    static FreeMemoryReader SetFreeMemoryReader(FreeMemoryReader reader);
+    // Below a tenth of the memory free, and while no drag in a 3-D view is under way, the shown image
+    // is asked to give its memory back.
+    void ReleaseImageMemoryIfLow();
+    // Brings the panes up to date; a single pane ends the movie first.
+    void PrepareRendering();
+
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
     int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
@@ -223,6 +241,14 @@ public:
     bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
     // The images the current stage computes from; 0 without a stage.
     int32_t GetStageInputCount();
+    // The pane the user clicked into: every ROI selection is cleared and the pane of that identifier
+    // becomes current (-1, none, for an identifier the context does not know).
+    void SelectPaneById(int32_t id);
+    // The pane of the next identifier in the context's list, after the last the first; the ROI
+    // selections stay. std::invalid_argument without identifiers.
+    void AdvancePane();
+    // The view's client area, which the panes are laid out in.
+    void SetViewRect(const RECT& rect) { m_context.SetPaneSetRect(rect); }
 
     // The window could not be set up: it has no strategy to draw with.
     bool IsInError() const { return m_strategies.GetCurrent() == nullptr; }
@@ -264,6 +290,14 @@ public:
     bool IsDrawing() const override { return m_drawing; }
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
     void CommitChannelLUTs() override;
+    // Draws the panes into the context; the window, when there is one, is the view painted.
+    bool Draw(HWND window, CDC& dc, const RECT& area);
+    bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
+    // The whole window for printing, sized to the inner rectangle of the panes' area.
+    CPrintItem* GetPrintObject();
+
+    // The chart of the quantification method the display state names; null without one.
+    CModelQuantificationViewer* GetQuantificationView() const { return m_quantificationView; }
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;
@@ -272,10 +306,16 @@ private:
     friend class CViewerStrategyModel;
 
     void OnScanUpdate(const TM_SCN_Update& update);
+    // Without a scanner model the scan is taken as unidirectional in y.
+    static bool IsBidirectionalY();
+    // The shown image's zoom as the scan engine displays it, kept in the display state.
+    void UpdateZoomDisplayValue();
     void StartImage();
     // True when the update writes into the shown image or into one that is scanned with it.
     bool IsUpdateForViewer(const TM_SCN_Update& update);
     void DrawPendingUpdate(CNDGenericRange& merged);
+    // The quantification view follows the display state's method.
+    void SyncQuantificationView();
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
     void InvalidateWindow(bool paintNow);
@@ -296,6 +336,8 @@ private:
     CMIVContext m_context;
     CDBLUTSubset m_lutSubset;
     CModelROISets* m_roiSets = nullptr;
+    CModelQuantificationViewer* m_quantificationView = nullptr;
+    CPrintItem m_printItem{std::make_unique<CMirellPrintObjectViewer>(*this)};
     CViewerStrategyModel m_strategyModel{*this};
     // Goes first: its strategies compute with the members above.
     CMIVStrategySelector m_strategies;

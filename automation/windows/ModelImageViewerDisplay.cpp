@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -102,6 +103,20 @@ void CModelImageViewer::SelectPane(int32_t index, bool refresh) {
         UpdateGUI();
     else
         InvalidateView();
+}
+
+void CModelImageViewer::SelectPaneById(int32_t id) {
+    m_context.GetROISets().ClearSelections();
+    m_state.SetCurrentPane(m_context.SelectPaneById(id));
+}
+
+void CModelImageViewer::AdvancePane() {
+    const std::vector<int32_t>& ids = m_context.GetPaneIds();
+    if (ids.empty())
+        throw std::invalid_argument("the window has no panes to step through");
+    const size_t current = size_t(FindCurrentPaneIndex());
+    m_state.SetCurrentPane(m_context.SelectPaneById(current + 1 < ids.size() ? ids[current + 1] : ids[0]));
+    UpdateGUI();
 }
 
 CMIVPane* CModelImageViewer::GetPane(int32_t index) {

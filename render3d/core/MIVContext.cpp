@@ -1,11 +1,26 @@
 #include "render3d/core/MIVContext.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 void CMIVContext::SetPaneCount(int32_t count) {
-    m_panes.clear();
+    std::vector<CMIVPane> panes;
     for (int32_t i = 0; i < count; ++i)
-        m_panes.emplace_back(CMIVPaneDescr{i});
+        panes.emplace_back(CMIVPaneDescr{i});
+    SetPanes(std::move(panes));
+}
+
+void CMIVContext::SetPanes(std::vector<CMIVPane> panes) {
+    m_panes = std::move(panes);
+    m_paneIds.resize(m_panes.size());
+    std::iota(m_paneIds.begin(), m_paneIds.end(), 0);
+}
+
+int32_t CMIVContext::SelectPaneById(int32_t id) {
+    const auto found = std::find(m_paneIds.begin(), m_paneIds.end(), id);
+    m_changed = true;
+    return found == m_paneIds.end() ? -1 : int32_t(found - m_paneIds.begin());
 }
 
 CMIVPane& CMIVContext::GetPane(int32_t index) {
@@ -43,6 +58,7 @@ void CMIVContext::Reset() {
     while (!m_stages.empty())
         m_stages.pop_back();
     m_panes.clear();
+    m_paneIds.clear();
     m_paneSetRect = RECT{0, 0, 0, 0};
     m_channelCount = 0;
     m_frameCount = 0;

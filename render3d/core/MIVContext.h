@@ -55,7 +55,15 @@ public:
     bool IsValidPaneIndex(int32_t index) const { return index >= 0 && index < GetPaneCount(); }
     // std::invalid_argument outside the panes.
     CMIVPane& GetPane(int32_t index);
-    void SetPanes(std::vector<CMIVPane> panes) { m_panes = std::move(panes); }
+    // The identifiers follow the pane indices.
+    void SetPanes(std::vector<CMIVPane> panes);
+    // The panes' identifiers in the order the event manager steps through them: the pane indices
+    // unless a strategy gives its own.
+    const std::vector<int32_t>& GetPaneIds() const { return m_paneIds; }
+    void SetPaneIds(std::vector<int32_t> ids) { m_paneIds = std::move(ids); }
+    // The identifier's position in the list, which the caller makes the current pane; -1 when the
+    // list lacks it. Marks the context changed.
+    int32_t SelectPaneById(int32_t id);
     const RECT& GetPaneSetRect() const { return m_paneSetRect; }
     void SetPaneSetRect(const RECT& rect) { m_paneSetRect = rect; }
     RECT GetPaneSetInnerRect() const {
@@ -141,6 +149,7 @@ private:
     std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SStage>> m_stages;
     std::vector<CMIVPane> m_panes;
+    std::vector<int32_t> m_paneIds;
     std::unique_ptr<C3DMeshContext> m_meshContext;
     RECT m_paneSetRect{0, 0, 0, 0};
     uint32_t m_imageCheckSum = 0;

@@ -1,7 +1,22 @@
 #include "render3d/core/MIVState.h"
 
+#include <atomic>
 #include <bit>
 #include <stdexcept>
+
+namespace {
+
+std::atomic<bool> s_roiScanShown{false};
+
+} // namespace
+
+bool CMIVState::IsRoiScanShown() {
+    return s_roiScanShown;
+}
+
+void CMIVState::SetRoiScanShown(bool shown) {
+    s_roiScanShown = shown;
+}
 
 size_t CMIVState::GrayScaleSlot(int32_t channel) {
     if (channel < 0 || channel >= kChannelSlots)

@@ -7,6 +7,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "render3d/core/MeshContext.h"
+#include "render3d/core/Transformation3D.h"
 
 #include <array>
 #include <cstddef>
@@ -211,6 +212,12 @@ public:
     SViewOptions& GetViewOptions() { return m_viewOptions; }
     const SViewOptions& GetViewOptions() const { return m_viewOptions; }
 
+    // The view of the 3-D rendering, turned by 20 and -30 degrees at first.
+    C3DTransformation& Get3DTransformation() { return m_transformation3D; }
+    // Shared by every window's state: the panes mark the regions of a ROI scan while it is on.
+    static bool IsRoiScanShown();
+    static void SetRoiScanShown(bool shown);
+
 private:
     int32_t m_layoutMode = kLayoutSingle;
     int32_t m_tilingMode = kTiled;
@@ -245,7 +252,13 @@ private:
     uint32_t m_decorationFlags = 0;
     std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
     SViewOptions m_viewOptions;
+    C3DTransformation m_transformation3D = InitialTransformation();
 
+    static C3DTransformation InitialTransformation() {
+        C3DTransformation transformation;
+        transformation.Rotate(20.0, -30.0);
+        return transformation;
+    }
     static size_t GrayScaleSlot(int32_t channel);
     static std::array<std::pair<double, double>, kChannelSlots> FullGrayScaleRanges() {
         std::array<std::pair<double, double>, kChannelSlots> ranges;

@@ -37,6 +37,9 @@ public:
     // part of the panes that the range changed.
     virtual bool Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) = 0;
     virtual void Recalculate(bool /*quick*/) {}
+    // Brings the panes up to date before they are drawn or browsed; a strategy that computes them
+    // while painting needs nothing here.
+    virtual void Prepare() {}
     // Refreshes what the panes show without recomputing the channels; an update range counts as quick.
     virtual void UpdateDisplay(const CNDGenericRange* /*quick*/) {}
     // Shows the region of the image that a scan has just written.

@@ -2,10 +2,12 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
+#include "jobs/core/ScannerViewFace.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -36,6 +38,9 @@ struct SStrategyRecord {
     std::vector<SDrawn> updates;
     int cacheClears = 0;
     int paints = 0;
+    // Preparations asked for before each paint, counted at the paint.
+    std::vector<int> preparesAtPaint;
+    int prepares = 0;
     CModelImageViewer* viewer = nullptr;
 };
 
@@ -45,8 +50,10 @@ public:
     void UpdateLayout(const RECT*) override {}
     bool Paint(HWND, CDC&, const RECT&, const CNDGenericRange*) override {
         ++m_record.paints;
+        m_record.preparesAtPaint.push_back(m_record.prepares);
         return true;
     }
+    void Prepare() override { ++m_record.prepares; }
     std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange&) override { return nullptr; }
     void ReleasePanes() override {}
     void UpdateRange(const CNDGenericRange& range, HWND) override {
@@ -602,7 +609,8 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     CMIVViewerModel* model = nullptr;
     CModelImageViewer::SetStrategyCreator([&](CMIVViewerModel& strategyModel, CMIVContext&) {
         model = &strategyModel;
-        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record), nullptr};
+        return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CRecordingStrategy>(m_record),
+                                                 nullptr};
     });
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& cells = AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
@@ -768,6 +776,213 @@ TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheS
     viewer.SelectPane(7, false);
     EXPECT_EQ(viewer.GetCurrentPane(), nullptr);
     EXPECT_EQ(viewer.FindCurrentPaneIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The scanner model as the windows read it, in place of the application's scanner for one test.
+class CScannerStandIn : public CScannerViewFace {
+public:
+    CScannerStandIn() : m_previous(CScannerViewFace::Get()) { CScannerViewFace::Set(this); }
+    ~CScannerStandIn() {
+        CScannerViewFace::Set(m_previous);
+        CMIVState::SetRoiScanShown(false);
+    }
+    LONG GetScanDirectionY() const override { return directionY; }
+    bool IsRoiScanEnabled() const override { return roiScan; }
+    LONG GetZoomDisplayValue(double zoom) const override { return LONG(zoom * 100); }
+
+    LONG directionY = 1;
+    bool roiScan = false;
+
+private:
+    CScannerViewFace* m_previous;
+};
+
+using ImageViewerScannerTest = ImageViewerTest;
+
+TEST_F(ImageViewerScannerTest, TheScannersYDirectionAtTheStartDecidesTheFrameABlockShows) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& scan = AddImage(experiment, L"Series",
+                                      {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}, {NDKind::T, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    Paint(viewer);
+    CScannerStandIn scanner;
+    struct SCase {
+        LONG directionY;
+        int32_t lastFrame;
+        int32_t pane;
+    };
+    // Scanned back and forth in y, the frame before the last complete one may still be half old.
+    for (const SCase& c : {SCase{1, 7, 6}, SCase{2, 7, 5}, SCase{2, 6, 5}}) {
+        scanner.directionY = c.directionY;
+        PublishStarted(scan);
+        m_record.updates.clear();
+        PublishFromWorker(scan, {Range({0, 0, 0, 0}, {7, 7, 0, c.lastFrame})});
+        ASSERT_EQ(m_record.updates.size(), 1u);
+        EXPECT_EQ(m_record.updates[0].pane, c.pane) << c.directionY << " " << c.lastFrame;
+    }
+}
+
+TEST_F(ImageViewerScannerTest, ScanStatesShowTheRoiScanAndRefreshingTakesTheImagesZoom) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image = AddImage(experiment, L"Zoomed", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    auto settings = std::make_unique<CScannerSetting>();
+    CScannerSettingRecord zoom;
+    zoom.Set(L"dblZoom", COleVariant(2.5), 0, L"", L"Zoom");
+    settings->AddRecord(zoom);
+    image.GetDescription()->SetScannerSetting(std::move(settings));
+    CModelImageViewer& viewer = ShowIn(experiment, L"Zoomed");
+
+    // Without a scanner model nothing is converted.
+    viewer.UpdateGUI();
+    EXPECT_EQ(viewer.GetState().GetViewOptions().zoomDisplayValue, 0);
+
+    CScannerStandIn scanner;
+    viewer.UpdateGUI();
+    EXPECT_EQ(viewer.GetState().GetViewOptions().zoomDisplayValue, 250);
+
+    for (const bool roiScan : {true, false}) {
+        scanner.roiScan = roiScan;
+        CLPublisher::PublishNew(new TM_SCN_ScanState(roiScan ? 1 : 0));
+        m_queue->Drain();
+        EXPECT_EQ(CMIVState::IsRoiScanShown(), roiScan);
+    }
+}
+
+TEST_F(ImageViewerScannerTest, DrawingPreparesThePanesAndLowMemoryKeepsTheImage) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& image = AddImage(experiment, L"Filled", {{NDKind::X, 4}, {NDKind::Y, 4}}, 1,
+                                       [](uint64_t i) { return BYTE(i); });
+    const std::vector<BYTE> samples = Samples(image);
+    CModelImageViewer& viewer = ShowIn(experiment, L"Filled");
+    const auto previous = CModelImageViewer::SetFreeMemoryReader([] { return 5.0; });
+
+    const int before = m_record.prepares;
+    Paint(viewer);
+    ASSERT_EQ(m_record.preparesAtPaint.size(), 1u);
+    EXPECT_EQ(m_record.preparesAtPaint[0], before + 1);
+    viewer.UpdateGUI();
+    EXPECT_EQ(m_record.prepares, before + 2);
+
+    // Asked to give memory back, the image still shows and keeps its samples.
+    EXPECT_EQ(viewer.GetImage(), &image);
+    EXPECT_EQ(Samples(image), samples);
+    CModelImageViewer::SetFreeMemoryReader(previous);
+}
+
+TEST_F(ImageViewerScannerTest, ASinglePaneCannotPlayAMovie) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 2}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    viewer.GetContext().SetPaneCount(1);
+    viewer.ToggleMovie();
+    EXPECT_FALSE(viewer.IsMoviePlaying());
+    viewer.GetContext().SetPaneCount(2);
+    viewer.ToggleMovie();
+    EXPECT_TRUE(viewer.IsMoviePlaying());
+    viewer.StopMovie();
+}
+
+TEST_F(ImageViewerSettingsTest, PanesAreSelectedByIdentifierAndAdvancedInTheirOrder) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    CMIVContext& context = viewer.GetContext();
+    context.SetPaneCount(3);
+    EXPECT_EQ(context.GetPaneIds(), (std::vector<int32_t>{0, 1, 2}));
+    context.SetPaneIds({7, 3, 5});
+    CROIContainer& regions = *viewer.GetROISet(e_ROISET_IMAGESELECTION1D)->GetContainer();
+    regions.AddROI(new CROI);
+    regions.SelectROIs(*regions.GetROIs(), false);
+    ASSERT_TRUE(regions.HasSelection());
+
+    // A click into a pane ends every selection.
+    viewer.SelectPaneById(3);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 1);
+    EXPECT_FALSE(regions.HasSelection());
+    EXPECT_TRUE(context.IsChanged());
+
+    // Stepping keeps the selections and runs from the last identifier to the first.
+    regions.SelectROIs(*regions.GetROIs(), false);
+    std::vector<int32_t> panes;
+    for (int i = 0; i < 3; ++i) {
+        viewer.AdvancePane();
+        panes.push_back(viewer.GetCurrentPaneIndex());
+    }
+    EXPECT_EQ(panes, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_TRUE(regions.HasSelection());
+
+    viewer.SelectPaneById(4);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), -1);
+    context.SetPaneIds({});
+    EXPECT_THROW(viewer.AdvancePane(), std::invalid_argument);
+}
+
+TEST_F(ImageViewerSettingsTest, TheTransformationHandedOutIsTheStatesOwnAndSettingItCopies) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Stack");
+    EXPECT_NE(viewer.Get3DTransformation(), C3DTransformation());
+
+    C3DTransformation turned;
+    turned.Rotate(90.0, 0.0);
+    viewer.Set3DTransformation(turned);
+    turned.Rotate(90.0, 0.0);
+    EXPECT_NE(viewer.Get3DTransformation(), turned);
+    viewer.Get3DTransformation() = turned;
+    EXPECT_EQ(viewer.GetState().Get3DTransformation(), turned);
+}
+
+} // namespace
+
+namespace {
+
+using ImageViewerPrintTest = ImageViewerTest;
+
+TEST_F(ImageViewerPrintTest, TheWindowPrintsAtItsPanesInnerSizeWithoutForgettingItsView) {
+    CModelExperiment& experiment = AddExperiment();
+    CNDMultiDimImage& scan = AddImage(experiment, L"Printed", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Printed");
+    Paint(viewer);
+
+    viewer.SetViewRect(RECT{0, 0, 40, 30});
+    CPrintItem* item = viewer.GetPrintObject();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::pair(item->GetWidth(), item->GetHeight()), std::pair(36, 26));
+    const int paints = m_record.paints;
+    const QImage printed = item->RenderToImage();
+    EXPECT_EQ(printed.size(), QSize(36, 26));
+    EXPECT_EQ(m_record.paints, paints + 1);
+
+    viewer.SetViewRect(RECT{0, 0, 4, 4});
+    EXPECT_TRUE(viewer.GetPrintObject()->RenderToImage().isNull());
+
+    // Scan blocks still go to the view painted last.
+    PublishStarted(scan);
+    PublishFromWorker(scan, {Range({0, 0}, {7, 3})});
+    EXPECT_EQ(m_record.updates.size(), 1u);
+}
+
+TEST_F(ImageViewerPrintTest, TheQuantificationViewFollowsTheMethodAsAChildOfTheWindow) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Measured", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Measured");
+    EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+
+    for (const int32_t method : {0, 2}) {
+        viewer.SetQuantificationMethod(method);
+        CModelQuantificationViewer* view = viewer.GetQuantificationView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetQuantificationMethod(), method);
+        EXPECT_EQ(view->GetParent(), &viewer);
+        EXPECT_EQ(view->GetDocument(), &experiment);
+    }
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+    viewer.SetQuantificationMethod(1);
 }
 
 } // namespace

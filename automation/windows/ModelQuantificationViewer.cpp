@@ -1,0 +1,3 @@
+#include "automation/windows/ModelQuantificationViewer.h"
+
+IMPLEMENT_DYNAMIC(CModelQuantificationViewer, CModel)

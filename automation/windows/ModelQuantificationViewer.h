@@ -1,0 +1,18 @@
+#pragma once
+// The quantification view of an image window: the chart of the window's quantification method, kept
+// as the window's child while the window's display state names that method.
+
+#include "automation/core/Model.h"
+
+class CModelQuantificationViewer : public CModel {
+    DECLARE_DYNAMIC(CModelQuantificationViewer)
+public:
+    CModelQuantificationViewer(CModel* document, int32_t method) : m_document(document), m_method(method) {}
+
+    CModel* GetDocument() const { return m_document; }
+    int32_t GetQuantificationMethod() const { return m_method; }
+
+private:
+    CModel* const m_document;
+    const int32_t m_method;
+};

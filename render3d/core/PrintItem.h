@@ -1,0 +1,58 @@
+#pragma once
+// What an image window hands out for printing and snapshots: a print object that draws into a device
+// context, held with the size it is printed at.
+
+#include "platform/wintypes.h"
+
+#include <QImage>
+#include <memory>
+
+class CDC;
+
+class CMirellPrintObject {
+public:
+    virtual ~CMirellPrintObject() = default;
+    // Draws the object into the rectangle of the context; false when there is nothing to draw.
+    virtual bool Draw(CDC& dc, const RECT& rect) = 0;
+};
+
+// A window that draws its panes for printing, apart from the view it paints on screen.
+class CPrintableViewer {
+public:
+    virtual bool DrawForPrint(CDC& dc, const RECT& area) = 0;
+
+protected:
+    ~CPrintableViewer() = default;
+};
+
+// The whole image window.
+class CMirellPrintObjectViewer : public CMirellPrintObject {
+public:
+    explicit CMirellPrintObjectViewer(CPrintableViewer& viewer) : m_viewer(viewer) {}
+    bool Draw(CDC& dc, const RECT& rect) override { return m_viewer.DrawForPrint(dc, rect); }
+
+private:
+    CPrintableViewer& m_viewer;
+};
+
+class CPrintItem {
+public:
+    explicit CPrintItem(std::unique_ptr<CMirellPrintObject> object) : m_object(std::move(object)) {}
+
+    void SetSize(int32_t width, int32_t height) {
+        m_width = width;
+        m_height = height;
+    }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    CMirellPrintObject& GetPrintObject() { return *m_object; }
+
+    // The object drawn at the item's size; a null image for an empty size or an object that cannot
+    // be drawn.
+    QImage RenderToImage();
+
+private:
+    std::unique_ptr<CMirellPrintObject> m_object;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+};
