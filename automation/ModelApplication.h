@@ -25,6 +25,7 @@ class CModelHighLevelXYZCalibration;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
+class CModelEventManager;
 class CModelScanner;
 
 class CModelApplication : public CModel,
@@ -46,6 +47,7 @@ public:
     CModelHardware* GetHardware() const { return m_pHardware; }
     CModelScanner* GetScanner() const { return m_pScanner; }
     CModelHighLevelXYZCalibration* GetXYZCalibration() const { return m_pXYZCalibration; }
+    CModelEventManager* GetEventManager() const { return m_pEventManager.get(); }
     CModel* GetActiveView() const override { return m_pActiveView; }
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     CModelJobs* GetJobs() const { return m_pJobs; }
@@ -187,6 +189,8 @@ private:
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
     CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
+    // The panel-box knobs; initialised after the instrument, de-initialised before it.
+    std::unique_ptr<CModelEventManager> m_pEventManager;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;
     std::mutex m_initializedLock;

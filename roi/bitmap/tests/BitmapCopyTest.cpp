@@ -24,11 +24,15 @@ class BitmapCopyTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     BitmapCopyTest() : RealVessamoServiceTest(u"roi_bitmap_tests") {}
 
-    // The one image the tool made, or null.
-    static CNDMultiDimImage* Copied(CNDILToolCPBitmapCopy& tool) {
-        if (!tool.HasTarget() || tool.GetTarget()->GetCount() != 1)
-            return nullptr;
-        return tool.GetTarget()->GetAt(0)->AsMultiDimImage();
+    // The samples of the one image the tool made of the bitmap; none when it made none.
+    static std::vector<BYTE> CopiedSamples(const QImage& bitmap) {
+        CNDILToolCPBitmapCopy tool;
+        tool.SetBitmap(&bitmap);
+        if (!tool.Run(CNDILToolCP::kTargetCollection) || tool.GetTarget()->GetCount() != 1) {
+            ADD_FAILURE() << "no image made";
+            return {};
+        }
+        return Samples(*tool.GetTarget()->GetAt(0)->AsMultiDimImage());
     }
     static std::vector<BYTE> Samples(const CNDMultiDimImage& image) {
         KetraVessamo::CVeskMemoryAccess* access = image.GetDataPointer(KetraVessamo::VeskFlushNone);
@@ -66,36 +70,21 @@ TEST_F(BitmapDescriptionTest, TheImageDescribesTheBitmapAsThreeColourBytesPerPix
 TEST_F(BitmapCopyTest, ThirtyTwoBitPixelsGiveTheirFirstThreeBytes) {
     QImage bitmap(2, 1, QImage::Format_RGB32);
     Number(bitmap);
-    CNDILToolCPBitmapCopy tool;
-    tool.SetBitmap(&bitmap);
-    ASSERT_TRUE(tool.Run(CNDILToolCP::kTargetCollection));
-    const CNDMultiDimImage* image = Copied(tool);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(Samples(*image), (std::vector<BYTE>{0, 1, 2, 4, 5, 6}));
+    EXPECT_EQ(CopiedSamples(bitmap), (std::vector<BYTE>{0, 1, 2, 4, 5, 6}));
 }
 
 TEST_F(BitmapCopyTest, PaddedTwentyFourBitRowsCopyWithoutShear) {
     QImage bitmap(3, 2, QImage::Format_RGB888);
     ASSERT_EQ(bitmap.bytesPerLine(), 12); // nine bytes of pixels and three of padding per row
     Number(bitmap);
-    CNDILToolCPBitmapCopy tool;
-    tool.SetBitmap(&bitmap);
-    ASSERT_TRUE(tool.Run(CNDILToolCP::kTargetCollection));
-    const CNDMultiDimImage* image = Copied(tool);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(Samples(*image),
+    EXPECT_EQ(CopiedSamples(bitmap),
               (std::vector<BYTE>{0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 TEST_F(BitmapCopyTest, AnEightBitBitmapGivesAnImageOfItsSizeWithoutItsBytes) {
     QImage bitmap(2, 2, QImage::Format_Grayscale8);
     bitmap.fill(0xAB);
-    CNDILToolCPBitmapCopy tool;
-    tool.SetBitmap(&bitmap);
-    ASSERT_TRUE(tool.Run(CNDILToolCP::kTargetCollection));
-    const CNDMultiDimImage* image = Copied(tool);
-    ASSERT_NE(image, nullptr);
-    const std::vector<BYTE> samples = Samples(*image);
+    const std::vector<BYTE> samples = CopiedSamples(bitmap);
     EXPECT_EQ(samples.size(), 12u);
     EXPECT_EQ(std::count(samples.begin(), samples.end(), BYTE(0xAB)), 0);
 }
