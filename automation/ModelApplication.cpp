@@ -19,6 +19,7 @@
 #include "imagemodel/files/IOImageFileAdapter.h"
 #include "imagetools/processing/core/ImageCopy.h"
 #include "jobs/LastRecent.h"
+#include "jobs/ModelEventManager.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/OleVariant.h"
@@ -93,6 +94,7 @@ CModelApplication::CModelApplication()
     m_pHardware->GetSettings()->SetScanner(m_pScanner);
     m_pJobs = jobs;
     AddChild(m_pJobs);
+    m_pEventManager = std::make_unique<CModelEventManager>(m_pScanner);
     RegisterExperimentModels();
     InstallScanFieldCorrection();
     m_pExperiments = new CModelExperiments;
@@ -107,6 +109,7 @@ CModelApplication::CModelApplication()
 CModelApplication::~CModelApplication() {
     m_events.SetSinkWatcher(nullptr);
     m_pRouter.reset();
+    m_pEventManager.reset();
     CloseAllDocuments();
     m_pHardware->GetSettings()->SetScanner(nullptr);
     RemoveAllChildren();
@@ -302,6 +305,7 @@ void CModelApplication::Initialize() {
     m_pHardware->Initialize();
     m_pScanner->Initialize();
     m_pJobs->Initialize();
+    m_pEventManager->Initialize();
     {
         std::lock_guard lock(m_initializedLock);
         m_bInitializedSignalled = true;
@@ -317,8 +321,8 @@ void CModelApplication::Initialize() {
 }
 
 void CModelApplication::DeInitialize() {
-    for (CModel* model : {static_cast<CModel*>(m_pJobs), static_cast<CModel*>(m_pScanner),
-                          static_cast<CModel*>(m_pHardware)}) {
+    for (CModel* model : {static_cast<CModel*>(m_pEventManager.get()), static_cast<CModel*>(m_pJobs),
+                          static_cast<CModel*>(m_pScanner), static_cast<CModel*>(m_pHardware)}) {
         try {
             if (model)
                 model->DeInitialize();

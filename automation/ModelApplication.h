@@ -26,6 +26,7 @@ class CModelImageTool;
 class CModelImageViewer;
 class CModelJobs;
 class CModelServerNodes;
+class CModelEventManager;
 class CModelScanner;
 
 class CModelApplication : public CModel,
@@ -47,6 +48,7 @@ public:
     CModelHardware* GetHardware() const { return m_pHardware; }
     CModelScanner* GetScanner() const { return m_pScanner; }
     CModelHighLevelXYZCalibration* GetXYZCalibration() const { return m_pXYZCalibration; }
+    CModelEventManager* GetEventManager() const { return m_pEventManager.get(); }
     CModel* GetActiveView() const override { return m_pActiveView; }
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     CModelJobs* GetJobs() const { return m_pJobs; }
@@ -188,6 +190,8 @@ private:
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
     CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
+    // The panel-box knobs; initialised after the instrument, de-initialised before it.
+    std::unique_ptr<CModelEventManager> m_pEventManager;
     bool m_bHardwareInitialized = false;
     bool m_bInitializationGood = true;
     std::mutex m_initializedLock;

@@ -7,18 +7,27 @@ CHardwareSetting& CHardwareSetting::operator=(const CHardwareSetting& other) {
     return *this;
 }
 
-CHardwareSetting CHardwareSetting::FromXML(const KetraVessamo::CXML_DOMNode& element) {
-    CHardwareSetting setting;
-    element.GetAttribute(u"Name", setting.m_name);
+namespace {
+
+bool IsHardwareSettingElement(const KetraVessamo::CXML_DOMNode& node) {
+    return node.HasValidNode() && node.GetNodeType() == KetraVessamo::NODE_ELEMENT &&
+           node.GetName() == u"HardwareSetting";
+}
+
+} // namespace
+
+CHardwareSetting::CHardwareSetting(const KetraVessamo::CXML_DOMNode& element) {
+    if (!IsHardwareSettingElement(element))
+        return;
+    element.GetAttribute(u"Name", m_name);
     const KetraVessamo::CXML_DOMNode scanner =
         element.GetChildNode(KetraVessamo::CVeskString(u"ScannerSetting"));
     if (scanner.HasValidNode())
-        setting.m_scannerSetting = CScannerSetting(scanner);
+        m_scannerSetting = CScannerSetting(scanner);
     const KetraVessamo::CXML_DOMNode filter =
         element.GetChildNode(KetraVessamo::CVeskString(u"FilterSetting"));
     if (filter.HasValidNode())
-        setting.m_filterSetting.Assign(CFilterSetting(filter));
-    return setting;
+        m_filterSetting.Assign(CFilterSetting(filter));
 }
 
 KetraVessamo::CXML_DOMNode CHardwareSetting::ToXML() const {
@@ -46,10 +55,9 @@ bool CVeskAttachmentHardwareSettingList::FromXML(const KetraVessamo::CXML_DOMNod
         return false;
     for (int i = 0; i < node.GetNumberOfChildNodes(); ++i) {
         const KetraVessamo::CXML_DOMNode child = node.GetChildNode(i);
-        if (!child.HasValidNode() || child.GetNodeType() != KetraVessamo::NODE_ELEMENT ||
-            child.GetName() != u"HardwareSetting")
+        if (!IsHardwareSettingElement(child))
             return false;
-        const CHardwareSetting entry = CHardwareSetting::FromXML(child);
+        const CHardwareSetting entry(child);
         if (entry.m_name == u"default")
             m_default = entry;
         else

@@ -17,8 +17,9 @@ public:
     CHardwareSetting(const CHardwareSetting& other) { *this = other; }
     CHardwareSetting& operator=(const CHardwareSetting& other);
     virtual ~CHardwareSetting() = default;
-    // From a "HardwareSetting" element; settings that the element lacks stay empty.
-    static CHardwareSetting FromXML(const KetraVessamo::CXML_DOMNode& element);
+    // From a "HardwareSetting" element; settings that the element lacks stay empty, and any other node
+    // gives an empty record.
+    explicit CHardwareSetting(const KetraVessamo::CXML_DOMNode& element);
 
     // A "HardwareSetting" element with the attribute "Name" and the two settings' elements.
     virtual KetraVessamo::CXML_DOMNode ToXML() const;

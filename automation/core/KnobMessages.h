@@ -14,6 +14,10 @@ public:
 
 class TM_APP_PanelBoxExecutionPrevented : public CLSubscriptive {
 public:
+    static constexpr LONG kNotInitialized = 1;
+    static constexpr LONG kSuspended = 2;
+    // Every knob is blocked, or the knob's handler is not among those allowed.
+    static constexpr LONG kRestricted = 3;
     static constexpr LONG kNoHandler = 4;
     LONG m_nReason = 0;
 };

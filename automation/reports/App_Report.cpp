@@ -66,7 +66,33 @@ CXML_DOMNode FindChild(const CXML_DOMNode& parent, const CVeskString& name, cons
     return {};
 }
 
+bool HasChildWithBrief(const CXML_DOMNode& parent, const CVeskString& brief) {
+    for (int i = 0, count = parent.GetNumberOfChildNodes(); i < count; ++i) {
+        CVeskString held;
+        if (parent.GetChildNode(i).GetAttribute(u"Brief", held) && held == brief)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+CXML_DOMNode AppendReportSection(const CXML_DOMNode& parent, const CString& baseName) {
+    if (!parent.HasValidNode())
+        return {};
+    CVeskString unique;
+    for (int n = 0;; ++n) {
+        CString candidate;
+        candidate.Format(L"%s_%.2d", baseName.GetString(), n);
+        unique = StringToVeskString(candidate);
+        if (!HasChildWithBrief(parent, unique))
+            break;
+    }
+    CXML_DOMNode section =
+        CXML_DOMNode(parent).CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Report");
+    section.SetAttribute(u"Brief", unique);
+    return section;
+}
 
 CApp_Report::CApp_Report(const SUserData& userData) : m_userData(userData) {}
 
@@ -143,21 +169,7 @@ void CApp_Report::CreateDocument(const CString& path) {
 }
 
 CXML_DOMNode CApp_Report::AddBrief(const CString& baseName) {
-    if (!m_root.HasValidNode())
-        return {};
-    const CVeskString report = u"Report";
-    const CVeskString brief = u"Brief";
-    CVeskString unique;
-    for (int n = 0;; ++n) {
-        CString candidate;
-        candidate.Format(L"%s_%.2d", baseName.GetString(), n);
-        unique = StringToVeskString(candidate);
-        if (!FindChild(m_root, report, brief, unique).HasValidNode())
-            break;
-    }
-    CXML_DOMNode entry = m_root.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, report);
-    entry.SetAttribute(brief, unique);
-    return entry;
+    return AppendReportSection(m_root, baseName);
 }
 
 bool CApp_Report::AddEntry(const CString& baseName, CApp_ReportEntry& entry) {

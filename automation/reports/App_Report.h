@@ -13,6 +13,11 @@
 
 class CApp_Report;
 
+// Appends to the parent a "Report" element whose "Brief" is the first of base_00, base_01, ... (three
+// digits from 100 on) that no child of the parent carries; an empty node for an empty parent.
+KetraVessamo::CXML_DOMNode AppendReportSection(const KetraVessamo::CXML_DOMNode& parent,
+                                               const CString& baseName);
+
 // One entry of a report, to which an application adds its content.
 class CApp_ReportEntry {
 public:

@@ -89,6 +89,46 @@ TEST_F(VeskAttachmentsTest, HardwareSettingListKeepsTheDefaultApartFromTheSequen
     EXPECT_FALSE(stopped.FromXML(ForeignAttachment()));
 }
 
+TEST_F(VeskAttachmentsTest, HardwareSettingRecordReadsBackFromItsNodeAndOnlyFromSuchANode) {
+    CHardwareSetting written;
+    written.m_name = CVeskString(u"Seq 1");
+    CScannerSettingRecord zoom;
+    zoom.Set(L"Zoom", CLVariant(LONG(3)), 0, L"", L"Zoom");
+    written.m_scannerSetting.AddRecord(zoom);
+    CFilterSettingRecord filter;
+    filter.m_csClassName = L"CAotf";
+    filter.m_csObjectName = L"AOTF 1";
+    written.m_filterSetting.AddRecord(filter);
+
+    const CHardwareSetting read(written.ToXML());
+    EXPECT_TRUE(read.m_name == u"Seq 1");
+    EXPECT_TRUE(read.m_scannerSetting == written.m_scannerSetting);
+    ASSERT_EQ(read.m_filterSetting.size(), 1u);
+    EXPECT_EQ(read.m_filterSetting.begin()->second.GetKey(), filter.GetKey());
+
+    // Without "Name" and "FilterSetting": an empty name and the default filter setting.
+    CXML_DOMDocument document;
+    CXML_DOMNode partial =
+        document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"HardwareSetting");
+    partial.CopyAndAppendChildNode(written.m_scannerSetting.GetAsXML());
+    const CHardwareSetting partly(partial);
+    EXPECT_TRUE(partly.m_name.IsEmpty());
+    EXPECT_TRUE(partly.m_scannerSetting == written.m_scannerSetting);
+    EXPECT_TRUE(partly.m_filterSetting.empty());
+
+    // A node of another name with the record's content, and no node at all, read empty.
+    CXML_DOMNode foreign =
+        document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ScannerSetting");
+    foreign.SetAttribute(u"Name", CVeskString(u"Seq 1"));
+    foreign.CopyAndAppendChildNode(written.m_scannerSetting.GetAsXML());
+    for (const CXML_DOMNode& node : {foreign, CXML_DOMNode()}) {
+        const CHardwareSetting empty(node);
+        EXPECT_TRUE(empty.m_name.IsEmpty());
+        EXPECT_TRUE(empty.m_scannerSetting.empty());
+        EXPECT_TRUE(empty.m_filterSetting.empty());
+    }
+}
+
 TEST_F(VeskAttachmentsTest, ImageXmlDocumentTravelsWholeAndLeavesDocumentsAloneWhenEmpty) {
     CXML_DOMDocument source;
     CXML_DOMNode root = source.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"RootNode");

@@ -1,5 +1,6 @@
 #include "shell/app/AppOstrel.h"
 
+#include "Applications/core/QuantificationManager.h"
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
@@ -491,12 +492,13 @@ void CAppOstrel::OnAppAbout() {
 
 bool CAppOstrel::InitImageProcessingManagers() {
     bool made = true;
-    for (bool (*create)() : {&CApp_ImageManager::CreateInstance})
+    for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager})
         made = create() && made;
     return made;
 }
 
 void CAppOstrel::ExitImageProcessingManagers() {
+    DestroyQuantificationManager();
     CApp_ImageManager::DestroyInstance();
 }
 

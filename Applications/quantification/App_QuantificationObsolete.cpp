@@ -1,0 +1,77 @@
+#include "Applications/quantification/App_QuantificationObsolete.h"
+
+#include "Applications/core/ReportPicture.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_Report.h"
+#include "imagemodel/NDMultiDimImage.h"
+
+CApp_QuantificationObsolete::CApp_QuantificationObsolete(int32_t tableDepth) : m_results(tableDepth) {}
+
+void CApp_QuantificationObsolete::Reset() {
+    if (std::unique_ptr<CApp_QuantTable_TableAccess> root = m_results.GetTableAccess()) {
+        for (int i = root->GetChildCount() - 1; i >= 0; --i) {
+            std::unique_ptr<CApp_QuantTable_Access> child = root->GetChild(i);
+            if (auto* table = dynamic_cast<CApp_QuantTable_TableAccess*>(child.get())) {
+                child.release();
+                DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess>(table));
+            }
+        }
+    }
+    if (m_hasImage)
+        Calculate();
+}
+
+void CApp_QuantificationObsolete::Refresh() {
+    if (m_recalculationPending || !Calculate())
+        Reset();
+    m_recalculationPending = false;
+}
+
+bool CApp_QuantificationObsolete::AddImageToReport(LONG imageHandle, const CString& fileName,
+                                                   const CString& brief,
+                                                   const KetraVessamo::CXML_DOMNode& parent,
+                                                   const CString& category, CApp_Report& report) {
+    CApp_BitmapDraw surface;
+    CApp_DrawImage picture;
+    picture.Set(imageHandle, m_firstPicture, m_secondPicture, m_rois);
+    int width = 0;
+    int height = 0;
+    if (!picture.GetSize(width, height))
+        return true;
+    QImage* canvas = surface.Create(width, height, 0);
+    if (!canvas || !picture.Draw(*canvas, QRect(0, 0, width, height)))
+        return true;
+    CString temporary;
+    if (report.GetTempFileName(temporary) && surface.SaveAsJPEG(temporary))
+        report.AddImageLink(parent, CApp_Report::kImages, category, temporary, fileName, brief);
+    return true;
+}
+
+void CApp_QuantificationObsolete::DeleteResultImage(LONG imageHandle) {
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    if (!images)
+        return;
+    if (CNDMultiDimImage* image = images->GetImage(imageHandle))
+        image->Destroy();
+    images->SetImage(imageHandle, nullptr);
+    images->RemoveImage(imageHandle);
+}
+
+bool CApp_QuantificationObsolete::DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess> table) {
+    if (!table)
+        return false;
+    uint32_t image = 0;
+    if (table->GetCustomData(image) && image != 0)
+        DeleteResultImage(LONG(image));
+    if (table->GetLevel() != 0) {
+        for (int i = table->GetChildCount() - 1; i >= 0; --i) {
+            std::unique_ptr<CApp_QuantTable_Access> child = table->GetChild(i);
+            if (auto* subTable = dynamic_cast<CApp_QuantTable_TableAccess*>(child.get())) {
+                child.release();
+                DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess>(subTable));
+            }
+        }
+    }
+    CApp_QuantTable_Access::RemoveAndDelete(std::move(table));
+    return true;
+}
