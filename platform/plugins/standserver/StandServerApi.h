@@ -226,6 +226,14 @@ inline const std::string kFluorescenceKeys =
     "GetFloMaxFilterNo=SrvGetFloMaxFilterNo\r\n"
     "GetFloAllVarnokFilerNamesAndType=SrvGetFloAllVarnokFilerNamesAndType\r\n"
     "GetFloShutterMode=SrvGetFloShutterMode\r\n";
+// The score server's own section: it has no Open or Close key.
+inline const std::string kAutofocusKeys = "[ServerApi]\r\n"
+                                          "FocOpen=SrvFocOpen\r\n"
+                                          "FocClose=SrvFocClose\r\n"
+                                          "FocReadScore=SrvFocReadScore\r\n"
+                                          "FocIsEnabled=SrvFocIsEnabled\r\n";
+inline const std::string kAutofocusOptionalKeys = "FocGetScoreList=SrvFocGetScoreList\r\n"
+                                                  "FocControl=SrvFocControl\r\n";
 inline const std::string kEventKeys = "PhysEvtCreate=SrvEvtCreate\r\n"
                                       "PhysEvtEnableEvent=SrvEvtEnable\r\n"
                                       "PhysEvtClose=SrvEvtClose\r\n";
