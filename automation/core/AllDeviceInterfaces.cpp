@@ -25,6 +25,7 @@
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/StandSDKDriverInterfaces.h"
 #include "automation/core/StandTurretDriverInterfaces.h"
+#include "automation/core/StandAutofocusDriverInterface.h"
 #include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -56,7 +57,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              StateMachineDeviceInterfaceInfos(),
                              MicroControllerDeviceInterfaceInfos(),
                              StandSDKDriverInterfaceInfos(),
-                             StandTurretDriverInterfaceInfos()})
+                             StandTurretDriverInterfaceInfos(),
+                             StandAutofocusDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
