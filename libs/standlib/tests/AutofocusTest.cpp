@@ -22,10 +22,10 @@ constexpr const char* kFocusData = "[FocusGlobal]\r\n"
                                    "MaxNameLen=8\r\n"
                                    "MaxUnitLen=4\r\n"
                                    "ControlName=Control\r\n"
-                                   "ColumnName=Control Microns\r\n"
-                                   "ColumnUnit=ct um\r\n"
-                                   "ColumnFactor=1 1\r\n"
-                                   "ColumnDivider=1 1\r\n"
+                                   "ColumnName=Control Microns Steps\r\n"
+                                   "ColumnUnit=ct um st\r\n"
+                                   "ColumnFactor=1 1 1\r\n"
+                                   "ColumnDivider=1 1 1\r\n"
                                    "MinPhyData=0\r\n"
                                    "MaxPhyData=10000000\r\n"
                                    "Pos1=0 0\r\n"
@@ -545,6 +545,33 @@ TEST_F(AutofocusTest, AbsolutePositionsOnTheFiveHoleMarsk) {
     MoveTo(100000);
     af_ShortRangeFocus(1, &m_record);
     EXPECT_EQ(Received("GetZDrivePos").substr(0, 2), "2 ");
+}
+
+TEST_F(AutofocusTest, PositionsConvertByTheDrivesUnits) {
+    Configure();
+    Settings(SearchSettings(100, 1000, 1000));
+    ASSERT_EQ(OpenOn("TovaroNuvelo"), 1);
+    SetPeak(0, 1, 0.0);
+    const struct {
+        const char* units;
+        int32_t centre;
+    } cases[] = {
+        // 0.0912109375 (0.1 um) per count.
+        {"Control", 45605},
+        // Through the calibration of the micrometre column: 50000 um.
+        {"Microns", 500000},
+        // Passed as the drive reads them.
+        {"Steps", -1},
+    };
+    for (const auto& c : cases) {
+        ZdrSelectUnits(m_focus, "Control", &m_flag);
+        MoveTo(500000);
+        ASSERT_EQ(ZdrSelectUnits(m_focus, c.units, &m_flag), 1) << c.units;
+        const int32_t raw = ZdrGetPos(m_focus, 1, &m_flag);
+        EXPECT_EQ(af_ShortRangeFocus(1, &m_record), 0) << c.units;
+        ASSERT_EQ(af_GetNumberOfData(), 3);
+        EXPECT_EQ(DataPosition(1), c.centre < 0 ? raw : c.centre) << c.units;
+    }
 }
 
 } // namespace
