@@ -1,14 +1,22 @@
 // The autofocus engine: the score server's binding, the score source, the stand access, the per-objective
 // settings of "mic/Tindra.ini" and the searches, driven by the af_ functions. Everything is process-wide
-// and unlocked: callers serialise their calls.
+// and unlocked: callers serialise their calls. The stand-alone autofocus library builds the same source
+// in its earlier form (TINDRA_LIBRARY): unconverted positions, fewer settings, no accelerated search and
+// progress texts in message boxes.
 
+#ifdef TINDRA_LIBRARY
+#include "libs/autofocus/Tindra.h"
+#else
 #include "libs/standlib/Autofocus.h"
+#endif
 
+#include "libs/standlib/AutofocusEngine.h"
 #include "libs/standlib/AutofocusStand.h"
 #include "libs/standlib/Component.h"
 #include "libs/standlib/LastError.h"
 #include "libs/standlib/Pelmora.h"
 #include "libs/standlib/PhysicalServer.h"
+#include "platform/UiHooks.h"
 #include "platform/classlib/CString.h"
 #include "platform/profile/Profile.h"
 
@@ -28,6 +36,12 @@
 namespace pelmora::autofocus {
 namespace {
 
+#ifdef TINDRA_LIBRARY
+constexpr bool kStandAlone = true;
+#else
+constexpr bool kStandAlone = false;
+#endif
+
 constexpr int32_t kAutofocusId = 700;
 constexpr int32_t kCameraId = 701;
 constexpr int32_t kObjectives = 17;
@@ -41,17 +55,42 @@ constexpr const char* kOperatingSection = "AutoFocusOperData";
 constexpr int32_t kScoreListCapacity = 200;
 constexpr int32_t kReplyLength = 261;
 
-// Reports a failure of the autofocus (component 700) into the caller's record.
+// Reports a failure of the autofocus (component 700) into the caller's record; the stand-alone library
+// writes the component alone.
 void Report(int32_t* errorFlag, int32_t errorClass, int32_t number, StandErrorRecord* record) {
-    StandErrorRecord ignored{};
     int32_t flag = 0;
+    if constexpr (kStandAlone) {
+        *(errorFlag ? errorFlag : &flag) = 1;
+        if (record)
+            record->componentId = kAutofocusId;
+        return;
+    }
+    StandErrorRecord ignored{};
     SetError(errorFlag ? errorFlag : &flag, kAutofocusId, errorClass, number, nullptr, nullptr, nullptr,
              record ? record : &ignored);
 }
 
 // The texts a stand's debugger would show.
 void Trace(const char* text) {
-    std::clog << "autofocus: " << text;
+    if constexpr (!kStandAlone)
+        std::clog << "autofocus: " << text;
+}
+
+// Whether the running search shows its progress (the stand-alone library's trace flag).
+bool& Tracing() {
+    static bool tracing = false;
+    return tracing;
+}
+
+// A progress text of the stand-alone library's searches, shown in a message box while tracing.
+template <typename... Args> void Progress(const char* format, Args... args) {
+    if constexpr (kStandAlone) {
+        if (!Tracing())
+            return;
+        char text[256] = {};
+        std::snprintf(text, sizeof text, format, args...);
+        ShowText(text);
+    }
 }
 
 // The score server.
@@ -138,20 +177,20 @@ public:
 
     int32_t Open(StandErrorRecord* record) {
         if (m_open) {
-            Write(record, 100);
+            Write(record, 100, "Camera already open!\n");
             return 1;
         }
         const ScoreServerBinding* binding = CurrentBinding().get();
         const auto open = binding ? binding->Entry<FocOpenFunction>(kFocOpen) : nullptr;
         if (!open) {
-            Write(record, 8);
+            Write(record, 8, "");
             return 0;
         }
         const int32_t r = open(binding->extended ? binding->openArgument : 0);
         if (r == 1)
             m_open = 1;
-        else if (r < 1)
-            Write(record, 101);
+        if (kStandAlone || r < 1)
+            Write(record, 101, OpenText(r));
         return r >= 1 ? 1 : 0;
     }
 
@@ -173,10 +212,31 @@ public:
         return read && read(&score, 10) == 1 ? int32_t(score) : 0;
     }
 
+    bool IsOpen() const { return m_open != 0; }
+
 private:
-    static void Write(StandErrorRecord* record, int32_t number) {
-        if (record)
-            *record = StandErrorRecord{kCameraId, kLibraryClass, number, {}};
+    // The stand-alone library explains the outcome in the record's text.
+    static void Write(StandErrorRecord* record, int32_t number, const char* text) {
+        if (!record)
+            return;
+        *record = StandErrorRecord{kCameraId, kLibraryClass, number, {}};
+        if (kStandAlone)
+            std::snprintf(record->text, sizeof record->text, "%s", text);
+    }
+    static const char* OpenText(int32_t result) {
+        switch (result) {
+        case 0:
+            return "The Autofocus Software works properly.  Please, connect the Component to your Microscope "
+                   "and perform the Test once more!.";
+        case 1:
+            return "The Autofocus System works properly!";
+        case 3:
+            return "Error: WinRT not installed!";
+        case 6:
+            return "Error: PC Board not fitted!";
+        default:
+            return result < 0 ? "Error: Cant't open the Luvian camera.\n" : "";
+        }
     }
 
     int32_t m_open = 0;
@@ -233,8 +293,8 @@ public:
 
     int32_t ReadFocusPosition(int32_t* errorFlag) const {
         const int32_t raw = ZdrGetPos(m_focus, PositionMode(), errorFlag);
-        if (Failed(errorFlag) || raw == 0)
-            return 0;
+        if (Failed(errorFlag) || raw == 0 || kStandAlone)
+            return Failed(errorFlag) ? 0 : raw;
         const std::string units = Units(errorFlag);
         double x = 0;
         if (units == "Control" || IsMicrons(units)) {
@@ -249,7 +309,7 @@ public:
     }
 
     int32_t MoveFocusTo(int32_t position, int32_t* errorFlag) const {
-        const std::string units = Units(errorFlag);
+        const std::string units = kStandAlone ? std::string() : Units(errorFlag);
         int32_t value = position;
         if (units == "Control" || IsMicrons(units)) {
             if (m_standType == 0)
@@ -274,9 +334,10 @@ public:
     }
 
     int32_t StartConstantSpeedMove(int32_t speed, int32_t* errorFlag) const {
-        if (m_standType == 0)
+        if (m_standType == 0 && !kStandAlone)
             return 0;
-        const int32_t result = ZdrMoveConst(m_focus, DriveSpeed(speed, m_standType), errorFlag);
+        const int32_t result =
+            ZdrMoveConst(m_focus, kStandAlone ? speed : DriveSpeed(speed, m_standType), errorFlag);
         return Failed(errorFlag) ? 0 : result;
     }
 
@@ -306,6 +367,13 @@ public:
         m_focus = nullptr;
         m_turret = nullptr;
     }
+    // The handles of the stand-alone library's open, whose stand is not classified.
+    void KeepHandles(void* stand, void* focus, void* turret) {
+        m_stand = stand;
+        m_focus = focus;
+        m_turret = turret;
+    }
+    void ForgetStand() { m_stand = nullptr; }
 
     void* Stand() const { return m_stand; }
     void* Focus() const { return m_focus; }
@@ -316,7 +384,7 @@ public:
 
 private:
     static bool IsMicrons(const std::string& units) { return units == "Microns" || units == "um"; }
-    int32_t PositionMode() const { return m_standType == 8 ? 2 : 1; }
+    int32_t PositionMode() const { return m_standType == 8 && !kStandAlone ? 2 : 1; }
     std::string Units(int32_t* errorFlag) const {
         char units[30] = {};
         ZdrGetUnits(m_focus, units, sizeof units, errorFlag);
@@ -397,7 +465,7 @@ constexpr std::array<TableKind, kTableCount> kTables = {{{"StepWidth", 1, 10000,
                                                          {"FarRange", 1, 100000, 50000},
                                                          {"FarRangeFast", 1, 100000, 50000},
                                                          {"Sensitivity", 1, 8, 2},
-                                                         {"FocSpeed", 1, 16777216, 1},
+                                                         {"FocSpeed", 1, kStandAlone ? 255 : 16777216, 1},
                                                          {"FarSampleCount", 6, 100, 50},
                                                          {"NearSampleCount", 6, 100, 50}}};
 
@@ -412,10 +480,6 @@ Table Filled(int32_t value) {
     Table table{};
     table.fill(value);
     return table;
-}
-
-int32_t Limited(int32_t value, int32_t low, int32_t high) {
-    return std::clamp(value, low, high);
 }
 
 int32_t InRangeOr(int32_t value, const TableKind& kind) {
@@ -433,7 +497,9 @@ public:
         m_tables[kNearRange] = m_tables[kNearRangeFast] = Ranges(10000, 200, 100, 50);
         m_tables[kFarRange] = m_tables[kFarRangeFast] = Ranges(50000, 1000, 500, 250);
         m_tables[kSensitivity] = Filled(2);
-        m_tables[kFocSpeed] = {920, 920, 920, 920, 730, 370, 275, 184, 74, 74, 55, 37, 37, 18, 18, 18, 18};
+        m_tables[kFocSpeed] =
+            kStandAlone ? Table{1, 50, 50, 50, 40, 20, 15, 10, 4, 4, 3, 2, 1, 1, 1, 1, 1}
+                        : Table{920, 920, 920, 920, 730, 370, 275, 184, 74, 74, 55, 37, 37, 18, 18, 18, 18};
         m_tables[kFarSampleCount] = m_tables[kNearSampleCount] = Filled(50);
         for (int32_t i = 0; i < kObjectives; ++i)
             Derive(i);
@@ -448,8 +514,11 @@ public:
         m_rootDirectory = root;
         m_notConfigured = GetPelmoraServerEnabled(kComponent) ? 0 : 1;
         m_settingsFile = (std::filesystem::path(root) / "mic" / "Tindra.ini").string();
+        // The stand-alone library knows the first sections only.
         for (size_t t = 0; t < kTableCount; ++t)
-            LoadTable(t);
+            if (!kStandAlone ||
+                (t != kNearRangeFast && t != kFarRangeFast && t != kFarSampleCount && t != kNearSampleCount))
+                LoadTable(t);
         return 1;
     }
 
@@ -562,6 +631,13 @@ int32_t& AcceleratedMode() {
 
 void CTindraDLL::Prepare(SearchKind kind, bool shortSearch, int32_t* errorFlag) {
     CFocusMicroscope& stand = Microscope();
+    if constexpr (kStandAlone) {
+        const bool dry = stand.Dry() || kind == SearchKind::kSweep;
+        Progress(stand.Dry() ? "Operating in Dry mode\n" : "Operating in Immersion oil mode\n");
+        stand.SetAckMode(!dry, errorFlag);
+        m_settleDelay = !stand.Dry() || kind == SearchKind::kSweep ? 0 : shortSearch ? 200 : 100;
+        return;
+    }
     const bool oldStand = stand.StandType() == 1 || stand.StandType() == 2;
     if (kind == SearchKind::kSweep) {
         stand.SetAckMode(!oldStand, errorFlag);
@@ -599,17 +675,22 @@ bool CTindraDLL::ShortRangeSearch(int32_t i, int32_t* errorFlag) {
     };
     if (!take(c + s, pu, su) || !take(c - s, pl, sl))
         return false;
+    Progress("Score %d at center position: %d\n", sc, c);
+    Progress("Score %d at upper position: %d\n", su, pu);
+    Progress("Score %d at lower position: %d\n", sl, pl);
     bool moved = false, retried = false, found = false;
     for (int32_t k = 0; k != m_trialCount;) {
         ++k;
         if (sl <= sc && su > sc) {
             Trace("Move UP one step\n");
+            Progress("Trial %d: Move UP one step\n", k);
             pl = c, sl = sc, c = pu, sc = su;
             if (!take(c + s, pu, su))
                 return false;
             moved = true;
         } else if (sl > sc && su <= sc) {
             Trace("Move DOWN one step\n");
+            Progress("Trial %d: Move DOWN one step\n", k);
             pu = c, su = sc, c = pl, sc = sl;
             if (!take(c - s, pl, sl))
                 return false;
@@ -625,8 +706,10 @@ bool CTindraDLL::ShortRangeSearch(int32_t i, int32_t* errorFlag) {
             const int32_t f = upper ? su : sl;
             const double shift = (upper ? 1 : -1) * double(h) * (f - mid) / double(sc - mid);
             m_position = c + int32_t(shift);
+            Progress("Correct position by %f microns\n", shift * 0.1);
         } else if (!moved && !retried) {
             s = Entry(kStepWidthMultiplier, i) * s;
+            Progress("First trial failed: Try again with stepwidth %d\n", s);
             if (!take(c + s, pu, su) || !take(c - s, pl, sl))
                 return false;
             moved = retried = true;
@@ -889,6 +972,9 @@ int32_t CTindraDLL::ShortFocus(StandErrorRecord* record) {
         Report(&flag, kHardwareClass, kStandFunctionError, record);
         return 0;
     }
+    Progress("StepWidth: %d\nNearRange: %d\nPosIncrement: %d\nNearStep: %d\n", m_stepWidth,
+             Entry(kNearRange, i), m_stepWidth, m_trialCount);
+    Progress("Start position (um x 10): %d\n", m_position);
     const bool found = ShortRangeSearch(i, &flag);
     if (found || !flag) {
         flag = 0;
@@ -929,6 +1015,7 @@ int32_t CTindraDLL::FarFocus(SearchKind kind, StandErrorRecord* record) {
     else
         ConstantSpeedSweep(Entry(kFocSpeed, i), end, &flag);
     flag = 0;
+    Progress("Goto position (um x 10): %d\n", m_position);
     stand.MoveFocusTo(m_position, &flag);
     return flag ? fail() : 1;
 }
@@ -969,6 +1056,7 @@ int32_t CTindraDLL::AcceleratedFocus(bool shortRange, StandErrorRecord* record) 
     return 0;
 }
 
+#ifndef TINDRA_LIBRARY
 // The operating-data file of the score server and the description it names.
 std::string ServerDataFile() {
     char file[kPathLength] = {};
@@ -1011,7 +1099,7 @@ bool CopyOperatingText(const char* key, void* data) {
 bool LimitedEntry(TableIndex table, void* data, int32_t low, int32_t high) {
     if (!data)
         return false;
-    Engine().Entry(table, Engine().CurrentObjective()) = Limited(*static_cast<int32_t*>(data), low, high);
+    Engine().Entry(table, Engine().CurrentObjective()) = std::clamp(*static_cast<int32_t*>(data), low, high);
     return true;
 }
 
@@ -1132,6 +1220,8 @@ bool RunControl(int32_t command, void* data, int32_t& result, StandErrorRecord* 
     }
 }
 
+#endif
+
 // A per-objective setter: the value or the fallback stored, the tables marked for saving.
 template <typename Result> int32_t Setter(int32_t value, TableIndex table, Result&& result) {
     CTindraDLL& engine = Engine();
@@ -1153,10 +1243,13 @@ template <typename Read> int32_t Getter(int32_t unavailable, Read&& read) {
     return read(engine.CurrentObjective());
 }
 
+#ifndef TINDRA_LIBRARY
 int32_t& VideoBlockWords(size_t k) {
     static std::array<int32_t, 4> block{};
     return block[k];
 }
+
+#endif
 
 // Binds the score server again for an open, replacing an earlier binding.
 bool Rebind(int32_t mode, StandErrorRecord* record) {
@@ -1166,10 +1259,96 @@ bool Rebind(int32_t mode, StandErrorRecord* record) {
     return BindScoreServer(mode, record) != nullptr;
 }
 
+// The searches' exports: the trace flag of the stand-alone library and its failure value.
+template <typename Search> int32_t RunSearch(int32_t traceFlag, Search&& search) {
+    Tracing() = traceFlag != 0;
+    try {
+        return search();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 } // namespace
+
+void ShowText(const char* text) {
+    platform::ShowMessageBox(CString::FromUtf8(text).Str(), L"Tindra", MB_OK);
+}
+
+int32_t LoadSettings() {
+    return Engine().InitInstance();
+}
+
+int32_t SaveSettings() {
+    return Engine().ExitInstance();
+}
+
+bool NotConfigured() {
+    return Engine().NotConfigured();
+}
+
+int32_t AutofocusMode() {
+    return Engine().Mode();
+}
+
+void* OpenedStand() {
+    return Microscope().Stand();
+}
+
+void ForgetOpenedStand() {
+    Microscope().ForgetStand();
+}
+
+int32_t CurrentFarStepWidth() {
+    return Engine().FarStepWidth(Engine().CurrentObjective());
+}
+
+int32_t OpenScoreSource(StandErrorRecord* record) {
+    if (!CurrentBinding() && !BindScoreServer(AutofocusMode(), record))
+        return 0;
+    return Camera().Open(record);
+}
+
+int32_t CloseScoreSource() {
+    Camera().Close();
+    ReleaseScoreServer();
+    return 1;
+}
+
+int32_t ReadOneScore() {
+    return Camera().ReadScore();
+}
+
+bool ScoreSourceOpen() {
+    return Camera().IsOpen();
+}
+
+int32_t ScoreServerEnabled() {
+    const ScoreServerBinding* binding = CurrentBinding().get();
+    const auto enabled = binding ? binding->Entry<FocCloseFunction>(kFocIsEnabled) : nullptr;
+    return enabled ? enabled() : 0;
+}
+
 } // namespace pelmora::autofocus
 
 using namespace pelmora::autofocus;
+
+#ifdef TINDRA_LIBRARY
+int32_t af_Open(void* stand, void* focus, void* turret, void* stage, StandErrorRecord* rec) {
+    CTindraDLL& engine = Engine();
+    if (engine.NotConfigured())
+        return 0;
+    if (engine.Mode() == 0)
+        return 1;
+    if (!Rebind(engine.Mode(), rec))
+        return 0;
+    engine.Opened() = 1;
+    Microscope().KeepHandles(stand, focus, turret);
+    KeepHandles(focus, turret, stage);
+    return Camera().Open(rec);
+}
+
+#else
 
 int32_t af_Open(void* stand, void* focus, void* turret, StandErrorRecord* rec) {
     CTindraDLL& engine = Engine();
@@ -1221,6 +1400,9 @@ int32_t af_OpenEx(void* stand, void* focus, void* turret, int32_t openArgument, 
     return Camera().Open(rec);
 }
 
+#endif
+
+// The stand-alone library saves its settings when it unloads.
 int32_t af_Close() {
     CTindraDLL& engine = Engine();
     if (engine.NotConfigured())
@@ -1228,29 +1410,36 @@ int32_t af_Close() {
     if (engine.Mode() == 0)
         return 0;
     Microscope().Release();
+    if constexpr (kStandAlone)
+        KeepHandles(nullptr, nullptr, nullptr);
     Camera().Close();
     if (engine.Opened()) {
         ReleaseScoreServer();
         engine.Opened() = 0;
     }
-    return engine.ExitInstance();
+    return kStandAlone ? 1 : engine.ExitInstance();
 }
 
-int32_t af_ShortRangeFocus(int32_t, StandErrorRecord* rec) {
-    return AcceleratedMode() == 1 ? Engine().AcceleratedFocus(true, rec) : Engine().ShortFocus(rec);
+int32_t af_ShortRangeFocus(int32_t traceFlag, StandErrorRecord* rec) {
+    return RunSearch(traceFlag, [&] {
+        return !kStandAlone && AcceleratedMode() == 1 ? Engine().AcceleratedFocus(true, rec)
+                                                      : Engine().ShortFocus(rec);
+    });
 }
 
-int32_t af_FarRangeFocus(int32_t, StandErrorRecord* rec) {
-    return AcceleratedMode() == 1 ? Engine().AcceleratedFocus(false, rec)
-                                  : Engine().FarFocus(SearchKind::kStepwise, rec);
+int32_t af_FarRangeFocus(int32_t traceFlag, StandErrorRecord* rec) {
+    return RunSearch(traceFlag, [&] {
+        return !kStandAlone && AcceleratedMode() == 1 ? Engine().AcceleratedFocus(false, rec)
+                                                      : Engine().FarFocus(SearchKind::kStepwise, rec);
+    });
 }
 
 int32_t af_FarConstSpeedFocus(StandErrorRecord* rec) {
-    return Engine().FarFocus(SearchKind::kSweep, rec);
+    return RunSearch(0, [&] { return Engine().FarFocus(SearchKind::kSweep, rec); });
 }
 
-int32_t af_FarCombFocus(int32_t, StandErrorRecord* rec) {
-    return Engine().FarFocus(SearchKind::kCombined, rec);
+int32_t af_FarCombFocus(int32_t traceFlag, StandErrorRecord* rec) {
+    return RunSearch(traceFlag, [&] { return Engine().FarFocus(SearchKind::kCombined, rec); });
 }
 
 int32_t af_SetShortRange(int32_t range) {
@@ -1315,6 +1504,7 @@ uint64_t af_GetData(int32_t index) {
     return Engine().Data().Pair(index);
 }
 
+#ifndef TINDRA_LIBRARY
 int32_t af_IsExtended() {
     return ServerDescription() == kExtendedDescription ? 1 : 0;
 }
@@ -1356,3 +1546,4 @@ int32_t af_Control(int32_t command, void* data, StandErrorRecord* rec) {
         return fail();
     return result;
 }
+#endif

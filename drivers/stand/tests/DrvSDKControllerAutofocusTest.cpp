@@ -2,7 +2,7 @@
 #include "devices/framework/PollThread.h"
 #include "devices/logical/Objective.h"
 #include "drivers/stand/DrvSDKAutofocus.h"
-#include "drivers/stand/tests/SDKFixture.h"
+#include "drivers/stand/tests/StandComponentFixture.h"
 #include "libs/standlib/Pelmora.h"
 #include "platform/Folders.h"
 #include "platform/plugins/standserver/StandServerApi.h"
@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -29,18 +27,6 @@ constexpr const char* kLensData =
     "ColumnUnit=x - mm um - - - - - mm\r\n"
     "ColumnFactor=1 100 1000 1 10 1 1 1 1 1\r\n"
     "506001=63 140 140 2 8 HCX_PL_APO_63x/1.40_OIL Ph3 D OIL 0.17\r\n";
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The stand of SDKFixture with a simulated turret, lens data and the stand-in's score server, an
 // autofocus driver below the controller.
