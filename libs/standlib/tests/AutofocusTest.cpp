@@ -284,6 +284,12 @@ TEST_F(AutofocusTest, NoAutofocusOpensNothing) {
 TEST_F(AutofocusTest, ExtendedScoreServerOpensOnlyThroughOpenEx) {
     Configure({.mode = "0", .description = "MatroxAutofocus"});
     EXPECT_EQ(af_IsExtended(), 1);
+    const int32_t words[4] = {1, 2, 3, 4};
+    void* video = &video;
+    EXPECT_EQ(af_GetVideoHandle(&video, 0, words), 0);
+    EXPECT_EQ(video, nullptr);
+    ASSERT_EQ(af_GetVideoHandle(&video, 1, words), 1);
+    EXPECT_EQ(static_cast<int32_t*>(video)[3], 4);
     EXPECT_EQ(OpenOn("TovaroNuvelo", true), 1) << m_record.text;
     EXPECT_EQ(Received("FocOpen"), "0 id 700");
     EXPECT_EQ(af_Close(), 1);
