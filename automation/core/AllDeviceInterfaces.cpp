@@ -22,6 +22,7 @@
 #include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScanHeadShutterInterfaces.h"
 #include "automation/core/StageDriverInterfaces.h"
+#include "automation/core/StandAutofocusDriverInterface.h"
 #include "automation/core/StandDeviceInterfaces.h"
 #include "automation/core/StandSDKDriverInterfaces.h"
 #include "automation/core/StandSDKTubeInterfaces.h"
@@ -60,7 +61,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              StandSDKDriverInterfaceInfos(),
                              StandTurretDriverInterfaceInfos(),
                              StandSDKTubeInterfaceInfos(),
-                             TovaroDriverInterfaceInfos()})
+                             TovaroDriverInterfaceInfos(),
+                             StandAutofocusDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }

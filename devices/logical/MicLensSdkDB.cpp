@@ -1,6 +1,7 @@
 #include "devices/logical/MicLensSdkDB.h"
 
 #include "devices/logical/Objective.h"
+#include "platform/Folders.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,12 +38,61 @@ bool ContainsAfterStart(const CString& description, const wchar_t* text) {
     return description.Find(text) > 0;
 }
 
+LensStandCalls& InstalledCalls() {
+    static LensStandCalls calls;
+    return calls;
+}
+
 } // namespace
 
+void CMicLensSdkDB::InstallStandCalls(const LensStandCalls& calls) {
+    InstalledCalls() = calls;
+}
+
+CMicLensSdkDB::~CMicLensSdkDB() {
+    Close();
+}
+
+void CMicLensSdkDB::Open(bool useShared, void* standHandle) {
+    Close();
+    const LensStandCalls& calls = InstalledCalls();
+    if (!calls.openStand || !calls.componentHandle || !calls.closeStand)
+        return;
+    int32_t flag = 0;
+    if (useShared && standHandle) {
+        m_stand = standHandle;
+        m_ownsStand = false;
+    } else {
+        m_ownsStand = true;
+        const std::string root = platform::DataDir().string();
+        m_stand = calls.openStand(root.c_str(), "mic/onlyLensDB.ini", "mic/psi.ini", "ENG", &flag);
+        if (flag != 0) {
+            m_stand = nullptr;
+            return;
+        }
+    }
+    void* lens = calls.componentHandle(m_stand, "Lens", &flag);
+    m_database = flag == 0 ? lens : nullptr;
+    m_getData = calls.getData;
+    m_getUnitFactor = calls.getUnitFactor;
+}
+
+void CMicLensSdkDB::Close() {
+    if (m_stand && m_ownsStand && InstalledCalls().closeStand) {
+        int32_t flag = 0;
+        InstalledCalls().closeStand(m_stand, &flag);
+    }
+    m_stand = nullptr;
+    m_database = nullptr;
+    m_ownsStand = false;
+}
+
+LONG CMicLensSdkDB::NormalizeOrderNumber(LONG orderNumber) {
+    return orderNumber < kOrderNumberModulus ? orderNumber : orderNumber % kOrderNumberModulus;
+}
+
 std::string CMicLensSdkDB::LensKey(LONG orderNumber) {
-    if (orderNumber >= kOrderNumberModulus)
-        orderNumber %= kOrderNumberModulus;
-    return std::to_string(orderNumber);
+    return std::to_string(NormalizeOrderNumber(orderNumber));
 }
 
 double CMicLensSdkDB::GetLensValue(LONG orderNumber, const char* field, bool& failed) const {

@@ -8,6 +8,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
+#include "libs/standlib/Autofocus.h"
 #include "libs/standlib/Pelmora.h"
 #include "platform/Folders.h"
 #include "platform/classlib/Archive.h"
@@ -205,6 +206,12 @@ void CDrvSDKMicroscopeController::Initialize() {
         SyncConfiguredComponents();
         WritePortsIntoConfiguration();
         OpenStand();
+        InstallLensStandCalls();
+        m_lensDatabase.Open(true, m_hStand);
+        {
+            StandLibraryLock lock;
+            m_bAutofocusExtended = af_IsExtended() != 0;
+        }
         SetStandAckMode(1);
         char version[kEpromBuffer] = {};
         int32_t flag = 0;
@@ -287,6 +294,13 @@ void CDrvSDKMicroscopeController::DeInitialize() {
         for (CDevice* child : Children())
             if (auto* driver = dynamic_cast<CDrvSDKDevice*>(child))
                 driver->DeInitialize();
+        if (m_bAutofocusOpen) {
+            StandLibraryLock lock;
+            af_Close();
+            m_bAutofocusOpen = false;
+        }
+        if (m_lensDatabase.IsOpen())
+            m_lensDatabase.Close();
         if (m_hStand) {
             StandLibraryLock lock;
             PelmoraClo(m_hStand, &m_nStandError);
@@ -309,7 +323,10 @@ std::vector<CDevice*> CDrvSDKMicroscopeController::Children() const {
 
 void CDrvSDKMicroscopeController::SyncConfiguredComponents() {
     bool tube = false, tubeOptic = false, fluorescence = false, autofocus = false;
+    m_bAutofocusDriver = false;
     for (CDevice* child : Children()) {
+        if (IsClass(child, L"CDrvSDKAutofocus"))
+            SyncAutofocusDriver(child);
         autofocus = autofocus || IsClass(child, L"CDrvSDKAutofocus");
         tube = tube || IsClass(child, L"CDrvSDKTube");
         tubeOptic = tubeOptic || IsClass(child, L"CDrvSDKTubeOptic");

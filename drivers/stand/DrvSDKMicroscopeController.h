@@ -8,6 +8,8 @@
 #include "automation/core/StandSDKDriverInterfaces.h"
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvMicroscopeStandDevice.h"
+#include "devices/logical/MicLensSdkDB.h"
+#include "drivers/stand/DrvSDKAutofocus.h"
 #include "drivers/stand/DrvSDKDevice.h"
 #include "libs/standutil/Zundel.h"
 
@@ -15,6 +17,9 @@
 #include <filesystem>
 #include <set>
 #include <vector>
+
+// Gives the lens database the stand library's calls.
+void InstallLensStandCalls();
 
 class CDrvSDKMicroscopeController : public IDrvMicroscopeStandDevice,
                                     public CDeviceDispatch<CPhysicalDevice, IDrvSDKMicroscopeController> {
@@ -63,11 +68,12 @@ public:
     // 100 + the configuration index, -1 without one.
     LONG GetStandType() override;
     double GetMagnificationFactor() override { return m_dImageSizeFactor; }
-    // The lens database and the autofocus come with the stand's autofocus driver.
-    CMicLensSdkDB* GetLensDatabase() override { return nullptr; }
-    void FillObjectives(CObjectiveArray*) override {}
-    bool HasAutofocus() override { return false; }
-    void StartAutofocus(LONG) override {}
+    // The lens database shares the open stand.
+    CMicLensSdkDB* GetLensDatabase() override { return &m_lensDatabase; }
+    void FillObjectives(CObjectiveArray* objectives) override { UpdateObjectiveData(objectives); }
+    // The stand library's extended autofocus, offered with an autofocus driver below the controller.
+    bool HasAutofocus() override { return m_bAutofocusExtended; }
+    void StartAutofocus(LONG samples) override { RunAutofocus(samples); }
     bool IsTurretMover() override { return m_bTurretMover; }
     bool HasStandError() override { return m_bStandErrorPending; }
     void SetStopOnStandError(bool stop) override;
@@ -77,6 +83,13 @@ public:
     void RefreshState() override {}
     bool IsInScanState() override { return false; }
     bool GetContrastSubModes(CMicCS_SubModesArray*, bool) override { return false; }
+
+    // One search with the autofocus driver's settings (samples 0: its number of samples), the autofocus
+    // opened on first use; polling pauses meanwhile. A search that finds no focus raises its error.
+    bool RunAutofocus(LONG samples);
+    // Completes the objectives' lens data, optics and 488 nm resolutions, until the controller's level
+    // reached 3.
+    void UpdateObjectiveData(CObjectiveArray* objectives);
 
     // IDrvSDKMicroscopeController.
     HRESULT get_ConfigFileName(LONG* index) override;
@@ -112,6 +125,9 @@ private:
     bool HealOpenError();
     void ReportOpenError();
     void DetectTurretMover();
+    // Initialises the autofocus driver among the children and copies its settings.
+    void SyncAutofocusDriver(CDevice* child);
+    bool OpenAutofocus(bool accelerated);
 
     bool m_bInverse = false;
     bool m_bTurretMover = false;
@@ -131,4 +147,9 @@ private:
     // The error of the last failed open, and the components healed since the first one.
     StandErrorRecord m_openError{};
     std::set<int32_t> m_healed;
+    AutofocusSettings m_autofocusSettings;
+    bool m_bAutofocusDriver = false;
+    bool m_bAutofocusExtended = false;
+    bool m_bAutofocusOpen = false;
+    CMicLensSdkDB m_lensDatabase;
 };

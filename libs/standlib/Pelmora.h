@@ -51,7 +51,9 @@ PELMORA_EXPORT int32_t PelmoraGetStandTimeout(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraSetStandUserSettings(void* stand, int32_t value, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraGetStandUserSettings(void* stand, int32_t* errorFlag);
 PELMORA_EXPORT void PelmoraClearUp(int32_t unused);
-PELMORA_EXPORT int32_t PelmoraByPass(void* stand, int32_t word1, int32_t word2, int32_t word3,
+// A command of the stand outside the library's functions: its text, its parameter text and the reply
+// buffer (261 bytes) go to the stand server as they are.
+PELMORA_EXPORT int32_t PelmoraByPass(void* stand, const char* command, const char* parameters, char* reply,
                                      int32_t* errorFlag);
 PELMORA_EXPORT char* PelmoraGetStandEpromVersion(void* stand, char* buffer, int32_t size, int32_t* errorFlag);
 PELMORA_EXPORT int32_t PelmoraGetChg(void* stand, int32_t* change, int32_t* errorFlag);

@@ -35,6 +35,8 @@ public:
                                                 int32_t componentId, int32_t* errorFlag);
 
     bool Has(size_t key) const { return m_entries[key] != nullptr; }
+    // A bound key's function for servers whose functions take only their own arguments; null when absent.
+    void* Entry(size_t key) const { return m_entries[key]; }
     // An export of the server library outside its bound keys, or null.
     void* Symbol(const char* name) const { return m_library->Symbol(name); }
     // The library's configured file name.

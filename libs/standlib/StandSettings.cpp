@@ -108,9 +108,11 @@ int32_t PelmoraGetStandUserSettings(void* stand, int32_t* errorFlag) {
 
 void PelmoraClearUp(int32_t) {}
 
-int32_t PelmoraByPass(void* stand, int32_t word1, int32_t word2, int32_t word3, int32_t* errorFlag) {
+int32_t PelmoraByPass(void* stand, const char* command, const char* parameters, char* reply,
+                      int32_t* errorFlag) {
     Clear(errorFlag);
-    return Server(stand) ? Server(stand)->Call<int32_t>(kStandByPass, errorFlag, word1, word2, word3) : 0;
+    return Server(stand) ? Server(stand)->Call<int32_t>(kStandByPass, errorFlag, command, parameters, reply)
+                         : 0;
 }
 
 char* PelmoraGetStandEpromVersion(void* stand, char* buffer, int32_t size, int32_t* errorFlag) {

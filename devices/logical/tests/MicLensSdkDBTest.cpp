@@ -27,7 +27,7 @@ void CopyOut(const std::string& text, char* buffer, LONG size) {
     std::memcpy(buffer, text.data(), std::min(text.size() + 1, size_t(size)));
 }
 
-void FakeGetData(LONG, const char* key, const char* field, char* buffer, LONG size, LONG* error) {
+void FakeGetData(void*, const char* key, const char* field, char* buffer, LONG size, LONG* error) {
     g_database->keys.push_back(key);
     const auto entry = g_database->entries.find(key);
     const auto value =
@@ -40,7 +40,7 @@ void FakeGetData(LONG, const char* key, const char* field, char* buffer, LONG si
     *error = 0;
 }
 
-void FakeGetUnitFactor(LONG, const char* field, char* buffer, LONG size, LONG* error) {
+void FakeGetUnitFactor(void*, const char* field, char* buffer, LONG size, LONG* error) {
     const auto factor = g_database->factors.find(field);
     if (factor == g_database->factors.end()) {
         *error = 3;
@@ -80,7 +80,7 @@ protected:
     }
 
     FakeLensDatabase fake;
-    CMicLensSdkDB database{42, &FakeGetData, &FakeGetUnitFactor};
+    CMicLensSdkDB database{reinterpret_cast<void*>(42), &FakeGetData, &FakeGetUnitFactor};
     CObjective* objective = nullptr;
 };
 
@@ -147,7 +147,7 @@ TEST_F(MicLensSdkDBTest, TheDescriptionShowsItsMarksAsBlanks) {
 
 TEST_F(MicLensSdkDBTest, AClosedDatabaseFailsEveryRead) {
     AddEntry("7", {});
-    const CMicLensSdkDB closed(0, &FakeGetData, &FakeGetUnitFactor);
+    const CMicLensSdkDB closed(nullptr, &FakeGetData, &FakeGetUnitFactor);
     bool failed = false;
     EXPECT_EQ(closed.GetMagnification(7, failed), -1.0);
     EXPECT_TRUE(failed);
@@ -183,6 +183,83 @@ TEST_F(MicLensSdkDBTest, AFullBufferIsReadWithinItsSize) {
     bool failed = true;
     EXPECT_EQ(database.GetCoverGlass(11, failed), CString::FromUtf8(full));
     EXPECT_FALSE(failed);
+}
+
+// The stand library's calls as the lens database makes them: which stand opened, which closed.
+struct FakeStand {
+    bool openFails = false;
+    bool lensFails = false;
+    std::string opened;
+    std::vector<void*> closed;
+};
+FakeStand* g_stand = nullptr;
+char g_ownStand;
+char g_lens;
+
+void* FakeOpenStand(const char*, const char* logicalFile, const char* physicalFile, const char* language,
+                    int32_t* flag) {
+    g_stand->opened = std::string(logicalFile) + " " + physicalFile + " " + language;
+    *flag = g_stand->openFails ? 1 : 0;
+    return g_stand->openFails ? nullptr : &g_ownStand;
+}
+void* FakeComponentHandle(void*, const char* name, int32_t* flag) {
+    *flag = g_stand->lensFails || std::string(name) != "Lens" ? 1 : 0;
+    return *flag ? nullptr : &g_lens;
+}
+void FakeCloseStand(void* stand, int32_t*) {
+    g_stand->closed.push_back(stand);
+}
+
+TEST_F(MicLensSdkDBTest, OpensTheLensComponentOnAGivenStandOrOnItsOwn) {
+    CMicLensSdkDB::InstallStandCalls(
+        {&FakeOpenStand, &FakeComponentHandle, &FakeCloseStand, &FakeGetData, &FakeGetUnitFactor});
+    char shared = 0;
+    const struct {
+        bool useShared;
+        void* stand;
+        bool openFails;
+        bool lensFails;
+        bool open;
+        bool ownOpened;
+    } cases[] = {
+        {true, &shared, false, false, true, false}, {true, nullptr, false, false, true, true},
+        {false, &shared, false, false, true, true}, {false, nullptr, true, false, false, true},
+        {true, &shared, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        FakeStand stand{c.openFails, c.lensFails, {}, {}};
+        g_stand = &stand;
+        {
+            CMicLensSdkDB lens;
+            lens.Open(c.useShared, c.stand);
+            EXPECT_EQ(lens.IsOpen(), c.open);
+            EXPECT_EQ(stand.opened.empty(), !c.ownOpened);
+            if (c.open) {
+                AddEntry("234567", {});
+                objective->SetOrderNumber(1234567);
+                EXPECT_TRUE(lens.FillObjective(objective));
+            }
+            lens.Close();
+            EXPECT_FALSE(lens.IsOpen());
+            // Only a stand of its own is closed, once.
+            EXPECT_EQ(stand.closed.size(), c.ownOpened && !c.openFails ? 1u : 0u);
+        }
+        EXPECT_EQ(stand.closed.size(), c.ownOpened && !c.openFails ? 1u : 0u);
+    }
+    CMicLensSdkDB::InstallStandCalls({});
+    g_stand = nullptr;
+}
+
+TEST_F(MicLensSdkDBTest, OrderNumbersKeepTheirLastSixDigits) {
+    for (const auto& [number, normal] :
+         {std::pair<LONG, LONG>{1234567, 234567}, {999999, 999999}, {1000000, 0}, {12, 12}, {0, 0}})
+        EXPECT_EQ(CMicLensSdkDB::NormalizeOrderNumber(number), normal) << number;
+}
+
+TEST_F(MicLensSdkDBTest, StaysClosedWithoutTheStandCalls) {
+    CMicLensSdkDB lens;
+    lens.Open(false, nullptr);
+    EXPECT_FALSE(lens.IsOpen());
 }
 
 } // namespace

@@ -176,7 +176,7 @@ void CopyOut(const std::string& text, char* buffer, LONG size) {
     std::memcpy(buffer, text.data(), std::min(text.size() + 1, size_t(size)));
 }
 
-void FakeGetData(LONG, const char* key, const char* field, char* buffer, LONG size, LONG* error) {
+void FakeGetData(void*, const char* key, const char* field, char* buffer, LONG size, LONG* error) {
     const auto lens = g_lenses.find(key);
     const auto value = lens == g_lenses.end() ? decltype(lens->second.end())() : lens->second.find(field);
     *error = lens == g_lenses.end() || value == lens->second.end() ? 17 : 0;
@@ -184,7 +184,7 @@ void FakeGetData(LONG, const char* key, const char* field, char* buffer, LONG si
         CopyOut(value->second, buffer, size);
 }
 
-void FakeGetUnitFactor(LONG, const char*, char* buffer, LONG size, LONG* error) {
+void FakeGetUnitFactor(void*, const char*, char* buffer, LONG size, LONG* error) {
     CopyOut("1", buffer, size);
     *error = 0;
 }
@@ -216,7 +216,7 @@ TEST_F(DrvTovaroMicroscopeControllerTest, ObjectivesFoundInTheLensDataAreBrought
     // Without a database nothing happens, and the update is still due.
     controller->FillObjectives(&objectives);
     EXPECT_EQ(known.GetDataLevel(), 0);
-    controller->SetLensDatabase(std::make_unique<CMicLensSdkDB>(1, FakeGetData, FakeGetUnitFactor));
+    controller->SetLensDatabase(std::make_unique<CMicLensSdkDB>(&g_lenses, FakeGetData, FakeGetUnitFactor));
     ASSERT_TRUE(controller->GetLensDatabase());
 
     controller->FillObjectives(&objectives);

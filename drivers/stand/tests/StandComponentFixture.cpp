@@ -33,18 +33,6 @@ constexpr const char* kFluorescenceData = "[FluoGlobal]\r\n"
                                           "FbUdNo=1\r\n"
                                           "FbUd1=--,,,,,,,\r\n";
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     if (at != std::string::npos)
@@ -58,6 +46,18 @@ Driver* AddBelow(CDeviceTreeContainer& container, CDevice* parent, const wchar_t
 }
 
 } // namespace
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::vector<std::pair<std::wstring, LONG>> ChoicePairs(VARIANT& list) {
     CPropertyChoices choices;

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// A file's bytes, and a file written with them (its folders made).
+std::string ReadAll(const std::filesystem::path& path);
+void WriteAll(const std::filesystem::path& path, const std::string& bytes);
+
 // The (text, value) pairs of a choice list.
 std::vector<std::pair<std::wstring, LONG>> ChoicePairs(VARIANT& list);
 

@@ -123,7 +123,8 @@ TEST_F(ServerTest, StandSettingsGoToTheServer) {
     ASSERT_NE(Open(), nullptr) << LastErrorText();
     EXPECT_EQ(PelmoraSetStandTimeout(m_stand, 5000, &m_flag), 5000);
     EXPECT_EQ(Received("SetTimeout"), "5000 id 10");
-    EXPECT_EQ(PelmoraByPass(m_stand, 1, 2, 3, &m_flag), 1);
+    char reply[261] = {};
+    EXPECT_EQ(PelmoraByPass(m_stand, "1", "2 3", reply, &m_flag), 1);
     EXPECT_EQ(Received("ByPass"), "1 2 3 id 10");
     char text[64] = {};
     EXPECT_STREQ(PelmoraGetStandEpromVersion(m_stand, text, sizeof text, &m_flag), "2.10");

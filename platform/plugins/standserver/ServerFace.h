@@ -20,6 +20,9 @@ int32_t Answer(const char* key, int32_t value);
 // The injected text of the key, else the text.
 std::string Text(const char* key, const char* text);
 std::mutex& Lock();
+// The simulated focus drive's absolute position after it looked at a constant-speed move; a sample is
+// recorded when the stand records positions. The caller holds the lock.
+int32_t FocusPosition(bool sample);
 
 inline std::string Words(std::initializer_list<int32_t> values) {
     std::string text;

@@ -55,6 +55,10 @@ struct Server {
     int32_t lowThreshold = 0;
     int32_t step = 1;
     int32_t positionChanged = 0;
+    // A constant-speed move in progress (0: none), and the positions recorded while the stand records.
+    int32_t constantSpeed = 0;
+    bool recording = false;
+    std::vector<int32_t> recorded;
     // Where the drive's travel ends, and above which targets it refuses.
     int32_t travelMin = INT32_MIN;
     int32_t travelMax = INT32_MAX;
@@ -169,9 +173,34 @@ SERVER_EXPORT int32_t SrvGetAckMode(int32_t id, int32_t* flag, ErrorRecord* reco
     return Serve("GetAckMode", {}, id, flag, record, [](Server& s) { return s.ackMode; });
 }
 
-SERVER_EXPORT int32_t SrvByPass(int32_t word1, int32_t word2, int32_t word3, int32_t id, int32_t* flag,
-                                ErrorRecord* record) {
-    return Serve("ByPass", {word1, word2, word3}, id, flag, record, [](Server&) { return 1; });
+// Commands outside the key set: "71040" starts recording the focus position of every score sample,
+// " n first" of "71041" answers the count and up to five recorded positions from sample first.
+SERVER_EXPORT int32_t SrvByPass(const char* command, const char* parameters, char* reply, int32_t id,
+                                int32_t* flag, ErrorRecord* record) {
+    std::lock_guard guard(State().lock);
+    Server& s = State();
+    const std::string text = std::string(command ? command : "") + " " + (parameters ? parameters : "");
+    if (!Enter("ByPass", text, id, flag, record))
+        return -1;
+    const std::string name = command ? command : "";
+    int32_t words[5] = {};
+    int32_t count = 0;
+    if (name == "71040") {
+        s.recorded.clear();
+        s.recording = true;
+    } else if (name == "71041") {
+        int32_t n = 0;
+        int32_t first = 0;
+        std::sscanf(parameters ? parameters : "", "%d %d", &n, &first);
+        const int32_t available = first >= 0 ? int32_t(s.recorded.size()) - first : 0;
+        count = std::clamp(std::min(n, available), 0, 5);
+        for (int32_t k = 0; k < count; ++k)
+            words[k] = s.recorded[size_t(first + k)];
+    }
+    if (reply)
+        std::snprintf(reply, 261, "%d %d %d %d %d %d", count, words[0], words[1], words[2], words[3],
+                      words[4]);
+    return Answer("ByPass", 1);
 }
 
 SERVER_EXPORT int32_t SrvSetTimeout(int32_t value, int32_t id, int32_t* flag, ErrorRecord* record) {
@@ -244,8 +273,10 @@ SERVER_EXPORT int32_t SrvSetZDriveOffs(int32_t difference, int32_t mode, int32_t
 }
 
 SERVER_EXPORT int32_t SrvGetZDrivePos(int32_t mode, int32_t id, int32_t* flag, ErrorRecord* record) {
-    return Serve("GetZDrivePos", {mode}, id, flag, record,
-                 [mode](Server& s) { return mode == 1 && s.modes >= 2 ? s.position - s.zero : s.position; });
+    return Serve("GetZDrivePos", {mode}, id, flag, record, [mode](Server& s) {
+        standserver::FocusPosition(false);
+        return mode == 1 && s.modes >= 2 ? s.position - s.zero : s.position;
+    });
 }
 
 SERVER_EXPORT int32_t SrvGetZdriveErr(int32_t id, int32_t* flag, ErrorRecord* record) {
@@ -263,11 +294,17 @@ SERVER_EXPORT int32_t SrvGetZdriveChng(int32_t* position, int32_t* zero, int32_t
 }
 
 SERVER_EXPORT int32_t SrvMoveZdrive(int32_t speed, int32_t id, int32_t* flag, ErrorRecord* record) {
-    return Serve("MoveZdrive", {speed}, id, flag, record, [](Server&) { return 1; });
+    return Serve("MoveZdrive", {speed}, id, flag, record, [speed](Server& s) {
+        s.constantSpeed = speed;
+        return 1;
+    });
 }
 
 SERVER_EXPORT int32_t SrvStopZdriveMove(int32_t id, int32_t* flag, ErrorRecord* record) {
-    return Serve("StopZdriveMove", {}, id, flag, record, [](Server&) { return 1; });
+    return Serve("StopZdriveMove", {}, id, flag, record, [](Server& s) {
+        s.constantSpeed = 0;
+        return 1;
+    });
 }
 
 SERVER_EXPORT int32_t SrvGetZDriveModes(int32_t id, int32_t* flag, ErrorRecord* record) {
@@ -913,6 +950,18 @@ std::string Text(const char* key, const char* text) {
 
 std::mutex& Lock() {
     return State().lock;
+}
+
+int32_t FocusPosition(bool sample) {
+    Server& s = State();
+    // A constant-speed move advances a tenth of its speed per look at the drive, up to the travel's end.
+    if (s.constantSpeed > 0) {
+        const int64_t next = int64_t(s.position) + std::max(1, s.constantSpeed / 10);
+        s.position = int32_t(std::clamp<int64_t>(next, s.travelMin, s.travelMax));
+    }
+    if (sample && s.recording)
+        s.recorded.push_back(s.position);
+    return s.position;
 }
 
 } // namespace standserver

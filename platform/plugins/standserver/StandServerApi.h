@@ -246,6 +246,14 @@ inline const std::string kTubeOpticsKeys = "SetTopPos=SrvSetTopPos\r\n"
                                            "GetTopPos=SrvGetTopPos\r\n"
                                            "GetTopDescription=SrvGetTopDescription\r\n"
                                            "GetTopVersion=SrvGetTopVersion\r\n";
+// The score server's own section: it has no Open or Close key.
+inline const std::string kAutofocusKeys = "[ServerApi]\r\n"
+                                          "FocOpen=SrvFocOpen\r\n"
+                                          "FocClose=SrvFocClose\r\n"
+                                          "FocReadScore=SrvFocReadScore\r\n"
+                                          "FocIsEnabled=SrvFocIsEnabled\r\n";
+inline const std::string kAutofocusOptionalKeys = "FocGetScoreList=SrvFocGetScoreList\r\n"
+                                                  "FocControl=SrvFocControl\r\n";
 inline const std::string kEventKeys = "PhysEvtCreate=SrvEvtCreate\r\n"
                                       "PhysEvtEnableEvent=SrvEvtEnable\r\n"
                                       "PhysEvtClose=SrvEvtClose\r\n";
