@@ -4,6 +4,7 @@
 #include "devices/framework/PropertyChoices.h"
 #include "devices/logical/DrvZDriveDevice.h"
 #include "devices/logical/Objective.h"
+#include "drivers/stand/DrvSDKMicroscopeController.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/RuntimeClass.h"
@@ -154,12 +155,27 @@ void CDrvTovaroMicroscopeController::Initialize() {
                 CDrvV24Device::Initialize();
                 CheckAlive();
             }
+            OpenLensDatabase();
         });
     PassTurretMoverOn();
 }
 
+// The stand's own lens database; one handed in stays as it is.
+void CDrvTovaroMicroscopeController::OpenLensDatabase() {
+    if (!m_lensDatabase)
+        m_lensDatabase = std::make_unique<CMicLensSdkDB>();
+    if (m_lensDatabase->IsOpen())
+        return;
+    InstallLensStandCalls();
+    m_lensDatabase->Open(false, nullptr);
+    m_bOwnsLensDatabase = m_lensDatabase->IsOpen();
+}
+
 void CDrvTovaroMicroscopeController::DeInitialize() {
     DeInitializeDroppingErrors([this] {
+        if (m_bOwnsLensDatabase)
+            m_lensDatabase->Close();
+        m_bOwnsLensDatabase = false;
         if (IsManualStand())
             CPhysicalDevice::DeInitialize();
         else

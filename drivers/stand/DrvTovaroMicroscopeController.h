@@ -114,6 +114,7 @@ private:
     void CheckAlive();
     void FillSubModes();
     void PassTurretMoverOn();
+    void OpenLensDatabase();
     // For archives that did not store it: the models whose focus drive moves the turret.
     void DeriveTurretMover();
     CString QueryValue(const CString& command);
@@ -126,6 +127,8 @@ private:
     LONG m_nObjectiveUpdateState = 0;
     CTimedCommandLock m_lock;
     std::unique_ptr<CMicLensSdkDB> m_lensDatabase;
+    // Opened by this controller on "mic/psi.ini", so closed by it too.
+    bool m_bOwnsLensDatabase = false;
     CMicCS_SubModesArray m_transmittedModes;
     CMicCS_SubModesArray m_reflectedModes;
 };
