@@ -948,7 +948,21 @@ void CMIVStrategyA::UpdateLayout(const RECT* rect) {
     const RECT imageRect = image ? image->GetImageRect() : RECT{0, 0, 0, 0};
     if (rect)
         context.SetPaneSetRect(*rect);
-    const RECT area = context.GetPaneSetInnerRect();
+    RECT area = context.GetPaneSetInnerRect();
+    const int32_t zoom = State().GetZoomMode();
+    if (zoom != 0 && State().GetLayoutMode() == CMIVState::kLayoutSingle) {
+        const auto [columns, rows] = PaneGrid(context.GetPaneCount());
+        const int32_t width = imageRect.right - imageRect.left;
+        const int32_t height = imageRect.bottom - imageRect.top;
+        const int32_t gridWidth = zoom >= 1 ? columns * width * zoom : -(columns * width) / zoom;
+        const int32_t gridHeight = zoom >= 1 ? rows * height * zoom : -(rows * height) / zoom;
+        const int32_t centreX = (area.left + area.right) / 2;
+        const int32_t centreY = (area.top + area.bottom) / 2;
+        const int32_t halfWidth = (gridWidth + 10 * columns) / 2;
+        const int32_t halfHeight = (gridHeight + 10 * rows) / 2;
+        area = RECT{centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight};
+        context.SetPaneSetRect(area);
+    }
     CMIVStrategyData::SLayout& memory = m_data->GetLayoutMemory();
     CNDVGalleryPartition& partition = m_data->GetGalleryPartition();
     if (!SameRect(memory.imageRect, imageRect) || !SameRect(memory.paneArea, area) ||
@@ -1127,4 +1141,68 @@ void CMIVStrategyA::ReleasePanes() {
 
 void CMIVStrategyA::ClearCache() {
     m_data->CutCache(0);
+}
+
+std::pair<int32_t, int32_t> CMIVStrategyA::PaneGrid(int32_t panes) {
+    switch (panes) {
+    case 0:
+    case 1:
+        return {1, 1};
+    case 2:
+        return {2, 1};
+    case 3:
+    case 4:
+        return {2, 2};
+    case 5:
+    case 6:
+        return {3, 2};
+    case 7:
+    case 8:
+        return {4, 4};
+    default:
+        break;
+    }
+    int32_t columns = 1;
+    while ((columns + 1) * (columns + 1) <= panes)
+        ++columns;
+    int32_t rows = columns;
+    while (columns * rows < panes) {
+        ++columns;
+        if (columns * rows < panes)
+            ++rows;
+    }
+    return {columns, rows};
+}
+
+OwnedImage CMIVStrategyA::CopyToNewImage(const CString& name) {
+    Recalculate(false);
+    const std::lock_guard lock(Context());
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    const int32_t pane = State().GetCurrentPane();
+    CNDMultiDimImage* shown =
+        stage && pane >= 0 && pane < stage->images.GetCount() ? AsImage(stage->images.GetAt(pane)) : nullptr;
+    if (!shown)
+        return nullptr;
+    OwnedImage copy(shown->Clone().release());
+    copy->SetNameAndComment(name, L"Copied from Viewer");
+    return copy;
+}
+
+void CMIVStrategyA::OnTimer(uint32_t /*identifier*/) {
+    const int32_t frames = Context().GetFrameCount();
+    if (frames <= 1)
+        return;
+    const int32_t frame = std::clamp(State().GetSelectedFrame(), 0, frames - 1);
+    if (State().IsMovieLoop()) {
+        State().SetSelectedFrame((frame + 1) % frames);
+        return;
+    }
+    int32_t step = State().GetMovieStep() != 0 ? State().GetMovieStep() : 1;
+    int32_t next = frame + step;
+    if (next < 0 || next >= frames) {
+        step = -step;
+        State().SetMovieStep(step);
+        next = std::clamp(frame + step, 0, frames - 1);
+    }
+    State().SetSelectedFrame(next);
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class CCytofluorogramCalculator;
 class CMIVProgressReporter;
@@ -36,6 +37,12 @@ public:
     // Also gives back the glow and gray tables.
     void ReleasePanes() override;
     void ClearCache() override;
+    OwnedImage CopyToNewImage(const CString& name) override;
+    // Moves the selected frame on by one step of the movie, round or back and forth.
+    void OnTimer(uint32_t identifier) override;
+
+    // The columns and rows of a grid of that many panes.
+    static std::pair<int32_t, int32_t> PaneGrid(int32_t panes);
 
     // The share of the progress that the pipeline takes before painting.
     static double PipelineShare(const CMIVState& state);

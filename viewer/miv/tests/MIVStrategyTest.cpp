@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -773,6 +774,85 @@ TEST_F(MIVStrategyTest, TheProgressDisplayShowsEachStageAndLeavesTheRestToPainti
         EXPECT_EQ(texts, std::vector<std::wstring>{L"Preparing"}) << movie;
         EXPECT_FALSE(progress.IsShown()) << movie;
     }
+}
+
+TEST_F(MIVStrategyTest, PanesAreCountedIntoAGridThatAZoomCentresOnTheWindow) {
+    const std::vector<std::tuple<int32_t, int32_t, int32_t>> grids{
+        {1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 2},  {5, 3, 2},  {6, 3, 2},
+        {7, 4, 4}, {8, 4, 4}, {9, 3, 3}, {10, 4, 3}, {13, 4, 4}, {17, 5, 4}};
+    for (const auto& [panes, columns, rows] : grids)
+        EXPECT_EQ(CMIVStrategyA::PaneGrid(panes), std::make_pair(columns, rows)) << panes;
+
+    ShowImage(40, 20, 2);
+    m_strategy->Recalculate(false);
+    struct Case {
+        int32_t zoom;
+        RECT paneSet;
+    };
+    // The window 1040 x 520 has its centre at 520, 260; two panes make a 2 x 1 grid.
+    for (const Case& c : {Case{2, {520 - 90, 260 - 25, 520 + 90, 260 + 25}},
+                          Case{-4, {520 - 20, 260 - 7, 520 + 20, 260 + 7}}}) {
+        m_viewer.m_state.SetZoomMode(c.zoom);
+        m_viewer.m_context.SetPaneSetRect(RECT{-2, -2, 1042, 522});
+        m_strategy->UpdateLayout(nullptr);
+        const RECT& set = m_viewer.m_context.GetPaneSetRect();
+        EXPECT_EQ(std::vector<LONG>({set.left, set.top, set.right, set.bottom}),
+                  std::vector<LONG>({c.paneSet.left, c.paneSet.top, c.paneSet.right, c.paneSet.bottom}))
+            << c.zoom;
+        EXPECT_LE(m_viewer.m_context.GetPane(1).GetRect().right, set.right) << c.zoom;
+    }
+    // The gallery keeps the window's area.
+    m_viewer.m_state.SetLayoutMode(CMIVState::kLayoutGallery);
+    m_viewer.m_context.SetPaneSetRect(RECT{-2, -2, 1042, 522});
+    m_strategy->UpdateLayout(nullptr);
+    EXPECT_EQ(m_viewer.m_context.GetPaneSetRect().right, 1042);
+}
+
+TEST_F(MIVStrategyTest, TheMovieStepsThroughTheFramesRoundOrBackAndForth) {
+    ShowImage(4, 4, 1, 8, 3);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetFrameCount(), 3);
+    CMIVState& state = m_viewer.m_state;
+    const auto frames = [&](int steps) {
+        std::vector<int32_t> seen;
+        for (int i = 0; i < steps; ++i) {
+            m_strategy->OnTimer(4711);
+            seen.push_back(state.GetSelectedFrame());
+        }
+        return seen;
+    };
+    state.SetMovieLoop(true);
+    EXPECT_EQ(frames(4), (std::vector<int32_t>{1, 2, 0, 1}));
+    state.SetMovieLoop(false);
+    state.SetSelectedFrame(0);
+    EXPECT_EQ(frames(5), (std::vector<int32_t>{1, 2, 1, 0, 1}));
+
+    // A single frame stays.
+    ShowImage(4, 4, 1);
+    m_strategy->Recalculate(false);
+    state.SetSelectedFrame(0);
+    EXPECT_EQ(frames(2), (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(MIVStrategyTest, CopyingThePaneGivesANewImageOfWhatItShows) {
+    ShowImage(8, 8, 2, 8, 1, [](uint32_t c, uint32_t x, uint32_t) { return c * 100 + x; });
+    m_viewer.m_state.SetCurrentPane(1);
+    OwnedImage copy = m_strategy->CopyToNewImage(L"Viewer copy 1");
+    ASSERT_TRUE(copy);
+    CNDMultiDimImage* image = copy->AsMultiDimImage();
+    EXPECT_NE(image, DisplayImage(1));
+    EXPECT_EQ(image->GetName(), CString(L"Viewer copy 1"));
+    EXPECT_EQ(image->GetComment(), CString(L"Copied from Viewer"));
+    EXPECT_EQ(image->GetImageRect().right, 8);
+    {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image->GetDataPointer(KetraVessamo::VeskFlushSync));
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(access->GetMemoryPtr())[5], 105);
+    }
+
+    m_viewer.m_state.SetCurrentPane(5);
+    EXPECT_FALSE(m_strategy->CopyToNewImage(L"none"));
+    copy.reset();
 }
 
 } // namespace
