@@ -210,6 +210,10 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
             CMIVProgressReporter::CShare share(ShownProgress(), (weights.base + weights.calculation) / total);
             CalculateAndDisplay(weights);
         }
+        if (State().IsCytoMaskShown()) {
+            CMIVProgressReporter::CShare share(ShownProgress(), weights.mask / total);
+            MaskStage();
+        }
         if (State().GetRenderingMethod() & eRender25D) {
             CMIVProgressReporter::CShare share(ShownProgress(), weights.model25D / total);
             Model25DStage();
@@ -287,7 +291,7 @@ void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {
     if (State().IsCytoMaskShown())
         MaskCalculation();
     m_displayStageIndex = Context().GetStageCount();
-    DisplayAndMask(false, weights.base / share);
+    DisplayStage(false, weights.base / share);
 }
 
 void CMIVStrategyA::DisplayAndMask(bool quick, double share) {
