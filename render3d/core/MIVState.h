@@ -144,6 +144,10 @@ public:
     static constexpr int32_t kLUTModeGray = 2;
     int32_t GetLUTMode() const { return m_lutMode; }
     void SetLUTMode(int32_t mode) { m_lutMode = mode; }
+    // 0 fits the panes into the window; n > 0 shows every image pixel as n x n screen pixels, -n
+    // shows n x n image pixels as one.
+    int32_t GetZoomMode() const { return m_zoomMode; }
+    void SetZoomMode(int32_t zoom) { m_zoomMode = zoom; }
     // The frame shown in single-image raw-data display.
     int32_t GetSelectedFrame() const { return m_selectedFrame; }
     void SetSelectedFrame(int32_t frame) { m_selectedFrame = frame; }
@@ -245,6 +249,7 @@ private:
     uint32_t m_ratioMode = 0;
     CNDLUTDescription m_ratioLUT = CNDLUTDescription::FromName(L"Gray");
     int32_t m_lutMode = kLUTModeChannels;
+    int32_t m_zoomMode = 0;
     int32_t m_selectedFrame = 0;
     bool m_interacting = false;
     COLORREF m_background = 0x101010;

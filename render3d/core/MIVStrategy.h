@@ -3,6 +3,8 @@
 // drawing to. Both strategies of a window share one record of data, which the viewer model makes.
 
 #include "foundation/LSubscriptive.h"
+#include "imagemodel/OwnedImage.h"
+#include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
 #include <memory>
@@ -50,6 +52,11 @@ public:
     virtual void ReleasePanes() = 0;
     // Drops the results cached for the image shown so far.
     virtual void ClearCache() = 0;
+    // Recalculates and copies what the current pane shows, under that name and the comment "Copied
+    // from Viewer"; null when the pane shows no image.
+    virtual OwnedImage CopyToNewImage(const CString& /*name*/) { return nullptr; }
+    // One step of the window's movie through the frames of its image.
+    virtual void OnTimer(uint32_t /*identifier*/) {}
 
     CMIVStrategyData* GetData() const { return m_data; }
 

@@ -1,5 +1,6 @@
 #include "viewer/miv/MIVStrategyA.h"
 
+#include "Applications/core/CytofluorogramCalculator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
@@ -154,6 +155,16 @@ CMIVContext& CMIVStrategyA::Context() {
     return *m_data->GetContext();
 }
 
+CMIVProgressReporter* CMIVStrategyA::ShownProgress() {
+    CMIVProgressReporter& progress = m_data->GetProgressReporter();
+    return progress.IsShown() ? &progress : nullptr;
+}
+
+void CMIVStrategyA::Announce(const wchar_t* stageText) {
+    if (CMIVProgressReporter* progress = ShownProgress())
+        progress->SetText(stageText);
+}
+
 CMIVROISet& CMIVStrategyA::LevelingSet() {
     return *Context().GetROISet(e_ROISET_TOPOLEVEL);
 }
@@ -184,19 +195,40 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     if (!image) {
         Context().SetImageCheckSum(0);
         Context().Reset();
+        m_data->GetProgressReporter().Reset();
         Context().SetPanes({});
         Context().SetStretchToFill(0);
         return;
     }
     m_recalculationPending = false;
     Prepare(*image);
-    CalculateAndDisplay();
-    if (State().GetRenderingMethod() & eRender25D)
-        Model25DStage();
+    const SWeights weights = Weights(State());
+    const double total = weights.Pipeline();
+    {
+        CMIVProgressReporter::CShare pipeline(ShownProgress(), PipelineShare(State()));
+        {
+            CMIVProgressReporter::CShare share(ShownProgress(), (weights.base + weights.calculation) / total);
+            CalculateAndDisplay(weights);
+        }
+        if (State().IsCytoMaskShown()) {
+            CMIVProgressReporter::CShare share(ShownProgress(), weights.mask / total);
+            MaskStage();
+        }
+        if (State().GetRenderingMethod() & eRender25D) {
+            CMIVProgressReporter::CShare share(ShownProgress(), weights.model25D / total);
+            Model25DStage();
+        }
+    }
     Context().SetStretchToFill(0);
 }
 
 void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
+    CMIVProgressReporter& progress = m_data->GetProgressReporter();
+    if (State().IsDirectRender() || m_viewer->IsApplicationBusy())
+        progress.Reset();
+    else
+        progress.SwitchOn();
+    progress.SetText(L"Preparing");
     m_viewer->RefreshImageReference();
     if (!(State().GetDisplayFlags() & CMIVState::kFlagOverlay))
         DropOverlay();
@@ -251,11 +283,21 @@ void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     Context().SetPanes(std::move(panes));
 }
 
-void CMIVStrategyA::CalculateAndDisplay() {
+void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {
+    const double share = weights.base + weights.calculation;
     SelectChannels();
-    CalculationStage();
+    CalculationStage(weights.calculation / share);
     SliceSelectionStage();
-    DisplayStage(false);
+    if (State().IsCytoMaskShown())
+        MaskCalculation();
+    m_displayStageIndex = Context().GetStageCount();
+    DisplayStage(false, weights.base / share);
+}
+
+void CMIVStrategyA::DisplayAndMask(bool quick, double share) {
+    DisplayStage(quick, share);
+    if (State().IsCytoMaskShown())
+        MaskStage();
 }
 
 void CMIVStrategyA::SelectChannels() {
@@ -277,11 +319,13 @@ void CMIVStrategyA::SelectChannels() {
     Context().PushStage(std::move(stage));
 }
 
-void CMIVStrategyA::CalculationStage() {
+void CMIVStrategyA::CalculationStage(double share) {
     CNDImageCollection* images = Context().GetCurrentStageInput();
     CNDImageCollection* luts = Context().GetCurrentStageLUTs();
     auto stage = std::make_unique<CMIVContext::SStage>();
+    const CMIVProgressReporter::CShare stageShare(ShownProgress(), share);
     for (int32_t i = 0; i < images->GetCount() && m_data->GetAbortWord() == 0; ++i) {
+        const CMIVProgressReporter::CShare channelShare(ShownProgress(), 1.0 / images->GetCount());
         CNDMultiDimImage* image = CalculateChannel(i, AsImage(images->GetAt(i)));
         CNDAImage* lut = i < luts->GetCount() ? luts->GetAt(i) : nullptr;
         if (image && lut) {
@@ -379,6 +423,7 @@ OwnedImage CMIVStrategyA::RunChannelTool(int32_t channel, CNDMultiDimImage& imag
 }
 
 OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
+    Announce(L"Projecting");
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOrthoProjection::kClassName);
     if (auto* projection = dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get())) {
         const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
@@ -394,6 +439,7 @@ OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
 }
 
 OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& image) {
+    Announce(L"Projecting");
     const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
     const bool sfp = settings.projectionMethod == CMIVState::kProjectionSFP;
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(
@@ -421,6 +467,7 @@ OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& imag
 }
 
 OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {
+    Announce(L"Depth Map");
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPTopo::kClassName);
     auto* topo = dynamic_cast<CNDILToolCPTopo*>(tool.get());
     const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
@@ -545,23 +592,25 @@ CNDLookUpTable* CMIVStrategyA::ChannelPaneLUT(CNDAImage* stageLUT) {
     }
 }
 
-void CMIVStrategyA::DisplayStage(bool quick) {
+void CMIVStrategyA::DisplayStage(bool quick, double share) {
     CNDImageCollection* images = Context().GetCurrentStageInput();
     CNDImageCollection* luts = Context().GetCurrentStageLUTs();
     auto stage = std::make_unique<CMIVContext::SStage>();
     if (CNDLookUpTable* first = luts && luts->GetCount() > 0 ? AsLUT(luts->GetAt(0)) : nullptr)
         RemakeLUTReferences(first->GetEntryCount());
+    const CMIVProgressReporter::CShare stageShare(ShownProgress(), share);
     const int32_t panes = State().GetPaneCount(Context().GetChannelCount());
     for (int32_t p = 0; p < panes && m_data->GetAbortWord() == 0; ++p) {
-        const CMIVPaneDescr& descr = Context().GetPane(p).GetDescr();
+        const CMIVProgressReporter::CShare paneShare(ShownProgress(), 1.0 / panes);
+        const CMIVPane& pane = Context().GetPane(p);
+        const CMIVPaneDescr& descr = pane.GetDescr();
         if (descr.displayFlag != 0) {
             if (descr.channelMask == 0 || !images || !luts)
                 continue;
-            CNDMultiDimImage* content = SpecialContent(descr, *images, *luts, quick);
-            CNDAImage* lut = luts->GetCount() > 0 ? luts->GetAt(0) : nullptr;
-            if (content && lut) {
-                stage->images.Add(content);
-                stage->luts.Add(lut);
+            const SContent content = SpecialContent(pane, *images, *luts, *stage, quick);
+            if (content.image && content.lut) {
+                stage->images.Add(content.image);
+                stage->luts.Add(content.lut);
             }
             continue;
         }
@@ -573,17 +622,22 @@ void CMIVStrategyA::DisplayStage(bool quick) {
     Context().PushStage(std::move(stage));
 }
 
-CNDMultiDimImage* CMIVStrategyA::SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
-                                                CNDImageCollection& luts, bool quick) {
+CMIVStrategyA::SContent CMIVStrategyA::SpecialContent(const CMIVPane& pane, CNDImageCollection& images,
+                                                      CNDImageCollection& luts, CMIVContext::SStage& stage,
+                                                      bool quick) {
+    const CMIVPaneDescr& descr = pane.GetDescr();
+    CNDAImage* firstLUT = luts.GetCount() > 0 ? luts.GetAt(0) : nullptr;
     if (descr.displayFlag & CMIVState::kFlagOverlay)
-        return Overlay(images, luts, quick);
+        return {Overlay(images, luts, quick), firstLUT};
     if (descr.displayFlag & CMIVState::kFlagRatio)
-        return Ratio(images, quick);
-    // The cytofluorograms need the context's calculator, which is not built yet: the pane stays empty.
-    return nullptr;
+        return {Ratio(images, quick), firstLUT};
+    if (descr.displayFlag & CMIVState::kCytoFlags)
+        return {CytofluorogramContent(pane, images, luts, stage), &luts};
+    return {};
 }
 
 void CMIVStrategyA::Model25DStage() {
+    Announce(L"2\u00BDD Model");
     C3DMeshContext& meshes = Context().GetMeshContext();
     meshes.GetOptions() = State().GetMeshOptions();
     meshes.GetOptions().method = State().Get25DMethod();
@@ -617,6 +671,182 @@ void CMIVStrategyA::Model25DStage() {
     }
 }
 
+// The catalogue references the calculator reads while it is open; given back when they go.
+struct CMIVStrategyA::SCytoLUTs {
+    struct SReference {
+        CNDLookUpTable* lut = nullptr;
+        void Take(const CString& name, int32_t entries) {
+            lut = CDBLookUpTables::GetInstance()->AddLUTReferenceByName(name, entries, false);
+        }
+        ~SReference() {
+            if (lut)
+                CDBLookUpTables::GetInstance()->ReleaseLUTReference(lut);
+        }
+    };
+    SReference binary;
+    SReference frequency;
+};
+
+bool CMIVStrategyA::SetUpCytofluorogram(CCytofluorogramCalculator& calculator, CNDImageCollection& images,
+                                        CNDImageCollection& luts, SCytoLUTs& references) {
+    const int32_t count = images.GetCount();
+    CNDMultiDimImage* first = count > 0 ? AsImage(images.GetAt(0)) : nullptr;
+    if (!first)
+        return false;
+    // A frequency table of 2^B entries exists only for the depths a table can be made for.
+    const int32_t bits = first->GetBitsPerSample();
+    if (bits <= 0 || bits > 30) {
+        LogInternalError(__LINE__);
+        return false;
+    }
+    const int64_t fullScale = (int64_t(1) << bits) - 1;
+    const CMIVState::SViewOptions& options = State().GetViewOptions();
+    SCytofluorogramSetup setup;
+    setup.images = &images;
+    setup.luts = &luts;
+    if (CMIVROISet* set = Context().GetROISet(count + 3))
+        setup.cytofluorogramROIs = ReferenceOutlines(*set);
+    if (State().IsCytoMaskShown())
+        if (CMIVROISet* set = Context().GetROISet(count))
+            setup.maskROIs = ReferenceOutlines(*set);
+    for (int32_t c = 0; c < count; ++c) {
+        const auto [lower, upper] = State().GetCytoGrayScaleRange(c);
+        setup.grayScaleRanges.emplace_back(int64_t(lower * double(fullScale)),
+                                           int64_t(upper * double(fullScale)));
+    }
+    const CMIVState::SCytoFreqRange& range = State().GetCytoFreqRange();
+    setup.frequencyLow = range.automaticLower ? 0 : range.lower;
+    setup.frequencyHigh = range.automaticUpper ? 0x7FFFFFFF : range.upper;
+    setup.colourMode = options.cytoColorMode;
+    references.binary.Take(options.cytoBinaryLUTNames.at(size_t(std::max(count, 1))), 256);
+    references.frequency.Take(options.cytoFrequencyLUTName, int32_t(fullScale + 1));
+    setup.binaryLUT = references.binary.lut;
+    setup.frequencyLUT = references.frequency.lut;
+    setup.smoothing = options.cytoLUTSmoothing;
+    setup.maskInverted = options.cytoMaskInverted;
+    setup.frequencyScale = options.cytoFreqAutoScale ? 0 : options.cytoFreqScale;
+    calculator.SetUp(setup);
+    return true;
+}
+
+namespace {
+
+// Opens the calculator for one computation and closes it on every path.
+class CCalculatorBracket {
+public:
+    explicit CCalculatorBracket(CCytofluorogramCalculator& calculator) : m_calculator(calculator) {
+        m_calculator.Open();
+    }
+    CCalculatorBracket(const CCalculatorBracket&) = delete;
+    CCalculatorBracket& operator=(const CCalculatorBracket&) = delete;
+    ~CCalculatorBracket() { m_calculator.Close(); }
+
+private:
+    CCytofluorogramCalculator& m_calculator;
+};
+
+bool CytofluorogramChannelCount(int32_t count) {
+    return count >= 1 && count <= 3;
+}
+
+} // namespace
+
+void CMIVStrategyA::MaskCalculation() {
+    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
+    CNDImageCollection* images = Context().GetCurrentStageInput();
+    CNDImageCollection* luts = Context().GetCurrentStageLUTs();
+    if (!calculator || !images || !luts || !CytofluorogramChannelCount(images->GetCount()))
+        return;
+    Announce(L"Calc Mask");
+    const CCalculatorBracket open(*calculator);
+    SCytoLUTs references;
+    if (SetUpCytofluorogram(*calculator, *images, *luts, references))
+        calculator->ComputeMask();
+}
+
+void CMIVStrategyA::MaskStage() {
+    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
+    CMIVContext::SStage* current = Context().GetCurrentStage();
+    if (!calculator || !current || !calculator->HasMask())
+        return;
+    Announce(L"Mask");
+    auto stage = std::make_unique<CMIVContext::SStage>();
+    const int32_t count = current->images.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const CMIVProgressReporter::CShare share(ShownProgress(), 1.0 / count);
+        CNDAImage* content = current->images.GetAt(i);
+        CNDMultiDimImage* image = AsImage(content);
+        const bool diagram =
+            Context().IsValidPaneIndex(i) &&
+            (Context().GetPane(i).GetDescr().displayFlag & (CMIVState::kFlagCyto2D | CMIVState::kFlagCyto3D));
+        OwnedImage masked;
+        if (image && !diagram) {
+            CNDAImage* lut = i < current->luts.GetCount() ? current->luts.GetAt(i) : nullptr;
+            masked = calculator->ApplyMask(*image, lut, State().GetViewOptions().cytoMaskMode);
+        }
+        if (masked) {
+            stage->images.Add(masked.get());
+            stage->owned.push_back(std::move(masked));
+        } else {
+            stage->images.Add(content);
+        }
+    }
+    for (int32_t i = 0; i < current->luts.GetCount(); ++i)
+        stage->luts.Add(current->luts.GetAt(i));
+    Context().PushStage(std::move(stage));
+}
+
+CNDAImage* CMIVStrategyA::CytofluorogramContent(const CMIVPane& pane, CNDImageCollection& images,
+                                                CNDImageCollection& luts, CMIVContext::SStage& stage) {
+    const CMIVPaneDescr& descr = pane.GetDescr();
+    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
+    const int32_t count = images.GetCount();
+    if (!CytofluorogramChannelCount(count))
+        return nullptr;
+    if (!calculator) {
+        // No computation is registered: the pane stays empty.
+        LogInternalError(__LINE__);
+        return nullptr;
+    }
+    const CCalculatorBracket open(*calculator);
+    SCytoLUTs references;
+    if (!SetUpCytofluorogram(*calculator, images, luts, references))
+        return nullptr;
+    CNDAImage* content = nullptr;
+    if (descr.displayFlag & CMIVState::kFlagCytoOverlay) {
+        Announce(L"Overlay");
+        content = calculator->GetOverlayImage();
+    } else if (descr.displayFlag & CMIVState::kFlagCyto2D) {
+        Announce(L"Cyto 2D");
+        const RECT inner = pane.GetInnerRect();
+        const int32_t side = std::min(inner.right - inner.left, inner.bottom - inner.top);
+        const int32_t left = (inner.left + inner.right - side) / 2;
+        const int32_t top = (inner.top + inner.bottom - side) / 2;
+        const RECT square{left, top, left + side, top + side};
+        const int32_t tiles = count == 3 ? 3 : 1;
+        // The collection destroys its diagrams with it.
+        OwnedImage diagrams(new CNDImageCollection);
+        for (int32_t tile = 0; tile < tiles; ++tile) {
+            OwnedImage diagram = calculator->Make2DTile(tile, square, State().IsCytoMaskShown());
+            if (!diagram) {
+                // A tile without diagram leaves the whole pane empty.
+                LogInternalError(__LINE__);
+                return nullptr;
+            }
+            diagrams->AsImageCollection()->Add(diagram.release());
+        }
+        content = diagrams.get();
+        stage.owned.push_back(std::move(diagrams));
+    } else if (descr.displayFlag & CMIVState::kFlagCyto3D) {
+        Announce(L"Cyto 3D");
+        calculator->Compute3D();
+        content = &images;
+    }
+    if (State().GetViewOptions().cytoVisibleElements & (8 | 16))
+        calculator->PrepareElementImages();
+    return content;
+}
+
 void CMIVStrategyA::DropOverlay() {
     const std::lock_guard lock(m_lock);
     m_overlayWorkList.RemoveAll();
@@ -625,6 +855,7 @@ void CMIVStrategyA::DropOverlay() {
 
 CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick) {
     const std::lock_guard lock(m_lock);
+    Announce(L"Overlay");
     if (!quick)
         DropOverlay();
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOverlay::kClassName);
@@ -656,6 +887,7 @@ CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCol
 
 CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
     const std::lock_guard lock(m_lock);
+    Announce(L"Ratioing");
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPPhysiology::kClassName);
     auto* ratio = dynamic_cast<CNDILToolCPPhysiology*>(tool.get());
     if (!ratio) {
@@ -708,8 +940,10 @@ void CMIVStrategyA::UpdateDisplay(const CNDGenericRange* /*quick*/) {
         Recalculate(false);
         return;
     }
-    Context().DropLastStage();
-    DisplayStage(true);
+    // The display stage and the mask stage over it are made again from the selected frames.
+    while (Context().GetStageCount() > m_displayStageIndex)
+        Context().DropLastStage();
+    DisplayAndMask(true, 1.0);
 }
 
 void CMIVStrategyA::UpdateLayout(const RECT* rect) {
@@ -718,7 +952,21 @@ void CMIVStrategyA::UpdateLayout(const RECT* rect) {
     const RECT imageRect = image ? image->GetImageRect() : RECT{0, 0, 0, 0};
     if (rect)
         context.SetPaneSetRect(*rect);
-    const RECT area = context.GetPaneSetInnerRect();
+    RECT area = context.GetPaneSetInnerRect();
+    const int32_t zoom = State().GetZoomMode();
+    if (zoom != 0 && State().GetLayoutMode() == CMIVState::kLayoutSingle) {
+        const auto [columns, rows] = PaneGrid(context.GetPaneCount());
+        const int32_t width = imageRect.right - imageRect.left;
+        const int32_t height = imageRect.bottom - imageRect.top;
+        const int32_t gridWidth = zoom >= 1 ? columns * width * zoom : -(columns * width) / zoom;
+        const int32_t gridHeight = zoom >= 1 ? rows * height * zoom : -(rows * height) / zoom;
+        const int32_t centreX = (area.left + area.right) / 2;
+        const int32_t centreY = (area.top + area.bottom) / 2;
+        const int32_t halfWidth = (gridWidth + 10 * columns) / 2;
+        const int32_t halfHeight = (gridHeight + 10 * rows) / 2;
+        area = RECT{centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight};
+        context.SetPaneSetRect(area);
+    }
     CMIVStrategyData::SLayout& memory = m_data->GetLayoutMemory();
     CNDVGalleryPartition& partition = m_data->GetGalleryPartition();
     if (!SameRect(memory.imageRect, imageRect) || !SameRect(memory.paneArea, area) ||
@@ -741,23 +989,34 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
         Recalculate(false);
     const std::lock_guard lock(Context());
     UpdateLayout(&rect);
-    const int saved = dc.SaveDC();
-    const bool interacting = State().IsInteracting() && State().GetCalculationMethod() != eCalcOrthoSection;
-    if (m_data->GetAbortWord() != 0 || interacting) {
-        if (State().IsInteracting() && Context().IsValidPaneIndex(State().GetCurrentPane()))
-            PaintPane(dc, State().GetCurrentPane(), updateRange);
-    } else {
-        if (!updateRange) {
-            dc.ExcludeClipRect(Context().GetPaneSetRect());
-            dc.FillSolidRect(rect, Context().GetBackgroundColorRef());
-            dc.SelectClipRect(nullptr);
+    CMIVProgressReporter& progress = m_data->GetProgressReporter();
+    if (State().IsDirectRender() || m_viewer->IsApplicationBusy())
+        progress.Reset();
+    {
+        CMIVProgressReporter::CShare painting(ShownProgress(), 1.0 - PipelineShare(State()));
+        const int saved = dc.SaveDC();
+        const bool interacting =
+            State().IsInteracting() && State().GetCalculationMethod() != eCalcOrthoSection;
+        if (m_data->GetAbortWord() != 0 || interacting) {
+            if (State().IsInteracting() && Context().IsValidPaneIndex(State().GetCurrentPane()))
+                PaintPane(dc, State().GetCurrentPane(), updateRange);
+        } else {
+            if (!updateRange) {
+                dc.ExcludeClipRect(Context().GetPaneSetRect());
+                dc.FillSolidRect(rect, Context().GetBackgroundColorRef());
+                dc.SelectClipRect(nullptr);
+            }
+            CMIVContext::SStage* stage = Context().GetCurrentStage();
+            if (stage && stage->images.GetCount() > 0)
+                for (int32_t p = Context().GetPaneCount() - 1; p >= 0; --p) {
+                    PaintPane(dc, p, updateRange);
+                    painting.Advance(1.0 / Context().GetPaneCount());
+                }
         }
-        CMIVContext::SStage* stage = Context().GetCurrentStage();
-        if (stage && stage->images.GetCount() > 0)
-            for (int32_t p = Context().GetPaneCount() - 1; p >= 0; --p)
-                PaintPane(dc, p, updateRange);
+        dc.RestoreDC(saved);
     }
-    dc.RestoreDC(saved);
+    Announce(L"Rendering ...");
+    progress.Reset();
     return true;
 }
 
@@ -886,4 +1145,68 @@ void CMIVStrategyA::ReleasePanes() {
 
 void CMIVStrategyA::ClearCache() {
     m_data->CutCache(0);
+}
+
+std::pair<int32_t, int32_t> CMIVStrategyA::PaneGrid(int32_t panes) {
+    switch (panes) {
+    case 0:
+    case 1:
+        return {1, 1};
+    case 2:
+        return {2, 1};
+    case 3:
+    case 4:
+        return {2, 2};
+    case 5:
+    case 6:
+        return {3, 2};
+    case 7:
+    case 8:
+        return {4, 4};
+    default:
+        break;
+    }
+    int32_t columns = 1;
+    while ((columns + 1) * (columns + 1) <= panes)
+        ++columns;
+    int32_t rows = columns;
+    while (columns * rows < panes) {
+        ++columns;
+        if (columns * rows < panes)
+            ++rows;
+    }
+    return {columns, rows};
+}
+
+OwnedImage CMIVStrategyA::CopyToNewImage(const CString& name) {
+    Recalculate(false);
+    const std::lock_guard lock(Context());
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    const int32_t pane = State().GetCurrentPane();
+    CNDMultiDimImage* shown =
+        stage && pane >= 0 && pane < stage->images.GetCount() ? AsImage(stage->images.GetAt(pane)) : nullptr;
+    if (!shown)
+        return nullptr;
+    OwnedImage copy(shown->Clone().release());
+    copy->SetNameAndComment(name, L"Copied from Viewer");
+    return copy;
+}
+
+void CMIVStrategyA::OnTimer(uint32_t /*identifier*/) {
+    const int32_t frames = Context().GetFrameCount();
+    if (frames <= 1)
+        return;
+    const int32_t frame = std::clamp(State().GetSelectedFrame(), 0, frames - 1);
+    if (State().IsMovieLoop()) {
+        State().SetSelectedFrame((frame + 1) % frames);
+        return;
+    }
+    int32_t step = State().GetMovieStep() != 0 ? State().GetMovieStep() : 1;
+    int32_t next = frame + step;
+    if (next < 0 || next >= frames) {
+        step = -step;
+        State().SetMovieStep(step);
+        next = std::clamp(frame + step, 0, frames - 1);
+    }
+    State().SetSelectedFrame(next);
 }

@@ -10,7 +10,10 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
+class CCytofluorogramCalculator;
+class CMIVProgressReporter;
 class CMIVROISet;
 class CMIVState;
 class CMIVViewerModel;
@@ -34,6 +37,12 @@ public:
     // Also gives back the glow and gray tables.
     void ReleasePanes() override;
     void ClearCache() override;
+    OwnedImage CopyToNewImage(const CString& name) override;
+    // Moves the selected frame on by one step of the movie, round or back and forth.
+    void OnTimer(uint32_t identifier) override;
+
+    // The columns and rows of a grid of that many panes.
+    static std::pair<int32_t, int32_t> PaneGrid(int32_t panes);
 
     // The share of the progress that the pipeline takes before painting.
     static double PipelineShare(const CMIVState& state);
@@ -49,9 +58,9 @@ private:
     void Prepare(CNDMultiDimImage& image);
     void SetInput(CNDMultiDimImage& image);
     void BuildPanes(const CNDMultiDimImage& image);
-    void CalculateAndDisplay();
+    void CalculateAndDisplay(const SWeights& weights);
     void SelectChannels();
-    void CalculationStage();
+    void CalculationStage(double share);
     // The image shown for channel i, or null; owned by the cache when calculated.
     CNDMultiDimImage* CalculateChannel(int32_t channel, CNDMultiDimImage* image);
     // A CRC-32 of every setting the channel's calculation depends on.
@@ -63,16 +72,33 @@ private:
     OwnedImage DepthMap(int32_t channel, CNDMultiDimImage& image);
     OwnedImage FreeProjection(int32_t channel, CNDMultiDimImage& image);
     void SliceSelectionStage();
-    void DisplayStage(bool quick);
+    void DisplayStage(bool quick, double share);
+    // The display stage, then the mask stage when the mask is shown.
+    void DisplayAndMask(bool quick, double share);
     void RemakeLUTReferences(uint32_t length);
     void GiveBackLUTReferences();
     CNDLookUpTable* ChannelPaneLUT(CNDAImage* stageLUT);
-    // The image of a special pane, or null; owned by the strategy's results.
-    CNDMultiDimImage* SpecialContent(const CMIVPaneDescr& descr, CNDImageCollection& images,
-                                     CNDImageCollection& luts, bool quick);
+    struct SContent {
+        CNDAImage* image = nullptr;
+        CNDAImage* lut = nullptr;
+    };
+    // The content of a special pane and its LUT, or none; owned by the strategy's results, the
+    // cytofluorogram computation or the stage.
+    SContent SpecialContent(const CMIVPane& pane, CNDImageCollection& images, CNDImageCollection& luts,
+                            CMIVContext::SStage& stage, bool quick);
     CNDMultiDimImage* Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick);
     CNDMultiDimImage* Ratio(CNDImageCollection& images, bool quick);
     void DropOverlay();
+    // Hands the calculator the stage's images and the cytofluorogram options; false when it can
+    // compute nothing for them. The references in luts live until the calculator is closed.
+    struct SCytoLUTs;
+    bool SetUpCytofluorogram(CCytofluorogramCalculator& calculator, CNDImageCollection& images,
+                             CNDImageCollection& luts, SCytoLUTs& references);
+    void MaskCalculation();
+    CNDAImage* CytofluorogramContent(const CMIVPane& pane, CNDImageCollection& images,
+                                     CNDImageCollection& luts, CMIVContext::SStage& stage);
+    // The selected frames shown through the cytofluorogram mask.
+    void MaskStage();
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
     void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
@@ -83,6 +109,9 @@ private:
     void ForgetScannedChannels(const CNDGenericRange& range);
 
     CMIVState& State();
+    // The progress display while it is shown, else null.
+    CMIVProgressReporter* ShownProgress();
+    void Announce(const wchar_t* stageText);
     CMIVContext& Context();
     CMIVROISet& LevelingSet();
 
@@ -94,6 +123,8 @@ private:
     CNDLookUpTable* m_gray = nullptr;
     CNDVToolContext m_toolContext;
     bool m_recalculationPending = false;
+    // The stage count before the display stage, which quick updates compute again.
+    int32_t m_displayStageIndex = 0;
     OwnedImage m_overlayResult;
     OwnedImage m_ratioResult;
     CPreviewContext m_overlayWorkList;

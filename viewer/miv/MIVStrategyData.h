@@ -1,13 +1,17 @@
 #pragma once
 // The record that the two strategies of one image window share: the per-channel cache, the
-// context, the viewer model, the gallery partition, the abort word and the per-channel result slots.
+// context, the viewer model, the progress display, the cytofluorogram computation, the gallery partition, the
+// abort word and the per-channel result slots.
 
+#include "Applications/core/CytofluorogramCalculator.h"
+#include "Applications/core/MIVProgressReporter.h"
 #include "render3d/core/MIVContext.h"
 #include "viewer/ndtools/GalleryPartition.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -56,6 +60,14 @@ public:
             slot.reset();
     }
 
+    CMIVProgressReporter& GetProgressReporter() { return m_progress; }
+    // Made on first use; null while no implementation is registered.
+    CCytofluorogramCalculator* GetCytofluorogramCalculator() {
+        if (!m_calculator)
+            m_calculator = CCytofluorogramCalculator::Create();
+        return m_calculator.get();
+    }
+
     CNDVGalleryPartition& GetGalleryPartition() { return m_partition; }
     // 0 while work may go on; the long computations poll it.
     std::atomic<uint32_t>& GetAbortWord() { return m_abort; }
@@ -74,6 +86,8 @@ private:
     std::recursive_mutex m_attachmentLock;
     std::vector<CMIVStrategyCacheItem> m_cache;
     std::array<OwnedImage, kResultSlots> m_resultSlots;
+    CMIVProgressReporter m_progress;
+    std::unique_ptr<CCytofluorogramCalculator> m_calculator;
     CNDVGalleryPartition m_partition;
     std::atomic<uint32_t> m_abort{0};
     SLayout m_layout;

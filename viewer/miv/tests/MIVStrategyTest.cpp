@@ -1,5 +1,7 @@
 #include "viewer/miv/MIVStrategyA.h"
 
+#include "Applications/core/CytofluorogramCalculator.h"
+
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LSubscriber.h"
@@ -16,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -100,6 +103,77 @@ public:
 private:
     CRuntimeClass m_class;
     CRuntimeClassRegistration m_registration;
+};
+
+// What the fake cytofluorogram computation was given and did.
+struct SCalculatorRecord {
+    int opens = 0;
+    int closes = 0;
+    int setUps = 0;
+    int masksComputed = 0;
+    int masksApplied = 0;
+    int computed3D = 0;
+    int elementImages = 0;
+    std::vector<int32_t> tilesAsked;
+    int32_t imagesAtSetUp = 0;
+    SCytofluorogramSetup setup;
+    uint32_t binaryEntries = 0;
+    uint32_t frequencyEntries = 0;
+    bool hasMask = true;
+    // The tile whose diagram the computation cannot make; -1 for none.
+    int32_t failingTile = -1;
+};
+
+class CRecordingCalculator : public CCytofluorogramCalculator {
+public:
+    static SCalculatorRecord s_record;
+    static CObject* Create() { return new CRecordingCalculator; }
+
+    void Open() override { ++s_record.opens; }
+    void Close() override { ++s_record.closes; }
+    void SetUp(const SCytofluorogramSetup& setup) override {
+        ++s_record.setUps;
+        s_record.setup = setup;
+        s_record.imagesAtSetUp = setup.images->GetCount();
+        s_record.binaryEntries = setup.binaryLUT ? setup.binaryLUT->GetEntryCount() : 0;
+        s_record.frequencyEntries = setup.frequencyLUT ? setup.frequencyLUT->GetEntryCount() : 0;
+    }
+    void ComputeMask() override { ++s_record.masksComputed; }
+    bool HasMask() const override { return s_record.hasMask; }
+    OwnedImage ApplyMask(CNDMultiDimImage&, CNDAImage*, int32_t) override {
+        ++s_record.masksApplied;
+        return OwnedImage(GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 1; }).release());
+    }
+    CNDMultiDimImage* GetOverlayImage() override { return s_overlay.get(); }
+    OwnedImage Make2DTile(int32_t tile, const RECT&, bool) override {
+        s_record.tilesAsked.push_back(tile);
+        if (tile == s_record.failingTile)
+            return nullptr;
+        return OwnedImage(GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 2; }).release());
+    }
+    void Compute3D() override { ++s_record.computed3D; }
+    void PrepareElementImages() override { ++s_record.elementImages; }
+
+    // An image in the store, which goes before the store does.
+    static std::unique_ptr<CNDMultiDimImage> s_overlay;
+};
+SCalculatorRecord CRecordingCalculator::s_record;
+std::unique_ptr<CNDMultiDimImage> CRecordingCalculator::s_overlay;
+
+// Enters the fake computation into the class registry while it lives.
+class CCalculatorRegistration {
+public:
+    CCalculatorRegistration() {
+        CRecordingCalculator::s_record = SCalculatorRecord();
+        CRecordingCalculator::s_overlay = GreyImage(8, 8, 8, [](uint32_t, uint32_t) { return 3; });
+    }
+    ~CCalculatorRegistration() { CRecordingCalculator::s_overlay.reset(); }
+    SCalculatorRecord& Record() { return CRecordingCalculator::s_record; }
+
+private:
+    CRuntimeClass m_class{CCytofluorogramCalculator::kClassName, int32_t(sizeof(CRecordingCalculator)),
+                          kNoArchiveSchema, &CRecordingCalculator::Create, nullptr};
+    CRuntimeClassRegistration m_registration{m_class};
 };
 
 class MIVStrategyTest : public DisplayStoreTest {
@@ -555,6 +629,230 @@ TEST_F(MIVStrategyTest, The25DMethodBuildsIsolinesOrMeshesForEveryChannelWithAGr
     ShowImage(1, 4, 1);
     m_strategy->Recalculate(false);
     EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGrids().empty());
+}
+
+TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOpenBracketEach) {
+    CCalculatorRegistration calculator;
+    ShowImage(8, 8, 3);
+    CROI* selection = roi_testing::PolygonROI(roi_testing::Square(1, 1, 5, 5)).release();
+    selection->SetContext(roi_testing::Context(8, 8), true);
+    m_viewer.m_context.GetROISet(3 + 3)->GetContainer()->AddROI(selection);
+    CMIVState& state = m_viewer.m_state;
+    state.SetDisplayFlags(CMIVState::kCytoFlags);
+    state.SetCytoGrayScaleRange(1, 0.5, 1.0);
+    state.SetCytoFreqRange({5, 900, false, true});
+    state.GetViewOptions().cytoVisibleElements = 8;
+    state.GetViewOptions().cytoBinaryLUTNames[3] = L"Glow (O)";
+    state.GetViewOptions().cytoFrequencyLUTName = L"Gray";
+    m_strategy->Recalculate(false);
+
+    const SCalculatorRecord& record = calculator.Record();
+    ASSERT_EQ(DisplayStage().images.GetCount(), 6);
+    EXPECT_EQ(record.setUps, 3);
+    EXPECT_EQ(record.opens, 3);
+    EXPECT_EQ(record.closes, 3);
+    EXPECT_EQ(record.imagesAtSetUp, 3);
+    EXPECT_EQ(record.setup.cytofluorogramROIs.size(), 1u);
+    EXPECT_TRUE(record.setup.maskROIs.empty());
+    ASSERT_EQ(record.setup.grayScaleRanges.size(), 3u);
+    EXPECT_EQ(record.setup.grayScaleRanges[0], (std::pair<int64_t, int64_t>{0, 255}));
+    EXPECT_EQ(record.setup.grayScaleRanges[1], (std::pair<int64_t, int64_t>{127, 255}));
+    EXPECT_EQ(record.setup.frequencyLow, 5);
+    EXPECT_EQ(record.setup.frequencyHigh, 0x7FFFFFFF);
+    EXPECT_EQ(record.binaryEntries, 256u);
+    EXPECT_EQ(record.frequencyEntries, 256u);
+    EXPECT_EQ(record.elementImages, 3);
+
+    // Overlay: the computation's image; 2-D: one diagram per channel pair; 3-D: the selected frames.
+    EXPECT_EQ(DisplayImage(3)->GetImageRect().right, 8);
+    CNDImageCollection* tiles = DisplayStage().images.GetAt(4)->AsImageCollection();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->GetCount(), 3);
+    EXPECT_EQ(record.tilesAsked, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(record.computed3D, 1);
+    EXPECT_EQ(DisplayStage().images.GetAt(5), &m_viewer.m_context.GetStage(3).images);
+    EXPECT_EQ(DisplayLUT(4), &m_viewer.m_context.GetStage(3).luts);
+    PaintWhole();
+
+    // Every table the computation was lent went back to the catalogue.
+    m_strategy->ReleasePanes();
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    for (const wchar_t* name : {L"Glow (O)", L"Gray"}) {
+        CNDLookUpTable* table = catalogue->AddLUTReferenceByName(name, 256, false);
+        EXPECT_EQ(catalogue->GetReferenceCount(table), 1) << name;
+        catalogue->ReleaseLUTReference(table);
+    }
+}
+
+TEST_F(MIVStrategyTest, ACytofluorogramThatCannotBeComputedLeavesItsPaneEmptyAndTheViewerWorking) {
+    CCalculatorRegistration calculator;
+    SCalculatorRecord& record = calculator.Record();
+    CMIVState& state = m_viewer.m_state;
+
+    // A tile without diagram ends the 2-D pane, not the viewer.
+    record.failingTile = 1;
+    ShowImage(8, 8, 3);
+    state.SetDisplayFlags(CMIVState::kFlagCyto2D | CMIVState::kFlagCyto3D);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(record.tilesAsked, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(DisplayStage().images.GetCount(), 4);
+    EXPECT_EQ(DisplayStage().images.GetAt(3), &m_viewer.m_context.GetStage(3).images);
+    EXPECT_EQ(record.closes, record.opens);
+    PaintWhole();
+
+    // Samples of 32 bits have no frequency table: no cytofluorogram, the channels still show.
+    record = SCalculatorRecord();
+    m_image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 4, 32);
+    m_viewer.m_image = m_image.get();
+    m_viewer.m_luts.clear();
+    m_viewer.m_luts.push_back(IndexTable(256));
+    m_viewer.m_luts.push_back(IndexTable(256));
+    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(record.setUps, 0);
+    EXPECT_EQ(record.closes, record.opens);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 2);
+}
+
+TEST_F(MIVStrategyTest, TheShownMaskIsComputedFromTheSelectedFramesAndAppliedToTheChannelPanes) {
+    CCalculatorRegistration calculator;
+    SCalculatorRecord& record = calculator.Record();
+    ShowImage(8, 8, 2, 8, 3);
+    CMIVState& state = m_viewer.m_state;
+    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    state.SetCytoMaskShown(true);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(record.masksComputed, 1);
+    EXPECT_EQ(record.imagesAtSetUp, 2);
+    // The selected frames, the display content, then the masked content.
+    const int32_t stages = m_viewer.m_context.GetStageCount();
+    ASSERT_EQ(stages, 6);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 3);
+    EXPECT_EQ(record.masksApplied, 2);
+    EXPECT_EQ(DisplayStage().images.GetAt(2), m_viewer.m_context.GetStage(4).images.GetAt(2));
+    EXPECT_EQ(DisplayImage(0)->GetDimensionCount(), 2);
+
+    // A quick update makes the display and the masked content again, on the same selected frames.
+    m_strategy->UpdateDisplay(nullptr);
+    EXPECT_EQ(m_viewer.m_context.GetStageCount(), stages);
+    EXPECT_EQ(record.masksApplied, 4);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 3);
+
+    record.hasMask = false;
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_context.GetStageCount(), stages - 1);
+}
+
+TEST_F(MIVStrategyTest, TheProgressDisplayShowsEachStageAndLeavesTheRestToPainting) {
+    CToolRegistration<CNDILToolCPOrthoProjection> projection;
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    ShowImage(8, 8, 2, 8, 3);
+    CMIVState& state = m_viewer.m_state;
+    state.SetCalculationMethod(eCalcProjection);
+    state.SetDisplayFlags(CMIVState::kFlagOverlay);
+    CMIVProgressReporter& progress = m_data.GetProgressReporter();
+    std::vector<std::wstring> texts;
+    progress.SetTextListener([&](const CString& text) { texts.emplace_back(text.GetString()); });
+
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Preparing", L"Projecting", L"Projecting", L"Overlay"}));
+    EXPECT_TRUE(progress.IsShown());
+    EXPECT_NEAR(progress.GetPosition(), CMIVStrategyA::PipelineShare(state), 1e-12);
+    PaintWhole();
+    EXPECT_EQ(texts.back(), L"Rendering ...");
+    EXPECT_FALSE(progress.IsShown());
+    EXPECT_EQ(progress.GetPosition(), 0.0);
+
+    // While the application is busy or a movie plays, no stage is shown.
+    for (const bool movie : {false, true}) {
+        texts.clear();
+        m_viewer.m_busy = !movie;
+        if (movie)
+            state.ToggleDirectRender();
+        state.GetCalculationSettings().transparencyFactor += 0.25;
+        m_strategy->Recalculate(false);
+        EXPECT_EQ(texts, std::vector<std::wstring>{L"Preparing"}) << movie;
+        EXPECT_FALSE(progress.IsShown()) << movie;
+    }
+}
+
+TEST_F(MIVStrategyTest, PanesAreCountedIntoAGridThatAZoomCentresOnTheWindow) {
+    const std::vector<std::tuple<int32_t, int32_t, int32_t>> grids{
+        {1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 2},  {5, 3, 2},  {6, 3, 2},
+        {7, 4, 4}, {8, 4, 4}, {9, 3, 3}, {10, 4, 3}, {13, 4, 4}, {17, 5, 4}};
+    for (const auto& [panes, columns, rows] : grids)
+        EXPECT_EQ(CMIVStrategyA::PaneGrid(panes), std::make_pair(columns, rows)) << panes;
+
+    ShowImage(40, 20, 2);
+    m_strategy->Recalculate(false);
+    struct Case {
+        int32_t zoom;
+        RECT paneSet;
+    };
+    // The window 1040 x 520 has its centre at 520, 260; two panes make a 2 x 1 grid.
+    for (const Case& c : {Case{2, {520 - 90, 260 - 25, 520 + 90, 260 + 25}},
+                          Case{-4, {520 - 20, 260 - 7, 520 + 20, 260 + 7}}}) {
+        m_viewer.m_state.SetZoomMode(c.zoom);
+        m_viewer.m_context.SetPaneSetRect(RECT{-2, -2, 1042, 522});
+        m_strategy->UpdateLayout(nullptr);
+        const RECT& set = m_viewer.m_context.GetPaneSetRect();
+        EXPECT_EQ(std::vector<LONG>({set.left, set.top, set.right, set.bottom}),
+                  std::vector<LONG>({c.paneSet.left, c.paneSet.top, c.paneSet.right, c.paneSet.bottom}))
+            << c.zoom;
+        EXPECT_LE(m_viewer.m_context.GetPane(1).GetRect().right, set.right) << c.zoom;
+    }
+    // The gallery keeps the window's area.
+    m_viewer.m_state.SetLayoutMode(CMIVState::kLayoutGallery);
+    m_viewer.m_context.SetPaneSetRect(RECT{-2, -2, 1042, 522});
+    m_strategy->UpdateLayout(nullptr);
+    EXPECT_EQ(m_viewer.m_context.GetPaneSetRect().right, 1042);
+}
+
+TEST_F(MIVStrategyTest, TheMovieStepsThroughTheFramesRoundOrBackAndForth) {
+    ShowImage(4, 4, 1, 8, 3);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(m_viewer.m_context.GetFrameCount(), 3);
+    CMIVState& state = m_viewer.m_state;
+    const auto frames = [&](int steps) {
+        std::vector<int32_t> seen;
+        for (int i = 0; i < steps; ++i) {
+            m_strategy->OnTimer(4711);
+            seen.push_back(state.GetSelectedFrame());
+        }
+        return seen;
+    };
+    state.SetMovieLoop(true);
+    EXPECT_EQ(frames(4), (std::vector<int32_t>{1, 2, 0, 1}));
+    state.SetMovieLoop(false);
+    state.SetSelectedFrame(0);
+    EXPECT_EQ(frames(5), (std::vector<int32_t>{1, 2, 1, 0, 1}));
+
+    // A single frame stays.
+    ShowImage(4, 4, 1);
+    m_strategy->Recalculate(false);
+    state.SetSelectedFrame(0);
+    EXPECT_EQ(frames(2), (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(MIVStrategyTest, CopyingThePaneGivesANewImageOfWhatItShows) {
+    ShowImage(8, 8, 2, 8, 1, [](uint32_t c, uint32_t x, uint32_t) { return c * 100 + x; });
+    m_viewer.m_state.SetCurrentPane(1);
+    OwnedImage copy = m_strategy->CopyToNewImage(L"Viewer copy 1");
+    ASSERT_TRUE(copy);
+    CNDMultiDimImage* image = copy->AsMultiDimImage();
+    EXPECT_NE(image, DisplayImage(1));
+    EXPECT_EQ(image->GetName(), CString(L"Viewer copy 1"));
+    EXPECT_EQ(image->GetComment(), CString(L"Copied from Viewer"));
+    EXPECT_EQ(image->GetImageRect().right, 8);
+    {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image->GetDataPointer(KetraVessamo::VeskFlushSync));
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(access->GetMemoryPtr())[5], 105);
+    }
+
+    m_viewer.m_state.SetCurrentPane(5);
+    EXPECT_FALSE(m_strategy->CopyToNewImage(L"none"));
+    copy.reset();
 }
 
 } // namespace
