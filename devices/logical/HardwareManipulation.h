@@ -84,6 +84,11 @@ public:
     // Update: the steps in the order UpdateHardwareTree runs them.
     void UpdateFromAnalysis();
     void RemoveDoubleDevices(const std::vector<HWTMDoubleDevice>& records);
+    // The old serial stand controllers and their stands by the stand-library controllers and stands of
+    // the repository, records of the group "Microscope".
+    void MicroscopeReplacement(const std::vector<HWTMReplacement>& records);
+    // The old stage controllers and stages, records of the group "Stage".
+    void StageReplacement(const std::vector<HWTMReplacement>& records);
     void FilterUpdate();
     void StainsUpdate();
     void ObjectiveUpdate();
@@ -113,6 +118,10 @@ private:
     // The layer folder by its current name, else by its older one.
     CDevice* FindLayerFolder(bool logical) const;
     void RemoveDevice(CDevice* device);
+    void ReplaceStand(HWTMReplacement& record, CDevice* logicalLayer, CString& stageDriverName);
+    void ReplaceStandController(const HWTMReplacement& record, CDevice* driverLayer,
+                                const CString& stageDriverName);
+    void ReplaceStage(HWTMReplacement record, CDevice* driverLayer);
 
     std::unique_ptr<CDeviceTreeContainer> m_repository;
     CString m_repositoryPath;

@@ -4,11 +4,18 @@
 #include "devices/logical/HardwareManipulation.h"
 
 #include "devices/framework/Hardware.h"
+#include "devices/logical/DrvStageDevices.h"
+#include "devices/logical/DrvTurretDevice.h"
 #include "devices/logical/Filter.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Stain.h"
+#include "devices/logical/XYZStage.h"
+#include "drivers/stand/core/StandPortNumber.h"
+#include "drivers/transport/core/SerialPortLink.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 
 namespace {
@@ -29,6 +36,35 @@ const SObjectiveCorrection kObjectiveCorrections[] = {
     {4100503, 4100513, L"VK APO  63.0x1.20 WATER", L"VK APO 63x/1.20 WATER, correction collar"},
     {4100607, 4100617, L"VK FLUOTAR 100.0x1.30 OIL", L"VK FLUOTAR 100x/1.30 OIL, iris"},
 };
+
+const wchar_t* const kStand = L"CMicroscopeStand";
+const wchar_t* const kSerialStandController = L"CDrvTovaroMicroscopeController";
+const wchar_t* const kSerialTurret = L"CDrvTovaroTurret";
+const wchar_t* const kStandController = L"CDrvSDKMicroscopeController";
+const wchar_t* const kStage = L"CXYZStage";
+const wchar_t* const kOldStageController = L"CDrvMCX2StageController";
+const wchar_t* const kStageController = L"CDrvMCX2StageControllerEx";
+// The stand records name the turret of seven positions.
+constexpr LONG kStandardTurretSlots = 7;
+
+std::vector<HWTMReplacement> Picked(const std::vector<HWTMReplacement>& records, const wchar_t* group) {
+    std::vector<HWTMReplacement> picked;
+    for (const HWTMReplacement& record : records)
+        if (record.Group == group && record.Interchanger != 0)
+            picked.push_back(record);
+    return picked;
+}
+
+// The decimal number from the fourth character of a port name ("COM2" gives 2); 0 without one.
+LONG PortNumber(const CString& portName) {
+    LONG number = 0;
+    for (int index = 3; index < portName.GetLength() && iswdigit(portName[index]); ++index) {
+        number = number * 10 + (portName[index] - L'0');
+        if (number > 0xFFFF)
+            return 0;
+    }
+    return number;
+}
 
 std::vector<CDevice*> ChildrenOf(const CDevice* parent) {
     const CDeviceTreeContainer* tree = GetDeviceTreeContainer();
@@ -56,6 +92,8 @@ void CHardwareManipulation::UpdateFromAnalysis() {
     report.ReadReplacements(replacements);
     report.ReadDoubleDevices(doubles);
     RemoveDoubleDevices(doubles);
+    MicroscopeReplacement(replacements);
+    StageReplacement(replacements);
     m_logFolder.Empty();
 }
 
@@ -160,6 +198,148 @@ void CHardwareManipulation::ObjectiveUpdate() {
                         }
                         return false;
                     });
+}
+
+void CHardwareManipulation::MicroscopeReplacement(const std::vector<HWTMReplacement>& records) {
+    if (!m_repository)
+        return;
+    const wchar_t* const step = L"MicroscopeReplacement";
+    StartLog(step);
+    RunStep(step, [&] {
+        Log(L"start", step);
+        CDevice* driverLayer = FindLayerFolder(false);
+        CDevice* logicalLayer = FindLayerFolder(true);
+        if (!driverLayer || !logicalLayer)
+            return;
+        bool first = true;
+        for (HWTMReplacement record : Picked(records, L"Microscope")) {
+            CDevice* controller = FindInTree(record.OldPhysicalName, kSerialStandController);
+            LONG variant = kStandardTurretSlots;
+            for (CDevice* child : controller ? ChildrenOf(controller) : std::vector<CDevice*>())
+                if (auto* turret = dynamic_cast<IDrvTurretDevice*>(child);
+                    turret && child->GetClassName() == kSerialTurret) {
+                    variant = turret->GetHoleCount();
+                    break;
+                }
+            if (!first && variant != kStandardTurretSlots) {
+                const std::wstring slots = std::to_wstring(variant);
+                record.NewLogicName.Replace(L"7", slots.c_str());
+                record.NewPhysicalName.Replace(L"7", slots.c_str());
+            }
+            first = false;
+            CString stageDriverName;
+            ReplaceStand(record, logicalLayer, stageDriverName);
+            if (controller)
+                ReplaceStandController(record, driverLayer, stageDriverName);
+        }
+        Log(L"end", step);
+        EndLog(step);
+    });
+}
+
+void CHardwareManipulation::ReplaceStand(HWTMReplacement& record, CDevice* logicalLayer,
+                                         CString& stageDriverName) {
+    CDevice* stand = FindInTree(record.OldLogicName, kStand);
+    if (!stand)
+        return;
+    Log(L"find old Device ", record.OldLogicName);
+    CDevice* stage = nullptr;
+    CHWTMSubtree stageTree;
+    const bool hasStage = FindChildAndCopy(stand, stage, TCHWTMHelperBase<CXYZStage>(), stageTree);
+    if (hasStage) {
+        Log(L"with stage ", stage->GetName());
+        if (!static_cast<const CLogicalDevice*>(stage)->GetPhysicalDeviceDisplayName(stageDriverName))
+            stageDriverName.Empty();
+    }
+    if (!FindInTree(record.NewLogicName, kStand)) {
+        ReplaceDevice(stand, logicalLayer, FindInRepository(record.NewLogicName, kStand));
+    } else {
+        Log(L"delete old Device", stand->GetName());
+        RemoveDevice(stand);
+    }
+    if (hasStage)
+        InsertTree(FindInTree(record.NewLogicName, kStand), stageTree);
+}
+
+void CHardwareManipulation::ReplaceStandController(const HWTMReplacement& record, CDevice* driverLayer,
+                                                   const CString& stageDriverName) {
+    CDevice* controller = FindInTree(record.OldPhysicalName, kSerialStandController);
+    if (!controller)
+        return;
+    LONG port = 1;
+    CString portName;
+    if (const auto* link = dynamic_cast<const IDrvSerialPortLink*>(controller);
+        link && link->GetComPortName(portName))
+        port = PortNumber(portName);
+    // The stage driver below the old controller would go with it.
+    if (!stageDriverName.IsEmpty()) {
+        const std::vector<CDevice*> devices = GetDeviceTreeContainer()->GetDevices();
+        auto device = std::find(devices.begin(), devices.end(), driverLayer);
+        for (; device != devices.end(); ++device)
+            if (dynamic_cast<IDrvXYZStageDevice*>(*device) && (*device)->GetName() == stageDriverName)
+                break;
+        CHWTMSubtree stageDriver;
+        if (device != devices.end() && GetDeviceTreeContainer()->GetParent(*device) == controller &&
+            CopySubtree(*device, stageDriver, true))
+            InsertTree(driverLayer, stageDriver);
+    }
+    if (!FindInTree(record.NewPhysicalName, kStandController))
+        ReplaceDevice(controller, driverLayer, FindInRepository(record.NewPhysicalName, kStandController));
+    else
+        RemoveDevice(controller);
+    if (auto* successor =
+            dynamic_cast<IDrvStandPortNumber*>(FindInTree(record.NewPhysicalName, kStandController)))
+        successor->SetPortNumber(port);
+}
+
+void CHardwareManipulation::StageReplacement(const std::vector<HWTMReplacement>& records) {
+    if (!m_repository)
+        return;
+    const wchar_t* const step = L"StageReplacement";
+    StartLog(step);
+    RunStep(step, [&] {
+        Log(L"start", step);
+        CDevice* driverLayer = FindLayerFolder(false);
+        if (!driverLayer)
+            return;
+        for (const HWTMReplacement& record : Picked(records, L"Stage"))
+            ReplaceStage(record, driverLayer);
+        Log(L"end", step);
+        EndLog(step);
+    });
+}
+
+void CHardwareManipulation::ReplaceStage(HWTMReplacement record, CDevice* driverLayer) {
+    CDevice* stage = FindInTree(record.OldLogicName, kStage);
+    CDevice* controller = FindInTree(record.OldPhysicalName, kOldStageController);
+    const bool hadController = controller != nullptr;
+    CString portText = L"COM2";
+    if (controller) {
+        if (const auto* link = dynamic_cast<const IDrvSerialPortLink*>(controller)) {
+            CString portName;
+            if (link->GetComPortName(portName))
+                portText = portName;
+        }
+        CString withAxes = record.NewPhysicalName;
+        withAxes.Replace(L"?", L"XY");
+        if (FindInTree(record.NewPhysicalName, kStageController) || FindInTree(withAxes, kStageController)) {
+            if (!FindInTree(record.NewPhysicalName, kStageController))
+                record.NewPhysicalName = withAxes;
+            Log(L"delete old Device ", controller->GetName());
+            RemoveDevice(controller);
+        } else {
+            ReplaceDevice(controller, driverLayer,
+                          FindInRepository(record.NewPhysicalName, kStageController));
+        }
+    }
+    if (!stage)
+        return;
+    ReplaceDevice(stage, GetDeviceTreeContainer()->GetParent(stage),
+                  FindInRepository(record.NewLogicName, kStage));
+    if (!hadController)
+        return;
+    if (auto* link = dynamic_cast<IDrvSerialPortLink*>(FindInTree(record.NewPhysicalName, kStageController)))
+        link->SetComPortName(portText);
 }
 
 bool CHardwareManipulation::CorrectObjectiveOrderNumbers(CDevice* folder) {

@@ -9,6 +9,7 @@
 #include "devices/framework/PhysicalDevice.h"
 #include "devices/logical/DrvMicroscopeStandDevice.h"
 #include "drivers/stand/DrvSDKDevice.h"
+#include "drivers/stand/core/StandPortNumber.h"
 #include "libs/standutil/Zundel.h"
 
 #include <array>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CDrvSDKMicroscopeController : public IDrvMicroscopeStandDevice,
+                                    public IDrvStandPortNumber,
                                     public CDeviceDispatch<CPhysicalDevice, IDrvSDKMicroscopeController> {
     DECLARE_SERIAL(CDrvSDKMicroscopeController)
 public:
@@ -42,7 +44,7 @@ public:
     // Whether the stand finishes a movement inside the move call: not an old "TovaroJastrovel" firmware.
     bool IsStandFirmwareSufficient();
     // Refused while initialised and for numbers below 1.
-    bool SetPortNumber(LONG port);
+    bool SetPortNumber(LONG port) override;
     bool SetStandAckMode(LONG mode);
     void* GetStandHandle() const { return m_hStand; }
     LONG GetConfigIndex() const { return m_nConfigIndex; }
