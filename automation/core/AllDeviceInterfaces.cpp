@@ -26,6 +26,7 @@
 #include "automation/core/StandSDKDriverInterfaces.h"
 #include "automation/core/StandSDKTubeInterfaces.h"
 #include "automation/core/StandTurretDriverInterfaces.h"
+#include "automation/core/TovaroDriverInterfaces.h"
 #include "automation/core/StateMachineDeviceInterfaces.h"
 #include "automation/core/TransportInterfaces.h"
 
@@ -58,7 +59,8 @@ std::vector<const platform::com::InterfaceInfo*> AllDeviceInterfaces() {
                              MicroControllerDeviceInterfaceInfos(),
                              StandSDKDriverInterfaceInfos(),
                              StandTurretDriverInterfaceInfos(),
-                             StandSDKTubeInterfaceInfos()})
+                             StandSDKTubeInterfaceInfos(),
+                             TovaroDriverInterfaceInfos()})
         all.insert(all.end(), group.begin(), group.end());
     return all;
 }
