@@ -23,7 +23,7 @@ CHardwareManipulation::CHardwareManipulation() = default;
 
 CHardwareManipulation::~CHardwareManipulation() = default;
 
-std::tm CHardwareManipulation::Now() const {
+std::tm CHardwareManipulation::Now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

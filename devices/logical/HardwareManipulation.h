@@ -29,14 +29,6 @@ public:
 // so that nothing inserted shares an object with the tree it was copied from.
 using CHWTMSubtree = std::vector<BYTE>;
 
-// One row of the built-in correction of objective order numbers and descriptions.
-struct SObjectiveCorrection {
-    LONG oldOrderNumber;
-    LONG newOrderNumber;
-    const wchar_t* oldName;
-    const wchar_t* newDescription;
-};
-
 class CHardwareManipulation {
 public:
     static constexpr const wchar_t* kLogList = L"HWM";
@@ -52,7 +44,6 @@ public:
     // False for an empty path, a missing file (warning 0x2000200D in a box; the container stays, empty)
     // and a file that does not load (its error in a box captioned "Load Repository Error!").
     bool LoadRepository(const CString& path);
-    CDeviceTreeContainer* GetRepository() const { return m_repository.get(); }
 
     // The n-th (from 0) device of exactly that class whose name is the name, in tree order.
     CDevice* FindInTree(const CString& name, const CString& className, size_t n = 0) const;
@@ -102,11 +93,8 @@ public:
     // The full path of the last analysis report; empty until the first analysis.
     static CString GetLastReportPath();
 
-protected:
-    // The local time of a step's start; tests fix it.
-    virtual std::tm Now() const;
-
 private:
+    static std::tm Now();
     // Adds "text" (and, when given, a blank and the appended text) to the list "HWM".
     void Log(const CString& text, const CString& appended = CString()) const;
     // Runs the body between "start" and "end" and the log's bounds; an escaping program error ends the

@@ -26,6 +26,13 @@ const wchar_t* const kLogicalLayerOld = L"Logical Device Layer";
 const wchar_t* const kDriverLayer = L"Physical Hardware Drivers (PHD)";
 const wchar_t* const kDriverLayerOld = L"Physical Device Layer";
 
+struct SObjectiveCorrection {
+    LONG oldOrderNumber;
+    LONG newOrderNumber;
+    const wchar_t* oldName;
+    const wchar_t* newDescription;
+};
+
 // Objectives whose catalogue numbers and texts changed. The second row takes the number the first row
 // gives up, so the rows must be applied in order, each once.
 const SObjectiveCorrection kObjectiveCorrections[] = {

@@ -3,6 +3,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/framework/testing/TreeBuilding.h"
 #include "devices/logical/Filter.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Objective.h"
@@ -48,11 +49,7 @@ protected:
     template <class T>
     static T* Add(CDeviceTreeContainer& container, CDevice* parent, const CString& name,
                   bool activated = true) {
-        auto* device = static_cast<T*>(container.AddDevice(parent, CDeviceOwner(new T)));
-        if (!name.IsEmpty())
-            device->SetName(name);
-        container.SetActivated(device, activated);
-        return device;
+        return AddNamedDevice<T>(container, parent, name, activated);
     }
     template <class T> T* Add(CDevice* parent, const CString& name, bool activated = true) {
         return Add<T>(*GetDeviceTreeContainer(), parent, name, activated);

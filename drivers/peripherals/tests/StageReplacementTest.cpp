@@ -4,6 +4,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/framework/testing/TreeBuilding.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/HardwareManipulation.h"
 #include "devices/logical/XYZStage.h"
@@ -47,11 +48,7 @@ protected:
         DeviceTest::TearDown();
     }
     template <class T> static T* Add(CDeviceTreeContainer& container, CDevice* parent, const CString& name) {
-        auto* device = static_cast<T*>(container.AddDevice(parent, CDeviceOwner(new T)));
-        if (!name.IsEmpty())
-            device->SetName(name);
-        container.SetActivated(device, true);
-        return device;
+        return AddNamedDevice<T>(container, parent, name);
     }
     void Run(const HWTMReplacement& record) {
         const CString path = CString((Root() / "Repository.KZF").string().c_str());
@@ -61,10 +58,7 @@ protected:
         manipulation.StageReplacement({record});
     }
     static CDevice* Find(const CString& name, const CString& className) {
-        for (CDevice* device : GetDeviceTreeContainer()->GetDevices())
-            if (device->GetName() == name && device->GetClassName() == className)
-                return device;
-        return nullptr;
+        return FindNamedDevice(*GetDeviceTreeContainer(), name, className);
     }
     static CString PortOf(const CString& controller) {
         CString port;

@@ -4,6 +4,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/framework/testing/TreeBuilding.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/HardwareManipulation.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -53,11 +54,7 @@ protected:
         DeviceTest::TearDown();
     }
     template <class T> static T* Add(CDeviceTreeContainer& container, CDevice* parent, const CString& name) {
-        auto* device = static_cast<T*>(container.AddDevice(parent, CDeviceOwner(new T)));
-        if (!name.IsEmpty())
-            device->SetName(name);
-        container.SetActivated(device, true);
-        return device;
+        return AddNamedDevice<T>(container, parent, name);
     }
     void Run(const std::vector<HWTMReplacement>& records) {
         const CString path = CString((Root() / "Repository.KZF").string().c_str());
@@ -67,10 +64,7 @@ protected:
         manipulation.MicroscopeReplacement(records);
     }
     static CDevice* Find(const CString& name, const CString& className) {
-        for (CDevice* device : GetDeviceTreeContainer()->GetDevices())
-            if (device->GetName() == name && device->GetClassName() == className)
-                return device;
-        return nullptr;
+        return FindNamedDevice(*GetDeviceTreeContainer(), name, className);
     }
     static LONG PortOf(const CString& name) {
         auto* successor =
