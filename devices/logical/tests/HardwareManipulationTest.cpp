@@ -227,6 +227,18 @@ TEST_F(HardwareManipulationTest, AnalysisReportsLogicalDevicesWhoseDriverNameIsS
     EXPECT_EQ(text.find("Logical Hardware"), std::string::npos) << text;
 }
 
+TEST_F(HardwareManipulationTest, AReportThatCannotBeWrittenIsAnErrorAndNoReportPath) {
+    AnalyseHardwareTree();
+    const CString earlier = GetAnalyseFileName();
+    // A file where the analysis folder belongs.
+    const std::filesystem::path folder(CHardwareManipulation::GetAnalyseFolder().ToUtf8());
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    CHardwareManipulation manipulation;
+    EXPECT_TRUE(ErrorOf([&] { manipulation.Analyse(L"Other.xml"); }));
+    EXPECT_EQ(GetAnalyseFileName().ToUtf8(), earlier.ToUtf8());
+}
+
 TEST_F(HardwareManipulationTest, AnalysisPairsScriptRecordsWithTheDevicesPresent) {
     Add<CFolder>(tree.logical, L"Old Stand");
     Add<CFolder>(tree.drivers, L"Old Stage Ctrl");
