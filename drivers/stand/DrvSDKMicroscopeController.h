@@ -11,6 +11,7 @@
 #include "devices/logical/MicLensSdkDB.h"
 #include "drivers/stand/DrvSDKAutofocus.h"
 #include "drivers/stand/DrvSDKDevice.h"
+#include "drivers/stand/core/StandPortNumber.h"
 #include "libs/standutil/Zundel.h"
 
 #include <array>
@@ -22,6 +23,7 @@
 void InstallLensStandCalls();
 
 class CDrvSDKMicroscopeController : public IDrvMicroscopeStandDevice,
+                                    public IDrvStandPortNumber,
                                     public CDeviceDispatch<CPhysicalDevice, IDrvSDKMicroscopeController> {
     DECLARE_SERIAL(CDrvSDKMicroscopeController)
 public:
@@ -47,7 +49,7 @@ public:
     // Whether the stand finishes a movement inside the move call: not an old "TovaroJastrovel" firmware.
     bool IsStandFirmwareSufficient();
     // Refused while initialised and for numbers below 1.
-    bool SetPortNumber(LONG port);
+    bool SetPortNumber(LONG port) override;
     bool SetStandAckMode(LONG mode);
     void* GetStandHandle() const { return m_hStand; }
     LONG GetConfigIndex() const { return m_nConfigIndex; }

@@ -6,8 +6,9 @@
 
 #include "drivers/transport/DrvCarriedDevice.h"
 #include "drivers/transport/DrvV24.h"
+#include "drivers/transport/core/SerialPortLink.h"
 
-class CDrvV24Device : public CDrvCarriedDevice<CDrvV24, IDrvV24Device> {
+class CDrvV24Device : public CDrvCarriedDevice<CDrvV24, IDrvV24Device>, public IDrvSerialPortLink {
     DECLARE_SERIAL(CDrvV24Device)
 public:
     CDrvV24Device();
@@ -16,6 +17,13 @@ public:
     void SetPort(CDrvV24* port) { SetCarrier(port); }
     CString GetPortName() const { return GetCarrierName(); }
     void SetPortName(const CString& name) { SetCarrierName(name); }
+    bool GetComPortName(CString& name) const override {
+        const CDrvV24* port = GetPort();
+        if (port)
+            name = port->GetName();
+        return port != nullptr;
+    }
+    void SetComPortName(const CString& name) override { SetPortName(name); }
 
     // As Initialize and DeInitialize, with the port in monitor mode.
     virtual void Connect();
