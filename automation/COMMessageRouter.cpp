@@ -4,6 +4,7 @@
 #include "automation/ModelServerNodes.h"
 #include "automation/core/KnobMessages.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
 #include "devices/logical/LightPathMessages.h"
@@ -12,6 +13,7 @@
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/WelvarMessages.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "store/client/VeskImage.h"
 #include "store/client/VeskObject_Image.h"
@@ -36,6 +38,7 @@ const SRoute kRoutes[] = {
     {typeid(TM_HW_ZDrivePosition), kSubscribeDecoupled},
     {typeid(TM_SCN_FrameReady), kSubscribeDecoupled},
     {typeid(TM_HW_Aotf), kSubscribeDecoupled},
+    {typeid(TM_SCN_WELVARIntensity), kSubscribeDecoupled},
     {typeid(TM_HW_SpectrophotometerChanged), kSubscribeDecoupled},
     {typeid(TM_HW_DetectionUnitActivate), kSubscribeDecoupled},
 };
@@ -128,6 +131,13 @@ void CCOMMessageRouter::OnMessage(CLSubscriptive* message) {
         m_pDecoupler->AddMessage(L"Aotf", {{L"eQualifier", IntegerText(aotf->GetKind())},
                                            {L"nIndexOfChangedLaserLine", IntegerText(aotf->GetLaserLine())},
                                            {L"bLowIsChanged", BooleanText(aotf->IsLowValue())}});
+    } else if (const auto* welvar = dynamic_cast<TM_SCN_WELVARIntensity*>(message)) {
+        m_pDecoupler->AddMessage(
+            L"WelvarIntensity",
+            {{L"nLaserLine", IntegerText(welvar->Line)},
+             {L"nIntensity", IntegerText(welvar->Intensity)},
+             {L"nIntensityWorld",
+              DoubleText(hardware->GetWelvar()->DevToPhysicalIntensity(welvar->Intensity))}});
     } else if (dynamic_cast<TM_HW_SpectrophotometerChanged*>(message)) {
         m_pDecoupler->AddMessage(L"SpectrophotometerChanged", {});
     } else if (const auto* activated = dynamic_cast<TM_HW_DetectionUnitActivate*>(message)) {

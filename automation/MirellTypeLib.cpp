@@ -180,6 +180,7 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kMicroscopeInterface,
                                                        &kPFNInterface,
                                                        &kHardwareInterface,
+                                                       &kWelvarInterface,
                                                        &kServerNodesInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,

@@ -6,6 +6,7 @@
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
 #include "automation/hardware/MicroscopeInterfaces.h"
+#include "automation/hardware/WelvarInterface.h"
 
 struct Hardware : IDispatch {
     virtual HRESULT SetPinholeMicrons(double value) = 0;
@@ -54,6 +55,7 @@ struct Hardware : IDispatch {
     virtual HRESULT GetFilterSpectrumMax(LONG filterWheel, double* degrees) = 0;
     virtual HRESULT SetRefCorrection(EChannel channel, BOOL on) = 0;
     virtual HRESULT GetRefCorrection(EChannel channel, BOOL* on) = 0;
+    virtual HRESULT get_Welvar(Welvar** welvar) = 0;
     virtual HRESULT get_SystemType(ESystemType* systemType) = 0;
     virtual HRESULT EnableXBlanking(BOOL on) = 0;
     virtual HRESULT get_PFN(PFN** pfn) = 0;

@@ -20,7 +20,6 @@
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
-#include "scanning/lowlevel/WelvarConfigurator.h"
 
 IMPLEMENT_DYNAMIC(CModelHardware, CModel)
 
@@ -116,7 +115,8 @@ void CModelHardware::Initialize() {
     } catch (const CLErrorPtr&) {
         // The failed device stays uninitialised and its error in the message list; the root names it.
     }
-    CWelvarInterface::GetInstance()->Initialize();
+    // Binds afresh each time, so a beam splitter gone from the tree leaves nothing bound.
+    m_pWelvar->InitializeInterface();
     m_pMicroscope->Initialize();
     m_pSettings->RebuildFilterWheels();
     MatchAotfModels();
@@ -132,7 +132,7 @@ void CModelHardware::DeInitialize() {
     m_pPanelbox->DeInitialize();
     m_pLaser->DeInitialize();
     m_pMicroscope->DeInitialize();
-    CWelvarInterface::GetInstance()->DeInitialize();
+    m_pWelvar->DeInitializeInterface();
     try {
         DeInitializeScanPath();
     } catch (const CLErrorPtr&) {
@@ -433,6 +433,10 @@ HRESULT CModelHardware::get_Laser(Laser** laser) {
 
 HRESULT CModelHardware::get_Panelbox(Panelbox** panelbox) {
     return HandOut(m_pPanelbox, IID_Panelbox, panelbox);
+}
+
+HRESULT CModelHardware::get_Welvar(Welvar** welvar) {
+    return HandOut(m_pWelvar, IID_Welvar, welvar);
 }
 
 HRESULT CModelHardware::get_PFN(PFN** pfn) {

@@ -181,6 +181,7 @@ public:
     HRESULT SetFilterName(LONG filterWheel, BSTR filterName) override;
     HRESULT GetFilter(LONG filterWheel, LONG* filterIndex) override;
     HRESULT GetFilterName(LONG filterWheel, BSTR* filterName) override;
+    HRESULT get_Welvar(Welvar** welvar) override;
     HRESULT get_SystemType(ESystemType* systemType) override;
     HRESULT get_PFN(PFN** pfn) override;
     HRESULT SetPhaseY(double value) override;

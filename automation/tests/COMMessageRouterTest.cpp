@@ -21,6 +21,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/tests/TestValues.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/WelvarMessages.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "store/base/XML_DOMDocument.h"
 #include "store/client/VeskImage.h"
@@ -307,17 +308,22 @@ TEST_F(RouterOnInstrumentTest, InstrumentChangesBecomeGenericMessagesWithTheMode
     CModelScanner& scanner = *Application().GetScanner();
     wchar_t position[64];
     std::swprintf(position, std::size(position), L"%le", scanner.GetZPosition(scanner.QueryZPositioner()));
+    wchar_t zero[64];
+    std::swprintf(zero, std::size(zero), L"%le", 0.0);
 
     CLPublisher::PublishNew(new TM_HW_DetectionUnitActivate(kChannel));
     CLPublisher::PublishNew(new TM_HW_DetectionUnitActivate(kChannel + 1));
     CLPublisher::PublishNew(new TM_HW_ActuatorPosition);
     CLPublisher::PublishNew(new TM_HW_SpectrophotometerChanged);
+    CLPublisher::PublishNew(new TM_SCN_WELVARIntensity(488, 2048));
     ASSERT_TRUE(DeliverUntil(sink, 1));
     const std::vector<std::pair<std::wstring, Parameters>> expected = {
         {L"DetectionUnitActivate", {{L"eChannel", L"2"}, {L"bActive", L"1"}}},
         {L"DetectionUnitActivate", {{L"eChannel", L"3"}, {L"bActive", L"0"}}},
         {L"ActuatorPosition", {{L"dActuatorPosition", position}}},
         {L"SpectrophotometerChanged", {}},
+        // Without a beam splitter its physical value is 0.
+        {L"WelvarIntensity", {{L"nLaserLine", L"488"}, {L"nIntensity", L"2048"}, {L"nIntensityWorld", zero}}},
     };
     EXPECT_EQ(GenericMessages(sink), expected);
 }

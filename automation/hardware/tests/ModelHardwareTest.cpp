@@ -356,7 +356,8 @@ TEST_F(HardwareMembersTest, DevicePollingResumesOnlyForVariantTrue) {
 }
 
 TEST_F(HardwareMembersTest, SubModelGettersHandOutTheirInterfaces) {
-    for (const char16_t* name : {u"Microscope", u"Spectrophotometer", u"Laser", u"Panelbox", u"PFN"}) {
+    for (const char16_t* name :
+         {u"Microscope", u"Spectrophotometer", u"Laser", u"Panelbox", u"Welvar", u"PFN"}) {
         const auto outcome = GetProperty(dispatch.Get(), name);
         EXPECT_EQ(outcome.hr, S_OK);
         EXPECT_EQ(outcome.result.vt, VT_DISPATCH);
@@ -544,6 +545,54 @@ TEST_F(HardwareAotfTest, TheBeamSplitterIsBoundWhileTheHardwareIsInitialised) {
     EXPECT_TRUE(CWelvarInterface::GetInstance()->IsInitialized());
     hardware->DeInitialize();
     EXPECT_FALSE(CWelvarInterface::GetInstance()->IsInitialized());
+}
+
+TEST_F(HardwareAotfTest, TheWelvarObjectSwitchesReflectionSuppressionOnlyForVariantTrue) {
+    AddAotf(60);
+    CTestAotfDriver* splitter = drivers.back();
+    hardware->Initialize();
+    const auto welvar = GetProperty(dispatch.Get(), u"Welvar");
+    ASSERT_EQ(welvar.hr, S_OK);
+    ASSERT_EQ(welvar.result.vt, VT_DISPATCH);
+    IDispatch* object = welvar.result.pdispVal;
+
+    const struct {
+        LONG put;
+        const char* blanking;
+        LONG got;
+    } cases[] = {
+        {VARIANT_TRUE, "SetBlankingMode 0 0", VARIANT_TRUE},
+        {1, "SetBlankingMode 1 0", VARIANT_FALSE}, // a C-style TRUE switches it off
+        {0, "SetBlankingMode 1 0", VARIANT_FALSE},
+    };
+    for (const auto& [put, blanking, got] : cases) {
+        splitter->m_calls.clear();
+        EXPECT_EQ(PutProperty(object, u"SuppressReflection", COleVariant(put)).hr, S_OK);
+        EXPECT_EQ(splitter->m_calls, std::vector<std::string>{blanking}) << put;
+        EXPECT_EQ(GetProperty(object, u"SuppressReflection").result.lVal, got) << put;
+    }
+    hardware->DeInitialize();
+}
+
+TEST_F(HardwareAotfTest, TheWelvarObjectReportsErrorsOfTheBeamSplitter) {
+    hardware->Initialize();
+    const auto welvar = GetProperty(dispatch.Get(), u"Welvar");
+    ASSERT_EQ(welvar.hr, S_OK);
+    IDispatch* object = welvar.result.pdispVal;
+    // Without a beam splitter the crystal cannot be switched.
+    EXPECT_EQ(PutProperty(object, u"SuppressReflection", COleVariant(LONG(VARIANT_TRUE))).hr,
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), 0x20005221u);
+
+    AddAotf(60);
+    hardware->Initialize();
+    // A wavelength that no crystal line serves.
+    EXPECT_EQ(CallByName(object, u"SetLaserLineIntensity", DISPATCH_METHOD,
+                         {COleVariant(LONG(561)), COleVariant(10.0)})
+                  .hr,
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(errors.LastCode(), 0x20005210u);
+    hardware->DeInitialize();
 }
 
 TEST_F(HardwareAotfTest, LaserLinesCountFromOneInPercentAndBlankingFollowsVariantTrue) {
