@@ -78,5 +78,11 @@ class CBurstInterface : public CConfiguratorInterface<CBurstConfigurator> {
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
     void Serialize(CArchive& archive) { m_configurator->Serialize(archive); }
+    bool CanChangeBurstMode() const { return m_configurator->CanChangeBurstMode(); }
+    const CBurstModeArrayEx& GetBurstModes() const { return m_configurator->GetBurstModes(); }
+    const CBurstModeEx& GetCurrentMode() const { return m_configurator->GetCurrentMode(); }
+    void SetBurstMode(LONG mode) { m_configurator->SetBurstMode(mode); }
+    void SetFreeBurstRatio(int ratio) { m_configurator->SetFreeBurstRatio(ratio); }
+    int GetFreeBurstRatio() const { return m_configurator->GetFreeBurstRatio(); }
     void UpdateAutomaticBurst() { m_configurator->UpdateAutomaticBurst(); }
 };

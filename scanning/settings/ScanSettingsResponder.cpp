@@ -92,7 +92,9 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_sequentialInterface(std::make_unique<CSequentialInterface>(m_sequentialConfigurator.get())),
       m_lutConfigurator(std::make_unique<CLutConfigurator>(*this)),
       m_lutInterface(std::make_unique<CLutInterface>(m_lutConfigurator.get())),
-      m_burstConfigurator(std::make_unique<CBurstConfigurator>()),
+      m_burstConfigurator(std::make_unique<CBurstConfigurator>(
+          SBurstScanState{[this] { return GetFrameTime().GetSeconds(); },
+                          [this] { return !m_engine || m_engine->GetScanState() == 0; }})),
       m_burstInterface(std::make_unique<CBurstInterface>(m_burstConfigurator.get())),
       m_roiConfigurator(std::make_unique<CRoiConfigurator>(*this)),
       m_roiInterface(std::make_unique<CRoiInterface>(m_roiConfigurator.get())),

@@ -80,6 +80,13 @@ void CCountingFrameGrabber::LinesArrived(LONG firstLine, LONG lineCount) {
         target->LinesArrived(firstLine, lineCount);
 }
 
+void CCountingFrameGrabber::GetBurstModes(CBurstModeList& modes) {
+    if (offeredBurstModes)
+        modes = *offeredBurstModes;
+    else
+        CDrvFrameGrabberSimulator32::GetBurstModes(modes);
+}
+
 LONG CCountingFrameGrabber::Frames() const {
     std::lock_guard lock(m_lock);
     return m_frames;

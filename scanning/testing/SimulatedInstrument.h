@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -52,6 +53,9 @@ private:
 class CCountingFrameGrabber : public CDrvFrameGrabberSimulator32, private CUpCommunication {
 public:
     void Acquire(WORD frame, bool accumulate, CUpCommunication* target) override;
+    // The simulator's burst modes unless the test sets others.
+    void GetBurstModes(CBurstModeList& modes) override;
+    std::optional<CBurstModeList> offeredBurstModes;
     LONG Frames() const;
     LONG Lines() const;
     // Called on the acquiring thread as each frame is asked for; set it while no scan runs.

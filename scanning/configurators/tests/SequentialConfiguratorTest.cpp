@@ -16,6 +16,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanND.h"
@@ -342,6 +343,21 @@ TEST_F(SequentialConfiguratorTest, BetweenFramesOnlyASeriesCanScan) {
     EXPECT_FALSE(Responder().CanScan(CScanSettingsResponder::kContinuous));
     EXPECT_FALSE(Responder().CanScan(CScanSettingsResponder::kSingle));
     EXPECT_TRUE(Responder().CanScan(CScanSettingsResponder::kSeries));
+}
+
+TEST_F(SequentialConfiguratorTest, AFacadeReadsTheModeAtOnceAndLeavesItsConfiguratorWhenDestroyed) {
+    CSequentialConfigurator& sequential = Sequential();
+    {
+        CSequentialInterface facade(&sequential);
+        for (LONG mode : {CSequentialConfigurator::kBetweenStacks, CSequentialConfigurator::kBetweenLines}) {
+            sequential.eSequentialMode = mode;
+            EXPECT_EQ(facade.GetSequentialMode(), mode);
+            EXPECT_EQ(facade.IsMultiPassSequential(), sequential.IsMultiPassSequential());
+        }
+    }
+    EXPECT_EQ(Responder().GetSequentialInterface().GetSequentialMode(),
+              CSequentialConfigurator::kBetweenLines);
+    EXPECT_EQ(Sequential().GetSequenceCount(), sequential.GetSequenceCount());
 }
 
 } // namespace

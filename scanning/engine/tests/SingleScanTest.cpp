@@ -173,6 +173,8 @@ TEST_F(SingleScanTest, ASeriesTooLargeForTheStoreLeavesTheEngineIdleTheGateOpenA
     GetPollThread()->StartPollThread();
 
     std::wstring refusal;
+    std::atomic<bool> jobDone{false};
+    // The GUI thread keeps serving the decoupled subscribers of the job's messages.
     std::thread job([&] {
         engine->AcquireScanSlot();
         auto image = std::make_unique<CNDMultiDimImage>();
@@ -182,7 +184,9 @@ TEST_F(SingleScanTest, ASeriesTooLargeForTheStoreLeavesTheEngineIdleTheGateOpenA
             refusal = error->GetText().Str();
         }
         engine->ReleaseScanSlot();
+        jobDone = true;
     });
+    DrainUntil([&] { return jobDone.load(); });
     job.join();
     EXPECT_EQ(refusal, L"The selected Series-Scan of 5120 MB is to big !\nIt has to be maximal 3500 MB !");
     EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
