@@ -79,6 +79,18 @@ constexpr DispatchEntry kDICTurretEntries[] = {
     DispatchTo<&IDrvPrativDICTurret::put_SlotCount>(kSlotCount, INVOKE_PROPERTYPUT),
 };
 
+constexpr MemberInfo kTurretMembers[] = {
+    PropertyGet(u"SlotCount", 400, VT_I4),
+    PropertyGet(u"ControlMode", 401, VT_I4),
+    PropertyGet(u"ControlMode_Choices", 402, VT_VARIANT),
+};
+
+constexpr DispatchEntry kTurretEntries[] = {
+    DispatchTo<&IDrvPrativTurret::get_SlotCount>(400, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativTurret::get_ControlMode>(401, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativTurret::get_ControlMode_Choices>(402, INVOKE_PROPERTYGET),
+};
+
 constexpr MemberInfo kZDriveMembers[] = {
     PropertyGet(u"PositionDevMax", 400, VT_I4),
     PropertyPut(u"PositionDevMax", 400, VT_I4),
@@ -133,6 +145,8 @@ const InterfaceInfo kIDrvPrativDeviceInterface = {u"IDrvPrativDevice", IID_IDrvP
                                                   &kIPhysicalDeviceInterface, kDeviceMembers};
 const InterfaceInfo kIDrvPrativDICTurretInterface = {u"IDrvPrativDICTurret", IID_IDrvPrativDICTurret,
                                                      &kIDrvPrativDeviceInterface, kDICTurretMembers};
+const InterfaceInfo kIDrvPrativTurretInterface = {u"IDrvPrativTurret", IID_IDrvPrativTurret,
+                                                  &kIDrvPrativDeviceInterface, kTurretMembers};
 
 } // namespace
 
@@ -151,6 +165,11 @@ std::span<const DispatchEntry> CLComInterface<IDrvPrativDICTurret>::Table() {
         platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kDICTurretEntries});
     return table;
 }
+std::span<const DispatchEntry> CLComInterface<IDrvPrativTurret>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kTurretEntries});
+    return table;
+}
 std::span<const DispatchEntry> CLComInterface<IDrvPrativZDrive>::Table() {
     static const std::vector<DispatchEntry> table =
         platform::com::JoinEntries({CLComInterface<IDrvSDKDevice>::Table(), kZDriveEntries});
@@ -163,6 +182,6 @@ std::span<const InterfaceInfo* const> PrativDriverInterfaceInfos() {
         u"IDrvPrativZDrive", IID_IDrvPrativZDrive, StandSDKDriverInterfaceInfos()[0], kZDriveMembers};
     static const InterfaceInfo* const interfaces[] = {
         &kIDrvPrativControllerInterface, &kIDrvPrativDeviceInterface, &kIDrvPrativDICTurretInterface,
-        &kIDrvPrativZDriveInterface};
+        &kIDrvPrativZDriveInterface, &kIDrvPrativTurretInterface};
     return interfaces;
 }

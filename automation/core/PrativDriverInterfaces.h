@@ -1,7 +1,7 @@
 #pragma once
 // The dispatch interfaces of the drivers that reach the stand through the hardware-model core: the
-// controller, the module drivers' common interface, the DIC turret and the z-drive (which extends the
-// stand-module interface of the stand-library drivers).
+// controller, the module drivers' common interface, the objective turret, the DIC turret and the z-drive
+// (which extends the stand-module interface of the stand-library drivers).
 
 #include "automation/core/DeviceInterfaces.h"
 #include "automation/core/StandSDKDriverInterfaces.h"
@@ -50,6 +50,15 @@ protected:
     ~IDrvPrativDICTurret() = default;
 };
 
+struct IDrvPrativTurret : IDrvPrativDevice {
+    virtual HRESULT get_SlotCount(LONG* value) = 0;
+    virtual HRESULT get_ControlMode(LONG* value) = 0;
+    virtual HRESULT get_ControlMode_Choices(VARIANT* choices) = 0;
+
+protected:
+    ~IDrvPrativTurret() = default;
+};
+
 struct IDrvPrativZDrive : IDrvSDKDevice {
     virtual HRESULT get_PositionDevMax(LONG* value) = 0;
     virtual HRESULT put_PositionDevMax(LONG value) = 0;
@@ -87,6 +96,10 @@ template <> struct CLComInterface<IDrvPrativDevice> {
 };
 template <> struct CLComInterface<IDrvPrativDICTurret> {
     static constexpr const IID& kIid = IID_IDrvPrativDICTurret;
+    static std::span<const platform::com::DispatchEntry> Table();
+};
+template <> struct CLComInterface<IDrvPrativTurret> {
+    static constexpr const IID& kIid = IID_IDrvPrativTurret;
     static std::span<const platform::com::DispatchEntry> Table();
 };
 template <> struct CLComInterface<IDrvPrativZDrive> {

@@ -248,7 +248,7 @@ void CObjective::FinishStandData() {
         m_colorRef = 0;
         m_bImmersionPresent = false;
         for (CString* text : {&m_immersion, &m_coverGlass, &m_technique, &m_uvLensStand, &m_uvLensStand405,
-                              &m_description, &m_phaseRing, &m_icPrism})
+                              &m_description, &m_phaseRing, &m_icPrism, &m_condenserPrism})
             text->Empty();
         m_emptyText = L"---";
     } else {

@@ -60,6 +60,8 @@ public:
     void SetPhaseRing(const CString& phaseRing) { m_phaseRing = phaseRing; }
     const CString& GetICPrism() const { return m_icPrism; }
     void SetICPrism(const CString& prism) { m_icPrism = prism; }
+    const CString& GetCondenserPrism() const { return m_condenserPrism; }
+    void SetCondenserPrism(const CString& prism) { m_condenserPrism = prism; }
     LONG GetDataLevel() const { return m_nDataLevel; }
     void SetDataLevel(LONG level) { m_nDataLevel = level; }
     const CString& GetEmptyPositionText() const { return m_emptyText; }
@@ -84,6 +86,9 @@ public:
     void SetUVLensStand(const CString& lens) { StoreWhileUV(m_uvLensStand, lens); }
     CString GetUVLensStand405() const { return WhileUV(m_uvLensStand405); }
     void SetUVLensStand405(const CString& lens) { StoreWhileUV(m_uvLensStand405, lens); }
+    // The stand database's correction lenses of a UV objective are its two stand lenses.
+    void SetCorrectionLensFirst(const CString& lens) { SetUVLensStand(lens); }
+    void SetCorrectionLensSecond(const CString& lens) { SetUVLensStand405(lens); }
     // Whether the UV lens wheel chooses between the two stand lenses.
     bool UsesStandUVLens() const { return m_bStandUVLens; }
     void SetUseStandUVLens(bool use) { m_bStandUVLens = use; }
@@ -202,6 +207,7 @@ private:
     CString m_description;
     CString m_phaseRing;
     CString m_icPrism;
+    CString m_condenserPrism;
     CString m_emptyText = L"---";
     LONG m_nDataLevel = 0;
 };

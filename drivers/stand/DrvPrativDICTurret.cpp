@@ -2,27 +2,14 @@
 
 #include "drivers/stand/PrativFamilyLock.h"
 #include "foundation/LErrorCodes.h"
+#include "platform/classlib/Archive.h"
 
 IMPLEMENT_SERIAL(CDrvPrativDICTurret, CDrvPrativDevice, 1)
 
 namespace {
 
 constexpr const wchar_t* kUnit = L"DrvPrativ_DICTurret";
-constexpr int32_t kPositionNameProperty = 0x1303;
-
-// The text of a position kind.
-const wchar_t* PositionKindText(LONG kind) {
-    switch (kind) {
-    case 1:
-        return L"";
-    case 2:
-        return L"(Bertrand lens)";
-    case 3:
-        return L"(UV)";
-    default:
-        return L"unknown";
-    }
-}
+constexpr DWORD kArchiveVersion = 1;
 
 } // namespace
 
@@ -32,42 +19,20 @@ CLErrorPtr CDrvPrativDICTurret::NotInitializedError(int line) const {
     return PrativDeviceError(E_HW_PERFORMACTIONERROR, GetName(), kUnit, line);
 }
 
-bool CDrvPrativDICTurret::HasPositioner() const {
-    return m_positioner && GetUnit();
-}
-
 LONG CDrvPrativDICTurret::GetPosition() {
-    if (!HasPositioner())
-        return -2;
-    return CallHardwareModel(GetName(), kUnit, __LINE__, [&] { return LONG(m_positioner->current() - 1); });
+    return GetUnit() ? m_module.GetPosition(GetName(), kUnit) : -2;
 }
 
 LONG CDrvPrativDICTurret::SetPosition(LONG position) {
-    if (!HasPositioner())
-        return -2;
-    return CallHardwareModel(GetName(), kUnit, __LINE__, [&] {
-        if (position < 0 || position >= m_slotCount)
-            return LONG(-2);
-        m_positioner->moveTo(position + 1);
-        return LONG(m_positioner->current() - 1);
-    });
+    return GetUnit() ? m_module.SetPosition(position, GetName(), kUnit) : -2;
 }
 
 CString CDrvPrativDICTurret::GetPositionName(LONG position) {
-    CString text;
-    if (position < 1 || position > m_slotCount) {
-        text.Format(L"pos %d don\u00B4t exist", position);
-        return text;
-    }
-    text.Format(L"Pos %d: %.1fx ", position, GetMagnification(position));
-    return text + PositionKindText(GetPositionType(position));
+    return PositionText(position, GetPositionCount(), GetMagnification(position), GetPositionType(position));
 }
 
 LONG CDrvPrativDICTurret::GetPositionFromName(const CString& name) {
-    for (const LENSSTRUCT& record : m_positions)
-        if (record.name == name)
-            return record.position;
-    return -1;
+    return m_module.GetPositionByName(name);
 }
 
 LONG CDrvPrativDICTurret::QueryStatusFlag(LONG* flag) {
@@ -92,45 +57,19 @@ void CDrvPrativDICTurret::Initialize() {
         return;
     InitializeOrFail([this] {
         solvik::Unit* unit = ConnectUnit(solvik::kDicTurretUnit);
-        if (unit)
-            CallHardwareModel(GetName(), kUnit, __LINE__, [&] { Connect(*unit); });
         CDrvPrativDevice::Initialize();
+        if (!unit)
+            return;
+        CallHardwareModel(GetName(), kUnit, __LINE__, [&] {
+            m_module.Connect(*unit, m_bManualControl, [this](int line) { return NotInitializedError(line); });
+            if (!m_bManualControl)
+                m_module.TravelBothEnds(GetName(), kUnit);
+        });
     });
 }
 
-void CDrvPrativDICTurret::Connect(solvik::Unit& unit) {
-    solvik::UnitTypeReader* type = unit.type();
-    if (type->isA(solvik::kCodedUnit))
-        m_controlMode = 1;
-    else if (type->isA(solvik::kMotorizedUnit))
-        m_controlMode = 0;
-    m_positioner = UnitInterface<solvik::Positioning>(unit, solvik::kPositioningInterface);
-    m_propertyList = UnitInterface<solvik::PropertyList>(unit, solvik::kPositionPropertiesInterface);
-    if (!m_positioner || !m_propertyList)
-        throw NotInitializedError(__LINE__);
-    const int32_t first = m_positioner->lowest();
-    const int32_t last = m_positioner->highest();
-    m_slotCount = last - first + 1;
-    m_positions.clear();
-    for (int32_t position = first; position <= last; ++position) {
-        solvik::Property* property = GetPositionProperty(m_propertyList, kPositionNameProperty, position);
-        solvik::PropertyValue* value = property ? property->value() : nullptr;
-        if (const char* name = value ? value->text() : nullptr)
-            m_positions.push_back({position - 1, CString::FromUtf8(name)});
-    }
-    if (LONG(m_positions.size()) < m_slotCount)
-        throw NotInitializedError(__LINE__);
-    if (m_controlMode != 0)
-        return;
-    const LONG start = GetPosition();
-    SetPosition(0);
-    SetPosition(m_slotCount - 1);
-    SetPosition(start);
-}
-
 void CDrvPrativDICTurret::DeInitialize() {
-    m_positioner = nullptr;
-    m_propertyList = nullptr;
+    m_module.Forget();
     DeInitializeDroppingErrors([this] { CDrvPrativDevice::DeInitialize(); });
 }
 
@@ -140,8 +79,24 @@ void CDrvPrativDICTurret::CheckInitialized(bool noCheck) const {
     CDrvPrativDevice::CheckInitialized(noCheck);
 }
 
+void CDrvPrativDICTurret::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kArchiveVersion;
+        CDrvPrativDevice::Serialize(archive);
+        archive << LONG(m_bManualControl ? 1 : 0) << m_scanPosition;
+        return;
+    }
+    const DWORD version = ReadArchiveVersion(archive, kArchiveVersion, kUnit, GetName());
+    CDrvPrativDevice::Serialize(archive);
+    LONG manual = 0;
+    archive >> manual;
+    m_bManualControl = manual == 1;
+    if (version >= 1)
+        archive >> m_scanPosition;
+}
+
 HRESULT CDrvPrativDICTurret::get_ControlMode(LONG* value) {
-    return GetAutomationValue(value, LONG(m_controlMode != 0 ? 1 : 0));
+    return GetAutomationValue(value, LONG(m_bManualControl ? 1 : 0));
 }
 
 HRESULT CDrvPrativDICTurret::get_ControlMode_Choices(VARIANT* choices) {
@@ -149,9 +104,12 @@ HRESULT CDrvPrativDICTurret::get_ControlMode_Choices(VARIANT* choices) {
 }
 
 HRESULT CDrvPrativDICTurret::get_SlotCount(LONG* value) {
-    return GetAutomationValue(value, m_slotCount);
+    return GetAutomationValue(value, m_module.GetSlotCount());
 }
 
 HRESULT CDrvPrativDICTurret::put_SlotCount(LONG value) {
-    return PutAutomationValue(m_slotCount, value);
+    return AutomationCall([&] {
+        m_module.SetSlotCount(value);
+        return S_OK;
+    });
 }

@@ -6,14 +6,7 @@
 #include "devices/logical/DrvStandComponentDevices.h"
 #include "drivers/stand/DrvPrativDevice.h"
 #include "drivers/stand/DrvSDKDevice.h"
-
-#include <vector>
-
-// A position the model names.
-struct LENSSTRUCT {
-    LONG position;
-    CString name;
-};
+#include "drivers/stand/PrativPositionModule.h"
 
 class CDrvPrativDICTurret : public IDrvDICTurretDevice,
                             public CSDKDeviceDispatch<CDrvPrativDevice, IDrvPrativDICTurret> {
@@ -23,13 +16,13 @@ public:
 
     // IDrvDICTurretDevice.
     // The control-mode byte: 1 for a coded turret.
-    bool IsManual() override { return m_controlMode != 0; }
+    bool IsManual() override { return m_bManualControl; }
     // -2 without the model's positioner.
     LONG GetPosition() override;
     // The position reached; -2 without positioner or for a position outside 0 to the slot count - 1,
     // which is not sent.
     LONG SetPosition(LONG position) override;
-    LONG GetPositionCount() override { return m_slotCount; }
+    LONG GetPositionCount() override { return m_module.GetSlotCount(); }
     LONG GetPositionType(LONG) override { return -1; }
     // Of the 1-based position: "Pos 2: 0.0x unknown", or "pos 0 don´t exist" outside 1 to the slot count.
     CString GetPositionName(LONG position) override;
@@ -50,8 +43,11 @@ public:
     void CheckInitialized(bool noCheck) const override;
     CString GetDescription() const override { return CDrvPrativDevice::GetDescription() + L" DIC Turret"; }
     CString GetDeviceType() const override { return m_typeText; }
+    LONG GetState() const override { return GetStateIndex(147); }
+    // Version 1: the base part, the manual flag and the scan position; version 0 lacks the scan position.
+    void Serialize(CArchive& archive) override;
 
-    const std::vector<LENSSTRUCT>& GetPositionTable() const { return m_positions; }
+    const std::vector<LENSSTRUCT>& GetPositionTable() const { return m_module.Positions(); }
 
     // IDrvPrativDICTurret.
     HRESULT get_ControlMode(LONG* value) override;
@@ -60,18 +56,12 @@ public:
     HRESULT put_SlotCount(LONG value) override;
 
 private:
-    // Takes the unit's positioner and property list, the slot count and the position names; moves a
-    // motorised turret through its range.
-    void Connect(solvik::Unit& unit);
     CLErrorPtr NotInitializedError(int line) const;
-    bool HasPositioner() const;
 
-    BYTE m_controlMode = 0;
-    solvik::Positioning* m_positioner = nullptr;
-    solvik::PropertyList* m_propertyList = nullptr;
+    bool m_bManualControl = true;
+    PrativPositionModule m_module{0x1303};
     BYTE m_statusFlag = 1;
     LONG m_statusValue = 0;
-    LONG m_slotCount = 0;
-    std::vector<LENSSTRUCT> m_positions;
+    LONG m_scanPosition = 0;
     CString m_typeText;
 };

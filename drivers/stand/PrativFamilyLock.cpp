@@ -11,12 +11,27 @@ std::recursive_mutex& PrativFamilyLock() {
     return lock;
 }
 
-CLErrorPtr HardwareModelError(const CString& device, const solvik::Exception& error, const wchar_t* unit,
-                              int line) {
+namespace {
+
+CString ModelErrorText(const CString& device, const solvik::Exception& error) {
     CString text;
     text.Format(L"%s\nClass: %d\nCode: %d\nText: %s", device, error.classId(), error.code(),
                 CString::FromUtf8(error.text() ? error.text() : ""));
-    return CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, unit, line));
+    return text;
+}
+
+} // namespace
+
+CLErrorPtr HardwareModelError(const CString& device, const solvik::Exception& error, const wchar_t* unit,
+                              int line) {
+    return CLErrorPtr(
+        CLMessageManager::GetInstance()->AddGenericError(ModelErrorText(device, error), unit, line));
+}
+
+CLErrorPtr HardwareModelError(const CString& device, const solvik::Exception& error, const wchar_t* unit,
+                              int line, const CString& hint) {
+    return CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+        ModelErrorText(device, error) + L"\n\n" + hint, unit, line));
 }
 
 CLErrorPtr PrativDeviceError(DWORD code, const CString& device, const wchar_t* unit, int line) {

@@ -17,6 +17,9 @@ std::recursive_mutex& PrativFamilyLock();
 // The generic error "<device>\nClass: <class>\nCode: <code>\nText: <text>".
 CLErrorPtr HardwareModelError(const CString& device, const solvik::Exception& error, const wchar_t* unit,
                               int line);
+// The same followed by an empty line and the hint.
+CLErrorPtr HardwareModelError(const CString& device, const solvik::Exception& error, const wchar_t* unit,
+                              int line, const CString& hint);
 // An error of the program's code table naming the device.
 CLErrorPtr PrativDeviceError(DWORD code, const CString& device, const wchar_t* unit, int line);
 

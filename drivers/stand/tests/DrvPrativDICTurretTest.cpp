@@ -127,6 +127,35 @@ TEST_F(DrvPrativDICTurretTest, AutomationAndStatusValues) {
               nullptr);
 }
 
+TEST_F(DrvPrativDICTurretTest, NamesAreMatchedExactly) {
+    Initialize(R"(<positions min="1" max="3"/><name position="1" text="K1"/><name position="2" text="K2"/>
+        <name position="3" text="K3"/>)");
+    EXPECT_EQ(turret.GetPositionFromName(L"K2"), 1);
+    EXPECT_EQ(turret.GetPositionFromName(L"k2"), -1);
+    EXPECT_EQ(turret.GetPositionName(9), L"pos 9 don\u00B4t exist");
+    EXPECT_EQ(turret.GetState(), 148);
+}
+
+TEST_F(DrvPrativDICTurretTest, TheArchiveKeepsTheManualFlagAndReadsTheOlderForm) {
+    Configure(R"(<coded/><positions min="1" max="2"/>)");
+    turret.Initialize();
+    turret.DeInitialize();
+    const std::vector<BYTE> bytes = Store(turret);
+    CDrvPrativDICTurret loaded;
+    Load(loaded, bytes);
+    EXPECT_EQ(Store(loaded), bytes);
+    EXPECT_TRUE(loaded.IsManual());
+    // Version 0 ends after the manual flag.
+    std::vector<BYTE> older(bytes.begin(), bytes.end() - 4);
+    older[0] = 0;
+    CDrvPrativDICTurret old;
+    Load(old, older);
+    EXPECT_TRUE(old.IsManual());
+    std::vector<BYTE> newer = bytes;
+    newer[0] = 2;
+    EXPECT_EQ(CodeOf([&] { Load(old, newer); }), E_HW_INVALIDMACHINEDAT);
+}
+
 TEST_F(DrvPrativDICTurretTest, TheControllerLinkIsSavedByName) {
     controller.SetName(L"Stand");
     turret.SetController(&controller);

@@ -1,7 +1,8 @@
 // The simulated Prativ stand behind the hardware-model core. A unit element typed MICROSCOPE becomes a
 // stand unit (mode control, stand state, an event source); one typed MICROSCOPE-DIC-TURRET a DIC turret
-// (positioning and position properties); one typed MICROSCOPE-ZDRIVE a focus drive (positioning with a
-// converter, position properties, thresholds, an event source). Parameter elements shape them:
+// (positioning and position properties); one typed MICROSCOPE-NOSEPIECE an objective turret (positioning
+// and position properties, 1 to 6 unless told); one typed MICROSCOPE-ZDRIVE a focus drive (positioning
+// with a converter, position properties, thresholds, an event source). Parameter elements shape them:
 //   stand:     <mode id="2" name="CS"/>            the contrast methods; without any: 1 "VIS", 2 "CS"
 //              <current mode="1"/>                 the method at start
 //   turret:    <positions min="1" max="4" start="1"/>
@@ -15,6 +16,7 @@
 //   any unit:  <coded/>                            coded (turned by hand) instead of motorised
 //              <entry position="2" id="4100" text="..."/>  a property of a position's entry
 //              <property id="4100" text="..."/>    a property of the unit's list itself
+//                                                  (every write of a property is logged)
 //              <grouped/>                          the position table sits inside a group node
 //              <omit interface="260"/>             an interface the unit does not offer
 //              <twin name="..."/>                  a second unit of the same kind
@@ -77,14 +79,21 @@ template <class Each> void ForEach(const Nodes& nodes, const char* name, Each&& 
 
 // ---- position properties ------------------------------------------------------------------------------
 
+// Records every write with the unit's name.
 class SimProperty final : public solvik::Property, public solvik::PropertyValue {
 public:
-    explicit SimProperty(std::string text) : m_text(std::move(text)) {}
+    SimProperty(std::string unit, int32_t id, std::string text)
+        : m_unit(std::move(unit)), m_id(id), m_text(std::move(text)) {}
     solvik::PropertyValue* value() override { return this; }
     const char* text() override { return m_text.c_str(); }
-    void setText(const char* text) override { m_text = text ? text : ""; }
+    void setText(const char* text) override {
+        m_text = text ? text : "";
+        Record(m_unit, "setProperty " + std::to_string(m_id) + " " + m_text);
+    }
 
 private:
+    std::string m_unit;
+    int32_t m_id;
     std::string m_text;
 };
 
@@ -109,6 +118,8 @@ private:
 
 class SimPropertyList final : public solvik::PropertyList {
 public:
+    SimPropertyList() = default;
+    explicit SimPropertyList(std::string unit) : m_unit(std::move(unit)) {}
     int32_t count() override { return int32_t(m_nodes.size()); }
     solvik::PropertyNode* node(int32_t index) override {
         return index >= 0 && index < count() ? m_nodes[size_t(index)].get() : nullptr;
@@ -119,13 +130,15 @@ public:
     }
 
     void AddProperty(int32_t id, const std::string& text) {
-        m_properties[id] = std::make_unique<SimProperty>(text);
+        m_properties[id] = std::make_unique<SimProperty>(m_unit, id, text);
     }
+    void SetUnit(const std::string& unit) { m_unit = unit; }
     void AddNode(int32_t kind, solvik::PropertyList* nodes, solvik::PositionTable* table) {
         m_nodes.push_back(std::make_unique<SimNode>(kind, nodes, table));
     }
 
 private:
+    std::string m_unit;
     std::map<int32_t, std::unique_ptr<SimProperty>> m_properties;
     std::vector<std::unique_ptr<SimNode>> m_nodes;
 };
@@ -135,6 +148,7 @@ class SimEntry final : public solvik::PositionEntry {
 public:
     solvik::EntryItems* value() override { return &m_items; }
     SimPropertyList& Properties() { return m_itemValue.list; }
+    void SetUnit(const std::string& unit) { m_itemValue.list.SetUnit(unit); }
 
 private:
     struct ItemValue final : solvik::EntryItemValue {
@@ -161,11 +175,17 @@ public:
         const auto found = m_entries.find(position);
         return found == m_entries.end() ? nullptr : &found->second;
     }
-    SimEntry& At(int32_t position) { return m_entries[position]; }
+    SimEntry& At(int32_t position) {
+        SimEntry& entry = m_entries[position];
+        entry.SetUnit(m_unit);
+        return entry;
+    }
+    void SetUnit(const std::string& unit) { m_unit = unit; }
 
 private:
     int32_t m_lowest;
     int32_t m_highest;
+    std::string m_unit;
     std::map<int32_t, SimEntry> m_entries;
 };
 
@@ -173,7 +193,9 @@ private:
 // inside a group.
 class PositionProperties {
 public:
-    PositionProperties(const Nodes& nodes, int32_t lowest, int32_t highest) : m_table(lowest, highest) {
+    PositionProperties(const std::string& unit, const Nodes& nodes, int32_t lowest, int32_t highest)
+        : m_table(lowest, highest), m_list(unit) {
+        m_table.SetUnit(unit);
         ForEach(nodes, "property", [&](solvik::XmlNode& node) {
             m_list.AddProperty(Number(node, "id", 0), Text(node, "text"));
         });
@@ -305,7 +327,7 @@ class PositioningUnit : public UnitObjects, public solvik::Positioning {
 public:
     PositioningUnit(solvik::Unit& unit, const Nodes& nodes, Range range)
         : UnitObjects(unit, nodes), m_range(range), m_position(range.start),
-          m_properties(nodes, range.lowest, range.highest) {
+          m_properties(name(), nodes, range.lowest, range.highest) {
         if (const auto refuse = nodes.find("refuse"); refuse != nodes.end())
             m_refusal = Text(*refuse->second, "text");
         publish<solvik::Positioning>(unit, solvik::kPositioningInterface, *this);
@@ -456,6 +478,8 @@ void BuildUnit(solvik::BuildContext& context, const char* name, const Nodes& nod
     SetTypes(*unit, {kind, nodes.count("coded") ? solvik::kCodedUnit : solvik::kMotorizedUnit});
     if (kind == solvik::kZDriveUnit)
         unit->attach(new ZDrive(*unit, nodes));
+    else if (kind == solvik::kNosepieceUnit)
+        unit->attach(new PositioningUnit(*unit, nodes, RangeOf(nodes, 1, 6)));
     else
         unit->attach(new DicTurret(*unit, nodes));
 }
@@ -466,6 +490,8 @@ const char* DefaultName(int32_t kind) {
         return "Stand";
     case solvik::kZDriveUnit:
         return "Z Drive";
+    case solvik::kNosepieceUnit:
+        return "Nosepiece";
     default:
         return "DIC Turret";
     }
@@ -479,7 +505,8 @@ __attribute__((visibility("default"))) int corebuild(solvik::BuildContext* conte
     solvik::UnitDescription* description = context ? context->description() : nullptr;
     solvik::UnitTypeReader* type = description ? description->type() : nullptr;
     std::optional<int32_t> kind;
-    for (const int32_t known : {solvik::kMicroscopeUnit, solvik::kZDriveUnit, solvik::kDicTurretUnit})
+    for (const int32_t known :
+         {solvik::kMicroscopeUnit, solvik::kZDriveUnit, solvik::kDicTurretUnit, solvik::kNosepieceUnit})
         if (type && type->isA(known))
             kind = known;
     if (!kind)
