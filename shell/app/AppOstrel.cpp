@@ -536,6 +536,10 @@ void CAppOstrel::CheckMicroscope() {
     m_pRootObject->SetMicroscopeUsable(usable);
 }
 
+CLastRecent* CAppOstrel::GetRecentFiles() const {
+    return m_pRootObject != nullptr ? m_pRootObject->GetRecentList() : nullptr;
+}
+
 bool CAppOstrel::IsPanelBoxUsable() const {
     const CModelHardware* hardware = m_pRootObject != nullptr ? m_pRootObject->GetHardware() : nullptr;
     const CPanelboxFace* panelbox = hardware != nullptr ? hardware->GetPanelbox() : nullptr;
