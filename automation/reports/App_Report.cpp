@@ -182,16 +182,16 @@ bool CApp_Report::AddEntry(const CString& baseName, CApp_ReportEntry& entry) {
     return true;
 }
 
-bool CApp_ReportEntry::AddDrawnImage(LONG imageHandle, const CLSubject& first, const CLSubject& second,
+bool CApp_ReportEntry::AddDrawnImage(LONG imageHandle, const CLSubject& channels, const CLSubject& position,
                                      const CLSubject& rois, const CString& category, const CString& caption,
                                      const CString& fileName) const {
     if (!CApp_Report::IsValid(m_report))
         return false;
     CApp_DrawImage picture;
-    picture.Set(imageHandle, first, second, rois);
+    picture.Set(imageHandle, channels, position, rois);
     int width = 0;
     int height = 0;
-    if (!picture.GetSize(width, height))
+    if (!picture.GetDrawSize(width, height))
         return true;
     CApp_BitmapDraw surface;
     QImage* canvas = surface.Create(width, height, 0);

@@ -31,12 +31,13 @@ public:
     // Shares the entry's "Report" element.
     KetraVessamo::CXML_DOMNode GetElement() const { return m_element; }
 
-    // Paints the image registered under the handle, with its picture subjects, into a JPEG file that is
-    // linked into the entry's images under the category; a file of that linked name left in the report
-    // folder by an earlier run goes first. Nothing is added for an image without a picture. False only
-    // when the report no longer exists.
-    bool AddDrawnImage(LONG imageHandle, const CLSubject& first, const CLSubject& second, const CLSubject& rois,
-                       const CString& category, const CString& caption, const CString& fileName) const;
+    // Paints the image registered under the handle (its channels, plane and regions as the subjects
+    // say) into a JPEG file that is linked into the entry's images under the category; a file of that
+    // linked name left in the report folder by an earlier run goes first. Nothing is added for an image
+    // without a picture. False only when the report no longer exists.
+    bool AddDrawnImage(LONG imageHandle, const CLSubject& channels, const CLSubject& position,
+                       const CLSubject& rois, const CString& category, const CString& caption,
+                       const CString& fileName) const;
 
 private:
     CApp_Report* m_report = nullptr;

@@ -41,6 +41,8 @@ public:
         m_imageHandle = handle;
         m_hasImage = true;
     }
+    // The picture shows the first channel.
+    void ShowFirstChannel() { m_firstPicture.AddParamTyped(CString(L"Channel_1"), true); }
 
     bool answer = true;
     std::vector<std::string> calls;
@@ -195,6 +197,7 @@ TEST_F(QuantificationStoreTest, APictureOfTheImageIsLinkedIntoTheReport) {
     fs::create_directories(Root() / "run");
     std::ofstream(Root() / "run" / "OriginalImage_00.jpg") << "stale";
     CRecordingCalculation calculation;
+    calculation.ShowFirstChannel();
     EXPECT_TRUE(calculation.AddImageToReport(handle, L"OriginalImage.jpg", L"Image and ROIS", entry,
                                              L"OriginalImage", report));
     EXPECT_FALSE(fs::exists(Root() / "run" / "OriginalImage_00.jpg"));
