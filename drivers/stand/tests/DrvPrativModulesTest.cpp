@@ -1,4 +1,7 @@
 #include "devices/framework/DeviceClassRegistry.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/StandComponents.h"
 #include "drivers/stand/DrvPrativCondenserTurret.h"
 #include "drivers/stand/DrvPrativFluorescenceModule.h"
 #include "drivers/stand/DrvPrativTubeOptic.h"
@@ -380,6 +383,45 @@ TEST_F(DrvPrativModulesTest, TheModulesAreCreatedByTheirClassNames) {
         nullptr);
     EXPECT_NE(dynamic_cast<CDrvPrativTubeOptic*>(CreateDeviceByClassName(L"CDrvPrativTubeOptic").get()),
               nullptr);
+}
+
+TEST_F(DrvPrativModulesTest, TheStandsComponentsReachTheModulesThroughTheirCapabilities) {
+    CDeviceTreeContainer container;
+    CDevice* root = container.AddDevice(nullptr, CDeviceOwner(new CFolder));
+    auto* stand = static_cast<CDrvPrativController*>(
+        container.AddDevice(root, CreateDeviceByClassName(L"CDrvPrativController")));
+    ASSERT_TRUE(root && stand);
+    const auto addModule = [&](const wchar_t* className) {
+        auto* module =
+            static_cast<CDrvPrativDevice*>(container.AddDevice(stand, CreateDeviceByClassName(className)));
+        module->SetController(stand);
+        return module;
+    };
+    const auto addComponent = [&](CLogicalDevice* component, CDrvPrativDevice* driver) {
+        container.AddDevice(root, CDeviceOwner(component));
+        component->SetPhysicalDevice(driver);
+        component->Initialize();
+    };
+    auto* fluorescenceComponent = new CFluorescenceModule;
+    auto* condenserComponent = new CCondenserTurret;
+    auto* tubeComponent = new CTubeOptic;
+    auto* dicComponent = new CDICTurret;
+    addComponent(fluorescenceComponent, addModule(L"CDrvPrativFluorescenceModule"));
+    addComponent(condenserComponent, addModule(L"CDrvPrativCondenserTurret"));
+    addComponent(tubeComponent, addModule(L"CDrvPrativTubeOptic"));
+    addComponent(dicComponent, addModule(L"CDrvPrativDICTurret"));
+
+    EXPECT_EQ(fluorescenceComponent->SetShutterPosition(1), 1);
+    EXPECT_EQ(fluorescenceComponent->SetPosition(3), 3);
+    EXPECT_FALSE(fluorescenceComponent->IsShutterManual());
+    EXPECT_EQ(condenserComponent->GetPositionFromName(L"PH2"), 3);
+    EXPECT_EQ(condenserComponent->GetPositionName(3), L"PH2");
+    condenserComponent->SetPolarizerPosition(2);
+    EXPECT_EQ(condenserComponent->GetPolarizerPosition(), 2);
+    EXPECT_EQ(tubeComponent->SetPosition(2), 2);
+    EXPECT_EQ(tubeComponent->GetPositionName(3), L"Pos 3: 0.0x unknown");
+    EXPECT_EQ(dicComponent->GetPositionCount(), 4);
+    container.DeleteAllDevices();
 }
 
 } // namespace
