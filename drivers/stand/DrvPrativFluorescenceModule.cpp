@@ -49,12 +49,14 @@ LONG CDrvPrativFluorescenceModule::SetScanCube(LONG cube) {
 }
 
 void CDrvPrativFluorescenceModule::InitializeFurther() {
+    // A stand without a shutter, or with one that lacks its interface, leaves the module without one.
     solvik::Unit* unit = nullptr;
     try {
         unit = FindUnit(kShutterUnit);
     } catch (const CLErrorPtr&) {
-        return;
     }
+    if (!unit)
+        return;
     CallHardwareModel(GetName(), Traits().source, __LINE__, [&] {
         try {
             ConnectShutter(*unit);
