@@ -126,10 +126,18 @@ bool CanCalculate(const CImageWindowQueries& viewer, int32_t method) {
     }
 }
 
-// The ROI interaction modes that select rather than define.
-constexpr int32_t kSelectAndMove = 0;
-constexpr int32_t kSelectAndRotate = 1;
-constexpr int32_t kDefineRect = 3;
+// The window's ROI interaction modes: the first two select, the others define a new region.
+enum EROIInteraction : int32_t {
+    eSelectAndMove = 0,
+    eSelectAndRotate = 1,
+    eDefineXT = 2,
+    eDefineRect = 3,
+    eDefineEllipse = 4,
+    eDefineLine = 5,
+    eDefinePolygon = 6,
+    eDefinePolyline = 7,
+    eDefinePoint = 9,
+};
 
 } // namespace
 
@@ -326,31 +334,31 @@ bool CanExecuteSetQuantificationNone(CModel* model) {
 }
 
 bool CanExecuteSetROIInteractionSelectAndMove() {
-    return WithROIInteraction(kSelectAndMove);
+    return WithROIInteraction(eSelectAndMove);
 }
 bool CanExecuteSetROIInteractionSelectAndRotate() {
-    return WithROIInteraction(kSelectAndRotate);
+    return WithROIInteraction(eSelectAndRotate);
 }
 bool CanExecuteSetROIInteractioneDefineXT() {
-    return WithROIInteraction(2);
+    return WithROIInteraction(eDefineXT);
 }
 bool CanExecuteSetROIInteractionDefineRect() {
-    return WithROIInteraction(kDefineRect);
+    return WithROIInteraction(eDefineRect);
 }
 bool CanExecuteSetROIInteractioneDefineEllipse() {
-    return WithROIInteraction(4);
+    return WithROIInteraction(eDefineEllipse);
 }
 bool CanExecuteSetROIInteractionDefineLine() {
-    return WithROIInteraction(5);
+    return WithROIInteraction(eDefineLine);
 }
 bool CanExecuteSetROIInteractioneDefinePolygon() {
-    return WithROIInteraction(6);
+    return WithROIInteraction(eDefinePolygon);
 }
 bool CanExecuteSetROIInteractioneDefinePolyline() {
-    return WithROIInteraction(7);
+    return WithROIInteraction(eDefinePolyline);
 }
 bool CanExecuteSetROIInteractionDefinePoint() {
-    return WithROIInteraction(9);
+    return WithROIInteraction(eDefinePoint);
 }
 
 bool CanExecuteToggleAdditionRatio(CModel* model) {
@@ -416,5 +424,5 @@ bool CanExecuteToggleROIWizard() {
     if (!viewer || Situation().IsBleachEnabled())
         return true;
     const int32_t mode = viewer->GetROIInteractionMode();
-    return mode != kSelectAndMove && mode != kSelectAndRotate && viewer->CanSetROIInteraction(kDefineRect);
+    return mode != eSelectAndMove && mode != eSelectAndRotate && viewer->CanSetROIInteraction(eDefineRect);
 }
