@@ -10,7 +10,6 @@
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/imagecore/ImageManager.h"
-#include "automation/reports/App_ExperimentAction.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -493,14 +492,12 @@ void CAppOstrel::OnAppAbout() {
 
 bool CAppOstrel::InitImageProcessingManagers() {
     bool made = true;
-    for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager,
-                             +[] { return CApp_ExperimentActionManager::CreateInstance() != nullptr; }})
+    for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager})
         made = create() && made;
     return made;
 }
 
 void CAppOstrel::ExitImageProcessingManagers() {
-    CApp_ExperimentActionManager::ReleaseInstance();
     DestroyQuantificationManager();
     CApp_ImageManager::DestroyInstance();
 }

@@ -2,7 +2,6 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
-#include "automation/reports/App_ExperimentAction.h"
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -79,10 +78,8 @@ TEST_F(AppOstrelTest, TheApplicationMakesTheBusAndTakesItDownAgain) {
 TEST_F(AppOstrelTest, TheProcessingManagersLiveFromStartToExit) {
     ASSERT_TRUE(CAppOstrel::InitImageProcessingManagers());
     EXPECT_NE(CApp_ImageManager::GetInstance(), nullptr);
-    EXPECT_NE(CApp_ExperimentActionManager::GetInstance(), nullptr);
     CAppOstrel::ExitImageProcessingManagers();
     EXPECT_EQ(CApp_ImageManager::GetInstance(), nullptr);
-    EXPECT_EQ(CApp_ExperimentActionManager::GetInstance(), nullptr);
 }
 
 } // namespace
