@@ -6,6 +6,7 @@
 #include "jobs/scancore/ISAScanField.h"
 #include "jobs/scancore/ISATiming.h"
 #include "jobs/scancore/tests/ActionInstrument.h"
+#include "scanning/core/InterScanSettingsFace.h"
 #include "scanning/core/SeriesTimingFace.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -285,6 +286,44 @@ TEST_F(InterScanActionsTest, AGalvoZoomGivesTheActuatorsBackTheZoomTheyHadWhenIt
     x->SetGain(gains.back());
     EXPECT_TRUE(zoom.Clone()->Execute(nullptr));
     EXPECT_EQ(x->GetGain(), gains.front());
+}
+
+TEST_F(InterScanActionsTest, AStopFromAnotherThreadEndsAPauseOnTheMachinesClock) {
+    platform::WaitClock::Replace(nullptr);
+    CScanND* engine = CScanND::GetInstance();
+    CISAPause pause;
+    pause.SetPause(Duration(3600));
+    std::future<bool> paused = std::async(
+        std::launch::async, [&pause] { return pause.Execute(const_cast<CNDGenericCoordinate*>(&kSecond)); });
+    engine->StopScan(false);
+    // Only a hang guard: the pause would last an hour.
+    ASSERT_EQ(paused.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(paused.get());
+    CScanND::DestroyInstance();
+    platform::WaitClock::Replace(&clock);
+}
+
+// Scan settings whose format change fails, as one that the instrument refuses does.
+class CRefusingSettings : public CInterScanSettingsFace {
+public:
+    CRefusingSettings() { Register(this); }
+    ~CRefusingSettings() override { Register(nullptr); }
+    void SetTimePeriod(SYSTEMTIME&, LONG&, SYSTEMTIME&, LONG) override {}
+    void SetScanSize(LONG, LONG) override {
+        calls.push_back("size");
+        throw std::runtime_error("refused");
+    }
+    bool SetRoiScanFlag(bool) override { return false; }
+    void SetRoiHoldMark(bool hold) override { calls.push_back(hold ? "hold" : "release"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(InterScanActionsTest, AFailedFormatChangeReleasesTheRoisAndPassesTheErrorOn) {
+    CRefusingSettings settings;
+    CISAChangeFormat format;
+    format.SetFormat(256, 256);
+    EXPECT_THROW(format.Execute(nullptr), std::runtime_error);
+    EXPECT_EQ(settings.calls, (std::vector<std::string>{"hold", "size", "release"}));
 }
 
 class BeamSplitterActionsTest : public ActionInstrumentTest {
