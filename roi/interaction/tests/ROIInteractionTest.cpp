@@ -1,6 +1,7 @@
 #include "platform/Cursors.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/testing/HookRecorders.h"
+#include "roi/interaction/ROIRotationIndicator.h"
 #include "roi/interaction/tests/ROITestView.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,37 @@ TEST_F(ROIInteractionTest, TheCursorFollowsWhatLiesUnderThePointer) {
     EXPECT_TRUE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, kSize + 5, 10))
         << "outside the client rectangle the arrow shows";
     EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Its handle at the top of the view.
+class CTurnedIndicator : public CROIRotationIndicator {
+public:
+    double GetCurrentAngle() const override { return 1.570796326795; }
+};
+
+TEST_F(ROIInteractionTest, TheRotationIndicatorTurnsByItsHandleAndNothingElseChangesIt) {
+    auto* indicator = new CTurnedIndicator;
+    indicator->SetContext(m_context, true);
+    indicator->PlaceInView(SIZE{kSize, kSize});
+    m_container.AddROI(indicator);
+    const CLVectorD size = indicator->GetSize(), position = indicator->GetTranslation();
+    for (int mode : {kShapeSelect, kShapeSelectRotate}) {
+        m_translator->shapeMode = mode;
+        Interactor().Select(indicator, false);
+        Drag(QPoint(100, 1), QPoint(1, 100));
+        Drag(QPoint(60, 60), QPoint(90, 140));
+    }
+    EXPECT_EQ(indicator->GetSize().x(), size.x());
+    EXPECT_EQ(indicator->GetSize().y(), size.y());
+    EXPECT_EQ(indicator->GetTranslation().x(), position.x());
+    EXPECT_EQ(indicator->GetTranslation().y(), position.y());
+    EXPECT_NE(indicator->GetRotation().x(), 0.0) << "turned in the select-and-rotate mode";
+    m_translator->shapeMode = kShapeSelect;
+    Move(QPoint(150, 170));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor) << "selected, away from its handle: the view's own";
+    Interactor().ClearSelection();
+    Move(QPoint(151, 171));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::SizeAllCursor) << "unselected, it is found anywhere in the view";
 }
 
 } // namespace
