@@ -34,8 +34,8 @@ public:
     int GetDragHandle() const { return m_dragHandle; }
 
 protected:
-    // The active ROI, forgotten when its validity mark is gone.
-    CROI* ValidActiveROI();
+    // The active ROI, forgotten once the container no longer holds it or its validity mark is gone.
+    CROI* ValidActiveROI(CROIInteractor& interactor);
     // The point in image coordinates, kept inside the clamp bounds.
     static SROIPoint ClampedImagePoint(CROIInteractor& interactor, POINT point);
     static bool ViewHasCapture(CROIInteractor& interactor);

@@ -147,6 +147,26 @@ TEST_F(ROIInteractionTest, DraggingWithTheButtonHeldDrawsFreehand) {
     EXPECT_EQ(Contour(polygon).GetVertexCount(), 2 + 6) << "one vertex per move";
 }
 
+TEST_F(ROIInteractionTest, AnUnfinishedPolygonDeletedMeanwhileIsNotContinued) {
+    m_translator->shapeMode = kShapePolygon;
+    Click(QPoint(30, 30));
+    Move(QPoint(80, 30));
+    Click(QPoint(80, 30));
+    Move(QPoint(80, 80));
+    ASSERT_EQ(Count(), 1);
+    CROI* unfinished = *m_container.GetROIs()->begin();
+    Press(QPoint(55, 30), Qt::NoModifier, Qt::RightButton);
+    Release(QPoint(55, 30), Qt::NoModifier, Qt::RightButton);
+    ASSERT_TRUE(Interactor().IsSelected(unfinished));
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    ASSERT_EQ(Count(), 0);
+    m_translator->shapeMode = kShapePolygon;
+    Click(QPoint(120, 120));
+    Move(QPoint(150, 120));
+    ASSERT_EQ(Count(), 1) << "a new polygon begins";
+    EXPECT_EQ(Contour(**m_container.GetROIs()->begin()).GetVertexCount(), 2);
+}
+
 TEST_F(ROIInteractionTest, CtrlTogglesTheSelectionAndStartsNoMove) {
     CROI* a = AddSquare(40, 40, 20);
     CROI* b = AddSquare(140, 140, 20);
@@ -300,6 +320,11 @@ TEST_F(ROIInteractionTest, TheCursorFollowsWhatLiesUnderThePointer) {
     EXPECT_TRUE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, kSize + 5, 10))
         << "outside the client rectangle the arrow shows";
     EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+    m_context.displayRect = {0, 0, 100, 100};
+    m_context.imageRect = {0, 0, 100, 100};
+    m_translator->SetContext(m_context);
+    EXPECT_FALSE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, 150, 150))
+        << "beside the displayed image the view keeps its own cursor";
 }
 
 // Its handle at the top of the view.
