@@ -197,6 +197,27 @@ TEST_F(ROIInteractionTest, ARubberBandSelectsWhatItMeetsAndWithCtrlAddsToTheSele
     EXPECT_EQ(m_view->Overlay().pixelColor(120, 150), QColor(Qt::black)) << "the last band was erased";
 }
 
+TEST_F(ROIInteractionTest, TheRubberBandInvertsTheViewUntilTheRelease) {
+    AddSquare(40, 40, 20);
+    const auto shown = [&] {
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        m_view->RenderInto(image);
+        return image;
+    };
+    const QImage before = shown();
+    Press(QPoint(100, 100));
+    Move(QPoint(130, 120));
+    Move(QPoint(160, 150));
+    const QImage during = shown();
+    EXPECT_NE(during, before);
+    int inverted = 0;
+    for (int x = 100; x < 160; ++x)
+        inverted += during.pixelColor(x, 149) == QColor(Qt::white);
+    EXPECT_GT(inverted, 20) << "the band's dotted lower edge, inverted from black";
+    Release(QPoint(160, 150));
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(ROIInteractionTest, AShiftDragMovesCopiesAndLeavesTheOriginals) {
     CROI* a = AddSquare(40, 40, 20);
     Interactor().Select(a, false);
