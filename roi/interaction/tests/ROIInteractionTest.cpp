@@ -131,8 +131,10 @@ TEST_F(ROIInteractionTest, APolylineFollowsThePointerAndStaysOpen) {
     CROI& line = **m_container.GetROIs()->begin();
     EXPECT_FALSE(Contour(line).IsClosed()) << "a polyline never closes";
     EXPECT_EQ(Contour(line).GetVertex(2)[0], 22);
-    QTest::mouseDClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 21));
+    // Through the window system, which turns the second press into the double-click, as Windows does.
+    QTest::mouseDClick(m_view->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 21));
     EXPECT_FALSE(Contour(line).IsClosed());
+    EXPECT_EQ(Contour(line).GetVertexCount(), 4) << "the double-click's first press adds a vertex, its second none";
     EXPECT_FALSE(m_view->HasCapture());
     EXPECT_GE(m_translator->commits, 1);
 }
