@@ -1,6 +1,9 @@
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "platform/Cursors.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/testing/HookRecorders.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "roi/interaction/ROIRotationIndicator.h"
 #include "roi/interaction/tests/ROITestView.h"
 
@@ -134,7 +137,8 @@ TEST_F(ROIInteractionTest, APolylineFollowsThePointerAndStaysOpen) {
     // Through the window system, which turns the second press into the double-click, as Windows does.
     QTest::mouseDClick(m_view->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 21));
     EXPECT_FALSE(Contour(line).IsClosed());
-    EXPECT_EQ(Contour(line).GetVertexCount(), 4) << "the double-click's first press adds a vertex, its second none";
+    EXPECT_EQ(Contour(line).GetVertexCount(), 4)
+        << "the double-click's first press adds a vertex, its second none";
     EXPECT_FALSE(m_view->HasCapture());
     EXPECT_GE(m_translator->commits, 1);
 }
@@ -348,6 +352,27 @@ TEST_F(ROIInteractionTest, TheCursorFollowsWhatLiesUnderThePointer) {
     m_translator->SetContext(m_context);
     EXPECT_FALSE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, 150, 150))
         << "beside the displayed image the view keeps its own cursor";
+}
+
+TEST_F(ROIInteractionTest, AnErrorInsideAnEventIsShownAndEndsOnlyThatEvent) {
+    class CFailingTranslator : public CTestTranslator {
+    public:
+        using CTestTranslator::CTestTranslator;
+        CROI* CreateNewROI() override {
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no shape today", L"test", 1));
+        }
+    };
+    auto* failing = new CFailingTranslator(m_container, *m_view);
+    failing->SetContext(m_context);
+    failing->shapeMode = kShapeSquare;
+    Interactor().SetTranslator(failing);
+    failing->Release();
+    platform::testing::MessageBoxRecorder boxes;
+    Drag(QPoint(20, 20), QPoint(60, 60));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_NE(boxes.Shown()[0].text.find(L"no shape today"), std::wstring::npos);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(m_view->HasCapture()) << "the release still ended the gesture";
 }
 
 // Its handle at the top of the view.
