@@ -10,6 +10,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/tests/JobTestSupport.h"
@@ -212,6 +213,26 @@ TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
     GUID source{};
     EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
     EXPECT_EQ(source, DIID__IMirellEvents);
+}
+
+TEST_F(ModelApplicationTest, TheBleacherIsTheScannersChildAndAsksForTheBleachDialog) {
+    class COpenRequests : public CLSubscriber {
+    public:
+        COpenRequests() { Subscribe(typeid(TM_OpenBleach), kSubscribeDirect); }
+        ~COpenRequests() override { Unsubscribe(typeid(TM_OpenBleach)); }
+        void OnMessage(CLSubscriptive* message) override {
+            requests.push_back(*static_cast<TM_OpenBleach*>(message)->GetOpen());
+        }
+        std::vector<bool> requests;
+    } open;
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    Outcome bleacher = GetProperty(root.Get(), u"Bleacher");
+    ASSERT_EQ(bleacher.hr, S_OK);
+    ASSERT_EQ(bleacher.result.vt, VT_DISPATCH);
+    EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"OpenDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
+    EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"CloseDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
+    EXPECT_EQ(open.requests, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ModelApplicationTest, RootOwnsTheVirtualScannerSettingsStore) {

@@ -54,7 +54,8 @@ bool IsPlainSettingFileName(const CString& name) {
     if (text.size() <= 4 || text.find_first_of(L"/\\") != std::wstring::npos)
         return false;
     std::wstring extension = text.substr(text.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return std::towlower(c); });
     return extension == L".ips";
 }
 
@@ -224,8 +225,9 @@ bool CRoiBleach::CheckBleachPoint(const SBleachPoint& point) {
         return false;
     const LONG target = LONG(double(CurrentZ()) + point.z);
     if (target < lower || target > upper)
-        ThrowBleachError(L"At least one z-value in bleach-file is out of range for the actual scanner z-position !",
-                         __LINE__);
+        ThrowBleachError(
+            L"At least one z-value in bleach-file is out of range for the actual scanner z-position !",
+            __LINE__);
     return true;
 }
 

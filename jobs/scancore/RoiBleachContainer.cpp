@@ -37,7 +37,8 @@ void CRoiBleachContainer::IncrementChangeCount() {
 
 CRoiBleach* CRoiBleachContainer::FindByBleachId(ULONG id) {
     for (CROI* roi : *GetROIs())
-        if (auto* bleachRoi = dynamic_cast<CRoiBleach*>(roi); bleachRoi && bleachRoi->GetBleachRecord().ID == id)
+        if (auto* bleachRoi = dynamic_cast<CRoiBleach*>(roi);
+            bleachRoi && bleachRoi->GetBleachRecord().ID == id)
             return bleachRoi;
     return nullptr;
 }

@@ -314,15 +314,17 @@ bool CBleachConfigurator::SaveBleachFile(const CString& path) {
         SBleachPoint point;
         bleachRoi->GetBleachPoint(point, folder);
         if (!CRoiBleach::CheckBleachPoint(point)) {
-            platform::ShowMessageBox(L"ROI setting !\nAt least one parameter-entry of ROI is wrong !", L"", MB_OK);
+            platform::ShowMessageBox(L"ROI setting !\nAt least one parameter-entry of ROI is wrong !", L"",
+                                     MB_OK);
             continue;
         }
         CXML_DOMNode element = PointElement(point);
         list.AppendChildNode(element);
     }
     if (!ReplaceXmlFileFrame(path, list, u""))
-        throw CLErrorPtr(
-            CLMessageManager::GetInstance()->AddErrorGeneral(E_CANNOTSAVEFILE, kSource, __LINE__)->AppendText(path));
+        throw CLErrorPtr(CLMessageManager::GetInstance()
+                             ->AddErrorGeneral(E_CANNOTSAVEFILE, kSource, __LINE__)
+                             ->AppendText(path));
     return true;
 }
 

@@ -123,13 +123,19 @@ public:
     bool AddBleachRois(const CROIs& rois) { return m_configurator->AddBleachRois(rois); }
     void DeleteBleachPoints(const CBleachIdArray& ids) { m_configurator->DeleteBleachPoints(ids); }
     void SelectBleachPoints(const CBleachIdArray& ids) { m_configurator->SelectBleachPoints(ids); }
-    void GetSelectedBleachRecords(CBleachRecordArray& records) { m_configurator->GetSelectedBleachPoints(records); }
+    void GetSelectedBleachRecords(CBleachRecordArray& records) {
+        m_configurator->GetSelectedBleachPoints(records);
+    }
     void GetBleachPoints(CBleachRecordArray& records) { m_configurator->GetBleachPoints(records); }
     LONG GetBleachIDs(CBleachIdArray& ids) { return m_configurator->GetBleachIDs(ids); }
-    bool GetBleachRecord(ULONG id, SBleachRecord& record) { return m_configurator->GetBleachPoint(id, record); }
+    bool GetBleachRecord(ULONG id, SBleachRecord& record) {
+        return m_configurator->GetBleachPoint(id, record);
+    }
     bool SetBleachRecord(const SBleachRecord& record) { return m_configurator->SetBleachPoint(record); }
     void MarkBleachRoisChanged() { m_configurator->NotifyChanged(); }
-    bool StoreCurrentSettingsInRois(const CBleachIdArray& ids) { return m_configurator->AssignCurrentSetting(ids); }
+    bool StoreCurrentSettingsInRois(const CBleachIdArray& ids) {
+        return m_configurator->AssignCurrentSetting(ids);
+    }
     bool ApplyRoiSettings(ULONG id) { return m_configurator->ApplyPointSetting(id); }
     bool HasOwnSettings(ULONG id) { return m_configurator->HasOwnSetting(id); }
     void SaveCurrentSetting() { m_configurator->SaveCurrentSetting(); }

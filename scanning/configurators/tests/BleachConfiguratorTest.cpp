@@ -51,8 +51,8 @@ std::string ListXml(const std::string& points, const std::string& root = "Bleach
     return "<?xml version=\"1.0\"?><" + root + ">" + points + "</" + root + ">";
 }
 
-const std::string kThreePoints = PointXml("a", 10, 20, 1, 0) + PointXml("b", 50, 50, 2, 1) +
-                                 PointXml("c spot", 100, 0, 3, 2);
+const std::string kThreePoints =
+    PointXml("a", 10, 20, 1, 0) + PointXml("b", 50, 50, 2, 1) + PointXml("c spot", 100, 0, 3, 2);
 
 // A square xy field of 512 pixels on the simulated instrument with x, y and z galvos.
 class BleachConfiguratorTest : public SimulatedInstrumentTest {
@@ -122,7 +122,8 @@ TEST_F(BleachConfiguratorTest, SavedPointsLoadIntoAFreshConfigurationAsTheyWere)
 }
 
 TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
-    const std::wstring wrongEntry = L"Loading of bleach-file failed !\nAt least one parameter-entry is wrong !";
+    const std::wstring wrongEntry =
+        L"Loading of bleach-file failed !\nAt least one parameter-entry is wrong !";
     const std::wstring notValid = L"Loading of bleach-file failed !\nNot a valid file !";
     struct SCase {
         const char* what;
@@ -130,13 +131,14 @@ TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
         std::wstring error;
     };
     const SCase cases[] = {
-        {"second point off the field", ListXml(PointXml("a", 1, 1, 1, 0) + PointXml("b", 120, 1, 1, 0)), wrongEntry},
+        {"second point off the field", ListXml(PointXml("a", 1, 1, 1, 0) + PointXml("b", 120, 1, 1, 0)),
+         wrongEntry},
         {"unit beyond hours", ListXml(PointXml("a", 1, 1, 1, 4)), wrongEntry},
         {"negative time", ListXml(PointXml("a", 1, 1, -1, 0)), wrongEntry},
-        {"attribute missing", ListXml("<Point ID=\"0\" Name=\"a\" x=\"1\" y=\"1\" z=\"0\" Time=\"1\"/>"), wrongEntry},
-        {"number that does not parse", ListXml(PointXml("a", 1, 1, 1, 0, "not_defined", " ") +
-                                                "<Point ID=\"x\"/>"),
+        {"attribute missing", ListXml("<Point ID=\"0\" Name=\"a\" x=\"1\" y=\"1\" z=\"0\" Time=\"1\"/>"),
          wrongEntry},
+        {"number that does not parse",
+         ListXml(PointXml("a", 1, 1, 1, 0, "not_defined", " ") + "<Point ID=\"x\"/>"), wrongEntry},
         {"setting file above the folder", ListXml(PointXml("a", 1, 1, 1, 0, "../bl_a.ips")), wrongEntry},
         {"absolute setting file", ListXml(PointXml("a", 1, 1, 1, 0, "/etc/bl_a.ips")), wrongEntry},
         {"setting file in a subfolder", ListXml(PointXml("a", 1, 1, 1, 0, "sub/bl_a.ips")), wrongEntry},
@@ -154,7 +156,8 @@ TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
     EXPECT_EQ(RaisedText([&] { configurator.LoadBleachFile(File("missing.xml"), 512, 512); }), notValid);
 
     const CString missingSetting = Write("bad.xml", ListXml(PointXml("a", 1, 1, 1, 0, "bl_gone.ips")));
-    const std::optional<SRaised> raised = Raised([&] { configurator.LoadBleachFile(missingSetting, 512, 512); });
+    const std::optional<SRaised> raised =
+        Raised([&] { configurator.LoadBleachFile(missingSetting, 512, 512); });
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->code, E_CANNOTLOADFILE);
     EXPECT_TRUE(raised->text.ends_with((Root() / "bl_gone.ips").wstring())) << raised->text;
