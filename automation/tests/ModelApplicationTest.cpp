@@ -10,7 +10,6 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
-#include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/tests/JobTestSupport.h"
@@ -216,15 +215,7 @@ TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
 }
 
 TEST_F(ModelApplicationTest, TheBleacherIsTheScannersChildAndAsksForTheBleachDialog) {
-    class COpenRequests : public CLSubscriber {
-    public:
-        COpenRequests() { Subscribe(typeid(TM_OpenBleach), kSubscribeDirect); }
-        ~COpenRequests() override { Unsubscribe(typeid(TM_OpenBleach)); }
-        void OnMessage(CLSubscriptive* message) override {
-            requests.push_back(*static_cast<TM_OpenBleach*>(message)->GetOpen());
-        }
-        std::vector<bool> requests;
-    } open;
+    COpenRequests open;
     CComPtr<IClassFactory> factory;
     CComPtr<IDispatch> root = CreateRoot(factory);
     Outcome bleacher = GetProperty(root.Get(), u"Bleacher");

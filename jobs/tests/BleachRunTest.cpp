@@ -10,6 +10,7 @@
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/BleachPointFiles.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string PointXml(const std::string& name, double x, double y, int time, int unit) {
-    return "<Point ID=\"0\" Name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\" z=\"0\" Time=\"" + std::to_string(time) + "\" Time_Unit=\"" + std::to_string(unit) +
-           "\" IPS_Filename=\"not_defined\" Color=\"255\"/>";
-}
 
 // Throws the program's error from the device call that publishes the chosen actuator position.
 class CFailingPosition : public CLSubscriber {
@@ -107,7 +102,8 @@ TEST_F(BleachRunTest, WithoutRoisARunAnswersTruePublishingAndMovingNothing) {
 }
 
 TEST_F(BleachRunTest, AnAbortInTheSecondWaitClosesItsShuttersAndSkipsTheThird) {
-    LoadPoints(PointXml("a", 10, 10, 0, 0) + PointXml("b", 50, 50, 1, 3) + PointXml("c", 90, 90, 0, 0));
+    LoadPoints(BleachPointXml("a", 10, 10, 0, 0) + BleachPointXml("b", 50, 50, 1, 3) +
+               BleachPointXml("c", 90, 90, 0, 0));
     std::future<bool> run = std::async(std::launch::async, [&] { return bleacher->Bleach(); });
     // The second ROI parked both mirrors: its shutters open next, then its hour begins.
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "Position 4"; }));
@@ -126,7 +122,7 @@ TEST_F(BleachRunTest, AnAbortInTheSecondWaitClosesItsShuttersAndSkipsTheThird) {
 }
 
 TEST_F(BleachRunTest, ADeviceErrorMidRunRestoresEverythingAndPassesOn) {
-    LoadPoints(PointXml("a", 10, 10, 0, 0) + PointXml("b", 50, 50, 0, 0));
+    LoadPoints(BleachPointXml("a", 10, 10, 0, 0) + BleachPointXml("b", 50, 50, 0, 0));
     struct SCase {
         const char* what;
         int failingPosition;
@@ -166,7 +162,7 @@ TEST_F(BleachRunTest, TheBeamIsParkedInTheZoomedWindowWithXMirroredAndClamped) {
     const LONG xLow = (xMax - width - xMin) / 2 + xMin;
     const LONG yLow = (yMax - width - yMin) / 2 + yMin;
 
-    LoadPoints(PointXml("edge", 0, 0, 0, 0));
+    LoadPoints(BleachPointXml("edge", 0, 0, 0, 0));
     CRoiBleach& roi = *bleacher->GetConfigurator().GetContainer().GetBleachROI(0);
     struct SCase {
         const char* what;

@@ -14,6 +14,7 @@
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/BleachPointFiles.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,6 @@ public:
     CModel* GetDocument() override { return nullptr; }
 
     std::unique_ptr<CNDMultiDimImage> image;
-};
-
-// TM_OpenBleach as the bleach action reads it during delivery.
-class COpenRequests : public CLSubscriber {
-public:
-    COpenRequests() { Subscribe(typeid(TM_OpenBleach), kSubscribeDirect); }
-    ~COpenRequests() override { Unsubscribe(typeid(TM_OpenBleach)); }
-    void OnMessage(CLSubscriptive* message) override {
-        requests.push_back(*static_cast<TM_OpenBleach*>(message)->GetOpen());
-    }
-    std::vector<bool> requests;
 };
 
 // The scanner model with its bleach child on the simulated instrument, a square xyt field of 512
@@ -66,11 +56,7 @@ protected:
         Drain();
         platform::testing::WriteFileText(
             Root() / "two.xml",
-            "<?xml version=\"1.0\"?><BleachPointList>"
-            "<Point ID=\"0\" Name=\"a\" x=\"25\" y=\"25\" z=\"0\" Time=\"1\" Time_Unit=\"0\" "
-            "IPS_Filename=\"not_defined\" Color=\"255\"/>"
-            "<Point ID=\"0\" Name=\"b\" x=\"50\" y=\"75\" z=\"0\" Time=\"1\" Time_Unit=\"0\" "
-            "IPS_Filename=\"not_defined\" Color=\"255\"/></BleachPointList>");
+            BleachListXml(BleachPointXml("a", 25, 25, 1, 0) + BleachPointXml("b", 50, 75, 1, 0)));
     }
     void TearDown() override {
         scanner.reset();

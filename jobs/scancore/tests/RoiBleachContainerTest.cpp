@@ -1,10 +1,9 @@
 #include "jobs/scancore/RoiBleachContainer.h"
 
 #include "foundation/LSubscriber.h"
-#include "foundation/LSubscriptionRouter.h"
-#include "platform/testing/HermeticTest.h"
 #include "roi/core/PSRepParametric.h"
 #include "scanning/core/ScanMessages.h"
+#include "scanning/testing/BusTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +41,7 @@ CRoiBleach* PointRoi() {
     return roi;
 }
 
-class RoiBleachContainerTest : public platform::testing::HermeticTest {
-protected:
-    void SetUp() override {
-        HermeticTest::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-    }
-    void TearDown() override {
-        CLSubscriptionRouter::DestroyInstance();
-        HermeticTest::TearDown();
-    }
-};
+using RoiBleachContainerTest = ScanningBusTest;
 
 TEST_F(RoiBleachContainerTest, IdentifiersCountOnAcrossContainersAndNeverComeBack) {
     CRoiBleachContainer first;

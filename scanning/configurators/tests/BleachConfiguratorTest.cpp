@@ -7,6 +7,8 @@
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/BleachPointFiles.h"
+#include "scanning/testing/RaisedError.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -19,40 +21,8 @@ namespace {
 using platform::testing::ReadFileText;
 using platform::testing::WriteFileText;
 
-struct SRaised {
-    DWORD code = 0;
-    std::wstring text;
-    bool operator==(const SRaised&) const = default;
-};
-
-std::optional<SRaised> Raised(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const CLErrorPtr& error) {
-        return SRaised{error->GetCode(), error->GetText().Str()};
-    }
-    return std::nullopt;
-}
-
-// The text of a raised error of its own text.
-std::optional<std::wstring> RaisedText(const std::function<void()>& operation) {
-    const std::optional<SRaised> raised = Raised(operation);
-    return raised ? std::optional(raised->text) : std::nullopt;
-}
-
-std::string PointXml(const std::string& name, double x, double y, int time, int unit,
-                     const std::string& ips = "not_defined", const std::string& extra = "") {
-    return "<Point ID=\"0\" Name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\" z=\"0\" Time=\"" + std::to_string(time) + "\" Time_Unit=\"" + std::to_string(unit) +
-           "\" IPS_Filename=\"" + ips + "\" Color=\"255\"" + extra + "/>";
-}
-
-std::string ListXml(const std::string& points, const std::string& root = "BleachPointList") {
-    return "<?xml version=\"1.0\"?><" + root + ">" + points + "</" + root + ">";
-}
-
-const std::string kThreePoints =
-    PointXml("a", 10, 20, 1, 0) + PointXml("b", 50, 50, 2, 1) + PointXml("c spot", 100, 0, 3, 2);
+const std::string kThreePoints = BleachPointXml("a", 10, 20, 1, 0) + BleachPointXml("b", 50, 50, 2, 1) +
+                                 BleachPointXml("c spot", 100, 0, 3, 2);
 
 // A square xy field of 512 pixels on the simulated instrument with x, y and z galvos.
 class BleachConfiguratorTest : public SimulatedInstrumentTest {
@@ -105,7 +75,7 @@ protected:
 };
 
 TEST_F(BleachConfiguratorTest, SavedPointsLoadIntoAFreshConfigurationAsTheyWere) {
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     ASSERT_TRUE(configurator.SaveBleachFile(File("out.xml")));
 
     CBleachConfigurator fresh;
@@ -131,22 +101,27 @@ TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
         std::wstring error;
     };
     const SCase cases[] = {
-        {"second point off the field", ListXml(PointXml("a", 1, 1, 1, 0) + PointXml("b", 120, 1, 1, 0)),
-         wrongEntry},
-        {"unit beyond hours", ListXml(PointXml("a", 1, 1, 1, 4)), wrongEntry},
-        {"negative time", ListXml(PointXml("a", 1, 1, -1, 0)), wrongEntry},
-        {"attribute missing", ListXml("<Point ID=\"0\" Name=\"a\" x=\"1\" y=\"1\" z=\"0\" Time=\"1\"/>"),
-         wrongEntry},
+        {"second point off the field",
+         BleachListXml(BleachPointXml("a", 1, 1, 1, 0) + BleachPointXml("b", 120, 1, 1, 0)), wrongEntry},
+        {"unit beyond hours", BleachListXml(BleachPointXml("a", 1, 1, 1, 4)), wrongEntry},
+        {"negative time", BleachListXml(BleachPointXml("a", 1, 1, -1, 0)), wrongEntry},
+        {"attribute missing",
+         BleachListXml("<Point ID=\"0\" Name=\"a\" x=\"1\" y=\"1\" z=\"0\" Time=\"1\"/>"), wrongEntry},
         {"number that does not parse",
-         ListXml(PointXml("a", 1, 1, 1, 0, "not_defined", " ") + "<Point ID=\"x\"/>"), wrongEntry},
-        {"setting file above the folder", ListXml(PointXml("a", 1, 1, 1, 0, "../bl_a.ips")), wrongEntry},
-        {"absolute setting file", ListXml(PointXml("a", 1, 1, 1, 0, "/etc/bl_a.ips")), wrongEntry},
-        {"setting file in a subfolder", ListXml(PointXml("a", 1, 1, 1, 0, "sub/bl_a.ips")), wrongEntry},
-        {"setting file of another kind", ListXml(PointXml("a", 1, 1, 1, 0, "bl_a.txt")), wrongEntry},
-        {"another root", ListXml(PointXml("a", 1, 1, 1, 0), "PointList"), notValid},
+         BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "not_defined", " ") + "<Point ID=\"x\"/>"),
+         wrongEntry},
+        {"setting file above the folder", BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "../bl_a.ips")),
+         wrongEntry},
+        {"absolute setting file", BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "/etc/bl_a.ips")),
+         wrongEntry},
+        {"setting file in a subfolder", BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "sub/bl_a.ips")),
+         wrongEntry},
+        {"setting file of another kind", BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "bl_a.txt")),
+         wrongEntry},
+        {"another root", BleachListXml(BleachPointXml("a", 1, 1, 1, 0), "PointList"), notValid},
         {"no XML", "BleachPointList", notValid},
     };
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     const std::vector<SBleachPoint> before = Points(configurator, Root());
     for (const SCase& c : cases) {
         const CString path = Write("bad.xml", c.text);
@@ -155,7 +130,8 @@ TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
     }
     EXPECT_EQ(RaisedText([&] { configurator.LoadBleachFile(File("missing.xml"), 512, 512); }), notValid);
 
-    const CString missingSetting = Write("bad.xml", ListXml(PointXml("a", 1, 1, 1, 0, "bl_gone.ips")));
+    const CString missingSetting =
+        Write("bad.xml", BleachListXml(BleachPointXml("a", 1, 1, 1, 0, "bl_gone.ips")));
     const std::optional<SRaised> raised =
         Raised([&] { configurator.LoadBleachFile(missingSetting, 512, 512); });
     ASSERT_TRUE(raised);
@@ -165,9 +141,9 @@ TEST_F(BleachConfiguratorTest, AFileThatIsWrongAnywhereChangesNothing) {
 }
 
 TEST_F(BleachConfiguratorTest, AListWithoutPointsDeletesEveryPoint) {
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     configurator.Enable();
-    configurator.LoadBleachFile(Write("empty.xml", ListXml("")), 512, 512);
+    configurator.LoadBleachFile(Write("empty.xml", BleachListXml("")), 512, 512);
     EXPECT_EQ(configurator.GetContainer().GetROICount(), 0);
     EXPECT_FALSE(configurator.IsEnabled());
     EXPECT_FALSE(configurator.HasBleachROIs());
@@ -186,7 +162,7 @@ TEST_F(BleachConfiguratorTest, SavingWithoutPointsWritesTheFrameAroundAnEmptyLis
 }
 
 TEST_F(BleachConfiguratorTest, APointFailingItsCheckIsLeftOutWithABox) {
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     CBleachIdArray ids;
     configurator.GetBleachIDs(ids);
     SBleachRecord record;
@@ -214,7 +190,7 @@ TEST_F(BleachConfiguratorTest, AFailedWriteRaisesTheWriteErrorWithThePath) {
 }
 
 TEST_F(BleachConfiguratorTest, PointsAreFoundChangedSelectedAndDeletedByTheirIdentifier) {
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     configurator.Enable();
     CBleachIdArray ids;
     EXPECT_EQ(configurator.GetBleachIDs(ids), 3);
@@ -262,7 +238,7 @@ TEST_F(BleachConfiguratorTest, OwnSettingsGoBesideTheFileAndComeBackAtTheirAbsol
     Responder().SetPosition(lower + (upper - lower) / 4, true, false);
     const LONG z = Responder().QueryZPositioner();
 
-    configurator.LoadBleachFile(Write("in.xml", ListXml(kThreePoints)), 512, 512);
+    configurator.LoadBleachFile(Write("in.xml", BleachListXml(kThreePoints)), 512, 512);
     CBleachIdArray ids;
     configurator.GetBleachIDs(ids);
     SBleachRecord record;
