@@ -87,15 +87,6 @@ void CRoiBleach::SetOwnSettings(const CScannerSetting& scanner, const CFilterSet
     m_zPosition = CurrentZ();
 }
 
-void CRoiBleach::CaptureOwnSettings() {
-    m_scannerSetting.clear();
-    m_filterSetting.clear();
-    if (CScanSettingsFace* settings = CScanSettingsFace::GetInstance())
-        settings->CaptureSetting(m_filterSetting, m_scannerSetting);
-    m_hasOwnSettings = true;
-    m_zPosition = CurrentZ();
-}
-
 bool CRoiBleach::ApplySettings(const CInstrumentSettingsMask& mask) {
     CScanSettingsFace* settings = CScanSettingsFace::GetInstance();
     if (!m_hasOwnSettings || !settings)

@@ -66,8 +66,6 @@ public:
     bool HasOwnSettings() const { return m_hasOwnSettings; }
     // Copies of both become the own setting, with the z positioner's current position.
     void SetOwnSettings(const CScannerSetting& scanner, const CFilterSetting& filter);
-    // The current scan settings and every device's record become the own setting.
-    void CaptureOwnSettings();
     // True without own setting; else the scan settings' reader under the mask, after the devices took
     // the own filter setting. Errors pass on.
     bool ApplySettings(const CInstrumentSettingsMask& mask);
