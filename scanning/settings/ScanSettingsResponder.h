@@ -246,10 +246,12 @@ public:
     CSequentialInterface& GetSequentialInterface() const { return *m_sequentialInterface; }
     CSequentialConfigurator& GetSequentialConfigurator() const { return *m_sequentialConfigurator; }
     CRoiInterface& GetRoiInterface() const { return *m_roiInterface; }
+    CRoiConfigurator& GetRoiConfigurator() const { return *m_roiConfigurator; }
     bool SetRoiScanFlag(bool on) override;
     void SetRoiHoldMark(bool hold) override;
     CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
     CLutInterface& GetLutInterface() const { return *m_lutInterface; }
+    CLutConfigurator& GetLutConfigurator() const { return *m_lutConfigurator; }
     CBurstInterface& GetBurstInterface() const { return *m_burstInterface; }
     CZoomInConfigurator& GetZoomInConfigurator() const { return *m_zoomInConfigurator; }
     CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }

@@ -143,4 +143,21 @@ TEST_F(LutConfiguratorTest, ASequentialScanTakesTheSequencesLutsOrOnesByChannelI
     EXPECT_EQ(DescribedNames(), (std::vector<CString>{L"Green", L"Green"}));
 }
 
+TEST_F(LutConfiguratorTest, AFacadeForwardsEveryOperationAndLeavesItsConfiguratorWhenDestroyed) {
+    CLutConfigurator& luts = Responder().GetLutConfigurator();
+    {
+        CLutInterface facade(&luts);
+        EXPECT_EQ(&facade.GetLuts(), &luts.GetLuts());
+        const CLutIdentifierArray before = luts.GetLuts();
+        const bool viaFacade = facade.SetLut({2, L"Blue"});
+        const CLutIdentifierArray afterFacade = luts.GetLuts();
+        luts.SetLuts(before);
+        EXPECT_EQ(luts.SetLut({2, L"Blue"}), viaFacade);
+        EXPECT_EQ(luts.GetLuts(), afterFacade);
+        facade.SetLuts({{1, L"Red"}});
+        EXPECT_EQ(luts.GetLuts(), (CLutIdentifierArray{{1, L"Red"}}));
+    }
+    EXPECT_EQ(Luts().GetLuts(), (CLutIdentifierArray{{1, L"Red"}}));
+}
+
 } // namespace

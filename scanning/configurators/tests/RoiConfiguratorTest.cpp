@@ -181,6 +181,30 @@ TEST_F(RoiConfiguratorTest, ProgrammingDuringAScanWaitsForTheEngine) {
     EXPECT_FALSE(visible->GetRoiSegments().empty());
 }
 
+TEST_F(RoiConfiguratorTest, AFacadeForwardsEveryOperationAndLeavesItsConfiguratorWhenDestroyed) {
+    CRoiConfigurator& rois = Responder().GetRoiConfigurator();
+    AddRoi({10, 10, 100, 100}, {{488, 1}});
+    {
+        CRoiInterface facade(&rois);
+        EXPECT_EQ(&facade.GetScanRoiContainer(), &rois.GetRoiContainer());
+        EXPECT_EQ(facade.GetScanRoiCount(), 1);
+        EXPECT_EQ(facade.CanRoiScan(), rois.CanRoiScan());
+        facade.EnableRoiScan(true);
+        EXPECT_TRUE(rois.IsRoiScanEnabled());
+        EXPECT_EQ(facade.IsRoiScanEnabled(), rois.IsRoiScanEnabled());
+        EXPECT_EQ(facade.UpdateAotfRoiMode(), true);
+        EXPECT_EQ(facade.GetAotfRoiRatio(), rois.GetAotfRoiRatio());
+        CROI bounds;
+        SROIRect viaFacade, direct;
+        EXPECT_EQ(facade.GetRoisBoundingBox(bounds, viaFacade), rois.GetRoisBoundingBox(bounds, direct));
+        EXPECT_EQ(viaFacade, direct);
+        facade.SetRoiScanFlag(false);
+        EXPECT_FALSE(rois.IsRoiScanEnabled());
+        EXPECT_FALSE(facade.IsRoiScanEnabled());
+    }
+    EXPECT_EQ(Rois().GetScanRoiCount(), 1);
+}
+
 TEST_F(RoiConfiguratorTest, ABidirectionalYScanExcludesRoiScanning) {
     EXPECT_TRUE(Rois().CanRoiScan());
     CScanLowLevel::GetInstance()->SetScanDirectionY(2);

@@ -353,4 +353,32 @@ TEST_F(ZoomInComputationTest, ZoomingToTheRoisAppliesAtOnceAndWithoutRoisNothing
     EXPECT_FALSE(ZoomIn().CanUndo());
 }
 
+TEST_F(ZoomInComputationTest, AFacadeForwardsEveryOperationAndLeavesItsConfiguratorWhenDestroyed) {
+    CZoomInConfigurator& zoomIn = Responder().GetZoomInConfigurator();
+    zoomIn.SetZoomKind(1);
+    {
+        CZoomInInterface facade(&zoomIn);
+        for (bool on : {false, true}) {
+            facade.EnableZoomIn(on);
+            EXPECT_EQ(zoomIn.zoomInEnabled, on);
+            EXPECT_EQ(facade.IsZoomInEnabled(), on);
+        }
+        for (bool bleaching : {false, true})
+            EXPECT_EQ(facade.CanZoomIn(bleaching), zoomIn.CanZoomIn(bleaching));
+        EXPECT_FALSE(facade.CanUndo());
+        SROIRect zoomed{100, 200, 200, 250};
+        ASSERT_TRUE(facade.ZoomIn(zoomed));
+        EXPECT_EQ(zoomed, (SROIRect{100, 175, 200, 275}));
+        EXPECT_TRUE(facade.CanUndo());
+        facade.Undo();
+        EXPECT_FALSE(zoomIn.CanUndo());
+        const SROIRect area{100, 200, 200, 250};
+        SROIRect viaFacade, direct;
+        EXPECT_EQ(facade.GetZoom(area, viaFacade), zoomIn.GetZoom(area, direct));
+        EXPECT_EQ(viaFacade, direct);
+        EXPECT_EQ(facade.PrepareScan(), zoomIn.PrepareScan());
+    }
+    EXPECT_TRUE(ZoomIn().CanZoomIn(false));
+}
+
 } // namespace
