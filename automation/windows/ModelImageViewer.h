@@ -6,6 +6,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
 #include "automation/windows/ImageSelector.h"
+#include "automation/windows/ImageWindowInterface.h"
 #include "automation/windows/ModelROISets.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
@@ -30,6 +31,7 @@ class CNDMultiDimImage;
 class TM_SCN_Update;
 
 class CModelImageViewer : public CModelView,
+                          public CLComAutomationHelper<ImageWindow>,
                           public CModelImageViewerFace,
                           public CLSubscriber,
                           public CViewerPaintModel,
@@ -44,6 +46,14 @@ public:
 
     explicit CModelImageViewer(CModel* document);
     ~CModelImageViewer() override;
+
+    using CModel::AddRef;
+    using CModel::QueryInterface;
+    using CModel::Release;
+    // IDispatch, QuorvelWindow and ImageWindow on the ImageWindow part, and ISupportErrorInfo.
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    ImageWindow* GetImageWindow() { return this; }
 
     // The selected node of the experiment's image tree, or null.
     CNDAImage* GetImage() override;
@@ -302,6 +312,60 @@ public:
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;
 
+    // ImageWindow
+    // S_FALSE when the window refused to close.
+    HRESULT Close() override;
+    HRESULT Print() override { return E_NOTIMPL; }
+    HRESULT get_Gallery(BOOL* on) override;
+    HRESULT put_Gallery(BOOL on) override;
+    HRESULT get_Tiled(BOOL* on) override;
+    HRESULT put_Tiled(BOOL on) override;
+    HRESULT get_ShowOverlay(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagOverlay, on); }
+    HRESULT put_ShowOverlay(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagOverlay, on); }
+    HRESULT get_ShowRatio(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagRatio, on); }
+    HRESULT put_ShowRatio(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagRatio, on); }
+    HRESULT get_ShowCytofluorogram2D(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagCyto2D, on); }
+    HRESULT put_ShowCytofluorogram2D(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagCyto2D, on); }
+    HRESULT get_ShowCytofluorogramOverlay(BOOL* on) override {
+        return GetDisplayFlag(CMIVState::kFlagCytoOverlay, on);
+    }
+    HRESULT put_ShowCytofluorogramOverlay(BOOL on) override {
+        return PutDisplayFlag(CMIVState::kFlagCytoOverlay, on);
+    }
+    HRESULT get_ShowCytofluorogram3D(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagCyto3D, on); }
+    HRESULT put_ShowCytofluorogram3D(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagCyto3D, on); }
+    // Channel n is channel index n - 1.
+    HRESULT EnableChannel(LONG channel, BOOL enable) override;
+    HRESULT get_RenderingMethod(LONG* method) override;
+    HRESULT put_RenderingMethod(LONG method) override;
+    HRESULT get_CalculationMethod(LONG* method) override;
+    HRESULT put_CalculationMethod(LONG method) override;
+    HRESULT SelectImage(BSTR name) override;
+    // No image object is handed out here.
+    HRESULT get_Image(IDispatch** image) override;
+    HRESULT get_SelectedFrame(LONG* frame) override;
+    // Taken as it stands, without a refresh.
+    HRESULT put_SelectedFrame(LONG frame) override;
+    HRESULT SelectFirstFrame() override;
+    HRESULT SelectLastFrame() override;
+    HRESULT get_OptionOverlayMethod(LONG* method) override;
+    HRESULT put_OptionOverlayMethod(LONG method) override;
+    HRESULT get_OptionTopoMethod(LONG* method) override;
+    HRESULT put_OptionTopoMethod(LONG method) override;
+    HRESULT get_Option25DMethod(LONG* method) override;
+    HRESULT put_Option25DMethod(LONG method) override;
+    HRESULT get_Option3DProjectionType(LONG* type) override;
+    HRESULT put_Option3DProjectionType(LONG type) override;
+    // E_NOTIMPL: the quantification view cannot export its data yet.
+    HRESULT ExportQuantificationData(BSTR fileName) override;
+    HRESULT raw_SetQuantificationMethod(LONG method) override;
+    // E_FAIL and null without a ROI-sets model.
+    HRESULT get_ROISets(ROISets** sets) override;
+    HRESULT Update() override;
+    HRESULT Refresh() override;
+    // E_FAIL and null without a quantification view.
+    HRESULT get_Quantification(IDispatch** quantification) override;
+
 private:
     friend class CViewerStrategyModel;
 
@@ -328,6 +392,16 @@ private:
     }
     // The browsing predicates' common condition.
     bool CanBrowse() const;
+    HRESULT GetDisplayFlag(uint32_t flag, BOOL* on) const;
+    // Toggles the flag only when it differs from the wish, and then refreshes.
+    HRESULT PutDisplayFlag(uint32_t flag, BOOL on);
+    // A member's body whose CLErrorPtr becomes the application's error report.
+    template <class Body> HRESULT Reported(Body&& body) {
+        return AutomationCall([&] {
+            body();
+            return S_OK;
+        });
+    }
 
     CChannelLUTs m_luts;
     CImageSelector m_selector;
