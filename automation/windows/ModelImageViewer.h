@@ -286,6 +286,31 @@ public:
     void ClearExclusiveModes() override;
     // Deletes the regions of the active set.
     void RemoveActiveROIs();
+    // Whether the ROI interaction mode may act on the ROI set (0 to 20), by the table of sets and modes.
+    bool IsInteractionAllowed(int32_t set, int32_t mode);
+    // The set the mode would act on, by the first of the scanner's, the window's and the display
+    // state's modes that applies, asked whether it allows the mode. Serves the commands' enabling: the
+    // setters do not consult it.
+    bool CanSetInteractionMode(int32_t mode);
+    bool CanSetQuantificationMethod(int32_t method);
+    // The active set holds regions that may be deleted now.
+    bool CanDeleteROIs();
+    // Moves the active set's selected regions; refreshes in every case.
+    void MoveSelectedROIs(float dx, float dy);
+    // The geometry of the shown image in the current pane; not valid without either.
+    CROIContext GetROIContext();
+    bool ShownImageHasThreeExtendedDimensions();
+    bool ShownImageIsXYZStack();
+    bool ShownImageHasHeightValues();
+
+    // A horizontal bar of the length (0: a fifth of the image width, in the image's length unit) ending
+    // near the lower right corner, in the scale-bar set; an empty face name takes the default font.
+    // False, with nothing made, without a valid ROI context.
+    bool CreateScaleBar(double length, int32_t lineWidth, COLORREF colour, LOGFONTW font, bool autoRescale,
+                        bool endMarkers);
+    // A default bar unless the scale-bar set holds one.
+    bool EnsureScaleBar();
+    static LOGFONTW DefaultScaleBarFont();
     // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
     void ApplyLineSelection();
     // The active set's models follow its regions.

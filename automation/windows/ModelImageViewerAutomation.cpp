@@ -59,7 +59,8 @@ HRESULT CModelImageViewer::get_Gallery(BOOL* on) {
 }
 
 HRESULT CModelImageViewer::put_Gallery(BOOL on) {
-    return Reported([&] { SetLayoutMode(IsTrue(on) ? CMIVState::kLayoutGallery : CMIVState::kLayoutSingle); });
+    return Reported(
+        [&] { SetLayoutMode(IsTrue(on) ? CMIVState::kLayoutGallery : CMIVState::kLayoutSingle); });
 }
 
 HRESULT CModelImageViewer::get_Tiled(BOOL* on) {
@@ -183,5 +184,6 @@ HRESULT CModelImageViewer::Refresh() {
 }
 
 HRESULT CModelImageViewer::get_Quantification(IDispatch** quantification) {
-    return GetChildInterface(m_quantificationView, IID_Quantification, reinterpret_cast<void**>(quantification));
+    return GetChildInterface(m_quantificationView, IID_Quantification,
+                             reinterpret_cast<void**>(quantification));
 }
