@@ -311,6 +311,19 @@ public:
     // A default bar unless the scale-bar set holds one.
     bool EnsureScaleBar();
     static LOGFONTW DefaultScaleBarFont();
+
+    // New images of the experiment, named uniquely after "Snapshot" or "Chart": the current pane, all
+    // panes, the quantification chart as drawn. False when drawing fails; without a current pane, or
+    // without a chart, nothing is made and the answer is true.
+    bool RememberActivePaneSnapShot() { return RememberSnapShot(true); }
+    bool RememberViewerSnapShot() { return RememberSnapShot(false); }
+    bool RememberChartSnapShot();
+    // Copies of what the current pane shows become images of the experiment.
+    bool RememberActivePaneImage();
+    // Null without a current pane; sized to the current pane's inner rectangle. The caller owns it.
+    std::unique_ptr<CPrintItem> CreatePanePrintItem();
+    // Sized to the inner rectangle of the panes' area. The caller owns it.
+    std::unique_ptr<CPrintItem> CreateViewerPrintItem();
     // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
     void ApplyLineSelection();
     // The active set's models follow its regions.
@@ -328,6 +341,8 @@ public:
     // Draws the panes into the context; the window, when there is one, is the view painted.
     bool Draw(HWND window, CDC& dc, const RECT& area);
     bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
+    // The panes drawn at the size of their set, the current one's inner rectangle scaled into the area.
+    bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override;
     // The whole window for printing, sized to the inner rectangle of the panes' area.
     CPrintItem* GetPrintObject();
 
@@ -415,6 +430,9 @@ private:
         setting = value;
         UpdateGUI();
     }
+    bool RememberSnapShot(bool pane);
+    // The item drawn into a new image of the experiment under a unique name after the base.
+    bool RememberPrintItem(CPrintItem& item, const wchar_t* base, const wchar_t* comment);
     // The browsing predicates' common condition.
     bool CanBrowse() const;
     HRESULT GetDisplayFlag(uint32_t flag, BOOL* on) const;
