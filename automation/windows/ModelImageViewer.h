@@ -420,6 +420,8 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     // The quantification view follows the display state's method.
     void SyncQuantificationView();
+    // The profile's first region takes the shown image's context; a line goes across its middle.
+    void PlaceProfileLine();
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
     void InvalidateWindow(bool paintNow);

@@ -4,6 +4,7 @@
 #include "automation/core/HardwareFace.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "imagemodel/NDImageDescription.h"
+#include "roi/core/PSRepParametric.h"
 #include "roi/core/ROIContainer.h"
 
 #include <cmath>
@@ -169,6 +170,24 @@ TEST_F(ImageWindowAnalysisTest, TheTopoLevelModeClearsTheExclusiveModesFirst) {
     viewer.SetTopoLevelMode(-5);
     EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
     EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
+}
+
+TEST_F(ImageWindowAnalysisTest, TheProfileLineGoesAcrossTheMiddleOfTheShownImage) {
+    CModelImageViewer& viewer = Show({{NDKind::X, 17}, {NDKind::Y, 8}});
+    auto line = std::make_unique<CROI>();
+    line->SetPointSet(std::make_unique<CPointSet>(TPSRepPtr<CPSRepresentation>(new CPSRepLine)));
+    line->m_lineFlag = true;
+    line->m_yEditable = false;
+    CROI& placed = *line;
+    viewer.GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer()->AddROI(line.release());
+
+    viewer.SetQuantificationMethod(0);
+    EXPECT_TRUE(placed.m_yEditable);
+    EXPECT_DOUBLE_EQ(placed.GetSize()[0], 8);
+    EXPECT_DOUBLE_EQ(placed.GetSize()[1], 4);
+    EXPECT_DOUBLE_EQ(placed.GetTranslation()[0], 8);
+    EXPECT_DOUBLE_EQ(placed.GetTranslation()[1], 4);
+    EXPECT_EQ(placed.GetContext().width, 17u);
 }
 
 TEST_F(ImageWindowAnalysisTest, TheActiveSetsRegionsAreDeletedAndMovedOnlyWhereAllowed) {
