@@ -1,9 +1,7 @@
 // An image window driven through ImageWindow by name, as a macro drives it.
 
-#include "automation/core/ModelMessages.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/tests/WindowModelFixture.h"
-#include "foundation/LSubscriber.h"
 #include "platform/com/testing/Automation.h"
 
 namespace {
@@ -13,15 +11,8 @@ using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
 using platform::com::testing::PutProperty;
+using window_testing::UpdateRecorder;
 using window_testing::WindowModelTest;
-
-class UpdateRecorder : public CLSubscriber {
-public:
-    UpdateRecorder() { Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDirect); }
-    ~UpdateRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI)); }
-    void OnMessage(CLSubscriptive*) override { ++count; }
-    int count = 0;
-};
 
 class ImageWindowAutomationTest : public WindowModelTest {
 protected:

@@ -1,8 +1,6 @@
 // The ROI sets and regions of a real image window, driven by name as a macro drives them.
 
-#include "automation/core/ModelMessages.h"
 #include "automation/windows/tests/WindowModelFixture.h"
-#include "foundation/LSubscriber.h"
 #include "platform/com/EnumVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "render3d/core/RoiZoomIn.h"
@@ -18,6 +16,7 @@ using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
 using window_testing::CScannerModes;
+using window_testing::UpdateRecorder;
 using window_testing::WindowModelTest;
 
 COLORREF ColourOfHue(int32_t hue) {
@@ -25,14 +24,6 @@ COLORREF ColourOfHue(int32_t hue) {
     HSVToRGB(red, green, blue, hue, 100, 100, 359, 100, 255);
     return RGB(red, green, blue);
 }
-
-class UpdateRecorder : public CLSubscriber {
-public:
-    UpdateRecorder() { Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDirect); }
-    ~UpdateRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI)); }
-    void OnMessage(CLSubscriptive*) override { ++count; }
-    int count = 0;
-};
 
 class ROIModelsTest : public WindowModelTest {
 protected:
