@@ -143,6 +143,10 @@ TEST_F(ROIModelsTest, ItemByPositionOrNameAndItsErrors) {
         EXPECT_EQ(result, nullptr);
     }
     EXPECT_EQ(Rois(e_ROISET_QUANTIFY_LIVECELL).get_Item(COleVariant(LONG(1)), nullptr), E_POINTER);
+    // Its errors reach clients as error information.
+    CComPtr<ISupportErrorInfo> errors;
+    ASSERT_EQ(rois->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(errors.Put())), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_ROIs), S_OK);
     EXPECT_EQ(GetProperty(rois.Get(), u"Count").result.lVal, 2);
 }
 
