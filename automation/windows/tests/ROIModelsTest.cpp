@@ -251,6 +251,21 @@ TEST_F(ROIModelsTest, ClearDeselectAndModelsOfRegionsThatLeftTheSet) {
     EXPECT_EQ(container.GetROICount(), 0);
 }
 
+TEST_F(ROIModelsTest, RegionsHandedToACollectionWithoutASetOrNotItsOwnAreNotLeftBehind) {
+    // Without a set the collection cannot keep the region it was given: it deletes it.
+    auto* loose = new CModelROIs;
+    loose->AddROI(new CROI);
+    EXPECT_EQ(loose->GetCount(), 0);
+    loose->Release();
+
+    // A region of another set stays where it is.
+    ASSERT_EQ(Add(e_ROISET_QUANTIFY_HISTOGRAMM, eRect), S_OK);
+    CROI* other = Rois(e_ROISET_QUANTIFY_HISTOGRAMM).GetROIModel(0)->GetROI();
+    Rois(e_ROISET_QUANTIFY_LIVECELL).DeleteROI(other);
+    EXPECT_EQ(Container(e_ROISET_QUANTIFY_HISTOGRAMM).GetROIs()->GetHead(), other);
+    EXPECT_EQ(Rois(e_ROISET_QUANTIFY_HISTOGRAMM).GetCount(), 1);
+}
+
 TEST_F(ROIModelsTest, TheWindowHasTwentyOneSetsByIdentifier) {
     const CComPtr<IDispatch> sets = DispatchOf(&Sets());
     EXPECT_EQ(GetProperty(sets.Get(), u"Count").result.lVal, 21);
