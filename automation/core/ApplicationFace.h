@@ -28,6 +28,8 @@ public:
     // off and lets every window of every experiment drop its ROI selection.
     virtual void ClearYLineSelection() {}
     virtual void NotifyAllWindows() {}
+    // While the high-level XYZ calibration runs.
+    virtual bool IsXYZCalibrationRunning() const { return false; }
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

@@ -378,7 +378,26 @@ void CModelImageViewer::SetQuantificationMethod(int32_t method) {
         ClearExclusiveModes();
     }
     m_state.SetQuantificationMethod(method);
+    PlaceProfileLine();
     UpdateGUI();
+}
+
+void CModelImageViewer::PlaceProfileLine() {
+    const CNDMultiDimImage* image = GetMultiDimImage();
+    CROIContainer* profile = GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer();
+    CROI* first = profile->GetROIs()->GetHead();
+    CNDDimensionSingle x, y;
+    if (!image || !first || !image->GetDimension(0, x) || !image->GetDimension(1, y))
+        return;
+    if (const CROIContext context = GetROIContext(); context.IsValid())
+        first->SetContext(context, true);
+    if (!first->m_lineFlag)
+        return;
+    // A line across the middle of the image.
+    first->m_xEditable = first->m_yEditable = true;
+    const double half[2] = {double(x.GetSize() / 2), double(y.GetSize() / 2)};
+    first->SetSize(half);
+    first->SetTranslation(half);
 }
 
 void CModelImageViewer::SetTopoLevelMode(int32_t value) {

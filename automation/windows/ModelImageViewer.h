@@ -6,6 +6,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
 #include "automation/windows/ImageSelector.h"
+#include "automation/windows/ImageWindowInterface.h"
 #include "automation/windows/ModelROISets.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/ScanUpdateRegion.h"
@@ -30,6 +31,7 @@ class CNDMultiDimImage;
 class TM_SCN_Update;
 
 class CModelImageViewer : public CModelView,
+                          public CLComAutomationHelper<ImageWindow>,
                           public CModelImageViewerFace,
                           public CLSubscriber,
                           public CViewerPaintModel,
@@ -44,6 +46,14 @@ public:
 
     explicit CModelImageViewer(CModel* document);
     ~CModelImageViewer() override;
+
+    using CModel::AddRef;
+    using CModel::QueryInterface;
+    using CModel::Release;
+    // IDispatch, QuorvelWindow and ImageWindow on the ImageWindow part, and ISupportErrorInfo.
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    ImageWindow* GetImageWindow() { return this; }
 
     // The selected node of the experiment's image tree, or null.
     CNDAImage* GetImage() override;
@@ -286,6 +296,44 @@ public:
     void ClearExclusiveModes() override;
     // Deletes the regions of the active set.
     void RemoveActiveROIs();
+    // Whether the ROI interaction mode may act on the ROI set (0 to 20), by the table of sets and modes.
+    bool IsInteractionAllowed(int32_t set, int32_t mode);
+    // The set the mode would act on, by the first of the scanner's, the window's and the display
+    // state's modes that applies, asked whether it allows the mode. Serves the commands' enabling: the
+    // setters do not consult it.
+    bool CanSetInteractionMode(int32_t mode);
+    bool CanSetQuantificationMethod(int32_t method);
+    // The active set holds regions that may be deleted now.
+    bool CanDeleteROIs();
+    // Moves the active set's selected regions; refreshes in every case.
+    void MoveSelectedROIs(float dx, float dy);
+    // The geometry of the shown image in the current pane; not valid without either.
+    CROIContext GetROIContext();
+    bool ShownImageHasThreeExtendedDimensions();
+    bool ShownImageIsXYZStack();
+    bool ShownImageHasHeightValues();
+
+    // A horizontal bar of the length (0: a fifth of the image width, in the image's length unit) ending
+    // near the lower right corner, in the scale-bar set; an empty face name takes the default font.
+    // False, with nothing made, without a valid ROI context.
+    bool CreateScaleBar(double length, int32_t lineWidth, COLORREF colour, LOGFONTW font, bool autoRescale,
+                        bool endMarkers);
+    // A default bar unless the scale-bar set holds one.
+    bool EnsureScaleBar();
+    static LOGFONTW DefaultScaleBarFont();
+
+    // New images of the experiment, named uniquely after "Snapshot" or "Chart": the current pane, all
+    // panes, the quantification chart as drawn. False when drawing fails; without a current pane, or
+    // without a chart, nothing is made and the answer is true.
+    bool RememberActivePaneSnapShot() { return RememberSnapShot(true); }
+    bool RememberViewerSnapShot() { return RememberSnapShot(false); }
+    bool RememberChartSnapShot();
+    // Copies of what the current pane shows become images of the experiment.
+    bool RememberActivePaneImage();
+    // Null without a current pane; sized to the current pane's inner rectangle. The caller owns it.
+    std::unique_ptr<CPrintItem> CreatePanePrintItem();
+    // Sized to the inner rectangle of the panes' area. The caller owns it.
+    std::unique_ptr<CPrintItem> CreateViewerPrintItem();
     // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
     void ApplyLineSelection();
     // The active set's models follow its regions.
@@ -303,6 +351,8 @@ public:
     // Draws the panes into the context; the window, when there is one, is the view painted.
     bool Draw(HWND window, CDC& dc, const RECT& area);
     bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
+    // The panes drawn at the size of their set, the current one's inner rectangle scaled into the area.
+    bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override;
     // The whole window for printing, sized to the inner rectangle of the panes' area.
     CPrintItem* GetPrintObject();
 
@@ -311,6 +361,60 @@ public:
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;
+
+    // ImageWindow
+    // S_FALSE when the window refused to close.
+    HRESULT Close() override;
+    HRESULT Print() override { return E_NOTIMPL; }
+    HRESULT get_Gallery(BOOL* on) override;
+    HRESULT put_Gallery(BOOL on) override;
+    HRESULT get_Tiled(BOOL* on) override;
+    HRESULT put_Tiled(BOOL on) override;
+    HRESULT get_ShowOverlay(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagOverlay, on); }
+    HRESULT put_ShowOverlay(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagOverlay, on); }
+    HRESULT get_ShowRatio(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagRatio, on); }
+    HRESULT put_ShowRatio(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagRatio, on); }
+    HRESULT get_ShowCytofluorogram2D(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagCyto2D, on); }
+    HRESULT put_ShowCytofluorogram2D(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagCyto2D, on); }
+    HRESULT get_ShowCytofluorogramOverlay(BOOL* on) override {
+        return GetDisplayFlag(CMIVState::kFlagCytoOverlay, on);
+    }
+    HRESULT put_ShowCytofluorogramOverlay(BOOL on) override {
+        return PutDisplayFlag(CMIVState::kFlagCytoOverlay, on);
+    }
+    HRESULT get_ShowCytofluorogram3D(BOOL* on) override { return GetDisplayFlag(CMIVState::kFlagCyto3D, on); }
+    HRESULT put_ShowCytofluorogram3D(BOOL on) override { return PutDisplayFlag(CMIVState::kFlagCyto3D, on); }
+    // Channel n is channel index n - 1.
+    HRESULT EnableChannel(LONG channel, BOOL enable) override;
+    HRESULT get_RenderingMethod(LONG* method) override;
+    HRESULT put_RenderingMethod(LONG method) override;
+    HRESULT get_CalculationMethod(LONG* method) override;
+    HRESULT put_CalculationMethod(LONG method) override;
+    HRESULT SelectImage(BSTR name) override;
+    // No image object is handed out here.
+    HRESULT get_Image(IDispatch** image) override;
+    HRESULT get_SelectedFrame(LONG* frame) override;
+    // Taken as it stands, without a refresh.
+    HRESULT put_SelectedFrame(LONG frame) override;
+    HRESULT SelectFirstFrame() override;
+    HRESULT SelectLastFrame() override;
+    HRESULT get_OptionOverlayMethod(LONG* method) override;
+    HRESULT put_OptionOverlayMethod(LONG method) override;
+    HRESULT get_OptionTopoMethod(LONG* method) override;
+    HRESULT put_OptionTopoMethod(LONG method) override;
+    HRESULT get_Option25DMethod(LONG* method) override;
+    HRESULT put_Option25DMethod(LONG method) override;
+    HRESULT get_Option3DProjectionType(LONG* type) override;
+    HRESULT put_Option3DProjectionType(LONG type) override;
+    // E_NOTIMPL: the quantification view cannot export its data yet.
+    HRESULT ExportQuantificationData(BSTR fileName) override;
+    HRESULT raw_SetQuantificationMethod(LONG method) override;
+    // E_FAIL and null without a ROI-sets model.
+    HRESULT get_ROISets(ROISets** sets) override;
+    HRESULT Update() override;
+    HRESULT Refresh() override;
+    // E_FAIL and null without a quantification view.
+    HRESULT get_Quantification(IDispatch** quantification) override;
 
 private:
     friend class CViewerStrategyModel;
@@ -326,6 +430,8 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     // The quantification view follows the display state's method.
     void SyncQuantificationView();
+    // The profile's first region takes the shown image's context; a line goes across its middle.
+    void PlaceProfileLine();
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
     void InvalidateWindow(bool paintNow);
@@ -336,8 +442,21 @@ private:
         setting = value;
         UpdateGUI();
     }
+    bool RememberSnapShot(bool pane);
+    // The item drawn into a new image of the experiment under a unique name after the base.
+    bool RememberPrintItem(CPrintItem& item, const wchar_t* base, const wchar_t* comment);
     // The browsing predicates' common condition.
     bool CanBrowse() const;
+    HRESULT GetDisplayFlag(uint32_t flag, BOOL* on) const;
+    // Toggles the flag only when it differs from the wish, and then refreshes.
+    HRESULT PutDisplayFlag(uint32_t flag, BOOL on);
+    // A member's body whose CLErrorPtr becomes the application's error report.
+    template <class Body> HRESULT Reported(Body&& body) {
+        return AutomationCall([&] {
+            body();
+            return S_OK;
+        });
+    }
 
     CChannelLUTs m_luts;
     CImageSelector m_selector;

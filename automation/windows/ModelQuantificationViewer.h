@@ -3,6 +3,9 @@
 // as the window's child while the window's display state names that method.
 
 #include "automation/core/Model.h"
+#include "render3d/core/PrintItem.h"
+
+#include <memory>
 
 class CModelQuantificationViewer : public CModel {
     DECLARE_DYNAMIC(CModelQuantificationViewer)
@@ -11,6 +14,8 @@ public:
 
     CModel* GetDocument() const { return m_document; }
     int32_t GetQuantificationMethod() const { return m_method; }
+    // The chart for printing and snapshots; null while the chart cannot be drawn.
+    virtual std::unique_ptr<CPrintItem> CreatePrintItem() { return nullptr; }
 
 private:
     CModel* const m_document;

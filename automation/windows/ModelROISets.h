@@ -14,7 +14,15 @@
 class CROI;
 class CROIs;
 
-class CModelROI : public CModelWith<ROI> {
+// A model whose interface I sets error information for its clients.
+template <class I> class CModelReporting : public CModelWith<I> {
+public:
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override {
+        return iid == CLComInterface<I>::kIid ? S_OK : CModel::InterfaceSupportsErrorInfo(iid);
+    }
+};
+
+class CModelROI : public CModelReporting<ROI> {
     DECLARE_DYNAMIC(CModelROI)
 public:
     explicit CModelROI(CROI* region) : m_region(region) {}
@@ -38,7 +46,7 @@ private:
     CROI* const m_region;
 };
 
-class CModelROIs : public CModelWith<ROIs> {
+class CModelROIs : public CModelReporting<ROIs> {
     DECLARE_DYNAMIC(CModelROIs)
 public:
     void SetROISet(CMIVROISet* set) { m_set = set; }
@@ -91,7 +99,7 @@ private:
     CMIVROISet* m_set = nullptr;
 };
 
-class CModelROISet : public CModelWith<ROISet> {
+class CModelROISet : public CModelReporting<ROISet> {
     DECLARE_DYNAMIC(CModelROISet)
 public:
     CModelROISet();
@@ -110,7 +118,7 @@ private:
     CMIVROISet* m_set = nullptr;
 };
 
-class CModelROISets : public CModelWith<ROISets> {
+class CModelROISets : public CModelReporting<ROISets> {
     DECLARE_DYNAMIC(CModelROISets)
 public:
     // One set model per set, in the sets' order.

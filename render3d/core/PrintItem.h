@@ -20,6 +20,8 @@ public:
 class CPrintableViewer {
 public:
     virtual bool DrawForPrint(CDC& dc, const RECT& area) = 0;
+    // The current pane alone, filling the area.
+    virtual bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) = 0;
 
 protected:
     ~CPrintableViewer() = default;
@@ -31,8 +33,18 @@ public:
     explicit CMirellPrintObjectViewer(CPrintableViewer& viewer) : m_viewer(viewer) {}
     bool Draw(CDC& dc, const RECT& rect) override { return m_viewer.DrawForPrint(dc, rect); }
 
+protected:
+    CPrintableViewer& Viewer() { return m_viewer; }
+
 private:
     CPrintableViewer& m_viewer;
+};
+
+// The window's current pane.
+class CMirellPrintObjectPane : public CMirellPrintObjectViewer {
+public:
+    explicit CMirellPrintObjectPane(CPrintableViewer& viewer) : CMirellPrintObjectViewer(viewer) {}
+    bool Draw(CDC& dc, const RECT& rect) override { return Viewer().DrawCurrentPaneForPrint(dc, rect); }
 };
 
 class CPrintItem {

@@ -1,8 +1,6 @@
 // The ROI sets and regions of a real image window, driven by name as a macro drives them.
 
-#include "automation/core/ModelMessages.h"
 #include "automation/windows/tests/WindowModelFixture.h"
-#include "foundation/LSubscriber.h"
 #include "platform/com/EnumVariant.h"
 #include "platform/com/testing/Automation.h"
 #include "render3d/core/RoiZoomIn.h"
@@ -18,6 +16,7 @@ using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
 using window_testing::CScannerModes;
+using window_testing::UpdateRecorder;
 using window_testing::WindowModelTest;
 
 COLORREF ColourOfHue(int32_t hue) {
@@ -25,14 +24,6 @@ COLORREF ColourOfHue(int32_t hue) {
     HSVToRGB(red, green, blue, hue, 100, 100, 359, 100, 255);
     return RGB(red, green, blue);
 }
-
-class UpdateRecorder : public CLSubscriber {
-public:
-    UpdateRecorder() { Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDirect); }
-    ~UpdateRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI)); }
-    void OnMessage(CLSubscriptive*) override { ++count; }
-    int count = 0;
-};
 
 class ROIModelsTest : public WindowModelTest {
 protected:
@@ -152,6 +143,10 @@ TEST_F(ROIModelsTest, ItemByPositionOrNameAndItsErrors) {
         EXPECT_EQ(result, nullptr);
     }
     EXPECT_EQ(Rois(e_ROISET_QUANTIFY_LIVECELL).get_Item(COleVariant(LONG(1)), nullptr), E_POINTER);
+    // Its errors reach clients as error information.
+    CComPtr<ISupportErrorInfo> errors;
+    ASSERT_EQ(rois->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(errors.Put())), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_ROIs), S_OK);
     EXPECT_EQ(GetProperty(rois.Get(), u"Count").result.lVal, 2);
 }
 
@@ -254,6 +249,21 @@ TEST_F(ROIModelsTest, ClearDeselectAndModelsOfRegionsThatLeftTheSet) {
     EXPECT_EQ(CallByName(dispatch.Get(), u"Clear", DISPATCH_METHOD, {}).hr, S_OK);
     EXPECT_EQ(rois.GetCount(), 0);
     EXPECT_EQ(container.GetROICount(), 0);
+}
+
+TEST_F(ROIModelsTest, RegionsHandedToACollectionWithoutASetOrNotItsOwnAreNotLeftBehind) {
+    // Without a set the collection cannot keep the region it was given: it deletes it.
+    auto* loose = new CModelROIs;
+    loose->AddROI(new CROI);
+    EXPECT_EQ(loose->GetCount(), 0);
+    loose->Release();
+
+    // A region of another set stays where it is.
+    ASSERT_EQ(Add(e_ROISET_QUANTIFY_HISTOGRAMM, eRect), S_OK);
+    CROI* other = Rois(e_ROISET_QUANTIFY_HISTOGRAMM).GetROIModel(0)->GetROI();
+    Rois(e_ROISET_QUANTIFY_LIVECELL).DeleteROI(other);
+    EXPECT_EQ(Container(e_ROISET_QUANTIFY_HISTOGRAMM).GetROIs()->GetHead(), other);
+    EXPECT_EQ(Rois(e_ROISET_QUANTIFY_HISTOGRAMM).GetCount(), 1);
 }
 
 TEST_F(ROIModelsTest, TheWindowHasTwentyOneSetsByIdentifier) {

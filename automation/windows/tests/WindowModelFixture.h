@@ -1,11 +1,13 @@
 #pragma once
 // Image windows of an experiment on the real application object and store service, driven by name
-// through IDispatch as a macro drives them; a stand-in for the scanner's modes.
+// through IDispatch as a macro drives them; a stand-in for the scanner's modes and a counter of refreshes.
 
+#include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "foundation/LSubscriber.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "jobs/core/ScannerViewFace.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -32,6 +34,15 @@ public:
 
 private:
     CScannerViewFace* m_previous;
+};
+
+// Counts the refresh messages published while it lives.
+class UpdateRecorder : public CLSubscriber {
+public:
+    UpdateRecorder() { Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDirect); }
+    ~UpdateRecorder() override { Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI)); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
 };
 
 // The test's thread is the GUI thread.
