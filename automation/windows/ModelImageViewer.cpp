@@ -19,6 +19,7 @@
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "viewer/miv/MIVStrategyA.h"
+#include "viewer/miv/MIVStrategyOrtho.h"
 
 #include <QWidget>
 #include <chrono>
@@ -56,7 +57,8 @@ CModelImageViewer::FreeMemoryReader s_freeMemoryReader = MachineFreeMemoryPercen
 CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMIVContext& context) {
     auto data = std::make_shared<CMIVStrategyData>(&model, &context);
     auto general = std::make_unique<CMIVStrategyA>(&model, data.get());
-    return {std::move(data), std::move(general), nullptr};
+    auto ortho = std::make_unique<CMIVStrategyOrtho>(&model, data.get());
+    return {std::move(data), std::move(general), std::move(ortho)};
 }
 
 } // namespace
