@@ -174,7 +174,7 @@ public:
     void MarkRoisChanged();
     // Zooming in switches ROI scan off first; the answer is the switch.
     bool EnableZoomIn(bool on);
-    bool IsZoomInEnabled() const;
+    bool IsZoomInEnabled() const override;
     // Switching on where the field cannot take the ROI zoom leaves it off.
     void EnableRoiZoomIn(bool on);
     bool IsRoiZoomInEnabled() const;

@@ -793,6 +793,7 @@ public:
     LONG GetScanDirectionY() const override { return directionY; }
     bool IsRoiScanEnabled() const override { return roiScan; }
     LONG GetZoomDisplayValue(double zoom) const override { return LONG(zoom * 100); }
+    bool IsZoomInEnabled() const override { return false; }
 
     LONG directionY = 1;
     bool roiScan = false;
