@@ -193,10 +193,7 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     const std::lock_guard lock(Context());
     CNDMultiDimImage* image = m_viewer->GetImage();
     if (!image) {
-        Context().SetImageCheckSum(0);
-        Context().Reset();
-        m_data->GetProgressReporter().Reset();
-        Context().SetPanes({});
+        ForgetImage();
         Context().SetStretchToFill(0);
         return;
     }
@@ -222,6 +219,19 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     Context().SetStretchToFill(0);
 }
 
+void CMIVStrategyA::ForgetImage() {
+    Context().SetImageCheckSum(0);
+    Context().Reset();
+    m_data->GetProgressReporter().Reset();
+    Context().SetPanes({});
+}
+
+bool CMIVStrategyA::AllDecorationsShown() {
+    return State().GetDecorationFlags() != 0 && !State().IsInteracting() &&
+           State().GetLayoutMode() == CMIVState::kLayoutSingle &&
+           State().GetQuantificationMethod() == CMIVState::kNoQuantification;
+}
+
 void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
     CMIVProgressReporter& progress = m_data->GetProgressReporter();
     if (State().IsDirectRender() || m_viewer->IsApplicationBusy())
@@ -240,11 +250,8 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
     const uint32_t decorations = State().GetDecorationFlags();
-    const bool allDecorations = decorations != 0 && !State().IsInteracting() &&
-                                State().GetLayoutMode() == CMIVState::kLayoutSingle &&
-                                State().GetQuantificationMethod() == CMIVState::kNoQuantification;
-    Context().SetDecorationFlags(allDecorations ? decorations
-                                                : decorations & CMIVState::kDecorationCoordinates);
+    Context().SetDecorationFlags(AllDecorationsShown() ? decorations
+                                                       : decorations & CMIVState::kDecorationCoordinates);
     SetInput(image);
     BuildPanes(image);
 }

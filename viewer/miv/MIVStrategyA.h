@@ -51,6 +51,10 @@ public:
 protected:
     // Lays the panes out in the gallery partition's mode; the extents serve the orthogonal mode.
     void LayoutPanes(const RECT* rect, int32_t partitionMode, const std::array<uint32_t, 3>& extents);
+    // What a viewer without image shows: no panes, nothing computed.
+    void ForgetImage();
+    // The decorations of the state go on the single image while nothing else is shown or done.
+    bool AllDecorationsShown();
     void SetInput(CNDMultiDimImage& image);
     void BuildPanes(const CNDMultiDimImage& image);
     void SelectChannels();

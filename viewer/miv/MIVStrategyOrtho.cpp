@@ -94,10 +94,7 @@ void CMIVStrategyOrtho::Recalculate(bool /*quick*/) {
     const std::lock_guard lock(Context());
     CNDMultiDimImage* image = m_viewer->GetImage();
     if (!image) {
-        Context().SetImageCheckSum(0);
-        Context().Reset();
-        m_data->GetProgressReporter().Reset();
-        Context().SetPanes({});
+        ForgetImage();
         return;
     }
     m_viewer->RefreshImageReference();
@@ -106,11 +103,7 @@ void CMIVStrategyOrtho::Recalculate(bool /*quick*/) {
     m_data->GetProgressReporter().Reset();
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
-    const uint32_t decorations = State().GetDecorationFlags();
-    const bool decorated = decorations != 0 && !State().IsInteracting() &&
-                           State().GetLayoutMode() == CMIVState::kLayoutSingle &&
-                           State().GetQuantificationMethod() == CMIVState::kNoQuantification;
-    Context().SetDecorationFlags(decorated ? decorations : 0);
+    Context().SetDecorationFlags(AllDecorationsShown() ? State().GetDecorationFlags() : 0);
     const auto running = [this] { return m_data->GetAbortWord() == 0; };
     if (running())
         SetInput(*image);

@@ -996,6 +996,21 @@ TEST_F(MIVStrategyOrthoTest, ASectionThatCannotBeCutLeavesTheLastPaneEmpty) {
     EXPECT_EQ(PaneImage(2), nullptr);
 }
 
+TEST_F(MIVStrategyOrthoTest, WithTheOverlayEverySectionShowsTheOverlayOfItsChannels) {
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagOverlay);
+    ShowVolume(8, 8, 4, 2);
+    Recalculate();
+    EXPECT_EQ(overlay.Record().runs, 3);
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 0) << "no earlier result is drawn into";
+    ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+    CMIVContext::SStage& sections = m_viewer.m_context.GetStage(m_viewer.m_context.GetStageCount() - 3);
+    for (int32_t pane = 0; pane < 3; ++pane) {
+        ASSERT_NE(PaneImage(pane), nullptr);
+        EXPECT_NE(PaneImage(pane), sections.images.GetAt(pane)->AsImageCollection()->GetAt(0)) << pane;
+    }
+}
+
 TEST_F(MIVStrategyOrthoTest, AnImageShowsItselfWithAProfileChartOfEveryChannel) {
     struct Case {
         uint32_t channels;
