@@ -16,6 +16,7 @@
 #include "automation/hardware/StageInterfaces.h"
 #include "automation/imagetool/ImageToolInterfaces.h"
 #include "automation/windows/WindowInterfaces.h"
+#include "automation/windows/WindowTypeLibrary.h"
 
 #include <cstddef>
 #include <vector>
@@ -193,7 +194,8 @@ const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &k
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};
 
-// The application's interfaces, then those of the devices and the device containers.
+// The application's interfaces, then those of the devices and the device containers, the image tools and
+// the image windows.
 std::vector<const InterfaceInfo*> AllInterfaces() {
     std::vector<const InterfaceInfo*> interfaces(std::begin(kApplicationInterfaces),
                                                  std::end(kApplicationInterfaces));
@@ -201,6 +203,8 @@ std::vector<const InterfaceInfo*> AllInterfaces() {
     interfaces.insert(interfaces.end(), devices.begin(), devices.end());
     const auto tools = ImageToolInterfaces();
     interfaces.insert(interfaces.end(), tools.begin(), tools.end());
+    const auto windows = WindowLibraryInterfaces();
+    interfaces.insert(interfaces.end(), windows.begin(), windows.end());
     return interfaces;
 }
 
@@ -209,6 +213,8 @@ std::vector<const platform::com::EnumInfo*> AllEnums() {
     std::vector<const platform::com::EnumInfo*> enums(std::begin(kEnums), std::end(kEnums));
     const auto tools = ImageToolEnums();
     enums.insert(enums.end(), tools.begin(), tools.end());
+    const auto windows = WindowLibraryEnums();
+    enums.insert(enums.end(), windows.begin(), windows.end());
     return enums;
 }
 

@@ -20,17 +20,6 @@ LogFont TahomaBold(int32_t pixels) {
 
 } // namespace
 
-UINT MouseKeyFlags(const QMouseEvent& event) {
-    UINT flags = 0;
-    const Qt::MouseButtons buttons = event.buttons();
-    flags |= buttons & Qt::LeftButton ? MK_LBUTTON : 0;
-    flags |= buttons & Qt::RightButton ? MK_RBUTTON : 0;
-    flags |= buttons & Qt::MiddleButton ? MK_MBUTTON : 0;
-    flags |= event.modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0;
-    flags |= event.modifiers() & Qt::ControlModifier ? MK_CONTROL : 0;
-    return flags;
-}
-
 CDisplayBuffer& SharedButtonBuffer() {
     static CDisplayBuffer buffer;
     return buffer;

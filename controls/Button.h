@@ -8,6 +8,7 @@
 #include "controls/YellowHelp.h"
 #include "foundation/gui/DisplayBuffer.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/dc/MouseKeys.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,18 +20,6 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD BS_OWNERDRAW = 0x0000000B;
 constexpr UINT WM_NCHITTEST = 0x0084;
-// Key-state flags of a mouse message.
-constexpr UINT MK_LBUTTON = 0x0001;
-constexpr UINT MK_RBUTTON = 0x0002;
-constexpr UINT MK_SHIFT = 0x0004;
-constexpr UINT MK_CONTROL = 0x0008;
-constexpr UINT MK_MBUTTON = 0x0010;
-
-class QMouseEvent;
-
-// The key-state flags of a mouse event.
-UINT MouseKeyFlags(const QMouseEvent& event);
-
 class CLButton : public QWidget {
 public:
     enum Type : int32_t { TypePush = 0, TypeToggle = 1, TypeRadio = 2 };

@@ -146,6 +146,10 @@ bool CModelScanner::CanStart(LONG kind) const {
            !CBleacher::GetInstance()->IsBleaching();
 }
 
+bool CModelScanner::IsBleachEnabled() const {
+    return CBleacher::GetInstance()->IsBleachEnabled();
+}
+
 bool CModelScanner::IsScanRunning() const {
     return IsScanning() != 0 || CBleacher::GetInstance()->IsBleaching();
 }

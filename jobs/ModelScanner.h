@@ -237,6 +237,8 @@ public:
 
     // Engine and low-level pass-throughs; none refreshes.
     bool IsBleaching() const;
+    // The bleacher's on/off switch.
+    bool IsBleachEnabled() const override;
     void PublishScanState() const;
     LONG GetFrameCount() const;
     static LONG GetVirtualAotfKindCount() { return 4; }

@@ -1,46 +1,97 @@
 #pragma once
 // The models of an image window's ROI sets: one set model per ROI set of the window's context, each
-// with the collection of models that mirrors the set's regions. The models never own the sets or the
-// regions: those belong to the window's context and the sets' containers.
+// with the collection of models that mirrors the set's regions; ROISets, ROISet, ROIs and ROI for
+// clients. The collection is also the program's own path for creating regions with the right class,
+// colour and number. The models never own the sets or the regions: those belong to the window's
+// context and the sets' containers.
 
 #include "automation/core/Model.h"
+#include "automation/windows/ROIInterfaces.h"
 #include "render3d/core/MIVROISets.h"
 
-#include <vector>
+#include <memory>
 
 class CROI;
+class CROIs;
 
-class CModelROI : public CModel {
+class CModelROI : public CModelWith<ROI> {
     DECLARE_DYNAMIC(CModelROI)
 public:
     explicit CModelROI(CROI* region) : m_region(region) {}
     CROI* GetROI() const { return m_region; }
+    // The region's name.
+    CString GetName() const;
+    // Refreshes the image window four parent links above.
+    void UpdateViewer();
+
+    // ROI
+    // Leaves the region in place: a region is deleted through its collection.
+    HRESULT Delete() override { return S_FALSE; }
+    HRESULT Move(LONG x, LONG y, BOOL update) override;
+    HRESULT Scaling(double x, double y, BOOL update) override;
+    HRESULT Size(LONG x, LONG y, BOOL update) override;
+    // Each coordinate rounded half up.
+    HRESULT GetSize(LONG* x, LONG* y) override;
+    HRESULT GetPos(LONG* x, LONG* y) override;
 
 private:
     CROI* const m_region;
 };
 
-class CModelROIs : public CModel {
+class CModelROIs : public CModelWith<ROIs> {
     DECLARE_DYNAMIC(CModelROIs)
 public:
     void SetROISet(CMIVROISet* set) { m_set = set; }
-    // The set's container adds the region, which gets a model of its own.
+    // e_ROISET_NONE before a set is given.
+    EROISet GetSetID() const { return m_set ? m_set->GetID() : e_ROISET_NONE; }
+    // Refreshes the image window three parent links above.
+    void UpdateViewer();
+
+    // A new region of the shape, not yet in a container, whose class follows the scanner's modes (ROI
+    // scan, zoom-in, bleaching) and whose colour and number suit the set; null for a line or an
+    // unknown shape.
+    std::unique_ptr<CROI> CreateROI(EROIType type) const;
+    // The set's container takes the region, which gets a model of its own; without a set the region
+    // is deleted.
     void AddROI(CROI* region);
+    // The container inserts the list's regions (fitted into its context when asked); each region that
+    // arrived gets a model.
+    void InsertROIs(const CROIs& regions, bool fit);
+    // The region's models go, the selection is emptied and the region, when the set holds it, is
+    // removed and deleted.
+    void DeleteROI(CROI* region);
+    // The selected regions and their models go.
+    void DeleteSelected();
     // Drops the models of regions that left the set; the others keep their order.
     void Synchronize();
     // Deletes every region of the set and drops their models.
     void Clear();
+    // The first region model of that name, or null.
+    CModelROI* FindByName(const CString& name) const;
+    void SelectROIs(const CROIs& regions, bool add);
     int32_t GetCount() const { return GetChildCount(); }
     CModelROI* GetROIModel(int32_t index) const { return dynamic_cast<CModelROI*>(GetChild(index)); }
 
+    // ROIs
+    HRESULT get_Item(VARIANT which, ROI** item) override;
+    HRESULT get__NewEnum(IUnknown** enumerator) override;
+    HRESULT get_Count(LONG* count) override;
+    // In the bleach set only points, and only while bleaching is on; S_FALSE, with nothing changed,
+    // for what the set refuses and for a shape that makes no region.
+    HRESULT Add(EROIType type) override;
+    HRESULT raw_Clear() override;
+    HRESULT Deselect() override;
+
 private:
+    CROIContainer* GetContainer() const { return m_set ? m_set->GetContainer() : nullptr; }
+    void AddModel(CROI* region);
     // Removes and releases the child models whose region the test picks.
     template <class Test> void DropModels(Test&& test);
 
     CMIVROISet* m_set = nullptr;
 };
 
-class CModelROISet : public CModel {
+class CModelROISet : public CModelWith<ROISet> {
     DECLARE_DYNAMIC(CModelROISet)
 public:
     CModelROISet();
@@ -51,12 +102,15 @@ public:
     EROISet GetID() const { return m_set ? m_set->GetID() : e_ROISET_NONE; }
     CROIContainer* GetContainer() const { return m_set ? m_set->GetContainer() : nullptr; }
 
+    // ROISet
+    HRESULT get_ROIs(ROIs** rois) override;
+
 private:
     CModelROIs* m_rois;
     CMIVROISet* m_set = nullptr;
 };
 
-class CModelROISets : public CModel {
+class CModelROISets : public CModelWith<ROISets> {
     DECLARE_DYNAMIC(CModelROISets)
 public:
     // One set model per set, in the sets' order.
@@ -65,4 +119,10 @@ public:
     CModelROISet* GetItemByID(int32_t id) const;
     // The collection has no view of its own to refresh.
     void UpdateGUI() override {}
+
+    // ROISets
+    // S_FALSE and null for an identifier no set has.
+    HRESULT get_Item(LONG id, ROISet** item) override;
+    HRESULT get__NewEnum(IUnknown** enumerator) override;
+    HRESULT get_Count(LONG* count) override;
 };

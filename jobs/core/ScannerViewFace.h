@@ -1,7 +1,8 @@
 #pragma once
 // What the image windows read of the scanner model while a scan runs into them: the y direction (2
-// bidirectional), whether ROI scanning or the zoom-in region is on, and the engine's display value of a zoom
-// factor. The scanner model registers itself while it is initialised; null otherwise.
+// bidirectional), whether ROI scanning is on, and the engine's display value of a zoom factor; what
+// class a new region of a window gets follows the ROI scan, the zoom-in and bleaching. The scanner model
+// registers itself while it is initialised; null otherwise.
 
 #include "platform/wintypes.h"
 
@@ -10,8 +11,8 @@ public:
     virtual LONG GetScanDirectionY() const = 0;
     virtual bool IsRoiScanEnabled() const = 0;
     virtual LONG GetZoomDisplayValue(double zoom) const = 0;
-    // While the zoom-in region is placed.
-    virtual bool IsZoomInEnabled() const = 0;
+    virtual bool IsZoomInEnabled() const { return false; }
+    virtual bool IsBleachEnabled() const { return false; }
 
     static CScannerViewFace* Get();
     static void Set(CScannerViewFace* scanner);

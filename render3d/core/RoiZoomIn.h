@@ -20,6 +20,8 @@ protected:
 
 class CROIZoomIn : public CROI {
 public:
+    // A new region with an empty preview until its first update.
+    CROIZoomIn() = default;
     // A copy of the source, its preview worked out at once.
     CROIZoomIn(const CROI& source, IZoomInTarget& target);
     // The preview anew from the ROI's present box.

@@ -225,7 +225,15 @@ int32_t CPSRepContour::AddSegment(const int32_t* indices, int32_t count) {
     segment.indexCount = std::max(count, 0);
     m_indices.insert(m_indices.end(), indices, indices + segment.indexCount);
     m_segments.push_back(segment);
+    Touch();
     return int32_t(m_segments.size()) - 1;
+}
+
+void CPSRepContour::SetSegmentIndex(int32_t position, int32_t vertex) {
+    if (position < 0 || position >= int32_t(m_indices.size()))
+        return;
+    m_indices[size_t(position)] = vertex;
+    Touch();
 }
 
 void CPSRepContour::GetBoundingBox(double* minimum, double* maximum, bool merge) {

@@ -78,6 +78,8 @@ public:
 
     // Returns the segment's position.
     int32_t AddSegment(const int32_t* indices, int32_t count);
+    // Replaces the vertex index at a position of the index list; nothing outside it.
+    void SetSegmentIndex(int32_t position, int32_t vertex);
     int32_t GetSegmentCount() const { return int32_t(m_segments.size()); }
     const CPSSegment* GetSegments() const { return m_segments.data(); }
     const int32_t* GetSegmentIndices() const { return m_indices.data(); }

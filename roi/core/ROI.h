@@ -74,6 +74,8 @@ public:
     // Unchanged without a point set.
     virtual void GetBoundingBox(SROIRect& box) const;
     virtual void GetLastBoundingBox(SROIRect& box) const { box = m_lastBoundingBox; }
+    // Keeps the current bounding box as the last one, where an edit starts from.
+    void StoreBoundingBox() { GetBoundingBox(m_lastBoundingBox); }
 
     // Handles.
     virtual int GetHandleCount() const;

@@ -44,6 +44,8 @@ public:
     SROIRect boundsRect;
     bool keepInBounds = false;
     std::array<bool, kFlagCount> flags{};
+    // The view window the display coordinates belong to; a live handle, never stored in files.
+    HWND window{};
 
     // Valid unless the image rectangle is empty in both directions.
     bool IsValid() const { return imageRect.left != imageRect.right || imageRect.top != imageRect.bottom; }

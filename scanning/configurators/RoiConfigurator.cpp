@@ -11,6 +11,7 @@
 #include "roi/core/PointSet.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
+#include "roi/core/RoiAotf.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/core/ScannerSettingValues.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -62,7 +63,7 @@ LONG CurrentSpeed() {
 
 void CRoiAotfContainer::AddROI(CROI* roi) {
     if (roi && !roi->HasAttachment(u"AOTF_SETTING", u"Quorvel"))
-        m_configurator.AddDefaultAttachments(*roi);
+        CRoiAotf::InitAttachments(roi, false);
     CROIContainer::AddROI(roi);
 }
 
@@ -120,6 +121,8 @@ CRoiConfigurator::CRoiConfigurator(CScanSettingsResponder& responder)
 }
 
 CRoiConfigurator::~CRoiConfigurator() {
+    if (CRoiAotfInstrument::Get() == &m_instrument)
+        CRoiAotfInstrument::Set(nullptr);
     for (const std::type_info* type : kSubscriptions)
         Unsubscribe(*type);
 }
@@ -127,9 +130,12 @@ CRoiConfigurator::~CRoiConfigurator() {
 void CRoiConfigurator::Initialize() {
     GetAotfs(m_state.aotfs);
     m_state.beamSplitter = GetWelvar();
+    CRoiAotfInstrument::Set(&m_instrument);
 }
 
 void CRoiConfigurator::Release() {
+    if (CRoiAotfInstrument::Get() == &m_instrument)
+        CRoiAotfInstrument::Set(nullptr);
     m_state.aotfs.clear();
     m_state.beamSplitter = nullptr;
 }
@@ -143,28 +149,6 @@ CROIAttachmentLaserLines& CRoiConfigurator::StoredFor(const CAotf& aotf) {
     if (IsChaser(aotf))
         return m_state.storedChaser;
     return m_state.storedAotf;
-}
-
-void CRoiConfigurator::AddDefaultAttachments(CROI& roi) const {
-    CROIAttachmentAOTF aotfLines;
-    CROIAttachmentChaserAOTF chaserLines;
-    for (CAotf* aotf : m_state.aotfs) {
-        CROIAttachmentLaserLines& lines =
-            IsChaser(*aotf) ? static_cast<CROIAttachmentLaserLines&>(chaserLines) : aotfLines;
-        for (LONG i = 0; i < aotf->GetLaserLineCount(); ++i)
-            lines[aotf->GetLaserLineWavelength(i)] = aotf->GetLaserLineIntensity(i, 0);
-    }
-    roi.SetAttachment(aotfLines, true);
-    roi.SetAttachment(chaserLines, true);
-    if (!m_state.beamSplitter)
-        return;
-    CROIAttachmentWelvar welvarLines;
-    const CWelvarConfigurator& welvar = *CWelvarConfigurator::GetInstance();
-    std::vector<LONG> active;
-    welvar.GetActiveLines(active);
-    for (LONG wavelength : active)
-        welvarLines[wavelength] = welvar.GetIntensity(wavelength);
-    roi.SetAttachment(welvarLines, true);
 }
 
 bool CRoiConfigurator::ProgramRois() {
@@ -204,7 +188,7 @@ bool CRoiConfigurator::ProgramRoiSegments() {
     if (m_container->HasROIList()) {
         for (CROI* roi : *m_container->GetROIs()) {
             if (!roi->HasAttachment(u"AOTF_SETTING", u"Quorvel"))
-                AddDefaultAttachments(*roi);
+                CRoiAotf::InitAttachments(roi, false);
             if (!roi->GetPointSet())
                 return false;
             ProgramRoi(*roi, width, height, chaserOffset);

@@ -12,6 +12,7 @@
 #include "foundation/LSubscriber.h"
 #include "roi/core/ROIAttachmentLaserLines.h"
 #include "roi/core/ROIContainer.h"
+#include "scanning/configurators/RoiScanInstrument.h"
 
 #include <memory>
 
@@ -56,7 +57,7 @@ public:
     explicit CRoiConfigurator(CScanSettingsResponder& responder);
     ~CRoiConfigurator() override;
 
-    // Takes the AOTFs and the beam splitter of the instrument.
+    // Takes the AOTFs and the beam splitter of the instrument, which new ROI-scan regions then read.
     void Initialize();
     void Release();
 
@@ -96,9 +97,6 @@ public:
 
     void OnMessage(CLSubscriptive* message) override;
 
-    // The present states: the AOTFs' intensities by wavelength, the beam splitter's crystal lines.
-    void AddDefaultAttachments(CROI& roi) const;
-
 private:
     // Stops at a ROI without shape, leaving programmed clear for the next trigger.
     bool ProgramRoiSegments();
@@ -113,6 +111,7 @@ private:
     CScanSettingsResponder& m_responder;
     SRoiScanState m_state;
     std::unique_ptr<CRoiAotfContainer> m_container;
+    CRoiScanInstrument m_instrument{m_state.aotfs};
     bool m_contextsLocked = false;
     bool m_pending = false;
 };

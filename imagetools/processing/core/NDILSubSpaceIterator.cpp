@@ -90,6 +90,18 @@ const CNDGenericRange& CNDILSubSpaceIterator::GetRange() {
     return m_range;
 }
 
+std::wstring CNDILSubSpaceIterator::DescribePosition() {
+    const CNDGenericCoordinate& outer = GetRange().Begin();
+    std::wstring text;
+    for (int32_t j = 0; j < outer.GetSize(); ++j) {
+        const CNDDimensionSingle* dimension = m_source->GetDescription()->GetDimension(InnerCount() + j);
+        if (!text.empty())
+            text += L" ; ";
+        text += dimension->GetDegreeOfFreedom().GetCode().Str() + L"=" + std::to_wstring(outer[j]);
+    }
+    return text;
+}
+
 std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImage() {
     if (m_index < 0 || m_index >= m_count || !m_source || !m_description)
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CNDAImage;
 class CNDMultiDimImage;
@@ -46,6 +47,9 @@ public:
     int32_t GetOuterDimensionCount() const;
     // Begin and end both hold the outer coordinates of the current sub-space, in dimension order.
     const CNDGenericRange& GetRange();
+    // The outer coordinates of the current sub-space as text: each dimension's code and index
+    // ("z=3"), joined by " ; " in dimension order; empty without outer dimensions.
+    std::wstring DescribePosition();
 
     // A new image over the source's samples of the current sub-space; null outside the sub-spaces or
     // when the view cannot be made.
