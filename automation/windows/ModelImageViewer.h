@@ -310,6 +310,13 @@ public:
     // The application has no XYZ-calibration mode yet.
     bool IsXYZCalibrationMode() const override { return false; }
     bool IsZoomInEnabled() const override;
+    void AddROIToSet(int32_t set, CROI* roi) override;
+    void DeleteROIOfSet(int32_t set, CROI* roi) override;
+    void SelectROIsOfSet(int32_t set, const CROIs& rois, bool add) override;
+    void DeleteAllROIsOfSet(int32_t set) override;
+    void DeleteSelectedROIsOfSet(int32_t set) override;
+    void InsertROIsIntoSet(int32_t set, const CROIs& rois) override;
+    std::unique_ptr<CROI> NewRegionForScannerMode() override { return RegionForScannerMode(); }
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;

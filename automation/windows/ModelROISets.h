@@ -14,6 +14,10 @@
 class CROI;
 class CROIs;
 
+// A new region of the class the scanner's present mode asks for, first match: ROI scan, zoom-in,
+// bleaching.
+std::unique_ptr<CROI> RegionForScannerMode();
+
 class CModelROI : public CModelWith<ROI> {
     DECLARE_DYNAMIC(CModelROI)
 public:

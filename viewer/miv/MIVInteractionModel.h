@@ -5,8 +5,11 @@
 #include "platform/wintypes.h"
 
 #include <functional>
+#include <memory>
 
 class CDC;
+class CROI;
+class CROIs;
 class CMIVContext;
 class CMIVPane;
 class CMIVState;
@@ -35,6 +38,18 @@ public:
     virtual bool IsScaleBarMode() const = 0;
     virtual bool IsXYZCalibrationMode() const = 0;
     virtual bool IsZoomInEnabled() const = 0;
+
+    // The regions of a ROI set change through the set's automation collection, which keeps a model of
+    // each region. The set takes over an added region (and deletes it when it has no collection).
+    virtual void AddROIToSet(int32_t set, CROI* roi) = 0;
+    virtual void DeleteROIOfSet(int32_t set, CROI* roi) = 0;
+    virtual void SelectROIsOfSet(int32_t set, const CROIs& rois, bool add) = 0;
+    virtual void DeleteAllROIsOfSet(int32_t set) = 0;
+    virtual void DeleteSelectedROIsOfSet(int32_t set) = 0;
+    // Copies of the regions join the set.
+    virtual void InsertROIsIntoSet(int32_t set, const CROIs& rois) = 0;
+    // A new region of the class the scanner's present mode asks for (ROI scan, zoom-in, bleaching).
+    virtual std::unique_ptr<CROI> NewRegionForScannerMode() = 0;
 
 protected:
     ~CMIVInteractionModel() = default;

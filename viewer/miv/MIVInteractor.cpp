@@ -5,6 +5,7 @@
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
 #include "viewer/miv/MIVPaneInteractor.h"
+#include "viewer/miv/MIVROIInteractor2.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -129,6 +130,14 @@ bool CMIVInteractor::OnPaste() {
 
 bool CMIVInteractor::OnOpen(const CString& path) {
     return m_model && m_model->GetShownImage() && m_pane->OnOpen(path);
+}
+
+bool CMIVInteractor::SaveROIs(const CString& path, bool selectedOnly) {
+    if (!m_model || !m_model->GetShownImage())
+        return false;
+    if (CMIVROIInteractor2* rois = m_pane->GetImagePaneROIInteractor(); selectedOnly && rois)
+        return rois->SaveSelectedROIs(path);
+    return m_pane->OnSave(path);
 }
 
 bool CMIVInteractor::RegionsAreOperators() const {

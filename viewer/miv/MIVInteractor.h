@@ -42,6 +42,8 @@ public:
     bool OnPaste() override;
     // Only while the window shows a valid image.
     bool OnOpen(const CString& path) override;
+    // Only while the window shows a valid image: the selected ROIs of the image pane's set, or all ROIs.
+    bool SaveROIs(const CString& path, bool selectedOnly);
     // Not while the XYZ calibration, the scale bar or the zoom-in region is placed, nor without a
     // quantification.
     bool CanCopy() override;

@@ -1,12 +1,10 @@
 #include "viewer/miv/MIVOrthoInteractor.h"
 
 #include "foundation/gui/DrawHelpers.h"
-#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "render3d/core/MIVContext.h"
 #include "viewer/miv/MIVInteractionModel.h"
-#include "viewer/ndtools/NDVTools.h"
-#include "viewer/ndtools/ToolContext.h"
+#include "viewer/miv/PaneImage.h"
 
 #include <chrono>
 #include <cmath>
@@ -88,25 +86,14 @@ bool CMIVOrthoInteractor::OnLButtonUp(QWidget*, const RECT& rect, UINT, POINT po
 }
 
 bool CMIVOrthoInteractor::StorePosition(const RECT& rect, POINT point) {
-    CMIVContext& context = m_model->GetContext();
-    CNDImageCollection* input = context.GetCurrentStageInput();
-    if (!m_pane || !input)
+    if (!m_pane)
         return false;
-    const int32_t index = m_pane->GetDescr().paneIndex;
-    CNDAImage* shown = index >= 0 && index < input->GetCount() ? input->GetAt(index) : nullptr;
-    if (CNDImageCollection* collection = shown ? shown->AsImageCollection() : nullptr)
-        shown = collection->GetCount() > 0 ? collection->GetAt(0) : nullptr;
-    CNDMultiDimImage* image = shown ? shown->AsMultiDimImage() : nullptr;
+    CMIVContext& context = m_model->GetContext();
+    CNDMultiDimImage* image = PaneImage(context, *m_pane);
     if (!image)
         return false;
-    CNDVToolContext tools;
-    tools.SetStretchToFill(context.GetStretchToFill() != 0);
-    tools.SelectTool(1);
-    CNDVToolBase* tool = tools.GetCurrentTool();
-    tool->SetContext(&tools);
-    RECT place;
-    tool->FitImageRect(place, rect, image->GetImageRect());
-    tool->SetContext(nullptr);
+    const RECT place = PaneImagePlace(context, rect, *image);
+    const int32_t index = m_pane->GetDescr().paneIndex;
     if (!Inside(place, point))
         return false;
     const float fx = float(point.x - place.left) / float(place.right - place.left);

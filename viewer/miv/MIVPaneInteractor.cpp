@@ -3,15 +3,78 @@
 #include "render3d/core/3DInteractor.h"
 #include "render3d/core/MIVContext.h"
 #include "viewer/miv/InteractionTranslatorCmd3D.h"
+#include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "viewer/miv/InteractorNOP.h"
 #include "viewer/miv/MIVInteractionModel.h"
 #include "viewer/miv/MIVOrthoInteractor.h"
+#include "viewer/miv/MIVROIInteractor2.h"
+#include "viewer/miv/PaneImage.h"
+
+#include <algorithm>
+#include <bit>
 
 CMIVPaneInteractor::CMIVPaneInteractor() : CInteractor(L"") {}
 
 CMIVPaneInteractor::~CMIVPaneInteractor() {
+    m_imageROI.reset();
     m_3D.reset();
     m_ortho.reset();
+    m_cytoMaskROI.reset();
+    m_maskROI.reset();
+}
+
+namespace {
+
+// A ROI interactor over its own new translator, which it keeps alive.
+std::unique_ptr<CMIVROIInteractor2> NewROIInteractor(CMIVInteractionModel* model, bool keepCreating) {
+    auto interactor = std::make_unique<CMIVROIInteractor2>();
+    auto* translator = new CInteractionTranslatorCmdROI;
+    interactor->SetTranslator(translator);
+    translator->Release();
+    interactor->SetModel(model);
+    interactor->GetROIInteractor().SetKeepsCreateMode(keepCreating);
+    return interactor;
+}
+
+// Binds the interactor's translator to the set of the window; false when the pane's image gives no ROI
+// context.
+bool BindToSet(CMIVROIInteractor2& interactor, CMIVInteractionModel& model, int32_t set,
+               const CMIVPane& pane) {
+    auto* translator = dynamic_cast<CInteractionTranslatorCmdROI*>(interactor.GetTranslator());
+    if (!translator)
+        return false;
+    translator->SetModel(&model);
+    translator->SetROISet(set);
+    interactor.SetModel(&model);
+    CROIContext context;
+    if (!MakePaneROIContext(model.GetContext(), pane, context))
+        return false;
+    translator->SetContext(context);
+    return true;
+}
+
+} // namespace
+
+CMIVROIInteractor2* CMIVPaneInteractor::MaskInteractor(std::unique_ptr<CMIVROIInteractor2>& interactor,
+                                                       int32_t set, const CMIVPane& pane) {
+    if (!interactor)
+        interactor = NewROIInteractor(m_model, false);
+    return BindToSet(*interactor, *m_model, set, pane) ? interactor.get() : nullptr;
+}
+
+CMIVROIInteractor2* CMIVPaneInteractor::ImagePaneInteractor(const CMIVPane& pane) {
+    m_imageROI.reset();
+    CMIVContext& context = m_model->GetContext();
+    if (!context.GetCurrentStageInput())
+        return nullptr;
+    m_imageROI = NewROIInteractor(m_model, true);
+    const CMIVState& state = m_model->GetState();
+    m_imageROI->SetWizard(state.IsROIWizard());
+    m_imageROI->SetROIMode(state.GetViewOptions().roiInteractionMode);
+    m_imageROI->SetImage(PaneImage(context, pane));
+    // A pane whose image cannot be placed still edits its set, without an image context.
+    BindToSet(*m_imageROI, *m_model, pane.GetAuxiliaryViewKind(), pane);
+    return m_imageROI.get();
 }
 
 CMIVPane* CMIVPaneInteractor::CurrentPane() {
@@ -44,6 +107,23 @@ CInteractor& CMIVPaneInteractor::Choose() {
         m_3DTranslator->SetModel(m_model);
         return *m_3D;
     }
+    const CMIVState& state = m_model->GetState();
+    if (state.IsCytoMaskShown() && state.GetLayoutMode() == CMIVState::kLayoutSingle) {
+        CMIVROIInteractor2* mask = nullptr;
+        if (descr.displayFlag & CMIVState::kFlagCyto2D) {
+            // Sets 1 to 3 hold the cytofluorogram regions of one to three shown channels.
+            const int32_t channels = m_model->GetContext().GetChannelCount();
+            const uint32_t below = channels >= 32 ? 0xFFFFFFFFu : (1u << std::max(channels, 0)) - 1;
+            mask = MaskInteractor(m_cytoMaskROI, std::popcount(state.GetChannelMask() & below), *pane);
+        } else {
+            mask = MaskInteractor(m_maskROI, e_ROISET_CFMASK, *pane);
+        }
+        if (mask)
+            return *mask;
+    }
+    if (pane->GetAuxiliaryViewKind() != e_ROISET_NONE)
+        if (CMIVROIInteractor2* rois = ImagePaneInteractor(*pane))
+            return *rois;
     if (descr.calculationMethod == eCalcOrthoSection) {
         if (!m_ortho)
             m_ortho = std::make_unique<CMIVOrthoInteractor>();

@@ -1,6 +1,7 @@
 #pragma once
 // Picks, for the current pane of the main image window, the interactor that fits what the pane shows
-// (a 3-D view, the section cross, or nothing) and hands it the event with the pane's inner rectangle.
+// (a 3-D view, ROI editing over the mask or over an image with a ROI set, the section cross, or nothing)
+// and hands it the event with the pane's inner rectangle.
 
 #include "automation/core/Interactor.h"
 
@@ -11,6 +12,8 @@ class CInteractionTranslatorCmd3D;
 class CMIVInteractionModel;
 class CMIVOrthoInteractor;
 class CMIVPane;
+class CMIVROIInteractor2;
+class CNDMultiDimImage;
 
 class CMIVPaneInteractor : public CInteractor {
 public:
@@ -40,17 +43,28 @@ public:
     bool CanOpen() override;
     bool CanSave() override;
 
-    // The interactor for the current pane and the point; the shared do-nothing one when none fits.
+    // The interactor for the current pane; the shared do-nothing one when none fits.
     CInteractor& Choose();
+    // The ROI interactor of the image pane chosen last, or null.
+    CMIVROIInteractor2* GetImagePaneROIInteractor() const { return m_imageROI.get(); }
 
 private:
     // The current pane's inner rectangle, all zero without one.
     RECT PaneRect();
     CMIVPane* CurrentPane();
     template <class Call> bool Forward(const RECT& rect, Call&& call);
+    // The ROI interactor over the mask's set, made on first use; null while the pane's ROI context
+    // cannot be made.
+    CMIVROIInteractor2* MaskInteractor(std::unique_ptr<CMIVROIInteractor2>& interactor, int32_t set,
+                                       const CMIVPane& pane);
+    // Made anew for every event, so that it carries nothing from one to the next.
+    CMIVROIInteractor2* ImagePaneInteractor(const CMIVPane& pane);
 
     CInteractor* m_chosen = nullptr;
+    std::unique_ptr<CMIVROIInteractor2> m_imageROI;
     std::unique_ptr<C3DInteractor> m_3D;
+    std::unique_ptr<CMIVROIInteractor2> m_cytoMaskROI;
+    std::unique_ptr<CMIVROIInteractor2> m_maskROI;
     std::unique_ptr<CMIVOrthoInteractor> m_ortho;
     // The 3-D interactor's target; the interactor holds the reference.
     CInteractionTranslatorCmd3D* m_3DTranslator = nullptr;

@@ -14,68 +14,13 @@
 #include "viewer/miv/MIVInteractionModel.h"
 #include "viewer/miv/MIVOrthoInteractor.h"
 #include "viewer/miv/MIVPaneInteractor.h"
+#include "viewer/miv/tests/StandInWindow.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace {
-
-constexpr COLORREF kBackground = RGB(40, 80, 120);
-
-// The image window's model for the interactors: a real display state and context, the window's
-// off-screen picture and a count of what was asked of it.
-class CStandInWindow : public CMIVInteractionModel {
-public:
-    CMIVState& GetState() override { return m_state; }
-    CMIVContext& GetContext() override { return m_context; }
-    CNDMultiDimImage* GetShownImage() override { return m_image; }
-    CMIVPane* GetPaneAt(int32_t x, int32_t y) override {
-        for (int32_t p = 0; p < m_context.GetPaneCount(); ++p) {
-            const RECT& r = m_context.GetPane(p).GetRect();
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-                return &m_context.GetPane(p);
-        }
-        return nullptr;
-    }
-    void MakePaneCurrent(int32_t index) override {
-        m_madeCurrent.push_back(index);
-        m_state.SetCurrentPane(index);
-    }
-    void UpdateGUI() override { ++m_updates; }
-    void RefreshWindow() override { ++m_refreshes; }
-    bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) override {
-        CDC dc(m_window);
-        painter(dc, RECT{0, 0, m_window.width(), m_window.height()});
-        return true;
-    }
-    void SetInteractionMode(int32_t mode) override { m_state.GetViewOptions().roiInteractionMode = mode; }
-    bool IsScaleBarMode() const override { return m_scaleBar; }
-    bool IsXYZCalibrationMode() const override { return m_xyzCalibration; }
-    bool IsZoomInEnabled() const override { return m_zoomIn; }
-
-    // Panes side by side, each 100 pixels wide and high, with the description's methods.
-    void SetPanes(int32_t count, int32_t calculationMethod = eCalcRawData,
-                  int32_t renderingMethod = eRender2D, uint32_t displayFlag = 0) {
-        std::vector<CMIVPane> panes;
-        for (int32_t p = 0; p < count; ++p)
-            panes.emplace_back(CMIVPaneDescr{p, 1, calculationMethod, 1, displayFlag, renderingMethod});
-        m_context.SetPanes(std::move(panes));
-        for (int32_t p = 0; p < count; ++p)
-            m_context.GetPane(p).SetRect(RECT{100 * p, 0, 100 * p + 100, 100});
-    }
-
-    CMIVState m_state;
-    CMIVContext m_context;
-    CNDMultiDimImage* m_image = nullptr;
-    QImage m_window = BlankImage(300, 100, kBackground);
-    std::vector<int32_t> m_madeCurrent;
-    int m_updates = 0;
-    int m_refreshes = 0;
-    bool m_scaleBar = false;
-    bool m_xyzCalibration = false;
-    bool m_zoomIn = false;
-};
 
 class MIVInteractorTest : public platform::testing::GuiTest {
 protected:
