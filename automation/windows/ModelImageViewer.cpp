@@ -18,6 +18,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "viewer/miv/MIVROIRotationIndicator.h"
 #include "viewer/miv/MIVStrategyA.h"
 #include "viewer/miv/MIVStrategyOrtho.h"
 
@@ -82,6 +83,8 @@ CModelImageViewer::CModelImageViewer(CModel* document)
     m_roiSubscribed = Subscribe(typeid(TM_SCN_RoiBleachModified), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_CHANGED), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_INVALID), kSubscribeDecoupled);
+    CMIVROIRotationIndicator::Install();
+    m_context.RenewRotationIndicator();
     m_roiSets = new CModelROISets;
     m_roiSets->SetROISets(m_context.GetROISets());
     m_roiSets->SetParent(this);
@@ -504,6 +507,7 @@ void CModelImageViewer::StartImage() {
         strategy->ClearCache();
     m_selector.SelectLast();
     m_context.Reset();
+    m_context.RenewRotationIndicator();
     ResetChannelLUTs();
     m_state.ResetForNewImage();
     UpdateGUI();

@@ -10,6 +10,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/core/ModelScannerFace.h"
+#include "render3d/core/MIVContext.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
 #include <cmath>
@@ -27,6 +28,14 @@ CScanActuator* YActuator() {
 }
 
 } // namespace
+
+void CMIVROIRotationIndicator::Install() {
+    CMIVContext::SetRotationIndicatorCreator([](CMIVContext& context) -> std::unique_ptr<CROI> {
+        auto indicator = std::make_unique<CMIVROIRotationIndicator>();
+        indicator->SetContext(&context);
+        return indicator;
+    });
+}
 
 CNDMultiDimImage* CMIVROIRotationIndicator::ShownImage() {
     const CMirellApplicationFace* application = CMirellApplicationFace::Get();

@@ -12,6 +12,9 @@ class CNDMultiDimImage;
 
 class CMIVROIRotationIndicator : public CROIRotationIndicator {
 public:
+    // Makes every image-window context embed a dial of this kind.
+    static void Install();
+
     // The context that embeds the indicator; not owned.
     void SetContext(CMIVContext* context) { m_context = context; }
     CMIVContext* GetMIVContext() const { return m_context; }

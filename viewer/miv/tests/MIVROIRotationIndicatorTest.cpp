@@ -81,4 +81,19 @@ TEST_F(MIVROIRotationIndicatorTest, ACopyKeepsTheContext) {
     EXPECT_EQ(copy.GetMIVContext(), &context);
 }
 
+TEST_F(MIVROIRotationIndicatorTest, EveryRenewalPutsOneFreshDialOfTheContextIntoTheScanFieldSet) {
+    CMIVROIRotationIndicator::Install();
+    CMIVContext context;
+    CROIContainer& set = *context.GetROISet(e_ROISET_SCANFIELDDIRECTION)->GetContainer();
+    for (int renewal = 0; renewal < 2; ++renewal) {
+        context.RenewRotationIndicator();
+        ASSERT_EQ(set.GetROICount(), 1) << renewal;
+        auto* dial = dynamic_cast<CMIVROIRotationIndicator*>(set.GetROIs()->GetHead());
+        ASSERT_NE(dial, nullptr);
+        EXPECT_EQ(dial->GetMIVContext(), &context);
+        EXPECT_NE(dial, context.GetRotationIndicator()) << "a copy, not the embedded one";
+    }
+    CMIVContext::SetRotationIndicatorCreator(nullptr);
+}
+
 } // namespace
