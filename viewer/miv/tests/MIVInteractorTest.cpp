@@ -83,6 +83,19 @@ TEST_F(MIVInteractorTest, AWheelTurnOfNothingIsNotPassedOn) {
     EXPECT_EQ(m_interactor.GetName(), CString(L"3D"));
 }
 
+TEST_F(MIVInteractorTest, PastedHistogramRegionsAreYellowWhileTheHistogramIsTheQuantification) {
+    CROIContainer& histogram = m_window.Container(e_ROISET_QUANTIFY_HISTOGRAMM);
+    auto* roi = new CROI;
+    roi->SetColour(RGB(255, 0, 0));
+    histogram.AddROI(roi);
+    m_window.m_state.SetQuantificationMethod(1);
+    m_interactor.OnPaste();
+    EXPECT_EQ(roi->GetColour(), RGB(255, 0, 0));
+    m_window.m_state.SetQuantificationMethod(4);
+    m_interactor.OnPaste();
+    EXPECT_EQ(roi->GetColour(), RGB(255, 255, 0));
+}
+
 TEST_F(MIVInteractorTest, ThePaneInteractorFitsWhatTheCurrentPaneShows) {
     struct Case {
         int32_t calculationMethod, renderingMethod;
