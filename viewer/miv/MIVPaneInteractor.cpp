@@ -63,6 +63,8 @@ CMIVROIInteractor2* CMIVPaneInteractor::MaskInteractor(std::unique_ptr<CMIVROIIn
 }
 
 CMIVROIInteractor2* CMIVPaneInteractor::ImagePaneInteractor(const CMIVPane& pane) {
+    if (m_chosen == m_imageROI.get())
+        m_chosen = nullptr;
     m_imageROI.reset();
     CMIVContext& context = m_model->GetContext();
     if (!context.GetCurrentStageInput())
