@@ -56,6 +56,24 @@ void CNDVToolGalleryViewer::DrawTile(CDC& dc, const CNDVChangedRegion* region,
     tile.Render(dc, region, progress);
 }
 
+CNDVToolBase* CNDVToolGalleryViewer::AttachedTool(int32_t dimensions) const {
+    CNDVToolBase* tool = m_context->FindToolForDimensionCount(dimensions);
+    if (tool)
+        tool->SetContext(m_context);
+    return tool;
+}
+
+void CNDVToolGalleryViewer::DrawPart(CDC& dc, CNDILSubSpaceIterator& iterator,
+                                     CNDVToolAttachmentDataImage& source, const RECT& tile,
+                                     const CNDVChangedRegion* region, CIToolCtrl_Progress* progress) {
+    std::unique_ptr<CNDMultiDimImage> part = iterator.CreateSubImage();
+    CNDVToolAttachmentDataImage partAttachment(part.get(), source.GetLUT());
+    m_context->PushLevel(&partAttachment, tile);
+    DrawTile(dc, region, progress);
+    m_context->PopLevel();
+    iterator.ReleaseSubImage(std::move(part));
+}
+
 void CNDVToolGalleryViewer::Draw(CDC& dc, CIToolCtrl_Progress* progress) {
     if (m_context && dc.RectVisible(Rect())) {
         if (CNDVToolAttachmentDataImage* image = GetFirstImageAttachment()) {
@@ -76,8 +94,7 @@ void CNDVToolGalleryViewer::DrawImage(CDC& dc, CNDVToolAttachmentDataImage& atta
     if (!image)
         return;
     const int32_t dimensions = DimensionCount(*image);
-    if (CNDVToolBase* tool = m_context->FindToolForDimensionCount(dimensions)) {
-        tool->SetContext(m_context);
+    if (CNDVToolBase* tool = AttachedTool(dimensions)) {
         tool->Draw(dc, nullptr);
         FillBackground(dc);
         return;
@@ -94,12 +111,7 @@ void CNDVToolGalleryViewer::DrawImage(CDC& dc, CNDVToolAttachmentDataImage& atta
                 const std::wstring position = iterator.DescribePosition();
                 m_context->m_label =
                     caption + (!caption.empty() && !position.empty() ? L" ; " : L"") + position;
-                std::unique_ptr<CNDMultiDimImage> part = iterator.CreateSubImage();
-                CNDVToolAttachmentDataImage partAttachment(part.get(), attachment.GetLUT());
-                m_context->PushLevel(&partAttachment, tile);
-                DrawTile(dc, nullptr, tileProgress);
-                m_context->PopLevel();
-                iterator.ReleaseSubImage(std::move(part));
+                DrawPart(dc, iterator, attachment, tile, nullptr, tileProgress);
             }
             CompleteTile(tileProgress);
         }
@@ -153,8 +165,7 @@ void CNDVToolGalleryViewer::DrawImageRegion(CDC& dc, CNDVToolAttachmentDataImage
     if (!image)
         return;
     const int32_t dimensions = DimensionCount(*image);
-    if (CNDVToolBase* tool = m_context->FindToolForDimensionCount(dimensions)) {
-        tool->SetContext(m_context);
+    if (CNDVToolBase* tool = AttachedTool(dimensions)) {
         tool->DrawRegion(dc, region);
         return;
     }
@@ -174,11 +185,6 @@ void CNDVToolGalleryViewer::DrawImageRegion(CDC& dc, CNDVToolAttachmentDataImage
         const RECT tile = layout.GetCellRect(i);
         if (!dc.RectVisible(tile) || !iterator.SetPosition(i))
             continue;
-        std::unique_ptr<CNDMultiDimImage> part = iterator.CreateSubImage();
-        CNDVToolAttachmentDataImage partAttachment(part.get(), attachment.GetLUT());
-        m_context->PushLevel(&partAttachment, tile);
-        DrawTile(dc, &inner, nullptr);
-        m_context->PopLevel();
-        iterator.ReleaseSubImage(std::move(part));
+        DrawPart(dc, iterator, attachment, tile, &inner, nullptr);
     }
 }

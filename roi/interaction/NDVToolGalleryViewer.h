@@ -24,6 +24,11 @@ private:
     void DrawImage(CDC& dc, CNDVToolAttachmentDataImage& attachment, CIToolCtrl_Progress* progress);
     void DrawCollection(CDC& dc, CIToolCtrl_Progress* progress);
     void DrawImageRegion(CDC& dc, CNDVToolAttachmentDataImage& attachment, const CNDVChangedRegion& region);
+    // The context's tool for images of the dimension count, given the context; null for none.
+    CNDVToolBase* AttachedTool(int32_t dimensions) const;
+    // Draws the iterator's current sub-image of the source into the tile.
+    void DrawPart(CDC& dc, CNDILSubSpaceIterator& iterator, CNDVToolAttachmentDataImage& source,
+                  const RECT& tile, const CNDVChangedRegion* region, CIToolCtrl_Progress* progress);
     // Draws the tile's part of the data with a gallery of its own, the level pushed for the tile.
     void DrawTile(CDC& dc, const CNDVChangedRegion* region, CIToolCtrl_Progress* progress);
     // The layout of one tile per index of the image's outermost dimension.

@@ -3,12 +3,15 @@
 #include "platform/Cursors.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
-#include "roi/core/ROI.h"
+#include "roi/core/ROIs.h"
 #include "roi/interaction/ROIInteractor.h"
 #include "roi/interaction/ROIViewWindow.h"
 
-CROI* CROIInteractionTool::ValidActiveROI() {
-    if (m_activeROI && !CLValidObject<0>::IsValid(m_activeROI))
+CROI* CROIInteractionTool::ValidActiveROI(CROIInteractor& interactor) {
+    // A ROI deleted since (by a key, a command or another tool) is gone from the list: its pointer is
+    // compared, never followed, before the validity mark is read.
+    CROIs* rois = interactor.GetROIs();
+    if (m_activeROI && (!rois || !rois->Contains(m_activeROI) || !CLValidObject<0>::IsValid(m_activeROI)))
         m_activeROI = nullptr;
     return m_activeROI;
 }

@@ -31,11 +31,10 @@ public:
     virtual void RedrawROI(CROIInteractor& interactor, CROI& roi);
 
     void SetDragHandle(int handle) { m_dragHandle = handle; }
-    int GetDragHandle() const { return m_dragHandle; }
 
 protected:
-    // The active ROI, forgotten when its validity mark is gone.
-    CROI* ValidActiveROI();
+    // The active ROI, forgotten once the container no longer holds it or its validity mark is gone.
+    CROI* ValidActiveROI(CROIInteractor& interactor);
     // The point in image coordinates, kept inside the clamp bounds.
     static SROIPoint ClampedImagePoint(CROIInteractor& interactor, POINT point);
     static bool ViewHasCapture(CROIInteractor& interactor);

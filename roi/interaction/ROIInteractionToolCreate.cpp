@@ -47,7 +47,7 @@ void CROIInteractionToolCreate::OnLButtonDown(CROIInteractor& interactor, UINT f
 void CROIInteractionToolCreate::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
     if (!ViewHasCapture(interactor))
         return;
-    ValidActiveROI();
+    ValidActiveROI(interactor);
     const SROIPoint p = ClampedImagePoint(interactor, point);
     if (!m_activeROI) {
         if (point.x != m_pressPoint.x || point.y != m_pressPoint.y) {
@@ -67,7 +67,7 @@ void CROIInteractionToolCreate::OnLButtonUp(CROIInteractor& interactor, UINT fla
     CROIInteractionTool::OnLButtonUp(interactor, flags, point);
     EndGesture(interactor);
     interactor.ClearSelection();
-    if (ValidActiveROI())
+    if (ValidActiveROI(interactor))
         interactor.CommitChange();
     m_activeROI = nullptr;
 }
@@ -86,7 +86,7 @@ void CROIInteractionToolCreatePoint::OnLButtonDown(CROIInteractor& interactor, U
 void CROIInteractionToolCreatePoint::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
     if (!ViewHasCapture(interactor))
         return;
-    if (CROI* roi = ValidActiveROI()) {
+    if (CROI* roi = ValidActiveROI(interactor)) {
         DragHandle(interactor, *roi, -1, ClampedImagePoint(interactor, point));
         interactor.Invalidate(nullptr);
     }
@@ -96,7 +96,7 @@ void CROIInteractionToolCreatePoint::OnMouseMove(CROIInteractor& interactor, UIN
 void CROIInteractionToolCreatePoint::OnLButtonUp(CROIInteractor& interactor, UINT flags, POINT point) {
     CROIInteractionTool::OnLButtonUp(interactor, flags, point);
     EndGesture(interactor);
-    if (ValidActiveROI())
+    if (ValidActiveROI(interactor))
         interactor.CommitChange();
     m_activeROI = nullptr;
 }

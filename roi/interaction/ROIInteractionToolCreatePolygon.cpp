@@ -25,13 +25,13 @@ int32_t LastSegmentEnd(const CPSRepContour& contour) {
 
 } // namespace
 
-CPSRepContour* CROIInteractionToolCreatePolygon::ActiveContour() {
-    CROI* roi = ValidActiveROI();
+CPSRepContour* CROIInteractionToolCreatePolygon::ActiveContour(CROIInteractor& interactor) {
+    CROI* roi = ValidActiveROI(interactor);
     return roi && roi->GetPointSet() ? roi->GetPointSet()->GetContour(0) : nullptr;
 }
 
-void CROIInteractionToolCreatePolygon::AppendVertex(SROIPoint point) {
-    CPSRepContour* contour = ActiveContour();
+void CROIInteractionToolCreatePolygon::AppendVertex(CROIInteractor& interactor, SROIPoint point) {
+    CPSRepContour* contour = ActiveContour(interactor);
     if (!contour)
         return;
     const int32_t last = contour->GetVertexCount() - 1;
@@ -42,13 +42,13 @@ void CROIInteractionToolCreatePolygon::AppendVertex(SROIPoint point) {
     m_dragHandle = contour->GetVertexCount() - 1;
 }
 
-bool CROIInteractionToolCreatePolygon::IsShownClosed() {
-    CPSRepContour* contour = ActiveContour();
+bool CROIInteractionToolCreatePolygon::IsShownClosed(CROIInteractor& interactor) {
+    CPSRepContour* contour = ActiveContour(interactor);
     return contour && contour->IsClosed();
 }
 
-void CROIInteractionToolCreatePolygon::ShowClosed(bool closed) {
-    if (CPSRepContour* contour = ActiveContour())
+void CROIInteractionToolCreatePolygon::ShowClosed(CROIInteractor& interactor, bool closed) {
+    if (CPSRepContour* contour = ActiveContour(interactor))
         contour->SetSegmentIndex(LastSegmentEnd(*contour), closed ? 0 : contour->GetVertexCount() - 1);
 }
 
@@ -86,53 +86,53 @@ void CROIInteractionToolCreatePolygon::OnLButtonDown(CROIInteractor& interactor,
     interactor.WindowToImage(p);
     if (!interactor.IsInsideImage(p))
         return;
-    CPSRepContour* contour = ActiveContour();
+    CPSRepContour* contour = ActiveContour(interactor);
     if (!contour) {
         Start(interactor, p);
     } else if (p == VertexOf(*contour, 0)) {
         Finish(interactor);
-        CPSRepContour* finished = ActiveContour();
+        CPSRepContour* finished = ActiveContour(interactor);
         if (finished && finished->GetVertexCount() == 2) {
             interactor.DeleteSelected();
             interactor.ResetShapeMode();
         }
         m_activeROI = nullptr;
     } else if (!contour->IsClosed()) {
-        AppendVertex(p);
+        AppendVertex(interactor, p);
     }
     interactor.Invalidate(nullptr);
 }
 
 void CROIInteractionToolCreatePolygon::FollowPointer(CROIInteractor& interactor, UINT flags, SROIPoint p) {
-    CPSRepContour* contour = ActiveContour();
+    CPSRepContour* contour = ActiveContour(interactor);
     if (!contour)
         return;
     if (!(flags & MK_LBUTTON))
         interactor.MoveVertex(m_dragHandle, p);
     else if (!contour->IsClosed() && !(p == VertexOf(*contour, contour->GetVertexCount() - 1)))
-        AppendVertex(p);
+        AppendVertex(interactor, p);
 }
 
 void CROIInteractionToolCreatePolygon::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
-    CPSRepContour* contour = ActiveContour();
+    CPSRepContour* contour = ActiveContour(interactor);
     if (!contour)
         return;
     const SROIPoint p = ClampedImagePoint(interactor, point);
     const SROIPoint first = VertexOf(*contour, 0);
     const double distance = std::hypot(p.x - first.x, p.y - first.y);
     if (distance <= interactor.GetCloseDistance() && contour->GetVertexCount() >= 3) {
-        if (!IsShownClosed())
-            ShowClosed(true);
+        if (!IsShownClosed(interactor))
+            ShowClosed(interactor, true);
     } else {
-        if (IsShownClosed())
-            ShowClosed(false);
+        if (IsShownClosed(interactor))
+            ShowClosed(interactor, false);
         FollowPointer(interactor, flags, p);
     }
     interactor.Invalidate(nullptr);
 }
 
 void CROIInteractionToolCreatePolygon::OnLButtonDblClk(CROIInteractor& interactor, UINT, POINT) {
-    if (ActiveContour())
+    if (ActiveContour(interactor))
         Finish(interactor);
     m_activeROI = nullptr;
 }
@@ -140,7 +140,7 @@ void CROIInteractionToolCreatePolygon::OnLButtonDblClk(CROIInteractor& interacto
 void CROIInteractionToolCreatePolygon::Complete(CROIInteractor& interactor) {
     if (CROISelection* selection = interactor.GetSelection())
         selection->SetDrawMode(m_savedHandleMode);
-    CROI* roi = ValidActiveROI();
+    CROI* roi = ValidActiveROI(interactor);
     if (roi) {
         roi->CentreRotation();
         roi->DerivedRealWorldFromShape();
@@ -154,8 +154,8 @@ void CROIInteractionToolCreatePolygon::Complete(CROIInteractor& interactor) {
 
 void CROIInteractionToolCreatePolygon::Finish(CROIInteractor& interactor) {
     ReleaseCapture(interactor);
-    CROI* roi = ValidActiveROI();
-    CPSRepContour* contour = ActiveContour();
+    CROI* roi = ValidActiveROI(interactor);
+    CPSRepContour* contour = ActiveContour(interactor);
     if (contour && contour->GetVertexCount() > 2) {
         const int32_t last = contour->GetVertexCount() - 1;
         if (contour->IsClosed()) {
@@ -175,7 +175,7 @@ int CROIInteractionToolCreatePolygon::GetCursor(CROIInteractor& interactor, SROI
 }
 
 void CROIInteractionToolCreatePolyline::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
-    if (!ActiveContour())
+    if (!ActiveContour(interactor))
         return;
     FollowPointer(interactor, flags, ClampedImagePoint(interactor, point));
     interactor.Invalidate(nullptr);

@@ -17,9 +17,9 @@ public:
     virtual void Finish(CROIInteractor& interactor);
 
 protected:
-    CPSRepContour* ActiveContour();
+    CPSRepContour* ActiveContour(CROIInteractor& interactor);
     // Appends a vertex at the point, joined to the last one.
-    void AppendVertex(SROIPoint point);
+    void AppendVertex(CROIInteractor& interactor, SROIPoint point);
     // The moving vertex follows the pointer, or a vertex is appended while the button is held.
     void FollowPointer(CROIInteractor& interactor, UINT flags, SROIPoint point);
     // Restores the handles, centres the rotation, updates the real-world values and commits.
@@ -30,8 +30,8 @@ protected:
 private:
     void Start(CROIInteractor& interactor, SROIPoint point);
     // Whether the last segment ends at the first vertex in place of the moving one.
-    bool IsShownClosed();
-    void ShowClosed(bool closed);
+    bool IsShownClosed(CROIInteractor& interactor);
+    void ShowClosed(CROIInteractor& interactor, bool closed);
 };
 
 class CROIInteractionToolCreatePolyline : public CROIInteractionToolCreatePolygon {

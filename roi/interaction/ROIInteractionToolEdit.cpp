@@ -102,7 +102,7 @@ void CROIInteractionToolEdit::BeginGesture(CROIInteractor& interactor, UINT flag
 void CROIInteractionToolEdit::OnMouseMove(CROIInteractor& interactor, UINT, POINT point) {
     if (!ViewHasCapture(interactor))
         return;
-    ValidActiveROI();
+    ValidActiveROI(interactor);
     const SROIPoint p = ClampedImagePoint(interactor, point);
     SROIPoint window = p;
     interactor.ImageToWindow(window);

@@ -19,9 +19,6 @@ public:
     bool OnKeyDown(CROIInteractor& interactor, UINT key, UINT repeatCount, UINT flags) override;
     int GetCursor(CROIInteractor& interactor, SROIPoint point) override;
 
-    int GetEditKind() const { return m_editKind; }
-    int GetState() const { return m_state; }
-
 private:
     // Starts a move, resize or rotation at the press, or a rubber band on empty area.
     void BeginGesture(CROIInteractor& interactor, UINT flags, SROIPoint point);

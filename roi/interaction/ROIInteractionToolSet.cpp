@@ -28,11 +28,6 @@ TPSRepPtr<CPSRepresentation> ShapeOfMode(int mode) {
 
 } // namespace
 
-CROIInteractionToolSet& CROIInteractionToolSet::Shared() {
-    static CROIInteractionToolSet tools;
-    return tools;
-}
-
 CROIInteractionTool* CROIInteractionToolSet::ToolForShapeMode(int mode, CROISelection* selection) {
     switch (mode) {
     case kShapeSelect:

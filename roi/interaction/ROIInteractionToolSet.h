@@ -1,6 +1,7 @@
 #pragma once
 // The shape modes of an image view and what a translator hands out for each: one long-lived tool of
-// every kind, and a new ROI of the mode's shape, numbered and coloured for its container.
+// every kind (a translator keeps one set for all the views it serves), and a new ROI of the mode's
+// shape, numbered and coloured for its container.
 
 #include "roi/interaction/ROIInteractionToolCreate.h"
 #include "roi/interaction/ROIInteractionToolCreatePolygon.h"
@@ -26,9 +27,6 @@ enum EROIShapeMode {
 
 class CROIInteractionToolSet {
 public:
-    // The set the views of the program share.
-    static CROIInteractionToolSet& Shared();
-
     // The tool of the mode, prepared for it: the edit tools set the selection's handle draw mode, the
     // create tool its drag handle. Null for an unknown mode.
     CROIInteractionTool* ToolForShapeMode(int mode, CROISelection* selection);

@@ -1,8 +1,8 @@
 #include "roi/interaction/ROIViewWindow.h"
 
 #include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "platform/Cursors.h"
-#include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
@@ -137,7 +137,10 @@ template <typename Work> void CROIViewWindow::Guarded(Work work) {
         if (error.GetMessage())
             error->Show();
     } catch (const std::exception& error) {
-        platform::ShowMessageBox(CString(error.what()).Str(), L"", MB_ICONERROR);
+        // Logged as the program's own error, then shown.
+        const CLErrorPtr reported(CLMessageManager::GetInstance()->AddGenericError(
+            CString(error.what()), L"ROIViewWindow", __LINE__));
+        reported->Show();
     }
 }
 

@@ -1,6 +1,10 @@
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "platform/Cursors.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/testing/HookRecorders.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "roi/interaction/ROIRotationIndicator.h"
 #include "roi/interaction/tests/ROITestView.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +134,11 @@ TEST_F(ROIInteractionTest, APolylineFollowsThePointerAndStaysOpen) {
     CROI& line = **m_container.GetROIs()->begin();
     EXPECT_FALSE(Contour(line).IsClosed()) << "a polyline never closes";
     EXPECT_EQ(Contour(line).GetVertex(2)[0], 22);
-    QTest::mouseDClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 21));
+    // Through the window system, which turns the second press into the double-click, as Windows does.
+    QTest::mouseDClick(m_view->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(22, 21));
     EXPECT_FALSE(Contour(line).IsClosed());
+    EXPECT_EQ(Contour(line).GetVertexCount(), 4)
+        << "the double-click's first press adds a vertex, its second none";
     EXPECT_FALSE(m_view->HasCapture());
     EXPECT_GE(m_translator->commits, 1);
 }
@@ -144,6 +151,26 @@ TEST_F(ROIInteractionTest, DraggingWithTheButtonHeldDrawsFreehand) {
     Release(QPoint(90, 75));
     CROI& polygon = **m_container.GetROIs()->begin();
     EXPECT_EQ(Contour(polygon).GetVertexCount(), 2 + 6) << "one vertex per move";
+}
+
+TEST_F(ROIInteractionTest, AnUnfinishedPolygonDeletedMeanwhileIsNotContinued) {
+    m_translator->shapeMode = kShapePolygon;
+    Click(QPoint(30, 30));
+    Move(QPoint(80, 30));
+    Click(QPoint(80, 30));
+    Move(QPoint(80, 80));
+    ASSERT_EQ(Count(), 1);
+    CROI* unfinished = *m_container.GetROIs()->begin();
+    Press(QPoint(55, 30), Qt::NoModifier, Qt::RightButton);
+    Release(QPoint(55, 30), Qt::NoModifier, Qt::RightButton);
+    ASSERT_TRUE(Interactor().IsSelected(unfinished));
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    ASSERT_EQ(Count(), 0);
+    m_translator->shapeMode = kShapePolygon;
+    Click(QPoint(120, 120));
+    Move(QPoint(150, 120));
+    ASSERT_EQ(Count(), 1) << "a new polygon begins";
+    EXPECT_EQ(Contour(**m_container.GetROIs()->begin()).GetVertexCount(), 2);
 }
 
 TEST_F(ROIInteractionTest, CtrlTogglesTheSelectionAndStartsNoMove) {
@@ -174,6 +201,27 @@ TEST_F(ROIInteractionTest, ARubberBandSelectsWhatItMeetsAndWithCtrlAddsToTheSele
     EXPECT_EQ(Selected(), 1);
     EXPECT_TRUE(Interactor().IsSelected(b));
     EXPECT_EQ(m_view->Overlay().pixelColor(120, 150), QColor(Qt::black)) << "the last band was erased";
+}
+
+TEST_F(ROIInteractionTest, TheRubberBandInvertsTheViewUntilTheRelease) {
+    AddSquare(40, 40, 20);
+    const auto shown = [&] {
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        m_view->RenderInto(image);
+        return image;
+    };
+    const QImage before = shown();
+    Press(QPoint(100, 100));
+    Move(QPoint(130, 120));
+    Move(QPoint(160, 150));
+    const QImage during = shown();
+    EXPECT_NE(during, before);
+    int inverted = 0;
+    for (int x = 100; x < 160; ++x)
+        inverted += during.pixelColor(x, 149) == QColor(Qt::white);
+    EXPECT_GT(inverted, 20) << "the band's dotted lower edge, inverted from black";
+    Release(QPoint(160, 150));
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(ROIInteractionTest, AShiftDragMovesCopiesAndLeavesTheOriginals) {
@@ -299,6 +347,63 @@ TEST_F(ROIInteractionTest, TheCursorFollowsWhatLiesUnderThePointer) {
     EXPECT_TRUE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, kSize + 5, 10))
         << "outside the client rectangle the arrow shows";
     EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+    m_context.displayRect = {0, 0, 100, 100};
+    m_context.imageRect = {0, 0, 100, 100};
+    m_translator->SetContext(m_context);
+    EXPECT_FALSE(Interactor().OnSetCursor(m_view->Handle(), client, 0, 0, 150, 150))
+        << "beside the displayed image the view keeps its own cursor";
+}
+
+TEST_F(ROIInteractionTest, AnErrorInsideAnEventIsShownAndEndsOnlyThatEvent) {
+    class CFailingTranslator : public CTestTranslator {
+    public:
+        using CTestTranslator::CTestTranslator;
+        CROI* CreateNewROI() override {
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"no shape today", L"test", 1));
+        }
+    };
+    auto* failing = new CFailingTranslator(m_container, *m_view);
+    failing->SetContext(m_context);
+    failing->shapeMode = kShapeSquare;
+    Interactor().SetTranslator(failing);
+    failing->Release();
+    platform::testing::MessageBoxRecorder boxes;
+    Drag(QPoint(20, 20), QPoint(60, 60));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_NE(boxes.Shown()[0].text.find(L"no shape today"), std::wstring::npos);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(m_view->HasCapture()) << "the release still ended the gesture";
+}
+
+// Its handle at the top of the view.
+class CTurnedIndicator : public CROIRotationIndicator {
+public:
+    double GetCurrentAngle() const override { return 1.570796326795; }
+};
+
+TEST_F(ROIInteractionTest, TheRotationIndicatorTurnsByItsHandleAndNothingElseChangesIt) {
+    auto* indicator = new CTurnedIndicator;
+    indicator->SetContext(m_context, true);
+    indicator->PlaceInView(SIZE{kSize, kSize});
+    m_container.AddROI(indicator);
+    const CLVectorD size = indicator->GetSize(), position = indicator->GetTranslation();
+    for (int mode : {kShapeSelect, kShapeSelectRotate}) {
+        m_translator->shapeMode = mode;
+        Interactor().Select(indicator, false);
+        Drag(QPoint(100, 1), QPoint(1, 100));
+        Drag(QPoint(60, 60), QPoint(90, 140));
+    }
+    EXPECT_EQ(indicator->GetSize().x(), size.x());
+    EXPECT_EQ(indicator->GetSize().y(), size.y());
+    EXPECT_EQ(indicator->GetTranslation().x(), position.x());
+    EXPECT_EQ(indicator->GetTranslation().y(), position.y());
+    EXPECT_NE(indicator->GetRotation().x(), 0.0) << "turned in the select-and-rotate mode";
+    m_translator->shapeMode = kShapeSelect;
+    Move(QPoint(150, 170));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor) << "selected, away from its handle: the view's own";
+    Interactor().ClearSelection();
+    Move(QPoint(151, 171));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::SizeAllCursor) << "unselected, it is found anywhere in the view";
 }
 
 } // namespace
