@@ -83,8 +83,13 @@ CROISelection* CInteractionTranslatorCmdROI::GetSelection() {
     return container ? container->GetSelection() : nullptr;
 }
 
+CROIInteractionToolSet& CInteractionTranslatorCmdROI::Tools() {
+    static CROIInteractionToolSet tools;
+    return tools;
+}
+
 CROIInteractionTool* CInteractionTranslatorCmdROI::GetTool() {
-    CROIInteractionToolSet& tools = CROIInteractionToolSet::Shared();
+    CROIInteractionToolSet& tools = Tools();
     switch (Mode()) {
     case kSelectMove:
         return tools.ToolForShapeMode(kShapeSelect, GetSelection());

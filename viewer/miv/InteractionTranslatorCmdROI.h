@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CMIVInteractionModel;
+class CROIInteractionToolSet;
 
 // The selection of a scale-bar window changed.
 class TM_App_ROISelectionChanged : public CLSubscriptive {};
@@ -54,6 +55,8 @@ public:
     // The container counts a change and the window refreshes.
     void CommitChange() override;
 
+    // The tools every translator of the image windows hands out, made on first use.
+    static CROIInteractionToolSet& Tools();
     // The colour of a new region numbered so in the set.
     static COLORREF ColourOfNewROI(int32_t set, int32_t number);
 

@@ -97,7 +97,7 @@ TEST_F(ROITranslatorTest, EachModeMakesItsShapeAndTheScaleBarIsALineMarkedSo) {
 }
 
 TEST_F(ROITranslatorTest, ThePointModeSetsTheDragHandleThatTheNextRectangleSetsAgain) {
-    CROIInteractionToolCreate& create = CROIInteractionToolSet::Shared().GetCreateTool();
+    CROIInteractionToolCreate& create = CInteractionTranslatorCmdROI::Tools().GetCreateTool();
     SetMode(9);
     EXPECT_NE(dynamic_cast<CROIInteractionToolCreatePoint*>(m_translator->GetTool()), nullptr);
     EXPECT_EQ(create.GetDragHandle(), 6);
