@@ -18,7 +18,9 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "viewer/miv/MIVROIRotationIndicator.h"
 #include "viewer/miv/MIVStrategyA.h"
+#include "viewer/miv/MIVStrategyOrtho.h"
 
 #include <QWidget>
 #include <chrono>
@@ -56,7 +58,8 @@ CModelImageViewer::FreeMemoryReader s_freeMemoryReader = MachineFreeMemoryPercen
 CMIVStrategySelector::SStrategies StandardStrategies(CMIVViewerModel& model, CMIVContext& context) {
     auto data = std::make_shared<CMIVStrategyData>(&model, &context);
     auto general = std::make_unique<CMIVStrategyA>(&model, data.get());
-    return {std::move(data), std::move(general), nullptr};
+    auto ortho = std::make_unique<CMIVStrategyOrtho>(&model, data.get());
+    return {std::move(data), std::move(general), std::move(ortho)};
 }
 
 } // namespace
@@ -80,6 +83,8 @@ CModelImageViewer::CModelImageViewer(CModel* document)
     m_roiSubscribed = Subscribe(typeid(TM_SCN_RoiBleachModified), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_CHANGED), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_INVALID), kSubscribeDecoupled);
+    CMIVROIRotationIndicator::Install();
+    m_context.RenewRotationIndicator();
     m_roiSets = new CModelROISets;
     m_roiSets->SetROISets(m_context.GetROISets());
     m_roiSets->SetParent(this);
@@ -521,6 +526,7 @@ void CModelImageViewer::StartImage() {
         strategy->ClearCache();
     m_selector.SelectLast();
     m_context.Reset();
+    m_context.RenewRotationIndicator();
     ResetChannelLUTs();
     m_state.ResetForNewImage();
     UpdateGUI();

@@ -19,6 +19,7 @@
 #include "render3d/core/MovieTrigger.h"
 #include "render3d/core/PrintItem.h"
 #include "viewer/core/ViewerPaintModel.h"
+#include "viewer/miv/MIVInteractionModel.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,8 @@ class CModelImageViewer : public CModelView,
                           public CModelImageViewerFace,
                           public CLSubscriber,
                           public CViewerPaintModel,
-                          public CPrintableViewer {
+                          public CPrintableViewer,
+                          public CMIVInteractionModel {
     DECLARE_DYNAMIC(CModelImageViewer)
 public:
     // Makes the strategies of a window over its model and context.
@@ -358,6 +360,23 @@ public:
 
     // The chart of the quantification method the display state names; null without one.
     CModelQuantificationViewer* GetQuantificationView() const { return m_quantificationView; }
+
+    // CMIVInteractionModel, beside the members above that serve it as they are.
+    CNDMultiDimImage* GetShownImage() override;
+    // Clears the ROI selections of every set first and marks the context changed.
+    void MakePaneCurrent(int32_t index) override;
+    void RefreshWindow() override { InvalidateView(); }
+    bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) override;
+    // The application has no XYZ-calibration mode yet.
+    bool IsXYZCalibrationMode() const override { return false; }
+    bool IsZoomInEnabled() const override;
+    void AddROIToSet(int32_t set, CROI* roi) override;
+    void DeleteROIOfSet(int32_t set, CROI* roi) override;
+    void SelectROIsOfSet(int32_t set, const CROIs& rois, bool add) override;
+    void DeleteAllROIsOfSet(int32_t set) override;
+    void DeleteSelectedROIsOfSet(int32_t set) override;
+    void InsertROIsIntoSet(int32_t set, const CROIs& rois) override;
+    std::unique_ptr<CROI> NewRegionForScannerMode() override { return RegionForScannerMode(); }
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;

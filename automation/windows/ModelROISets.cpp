@@ -45,17 +45,6 @@ TPSRepPtr<CPSRepresentation> ShapeOf(EROIType type) {
     }
 }
 
-// The region class the scanner's present mode asks for, first match: ROI scan, zoom-in, bleaching.
-std::unique_ptr<CROI> RegionForScannerMode() {
-    const CScannerViewFace* scanner = CScannerViewFace::Get();
-    if (scanner && scanner->IsRoiScanEnabled())
-        return std::make_unique<CRoiAotf>();
-    if (scanner && scanner->IsZoomInEnabled())
-        return std::make_unique<CROIZoomIn>();
-    // The bleach region class is not available here yet; bleaching gets a plain region.
-    return std::make_unique<CROI>();
-}
-
 // The cytofluorogram sets, the profile and the histogram draw their regions white.
 bool HasWhiteRegions(EROISet set) {
     return set == e_ROISET_CF1D || set == e_ROISET_CF2D || set == e_ROISET_CF3D ||
@@ -79,6 +68,16 @@ HRESULT RegionInterface(CModel* child, ROI** item) {
 }
 
 } // namespace
+
+std::unique_ptr<CROI> RegionForScannerMode() {
+    const CScannerViewFace* scanner = CScannerViewFace::Get();
+    if (scanner && scanner->IsRoiScanEnabled())
+        return std::make_unique<CRoiAotf>();
+    if (scanner && scanner->IsZoomInEnabled())
+        return std::make_unique<CROIZoomIn>();
+    // The bleach region class is not available here yet; bleaching gets a plain region.
+    return std::make_unique<CROI>();
+}
 
 CString CModelROI::GetName() const {
     return m_region ? m_region->GetName() : CString();

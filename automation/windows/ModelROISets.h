@@ -22,6 +22,10 @@ public:
     }
 };
 
+// A new region of the class the scanner's present mode asks for, first match: ROI scan, zoom-in,
+// bleaching.
+std::unique_ptr<CROI> RegionForScannerMode();
+
 class CModelROI : public CModelReporting<ROI> {
     DECLARE_DYNAMIC(CModelROI)
 public:

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -237,4 +238,26 @@ uint8_t* ResampleRGB24(int32_t sourceWidth, int32_t sourceHeight, int32_t target
         }
     }
     return target;
+}
+
+void DrawXORLine(CDC& dc, POINT from, POINT to) {
+    constexpr COLORREF kXORColour = 0x403E3F;
+    constexpr int32_t kTick = 5;
+    const int saved = dc.SaveDC();
+    dc.SetROP2(R2_XORPEN);
+    dc.SelectPen(LogPen{PS_SOLID, 1, kXORColour});
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
+    // The ticks run across the line: vertical ones for a line that is mostly horizontal.
+    const bool horizontal = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    for (const POINT end : {from, to}) {
+        if (horizontal) {
+            dc.MoveTo(end.x, end.y - kTick);
+            dc.LineTo(end.x, end.y + kTick + 1);
+        } else {
+            dc.MoveTo(end.x - kTick, end.y);
+            dc.LineTo(end.x + kTick + 1, end.y);
+        }
+    }
+    dc.RestoreDC(saved);
 }

@@ -55,6 +55,10 @@ QImage CreateDIB24(uint8_t** bits, int32_t width, int32_t height);
 uint8_t* ResampleRGB24(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight,
                        const uint8_t* source, uint8_t* target);
 
+// A line between the points in XOR with a solid grey pen of width 1, with a tick 5 pixels to either side
+// across each end; drawing it again restores the pixels.
+void DrawXORLine(CDC& dc, POINT from, POINT to);
+
 // Shrinks the longer side, by one pixel on each end while it is more than 2 longer, until the
 // rectangle is square.
 void MakeSquare(RECT& rect);

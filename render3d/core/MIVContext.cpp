@@ -68,3 +68,30 @@ void CMIVContext::Reset() {
     m_cytoUpper = 0;
     m_cytoScale = 0;
 }
+
+namespace {
+
+CMIVContext::RotationIndicatorCreator& RotationIndicatorCreatorSlot() {
+    static CMIVContext::RotationIndicatorCreator creator;
+    return creator;
+}
+
+} // namespace
+
+void CMIVContext::SetRotationIndicatorCreator(RotationIndicatorCreator creator) {
+    RotationIndicatorCreatorSlot() = std::move(creator);
+}
+
+void CMIVContext::RenewRotationIndicator() {
+    const RotationIndicatorCreator& create = RotationIndicatorCreatorSlot();
+    if (!create)
+        return;
+    if (!m_rotationIndicator)
+        m_rotationIndicator = create(*this);
+    std::unique_ptr<CROI> copy = create(*this);
+    if (!m_rotationIndicator || !copy || !m_rotationIndicator->CopyTo(*copy))
+        return;
+    CROIContainer* container = GetROISet(e_ROISET_SCANFIELDDIRECTION)->GetContainer();
+    container->DeleteAllROIs();
+    container->AddROI(copy.release());
+}

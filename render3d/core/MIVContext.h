@@ -11,6 +11,7 @@
 #include "render3d/core/MeshContext.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -107,6 +108,15 @@ public:
     // Null outside the sets.
     CMIVROISet* GetROISet(int32_t index) { return GetROISets().GetSet(index); }
 
+    // The scan-rotation dial is the viewer layer's: it installs the creator of the dial a context
+    // embeds. Without one a context has no dial.
+    using RotationIndicatorCreator = std::function<std::unique_ptr<CROI>(CMIVContext&)>;
+    static void SetRotationIndicatorCreator(RotationIndicatorCreator creator);
+    // A new copy of the embedded dial becomes the only ROI of the scan-field direction set.
+    void RenewRotationIndicator();
+    // The embedded dial, made on the first renewal; null before.
+    CROI* GetRotationIndicator() const { return m_rotationIndicator.get(); }
+
     uint32_t GetImageCheckSum() const { return m_imageCheckSum; }
     void SetImageCheckSum(uint32_t checkSum) { m_imageCheckSum = checkSum; }
     int32_t GetChannelCount() const { return m_channelCount; }
@@ -165,4 +175,5 @@ private:
     int32_t m_cytoUpper = 0;
     int32_t m_cytoScale = 0;
     std::unique_ptr<CMIVROISets> m_roiSets;
+    std::unique_ptr<CROI> m_rotationIndicator;
 };

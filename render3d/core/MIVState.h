@@ -216,6 +216,13 @@ public:
     SViewOptions& GetViewOptions() { return m_viewOptions; }
     const SViewOptions& GetViewOptions() const { return m_viewOptions; }
 
+    // The cross of the orthogonal sections: x, y and z, each a fraction 0 to 1 of the volume.
+    const std::array<float, 3>& GetOrthoCross() const { return m_orthoCross; }
+    void SetOrthoCross(const std::array<float, 3>& cross) { m_orthoCross = cross; }
+    // A double click fits a new ROI to the region under it instead of editing.
+    bool IsROIWizard() const { return m_roiWizard; }
+    void SetROIWizard(bool wizard) { m_roiWizard = wizard; }
+
     // The view of the 3-D rendering, turned by 20 and -30 degrees at first.
     C3DTransformation& Get3DTransformation() { return m_transformation3D; }
     // Shared by every window's state: the panes mark the regions of a ROI scan while it is on.
@@ -258,6 +265,8 @@ private:
     std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
     SViewOptions m_viewOptions;
     C3DTransformation m_transformation3D = InitialTransformation();
+    std::array<float, 3> m_orthoCross{0.5f, 0.5f, 0.5f};
+    bool m_roiWizard = false;
 
     static C3DTransformation InitialTransformation() {
         C3DTransformation transformation;

@@ -31,6 +31,7 @@ public:
     virtual void RedrawROI(CROIInteractor& interactor, CROI& roi);
 
     void SetDragHandle(int handle) { m_dragHandle = handle; }
+    int GetDragHandle() const { return m_dragHandle; }
 
 protected:
     // The active ROI, forgotten once the container no longer holds it or its validity mark is gone.

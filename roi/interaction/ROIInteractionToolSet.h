@@ -30,6 +30,8 @@ public:
     // The tool of the mode, prepared for it: the edit tools set the selection's handle draw mode, the
     // create tool its drag handle. Null for an unknown mode.
     CROIInteractionTool* ToolForShapeMode(int mode, CROISelection* selection);
+    // The drag-shape tool itself, for views whose modes set its drag handle their own way.
+    CROIInteractionToolCreate& GetCreateTool() { return m_create; }
 
 private:
     CROIInteractionToolEdit m_select{1};

@@ -108,9 +108,10 @@ public:
     bool Ungroup();
     bool SendToBack();
 
-    // The options, fixed at construction.
+    // The options, fixed at construction but for keeping the create mode after a new ROI.
     bool DrawsDirect() const { return m_drawDirect; }
     bool KeepsCreateMode() const { return m_keepCreateMode; }
+    void SetKeepsCreateMode(bool keep) { m_keepCreateMode = keep; }
     bool AllowsRubberBand() const { return m_allowRubberBand; }
     bool AllowsDuplicateDrag() const { return m_allowDuplicateDrag; }
     int32_t GetCursorId() const { return m_cursorId; }

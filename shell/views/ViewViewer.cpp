@@ -11,6 +11,7 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/WindowMessage.h"
+#include "viewer/miv/MIVInteractor.h"
 #include "workspace/core/DescriptorSurface.h"
 
 #include <QApplication>
@@ -70,7 +71,14 @@ CModelImageViewer* CViewViewer::GetImageViewerModel() const {
 
 CInteractor* CViewViewer::GetInteractor() const {
     CModelImageViewer* model = GetImageViewerModel();
-    return model ? model->GetInteractor() : nullptr;
+    if (!model)
+        return nullptr;
+    if (!model->GetInteractor())
+        model->SetInteractor(std::make_unique<CMIVInteractor>());
+    // The window's interactor follows the model it shows now.
+    if (auto* viewer = dynamic_cast<CMIVInteractor*>(model->GetInteractor()))
+        viewer->SetModel(static_cast<CMIVInteractionModel*>(model));
+    return model->GetInteractor();
 }
 
 CViewerPaintModel* CViewViewer::GetPaintModel() {

@@ -23,7 +23,8 @@ public:
 
     // The frame's model when it is an image window, else null.
     CModelImageViewer* GetImageViewerModel() const;
-    // The model's interactor or null.
+    // The model's interactor, the multi-image viewer's unless the model was given another; null
+    // without a model.
     CInteractor* GetInteractor() const;
 
     // 0 while the frame is sized or moved, 1 otherwise; any other value paints the error panel.

@@ -193,10 +193,7 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     const std::lock_guard lock(Context());
     CNDMultiDimImage* image = m_viewer->GetImage();
     if (!image) {
-        Context().SetImageCheckSum(0);
-        Context().Reset();
-        m_data->GetProgressReporter().Reset();
-        Context().SetPanes({});
+        ForgetImage();
         Context().SetStretchToFill(0);
         return;
     }
@@ -222,6 +219,19 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     Context().SetStretchToFill(0);
 }
 
+void CMIVStrategyA::ForgetImage() {
+    Context().SetImageCheckSum(0);
+    Context().Reset();
+    m_data->GetProgressReporter().Reset();
+    Context().SetPanes({});
+}
+
+bool CMIVStrategyA::AllDecorationsShown() {
+    return State().GetDecorationFlags() != 0 && !State().IsInteracting() &&
+           State().GetLayoutMode() == CMIVState::kLayoutSingle &&
+           State().GetQuantificationMethod() == CMIVState::kNoQuantification;
+}
+
 void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
     CMIVProgressReporter& progress = m_data->GetProgressReporter();
     if (State().IsDirectRender() || m_viewer->IsApplicationBusy())
@@ -240,11 +250,8 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
     const uint32_t decorations = State().GetDecorationFlags();
-    const bool allDecorations = decorations != 0 && !State().IsInteracting() &&
-                                State().GetLayoutMode() == CMIVState::kLayoutSingle &&
-                                State().GetQuantificationMethod() == CMIVState::kNoQuantification;
-    Context().SetDecorationFlags(allDecorations ? decorations
-                                                : decorations & CMIVState::kDecorationCoordinates);
+    Context().SetDecorationFlags(AllDecorationsShown() ? decorations
+                                                       : decorations & CMIVState::kDecorationCoordinates);
     SetInput(image);
     BuildPanes(image);
 }
@@ -856,41 +863,47 @@ void CMIVStrategyA::DropOverlay() {
     m_overlayResult.reset();
 }
 
-CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick) {
-    const std::lock_guard lock(m_lock);
-    Announce(L"Overlay");
-    if (!quick)
-        DropOverlay();
+OwnedImage CMIVStrategyA::RunOverlay(const CMIVState& state, CNDImageCollection& images,
+                                     CNDImageCollection& luts, CPreviewContext* preview, bool quick,
+                                     uint32_t channelMask, OwnedImage previous) {
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOverlay::kClassName);
     auto* overlay = dynamic_cast<CNDILToolCPOverlay*>(tool.get());
     if (!overlay) {
         LogInternalError(__LINE__);
         return nullptr;
     }
-    const int32_t method = State().GetOverlayMethod();
+    const int32_t method = state.GetOverlayMethod();
     overlay->SetSource(&images);
     overlay->m_channelColours = &luts;
-    overlay->SetPreviewContext(&m_overlayWorkList);
+    overlay->SetPreviewContext(preview);
     overlay->m_quick = quick;
     overlay->m_bitsPerComponent = 8;
     overlay->m_comp = method == 1 || method == 3;
     overlay->m_or = method == 4;
-    overlay->m_primaryColours = State().IsOverlayPrimaryColours();
-    overlay->m_channelMask = State().GetChannelMask();
-    // Quick updates draw the overlay again into the images of the previous one.
-    if (m_overlayResult)
-        overlay->SetTarget(std::move(m_overlayResult));
+    overlay->m_primaryColours = state.IsOverlayPrimaryColours();
+    overlay->m_channelMask = channelMask;
+    if (previous)
+        overlay->SetTarget(std::move(previous));
     overlay->Run(CNDILToolCP::kTargetCollection);
-    m_overlayResult = overlay->TakeTarget();
-    if (!m_overlayResult)
+    OwnedImage result = overlay->TakeTarget();
+    if (!result)
         ThrowInternalError(__LINE__);
-    CNDImageCollection* result = m_overlayResult->AsImageCollection();
-    return result->GetCount() > 0 ? AsImage(result->GetAt(0)) : nullptr;
+    return result;
 }
 
-CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
+CNDMultiDimImage* CMIVStrategyA::Overlay(CNDImageCollection& images, CNDImageCollection& luts, bool quick) {
     const std::lock_guard lock(m_lock);
-    Announce(L"Ratioing");
+    Announce(L"Overlay");
+    if (!quick)
+        DropOverlay();
+    // Quick updates draw the overlay again into the images of the previous one.
+    m_overlayResult = RunOverlay(State(), images, luts, &m_overlayWorkList, quick, State().GetChannelMask(),
+                                 std::move(m_overlayResult));
+    CNDImageCollection* result = m_overlayResult ? m_overlayResult->AsImageCollection() : nullptr;
+    return result && result->GetCount() > 0 ? AsImage(result->GetAt(0)) : nullptr;
+}
+
+OwnedImage CMIVStrategyA::RunRatio(CNDImageCollection& images, bool quick, OwnedImage previous) {
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPPhysiology::kClassName);
     auto* ratio = dynamic_cast<CNDILToolCPPhysiology*>(tool.get());
     if (!ratio) {
@@ -900,15 +913,13 @@ CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
     ratio->SetSource(&images);
     ratio->SetAbortHandler(&m_data->GetAbortWord());
     ratio->m_quick = quick;
-    if (m_ratioResult) {
-        CNDImageCollection* previous = m_ratioResult->AsImageCollection();
+    if (previous) {
+        CNDImageCollection* last = previous->AsImageCollection();
         CNDMultiDimImage* first = images.GetCount() > 0 ? AsImage(images.GetAt(0)) : nullptr;
-        CNDMultiDimImage* last = previous->GetCount() > 0 ? AsImage(previous->GetAt(0)) : nullptr;
-        if (first && last && SameRect(first->GetImageRect(), last->GetImageRect()) &&
-            first->GetDimensionCount() == last->GetDimensionCount())
-            ratio->SetTarget(std::move(m_ratioResult));
-        else
-            m_ratioResult.reset();
+        CNDMultiDimImage* lastFirst = last && last->GetCount() > 0 ? AsImage(last->GetAt(0)) : nullptr;
+        if (first && lastFirst && SameRect(first->GetImageRect(), lastFirst->GetImageRect()) &&
+            first->GetDimensionCount() == lastFirst->GetDimensionCount())
+            ratio->SetTarget(std::move(previous));
     }
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     ratio->m_resultBits = 8;
@@ -925,7 +936,13 @@ CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
     }
     ratio->Run(CNDILToolCP::kTargetCollection);
     giveBack();
-    m_ratioResult = ratio->TakeTarget();
+    return ratio->TakeTarget();
+}
+
+CNDMultiDimImage* CMIVStrategyA::Ratio(CNDImageCollection& images, bool quick) {
+    const std::lock_guard lock(m_lock);
+    Announce(L"Ratioing");
+    m_ratioResult = RunRatio(images, quick, std::move(m_ratioResult));
     CNDImageCollection* result = m_ratioResult ? m_ratioResult->AsImageCollection() : nullptr;
     if (!result || result->GetCount() == 0) {
         // A ratio without image leaves its pane empty.
@@ -950,6 +967,11 @@ void CMIVStrategyA::UpdateDisplay(const CNDGenericRange* /*quick*/) {
 }
 
 void CMIVStrategyA::UpdateLayout(const RECT* rect) {
+    LayoutPanes(rect, CNDVGalleryPartition::kModeGallery, {1, 1, 1});
+}
+
+void CMIVStrategyA::LayoutPanes(const RECT* rect, int32_t partitionMode,
+                                const std::array<uint32_t, 3>& extents) {
     CMIVContext& context = Context();
     CNDMultiDimImage* image = m_viewer->GetImage();
     const RECT imageRect = image ? image->GetImageRect() : RECT{0, 0, 0, 0};
@@ -977,7 +999,10 @@ void CMIVStrategyA::UpdateLayout(const RECT* rect) {
         memory = CMIVStrategyData::SLayout{imageRect, area, context.GetPaneCount()};
         partition.SetRect(area);
         partition.m_imageRect = imageRect;
-        partition.m_layoutMode = CNDVGalleryPartition::kModeGallery;
+        partition.m_layoutMode = partitionMode;
+        partition.m_extentX = extents[0];
+        partition.m_extentY = extents[1];
+        partition.m_extentZ = extents[2];
         partition.SetScaleDivisor(0);
         partition.SetCellCount(context.GetPaneCount());
     }

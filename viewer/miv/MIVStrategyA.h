@@ -8,6 +8,7 @@
 #include "viewer/miv/MIVStrategyData.h"
 #include "viewer/ndtools/ToolContext.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -47,6 +48,29 @@ public:
     // The share of the progress that the pipeline takes before painting.
     static double PipelineShare(const CMIVState& state);
 
+protected:
+    // Lays the panes out in the gallery partition's mode; the extents serve the orthogonal mode.
+    void LayoutPanes(const RECT* rect, int32_t partitionMode, const std::array<uint32_t, 3>& extents);
+    // What a viewer without image shows: no panes, nothing computed.
+    void ForgetImage();
+    // The decorations of the state go on the single image while nothing else is shown or done.
+    bool AllDecorationsShown();
+    void SetInput(CNDMultiDimImage& image);
+    void BuildPanes(const CNDMultiDimImage& image);
+    void SelectChannels();
+    // The overlay tool's target collection over the images, drawn again into the previous one when
+    // given; null when the tool is not registered (logged).
+    static OwnedImage RunOverlay(const CMIVState& state, CNDImageCollection& images, CNDImageCollection& luts,
+                                 CPreviewContext* preview, bool quick, uint32_t channelMask,
+                                 OwnedImage previous);
+    // The ratio tool's target collection, drawn again into the previous one when it fits the images;
+    // null when the tool is not registered (logged).
+    OwnedImage RunRatio(CNDImageCollection& images, bool quick, OwnedImage previous);
+    CMIVState& State();
+    CMIVContext& Context();
+
+    CMIVViewerModel* m_viewer;
+
 private:
     struct SWeights {
         double base, calculation, mask, model25D, painting;
@@ -56,10 +80,7 @@ private:
 
     void ReleaseResults();
     void Prepare(CNDMultiDimImage& image);
-    void SetInput(CNDMultiDimImage& image);
-    void BuildPanes(const CNDMultiDimImage& image);
     void CalculateAndDisplay(const SWeights& weights);
-    void SelectChannels();
     void CalculationStage(double share);
     // The image shown for channel i, or null; owned by the cache when calculated.
     CNDMultiDimImage* CalculateChannel(int32_t channel, CNDMultiDimImage* image);
@@ -108,14 +129,11 @@ private:
     // next painting while the application is idle recalculates.
     void ForgetScannedChannels(const CNDGenericRange& range);
 
-    CMIVState& State();
     // The progress display while it is shown, else null.
     CMIVProgressReporter* ShownProgress();
     void Announce(const wchar_t* stageText);
-    CMIVContext& Context();
     CMIVROISet& LevelingSet();
 
-    CMIVViewerModel* m_viewer;
     // Held while an overlay or ratio is computed and while the results are released.
     std::recursive_mutex m_lock;
     CNDLookUpTable* m_glowUnderflow = nullptr;

@@ -13,7 +13,10 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "roi/core/RoiAotf.h"
+#include "roi/core/tests/ROIFixtures.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "viewer/miv/MIVROIRotationIndicator.h"
 
 #include <QImage>
 #include <atomic>
@@ -793,6 +796,7 @@ public:
     LONG GetScanDirectionY() const override { return directionY; }
     bool IsRoiScanEnabled() const override { return roiScan; }
     LONG GetZoomDisplayValue(double zoom) const override { return LONG(zoom * 100); }
+    bool IsZoomInEnabled() const override { return false; }
 
     LONG directionY = 1;
     bool roiScan = false;
@@ -983,6 +987,33 @@ TEST_F(ImageViewerPrintTest, TheQuantificationViewFollowsTheMethodAsAChildOfTheW
     viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
     EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
     viewer.SetQuantificationMethod(1);
+}
+
+TEST_F(ImageViewerScannerTest, TheInteractorsEditTheWindowsROISetsThroughTheirModels) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Plane", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Plane");
+    CScannerStandIn scanner;
+    EXPECT_EQ(typeid(*viewer.NewRegionForScannerMode()), typeid(CROI));
+    scanner.roiScan = true;
+    EXPECT_NE(dynamic_cast<CRoiAotf*>(viewer.NewRegionForScannerMode().get()), nullptr);
+
+    CROIContainer& dial = *viewer.GetContext().GetROISet(e_ROISET_SCANFIELDDIRECTION)->GetContainer();
+    ASSERT_EQ(dial.GetROICount(), 1);
+    EXPECT_NE(dynamic_cast<CMIVROIRotationIndicator*>(dial.GetROIs()->GetHead()), nullptr);
+
+    CModelROIs& models = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_IMAGESELECTION2D)->GetROIsModel();
+    CROIContainer& set = *viewer.GetContext().GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+    viewer.AddROIToSet(e_ROISET_IMAGESELECTION2D, roi_testing::ShapeROI<CPSRepSquare>(2, 2, 4, 4).release());
+    EXPECT_EQ(models.GetCount(), 1) << "the region got its model";
+    viewer.SelectROIsOfSet(e_ROISET_IMAGESELECTION2D, *set.GetROIs(), false);
+    viewer.MakePaneCurrent(-1);
+    EXPECT_EQ(viewer.GetState().GetCurrentPane(), -1);
+    EXPECT_FALSE(set.HasSelection()) << "choosing a pane ends the selections";
+    viewer.SelectROIsOfSet(e_ROISET_IMAGESELECTION2D, *set.GetROIs(), false);
+    viewer.DeleteSelectedROIsOfSet(e_ROISET_IMAGESELECTION2D);
+    EXPECT_EQ(set.GetROICount(), 0);
+    EXPECT_EQ(models.GetCount(), 0);
 }
 
 } // namespace

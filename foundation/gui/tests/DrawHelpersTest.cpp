@@ -173,4 +173,17 @@ TEST_F(DrawHelpersTest, ResamplingAveragesTheCoveredAreas) {
     EXPECT_EQ(untouched, std::vector<uint8_t>(12, 7));
 }
 
+TEST_F(DrawHelpersTest, AnXORLineWithItsTicksIsUndoneByDrawingItAgain) {
+    QImage image = BlankImage(60, 50, kBlue);
+    const QImage before = image.copy();
+    CDC dc(image);
+    DrawXORLine(dc, POINT{10, 20}, POINT{50, 20});
+    EXPECT_EQ(PixelAt(image, 30, 20), kBlue ^ 0x403E3F);
+    EXPECT_EQ(PixelAt(image, 10, 15), kBlue ^ 0x403E3F) << "the tick's end";
+    EXPECT_EQ(PixelAt(image, 50, 25), kBlue ^ 0x403E3F);
+    EXPECT_EQ(PixelAt(image, 30, 25), kBlue) << "away from the line";
+    DrawXORLine(dc, POINT{10, 20}, POINT{50, 20});
+    EXPECT_EQ(image, before);
+}
+
 } // namespace

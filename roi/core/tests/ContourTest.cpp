@@ -72,6 +72,14 @@ TEST_F(ContourTest, UnitShapesOfTheParametricClasses) {
     EXPECT_TRUE(circle->IsClosed());
 }
 
+TEST_F(ContourTest, ACircleHasSeventyTwoVerticesWhateverItsSize) {
+    for (const double side : {1.0, 3.0, 250.0, 4000.0}) {
+        CPSRepCircle circle;
+        circle.SetTransformation(Placed(side, side / 2, 10, 20, 0.3));
+        EXPECT_EQ(circle.CreateContour()->GetRawVertexCount(), 72) << side;
+    }
+}
+
 TEST_F(ContourTest, LineLengthTreatsASizeOfOneAsNoExtent) {
     struct Case {
         double sx, sy, scaleX, scaleY, length;

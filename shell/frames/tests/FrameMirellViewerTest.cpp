@@ -21,6 +21,7 @@
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/ViewViewer.h"
 #include "shell/views/ViewViewerLUT.h"
+#include "viewer/miv/MIVInteractor.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -308,6 +309,19 @@ TEST_F(FrameMirellViewerTest, AViewWithoutModelShowsTheInternalErrorAndPaintsIts
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_NE(m_boxes.Shown()[0].text.find(L"Internal Error (LLASSERT)"), std::wstring::npos);
     EXPECT_EQ(painted.pixel(10, 10), qRgb(192, 192, 192));
+}
+
+TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneByClick) {
+    CModelImageViewer& window = Window();
+    CFrameMirellViewer& frame = Frame(window);
+    CViewViewer& view = *frame.GetImageView();
+    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
+    Painted(view);
+    ASSERT_EQ(window.GetPaneAt(20, 20), window.GetPane(0));
+    window.GetState().SetCurrentPane(-1);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_NE(dynamic_cast<CMIVInteractor*>(window.GetInteractor()), nullptr);
+    EXPECT_EQ(window.GetState().GetCurrentPane(), 0);
 }
 
 TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorLeaves) {

@@ -1,4 +1,5 @@
 #include "viewer/miv/MIVStrategyA.h"
+#include "viewer/miv/MIVStrategyOrtho.h"
 
 #include "Applications/core/CytofluorogramCalculator.h"
 
@@ -46,6 +47,9 @@ struct SToolRecord {
     std::function<void()> onRun;
     int32_t targetImagesAtRun = -1;
     bool yieldsNothing = false;
+    std::vector<SOrthoSlicingParameters> slices;
+    // Direction and position of every line cut out.
+    std::vector<std::pair<int32_t, int32_t>> lines;
 };
 
 // The tools' results: an 8 x 8 image of samples 9.
@@ -66,6 +70,19 @@ public:
     static CObject* Create() { return new CRecordingTool; }
     bool Run(int32_t) override {
         Record(*this);
+        if constexpr (std::is_same_v<Tool, CNDILToolCP1DLineSeparation>) {
+            // A profile along the line at half the sample range.
+            ++s_record.runs;
+            const CNDMultiDimImage* source = this->GetSource()->GetAt(0)->AsMultiDimImage();
+            const RECT rect = source->GetImageRect();
+            const bool column = this->m_direction == 0;
+            auto profile = StoredImage({{column ? NDKind::Y : NDKind::X,
+                                         uint32_t(column ? rect.bottom - rect.top : rect.right - rect.left)}},
+                                       1, 8);
+            WriteSamples<uint8_t>(*profile, [](size_t) { return 128; });
+            this->GetTarget()->Add(profile.release());
+            return true;
+        }
         return RunFake(*this, s_record);
     }
 
@@ -80,6 +97,10 @@ private:
             s_record.method = tool.m_or ? 4 : tool.m_comp ? 1 : 0;
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP_SFP_Projection>) {
             s_record.method = int32_t(tool.m_sfpBlock[0]);
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoSlicing>) {
+            s_record.slices.push_back(tool.m_parameters);
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCP1DLineSeparation>) {
+            s_record.lines.emplace_back(tool.m_direction, tool.m_position);
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPPhysiology>) {
             s_record.method = tool.m_lut ? int32_t(tool.m_lut->GetEntryCount()) : -1;
         } else {
@@ -853,6 +874,170 @@ TEST_F(MIVStrategyTest, CopyingThePaneGivesANewImageOfWhatItShows) {
     m_viewer.m_state.SetCurrentPane(5);
     EXPECT_FALSE(m_strategy->CopyToNewImage(L"none"));
     copy.reset();
+}
+
+} // namespace
+
+namespace {
+
+class MIVStrategyOrthoTest : public MIVStrategyTest {
+protected:
+    MIVStrategyOrthoTest() { m_viewer.m_state.SetCalculationMethod(eCalcOrthoSection); }
+    void TearDown() override {
+        m_ortho.reset();
+        MIVStrategyTest::TearDown();
+    }
+
+    void Recalculate() { m_ortho->Recalculate(false); }
+    // A volume of cubic voxels, or an image without planes, of that many channels, all shown.
+    void ShowVolume(uint32_t width, uint32_t height, uint32_t planes, uint32_t channels = 1) {
+        std::vector<TestAxis> axes{{NDKind::X, width, Q(0, L""), Q(width, L"")},
+                                   {NDKind::Y, height, Q(0, L""), Q(height, L"")}};
+        if (planes > 1)
+            axes.push_back({NDKind::Z, planes, Q(0, L""), Q(planes, L"")});
+        axes.push_back({NDKind::Channel, channels});
+        m_image = StoredImage(axes, 1, 8);
+        m_viewer.m_image = m_image.get();
+        m_viewer.m_luts.clear();
+        for (uint32_t c = 0; c < channels; ++c)
+            m_viewer.m_luts.push_back(IndexTable(256));
+        m_viewer.m_state.SetChannelMask((1u << channels) - 1);
+    }
+    CNDMultiDimImage* PaneImage(int32_t pane) {
+        CMIVContext::SStage& stage = DisplayStage();
+        return pane < stage.images.GetCount() ? AsImageOf(stage.images.GetAt(pane)) : nullptr;
+    }
+    static CNDMultiDimImage* AsImageOf(CNDAImage* image) {
+        return image ? image->AsMultiDimImage() : nullptr;
+    }
+    static std::pair<int32_t, int32_t> Size(const CNDMultiDimImage& image) {
+        const RECT rect = image.GetImageRect();
+        return {rect.right - rect.left, rect.bottom - rect.top};
+    }
+    // The colours of a row of a chart image, three bytes a pixel, as COLORREFs.
+    static std::vector<COLORREF> ChartRow(const CNDMultiDimImage& chart, int32_t row) {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(chart.GetDataPointer(KetraVessamo::VeskFlushNone));
+        const int32_t width = Size(chart).first;
+        const BYTE* pixel = access->GetMemoryPtr() + size_t(row) * width * 3;
+        std::vector<COLORREF> colours;
+        for (int32_t x = 0; x < width; ++x, pixel += 3)
+            colours.push_back(RGB(pixel[2], pixel[1], pixel[0]));
+        return colours;
+    }
+
+    CToolRegistration<CNDILToolCPOrthoSlicing> m_slicing;
+    CToolRegistration<CNDILToolCP1DLineSeparation> m_lines;
+    std::unique_ptr<CMIVStrategyOrtho> m_ortho = std::make_unique<CMIVStrategyOrtho>(&m_viewer, &m_data);
+};
+
+TEST_F(MIVStrategyOrthoTest, AFlatVolumeGetsAnEighthOfItsSmallerSideAsDepthAndAnImageRoomForItsProfiles) {
+    struct Case {
+        uint32_t width, height, planes;
+        std::array<int32_t, 3> sizes, extents;
+    };
+    for (const Case& c :
+         {Case{64, 48, 2, {64, 48, 2}, {64, 48, 6}}, Case{16, 16, 8, {16, 16, 8}, {16, 16, 8}},
+          Case{40, 30, 1, {40, 30, 0}, {40, 30, 128}}}) {
+        ShowVolume(c.width, c.height, c.planes);
+        Recalculate();
+        EXPECT_EQ(m_ortho->GetSizes(), c.sizes) << c.planes;
+        EXPECT_EQ(m_ortho->GetExtents(), c.extents) << c.planes;
+        EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 3);
+        EXPECT_EQ(m_viewer.m_context.GetStretchToFill(), 1);
+    }
+}
+
+TEST_F(MIVStrategyOrthoTest, SectionsThroughTheCrossAreCutAtTheirDepthAndAQuarterSizeWhileInteracting) {
+    struct Case {
+        uint32_t width, height, planes;
+        bool interacting;
+        // Width, height and depth offset of sections 0, 1 and 2.
+        std::vector<std::tuple<int32_t, int32_t, double>> sections;
+    };
+    const Case cases[] = {
+        {8, 6, 5, false, {{8, 6, 0.5}, {5, 6, 0.0}, {8, 5, 0.0}}}, // size 5: 2.5 - 2
+        {16, 12, 8, true, {{4, 3, 0.0}, {2, 3, 0.0}, {4, 2, 0.0}}},
+    };
+    for (const Case& c : cases) {
+        m_slicing.Record() = SToolRecord();
+        m_data.CutCache(0);
+        m_viewer.m_state.SetInteracting(c.interacting);
+        ShowVolume(c.width, c.height, c.planes, 2);
+        Recalculate();
+        std::vector<std::tuple<int32_t, int32_t, double>> cut;
+        for (const SOrthoSlicingParameters& p : m_slicing.Record().slices)
+            cut.emplace_back(p.width, p.height, p.depthOffset);
+        EXPECT_EQ(cut, c.sections) << c.planes;
+        ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+        for (int32_t pane = 0; pane < 3; ++pane)
+            EXPECT_NE(PaneImage(pane), nullptr) << pane;
+    }
+}
+
+TEST_F(MIVStrategyOrthoTest, MovingTheCrossInXCutsOnlyTheZYSectionAgain) {
+    ShowVolume(8, 8, 4);
+    Recalculate();
+    ASSERT_EQ(m_slicing.Record().runs, 3);
+    m_viewer.m_state.SetOrthoCross({0.25f, 0.5f, 0.5f});
+    Recalculate();
+    ASSERT_EQ(m_slicing.Record().runs, 4);
+    EXPECT_EQ(m_slicing.Record().slices.back().section, 1);
+    EXPECT_EQ(m_slicing.Record().slices.back().depthOffset, -2.0);
+    Recalculate();
+    EXPECT_EQ(m_slicing.Record().runs, 4) << "nothing changed";
+}
+
+TEST_F(MIVStrategyOrthoTest, ASectionThatCannotBeCutLeavesTheLastPaneEmpty) {
+    m_slicing.Record().onRun = [this] { m_slicing.Record().yieldsNothing = m_slicing.Record().runs == 1; };
+    ShowVolume(8, 8, 4);
+    Recalculate();
+    EXPECT_EQ(m_slicing.Record().runs, 3);
+    EXPECT_EQ(DisplayStage().images.GetCount(), 2);
+    EXPECT_EQ(PaneImage(2), nullptr);
+}
+
+TEST_F(MIVStrategyOrthoTest, WithTheOverlayEverySectionShowsTheOverlayOfItsChannels) {
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagOverlay);
+    ShowVolume(8, 8, 4, 2);
+    Recalculate();
+    EXPECT_EQ(overlay.Record().runs, 3);
+    EXPECT_EQ(overlay.Record().targetImagesAtRun, 0) << "no earlier result is drawn into";
+    ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+    CMIVContext::SStage& sections = m_viewer.m_context.GetStage(m_viewer.m_context.GetStageCount() - 3);
+    for (int32_t pane = 0; pane < 3; ++pane) {
+        ASSERT_NE(PaneImage(pane), nullptr);
+        EXPECT_NE(PaneImage(pane), sections.images.GetAt(pane)->AsImageCollection()->GetAt(0)) << pane;
+    }
+}
+
+TEST_F(MIVStrategyOrthoTest, AnImageShowsItselfWithAProfileChartOfEveryChannel) {
+    struct Case {
+        uint32_t channels;
+        COLORREF lastGraph;
+    };
+    // The graphs go green, red, blue, white and round again; the last drawn lies on top.
+    for (const Case& c : {Case{5, 0x00FF00}, Case{4, 0xFFFFFF}}) {
+        m_lines.Record() = SToolRecord();
+        ShowVolume(40, 30, 1, c.channels);
+        Recalculate();
+        ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+        EXPECT_EQ(PaneImage(0), m_viewer.m_context.GetStage(0).images.GetAt(0)) << "the first channel itself";
+        ASSERT_NE(PaneImage(1), nullptr);
+        ASSERT_NE(PaneImage(2), nullptr);
+        EXPECT_EQ(Size(*PaneImage(1)), std::make_pair(128, 30));
+        EXPECT_EQ(Size(*PaneImage(2)), std::make_pair(40, 128));
+        // Column 20 and row 15 of the cross at the centre, counted from 1.
+        std::vector<std::pair<int32_t, int32_t>> lines(c.channels, {0, 21});
+        lines.insert(lines.end(), c.channels, {1, 16});
+        EXPECT_EQ(m_lines.Record().lines, lines);
+        std::vector<COLORREF> drawn;
+        for (COLORREF colour : ChartRow(*PaneImage(1), 15))
+            if (colour != m_viewer.m_context.GetBackgroundColorRef())
+                drawn.push_back(colour);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn, std::vector<COLORREF>(drawn.size(), c.lastGraph)) << c.channels;
+    }
 }
 
 } // namespace

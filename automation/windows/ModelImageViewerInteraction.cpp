@@ -1,0 +1,68 @@
+// What the image window's interactors ask of its model.
+
+#include "automation/windows/ModelImageViewer.h"
+
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/core/ScannerViewFace.h"
+#include "roi/core/ROI.h"
+
+CNDMultiDimImage* CModelImageViewer::GetShownImage() {
+    CNDMultiDimImage* image = GetMultiDimImage();
+    return CLValidObject<0>::IsValid(image) ? image : nullptr;
+}
+
+void CModelImageViewer::MakePaneCurrent(int32_t index) {
+    m_context.GetROISets().ClearSelections();
+    m_state.SetCurrentPane(index);
+    m_context.SetChanged(true);
+}
+
+bool CModelImageViewer::PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) {
+    return m_strategyModel.PaintOnWindow(m_viewWindow, painter);
+}
+
+bool CModelImageViewer::IsZoomInEnabled() const {
+    const CScannerViewFace* scanner = CScannerViewFace::Get();
+    return scanner && scanner->IsZoomInEnabled();
+}
+
+namespace {
+
+CModelROIs* ROIsModelOf(CModelROISets* sets, int32_t set) {
+    CModelROISet* model = sets ? sets->GetItemByID(set) : nullptr;
+    return model ? model->GetROIsModel() : nullptr;
+}
+
+} // namespace
+
+void CModelImageViewer::AddROIToSet(int32_t set, CROI* roi) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->AddROI(roi);
+    else
+        delete roi;
+}
+
+void CModelImageViewer::DeleteROIOfSet(int32_t set, CROI* roi) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->DeleteROI(roi);
+}
+
+void CModelImageViewer::SelectROIsOfSet(int32_t set, const CROIs& regions, bool add) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->SelectROIs(regions, add);
+}
+
+void CModelImageViewer::DeleteAllROIsOfSet(int32_t set) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->Clear();
+}
+
+void CModelImageViewer::DeleteSelectedROIsOfSet(int32_t set) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->DeleteSelected();
+}
+
+void CModelImageViewer::InsertROIsIntoSet(int32_t set, const CROIs& regions) {
+    if (CModelROIs* rois = ROIsModelOf(m_roiSets, set))
+        rois->InsertROIs(regions, true);
+}

@@ -1,0 +1,47 @@
+#include "viewer/miv/PaneImage.h"
+
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "render3d/core/MIVContext.h"
+#include "roi/core/ROIContext.h"
+#include "viewer/ndtools/NDVTools.h"
+#include "viewer/ndtools/ToolContext.h"
+
+CNDMultiDimImage* PaneImage(CMIVContext& context, const CMIVPane& pane) {
+    CNDImageCollection* input = context.GetCurrentStageInput();
+    const int32_t index = pane.GetDescr().paneIndex;
+    CNDAImage* shown = input && index >= 0 && index < input->GetCount() ? input->GetAt(index) : nullptr;
+    if (CNDImageCollection* collection = shown ? shown->AsImageCollection() : nullptr)
+        shown = collection->GetCount() > 0 ? collection->GetAt(0) : nullptr;
+    return shown ? shown->AsMultiDimImage() : nullptr;
+}
+
+RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDMultiDimImage& image) {
+    CNDVToolContext tools;
+    tools.SetStretchToFill(context.GetStretchToFill() != 0);
+    tools.SelectTool(1);
+    CNDVToolBase* tool = tools.GetCurrentTool();
+    tool->SetContext(&tools);
+    RECT place;
+    tool->FitImageRect(place, paneRect, image.GetImageRect());
+    tool->SetContext(nullptr);
+    return place;
+}
+
+bool MakePaneROIContext(CMIVContext& context, const CMIVPane& pane, CROIContext& roiContext) {
+    CNDMultiDimImage* image = PaneImage(context, pane);
+    CNDDimensionSingle x, y;
+    if (!image || !image->GetDimension(0, x) || !image->GetDimension(1, y))
+        return false;
+    const RECT place = PaneImagePlace(context, pane.GetInnerRect(), *image);
+    roiContext = CROIContext();
+    roiContext.width = x.GetSize();
+    roiContext.height = y.GetSize();
+    roiContext.xRange = x.GetRange();
+    roiContext.yRange = y.GetRange();
+    roiContext.imageRect = {0, 0, double(x.GetSize()) - 1, double(y.GetSize()) - 1};
+    roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                              double(place.bottom)};
+    roiContext.boundsRect = roiContext.imageRect;
+    return true;
+}
