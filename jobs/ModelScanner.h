@@ -20,12 +20,14 @@
 #include <memory>
 #include <vector>
 
+struct CBurstModeEx;
 class CFilterSetting;
 class CInstrumentSettingsMask;
 class CModelBleach;
 class CModelImageViewerFace;
 class CModelJobs;
 class CROIContainer;
+class CRoiZoomInContainer;
 class CScanND;
 class CScanProperties;
 class CScanSettingsResponder;
@@ -188,6 +190,26 @@ public:
     LONG GetScanRoiCount() const;
     // Held ROIs keep their shapes while the scan field changes under them.
     void SetScanRoiHoldMark(bool hold);
+    // The visible AOTF's ratio for the ROI scan at the present speed and pixels per line.
+    double GetScanRoiValue() const;
+    // Whether the ROI zoom is on, and whether the zoom from before it can still be gone back to.
+    void GetRoiZoomInState(bool& active, bool& restorable) const;
+    // How zooming in treats the marked rectangle (the zoom-in configurator's kinds); refreshes.
+    void SetZoomInValue(LONG kind);
+    CRoiZoomInContainer& GetZoomInRecord() const;
+
+    // Burst: how the data source delivers the lines of a scan. The update ratio is the free burst
+    // ratio, the frames between two display updates of a running scan.
+    LONG GetBurstMode() const;
+    // A mode that is not offered changes nothing; refreshes.
+    void SetBurstMode(LONG mode);
+    LONG GetBurstCount() const;
+    // The offered mode at an index; false, with the output untouched, outside the offered ones.
+    bool GetBurstValue(LONG index, CBurstModeEx& mode) const;
+    // No scan runs and there is more than one mode to choose from.
+    bool CanChangeBurstMode() const;
+    LONG GetUpdateRatio() const;
+    void SetUpdateRatio(LONG ratio);
 
     // Scan properties; each setter announces a change to the panels.
     LONG GetPanPercentage() const;

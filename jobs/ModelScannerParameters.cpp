@@ -572,7 +572,8 @@ bool CModelScanner::CanSetLambdaBegin() const {
 
 bool CModelScanner::CanScanRois() const {
     // No calibration dialog exists yet to refuse it.
-    return !CBleacher::GetInstance()->IsBleachEnabled() && !IsZoomInEnabled();
+    return Responder().GetRoiInterface().CanRoiScan() && !CBleacher::GetInstance()->IsBleachEnabled() &&
+           !IsZoomInEnabled();
 }
 
 bool CModelScanner::CanChangeScanDirection() const {

@@ -189,6 +189,59 @@ void CModelScanner::SetScanRoiHoldMark(bool hold) {
     Responder().GetRoiInterface().SetHoldMark(hold);
 }
 
+double CModelScanner::GetScanRoiValue() const {
+    return Responder().GetRoiInterface().GetAotfRoiRatio();
+}
+
+void CModelScanner::GetRoiZoomInState(bool& active, bool& restorable) const {
+    const CZoomRoiConfigurator& roiZoom = Responder().GetZoomRoiConfigurator();
+    active = roiZoom.IsActive();
+    restorable = roiZoom.CanRestore();
+}
+
+void CModelScanner::SetZoomInValue(LONG kind) {
+    Responder().GetZoomInInterface().SetZoomKind(kind);
+    UpdateGUI();
+}
+
+CRoiZoomInContainer& CModelScanner::GetZoomInRecord() const {
+    return Responder().GetZoomInInterface().GetZoomInContainer();
+}
+
+LONG CModelScanner::GetBurstMode() const {
+    return Responder().GetBurstInterface().GetCurrentMode().m_mode;
+}
+
+void CModelScanner::SetBurstMode(LONG mode) {
+    Responder().GetBurstInterface().SetBurstMode(mode);
+    UpdateGUI();
+}
+
+LONG CModelScanner::GetBurstCount() const {
+    return LONG(Responder().GetBurstInterface().GetBurstModes().size());
+}
+
+bool CModelScanner::GetBurstValue(LONG index, CBurstModeEx& mode) const {
+    const CBurstModeArrayEx& modes = Responder().GetBurstInterface().GetBurstModes();
+    if (index < 0 || size_t(index) >= modes.size())
+        return false;
+    mode = modes[size_t(index)];
+    return true;
+}
+
+bool CModelScanner::CanChangeBurstMode() const {
+    return Responder().GetBurstInterface().CanChangeBurstMode();
+}
+
+LONG CModelScanner::GetUpdateRatio() const {
+    return Responder().GetBurstInterface().GetFreeBurstRatio();
+}
+
+void CModelScanner::SetUpdateRatio(LONG ratio) {
+    Responder().GetBurstInterface().SetFreeBurstRatio(int(ratio));
+    UpdateGUI();
+}
+
 CInstrumentSettingsMask& CModelScanner::GetCurrentSetting() const {
     return Responder().GetCurrentSetting();
 }

@@ -5,6 +5,7 @@
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/core/testing/NullHardwareFace.h"
+#include "devices/logical/Aotf.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
@@ -16,6 +17,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "scanning/configurators/BleachConfigurator.h"
+#include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/core/ScanEngineFace.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
@@ -62,8 +64,7 @@ protected:
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         RegisterMirellTypeLibrary();
-        for (LONG axis : {0, 1, 2})
-            AddGalvo(axis);
+        AddScanDevices();
         Initialize();
         CMirellApplicationFace::Set(this);
         jobs = CreateJobList();
@@ -83,6 +84,10 @@ protected:
         CMirellApplicationFace::Set(nullptr);
         platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
         SimulatedInstrumentTest::TearDown();
+    }
+    virtual void AddScanDevices() {
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
     }
     CMirellExperiment* GetActiveExperiment() override {
         return activeExperiment ? activeExperiment : experiment.get();
@@ -563,7 +568,21 @@ TEST_F(ScannerOnInstrumentTest, TheRoiZoomAndZoomingInNeedASquareXyFieldAndGoBac
     EXPECT_FALSE(scanner->UndoZoomIn());
 }
 
-TEST_F(ScannerOnInstrumentTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
+// An instrument whose visible AOTF can switch its lines inside ROIs.
+class ScannerWithRoiAotfTest : public ScannerOnInstrumentTest {
+protected:
+    void AddScanDevices() override {
+        ScannerOnInstrumentTest::AddScanDevices();
+        AddAotf(CAotf::kKindVisible);
+    }
+};
+
+TEST_F(ScannerOnInstrumentTest, WithoutAnAotfThatScansRoisRoisAreOutOfReach) {
+    EXPECT_FALSE(scanner->CanScanRois());
+    EXPECT_EQ(scanner->GetScanRoiValue(), 0.0);
+}
+
+TEST_F(ScannerWithRoiAotfTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
     scanner->EnableRoiScan(true);
     ASSERT_TRUE(scanner->CanScanRois());
     EXPECT_TRUE(scanner->EnableZoomIn(true));
@@ -582,6 +601,57 @@ TEST_F(ScannerOnInstrumentTest, TheRoiZoomInRefreshesOnlyOnAChangeAndEndsWithThe
     EXPECT_EQ(refreshes.count, 1);
     scanner->EnableRoiScan(false);
     EXPECT_FALSE(scanner->IsRoiZoomInEnabled());
+}
+
+TEST_F(ScannerOnInstrumentTest, TheRoiZoomStateTellsWhetherItIsOnAndCanBeGoneBackOn) {
+    scanner->EnableRoiScan(true);
+    scanner->EnableRoiZoomIn(true);
+    bool active = false;
+    bool restorable = true;
+    scanner->GetRoiZoomInState(active, restorable);
+    EXPECT_TRUE(active);
+    EXPECT_FALSE(restorable);
+    scanner->EnableRoiZoomIn(false);
+    scanner->GetRoiZoomInState(active, restorable);
+    EXPECT_FALSE(active);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheZoomInKindAndRoisAreThoseOfTheZoomIn) {
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->SetZoomInValue(CZoomInConfigurator::kZoom);
+    EXPECT_EQ(refreshes.count, 1);
+    EXPECT_EQ(&scanner->GetZoomInRecord(), &Responder().GetZoomInInterface().GetZoomInContainer());
+}
+
+TEST_F(ScannerOnInstrumentTest, BurstModesAreTheOfferedOnesAndAnUnofferedOneChangesNothing) {
+    const LONG count = scanner->GetBurstCount();
+    ASSERT_GT(count, 1);
+    std::vector<LONG> offered;
+    for (LONG index = 0; index < count; ++index) {
+        CBurstModeEx mode;
+        ASSERT_TRUE(scanner->GetBurstValue(index, mode));
+        EXPECT_FALSE(mode.m_name.IsEmpty());
+        offered.push_back(mode.m_mode);
+    }
+    for (LONG outside : {LONG(-1), count}) {
+        CBurstModeEx mode{77, L"untouched"};
+        EXPECT_FALSE(scanner->GetBurstValue(outside, mode));
+        EXPECT_EQ(mode.m_mode, 77);
+    }
+    EXPECT_TRUE(scanner->CanChangeBurstMode());
+
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    scanner->SetBurstMode(offered.back());
+    EXPECT_EQ(scanner->GetBurstMode(), offered.back());
+    scanner->SetBurstMode(99);
+    EXPECT_EQ(scanner->GetBurstMode(), offered.back());
+    EXPECT_EQ(refreshes.count, 2);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheUpdateRatioIsTheDataSourcesBurstRatio) {
+    scanner->SetUpdateRatio(7);
+    EXPECT_EQ(scanner->GetUpdateRatio(), 7);
+    EXPECT_EQ(Responder().GetBurstInterface().GetFreeBurstRatio(), 7);
 }
 
 // An experiment document whose window shows its newest image, as a window showing a scan does.

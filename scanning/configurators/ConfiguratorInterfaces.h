@@ -64,6 +64,8 @@ public:
     bool CanZoomIn(bool bleachEnabled) const { return m_configurator->CanZoomIn(bleachEnabled); }
     bool Undo() { return m_configurator->Undo(); }
     bool CanUndo() const { return m_configurator->CanUndo(); }
+    CRoiZoomInContainer& GetZoomInContainer() { return m_configurator->GetZoomInContainer(); }
+    LONG SetZoomKind(LONG kind) { return m_configurator->SetZoomKind(kind); }
 };
 
 class CLutInterface : public CConfiguratorInterface<CLutConfigurator> {
