@@ -48,6 +48,10 @@ public:
         Engine().GetResponder().GetScanFormat(width, height);
         return height;
     }
+    void GetScanFormat(LONG& pixels, LONG& lines) override {
+        Engine().GetResponder().GetScanFormat(pixels, lines);
+    }
+    LONG GetSections() override { return Engine().GetResponder().GetSections(); }
     bool HasAutoGainCapability() override { return false; }
     std::vector<LONG> GetDimensionLengths() override { return {}; }
     void SetAutoGainLines(LONG /*lines*/) override {}
