@@ -9,6 +9,7 @@
 #include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/ServerNodeAccess.h"
+#include "automation/core/TimeLapseInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
 #include "automation/hardware/HardwareInterface.h"
@@ -181,14 +182,15 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kPFNInterface,
                                                        &kHardwareInterface,
                                                        &kWelvarInterface,
-                                                       &kServerNodesInterface};
+                                                       &kServerNodesInterface,
+                                                       &kTimeLapseInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,
     &kSequentialModeEnum, &kAxisTypeEnum,     &kChannelEnum,          &kDegreeOfFreedomEnum,
     &kPowerStateEnum,     &kPanelEnum,        &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum,
     &kFilterWheelEnum,    &kFunctionCodeEnum, &kFlashIDEnum,          &kAotfQualifierEnum,
-    &kPreampModeEnum};
+    &kPreampModeEnum,     &kTimeUnitEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

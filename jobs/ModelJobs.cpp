@@ -9,6 +9,7 @@
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/MirellJobTimeLapseScan.h"
+#include "jobs/ModelTimeLapse.h"
 #include "jobs/ScanJobEngine.h"
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
@@ -79,7 +80,8 @@ void UpdateApplication() {
 
 } // namespace
 
-CModelJobs::CModelJobs() {
+CModelJobs::CModelJobs() : m_pTimeLapse(new CModelTimeLapse) {
+    AddChild(m_pTimeLapse);
     Subscribe(typeid(TM_JobsFinished), kSubscribeDirect);
 }
 

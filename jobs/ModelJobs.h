@@ -16,6 +16,7 @@
 
 class CMirellJobTimeLapseScan;
 class CModelJobThreadDispatcher;
+class CModelTimeLapse;
 
 class CModelJobs : public CModel, public CLSubscriber, public CJobListFace {
     DECLARE_DYNAMIC(CModelJobs)
@@ -84,6 +85,8 @@ public:
     // Nothing without a lapse.
     void SetThroughput(double bytesPerSecond);
     void PublishTimeLapseModified();
+    // The automation object "TimeLapse", a child of the list.
+    CModelTimeLapse* GetTimeLapse() const { return m_pTimeLapse; }
 
     // The button jobs (1 to 4 the first time: continuous, series, single, auto-gain) and the running job
     // thread; once until DeInitialize.
@@ -109,4 +112,5 @@ private:
     LONG m_jobCounter = 0;
     std::atomic<bool> m_bBusy{false};
     std::atomic<bool> m_bWaitForFinish{false};
+    CModelTimeLapse* m_pTimeLapse;
 };

@@ -153,6 +153,53 @@ TEST_F(TimeLapseRunTest, APreBleachLapseScansOnlyOnceTheDialogHasAnsweredAndASto
     EXPECT_EQ(log->Entries().back(), "finished final");
 }
 
+class TimeLapseListTest : public TimeLapseRunTest, public CMirellApplicationFace {
+protected:
+    void SetUp() override {
+        TimeLapseRunTest::SetUp();
+        CMirellApplicationFace::Set(this);
+        jobs = CreateJobList();
+    }
+    void TearDown() override {
+        DeleteJobList(jobs);
+        CMirellApplicationFace::Set(nullptr);
+        TimeLapseRunTest::TearDown();
+    }
+    CMirellExperiment* GetActiveExperiment() override { return &experiment; }
+    void UpdateGUI() override {}
+    void RunAndWait(LONG number) {
+        jobs->SetWaitForFinish(true);
+        ASSERT_TRUE(jobs->StartJobByNumber(number));
+        int slices = 0;
+        while (!jobs->WaitForFinished())
+            ASSERT_LT(++slices, 600) << "the lapses never ended";
+    }
+
+    CModelJobs* jobs = nullptr;
+};
+
+TEST_F(TimeLapseListTest, WhileALapseRunsItsJobsStayAndAStopInItsPauseEndsTheRun) {
+    const LONG one = jobs->CreateJob(L"JOB_TIMELAPSE", L"Lapse 1");
+    const LONG two = jobs->CreateJob(L"JOB_TIMELAPSE", L"Lapse 2");
+    jobs->SetContinue(one, two);
+    ASSERT_TRUE(jobs->SetPause(one, 10.0, eHour));
+    LONG deletedWhileRunning = -1;
+    clock.onWait = [&](double) {
+        EXPECT_TRUE(jobs->IsLapseRunning() || jobs->GetTimeLapseJob(two)->IsLapseRunning());
+        deletedWhileRunning = jobs->DeleteTimeLapseJobs();
+        jobs->StopCurrentJob();
+    };
+    RunAndWait(one);
+    EXPECT_EQ(deletedWhileRunning, 0);
+    EXPECT_EQ(clock.Waits().size(), 1u);
+    EXPECT_EQ(Scans().size(), 1u);
+    EXPECT_EQ(jobs->GetLapseCount(), 2);
+    EXPECT_EQ(jobs->DeleteTimeLapseJobs(), 2);
+    EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
+    // The button jobs stay.
+    EXPECT_NE(jobs->FindJobByDisplayName(L"Series"), nullptr);
+}
+
 // A job list whose experiment is the test's.
 class TimeLapseOnInstrumentTest : public SimulatedInstrumentTest, public CMirellApplicationFace {
 protected:
