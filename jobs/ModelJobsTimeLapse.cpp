@@ -65,49 +65,56 @@ void CModelJobs::ApplyJob(LONG number) {
         job->Apply();
 }
 
+namespace {
+
+// The lapse's answer, or the neutral value for a number that is not a lapse's.
+template <class Value, class Read>
+Value FromLapse(const CModelJobs& jobs, LONG number, Value missing, Read read) {
+    const CMirellJobTimeLapseScan* lapse = jobs.GetTimeLapseJob(number);
+    return lapse ? read(*lapse) : missing;
+}
+
+template <class Change> void ChangeLapse(const CModelJobs& jobs, LONG number, Change change) {
+    if (CMirellJobTimeLapseScan* lapse = jobs.GetTimeLapseJob(number))
+        change(*lapse);
+}
+
+} // namespace
+
 bool CModelJobs::IsDefined(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse && lapse->IsDefined();
+    return FromLapse(*this, number, false, [](const auto& lapse) { return lapse.IsDefined(); });
 }
 
 void CModelJobs::SetInputTrigger(LONG number, LONG qualifier) {
-    if (CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number))
-        lapse->SetInputTrigger(qualifier);
+    ChangeLapse(*this, number, [qualifier](auto& lapse) { lapse.SetInputTrigger(qualifier); });
 }
 
 LONG CModelJobs::GetInputTrigger(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse ? lapse->GetInputTrigger() : -1;
+    return FromLapse(*this, number, LONG(-1), [](const auto& lapse) { return lapse.GetInputTrigger(); });
 }
 
 void CModelJobs::SetOutputTrigger(LONG number, LONG qualifier) {
-    if (CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number))
-        lapse->SetOutputTrigger(qualifier);
+    ChangeLapse(*this, number, [qualifier](auto& lapse) { lapse.SetOutputTrigger(qualifier); });
 }
 
 LONG CModelJobs::GetOutputTrigger(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse ? lapse->GetOutputTrigger() : -1;
+    return FromLapse(*this, number, LONG(-1), [](const auto& lapse) { return lapse.GetOutputTrigger(); });
 }
 
 void CModelJobs::SetPreBleachDialog(LONG number, bool open) {
-    if (CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number))
-        lapse->SetPreBleachDialog(open);
+    ChangeLapse(*this, number, [open](auto& lapse) { lapse.SetPreBleachDialog(open); });
 }
 
 bool CModelJobs::GetPreBleachDialog(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse && lapse->GetPreBleachDialog();
+    return FromLapse(*this, number, false, [](const auto& lapse) { return lapse.GetPreBleachDialog(); });
 }
 
 void CModelJobs::SetBleach(LONG number, bool bleach) {
-    if (CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number))
-        lapse->SetBleach(bleach);
+    ChangeLapse(*this, number, [bleach](auto& lapse) { lapse.SetBleach(bleach); });
 }
 
 bool CModelJobs::GetBleach(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse && lapse->GetBleach();
+    return FromLapse(*this, number, false, [](const auto& lapse) { return lapse.GetBleach(); });
 }
 
 bool CModelJobs::SetPause(LONG number, double pause, ETUnit unit) {
@@ -116,8 +123,7 @@ bool CModelJobs::SetPause(LONG number, double pause, ETUnit unit) {
 }
 
 void CModelJobs::GetPause(LONG number, double& pause, ETUnit& unit) const {
-    if (const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number))
-        lapse->GetPause(pause, unit);
+    ChangeLapse(*this, number, [&](const auto& lapse) { lapse.GetPause(pause, unit); });
 }
 
 void CModelJobs::SetContinue(LONG number, LONG targetNumber) {
@@ -134,13 +140,12 @@ void CModelJobs::SetContinue(LONG number, LONG targetNumber) {
 }
 
 LONG CModelJobs::GetContinue(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse ? lapse->GetContinueNumber() : 0;
+    return FromLapse(*this, number, LONG(0), [](const auto& lapse) { return lapse.GetContinueNumber(); });
 }
 
 LONG CModelJobs::GetContinuedFrom(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse ? lapse->GetContinuedFromNumber() : -1;
+    return FromLapse(*this, number, LONG(-1),
+                     [](const auto& lapse) { return lapse.GetContinuedFromNumber(); });
 }
 
 bool CModelJobs::SetAutoSave(LONG number, const CString& name, const CString& description) {
@@ -149,8 +154,7 @@ bool CModelJobs::SetAutoSave(LONG number, const CString& name, const CString& de
 }
 
 LONG CModelJobs::GetAutoSaveResult(LONG number) const {
-    const CMirellJobTimeLapseScan* lapse = GetTimeLapseJob(number);
-    return lapse ? lapse->GetAutoSaveResult() : 0;
+    return FromLapse(*this, number, LONG(0), [](const auto& lapse) { return lapse.GetAutoSaveResult(); });
 }
 
 void CModelJobs::SetThroughput(double bytesPerSecond) {

@@ -1,6 +1,7 @@
 #include "jobs/TimeLapseSettingsFile.h"
 
 #include "jobs/MirellJobTimeLapseScan.h"
+#include "jobs/tests/JobsOnInstrument.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "store/base/XML_DOMNode.h"
@@ -15,18 +16,8 @@ namespace {
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
 
-class TimeLapseSettingsFileTest : public SimulatedInstrumentTest {
+class TimeLapseSettingsFileTest : public JobsOnInstrumentTest {
 protected:
-    TimeLapseSettingsFileTest() : SimulatedInstrumentTest(u"jobs_tests") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        Initialize();
-        CScanND::GetInstance()->Initialize();
-    }
-    void TearDown() override {
-        CScanND::DestroyInstance();
-        SimulatedInstrumentTest::TearDown();
-    }
     CString Folder() const { return CString(Root().wstring().c_str()); }
     CString PathOf(const char* name) const { return CString((Root() / name).wstring().c_str()); }
 };

@@ -5,6 +5,7 @@
 #include "jobs/JobMessages.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "jobs/tests/JobsOnInstrument.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/VirtualWaitClock.h"
 #include "scanning/engine/ScanND.h"
@@ -200,31 +201,7 @@ TEST_F(TimeLapseListTest, WhileALapseRunsItsJobsStayAndAStopInItsPauseEndsTheRun
     EXPECT_NE(jobs->FindJobByDisplayName(L"Series"), nullptr);
 }
 
-// A job list whose experiment is the test's.
-class TimeLapseOnInstrumentTest : public SimulatedInstrumentTest, public CMirellApplicationFace {
-protected:
-    TimeLapseOnInstrumentTest() : SimulatedInstrumentTest(u"jobs_tests") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        Initialize();
-        CScanND::GetInstance()->Initialize();
-        CMirellApplicationFace::Set(this);
-        RecordJobMessages(log);
-        jobs = CreateJobList();
-    }
-    void TearDown() override {
-        DeleteJobList(jobs);
-        CMirellApplicationFace::Set(nullptr);
-        CScanND::DestroyInstance();
-        SimulatedInstrumentTest::TearDown();
-    }
-    CMirellExperiment* GetActiveExperiment() override { return experiment.get(); }
-    void UpdateGUI() override {}
-
-    std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
-    CMessageLog log;
-    CModelJobs* jobs = nullptr;
-};
+class TimeLapseOnInstrumentTest : public JobsOnInstrumentTest {};
 
 TEST_F(TimeLapseOnInstrumentTest, ADefinedLapseEstimatesTheTransferOfItsFormatIn64Bits) {
     struct Case {
