@@ -115,10 +115,17 @@ CMirellJobTimeLapseScan* CMirellJobTimeLapseScan::RunOne(double pause, double re
         LapseRunning() = false;
     }
     if (!IsStopped()) {
-        WaitForScanEnd();
-        PublishNew(new TM_JobTimeLapseWorking(GetNumber()));
-        if (!m_bPreBleachDlg || WaitForBleachDialog())
-            ScanSeries();
+        const bool triggerOut = m_lOutTrigger != -1;
+        if (triggerOut)
+            Engine().SetAotfTriggerOut(m_lOutTrigger, true);
+        if (!IsStopped()) {
+            WaitForScanEnd();
+            PublishNew(new TM_JobTimeLapseWorking(GetNumber()));
+            if (!m_bPreBleachDlg || WaitForBleachDialog())
+                ScanSeries();
+        }
+        if (triggerOut)
+            Engine().SetAotfTriggerOut(m_lOutTrigger, false);
     }
     if (m_pContinueTo && !IsStopped()) {
         WaitForScanEnd();

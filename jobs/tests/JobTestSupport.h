@@ -68,6 +68,9 @@ public:
         lines = formatLines;
     }
     LONG GetSections() override { return sections; }
+    void SetAotfTriggerOut(LONG qualifier, bool on) override {
+        Record("trigger out " + std::to_string(qualifier) + (on ? " on" : " off"));
+    }
     bool HasAutoGainCapability() override { return autoGainCapable; }
     std::vector<LONG> GetDimensionLengths() override { return dimensionLengths; }
     void SetAutoGainLines(LONG lines) override { Record("auto-gain lines " + std::to_string(lines)); }

@@ -154,6 +154,57 @@ TEST_F(TimeLapseRunTest, APreBleachLapseScansOnlyOnceTheDialogHasAnsweredAndASto
     EXPECT_EQ(log->Entries().back(), "finished final");
 }
 
+TEST_F(TimeLapseRunTest, AnOutputTriggerIsOnAroundTheScanAndOffAgainAfterAStop) {
+    first.SetOutputTrigger(5);
+    EXPECT_TRUE(first.Run());
+    EXPECT_EQ(engine.CallsOf({"trigger", "scan"}),
+              (std::vector<std::string>{"trigger out 5 on", "scan Series000 (0, 0)", "trigger out 5 off"}));
+
+    // Stopped while it waits for the bleach dialog, the lapse scans nothing and leaves no output on.
+    first.SetPreBleachDialog(true);
+    clock.onWait = [this](double) { first.Stop(false); };
+    EXPECT_TRUE(first.Run());
+    EXPECT_EQ(engine.CallsOf({"trigger", "scan"}).size(), 5u);
+    EXPECT_EQ(engine.CallsOf({"trigger"}).back(), "trigger out 5 off");
+    EXPECT_EQ(Scans().size(), 1u);
+}
+
+// Counts its saves; its data has a set size.
+class CSavingExperiment : public CTestExperiment {
+public:
+    bool Save() override {
+        ++saves;
+        return true;
+    }
+    DWORD GetModifiedDataSize() override { return size; }
+    int saves = 0;
+    DWORD size = 1048576;
+};
+
+TEST_F(TimeLapseRunTest, AnAutoSaveBetweenLapsesHappensOnlyWhenThePauseLeavesTimeForIt) {
+    CSavingExperiment saving;
+    for (CMirellJobTimeLapseScan& lapse : lapses)
+        lapse.SetExperiment(&saving);
+    Chain(first, second);
+    EXPECT_FALSE(first.SetAutoSave(L"", L""));
+    EXPECT_TRUE(first.SetAutoSave(L"run", L"a description"));
+    // A first MiB is estimated at 1.8 s: half a second is too short.
+    EXPECT_TRUE(first.Run());
+    EXPECT_EQ(first.GetAutoSaveResult(), 0);
+    EXPECT_EQ(saving.saves, 0);
+    first.SetPause(2.0, eSecond);
+    EXPECT_TRUE(first.Run());
+    EXPECT_EQ(first.GetAutoSaveResult(), 1);
+    EXPECT_EQ(saving.saves, 1);
+
+    // The last lapse of a chain saves when it is done.
+    first.SetContinueTo(nullptr);
+    EXPECT_TRUE(first.Run());
+    EXPECT_EQ(saving.saves, 2);
+    for (CMirellJobTimeLapseScan& lapse : lapses)
+        lapse.SetExperiment(&experiment);
+}
+
 class TimeLapseListTest : public TimeLapseRunTest, public CMirellApplicationFace {
 protected:
     void SetUp() override {
