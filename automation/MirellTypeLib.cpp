@@ -10,6 +10,7 @@
 #include "automation/core/ScanHeadMotorInterfaces.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/core/ServerNodeAccess.h"
+#include "automation/core/TimeLapseInterface.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/documents/DocumentInterfaces.h"
 #include "automation/hardware/HardwareInterface.h"
@@ -184,14 +185,15 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kHardwareInterface,
                                                        &kWelvarInterface,
                                                        &kServerNodesInterface,
-                                                       &kBleacherInterface};
+                                                       &kBleacherInterface,
+                                                       &kTimeLapseInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,
     &kSequentialModeEnum, &kAxisTypeEnum,     &kChannelEnum,          &kDegreeOfFreedomEnum,
     &kPowerStateEnum,     &kPanelEnum,        &kServerNodeAccessEnum, &kMicroscopeTubeExitTypeEnum,
     &kFilterWheelEnum,    &kFunctionCodeEnum, &kFlashIDEnum,          &kAotfQualifierEnum,
-    &kPreampModeEnum};
+    &kPreampModeEnum,     &kTimeUnitEnum};
 const platform::com::RecordInfoDesc* const kRecords[] = {&kQuorvelTimeRecord, &kAxisPropertiesRecord,
                                                          &kServerNodeChangeRecord};
 const platform::com::CoClassInfo* const kClasses[] = {&kMirellClass};

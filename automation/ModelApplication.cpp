@@ -23,6 +23,7 @@
 #include "jobs/ModelEventManager.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/ModelTimeLapse.h"
 #include "platform/com/OleVariant.h"
 #include "scanning/engine/ScanND.h"
 
@@ -398,7 +399,8 @@ HRESULT CModelApplication::get_Bleacher(IDispatch** bleacher) {
 }
 // The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_TimeLapse(IDispatch** timeLapse) {
-    return MissingModel(timeLapse);
+    return GetChildInterface(m_pJobs ? m_pJobs->GetTimeLapse() : nullptr, IID_IDispatch,
+                             reinterpret_cast<void**>(timeLapse));
 }
 HRESULT CModelApplication::get_Experiments(IDispatch** experiments) {
     return GetChildInterface(m_pExperiments, IID_Experiments, reinterpret_cast<void**>(experiments));

@@ -8,6 +8,8 @@
 #include "jobs/JobMessages.h"
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
+#include "jobs/MirellJobTimeLapseScan.h"
+#include "jobs/ModelTimeLapse.h"
 #include "jobs/ScanJobEngine.h"
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
@@ -31,7 +33,7 @@ template <class Job> JobCreator Creator() {
     return [](LONG number) { return std::make_unique<Job>(number); };
 }
 
-// The kinds the list creates; the lapse, map and physiology jobs are not among them yet.
+// The kinds the list creates; the map and physiology jobs are not among them yet.
 const std::vector<std::pair<CString, JobCreator>>& Factory() {
     static const std::vector<std::pair<CString, JobCreator>> kinds = {
         {L"JOB_COLLECTION", Creator<CMirellJobCollection>()},
@@ -43,6 +45,8 @@ const std::vector<std::pair<CString, JobCreator>>& Factory() {
         {L"JOB_FAST_SCAN_MULTI_SERIES", Creator<CMirellJobFastScanMultiSeries>()},
         {L"JOB_AUTOGAIN", Creator<CMirellJobAutoGain>()},
         {L"JOB_EM_Spectrum_Analyser", Creator<CMirellJobEMSpectrumAnalyser>()},
+        // Time lapses.
+        {L"JOB_TIMELAPSE", Creator<CMirellJobTimeLapseScan>()},
     };
     return kinds;
 }
@@ -76,7 +80,8 @@ void UpdateApplication() {
 
 } // namespace
 
-CModelJobs::CModelJobs() {
+CModelJobs::CModelJobs() : m_pTimeLapse(new CModelTimeLapse) {
+    AddChild(m_pTimeLapse);
     Subscribe(typeid(TM_JobsFinished), kSubscribeDirect);
 }
 

@@ -5,6 +5,7 @@
 
 #include "automation/core/JobListFace.h"
 #include "automation/core/Model.h"
+#include "automation/core/TimeUnit.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/MirellJob.h"
 #include "platform/ManualResetEvent.h"
@@ -13,7 +14,9 @@
 #include <deque>
 #include <memory>
 
+class CMirellJobTimeLapseScan;
 class CModelJobThreadDispatcher;
+class CModelTimeLapse;
 
 class CModelJobs : public CModel, public CLSubscriber, public CJobListFace {
     DECLARE_DYNAMIC(CModelJobs)
@@ -49,6 +52,42 @@ public:
     bool WaitForFinished();
     bool IsBusy() const { return m_bBusy; }
 
+    // The time lapses. A number that is not a lapse's does nothing and answers the neutral value.
+    // Refused (0) while a job runs; the current job is forgotten when it was a lapse.
+    LONG DeleteTimeLapseJobs();
+    CMirellJobTimeLapseScan* GetTimeLapseJob(LONG number) const;
+    LONG GetLapseCount() const;
+    // 1-based among the lapses in list order; -1 for none.
+    LONG GetLapseIndex(LONG number) const;
+    // The index-th lapse (1-based) and its number; null and -1 for none.
+    CMirellJobTimeLapseScan* GetLapse(LONG index, LONG& number) const;
+    // Of any job of that number; nothing for a missing one.
+    void ToggleDefinition(LONG number);
+    void DefineJob(LONG number);
+    void ApplyJob(LONG number);
+    bool IsDefined(LONG number) const;
+    void SetInputTrigger(LONG number, LONG qualifier);
+    LONG GetInputTrigger(LONG number) const;
+    void SetOutputTrigger(LONG number, LONG qualifier);
+    LONG GetOutputTrigger(LONG number) const;
+    void SetPreBleachDialog(LONG number, bool open);
+    bool GetPreBleachDialog(LONG number) const;
+    void SetBleach(LONG number, bool bleach);
+    bool GetBleach(LONG number) const;
+    bool SetPause(LONG number, double pause, ETUnit unit);
+    void GetPause(LONG number, double& pause, ETUnit& unit) const;
+    // Links the lapse to the target, or unlinks it (and the old target's back link) for a missing one.
+    void SetContinue(LONG number, LONG targetNumber);
+    LONG GetContinue(LONG number) const;
+    LONG GetContinuedFrom(LONG number) const;
+    bool SetAutoSave(LONG number, const CString& name, const CString& description);
+    LONG GetAutoSaveResult(LONG number) const;
+    // Nothing without a lapse.
+    void SetThroughput(double bytesPerSecond);
+    void PublishTimeLapseModified();
+    // The automation object "TimeLapse", a child of the list.
+    CModelTimeLapse* GetTimeLapse() const { return m_pTimeLapse; }
+
     // The button jobs (1 to 4 the first time: continuous, series, single, auto-gain) and the running job
     // thread; once until DeInitialize.
     void Initialize() override;
@@ -73,4 +112,5 @@ private:
     LONG m_jobCounter = 0;
     std::atomic<bool> m_bBusy{false};
     std::atomic<bool> m_bWaitForFinish{false};
+    CModelTimeLapse* m_pTimeLapse;
 };

@@ -4,6 +4,7 @@
 #include "automation/core/ScannerSetting.h"
 #include "devices/framework/Hardware.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -47,6 +48,14 @@ public:
         LONG height = 0;
         Engine().GetResponder().GetScanFormat(width, height);
         return height;
+    }
+    void GetScanFormat(LONG& pixels, LONG& lines) override {
+        Engine().GetResponder().GetScanFormat(pixels, lines);
+    }
+    LONG GetSections() override { return Engine().GetResponder().GetSections(); }
+    void SetAotfTriggerOut(LONG qualifier, bool on) override {
+        if (CScanCtrlUnit* unit = GetScanCtrlUnit())
+            unit->SetAotfTriggerOut(qualifier, on, true);
     }
     bool HasAutoGainCapability() override { return false; }
     std::vector<LONG> GetDimensionLengths() override { return {}; }

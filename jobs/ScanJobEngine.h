@@ -43,6 +43,10 @@ public:
     // The stage positions of a multi-position scan; 0 while multi-position scanning is off.
     virtual LONG GetStagePositionCount() = 0;
     virtual LONG GetScanFormatLines() = 0;
+    virtual void GetScanFormat(LONG& pixels, LONG& lines) = 0;
+    virtual LONG GetSections() = 0;
+    // The scan control unit's AOTF trigger output of that qualifier; nothing without the unit.
+    virtual void SetAotfTriggerOut(LONG qualifier, bool on) = 0;
     // Whether the scan control unit can shorten the auto-gain scan to the scanned dimensions.
     virtual bool HasAutoGainCapability() = 0;
     // The lengths of the scanned dimensions.

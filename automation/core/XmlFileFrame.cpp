@@ -20,13 +20,17 @@ CXML_DOMNode NewXmlElement(const char16_t* name) {
     return document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, CVeskString(name));
 }
 
+void AppendXmlFrameHead(CXML_DOMNode& top, const char16_t* description) {
+    top.CreateAndAppendProcessingInstruction(CVeskString(u"xml"), CVeskString(u"version=\"1.0\""));
+    for (const char16_t* comment : {u"Quorvel", u"Varnok", description})
+        top.CreateAndAppendComment(CVeskString(comment));
+}
+
 namespace {
 
 bool Frame(CXML_DOMDocument& document, CXML_DOMNode& element, const char16_t* description) {
     CXML_DOMNode top = document.GetAsNode();
-    top.CreateAndAppendProcessingInstruction(CVeskString(u"xml"), CVeskString(u"version=\"1.0\""));
-    for (const char16_t* comment : {u"Quorvel", u"Varnok", description})
-        top.CreateAndAppendComment(CVeskString(comment));
+    AppendXmlFrameHead(top, description);
     return top.AppendChildNode(element);
 }
 

@@ -29,6 +29,8 @@ template <class Value>
 void ReadXmlAttribute(const KetraVessamo::CXML_DOMNode& node, const char16_t* name, Value& field) {
     ReadXmlAttribute(node, name, field, [](const Value&) { return true; });
 }
+// The frame's head, appended to a document's top node: the declaration and the three comments.
+void AppendXmlFrameHead(KetraVessamo::CXML_DOMNode& top, const char16_t* description);
 // A new element of its own document, not attached.
 KetraVessamo::CXML_DOMNode NewXmlElement(const char16_t* name);
 // Writes the frame around the element; false when the file cannot be written.

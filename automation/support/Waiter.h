@@ -1,6 +1,6 @@
 #pragma once
-// Holds a bleach time: waits a duration given in a time unit, and ends at once when its stop flag is
-// set and it is woken. It measures on the process's wait clock (monotonic, so a change of the wall
+// Holds a bleach time or a pause: waits a duration given in a time unit, and ends at once when its stop
+// flag is set and it is woken. It measures on the process's wait clock (monotonic, so a change of the wall
 // clock neither stretches nor cuts a wait); between wakes it looks at the stop flag at least every
 // 200 ms.
 
@@ -23,6 +23,19 @@ public:
         m_lValue = value;
         m_eUnit = unit;
     }
+    // The coarsest unit that keeps the value below 1000, capped at 1000 hours.
+    void SetSeconds(double seconds) {
+        if (seconds * 1000.0 < 1000.0)
+            Set(T(seconds * 1000.0), eMillisecond);
+        else if (seconds < 1000.0)
+            Set(T(seconds), eSecond);
+        else if (seconds / 60.0 < 1000.0)
+            Set(T(seconds / 60.0), eMinute);
+        else
+            Set(T(std::min(seconds / 3600.0, kMostHours)), eHour);
+    }
+    T GetValue() const { return m_lValue; }
+    ETUnit GetUnit() const { return m_eUnit; }
     // The flag is not owned; without one a wait runs its whole duration.
     void SetStopFlag(const std::atomic<bool>* stop) { m_pbStop = stop; }
 
@@ -43,9 +56,11 @@ public:
     }
 
     // A duration of 0 or below ends after one look at the stop flag. Always true.
-    bool Wait() {
+    bool Wait() { return Wait(GetSeconds(), 0.0); }
+    // Until reference + duration on the wait clock; a reference of 0 or below means now.
+    bool Wait(double duration, double reference) {
         platform::WaitClock& clock = platform::WaitClock::Get();
-        const double end = clock.Now() + std::min(GetSeconds(), kLongestWait);
+        const double end = (reference > 0.0 ? reference : clock.Now()) + std::min(duration, kLongestWait);
         std::unique_lock lock(m_lock);
         while (!IsStopRequested()) {
             const double now = clock.Now();
@@ -66,6 +81,7 @@ private:
     // Longer durations (hours counted in 32 bits reach 245,000 years) would overflow the clock.
     static constexpr double kLongestWait = 1e9;
     static constexpr double kLongestSleep = 0.2;
+    static constexpr double kMostHours = 1000.0;
 
     bool IsStopRequested() const { return m_pbStop && m_pbStop->load(); }
 

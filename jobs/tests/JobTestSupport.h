@@ -64,6 +64,14 @@ public:
     bool CanScan(LONG /*mode*/) override { return canScan; }
     LONG GetStagePositionCount() override { return stagePositions; }
     LONG GetScanFormatLines() override { return formatLines; }
+    void GetScanFormat(LONG& pixels, LONG& lines) override {
+        pixels = formatPixels;
+        lines = formatLines;
+    }
+    LONG GetSections() override { return sections; }
+    void SetAotfTriggerOut(LONG qualifier, bool on) override {
+        Record("trigger out " + std::to_string(qualifier) + (on ? " on" : " off"));
+    }
     bool HasAutoGainCapability() override { return autoGainCapable; }
     std::vector<LONG> GetDimensionLengths() override { return dimensionLengths; }
     void SetAutoGainLines(LONG lines) override { Record("auto-gain lines " + std::to_string(lines)); }
@@ -87,6 +95,8 @@ public:
     LONG scanState = 0;
     bool canScan = true;
     LONG formatLines = 512;
+    LONG formatPixels = 512;
+    LONG sections = 1;
     bool autoGainCapable = false;
     std::vector<LONG> dimensionLengths;
     // Runs at each scan's start, before its end is reported.

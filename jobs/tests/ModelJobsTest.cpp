@@ -148,7 +148,7 @@ TEST_F(ModelJobsTest, InitializeCreatesTheButtonJobsAndNumbersEveryLaterJobOnwar
     }
     EXPECT_EQ(jobs->CreateJob(L"JOB_COLLECTION", L"Chain"), 5);
     // Unknown kinds, and the kinds whose jobs are not built, give their number back.
-    for (const wchar_t* kind : {L"JOB_NONE", L"JOB_SCAN", L"JOB_TIMELAPSE", L"job_collection"})
+    for (const wchar_t* kind : {L"JOB_NONE", L"JOB_SCAN", L"JOB_PHYSIOLOGIE", L"job_collection"})
         EXPECT_EQ(jobs->CreateJob(kind, L""), -1) << kind;
     for (const wchar_t* kind : {L"JOB_CHANGESETTINGS", L"JOB_SCAN_APP", L"JOB_FAST_SCAN_MULTI_SERIES"}) {
         const LONG number = jobs->CreateJob(kind, L"");

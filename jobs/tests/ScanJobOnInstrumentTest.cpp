@@ -9,6 +9,7 @@
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "jobs/tests/JobsOnInstrument.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
@@ -16,30 +17,7 @@
 
 namespace {
 
-class ScanJobOnInstrumentTest : public SimulatedInstrumentTest, public CMirellApplicationFace {
-protected:
-    ScanJobOnInstrumentTest() : SimulatedInstrumentTest(u"jobs_tests") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        Initialize();
-        CScanND::GetInstance()->Initialize();
-        CMirellApplicationFace::Set(this);
-        RecordJobMessages(log);
-        jobs = CreateJobList();
-    }
-    void TearDown() override {
-        DeleteJobList(jobs);
-        CMirellApplicationFace::Set(nullptr);
-        CScanND::DestroyInstance();
-        SimulatedInstrumentTest::TearDown();
-    }
-    CMirellExperiment* GetActiveExperiment() override { return experiment.get(); }
-    void UpdateGUI() override {}
-
-    std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
-    CMessageLog log;
-    CModelJobs* jobs = nullptr;
-};
+class ScanJobOnInstrumentTest : public JobsOnInstrumentTest {};
 
 // The simulator's frame: sample (x, y) of channel c is ((x + y) mod 256) | 5c, read forward or end to end.
 bool HoldsSimulatorPattern(const std::vector<BYTE>& samples, size_t width, size_t lines, size_t channels) {

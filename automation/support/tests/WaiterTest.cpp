@@ -30,6 +30,36 @@ TEST(WaiterTest, SecondsFollowTheUnit) {
     EXPECT_EQ(CWaiter<int32_t>().GetSeconds(), 0.0);
 }
 
+TEST(WaiterTest, SecondsAreStoredInTheCoarsestUnitBelowAThousandAndCappedAtAThousandHours) {
+    struct Case {
+        double seconds;
+        double value;
+        ETUnit unit;
+    };
+    for (const Case& c :
+         {Case{0.5, 500.0, eMillisecond}, Case{0.0, 0.0, eMillisecond}, Case{1.0, 1.0, eSecond},
+          Case{59.0, 59.0, eSecond}, Case{999.0, 999.0, eSecond}, Case{7200.0, 120.0, eMinute},
+          Case{60000.0, 60000.0 / 3600.0, eHour}, Case{4000000.0, 1000.0, eHour}}) {
+        CWaiter<double> waiter;
+        waiter.SetSeconds(c.seconds);
+        EXPECT_EQ(waiter.GetUnit(), c.unit) << c.seconds;
+        EXPECT_DOUBLE_EQ(waiter.GetValue(), c.value) << c.seconds;
+    }
+}
+
+TEST(WaiterTest, AWaitFromAReferenceEndsItsDurationAfterThatTime) {
+    platform::testing::VirtualWaitClock clock(100.0);
+    CWaiter<double> waiter;
+    // Begun two seconds ago: three seconds are left of five.
+    EXPECT_TRUE(waiter.Wait(5.0, 98.0));
+    EXPECT_DOUBLE_EQ(clock.Now(), 103.0);
+    // A reference of nothing counts from now; one already passed ends at once.
+    EXPECT_TRUE(waiter.Wait(1.0, 0.0));
+    EXPECT_DOUBLE_EQ(clock.Now(), 104.0);
+    EXPECT_TRUE(waiter.Wait(1.0, 50.0));
+    EXPECT_DOUBLE_EQ(clock.Now(), 104.0);
+}
+
 TEST(WaiterTest, AWaitLastsItsDurationOnTheMonotonicClock) {
     CWaiter<int32_t> waiter;
     std::atomic<bool> stop{false};
