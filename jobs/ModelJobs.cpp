@@ -6,6 +6,7 @@
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/JobMessages.h"
+#include "jobs/MirellJobBioMapScan.h"
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ScanJobEngine.h"
@@ -31,7 +32,7 @@ template <class Job> JobCreator Creator() {
     return [](LONG number) { return std::make_unique<Job>(number); };
 }
 
-// The kinds the list creates; the lapse, map and physiology jobs are not among them yet.
+// The kinds the list creates; the lapse and physiology jobs are not among them yet.
 const std::vector<std::pair<CString, JobCreator>>& Factory() {
     static const std::vector<std::pair<CString, JobCreator>> kinds = {
         {L"JOB_COLLECTION", Creator<CMirellJobCollection>()},
@@ -43,6 +44,7 @@ const std::vector<std::pair<CString, JobCreator>>& Factory() {
         {L"JOB_FAST_SCAN_MULTI_SERIES", Creator<CMirellJobFastScanMultiSeries>()},
         {L"JOB_AUTOGAIN", Creator<CMirellJobAutoGain>()},
         {L"JOB_EM_Spectrum_Analyser", Creator<CMirellJobEMSpectrumAnalyser>()},
+        {L"JOB_SCAN_BIOMAP", Creator<CMirellJobBioMapScan>()},
     };
     return kinds;
 }

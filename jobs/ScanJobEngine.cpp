@@ -48,6 +48,7 @@ public:
         Engine().GetResponder().GetScanFormat(width, height);
         return height;
     }
+    LONG GetSectionCount() override { return Engine().GetResponder().GetSections(); }
     bool HasAutoGainCapability() override { return false; }
     std::vector<LONG> GetDimensionLengths() override { return {}; }
     void SetAutoGainLines(LONG /*lines*/) override {}

@@ -43,6 +43,8 @@ public:
     // The stage positions of a multi-position scan; 0 while multi-position scanning is off.
     virtual LONG GetStagePositionCount() = 0;
     virtual LONG GetScanFormatLines() = 0;
+    // The z sections of a scan in the present settings.
+    virtual LONG GetSectionCount() = 0;
     // Whether the scan control unit can shorten the auto-gain scan to the scanned dimensions.
     virtual bool HasAutoGainCapability() = 0;
     // The lengths of the scanned dimensions.

@@ -63,6 +63,7 @@ public:
     bool CanScan(LONG /*mode*/) override { return canScan; }
     LONG GetStagePositionCount() override { return stagePositions; }
     LONG GetScanFormatLines() override { return formatLines; }
+    LONG GetSectionCount() override { return sections; }
     bool HasAutoGainCapability() override { return autoGainCapable; }
     std::vector<LONG> GetDimensionLengths() override { return dimensionLengths; }
     void SetAutoGainLines(LONG lines) override { Record("auto-gain lines " + std::to_string(lines)); }
@@ -86,6 +87,7 @@ public:
     LONG scanState = 0;
     bool canScan = true;
     LONG formatLines = 512;
+    LONG sections = 1;
     bool autoGainCapable = false;
     std::vector<LONG> dimensionLengths;
     // Runs at each scan's start, before its end is reported.
