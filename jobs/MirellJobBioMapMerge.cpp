@@ -14,6 +14,7 @@
 #include "numerics/imagecore/ProjectionTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -93,7 +94,12 @@ bool CMirellJobBioMapScan::MergeTiles(const CString& stem, CString& errorText, U
     CNDMultiDimImage* first = FindImage(m_mergeList.front().Name);
     CNDDimensionSingle firstX, firstY;
     const CImageAnalyser analyser(first);
-    if (!first || !analyser.FindDimension(NDKind::X, firstX) || !analyser.FindDimension(NDKind::Y, firstY)) {
+    // Without a pixel size the stage distances have no place in pixels.
+    const auto placeable = [](const CNDDimensionSingle& axis) {
+        return std::isfinite(axis.GetStepSize()) && axis.GetStepSize() != 0.0;
+    };
+    if (!first || !analyser.FindDimension(NDKind::X, firstX) || !analyser.FindDimension(NDKind::Y, firstY) ||
+        !placeable(firstX) || !placeable(firstY)) {
         errorText = L"Image not valid!";
         return false;
     }

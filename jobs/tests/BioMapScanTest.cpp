@@ -28,12 +28,12 @@ namespace {
 // Tiles of 100 x 100 pixels over 100 stage units: a pixel is one unit of the test stage's physics.
 constexpr uint32_t kTilePixels = 100;
 
-void GiveTileLayout(CNDMultiDimImage& image) {
+void GiveTileLayout(CNDMultiDimImage& image, double length = kTilePixels) {
     for (const uint32_t kind : {NDKind::X, NDKind::Y}) {
         CNDDimensionSingle dimension;
         dimension.GetDegreeOfFreedom().SetKind(kind);
         dimension.SetSize(kTilePixels);
-        dimension.SetOriginAndLength(CQuantity(0.0, CUnit()), CQuantity(double(kTilePixels), CUnit()));
+        dimension.SetOriginAndLength(CQuantity(0.0, CUnit()), CQuantity(length, CUnit()));
         image.AddDimension(dimension, 0);
     }
 }
@@ -106,7 +106,7 @@ protected:
             stage->GetPositionXY(x, y);
             visited.emplace_back(x, y);
             for (CNDMultiDimImage* target : targets)
-                GiveTileLayout(*target);
+                GiveTileLayout(*target, tileLength);
             if (onTileScan)
                 onTileScan();
         };
@@ -153,6 +153,7 @@ protected:
     std::unique_ptr<CMirellJobBioMapScan> job;
     std::vector<std::pair<LONG, LONG>> visited;
     std::function<void()> onTileScan;
+    double tileLength = kTilePixels;
 };
 
 TEST_F(BioMapScanTest, AGridOfTwoColumnsAndThreeRowsIsScannedInASerpentineAndTheStageReturns) {
@@ -262,6 +263,20 @@ TEST_F(BioMapScanTest, AStopJustAfterATileScanStartedReturnsTheStageAndProcesses
     EXPECT_EQ(experiment.Names().size(), 2u);
 }
 
+TEST_F(BioMapScanTest, AScanThatDidNotStartLeavesItsTileWithoutARecord) {
+    experiment.AddNamed(L"Earlier");
+    engine.failPreparationAt = 0;
+    job->BuildGridAtCurrentPosition(100, 100, 0, 0, 0, 0, 1, 2);
+    job->SetProcessing(false, false, false, true, false, 1);
+    EXPECT_TRUE(job->Run());
+    // The newest image is not a tile of this map.
+    for (const SXYPositionStage& tile : job->GetScanPositions())
+        EXPECT_TRUE(tile.Name.IsEmpty()) << tile.Name.ToUtf8();
+    CString text;
+    EXPECT_FALSE(job->MergeCycle(text, 0));
+    EXPECT_EQ(text.Str(), L"Image not valid!");
+}
+
 TEST_F(BioMapScanTest, AStopDuringTheWaitBetweenCyclesEndsTheWaitAtOnce) {
     job->BuildGridAtCurrentPosition(100, 100, 0, 0, 0, 0, 1, 2);
     job->SetProcessing(false, false, false, true, false, 0);
@@ -319,6 +334,18 @@ TEST_F(BioMapScanTest, MergeOffsetsAreWholePixelsFromTheFirstTileRoundedHalfUp) 
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const std::string& e) { return e.rfind("map Series", 0) == 0; }),
               3);
+}
+
+TEST_F(BioMapScanTest, TilesWithoutAPixelSizeAreNotMerged) {
+    CFakeToolRegistration<CNDILToolCPMultiMerging> merging;
+    tileLength = 0.0;
+    job->BuildGridAtCurrentPosition(100, 100, 0, 0, 0, 0, 1, 2);
+    job->SetProcessing(false, false, true, true, false, 1);
+    EXPECT_FALSE(job->Run());
+    CString text;
+    job->GetErrorText(text);
+    EXPECT_EQ(text.Str(), L"Image not valid!");
+    EXPECT_EQ(merging.Log().runs, 0);
 }
 
 TEST_F(BioMapScanTest, SwappedAndInvertedAxesPlaceATileAtMinusYAndX) {
