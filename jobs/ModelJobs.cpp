@@ -6,6 +6,7 @@
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/JobMessages.h"
+#include "jobs/MirellJobBioMapScan.h"
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/MirellJobTimeLapseScan.h"
@@ -33,7 +34,7 @@ template <class Job> JobCreator Creator() {
     return [](LONG number) { return std::make_unique<Job>(number); };
 }
 
-// The kinds the list creates; the map and physiology jobs are not among them yet.
+// The kinds the list creates; the physiology job is not among them yet.
 const std::vector<std::pair<CString, JobCreator>>& Factory() {
     static const std::vector<std::pair<CString, JobCreator>> kinds = {
         {L"JOB_COLLECTION", Creator<CMirellJobCollection>()},
@@ -47,6 +48,7 @@ const std::vector<std::pair<CString, JobCreator>>& Factory() {
         {L"JOB_EM_Spectrum_Analyser", Creator<CMirellJobEMSpectrumAnalyser>()},
         // Time lapses.
         {L"JOB_TIMELAPSE", Creator<CMirellJobTimeLapseScan>()},
+        {L"JOB_SCAN_BIOMAP", Creator<CMirellJobBioMapScan>()},
     };
     return kinds;
 }

@@ -44,6 +44,7 @@ public:
     virtual LONG GetStagePositionCount() = 0;
     virtual LONG GetScanFormatLines() = 0;
     virtual void GetScanFormat(LONG& pixels, LONG& lines) = 0;
+    // The z sections of a scan in the present settings.
     virtual LONG GetSections() = 0;
     // The scan control unit's AOTF trigger output of that qualifier; nothing without the unit.
     virtual void SetAotfTriggerOut(LONG qualifier, bool on) = 0;
