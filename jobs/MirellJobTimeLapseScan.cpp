@@ -2,10 +2,13 @@
 
 #include "automation/core/MirellExperiment.h"
 #include "foundation/LErrorPtr.h"
+#include "jobs/Bleacher.h"
 #include "jobs/JobMessages.h"
+#include "jobs/ModelBleach.h"
 #include "jobs/ScanJobEngine.h"
 #include "jobs/TimeLapseSettingsFile.h"
 #include "platform/WaitClock.h"
+#include "scanning/configurators/BleachConfigurator.h"
 #include "store/base/XML_DOMNode.h"
 
 #include <algorithm>
@@ -121,7 +124,7 @@ CMirellJobTimeLapseScan* CMirellJobTimeLapseScan::RunOne(double pause, double re
         if (!IsStopped()) {
             WaitForScanEnd();
             PublishNew(new TM_JobTimeLapseWorking(GetNumber()));
-            if (!m_bPreBleachDlg || WaitForBleachDialog())
+            if (RunBleachStep())
                 ScanSeries();
         }
         if (triggerOut)
@@ -141,9 +144,29 @@ CMirellJobTimeLapseScan* CMirellJobTimeLapseScan::RunOne(double pause, double re
     return nullptr;
 }
 
+bool CMirellJobTimeLapseScan::RunBleachStep() {
+    // The settings are saved for the restore after the bleach run; a dialog alone needs none.
+    CBleacher* bleacher = m_bBleach ? CBleacher::GetInstance() : nullptr;
+    if (bleacher)
+        bleacher->GetInterface().SaveCurrentSetting();
+    if (m_bPreBleachDlg && !WaitForBleachDialog())
+        return false;
+    if (bleacher && !IsStopped()) {
+        bleacher->Bleach();
+        bleacher->GetInterface().RestoreCurrentSetting();
+    }
+    return !IsStopped();
+}
+
 bool CMirellJobTimeLapseScan::WaitForBleachDialog() {
+    static const bool kOpen = true;
+    {
+        const std::lock_guard lock(m_handshakeLock);
+        m_bBleachDlg = false;
+    }
+    // The dialog tells its end through BleachDialogDone.
+    PublishNew(new TM_OpenBleach(&kOpen));
     std::unique_lock lock(m_handshakeLock);
-    m_bBleachDlg = false;
     platform::WaitClock& clock = platform::WaitClock::Get();
     while (!m_bBleachDlg && !IsStopped())
         clock.WaitUntil(lock, m_handshakeWake, clock.Now() + kHandshakeSlice);
@@ -169,6 +192,8 @@ void CMirellJobTimeLapseScan::Stop(bool keepData) {
         CMirellJobTimeLapseScan* next = lapse->m_pContinueTo;
         lapse = next && !next->m_bStop ? next : nullptr;
     }
+    if (m_bBleach)
+        CBleacher::GetInstance()->Abort();
     CMirellJobScan::Stop(keepData);
 }
 

@@ -82,6 +82,9 @@ private:
     bool IsStopped() const { return m_bStop; }
     // Waits until the bleach dialog has answered or a stop; false on a stop.
     bool WaitForBleachDialog();
+    // The dialog and the bleach run before the scan, between a save and a restore of the instrument
+    // settings; false when a stop came meanwhile.
+    bool RunBleachStep();
     LONG TryAutoSave();
     void SaveExperimentAtEnd();
     static std::atomic<bool>& LapseRunning();

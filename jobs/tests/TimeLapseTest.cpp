@@ -2,6 +2,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "jobs/Bleacher.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/tests/JobTestSupport.h"
@@ -298,6 +299,24 @@ TEST_F(TimeLapseOnInstrumentTest, AChainOfTwoLapsesMakesTwoSeriesImagesAndEndsOn
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "finished final"), 1);
     EXPECT_EQ(entries.back(), "finished final");
     EXPECT_FALSE(jobs->IsBusy());
+    EXPECT_TRUE(boxes.Shown().empty());
+    experiment.reset();
+}
+
+TEST_F(TimeLapseOnInstrumentTest, ABleachingLapseRunsTheBleacherBeforeItsScan) {
+    platform::testing::VirtualWaitClock clock;
+    const LONG one = jobs->CreateJob(L"JOB_TIMELAPSE", L"Lapse 1");
+    jobs->DefineJob(one);
+    jobs->SetBleach(one, true);
+    jobs->SetWaitForFinish(true);
+    ASSERT_TRUE(jobs->StartJobByNumber(one));
+    int slices = 0;
+    while (!jobs->WaitForFinished())
+        ASSERT_LT(++slices, 600) << "the lapse never ended";
+    jobs->FindJob(one)->WaitForScanEnd();
+    // Without bleach regions the bleach run ends at once and the scan follows.
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    EXPECT_FALSE(CBleacher::GetInstance()->IsBleaching());
     EXPECT_TRUE(boxes.Shown().empty());
     experiment.reset();
 }
