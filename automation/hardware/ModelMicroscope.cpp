@@ -9,6 +9,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Turret.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LErrorCodes.h"
@@ -239,6 +240,10 @@ void CModelMicroscope::RestartHardware(const std::function<void()>& change) {
     PublishNew(new TM_HW_CurrentMicroscopeStand(m_pStand));
     PublishNew(new TM_HW_Objective);
     RefreshUserInterface();
+    // A stand that failed to come up may have left the controller in the wrong stand mode.
+    if (m_lastError.GetMessage())
+        if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+            scanCtrl->SetStandMode();
 }
 
 void CModelMicroscope::SelectMicroscopeStand(const CString& name) {

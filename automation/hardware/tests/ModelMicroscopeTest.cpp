@@ -11,10 +11,12 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Turret.h"
 #include "devices/logical/XYZStage.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "devices/logical/tests/ProgramTreeFixture.h"
+#include "devices/logical/tests/TestScanPath.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LErrorCodes.h"
@@ -232,6 +234,23 @@ TEST_F(ModelMicroscopeTest, SelectingAStandByAnUnknownNameChangesNothing) {
     EXPECT_EQ(Texts(messages.received.end() - 2, messages.received.end()),
               (Texts{"CurrentStand", "Objective"}));
     EXPECT_TRUE(model->IsInitialized());
+}
+
+TEST_F(ModelMicroscopeTest, TheStandModeIsSentAgainOnlyAfterTheStandFailedToComeUp) {
+    auto* scanDriver = Add<CTestScanCtrlDriver>(root);
+    scanCtrl = Add<CScanCtrlUnit>(root);
+    scanCtrl->SetPhysicalDevice(scanDriver);
+    scanCtrl->Initialize();
+    AddStand();
+    model->Initialize();
+    model->SelectMicroscopeStand(stand->GetName());
+    EXPECT_EQ(scanDriver->m_standModes, 0) << "the stand came up";
+
+    GetDeviceTreeContainer()->RemoveDevice(turret);
+    turret = nullptr;
+    model->SelectMicroscopeStand(stand->GetName());
+    EXPECT_EQ(LastErrorCode(), E_LHR_MICROSCOPECONFIGERROR);
+    EXPECT_EQ(scanDriver->m_standModes, 1);
 }
 
 // The operator of the configuration: answers every box with its default button and, at the box that
