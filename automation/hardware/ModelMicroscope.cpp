@@ -183,6 +183,34 @@ CObjective* CModelMicroscope::GetCurrentObjective() const {
     return Turret().GetCurrentObjective();
 }
 
+void CModelMicroscope::GetObjectives(std::vector<CObjective*>& objectives) const {
+    Turret().GetHoleObjectives(objectives);
+}
+
+void CModelMicroscope::SetObjectiveAtSlot(LONG slot, CObjective* objective, LONG selector) {
+    Turret().SetHoleObjective(slot, objective, selector);
+}
+
+void CModelMicroscope::GetAllObjectives(std::vector<CObjective*>& objectives) {
+    ::GetObjectives(objectives);
+}
+
+void CModelMicroscope::DeleteObjectiveDevice(CObjective* objective) {
+    GetDeviceTreeContainer()->RemoveDevice(objective);
+}
+
+bool CModelMicroscope::IsTurretManual() const {
+    const CTurret* turret = m_pStand ? m_pStand->GetTurret() : nullptr;
+    return turret && turret->IsManual();
+}
+
+bool CModelMicroscope::CheckObjectiveChange(const CObjective* current, const CObjective* next,
+                                            CString& message) const {
+    if (!current || !next || IsTurretManual())
+        return true;
+    return current->CheckImmersion(next, message);
+}
+
 void CModelMicroscope::SelectObjectiveSlot(LONG slot, bool turn) {
     CTurret& turret = Turret();
     if (turn && turret.IsInitialized())

@@ -236,6 +236,59 @@ TEST_F(ModelMicroscopeTest, SelectingAStandByAnUnknownNameChangesNothing) {
     EXPECT_TRUE(model->IsInitialized());
 }
 
+TEST_F(ModelMicroscopeTest, ObjectivesArePlacedInSlotsListedAndDeletedFromTheTree) {
+    CObjectiveArray objectives;
+    EXPECT_THROW(model->GetObjectives(objectives), CLErrorPtr) << "no stand";
+    AddStand();
+    model->Initialize();
+    auto* first = Add<CObjective>(root);
+    auto* third = Add<CObjective>(root);
+    auto* spare = Add<CObjective>(root);
+    model->SetObjectiveAtSlot(0, first, 0);
+    model->SetObjectiveAtSlot(2, third, 0);
+
+    model->GetObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, nullptr, third, nullptr}));
+    CModelMicroscope::GetAllObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, third, spare})) << "in the turret or not";
+
+    CModelMicroscope::DeleteObjectiveDevice(third);
+    CModelMicroscope::GetAllObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, spare}));
+    model->GetObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, nullptr, nullptr, nullptr}))
+        << "the turret forgets the deleted objective";
+}
+
+TEST_F(ModelMicroscopeTest, AnObjectiveChangeAsksOnlyWhenTheTurretTurnsItselfToAnotherImmersion) {
+    AddStand();
+    model->Initialize();
+    auto* oil = Add<CObjective>(root);
+    oil->SetImmersion(L"OIL");
+    auto* oil2 = Add<CObjective>(root);
+    oil2->SetImmersion(L"oil");
+    auto* dry = Add<CObjective>(root);
+    dry->SetImmersion(L"DRY");
+
+    struct Case {
+        const CObjective* current;
+        const CObjective* next;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{oil, oil2, true}, Case{oil, dry, false}, Case{nullptr, dry, true}, Case{oil, nullptr, true}}) {
+        CString message;
+        EXPECT_EQ(model->CheckObjectiveChange(c.current, c.next, message), c.allowed);
+        EXPECT_EQ(message.IsEmpty(), c.allowed) << "only a refused change explains itself";
+    }
+
+    EXPECT_FALSE(model->IsTurretManual());
+    turret->DeInitialize();
+    EXPECT_TRUE(model->IsTurretManual());
+    CString message;
+    EXPECT_TRUE(model->CheckObjectiveChange(oil, dry, message)) << "the operator turns it by hand";
+}
+
 TEST_F(ModelMicroscopeTest, TheStandModeIsSentAgainOnlyAfterTheStandFailedToComeUp) {
     auto* scanDriver = Add<CTestScanCtrlDriver>(root);
     scanCtrl = Add<CScanCtrlUnit>(root);
