@@ -1,5 +1,6 @@
 #include "automation/hardware/ModelStage.h"
 
+#include "automation/core/StagePointListEdits.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/XYZStage.h"
 #include "foundation/LErrorCodes.h"
@@ -7,8 +8,6 @@
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/XYStageConfigurator.h"
-
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CModelStage, CModel)
 
@@ -500,10 +499,7 @@ bool CModelStage::RemoveStagePoint(const SStagePoint& point) {
     Available();
     bool removed = false;
     if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
-            const auto found = std::find(settings.points.begin(), settings.points.end(), point);
-            removed = found != settings.points.end();
-            if (removed)
-                settings.points.erase(found);
+            removed = RemoveEqualStagePoint(settings.points, point);
         }))
         return removed;
     return PointStore().RemoveMatchingPoint(point);
@@ -512,11 +508,8 @@ bool CModelStage::RemoveStagePoint(const SStagePoint& point) {
 bool CModelStage::RemoveStagePointAt(LONG index) {
     Available();
     bool removed = false;
-    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
-            removed = index >= 0 && size_t(index) < settings.points.size();
-            if (removed)
-                settings.points.erase(settings.points.begin() + index);
-        }))
+    if (OnVirtualRecord(
+            [&](SVirtualStageSettings& settings) { removed = ::RemoveStagePointAt(settings.points, index); }))
         return removed;
     return PointStore().RemovePoint(index);
 }
@@ -532,9 +525,7 @@ bool CModelStage::ReplaceStagePoint(LONG index, const SStagePoint& point) {
     Available();
     bool replaced = false;
     if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
-            replaced = index >= 0 && size_t(index) < settings.points.size();
-            if (replaced)
-                settings.points[size_t(index)] = point;
+            replaced = ReplaceStagePointAt(settings.points, index, point);
         }))
         return replaced;
     return PointStore().ReplacePoint(index, point, false);
