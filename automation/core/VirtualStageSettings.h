@@ -1,7 +1,8 @@
 #pragma once
 // The stage's part of a record of virtual scanner settings: where the stage would stand, in driver
-// steps, its speed and the joystick switch.
+// steps, its speed, the joystick switch and the stage points to visit.
 
+#include "automation/core/StagePoint.h"
 #include "platform/wintypes.h"
 
 #include <map>
@@ -14,6 +15,7 @@ struct SVirtualStageSettings {
     std::map<LONG, LONG> otherAxes;
     double speed = 0.001;
     bool joystickActive = false;
+    CStagePointList points;
 
     LONG& AxisPosition(LONG axis) {
         switch (axis) {

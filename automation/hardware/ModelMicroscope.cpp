@@ -9,6 +9,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Turret.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LErrorCodes.h"
@@ -182,6 +183,34 @@ CObjective* CModelMicroscope::GetCurrentObjective() const {
     return Turret().GetCurrentObjective();
 }
 
+void CModelMicroscope::GetObjectives(std::vector<CObjective*>& objectives) const {
+    Turret().GetHoleObjectives(objectives);
+}
+
+void CModelMicroscope::SetObjectiveAtSlot(LONG slot, CObjective* objective, LONG selector) {
+    Turret().SetHoleObjective(slot, objective, selector);
+}
+
+void CModelMicroscope::GetAllObjectives(std::vector<CObjective*>& objectives) {
+    ::GetObjectives(objectives);
+}
+
+void CModelMicroscope::DeleteObjectiveDevice(CObjective* objective) {
+    GetDeviceTreeContainer()->RemoveDevice(objective);
+}
+
+bool CModelMicroscope::IsTurretManual() const {
+    const CTurret* turret = m_pStand ? m_pStand->GetTurret() : nullptr;
+    return turret && turret->IsManual();
+}
+
+bool CModelMicroscope::CheckObjectiveChange(const CObjective* current, const CObjective* next,
+                                            CString& message) const {
+    if (!current || !next || IsTurretManual())
+        return true;
+    return current->CheckImmersion(next, message);
+}
+
 void CModelMicroscope::SelectObjectiveSlot(LONG slot, bool turn) {
     CTurret& turret = Turret();
     if (turn && turret.IsInitialized())
@@ -239,6 +268,10 @@ void CModelMicroscope::RestartHardware(const std::function<void()>& change) {
     PublishNew(new TM_HW_CurrentMicroscopeStand(m_pStand));
     PublishNew(new TM_HW_Objective);
     RefreshUserInterface();
+    // A stand that failed to come up may have left the controller in the wrong stand mode.
+    if (m_lastError.GetMessage())
+        if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+            scanCtrl->SetStandMode();
 }
 
 void CModelMicroscope::SelectMicroscopeStand(const CString& name) {

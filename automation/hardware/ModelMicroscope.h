@@ -51,8 +51,22 @@ public:
     LONG GetTurretSlot() const;
     LONG GetSlotCount() const;
     CObjective* GetCurrentObjective() const override;
+    // The objective of every slot in order, null for empty slots.
+    void GetObjectives(std::vector<CObjective*>& objectives) const;
+    // The selector CTurret::kSecondListIdentity addresses the turret's second list.
+    void SetObjectiveAtSlot(LONG slot, CObjective* objective, LONG selector);
     void SelectObjectiveSlot(LONG slot, bool turn);
     void RefreshTurretSlot();
+    // Every objective device of the tree, in the turret or not; no turret needed.
+    static void GetAllObjectives(std::vector<CObjective*>& objectives);
+    // Removes the objective with everything below it from the tree and destroys it.
+    static void DeleteObjectiveDevice(CObjective* objective);
+
+    // A turret turned by hand, or one not initialised; false without a stand or turret.
+    bool IsTurretManual() const;
+    // Whether the change may go ahead without asking: true when either objective is missing or the
+    // turret is turned by hand; otherwise the immersions must agree, and the message says why not.
+    bool CheckObjectiveChange(const CObjective* current, const CObjective* next, CString& message) const;
 
     // Tube exit, scan mode and parfocality: each answers false or does nothing without a stand.
     bool HasTubeExitSwitch() const;

@@ -1,9 +1,13 @@
 #include "automation/hardware/ModelStage.h"
 
+#include "automation/core/StagePointListEdits.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/XYZStage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 IMPLEMENT_DYNAMIC(CModelStage, CModel)
 
@@ -446,4 +450,131 @@ HRESULT CModelStage::get_SpeedMin(double* speed) {
 
 HRESULT CModelStage::get_SpeedMax(double* speed) {
     return Answer(speed, [&] { return Available().GetJoystickSpeedMax(); });
+}
+
+CXYStageConfigurator& CModelStage::PointStore() const {
+    Available();
+    return CScanND::GetInstance()->GetResponder().GetXYStageConfigurator();
+}
+
+SStagePoint CModelStage::PointAtCurrentPosition() const {
+    SStagePoint point;
+    GetPositionSteps(point.PosX, point.PosY, point.PosZ);
+    CScanSettingsResponder& settings = CScanND::GetInstance()->GetResponder();
+    // Before the scan settings are up, and in a spectral or xz scan, the point has no z part.
+    if (!settings.IsInitialized())
+        return point;
+    const SScanModes& mode = settings.GetScanMode();
+    if (mode.ContainsLambda() || mode.IsXZ())
+        return point;
+    if (settings.IsBeginValid() && settings.IsEndValid()) {
+        point.Begin = settings.GetBegin();
+        point.End = settings.GetEnd();
+        point.ValidStack = true;
+        point.StepSize = settings.GetStepSize().GetValue();
+        point.Sections = settings.GetSections();
+        point.PosZNonStage = point.Begin - (point.Begin - point.End) / 2;
+    } else {
+        point.Sections = 1;
+        point.PosZNonStage = settings.QueryZPositioner();
+    }
+    point.ZMode = settings.GetZUseMode();
+    return point;
+}
+
+LONG CModelStage::AddCurrentPositionAsStagePoint() {
+    const SStagePoint point = PointAtCurrentPosition();
+    LONG index = -1;
+    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+            settings.points.push_back(point);
+            index = LONG(settings.points.size()) - 1;
+        }))
+        return index;
+    CXYStageConfigurator& store = PointStore();
+    store.AddPoint(point);
+    return store.GetPointCount() - 1;
+}
+
+bool CModelStage::RemoveStagePoint(const SStagePoint& point) {
+    Available();
+    bool removed = false;
+    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+            removed = RemoveEqualStagePoint(settings.points, point);
+        }))
+        return removed;
+    return PointStore().RemoveMatchingPoint(point);
+}
+
+bool CModelStage::RemoveStagePointAt(LONG index) {
+    Available();
+    bool removed = false;
+    if (OnVirtualRecord(
+            [&](SVirtualStageSettings& settings) { removed = ::RemoveStagePointAt(settings.points, index); }))
+        return removed;
+    return PointStore().RemovePoint(index);
+}
+
+void CModelStage::RemoveAllStagePoints() {
+    Available();
+    if (OnVirtualRecord([](SVirtualStageSettings& settings) { settings.points.clear(); }))
+        return;
+    PointStore().RemoveAllPoints();
+}
+
+bool CModelStage::ReplaceStagePoint(LONG index, const SStagePoint& point) {
+    Available();
+    bool replaced = false;
+    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+            replaced = ReplaceStagePointAt(settings.points, index, point);
+        }))
+        return replaced;
+    return PointStore().ReplacePoint(index, point, false);
+}
+
+void CModelStage::GetStagePointList(CStagePointList& points) const {
+    Available();
+    points.clear();
+    if (OnVirtualRecord([&](SVirtualStageSettings& settings) { points = settings.points; }))
+        return;
+    PointStore().GetPoints(points);
+}
+
+bool CModelStage::GetStagePoint(LONG index, SStagePoint& point) const {
+    CStagePointList points;
+    GetStagePointList(points);
+    if (index < 0 || size_t(index) >= points.size())
+        return false;
+    point = points[size_t(index)];
+    return true;
+}
+
+void CModelStage::GoToStagePoint(LONG index, LONG mode) {
+    PointStore().MoveToPoint(index, mode);
+}
+
+bool CModelStage::UpdateStagePointStacks(LONG index) {
+    return PointStore().ValidatePoints(index);
+}
+
+double CModelStage::ZToMicrons(LONG value, LONG index) const {
+    return PointStore().GetPointZMicrons(value, index);
+}
+
+CString CModelStage::GetZUnitText(LONG index) const {
+    return PointStore().GetPointZUnit(index);
+}
+
+bool CModelStage::LoadStagePoints(const CString& path) {
+    return PointStore().LoadPoints(path);
+}
+
+bool CModelStage::SaveStagePoints(const CString& path) const {
+    return PointStore().SavePoints(path);
+}
+
+bool CModelStage::IsStagePointListUsable(LONG& count) const {
+    count = 0;
+    if (!m_pStage || !m_pStage->IsInitialized())
+        return false;
+    return PointStore().IsStageLoopActive(count);
 }

@@ -9,7 +9,10 @@
 #include "automation/hardware/StageInterfaces.h"
 #include "automation/hardware/VirtualMode.h"
 
+struct SStagePoint;
 struct SVirtualStageSettings;
+class CStagePointList;
+class CXYStageConfigurator;
 class CXYZStage;
 
 class CModelStage : public CModel,
@@ -46,6 +49,32 @@ public:
     // The internal form of SetSpeedAllAxes, whose automation name it cannot share.
     void SetSpeedOfAllAxes(double speed);
     void SetJoystickActive(bool on);
+
+    // Stage points: in virtual mode the list of the current record (nothing, or false, without one), else
+    // the scan settings' point store.
+    // The current position with the scan settings' z stack or z position; the new point's index.
+    LONG AddCurrentPositionAsStagePoint();
+    // The first equal point.
+    bool RemoveStagePoint(const SStagePoint& point);
+    bool RemoveStagePointAt(LONG index);
+    void RemoveAllStagePoints();
+    // The stage moves to the new point; not in virtual mode.
+    bool ReplaceStagePoint(LONG index, const SStagePoint& point);
+    void GetStagePointList(CStagePointList& points) const;
+    bool GetStagePoint(LONG index, SStagePoint& point) const;
+    // The rest always works on the point store: going to a point moves the real stage in virtual mode too.
+    // The mode is the point store's choice of what to apply besides the stage position.
+    void GoToStagePoint(LONG index, LONG mode);
+    // -1 checks every point; true when none needed a correction.
+    bool UpdateStagePointStacks(LONG index);
+    // A value of the z positioner of that point, in micrometres.
+    double ZToMicrons(LONG value, LONG index) const;
+    CString GetZUnitText(LONG index) const;
+    bool LoadStagePoints(const CString& path);
+    // False for an empty list.
+    bool SaveStagePoints(const CString& path) const;
+    // Raises nothing: false, with count 0, while the stage is not available.
+    bool IsStagePointListUsable(LONG& count) const;
 
     HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
     ULONG AddRef() override { return IdentityAddRef(); }
@@ -109,6 +138,9 @@ private:
     // Runs the work on the current record's stage part, under the record's lock, in virtual mode and
     // answers true; false when the hardware is to be used. Without a current record it does nothing.
     template <class Work> bool OnVirtualRecord(Work&& work) const;
+    // The scan settings' stage point store, after the availability test.
+    CXYStageConfigurator& PointStore() const;
+    SStagePoint PointAtCurrentPosition() const;
     // An automation member reading one value: E_POINTER for a null out pointer.
     template <class T, class Read> HRESULT Answer(T* out, Read&& read);
 

@@ -1,5 +1,6 @@
 #include "scanning/settings/XYStageConfigurator.h"
 
+#include "automation/core/StagePointListEdits.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
@@ -98,24 +99,16 @@ bool CXYStageConfigurator::SetWaitPerPosition(bool on) {
 }
 
 bool CXYStageConfigurator::RemovePoint(LONG index) {
-    if (index < 0 || index >= GetPointCount())
-        return false;
-    m_points.erase(m_points.begin() + index);
-    return true;
+    return RemoveStagePointAt(m_points, index);
 }
 
 bool CXYStageConfigurator::RemoveMatchingPoint(const SStagePoint& point) {
-    const auto found = std::find(m_points.begin(), m_points.end(), point);
-    if (found == m_points.end())
-        return false;
-    m_points.erase(found);
-    return true;
+    return RemoveEqualStagePoint(m_points, point);
 }
 
 bool CXYStageConfigurator::ReplacePoint(LONG index, const SStagePoint& point, bool doNotMove) {
-    if (index < 0 || index >= GetPointCount())
+    if (!ReplaceStagePointAt(m_points, index, point))
         return false;
-    m_points[size_t(index)] = point;
     if (!doNotMove && m_stage)
         MoveStage(*m_stage, m_stageMovesInZ, point.PosX, point.PosY, point.PosZ, index);
     return true;

@@ -11,10 +11,12 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Turret.h"
 #include "devices/logical/XYZStage.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "devices/logical/tests/ProgramTreeFixture.h"
+#include "devices/logical/tests/TestScanPath.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LErrorCodes.h"
@@ -232,6 +234,76 @@ TEST_F(ModelMicroscopeTest, SelectingAStandByAnUnknownNameChangesNothing) {
     EXPECT_EQ(Texts(messages.received.end() - 2, messages.received.end()),
               (Texts{"CurrentStand", "Objective"}));
     EXPECT_TRUE(model->IsInitialized());
+}
+
+TEST_F(ModelMicroscopeTest, ObjectivesArePlacedInSlotsListedAndDeletedFromTheTree) {
+    CObjectiveArray objectives;
+    EXPECT_THROW(model->GetObjectives(objectives), CLErrorPtr) << "no stand";
+    AddStand();
+    model->Initialize();
+    auto* first = Add<CObjective>(root);
+    auto* third = Add<CObjective>(root);
+    auto* spare = Add<CObjective>(root);
+    model->SetObjectiveAtSlot(0, first, 0);
+    model->SetObjectiveAtSlot(2, third, 0);
+
+    model->GetObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, nullptr, third, nullptr}));
+    CModelMicroscope::GetAllObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, third, spare})) << "in the turret or not";
+
+    CModelMicroscope::DeleteObjectiveDevice(third);
+    CModelMicroscope::GetAllObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, spare}));
+    model->GetObjectives(objectives);
+    EXPECT_EQ(objectives, (CObjectiveArray{first, nullptr, nullptr, nullptr}))
+        << "the turret forgets the deleted objective";
+}
+
+TEST_F(ModelMicroscopeTest, AnObjectiveChangeAsksOnlyWhenTheTurretTurnsItselfToAnotherImmersion) {
+    AddStand();
+    model->Initialize();
+    auto* oil = Add<CObjective>(root);
+    oil->SetImmersion(L"OIL");
+    auto* oil2 = Add<CObjective>(root);
+    oil2->SetImmersion(L"oil");
+    auto* dry = Add<CObjective>(root);
+    dry->SetImmersion(L"DRY");
+
+    struct Case {
+        const CObjective* current;
+        const CObjective* next;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{oil, oil2, true}, Case{oil, dry, false}, Case{nullptr, dry, true}, Case{oil, nullptr, true}}) {
+        CString message;
+        EXPECT_EQ(model->CheckObjectiveChange(c.current, c.next, message), c.allowed);
+        EXPECT_EQ(message.IsEmpty(), c.allowed) << "only a refused change explains itself";
+    }
+
+    EXPECT_FALSE(model->IsTurretManual());
+    turret->DeInitialize();
+    EXPECT_TRUE(model->IsTurretManual());
+    CString message;
+    EXPECT_TRUE(model->CheckObjectiveChange(oil, dry, message)) << "the operator turns it by hand";
+}
+
+TEST_F(ModelMicroscopeTest, TheStandModeIsSentAgainOnlyAfterTheStandFailedToComeUp) {
+    auto* scanDriver = Add<CTestScanCtrlDriver>(root);
+    scanCtrl = Add<CScanCtrlUnit>(root);
+    scanCtrl->SetPhysicalDevice(scanDriver);
+    scanCtrl->Initialize();
+    AddStand();
+    model->Initialize();
+    model->SelectMicroscopeStand(stand->GetName());
+    EXPECT_EQ(scanDriver->m_standModes, 0) << "the stand came up";
+
+    GetDeviceTreeContainer()->RemoveDevice(turret);
+    turret = nullptr;
+    model->SelectMicroscopeStand(stand->GetName());
+    EXPECT_EQ(LastErrorCode(), E_LHR_MICROSCOPECONFIGERROR);
+    EXPECT_EQ(scanDriver->m_standModes, 1);
 }
 
 // The operator of the configuration: answers every box with its default button and, at the box that

@@ -208,7 +208,7 @@ public:
     void SendRealtimePeriod() override { m_period = 0; }
     double RealtimePeriodToSeconds(LONG period) override { return period * 0.0001; }
     LONG SecondsToRealtimePeriod(double seconds) override { return LONG(seconds * 10000); }
-    void SetStandMode() override {}
+    void SetStandMode() override { ++m_standModes; }
     LONG GetSystemType() override { return eSIMULATOR; }
     void SetAutoMode(LONG /*mode*/) override {}
     bool HasAutoMode() override { return false; }
@@ -218,6 +218,7 @@ public:
     double GetChaserLeadPercent() override { return 0.0; }
 
     int m_beamParkings = 0;
+    int m_standModes = 0;
     double m_internalMagnification = 1.5;
 
     LONG m_channelMask = 0;
