@@ -25,11 +25,13 @@ public:
     CNDAImage* GetImage() const override { return m_viewer.GetImage(); }
     bool HasQuantificationViewer() const override { return m_viewer.GetQuantificationView() != nullptr; }
 
-    // The window's quantification, ROI-set and image-analysis rules decide these; without them the
-    // commands stay unavailable.
-    bool CanSetQuantificationMethod(int32_t) const override { return false; }
-    bool CanSetROIInteraction(int32_t) const override { return false; }
-    bool CanDeleteROIs() const override { return false; }
+    bool CanSetQuantificationMethod(int32_t method) const override {
+        return m_viewer.CanSetQuantificationMethod(method);
+    }
+    bool CanSetROIInteraction(int32_t mode) const override { return m_viewer.CanSetInteractionMode(mode); }
+    bool CanDeleteROIs() const override { return m_viewer.CanDeleteROIs(); }
+
+    // The window's image-analysis rules decide these; without them the commands stay unavailable.
     bool CanCalculateFromImageA() const override { return false; }
     bool CanCalculateFromImageB() const override { return false; }
     bool CanExportQuantification() const override { return false; }

@@ -3,6 +3,7 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelROISets.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,30 @@ TEST_F(CommandAvailabilityOnWindowsTest, TheActiveImageWindowAnswersForItsImage)
     ASSERT_NE(viewer.GetQuantificationView(), nullptr);
     EXPECT_TRUE(CanExecutePrintQuantification());
     EXPECT_FALSE(CanExecuteSnapQuantification());
+}
+
+TEST_F(CommandAvailabilityOnWindowsTest, TheWindowsQuantificationAndROIRulesDecideItsROICommands) {
+    CModelImageViewer& viewer = StackWindow(L"Stack");
+    viewer.Activate();
+    EXPECT_TRUE(CanExecuteSetQuantificationNone(nullptr));
+    EXPECT_TRUE(CanExecuteSetQuantificationQuantifyHistogramm(nullptr));
+    // Nothing active gives an interaction no set to act on.
+    EXPECT_FALSE(CanExecuteSetROIInteractionDefineRect());
+
+    viewer.GetState().SetQuantificationMethod(1);
+    EXPECT_TRUE(CanExecuteSetROIInteractionDefineRect());
+    EXPECT_FALSE(CanExecuteSetROIInteractioneDefineXT());
+
+    viewer.GetContext().SetPaneCount(1);
+    viewer.SelectPane(0, false);
+    viewer.GetContext().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_LIVECELL);
+    EXPECT_FALSE(CanExecuteDeleteROIs());
+    CModelROIs& regions = *viewer.GetActiveROISetModel()->GetROIsModel();
+    regions.AddROI(regions.CreateROI(eRect).release());
+    EXPECT_TRUE(CanExecuteDeleteROIs());
+
+    viewer.SelectImage(L"");
+    EXPECT_FALSE(CanExecuteSetQuantificationNone(nullptr)) << "no image, no quantification";
 }
 
 TEST_F(CommandAvailabilityOnWindowsTest, ACommandOfAWindowAsksThatWindow) {

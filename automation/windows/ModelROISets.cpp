@@ -2,6 +2,7 @@
 
 #include "automation/windows/CollectionAccess.h"
 #include "jobs/core/ScannerViewFace.h"
+#include "jobs/scancore/RoiBleach.h"
 #include "platform/com/Bstr.h"
 #include "render3d/core/RoiZoomIn.h"
 #include "roi/core/PSRepContour.h"
@@ -75,7 +76,8 @@ std::unique_ptr<CROI> RegionForScannerMode() {
         return std::make_unique<CRoiAotf>();
     if (scanner && scanner->IsZoomInEnabled())
         return std::make_unique<CROIZoomIn>();
-    // The bleach region class is not available here yet; bleaching gets a plain region.
+    if (scanner && scanner->IsBleachEnabled())
+        return std::make_unique<CRoiBleach>();
     return std::make_unique<CROI>();
 }
 

@@ -8,11 +8,13 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/core/ScannerViewFace.h"
+#include "jobs/scancore/RoiBleach.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/RoiZoomIn.h"
 #include "roi/core/RoiAotf.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -796,10 +798,13 @@ public:
     LONG GetScanDirectionY() const override { return directionY; }
     bool IsRoiScanEnabled() const override { return roiScan; }
     LONG GetZoomDisplayValue(double zoom) const override { return LONG(zoom * 100); }
-    bool IsZoomInEnabled() const override { return false; }
+    bool IsZoomInEnabled() const override { return zoomIn; }
+    bool IsBleachEnabled() const override { return bleach; }
 
     LONG directionY = 1;
     bool roiScan = false;
+    bool zoomIn = false;
+    bool bleach = false;
 
 private:
     CScannerViewFace* m_previous;
@@ -994,9 +999,22 @@ TEST_F(ImageViewerScannerTest, TheInteractorsEditTheWindowsROISetsThroughTheirMo
     AddImage(experiment, L"Plane", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Plane");
     CScannerStandIn scanner;
-    EXPECT_EQ(typeid(*viewer.NewRegionForScannerMode()), typeid(CROI));
+    // The first mode that is on decides: ROI scan, zoom-in, bleaching.
+    const struct {
+        bool roiScan, zoomIn, bleach;
+        const std::type_info& region;
+    } modes[] = {{false, false, false, typeid(CROI)},
+                 {true, true, true, typeid(CRoiAotf)},
+                 {false, true, true, typeid(CROIZoomIn)},
+                 {false, false, true, typeid(CRoiBleach)}};
+    for (const auto& mode : modes) {
+        scanner.roiScan = mode.roiScan;
+        scanner.zoomIn = mode.zoomIn;
+        scanner.bleach = mode.bleach;
+        EXPECT_EQ(typeid(*viewer.NewRegionForScannerMode()), mode.region) << mode.region.name();
+    }
     scanner.roiScan = true;
-    EXPECT_NE(dynamic_cast<CRoiAotf*>(viewer.NewRegionForScannerMode().get()), nullptr);
+    scanner.zoomIn = scanner.bleach = false;
 
     CROIContainer& dial = *viewer.GetContext().GetROISet(e_ROISET_SCANFIELDDIRECTION)->GetContainer();
     ASSERT_EQ(dial.GetROICount(), 1);
