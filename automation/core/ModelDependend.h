@@ -6,14 +6,14 @@ class CModel;
 
 class CModelDependend {
 public:
-    CModel* SetModel(CModel* model) {
+    virtual ~CModelDependend() = default;
+
+    // Answers the model stored.
+    virtual CModel* SetModel(CModel* model) {
         m_pModel = model;
         return m_pModel;
     }
     CModel* GetModel() const { return m_pModel; }
-
-protected:
-    ~CModelDependend() = default;
 
 private:
     CModel* m_pModel = nullptr;

@@ -239,6 +239,15 @@ public:
     bool CanBrowsePanes() const;
     bool IsSinglePaneLayout() const;
     bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
+    // One pane at a time, while no movie plays.
+    bool IsZoomable() const {
+        return !IsMoviePlaying() && m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
+    }
+    // Rendering in 2.5-D or 3-D, or the 3-D cytofluorogram shown.
+    bool Can3DNavigate() const {
+        return m_state.GetRenderingMethod() == eRender25D || m_state.GetRenderingMethod() == eRender3D ||
+               (m_state.GetDisplayFlags() & CMIVState::kFlagCyto3D) != 0;
+    }
     // The images the current stage computes from; 0 without a stage.
     int32_t GetStageInputCount();
     // The pane the user clicked into: every ROI selection is cleared and the pane of that identifier

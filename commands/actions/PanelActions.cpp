@@ -2,6 +2,7 @@
 
 #include "commands/actions/GuiActionRows.h"
 
+#include "automation/CommandAvailability.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
@@ -60,8 +61,7 @@ int CGUIActionPrintPreview::RunPrinterSelection(SPrintSettings& settings) {
 }
 
 bool CGUIActionSelectASlice::IsEnabled(const NMHDR*) {
-    CModelImageViewer* viewer = ViewerOf(nullptr);
-    return viewer && viewer->CanSelectSlice();
+    return CanExecuteSelectASlice(nullptr);
 }
 
 bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context) {
