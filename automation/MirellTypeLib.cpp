@@ -3,6 +3,7 @@
 #include "automation/ServerNodeChange.h"
 #include "automation/ServerNodesInterface.h"
 #include "automation/core/AllDeviceInterfaces.h"
+#include "automation/core/BleacherInterface.h"
 #include "automation/core/InstrumentInterfaces.h"
 #include "automation/core/ModelInterfaces.h"
 #include "automation/core/ScanEnumerations.h"
@@ -182,7 +183,8 @@ const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
                                                        &kPFNInterface,
                                                        &kHardwareInterface,
                                                        &kWelvarInterface,
-                                                       &kServerNodesInterface};
+                                                       &kServerNodesInterface,
+                                                       &kBleacherInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,

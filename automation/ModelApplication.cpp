@@ -19,6 +19,7 @@
 #include "imagemodel/files/IOImageFileAdapter.h"
 #include "imagetools/processing/core/ImageCopy.h"
 #include "jobs/LastRecent.h"
+#include "jobs/ModelBleach.h"
 #include "jobs/ModelEventManager.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -391,10 +392,11 @@ HRESULT CModelApplication::get_Hardware(IDispatch** hardware) {
 HRESULT CModelApplication::get_Scanner(IDispatch** scanner) {
     return GetChildInterface(m_pScanner, IID_IDispatch, reinterpret_cast<void**>(scanner));
 }
-// The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_Bleacher(IDispatch** bleacher) {
-    return MissingModel(bleacher);
+    return GetChildInterface(m_pScanner ? m_pScanner->GetBleachModel() : nullptr, IID_IDispatch,
+                             reinterpret_cast<void**>(bleacher));
 }
+// The models behind these getters arrive with their subsystems; until then they do not exist.
 HRESULT CModelApplication::get_TimeLapse(IDispatch** timeLapse) {
     return MissingModel(timeLapse);
 }

@@ -1,9 +1,44 @@
 #include "jobs/Bleacher.h"
 
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ProgramSingleton.h"
 #include "automation/support/BleachMessages.h"
 #include "foundation/LErrorPtr.h"
 #include "scanning/configurators/BleachConfigurator.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+
+namespace {
+
+// Closes the scan path of a ROI on every way out of its bleach, so that no error leaves it open.
+class CScanPathCloser {
+public:
+    CScanPathCloser(CBleachConfigurator& configurator, ULONG id) : m_configurator(configurator), m_id(id) {}
+    CScanPathCloser(const CScanPathCloser&) = delete;
+    CScanPathCloser& operator=(const CScanPathCloser&) = delete;
+    ~CScanPathCloser() {
+        try {
+            m_configurator.CloseShutters(m_id);
+        } catch (const CLErrorPtr&) {
+            // Filed in the general message list when it was raised; the run's own error goes on.
+        }
+    }
+
+private:
+    CBleachConfigurator& m_configurator;
+    ULONG m_id;
+};
+
+CBleachInterface& Interface() {
+    return CBleacher::GetInstance()->GetInterface();
+}
+
+CScanSettingsResponder& Responder() {
+    return CScanND::GetInstance()->GetResponder();
+}
+
+} // namespace
 
 CBleacher::CBleacher()
     : m_pActuators(std::make_unique<CBleachActuators>()),
@@ -32,8 +67,104 @@ void CBleacher::Abort() {
     m_Waiter.Wake();
 }
 
-bool CBleacher::IsBleachEnabled() const {
-    return m_pConfigurator->IsEnabled();
+bool CBleacher::Bleach() {
+    std::vector<ULONG> ids;
+    m_pConfigurator->GetBleachIDs(ids);
+    ExecuteRun(
+        m_pConfigurator->GetContainer().HoldsROIs(), int32_t(ids.size()), false,
+        [&](int32_t index) { BleachRoi(ids[size_t(index)]); }, [] { Responder().ReapplyScanMode(); });
+    return true;
+}
+
+void CBleacher::BleachRoi(ULONG id) {
+    SBleachRecord record;
+    record.ID = id;
+    m_pConfigurator->GetBleachPoint(id, record);
+    m_pConfigurator->ApplyPointSetting(id);
+    // Before Initialize there are no mirrors to park.
+    if (m_pActuators->GetX() && m_pActuators->GetY())
+        m_pConfigurator->BleachPoint(id, *m_pActuators->GetX(), *m_pActuators->GetY());
+    const CScanPathCloser closer(*m_pConfigurator, id);
+    m_pConfigurator->OpenShutters(id);
+    m_Waiter.Set(record.Time, ETUnit(record.TimeUnit));
+    m_Waiter.Wait();
+}
+
+bool CBleacher::LoadBleachFile(const CString& path, LONG imageWidth, LONG imageHeight) {
+    m_pConfigurator->LoadBleachFile(path, imageWidth, imageHeight);
+    return true;
+}
+
+bool CBleacher::EnableBleach(bool on) {
+    const bool previous = Interface().EnableBleach(on);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+    return previous;
+}
+
+bool CBleacher::IsBleachEnabled() {
+    return Interface().IsBleachEnabled();
+}
+
+bool CBleacher::CanBleach() {
+    CScanSettingsResponder& responder = Responder();
+    return Interface().CanBleach() && responder.CanMoveInDirection(15) &&
+           !responder.GetRoiInterface().IsRoiScanEnabled();
+}
+
+bool CBleacher::HasActiveImage() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
+    return viewer && viewer->GetImage();
+}
+
+CROIContainer* CBleacher::GetBleachRois() {
+    return Interface().GetBleachRois();
+}
+
+bool CBleacher::DeleteBleachRois() {
+    return Interface().DeleteBleachRois();
+}
+
+bool CBleacher::SetBleachRois(const CROIs& rois) {
+    return Interface().SetBleachRois(rois);
+}
+
+bool CBleacher::AddBleachRois(const CROIs& rois) {
+    return Interface().AddBleachRois(rois);
+}
+
+bool CBleacher::GetSelectedBleachRecords(std::vector<SBleachRecord>& records) {
+    Interface().GetSelectedBleachRecords(records);
+    return true;
+}
+
+LONG CBleacher::GetBleachIDs(std::vector<ULONG>& ids) {
+    return Interface().GetBleachIDs(ids);
+}
+
+bool CBleacher::GetBleachRecord(SBleachRecord& record) {
+    return Interface().GetBleachRecord(record.ID, record);
+}
+
+bool CBleacher::SetBleachRecord(const SBleachRecord& record) {
+    return Interface().SetBleachRecord(record);
+}
+
+bool CBleacher::StoreCurrentSettingsInRois(const std::vector<ULONG>& ids) {
+    return Interface().StoreCurrentSettingsInRois(ids);
+}
+
+bool CBleacher::ApplyRoiSettings(ULONG id) {
+    return Interface().ApplyRoiSettings(id);
+}
+
+bool CBleacher::HasOwnSettings(ULONG id) {
+    return Interface().HasOwnSettings(id);
+}
+
+void CBleacher::MarkBleachRoisChanged() {
+    Interface().MarkBleachRoisChanged();
 }
 
 bool CBleacher::WriteSetting(CScannerSetting& setting) {
@@ -51,6 +182,7 @@ bool CBleacher::SaveBleachFile(const CString& path) {
 }
 
 void CBleacher::PrepareActuators() {
+    m_pConfigurator->StoreReferencePosition(m_pActuators->GetX(), m_pActuators->GetY());
     m_pActuators->SavePositions();
     m_pActuators->Activate();
 }
@@ -68,7 +200,8 @@ void CBleacher::PublishRoiState(int32_t index) {
 }
 
 bool CBleacher::ExecuteRun(bool mayStart, int32_t roiCount, bool announceRois,
-                           const std::function<void(int32_t)>& bleachRoi) {
+                           const std::function<void(int32_t)>& bleachRoi,
+                           const std::function<void()>& restoreScan) {
     m_bStopRequested = false;
     if (!mayStart)
         return false;
@@ -83,9 +216,11 @@ bool CBleacher::ExecuteRun(bool mayStart, int32_t roiCount, bool announceRois,
                 bleachRoi(index);
             }
         } catch (...) {
-            RestoreAfterFailure();
+            RestoreAfterFailure(restoreScan);
             throw;
         }
+        if (restoreScan)
+            restoreScan();
         RestoreActuators();
     } catch (...) {
         EndRun();
@@ -95,11 +230,17 @@ bool CBleacher::ExecuteRun(bool mayStart, int32_t roiCount, bool announceRois,
     return true;
 }
 
-void CBleacher::RestoreAfterFailure() {
+void CBleacher::RestoreAfterFailure(const std::function<void()>& restoreScan) {
+    // Each restore is tried even when the one before failed: errors were filed in the general message
+    // list when they were raised, and the run's own error goes on.
+    try {
+        if (restoreScan)
+            restoreScan();
+    } catch (const CLErrorPtr&) {
+    }
     try {
         RestoreActuators();
     } catch (const CLErrorPtr&) {
-        // Filed in the general message list when it was raised; the run's own error goes on.
     }
 }
 

@@ -34,17 +34,6 @@ void LogDamagedFile(const CString& path, int line, const CArchiveException& fail
 
 } // namespace
 
-void CLastRecent::AddPath(const CString& path) {
-    std::vector<CString>& names = Names();
-    std::erase_if(names, [&](const CString& entry) { return entry.CompareNoCase(path) == 0; });
-    names.insert(names.begin(), path);
-}
-
-const std::vector<CString>& CLastRecent::GetPaths() const {
-    static const std::vector<CString> none;
-    return m_names ? *m_names : none;
-}
-
 void CLastRecent::AddFile(const CString& name) {
     if (name.IsEmpty() || Contains(name) || ::access(name.ToUtf8().c_str(), R_OK) != 0)
         return;
@@ -73,8 +62,9 @@ CString CLastRecent::GetMostRecent() const {
 void CLastRecent::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kVersion << LONG(m_names ? m_names->size() : 0);
-        for (const CString& name : GetPaths())
-            archive << name;
+        if (m_names)
+            for (const CString& name : *m_names)
+                archive << name;
         return;
     }
     WORD version = 0;

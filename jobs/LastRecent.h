@@ -16,11 +16,6 @@ public:
 
     virtual ~CLastRecent() = default;
 
-    // Puts the path at the head; an entry equal to it without regard to case moves there. The
-    // application's own record of the file it just saved or opened, unbounded.
-    void AddPath(const CString& path);
-    const std::vector<CString>& GetPaths() const;
-
     // Nothing for an empty name, a listed one or a file that cannot be read; else the name goes to the
     // head and the list keeps at most four names.
     void AddFile(const CString& name);

@@ -1,7 +1,9 @@
 #include "jobs/ModelEventManager.h"
 
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/HardwareFace.h"
 #include "automation/core/KnobMessages.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/PanelboxFace.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/EventHandlerClasses.h"
@@ -400,6 +402,12 @@ void CModelEventManager::Handle(CLSubscriptive* message) {
 }
 
 void CModelEventManager::OnButton(LONG button) {
+    if (button == 2) {
+        const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+        if (CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr)
+            viewer->SelectNextPane();
+        return;
+    }
     if (button != 1 || !m_scanner)
         return;
     if (m_scanner->IsScanRunning())

@@ -17,6 +17,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/Bleacher.h"
 #include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ScanJobEngine.h"
 #include "jobs/ScannerInstrument.h"
@@ -46,7 +47,10 @@ const std::type_info* const kRefreshMessages[] = {
 
 CModelScanner::CModelScanner(CModelJobs& jobs, CVirtualScannerSettingsStore* store)
     : m_jobs(jobs), m_store(store),
-      m_sleep([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {}
+      m_sleep([](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }) {
+    m_pBleach = new CModelBleach(*this);
+    m_pBleach->SetParent(this);
+}
 
 CModelScanner::~CModelScanner() {
     if (m_subscribed)

@@ -54,8 +54,8 @@ public:
     void DeInitialize() override;
     // Every logical device and the low-level scan device initialised.
     bool IsReady() const override;
-    // The bleach model comes with the bleacher's runs: null until then.
-    CModelBleach* GetBleachModel() const { return nullptr; }
+    // The child "Bleacher", made with the scanner model.
+    CModelBleach* GetBleachModel() const { return m_pBleach; }
     void OnMessage(CLSubscriptive* message) override;
 
     bool CanStartContinuousScan() const { return CanStart(1); }
@@ -435,6 +435,8 @@ private:
     Sleep m_sleep;
     std::unique_ptr<CScannerInstrument> m_instrument;
     mutable bool m_engineTaken = false;
+    // A child: the parent's reference keeps it.
+    CModelBleach* m_pBleach = nullptr;
     bool m_virtualMode = false;
     bool m_sequentialLock = false;
     bool m_subscribed = false;

@@ -1,6 +1,5 @@
 #include "Applications/quantification/App_QuantificationObsolete.h"
 
-#include "Applications/core/ReportPicture.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_Report.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -31,20 +30,8 @@ bool CApp_QuantificationObsolete::AddImageToReport(LONG imageHandle, const CStri
                                                    const CString& brief,
                                                    const KetraVessamo::CXML_DOMNode& parent,
                                                    const CString& category, CApp_Report& report) {
-    CApp_BitmapDraw surface;
-    CApp_DrawImage picture;
-    picture.Set(imageHandle, m_firstPicture, m_secondPicture, m_rois);
-    int width = 0;
-    int height = 0;
-    if (!picture.GetSize(width, height))
-        return true;
-    QImage* canvas = surface.Create(width, height, 0);
-    if (!canvas || !picture.Draw(*canvas, QRect(0, 0, width, height)))
-        return true;
-    CString temporary;
-    if (report.GetTempFileName(temporary) && surface.SaveAsJPEG(temporary))
-        report.AddImageLink(parent, CApp_Report::kImages, category, temporary, fileName, brief);
-    return true;
+    return CApp_ReportEntry(&report, parent)
+        .AddDrawnImage(imageHandle, m_firstPicture, m_secondPicture, m_rois, category, brief, fileName);
 }
 
 void CApp_QuantificationObsolete::DeleteResultImage(LONG imageHandle) {

@@ -18,6 +18,9 @@ public:
     // The window's interaction: 0 its usual tools, 1 picking the line of a y-line selection. A window
     // without interactions of its own ignores it.
     virtual void SetInteractionMode(LONG /*mode*/) {}
+    // The pane after the current one becomes current, the last wrapping to the first, and the window
+    // redraws; a window without panes does nothing.
+    virtual void SelectNextPane() {}
 
 protected:
     ~CModelImageViewerFace() = default;

@@ -1,5 +1,6 @@
 #include "automation/core/PrativDriverInterfaces.h"
 
+#include <array>
 #include <vector>
 
 using platform::com::DispatchEntry;
@@ -61,23 +62,69 @@ constexpr DispatchEntry kDeviceEntries[] = {
     DispatchTo<&IDrvPrativDevice::get_DeviceType>(302, INVOKE_PROPERTYGET),
 };
 
-constexpr DISPID kControlMode = 0x190;
-constexpr DISPID kControlModeChoices = 0x191;
-constexpr DISPID kSlotCount = 0x192;
+// The members of a position module's interface: the common ones, then its own.
+template <size_t A, size_t B>
+constexpr std::array<MemberInfo, A + B> JoinMembers(const std::array<MemberInfo, A>& first,
+                                                    const std::array<MemberInfo, B>& second) {
+    std::array<MemberInfo, A + B> joined{};
+    for (size_t i = 0; i < A; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < B; ++i)
+        joined[A + i] = second[i];
+    return joined;
+}
 
-constexpr MemberInfo kDICTurretMembers[] = {
-    PropertyGet(u"ControlMode", kControlMode, VT_I4),
-    PropertyGet(u"ControlMode_Choices", kControlModeChoices, VT_VARIANT),
-    PropertyGet(u"SlotCount", kSlotCount, VT_I4),
-    PropertyPut(u"SlotCount", kSlotCount, VT_I4),
+constexpr std::array kPositionModuleMembers = {
+    PropertyGet(u"ControlMode", 400, VT_I4),
+    PropertyGet(u"ControlMode_Choices", 401, VT_VARIANT),
+    PropertyGet(u"SlotCount", 402, VT_I4),
+    PropertyPut(u"SlotCount", 402, VT_I4),
 };
 
-constexpr DispatchEntry kDICTurretEntries[] = {
-    DispatchTo<&IDrvPrativDICTurret::get_ControlMode>(kControlMode, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPrativDICTurret::get_ControlMode_Choices>(kControlModeChoices, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPrativDICTurret::get_SlotCount>(kSlotCount, INVOKE_PROPERTYGET),
-    DispatchTo<&IDrvPrativDICTurret::put_SlotCount>(kSlotCount, INVOKE_PROPERTYPUT),
+constexpr std::array kPositionModuleEntries = {
+    DispatchTo<&IDrvPrativPositionModule::get_ControlMode>(400, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativPositionModule::get_ControlMode_Choices>(401, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativPositionModule::get_SlotCount>(402, INVOKE_PROPERTYGET),
+    DispatchTo<&IDrvPrativPositionModule::put_SlotCount>(402, INVOKE_PROPERTYPUT),
 };
+
+constexpr auto kFluorescenceModuleMembers =
+    JoinMembers(kPositionModuleMembers, std::array{
+                                            PropertyGet(u"ScanCube", 405, VT_I4),
+                                            PropertyPut(u"ScanCube", 405, VT_I4),
+                                            PropertyGet(u"ScanCube_Choices", 406, VT_VARIANT),
+                                            PropertyGet(u"ShutterControlMode", 403, VT_I4),
+                                            PropertyGet(u"ShutterControlMode_Choices", 404, VT_VARIANT),
+                                            PropertyGet(u"IsSimulated", 407, VT_I4),
+                                            PropertyGet(u"IsSimulated_Choices", 408, VT_VARIANT),
+                                        });
+
+constexpr auto kFluorescenceModuleEntries = JoinEntries(
+    kPositionModuleEntries,
+    std::array{
+        DispatchTo<&IDrvPrativFluorescenceModule::get_ScanCube>(405, INVOKE_PROPERTYGET),
+        DispatchTo<&IDrvPrativFluorescenceModule::put_ScanCube>(405, INVOKE_PROPERTYPUT),
+        DispatchTo<&IDrvPrativFluorescenceModule::get_ScanCube_Choices>(406, INVOKE_PROPERTYGET),
+        DispatchTo<&IDrvPrativFluorescenceModule::get_ShutterControlMode>(403, INVOKE_PROPERTYGET),
+        DispatchTo<&IDrvPrativFluorescenceModule::get_ShutterControlMode_Choices>(404, INVOKE_PROPERTYGET),
+        DispatchTo<&IDrvPrativFluorescenceModule::get_IsSimulated>(407, INVOKE_PROPERTYGET),
+        DispatchTo<&IDrvPrativFluorescenceModule::get_IsSimulated_Choices>(408, INVOKE_PROPERTYGET),
+    });
+
+constexpr auto kTubeOpticMembers =
+    JoinMembers(kPositionModuleMembers, std::array{
+                                            PropertyGet(u"ScanPosition", 403, VT_I4),
+                                            PropertyPut(u"ScanPosition", 403, VT_I4),
+                                            PropertyGet(u"ScanPosition_Choices", 404, VT_VARIANT),
+                                        });
+
+constexpr auto kTubeOpticEntries =
+    JoinEntries(kPositionModuleEntries,
+                std::array{
+                    DispatchTo<&IDrvPrativTubeOptic::get_ScanPosition>(403, INVOKE_PROPERTYGET),
+                    DispatchTo<&IDrvPrativTubeOptic::put_ScanPosition>(403, INVOKE_PROPERTYPUT),
+                    DispatchTo<&IDrvPrativTubeOptic::get_ScanPosition_Choices>(404, INVOKE_PROPERTYGET),
+                });
 
 constexpr MemberInfo kTurretMembers[] = {
     PropertyGet(u"SlotCount", 400, VT_I4),
@@ -144,7 +191,15 @@ const InterfaceInfo kIDrvPrativControllerInterface = {u"IDrvPrativController", I
 const InterfaceInfo kIDrvPrativDeviceInterface = {u"IDrvPrativDevice", IID_IDrvPrativDevice,
                                                   &kIPhysicalDeviceInterface, kDeviceMembers};
 const InterfaceInfo kIDrvPrativDICTurretInterface = {u"IDrvPrativDICTurret", IID_IDrvPrativDICTurret,
-                                                     &kIDrvPrativDeviceInterface, kDICTurretMembers};
+                                                     &kIDrvPrativDeviceInterface, kPositionModuleMembers};
+const InterfaceInfo kIDrvPrativFluorescenceModuleInterface = {
+    u"IDrvPrativFluorescenceModule", IID_IDrvPrativFluorescenceModule, &kIDrvPrativDeviceInterface,
+    kFluorescenceModuleMembers};
+const InterfaceInfo kIDrvPrativCondenserTurretInterface = {
+    u"IDrvPrativCondenserTurret", IID_IDrvPrativCondenserTurret, &kIDrvPrativDeviceInterface,
+    kPositionModuleMembers};
+const InterfaceInfo kIDrvPrativTubeOpticInterface = {u"IDrvPrativTubeOptic", IID_IDrvPrativTubeOptic,
+                                                     &kIDrvPrativDeviceInterface, kTubeOpticMembers};
 const InterfaceInfo kIDrvPrativTurretInterface = {u"IDrvPrativTurret", IID_IDrvPrativTurret,
                                                   &kIDrvPrativDeviceInterface, kTurretMembers};
 
@@ -162,7 +217,22 @@ std::span<const DispatchEntry> CLComInterface<IDrvPrativDevice>::Table() {
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPrativDICTurret>::Table() {
     static const std::vector<DispatchEntry> table =
-        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kDICTurretEntries});
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kPositionModuleEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvPrativCondenserTurret>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kPositionModuleEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvPrativFluorescenceModule>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kFluorescenceModuleEntries});
+    return table;
+}
+std::span<const DispatchEntry> CLComInterface<IDrvPrativTubeOptic>::Table() {
+    static const std::vector<DispatchEntry> table =
+        platform::com::JoinEntries({CLComInterface<IDrvPrativDevice>::Table(), kTubeOpticEntries});
     return table;
 }
 std::span<const DispatchEntry> CLComInterface<IDrvPrativTurret>::Table() {
@@ -181,7 +251,9 @@ std::span<const InterfaceInfo* const> PrativDriverInterfaceInfos() {
     static const InterfaceInfo kIDrvPrativZDriveInterface = {
         u"IDrvPrativZDrive", IID_IDrvPrativZDrive, StandSDKDriverInterfaceInfos()[0], kZDriveMembers};
     static const InterfaceInfo* const interfaces[] = {
-        &kIDrvPrativControllerInterface, &kIDrvPrativDeviceInterface, &kIDrvPrativDICTurretInterface,
-        &kIDrvPrativZDriveInterface, &kIDrvPrativTurretInterface};
+        &kIDrvPrativControllerInterface,      &kIDrvPrativDeviceInterface,
+        &kIDrvPrativDICTurretInterface,       &kIDrvPrativZDriveInterface,
+        &kIDrvPrativTurretInterface,          &kIDrvPrativFluorescenceModuleInterface,
+        &kIDrvPrativCondenserTurretInterface, &kIDrvPrativTubeOpticInterface};
     return interfaces;
 }

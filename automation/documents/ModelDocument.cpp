@@ -70,7 +70,7 @@ bool CModelDocument::SaveAs(const CString& path, const SFileFormat& format) {
         return false;
     if (CMirellApplicationFace* application = Application()) {
         if (CLastRecent* recent = application->GetRecentList())
-            recent->AddPath(path);
+            recent->AddFile(path);
         application->UpdateGUI();
     }
     return true;

@@ -480,7 +480,7 @@ HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL
         DoSaveAs(target, *chosen);
         if (CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
             if (CLastRecent* recent = application->GetRecentList())
-                recent->AddPath(target);
+                recent->AddFile(target);
             application->UpdateGUI();
         }
         return S_OK;

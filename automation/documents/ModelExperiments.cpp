@@ -34,7 +34,7 @@ void AddWord(CCrc32& crc, uint32_t word) {
 void AddToRecentList(const CString& path) {
     if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
         if (CLastRecent* recent = application->GetRecentList())
-            recent->AddPath(path);
+            recent->AddFile(path);
 }
 
 std::atomic<CModelExperiments*> s_instance{nullptr};

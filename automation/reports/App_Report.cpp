@@ -1,5 +1,6 @@
 #include "automation/reports/App_Report.h"
 
+#include "Applications/core/ReportPicture.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/reports/XmlTextAttributes.h"
 #include "platform/DialogHook.h"
@@ -7,6 +8,7 @@
 #include "platform/TextFile.h"
 
 #include <clocale>
+#include <filesystem>
 #include <ctime>
 #include <locale.h>
 
@@ -177,6 +179,31 @@ bool CApp_Report::AddEntry(const CString& baseName, CApp_ReportEntry& entry) {
     if (!element.HasValidNode())
         return false;
     entry = CApp_ReportEntry(this, element);
+    return true;
+}
+
+bool CApp_ReportEntry::AddDrawnImage(LONG imageHandle, const CLSubject& channels, const CLSubject& position,
+                                     const CLSubject& rois, const CString& category, const CString& caption,
+                                     const CString& fileName) const {
+    if (!CApp_Report::IsValid(m_report))
+        return false;
+    CApp_DrawImage picture;
+    picture.Set(imageHandle, channels, position, rois);
+    int width = 0;
+    int height = 0;
+    if (!picture.GetDrawSize(width, height))
+        return true;
+    CApp_BitmapDraw surface;
+    QImage* canvas = surface.Create(width, height, 0);
+    if (canvas == nullptr || !picture.Draw(*canvas, QRect(0, 0, width, height)))
+        return true;
+    CString temporary;
+    if (!m_report->GetTempFileName(temporary) || !surface.SaveAsJPEG(temporary))
+        return true;
+    const CString linkedName = m_report->MakeUniqueFileName(fileName);
+    if (!linkedName.IsEmpty() && !m_report->GetFolder().IsEmpty())
+        DeleteFile(m_report->GetFolder() + L"/" + linkedName);
+    m_report->AddImageLink(m_element, CApp_Report::kImages, category, temporary, fileName, caption);
     return true;
 }
 

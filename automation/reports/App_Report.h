@@ -19,6 +19,8 @@ KetraVessamo::CXML_DOMNode AppendReportSection(const KetraVessamo::CXML_DOMNode&
                                                const CString& baseName);
 
 // One entry of a report, to which an application adds its content.
+class CLSubject;
+
 class CApp_ReportEntry {
 public:
     CApp_ReportEntry() = default;
@@ -28,6 +30,14 @@ public:
     CApp_Report* GetReport() const { return m_report; }
     // Shares the entry's "Report" element.
     KetraVessamo::CXML_DOMNode GetElement() const { return m_element; }
+
+    // Paints the image registered under the handle (its channels, plane and regions as the subjects
+    // say) into a JPEG file that is linked into the entry's images under the category; a file of that
+    // linked name left in the report folder by an earlier run goes first. Nothing is added for an image
+    // without a picture. False only when the report no longer exists.
+    bool AddDrawnImage(LONG imageHandle, const CLSubject& channels, const CLSubject& position,
+                       const CLSubject& rois, const CString& category, const CString& caption,
+                       const CString& fileName) const;
 
 private:
     CApp_Report* m_report = nullptr;

@@ -214,6 +214,18 @@ TEST_F(ModelApplicationTest, AdvisedSinkReceivesEventsUntilUnadvised) {
     EXPECT_EQ(source, DIID__IMirellEvents);
 }
 
+TEST_F(ModelApplicationTest, TheBleacherIsTheScannersChildAndAsksForTheBleachDialog) {
+    COpenRequests open;
+    CComPtr<IClassFactory> factory;
+    CComPtr<IDispatch> root = CreateRoot(factory);
+    Outcome bleacher = GetProperty(root.Get(), u"Bleacher");
+    ASSERT_EQ(bleacher.hr, S_OK);
+    ASSERT_EQ(bleacher.result.vt, VT_DISPATCH);
+    EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"OpenDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
+    EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"CloseDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
+    EXPECT_EQ(open.requests, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ModelApplicationTest, RootOwnsTheVirtualScannerSettingsStore) {
     CModelApplication* root = CModelApplication::GetInstance();
     EXPECT_EQ(CVirtualScannerSettingsStore::GetInstance(), root->GetVirtualScannerSettingsStore());

@@ -229,6 +229,7 @@ public:
     void SelectPane(int32_t index, bool refresh);
     void SelectPreviousPane(bool refresh);
     void SelectNextPane(bool refresh);
+    void SelectNextPane() override { SelectNextPane(true); }
     void SelectFirstPane() { SelectPane(0, true); }
     void SelectLastPane() { SelectPane(GetPaneCount() - 1, true); }
     // Browsing needs a single pane shown, no movie and an idle application.

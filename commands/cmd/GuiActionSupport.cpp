@@ -57,7 +57,7 @@ const SFileFormat& FormatAt(const CFileFormatArray& formats, int index) {
 
 CString CGUIActionSupport::GetInitialDirectory() {
     CLastRecent* recent = TheApplication().GetRecentList();
-    const CString newest = recent && !recent->GetPaths().empty() ? recent->GetPaths().front() : CString();
+    const CString newest = recent ? recent->GetMostRecent() : CString();
     if (newest.IsEmpty())
         return CString(platform::DataDir().wstring());
     CString folder = CLPath::GetDirectory(newest);

@@ -6,6 +6,8 @@
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CDrvPrativDevice, CPhysicalDevice)
 
 namespace {
@@ -65,8 +67,8 @@ solvik::PropertyList* EntryProperties(solvik::PositionEntry* entry) {
 } // namespace
 
 CDrvPrativDevice::~CDrvPrativDevice() {
-    if (CDrvPrativController* controller = m_Microscope.GetObject())
-        controller->RemoveModule(this);
+    if (m_pListingController)
+        m_pListingController->RemoveModule(this);
 }
 
 void CDrvPrativDevice::SetController(CDrvPrativController* controller) {
@@ -103,16 +105,17 @@ void CDrvPrativDevice::Initialize() {
         if (!CDevice::IsInitialized())
             CPhysicalDevice::Initialize();
         controller->AddModule(this);
+        m_pListingController = controller;
     });
 }
 
 void CDrvPrativDevice::DeInitialize() {
     // Also after a failed initialisation, which found the unit before the flag was set.
     m_pUnit = nullptr;
+    if (CDrvPrativController* controller = std::exchange(m_pListingController, nullptr))
+        controller->RemoveModule(this);
     if (!CDevice::IsInitialized())
         return;
-    if (CDrvPrativController* controller = GetController())
-        controller->RemoveModule(this);
     DeInitializeDroppingErrors([this] { CPhysicalDevice::DeInitialize(); });
 }
 

@@ -13,7 +13,7 @@ class CDrvPrativDevice : public CDeviceDispatch<CPhysicalDevice, IDrvPrativDevic
     DECLARE_DYNAMIC(CDrvPrativDevice)
 public:
     CDrvPrativDevice() = default;
-    // Leaves the controller's list of modules.
+    // Leaves the list of modules of the controller it initialised with.
     ~CDrvPrativDevice() override;
 
     void SetController(CDrvPrativController* controller);
@@ -25,7 +25,7 @@ public:
     void OnLinkChanged() override;
     // Only while the linked controller is initialised too.
     bool IsInitialized() const override;
-    // Initialises the linked controller first; 0x20002008 without one.
+    // Initialises the linked controller first and joins its list of modules; 0x20002008 without one.
     void Initialize() override;
     // On the module's own flag, whatever the controller's state: forgets the unit, leaves the
     // controller's list and runs the device base's de-initialisation, its errors dropped.
@@ -67,6 +67,9 @@ protected:
 private:
     CString m_strUnitName;
     mutable CDeviceMoniker<CDrvPrativController> m_Microscope;
+    // The controller whose list of modules holds this one. The link may have changed or the controller
+    // been deleted since; a controller de-initialises (and so drops) its modules before it goes.
+    CDrvPrativController* m_pListingController = nullptr;
     solvik::Unit* m_pUnit = nullptr;
     uint64_t m_unitGeneration = 0;
 };

@@ -33,16 +33,16 @@ LONG Flag(bool value) {
 
 } // namespace
 
-CDrvPrativTurret::CDrvPrativTurret() : m_unitName(L"Turret") {}
+CDrvPrativTurret::CDrvPrativTurret() : m_unitName(L"Turret") {
+    m_module.SetSlotCount(7);
+}
 
 CLErrorPtr CDrvPrativTurret::NotInitializedError(int line) const {
     return PrativDeviceError(E_HW_PERFORMACTIONERROR, GetName(), kUnit, line);
 }
 
 LONG CDrvPrativTurret::GetPosition() {
-    if (!HasPositioner())
-        return -2;
-    return CallHardwareModel(GetName(), kUnit, __LINE__, [&] { return LONG(m_positioner->current() - 1); });
+    return GetUnit() ? m_module.GetPosition(GetName(), kUnit) : -2;
 }
 
 void CDrvPrativTurret::SetPosition(LONG hole) {
@@ -51,10 +51,10 @@ void CDrvPrativTurret::SetPosition(LONG hole) {
         return;
     std::lock_guard lock(PrativFamilyLock());
     try {
-        if (hole < 0 || hole >= m_slotCount)
+        if (hole < 0 || hole >= m_module.GetSlotCount())
             return;
         MatchImmersionMode(hole + 1);
-        m_positioner->moveTo(hole + 1);
+        m_module.Positioner()->moveTo(hole + 1);
     } catch (const solvik::Exception& error) {
         const bool emptyPosition =
             error.classId() == solvik::kRefusalClass && error.code() == solvik::kRefusalCode;
@@ -64,10 +64,11 @@ void CDrvPrativTurret::SetPosition(LONG hole) {
 }
 
 void CDrvPrativTurret::MatchImmersionMode(int32_t modelPosition) {
-    if (!m_propertyList)
+    solvik::PropertyList* properties = m_module.PropertyList();
+    if (!properties)
         return;
-    const std::optional<CString> immersion = PropertyText(m_propertyList, kImmersionProperty, modelPosition);
-    solvik::Property* mode = GetPositionProperty(m_propertyList, kImmersionModeProperty, modelPosition);
+    const std::optional<CString> immersion = PropertyText(properties, kImmersionProperty, modelPosition);
+    solvik::Property* mode = GetPositionProperty(properties, kImmersionModeProperty, modelPosition);
     solvik::PropertyValue* modeValue = mode ? mode->value() : nullptr;
     const char* modeText = modeValue ? modeValue->text() : nullptr;
     if (!immersion || !modeText || *immersion == CString::FromUtf8(modeText))
@@ -100,7 +101,7 @@ void CDrvPrativTurret::GetObjective(LONG position, CObjective* objective) {
     objective->SetStandData(true);
     const std::optional<CString> orderNumber = [&] {
         try {
-            return PropertyText(m_propertyList, kOrderNumberProperty, modelPosition);
+            return PropertyText(m_module.PropertyList(), kOrderNumberProperty, modelPosition);
         } catch (const solvik::Exception& error) {
             throw HardwareModelError(GetName(), error, kUnit, __LINE__);
         }
@@ -124,28 +125,12 @@ void CDrvPrativTurret::Initialize() {
 
 void CDrvPrativTurret::Connect(solvik::Unit& unit) {
     m_unitName = GetUnitName();
-    solvik::UnitTypeReader* type = unit.type();
-    if (type->isA(solvik::kCodedUnit))
-        m_bManualControl = true;
-    else if (type->isA(solvik::kMotorizedUnit))
-        m_bManualControl = false;
-    if (unit.interfaces()) {
-        m_positioner = UnitInterface<solvik::Positioning>(unit, solvik::kPositioningInterface);
-        m_propertyList = UnitInterface<solvik::PropertyList>(unit, solvik::kPositionPropertiesInterface);
-        if (!m_positioner || !m_propertyList)
-            throw NotInitializedError(__LINE__);
-    }
-    if (!m_positioner)
-        throw NotInitializedError(__LINE__);
-    m_lowest = m_positioner->lowest();
-    m_highest = m_positioner->highest();
-    m_slotCount = m_highest - m_lowest + 1;
+    m_module.Connect(unit, m_bManualControl, [this](int line) { return NotInitializedError(line); });
     m_database.Load(PrativObjectiveDatabase::Folder());
 }
 
 void CDrvPrativTurret::DeInitialize() {
-    m_positioner = nullptr;
-    m_propertyList = nullptr;
+    m_module.Forget();
     DeInitializeDroppingErrors([this] { CDrvPrativDevice::DeInitialize(); });
     m_database.Clear();
 }
@@ -160,7 +145,7 @@ void CDrvPrativTurret::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
         archive << kArchiveVersion;
         CDrvPrativDevice::Serialize(archive);
-        archive << m_slotCount << Flag(m_bManualControl) << Flag(m_bSaveLensDataInMicroscope)
+        archive << m_module.GetSlotCount() << Flag(m_bManualControl) << Flag(m_bSaveLensDataInMicroscope)
                 << Flag(m_bReservedOption) << Flag(m_bDipInAfterRotation);
         return;
     }
@@ -170,11 +155,13 @@ void CDrvPrativTurret::Serialize(CArchive& archive) {
                              ->AddErrorGeneral(E_HW_INVALIDMACHINEDAT, kUnit, __LINE__)
                              ->AppendText(GetName()));
     CDrvPrativDevice::Serialize(archive);
+    LONG slotCount = 0;
     LONG manual = 0;
     LONG saveLensData = 0;
     LONG reserved = 0;
     LONG dipInAfterRotation = 0;
-    archive >> m_slotCount >> manual >> saveLensData >> reserved >> dipInAfterRotation;
+    archive >> slotCount >> manual >> saveLensData >> reserved >> dipInAfterRotation;
+    m_module.SetSlotCount(slotCount);
     m_bManualControl = manual == 1;
     m_bSaveLensDataInMicroscope = saveLensData == 1;
     m_bReservedOption = reserved == 1;

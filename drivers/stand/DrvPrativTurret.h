@@ -7,6 +7,7 @@
 #include "drivers/stand/DrvPrativDevice.h"
 #include "drivers/stand/DrvSDKDevice.h"
 #include "drivers/stand/PrativObjectiveDatabase.h"
+#include "drivers/stand/PrativPositionModule.h"
 
 class CDrvPrativTurret : public IDrvTurretDevice,
                          public CSDKDeviceDispatch<CDrvPrativDevice, IDrvPrativTurret> {
@@ -15,7 +16,7 @@ public:
     CDrvPrativTurret();
 
     // IDrvTurretDevice.
-    LONG GetHoleCount() override { return m_slotCount; }
+    LONG GetHoleCount() override { return m_module.GetSlotCount(); }
     // Switches the position's immersion mode to its objective's immersion before the move; a manual
     // turret and a position outside 0 to the slot count - 1 send nothing.
     void SetPosition(LONG hole) override;
@@ -69,12 +70,9 @@ private:
     // Sets the position's immersion mode from the immersion of its objective where the two differ.
     void MatchImmersionMode(int32_t modelPosition);
     CLErrorPtr NotInitializedError(int line) const;
-    bool HasPositioner() const { return m_positioner && GetUnit(); }
+    bool HasPositioner() const { return m_module.HasPositioner() && GetUnit(); }
 
     CString m_unitName;
-    LONG m_slotCount = 7;
-    LONG m_lowest = 1;
-    LONG m_highest = 7;
     bool m_bManualControl = false;
     bool m_bSaveLensDataInMicroscope = false;
     bool m_bDipInAvailable = false;
@@ -83,7 +81,6 @@ private:
     bool m_bLampPerObjective = true;
     bool m_bOptionE = false;
     bool m_bOptionF = false;
-    solvik::Positioning* m_positioner = nullptr;
-    solvik::PropertyList* m_propertyList = nullptr;
+    PrativPositionModule m_module{0};
     PrativObjectiveDatabase m_database;
 };

@@ -1,9 +1,9 @@
 #include "drivers/stand/DrvSDKFluorescenceModule.h"
 
 #include "devices/framework/DeviceContainer.h"
-#include "devices/framework/PropertyChoices.h"
 #include "drivers/stand/DrvFilterCube.h"
 #include "drivers/stand/StandLibraryLock.h"
+#include "drivers/stand/StandModuleLink.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
@@ -263,16 +263,8 @@ HRESULT CDrvSDKFluorescenceModule::get_ControlMode_Choices(VARIANT* choices) {
 }
 HRESULT CDrvSDKFluorescenceModule::get_ScanCube_Choices(VARIANT* choices) {
     return AutomationCall([&] {
-        CPropertyChoices list;
-        list.AddChoice(L" automatic", 0);
-        for (LONG position = 1; position <= m_nPositionCount; ++position)
-            list.AddChoice(CString(L"Pos ") + CString(std::to_wstring(position).c_str()) + L": " +
-                               GetPositionName(position),
-                           position);
-        if (!choices)
-            return E_POINTER;
-        list.GetAsVariant(choices);
-        return S_OK;
+        return standlink::AnswerScanCubeChoices(
+            m_nPositionCount, [&](LONG position) { return GetPositionName(position); }, choices);
     });
 }
 HRESULT CDrvSDKFluorescenceModule::get_ShutterControlMode(LONG* mode) {

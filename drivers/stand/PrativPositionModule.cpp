@@ -47,6 +47,8 @@ void PrativPositionModule::Connect(solvik::Unit& unit, bool& manual,
     const int32_t last = m_positioner->highest();
     m_slotCount = last - first + 1;
     m_positions.clear();
+    if (!m_nameProperty)
+        return;
     for (int32_t position = first; position <= last; ++position) {
         const char* name = PropertyText(m_propertyList, m_nameProperty, position);
         const char* magnification =

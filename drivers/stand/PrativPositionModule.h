@@ -1,7 +1,8 @@
 #pragma once
-// What the stand's position modules (DIC turret, fluorescence module, condenser turret, tube optic) share:
-// the positioner and property list of their unit, the position range and the table of the positions the
-// stand names. Positions are 0-based towards the program and 1-based towards the model.
+// What the stand's turrets and position modules (objective turret, DIC turret, fluorescence module,
+// condenser turret, tube optic) share: the positioner and property list of their unit, the position range
+// and the table of the positions the stand names. Positions are 0-based towards the program and 1-based
+// towards the model.
 
 #include "foundation/LErrorPtr.h"
 #include "libs/hwmodelcore/Solvik.h"
@@ -22,7 +23,8 @@ struct LENSSTRUCT {
 
 class PrativPositionModule {
 public:
-    // The property that names a position; a second one (the magnification) is required too when given.
+    // The property that names a position (0: the stand names none); a second one (the magnification) is
+    // required too when given.
     explicit PrativPositionModule(int32_t nameProperty, int32_t magnificationProperty = 0)
         : m_nameProperty(nameProperty), m_magnificationProperty(magnificationProperty) {}
 
@@ -32,6 +34,7 @@ public:
     void Forget();
     bool HasPositioner() const { return m_positioner != nullptr; }
     solvik::Positioning* Positioner() const { return m_positioner; }
+    solvik::PropertyList* PropertyList() const { return m_propertyList; }
 
     // -2 without a positioner. Model calls run under the lock; a model exception becomes the error.
     LONG GetPosition(const CString& device, const wchar_t* unit) const;

@@ -27,4 +27,18 @@ HRESULT AnswerControllerChoices(CDeviceContainer* container, const wchar_t* clas
     return S_OK;
 }
 
+HRESULT AnswerScanCubeChoices(LONG count, const std::function<CString(LONG)>& positionName, VARIANT* out) {
+    if (!out)
+        return E_POINTER;
+    CPropertyChoices list;
+    list.AddChoice(L" automatic", 0);
+    for (LONG position = 1; position <= count; ++position) {
+        CString text;
+        text.Format(L"Pos %d: ", position);
+        list.AddChoice(text + positionName(position), position);
+    }
+    list.GetAsVariant(out);
+    return S_OK;
+}
+
 } // namespace standlink

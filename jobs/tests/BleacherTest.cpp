@@ -199,7 +199,7 @@ TEST_F(BleacherTest, SettingRecordsPassUntouchedAndTheConfigurationStartsOff) {
         EXPECT_EQ(group.IsIncluded(), id == 9000 || id == 14000) << id;
 }
 
-TEST_F(BleacherTest, SavingTheBleachFileAnswersWhetherItWasWritten) {
+TEST_F(BleacherTest, SavingTheBleachFileAnswersTrueOrRaisesTheWriteError) {
     CBleacher& bleacher = *CBleacher::GetInstance();
     const std::filesystem::path path = Root() / "points.xml";
     EXPECT_TRUE(bleacher.SaveBleachFile(CString(path.c_str())));
@@ -209,7 +209,12 @@ TEST_F(BleacherTest, SavingTheBleachFileAnswersWhetherItWasWritten) {
     EXPECT_NE(text.find("<BleachPointList"), std::string::npos);
     EXPECT_EQ(text.find("<Point"), std::string::npos);
 
-    EXPECT_FALSE(bleacher.SaveBleachFile(CString((Root() / "no" / "such" / "folder.xml").c_str())));
+    try {
+        bleacher.SaveBleachFile(CString((Root() / "no" / "such" / "folder.xml").c_str()));
+        ADD_FAILURE() << "a file that cannot be written was reported written";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetCode(), E_CANNOTSAVEFILE);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/KnobMessages.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "devices/logical/PanelBox.h"
 #include "devices/logical/PanelBoxMessages.h"
 #include "devices/logical/tests/KnobScanner.h"
@@ -85,7 +86,17 @@ public:
     ~CEventTestApplication() { Set(nullptr); }
     CMirellExperiment* GetActiveExperiment() override { return experiment; }
     void UpdateGUI() override {}
+    CModelImageViewerFace* GetActiveImageViewer() const override { return viewer; }
     CMirellExperiment* experiment = nullptr;
+    CModelImageViewerFace* viewer = nullptr;
+};
+
+class CPaneCountingViewer : public CModelImageViewerFace {
+public:
+    CNDAImage* GetImage() override { return nullptr; }
+    CModel* GetDocument() override { return nullptr; }
+    void SelectNextPane() override { ++nextPaneSelections; }
+    int nextPaneSelections = 0;
 };
 
 class EventManagerTest : public ProgramTreeFixture {
@@ -411,7 +422,7 @@ protected:
 
 TEST_F(EventManagerScanTest, TheFirstButtonStartsAContinuousScanAndStopsARunningOne) {
     manager->Initialize();
-    Press(2);
+    Press(3);
     EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
     Press(1);
     ASSERT_NE(jobs->GetCurrentJob(), nullptr);
@@ -421,6 +432,17 @@ TEST_F(EventManagerScanTest, TheFirstButtonStartsAContinuousScanAndStopsARunning
     engine.scanState = 1;
     Press(1);
     EXPECT_EQ(engine.CallsOf({"stop scan"}), std::vector<std::string>{"stop scan"});
+}
+
+TEST_F(EventManagerScanTest, TheSecondButtonSelectsTheNextPaneOfTheActiveViewer) {
+    manager->Initialize();
+    Press(2); // no active viewer: nothing
+    CPaneCountingViewer viewer;
+    application.viewer = &viewer;
+    Press(2);
+    Press(2);
+    EXPECT_EQ(viewer.nextPaneSelections, 2);
+    EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ModelBleach.h"
 #include "jobs/ScanJobEngine.h"
 
 #include <functional>
@@ -101,6 +102,17 @@ private:
 };
 
 std::string Narrow(const CString& text);
+
+// TM_OpenBleach's flag as the bleach action reads it during delivery, in order.
+class COpenRequests : public CLSubscriber {
+public:
+    COpenRequests() { Subscribe(typeid(TM_OpenBleach), kSubscribeDirect); }
+    ~COpenRequests() override { Unsubscribe(typeid(TM_OpenBleach)); }
+    void OnMessage(CLSubscriptive* message) override {
+        requests.push_back(*static_cast<TM_OpenBleach*>(message)->GetOpen());
+    }
+    std::vector<bool> requests;
+};
 
 class CMessageLog;
 class CModelJobs;

@@ -8,6 +8,8 @@ extern "C" {
 // Every logged call of the stand's objects since the last clear, one a line ("dic moveTo 4",
 // "Simulation subscribe"), prefixed by the unit's name.
 using PrativSimLogFunction = const char* (*)();
+// The steady-clock time of each of those calls in microseconds, one a line in the same order.
+using PrativSimLogTimesFunction = const char* (*)();
 using PrativSimClearLogFunction = void (*)();
 // The next `times` calls logged exactly as `call` ("z current") throw (classId, code, text) after being
 // logged; -1 times: every such call. A null call clears every such rule.

@@ -26,3 +26,15 @@ public:
 private:
     CMicroscopeStand* m_stand;
 };
+
+// The bleach ROIs changed: 0 a counted change of their container, 1 one added or bleaching switched on,
+// 2 a ROI took the current setting as its own, 4 one point changed, 5 the selection set, 6 points
+// deleted or all cleared. The image windows follow their ROI sets.
+class TM_SCN_RoiBleachModified : public CLSubscriptive {
+public:
+    explicit TM_SCN_RoiBleachModified(LONG kind = 0) : m_nKind(kind) {}
+    LONG GetKind() const { return m_nKind; }
+
+private:
+    LONG m_nKind;
+};

@@ -6,6 +6,7 @@
 #include "foundation/LSubscriptive.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "platform/wintypes.h"
+#include "scanning/core/ScanMessages.h"
 
 #include <memory>
 #include <vector>
@@ -104,8 +105,7 @@ using TM_SCN_MPShutter = TM_SCN_Value<struct SMPShutterTag, bool>;
 using TM_SCN_ChaserVisShutter = TM_SCN_Value<struct SChaserVisShutterTag, bool>;
 using TM_SCN_ChaserUVShutter = TM_SCN_Value<struct SChaserUVShutterTag, bool>;
 
-// The regions a scan or a bleach works with changed, or no longer fit the scan; the image windows
-// follow their ROI sets.
-class TM_SCN_RoiBleachModified : public CLSubscriptive {};
+// The regions a scan works with changed, or no longer fit the scan; the image windows follow their
+// ROI sets.
 class TM_SCN_ROI_CHANGED : public CLSubscriptive {};
 class TM_SCN_ROI_INVALID : public CLSubscriptive {};

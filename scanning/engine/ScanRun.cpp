@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -210,7 +211,14 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
         ExecuteEndActions();
         CScanLock lock;
         std::lock_guard targetLock(m_targetLock);
-        m_responder->CompleteImageDescription(*m_targets.at(m_currentTarget).description);
+        const STarget& target = m_targets.at(m_currentTarget);
+        {
+            // A viewer may read the description meanwhile.
+            std::optional<KetraVessamo::CThreadLock> imageLock;
+            if (target.image)
+                imageLock.emplace(target.image->GetImageLock());
+            m_responder->CompleteImageDescription(*target.description);
+        }
         m_responder->MergeSpectralChannels(m_firstTarget);
     }
     m_responder->RestoreRealtimePeriod();

@@ -96,20 +96,26 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
                 L"The image data could not be created", L"ScanND", 481));
         // The mark tells a live image, which the next continuous scan replaces, from a kept one.
         image->SetScanState(m_scanState == kContinuous);
-        CNDImageDescription& target = *image->GetDescription();
-        target.GetTimeInfo()->SetDimensionArray(copy->GetDimensionArray());
-
         auto filter = std::make_unique<CFilterSetting>();
         SaveFilterSettingOfAllDevices(*filter, AllGroups());
-        target.SetFilterSetting(std::move(filter));
         auto scanner = std::make_unique<CScannerSetting>();
         responder.WriteSetting(*scanner, stageIndex);
-        target.SetScannerSetting(std::move(scanner));
+        {
+            // A viewer may read the description meanwhile.
+            const KetraVessamo::CThreadLock imageLock(image->GetImageLock());
+            CNDImageDescription& target = *image->GetDescription();
+            target.GetTimeInfo()->SetDimensionArray(copy->GetDimensionArray());
+            target.SetFilterSetting(std::move(filter));
+            target.SetScannerSetting(std::move(scanner));
+        }
 
         responder.GetRoiInterface().UpdateAotfRoiMode();
         responder.GetSequentialInterface().CheckMemory();
         responder.GetSequentialInterface().PrepareLineMux();
-        responder.GetSequentialConfigurator().CompleteLineMuxDescription(target);
+        {
+            const KetraVessamo::CThreadLock imageLock(image->GetImageLock());
+            responder.GetSequentialConfigurator().CompleteLineMuxDescription(*image->GetDescription());
+        }
         responder.SendMinimize(m_scanState == kContinuous);
         responder.GetBurstInterface().UpdateAutomaticBurst();
     } catch (...) {

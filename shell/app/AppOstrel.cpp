@@ -10,6 +10,8 @@
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_ExperimentAction.h"
+#include "automation/reports/App_QuantTable.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -30,6 +32,7 @@
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
 #include "shell/app/StartupSetting.h"
 #include "shell/app/TestSecondProcess.h"
@@ -491,13 +494,20 @@ void CAppOstrel::OnAppAbout() {
 }
 
 bool CAppOstrel::InitImageProcessingManagers() {
+    // The ROI manager exists from its first use on and needs no creation here.
     bool made = true;
-    for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager})
+    for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager,
+                             +[] { return CApp_TableManager::CreateInstance() != nullptr; },
+                             +[] { return CApp_ExperimentActionManager::CreateInstance() != nullptr; },
+                             +[] { return CApp_VirtualScannerSettingListManager::Create() != nullptr; }})
         made = create() && made;
     return made;
 }
 
 void CAppOstrel::ExitImageProcessingManagers() {
+    CApp_VirtualScannerSettingListManager::Destroy();
+    CApp_ExperimentActionManager::ReleaseInstance();
+    CApp_TableManager::ReleaseInstance();
     DestroyQuantificationManager();
     CApp_ImageManager::DestroyInstance();
 }
@@ -534,6 +544,10 @@ void CAppOstrel::CheckMicroscope() {
         }
     }
     m_pRootObject->SetMicroscopeUsable(usable);
+}
+
+CLastRecent* CAppOstrel::GetRecentFiles() const {
+    return m_pRootObject != nullptr ? m_pRootObject->GetRecentList() : nullptr;
 }
 
 bool CAppOstrel::IsPanelBoxUsable() const {

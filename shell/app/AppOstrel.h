@@ -42,6 +42,7 @@ public:
     static void ShowInSavedState(CFrameMain& frame);
     // Shows the about dialog.
     void OnAppAbout() override;
+    CLastRecent* GetRecentFiles() const override;
     // The program's processing managers of those whose classes are built; false when one could not be
     // made (every one is tried).
     static bool InitImageProcessingManagers();

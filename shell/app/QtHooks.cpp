@@ -1,5 +1,6 @@
 #include "shell/app/QtHooks.h"
 
+#include "automation/reports/App_ReportViewer.h"
 #include "dialogs/DlgAbout.h"
 #include "dialogs/StartDialogs.h"
 #include "platform/Clipboard.h"
@@ -128,6 +129,8 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
     });
     platform::GuiQueue::SetMain(queue);
     platform::InstallQtClipboard();
+    // Reports are shown as help topics.
+    platform::SetHelpHandler(CApp_ReportViewer::MakeHelpHandler({}));
     platform::SetWaitCursorHandler([](bool shown) {
         if (shown)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -165,6 +168,7 @@ void RemoveQtHooks() {
     platform::SetMessageBoxHandler({});
     platform::SetDialogHandler({});
     platform::SetWaitCursorHandler({});
+    platform::SetHelpHandler({});
     if (auto queue = platform::GuiQueue::Main())
         queue->Close();
     platform::GuiQueue::SetMain(nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 // What the main frame asks of the application object; the program's application class derives from it.
 
+class CLastRecent;
+
 class CMyAppClass {
 public:
     CMyAppClass();
@@ -26,4 +28,6 @@ public:
     virtual bool IsPanelBoxUsable() const { return false; }
     // The about command of the Help menu.
     virtual void OnAppAbout() {}
+    // The experiment files used last, for the File menu; null without an application model.
+    virtual CLastRecent* GetRecentFiles() const { return nullptr; }
 };

@@ -2,13 +2,16 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/AppEnvironment.h"
+#include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/ProgressView.h"
+#include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
+#include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
@@ -39,6 +42,11 @@ namespace {
 constexpr int kUnblockDelayMs = 300;
 constexpr UINT kMacroRunningStyle = 0x800;
 constexpr UINT kScanRunningStyle = 0x821;
+
+CLastRecent* RecentFiles() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    return app != nullptr ? app->GetRecentFiles() : nullptr;
+}
 
 enum class MouseBlock { Off, Ending, Blocking };
 
@@ -275,8 +283,8 @@ bool CFrameMain::Create() {
     SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
     m_bProgressHook = true;
     CreateStatusBars();
-    CreateMenus();
     CreateWorkspace();
+    CreateMenus();
     m_customizeDrag = std::make_unique<CustomizeDrag>(*this);
 
     if (!m_loadSave->LoadStartProfile()) {
@@ -329,6 +337,9 @@ void CFrameMain::CreateStatusBars() {
 }
 
 void CFrameMain::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    InsertRecentFilesMenu(*file);
+    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
@@ -339,8 +350,54 @@ void CFrameMain::CreateMenus() {
     });
 }
 
+void CFrameMain::InsertRecentFilesMenu(QMenu& file) {
+    m_recentFilesMenu = file.addMenu(QStringLiteral("&Recent Files"));
+    if (CLastRecent* recent = RecentFiles())
+        recent->Load();
+    FillRecentFilesMenu();
+}
+
+bool CFrameMain::FillRecentFilesMenu() {
+    if (m_recentFilesMenu == nullptr)
+        return false;
+    m_recentFilesMenu->clear();
+    const CLastRecent* recent = RecentFiles();
+    const std::vector<CString>* names = recent != nullptr ? recent->GetList() : nullptr;
+    const bool filled = m_surface && names != nullptr && !names->empty();
+    m_recentFilesMenu->setEnabled(filled);
+    if (!filled)
+        return false;
+    for (int index = 0; index < int(names->size()) && index < kRecentFileEntries; ++index) {
+        CString text;
+        text.Format(L"%i. %s", index + 1, (*names)[size_t(index)].GetString());
+        connect(m_recentFilesMenu->addAction(QString::fromStdWString(text.Str())), &QAction::triggered, this,
+                [this, index] { OnCommand(kFirstRecentFileId + UINT(index)); });
+    }
+    return true;
+}
+
+void CFrameMain::OpenRecentFile(int index) {
+    CLastRecent* recent = RecentFiles();
+    const std::vector<CString>* names = recent != nullptr ? recent->GetList() : nullptr;
+    if (!m_surface || names == nullptr || index < 0 || index >= int(names->size()))
+        return;
+    const CString path = (*names)[size_t(index)];
+    if (!path.IsEmpty() && FileExists(path)) {
+        ShowProgressView(kProgressLoading);
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(new CCmdLoadFile(path));
+        return;
+    }
+    ShowMessageBox((L"Can't load the specified file: " + path).Str(), nullptr, kScanRunningStyle);
+    recent->RemoveFile(path);
+}
+
 void CFrameMain::OnCommand(UINT id) {
     try {
+        if (id >= kFirstRecentFileId && id < kFirstRecentFileId + kRecentFileEntries) {
+            OpenRecentFile(int(id - kFirstRecentFileId));
+            return;
+        }
         if (id == kCommandScanSingle) {
             // The scan command also stops a scan that runs.
             if (CCommandLogic* logic = GetCommandLogic())
@@ -554,6 +611,9 @@ bool CFrameMain::OnClose() {
         return false;
     if (app != nullptr && app->IsMacroHostReady())
         app->SaveMacroProjects();
+    // The frame loaded the list for its menu; what this run added is kept for the next.
+    if (CLastRecent* recent = RecentFiles())
+        recent->Save();
     ReleaseOwned();
     m_closed = true;
     close();

@@ -24,6 +24,7 @@ class CWindowManager;
 class CWindowArrangementSource;
 class CWndBackground;
 class QMdiArea;
+class QMenu;
 class QToolBar;
 
 class CFrameMain : public QMainWindow, public CMessageWindow, public CProfileHost, public CUISupportFrame {
@@ -35,6 +36,9 @@ public:
     // The notices of the application manager's navigation and of the menu view's control.
     static constexpr UINT kApplicationNavigationId = 35262;
     static constexpr UINT kMenuViewControlId = 35200;
+    // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
+    static constexpr UINT kFirstRecentFileId = 36202;
+    static constexpr int kRecentFileEntries = 4;
 
     explicit CFrameMain(SProfilePaths paths = SProfilePaths::FromEnvironment());
     CFrameMain(const CFrameMain&) = delete;
@@ -83,6 +87,14 @@ public:
     // command layer reaches it through its progress-view hook from Create on.
     void ShowProgressView(int kind);
     CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
+
+    // Opens the recent file at the index (0 the newest) through the load command; a file that no longer
+    // exists is told and leaves the list. Nothing without a workspace, a list or an entry there.
+    void OpenRecentFile(int index);
+    // Refills the recent-files popup, one numbered entry per file; false, with the popup greyed, when
+    // there is no workspace or the list is missing or empty.
+    bool FillRecentFilesMenu();
+    QMenu* GetRecentFilesMenu() const { return m_recentFilesMenu; }
 
     // The orderly close; false when the application stays open.
     bool OnClose();
@@ -134,6 +146,7 @@ private:
     void CreateWorkspace();
     void CreateStatusBars();
     void CreateMenus();
+    void InsertRecentFilesMenu(QMenu& file);
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -155,6 +168,7 @@ private:
     CPanelBoxBar* m_panelBoxBar = nullptr;
     QToolBar* m_toolBarDock = nullptr;
     QToolBar* m_macroToolBar = nullptr;
+    QMenu* m_recentFilesMenu = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;

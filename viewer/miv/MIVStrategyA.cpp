@@ -251,6 +251,8 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
 
 void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
     auto stage = std::make_unique<CMIVContext::SStage>();
+    // A scan may replace the description while the channels are cut out of it.
+    KetraVessamo::CThreadLock imageLock(image.GetImageLock());
     const int32_t channels = ChannelCountOf(image);
     const int32_t channelIndex = ChannelDimensionIndex(image);
     if (channelIndex <= 0) {
@@ -268,6 +270,7 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
             }
         }
     }
+    imageLock.Unlock();
     for (int32_t c = 0; c < stage->images.GetCount(); ++c)
         stage->luts.Add(m_viewer->GetChannelLUT(c));
     Context().SetChannelCount(channels);

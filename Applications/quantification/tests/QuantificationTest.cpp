@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 
 using KetraVessamo::CVeskString;
 using KetraVessamo::CXML_DOMNode;
+namespace fs = std::filesystem;
 
 // A calculation that records what ran.
 class CRecordingCalculation : public CApp_QuantificationObsolete {
@@ -39,6 +41,8 @@ public:
         m_imageHandle = handle;
         m_hasImage = true;
     }
+    // The picture shows the first channel.
+    void ShowFirstChannel() { m_firstPicture.AddParamTyped(CString(L"Channel_1"), true); }
 
     bool answer = true;
     std::vector<std::string> calls;
@@ -189,9 +193,14 @@ TEST_F(QuantificationStoreTest, APictureOfTheImageIsLinkedIntoTheReport) {
     CApp_Report report(SUserData{});
     report.CreateDocument(CString::FromUtf8((Root() / "run" / "run.xml").string()));
     const CXML_DOMNode entry = report.AddBrief(L"Quant");
+    // A picture of that name left in the report folder by an earlier run goes first.
+    fs::create_directories(Root() / "run");
+    std::ofstream(Root() / "run" / "OriginalImage_00.jpg") << "stale";
     CRecordingCalculation calculation;
+    calculation.ShowFirstChannel();
     EXPECT_TRUE(calculation.AddImageToReport(handle, L"OriginalImage.jpg", L"Image and ROIS", entry,
                                              L"OriginalImage", report));
+    EXPECT_FALSE(fs::exists(Root() / "run" / "OriginalImage_00.jpg"));
     const CXML_DOMNode group = entry.GetChildNode(CVeskString(u"Images")).GetChildNode(CVeskString(u"Group"));
     ASSERT_TRUE(group.HasValidNode());
     const CXML_DOMNode link = group.GetChildNode(CVeskString(u"Link"));

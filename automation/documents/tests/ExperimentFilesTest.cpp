@@ -85,7 +85,7 @@ TEST_F(ExperimentFilesTest, SaveAsIntoASubfolderWritesAFileThatOpensWithTheSameI
     EXPECT_TRUE(std::filesystem::is_regular_file(written));
     EXPECT_EQ(experiment.GetPathName(), CString(written.wstring()));
     EXPECT_FALSE(experiment.IsModified());
-    EXPECT_EQ(Root().GetRecentList()->GetPaths().front(), CString(written.wstring()));
+    EXPECT_EQ(Root().GetRecentList()->GetMostRecent(), CString(written.wstring()));
     EXPECT_EQ(std::filesystem::current_path(), current);
 
     const std::vector<SContent> saved = Content(experiment);
@@ -144,8 +144,7 @@ TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAnd
     const CString path((Folder() / "blocked" / "run.xvk").wstring());
     EXPECT_NE(ErrorText([&] { experiment.SaveAs(path, format); }), L"");
     EXPECT_TRUE(experiment.IsModified());
-    for (const CString& recent : Root().GetRecentList()->GetPaths())
-        EXPECT_NE(recent, path);
+    EXPECT_FALSE(Root().GetRecentList()->Contains(path));
     EXPECT_EQ(SaveAs(experiment, Folder() / "blocked" / "run.xvk", format.typeName, 0).hr, DISP_E_EXCEPTION);
     EXPECT_TRUE(experiment.IsModified());
 }

@@ -1,6 +1,7 @@
 #include "automation/reports/App_Report.h"
 
 #include "automation/core/SettingStrings.h"
+#include "foundation/LSubject.h"
 #include "platform/Folders.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/FileText.h"
@@ -94,6 +95,18 @@ TEST_F(ReportTest, LinksGoIntoTheContainerOfTheirKindAndTheGroupOfTheirCategory)
                           "<Group Category=\"Post\"><Link Name=\"b_00.jpg\" Brief=\"B\"/></Group>"
                           "</Images></Report>");
     EXPECT_FALSE(report.AddImageLink(CXML_DOMNode(), CApp_Report::kImages, L"", image, L"e.jpg", L"E"));
+}
+
+TEST_F(ReportTest, ADrawnImageNeedsAReportAndAnImageToAddAnything) {
+    const CLSubject none;
+    CApp_ReportEntry entry;
+    EXPECT_FALSE(entry.AddDrawnImage(1, none, none, none, L"", L"Picture", L"picture.jpg"));
+    CApp_Report report(User());
+    report.CreateDocument(Path(Root() / "run" / "run.xml"));
+    ASSERT_TRUE(report.AddEntry(L"Quant", entry));
+    // No image is registered under the handle: nothing to draw, nothing linked.
+    EXPECT_TRUE(entry.AddDrawnImage(1, none, none, none, L"", L"Picture", L"picture.jpg"));
+    EXPECT_EQ(entry.GetElement().GetNumberOfChildNodes(), 0);
 }
 
 TEST_F(ReportTest, OnlyPlainFileNamesWithAnExtensionAreLinked) {

@@ -48,7 +48,6 @@ protected:
         experiment.MakeActive();
         return experiment;
     }
-    static std::wstring Under(const fs::path& relative) { return (fs::path(L"/") / relative).wstring(); }
     const fs::path& Folder() const { return platform::testing::HermeticTest::Root(); }
     std::wstring At(const fs::path& relative) const { return (Folder() / relative).wstring(); }
     static SFileFormat ExperimentFormat(CModelExperiment& experiment) {
@@ -107,7 +106,9 @@ TEST_F(SaveAsOnStoreTest, TheDialogOpensBesideTheNewestExperimentAndAsksForAnExi
     fs::create_directories(Folder() / "data" / "exp2");
     std::ofstream(Folder() / "data" / "exp1.xvk") << "flat";
     std::ofstream(Folder() / "data" / "exp2" / "exp2.xvk") << "in its folder";
-    Root().GetRecentList()->AddPath(CString(At("data/exp1/exp1.xvk")));
+    fs::create_directories(Folder() / "data" / "exp1");
+    std::ofstream(Folder() / "data" / "exp1" / "exp1.xvk") << "the newest";
+    Root().GetRecentList()->AddFile(CString(At("data/exp1/exp1.xvk")));
 
     CGUIActionSupport support;
     m_dialogs.AnswerFile(At("data/exp1"), 1); // typed without extension while exp1.xvk exists
@@ -142,18 +143,21 @@ TEST_F(SaveAsOnStoreTest, TheDialogOpensBesideTheNewestExperimentAndAsksForAnExi
 TEST_F(SaveAsOnStoreTest, TheInitialFolderFollowsTheNewestRecentFile) {
     EXPECT_EQ(CGUIActionSupport::GetInitialDirectory().Str(), platform::DataDir().wstring());
     const struct {
-        std::wstring recent;
+        const char* recent;
         std::wstring folder;
     } cases[] = {
-        {Under("data/exp1/exp1.xvk"), Under("data")},
-        {Under("data/exp1.XVK"), Under("data")},
-        {Under("data/img.tif"), Under("data")},
-        {Under("img.tif"), L"/"},
-        {Under("exp1/exp1.xvk"), L"/"},
+        {"data/exp1/exp1.xvk", At("data")},
+        {"data/exp1.XVK", At("data")},
+        {"data/img.tif", At("data")},
+        {"img.tif", Folder().wstring()},
+        {"exp1/exp1.xvk", Folder().wstring()},
     };
     for (const auto& c : cases) {
-        Root().GetRecentList()->AddPath(CString(c.recent));
-        EXPECT_EQ(CGUIActionSupport::GetInitialDirectory().Str(), c.folder) << platform::WideToUtf8(c.recent);
+        // Only files that can be read enter the list.
+        fs::create_directories((Folder() / c.recent).parent_path());
+        std::ofstream(Folder() / c.recent) << "x";
+        Root().GetRecentList()->AddFile(CString(At(c.recent)));
+        EXPECT_EQ(CGUIActionSupport::GetInitialDirectory().Str(), c.folder) << c.recent;
     }
 }
 

@@ -15,6 +15,7 @@ using DrvPrativDICTurretTest = PrativFixture;
 
 TEST_F(DrvPrativDICTurretTest, AMotorisedTurretRunsThroughItsRangeWhenInitialised) {
     Configure(R"(<positions min="1" max="4" start="3"/>)");
+    EXPECT_EQ(turret.GetDeviceType(), L"DIC Turret");
     turret.Initialize();
     EXPECT_TRUE(turret.IsInitialized());
     EXPECT_TRUE(controller.IsInitialized());
@@ -27,7 +28,8 @@ TEST_F(DrvPrativDICTurretTest, AMotorisedTurretRunsThroughItsRangeWhenInitialise
     EXPECT_EQ(turret.GetPosition(), 2);
     EXPECT_EQ(turret.GetPositionFromName(L"Position 2"), 1);
     EXPECT_EQ(turret.GetPositionFromName(L"position 2"), -1);
-    EXPECT_EQ(turret.GetDeviceType(), L"DIC Turret");
+    // The name of the unit found.
+    EXPECT_EQ(turret.GetDeviceType(), L"dic");
     EXPECT_EQ(turret.GetDescription(), L"Tovaro ??? DIC Turret");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using DrvPrativDeviceTest = PrativFixture;
@@ -15,6 +17,26 @@ TEST_F(DrvPrativDeviceTest, AnUnlinkedModuleIsNeverInitialised) {
     EXPECT_EQ(module.GetDescription(), L"???");
     module.OnLinkChanged();
     EXPECT_EQ(module.GetName(), L"??? Ctrl");
+}
+
+TEST_F(DrvPrativDeviceTest, AModuleAndItsControllerMayBeDeletedInEitherOrder) {
+    Configure("");
+    {
+        // The controller goes first, as when a tree is deleted from its root down.
+        CDrvPrativDICTurret module;
+        CDrvPrativController stand;
+        module.SetController(&stand);
+        module.Initialize();
+        ASSERT_TRUE(module.IsInitialized());
+    }
+    CDrvPrativController stand;
+    auto module = std::make_unique<CDrvPrativDICTurret>();
+    module->SetController(&stand);
+    module->Initialize();
+    // The deleted module leaves the list, so the controller's de-initialisation does not reach it.
+    module.reset();
+    stand.DeInitialize();
+    EXPECT_FALSE(stand.IsInitialized());
 }
 
 TEST_F(DrvPrativDeviceTest, TheMicroscopePropertyTakesOnlyAController) {

@@ -77,6 +77,14 @@ std::vector<std::string> PrativFixture::Log() const {
     return lines;
 }
 
+std::vector<int64_t> PrativFixture::LogTimes() const {
+    std::vector<int64_t> times;
+    std::istringstream log(m_driver->Find<PrativSimLogTimesFunction>("prativSimLogTimes")());
+    for (int64_t time = 0; log >> time;)
+        times.push_back(time);
+    return times;
+}
+
 void PrativFixture::ClearLog() const {
     m_driver->Find<PrativSimClearLogFunction>("prativSimClearLog")();
 }

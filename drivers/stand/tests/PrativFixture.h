@@ -59,6 +59,8 @@ protected:
     void Initialize(const std::string& turretParameters);
     // The stand-in's calls since the last clear.
     std::vector<std::string> Log() const;
+    // The steady-clock time of each of those calls in microseconds.
+    std::vector<int64_t> LogTimes() const;
     void ClearLog() const;
     void Fail(const std::string& call, int32_t classId, int32_t code, const std::string& text,
               int32_t times) const;

@@ -1,27 +1,36 @@
 // The simulated Prativ stand behind the hardware-model core. A unit element typed MICROSCOPE becomes a
-// stand unit (mode control, stand state, an event source); one typed MICROSCOPE-DIC-TURRET a DIC turret
-// (positioning and position properties); one typed MICROSCOPE-NOSEPIECE an objective turret (positioning
-// and position properties, 1 to 6 unless told); one typed MICROSCOPE-ZDRIVE a focus drive (positioning
-// with a converter, position properties, thresholds, an event source). Parameter elements shape them:
+// stand unit (mode control, stand state, an event source); one typed MICROSCOPE-ZDRIVE a focus drive
+// (positioning with a converter, position properties, thresholds, an event source); every other kind
+// below a unit with positioning and position properties:
+//   MICROSCOPE-NOSEPIECE               objective turret, 1 to 6
+//   MICROSCOPE-DIC-TURRET              DIC turret, 1 to 4, names in property 0x1303
+//   MICROSCOPE-IL-TURRET               filter cubes of the fluorescence module, 1 to 5, names in 0x1103
+//   MICROSCOPE-TL-SHUTTER              the fluorescence module's shutter, 0 to 1
+//   MICROSCOPE-CONDENSER-TURRET        condenser turret, 1 to 6, names in 0x1203
+//   MICROSCOPE-TL-POLARIZER            the condenser's second unit, 0 to 3
+//   MICROSCOPE-MAGNIFICATION-CHANGER   tube optic, 1 to 3, names in 0x1183, magnifications in 0x1003
+// Parameter elements shape them:
 //   stand:     <mode id="2" name="CS"/>            the contrast methods; without any: 1 "VIS", 2 "CS"
 //              <current mode="1"/>                 the method at start
-//   turret:    <positions min="1" max="4" start="1"/>
-//              <name position="2" text="PLAN"/>    the DIC position names (property 0x1303); without
+//   named:     <name position="2" text="K2" magnification="2.5"/>  a position's name (and, for the
+//                                                  tube optic, its magnification where given); without
 //                                                  any, every position is named "Position n"
-//              <refuse text="..."/>                every move is refused with (1, 3, text)
-//   z-drive:   <positions min="0" max="100000" start="0"/>
-//              <converter scale="0.1" offset="0"/> micrometres per step and at 0
+//                                                  (magnification "1.0")
+//   z-drive:   <converter scale="0.1" offset="0"/> micrometres per step and at 0
 //              <noconverter/>                      the unit has no converter 1
 //              <thresholds lower="100" upper="900"/>  each one present only when given
-//   any unit:  <coded/>                            coded (turned by hand) instead of motorised
+//   any unit:  <positions min="1" max="4" start="1"/>
+//              <refuse text="..."/>                every move is refused with (1, 3, text)
+//              <coded/>                            coded (turned by hand) instead of motorised
 //              <entry position="2" id="4100" text="..."/>  a property of a position's entry
 //              <property id="4100" text="..."/>    a property of the unit's list itself
 //                                                  (every write of a property is logged)
 //              <grouped/>                          the position table sits inside a group node
 //              <omit interface="260"/>             an interface the unit does not offer
 //              <twin name="..."/>                  a second unit of the same kind
-// Moves, mode switches and threshold changes raise value-changed events on the event thread. A unit
-// configured with the name "throw" fails its build with (1, 100, "eat this") once it is made.
+// Every call is logged with its time. Moves, mode switches and threshold changes raise value-changed
+// events on the event thread. A unit configured with the name "throw" fails its build with
+// (1, 100, "eat this") once it is made.
 
 #include "libs/hwmodelcore/Solvik.h"
 #include "libs/hwmodelcore/SolvikStand.h"
@@ -364,19 +373,27 @@ private:
     std::optional<std::string> m_refusal;
 };
 
-constexpr int32_t kDicPositionName = 0x1303;
-
-class DicTurret final : public PositioningUnit {
+// A unit whose positions the stand names, with a second property per position where the kind has one.
+class NamedPositionsUnit final : public PositioningUnit {
 public:
-    DicTurret(solvik::Unit& unit, const Nodes& nodes) : PositioningUnit(unit, nodes, RangeOf(nodes, 1, 4)) {
-        std::map<int32_t, std::string> names;
-        ForEach(nodes, "name",
-                [&](solvik::XmlNode& node) { names[Number(node, "position", 0)] = Text(node, "text"); });
+    NamedPositionsUnit(solvik::Unit& unit, const Nodes& nodes, Range range, int32_t nameProperty,
+                       int32_t magnificationProperty)
+        : PositioningUnit(unit, nodes, range) {
+        std::map<int32_t, std::pair<std::string, std::optional<std::string>>> names;
+        ForEach(nodes, "name", [&](solvik::XmlNode& node) {
+            const char* magnification = node.attribute("magnification");
+            names[Number(node, "position", 0)] = {
+                Text(node, "text"), magnification ? std::optional<std::string>(magnification) : std::nullopt};
+        });
         if (names.empty())
             for (int32_t position = lowest(); position <= highest(); ++position)
-                names[position] = "Position " + std::to_string(position);
-        for (const auto& [position, text] : names)
-            Properties().Table().At(position).Properties().AddProperty(kDicPositionName, text);
+                names[position] = {"Position " + std::to_string(position), "1.0"};
+        for (const auto& [position, texts] : names) {
+            SimPropertyList& properties = Properties().Table().At(position).Properties();
+            properties.AddProperty(nameProperty, texts.first);
+            if (magnificationProperty && texts.second)
+                properties.AddProperty(magnificationProperty, *texts.second);
+        }
     }
 };
 
@@ -467,6 +484,37 @@ void SetTypes(solvik::Unit& unit, std::initializer_list<int32_t> ids) {
     unit.setType(type->readInterface());
 }
 
+constexpr int32_t kShutterUnit = 0x1025;
+constexpr int32_t kCondenserSecondUnit = 0x1032;
+
+// The unit kinds below the stand that move between positions, with their default names, ranges and the
+// properties that name their positions (0: none).
+struct PositioningKind {
+    int32_t type;
+    const char* defaultName;
+    int32_t lowest;
+    int32_t highest;
+    int32_t nameProperty;
+    int32_t magnificationProperty;
+};
+
+constexpr PositioningKind kPositioningKinds[] = {
+    {solvik::kNosepieceUnit, "Nosepiece", 1, 6, 0, 0},
+    {solvik::kDicTurretUnit, "DIC Turret", 1, 4, 0x1303, 0},
+    {solvik::kIlTurretUnit, "IL Turret", 1, 5, 0x1103, 0},
+    {kShutterUnit, "Shutter", 0, 1, 0, 0},
+    {solvik::kCondenserTurretUnit, "Condenser Turret", 1, 6, 0x1203, 0},
+    {kCondenserSecondUnit, "Condenser Polarizer", 0, 3, 0, 0},
+    {solvik::kMagnificationChangerUnit, "TubeOptic", 1, 3, 0x1183, 0x1003},
+};
+
+const PositioningKind* PositioningKindOf(int32_t type) {
+    for (const PositioningKind& kind : kPositioningKinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
 void BuildUnit(solvik::BuildContext& context, const char* name, const Nodes& nodes, int32_t kind) {
     solvik::Unit* unit = context.target()->createChild();
     unit->setName(name);
@@ -476,25 +524,25 @@ void BuildUnit(solvik::BuildContext& context, const char* name, const Nodes& nod
         return;
     }
     SetTypes(*unit, {kind, nodes.count("coded") ? solvik::kCodedUnit : solvik::kMotorizedUnit});
-    if (kind == solvik::kZDriveUnit)
+    if (kind == solvik::kZDriveUnit) {
         unit->attach(new ZDrive(*unit, nodes));
-    else if (kind == solvik::kNosepieceUnit)
-        unit->attach(new PositioningUnit(*unit, nodes, RangeOf(nodes, 1, 6)));
+        return;
+    }
+    const PositioningKind& positioning = *PositioningKindOf(kind);
+    const Range range = RangeOf(nodes, positioning.lowest, positioning.highest);
+    if (positioning.nameProperty)
+        unit->attach(new NamedPositionsUnit(*unit, nodes, range, positioning.nameProperty,
+                                            positioning.magnificationProperty));
     else
-        unit->attach(new DicTurret(*unit, nodes));
+        unit->attach(new PositioningUnit(*unit, nodes, range));
 }
 
 const char* DefaultName(int32_t kind) {
-    switch (kind) {
-    case solvik::kMicroscopeUnit:
+    if (kind == solvik::kMicroscopeUnit)
         return "Stand";
-    case solvik::kZDriveUnit:
+    if (kind == solvik::kZDriveUnit)
         return "Z Drive";
-    case solvik::kNosepieceUnit:
-        return "Nosepiece";
-    default:
-        return "DIC Turret";
-    }
+    return PositioningKindOf(kind)->defaultName;
 }
 
 } // namespace
@@ -505,10 +553,12 @@ __attribute__((visibility("default"))) int corebuild(solvik::BuildContext* conte
     solvik::UnitDescription* description = context ? context->description() : nullptr;
     solvik::UnitTypeReader* type = description ? description->type() : nullptr;
     std::optional<int32_t> kind;
-    for (const int32_t known :
-         {solvik::kMicroscopeUnit, solvik::kZDriveUnit, solvik::kDicTurretUnit, solvik::kNosepieceUnit})
+    for (const int32_t known : {solvik::kMicroscopeUnit, solvik::kZDriveUnit})
         if (type && type->isA(known))
             kind = known;
+    for (const PositioningKind& known : kPositioningKinds)
+        if (type && type->isA(known.type))
+            kind = known.type;
     if (!kind)
         return 0;
     const std::string name = description->name() ? description->name() : DefaultName(*kind);
@@ -527,6 +577,13 @@ __attribute__((visibility("default"))) int corebuild(solvik::BuildContext* conte
 __attribute__((visibility("default"))) const char* prativSimLog() {
     static std::string text;
     text = prativsim::LogText();
+    return text.c_str();
+}
+
+// The same for the times of the calls; see prativSimLog.
+__attribute__((visibility("default"))) const char* prativSimLogTimes() {
+    static std::string text;
+    text = prativsim::LogTimesText();
     return text.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include "libs/hwmodelcore/Solvik.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -19,6 +20,7 @@ struct Failure {
 struct CallLog {
     std::mutex lock;
     std::string text;
+    std::string times;
     std::multimap<std::string, Failure> failures;
 };
 
@@ -69,6 +71,9 @@ void Record(const std::string& unit, const std::string& call) {
         CallLog& log = Calls();
         std::lock_guard lock(log.lock);
         log.text += line + "\n";
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        log.times +=
+            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) + "\n";
         const auto found = log.failures.find(line);
         if (found != log.failures.end()) {
             failure = found->second;
@@ -85,9 +90,15 @@ std::string LogText() {
     return Calls().text;
 }
 
+std::string LogTimesText() {
+    std::lock_guard lock(Calls().lock);
+    return Calls().times;
+}
+
 void ClearLog() {
     std::lock_guard lock(Calls().lock);
     Calls().text.clear();
+    Calls().times.clear();
 }
 
 void AddFailure(const std::string& call, int32_t classId, int32_t code, const std::string& text,

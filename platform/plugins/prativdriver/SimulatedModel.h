@@ -14,9 +14,11 @@
 
 namespace prativsim {
 
-// Logs the unit's call and throws the failure chosen for it, if any.
+// Logs the unit's call with its time and throws the failure chosen for it, if any.
 void Record(const std::string& unit, const std::string& call);
 std::string LogText();
+// The steady-clock time of each logged call in microseconds, one a line in the order of the log.
+std::string LogTimesText();
 void ClearLog();
 void AddFailure(const std::string& call, int32_t classId, int32_t code, const std::string& text,
                 int32_t times);

@@ -22,6 +22,7 @@
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/testing/RaisedError.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,6 @@
 #include <optional>
 
 namespace {
-
-struct SRaised {
-    DWORD code = 0;
-    std::wstring text;
-};
-
-std::optional<SRaised> Raised(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const CLErrorPtr& error) {
-        return SRaised{error->GetCode(), error->GetText().Str()};
-    }
-    return std::nullopt;
-}
 
 class SequentialConfiguratorTest : public SimulatedInstrumentTest {
 protected:

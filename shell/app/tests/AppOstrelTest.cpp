@@ -1,7 +1,10 @@
 #include "shell/app/AppOstrel.h"
 
+#include "Applications/core/QuantificationManager.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_ExperimentAction.h"
+#include "automation/reports/App_QuantTable.h"
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -11,7 +14,9 @@
 #include "shell/frames/FrameMain.h"
 
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanRecords.h"
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -76,10 +81,18 @@ TEST_F(AppOstrelTest, TheApplicationMakesTheBusAndTakesItDownAgain) {
 }
 
 TEST_F(AppOstrelTest, TheProcessingManagersLiveFromStartToExit) {
+    const auto managers = [] {
+        return std::vector<const void*>{CApp_ImageManager::GetInstance(), GetQuantificationManager(),
+                                        CApp_TableManager::GetInstance(),
+                                        CApp_ExperimentActionManager::GetInstance(),
+                                        CApp_VirtualScannerSettingListManager::GetInstance()};
+    };
     ASSERT_TRUE(CAppOstrel::InitImageProcessingManagers());
-    EXPECT_NE(CApp_ImageManager::GetInstance(), nullptr);
+    for (const void* manager : managers())
+        EXPECT_NE(manager, nullptr);
     CAppOstrel::ExitImageProcessingManagers();
-    EXPECT_EQ(CApp_ImageManager::GetInstance(), nullptr);
+    for (const void* manager : managers())
+        EXPECT_EQ(manager, nullptr);
 }
 
 } // namespace

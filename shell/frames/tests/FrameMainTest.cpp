@@ -1,12 +1,14 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/EventManagerFace.h"
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/LMessageManager.h"
+#include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -252,6 +255,69 @@ TEST_F(FrameMainTest, ARunningScanOrMacroKeepsTheApplicationOpenElseTheMacroProj
         }
         EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
     }
+}
+
+TEST_F(FrameMainTest, TheRecentFilesMenuListsTheSavedFilesOpensThemAndForgetsVanishedOnes) {
+    CUserEnvironment::GetInstance().Initialize(true);
+    struct RecentApp : CMyAppClass {
+        mutable CLastRecent list;
+        CLastRecent* GetRecentFiles() const override { return &list; }
+    };
+    const auto readable = [this](const char* name) {
+        std::ofstream(Root() / name) << "not an image";
+        return CString((Root() / name).wstring());
+    };
+    // Not experiment files: their load only refreshes the application's interface.
+    const CString older = readable("older.txt"), newer = readable("newer.txt");
+    {
+        CLastRecent saved;
+        saved.AddFile(older);
+        saved.AddFile(newer);
+        saved.Save();
+    }
+    {
+        RecentApp app;
+        auto frame = CreatedFrame();
+        QMenu* recent = frame->GetRecentFilesMenu();
+        ASSERT_NE(recent, nullptr);
+        EXPECT_TRUE(recent->isEnabled());
+        ASSERT_EQ(recent->actions().size(), 2);
+        EXPECT_EQ(recent->actions()[0]->text().toStdWString(), L"1. " + newer.Str());
+        EXPECT_EQ(recent->actions()[1]->text().toStdWString(), L"2. " + older.Str());
+
+        std::filesystem::remove(Root() / "older.txt");
+        const size_t shown = m_boxes.Shown().size();
+        frame->OnCommand(CFrameMain::kFirstRecentFileId + 1);
+        ASSERT_EQ(m_boxes.Shown().size(), shown + 1);
+        EXPECT_EQ(m_boxes.Shown().back().text, L"Can't load the specified file: " + older.Str());
+        EXPECT_FALSE(app.list.Contains(older));
+        EXPECT_TRUE(frame->FillRecentFilesMenu());
+        EXPECT_EQ(recent->actions().size(), 1);
+
+        // An entry beyond the list does nothing; a file that exists goes to the load command.
+        frame->OpenRecentFile(3);
+        EXPECT_EQ(frame->GetProgressView(), nullptr);
+        frame->OpenRecentFile(0);
+        ASSERT_NE(frame->GetProgressView(), nullptr);
+        EXPECT_EQ(frame->GetProgressView()->GetKind(), kProgressLoading);
+        EXPECT_TRUE(app.list.Contains(newer));
+
+        app.list.AddFile(readable("added.txt"));
+        EXPECT_TRUE(frame->OnClose());
+    }
+    CLastRecent next;
+    next.Load();
+    ASSERT_NE(next.GetList(), nullptr);
+    EXPECT_EQ(*next.GetList(), (std::vector<CString>{CString((Root() / "added.txt").wstring()), newer}));
+    std::filesystem::remove(CLastRecent::GetListFilePath().ToUtf8());
+    {
+        RecentApp empty;
+        auto frame = CreatedFrame();
+        EXPECT_FALSE(frame->FillRecentFilesMenu());
+        EXPECT_FALSE(frame->GetRecentFilesMenu()->isEnabled());
+    }
+    CModelApplication::Disconnect();
+    CUserEnvironment::ReleaseInstance();
 }
 
 TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
