@@ -118,9 +118,10 @@ void CApp_QuantCalcROI::OnUpdate(const std::vector<uint32_t>& changedIds) {
 bool CApp_QuantCalcROI::IsOwnRepublication(const CLSubject& subject,
                                            const std::vector<uint32_t>& changedIds) const {
     STableDescription table;
-    return !m_force && subject.GetValue(m_resultTableId, table) && table == m_published &&
-           std::all_of(changedIds.begin(), changedIds.end(),
-                       [&](uint32_t id) { return id == m_resultTableId; });
+    return !m_force && !changedIds.empty() && subject.GetValue(m_resultTableId, table) &&
+           table == m_published && std::all_of(changedIds.begin(), changedIds.end(), [&](uint32_t id) {
+               return id == m_resultTableId;
+           });
 }
 
 std::set<CString> CApp_QuantCalcROI::TakeChangedRegions() {

@@ -247,6 +247,9 @@ TEST_F(QuantCalcROITest, TheFRETAnalysisFollowsItsImagesAndRepublishesTheTable) 
     Write(ids.roiSet, SROISetDescription{0, 5});
     EXPECT_EQ(TableContents(analysis.GetResults()).count("Result/ROI_2"), 1u);
     EXPECT_EQ(PublishedTable().stamp, 3u);
+    // A full refresh republishes too.
+    analysis.UpdateWithoutIds();
+    EXPECT_EQ(PublishedTable().stamp, 4u);
 }
 
 // Computes one quantity per region and channel and counts the runs; its result images log their deletion.
