@@ -7,17 +7,16 @@
 CApp_QuantificationObsolete::CApp_QuantificationObsolete(int32_t tableDepth) : m_results(tableDepth) {}
 
 void CApp_QuantificationObsolete::Reset() {
-    if (std::unique_ptr<CApp_QuantTable_TableAccess> root = m_results.GetTableAccess()) {
-        for (int i = root->GetChildCount() - 1; i >= 0; --i) {
-            std::unique_ptr<CApp_QuantTable_Access> child = root->GetChild(i);
-            if (auto* table = dynamic_cast<CApp_QuantTable_TableAccess*>(child.get())) {
-                child.release();
-                DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess>(table));
-            }
-        }
-    }
+    DeleteAllTables();
     if (m_hasImage)
         Calculate();
+}
+
+void CApp_QuantificationObsolete::DeleteAllTables() {
+    if (std::unique_ptr<CApp_QuantTable_TableAccess> root = m_results.GetTableAccess()) {
+        for (int i = root->GetChildCount() - 1; i >= 0; --i)
+            DeleteTable(AsTable(root->GetChild(i)));
+    }
 }
 
 void CApp_QuantificationObsolete::Refresh() {
@@ -51,14 +50,18 @@ bool CApp_QuantificationObsolete::DeleteTable(std::unique_ptr<CApp_QuantTable_Ta
     if (table->GetCustomData(image) && image != 0)
         DeleteResultImage(LONG(image));
     if (table->GetLevel() != 0) {
-        for (int i = table->GetChildCount() - 1; i >= 0; --i) {
-            std::unique_ptr<CApp_QuantTable_Access> child = table->GetChild(i);
-            if (auto* subTable = dynamic_cast<CApp_QuantTable_TableAccess*>(child.get())) {
-                child.release();
-                DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess>(subTable));
-            }
-        }
+        for (int i = table->GetChildCount() - 1; i >= 0; --i)
+            DeleteTable(AsTable(table->GetChild(i)));
     }
     CApp_QuantTable_Access::RemoveAndDelete(std::move(table));
     return true;
+}
+
+std::unique_ptr<CApp_QuantTable_TableAccess>
+CApp_QuantificationObsolete::AsTable(std::unique_ptr<CApp_QuantTable_Access> access) {
+    auto* table = dynamic_cast<CApp_QuantTable_TableAccess*>(access.get());
+    if (!table)
+        return nullptr;
+    access.release();
+    return std::unique_ptr<CApp_QuantTable_TableAccess>(table);
 }

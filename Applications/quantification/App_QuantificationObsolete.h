@@ -38,12 +38,18 @@ public:
     // Deletes the table's image, then depth-first those of its sub-tables (children last to first, each
     // removed before its parent), and takes the table out of its parent. False for no table.
     static bool DeleteTable(std::unique_ptr<CApp_QuantTable_TableAccess> table);
+    // The accessor as a table accessor; null for an entry or none.
+    static std::unique_ptr<CApp_QuantTable_TableAccess>
+    AsTable(std::unique_ptr<CApp_QuantTable_Access> access);
 
     void MarkInputChanged() { m_recalculationPending = true; }
     bool IsRecalculationPending() const { return m_recalculationPending; }
     CApp_QuantTable& GetResults() { return m_results; }
 
 protected:
+    // Every top-level table, last to first, with their images.
+    void DeleteAllTables();
+
     LONG m_imageHandle = 0;
     CLSubject m_firstPicture;
     CLSubject m_secondPicture;

@@ -99,3 +99,8 @@ CString CApp_ROISets::MakeUniqueName(const CString& name) const {
             return candidate;
     }
 }
+
+CApp_ROISetManager& GetROISetManager() {
+    static CApp_ROISetManager manager;
+    return manager;
+}

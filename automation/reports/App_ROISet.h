@@ -45,3 +45,13 @@ private:
     int32_t m_number;
     CLSubject m_subject;
 };
+
+// The program-wide index of the ROI sets that applications hand around by id; a set deleted by its
+// owner is dropped when looked up.
+class CApp_ROISetManager : public TCApp_ResourceManager<CApp_ROISet> {
+protected:
+    bool IsValidResource(const CApp_ROISet* set) const override { return CApp_ROISet::IsValid(set); }
+};
+
+// Exists from first use on, for the life of the process.
+CApp_ROISetManager& GetROISetManager();

@@ -1,11 +1,10 @@
 #include "Applications/quantification/App_QuantificationObsolete.h"
+#include "Applications/quantification/tests/QuantificationFixture.h"
 
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_Report.h"
-#include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/QtTestApp.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -46,38 +45,6 @@ public:
 
     bool answer = true;
     std::vector<std::string> calls;
-};
-
-// An image without samples whose deletion is logged under its name.
-class CLoggedImage : public CNDMultiDimImage {
-public:
-    CLoggedImage(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
-    ~CLoggedImage() override { m_log.push_back(m_name); }
-
-private:
-    std::vector<std::string>& m_log;
-    std::string m_name;
-};
-
-// The bus with this thread as the GUI thread, and the image manager.
-template <class Base> class QuantificationFixture : public Base {
-protected:
-    void SetUp() override {
-        Base::SetUp();
-        CLSubscriptionRouter::CreateInstance();
-        platform::GuiQueue::SetMain(m_queue);
-        CApp_ImageManager::CreateInstance();
-    }
-    void TearDown() override {
-        CApp_ImageManager::DestroyInstance();
-        platform::GuiQueue::SetMain(nullptr);
-        CLSubscriptionRouter::DestroyInstance();
-        Base::TearDown();
-    }
-    static CApp_ImageManager& Images() { return *CApp_ImageManager::GetInstance(); }
-
-private:
-    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
 };
 
 class QuantificationTest : public QuantificationFixture<platform::testing::HermeticTest> {

@@ -1,0 +1,12 @@
+#pragma once
+// What a subject parameter holds of an image that an application shows or computes: the image
+// manager's handle of the image and of a second image that belongs to it, such as a result computed
+// from it (0: none).
+
+#include <cstdint>
+
+struct SImageDescription {
+    int32_t firstReference = 0;
+    int32_t secondReference = 0;
+    friend bool operator==(const SImageDescription&, const SImageDescription&) = default;
+};
