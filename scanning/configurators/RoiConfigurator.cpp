@@ -158,7 +158,7 @@ void CRoiConfigurator::AddDefaultAttachments(CROI& roi) const {
     roi.SetAttachment(chaserLines, true);
     if (!m_state.beamSplitter)
         return;
-    CROIAttachmentWelvar welvarLines;
+    CROIAttachmentWELVAR welvarLines;
     const CWelvarConfigurator& welvar = *CWelvarConfigurator::GetInstance();
     std::vector<LONG> active;
     welvar.GetActiveLines(active);
@@ -222,7 +222,7 @@ void CRoiConfigurator::ProgramRoi(CROI& roi, LONG width, LONG height, LONG chase
     points.SetRasterDescriptions(raster);
     CROIAttachmentAOTF aotfLines;
     CROIAttachmentChaserAOTF chaserLines;
-    CROIAttachmentWelvar welvarLines;
+    CROIAttachmentWELVAR welvarLines;
     ReadAttachment(roi, aotfLines);
     ReadAttachment(roi, chaserLines);
     ReadAttachment(roi, welvarLines);
