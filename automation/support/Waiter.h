@@ -1,13 +1,14 @@
 #pragma once
 // Holds a bleach time: waits a duration given in a time unit, and ends at once when its stop flag is
-// set and it is woken. It measures on the monotonic clock, so a change of the wall clock neither
-// stretches nor cuts a wait; between wakes it looks at the stop flag at least every 200 ms.
+// set and it is woken. It measures on the process's wait clock (monotonic, so a change of the wall
+// clock neither stretches nor cuts a wait); between wakes it looks at the stop flag at least every
+// 200 ms.
 
 #include "automation/core/TimeUnit.h"
+#include "platform/WaitClock.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -43,16 +44,14 @@ public:
 
     // A duration of 0 or below ends after one look at the stop flag. Always true.
     bool Wait() {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point end =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(std::min(GetSeconds(), kLongestWait)));
+        platform::WaitClock& clock = platform::WaitClock::Get();
+        const double end = clock.Now() + std::min(GetSeconds(), kLongestWait);
         std::unique_lock lock(m_lock);
         while (!IsStopRequested()) {
-            const Clock::time_point now = Clock::now();
+            const double now = clock.Now();
             if (now >= end)
                 break;
-            m_wake.wait_until(lock, std::min(end, now + kLongestSleep));
+            clock.WaitUntil(lock, m_wake, std::min(end, now + kLongestSleep));
         }
         return true;
     }
@@ -66,7 +65,7 @@ public:
 private:
     // Longer durations (hours counted in 32 bits reach 245,000 years) would overflow the clock.
     static constexpr double kLongestWait = 1e9;
-    static constexpr std::chrono::milliseconds kLongestSleep{200};
+    static constexpr double kLongestSleep = 0.2;
 
     bool IsStopRequested() const { return m_pbStop && m_pbStop->load(); }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
+
 struct SDetectorCondition {
     LONG Channel = 0;
     BYTE Active = 0;
@@ -30,20 +32,48 @@ class CLaserLineSettingArray : public std::vector<SLaserLineSetting> {
 public:
     using std::vector<SLaserLineSetting>::vector;
 
+    // A negative value set changes nothing.
+    void SetValueSet(LONG valueSet);
+    // Both intensities and the double mode to 0; both beam-splitter values to -1 (none) when asked,
+    // else to 0.
+    void ClearIntensities(bool noWelvar);
+    void ClearRoiValues(bool noWelvar);
+    // Exchanges the normal and the ROI intensity, and the normal and the ROI beam-splitter value.
+    void SwapSets();
+    // Copies the normal values onto the ROI values, or the other way.
+    void CopySet(bool toRoi);
+    void CopyNormalToRoi() { CopySet(true); }
+    void CopyRoiToNormal() { CopySet(false); }
+    // Both intensities become the larger of the two, and both beam-splitter values likewise.
+    void MaxSets();
     // Each value becomes value x (1 / divisor) + 0.5, truncated; a divisor of 0 changes nothing.
     void Scale(double divisor);
     // Adds the values of each line's match; a line without one stays.
     void AddMatching(const CLaserLineSettingArray& other);
-    // Empties the list; false unless both hold as many lines and each line of a has a match in b. Each
-    // match whose values differ is appended with a's values minus b's.
-    bool CollectDifference(const CLaserLineSettingArray& a, const CLaserLineSettingArray& b);
     void Copy(const CLaserLineSettingArray& other) { assign(other.begin(), other.end()); }
     bool IsEqual(const CLaserLineSettingArray& other) const { return *this == other; }
+
+    // These empty the list first and answer false unless a and b hold as many lines and every line of
+    // a has a match in b; they stop at the first line of a without one.
+    // Appends b's match of every line whose values differ.
+    bool CollectChanged(const CLaserLineSettingArray& a, const CLaserLineSettingArray& b);
+    // Appends b's match of every line whose values differ, with a's values minus b's.
+    bool CollectDifference(const CLaserLineSettingArray& a, const CLaserLineSettingArray& b);
+    // The match must also have the same value set; appends it with the larger of each value and the
+    // double mode of either.
+    bool CollectMaximum(const CLaserLineSettingArray& a, const CLaserLineSettingArray& b);
+    // 0 unless both hold as many lines; else the pairs of matching lines that both have a wavelength
+    // and an intensity of at least 1.
+    static LONG CountCommonLines(const CLaserLineSettingArray& a, const CLaserLineSettingArray& b);
 };
 
 // Two conditions match when their channel is equal; the two values are high voltage and offset.
 class CDetectorConditionArray : public std::vector<SDetectorCondition> {
 public:
+    // A condition's size in the archive: the layout of 32-bit Windows, padded after Active and after
+    // ReferenceCorrection.
+    static constexpr UINT kArchivedSize = 32;
+
     using std::vector<SDetectorCondition>::vector;
 
     void ClearValues();
@@ -52,6 +82,11 @@ public:
     bool CollectDifference(const CDetectorConditionArray& a, const CDetectorConditionArray& b);
     void Copy(const CDetectorConditionArray& other) { assign(other.begin(), other.end()); }
     bool IsEqual(const CDetectorConditionArray& other) const { return *this == other; }
+
+    // The element count, then each condition field by field. Loading reads condition by condition, so
+    // a count beyond the data ends in CArchiveException (endOfFile) with the list unchanged, never in
+    // an allocation of the count's size.
+    void Serialize(CArchive& archive);
 };
 
 // The conditions taken at one z position, under the z-use mode that the position belongs to.
@@ -74,6 +109,21 @@ public:
     LONG Find(LONG position, LONG zUseMode = kAnyMode) const;
     // Goes before the first entry of a greater position.
     void InsertSorted(SIntensityCompensationInfo entry);
-    // False, changing nothing, for an index outside the list.
+    // False, changing nothing, for an index outside the list; else the entry goes with its lists.
     bool RemoveEntry(LONG index);
+};
+
+// Which shutters a scan opens, merged over the settings it runs.
+struct SShutterUse {
+    BYTE UseVisibleShutter = 0;
+    BYTE UseUVShutter = 0;
+    BYTE UseMPShutter = 0;
+    BYTE UseChaserVisibleShutter = 0;
+    BYTE UseChaserUVShutter = 0;
+
+    void Clear() { *this = SShutterUse{}; }
+    // Sets every flag that the other has set; leaves the rest.
+    void Merge(const SShutterUse& other);
+
+    bool operator==(const SShutterUse&) const = default;
 };

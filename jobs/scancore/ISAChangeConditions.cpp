@@ -3,6 +3,29 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "foundation/LErrorPtr.h"
+#include "scanning/core/WelvarFace.h"
+
+namespace {
+
+constexpr LONG kVisibleAotf = 10;
+
+// Each line with the AOTF of its kind; lines whose kind the instrument lacks are left out.
+template <class Apply> void ForEachPresentLine(const CLaserLineSettingArray& lines, Apply apply) {
+    for (const SLaserLineSetting& line : lines)
+        if (CAotf* aotf = GetAotf(line.AotfKind))
+            apply(*aotf, line);
+}
+
+} // namespace
+
+std::unique_ptr<CNDInterScanActionBase> CISASetHV::Clone() const {
+    return std::make_unique<CISASetHV>(*this);
+}
+
+bool CISASetHV::Execute(void* /*context*/) {
+    return true;
+}
 
 void CISAChangePMTValue::SetDetectorConditions(const CDetectorConditionArray& conditions, bool silent) {
     m_conditions.Copy(conditions);
@@ -26,7 +49,7 @@ bool CISAChangePMTValue::Execute(void* /*context*/) {
     return true;
 }
 
-void CISAChangeSeqAotf::SetLaserLines(const CLaserLineSettingArray& lines, bool silent) {
+void CISALaserLineAction::SetLaserLines(const CLaserLineSettingArray& lines, bool silent) {
     m_lines.Copy(lines);
     m_silent = silent;
 }
@@ -36,12 +59,57 @@ std::unique_ptr<CNDInterScanActionBase> CISAChangeSeqAotf::Clone() const {
 }
 
 bool CISAChangeSeqAotf::Execute(void* /*context*/) {
+    ForEachPresentLine(m_lines, [this](CAotf& aotf, const SLaserLineSetting& line) {
+        aotf.SetLaserLineIntensity(line.LineIndex, line.Intensity, !m_silent, line.ValueSet);
+        aotf.SetLowIntensity(line.LineIndex, line.RoiIntensity, !m_silent);
+    });
+    return true;
+}
+
+std::unique_ptr<CNDInterScanActionBase> CISAChangeSeqHighAotf::Clone() const {
+    return std::make_unique<CISAChangeSeqHighAotf>(*this);
+}
+
+bool CISAChangeSeqHighAotf::Execute(void* /*context*/) {
+    ForEachPresentLine(m_lines, [this](CAotf& aotf, const SLaserLineSetting& line) {
+        aotf.SetLaserLineIntensity(line.LineIndex, line.Intensity, !m_silent, line.ValueSet);
+    });
+    return true;
+}
+
+std::unique_ptr<CNDInterScanActionBase> CISAChangeAotfLowValue::Clone() const {
+    return std::make_unique<CISAChangeAotfLowValue>(*this);
+}
+
+bool CISAChangeAotfLowValue::Execute(void* /*context*/) {
+    CWelvarFace* welvar = m_alsoWelvar ? CWelvarFace::GetActive() : nullptr;
+    ForEachPresentLine(m_lines, [&](CAotf& aotf, const SLaserLineSetting& line) {
+        aotf.SetLowIntensity(line.LineIndex, line.RoiIntensity, !m_silent);
+        if (welvar && line.RoiWelvarValue > 0)
+            welvar->SetLowIntensity(line.Wavelength, line.RoiWelvarValue);
+    });
+    return true;
+}
+
+std::unique_ptr<CNDInterScanActionBase> CISAChangeWelvarValue::Clone() const {
+    return std::make_unique<CISAChangeWelvarValue>(*this);
+}
+
+bool CISAChangeWelvarValue::Execute(void* /*context*/) {
+    CWelvarFace* welvar = CWelvarFace::GetActive();
+    if (!welvar)
+        return true;
     for (const SLaserLineSetting& line : m_lines) {
-        CAotf* aotf = GetAotf(line.AotfKind);
-        if (!aotf)
+        if (line.AotfKind != kVisibleAotf)
             continue;
-        aotf->SetLaserLineIntensity(line.LineIndex, line.Intensity, !m_silent, line.ValueSet);
-        aotf->SetLowIntensity(line.LineIndex, line.RoiIntensity, !m_silent);
+        // The error is already in the message log; the other lines still follow.
+        try {
+            if (line.RoiWelvarValue >= 0)
+                welvar->SetLowIntensity(line.Wavelength, line.RoiWelvarValue);
+            if (line.WelvarValue >= 0)
+                welvar->SetIntensity(line.Wavelength, line.WelvarValue);
+        } catch (const CLErrorPtr&) {
+        }
     }
     return true;
 }

@@ -4,13 +4,21 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DeviceAccess.h"
 #include "imagemodel/NDGenericCoordinate.h"
+#include "platform/WaitClock.h"
+#include "scanning/core/InterScanSettingsFace.h"
 #include "scanning/core/SeriesTimingFace.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 
 namespace {
 
+// The period action looks at the stop at least this often.
+constexpr double kLongestSleep = 0.1;
+
+// Without a coordinate (a series run without one) the position counts as a later one.
 bool IsFirstPosition(const void* context) {
     const auto* coordinate = static_cast<const CNDGenericCoordinate*>(context);
     if (!coordinate)
@@ -21,12 +29,15 @@ bool IsFirstPosition(const void* context) {
     return true;
 }
 
-// True when a stop ended the wait.
+// True when a stop of the scan ended the wait; without an engine nothing can stop it.
 bool WaitSeconds(double seconds) {
     if (CSeriesTimingFace* engine = CSeriesTimingFace::GetInstance())
         return engine->WaitForStop(seconds);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    return false;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::unique_lock held(lock);
+    return platform::WaitUntilOrStopped(held, wake, platform::WaitClock::Get().Now() + seconds,
+                                        [] { return false; });
 }
 
 double RegulationSeconds(const CAotf& splitter) {
@@ -54,7 +65,7 @@ void CSysTimeRefCount::Advance(const CLTime& period) {
 }
 
 CLTime CSysTimeRefCount::Now() {
-    return CLTime(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return CLTime(platform::WaitClock::Get().Now());
 }
 
 CSysTimeRef::CSysTimeRef(CSysTimeRefCount* time) : m_time(time) {
@@ -125,9 +136,42 @@ bool CISATPeriode::Execute(void* context) {
         if (now >= due)
             break;
         waited = true;
-        if (WaitSeconds(due - now))
+        if (WaitSeconds(std::min(due - now, kLongestSleep)))
             break;
     }
     time->Advance(period);
+    return true;
+}
+
+void CISAPause::SetPause(const SYSTEMTIME& time) {
+    m_time = time;
+    const int64_t milliseconds =
+        ((int64_t(time.wHour) * 60 + time.wMinute) * 60 + time.wSecond) * 1000 + time.wMilliseconds;
+    m_pause = LONG(std::min<int64_t>(m_pause + milliseconds, std::numeric_limits<LONG>::max()));
+}
+
+std::unique_ptr<CNDInterScanActionBase> CISAPause::Clone() const {
+    return std::make_unique<CISAPause>(*this);
+}
+
+bool CISAPause::Execute(void* context) {
+    if (IsFirstPosition(context))
+        return false;
+    if (m_pause != 0)
+        WaitSeconds(m_pause * 0.001);
+    return true;
+}
+
+std::unique_ptr<CNDInterScanActionBase> CISASetTPeriode::Clone() const {
+    return std::make_unique<CISASetTPeriode>(*this);
+}
+
+bool CISASetTPeriode::Execute(void* /*context*/) {
+    if (CInterScanSettingsFace* settings = CInterScanSettingsFace::GetInstance()) {
+        SYSTEMTIME period = m_period;
+        SYSTEMTIME total = m_total;
+        LONG count = std::max<LONG>(m_count, 1);
+        settings->SetTimePeriod(period, count, total, m_mode);
+    }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The time base of a series and the two actions that keep it: a synchronisation that starts the clock
 // and a period action at the start of every later time point that waits for the due time and moves it
-// on by one period.
+// on by one period; a plain pause, and the change of the time series' timing. Their times are on the
+// process's wait clock, and every wait ends at once when the scan engine stops.
 
 #include "foundation/LTime.h"
 #include "foundation/RefCount.h"
@@ -10,14 +11,14 @@
 
 #include <mutex>
 
-// The due time of the next time point, on the monotonic clock, shared by one synchronisation and the
+// The due time of the next time point, on the wait clock, shared by one synchronisation and the
 // period actions after it; it deletes itself with its last reference.
 class CSysTimeRefCount : public CSelfDestruct {
 public:
     CLTime GetTime() const;
     void SetTime(const CLTime& time);
     void Advance(const CLTime& period);
-    // Seconds on the monotonic clock.
+    // Seconds on the wait clock.
     static CLTime Now();
 
 private:
@@ -73,4 +74,33 @@ private:
     SYSTEMTIME m_period{};
     SYSTEMTIME m_step{};
     CSysTimeRef m_time;
+};
+
+class CISAPause : public CNDInterScanActionBase {
+public:
+    // Adds the time's hours, minutes, seconds and milliseconds to the pause.
+    void SetPause(const SYSTEMTIME& time);
+    std::unique_ptr<CNDInterScanActionBase> Clone() const override;
+    // Nothing, and false, at the first position of the series; else waits the pause.
+    bool Execute(void* context) override;
+    LONG GetPauseMilliseconds() const { return m_pause; }
+
+private:
+    SYSTEMTIME m_time{};
+    LONG m_pause = 0;
+};
+
+// Sets the time series' period, count and total through the scan settings; its values come only with
+// a copy.
+class CISASetTPeriode : public CNDInterScanActionBase {
+public:
+    std::unique_ptr<CNDInterScanActionBase> Clone() const override;
+    // The mode says which value the scan settings derive (1 the period, 2 the count, 3 the total).
+    bool Execute(void* context) override;
+
+private:
+    SYSTEMTIME m_period{};
+    LONG m_count = 0;
+    SYSTEMTIME m_total{};
+    LONG m_mode = 0;
 };

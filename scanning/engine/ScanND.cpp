@@ -8,6 +8,7 @@
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/UiHooks.h"
+#include "platform/WaitClock.h"
 #include "scanning/engine/EngineThread.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
@@ -173,9 +174,9 @@ bool CScanND::StopScan(bool keepData) {
 }
 
 bool CScanND::WaitForStop(double seconds) {
+    const double until = platform::WaitClock::Get().Now() + std::max(seconds, 0.0);
     std::unique_lock lock(m_stopLock);
-    return m_stopWake.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)),
-                               [this] { return m_stop.load(); });
+    return platform::WaitUntilOrStopped(lock, m_stopWake, until, [this] { return m_stop.load(); });
 }
 
 void CScanND::ClearStopFlag() {

@@ -31,7 +31,11 @@ const wchar_t* const kSecondCrystal = L"bSecondCrystal";
 
 CWelvarConfigurator* CWelvarConfigurator::GetInstance() {
     // Kept for the life of the program: the crystal lines subscribe while the bus exists.
-    static CWelvarConfigurator* instance = new CWelvarConfigurator;
+    static CWelvarConfigurator* instance = [] {
+        auto* configurator = new CWelvarConfigurator;
+        CWelvarFace::Register(configurator);
+        return configurator;
+    }();
     return instance;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/classlib/CString.h"
 #include "scanning/core/LineMux.h"
 #include "scanning/core/WelvarConfiguratorBase.h"
+#include "scanning/core/WelvarFace.h"
 #include "scanning/lowlevel/CrystalLines.h"
 #include "scanning/lowlevel/WelvarCrystals.h"
 
@@ -19,7 +20,7 @@ class CSequentialInterface;
 class TM_HW_Aotf;
 class TM_SCN_SequentialModeOff;
 
-class CWelvarConfigurator : public CWelvarConfiguratorBase, public CLPublisher {
+class CWelvarConfigurator : public CWelvarConfiguratorBase, public CLPublisher, public CWelvarFace {
 public:
     static CWelvarConfigurator* GetInstance();
 
@@ -28,7 +29,7 @@ public:
     // Binds the beam splitter; without one the configurator stays uninitialised and answers defaults.
     void Initialize();
     void DeInitialize();
-    bool IsInitialized() const { return IsReady(); }
+    bool IsInitialized() const override { return IsReady(); }
 
     // Ascending; always true.
     bool GetActiveLines(std::vector<LONG>& lines) const;
@@ -36,10 +37,10 @@ public:
     // Left unchanged without a beam splitter.
     void GetIntensityUnit(CString& unit) const;
     // 0x20005210 for a line without configuration.
-    bool SetIntensity(LONG line, LONG intensity) { return m_lines.SetIntensity(line, intensity); }
-    LONG GetIntensity(LONG line) const { return m_lines.GetIntensity(line); }
-    bool SetLowIntensity(LONG line, LONG intensity) { return m_lines.SetLowIntensity(line, intensity); }
-    LONG GetLowIntensity(LONG line) const { return m_lines.GetLowIntensity(line); }
+    bool SetIntensity(LONG line, LONG intensity) override { return m_lines.SetIntensity(line, intensity); }
+    LONG GetIntensity(LONG line) const override { return m_lines.GetIntensity(line); }
+    bool SetLowIntensity(LONG line, LONG intensity) override { return m_lines.SetLowIntensity(line, intensity); }
+    LONG GetLowIntensity(LONG line) const override { return m_lines.GetLowIntensity(line); }
     // 0 and 4095 without a beam splitter.
     LONG GetIntensityDevMin() const;
     LONG GetIntensityDevMax() const;
@@ -51,7 +52,7 @@ public:
     LONG PhysicalToDevIntensity(double physical) const;
     // 0x20005220 when no channel is free for double mode; the line stays single.
     bool SetDoubleMode(LONG line, bool on) { return m_lines.SetDoubleMode(line, on); }
-    bool IsDoubleMode(LONG line) const { return m_lines.IsDoubleMode(line); }
+    bool IsDoubleMode(LONG line) const override { return m_lines.IsDoubleMode(line); }
     bool HasFreeChannels() const { return !m_pool.IsEmpty(); }
     // 0x20005221 without a beam splitter; publishes the selection also when nothing changed.
     void SetSecondCrystal(bool second, bool flag);

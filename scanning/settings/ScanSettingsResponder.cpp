@@ -174,6 +174,7 @@ void CScanSettingsResponder::Initialize() {
     m_xyStageConfigurator->BindStage();
     m_initialized = true;
     CScanSettingsFace::Register(this);
+    CInterScanSettingsFace::Register(this);
 
     m_stand = GetMicroscopeStand();
     UpdateObjective();
@@ -221,6 +222,8 @@ void CScanSettingsResponder::Shutdown() {
     m_initialized = false;
     if (CScanSettingsFace::GetInstance() == this)
         CScanSettingsFace::Register(nullptr);
+    if (CInterScanSettingsFace::GetInstance() == this)
+        CInterScanSettingsFace::Register(nullptr);
 }
 
 CInstrumentSettingsMask& CScanSettingsResponder::GetSequentialMask(LONG mode) {
@@ -499,4 +502,12 @@ void CScanSettingsResponder::OnMessage(CLSubscriptive* message) {
         m_stand = stand->GetStand();
         UpdateObjective();
     }
+}
+
+bool CScanSettingsResponder::SetRoiScanFlag(bool on) {
+    return GetRoiInterface().SetRoiScanFlag(on);
+}
+
+void CScanSettingsResponder::SetRoiHoldMark(bool hold) {
+    GetRoiInterface().SetHoldMark(hold);
 }

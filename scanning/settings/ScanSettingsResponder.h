@@ -22,6 +22,7 @@
 #include "jobs/core/ScanModes.h"
 #include "platform/wintypes.h"
 #include "render3d/core/LutIdentifier.h"
+#include "scanning/core/InterScanSettingsFace.h"
 #include "scanning/core/ScanSettingsFace.h"
 #include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
@@ -59,7 +60,10 @@ class CZoomInConfigurator;
 class CZoomInInterface;
 class CZoomRoiConfigurator;
 
-class CScanSettingsResponder : public CLPublisher, public CLSubscriber, public CScanSettingsFace {
+class CScanSettingsResponder : public CLPublisher,
+                               public CLSubscriber,
+                               public CScanSettingsFace,
+                               public CInterScanSettingsFace {
 public:
     // Scan kinds: what the next scan is, as the jobs set it.
     static constexpr LONG kContinuous = 1;
@@ -204,7 +208,7 @@ public:
     void GetScanFormat(LONG& width, LONG& height) const;
     bool IsSquareFormat() const;
     void FitFormatToMode();
-    void SetScanSize(LONG width, LONG height);
+    void SetScanSize(LONG width, LONG height) override;
     LONG GetScanBits() const;
     LONG GetBitDepth() const { return GetScanBits(); }
     LONG GetBytesPerPixel() const;
@@ -242,6 +246,8 @@ public:
     CSequentialInterface& GetSequentialInterface() const { return *m_sequentialInterface; }
     CSequentialConfigurator& GetSequentialConfigurator() const { return *m_sequentialConfigurator; }
     CRoiInterface& GetRoiInterface() const { return *m_roiInterface; }
+    bool SetRoiScanFlag(bool on) override;
+    void SetRoiHoldMark(bool hold) override;
     CZoomInInterface& GetZoomInInterface() const { return *m_zoomInInterface; }
     CLutInterface& GetLutInterface() const { return *m_lutInterface; }
     CBurstInterface& GetBurstInterface() const { return *m_burstInterface; }
@@ -423,7 +429,7 @@ public:
     // Time series. Entry mode 1 derives the period from the count and the total, 2 the count, 3 the
     // total, each written back into the caller's record; the period never falls below what the scan
     // needs. A count below 1 becomes 1.
-    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode);
+    void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode) override;
     void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total);
     CLTime PeriodFromTotal(LONG count, const SYSTEMTIME& total);
     // The period record may be raised on the way.

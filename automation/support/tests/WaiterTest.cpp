@@ -1,6 +1,7 @@
 #include "automation/support/Waiter.h"
 
 #include "automation/support/tests/WaitInThread.h"
+#include "platform/testing/VirtualWaitClock.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,27 @@ TEST(WaiterTest, AStopEndsALongWaitAtOnceAndIsSeenWithinTheSleepSliceUnwoken) {
         EXPECT_TRUE(waiter.Wait());
         EXPECT_LT(Elapsed(start), milliseconds(100));
     }
+}
+
+TEST(WaiterTest, AWaitGoesByTheProcesssClockInSlicesThatLookAtTheStop) {
+    platform::testing::VirtualWaitClock clock;
+    CWaiter<double> waiter;
+    waiter.Set(1.5, eSecond);
+    const double start = clock.Now();
+    EXPECT_TRUE(waiter.Wait());
+    EXPECT_DOUBLE_EQ(clock.Now(), start + 1.5);
+    const std::vector<double> waits = clock.Waits();
+    ASSERT_EQ(waits.size(), 8u);
+    EXPECT_NEAR(waits.front(), 0.2, 1e-9);
+    EXPECT_NEAR(waits.back(), 0.1, 1e-9);
+
+    // A stop set during a slice ends the wait after it.
+    std::atomic<bool> stop{false};
+    waiter.SetStopFlag(&stop);
+    clock.ClearWaits();
+    clock.onWait = [&stop](double) { stop = true; };
+    EXPECT_TRUE(waiter.Wait());
+    EXPECT_EQ(clock.Waits().size(), 1u);
 }
 
 } // namespace

@@ -92,8 +92,9 @@ TEST_F(ISATimingTest, AStopEndsTheWaitAndTheClockStillMovesOn) {
     CISATPeriode period = Period(10, 3600);
     const double due = time->GetTime().GetSeconds();
     EXPECT_TRUE(period.Execute(&second));
+    // The engine is asked for one slice of the wait, which the stop ends.
     ASSERT_EQ(engine.waits.size(), 1u);
-    EXPECT_GT(engine.waits[0], 3500);
+    EXPECT_DOUBLE_EQ(engine.waits[0], 0.1);
     EXPECT_EQ(engine.late, 0);
     EXPECT_DOUBLE_EQ(time->GetTime().GetSeconds(), due + 10);
 }
