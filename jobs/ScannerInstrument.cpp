@@ -7,6 +7,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "jobs/scancore/ISAChangeConditions.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
@@ -267,13 +268,11 @@ std::vector<SVirtualAOTF> CScannerInstrument::GetAotfs() const {
 }
 
 void CScannerInstrument::ApplyAotf(const SVirtualAOTF& aotf) {
-    CAotf* device = ::GetAotf(aotf.Kind);
-    if (!device)
+    if (!::GetAotf(aotf.Kind))
         return;
-    for (const SLaserLineSetting& line : aotf.Lines) {
-        device->SetLaserLineIntensity(line.LineIndex, line.Intensity, true, 0);
-        device->SetLowIntensity(line.LineIndex, line.RoiIntensity, true);
-    }
+    CISAChangeSeqAotf change;
+    change.SetLaserLines(aotf.Lines, false);
+    change.Execute(nullptr);
 }
 
 bool CScannerInstrument::AreAotfsReady() const {

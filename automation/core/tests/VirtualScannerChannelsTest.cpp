@@ -157,8 +157,13 @@ TEST_F(VirtualScannerChannelsTest, LinesWithoutAChannelOrUnknownWavelengthsChang
     EXPECT_FALSE(record->SetReflection(999));
     EXPECT_EQ(record->GetWelvarValue(999), -1);
     EXPECT_FALSE(record->IsChanged());
+    // A value that is set is one that apply writes.
     EXPECT_TRUE(record->SetWelvarValue(514, 321));
     EXPECT_EQ(record->GetWelvarValue(514), 321);
+    EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eVirtualAotfs));
+    instrument.log.clear();
+    record->ApplyChanged(true);
+    EXPECT_EQ(instrument.log, (std::vector<std::string>{"aotf:10", "welvar:488", "welvar:514", "crystal"}));
 }
 
 TEST_F(VirtualScannerChannelsTest, TheSecondCrystalIsStoredWithoutAFlagAndAnnounced) {
