@@ -5,6 +5,7 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ShellIdleHooks.h"
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/support/BleachMessages.h"
 #include "devices/logical/DetectionUnit.h"
@@ -241,7 +242,7 @@ void CModelScanner::WaitForScanEnd() {
 }
 
 bool CModelScanner::SelectVirtualSettings(DWORD recordId) {
-    if (!m_store || m_store->GetCurrentNumber() == recordId)
+    if (!m_store || m_store->GetCurrentId() == recordId)
         return false;
     return m_store->SetCurrent(recordId);
 }

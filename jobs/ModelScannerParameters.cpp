@@ -3,6 +3,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"

@@ -1,5 +1,7 @@
 #include "automation/core/VirtualScannerSettingsStore.h"
 
+#include "automation/core/VirtualScannerSettings.h"
+
 #include <atomic>
 
 namespace {
@@ -26,6 +28,20 @@ CVirtualScannerSettingsStore* CVirtualScannerSettingsStore::GetInstance() {
     return s_instance;
 }
 
+DWORD CVirtualScannerSettingsStore::Create() {
+    std::lock_guard lock(m_Lock);
+    const DWORD number = m_nextNumber++;
+    auto* record = new CVirtualScannerSettings(number);
+    try {
+        record->CaptureFromHardware(true);
+    } catch (...) {
+        record->Release();
+        throw;
+    }
+    m_Records.emplace(number, record);
+    return number;
+}
+
 DWORD CVirtualScannerSettingsStore::Add(CVirtualScannerSettings* record) {
     if (!record)
         return 0;
@@ -38,19 +54,17 @@ DWORD CVirtualScannerSettingsStore::Add(CVirtualScannerSettings* record) {
 bool CVirtualScannerSettingsStore::Remove(DWORD number) {
     std::lock_guard lock(m_Lock);
     const auto found = m_Records.find(number);
-    if (found == m_Records.end())
+    if (number == 0 || number == m_nCurrent || found == m_Records.end())
         return false;
     found->second->Release();
     m_Records.erase(found);
-    if (m_nCurrent == number)
-        m_nCurrent = 0;
     return true;
 }
 
 CVirtualScannerSettings* CVirtualScannerSettingsStore::GetAt(DWORD number) const {
     std::lock_guard lock(m_Lock);
     const auto found = m_Records.find(number);
-    if (found == m_Records.end())
+    if (found == m_Records.end() || !CLValidObject<1>::IsValidChecked(found->second))
         return nullptr;
     found->second->AddRef();
     return found->second;
@@ -69,7 +83,7 @@ bool CVirtualScannerSettingsStore::SetCurrent(DWORD number) {
     return true;
 }
 
-DWORD CVirtualScannerSettingsStore::GetCurrentNumber() const {
+DWORD CVirtualScannerSettingsStore::GetCurrentId() const {
     std::lock_guard lock(m_Lock);
     return m_nCurrent;
 }
@@ -77,6 +91,26 @@ DWORD CVirtualScannerSettingsStore::GetCurrentNumber() const {
 size_t CVirtualScannerSettingsStore::GetCount() const {
     std::lock_guard lock(m_Lock);
     return m_Records.size();
+}
+
+void CVirtualScannerSettingsStore::GetIds(std::vector<DWORD>& ids) const {
+    std::lock_guard lock(m_Lock);
+    ids.clear();
+    for (const auto& entry : m_Records)
+        ids.push_back(entry.first);
+}
+
+void CVirtualScannerSettingsStore::ClaimTriggerIn(DWORD number) {
+    std::lock_guard lock(m_Lock);
+    CVirtualScannerSettings* claimer = GetAt(number);
+    if (!claimer)
+        return;
+    const LONG line = claimer->GetTriggerIn();
+    if (line != -1)
+        for (const auto& [other, record] : m_Records)
+            if (other != number && record->GetTriggerIn() == line)
+                record->SetTriggerIn(-1);
+    claimer->Release();
 }
 
 void CVirtualScannerSettingsStore::SetTriggerLists(CScanCtrlUnit* unit, std::vector<ETriggerQualifier> inputs,

@@ -3,7 +3,7 @@
 // current, and the scan controller's trigger inputs and outputs. The application object makes it
 // before its models and deletes it after them.
 
-#include "automation/core/VirtualScannerSettings.h"
+#include "automation/core/TriggerQualifier.h"
 #include "platform/wintypes.h"
 
 #include <map>
@@ -11,19 +11,7 @@
 #include <vector>
 
 class CScanCtrlUnit;
-
-// The scan controller's trigger lines: inputs 0 to 3, outputs 4 to 7.
-enum ETriggerQualifier : int32_t {
-    eNoTrigger = -1,
-    eInTrigger1 = 0,
-    eInTrigger2 = 1,
-    eInTrigger3 = 2,
-    eInTrigger4 = 3,
-    eOutTrigger1 = 4,
-    eOutTrigger2 = 5,
-    eOutTrigger3 = 6,
-    eOutTrigger4 = 7,
-};
+class CVirtualScannerSettings;
 
 class CVirtualScannerSettingsStore {
 public:
@@ -38,16 +26,24 @@ public:
     // Null before the application object has made the store and after it has deleted it.
     static CVirtualScannerSettingsStore* GetInstance();
 
-    // Takes over the caller's reference and gives the record's number.
+    // A new record, numbered from 1 and never reusing a number, captured from the instrument with its
+    // flags cleared. A failing capture adds nothing and passes its error on.
+    DWORD Create();
+    // Takes over the caller's reference of a record made elsewhere and gives it the next number.
     DWORD Add(CVirtualScannerSettings* record);
+    // False for 0, the current record and a number without a record; a record still held lives on.
     bool Remove(DWORD number);
-    // A new reference for the caller to release, or null.
+    // A new reference for the caller to release; null for a number without a valid record.
     CVirtualScannerSettings* GetAt(DWORD number) const;
     CVirtualScannerSettings* GetCurrent() const;
-    // False for a number without a record; 0 clears the current record.
+    // False, the current record kept, for a number without a record; 0 clears the current record.
     bool SetCurrent(DWORD number);
-    DWORD GetCurrentNumber() const;
+    DWORD GetCurrentId() const;
     size_t GetCount() const;
+    // Every number, in ascending order, replacing the array's content.
+    void GetIds(std::vector<DWORD>& ids) const;
+    // Takes the record's trigger input from every other record that uses the same one.
+    void ClaimTriggerIn(DWORD number);
 
     bool AreTriggerListsFilled() const { return m_bTriggerListsFilled; }
     void SetTriggerLists(CScanCtrlUnit* unit, std::vector<ETriggerQualifier> inputs,

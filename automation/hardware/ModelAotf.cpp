@@ -6,7 +6,7 @@
 IMPLEMENT_DYNAMIC(CModelAotf, CModel)
 
 template <class T, class Body> T CModelAotf::OnDevice(T neutral, Body&& body) const {
-    return m_pDevice && !m_virtualMode.IsVirtual() ? body(*m_pDevice) : neutral;
+    return m_pDevice ? body(*m_pDevice) : neutral;
 }
 
 void CModelAotf::BindDevice(LONG kind) {
@@ -31,14 +31,27 @@ LONG CModelAotf::GetLaserLineWavelength(LONG line) {
 }
 
 LONG CModelAotf::GetLaserLineIntensity(LONG line, LONG valueSet) {
+    LONG value = 0;
+    if (m_virtualMode.OnRecord(value, LONG(0), [&](CVirtualScannerSettings& record) {
+            return record.GetLaserLineIntensity(m_nKind, line, valueSet);
+        }))
+        return value;
     return OnDevice(LONG(0), [&](CAotf& aotf) { return aotf.GetLaserLineIntensity(line, valueSet); });
 }
 
 LONG CModelAotf::GetLaserLineLowIntensity(LONG line) {
+    LONG value = 0;
+    if (m_virtualMode.OnRecord(value, LONG(0), [&](CVirtualScannerSettings& record) {
+            return record.GetLaserLineRoiIntensity(m_nKind, line);
+        }))
+        return value;
     return OnDevice(LONG(0), [&](CAotf& aotf) { return aotf.GetLaserLineLowValue(line); });
 }
 
 void CModelAotf::SetLaserLineIntensity(LONG line, LONG value, bool publish, LONG valueSet) {
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetLaserLineIntensity(m_nKind, line, value); }))
+        return;
     OnDevice(false, [&](CAotf& aotf) {
         aotf.SetLaserLineIntensity(line, value, publish, valueSet);
         return true;
@@ -46,10 +59,17 @@ void CModelAotf::SetLaserLineIntensity(LONG line, LONG value, bool publish, LONG
 }
 
 void CModelAotf::SetLaserLineLowIntensity(LONG line, LONG value, bool publish) {
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetLaserLineRoiIntensity(m_nKind, line, value); }))
+        return;
     OnDevice(false, [&](CAotf& aotf) {
         aotf.SetLowIntensity(line, value, publish);
         return true;
     });
+}
+
+COLORREF CModelAotf::GetLaserLineColour(LONG wavelength) const {
+    return m_pDevice ? CAotf::GetLineColour(wavelength) : 0;
 }
 
 double CModelAotf::DevToPhysicalIntensity(LONG value) {

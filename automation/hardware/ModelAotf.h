@@ -2,8 +2,9 @@
 // The model of one AOTF of the scan head: the hardware model binds it to the AOTF of a kind when the
 // hardware comes up, and the settings model and the hardware model's members reach the laser lines
 // through it. Without a bound device every operation answers 0, 0.0 or the empty text and setters do
-// nothing. In virtual mode the laser-line values belong to the current virtual record, which holds no
-// AOTF lines yet: they read 0 and writes go nowhere, so the hardware is never driven meanwhile.
+// nothing. In virtual mode the laser-line intensities belong to the line of the model's kind in the
+// store's current record: without a record they read 0 and writes go nowhere, so the hardware is never
+// driven meanwhile.
 
 #include "automation/core/AotfModelFace.h"
 #include "automation/core/Model.h"
@@ -35,6 +36,8 @@ public:
     LONG GetLaserLineLowIntensity(LONG line) override;
     void SetLaserLineIntensity(LONG line, LONG value, bool publish, LONG valueSet) override;
     void SetLaserLineLowIntensity(LONG line, LONG value, bool publish) override;
+    // The display colour of a wavelength; 0 without a device.
+    COLORREF GetLaserLineColour(LONG wavelength) const;
     double DevToPhysicalIntensity(LONG value) override;
     LONG PhysicalToDevIntensity(double value) override;
     double GetIntensityMin() override;
@@ -43,7 +46,7 @@ public:
     CString GetWavelengthUnit() override;
 
 private:
-    // The device's answer in real mode; the neutral value without a device or in virtual mode.
+    // The device's answer; the neutral value without a device.
     template <class T, class Body> T OnDevice(T neutral, Body&& body) const;
 
     LONG m_nKind = 0;

@@ -181,14 +181,15 @@ void CModelSettings::SetLowLaserLineIntensity(LONG qualifier, LONG line, LONG in
 }
 
 void CModelSettings::SetFilter(LONG kind, LONG slot) {
-    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetFilterIndex(kind, slot); }))
+    if (m_virtualMode.OnRecord(
+            [&](CVirtualScannerSettings& record) { record.SetFilterPosition(kind, slot); }))
         return;
     if (!Wheel(kind).SetPosition(slot))
         Throw(E_AL_WRONGFILTER, __LINE__);
 }
 
 void CModelSettings::SetFilterName(LONG kind, const CString& name) {
-    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetFilterName(kind, name); }))
+    if (m_virtualMode.OnRecord([&](CVirtualScannerSettings& record) { record.SetFilterByName(kind, name); }))
         return;
     if (!Wheel(kind).SelectFilterByName(name))
         Throw(E_AL_WRONGFILTER, __LINE__);
@@ -196,8 +197,8 @@ void CModelSettings::SetFilterName(LONG kind, const CString& name) {
 
 LONG CModelSettings::GetFilter(LONG kind) const {
     LONG slot = 0;
-    if (m_virtualMode.OnRecord(slot, LONG(0),
-                               [&](CVirtualScannerSettings& record) { return record.GetFilterIndex(kind); }))
+    if (m_virtualMode.OnRecord(
+            slot, LONG(0), [&](CVirtualScannerSettings& record) { return record.GetFilterPosition(kind); }))
         return slot;
     return Wheel(kind).GetPosition();
 }
@@ -211,26 +212,15 @@ CString CModelSettings::GetFilterName(LONG kind) const {
 }
 
 void CModelSettings::GetFilterNames(LONG kind, std::vector<CString>& names) const {
-    names.clear();
     const CFilterWheel* wheel = GetFilterWheel(kind);
-    if (!wheel)
-        return;
-    ForEachChildOf<CFilterSlot>(*wheel, [&](CFilterSlot& slot) {
-        if (const auto* filter = dynamic_cast<const CFilter*>(slot.GetEntry())) {
-            names.push_back(filter->GetName());
-        } else {
-            CString empty;
-            empty.Format(L"Empty (slot %d)", int(names.size() + 1));
-            names.push_back(empty);
-        }
-    });
+    names = wheel ? GetFilterSlotNames(*wheel) : std::vector<CString>();
 }
 
 double CModelSettings::GetFilterSpectrum(LONG kind) const {
     if (m_virtualMode.IsVirtual()) {
         std::optional<LONG> position;
         m_virtualMode.OnRecord(
-            [&](CVirtualScannerSettings& record) { position = record.GetSpectrumPosition(kind); });
+            [&](CVirtualScannerSettings& record) { position = record.GetFilterSpectrum(kind); });
         return position ? Wheel(kind).DevToPhysicalAngle(*position) : -1.0;
     }
     CFilterWheel& wheel = Wheel(kind);
@@ -242,7 +232,7 @@ void CModelSettings::SetFilterSpectrum(LONG kind, double degrees) {
     if (m_virtualMode.IsVirtual()) {
         const LONG position = wheel.PhysicalToDevAngle(degrees);
         m_virtualMode.OnRecord(
-            [&](CVirtualScannerSettings& record) { record.SetSpectrumPosition(kind, position); });
+            [&](CVirtualScannerSettings& record) { record.SetFilterSpectrum(kind, position); });
         return;
     }
     if (degrees < wheel.GetAngleMin() || degrees > wheel.GetAngleMax())
@@ -261,7 +251,7 @@ double CModelSettings::GetFilterSpectrumMax(LONG kind) const {
 LONG CModelSettings::GetFilterSpectrumPosition(LONG kind) const {
     LONG position = 0;
     if (m_virtualMode.OnRecord(position, LONG(0), [&](CVirtualScannerSettings& record) {
-            return record.GetSpectrumPosition(kind);
+            return record.GetFilterSpectrum(kind);
         }))
         return position;
     return Wheel(kind).GetAngle();
@@ -269,7 +259,7 @@ LONG CModelSettings::GetFilterSpectrumPosition(LONG kind) const {
 
 void CModelSettings::SetFilterSpectrumPosition(LONG kind, LONG position) {
     if (m_virtualMode.OnRecord(
-            [&](CVirtualScannerSettings& record) { record.SetSpectrumPosition(kind, position); }))
+            [&](CVirtualScannerSettings& record) { record.SetFilterSpectrum(kind, position); }))
         return;
     CFilterWheel& wheel = Wheel(kind);
     if (position < wheel.GetAngleDevMin() || position > wheel.GetAngleDevMax())
@@ -304,7 +294,7 @@ CString CModelSettings::GetFilterWheelText(LONG kind) const {
 bool CModelSettings::IsForcedMovePending(LONG kind) const {
     bool pending = false;
     if (m_virtualMode.OnRecord(pending, false, [&](CVirtualScannerSettings& record) {
-            return record.IsForcedMovePending(kind);
+            return record.IsFilterSpectrumMode(kind);
         }))
         return pending;
     const CFilterWheel* wheel = GetFilterWheel(kind);

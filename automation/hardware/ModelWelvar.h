@@ -1,13 +1,15 @@
 #pragma once
 // The automation object "Welvar" of the acousto-optical beam splitter. Its operations go to the scan
-// settings' beam-splitter interface; the hardware model makes it with the virtual settings store, binds
-// and releases the beam splitter through it and switches its mode with the other sub-models.
+// settings' beam-splitter interface, or in virtual mode to the store's current record (neutral answers
+// without one); the hardware model makes it with the virtual settings store, binds and releases the beam
+// splitter through it and switches its mode with the other sub-models. Of the automation members only
+// SetLaserLineIntensity follows the virtual mode; the others always address the interface.
 
 #include "automation/core/Model.h"
 #include "automation/hardware/VirtualMode.h"
 #include "automation/hardware/WelvarInterface.h"
 
-#include <vector>
+#include "jobs/core/WelvarChannelPool.h"
 
 class CModelWelvar : public CModelWith<Welvar> {
     DECLARE_DYNAMIC(CModelWelvar)
@@ -24,13 +26,15 @@ public:
     LONG GetChannelCount() const;
     double DevToPhysicalIntensity(LONG dev) const;
     LONG PhysicalToDevIntensity(double physical) const;
-    bool GetAssignedWavelengths(std::vector<LONG>& wavelengths) const;
+    bool GetAssignedWavelengths(CLaserVector& wavelengths) const;
     bool HasFreeChannel() const;
     // Lines are wavelengths in nanometres; a wavelength without a crystal line raises 0x20005210.
     bool SetValue(LONG wavelength, LONG dev);
     LONG GetValue(LONG wavelength) const;
     // No free channel for the second line raises 0x20005220.
     bool EnableDoubleMode(LONG wavelength, bool on);
+    // Full intensity in single mode; only in virtual mode, the interface offering no reflection mode.
+    bool SetReflection(LONG wavelength);
     bool IsDoubleMode(LONG wavelength) const;
     // Without a beam splitter raises 0x20005221.
     bool SetSecondCrystal(bool on, bool bleaching);

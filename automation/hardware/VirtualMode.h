@@ -2,6 +2,7 @@
 // The virtual-mode switch that the hardware model passes on to its sub-models, and the reference on
 // the store's current virtual settings record that each operation in virtual mode takes and releases.
 
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 
 // The current record of a store with a reference held for the holder's lifetime; empty when the store

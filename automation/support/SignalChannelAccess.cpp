@@ -1,5 +1,6 @@
 #include "automation/support/SignalChannelAccess.h"
 
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/framework/DeviceMoniker.h"
 #include "devices/logical/DetectionUnit.h"

@@ -3,9 +3,12 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/ShellIdleHooks.h"
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/core/testing/NullHardwareFace.h"
 #include "devices/logical/Aotf.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
@@ -429,6 +432,44 @@ TEST_F(ScannerOnInstrumentTest, CaptureFillsTheRecordWithTheInstrumentsValues) {
     record->Release();
 }
 
+TEST_F(ScannerOnInstrumentTest, ARecordEditsOnlyItselfUntilItsChangesAreApplied) {
+    CDetectionUnit* unit = GetDetectionUnit(1);
+    ASSERT_NE(unit, nullptr);
+    unit->Initialize();
+    const LONG span = unit->GetHighVoltageDevMax() - unit->GetHighVoltageDevMin();
+    const LONG before = unit->GetHighVoltageDevMin() + span / 4;
+    const LONG edited = unit->GetHighVoltageDevMin() + span / 2;
+    unit->SetHighVoltage(before, false);
+    unit->Activate(false);
+    Responder().SetScanSize(256, 128);
+    const DWORD id = store.Create();
+    CVirtualScannerSettings* record = store.GetAt(id);
+    ASSERT_NE(record, nullptr);
+    LONG x = 0, y = 0;
+    record->GetFormat(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(256), LONG(128)));
+    EXPECT_EQ(record->GetZoom(), Responder().GetZoom());
+    EXPECT_EQ(record->GetDetectorGain(1), before);
+    EXPECT_FALSE(record->IsChanged());
+
+    const LONG zoom = Responder().GetZoom() + 1;
+    record->SetZoom(zoom);
+    record->SetFormat(512, 512);
+    record->SetDetectorGain(1, edited);
+    Responder().GetScanFormat(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(256), LONG(128)));
+    EXPECT_EQ(Responder().GetZoom(), zoom - 1);
+    EXPECT_EQ(unit->GetHighVoltage(), before);
+
+    record->ApplyChanged(true);
+    Responder().GetScanFormat(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(LONG(512), LONG(512)));
+    EXPECT_EQ(Responder().GetZoom(), record->GetZoom());
+    EXPECT_EQ(unit->GetHighVoltage(), edited);
+    EXPECT_FALSE(record->IsChanged());
+    record->Release();
+}
+
 TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwitchingTheHardware) {
     CRecordingHardware hardware;
     CMessageCount<TM_App_VirtualRealAccessChanged, kSubscribeDirect> announcements;
@@ -436,7 +477,7 @@ TEST_F(ScannerOnInstrumentTest, SettingTheModeAgainSelectsAndPublishesWithoutSwi
     scanner->SetVirtualMode(true, first, false);
     const DWORD second = store.Add(new CVirtualScannerSettings);
     scanner->SetVirtualMode(true, second, false);
-    EXPECT_EQ(store.GetCurrentNumber(), second);
+    EXPECT_EQ(store.GetCurrentId(), second);
     EXPECT_EQ(hardware.switches.size(), 1u);
     EXPECT_EQ(announcements.count, 2);
     scanner->SetVirtualMode(false, 0, true);

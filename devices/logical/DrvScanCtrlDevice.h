@@ -6,7 +6,7 @@
 // CLErrorPtr. The slot order is fixed: drivers implement it slot by slot.
 
 #include "automation/core/ScanEnumerations.h"
-#include "automation/core/VirtualScannerSettingsStore.h"
+#include "automation/core/TriggerQualifier.h"
 #include "devices/framework/DrvBase.h"
 #include "devices/logical/DiscreteSpeed.h"
 #include "platform/classlib/CString.h"

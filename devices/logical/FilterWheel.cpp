@@ -404,3 +404,17 @@ HRESULT CFilterWheel::get_Channel(LONG* channel) {
 HRESULT CFilterWheel::get_PhysicalSlotCount(LONG* count) {
     return AutomationCall([&] { return AnswerValue(count, GetPhysicalSlotCount()); });
 }
+
+std::vector<CString> GetFilterSlotNames(const CFilterWheel& wheel) {
+    std::vector<CString> names;
+    ForEachChildOf<CFilterSlot>(wheel, [&](CFilterSlot& slot) {
+        if (const auto* filter = dynamic_cast<const CFilter*>(slot.GetEntry())) {
+            names.push_back(filter->GetName());
+        } else {
+            CString empty;
+            empty.Format(L"Empty (slot %d)", int(names.size() + 1));
+            names.push_back(empty);
+        }
+    });
+    return names;
+}

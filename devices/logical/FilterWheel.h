@@ -13,6 +13,8 @@
 #include "drivers/transport/core/MotorReadyWait.h"
 #include "foundation/LSubscriber.h"
 
+#include <vector>
+
 class CObjective;
 
 class CFilterWheel : public CLogicalDeviceDispatch<CLogicalDevice, IFilterWheel>,
@@ -113,3 +115,6 @@ private:
     bool m_bSubscribed = false;
     CMotorReadyWait m_wait;
 };
+
+// The name of the filter in each slot, in slot order; "Empty (slot n)", n from 1, for a slot without one.
+std::vector<CString> GetFilterSlotNames(const CFilterWheel& wheel);

@@ -10,10 +10,14 @@ constexpr const char16_t* kElement = u"LASER_LINE";
 
 CXML_DOMNode CROIAttachmentLaserLines::ToXML() const {
     CXML_DOMNode node = CreateAttachmentNode();
+    if (!node.HasValidNode())
+        return node;
     for (const auto& [wavelength, value] : *this) {
         CXML_DOMNode line = node.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, kElement);
+        if (!line.HasValidNode())
+            continue;
         line.SetAttribute(u"Wavelength", wavelength);
-        line.SetAttribute(u"Value", value);
+        line.SetAttribute(u"Intensity", value);
     }
     return node;
 }
@@ -25,10 +29,12 @@ bool CROIAttachmentLaserLines::FromXML(const CXML_DOMNode& node) {
         const CXML_DOMNode child = node.GetChildNode(i);
         if (child.GetNodeType() != KetraVessamo::NODE_ELEMENT || child.GetName() != kElement)
             continue;
+        // A missing attribute reads as 0.
         int32_t wavelength = 0;
         int32_t value = 0;
-        if (child.GetAttribute(u"Wavelength", wavelength) && child.GetAttribute(u"Value", value))
-            (*this)[wavelength] = value;
+        child.GetAttribute(u"Wavelength", wavelength);
+        child.GetAttribute(u"Intensity", value);
+        (*this)[wavelength] = value;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Per-ROI laser-line values of the application "Quorvel": an ordered map from a laser line's wavelength
 // (nm) to a value; for the ROI scan a value above 0 means the line is on inside the ROI. One
-// "LASER_LINE" element with "Wavelength" and "Value" per entry.
+// "LASER_LINE" element with "Wavelength" and "Intensity" per entry, in ascending wavelength.
 
 #include "store/client/VeskAttachment.h"
 
@@ -40,7 +40,7 @@ public:
 };
 
 // The beam splitter's crystal lines.
-class CROIAttachmentWelvar : public CROIAttachmentLaserLines {
+class CROIAttachmentWELVAR : public CROIAttachmentLaserLines {
 public:
-    CROIAttachmentWelvar() : CROIAttachmentLaserLines(u"WELVAR_SETTING") {}
+    CROIAttachmentWELVAR() : CROIAttachmentLaserLines(u"WELVAR_SETTING") {}
 };

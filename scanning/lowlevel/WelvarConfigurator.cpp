@@ -89,10 +89,13 @@ LONG CWelvarConfigurator::GetIntensityDevMax() const {
     return welvar ? welvar->GetIntensityDevMax() : kDefaultDevMax;
 }
 
-bool CWelvarConfigurator::SetDefaultIntensity(LONG line) {
+LONG CWelvarConfigurator::GetDefaultIntensity() const {
     // The share of the range, not added to the minimum.
-    const auto value = LONG(double(GetIntensityDevMax() - GetIntensityDevMin()) * kDefaultIntensityShare);
-    SetIntensity(line, value);
+    return LONG(double(GetIntensityDevMax() - GetIntensityDevMin()) * kDefaultIntensityShare);
+}
+
+bool CWelvarConfigurator::SetDefaultIntensity(LONG line) {
+    SetIntensity(line, GetDefaultIntensity());
     SetDoubleMode(line, false);
     return true;
 }

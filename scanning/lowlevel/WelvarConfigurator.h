@@ -45,6 +45,8 @@ public:
     LONG GetIntensityDevMin() const;
     LONG GetIntensityDevMax() const;
     // About 41.5 % of the device range, in single mode.
+    // What a line newly given a channel starts with: a fixed share of the device range.
+    LONG GetDefaultIntensity() const;
     bool SetDefaultIntensity(LONG line);
     double DevToPhysicalIntensity(LONG dev) const;
     LONG PhysicalToDevIntensity(double physical) const;
@@ -106,6 +108,7 @@ public:
     LONG GetLowIntensity(LONG line) const { return C().GetLowIntensity(line); }
     LONG GetIntensityDevMin() const { return C().GetIntensityDevMin(); }
     LONG GetIntensityDevMax() const { return C().GetIntensityDevMax(); }
+    LONG GetDefaultIntensity() const { return C().GetDefaultIntensity(); }
     bool SetDefaultIntensity(LONG line) { return C().SetDefaultIntensity(line); }
     double DevToPhysicalIntensity(LONG dev) const { return C().DevToPhysicalIntensity(dev); }
     LONG PhysicalToDevIntensity(double physical) const { return C().PhysicalToDevIntensity(physical); }

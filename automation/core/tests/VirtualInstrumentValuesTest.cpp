@@ -38,30 +38,55 @@ TEST_F(VirtualInstrumentValuesTest, OnlyAChannelTheRecordHoldsIsReadOrWritten) {
     EXPECT_TRUE(record->IsCategoryChanged(Settings::eMultiBands));
 }
 
-TEST_F(VirtualInstrumentValuesTest, AWriteOfTheSameValueRaisesNoFlag) {
+TEST_F(VirtualInstrumentValuesTest, DetectorAndPhaseWritesRaiseTheirFlagsEvenUnchanged) {
     record->AddChannel(1);
     record->AddChannel(1);
     record->SetDetectorOffset(1, 0);
+    EXPECT_TRUE(record->IsCategoryChanged(Settings::eDetectors));
     record->SetPhase(0);
-    EXPECT_FALSE(record->IsChanged());
+    EXPECT_TRUE(record->IsCategoryChanged(Settings::ePhase));
     record->SetPhase(12);
     EXPECT_EQ(record->GetPhase(), 12);
-    EXPECT_TRUE(record->IsCategoryChanged(Settings::ePhase));
-    EXPECT_FALSE(record->IsCategoryChanged(Settings::eDetectors));
 }
 
-TEST_F(VirtualInstrumentValuesTest, ASpectrumPositionForcesTheNextSlotMove) {
+TEST_F(VirtualInstrumentValuesTest, ASpectrumPositionStartsTheSpectrumModeAndASlotEndsIt) {
     EXPECT_FALSE(record->HasFilter(20));
     EXPECT_EQ(record->GetFilterName(20), L"");
-    record->SetSpectrumPosition(20, 450);
-    EXPECT_TRUE(record->HasFilter(20));
-    EXPECT_TRUE(record->IsForcedMovePending(20));
-    record->SetFilterIndex(20, 2);
-    EXPECT_FALSE(record->IsForcedMovePending(20));
-    record->SetFilterName(20, L"BP 500");
+    record->SetFilterSpectrum(20, 450);
+    EXPECT_FALSE(record->HasFilter(20));
+    EXPECT_FALSE(record->IsChanged());
+
+    SWheel wheel;
+    wheel.Kind = 20;
+    wheel.SlotNames = {L"Empty (slot 1)", L"LP 610", L"BP 500"};
+    record->AddFilterWheel(wheel);
+    record->SetFilterSpectrum(20, 450);
+    EXPECT_TRUE(record->IsFilterSpectrumMode(20));
+    record->SetFilterPosition(20, 2);
+    EXPECT_FALSE(record->IsFilterSpectrumMode(20));
     EXPECT_EQ(record->GetFilterName(20), L"BP 500");
-    EXPECT_EQ(record->GetSpectrumPosition(20), 450);
+    EXPECT_EQ(record->GetFilterSpectrum(20), 450);
     EXPECT_TRUE(record->IsCategoryChanged(Settings::eFilterWheels));
+}
+
+TEST_F(VirtualInstrumentValuesTest, ByNameOnlyAnotherSlotsExactNameMovesTheWheel) {
+    SWheel wheel;
+    wheel.Kind = 20;
+    wheel.Position = 1;
+    wheel.SlotNames = {L"Empty (slot 1)", L"LP 610", L"BP 500"};
+    record->AddFilterWheel(wheel);
+    // The current name, one differing in case only, an unknown one.
+    for (const wchar_t* unchanged : {L"LP 610", L"lp 610", L"SP 400"}) {
+        record->SetFilterByName(20, unchanged);
+        EXPECT_EQ(record->GetFilterPosition(20), 1);
+        EXPECT_FALSE(record->IsChanged());
+    }
+    record->SetFilterByName(20, L"BP 500");
+    EXPECT_EQ(record->GetFilterPosition(20), 2);
+    EXPECT_TRUE(record->IsCategoryChanged(Settings::eFilterWheels));
+    // A slot out of range has no name.
+    record->SetFilterPosition(20, 7);
+    EXPECT_EQ(record->GetFilterName(20), L"");
 }
 
 } // namespace

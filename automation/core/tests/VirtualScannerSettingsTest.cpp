@@ -1,34 +1,17 @@
 #include "automation/core/VirtualScannerSettings.h"
 
+#include "automation/core/testing/RecordingVirtualInstrument.h"
+#include "foundation/LErrorPtr.h"
+
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
-
-class CFakeInstrument : public IVirtualScannerInstrument {
-public:
-    bool IsUVShutterOpen() const override { return true; }
-    bool IsVisibleShutterOpen() const override { return false; }
-    bool IsMPShutterOpen() const override { return true; }
-    bool IsChaserUVShutterOpen() const override { return false; }
-    bool IsChaserVisibleShutterOpen() const override { return true; }
-    LONG GetScanSpeed() const override { return speed; }
-    void GetScanFormat(LONG& x, LONG& y) const override {
-        x = 1024;
-        y = 256;
-    }
-    LONG GetZoom() const override { return zoom; }
-    // Faster speeds allow less zoom.
-    LONG GetMaxZoom(LONG atSpeed) const override { return atSpeed >= 800 ? 4 : 32; }
-    LONG GetScanDirection() const override { return 2; }
-    bool IsRoiScan() const override { return true; }
-
-    LONG speed = 600;
-    LONG zoom = 8;
-};
 
 class CUpdateLog : public CLSubscriber {
 public:
@@ -48,13 +31,22 @@ protected:
     }
     void TearDown() override {
         record->Release();
-        CVirtualScannerSettings::SetInstrument(nullptr);
+        instrument.reset();
         CLSubscriptionRouter::DestroyInstance();
         HermeticTest::TearDown();
     }
-    void Install() { CVirtualScannerSettings::SetInstrument(&instrument); }
+    void Install() {
+        instrument.emplace();
+        instrument->shutters = {true, false, true, false, true};
+        instrument->speed = 600;
+        instrument->zoom = 8;
+        instrument->formatX = 1024;
+        instrument->formatY = 256;
+        instrument->direction = 2;
+        instrument->roiScan = true;
+    }
 
-    CFakeInstrument instrument;
+    std::optional<CRecordingVirtualInstrument> instrument;
     CVirtualScannerSettings* record = nullptr;
 };
 
@@ -107,12 +99,17 @@ TEST_F(VirtualScannerSettingsTest, ARisingSpeedOrZoomIsClampedToWhatTheSpeedAllo
     EXPECT_EQ(record->GetZoom(), 4);
 }
 
-TEST_F(VirtualScannerSettingsTest, WithoutAnInstrumentZoomIsNotClampedAndCaptureChangesNothing) {
+TEST_F(VirtualScannerSettingsTest, WithoutAnInstrumentZoomIsNotClampedAndCaptureAndApplyFail) {
     record->SetZoom(40);
     EXPECT_EQ(record->GetZoom(), 40);
     record->ClearChangeFlags();
-    record->CaptureFromHardware(false);
+    EXPECT_THROW(record->CaptureFromHardware(false), CLErrorPtr);
     EXPECT_FALSE(record->IsChanged());
+    record->SetScanSpeed(500);
+    EXPECT_THROW(record->ApplyChanged(true), CLErrorPtr);
+    EXPECT_THROW(record->ApplyAll(true), CLErrorPtr);
+    EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eScanSpeed));
+    record->SetScanSpeed(400);
     EXPECT_EQ(record->GetScanSpeed(), 400);
 }
 

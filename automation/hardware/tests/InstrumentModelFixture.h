@@ -4,6 +4,7 @@
 // program's type library, a store of virtual settings whose current record holds a few channels, and
 // the test's thread as the GUI thread, so that decoupled bus messages arrive at once.
 
+#include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/tests/ProgramTreeFixture.h"
 #include "platform/gui_queue/GuiQueue.h"

@@ -11,6 +11,7 @@
 #include "platform/Utf.h"
 #include "platform/com/testing/Automation.h"
 
+#include "automation/core/testing/RecordingVirtualInstrument.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
@@ -636,6 +637,117 @@ TEST_F(HardwareAotfTest, InVirtualModeTheAotfModelsLeaveTheDeviceAlone) {
     EXPECT_TRUE(hardware->GetAotfModels()[1]->IsVirtualMode());
     hardware->SetVirtualMode(false, 0);
     EXPECT_FALSE(hardware->GetAotfModels()[1]->IsVirtualMode());
+    hardware->DeInitialize();
+}
+
+// A current record captured from an instrument whose visible AOTF has the tree's four lines, 488 nm
+// with a beam-splitter channel.
+class HardwareVirtualOpticsTest : public HardwareAotfTest {
+protected:
+    CVirtualScannerSettings* MakeCurrentRecord() {
+        SVirtualAOTF visible;
+        visible.Kind = 10;
+        const LONG wavelengths[] = {458, 488, 514, 633};
+        for (LONG index = 0; index < 4; ++index) {
+            SLaserLineSetting line;
+            line.Wavelength = wavelengths[index];
+            line.LineIndex = index;
+            line.Intensity = 10 * (index + 1);
+            line.WelvarValue = wavelengths[index] == 488 ? 100 : -1;
+            visible.Lines.push_back(line);
+        }
+        instrument.aotfs = {visible};
+        instrument.beamSplitter = true;
+        store->SetCurrent(store->Create());
+        CVirtualScannerSettings* record = store->GetCurrent();
+        record->Release(); // the store keeps it
+        return record;
+    }
+    CRecordingVirtualInstrument instrument;
+};
+
+TEST_F(HardwareVirtualOpticsTest, AnAotfModelInVirtualModeUsesTheCurrentRecordOnly) {
+    AddAotf(10);
+    hardware->Initialize();
+    CModelAotf* aotf = hardware->GetAotfModels().at(0);
+    aotf->SetLaserLineIntensity(1, 40, true, 0);
+    ASSERT_EQ((drivers[0]->m_intensities[{1, 0}]), 40);
+    store->SetCurrent(0);
+    hardware->SetVirtualMode(true, 0);
+
+    // No current record: nothing to read, nothing written.
+    EXPECT_EQ(aotf->GetLaserLineIntensity(1, 0), 0);
+    aotf->SetLaserLineIntensity(1, 77, true, 0);
+    aotf->SetLaserLineLowIntensity(1, 5, true);
+    EXPECT_EQ((drivers[0]->m_intensities[{1, 0}]), 40);
+    EXPECT_EQ(drivers[0]->m_low[1], 0);
+
+    CVirtualScannerSettings* record = MakeCurrentRecord();
+    EXPECT_EQ(aotf->GetLaserLineIntensity(2, 0), 30);
+    aotf->SetLaserLineIntensity(2, 66, true, 0);
+    aotf->SetLaserLineLowIntensity(2, 9, true);
+    EXPECT_EQ(record->GetLaserLineIntensity(10, 2), 66);
+    EXPECT_EQ(aotf->GetLaserLineLowIntensity(2), 9);
+    EXPECT_EQ((drivers[0]->m_intensities[{2, 0}]), 0);
+    EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eVirtualAotfs));
+    hardware->SetVirtualMode(false, 0);
+    hardware->DeInitialize();
+}
+
+TEST_F(HardwareVirtualOpticsTest, LaserLineColoursComeFromTheirBand) {
+    AddAotf(10);
+    hardware->Initialize();
+    EXPECT_EQ(hardware->GetAotfModels().at(0)->GetLaserLineColour(488), COLORREF(0xFF9696));
+    EXPECT_EQ(CModelAotf(nullptr).GetLaserLineColour(488), COLORREF(0));
+    hardware->DeInitialize();
+}
+
+TEST_F(HardwareVirtualOpticsTest, WithoutAStoreTheWelvarModelStaysReal) {
+    CModelWelvar* welvar = new CModelWelvar(nullptr);
+    welvar->SetVirtualMode(true, 0);
+    EXPECT_FALSE(welvar->IsVirtualMode());
+    welvar->Release();
+}
+
+TEST_F(HardwareVirtualOpticsTest, TheWelvarObjectReadsTheBeamSplitterButWritesTheRecordInVirtualMode) {
+    AddAotf(10);
+    AddAotf(60);
+    hardware->Initialize();
+    IDispatch* object = GetProperty(dispatch.Get(), u"Welvar").result.pdispVal;
+    // The hardware's answer: the tree's beam splitter serves no line, so reading 488 nm fails, also in
+    // virtual mode below.
+    double real = 0.0;
+    const HRESULT realAnswer =
+        CallByName(object, u"GetLaserLineIntensity", DISPATCH_METHOD, {COleVariant(LONG(488)), OutArgument(real)})
+            .hr;
+
+    CVirtualScannerSettings* record = MakeCurrentRecord();
+    CModelWelvar* welvar = hardware->GetWelvar();
+    hardware->SetVirtualMode(true, 0);
+    EXPECT_EQ(CallByName(object, u"SetLaserLineIntensity", DISPATCH_METHOD,
+                         {COleVariant(LONG(488)), COleVariant(60.0)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(record->GetWelvarValue(488), welvar->PhysicalToDevIntensity(60.0));
+    double read = real;
+    EXPECT_EQ(CallByName(object, u"GetLaserLineIntensity", DISPATCH_METHOD,
+                         {COleVariant(LONG(488)), OutArgument(read)})
+                  .hr,
+              realAnswer);
+    EXPECT_NE(realAnswer, S_OK);
+    EXPECT_DOUBLE_EQ(read, real);
+
+    // The virtual-aware operations answer from the record.
+    EXPECT_EQ(welvar->GetValue(488), record->GetWelvarValue(488));
+    EXPECT_TRUE(welvar->SetReflection(488));
+    EXPECT_EQ(record->GetLaserLineIntensity(10, 1), 1700);
+    CLaserVector assigned;
+    EXPECT_TRUE(welvar->GetAssignedWavelengths(assigned));
+    EXPECT_EQ(assigned, CLaserVector{488});
+    store->SetCurrent(0);
+    EXPECT_EQ(welvar->GetValue(488), 0);
+    EXPECT_FALSE(welvar->SetReflection(488));
+    hardware->SetVirtualMode(false, 0);
     hardware->DeInitialize();
 }
 

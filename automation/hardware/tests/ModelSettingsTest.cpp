@@ -155,15 +155,24 @@ TEST_F(ModelSettingsTest, VirtualModeTouchesOnlyTheRecord) {
     model->SetFilter(kWheel, 4);
 
     CVirtualScannerSettings* record = AddCurrentRecord();
+    // The record knows the wheels it was captured with.
     model->SetFilter(kWheel, 4);
-    model->SetFilterName(kWheel, L"LP 610");
+    EXPECT_EQ(model->GetFilter(kWheel), 0);
+    for (LONG kind : {kWheel, kSpectrumWheel}) {
+        SWheel wheel;
+        wheel.Kind = kind;
+        model->GetFilterNames(kind, wheel.SlotNames);
+        record->AddFilterWheel(wheel);
+    }
+    model->SetFilter(kWheel, 4);
+    model->SetFilterName(kWheel, L"BP 500");
     model->SetFilterSpectrum(kSpectrumWheel, 400.0);
     model->WaitForFilterWheel(kMissing);
     EXPECT_EQ(wheel->GetPosition(), 0);
     EXPECT_EQ(rotation->m_angle, 0);
-    EXPECT_EQ(model->GetFilter(kWheel), 4);
-    EXPECT_EQ(model->GetFilterName(kWheel), L"LP 610");
-    EXPECT_EQ(record->GetSpectrumPosition(kSpectrumWheel), 4000);
+    EXPECT_EQ(model->GetFilter(kWheel), 1);
+    EXPECT_EQ(model->GetFilterName(kWheel), L"BP 500");
+    EXPECT_EQ(record->GetFilterSpectrum(kSpectrumWheel), 4000);
     EXPECT_DOUBLE_EQ(model->GetFilterSpectrum(kSpectrumWheel), 400.0);
     EXPECT_TRUE(model->IsForcedMovePending(kSpectrumWheel));
     EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eFilterWheels));

@@ -1,5 +1,6 @@
 #include "platform/testing/HermeticTest.h"
 #include "roi/core/ROI.h"
+#include "roi/core/ROIAttachmentLaserLines.h"
 #include "roi/core/ROIAttachmentSlicePositions.h"
 #include "store/base/XML_DOMDocument.h"
 
@@ -103,6 +104,48 @@ TEST_F(ROIAttachmentTest, SlicePositionsReadTheirValuesAndSkipOtherChildren) {
 
     ASSERT_TRUE(document.LoadXML(u"<Attachment Name=\"SLICE_POSITIONS\" Application=\"Other\"/>"));
     EXPECT_FALSE(CROIAttachmentSlicePositions().FromXML(document.GetRootElementNode()));
+}
+
+TEST_F(ROIAttachmentTest, LaserLinesAreWrittenInAscendingWavelength) {
+    CROIAttachmentAOTF lines;
+    lines[633] = 12;
+    lines[488] = 40;
+    const CXML_DOMNode node = lines.ToXML();
+    ASSERT_EQ(node.GetNumberOfChildNodes(), 2);
+    std::vector<std::pair<int32_t, int32_t>> written;
+    for (int i = 0; i < node.GetNumberOfChildNodes(); ++i) {
+        const CXML_DOMNode child = node.GetChildNode(i);
+        EXPECT_EQ(child.GetName(), CVeskString(u"LASER_LINE"));
+        int32_t wavelength = 0;
+        int32_t intensity = 0;
+        EXPECT_TRUE(child.GetAttribute(u"Wavelength", wavelength));
+        EXPECT_TRUE(child.GetAttribute(u"Intensity", intensity));
+        written.emplace_back(wavelength, intensity);
+    }
+    const std::vector<std::pair<int32_t, int32_t>> expected{{488, 40}, {633, 12}};
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(CROIAttachmentWELVAR().ToXML().GetNumberOfChildNodes(), 0);
+}
+
+TEST_F(ROIAttachmentTest, ReadingLaserLinesOverwritesTheirEntriesAndKeepsTheOthers) {
+    KetraVessamo::CXML_DOMDocument document;
+    ASSERT_TRUE(document.LoadXML(u"<Attachment Name=\"AOTF_SETTING\" Application=\"Quorvel\">"
+                                 u"<LASER_LINE Wavelength=\"488\" Intensity=\"40\"/><Other Wavelength=\"1\"/>"
+                                 u"<LASER_LINE Wavelength=\"561\"/><LASER_LINE/></Attachment>"));
+    CROIAttachmentAOTF lines;
+    lines[488] = 5;
+    lines[633] = 12;
+    ASSERT_TRUE(lines.FromXML(document.GetRootElementNode()));
+    using CLaserMap = std::map<int32_t, int32_t>;
+    const CLaserMap expected{{0, 0}, {488, 40}, {561, 0}, {633, 12}};
+    const CLaserMap& read = lines;
+    EXPECT_EQ(read, expected);
+
+    // Another attachment's element is refused and changes nothing.
+    CROIAttachmentChaserAOTF chaser;
+    chaser[488] = 3;
+    EXPECT_FALSE(chaser.FromXML(document.GetRootElementNode()));
+    EXPECT_EQ(chaser.ValueOf(488), 3);
 }
 
 } // namespace
