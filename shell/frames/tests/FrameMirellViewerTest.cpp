@@ -106,6 +106,14 @@ protected:
         m_queue->Drain();
         return frame;
     }
+    // The image view of a new frame over the window, once sized and painted, so that its panes are laid out.
+    CViewViewer& LaidOutView(CModelImageViewer& window) {
+        CFrameMirellViewer& frame = Frame(window);
+        frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
+        CViewViewer& view = *frame.GetImageView();
+        Painted(view);
+        return view;
+    }
     static QImage Painted(CViewViewer& view) {
         view.Invalidate();
         view.Redraw();
@@ -314,10 +322,7 @@ TEST_F(FrameMirellViewerTest, AViewWithoutModelShowsTheInternalErrorAndPaintsIts
 
 TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneByClick) {
     CModelImageViewer& window = Window();
-    CFrameMirellViewer& frame = Frame(window);
-    CViewViewer& view = *frame.GetImageView();
-    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
-    Painted(view);
+    CViewViewer& view = LaidOutView(window);
     ASSERT_EQ(window.GetPaneAt(20, 20), window.GetPane(0));
     window.GetState().SetCurrentPane(-1);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
@@ -327,10 +332,7 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
 
 TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
     CModelImageViewer& window = Window();
-    CFrameMirellViewer& frame = Frame(window);
-    CViewViewer& view = *frame.GetImageView();
-    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
-    Painted(view);
+    CViewViewer& view = LaidOutView(window);
     CMIVPane& pane = *window.GetPane(0);
     pane.SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
     window.GetState().SetCurrentPane(0);
@@ -378,10 +380,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     auto owned = std::make_unique<CountingInteractor>(window);
     CountingInteractor& interactor = *owned;
     window.SetInteractor(std::move(owned));
-    CFrameMirellViewer& frame = Frame(window);
-    CViewViewer& view = *frame.GetImageView();
-    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
-    Painted(view);
+    CViewViewer& view = LaidOutView(window);
     ASSERT_GT(window.GetPaneCount(), 0);
 
     interactor.takesRightClick = true;
