@@ -23,16 +23,6 @@ SROIPoint CROIInteractionTool::ClampedImagePoint(CROIInteractor& interactor, POI
     return p;
 }
 
-bool CROIInteractionTool::ViewHasCapture(CROIInteractor& interactor) {
-    CROIViewWindow* view = interactor.GetView();
-    return view && view->HasCapture();
-}
-
-void CROIInteractionTool::ReleaseCapture(CROIInteractor& interactor) {
-    if (CROIViewWindow* view = interactor.GetView())
-        view->ReleaseCapture();
-}
-
 int CROIInteractionTool::CreationCursor(CROIInteractor& interactor) {
     return interactor.GetCursorId() != 0 ? interactor.GetCursorId() : IDC_CROSS;
 }
@@ -44,13 +34,12 @@ void CROIInteractionTool::OnRButtonDown(CROIInteractor& interactor, UINT, POINT)
 }
 
 void CROIInteractionTool::OnLButtonDown(CROIInteractor& interactor, UINT, POINT point) {
-    if (CROIViewWindow* view = interactor.GetView())
-        view->CaptureMouse();
+    interactor.CaptureMouse();
     m_pressPoint = m_lastPoint = point;
 }
 
 void CROIInteractionTool::OnLButtonUp(CROIInteractor& interactor, UINT, POINT) {
-    ReleaseCapture(interactor);
+    interactor.ReleaseCapture();
 }
 
 void CROIInteractionTool::OnMouseMove(CROIInteractor&, UINT, POINT point) {
@@ -62,7 +51,7 @@ bool CROIInteractionTool::OnKeyDown(CROIInteractor& interactor, UINT key, UINT, 
         return false;
     interactor.DeleteSelected();
     m_activeROI = nullptr;
-    ReleaseCapture(interactor);
+    interactor.ReleaseCapture();
     return true;
 }
 

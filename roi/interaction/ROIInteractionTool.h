@@ -38,8 +38,6 @@ protected:
     CROI* ValidActiveROI(CROIInteractor& interactor);
     // The point in image coordinates, kept inside the clamp bounds.
     static SROIPoint ClampedImagePoint(CROIInteractor& interactor, POINT point);
-    static bool ViewHasCapture(CROIInteractor& interactor);
-    static void ReleaseCapture(CROIInteractor& interactor);
     // The interactor's cursor for the creation tools, or the cross.
     static int CreationCursor(CROIInteractor& interactor);
 

@@ -45,7 +45,7 @@ void CROIInteractionToolCreate::OnLButtonDown(CROIInteractor& interactor, UINT f
 }
 
 void CROIInteractionToolCreate::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
-    if (!ViewHasCapture(interactor))
+    if (!interactor.HasCapture())
         return;
     ValidActiveROI(interactor);
     const SROIPoint p = ClampedImagePoint(interactor, point);
@@ -84,7 +84,7 @@ void CROIInteractionToolCreatePoint::OnLButtonDown(CROIInteractor& interactor, U
 }
 
 void CROIInteractionToolCreatePoint::OnMouseMove(CROIInteractor& interactor, UINT flags, POINT point) {
-    if (!ViewHasCapture(interactor))
+    if (!interactor.HasCapture())
         return;
     if (CROI* roi = ValidActiveROI(interactor)) {
         DragHandle(interactor, *roi, -1, ClampedImagePoint(interactor, point));

@@ -53,8 +53,7 @@ void CROIInteractionToolCreatePolygon::ShowClosed(CROIInteractor& interactor, bo
 }
 
 void CROIInteractionToolCreatePolygon::Start(CROIInteractor& interactor, SROIPoint point) {
-    if (CROIViewWindow* view = interactor.GetView())
-        view->CaptureMouse();
+    interactor.CaptureMouse();
     CROI* roi = interactor.CreateNewROI();
     CPSRepContour* contour = roi && roi->GetPointSet() ? roi->GetPointSet()->GetContour(0) : nullptr;
     if (!contour) {
@@ -153,7 +152,7 @@ void CROIInteractionToolCreatePolygon::Complete(CROIInteractor& interactor) {
 }
 
 void CROIInteractionToolCreatePolygon::Finish(CROIInteractor& interactor) {
-    ReleaseCapture(interactor);
+    interactor.ReleaseCapture();
     CROI* roi = ValidActiveROI(interactor);
     CPSRepContour* contour = ActiveContour(interactor);
     if (contour && contour->GetVertexCount() > 2) {
@@ -182,6 +181,6 @@ void CROIInteractionToolCreatePolyline::OnMouseMove(CROIInteractor& interactor, 
 }
 
 void CROIInteractionToolCreatePolyline::Finish(CROIInteractor& interactor) {
-    ReleaseCapture(interactor);
+    interactor.ReleaseCapture();
     Complete(interactor);
 }

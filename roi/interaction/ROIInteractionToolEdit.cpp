@@ -100,7 +100,7 @@ void CROIInteractionToolEdit::BeginGesture(CROIInteractor& interactor, UINT flag
 }
 
 void CROIInteractionToolEdit::OnMouseMove(CROIInteractor& interactor, UINT, POINT point) {
-    if (!ViewHasCapture(interactor))
+    if (!interactor.HasCapture())
         return;
     ValidActiveROI(interactor);
     const SROIPoint p = ClampedImagePoint(interactor, point);
@@ -165,7 +165,7 @@ void CROIInteractionToolEdit::RotateTowards(CROIInteractor& interactor, SROIPoin
 }
 
 void CROIInteractionToolEdit::OnLButtonUp(CROIInteractor& interactor, UINT flags, POINT point) {
-    if (!ViewHasCapture(interactor)) {
+    if (!interactor.HasCapture()) {
         interactor.SetModifying(false);
     } else if (m_state == kRubberBand) {
         SelectInRubberBand(interactor, flags);

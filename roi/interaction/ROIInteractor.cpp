@@ -8,6 +8,7 @@
 #include "roi/interaction/ROIInteractionTranslator.h"
 #include "roi/interaction/ROIViewWindow.h"
 
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -161,6 +162,21 @@ HWND CROIInteractor::GetWindow() {
 
 CROIViewWindow* CROIInteractor::GetView() {
     return dynamic_cast<CROIViewWindow*>(platform::WindowOf(GetWindow()));
+}
+
+void CROIInteractor::CaptureMouse() {
+    if (auto* window = platform::WidgetOf<QWidget>(GetWindow()))
+        window->grabMouse();
+}
+
+void CROIInteractor::ReleaseCapture() {
+    if (HasCapture())
+        QWidget::mouseGrabber()->releaseMouse();
+}
+
+bool CROIInteractor::HasCapture() {
+    const QWidget* window = platform::WidgetOf<QWidget>(GetWindow());
+    return window && QWidget::mouseGrabber() == window;
 }
 
 void CROIInteractor::SnapToGrid(SROIPoint& point) const {

@@ -13,6 +13,7 @@ class CDC;
 class CROIInteractionTool;
 class CROIInteractionTranslator;
 class CROIViewWindow;
+class QWidget;
 
 // The ROIs copied last, shared by every interactor of the program; apart from the system clipboard.
 CROIs& InternalROIClipboard();
@@ -53,6 +54,10 @@ public:
     HWND GetWindow();
     // The view window as a widget, or null.
     CROIViewWindow* GetView();
+    // A drag holds the mouse of the window, whichever view it is: the ROI view or the main image view.
+    void CaptureMouse();
+    void ReleaseCapture();
+    bool HasCapture();
     // Window pixels to image coordinates, snapped to the grid first.
     void WindowToImage(SROIPoint& point);
     void ImageToWindow(SROIPoint& point);

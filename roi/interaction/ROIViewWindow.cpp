@@ -35,19 +35,6 @@ HWND CROIViewWindow::Handle() {
     return platform::HandleOf(this);
 }
 
-void CROIViewWindow::CaptureMouse() {
-    grabMouse();
-}
-
-void CROIViewWindow::ReleaseCapture() {
-    if (HasCapture())
-        releaseMouse();
-}
-
-bool CROIViewWindow::HasCapture() const {
-    return QWidget::mouseGrabber() == this;
-}
-
 Qt::CursorShape CROIViewWindow::CursorShapeOf(int id) {
     switch (id) {
     case IDC_ARROW:

@@ -1,8 +1,8 @@
 #pragma once
 // The image view as the ROI interactor sees it: a widget that hands its mouse, cursor and key events to
-// its interactor with the Windows key flags, grabs the mouse for a drag, shows cursors by their
-// Windows ids, and paints an inverting overlay over its content, so that what the tools draw "into a
-// client device context" disappears when drawn again.
+// its interactor with the Windows key flags, shows cursors by their Windows ids, and paints an inverting
+// overlay over its content, so that what the tools draw "into a client device context" disappears when drawn
+// again.
 
 #include "platform/dc/DC.h"
 
@@ -36,9 +36,6 @@ public:
     CROIInteractor& Interactor() { return *m_interactor; }
     HWND Handle();
 
-    void CaptureMouse();
-    void ReleaseCapture();
-    bool HasCapture() const;
     // A Windows cursor id (IDC_ARROW, IDC_SIZEALL, ...); an unknown id shows the cross.
     void ShowCursorId(int id);
     void ShowDefaultCursor();

@@ -122,7 +122,7 @@ TEST_F(ROIInteractionTest, AClickOnTheFirstVertexRightAfterTheFirstDeletesThePol
     Click(QPoint(60, 60));
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(m_translator->shapeMode, kShapeSelect);
-    EXPECT_FALSE(m_view->HasCapture());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(ROIInteractionTest, APolylineFollowsThePointerAndStaysOpen) {
@@ -139,7 +139,7 @@ TEST_F(ROIInteractionTest, APolylineFollowsThePointerAndStaysOpen) {
     EXPECT_FALSE(Contour(line).IsClosed());
     EXPECT_EQ(Contour(line).GetVertexCount(), 4)
         << "the double-click's first press adds a vertex, its second none";
-    EXPECT_FALSE(m_view->HasCapture());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_GE(m_translator->commits, 1);
 }
 
@@ -372,7 +372,7 @@ TEST_F(ROIInteractionTest, AnErrorInsideAnEventIsShownAndEndsOnlyThatEvent) {
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_NE(boxes.Shown()[0].text.find(L"no shape today"), std::wstring::npos);
     EXPECT_EQ(Count(), 0);
-    EXPECT_FALSE(m_view->HasCapture()) << "the release still ended the gesture";
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release still ended the gesture";
 }
 
 // Its handle at the top of the view.

@@ -22,6 +22,7 @@
 #include "shell/views/ViewViewer.h"
 #include "shell/views/ViewViewerLUT.h"
 #include "viewer/miv/MIVInteractor.h"
+#include "viewer/miv/PaneImage.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -104,6 +105,14 @@ protected:
         EXPECT_TRUE(frame.CreateInWorkspace(nullptr, CFrameMirellViewer::kCreationId, 400, 300, strips));
         m_queue->Drain();
         return frame;
+    }
+    // The image view of a new frame over the window, once sized and painted, so that its panes are laid out.
+    CViewViewer& LaidOutView(CModelImageViewer& window) {
+        CFrameMirellViewer& frame = Frame(window);
+        frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
+        CViewViewer& view = *frame.GetImageView();
+        Painted(view);
+        return view;
     }
     static QImage Painted(CViewViewer& view) {
         view.Invalidate();
@@ -313,10 +322,7 @@ TEST_F(FrameMirellViewerTest, AViewWithoutModelShowsTheInternalErrorAndPaintsIts
 
 TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneByClick) {
     CModelImageViewer& window = Window();
-    CFrameMirellViewer& frame = Frame(window);
-    CViewViewer& view = *frame.GetImageView();
-    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
-    Painted(view);
+    CViewViewer& view = LaidOutView(window);
     ASSERT_EQ(window.GetPaneAt(20, 20), window.GetPane(0));
     window.GetState().SetCurrentPane(-1);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
@@ -324,15 +330,57 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
     EXPECT_EQ(window.GetState().GetCurrentPane(), 0);
 }
 
+TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CMIVPane& pane = *window.GetPane(0);
+    pane.SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
+    window.GetState().SetCurrentPane(0);
+    CROIContainer& set = *window.GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+    CROIContext context;
+    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), pane, context));
+    const auto image = [&](QPoint at) { return context.FromDisplay({double(at.x()), double(at.y())}); };
+    const auto box = [&] {
+        SROIRect bounds;
+        set.GetROIs()->GetHead()->GetBoundingBox(bounds);
+        return bounds.Ordered();
+    };
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, (from + to) / 2);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    };
+
+    window.SetInteractionMode(3);
+    const QPoint from(context.displayRect.left + 20, context.displayRect.top + 20);
+    const QPoint to = from + QPoint(80, 60);
+    drag(from, to);
+    ASSERT_EQ(set.GetROICount(), 1);
+    const SROIRect drawn = box();
+    EXPECT_NEAR(drawn.left, image(from).x, 1.0);
+    EXPECT_NEAR(drawn.top, image(from).y, 1.0);
+    EXPECT_NEAR(drawn.right, image(to).x, 1.0);
+    EXPECT_NEAR(drawn.bottom, image(to).y, 1.0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release ended the drag";
+
+    // Grabbed by its left edge, the rectangle moves along.
+    window.SetInteractionMode(0);
+    const QPoint edge(from.x(), (from.y() + to.y()) / 2), by(40, 20);
+    drag(edge, edge + by);
+    ASSERT_EQ(set.GetROICount(), 1);
+    const SROIPoint moved{image(edge + by).x - image(edge).x, image(edge + by).y - image(edge).y};
+    EXPECT_NEAR(box().left - drawn.left, moved.x, 1.0);
+    EXPECT_NEAR(box().top - drawn.top, moved.y, 1.0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorLeaves) {
     CModelImageViewer& window = Window();
     auto owned = std::make_unique<CountingInteractor>(window);
     CountingInteractor& interactor = *owned;
     window.SetInteractor(std::move(owned));
-    CFrameMirellViewer& frame = Frame(window);
-    CViewViewer& view = *frame.GetImageView();
-    frame.WindowProc(WM_EXITSIZEMOVE, 0, 0);
-    Painted(view);
+    CViewViewer& view = LaidOutView(window);
     ASSERT_GT(window.GetPaneCount(), 0);
 
     interactor.takesRightClick = true;
