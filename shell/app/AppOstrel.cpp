@@ -494,7 +494,7 @@ void CAppOstrel::OnAppAbout() {
 }
 
 bool CAppOstrel::InitImageProcessingManagers() {
-    // The ROI manager exists from its first use on and needs no creation here.
+    // The ROI and ROI-set managers exist from their first use on and need no creation here.
     bool made = true;
     for (bool (*create)() : {&CApp_ImageManager::CreateInstance, &CreateQuantificationManager,
                              +[] { return CApp_TableManager::CreateInstance() != nullptr; },
