@@ -10,6 +10,7 @@
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "platform/DialogHook.h"
+#include "shell/views/WindowManager.h"
 
 #include <QRect>
 #include <QWidget>
@@ -105,6 +106,11 @@ CGUIActionPhase::~CGUIActionPhase() = default;
 
 bool CGUIActionPhase::IsChecked(const NMHDR*) {
     return m_pDescriptor && m_pDescriptor->IsVisible();
+}
+
+bool CGUIActionPhase::IsEnabled(const NMHDR*) {
+    const CWindowManager* manager = CWindowManager::GetWindowManager();
+    return !manager || manager->GetPanelMode(CWindowManager::kHardwareControl) == CWindowManager::kShow;
 }
 
 bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {

@@ -58,7 +58,8 @@ public:
     CGUIActionPhase();
     ~CGUIActionPhase() override;
     bool IsChecked(const NMHDR*) override;
-    bool IsEnabled(const NMHDR*) override { return true; }
+    // Enabled while the window manager shows hardware-control panels (always without a main frame).
+    bool IsEnabled(const NMHDR*) override;
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 private:

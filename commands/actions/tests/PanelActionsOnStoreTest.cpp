@@ -9,6 +9,7 @@
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "shell/views/WindowManager.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -80,6 +81,32 @@ TEST_F(PanelActionsOnStoreTest, ThePhasePanelIsMadeOnceThenShownAndHidden) {
     EXPECT_FALSE(m_dispatcher.IsChecked(kGuiActionPhase, nullptr));
     EXPECT_TRUE(ShownPanels().empty());
     EXPECT_FALSE(kept.isNull());
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
+}
+
+// A running application's window arrangement that shows hardware-control panels with one command.
+class HardwareControlArrangement : public CWindowArrangementSource {
+public:
+    UINT command = CWindowManager::kShow;
+    std::optional<CString> GetApplicationName() const override { return CString(L"FRAP"); }
+    std::optional<UINT> GetShowCommand(const wchar_t* parameter) const override {
+        return std::wstring(parameter) == L"Quorvel_HardareCtrl" ? std::optional<UINT>(command) : std::nullopt;
+    }
+};
+
+TEST_F(PanelActionsOnStoreTest, ThePhaseButtonIsEnabledOnlyWhileHardwareControlPanelsAreShown) {
+    HardwareControlArrangement arrangement;
+    CWindowManager manager(arrangement);
+    CWindowManager::SetWindowManager(&manager);
+    const struct {
+        UINT command;
+        bool enabled;
+    } cases[] = {{CWindowManager::kShow, true}, {0, false}, {3, false}};
+    for (const auto& entry : cases) {
+        arrangement.command = entry.command;
+        EXPECT_EQ(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr), entry.enabled) << entry.command;
+    }
+    CWindowManager::SetWindowManager(nullptr);
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
 }
 
