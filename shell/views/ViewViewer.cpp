@@ -3,6 +3,8 @@
 #include "automation/core/Interactor.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "commands/cmd/SnapshotCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "controls/Button.h"
 #include "foundation/LErrorPtr.h"
@@ -39,6 +41,20 @@ enum : UINT {
     kPrintSelection = 36134,
     kPrintAll = 36135,
 };
+
+// The command behind a Send To entry, or null.
+CCommand* NewSendToCommand(UINT id) {
+    switch (id) {
+    case kRememberRaw:
+        return new CCmdRememberActivePaneImage();
+    case kRememberPaneSnapshot:
+        return new CCmdRememberActivePaneSnapShot();
+    case kRememberViewerSnapshot:
+        return new CCmdRememberViewerSnapShot();
+    default:
+        return nullptr;
+    }
+}
 
 POINT PointOf(const QPointF& position) {
     const QPoint point = position.toPoint();
@@ -146,6 +162,11 @@ void CViewViewer::OnCommand(UINT id) {
     if (id >= kFirstFrameCommand && id <= kLastFrameCommand && id != kFirstFrameCommand + 3) {
         SendWindowMessage(m_frame, WM_SYSCOMMAND, id - kFrameCommandOffset, 0);
         PublishGUIUpdate();
+    } else if (id >= kROICopy && id <= kROIEnableAutoScaling) {
+        OnROICommand(id);
+    } else if (CCommandLogic* logic = GetCommandLogic()) {
+        if (CCommand* command = NewSendToCommand(id))
+            logic->ExecuteAndRelease(command);
     }
 }
 
@@ -159,8 +180,9 @@ void CViewViewer::mousePressEvent(QMouseEvent* event) {
     CInteractor* interactor = GetInteractor();
     const POINT point = PointOf(event->position());
     const RECT client = ClientRect();
+    // Any button activates the frame, as a click into an inactive window does.
+    ActivateFrame();
     if (event->button() == Qt::LeftButton) {
-        ActivateFrame();
         if (interactor)
             interactor->OnLButtonDown(this, client, MouseKeyFlags(*event), point);
     } else if (event->button() == Qt::RightButton) {
