@@ -21,6 +21,20 @@ std::wstring Trimmed(const platform::DialogRecord& record, UINT item) {
     return text.substr(first, last - first);
 }
 
+// The number the parser reads from the item's whole text.
+template <class Parse>
+auto ReadWhole(const platform::DialogRecord& record, UINT item, Parse parse)
+    -> std::optional<decltype(parse(nullptr, nullptr))> {
+    const std::wstring text = Trimmed(record, item);
+    if (text.empty())
+        return std::nullopt;
+    wchar_t* end = nullptr;
+    const auto value = parse(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::wstring Format(double value, int decimals) {
@@ -30,25 +44,12 @@ std::wstring Format(double value, int decimals) {
 }
 
 std::optional<double> ReadDouble(const platform::DialogRecord& record, UINT item) {
-    const std::wstring text = Trimmed(record, item);
-    if (text.empty())
-        return std::nullopt;
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(text.c_str(), &end);
-    if (end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
+    return ReadWhole(record, item, [](const wchar_t* text, wchar_t** end) { return std::wcstod(text, end); });
 }
 
 std::optional<long> ReadInteger(const platform::DialogRecord& record, UINT item) {
-    const std::wstring text = Trimmed(record, item);
-    if (text.empty())
-        return std::nullopt;
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
+    return ReadWhole(record, item,
+                     [](const wchar_t* text, wchar_t** end) { return std::wcstol(text, end, 10); });
 }
 
 } // namespace dialog_values

@@ -104,6 +104,15 @@ private:
     platform::DialogHandler m_previous;
 };
 
+// The record's values of the items.
+platform::DialogRecord Only(const platform::DialogRecord& record, std::initializer_list<UINT> items) {
+    platform::DialogRecord only;
+    for (const UINT item : items)
+        if (const auto found = record.find(item); found != record.end())
+            only.insert(*found);
+    return only;
+}
+
 class FrameMirellViewerTest : public DocumentsTest {
 protected:
     void SetUp() override {
@@ -583,13 +592,15 @@ TEST_F(FrameMirellViewerTest, ROIPropertiesShowWholeNanometresAndTakeBackWhatThe
             [](platform::DialogRecord& record) { record[CDlgEditROI::kItemName] = L"Nucleus"; });
         view.OnCommand(CViewViewer::kROIProperties);
         ASSERT_EQ(dialogs.asked.size(), 1u);
-        const platform::DialogRecord& shown = dialogs.asked[0].record;
         EXPECT_EQ(dialogs.asked[0].id, CDlgEditROI::kId);
-        EXPECT_EQ(shown.at(CDlgEditROI::kItemSizeX), L"30.124");
-        EXPECT_EQ(shown.at(CDlgEditROI::kItemSizeY), L"20.000");
         // The position fields show the upper-left point: x plus half the width, y less half the height.
-        EXPECT_EQ(shown.at(CDlgEditROI::kItemPositionX), L"27.407");
-        EXPECT_EQ(shown.at(CDlgEditROI::kItemPositionY), L"-5.650");
+        using Item = CDlgEditROI;
+        EXPECT_EQ(Only(dialogs.asked[0].record,
+                       {Item::kItemSizeX, Item::kItemSizeY, Item::kItemPositionX, Item::kItemPositionY}),
+                  (platform::DialogRecord{{Item::kItemSizeX, L"30.124"},
+                                          {Item::kItemSizeY, L"20.000"},
+                                          {Item::kItemPositionX, L"27.407"},
+                                          {Item::kItemPositionY, L"-5.650"}}));
     }
     EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
     EXPECT_NEAR(roi.GetRealWorldPosition().x, 12.345e-6, 1e-12);
@@ -629,14 +640,17 @@ TEST_F(FrameMirellViewerTest, TheGridDialogProposesLinesByTheMinimumWidthAndAdds
         ConfirmingDialogs dialogs;
         view.OnCommand(CViewViewer::kROIInsertGrid);
         ASSERT_EQ(dialogs.asked.size(), 1u);
-        const platform::DialogRecord& shown = dialogs.asked[0].record;
         EXPECT_EQ(dialogs.asked[0].id, CDlgROIGrid::kId);
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemVerticalCount), L"4");
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemVerticalDistance), L"15.625");
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemVerticalWidth), L"6.250");
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemHorizontalCount), L"2");
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemHorizontalDistance), L"15.625");
-        EXPECT_EQ(shown.at(CDlgROIGrid::kItemHorizontalWidth), L"6.250");
+        using Item = CDlgROIGrid;
+        EXPECT_EQ(Only(dialogs.asked[0].record, {Item::kItemVerticalCount, Item::kItemVerticalDistance,
+                                                 Item::kItemVerticalWidth, Item::kItemHorizontalCount,
+                                                 Item::kItemHorizontalDistance, Item::kItemHorizontalWidth}),
+                  (platform::DialogRecord{{Item::kItemVerticalCount, L"4"},
+                                          {Item::kItemVerticalDistance, L"15.625"},
+                                          {Item::kItemVerticalWidth, L"6.250"},
+                                          {Item::kItemHorizontalCount, L"2"},
+                                          {Item::kItemHorizontalDistance, L"15.625"},
+                                          {Item::kItemHorizontalWidth, L"6.250"}}));
     }
     ASSERT_EQ(set.GetROICount(), 2);
     const CROI& grid = **std::next(set.GetROIs()->begin());

@@ -16,8 +16,10 @@ TEST_F(ViewViewerROIValuesTest, LengthsAreCutToWholeNanometres) {
     struct Case {
         double metres, microns;
     };
-    for (const Case& c : {Case{12.3456789e-6, 12.345}, Case{-12.3456789e-6, -12.345}, Case{4.35e-6, 4.35},
-                          Case{0.29e-6, 0.29}, Case{1e-10, 0.0}}) {
+    // Micrometres the dialog handed back, times 1e-6, lie a little below their nanometres in binary:
+    // they keep them, so that confirming the dialog unchanged changes nothing.
+    for (const Case& c : {Case{12.3456789e-6, 12.345}, Case{-12.3456789e-6, -12.345},
+                          Case{0.015 * 1e-6, 0.015}, Case{0.027 * 1e-6, 0.027}, Case{1e-10, 0.0}}) {
         EXPECT_DOUBLE_EQ(WholeNanometreMicrons(c.metres), c.microns) << c.metres;
     }
 }
