@@ -3,6 +3,7 @@
 #include "automation/core/Interactor.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/SnapshotCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -51,6 +52,10 @@ CCommand* NewSendToCommand(UINT id) {
         return new CCmdRememberActivePaneSnapShot();
     case kRememberViewerSnapshot:
         return new CCmdRememberViewerSnapShot();
+    case kPrintSelection:
+        return new CCmdPrintActivePane();
+    case kPrintAll:
+        return new CCmdPrint();
     default:
         return nullptr;
     }
@@ -268,7 +273,11 @@ void CViewViewer::ShowSendToMenu(POINT point) {
                     experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw )"});
                 experiment.subMenu.push_back({kRememberPaneSnapshot, L"Selection (s&napshot)"});
                 experiment.subMenu.push_back({kRememberViewerSnapshot, L"All (&snapshot)"});
-                menu.push_back({0, L"Send &To", 0, {experiment}});
+                MenuItem sendTo{0, L"Send &To", 0, {experiment}};
+                if (IsPrintAvailable())
+                    sendTo.subMenu.push_back(
+                        {0, L"P&rinter", 0, {{kPrintSelection, L"S&election"}, {kPrintAll, L"Al&l"}}});
+                menu.push_back(std::move(sendTo));
                 menu.push_back({0, L"", platform::MF_SEPARATOR});
             }
         }

@@ -8,10 +8,12 @@
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/print/Printing.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -466,7 +468,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
         return texts;
     };
     EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (&raw )", L"Selection (s&napshot)",
-                                                      L"All (&snapshot)"}));
+                                                      L"All (&snapshot)", L"S&election", L"Al&l"}));
     ASSERT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::PopupMenu);
 
     // A cytofluorogram's pane shows no raw image to remember.
@@ -475,7 +477,8 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     kind8.displayFlag = 8;
     std::vector<CMIVPane> panes(size_t(window.GetPaneCount()), CMIVPane(kind8));
     context.SetPanes(panes);
-    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)"}));
+    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)",
+                                                      L"S&election", L"Al&l"}));
 }
 
 TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnceAndKeysReachTheInteractor) {
@@ -739,6 +742,26 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuKeepsThePaneImagesOrAPictureInTheExpe
         EXPECT_EQ(names.back(), c.added);
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
+
+    // The printer entries go to the application's printer, which first asks for the printer to use;
+    // a system without printers says so instead.
+    int printDialogs = 0;
+    const auto previous = platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest&) {
+        ++printDialogs;
+        return platform::PrintDialogAnswer{};
+    });
+    for (const UINT command : {36134u, 36135u}) {
+        m_dialogs.AnswerCommand(command);
+        QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    }
+    platform::SetPrintDialogHandler(previous);
+    if (IsPrinterInstalled()) {
+        EXPECT_EQ(printDialogs, 2);
+    } else {
+        EXPECT_EQ(printDialogs, 0);
+        ASSERT_EQ(m_boxes.Shown().size(), 2u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, L"No default printer available.\nPlease install a printer !");
+    }
 }
 
 TEST_F(FrameMirellViewerTest, ImagePropertiesRenameTheImageOnlyToAFreeUsableNameAndTakeTheDescription) {
