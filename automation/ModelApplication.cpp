@@ -1,6 +1,7 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/COMMessageRouter.h"
+#include "automation/ModelPrinter.h"
 #include "automation/ModelServerNodes.h"
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelImagesFace.h"
@@ -9,6 +10,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -94,8 +96,11 @@ CModelApplication::CModelApplication()
     m_pScanner = new CModelScanner(*jobs, m_pVirtualSettings.get());
     AddChild(m_pScanner);
     m_pHardware->GetSettings()->SetScanner(m_pScanner);
+    m_pHardware->GetMicroscope()->SetScanner(m_pScanner);
     m_pJobs = jobs;
     AddChild(m_pJobs);
+    m_pPrinter = new CModelPrinter;
+    AddChild(m_pPrinter);
     m_pEventManager = std::make_unique<CModelEventManager>(m_pScanner);
     RegisterExperimentModels();
     InstallScanFieldCorrection();
@@ -114,10 +119,12 @@ CModelApplication::~CModelApplication() {
     m_pEventManager.reset();
     CloseAllDocuments();
     m_pHardware->GetSettings()->SetScanner(nullptr);
+    m_pHardware->GetMicroscope()->SetScanner(nullptr);
     RemoveAllChildren();
     m_pHardware = nullptr;
     m_pScanner = nullptr;
     m_pJobs = nullptr;
+    m_pPrinter = nullptr;
     m_pXYZCalibration = nullptr;
     m_pExperiments = nullptr;
     // The calibration model made the scan engine when nothing else had.

@@ -28,6 +28,7 @@ class CModelJobs;
 class CModelServerNodes;
 class CModelEventManager;
 class CModelScanner;
+class CModelPrinter;
 
 class CModelApplication : public CModel,
                           public CLComAutomationHelper<IMirell>,
@@ -52,6 +53,7 @@ public:
     CModel* GetActiveView() const override { return m_pActiveView; }
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     CModelJobs* GetJobs() const { return m_pJobs; }
+    CModelPrinter* GetPrinter() const { return m_pPrinter; }
     // The server nodes, which live as long as the root; not a child of it.
     CModelServerNodes* GetServerNodes() const { return m_pServerNodes; }
     // The router of bus messages to events, while sinks are advised; null otherwise.
@@ -204,6 +206,7 @@ private:
     CModel* m_pActiveView = nullptr;
     CModel* m_pActiveDocument = nullptr;
     CModelJobs* m_pJobs = nullptr;
+    CModelPrinter* m_pPrinter = nullptr;
     CModelExperiments* m_pExperiments = nullptr;
     // Made on first use.
     CModelImageTool* m_pImageTool = nullptr;

@@ -14,6 +14,7 @@
 #include "devices/logical/ZDriveActuator.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/ProgramStart.h"
 #include "platform/UiHooks.h"
@@ -94,6 +95,12 @@ HRESULT CModelMicroscope::IdentityQueryInterface(REFIID iid, void** result) {
 void CModelMicroscope::ThrowConfigError(int32_t line) {
     throw CLErrorPtr(
         CLMessageManager::GetInstance()->AddErrorGeneral(E_LHR_MICROSCOPECONFIGERROR, kSource, line));
+}
+
+void CModelMicroscope::CheckSlot(LONG slot) const {
+    if (slot < 0 || slot >= GetSlotCount())
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_INVALID_OBJECTIVESLOTINDEX,
+                                                                          kSource, __LINE__));
 }
 
 CMicroscopeStand& CModelMicroscope::Stand() const {
@@ -209,6 +216,32 @@ bool CModelMicroscope::CheckObjectiveChange(const CObjective* current, const COb
     if (!current || !next || IsTurretManual())
         return true;
     return current->CheckImmersion(next, message);
+}
+
+bool CModelMicroscope::IsManualStand() const {
+    return m_pStand && m_pStand->CanTurnTurret();
+}
+
+bool CModelMicroscope::CanSelectObjective() const {
+    return !(m_pScanner && m_pScanner->IsScanRunning());
+}
+
+bool CModelMicroscope::ChooseObjectiveSlot(LONG slot) {
+    CheckSlot(slot);
+    CObjectiveArray objectives;
+    GetObjectives(objectives);
+    CObjective* next = size_t(slot) < objectives.size() ? objectives[size_t(slot)] : nullptr;
+    CString warning;
+    if (!CheckObjectiveChange(GetCurrentObjective(), next, warning) &&
+        platform::ShowMessageBox(std::wstring(warning.Str()) +
+                                     L"\n\nDo you want to turn turret automatically ?",
+                                 platform::ApplicationName(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    SelectObjectiveSlot(slot, true);
+    if (IsTurretManual() && !IsManualStand())
+        platform::ShowMessageBox(L"Please turn turret manually to selected objective.",
+                                 platform::ApplicationName(), MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CModelMicroscope::SelectObjectiveSlot(LONG slot, bool turn) {
@@ -339,9 +372,7 @@ HRESULT CModelMicroscope::GetActiveSlot(LONG* slot) {
 
 HRESULT CModelMicroscope::SetActiveSlot(LONG slot, BOOL turn) {
     return AutomationCall([&]() -> HRESULT {
-        if (slot < 1 || slot > GetSlotCount())
-            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_AL_INVALID_OBJECTIVESLOTINDEX,
-                                                                              kSource, __LINE__));
+        CheckSlot(slot - 1);
         SelectObjectiveSlot(slot - 1, turn == VARIANT_TRUE);
         return S_OK;
     });

@@ -15,6 +15,7 @@
 
 class CMicroscopeStand;
 class CModelCamera;
+class CModelScanner;
 class CModelStage;
 class CObjective;
 class CTurret;
@@ -41,6 +42,8 @@ public:
     void GetLastError(CLErrorPtr& error, bool clear);
     void SetStandMessageWindow(HWND window);
     void SetVirtualMode(bool on, LONG context);
+    // The scanner model whose running scan holds the objective; null: none.
+    void SetScanner(CModelScanner* scanner) { m_pScanner = scanner; }
 
     // Never throws: what stops it becomes the last error.
     void Initialize() override;
@@ -67,6 +70,15 @@ public:
     // Whether the change may go ahead without asking: true when either objective is missing or the
     // turret is turned by hand; otherwise the immersions must agree, and the message says why not.
     bool CheckObjectiveChange(const CObjective* current, const CObjective* next, CString& message) const;
+    // A stand without motorised functions; false without a stand.
+    bool IsManualStand() const;
+    // The objective stays while a scan runs.
+    bool CanSelectObjective() const;
+    // The operator's choice of the objective in that slot (from 0). When the change may go ahead the
+    // turret turns, and the operator is told to turn a turret turned by hand; otherwise the operator is
+    // asked with the warning whether it is to turn. False when the operator declined; 0x20005203 for a
+    // slot outside the turret.
+    bool ChooseObjectiveSlot(LONG slot);
 
     // Tube exit, scan mode and parfocality: each answers false or does nothing without a stand.
     bool HasTubeExitSwitch() const;
@@ -107,6 +119,8 @@ private:
     [[noreturn]] static void ThrowConfigError(int32_t line);
     CMicroscopeStand& Stand() const;
     CTurret& Turret() const;
+    // 0x20005203 for a slot (from 0) outside the turret.
+    void CheckSlot(LONG slot) const;
     void InitializeStand();
     // Runs the change with the hardware down and brings it back up with the settings it had.
     void RestartHardware(const std::function<void()>& change);
@@ -118,6 +132,7 @@ private:
     CModelStage* m_pStage = nullptr;
     CModelCamera* m_pCamera = nullptr;
     HWND m_messageWindow{};
+    CModelScanner* m_pScanner = nullptr;
     bool m_bVirtualMode = false;
     CVirtualScannerSettingsStore* const m_pStore;
 };

@@ -9,6 +9,9 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/XYStageConfigurator.h"
 
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_DYNAMIC(CModelStage, CModel)
 
 namespace {
@@ -560,6 +563,10 @@ double CModelStage::ZToMicrons(LONG value, LONG index) const {
     return PointStore().GetPointZMicrons(value, index);
 }
 
+LONG CModelStage::MicronsToZ(double microns, LONG index) const {
+    return PointStore().MicronsToPointZ(microns, index);
+}
+
 CString CModelStage::GetZUnitText(LONG index) const {
     return PointStore().GetPointZUnit(index);
 }
@@ -577,4 +584,46 @@ bool CModelStage::IsStagePointListUsable(LONG& count) const {
     if (!m_pStage || !m_pStage->IsInitialized())
         return false;
     return PointStore().IsStageLoopActive(count);
+}
+
+void CModelStage::GetStagePointRecord(SStageSeriesDuration& record, LONG periodMilliseconds,
+                                      LONG count) const {
+    record = {};
+    LONG points = 0;
+    if (!IsStagePointListUsable(points))
+        return;
+    SYSTEMTIME period =
+        CScanSettingsResponder::ToDurationRecord(std::max<LONG>(periodMilliseconds, 0) / 1000.0);
+    const auto total = static_cast<long long>(
+        std::llround(PointStore().GetSeriesDuration(period, count).GetSeconds() * 1000.0));
+    record.milliseconds = LONG(total % 1000);
+    record.seconds = LONG(total / 1000 % 60);
+    record.minutes = LONG(total / 60000 % 60);
+    record.hours = LONG(total / 3600000);
+}
+
+bool CModelStage::SwitchOfPointStore(bool (CXYStageConfigurator::*set)(bool), bool on) {
+    CXYStageConfigurator& store = PointStore();
+    return !m_virtual.IsVirtual() && (store.*set)(on);
+}
+
+bool CModelStage::SwitchOfPointStore(bool (CXYStageConfigurator::*get)() const) const {
+    const CXYStageConfigurator& store = PointStore();
+    return !m_virtual.IsVirtual() && (store.*get)();
+}
+
+bool CModelStage::SetStagePointSwitchA(bool on) {
+    return SwitchOfPointStore(&CXYStageConfigurator::SetCyclePerPosition, on);
+}
+
+bool CModelStage::SetStagePointSwitchB(bool on) {
+    return SwitchOfPointStore(&CXYStageConfigurator::SetWaitPerPosition, on);
+}
+
+bool CModelStage::GetStagePointSwitchA() const {
+    return SwitchOfPointStore(&CXYStageConfigurator::GetCyclePerPosition);
+}
+
+bool CModelStage::GetStagePointSwitchB() const {
+    return SwitchOfPointStore(&CXYStageConfigurator::GetWaitPerPosition);
 }

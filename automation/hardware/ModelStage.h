@@ -10,6 +10,14 @@
 #include "automation/hardware/VirtualMode.h"
 
 struct SStagePoint;
+// How long a series runs with the stage loop.
+struct SStageSeriesDuration {
+    LONG hours = 0;
+    LONG minutes = 0;
+    LONG seconds = 0;
+    LONG milliseconds = 0;
+    bool operator==(const SStageSeriesDuration&) const = default;
+};
 struct SVirtualStageSettings;
 class CStagePointList;
 class CXYStageConfigurator;
@@ -69,12 +77,23 @@ public:
     bool UpdateStagePointStacks(LONG index);
     // A value of the z positioner of that point, in micrometres.
     double ZToMicrons(LONG value, LONG index) const;
+    LONG MicronsToZ(double microns, LONG index) const;
     CString GetZUnitText(LONG index) const;
     bool LoadStagePoints(const CString& path);
     // False for an empty list.
     bool SaveStagePoints(const CString& path) const;
     // Raises nothing: false, with count 0, while the stage is not available.
     bool IsStagePointListUsable(LONG& count) const;
+    // The series duration with the stage loop at that period and count of time points (at least 1);
+    // zeros while the list is not usable.
+    void GetStagePointRecord(SStageSeriesDuration& record, LONG periodMilliseconds, LONG count) const;
+    // Switch A: every point runs its own cycle; switch B: every point waits its own time. Switching on
+    // needs the stage loop to run last (false otherwise); in virtual mode nothing changes and all four
+    // answer false.
+    bool SetStagePointSwitchA(bool on);
+    bool SetStagePointSwitchB(bool on);
+    bool GetStagePointSwitchA() const;
+    bool GetStagePointSwitchB() const;
 
     HRESULT QueryInterface(REFIID iid, void** result) override { return IdentityQueryInterface(iid, result); }
     ULONG AddRef() override { return IdentityAddRef(); }
@@ -141,6 +160,9 @@ private:
     // The scan settings' stage point store, after the availability test.
     CXYStageConfigurator& PointStore() const;
     SStagePoint PointAtCurrentPosition() const;
+    // A per-point switch of the point store; false in virtual mode.
+    bool SwitchOfPointStore(bool (CXYStageConfigurator::*set)(bool), bool on);
+    bool SwitchOfPointStore(bool (CXYStageConfigurator::*get)() const) const;
     // An automation member reading one value: E_POINTER for a null out pointer.
     template <class T, class Read> HRESULT Answer(T* out, Read&& read);
 

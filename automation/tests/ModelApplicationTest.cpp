@@ -1,4 +1,5 @@
 #include "automation/ModelApplication.h"
+#include "automation/ModelPrinter.h"
 
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/HookRecorders.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -224,6 +226,19 @@ TEST_F(ModelApplicationTest, TheBleacherIsTheScannersChildAndAsksForTheBleachDia
     EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"OpenDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
     EXPECT_EQ(CallByName(bleacher.result.pdispVal, u"CloseDialog", DISPATCH_METHOD, {}).hr, S_FALSE);
     EXPECT_EQ(open.requests, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ModelApplicationTest, ThePrinterIsTheRootsChildAfterTheJobList) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    ASSERT_NE(root->GetPrinter(), nullptr);
+    EXPECT_EQ(root->GetPrinter()->GetParent(), root);
+    std::vector<CModel*> children;
+    for (int32_t i = 0; i < root->GetChildCount(); ++i)
+        children.push_back(root->GetChild(i));
+    const auto jobs = std::find(children.begin(), children.end(), static_cast<CModel*>(root->GetJobs()));
+    ASSERT_NE(jobs, children.end());
+    ASSERT_NE(jobs + 1, children.end());
+    EXPECT_EQ(*(jobs + 1), static_cast<CModel*>(root->GetPrinter()));
 }
 
 TEST_F(ModelApplicationTest, RootOwnsTheVirtualScannerSettingsStore) {

@@ -6,6 +6,7 @@
 #include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/core/testing/NullHardwareFace.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
@@ -204,6 +205,20 @@ TEST_F(ScannerOnInstrumentTest, NoScanStartsWhileTheBleacherRuns) {
     });
     EXPECT_EQ(duringRun, S_FALSE);
     EXPECT_EQ(jobs->GetCurrentJob(), nullptr);
+}
+
+TEST_F(ScannerOnInstrumentTest, NoObjectiveIsSelectedWhileTheBleacherRuns) {
+    CVirtualScannerSettingsStore microscopeStore;
+    auto* microscope = new CModelMicroscope(&microscopeStore);
+    EXPECT_TRUE(microscope->CanSelectObjective()) << "without a scanner model";
+    microscope->SetScanner(scanner.get());
+    EXPECT_TRUE(microscope->CanSelectObjective());
+    bool duringRun = true;
+    CBleacher::GetInstance()->ExecuteRun(true, 1, false,
+                                         [&](int32_t) { duringRun = microscope->CanSelectObjective(); });
+    EXPECT_FALSE(duringRun);
+    EXPECT_TRUE(microscope->CanSelectObjective());
+    microscope->Release();
 }
 
 TEST_F(ScannerOnInstrumentTest, InitializeHandsTheEngineAChannelLutForEveryDetectionUnit) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 SStagePoint Point(LONG x, LONG y) {
@@ -169,6 +171,62 @@ TEST_F(StagePointsOnInstrumentTest, ThePointStoreIsEditedAndReplacingAPointMoves
     EXPECT_FALSE(model->SaveStagePoints(file)) << "an empty list is not saved";
     EXPECT_TRUE(model->LoadStagePoints(file));
     EXPECT_EQ(Points().GetPointCount(), 1);
+}
+
+TEST_F(StagePointsOnInstrumentTest, MicronsConvertBackToTheValueOfThePointsZPositioner) {
+    SStagePoint galvo = Point(0, 0);
+    galvo.ZMode = CScanSettingsResponder::kZUseGalvo;
+    Points().AddPoint(galvo);
+    Points().AddPoint(Point(1, 1));
+    ASSERT_NE(Settings().GetZGalvo(), nullptr);
+
+    const double microns = model->ZToMicrons(300, 0);
+    ASSERT_NE(microns, 0.0);
+    EXPECT_EQ(model->MicronsToZ(microns, 0), 300);
+    EXPECT_THROW(model->MicronsToZ(1e9, 0), CLErrorPtr) << "the galvo's range error";
+    EXPECT_EQ(model->MicronsToZ(12.5, 1), 0) << "a point without a z positioner";
+    EXPECT_EQ(model->MicronsToZ(12.5, 2), 0) << "no such point";
+}
+
+TEST_F(StagePointsOnInstrumentTest, ThePerPointSwitchesNeedTheStageLoopLastAndStayOffInVirtualMode) {
+    Points().SetPlacement(CXYStageConfigurator::kBeforeT);
+    EXPECT_FALSE(model->SetStagePointSwitchA(true));
+    EXPECT_FALSE(model->SetStagePointSwitchB(true));
+    Points().SetPlacement(CXYStageConfigurator::kLastDimension);
+    EXPECT_TRUE(model->SetStagePointSwitchA(true));
+    EXPECT_TRUE(model->GetStagePointSwitchA());
+    EXPECT_TRUE(Points().GetCyclePerPosition());
+    EXPECT_FALSE(model->GetStagePointSwitchB());
+    EXPECT_TRUE(model->SetStagePointSwitchB(true));
+    EXPECT_TRUE(Points().GetWaitPerPosition());
+
+    store.SetCurrent(store.Add(new CVirtualScannerSettings));
+    model->SetVirtualMode(true);
+    EXPECT_FALSE(model->GetStagePointSwitchA());
+    EXPECT_FALSE(model->SetStagePointSwitchB(false));
+    EXPECT_TRUE(Points().GetWaitPerPosition()) << "virtual mode leaves the point store alone";
+    model->SetVirtualMode(false);
+    EXPECT_TRUE(model->SetStagePointSwitchB(false));
+    EXPECT_FALSE(Points().GetWaitPerPosition());
+}
+
+TEST_F(StagePointsOnInstrumentTest, TheSeriesDurationWithTheStageLoopComesOnlyFromAUsableList) {
+    Settings().SetScanMode(L"xyt", true);
+    Points().AddPoint(Point(0, 0));
+    Points().AddPoint(Point(5000, 5000));
+    SStageSeriesDuration record{1, 2, 3, 4};
+    model->GetStagePointRecord(record, 10000, 3);
+    EXPECT_EQ(record, SStageSeriesDuration{}) << "no stage mode, no placement";
+
+    Points().SetStageMode(CXYStageConfigurator::kPositionsOnly);
+    Points().SetPlacement(CXYStageConfigurator::kBeforeT);
+    model->GetStagePointRecord(record, 10000, 3);
+    SYSTEMTIME period = CScanSettingsResponder::ToDurationRecord(10.0);
+    const double seconds = Settings().GetSeriesDuration(period, 3).GetSeconds();
+    ASSERT_GT(seconds, 0.0);
+    const auto milliseconds = std::llround(seconds * 1000.0);
+    EXPECT_EQ(record, (SStageSeriesDuration{LONG(milliseconds / 3600000), LONG(milliseconds / 60000 % 60),
+                                            LONG(milliseconds / 1000 % 60), LONG(milliseconds % 1000)}));
 }
 
 TEST_F(StagePointsOnInstrumentTest, WithoutAStageTheListIsNotUsableAndEditingFails) {

@@ -14,6 +14,29 @@ public:
     virtual ~CMirellPrintObject() = default;
     // Draws the object into the rectangle of the context; false when there is nothing to draw.
     virtual bool Draw(CDC& dc, const RECT& rect) = 0;
+    // Draws the source part of the content into the target rectangle of a page; all of it here.
+    virtual bool Print(CDC& dc, const RECT& target, const RECT& /*source*/) { return Draw(dc, target); }
+
+    // Where the object goes on the page: the margins and the printed size in tenths of a millimetre.
+    void SetPrintLayout(int32_t left, int32_t top, int32_t width, int32_t height) {
+        m_left = left;
+        m_top = top;
+        m_width = width;
+        m_height = height;
+    }
+    int32_t GetLeftMargin() const { return m_left; }
+    int32_t GetTopMargin() const { return m_top; }
+    int32_t GetPrintWidth() const { return m_width; }
+    int32_t GetPrintHeight() const { return m_height; }
+    void SetSourceRect(const RECT& source) { m_source = source; }
+    const RECT& GetSourceRect() const { return m_source; }
+
+private:
+    int32_t m_left = 0;
+    int32_t m_top = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    RECT m_source{0, 0, 0, 0};
 };
 
 // A window that draws its panes for printing, apart from the view it paints on screen.

@@ -217,6 +217,21 @@ double CXYStageConfigurator::ZNonStageToMicrons(LONG value, const SStagePoint& p
     return 0.0;
 }
 
+LONG CXYStageConfigurator::MicronsToPointZ(double microns, LONG index) const {
+    SStagePoint point;
+    if (!GetPoint(index, point))
+        return 0;
+    if (point.ZMode == CScanSettingsResponder::kZUseGalvo) {
+        CScanActuator* galvo = m_responder.GetZGalvo();
+        return galvo ? galvo->PhysicalToDevPosition(microns) : 0;
+    }
+    if (point.ZMode == CScanSettingsResponder::kZUseWide) {
+        CZDriveActuator* drive = m_responder.GetZWide();
+        return drive ? drive->MicronsToControl(microns) : 0;
+    }
+    return 0;
+}
+
 CString CXYStageConfigurator::GetPointZUnit(LONG index) const {
     SStagePoint point;
     if (!GetPoint(index, point))
@@ -255,6 +270,12 @@ double CXYStageConfigurator::GetPathTravelTime(bool closed) const {
     if (closed)
         seconds += GetTravelTime(0, count - 1);
     return seconds;
+}
+
+CLTime CXYStageConfigurator::GetSeriesDuration(SYSTEMTIME& period, LONG count) const {
+    if (!IsStageLoopActive())
+        return CLTime();
+    return m_responder.GetSeriesDuration(period, std::max<LONG>(count, 1));
 }
 
 void CXYStageConfigurator::WritePointToFilterSetting(LONG index, CFilterSetting& setting) const {

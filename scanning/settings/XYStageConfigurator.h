@@ -6,6 +6,7 @@
 
 #include "automation/core/StagePoint.h"
 #include "foundation/LSubscriber.h"
+#include "foundation/LTime.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
@@ -77,11 +78,16 @@ public:
     void GetPlacementChoices(std::vector<CString>& choices) const;
     double GetPointZMicrons(LONG value, LONG index) const;
     double ZNonStageToMicrons(LONG value, const SStagePoint& point) const;
+    // The reverse of GetPointZMicrons: 0 outside the list, for other z modes and without the device.
+    LONG MicronsToPointZ(double microns, LONG index) const;
     CString GetPointZUnit(LONG index) const;
     // Seconds: the slower of the x and y axes.
     double GetTravelTime(LONG i, LONG j) const;
     double GetTravelTime(const SStagePoint& from, const SStagePoint& to) const;
     double GetPathTravelTime(bool closed) const;
+    // The series at that period and count (at least 1) with the stage loop; zero while the loop is not
+    // active. The period may be raised to what the scan needs.
+    CLTime GetSeriesDuration(SYSTEMTIME& period, LONG count) const;
     void WritePointToFilterSetting(LONG index, CFilterSetting& setting) const;
     // Errors while moving are reported, never passed on.
     void MoveToPoint(LONG index, LONG what);

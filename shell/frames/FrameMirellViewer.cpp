@@ -1,9 +1,12 @@
 #include "shell/frames/FrameMirellViewer.h"
 
+#include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "dialogs/DlgImageProperties.h"
 #include "imagemodel/NDAImage.h"
+#include "platform/dc/WindowHandles.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
@@ -352,9 +355,22 @@ void CFrameMirellViewer::OnSysCommand(UINT id) {
     case kFullScreenRightHalf:
         ToggleFullScreen(2);
         break;
+    case kImageProperties:
+        ShowImageProperties();
+        break;
     default:
         break;
     }
+}
+
+void CFrameMirellViewer::ShowImageProperties() {
+    CModelImageViewer* model = GetImageViewerModel();
+    CNDAImage* image = model ? model->GetImage() : nullptr;
+    if (!image)
+        return;
+    CDlgImageProperties dialog(*image, dynamic_cast<CMirellExperiment*>(model->GetDocument()));
+    if (dialog.DoModal(platform::HandleOf(this)) == IDOK)
+        UpdateTitle();
 }
 
 void CFrameMirellViewer::UpdateTitle() {

@@ -117,6 +117,8 @@ private:
     void OnSysCommand(UINT id);
     void ToggleStrip(UINT id);
     void ToggleFullScreen(int mode);
+    // The properties of the model's current image, in its experiment.
+    void ShowImageProperties();
     // Places the visible strips and the image view in the rectangle of their parent.
     void PlaceChildren(const RECT& client);
     void SetDrawingEnabled(bool enabled);

@@ -3,6 +3,9 @@
 #include "automation/core/Interactor.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "commands/cmd/PrintCommands.h"
+#include "commands/cmd/SnapshotCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "controls/Button.h"
 #include "foundation/LErrorPtr.h"
@@ -39,6 +42,24 @@ enum : UINT {
     kPrintSelection = 36134,
     kPrintAll = 36135,
 };
+
+// The command behind a Send To entry, or null.
+CCommand* NewSendToCommand(UINT id) {
+    switch (id) {
+    case kRememberRaw:
+        return new CCmdRememberActivePaneImage();
+    case kRememberPaneSnapshot:
+        return new CCmdRememberActivePaneSnapShot();
+    case kRememberViewerSnapshot:
+        return new CCmdRememberViewerSnapShot();
+    case kPrintSelection:
+        return new CCmdPrintActivePane();
+    case kPrintAll:
+        return new CCmdPrint();
+    default:
+        return nullptr;
+    }
+}
 
 POINT PointOf(const QPointF& position) {
     const QPoint point = position.toPoint();
@@ -146,6 +167,11 @@ void CViewViewer::OnCommand(UINT id) {
     if (id >= kFirstFrameCommand && id <= kLastFrameCommand && id != kFirstFrameCommand + 3) {
         SendWindowMessage(m_frame, WM_SYSCOMMAND, id - kFrameCommandOffset, 0);
         PublishGUIUpdate();
+    } else if (id >= kROICopy && id <= kROIEnableAutoScaling) {
+        OnROICommand(id);
+    } else if (CCommandLogic* logic = GetCommandLogic()) {
+        if (CCommand* command = NewSendToCommand(id))
+            logic->ExecuteAndRelease(command);
     }
 }
 
@@ -159,8 +185,9 @@ void CViewViewer::mousePressEvent(QMouseEvent* event) {
     CInteractor* interactor = GetInteractor();
     const POINT point = PointOf(event->position());
     const RECT client = ClientRect();
+    // Any button activates the frame, as a click into an inactive window does.
+    ActivateFrame();
     if (event->button() == Qt::LeftButton) {
-        ActivateFrame();
         if (interactor)
             interactor->OnLButtonDown(this, client, MouseKeyFlags(*event), point);
     } else if (event->button() == Qt::RightButton) {
@@ -246,7 +273,11 @@ void CViewViewer::ShowSendToMenu(POINT point) {
                     experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw )"});
                 experiment.subMenu.push_back({kRememberPaneSnapshot, L"Selection (s&napshot)"});
                 experiment.subMenu.push_back({kRememberViewerSnapshot, L"All (&snapshot)"});
-                menu.push_back({0, L"Send &To", 0, {experiment}});
+                MenuItem sendTo{0, L"Send &To", 0, {experiment}};
+                if (IsPrintAvailable())
+                    sendTo.subMenu.push_back(
+                        {0, L"P&rinter", 0, {{kPrintSelection, L"S&election"}, {kPrintAll, L"Al&l"}}});
+                menu.push_back(std::move(sendTo));
                 menu.push_back({0, L"", platform::MF_SEPARATOR});
             }
         }

@@ -4,10 +4,13 @@
 // mouse and key event to the model's interactor and offers the "Send To" menu for a right click the
 // interactor leaves alone. It reaches its frame only by window messages, never by the frame's class.
 
+#include "roi/core/ROIContext.h"
 #include "shell/views/ViewerView.h"
 
 class CInteractor;
 class CModelImageViewer;
+class CROI;
+class CROIInteractor;
 
 class CViewViewer : public CViewerView {
 public:
@@ -15,6 +18,22 @@ public:
     static constexpr UINT kFirstFrameCommand = 36120;
     static constexpr UINT kLastFrameCommand = 36127;
     static constexpr UINT kFrameCommandOffset = 20;
+    // The commands of the ROI menu.
+    enum EROICommand : UINT {
+        kROICopy = 37012,
+        kROIPaste = 37013,
+        kROIOpen = 37014,
+        kROISaveSelected = 37015,
+        kROIGroup = 37016,
+        kROIUngroup = 37017,
+        kROIGroupAsBagel = 37018,
+        kROIDelete = 37020,
+        kROIProperties = 37022,
+        kROIInsertGrid = 37023,
+        kROISaveAll = 37024,
+        kROIDisableAutoScaling = 37025,
+        kROIEnableAutoScaling = 37026,
+    };
 
     CViewViewer() : CViewerView(nullptr) {}
 
@@ -31,7 +50,12 @@ public:
     void SetDrawingEnabled(int flag);
     int GetDrawingEnabled() const { return m_drawingEnabled; }
 
-    // A command of the view's menus.
+    // Image pixels to real-world lengths along the current image's first two dimensions, and
+    // micrometres back to pixels; (0, 0) without an image.
+    SROIPoint PixelsToRealWorld(double x, double y) const;
+    SROIPoint MicronsToPixels(double x, double y) const;
+
+    // A command of the view's menus: its Send To menu, the frame's commands and the ROI menu.
     void OnCommand(UINT id);
     // The mouse capture went to the window given (null: to none).
     void OnCaptureChanged(QWidget* newOwner);
@@ -51,6 +75,13 @@ protected:
 private:
     void DrawPanel(CDC& dc, const RECT& client, const wchar_t* text);
     void ShowSendToMenu(POINT point);
+    void OnROICommand(UINT id);
+    // The clipboard and file commands, which the window's interactor carries out for the pane it
+    // worked on last.
+    void OnROITransferCommand(UINT id, CInteractor& interactor);
+    // On the first selected ROI of the set; true when the operator confirmed and the set changed.
+    bool ShowROIProperties(CROI& roi);
+    bool InsertGridROI(CROI& source, CROIInteractor& rois);
     void PublishGUIUpdate() const;
     void ActivateFrame();
 

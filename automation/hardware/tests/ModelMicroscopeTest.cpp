@@ -82,9 +82,9 @@ protected:
 
     // A stand with a turret of four holes at hole 2, a z drive that answers raw commands and a stage.
     void AddStand(bool withTurret = true) {
-        auto* driver = Add<CTestStandDriver>(root);
+        standDriver = Add<CTestStandDriver>(root);
         stand = Add<CMicroscopeStand>(root);
-        stand->SetPhysicalDevice(driver);
+        stand->SetPhysicalDevice(standDriver);
         if (withTurret) {
             turretDriver = Add<CTestTurretDriver>(root);
             turretDriver->m_holes = 4;
@@ -121,6 +121,7 @@ protected:
     CModelMicroscope* model = nullptr;
     CComPtr<IDispatch> dispatch;
     CMicroscopeStand* stand = nullptr;
+    CTestStandDriver* standDriver = nullptr;
     CTestTurretDriver* turretDriver = nullptr;
     CTurret* turret = nullptr;
     CTestZTurretDriver* zDriver = nullptr;
@@ -287,6 +288,68 @@ TEST_F(ModelMicroscopeTest, AnObjectiveChangeAsksOnlyWhenTheTurretTurnsItselfToA
     EXPECT_TRUE(model->IsTurretManual());
     CString message;
     EXPECT_TRUE(model->CheckObjectiveChange(oil, dry, message)) << "the operator turns it by hand";
+}
+
+TEST_F(ModelMicroscopeTest, ChoosingAnObjectiveTurnsTheTurretOrAsksTheOperatorFirst) {
+    AddStand();
+    model->Initialize();
+    auto* oil = Add<CObjective>(root);
+    oil->SetImmersion(L"OIL");
+    auto* oil2 = Add<CObjective>(root);
+    oil2->SetImmersion(L"Oil");
+    auto* dry = Add<CObjective>(root);
+    dry->SetImmersion(L"DRY");
+    model->SetObjectiveAtSlot(0, oil, 0);
+    model->SetObjectiveAtSlot(1, oil2, 0);
+    model->SetObjectiveAtSlot(3, dry, 0);
+    model->SelectObjectiveSlot(0, true);
+    // The stand asked about its stage.
+    const size_t asked = boxes.Shown().size();
+
+    EXPECT_TRUE(model->ChooseObjectiveSlot(1));
+    EXPECT_EQ(turretDriver->m_position, 1);
+    EXPECT_EQ(boxes.Shown().size(), asked) << "the same immersion";
+
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(model->ChooseObjectiveSlot(3));
+    EXPECT_EQ(turret->GetCurrentHole(), 1) << "declined";
+    ASSERT_EQ(boxes.Shown().size(), asked + 1);
+    const platform::MessageBoxRequest question = boxes.Shown().back();
+    EXPECT_EQ(question.text, L"Immersion of current objective (Oil) is different from selected objective "
+                             L"(DRY)!\n\nDo you want to turn turret automatically ?");
+    EXPECT_EQ(question.style & MB_TYPEMASK, MB_YESNO);
+    boxes.Answer(IDYES);
+    EXPECT_TRUE(model->ChooseObjectiveSlot(3));
+    EXPECT_EQ(turretDriver->m_position, 3);
+
+    try {
+        model->ChooseObjectiveSlot(4);
+        ADD_FAILURE() << "a slot outside the turret";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetCode(), E_AL_INVALID_OBJECTIVESLOTINDEX);
+    }
+}
+
+TEST_F(ModelMicroscopeTest, OnlyAStandThatCannotTurnAManualTurretTellsTheOperatorToTurnIt) {
+    AddStand();
+    model->Initialize();
+    struct Case {
+        bool turretManual;
+        bool manualStand;
+        bool told;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        turretDriver->m_manual = c.turretManual;
+        standDriver->m_canTurnTurret = c.manualStand;
+        EXPECT_EQ(model->IsManualStand(), c.manualStand);
+        const size_t before = boxes.Shown().size();
+        EXPECT_TRUE(model->ChooseObjectiveSlot(2));
+        const bool told = boxes.Shown().size() > before &&
+                          boxes.Shown().back().text == L"Please turn turret manually to selected objective.";
+        EXPECT_EQ(told, c.told) << c.turretManual << c.manualStand;
+    }
+    model->DeInitialize();
+    EXPECT_FALSE(model->IsManualStand()) << "no stand";
 }
 
 TEST_F(ModelMicroscopeTest, TheStandModeIsSentAgainOnlyAfterTheStandFailedToComeUp) {

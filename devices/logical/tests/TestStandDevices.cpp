@@ -27,7 +27,7 @@ bool CTestStandDriver::GetStandModeFlag() {
 }
 bool CTestStandDriver::CanTurnTurret() {
     Record("CanTurnTurret");
-    return true;
+    return m_canTurnTurret;
 }
 LONG CTestStandDriver::GetStandType() {
     Record("GetStandType");
@@ -95,7 +95,7 @@ LONG CTestTurretDriver::GetPosition() {
     return m_position;
 }
 bool CTestTurretDriver::IsManual() {
-    return false;
+    return m_manual;
 }
 LONG CTestTurretDriver::GetTurretId() {
     return m_identity;

@@ -41,6 +41,7 @@ public:
     bool m_standError = false;
     bool m_subModes = true;
     bool m_inScanState = true;
+    bool m_canTurnTurret = true;
     // The names of the objectives FillObjectives was given.
     std::vector<std::string> m_filledObjectives;
     CMicCS_SubModesArray m_transmitted;
@@ -73,6 +74,7 @@ public:
     LONG m_identity = 0;
     LONG m_position = 0;
     bool m_lamp = false;
+    bool m_manual = false;
 };
 
 class CTestPositionedTubeDriver : public CTestTubeDriver {

@@ -8,10 +8,12 @@
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/print/Printing.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -25,6 +27,12 @@
 #include "viewer/miv/PaneImage.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/SurfaceData.h"
+
+#include "automation/windows/ModelROISets.h"
+#include "dialogs/DlgEditROI.h"
+#include "dialogs/DlgImageProperties.h"
+#include "dialogs/DlgROIGrid.h"
+#include "roi/core/ROI.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,6 +82,39 @@ private:
     CModelImageViewer& m_model;
 };
 
+// Confirms every dialog with the values it was shown, changed by the edit, in place of the recorder.
+class ConfirmingDialogs {
+public:
+    using Edit = std::function<void(platform::DialogRecord&)>;
+    explicit ConfirmingDialogs(Edit edit = {})
+        : m_edit(std::move(edit)),
+          m_previous(platform::SetDialogHandler([this](const platform::DialogRequest& r) {
+              asked.push_back(r);
+              platform::DialogAnswer answer{IDOK, r.record};
+              if (m_edit)
+                  m_edit(answer.record);
+              return answer;
+          })) {}
+    ~ConfirmingDialogs() { platform::SetDialogHandler(std::move(m_previous)); }
+    ConfirmingDialogs(const ConfirmingDialogs&) = delete;
+    ConfirmingDialogs& operator=(const ConfirmingDialogs&) = delete;
+
+    std::vector<platform::DialogRequest> asked;
+
+private:
+    Edit m_edit;
+    platform::DialogHandler m_previous;
+};
+
+// The record's values of the items.
+platform::DialogRecord Only(const platform::DialogRecord& record, std::initializer_list<UINT> items) {
+    platform::DialogRecord only;
+    for (const UINT item : items)
+        if (const auto found = record.find(item); found != record.end())
+            only.insert(*found);
+    return only;
+}
+
 class FrameMirellViewerTest : public DocumentsTest {
 protected:
     void SetUp() override {
@@ -113,6 +154,34 @@ protected:
         CViewViewer& view = *frame.GetImageView();
         Painted(view);
         return view;
+    }
+    // The image window's ROI set of the view's current pane, with rectangles drawn into it by dragging
+    // over the given parts of the displayed image (fractions of its width and height).
+    static CROIContainer& DrawnRectangles(CModelImageViewer& window, CViewViewer& view,
+                                          const std::vector<QRectF>& parts) {
+        CMIVPane& pane = *window.GetPane(0);
+        pane.SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
+        window.GetState().SetCurrentPane(0);
+        CROIContext context;
+        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), pane, context));
+        const SROIRect shown = context.displayRect;
+        const auto at = [&](double x, double y) {
+            return QPoint(int(shown.left + x * (shown.right - shown.left)),
+                          int(shown.top + y * (shown.bottom - shown.top)));
+        };
+        window.SetInteractionMode(3);
+        for (const QRectF& part : parts) {
+            const QPoint from = at(part.left(), part.top()), to = at(part.right(), part.bottom());
+            QTest::mousePress(&view, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&view, (from + to) / 2);
+            QTest::mouseMove(&view, to);
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+        }
+        window.SetInteractionMode(0);
+        return *window.GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+    }
+    static int ROIModelCount(CModelImageViewer& window) {
+        return window.GetActiveROISetModel()->GetROIsModel()->GetChildCount();
     }
     static QImage Painted(CViewViewer& view) {
         view.Invalidate();
@@ -399,7 +468,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
         return texts;
     };
     EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (&raw )", L"Selection (s&napshot)",
-                                                      L"All (&snapshot)"}));
+                                                      L"All (&snapshot)", L"S&election", L"Al&l"}));
     ASSERT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::PopupMenu);
 
     // A cytofluorogram's pane shows no raw image to remember.
@@ -408,7 +477,8 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     kind8.displayFlag = 8;
     std::vector<CMIVPane> panes(size_t(window.GetPaneCount()), CMIVPane(kind8));
     context.SetPanes(panes);
-    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)"}));
+    EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)",
+                                                      L"S&election", L"Al&l"}));
 }
 
 TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnceAndKeysReachTheInteractor) {
@@ -476,6 +546,259 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
     EXPECT_EQ(surface.FindViewer(&window), nullptr);
     EXPECT_TRUE(area.subWindowList().empty());
     CDescriptorMirellViewer::SetFrameCreator(previous);
+}
+
+TEST_F(FrameMirellViewerTest, TheROIMenuGroupsUngroupsSwitchesAutoScalingAndDeletesTheSelection) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.1, 0.1, 0.3, 0.3}, {0.6, 0.6, 0.3, 0.3}});
+    ASSERT_EQ(set.GetROICount(), 2);
+    const auto selectAll = [&] { set.SelectROIs(*set.GetROIs(), false); };
+
+    selectAll();
+    view.OnCommand(CViewViewer::kROIGroup);
+    ASSERT_EQ(set.GetROICount(), 1);
+    EXPECT_EQ(set.GetROIs()->GetHead()->GetContourCount(), 2);
+    EXPECT_EQ(ROIModelCount(window), 1) << "the set's models follow";
+
+    selectAll();
+    view.OnCommand(CViewViewer::kROIUngroup);
+    EXPECT_EQ(set.GetROICount(), 2);
+    EXPECT_EQ(ROIModelCount(window), 2);
+
+    selectAll();
+    for (const bool on : {false, true}) {
+        view.OnCommand(on ? CViewViewer::kROIEnableAutoScaling : CViewViewer::kROIDisableAutoScaling);
+        for (const CROI* roi : *set.GetROIs())
+            EXPECT_EQ(roi->IsRealWorldSizeOn(), on);
+    }
+
+    view.OnCommand(CViewViewer::kROIDelete);
+    EXPECT_EQ(set.GetROICount(), 0);
+    EXPECT_EQ(ROIModelCount(window), 0);
+    // Without a ROI set on the current pane the commands do nothing.
+    window.GetPane(0)->SetAuxiliaryViewKind(e_ROISET_NONE);
+    view.OnCommand(CViewViewer::kROIDelete);
+}
+
+TEST_F(FrameMirellViewerTest, ROIPropertiesShowWholeNanometresAndTakeBackWhatTheOperatorConfirms) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.2, 0.2, 0.4, 0.3}});
+    ASSERT_EQ(set.GetROICount(), 1);
+    CROI& roi = *set.GetROIs()->GetHead();
+    set.SelectROIs(*set.GetROIs(), false);
+    roi.SetRealWorldSize(30.1244567e-6, 20.0000004e-6);
+    roi.SetRealWorldPosition(12.3456789e-6, 4.35e-6);
+    {
+        ConfirmingDialogs dialogs(
+            [](platform::DialogRecord& record) { record[CDlgEditROI::kItemName] = L"Nucleus"; });
+        view.OnCommand(CViewViewer::kROIProperties);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].id, CDlgEditROI::kId);
+        // The position fields show the upper-left point: x plus half the width, y less half the height.
+        using Item = CDlgEditROI;
+        EXPECT_EQ(Only(dialogs.asked[0].record,
+                       {Item::kItemSizeX, Item::kItemSizeY, Item::kItemPositionX, Item::kItemPositionY}),
+                  (platform::DialogRecord{{Item::kItemSizeX, L"30.124"},
+                                          {Item::kItemSizeY, L"20.000"},
+                                          {Item::kItemPositionX, L"27.407"},
+                                          {Item::kItemPositionY, L"-5.650"}}));
+    }
+    EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
+    EXPECT_NEAR(roi.GetRealWorldPosition().x, 12.345e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldPosition().y, 4.35e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldSize().x, 30.124e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldSize().y, 20e-6, 1e-12);
+
+    // A region without a second dimension shows no height and keeps its own; a new colour is taken.
+    roi.m_yEditable = false;
+    {
+        ConfirmingDialogs dialogs([](platform::DialogRecord& record) {
+            record[CDlgEditROI::kItemSizeY] = L"5";
+            record[CDlgEditROI::kItemColour] = std::to_wstring(RGB(1, 2, 3));
+        });
+        view.OnCommand(CViewViewer::kROIProperties);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].record.at(CDlgEditROI::kItemSizeY), L"0.000");
+    }
+    EXPECT_NEAR(roi.GetRealWorldSize().y, 20e-6, 1e-12);
+    EXPECT_EQ(roi.GetColour(), RGB(1, 2, 3));
+
+    // Cancelled, nothing changes.
+    view.OnCommand(CViewViewer::kROIProperties);
+    EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
+}
+
+TEST_F(FrameMirellViewerTest, TheGridDialogProposesLinesByTheMinimumWidthAndAddsTheGridToTheSet) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.1, 0.1, 0.6, 0.4}});
+    ASSERT_EQ(set.GetROICount(), 1);
+    CROI& source = *set.GetROIs()->GetHead();
+    set.SelectROIs(*set.GetROIs(), false);
+    // Two pixels of the 100 micrometre wide 32 pixel image: 6.25 micrometres; ten of them wide.
+    source.SetRealWorldSize(62.5e-6, 31.25e-6);
+    {
+        ConfirmingDialogs dialogs;
+        view.OnCommand(CViewViewer::kROIInsertGrid);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].id, CDlgROIGrid::kId);
+        using Item = CDlgROIGrid;
+        EXPECT_EQ(Only(dialogs.asked[0].record, {Item::kItemVerticalCount, Item::kItemVerticalDistance,
+                                                 Item::kItemVerticalWidth, Item::kItemHorizontalCount,
+                                                 Item::kItemHorizontalDistance, Item::kItemHorizontalWidth}),
+                  (platform::DialogRecord{{Item::kItemVerticalCount, L"4"},
+                                          {Item::kItemVerticalDistance, L"15.625"},
+                                          {Item::kItemVerticalWidth, L"6.250"},
+                                          {Item::kItemHorizontalCount, L"2"},
+                                          {Item::kItemHorizontalDistance, L"15.625"},
+                                          {Item::kItemHorizontalWidth, L"6.250"}}));
+    }
+    ASSERT_EQ(set.GetROICount(), 2);
+    const CROI& grid = **std::next(set.GetROIs()->begin());
+    EXPECT_GT(grid.GetContourCount(), 1);
+    EXPECT_EQ(grid.GetNumber(), source.GetNumber() + 1);
+    EXPECT_EQ(grid.GetName(), grid.GetDefaultName());
+    EXPECT_EQ(grid.GetColour(), ROIColourOfNumber(grid.GetNumber()));
+    EXPECT_EQ(ROIModelCount(window), 2);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+
+    // A line thinner than the proposed one is asked about; "No" keeps the dialog open.
+    CROIs first;
+    first.AddTail(&source);
+    set.SelectROIs(first, false);
+    m_boxes.Answer(IDNO);
+    m_boxes.Answer(IDYES);
+    {
+        ConfirmingDialogs dialogs(
+            [](platform::DialogRecord& record) { record[CDlgROIGrid::kItemVerticalWidth] = L"3"; });
+        view.OnCommand(CViewViewer::kROIInsertGrid);
+        EXPECT_EQ(dialogs.asked.size(), 2u);
+    }
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, L"Line width is too small for AOTF.\n Proceed anyway?");
+    EXPECT_EQ(set.GetROICount(), 3);
+}
+
+TEST_F(FrameMirellViewerTest, TheClipboardAndFileCommandsOfTheROIMenuCopyPasteSaveAndOpen) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.1, 0.1, 0.3, 0.3}, {0.6, 0.6, 0.3, 0.3}});
+    ASSERT_EQ(set.GetROICount(), 2);
+    CROIs first;
+    first.AddTail(set.GetROIs()->GetHead());
+    set.SelectROIs(first, false);
+
+    view.OnCommand(CViewViewer::kROICopy);
+    view.OnCommand(CViewViewer::kROIPaste);
+    EXPECT_EQ(set.GetROICount(), 3);
+
+    const std::wstring path = (platform::testing::HermeticTest::Root() / "cells.roi").wstring();
+    m_dialogs.AnswerPath(path);
+    view.OnCommand(CViewViewer::kROISaveAll);
+    const auto asked = m_dialogs.Asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().kind, platform::DialogRequest::Kind::SaveFile);
+    EXPECT_EQ(asked.back().defaultExtension, L"ROI");
+    EXPECT_TRUE(asked.back().overwritePrompt);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    window.RemoveActiveROIs();
+    ASSERT_EQ(set.GetROICount(), 0);
+    m_dialogs.AnswerPath(path);
+    view.OnCommand(CViewViewer::kROIOpen);
+    EXPECT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::OpenFile);
+    EXPECT_EQ(set.GetROICount(), 3);
+    // A cancelled dialog opens nothing.
+    view.OnCommand(CViewViewer::kROIOpen);
+    EXPECT_EQ(set.GetROICount(), 3);
+}
+
+TEST_F(FrameMirellViewerTest, TheSendToMenuKeepsThePaneImagesOrAPictureInTheExperiment) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.ActivateView();
+    auto* experiment = dynamic_cast<CModelExperiment*>(window.GetDocument());
+    ASSERT_NE(experiment, nullptr);
+    const auto imageNames = [&] {
+        std::vector<std::wstring> names;
+        CNDImageCollection& images = *experiment->GetImageCollection();
+        for (int32_t i = 0; i < images.GetCount(); ++i)
+            names.push_back(images.GetAt(i)->GetName().Str());
+        return names;
+    };
+    struct Case {
+        UINT command;
+        std::wstring added;
+    };
+    for (const Case& c :
+         {Case{36131, L"Cells_00"}, Case{36133, L"Snapshot_00"}, Case{36132, L"Snapshot_01"}}) {
+        const size_t before = imageNames().size();
+        m_dialogs.AnswerCommand(c.command);
+        QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+        const auto names = imageNames();
+        ASSERT_EQ(names.size(), before + 1) << c.command;
+        EXPECT_EQ(names.back(), c.added);
+    }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+
+    // The printer entries go to the application's printer, which first asks for the printer to use;
+    // a system without printers says so instead.
+    int printDialogs = 0;
+    const auto previous = platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest&) {
+        ++printDialogs;
+        return platform::PrintDialogAnswer{};
+    });
+    for (const UINT command : {36134u, 36135u}) {
+        m_dialogs.AnswerCommand(command);
+        QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    }
+    platform::SetPrintDialogHandler(previous);
+    if (IsPrinterInstalled()) {
+        EXPECT_EQ(printDialogs, 2);
+    } else {
+        EXPECT_EQ(printDialogs, 0);
+        ASSERT_EQ(m_boxes.Shown().size(), 2u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, L"No default printer available.\nPlease install a printer !");
+    }
+}
+
+TEST_F(FrameMirellViewerTest, ImagePropertiesRenameTheImageOnlyToAFreeUsableNameAndTakeTheDescription) {
+    CModelImageViewer& window = Window();
+    auto* experiment = dynamic_cast<CModelExperiment*>(window.GetDocument());
+    ASSERT_NE(experiment, nullptr);
+    AddImage(*experiment, L"Other", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CFrameMirellViewer& frame = Frame(window);
+    CNDAImage& image = *window.GetImage();
+    struct Case {
+        std::wstring edited, kept, notice;
+    };
+    const std::wstring notUnique = L"The name is not unique....skipped !";
+    for (const Case& c :
+         {Case{L"Nuclei", L"Nuclei", L""}, Case{L"Other", L"Nuclei", notUnique},
+          Case{L"", L"Nuclei", notUnique}, Case{L"a?b", L"Nuclei", L"A file name cannot"},
+          Case{L"Stained nuclei in layer 4", L"Stained nuclei in la", L"The length of a file name"}}) {
+        const size_t boxes = m_boxes.Shown().size();
+        {
+            ConfirmingDialogs dialogs([&](platform::DialogRecord& record) {
+                record[CDlgImageProperties::kItemName] = c.edited;
+                record[CDlgImageProperties::kItemDescription] = L"about " + c.edited;
+            });
+            frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
+            ASSERT_EQ(dialogs.asked.size(), 1u);
+            EXPECT_EQ(dialogs.asked[0].id, CDlgImageProperties::kId);
+        }
+        EXPECT_EQ(image.GetName(), CString(c.kept)) << c.edited;
+        EXPECT_EQ(image.GetComment(), CString(L"about " + c.edited))
+            << "the description is taken in any case";
+        const auto shown = m_boxes.Shown();
+        ASSERT_EQ(shown.size(), boxes + (c.notice.empty() ? 0 : 1)) << c.edited;
+        if (!c.notice.empty()) {
+            EXPECT_EQ(shown.back().text.rfind(c.notice, 0), 0u) << c.edited;
+        }
+    }
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral("(Stained nuclei in la)")));
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "platform/print/Printing.h"
+#include "platform/print/QtPrinterContext.h"
+
+#include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <fstream>
+
+namespace {
+
+using platform::PrinterContext;
+using platform::QtPrinterContext;
+
+class PrintingTest : public platform::testing::GuiTest {
+protected:
+    std::unique_ptr<QtPrinterContext> PdfPrinter(const std::filesystem::path& file) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(file.string()));
+        printer->setResolution(600);
+        return std::make_unique<QtPrinterContext>(std::move(printer));
+    }
+};
+
+TEST_F(PrintingTest, APdfPrinterWritesItsDocumentAndRefusesCallsOutOfOrder) {
+    const std::filesystem::path file = Root() / "page.pdf";
+    auto printer = PdfPrinter(file);
+    EXPECT_EQ(printer->GetDeviceCaps(platform::LOGPIXELSX), 600);
+    EXPECT_EQ(printer->GetDeviceCaps(platform::LOGPIXELSY), 600);
+    EXPECT_GT(printer->GetDeviceCaps(platform::HORZRES), 4000) << "a page of about 20 cm";
+    EXPECT_GT(printer->GetDeviceCaps(platform::VERTRES), printer->GetDeviceCaps(platform::HORZRES));
+
+    EXPECT_EQ(printer->StartPage(), platform::SP_ERROR) << "no document";
+    EXPECT_EQ(printer->EndPage(), platform::SP_ERROR);
+    EXPECT_GT(printer->StartDoc(L"Print"), 0);
+    EXPECT_GT(printer->StartPage(), 0);
+    EXPECT_TRUE(printer->GetDC().IsPrinting());
+    printer->GetDC().FillSolidRect(RECT{100, 100, 1100, 1100}, 0x0000FF);
+    EXPECT_GT(printer->EndPage(), 0);
+    EXPECT_GT(printer->EndDoc(), 0);
+
+    std::ifstream written(file, std::ios::binary);
+    std::string start(4, '\0');
+    written.read(start.data(), 4);
+    EXPECT_EQ(start, "%PDF");
+}
+
+TEST_F(PrintingTest, TheDialogAnswersCancelWithoutAHandlerAndTheHandlersAnswerOtherwise) {
+    platform::PrintDialogRequest request;
+    request.flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC;
+    EXPECT_EQ(platform::DoPrintDialog(request).result, IDCANCEL);
+
+    std::vector<DWORD> asked;
+    platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest& shown) {
+        asked.push_back(shown.flags);
+        platform::PrintDialogAnswer answer;
+        answer.result = IDOK;
+        answer.names =
+            std::make_shared<platform::PrinterNames>(platform::PrinterNames{L"", L"Office", L"lp0"});
+        answer.printer = PdfPrinter(Root() / "chosen.pdf");
+        return answer;
+    });
+    const platform::PrintDialogAnswer answer = platform::DoPrintDialog(request);
+    platform::SetPrintDialogHandler(nullptr);
+    EXPECT_EQ(asked, std::vector<DWORD>{request.flags});
+    EXPECT_EQ(answer.result, IDOK);
+    ASSERT_TRUE(answer.names && answer.printer);
+    EXPECT_EQ(answer.names->device, L"Office");
+
+    std::vector<std::wstring> events;
+    platform::SetPrintingWindowHandler([&](const platform::PrintingWindowRequest& window) {
+        events.push_back(L"shown " + window.texts.at(201));
+        window.cancel();
+        return [&] { events.push_back(L"closed"); };
+    });
+    bool cancelled = false;
+    {
+        platform::PrintingWindow window({30722, {{201, L"Job"}}, L"", [&] { cancelled = true; }});
+        EXPECT_TRUE(cancelled);
+    }
+    platform::SetPrintingWindowHandler(nullptr);
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"shown Job", L"closed"}));
+}
+
+} // namespace
