@@ -9,9 +9,8 @@
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
-#include "devices/logical/tests/TestStandDevices.h"
 #include "drivers/optics/DrvStageControllerSimulator.h"
-#include "drivers/peripherals/DrvAxis.h"
+#include "jobs/tests/SimulatedStage.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -33,25 +32,10 @@ protected:
         aotf->put_LaserLineOf(0, 488);
         aotf->put_PhysicalChannelOf(0, 0);
         AddDetectionChannel(100);
-        stageController = Add<CDrvStageControllerSimulator>(root);
-        for (const auto& [type, channel] : {std::pair{kStageAxisX, 1L}, {kStageAxisY, 2L}}) {
-            auto* axis = Add<CDrvAxis>(stageController);
-            SAxisSettings settings;
-            settings.Type = type;
-            settings.Active = true;
-            settings.PosDevMin = -100000;
-            settings.PosDevMax = 100000;
-            settings.SpeedMin = 0.5;
-            settings.SpeedMax = 5.0;
-            settings.ThreadPitch = 0.1;
-            axis->SetAxisSettings(settings);
-            axis->SetChannel(channel);
-            axis->OnLinkChanged();
-        }
-        stand = Add<CMicroscopeStand>(root);
-        stand->SetPhysicalDevice(Add<CTestStandDriver>(root));
-        stage = Add<CXYZStage>(stand);
-        stage->SetPhysicalDevice(stageController);
+        const SSimulatedStage added = AddSimulatedStage(root);
+        stageController = added.controller;
+        stand = added.stand;
+        stage = added.stage;
         Initialize();
         CScanND::GetInstance()->Initialize();
         stand->Initialize();
