@@ -4,15 +4,18 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/FilterWheel.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ScanPath.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/XYZStage.h"
 #include "jobs/scancore/ISAChangeConditions.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/lowlevel/WelvarConfigurator.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 #include <algorithm>
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr LONG kBeamSplitterKind = 60;
 constexpr LONG kVisibleAotf = 10;
+constexpr LONG kUntagged = -1;
 
 // The AOTFs of the tree other than the beam splitter.
 CAotfArray LineAotfs() {
@@ -29,11 +33,26 @@ CAotfArray LineAotfs() {
     return aotfs;
 }
 
+// The stand's stage when it reports itself initialised.
+CXYZStage* InitializedStage() {
+    const CMicroscopeStand* stand = GetMicroscopeStand();
+    CXYZStage* stage = stand ? stand->GetStage() : nullptr;
+    return stage && stage->IsInitialized() ? stage : nullptr;
+}
+
 } // namespace
 
 LONG CScannerInstrument::GetSystemType() const {
     const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
     return ctrl ? ctrl->GetSystemType() : -1;
+}
+
+bool CScannerInstrument::IsTriggerOutTimingSupported() const {
+    return m_responder.IsAotfTriggerMaskSupported();
+}
+
+void CScannerInstrument::SetTriggerOutTiming(LONG cycle, LONG offset) {
+    m_responder.SetAotfTriggerOut(cycle, offset);
 }
 
 LONG CScannerInstrument::GetBeamSplitterChannelCount() const {
@@ -196,6 +215,11 @@ CDetectorConditionArray CScannerInstrument::GetDetectors() const {
     return detectors;
 }
 
+CDetectorListCounts CScannerInstrument::GetDetectorListCounts() const {
+    const CDetectionUnitArray units = GetDetectionUnits();
+    return {units.GetConfocalCount(), units.GetTransmissionCount(), units.GetNonDescannedCount()};
+}
+
 void CScannerInstrument::ApplyDetector(const SDetectorCondition& detector, bool externalDynamics) {
     CDetectionUnit* unit = GetDetectionUnit(detector.Channel);
     if (!unit)
@@ -247,7 +271,7 @@ std::vector<SVirtualAOTF> CScannerInstrument::GetAotfs() const {
     for (const CAotf* aotf : LineAotfs()) {
         SVirtualAOTF entry;
         entry.Kind = aotf->GetAotfType();
-        entry.Enabled = aotf->IsInitialized();
+        entry.Enabled = aotf->IsInitialized() && aotf->IsSwitchedOn();
         for (LONG index = 0; index < aotf->GetLaserLineCount(); ++index) {
             SLaserLineSetting line;
             line.Wavelength = aotf->GetLaserLineWavelength(index);
@@ -268,17 +292,98 @@ std::vector<SVirtualAOTF> CScannerInstrument::GetAotfs() const {
 }
 
 void CScannerInstrument::ApplyAotf(const SVirtualAOTF& aotf) {
-    if (!::GetAotf(aotf.Kind))
+    CAotf* device = ::GetAotf(aotf.Kind);
+    if (!device)
         return;
     CISAChangeSeqAotf change;
     change.SetLaserLines(aotf.Lines, false);
     change.Execute(nullptr);
+    if (aotf.Enabled)
+        device->BlankingMode2();
+    else
+        device->BlankingOff();
 }
 
 bool CScannerInstrument::AreAotfsReady() const {
     const CAotfArray aotfs = LineAotfs();
     return !aotfs.empty() &&
            std::all_of(aotfs.begin(), aotfs.end(), [](const CAotf* aotf) { return aotf->IsInitialized(); });
+}
+
+LONG CScannerInstrument::GetMaxChannels(const SVirtualScanValues& values) const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl ? ctrl->GetMaxChannels(values.formatX, values.formatY, values.speed,
+                                       m_responder.GetScanBits(), values.direction)
+                : 0;
+}
+
+bool CScannerInstrument::IsBidirectionalPossible(const SVirtualScanValues& values) const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl && ctrl->IsBidirectionalPossible(m_responder.GetScanBits(), values.activeDetectors,
+                                                 values.formatX, values.speed);
+}
+
+bool CScannerInstrument::IsFormatPossible(const SVirtualScanValues& values) const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    IDrvScanCtrlDevice* driver = ctrl ? ctrl->GetScanCtrlDriver() : nullptr;
+    return driver &&
+           (ctrl->IsCalibrationMode() || driver->IsFormatPossible(values.formatX, values.activeDetectors));
+}
+
+void CScannerInstrument::GetPossibleFormats(const SVirtualScanValues& values,
+                                            std::vector<std::pair<LONG, LONG>>& formats) const {
+    if (const CScanCtrlUnit* ctrl = GetScanCtrlUnit())
+        ctrl->GetPossibleFormats(formats, values.speed, values.activeDetectors, m_responder.GetScanBits(),
+                                 values.direction);
+}
+
+void CScannerInstrument::GetPossibleSpeeds(const SVirtualScanValues& values,
+                                           std::vector<LONG>& speedCodes) const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    if (!ctrl)
+        return;
+    CDiscreteSpeedArray speeds;
+    ctrl->GetPossibleFormatsForSize(speeds, values.formatX, values.formatY, values.activeDetectors,
+                                    m_responder.GetScanBits(), values.direction);
+    for (const CDiscreteSpeed& speed : speeds)
+        speedCodes.push_back(speed.id);
+}
+
+bool CScannerInstrument::CanRoiScan() const {
+    return m_responder.GetRoiInterface().CanRoiScan();
+}
+
+SVirtualStageSettings CScannerInstrument::GetStage() const {
+    SVirtualStageSettings captured;
+    m_responder.GetXYStageConfigurator().GetPoints(captured.points);
+    const CXYZStage* stage = InitializedStage();
+    if (!stage)
+        return captured;
+    captured.present = true;
+    captured.speed = stage->GetAxisSpeed(kStageAxisX);
+    captured.joystickActive = stage->HasJoystick() && stage->IsJoystickActive();
+    captured.useZ = stage->GetAxisFlag();
+    if (captured.useZ)
+        stage->GetPositionXYZ(captured.x, captured.y, captured.z);
+    else
+        stage->GetPositionXY(captured.x, captured.y);
+    captured.referenceX = captured.x;
+    captured.referenceY = captured.y;
+    captured.referenceZ = captured.z;
+    return captured;
+}
+
+void CScannerInstrument::ApplyStage(const SVirtualStageSettings& settings) {
+    CXYZStage* stage = InitializedStage();
+    if (!stage)
+        return;
+    stage->SetSpeedAllAxes(settings.speed);
+    if (stage->HasJoystick())
+        stage->SetJoystickActive(settings.joystickActive);
+    if (settings.useZ)
+        stage->SetPositionXYZ(settings.x, settings.y, settings.z, kUntagged);
+    else
+        stage->SetPositionXY(settings.x, settings.y, kUntagged);
 }
 
 bool CScannerInstrument::IsRoiScan() const {

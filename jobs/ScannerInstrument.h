@@ -11,8 +11,9 @@ public:
     explicit CScannerInstrument(CScanSettingsResponder& responder) : m_responder(responder) {}
 
     LONG GetSystemType() const override;
-    // The scan settings offer no timing of the trigger output.
-    bool IsTriggerOutTimingSupported() const override { return false; }
+    // The trigger output's timing is the scan settings' trigger-out pair for the next scan, which the
+    // controller takes when it supports AOTF trigger masks.
+    bool IsTriggerOutTimingSupported() const override;
     LONG GetBeamSplitterChannelCount() const override;
 
     bool IsShutterPresent(EVirtualShutter shutter) const override;
@@ -29,9 +30,10 @@ public:
     LONG GetPhase() const override;
     bool GetBands(std::vector<SMultiBand>& bands) const override;
     CDetectorConditionArray GetDetectors() const override;
+    CDetectorListCounts GetDetectorListCounts() const override;
     std::vector<SWheel> GetFilterWheels() const override;
-    // The stage is not yet reached from here: it reads as absent, so that apply never moves it.
-    SVirtualStageSettings GetStage() const override { return {}; }
+    // The stand's stage when it reports itself initialised; its position is also the reference.
+    SVirtualStageSettings GetStage() const override;
     std::vector<SVirtualAOTF> GetAotfs() const override;
     bool IsRoiScan() const override;
     void CopyScanRois(CROIs& target) const override;
@@ -39,6 +41,13 @@ public:
     LONG GetBeamSplitterDefaultValue() const override;
     bool GetSecondCrystal() const override;
     bool AreAotfsReady() const override;
+    LONG GetMaxChannels(const SVirtualScanValues& values) const override;
+    bool IsBidirectionalPossible(const SVirtualScanValues& values) const override;
+    bool IsFormatPossible(const SVirtualScanValues& values) const override;
+    void GetPossibleFormats(const SVirtualScanValues& values,
+                            std::vector<std::pair<LONG, LONG>>& formats) const override;
+    void GetPossibleSpeeds(const SVirtualScanValues& values, std::vector<LONG>& speedCodes) const override;
+    bool CanRoiScan() const override;
 
     void SetShutter(EVirtualShutter shutter, bool open) override;
     void SetScanSpeed(LONG speed) override;
@@ -50,11 +59,14 @@ public:
     void SetScanDirection(LONG direction) override;
     void SetPhase(LONG phase) override;
     void ApplyRoiScan(bool on, const CROIs& rois) override;
+    // The table through the sequential AOTF change, then the output on or off.
     void ApplyAotf(const SVirtualAOTF& aotf) override;
     void ApplyBeamSplitterLine(const SLaserLineSetting& line) override;
     void SetSecondCrystal(bool on) override;
-    void ApplyStage(const SVirtualStageSettings&) override {}
-    void SetTriggerOutTiming(LONG, LONG) override {}
+    // Only a stage that exists and reports itself initialised: speed, the joystick when it has one, then
+    // the move.
+    void ApplyStage(const SVirtualStageSettings& stage) override;
+    void SetTriggerOutTiming(LONG cycle, LONG offset) override;
 
 private:
     CScanSettingsResponder& m_responder;

@@ -3,11 +3,13 @@
 // record sits below the scan engine, so it reaches the instrument only through this face; the scanner
 // model installs the one implementation when it initialises and removes it when it de-initialises.
 
+#include "automation/core/DetectorListCounts.h"
 #include "automation/core/VirtualStageSettings.h"
 #include "jobs/core/ConditionLists.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <utility>
 #include <vector>
 
 class CROIs;
@@ -41,6 +43,17 @@ struct SMultiBand {
 
 enum class EVirtualShutter { UV, Visible, MP, ChaserUV, ChaserVisible };
 
+// A record's own values that its derived scan queries put to the scan control unit, which adds the
+// scan settings' bits per sample.
+struct SVirtualScanValues {
+    LONG formatX = 512;
+    LONG formatY = 512;
+    LONG speed = 400;
+    LONG direction = 1;
+    LONG activeDetectors = 0;
+    bool operator==(const SVirtualScanValues&) const = default;
+};
+
 class IVirtualScannerInstrument {
 public:
     virtual ~IVirtualScannerInstrument() = default;
@@ -66,6 +79,7 @@ public:
     virtual bool GetBands(std::vector<SMultiBand>& bands) const = 0;
     // One condition per detection unit, ordered by channel.
     virtual CDetectorConditionArray GetDetectors() const = 0;
+    virtual CDetectorListCounts GetDetectorListCounts() const = 0;
     // Every filter wheel with the names of its slots.
     virtual std::vector<SWheel> GetFilterWheels() const = 0;
     // present is false without an initialised stage; the points are the scan settings'.
@@ -81,6 +95,18 @@ public:
     virtual bool GetSecondCrystal() const = 0;
     // Every AOTF besides the beam splitter reports itself ready; false when there is none.
     virtual bool AreAotfsReady() const = 0;
+
+    // The scan control unit's answers for given values, as it gives them for the live ones; without a
+    // scan control unit 0, false or nothing.
+    virtual LONG GetMaxChannels(const SVirtualScanValues& values) const = 0;
+    virtual bool IsBidirectionalPossible(const SVirtualScanValues& values) const = 0;
+    virtual bool IsFormatPossible(const SVirtualScanValues& values) const = 0;
+    // The formats possible at the values' speed, and the codes of the speeds possible for their format.
+    virtual void GetPossibleFormats(const SVirtualScanValues& values,
+                                    std::vector<std::pair<LONG, LONG>>& formats) const = 0;
+    virtual void GetPossibleSpeeds(const SVirtualScanValues& values, std::vector<LONG>& speedCodes) const = 0;
+    // The scan settings can scan ROIs now.
+    virtual bool CanRoiScan() const = 0;
 
     // Writing back. Devices that are missing are skipped; device errors pass to the caller.
     virtual void SetShutter(EVirtualShutter shutter, bool open) = 0;

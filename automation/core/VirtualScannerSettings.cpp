@@ -220,6 +220,45 @@ void CVirtualScannerSettings::SetScanDirection(LONG direction) {
     CLPublisher::PublishNew(new TM_Virtual_Scan_Update(m_id));
 }
 
+SVirtualScanValues CVirtualScannerSettings::ScanValues() const {
+    std::lock_guard lock(m_lock);
+    SVirtualScanValues values;
+    values.formatX = m_v.formatX;
+    values.formatY = m_v.formatY;
+    values.speed = m_v.scanSpeed;
+    values.direction = m_v.scanDirection;
+    values.activeDetectors = GetActiveDetectorCount();
+    return values;
+}
+
+LONG CVirtualScannerSettings::GetMaxChannels() const {
+    const IVirtualScannerInstrument* instrument = GetInstrument();
+    return instrument ? instrument->GetMaxChannels(ScanValues()) : 0;
+}
+
+bool CVirtualScannerSettings::IsBidirectionalPossible() const {
+    const IVirtualScannerInstrument* instrument = GetInstrument();
+    return instrument && instrument->IsBidirectionalPossible(ScanValues()) &&
+           (!IsRoiScan() || instrument->CanRoiScan());
+}
+
+bool CVirtualScannerSettings::IsFormatPossible() const {
+    const IVirtualScannerInstrument* instrument = GetInstrument();
+    return instrument && instrument->IsFormatPossible(ScanValues());
+}
+
+void CVirtualScannerSettings::GetPossibleFormats(std::vector<std::pair<LONG, LONG>>& formats) const {
+    formats.clear();
+    if (const IVirtualScannerInstrument* instrument = GetInstrument())
+        instrument->GetPossibleFormats(ScanValues(), formats);
+}
+
+void CVirtualScannerSettings::GetPossibleSpeeds(std::vector<LONG>& speedCodes) const {
+    speedCodes.clear();
+    if (const IVirtualScannerInstrument* instrument = GetInstrument())
+        instrument->GetPossibleSpeeds(ScanValues(), speedCodes);
+}
+
 void CVirtualScannerSettings::SetPhase(LONG phase) {
     std::lock_guard lock(m_lock);
     m_v.phase = phase;
@@ -363,7 +402,9 @@ bool CVirtualScannerSettings::AssignRois(const CROIs& rois) {
 
 void CVirtualScannerSettings::AddChannel(LONG channel) {
     std::lock_guard lock(m_lock);
-    m_v.channels.try_emplace(channel);
+    const int count = DetectorListCountOf(channel);
+    if (m_v.channels.try_emplace(channel).second && count >= 0)
+        ++m_detectorListCounts[size_t(count)];
 }
 
 bool CVirtualScannerSettings::HasChannel(LONG channel) const {
@@ -401,8 +442,10 @@ void CVirtualScannerSettings::SetSpectralBand(LONG channel, double left, double 
     MarkChanged(eMultiBands);
 }
 
-void CVirtualScannerSettings::CaptureDetectors(const CDetectorConditionArray& detectors) {
+void CVirtualScannerSettings::CaptureDetectors(const CDetectorConditionArray& detectors,
+                                               const CDetectorListCounts& counts) {
     std::lock_guard lock(m_lock);
+    m_detectorListCounts = counts;
     const bool create = m_v.channels.empty();
     for (const SDetectorCondition& detector : detectors) {
         const auto entry = m_v.channels.find(detector.Channel);
@@ -967,7 +1010,7 @@ void CVirtualScannerSettings::CaptureFromHardware(bool clearFlags) {
     if (instrument.GetBands(bands))
         for (const SMultiBand& band : bands)
             SetSpectralBand(band.Unit, band.Begin, band.End);
-    CaptureDetectors(instrument.GetDetectors());
+    CaptureDetectors(instrument.GetDetectors(), instrument.GetDetectorListCounts());
     std::vector<SWheel> wheels = instrument.GetFilterWheels();
     SVirtualStageSettings stage = instrument.GetStage();
     if (!stage.useZ)

@@ -17,7 +17,6 @@
 #include "platform/classlib/CString.h"
 
 #include <array>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +63,14 @@ public:
     LONG GetScanSystemType() const { return m_scanSystemType; }
     // The stage's part; its users hold the record's lock.
     SVirtualStageSettings& GetStageSettings() { return m_v.stage; }
+    // Edits the stage's part under the lock; the stage flag rises when the edit answers true.
+    template <class Edit> bool EditStage(Edit&& edit) {
+        std::lock_guard lock(m_lock);
+        const bool changed = edit(m_v.stage);
+        if (changed)
+            MarkChanged(eStage);
+        return changed;
+    }
 
     // Shutters: true is open.
     void SetUVShutter(bool open) { SetFlagged(m_v.uvShutter, open, eUVShutter); }
@@ -91,6 +98,15 @@ public:
     // Publishes TM_Virtual_Scan_Update whether or not the direction changed.
     void SetScanDirection(LONG direction);
     LONG GetScanDirection() const { return Get(m_v.scanDirection); }
+
+    // The scan control unit's answers for the record's format, speed, direction and active detectors
+    // (the channel limit leaves the detectors aside); without an instrument 0, false or nothing. With the
+    // ROI scan on, a bidirectional scan also needs the scan settings' ROI-scan capability.
+    LONG GetMaxChannels() const;
+    bool IsBidirectionalPossible() const;
+    bool IsFormatPossible() const;
+    void GetPossibleFormats(std::vector<std::pair<LONG, LONG>>& formats) const;
+    void GetPossibleSpeeds(std::vector<LONG>& speedCodes) const;
 
     // Sequential scanning: no flags. The record keeps no stored sequential settings, so their loading,
     // saving and editing change nothing, and its sequential control is always free.
@@ -132,7 +148,8 @@ public:
     void ApplyPhase() const;
 
     // Detection channels. Only a channel the record holds is read (0, false otherwise) or written; a
-    // write to a held channel raises the detector flag also when the value stays.
+    // write to a held channel raises the detector flag also when the value stays. A channel added
+    // counts in the detection-unit list's counts as a unit of its channel does.
     void AddChannel(LONG channel);
     bool HasChannel(LONG channel) const;
     LONG GetDetectorGain(LONG channel) const { return ReadChannel(channel, &SChannel::gain, LONG(0)); }
@@ -160,9 +177,10 @@ public:
         WriteChannel(channel, &SChannel::referenceCorrection, on);
     }
     LONG GetActiveDetectorCount() const;
-    // The channels held: the transmission channel 100, and the external channels 1000 to 1003.
-    LONG GetTransmissionChannelCount() const { return CountChannels(100, 100); }
-    LONG GetExternalChannelCount() const { return CountChannels(1000, 1003); }
+    // The detection-unit list's counts of transmission (100) and external (1000 to 1003) channels, as
+    // the last capture copied them.
+    LONG GetTransmissionChannelCount() const { return Get(m_detectorListCounts)[eTransmissionCount]; }
+    LONG GetExternalChannelCount() const { return Get(m_detectorListCounts)[eNonDescannedCount]; }
     // The spectrophotometer band of a unit, by the channel it serves; false, and the limits untouched,
     // for a channel not held.
     bool GetSpectralBand(LONG channel, double& left, double& right) const;
@@ -352,11 +370,8 @@ private:
         entry->second.*field = value;
         MarkChanged(eDetectors);
     }
-    LONG CountChannels(LONG first, LONG last) const {
-        std::lock_guard lock(m_lock);
-        return LONG(std::distance(m_v.channels.lower_bound(first), m_v.channels.upper_bound(last)));
-    }
-    void CaptureDetectors(const CDetectorConditionArray& detectors);
+    SVirtualScanValues ScanValues() const;
+    void CaptureDetectors(const CDetectorConditionArray& detectors, const CDetectorListCounts& counts);
     void CaptureAotfs(std::vector<SVirtualAOTF> aotfs);
     void AssignChannelsAfresh(bool firstCapture);
     void ClearAppliedFlags(const CFlags& applied, const CGenerations& seen);
@@ -391,6 +406,7 @@ private:
     CWelvarChannelPool m_pool;
     std::vector<SChannelConf> m_channelConfs;
     bool m_channelsCaptured = false;
+    CDetectorListCounts m_detectorListCounts{};
     SValues m_v;
     std::unique_ptr<CROIs> m_rois;
 };

@@ -88,6 +88,26 @@ double CModelAotf::GetIntensityMax() {
     return m_pDevice ? m_pDevice->GetIntensityMax() : 0.0;
 }
 
+LONG CModelAotf::GetIntensityDevMin() const {
+    return OnDevice(LONG(0), [](const CAotf& aotf) { return aotf.GetIntensityDevMin(); });
+}
+
+LONG CModelAotf::GetIntensityDevMax() const {
+    return OnDevice(LONG(0), [](const CAotf& aotf) { return aotf.GetIntensityDevMax(); });
+}
+
+CString CModelAotf::GetIntensityRangeUnit() const {
+    return OnDevice(CString(), [](const CAotf& aotf) { return aotf.GetIntensityPhysicalUnit(); });
+}
+
+CString CModelAotf::GetLaserNames() const {
+    return OnDevice(CString(), [](const CAotf& aotf) {
+        CString names;
+        aotf.GetLaserNames(names);
+        return names;
+    });
+}
+
 CString CModelAotf::GetIntensityUnit() {
     return m_pDevice ? m_pDevice->GetIntensityPhysicalUnit() : CString();
 }

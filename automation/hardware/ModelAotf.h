@@ -42,7 +42,15 @@ public:
     LONG PhysicalToDevIntensity(double value) override;
     double GetIntensityMin() override;
     double GetIntensityMax() override;
+    LONG GetIntensityDevMin() const;
+    LONG GetIntensityDevMax() const;
+    // The device range is more than one value.
+    bool HasIntensityRange() const { return GetIntensityDevMin() != GetIntensityDevMax(); }
+    // "%"; empty without a device.
+    CString GetIntensityRangeUnit() const;
     CString GetIntensityUnit() override;
+    // The names of the lasers below the AOTF as its driver gives them.
+    CString GetLaserNames() const;
     CString GetWavelengthUnit() override;
 
 private:

@@ -2,12 +2,21 @@
 
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Pinhole.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/engine/ScanRecords.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 
 IMPLEMENT_DYNAMIC(CModelPinhole, CModel)
 
 template <class T, class Body> T CModelPinhole::OnPinhole(T neutral, Body&& body) {
     CPinhole* pinhole = ::GetPinhole();
     return pinhole ? body(*pinhole) : neutral;
+}
+
+template <class T, class Body> T CModelPinhole::OnAiryDisc(T neutral, Body&& body) {
+    return OnPinhole(neutral, [&](CPinhole&) {
+        return body(CScanND::GetInstance()->GetResponder().GetAiryDiscInterface());
+    });
 }
 
 bool CModelPinhole::IsReady() const {
@@ -55,4 +64,47 @@ double CModelPinhole::ToAiryUnits(LONG position, const CObjective* objective) co
 
 LONG CModelPinhole::FromAiryUnits(double airyUnits, const CObjective* objective) const {
     return OnPinhole(LONG(0), [&](CPinhole& pinhole) { return pinhole.AiryToDev(airyUnits, objective); });
+}
+
+double CModelPinhole::GetPinholePhysicalMin() const {
+    return OnPinhole(0.0, [](CPinhole& pinhole) { return pinhole.GetPhysicalMin(); });
+}
+
+double CModelPinhole::GetPinholePhysicalMax() const {
+    return OnPinhole(0.0, [](CPinhole& pinhole) { return pinhole.GetPhysicalMax(); });
+}
+
+CString CModelPinhole::GetPinholeUnit() const {
+    return OnPinhole(CString(L"?"), [](CPinhole& pinhole) { return pinhole.GetUnit(); });
+}
+
+void CModelPinhole::SetPinholeByScanSettings(LONG position) {
+    OnAiryDisc(false, [&](CAiryDiscInterface& airy) {
+        airy.SetPinholeDev(position);
+        return true;
+    });
+}
+
+LONG CModelPinhole::GetPinholeByScanSettings() const {
+    return OnAiryDisc(LONG(0), [](CAiryDiscInterface& airy) { return airy.GetPinholePosition(); });
+}
+
+void CModelPinhole::SetPinholePhysical(double metres) {
+    OnAiryDisc(false, [&](CAiryDiscInterface& airy) {
+        airy.SetPinholePhysical(metres);
+        return true;
+    });
+}
+
+double CModelPinhole::GetPinholePhysical() const {
+    return OnAiryDisc(0.0, [](CAiryDiscInterface& airy) { return airy.GetPinholeMetres(); });
+}
+
+bool CModelPinhole::SetAiryDisc(double airyUnits) {
+    return IsReady() && OnAiryDisc(false, [&](CAiryDiscInterface& airy) {
+               if (!airy.HasPinhole())
+                   return false;
+               airy.SetPinholeAiry(airyUnits);
+               return true;
+           });
 }

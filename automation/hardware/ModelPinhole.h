@@ -29,13 +29,30 @@ public:
     LONG FromPhysical(double value) const override;
     double ToAiryUnits(LONG position, const CObjective* objective) const override;
     LONG FromAiryUnits(double airyUnits, const CObjective* objective) const;
+    // The driver's physical range; -1.0 while the pinhole is not initialised.
+    double GetPinholePhysicalMin() const;
+    double GetPinholePhysicalMax() const;
+    // The driver's unit; "?" without a pinhole.
+    CString GetPinholeUnit() const;
     // "m" until a panel sets another.
     CString GetUnitText() const override { return m_displayUnit; }
     void SetDisplayUnit(const CString& unit) { m_displayUnit = unit; }
 
+    // Through the scan settings' Airy-disc configurator, which moves the pinhole and keeps its value in
+    // Airy units up to date; without a pinhole setters do nothing and getters answer 0.
+    void SetPinholeByScanSettings(LONG position);
+    LONG GetPinholeByScanSettings() const;
+    void SetPinholePhysical(double metres);
+    double GetPinholePhysical() const;
+    // Moves the pinhole to that many Airy units of the current objective; false, and nothing moves,
+    // unless the pinhole is initialised and bound to the configurator.
+    bool SetAiryDisc(double airyUnits);
+
 private:
     // The body's answer for the tree's pinhole, the neutral value without one.
     template <class T, class Body> static T OnPinhole(T neutral, Body&& body);
+    // The body's answer for the scan settings' Airy-disc interface while the tree has a pinhole.
+    template <class T, class Body> static T OnAiryDisc(T neutral, Body&& body);
 
     CString m_displayUnit = L"m";
 };

@@ -72,6 +72,10 @@ template <class Work> bool CModelStage::OnVirtualRecord(Work&& work) const {
     });
 }
 
+template <class Work> bool CModelStage::EditVirtualRecord(Work&& work) const {
+    return m_virtual.OnRecord([&](CVirtualScannerSettings& record) { record.EditStage(work); });
+}
+
 template <class T, class Read> HRESULT CModelStage::Answer(T* out, Read&& read) {
     return AutomationCall([&]() -> HRESULT {
         if (!out)
@@ -125,10 +129,11 @@ void CModelStage::GetMaxPositionSteps(LONG& x, LONG& y, LONG& z) const {
 void CModelStage::SetPositionSteps(LONG x, LONG y, LONG z) {
     CXYZStage& stage = Available();
     const bool hasZ = HasZAxis();
-    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+    if (EditVirtualRecord([&](SVirtualStageSettings& settings) {
             settings.x = x;
             settings.y = y;
             settings.z = hasZ ? z : 0;
+            return true;
         }))
         return;
     MoveSteps(stage, x, y, z);
@@ -147,7 +152,10 @@ void CModelStage::GetPositionSteps(LONG& x, LONG& y, LONG& z) const {
 
 void CModelStage::SetAxisPositionSteps(LONG axis, LONG steps) {
     CXYZStage& stage = Available();
-    if (!OnVirtualRecord([&](SVirtualStageSettings& settings) { settings.AxisPosition(axis) = steps; }))
+    if (!EditVirtualRecord([&](SVirtualStageSettings& settings) {
+            settings.AxisPosition(axis) = steps;
+            return true;
+        }))
         stage.SetAxisPosition(axis, steps);
 }
 
@@ -167,13 +175,19 @@ double CModelStage::GetAxisSpeed(LONG axis) const {
 
 void CModelStage::SetSpeedOfAllAxes(double speed) {
     CXYZStage& stage = Available();
-    if (!OnVirtualRecord([&](SVirtualStageSettings& settings) { settings.speed = speed; }))
+    if (!EditVirtualRecord([&](SVirtualStageSettings& settings) {
+            settings.speed = speed;
+            return true;
+        }))
         stage.SetSpeedAllAxes(speed);
 }
 
 void CModelStage::SetJoystickActive(bool on) {
     CXYZStage& stage = Available();
-    if (!OnVirtualRecord([&](SVirtualStageSettings& settings) { settings.joystickActive = on; }))
+    if (!EditVirtualRecord([&](SVirtualStageSettings& settings) {
+            settings.joystickActive = on;
+            return true;
+        }))
         stage.SetJoystickActive(on);
 }
 
@@ -488,9 +502,10 @@ SStagePoint CModelStage::PointAtCurrentPosition() const {
 LONG CModelStage::AddCurrentPositionAsStagePoint() {
     const SStagePoint point = PointAtCurrentPosition();
     LONG index = -1;
-    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+    if (EditVirtualRecord([&](SVirtualStageSettings& settings) {
             settings.points.push_back(point);
             index = LONG(settings.points.size()) - 1;
+            return true;
         }))
         return index;
     CXYStageConfigurator& store = PointStore();
@@ -501,8 +516,9 @@ LONG CModelStage::AddCurrentPositionAsStagePoint() {
 bool CModelStage::RemoveStagePoint(const SStagePoint& point) {
     Available();
     bool removed = false;
-    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+    if (EditVirtualRecord([&](SVirtualStageSettings& settings) {
             removed = RemoveEqualStagePoint(settings.points, point);
+            return removed;
         }))
         return removed;
     return PointStore().RemoveMatchingPoint(point);
@@ -511,15 +527,20 @@ bool CModelStage::RemoveStagePoint(const SStagePoint& point) {
 bool CModelStage::RemoveStagePointAt(LONG index) {
     Available();
     bool removed = false;
-    if (OnVirtualRecord(
-            [&](SVirtualStageSettings& settings) { removed = ::RemoveStagePointAt(settings.points, index); }))
+    if (EditVirtualRecord([&](SVirtualStageSettings& settings) {
+            removed = ::RemoveStagePointAt(settings.points, index);
+            return removed;
+        }))
         return removed;
     return PointStore().RemovePoint(index);
 }
 
 void CModelStage::RemoveAllStagePoints() {
     Available();
-    if (OnVirtualRecord([](SVirtualStageSettings& settings) { settings.points.clear(); }))
+    if (EditVirtualRecord([](SVirtualStageSettings& settings) {
+            settings.points.clear();
+            return true;
+        }))
         return;
     PointStore().RemoveAllPoints();
 }
@@ -527,8 +548,9 @@ void CModelStage::RemoveAllStagePoints() {
 bool CModelStage::ReplaceStagePoint(LONG index, const SStagePoint& point) {
     Available();
     bool replaced = false;
-    if (OnVirtualRecord([&](SVirtualStageSettings& settings) {
+    if (EditVirtualRecord([&](SVirtualStageSettings& settings) {
             replaced = ReplaceStagePointAt(settings.points, index, point);
+            return replaced;
         }))
         return replaced;
     return PointStore().ReplacePoint(index, point, false);

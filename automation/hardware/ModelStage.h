@@ -157,6 +157,9 @@ private:
     // Runs the work on the current record's stage part, under the record's lock, in virtual mode and
     // answers true; false when the hardware is to be used. Without a current record it does nothing.
     template <class Work> bool OnVirtualRecord(Work&& work) const;
+    // As OnVirtualRecord for work that edits the stage part; work answering true raises the record's
+    // stage flag, so that applying the record's changes moves the stage.
+    template <class Work> bool EditVirtualRecord(Work&& work) const;
     // The scan settings' stage point store, after the availability test.
     CXYStageConfigurator& PointStore() const;
     SStagePoint PointAtCurrentPosition() const;

@@ -136,6 +136,11 @@ void CAotf::BlankingOff() {
         driver->SwitchOff();
 }
 
+bool CAotf::IsSwitchedOn() const {
+    IDrvAotfDevice* driver = CheckedDriver();
+    return driver && driver->IsSwitchedOn();
+}
+
 void CAotf::SetBlankingMode(bool first, bool second) {
     if (IDrvAotfDevice* driver = CheckedDriver())
         driver->SetBlankingMode(first, second);

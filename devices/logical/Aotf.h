@@ -56,6 +56,8 @@ public:
     void BlankingMode2();
     // Output off (the driver's SwitchOff).
     void BlankingOff();
+    // The output is on; false without a driver.
+    bool IsSwitchedOn() const;
     void SetBlankingMode(bool first, bool second);
     bool IsBlankingEnabled() const;
 

@@ -1,5 +1,6 @@
 #include "devices/logical/DetectionUnitArray.h"
 
+#include "automation/core/DetectorListCounts.h"
 #include "devices/logical/DetectionUnit.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace {
 
 bool IsConfocal(LONG channel) {
-    return channel >= 1 && channel <= 10;
+    return DetectorListCountOf(channel) == eConfocalCount;
 }
 
 bool IsActiveUnit(const CDetectionUnit* unit) {
@@ -18,10 +19,10 @@ bool IsActiveUnit(const CDetectionUnit* unit) {
 } // namespace
 
 void CDetectionUnitArray::Count(const CDetectionUnit& unit) {
-    const LONG channel = unit.GetChannel();
-    m_confocal += IsConfocal(channel) ? 1 : 0;
-    m_transmission += channel == 100 ? 1 : 0;
-    m_nonDescanned += channel >= 1000 && channel <= 1003 ? 1 : 0;
+    const int count = DetectorListCountOf(unit.GetChannel());
+    m_confocal += count == eConfocalCount ? 1 : 0;
+    m_transmission += count == eTransmissionCount ? 1 : 0;
+    m_nonDescanned += count == eNonDescannedCount ? 1 : 0;
 }
 
 size_t CDetectionUnitArray::Add(CDetectionUnit* unit) {

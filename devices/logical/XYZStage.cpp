@@ -265,6 +265,10 @@ bool CXYZStage::GetAxisFlag() const {
     return m_pAxis && m_pAxis->HasZAxis();
 }
 
+bool CXYZStage::HasJoystick() const {
+    return m_pJoystick && m_pJoystick->GetJoystickState() != -1;
+}
+
 void CXYZStage::SetJoystickActive(bool on) {
     Joystick().EnableJoystick(on ? 1 : 0);
 }

@@ -99,6 +99,8 @@ public:
 
     // Joystick operations: 0x20002285 without the controller's joystick, 0x20002290 when it has none
     // attached.
+    // The controller has a joystick and reports it attached; no initialisation check.
+    bool HasJoystick() const;
     void SetJoystickActive(bool on);
     bool IsJoystickActive() const;
     void SetJoystickSpeed(double speed);

@@ -4,14 +4,12 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/XYZStage.h"
-#include "devices/logical/tests/TestStandDevices.h"
-#include "drivers/optics/DrvStageControllerSimulator.h"
-#include "drivers/peripherals/DrvAxis.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/core/MergingTools.h"
 #include "jobs/JobMessages.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "jobs/tests/SimulatedStage.h"
 #include "platform/testing/VirtualWaitClock.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -47,26 +45,9 @@ protected:
     BioMapOnInstrumentTest() : SimulatedInstrumentTest(u"jobs_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        stageController = Add<CDrvStageControllerSimulator>(root);
-        for (const auto& [type, channel] : {std::pair{kStageAxisX, 1L}, {kStageAxisY, 2L}}) {
-            auto* axis = Add<CDrvAxis>(stageController);
-            SAxisSettings settings;
-            settings.Type = type;
-            settings.Active = true;
-            settings.PosDevMin = -100000;
-            settings.PosDevMax = 100000;
-            settings.SpeedMin = 0.5;
-            settings.SpeedMax = 5.0;
-            settings.ThreadPitch = 0.1;
-            axis->SetAxisSettings(settings);
-            axis->SetChannel(channel);
-            axis->OnLinkChanged();
-        }
-        auto* standDriver = Add<CTestStandDriver>(root);
-        stand = Add<CMicroscopeStand>(root);
-        stand->SetPhysicalDevice(standDriver);
-        stage = Add<CXYZStage>(stand);
-        stage->SetPhysicalDevice(stageController);
+        const SSimulatedStage added = AddSimulatedStage(root);
+        stand = added.stand;
+        stage = added.stage;
         Initialize();
         CScanND::GetInstance()->Initialize();
         CMirellApplicationFace::Set(this);
@@ -91,7 +72,6 @@ protected:
     platform::testing::VirtualWaitClock clock;
     std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
     CMessageLog log;
-    CDrvStageControllerSimulator* stageController = nullptr;
     CMicroscopeStand* stand = nullptr;
     CXYZStage* stage = nullptr;
 };

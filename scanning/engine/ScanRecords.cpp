@@ -56,6 +56,10 @@ bool CAiryDiscInterface::HasPinhole() const {
     return m_configurator && m_configurator->HasPinhole();
 }
 
+double CAiryDiscInterface::GetPinholeMetres() const {
+    return HasPinhole() ? m_configurator->GetPinholeMetres() : 0.0;
+}
+
 void CAiryDiscInterface::WriteSetting(CScannerSetting& setting) const {
     CScannerSettingRecord airy;
     airy.Set(L"dblPinholeAiry", COleVariant(HasPinhole() ? GetPinholeAiry() : 1.0), 0, L"",
@@ -64,7 +68,7 @@ void CAiryDiscInterface::WriteSetting(CScannerSetting& setting) const {
     if (!HasPinhole())
         return;
     CScannerSettingRecord metres;
-    metres.Set(L"dblPinhole", COleVariant(m_configurator->GetPinholeMetres()), 0, L"", L"Pinhole [m]");
+    metres.Set(L"dblPinhole", COleVariant(GetPinholeMetres()), 0, L"", L"Pinhole [m]");
     setting.AddRecord(metres);
 }
 

@@ -60,6 +60,8 @@ public:
     void SetPinholePhysical(double metres);
     void SetPinholeDev(LONG position);
     bool HasPinhole() const;
+    // The diameter in metres; 0.0 without a pinhole.
+    double GetPinholeMetres() const;
 
     // "dblPinholeAiry" always, "dblPinhole" with a pinhole.
     void WriteSetting(CScannerSetting& setting) const;

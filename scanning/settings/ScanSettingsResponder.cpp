@@ -1,6 +1,7 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 
 #include "devices/framework/DeviceMessages.h"
+#include "devices/logical/AiryDiscConfigurator.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Filter.h"
@@ -22,6 +23,7 @@
 #include "scanning/configurators/YSelectionConfigurator.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/engine/ScanRecords.h"
 #include "scanning/lowlevel/PositionInterface.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/InstrumentSettingFile.h"
@@ -102,6 +104,8 @@ CScanSettingsResponder::CScanSettingsResponder(CScanND* owner)
       m_zoomInInterface(std::make_unique<CZoomInInterface>(m_zoomInConfigurator.get())),
       m_zoomRoiConfigurator(std::make_unique<CZoomRoiConfigurator>(*this)),
       m_xyStageConfigurator(std::make_unique<CXYStageConfigurator>(*this)),
+      m_airyDiscConfigurator(std::make_unique<CAiryDiscConfigurator>()),
+      m_airyDiscInterface(std::make_unique<CAiryDiscInterface>(m_airyDiscConfigurator.get())),
       m_highLevelCalibration(std::make_unique<CHighLevelXYZCalibration>(*this)),
       m_ipsMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
       m_applyMask(std::make_unique<CInstrumentSettingsMask>(CInstrumentSettingsMask::kInstrumentSetting)),
@@ -172,6 +176,7 @@ void CScanSettingsResponder::Initialize() {
     m_roiConfigurator->Initialize();
     m_zoomInConfigurator->Initialize();
     m_xyStageConfigurator->BindStage();
+    m_airyDiscConfigurator->Init();
     m_initialized = true;
     CScanSettingsFace::Register(this);
     CInterScanSettingsFace::Register(this);

@@ -55,6 +55,8 @@ class CScanND;
 class CSequentialConfigurator;
 class CSequentialInterface;
 class CXYStageConfigurator;
+class CAiryDiscConfigurator;
+class CAiryDiscInterface;
 struct SStagePoint;
 class CZoomInConfigurator;
 class CZoomInInterface;
@@ -256,6 +258,8 @@ public:
     CZoomInConfigurator& GetZoomInConfigurator() const { return *m_zoomInConfigurator; }
     CZoomRoiConfigurator& GetZoomRoiConfigurator() const { return *m_zoomRoiConfigurator; }
     CXYStageConfigurator& GetXYStageConfigurator() const { return *m_xyStageConfigurator; }
+    // The pinhole in Airy units of the current objective; initialising binds the tree's pinhole.
+    CAiryDiscInterface& GetAiryDiscInterface() const { return *m_airyDiscInterface; }
     CPositionInterface& GetPositionInterface() const { return *m_positionInterface; }
     CHighLevelXYZCalibration& GetHighLevelXYZCalibration() const { return *m_highLevelCalibration; }
     LONG GetZUseMode() const { return m_zUseMode; }
@@ -611,6 +615,8 @@ private:
     std::unique_ptr<CZoomInInterface> m_zoomInInterface;
     std::unique_ptr<CZoomRoiConfigurator> m_zoomRoiConfigurator;
     std::unique_ptr<CXYStageConfigurator> m_xyStageConfigurator;
+    std::unique_ptr<CAiryDiscConfigurator> m_airyDiscConfigurator;
+    std::unique_ptr<CAiryDiscInterface> m_airyDiscInterface;
     std::unique_ptr<CHighLevelXYZCalibration> m_highLevelCalibration;
     std::unique_ptr<CInstrumentSettingsMask> m_ipsMask;
     std::unique_ptr<CInstrumentSettingsMask> m_applyMask;

@@ -34,6 +34,7 @@ public:
     LONG GetPhase() const override { return phase; }
     bool GetBands(std::vector<SMultiBand>& out) const override;
     CDetectorConditionArray GetDetectors() const override { return detectors; }
+    CDetectorListCounts GetDetectorListCounts() const override { return detectorListCounts; }
     std::vector<SWheel> GetFilterWheels() const override { return wheels; }
     SVirtualStageSettings GetStage() const override { return stage; }
     std::vector<SVirtualAOTF> GetAotfs() const override { return aotfs; }
@@ -43,6 +44,25 @@ public:
     LONG GetBeamSplitterDefaultValue() const override { return beamSplitterDefault; }
     bool GetSecondCrystal() const override { return secondCrystal; }
     bool AreAotfsReady() const override { return aotfsReady; }
+    // The derived scan queries keep the values they were asked with and answer the fields below; the
+    // possible format and speed are the ones asked about.
+    LONG GetMaxChannels(const SVirtualScanValues& values) const override {
+        return Asked(values, maxChannels);
+    }
+    bool IsBidirectionalPossible(const SVirtualScanValues& values) const override {
+        return Asked(values, bidirectionalPossible);
+    }
+    bool IsFormatPossible(const SVirtualScanValues& values) const override {
+        return Asked(values, formatPossible);
+    }
+    void GetPossibleFormats(const SVirtualScanValues& values,
+                            std::vector<std::pair<LONG, LONG>>& formats) const override {
+        formats.emplace_back(Asked(values, values.formatX), values.formatY);
+    }
+    void GetPossibleSpeeds(const SVirtualScanValues& values, std::vector<LONG>& speedCodes) const override {
+        speedCodes.push_back(Asked(values, values.speed));
+    }
+    bool CanRoiScan() const override { return roiScanPossible; }
 
     void SetShutter(EVirtualShutter shutter, bool open) override;
     void SetScanSpeed(LONG value) override;
@@ -78,6 +98,7 @@ public:
     bool spectrophotometer = false;
     std::vector<SMultiBand> bands;
     CDetectorConditionArray detectors;
+    CDetectorListCounts detectorListCounts{};
     std::vector<SWheel> wheels;
     SVirtualStageSettings stage;
     std::vector<SVirtualAOTF> aotfs;
@@ -87,6 +108,12 @@ public:
     LONG beamSplitterDefault = 2000;
     bool secondCrystal = true;
     bool aotfsReady = true;
+    LONG maxChannels = 2;
+    bool bidirectionalPossible = true;
+    bool formatPossible = true;
+    bool roiScanPossible = true;
+    // What the derived scan queries were asked with, in order.
+    mutable std::vector<SVirtualScanValues> asked;
 
     // "category" or "category:value" per write.
     std::vector<std::string> log;
@@ -95,4 +122,8 @@ public:
 
 private:
     void Log(std::string entry);
+    template <class T> T Asked(const SVirtualScanValues& values, T answer) const {
+        asked.push_back(values);
+        return answer;
+    }
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,34 @@ TEST_F(ModelStageTest, VirtualModeKeepsPositionsInTheCurrentRecord) {
     model->SetVirtualMode(false);
     model->GetPositionSteps(x, y, z);
     EXPECT_EQ((std::vector<LONG>{x, y, z}), (std::vector<LONG>{10, 20, 0}));
+}
+
+TEST_F(ModelStageTest, EveryVirtualEditThatChangesTheStageRaisesTheRecordsStageFlag) {
+    AttachStage<CTestAxisStageDriver>();
+    model->SetVirtualMode(true);
+    auto* record = new CVirtualScannerSettings;
+    store.SetCurrent(store.Add(record));
+    record->AddStagePoint(SStagePoint{});
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"position", [&] { model->SetPositionSteps(1, 2, 3); }},
+        {"axis position", [&] { model->SetAxisPositionSteps(eAxisY, 5); }},
+        {"speed", [&] { model->SetSpeedOfAllAxes(2.0); }},
+        {"joystick", [&] { model->SetJoystickActive(false); }},
+        {"replaced point", [&] { model->ReplaceStagePoint(0, SStagePoint{}); }},
+        {"removed point", [&] { model->RemoveStagePointAt(0); }},
+        {"cleared points", [&] { model->RemoveAllStagePoints(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        record->ClearChangeFlags();
+        edit();
+        EXPECT_TRUE(record->IsCategoryChanged(CVirtualScannerSettings::eStage)) << name;
+    }
+    // Edits that find nothing to change raise nothing.
+    record->ClearChangeFlags();
+    EXPECT_FALSE(model->RemoveStagePointAt(4));
+    EXPECT_FALSE(model->ReplaceStagePoint(4, SStagePoint{}));
+    EXPECT_FALSE(model->RemoveStagePoint(SStagePoint{}));
+    EXPECT_FALSE(record->IsChanged());
 }
 
 } // namespace
