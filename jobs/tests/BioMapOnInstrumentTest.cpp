@@ -6,7 +6,6 @@
 #include "devices/logical/XYZStage.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "drivers/optics/DrvStageControllerSimulator.h"
-#include "drivers/peripherals/DrvAxis.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/core/MergingTools.h"
@@ -47,21 +46,7 @@ protected:
     BioMapOnInstrumentTest() : SimulatedInstrumentTest(u"jobs_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        stageController = Add<CDrvStageControllerSimulator>(root);
-        for (const auto& [type, channel] : {std::pair{kStageAxisX, 1L}, {kStageAxisY, 2L}}) {
-            auto* axis = Add<CDrvAxis>(stageController);
-            SAxisSettings settings;
-            settings.Type = type;
-            settings.Active = true;
-            settings.PosDevMin = -100000;
-            settings.PosDevMax = 100000;
-            settings.SpeedMin = 0.5;
-            settings.SpeedMax = 5.0;
-            settings.ThreadPitch = 0.1;
-            axis->SetAxisSettings(settings);
-            axis->SetChannel(channel);
-            axis->OnLinkChanged();
-        }
+        stageController = AddStageController();
         auto* standDriver = Add<CTestStandDriver>(root);
         stand = Add<CMicroscopeStand>(root);
         stand->SetPhysicalDevice(standDriver);

@@ -8,7 +8,6 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
 #include "drivers/optics/DrvStageControllerSimulator.h"
-#include "drivers/peripherals/DrvAxis.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDTimeInfo.h"
 #include "platform/ManualResetEvent.h"
@@ -218,21 +217,7 @@ TEST_F(SeriesScanTest, AStackVisitsEverySectionAndReturnsToTheMiddle) {
 class StageSeriesScanTest : public SeriesScanTest {
 protected:
     void AddDevices() override {
-        auto* controller = Add<CDrvStageControllerSimulator>(root);
-        for (const auto& [type, channel] : {std::pair{kStageAxisX, 1L}, {kStageAxisY, 2L}}) {
-            auto* axis = Add<CDrvAxis>(controller);
-            SAxisSettings settings;
-            settings.Type = type;
-            settings.Active = true;
-            settings.PosDevMin = -100000;
-            settings.PosDevMax = 100000;
-            settings.SpeedMin = 0.5;
-            settings.SpeedMax = 5.0;
-            settings.ThreadPitch = 0.1;
-            axis->SetAxisSettings(settings);
-            axis->SetChannel(channel);
-            axis->OnLinkChanged();
-        }
+        CDrvStageControllerSimulator* controller = AddStageController();
         stand = Add<CMicroscopeStand>(root);
         stand->SetPhysicalDevice(Add<settings_testing::CPlainStandDriver>(root));
         stage = Add<CXYZStage>(stand);
@@ -373,6 +358,21 @@ TEST_F(StageSeriesScanTest, EachPositionScansItsOwnStack) {
     StartSeries(false);
     FinishSeries();
     EXPECT_EQ(Visits(), (std::vector<std::string>{"0 z1000", "0 z2000", "1 z500", "1 z1000", "1 z1500"}));
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {3u, 3}}));
+}
+
+TEST_F(StageSeriesScanTest, EachPositionWithItsOwnCycleRunsItsOwnTimePoints) {
+    UseMode(L"xyt", CXYStageConfigurator::kLastDimension);
+    ASSERT_TRUE(Stage().SetCyclePerPosition(true));
+    for (const LONG cycles : {2, 3}) {
+        SStagePoint point = NextPoint();
+        point.CycleCount = cycles;
+        point.CycleTime = 0.05;
+        AddPoint(point);
+    }
+    StartSeries(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"0", "0", "1", "1", "1"}));
     EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {3u, 3}}));
 }
 
