@@ -10,15 +10,15 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 #include <atomic>
 
 namespace {
 
-// The program's scan engine. Stage positions, the auto-gain scan, frame intervals, transfers and the
-// spectrum measurement are not among its settings yet: it reports no positions and no auto-gain
-// capability and ignores the rest. The spectrum analyser offers no availability query of its own yet:
-// one in the hardware tree is available.
+// The program's scan engine. The auto-gain scan, frame intervals, transfers and the spectrum
+// measurement are not among its settings yet: it reports no auto-gain capability and ignores the rest. The
+// spectrum analyser offers no availability query of its own yet: one in the hardware tree is available.
 class CProgramScanEngine : public CScanJobEngine {
 public:
     void WaitForScanLock() override { Engine().SyncScanLock(); }
@@ -42,7 +42,11 @@ public:
     void SetScanMode(LONG mode) override { Engine().GetResponder().SetScanKind(mode); }
     LONG GetScanMode() override { return Engine().GetResponder().GetScanKind(); }
     bool CanScan(LONG mode) override { return Engine().GetResponder().CanScan(mode); }
-    LONG GetStagePositionCount() override { return 0; }
+    // A multi-position series scans one image per stage position.
+    LONG GetStagePositionCount() override {
+        LONG count = 0;
+        return Engine().GetResponder().GetXYStageConfigurator().IsStageLoopActive(count) ? count : 0;
+    }
     LONG GetScanFormatLines() override {
         LONG width = 0;
         LONG height = 0;

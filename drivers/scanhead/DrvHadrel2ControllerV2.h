@@ -127,6 +127,9 @@ public:
     void SetStandMode() override;
     void SetAutoMode(LONG mode) override;
     bool HasAutoMode() override { return m_storage > kDefaultStorage; }
+    // The storage that lets the controller time a series itself, and the one its minimize mode needs.
+    bool IsLargeStorageB() override { return m_storage >= kLargeStorageB; }
+    bool IsExtendedStorage() override { return m_storage > kDefaultStorage; }
     // True when the controller reports the interlock closed (0).
     bool IsInterlockActive() override;
     void EnableBeamParking() override;

@@ -45,7 +45,7 @@ protected:
     BioMapOnInstrumentTest() : SimulatedInstrumentTest(u"jobs_tests") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        const SSimulatedStage added = AddSimulatedStage(root);
+        const SSimulatedStage added = AddSimulatedStage(root, AddStageController());
         stand = added.stand;
         stage = added.stage;
         Initialize();

@@ -32,7 +32,7 @@ protected:
         aotf->put_LaserLineOf(0, 488);
         aotf->put_PhysicalChannelOf(0, 0);
         AddDetectionChannel(100);
-        const SSimulatedStage added = AddSimulatedStage(root);
+        const SSimulatedStage added = AddSimulatedStage(root, AddStageController());
         stageController = added.controller;
         stand = added.stand;
         stage = added.stage;

@@ -1,7 +1,7 @@
 #pragma once
-// A stand on the test stand driver whose stage runs on the stage controller simulator with an X and a
-// Y axis of -100000 to 100000 device units (one unit is 0.1 um). Add it before the tree is initialised
-// and initialise the stand afterwards.
+// A stand on the test stand driver whose stage runs on the given stage controller simulator (the
+// simulated instrument's, with its X and Y axes). Add it before the tree is initialised and initialise
+// the stand afterwards.
 
 class CDevice;
 class CDrvStageControllerSimulator;
@@ -14,4 +14,4 @@ struct SSimulatedStage {
     CXYZStage* stage = nullptr;
 };
 
-SSimulatedStage AddSimulatedStage(CDevice* root);
+SSimulatedStage AddSimulatedStage(CDevice* root, CDrvStageControllerSimulator* controller);

@@ -177,7 +177,13 @@ private:
     void StartHardware(const std::function<void()>& signalSetUp);
     // False when the scan was aborted.
     bool RunPasses(const std::vector<SIteration>& iterations);
+    // The frames of one stage position, or of the whole scan when the stage loop is not outside.
+    bool RunFrames(const SIteration& plan, bool multiDimensional);
     bool AcquireFramePass(STarget& target, LONG group);
+    // Line arrival reads the current target: it changes only under the scan and target locks.
+    void SetCurrentTarget(size_t index);
+    // The stage loop's actions and the frames between its moves, for each target.
+    void SetUpStageLoop();
     void OnLinesReadyLocked(LONG firstLine, LONG lineCount);
     void FinishRun(std::unique_lock<std::mutex>& running);
     void AbortRun(std::unique_lock<std::mutex>& running);
@@ -186,7 +192,9 @@ private:
     void ReleaseRun();
     // Late line blocks are ignored from here on, and what the decoupler holds is published.
     void StopLineArrival();
-    bool BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iterations);
+    // With the stage loop every target is a stage position: nothing is planned when their numbers
+    // differ.
+    bool BuildIterationPlan(LONG& frameCount, bool stageLoop, std::vector<SIteration>& iterations);
     bool AdjustSeriesIteration(SIteration& entry, const CNDImageDescription& description) const;
     void ReleaseTargetHelpers();
     void ReleaseTargetLocks();
@@ -197,6 +205,9 @@ private:
     void ExecuteStartActions();
     void ExecuteEndActions();
     void ExecuteActionsAtPosition();
+    void ExecuteStageActions(size_t index);
+    // The expected time stamp of every frame, for a series that the controller times itself.
+    void PrepareTimeInfo(const SIteration& plan);
     bool ReduceStoppedSeries();
     bool PublishTimingProblem();
     void PublishUpdate(CNDMultiDimImage* image, std::unique_ptr<CNDGenericRange> region, LONG kind,
@@ -223,6 +234,14 @@ private:
     CNDInterScanActions m_startActions;
     std::vector<STarget> m_targets;
     size_t m_currentTarget = 0;
+    // The stage loop of a series run: where it runs, its actions (one coordinate entry per target),
+    // the frames between two of its moves per target, and the position it is at.
+    enum class EStageLoop { kNone, kInside, kOutside };
+    EStageLoop m_stageLoop = EStageLoop::kNone;
+    CNDInterScanActions m_stageActions;
+    std::vector<LONG> m_stageFrameCounts;
+    size_t m_stageIndex = 0;
+    LONG m_framesUntilStageMove = 0;
     std::vector<CNDMultiDimImage*> m_targetImages;
 
     std::mutex m_runningSection;

@@ -3,6 +3,7 @@
 #include "Applications/core/GloWait.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanDataSource.h"
 #include "devices/logical/SpectrumAnalyzer.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
@@ -12,13 +13,16 @@
 #include "imagemodel/NDTimeInfo.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
+#include "platform/DateTime.h"
 #include "platform/UiHooks.h"
+#include "platform/classlib/InvalidArgException.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 #include "store/base/VeskException.h"
 #include "workspace/core/MessageBox.h"
 
@@ -57,6 +61,7 @@ bool CScanND::RunScan() {
             running.lock();
             SetUpRun(iterations);
         }
+        PrepareTimeInfo(iterations.at(0));
         m_timingProblems = 0;
         m_currentTarget = 0;
         m_linesErrorReported = false;
@@ -93,8 +98,20 @@ void CScanND::SetUpRun(std::vector<SIteration>& iterations) {
     }
     SetScanState(m_responder->GetScanKind(), false);
     LONG frameCount = 0;
-    BuildIterationPlan(frameCount, iterations);
-    if (m_scanState == kSeries) {
+    m_stageFrameCounts.clear();
+    m_stageIndex = 0;
+    m_stageLoop = EStageLoop::kNone;
+    const CXYStageConfigurator& stage = m_responder->GetXYStageConfigurator();
+    const bool stageLoop = m_scanState == kSeries && stage.IsStageLoopActive();
+    BuildIterationPlan(frameCount, stageLoop, iterations);
+    // Nothing moves for a plan that cannot run.
+    if (iterations.empty())
+        throw CInvalidArgException("the stage positions and the target images differ in number");
+    if (stageLoop) {
+        m_stageLoop = stage.GetPlacement() == CXYStageConfigurator::kLastDimension ? EStageLoop::kOutside
+                                                                                   : EStageLoop::kInside;
+        SetUpStageLoop();
+    } else if (m_scanState == kSeries) {
         LONG frames = -1;
         m_responder->AddSeriesActions(*m_targets.at(0).actions, *m_firstDescription, frames, -1, nullptr);
     }
@@ -104,6 +121,43 @@ void CScanND::SetUpRun(std::vector<SIteration>& iterations) {
     const SIteration& first = iterations.at(0);
     m_outerStepCount = first.outerStepCount;
     m_currentOuterStep = 1;
+}
+
+void CScanND::PrepareTimeInfo(const SIteration& plan) {
+    CScanDataSource* source = GetScanDataSource();
+    if (!source || !source->IsInitialized())
+        return;
+    // Frames the controller times come faster than they are taken: each gets its planned time. Every
+    // other scan takes the time of its arrival, so stamps left from a stopped series must not be used.
+    const bool planned = m_scanState == kSeries && m_responder->IsTimePeriodActive();
+    source->SetAcquisitionTimesActive(planned);
+    source->ClearAcquisitionTimes();
+    if (!planned)
+        return;
+    const CLTime period(m_responder->GetTimePeriodRecord());
+    const CLTime step = m_responder->GetMinimumStep();
+    const LONG framesPerPeriod = std::max<LONG>(plan.framesPerOuterStep, 1);
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const CLTime start(now);
+    for (LONG frame = 0; frame < m_scanFrameCount; ++frame) {
+        const CLTime due = start + period * (frame / framesPerPeriod) + step * (frame % framesPerPeriod);
+        SYSTEMTIME stamp{};
+        if (due.ToSystemTime(stamp))
+            source->QueueAcquisitionTime(stamp);
+    }
+}
+
+void CScanND::SetUpStageLoop() {
+    m_responder->GetXYStageConfigurator().MoveToPoint(0, CXYStageConfigurator::kPointZUnlessKept);
+    m_responder->FillStageActions(&m_stageActions);
+    for (size_t index = 0; index < m_targets.size(); ++index) {
+        STarget& target = m_targets[index];
+        LONG frames = -1;
+        m_responder->AddSeriesActions(*target.actions, *target.description, frames, LONG(index),
+                                      &m_stageActions);
+        m_stageFrameCounts.push_back(frames);
+    }
 }
 
 void CScanND::StartHardware(const std::function<void()>& signalSetUp) {
@@ -135,27 +189,31 @@ void CScanND::StartHardware(const std::function<void()>& signalSetUp) {
 bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
     try {
         const bool multiDimensional = m_responder->GetScanMode().FindDimension(NDKind::T, true) >= 3;
-        const SIteration& plan = iterations.at(0);
+        // Without the stage loop outside, one pass covers every frame of the scan, switching targets
+        // as the stage moves.
+        SIteration whole = iterations.at(0);
+        whole.frameCount = m_scanFrameCount;
+        const size_t positions = m_stageLoop == EStageLoop::kOutside ? m_targets.size() : 1;
         do {
             for (STarget& target : m_targets)
                 target.iterator->Start();
             m_frameCounter = 0;
-            STarget& target = m_targets.at(m_currentTarget);
-            for (LONG frame = 0; frame < plan.frameCount && !m_stop; ++frame) {
-                if (!AcquireFramePass(target, 0))
-                    return false;
-                {
+            m_framesUntilStageMove = m_stageFrameCounts.empty() ? 0 : m_stageFrameCounts.at(m_stageIndex);
+            for (size_t position = 0; position < positions && !m_stop; ++position) {
+                const SIteration* plan = &whole;
+                if (m_stageLoop == EStageLoop::kOutside) {
+                    SetCurrentTarget(position);
+                    ExecuteStageActions(position);
+                    plan = &iterations.at(position);
                     std::lock_guard lock(m_progressLock);
-                    if (m_currentFrame < m_scanFrameCount)
-                        ++m_currentFrame;
-                    if (multiDimensional && plan.framesPerOuterStep > 0)
-                        m_currentOuterStep = (frame + plan.framesPerOuterStep) / plan.framesPerOuterStep;
+                    m_outerStepCount = plan->outerStepCount;
+                    m_currentOuterStep = 1;
+                } else if (m_stageLoop == EStageLoop::kInside) {
+                    m_framesUntilStageMove = m_stageFrameCounts.at(m_stageIndex);
+                    ExecuteStageActions(m_stageIndex);
                 }
-                target.iterator->Next();
-                if (m_stopAfterMode == 2 && --m_stopAfterCount <= 0) {
-                    SetStopAfterFrames(false, 0);
-                    StopScan(false);
-                }
+                if (!RunFrames(*plan, multiDimensional))
+                    return false;
             }
             if (m_stopAfterMode == 1 && --m_stopAfterCount <= 0) {
                 SetStopAfterScans(false, 0);
@@ -169,6 +227,42 @@ bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
         ReportException(std::current_exception());
         return false;
     }
+}
+
+bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional) {
+    for (LONG frame = 0; frame < plan.frameCount && !m_stop; ++frame) {
+        if (m_stageLoop == EStageLoop::kInside) {
+            if (m_framesUntilStageMove == 0) {
+                m_stageIndex = (m_stageIndex + 1) % m_targets.size();
+                SetCurrentTarget(m_stageIndex);
+                m_framesUntilStageMove = m_stageFrameCounts.at(m_stageIndex);
+                ExecuteStageActions(m_stageIndex);
+            }
+            --m_framesUntilStageMove;
+        }
+        STarget& target = m_targets.at(m_currentTarget);
+        if (!AcquireFramePass(target, 0))
+            return false;
+        {
+            std::lock_guard lock(m_progressLock);
+            if (m_currentFrame < m_scanFrameCount)
+                ++m_currentFrame;
+            if (multiDimensional && plan.framesPerOuterStep > 0)
+                m_currentOuterStep = (frame + plan.framesPerOuterStep) / plan.framesPerOuterStep;
+        }
+        target.iterator->Next();
+        if (m_stopAfterMode == 2 && --m_stopAfterCount <= 0) {
+            SetStopAfterFrames(false, 0);
+            StopScan(false);
+        }
+    }
+    return true;
+}
+
+void CScanND::SetCurrentTarget(size_t index) {
+    CScanLock lock;
+    std::lock_guard targetLock(m_targetLock);
+    m_currentTarget = index;
 }
 
 bool CScanND::AcquireFramePass(STarget& target, LONG group) {
@@ -210,16 +304,24 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
     if (!m_finishedEvent) {
         ExecuteEndActions();
         CScanLock lock;
-        std::lock_guard targetLock(m_targetLock);
-        const STarget& target = m_targets.at(m_currentTarget);
-        {
-            // A viewer may read the description meanwhile.
-            std::optional<KetraVessamo::CThreadLock> imageLock;
-            if (target.image)
-                imageLock.emplace(target.image->GetImageLock());
-            m_responder->CompleteImageDescription(*target.description);
+        if (m_stageLoop == EStageLoop::kNone) {
+            std::lock_guard targetLock(m_targetLock);
+            const STarget& target = m_targets.at(m_currentTarget);
+            {
+                // A viewer may read the description meanwhile.
+                std::optional<KetraVessamo::CThreadLock> imageLock;
+                if (target.image)
+                    imageLock.emplace(target.image->GetImageLock());
+                m_responder->CompleteImageDescription(*target.description);
+            }
+            m_responder->MergeSpectralChannels(m_firstTarget);
+        } else {
+            // Each position keeps the settings its preparation gave it, its stage position among them.
+            for (const STarget& target : m_targets) {
+                std::lock_guard targetLock(m_targetLock);
+                m_responder->MergeSpectralChannels(target.image);
+            }
         }
-        m_responder->MergeSpectralChannels(m_firstTarget);
     }
     m_responder->RestoreRealtimePeriod();
     if (m_stop && m_callMode != 2)
@@ -317,11 +419,10 @@ void CScanND::ReleaseRun() {
     m_scanEndedEvent.Set();
 }
 
-bool CScanND::BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iterations) {
+bool CScanND::BuildIterationPlan(LONG& frameCount, bool stageLoop, std::vector<SIteration>& iterations) {
     frameCount = 0;
-    // Stage points come with the stage loop; without one, only a single target can be planned.
-    const size_t points = 0;
-    if (points != m_targets.size() && m_targets.size() != 1)
+    const auto points = size_t(m_responder->GetXYStageConfigurator().GetPointCount());
+    if (points != m_targets.size() && (stageLoop || m_targets.size() != 1))
         return false;
     ReleaseTargetHelpers();
     const bool series = m_scanState == kSeries;
@@ -364,6 +465,12 @@ bool CScanND::BuildIterationPlan(LONG& frameCount, std::vector<SIteration>& iter
         target.coordinate->Fill(description.GetDimensionCount(), 0);
         target.outerPositionsAcquired = 0;
     }
+    // With the stage moving between the frames of each time point, one time step covers every position.
+    if (m_responder->GetXYStageConfigurator().IsStageLoopInsideT() == 1 && !iterations.empty()) {
+        SIteration& first = iterations.front();
+        first.frameCount = frameCount;
+        first.framesPerOuterStep = frameCount / std::max<LONG>(first.outerStepCount, 1);
+    }
     return false;
 }
 
@@ -383,6 +490,7 @@ bool CScanND::AdjustSeriesIteration(SIteration& entry, const CNDImageDescription
 }
 
 void CScanND::ReleaseTargetHelpers() {
+    m_stageActions.RemoveAll();
     for (size_t index = 0; index < m_targets.size(); ++index) {
         STarget& target = m_targets[index];
         target.iterator.reset();
@@ -441,6 +549,20 @@ void CScanND::ExecuteActionsAtPosition() {
         target->actions->GetDateActions(*target->coordinate, actions);
     }
     ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteStageActions(size_t index) {
+    if (m_scanState != kSeries)
+        return;
+    CNDGenericCoordinate coordinate;
+    coordinate.Fill(int32_t(m_targets.size()), 0);
+    coordinate.SetAt(int32_t(index), -1);
+    std::vector<CNDInterScanActionBase*> actions;
+    {
+        CScanLock lock;
+        m_stageActions.GetDateActions(coordinate, actions);
+    }
+    ExecuteActions(actions, coordinate);
 }
 
 bool CScanND::ReduceStoppedSeries() {

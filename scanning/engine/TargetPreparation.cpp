@@ -16,6 +16,7 @@
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
 
 #include <fmt/xchar.h>
 
@@ -43,6 +44,32 @@ CInstrumentSettingsMask AllGroups() {
     return mask;
 }
 
+// A multi-position series scans each target at its own stage point: the point's z unless the current
+// one is kept, with stage mode 4 its own stack, and its own period when each position has its cycle.
+// False when the target has no stage point.
+bool ApplyStagePoint(CScanSettingsResponder& responder, LONG stageIndex) {
+    const CXYStageConfigurator& stage = responder.GetXYStageConfigurator();
+    SStagePoint point;
+    if (stageIndex < 0 || responder.GetScanKind() != CScanSettingsResponder::kSeries ||
+        stage.GetPlacement() == CXYStageConfigurator::kNowhere ||
+        stage.GetStageMode() == CXYStageConfigurator::kNoStage || !stage.GetPoint(stageIndex, point))
+        return false;
+    if (!stage.GetKeepCurrentZ() && point.ZMode == responder.GetZUseMode())
+        responder.SetPosition(point.PosZNonStage, true, true);
+    if (stage.GetStageMode() == CXYStageConfigurator::kPositionsWithStacks && point.ValidStack) {
+        responder.SetBegin(point.Begin, false);
+        responder.SetEnd(point.End, false);
+        responder.SetSections(point.Sections);
+    }
+    if (stage.GetCyclePerPosition() && stage.GetPlacement() == CXYStageConfigurator::kLastDimension) {
+        SYSTEMTIME period = CScanSettingsResponder::ToDurationRecord(point.CycleTime);
+        LONG count = point.CycleCount;
+        SYSTEMTIME total{};
+        responder.SetTimePeriod(period, count, total, 3);
+    }
+    return true;
+}
+
 } // namespace
 
 bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
@@ -66,6 +93,7 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
     CScanLock scanLock;
     bool pausedPoller = false;
     try {
+        const bool stagePoint = !m_lowLevel->IsMonitorEnabled() && ApplyStagePoint(responder, stageIndex);
         responder.GetZoomRoiConfigurator().PrepareScan();
         responder.GetZoomInInterface().PrepareScan();
         if (stageIndex != -1) {
@@ -98,6 +126,8 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
         image->SetScanState(m_scanState == kContinuous);
         auto filter = std::make_unique<CFilterSetting>();
         SaveFilterSettingOfAllDevices(*filter, AllGroups());
+        if (stagePoint)
+            responder.GetXYStageConfigurator().WritePointToFilterSetting(stageIndex, *filter);
         auto scanner = std::make_unique<CScannerSetting>();
         responder.WriteSetting(*scanner, stageIndex);
         {

@@ -493,6 +493,8 @@ public:
     bool IsStageLoopActive() const;
     // The controller times the series by its real-time period.
     bool IsTimePeriodActive() const { return m_realtimePeriodInUse; }
+    // The stored period of a time series, as its scan uses it.
+    const SYSTEMTIME& GetTimePeriodRecord() const { return m_timePeriod; }
     // Seconds per spectrum of a spectrum acquisition.
     double GetSpectrumIntegrationTime() const { return 0.0; }
 

@@ -1,5 +1,6 @@
 // Merging the spectral channels of a lambda scan into one wavelength axis.
 
+#include "foundation/QuantityRange.h"
 #include "imagemodel/NDDimensionArray.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
@@ -7,11 +8,11 @@
 #include "imagemodel/NDTimeInfo.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/core/MergingTools.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <map>
 
 namespace {
 
@@ -19,89 +20,67 @@ constexpr uint32_t kWholeDescription = CNDImageDescription::kCopySettings | CNDI
                                        CNDImageDescription::kCopyTimeInfo |
                                        CNDImageDescription::kCopyChannelAttachment;
 
-std::vector<BYTE> ReadSamples(const CNDMultiDimImage& image) {
-    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (!access)
-        return {};
-    return std::vector<BYTE>(access->GetMemoryPtr(), access->GetMemoryPtr() + access->GetSize());
-}
-
-// Unsigned samples of one to four bytes, read and written in the machine's order.
-uint32_t LoadSample(const BYTE* at, size_t bytes) {
-    uint32_t value = 0;
-    std::memcpy(&value, at, bytes);
-    return value;
-}
-
 } // namespace
 
 bool CScanSettingsResponder::MergeSpectralChannels(CNDMultiDimImage* image) {
     const CImageAnalyser analyser(image);
-    if (!image || !analyser.IsImageValid())
+    uint32_t stride = 0;
+    uint32_t channels = 0;
+    uint32_t steps = 0;
+    if (!image || !analyser.IsImageValid() ||
+        !analyser.GetDimensionOffsetAndSize(NDKind::Channel, stride, channels) ||
+        !analyser.GetDimensionOffsetAndSize(NDKind::Lambda, stride, steps) || channels < 2 || steps < 2)
         return false;
-    const CNDImageDescription& description = *image->GetDescription();
-    const int32_t channelIndex = analyser.GetDimensionIndex(NDKind::Channel);
-    const int32_t lambdaIndex = analyser.GetDimensionIndex(NDKind::Lambda);
-    if (channelIndex < 0 || lambdaIndex < 0)
-        return false;
-    const uint32_t channels = description.GetDimension(channelIndex)->GetSize();
-    const uint32_t steps = description.GetDimension(lambdaIndex)->GetSize();
-    const auto bytes = size_t(description.GetBytesPerSample());
-    if (channels < 2 || steps < 2 || bytes == 0 || bytes > sizeof(uint32_t))
-        return false;
-    const std::vector<BYTE> source = ReadSamples(*image);
-    if (source.size() < image->GetDataSize())
+    const OwnedImage split = analyser.SplitAlongDimension(NDKind::Channel);
+    CNDImageCollection* views = split ? split->AsImageCollection() : nullptr;
+    if (!views || views->GetCount() != int32_t(channels))
         return false;
 
-    // Channel i starts at i x (steps - 1) on the merged axis: neighbours share the sample at the
-    // junction, which takes the mean of both. The axis keeps its range, from the first band's begin
-    // to the last one's end.
-    const uint32_t merged = channels * (steps - 1) + 1;
-    const std::unique_ptr<CNDImageDescription> target = description.Copy(false, kWholeDescription);
-    CNDDimensionArray& dimensions = *target->GetDimensionArray();
-    dimensions.SetSizeAndStrides(channelIndex, 1);
-    dimensions.SetSizeAndStrides(lambdaIndex, merged);
-    target->GetTimeInfo()->SetDimensionArray(target->GetDimensionArray());
-
-    const int32_t count = description.GetDimensionCount();
-    std::vector<uint32_t> sizes(static_cast<size_t>(count), 0);
-    for (int32_t d = 0; d < count; ++d)
-        sizes[size_t(d)] = target->GetDimension(d)->GetSize();
-    const auto sourceOffset = [&](const std::vector<uint32_t>& at, uint32_t channel, uint32_t step) {
-        uint64_t offset = 0;
-        for (int32_t d = 0; d < count; ++d) {
-            const uint32_t index = d == channelIndex ? channel : d == lambdaIndex ? step : at[size_t(d)];
-            offset += uint64_t(index) * description.GetDimension(d)->GetStride();
-        }
-        return offset * bytes;
-    };
-    uint64_t total = 1;
-    for (uint32_t size : sizes)
-        total *= size;
-    std::vector<BYTE> result(total * bytes);
-    std::vector<uint32_t> at(static_cast<size_t>(count), 0);
-    for (uint64_t sample = 0; sample < total; ++sample) {
-        uint64_t rest = sample;
-        uint64_t offset = 0;
-        for (int32_t d = 0; d < count; ++d) {
-            at[size_t(d)] = uint32_t(rest % sizes[size_t(d)]);
-            rest /= sizes[size_t(d)];
-            offset += uint64_t(at[size_t(d)]) * target->GetDimension(d)->GetStride();
-        }
-        const uint32_t position = at[size_t(lambdaIndex)];
-        const uint32_t channel = std::min(position / (steps - 1), channels - 1);
-        const uint32_t step = position - channel * (steps - 1);
-        uint32_t value = LoadSample(&source[sourceOffset(at, channel, step)], bytes);
-        if (step == 0 && channel > 0)
-            value = (value + LoadSample(&source[sourceOffset(at, channel - 1, steps - 1)], bytes) + 1) / 2;
-        std::memcpy(&result[offset * bytes], &value, bytes);
+    // Each channel follows the one before on the wavelength axis, sharing the sample at the junction.
+    CNDILToolCPMultiMerging merging;
+    int32_t offset = 0;
+    CNDDimensionSingle first;
+    CNDDimensionSingle last;
+    for (int32_t i = 0; i < views->GetCount(); ++i) {
+        const CImageAnalyser view(dynamic_cast<const CNDMultiDimImage*>(views->GetAt(i)));
+        CNDDimensionSingle lambda;
+        if (!view.FindDimension(NDKind::Lambda, lambda))
+            return false;
+        merging.m_description.offsets.push_back(offset ? std::map<uint32_t, int32_t>{{NDKind::Lambda, offset}}
+                                                       : std::map<uint32_t, int32_t>{});
+        offset += int32_t(lambda.GetSize()) - 1;
+        (i == 0 ? first : last) = lambda;
     }
+    CNDDimensionSingle axis = first;
+    axis.SetRange(CQuantityRange(first.GetRange().GetMinimum(), last.GetRange().GetMaximum()));
+    merging.m_description.ranges[NDKind::Lambda] = axis;
+    merging.SetSource(views);
+    if (!merging.Run(CNDILToolCP::kTargetCollection))
+        return false;
+    const OwnedImage result = merging.TakeTarget();
+    const auto* merged = result && result->AsImageCollection()->GetCount() > 0
+                             ? dynamic_cast<const CNDMultiDimImage*>(result->AsImageCollection()->GetAt(0))
+                             : nullptr;
+    CNDDimensionSingle mergedAxis;
+    if (!merged || !CImageAnalyser(merged).FindDimension(NDKind::Lambda, mergedAxis))
+        return false;
+
+    // The image keeps its channel dimension, holding one channel now, where the scan mode has it.
+    const CNDImageDescription& description = *image->GetDescription();
+    const std::unique_ptr<CNDImageDescription> target = description.Copy(true, kWholeDescription);
+    CNDDimensionArray& dimensions = *target->GetDimensionArray();
+    const int32_t lambdaIndex = analyser.GetDimensionIndex(NDKind::Lambda);
+    dimensions.SetSizeAndStrides(analyser.GetDimensionIndex(NDKind::Channel), 1);
+    dimensions.SetSizeAndStrides(lambdaIndex, mergedAxis.GetSize());
+    target->GetDimension(lambdaIndex)->SetRange(mergedAxis.GetRange());
+    target->GetTimeInfo()->SetDimensionArray(target->GetDimensionArray());
     if (!image->SetDescription(*target))
         return false;
-    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
-        image->GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (!access || access->GetSize() < result.size())
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> from(merged->GetDataPointer(KetraVessamo::VeskFlushNone));
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> to(image->GetDataPointer(KetraVessamo::VeskFlushSync));
+    const uint64_t bytes = image->GetDataSize();
+    if (!from || !to || from->GetSize() < bytes || to->GetSize() < bytes)
         return false;
-    std::memcpy(access->GetMemoryPtr(), result.data(), result.size());
+    std::memcpy(to->GetMemoryPtr(), from->GetMemoryPtr(), bytes);
     return true;
 }

@@ -15,6 +15,8 @@
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvMirrorDeviceSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
+#include "drivers/optics/DrvStageControllerSimulator.h"
+#include "drivers/peripherals/DrvAxis.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -215,6 +217,25 @@ void SimulatedInstrumentTest::AddGalvo(LONG actuatorType) {
     auto* driver = Add<CDrvActuatorSimulator>(root);
     driver->put_ActuatorType(actuatorType);
     Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(driver);
+}
+
+CDrvStageControllerSimulator* SimulatedInstrumentTest::AddStageController() {
+    auto* controller = Add<CDrvStageControllerSimulator>(root);
+    for (const auto& [type, channel] : {std::pair{kStageAxisX, 1L}, {kStageAxisY, 2L}}) {
+        auto* axis = Add<CDrvAxis>(controller);
+        SAxisSettings settings;
+        settings.Type = type;
+        settings.Active = true;
+        settings.PosDevMin = -100000;
+        settings.PosDevMax = 100000;
+        settings.SpeedMin = 0.5;
+        settings.SpeedMax = 5.0;
+        settings.ThreadPitch = 0.1;
+        axis->SetAxisSettings(settings);
+        axis->SetChannel(channel);
+        axis->OnLinkChanged();
+    }
+    return controller;
 }
 
 void SimulatedInstrumentTest::Initialize() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CAotf;
+class CDrvStageControllerSimulator;
 class CDetectionUnit;
 class CFolderHardwareTree;
 class CScanCtrlUnit;
@@ -122,6 +123,8 @@ protected:
     CDrvAotfSimulator* AddAotf(LONG kind);
     // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
     void AddGalvo(LONG actuatorType);
+    // The stage controller simulator with an x and a y axis of +-100000 device units of 0.1 um each.
+    CDrvStageControllerSimulator* AddStageController();
     // A detection unit of that channel on the photomultiplier simulator; call before Initialize.
     CDetectionUnit* AddDetectionChannel(LONG channel);
     // A spectrophotometer below the scan control unit with one mirror-pair unit per channel.

@@ -84,6 +84,22 @@ TEST_F(DrvHadrel2ControllerV2Test, StartUpSendsItsLinesInOrderAndLeavesTheThread
     EXPECT_EQ(head.Count("gaotftrigin"), 0u);
 }
 
+TEST_F(DrvHadrel2ControllerV2Test, TheStorageItReportsDecidesItsSeriesTimingAndMinimizeMode) {
+    struct SCase {
+        const char* storage;
+        bool large;
+        bool extended;
+    };
+    for (const SCase& c : {SCase{"12582912\r", false, false}, SCase{"12582913\r", false, true},
+                           SCase{"67108863\r", false, true}, SCase{"67108864\r", true, true}}) {
+        head.Answer("GStorage", c.storage);
+        controller->Initialize();
+        EXPECT_EQ(controller->IsLargeStorageB(), c.large) << c.storage;
+        EXPECT_EQ(controller->IsExtendedStorage(), c.extended) << c.storage;
+        controller->DeInitialize();
+    }
+}
+
 TEST_F(DrvHadrel2ControllerV2Test, ThePollingThreadAsksForTheTriggerInputUntilStopped) {
     controller->Initialize();
     head.Answer("gaotftrigin", "5\r");

@@ -1,15 +1,20 @@
 #pragma once
-// The merging tool as its callers set it up; the processing-tools issue implements and registers it
-// under this class name.
+// The merging tool. Callers that create it by class name find it once it is registered under that
+// name; the scan settings use it directly.
 
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
-// Joins the images of its source collection into one image of its target collection.
+class CNDImageDescription;
+
+// Joins the images of its source collection into one image of its target collection: each source at
+// its offsets, the larger sample kept where sources overlap. Offsets below 0 move every source along
+// that kind until the smallest is 0.
 class CNDILToolCPMultiMerging : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCPMultiMerging";
@@ -24,4 +29,12 @@ public:
         std::map<uint32_t, CNDDimensionSingle> ranges;
     };
     SMergeDescription m_description;
+
+    // At least two sources of one sample kind and depth, with one offset record each.
+    bool CheckParameters() override;
+    // Samples of 8 to 16 bits; false, with no target image, otherwise or when a source does not fit.
+    bool Run(int32_t targetMode) override;
+    // The first source's description, each dimension as far as the sources reach along its kind, with
+    // the range given for the kind; null when a source lacks a kind of the first.
+    std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
 };

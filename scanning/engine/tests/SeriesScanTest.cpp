@@ -2,13 +2,20 @@
 
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/XYZStage.h"
+#include "drivers/optics/DrvStageControllerSimulator.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDTimeInfo.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/XYStageConfigurator.h"
+#include "scanning/settings/tests/SettingsTestSupport.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +23,9 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -38,6 +47,7 @@ protected:
         AddGalvo(0);
         AddGalvo(1);
         AddGalvo(2);
+        AddDevices();
         Initialize();
         GetDetectionUnit(1)->Activate(false);
         GetDetectionUnit(2)->Deactivate(false);
@@ -51,12 +61,17 @@ protected:
     void TearDown() override {
         if (m_job.joinable())
             m_job.join();
-        // The image's element belongs to the store, which goes with the instrument.
+        // The images' elements belong to the store, which goes with the instrument.
         image.reset();
+        positions.clear();
         platform::GuiQueue::SetMain(nullptr);
         CScanND::DestroyInstance();
+        RemoveDevices();
         SimulatedInstrumentTest::TearDown();
     }
+    // Further devices of the instrument, added before it is initialised.
+    virtual void AddDevices() {}
+    virtual void RemoveDevices() {}
     CScanSettingsResponder& Responder() { return engine->GetResponder(); }
     void SetPeriod(double seconds, LONG count) {
         SYSTEMTIME period = Duration(seconds);
@@ -64,13 +79,22 @@ protected:
         Responder().SetTimePeriod(period, count, total, 3);
     }
     // The series on the job's thread; the test runs the GUI thread's part. Without a finished event
-    // the engine itself runs the end actions and completes the image.
+    // the engine itself runs the end actions and completes the image. With positions, each of them is
+    // a target prepared with its stage index, as a multi-position series has them; else the image.
     void StartSeries(bool finishedEvent = true) {
         m_job = std::thread([this, finishedEvent] {
             try {
                 engine->AcquireScanSlot();
-                engine->PrepareTargetImage(image.get(), -2);
-                engine->Scan({image.get()}, finishedEvent ? &m_finished : nullptr);
+                std::vector<CNDMultiDimImage*> targets;
+                for (size_t index = 0; index < positions.size(); ++index) {
+                    engine->PrepareTargetImage(positions[index].get(), LONG(index));
+                    targets.push_back(positions[index].get());
+                }
+                if (targets.empty()) {
+                    engine->PrepareTargetImage(image.get(), -2);
+                    targets.push_back(image.get());
+                }
+                engine->Scan(targets, finishedEvent ? &m_finished : nullptr);
                 if (finishedEvent)
                     m_finished.Wait();
                 else {
@@ -93,6 +117,7 @@ protected:
 
     CScanND* engine = nullptr;
     std::unique_ptr<CNDMultiDimImage> image = std::make_unique<CNDMultiDimImage>();
+    std::vector<std::unique_ptr<CNDMultiDimImage>> positions;
 
 private:
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
@@ -137,6 +162,21 @@ TEST_F(SeriesScanTest, TheControllerPeriodHoldsForTheScanAndIsClearedAfter) {
     EXPECT_FALSE(Responder().IsMinimizeInForce());
 }
 
+TEST_F(SeriesScanTest, FramesTheControllerTimesCarryTheTimesPlannedForThem) {
+    // The controller takes the frames back to back, far sooner than their period of 2 s.
+    controller->SetStorage(true, false);
+    SetPeriod(2.0, 3);
+    StartSeries();
+    FinishSeries();
+    const CNDTimeInfo& times = *image->GetDescription()->GetTimeInfo();
+    ASSERT_EQ(times.GetTimeStampCount(), 3);
+    for (int32_t k = 1; k < 3; ++k) {
+        double seconds = 0.0;
+        ASSERT_TRUE(times.GetTimeStamp(k)->GetSecondsSince(*times.GetTimeStamp(0), seconds));
+        EXPECT_NEAR(seconds, 2.0 * k, 0.002) << k;
+    }
+}
+
 TEST_F(SeriesScanTest, TheCompletedImageCarriesTheRangesAndSettingsOfTheScan) {
     SetPeriod(0.2, 2);
     StartSeries(false);
@@ -170,6 +210,200 @@ TEST_F(SeriesScanTest, AStackVisitsEverySectionAndReturnsToTheMiddle) {
     frameGrabber->onAcquire = nullptr;
     EXPECT_EQ(atFrames, (std::vector<LONG>{1000, 1500, 2000}));
     EXPECT_EQ(z->GetPosition(), 1500);
+}
+
+// Series over several positions of an XY stage on the stage controller simulator, one target image per
+// position.
+class StageSeriesScanTest : public SeriesScanTest {
+protected:
+    void AddDevices() override {
+        CDrvStageControllerSimulator* controller = AddStageController();
+        stand = Add<CMicroscopeStand>(root);
+        stand->SetPhysicalDevice(Add<settings_testing::CPlainStandDriver>(root));
+        stage = Add<CXYZStage>(stand);
+        stage->SetPhysicalDevice(controller);
+        stand->Initialize();
+    }
+    void RemoveDevices() override { stand->DeInitialize(); }
+    void SetUp() override {
+        SeriesScanTest::SetUp();
+        ASSERT_TRUE(Stage().BindStage());
+        stage->GetPositionXY(startX, startY);
+        setUpBoxes = boxes.Shown().size();
+        Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+        frameGrabber->onAcquire = [this] {
+            LONG x = 0;
+            LONG y = 0;
+            stage->GetPositionXY(x, y);
+            std::string visit = std::to_string(x / kPointSpacing - 1);
+            if (m_recordZ)
+                visit += " z" + std::to_string(Responder().GetZGalvo()->GetPosition());
+            std::lock_guard guard(m_lock);
+            m_visits.push_back(visit);
+        };
+    }
+    void TearDown() override {
+        frameGrabber->onAcquire = nullptr;
+        SeriesScanTest::TearDown();
+    }
+    CXYStageConfigurator& Stage() const { return engine->GetResponder().GetXYStageConfigurator(); }
+    void UseMode(const wchar_t* name, LONG placement, LONG stageMode = CXYStageConfigurator::kPositionsOnly) {
+        Responder().SetScanMode(name, true);
+        ASSERT_EQ(Responder().GetScanMode().m_name, name);
+        m_recordZ = Responder().GetScanMode().ContainsZ();
+        Stage().SetStageMode(stageMode);
+        Stage().SetPlacement(placement);
+    }
+    void UseStack(LONG begin, LONG end, LONG sections) {
+        Responder().SetBegin(begin, true);
+        Responder().SetEnd(end, true);
+        Responder().SetSections(sections);
+    }
+    // Point i stands at x = (i + 1) x kPointSpacing.
+    SStagePoint NextPoint() const {
+        SStagePoint point;
+        point.PosX = kPointSpacing * (Stage().GetPointCount() + 1);
+        point.PosY = 50;
+        point.ZMode = CScanSettingsResponder::kZUseGalvo;
+        return point;
+    }
+    void AddPoint(const SStagePoint& point, bool withTarget = true) {
+        Stage().AddPoint(point);
+        if (withTarget)
+            positions.push_back(std::make_unique<CNDMultiDimImage>());
+    }
+    void AddPoints(int count) {
+        for (int i = 0; i < count; ++i)
+            AddPoint(NextPoint());
+    }
+    // Which point the stage stood at as each frame was taken, with the z galvo's position in a stack.
+    std::vector<std::string> Visits() const {
+        std::lock_guard guard(m_lock);
+        return m_visits;
+    }
+    // The size of each target's last dimension, and how many of its frames were taken.
+    std::vector<std::pair<uint32_t, int32_t>> Sizes() const {
+        std::vector<std::pair<uint32_t, int32_t>> sizes;
+        for (const auto& target : positions) {
+            const CNDImageDescription& description = *target->GetDescription();
+            sizes.emplace_back(description.GetDimension(description.GetDimensionCount() - 1)->GetSize(),
+                               description.GetTimeInfo()->GetTimeStampCount());
+        }
+        return sizes;
+    }
+
+    static constexpr LONG kPointSpacing = 100;
+    CMicroscopeStand* stand = nullptr;
+    CXYZStage* stage = nullptr;
+    LONG startX = 0;
+    LONG startY = 0;
+    // What the stand and the stage asked while they were set up.
+    size_t setUpBoxes = 0;
+
+private:
+    bool m_recordZ = false;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_visits;
+};
+
+struct SStageLoopCase {
+    const wchar_t* mode;
+    LONG placement;
+    // Time points, or sections of a stack.
+    LONG steps;
+    std::vector<std::string> visits;
+};
+
+class StageLoopOrderTest : public StageSeriesScanTest,
+                           public ::testing::WithParamInterface<SStageLoopCase> {};
+
+TEST_P(StageLoopOrderTest, EveryPositionIsScannedCompletelyInTheOrderOfThePlacement) {
+    const SStageLoopCase& c = GetParam();
+    UseMode(c.mode, c.placement);
+    UseStack(1000, 2000, c.steps);
+    AddPoints(2);
+    SetPeriod(0.0, c.steps);
+    StartSeries(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), c.visits);
+    const std::pair<uint32_t, int32_t> complete{uint32_t(c.steps), c.steps};
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{complete, complete}));
+    EXPECT_EQ(boxes.Shown().size(), setUpBoxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, StageLoopOrderTest,
+    ::testing::Values(SStageLoopCase{L"xyt", CXYStageConfigurator::kLastDimension, 2, {"0", "0", "1", "1"}},
+                      SStageLoopCase{L"xyt", CXYStageConfigurator::kBeforeT, 2, {"0", "1", "0", "1"}},
+                      SStageLoopCase{L"xyz",
+                                     CXYStageConfigurator::kBeforeZ,
+                                     3,
+                                     {"0 z1000", "1 z1000", "0 z1500", "1 z1500", "0 z2000", "1 z2000"}},
+                      SStageLoopCase{L"xyz",
+                                     CXYStageConfigurator::kLastDimension,
+                                     2,
+                                     {"0 z1000", "0 z2000", "1 z1000", "1 z2000"}}));
+
+TEST_F(StageSeriesScanTest, EachPositionScansItsOwnStack) {
+    UseMode(L"xyz", CXYStageConfigurator::kLastDimension, CXYStageConfigurator::kPositionsWithStacks);
+    for (const auto& [begin, end, sections] : {std::tuple{1000, 2000, 2}, std::tuple{500, 1500, 3}}) {
+        SStagePoint point = NextPoint();
+        point.PosZNonStage = 1000;
+        point.ValidStack = true;
+        point.Begin = begin;
+        point.End = end;
+        point.Sections = sections;
+        AddPoint(point);
+    }
+    StartSeries(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"0 z1000", "0 z2000", "1 z500", "1 z1000", "1 z1500"}));
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {3u, 3}}));
+}
+
+TEST_F(StageSeriesScanTest, EachPositionWithItsOwnCycleRunsItsOwnTimePoints) {
+    UseMode(L"xyt", CXYStageConfigurator::kLastDimension);
+    ASSERT_TRUE(Stage().SetCyclePerPosition(true));
+    for (const LONG cycles : {2, 3}) {
+        SStagePoint point = NextPoint();
+        point.CycleCount = cycles;
+        point.CycleTime = 0.05;
+        AddPoint(point);
+    }
+    StartSeries(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"0", "0", "1", "1", "1"}));
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {3u, 3}}));
+}
+
+TEST_F(StageSeriesScanTest, AStopPartWayKeepsWhatEachPositionScanned) {
+    // The second time point is an hour away: the stop comes while the series waits for it.
+    UseMode(L"xyt", CXYStageConfigurator::kBeforeT);
+    AddPoints(2);
+    SetPeriod(3600, 5);
+    StartSeries();
+    DrainUntil([this] { return frameGrabber->Frames() >= 2; });
+    engine->StopScan(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{1u, 1}, {1u, 1}}));
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
+}
+
+TEST_F(StageSeriesScanTest, PositionsThatDoNotMatchTheTargetsScanNothingAndMoveNothing) {
+    UseMode(L"xyt", CXYStageConfigurator::kLastDimension);
+    AddPoint(NextPoint());
+    AddPoint(NextPoint(), false);
+    SetPeriod(0.0, 2);
+    StartSeries();
+    FinishSeries();
+    EXPECT_EQ(frameGrabber->Frames(), 0);
+    EXPECT_EQ(boxes.Shown().size(), setUpBoxes + 1);
+    LONG x = 0;
+    LONG y = 0;
+    stage->GetPositionXY(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(startX, startY));
+    EXPECT_EQ(engine->GetScanState(), CScanND::kIdle);
 }
 
 } // namespace

@@ -493,7 +493,8 @@ TEST_F(SeriesSettingsTest, SpectralChannelsMergeIntoOneWavelengthAxisSharingThei
     ASSERT_EQ(image->GetDataSize(), 26u);
     const std::vector<BYTE> samples = Samples(*image);
     ASSERT_GE(samples.size(), 26u);
-    const std::vector<int> axis = {0, 1, 2, 3, 7, 11, 12, 13, 17, 21, 22, 23, 24};
+    // The sample two channels share keeps the larger of their two.
+    const std::vector<int> axis = {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23, 24};
     for (int x = 0; x < 2; ++x)
         for (size_t j = 0; j < axis.size(); ++j)
             EXPECT_EQ(samples[j * 2 + size_t(x)], 50 * x + axis[j]) << "pixel " << x << " position " << j;
