@@ -20,18 +20,6 @@ namespace {
 
 using Access = VeskHeld<KetraVessamo::CVeskMemoryAccess>;
 
-RECT Normalised(RECT rect) {
-    if (rect.left > rect.right)
-        std::swap(rect.left, rect.right);
-    if (rect.top > rect.bottom)
-        std::swap(rect.top, rect.bottom);
-    return rect;
-}
-
-bool IsEmptyRect(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 int32_t Width(const RECT& rect) {
     return rect.right - rect.left;
 }
@@ -101,24 +89,21 @@ RECT CCytofluorogramArranger::GetSideRect(const RECT& base, int32_t axis,
                                           const CCytofluorogramChannels& record, int32_t thickness,
                                           int32_t offset) {
     RECT strip = base;
-    if (axis == 0) {
-        if (record.flags[1]) {
-            strip.top = base.bottom + offset;
-            strip.bottom = strip.top + thickness;
+    // The strip's edges across the axis: beyond the base's far edge, or before its near one.
+    const auto place = [&](auto& low, auto& high, auto baseLow, auto baseHigh, bool beyond) {
+        if (beyond) {
+            low = baseHigh + offset;
+            high = low + thickness;
         } else {
-            strip.bottom = base.top - offset;
-            strip.top = strip.bottom - thickness;
+            high = baseLow - offset;
+            low = high - thickness;
         }
-    } else {
-        if (record.flags[0]) {
-            strip.left = base.right + offset;
-            strip.right = strip.left + thickness;
-        } else {
-            strip.right = base.left - offset;
-            strip.left = strip.right - thickness;
-        }
-    }
-    return Normalised(strip);
+    };
+    if (axis == 0)
+        place(strip.top, strip.bottom, base.top, base.bottom, record.flags[1]);
+    else
+        place(strip.left, strip.right, base.left, base.right, record.flags[0]);
+    return NormalizedRect(strip);
 }
 
 void CCytofluorogramArranger::Layout() {
@@ -219,13 +204,13 @@ void CCytofluorogramArranger::Draw(CDC& dc) {
         for (int32_t a = 0; a < AxisCount(); ++a) {
             const size_t axis = size_t(a);
             const int32_t channel = record.channels[axis];
-            if (Shows(kColourBars) && !IsEmptyRect(tile.colourBarRects[axis]))
+            if (Shows(kColourBars) && !IsRectEmpty(tile.colourBarRects[axis]))
                 if (const auto* table = dynamic_cast<const CNDLookUpTable*>(ImageAt(m_luts, channel)))
                     DrawColorBar(dc, *table, tile.colourBarRects[axis], record.flags[axis]);
-            if (Shows(kAxes) && !IsEmptyRect(tile.axisRects[axis]))
+            if (Shows(kAxes) && !IsRectEmpty(tile.axisRects[axis]))
                 DrawAxis(dc, tile.axisRects[axis], image ? DimensionSize(*image, a) : 0, record.flags[axis],
                          tile.axes[axis]);
-            if (Shows(kHistograms | kMaskedHistograms) && !IsEmptyRect(tile.histogramRects[axis]))
+            if (Shows(kHistograms | kMaskedHistograms) && !IsRectEmpty(tile.histogramRects[axis]))
                 if (CNDMultiDimImage* histogram = ImageAt(m_histograms, channel))
                     DrawHistogram(dc, tile.histogramRects[axis], a, record, *histogram);
         }

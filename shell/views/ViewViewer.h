@@ -4,7 +4,10 @@
 // mouse and key event to the model's interactor and offers the "Send To" menu for a right click the
 // interactor leaves alone. It reaches its frame only by window messages, never by the frame's class.
 
+#include "shell/views/ClientRectAnswer.h"
 #include "shell/views/ViewerView.h"
+
+#include <memory>
 
 class CInteractor;
 class CModelImageViewer;
@@ -55,6 +58,7 @@ private:
     void ActivateFrame();
 
     QWidget* m_frame = nullptr;
+    std::unique_ptr<CClientRectAnswer> m_clientRectAnswer;
     int m_drawingEnabled = 1;
     bool m_inButtonHandler = false;
 };

@@ -103,37 +103,34 @@ uint32_t ProjectionAxis(const CNDMultiDimImage& image) {
     return 0;
 }
 
-// The display outline of every contour of the set's ROIs; none for an empty set, which levels against
-// the whole map.
-std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
-    std::vector<std::vector<POINT>> outlines;
-    for (CROI* roi : *set.GetContainer()->GetROIs())
-        for (int contour = 0; contour < roi->GetContourCount(); ++contour) {
-            int count = 0;
-            const POINT* points = roi->GetDisplayPoints(contour, count);
-            if (points && count > 0)
-                outlines.emplace_back(points, points + count);
-        }
-    return outlines;
-}
-
-// Every contour of the set's ROIs in the ROI's own image coordinates: pixels for regions on an image,
-// sample values for regions on a cytofluorogram.
-std::vector<std::vector<POINT>> ImageOutlines(CMIVROISet& set) {
+// Every contour of the set's ROIs, each display point given through the map.
+template <class Map> std::vector<std::vector<POINT>> Outlines(CMIVROISet& set, Map map) {
     std::vector<std::vector<POINT>> outlines;
     for (CROI* roi : *set.GetContainer()->GetROIs())
         for (int contour = 0; contour < roi->GetContourCount(); ++contour) {
             int count = 0;
             const POINT* points = roi->GetDisplayPoints(contour, count);
             std::vector<POINT> outline;
-            for (int i = 0; points && i < count; ++i) {
-                const SROIPoint point = roi->PointFromDisplay({double(points[i].x), double(points[i].y)});
-                outline.push_back(POINT{int32_t(std::lround(point.x)), int32_t(std::lround(point.y))});
-            }
+            for (int i = 0; points && i < count; ++i)
+                outline.push_back(map(*roi, points[i]));
             if (!outline.empty())
                 outlines.push_back(std::move(outline));
         }
     return outlines;
+}
+
+// The display outlines; none for an empty set, which levels against the whole map.
+std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
+    return Outlines(set, [](const CROI&, POINT point) { return point; });
+}
+
+// The outlines in each ROI's own image coordinates: pixels for regions on an image, sample values for
+// regions on a cytofluorogram.
+std::vector<std::vector<POINT>> ImageOutlines(CMIVROISet& set) {
+    return Outlines(set, [](const CROI& roi, POINT display) {
+        const SROIPoint point = roi.PointFromDisplay({double(display.x), double(display.y)});
+        return POINT{int32_t(std::lround(point.x)), int32_t(std::lround(point.y))};
+    });
 }
 
 // Where the region of the image drawn into the pane lands on the screen, within the pane.
