@@ -22,7 +22,8 @@ class CNDLookUpTable;
 struct SCytofluorogramSetup {
     CNDImageCollection* images = nullptr;
     CNDImageCollection* luts = nullptr;
-    // The outlines that select entries of the cytofluorogram, and those that limit the mask.
+    // In each region's image coordinates: the outlines in the image whose pixels the cytofluorogram
+    // counts (all without one), and those on the diagram whose entries make the mask.
     std::vector<std::vector<POINT>> cytofluorogramROIs;
     std::vector<std::vector<POINT>> maskROIs;
     // Per channel, the sample values shown.
@@ -67,4 +68,7 @@ public:
     virtual void Compute3D() = 0;
     // The colour bars and axes of the tiles, kept for painting.
     virtual void PrepareElementImages() = 0;
+    // Per channel, the histogram strip beside the tiles in thousandths of its depth, as the last
+    // preparation left it; null for none. Owned by the calculator.
+    virtual CNDImageCollection* GetElementImages() { return nullptr; }
 };

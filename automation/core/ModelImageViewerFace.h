@@ -21,6 +21,8 @@ public:
     // The pane after the current one becomes current, the last wrapping to the first, and the window
     // redraws; a window without panes does nothing.
     virtual void SelectNextPane() {}
+    // The window's scale bar is being placed.
+    virtual bool IsScaleBarMode() const { return false; }
 
 protected:
     ~CModelImageViewerFace() = default;

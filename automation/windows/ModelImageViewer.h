@@ -92,6 +92,8 @@ public:
     const CMIVState& GetState() const { return m_state; }
     CMIVState& GetState() { return m_state; }
     CMIVContext& GetContext() { return m_context; }
+    // The model as the window's strategies see it, which their messages name.
+    CMIVViewerModel& GetStrategyModel() { return m_strategyModel; }
 
     // Display settings; the setters raise "... not supported!" for a value outside their range and
     // then change nothing. Refreshing publishes the window's GUI update.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -135,18 +136,32 @@ private:
     uint64_t m_values;
 };
 
-// Per pixel of every plane of the source's channels and of the output, the pixel's entry (kNoEntry
-// when its tuple has none or is not selected) and the output pixel.
-void ForEachPixelEntry(CNDMultiDimImage* source, CNDMultiDimImage* output, CNDIAPackedHistogram& histogram,
-                       const std::function<void(uint32_t, BYTE*)>& visit) {
-    const int32_t bits = source ? source->GetBitsPerSample() : 0;
+// The images of the collection, or the source's channels, which the split holds.
+std::vector<CNDMultiDimImage*> ChannelsOf(CNDMultiDimImage* source, CNDImageCollection* channels,
+                                          std::unique_ptr<CChannelImages>& split) {
+    if (!channels) {
+        if (!source)
+            return {};
+        split = std::make_unique<CChannelImages>(source, CNDIAPackedHistogram::kMaxChannels);
+        return split->Get();
+    }
+    std::vector<CNDMultiDimImage*> images;
+    for (int32_t c = 0; c < channels->GetCount() && c < CNDIAPackedHistogram::kMaxChannels; ++c)
+        if (CNDMultiDimImage* image = channels->GetAt(c) ? channels->GetAt(c)->AsMultiDimImage() : nullptr)
+            images.push_back(image);
+    return images;
+}
+
+// Per pixel of every plane of the channels and of the output, the pixel's entry (kNoEntry when its
+// tuple has none or is not selected) and the output pixel.
+void ForEachPixelEntry(std::vector<CNDMultiDimImage*> images, CNDMultiDimImage* output,
+                       CNDIAPackedHistogram& histogram, const std::function<void(uint32_t, BYTE*)>& visit) {
+    const int32_t bits = images.empty() ? 0 : images[0]->GetBitsPerSample();
     if (!output || (bits != 8 && bits != 12 && bits != 16))
         return;
-    const CChannelImages channels(source, CNDIAPackedHistogram::kMaxChannels);
-    const int32_t count = int32_t(channels.Get().size());
+    const int32_t count = int32_t(images.size());
     if (count < histogram.GetChannelCount())
         return;
-    std::vector<CNDMultiDimImage*> images(channels.Get());
     images.push_back(output);
     CPlaneWalk walk;
     if (!walk.Attach(images, images.size() - 1))
@@ -299,19 +314,23 @@ void CNDILToolCytofluorogram::Execute() {
 void CNDILToolCFMaskCreator::Execute() {
     if (!histogram || !mask)
         return;
-    ForEachPixelEntry(source, mask, *histogram, [&](uint32_t entry, BYTE* pixel) {
-        const bool selected = entry != CNDIAPackedHistogram::kNoEntry;
-        *pixel = BYTE(selected != (invert != 0) ? 1 : 0);
-    });
+    std::unique_ptr<CChannelImages> split;
+    ForEachPixelEntry(ChannelsOf(source, channels, split), mask, *histogram,
+                      [&](uint32_t entry, BYTE* pixel) {
+                          const bool selected = entry != CNDIAPackedHistogram::kNoEntry;
+                          *pixel = BYTE(selected != (invert != 0) ? 1 : 0);
+                      });
 }
 
 void CNDILToolCFOverlay::Execute() {
     if (!histogram || !overlay)
         return;
     const Colours colours = ReadColourTable(colourList);
-    ForEachPixelEntry(source, overlay, *histogram, [&](uint32_t entry, BYTE* pixel) {
-        const uint32_t colour = entry < colours.size() ? colours[entry] : 0;
-        for (int32_t k = 0; k < 3; ++k)
-            pixel[k] = BYTE(Component(colour, k));
-    });
+    std::unique_ptr<CChannelImages> split;
+    ForEachPixelEntry(ChannelsOf(source, channels, split), overlay, *histogram,
+                      [&](uint32_t entry, BYTE* pixel) {
+                          const uint32_t colour = entry < colours.size() ? colours[entry] : 0;
+                          for (int32_t k = 0; k < 3; ++k)
+                              pixel[k] = BYTE(Component(colour, k));
+                      });
 }

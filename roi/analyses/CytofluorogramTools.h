@@ -67,6 +67,8 @@ public:
     void Execute() override;
 
     CNDMultiDimImage* source = nullptr;
+    // The channels as images of their own, in place of a source's channel dimension.
+    CNDImageCollection* channels = nullptr;
     CNDMultiDimImage* mask = nullptr;
     CNDIAPackedHistogram* histogram = nullptr;
     BYTE invert = 0;
@@ -78,6 +80,8 @@ public:
     void Execute() override;
 
     CNDMultiDimImage* source = nullptr;
+    // The channels as images of their own, in place of a source's channel dimension.
+    CNDImageCollection* channels = nullptr;
     CNDMultiDimImage* overlay = nullptr;
     CNDIAPackedHistogram* histogram = nullptr;
     CNDMultiDimImage* colourList = nullptr;

@@ -77,6 +77,7 @@ bool DrawsSlowly(const CMIVState& state) {
 
 bool CViewViewer::Create(QWidget* frame, const RECT& rect) {
     m_frame = frame;
+    m_clientRectAnswer = std::make_unique<CClientRectAnswer>(*this, [this] { return GetImageViewerModel(); });
     setParent(frame);
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     setMouseTracking(true);

@@ -5,7 +5,10 @@
 // interactor leaves alone. It reaches its frame only by window messages, never by the frame's class.
 
 #include "roi/core/ROIContext.h"
+#include "shell/views/ClientRectAnswer.h"
 #include "shell/views/ViewerView.h"
+
+#include <memory>
 
 class CInteractor;
 class CModelImageViewer;
@@ -86,6 +89,7 @@ private:
     void ActivateFrame();
 
     QWidget* m_frame = nullptr;
+    std::unique_ptr<CClientRectAnswer> m_clientRectAnswer;
     int m_drawingEnabled = 1;
     bool m_inButtonHandler = false;
 };

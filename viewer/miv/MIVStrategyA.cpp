@@ -17,10 +17,12 @@
 #include "numerics/imagecore/ProjectionTools.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/MIVViewerModel.h"
+#include "viewer/miv/AuxiliaryViewKind.h"
 #include "viewer/ndtools/NDVTools.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -101,18 +103,34 @@ uint32_t ProjectionAxis(const CNDMultiDimImage& image) {
     return 0;
 }
 
-// The display outline of every contour of the set's ROIs; none for an empty set, which levels against
-// the whole map.
-std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
+// Every contour of the set's ROIs, each display point given through the map.
+template <class Map> std::vector<std::vector<POINT>> Outlines(CMIVROISet& set, Map map) {
     std::vector<std::vector<POINT>> outlines;
     for (CROI* roi : *set.GetContainer()->GetROIs())
         for (int contour = 0; contour < roi->GetContourCount(); ++contour) {
             int count = 0;
             const POINT* points = roi->GetDisplayPoints(contour, count);
-            if (points && count > 0)
-                outlines.emplace_back(points, points + count);
+            std::vector<POINT> outline;
+            for (int i = 0; points && i < count; ++i)
+                outline.push_back(map(*roi, points[i]));
+            if (!outline.empty())
+                outlines.push_back(std::move(outline));
         }
     return outlines;
+}
+
+// The display outlines; none for an empty set, which levels against the whole map.
+std::vector<std::vector<POINT>> ReferenceOutlines(CMIVROISet& set) {
+    return Outlines(set, [](const CROI&, POINT point) { return point; });
+}
+
+// The outlines in each ROI's own image coordinates: pixels for regions on an image, sample values for
+// regions on a cytofluorogram.
+std::vector<std::vector<POINT>> ImageOutlines(CMIVROISet& set) {
+    return Outlines(set, [](const CROI& roi, POINT display) {
+        const SROIPoint point = roi.PointFromDisplay({double(display.x), double(display.y)});
+        return POINT{int32_t(std::lround(point.x)), int32_t(std::lround(point.y))};
+    });
 }
 
 // Where the region of the image drawn into the pane lands on the screen, within the pane.
@@ -291,6 +309,7 @@ void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     for (int32_t p = 0; p < State().GetPaneCount(channels); ++p)
         panes.emplace_back(State().GetPaneDescr(channels, p));
     Context().SetPanes(std::move(panes));
+    AssignROISets();
 }
 
 void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {
@@ -715,10 +734,10 @@ bool CMIVStrategyA::SetUpCytofluorogram(CCytofluorogramCalculator& calculator, C
     setup.images = &images;
     setup.luts = &luts;
     if (CMIVROISet* set = Context().GetROISet(count + 3))
-        setup.cytofluorogramROIs = ReferenceOutlines(*set);
+        setup.cytofluorogramROIs = ImageOutlines(*set);
     if (State().IsCytoMaskShown())
         if (CMIVROISet* set = Context().GetROISet(count))
-            setup.maskROIs = ReferenceOutlines(*set);
+            setup.maskROIs = ImageOutlines(*set);
     for (int32_t c = 0; c < count; ++c) {
         const auto [lower, upper] = State().GetCytoGrayScaleRange(c);
         setup.grayScaleRanges.emplace_back(int64_t(lower * double(fullScale)),
@@ -828,16 +847,13 @@ CNDAImage* CMIVStrategyA::CytofluorogramContent(const CMIVPane& pane, CNDImageCo
         content = calculator->GetOverlayImage();
     } else if (descr.displayFlag & CMIVState::kFlagCyto2D) {
         Announce(L"Cyto 2D");
-        const RECT inner = pane.GetInnerRect();
-        const int32_t side = std::min(inner.right - inner.left, inner.bottom - inner.top);
-        const int32_t left = (inner.left + inner.right - side) / 2;
-        const int32_t top = (inner.top + inner.bottom - side) / 2;
-        const RECT square{left, top, left + side, top + side};
-        const int32_t tiles = count == 3 ? 3 : 1;
+        // The layout's tiles give the diagrams their size.
+        ArrangeCytofluorograms(pane.GetInnerRect(), count);
         // The collection destroys its diagrams with it.
         OwnedImage diagrams(new CNDImageCollection);
-        for (int32_t tile = 0; tile < tiles; ++tile) {
-            OwnedImage diagram = calculator->Make2DTile(tile, square, State().IsCytoMaskShown());
+        for (int32_t tile = 0; tile < m_arranger.GetTileCount(); ++tile) {
+            OwnedImage diagram =
+                calculator->Make2DTile(tile, m_arranger.GetImageRect(tile), State().IsCytoMaskShown());
             if (!diagram) {
                 // A tile without diagram leaves the whole pane empty.
                 LogInternalError(__LINE__);
@@ -1008,6 +1024,16 @@ void CMIVStrategyA::LayoutPanes(const RECT* rect, int32_t partitionMode,
     }
     for (int32_t p = 0; p < context.GetPaneCount(); ++p)
         context.GetPane(p).SetRect(partition.GetCellRect(p));
+    // The modes that pick a pane's ROI set change without the panes, so every layout asks again.
+    AssignROISets();
+}
+
+void CMIVStrategyA::AssignROISets() {
+    const SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(*m_viewer);
+    for (int32_t p = 0; p < Context().GetPaneCount(); ++p) {
+        CMIVPane& pane = Context().GetPane(p);
+        pane.SetAuxiliaryViewKind(AuxiliaryViewKind(pane.GetDescr(), State(), modes));
+    }
 }
 
 bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) {
@@ -1058,7 +1084,47 @@ void CMIVStrategyA::AddChangedRect(const RECT& rect) {
                    std::max(m_changedRect.right, rect.right), std::max(m_changedRect.bottom, rect.bottom)};
 }
 
+void CMIVStrategyA::ArrangeCytofluorograms(const RECT& inner, int32_t channels) {
+    m_arranger.m_paneRect = inner;
+    m_arranger.m_layoutSquare = CCytofluorogramArranger::CentredSquare(inner);
+    m_arranger.m_channelCount = channels;
+    m_arranger.m_visibleElements = State().GetViewOptions().cytoVisibleElements;
+    m_arranger.Layout();
+}
+
+bool CMIVStrategyA::PaintCytofluorograms(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
+    CMIVContext::SStage* stage = Context().GetCurrentStage();
+    const CMIVPane& shown = Context().GetPane(pane);
+    if (!stage || !(shown.GetDescr().displayFlag & CMIVState::kFlagCyto2D) ||
+        pane >= stage->images.GetCount() || pane >= stage->luts.GetCount())
+        return false;
+    CNDImageCollection* diagrams =
+        stage->images.GetAt(pane) ? stage->images.GetAt(pane)->AsImageCollection() : nullptr;
+    CNDImageCollection* luts =
+        stage->luts.GetAt(pane) ? stage->luts.GetAt(pane)->AsImageCollection() : nullptr;
+    if (!diagrams || !luts)
+        return false;
+    const RECT inner = shown.GetInnerRect();
+    ArrangeCytofluorograms(inner, luts->GetCount());
+    m_arranger.m_images = diagrams;
+    m_arranger.m_luts = luts;
+    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
+    m_arranger.m_histograms =
+        calculator && (m_arranger.m_visibleElements & (8 | 16)) ? calculator->GetElementImages() : nullptr;
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(inner);
+    dc.FillSolidRect(inner, Context().GetBackgroundColorRef());
+    m_arranger.Draw(dc);
+    dc.RestoreDC(saved);
+    m_arranger.m_images = m_arranger.m_luts = m_arranger.m_histograms = nullptr;
+    if (updateRange)
+        AddChangedRect(inner);
+    return true;
+}
+
 void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
+    if (PaintCytofluorograms(dc, pane, updateRange))
+        return;
     CMIVContext::SStage* stage = Context().GetCurrentStage();
     const RECT inner = Context().GetPane(pane).GetInnerRect();
     CNDMultiDimImage* image =

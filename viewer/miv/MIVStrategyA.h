@@ -4,6 +4,7 @@
 // pane one channel through its colour table or a content computed from the channels.
 
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "render3d/core/CytofluorogramArranger.h"
 #include "render3d/core/MIVStrategy.h"
 #include "viewer/miv/MIVStrategyData.h"
 #include "viewer/ndtools/ToolContext.h"
@@ -57,6 +58,8 @@ protected:
     bool AllDecorationsShown();
     void SetInput(CNDMultiDimImage& image);
     void BuildPanes(const CNDMultiDimImage& image);
+    // Each pane shows and edits the ROI set that the modes of the window and the instrument pick.
+    void AssignROISets();
     void SelectChannels();
     // The overlay tool's target collection over the images, drawn again into the previous one when
     // given; null when the tool is not registered (logged).
@@ -123,6 +126,10 @@ private:
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
     void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
+    // Lays the 2-D cytofluorogram tiles of that many channels out in the pane's inner rectangle.
+    void ArrangeCytofluorograms(const RECT& inner, int32_t channels);
+    // Draws the pane's collection of 2-D cytofluorograms with their strips; false for any other pane.
+    bool PaintCytofluorograms(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
     // Widens the rectangle that the window is asked to show after a range update.
     void AddChangedRect(const RECT& rect);
     // The cache keys cover no samples: a channel a scan writes into loses its cached result, and the
@@ -147,4 +154,5 @@ private:
     OwnedImage m_ratioResult;
     CPreviewContext m_overlayWorkList;
     RECT m_changedRect{0, 0, 0, 0};
+    CCytofluorogramArranger m_arranger;
 };

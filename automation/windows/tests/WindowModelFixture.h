@@ -9,7 +9,7 @@
 #include "automation/windows/ModelViews.h"
 #include "foundation/LSubscriber.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
-#include "jobs/core/ScannerViewFace.h"
+#include "jobs/core/testing/ScannerModes.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 
@@ -17,24 +17,7 @@
 
 namespace window_testing {
 
-// The scanner's modes as a test sets them; registered for its lifetime.
-class CScannerModes : public CScannerViewFace {
-public:
-    CScannerModes() : m_previous(CScannerViewFace::Get()) { CScannerViewFace::Set(this); }
-    ~CScannerModes() { CScannerViewFace::Set(m_previous); }
-    LONG GetScanDirectionY() const override { return 1; }
-    bool IsRoiScanEnabled() const override { return roiScan; }
-    LONG GetZoomDisplayValue(double) const override { return 0; }
-    bool IsZoomInEnabled() const override { return zoomIn; }
-    bool IsBleachEnabled() const override { return bleach; }
-
-    bool roiScan = false;
-    bool zoomIn = false;
-    bool bleach = false;
-
-private:
-    CScannerViewFace* m_previous;
-};
+using scanner_testing::CScannerModes;
 
 // Counts the refresh messages published while it lives.
 class UpdateRecorder : public CLSubscriber {

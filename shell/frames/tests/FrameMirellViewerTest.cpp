@@ -11,12 +11,14 @@
 #include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/Printing.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/MIVStrategy.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
@@ -442,6 +444,49 @@ TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageVi
     EXPECT_NEAR(box().left - drawn.left, moved.x, 1.0);
     EXPECT_NEAR(box().top - drawn.top, moved.y, 1.0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(FrameMirellViewerTest, TheImagePaneEditsTheROISetOfTheWindowsModeUntold) {
+    CModelImageViewer& window = Window();
+    window.SetTopoLevelMode(1);
+    CViewViewer& view = LaidOutView(window);
+    ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
+    window.GetState().SetCurrentPane(0);
+    CROIContext context;
+    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+
+    window.SetInteractionMode(3);
+    const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
+        to = from + QPoint(60, 40);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    EXPECT_EQ(window.GetROISet(e_ROISET_TOPOLEVEL)->GetContainer()->GetROICount(), 1);
+    EXPECT_EQ(window.GetActiveROISetModel()->GetID(), e_ROISET_TOPOLEVEL);
+
+    // Without a mode the pane shows no set and a drag draws nothing.
+    window.SetTopoLevelMode(0);
+    Painted(view);
+    EXPECT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_NONE);
+    EXPECT_EQ(window.GetActiveROISetModel(), nullptr);
+}
+
+TEST_F(FrameMirellViewerTest, TheViewAnswersItsWindowsRequestForTheClientRectangle) {
+    CModelImageViewer& window = Window();
+    CModelImageViewer& other = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.SetViewRect(RECT{0, 0, 1, 1});
+    CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(&other.GetStrategyModel()));
+    m_queue->Drain();
+    EXPECT_EQ(window.GetContext().GetPaneSetRect().right, 1) << "another window's request";
+
+    CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(&window.GetStrategyModel()));
+    m_queue->Drain();
+    const RECT rect = window.GetContext().GetPaneSetRect();
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, view.width());
+    EXPECT_EQ(rect.bottom, view.height());
 }
 
 TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorLeaves) {

@@ -9,6 +9,7 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
+#include "jobs/core/testing/ScannerModes.h"
 #include "viewer/display/tests/DisplayImages.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
@@ -345,6 +346,32 @@ TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStageCount(), 0);
     EXPECT_EQ(m_viewer.m_context.GetStretchToFill(), 0);
+}
+
+TEST_F(MIVStrategyTest, EveryPaneTakesTheROISetOfTheModesWhenBuiltAndWhenLaidOut) {
+    ShowImage(8, 8, 2);
+    CMIVState& state = m_viewer.m_state;
+    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    state.SetQuantificationMethod(1);
+    m_strategy->Recalculate(false);
+    const auto kinds = [&] {
+        std::vector<EROISet> kinds;
+        for (int32_t p = 0; p < m_viewer.m_context.GetPaneCount(); ++p)
+            kinds.push_back(m_viewer.m_context.GetPane(p).GetAuxiliaryViewKind());
+        return kinds;
+    };
+    EXPECT_EQ(kinds(),
+              (std::vector<EROISet>{e_ROISET_QUANTIFY_LIVECELL, e_ROISET_QUANTIFY_LIVECELL, e_ROISET_CF2D}));
+
+    // The scanner's ROI scan starts while the panes stay; the next layout follows it, and a scan
+    // running with it leaves its regions alone.
+    scanner_testing::CScannerModes scanner;
+    scanner.roiScan = true;
+    m_strategy->UpdateLayout(nullptr);
+    EXPECT_EQ(kinds(), std::vector<EROISet>(3, e_ROISET_ROISCAN));
+    m_viewer.m_busy = true;
+    PaintWhole();
+    EXPECT_EQ(kinds(), std::vector<EROISet>(3, e_ROISET_NONE));
 }
 
 // The viewers named by the client-rectangle requests, delivered on the publishing thread.

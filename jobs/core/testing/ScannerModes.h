@@ -1,0 +1,29 @@
+#pragma once
+// The scanner's modes as a test sets them, registered as the scanner's view face while it lives.
+
+#include "jobs/core/ScannerViewFace.h"
+
+namespace scanner_testing {
+
+class CScannerModes : public CScannerViewFace {
+public:
+    CScannerModes() : m_previous(CScannerViewFace::Get()) { CScannerViewFace::Set(this); }
+    ~CScannerModes() { CScannerViewFace::Set(m_previous); }
+    CScannerModes(const CScannerModes&) = delete;
+    CScannerModes& operator=(const CScannerModes&) = delete;
+
+    LONG GetScanDirectionY() const override { return 1; }
+    bool IsRoiScanEnabled() const override { return roiScan; }
+    LONG GetZoomDisplayValue(double) const override { return 0; }
+    bool IsZoomInEnabled() const override { return zoomIn; }
+    bool IsBleachEnabled() const override { return bleach; }
+
+    bool roiScan = false;
+    bool zoomIn = false;
+    bool bleach = false;
+
+private:
+    CScannerViewFace* m_previous;
+};
+
+} // namespace scanner_testing

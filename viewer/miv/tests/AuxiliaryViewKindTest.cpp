@@ -1,0 +1,123 @@
+// Which ROI set each pane of the main image window shows beside its image.
+
+#include "viewer/miv/AuxiliaryViewKind.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "jobs/core/testing/ScannerModes.h"
+#include "platform/testing/HermeticTest.h"
+#include "render3d/core/MIVState.h"
+#include "viewer/miv/tests/StandInViewer.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using scanner_testing::CScannerModes;
+
+// An application whose active image window places its scale bar or not; registered while it lives.
+class CApplicationWithActiveWindow : public CMirellApplicationFace, public CModelImageViewerFace {
+public:
+    CApplicationWithActiveWindow() : m_previous(CMirellApplicationFace::Get()) { Set(this); }
+    ~CApplicationWithActiveWindow() { Set(m_previous); }
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override {}
+    CModelImageViewerFace* GetActiveImageViewer() const override {
+        return const_cast<CApplicationWithActiveWindow*>(this);
+    }
+    CNDAImage* GetImage() override { return nullptr; }
+    CModel* GetDocument() override { return nullptr; }
+    bool IsScaleBarMode() const override { return scaleBar; }
+
+    bool scaleBar = false;
+
+private:
+    CMirellApplicationFace* m_previous;
+};
+
+class AuxiliaryViewKindTest : public platform::testing::HermeticTest {};
+
+TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAndTheWindow) {
+    struct SCase {
+        const char* name;
+        SAuxiliaryViewModes modes;
+        uint32_t displayFlag;
+        std::function<void(CMIVState&)> setUp;
+        EROISet expected;
+    };
+    const auto quantification = [](int32_t method) {
+        return [method](CMIVState& state) { state.SetQuantificationMethod(method); };
+    };
+    const auto topoLevel = [](CMIVState& state) { state.GetViewOptions().topoLevelMode = true; };
+    const auto mask = [](CMIVState& state) { state.SetCytoMaskShown(true); };
+    const auto none = [](CMIVState&) {};
+    SAuxiliaryViewModes busy;
+    busy.applicationBusy = true;
+    const auto with = [](SAuxiliaryViewModes modes, bool SAuxiliaryViewModes::*mode) {
+        modes.*mode = true;
+        return modes;
+    };
+    const SCase cases[] = {
+        {"plain image", {}, 0, none, e_ROISET_NONE},
+        {"scale bar over everything",
+         with(with({}, &SAuxiliaryViewModes::roiScan), &SAuxiliaryViewModes::scaleBarEditing), 0, topoLevel,
+         e_ROISET_SCALEBAR},
+        {"y line selection", with({}, &SAuxiliaryViewModes::yLineSelection), 0, topoLevel,
+         e_ROISET_SCANFIELDDIRECTION},
+        {"y line selection while busy", with(busy, &SAuxiliaryViewModes::yLineSelection), 0, topoLevel,
+         e_ROISET_NONE},
+        {"topography levelling", with({}, &SAuxiliaryViewModes::roiScan), 0, topoLevel, e_ROISET_TOPOLEVEL},
+        {"ROI scan", with({}, &SAuxiliaryViewModes::roiScan), 0, quantification(1), e_ROISET_ROISCAN},
+        {"ROI scan while busy", with(busy, &SAuxiliaryViewModes::roiScan), 0, quantification(1),
+         e_ROISET_NONE},
+        {"zoom-in", with(busy, &SAuxiliaryViewModes::zoomIn), 0, none, e_ROISET_ZOOMIN},
+        {"bleach", with({}, &SAuxiliaryViewModes::bleach), CMIVState::kFlagCyto2D, mask, e_ROISET_BLEACH},
+        {"3-D cytofluorogram pane", {}, CMIVState::kFlagCyto3D, mask, e_ROISET_CF3D},
+        {"2-D cytofluorogram pane", {}, CMIVState::kFlagCyto2D, mask, e_ROISET_CF2D},
+        {"untiled pane of several flags",
+         {},
+         CMIVState::kFlagCyto2D | CMIVState::kFlagOverlay,
+         none,
+         e_ROISET_NONE},
+        {"mask on a channel pane", {}, 0, mask, e_ROISET_CFMASK},
+        {"profile", {}, 0, quantification(0), e_ROISET_QUANTIFY_PROFILE},
+        {"materials", {}, 0, quantification(5), e_ROISET_QUANTIFY_PROFILE},
+        {"live cell", {}, 0, quantification(1), e_ROISET_QUANTIFY_LIVECELL},
+        {"fast live cell", {}, 0, quantification(2), e_ROISET_QUANTIFY_LIVECELL},
+        {"sum profile", {}, 0, quantification(3), e_ROISET_QUANTIFY_SUM_PROFILE},
+        {"histogram", {}, 0, quantification(4), e_ROISET_QUANTIFY_HISTOGRAMM},
+        {"cytofluorogram mask quantification", {}, 0, quantification(6), e_ROISET_NONE},
+        {"volume curve", {}, 0, quantification(7), e_ROISET_NONE},
+        {"surface area", {}, 0, quantification(8), e_ROISET_QUANTIFY_SURFACEAREA},
+        {"area analysis", {}, 0, quantification(9), e_ROISET_QUANTIFY_AREAANALYSIS},
+    };
+    for (const SCase& c : cases) {
+        CMIVState state;
+        c.setUp(state);
+        CMIVPaneDescr pane;
+        pane.displayFlag = c.displayFlag;
+        EXPECT_EQ(AuxiliaryViewKind(pane, state, c.modes), c.expected) << c.name;
+    }
+}
+
+TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
+    CStandInViewer viewer{QImage()};
+    SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(viewer);
+    EXPECT_FALSE(modes.scaleBarEditing || modes.roiScan || modes.zoomIn || modes.bleach ||
+                 modes.applicationBusy);
+
+    CScannerModes scanner;
+    CApplicationWithActiveWindow application;
+    scanner.zoomIn = scanner.bleach = true;
+    application.scaleBar = true;
+    viewer.m_busy = true;
+    modes = SAuxiliaryViewModes::Current(viewer);
+    EXPECT_TRUE(modes.scaleBarEditing);
+    EXPECT_FALSE(modes.roiScan);
+    EXPECT_TRUE(modes.zoomIn);
+    EXPECT_TRUE(modes.bleach);
+    EXPECT_TRUE(modes.applicationBusy);
+}
+
+} // namespace
