@@ -284,6 +284,10 @@ bool CModelApplication::ProcessCameraMessage(const MSG& message) {
     return m_pHardware->GetMicroscope()->GetCamera()->ProcessMessage(message);
 }
 
+bool CModelApplication::IsXYZCalibrationRunning() const {
+    return m_pXYZCalibration && m_pXYZCalibration->IsShown();
+}
+
 void CModelApplication::ClearYLineSelection() {
     m_pHardware->SetYLineSelectionActive(false);
 }

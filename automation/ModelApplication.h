@@ -113,6 +113,8 @@ public:
     // The hardware model's y line selection is no longer applied.
     void ClearYLineSelection() override;
     CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }
+    // While the XYZ calibration dialog is shown.
+    bool IsXYZCalibrationRunning() const override;
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);

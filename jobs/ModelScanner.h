@@ -23,9 +23,11 @@
 struct CBurstModeEx;
 class CFilterSetting;
 class CInstrumentSettingsMask;
+class CLTime;
 class CModelBleach;
 class CModelImageViewerFace;
 class CModelJobs;
+class CNDInterScanActionBase;
 class CROIContainer;
 class CRoiZoomInContainer;
 class CScanND;
@@ -263,10 +265,27 @@ public:
     bool IsBleachEnabled() const override;
     void PublishScanState() const;
     LONG GetFrameCount() const;
+    // The engine's progress of the running scan, as the scan progress page shows it: its frames, the
+    // frame it is at, its outer steps and the step it is at; false while no scan runs.
+    bool GetScanVisualisation(LONG& frameCount, LONG& currentFrame, LONG& outerStepCount,
+                              LONG& outerStep) const;
+    // The time since the low-level scan started timing; false while it does not time.
+    bool GetElapsedTime(CLTime& elapsed) const;
+    // A null action is refused.
+    bool AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action);
+    // Off, or a count below 1, clears the engine's bleach frames.
+    void SetBleachFrames(bool on, LONG count);
+    bool HasPhysiologyDevice() const;
     static LONG GetVirtualAotfKindCount() { return 4; }
 
     // Stage: a multi-position list switched on with at least one position.
     bool IsStageScanActive() const;
+    // The stage configurator's mode and placement, and its switches, by its selectors; the setters
+    // refresh and answer false, changing nothing, where the configurator refuses.
+    bool SetStageValue(LONG which, LONG value);
+    LONG GetStageValue(LONG which) const;
+    bool SetStageOption(LONG which, bool on);
+    bool IsStageOptionSet(LONG which) const;
 
     // Z position, in the positioner's units unless physical.
     LONG QueryZPositioner() const;

@@ -572,9 +572,9 @@ bool CModelScanner::CanSetLambdaBegin() const {
 }
 
 bool CModelScanner::CanScanRois() const {
-    // No calibration dialog exists yet to refuse it.
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
     return Responder().GetRoiInterface().CanRoiScan() && !CBleacher::GetInstance()->IsBleachEnabled() &&
-           !IsZoomInEnabled();
+           !IsZoomInEnabled() && !(application && application->IsXYZCalibrationRunning());
 }
 
 bool CModelScanner::CanChangeScanDirection() const {

@@ -316,6 +316,47 @@ LONG CModelScanner::GetFrameCount() const {
     return Engine().GetFrameCounter();
 }
 
+bool CModelScanner::GetScanVisualisation(LONG& frameCount, LONG& currentFrame, LONG& outerStepCount,
+                                         LONG& outerStep) const {
+    return Engine().GetProgress(frameCount, currentFrame, outerStepCount, outerStep);
+}
+
+bool CModelScanner::GetElapsedTime(CLTime& elapsed) const {
+    return Engine().GetElapsedTime(elapsed);
+}
+
+bool CModelScanner::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {
+    return Engine().AddTransfer(value, std::move(action));
+}
+
+void CModelScanner::SetBleachFrames(bool on, LONG count) {
+    Engine().SetBleachFrames(on, count);
+}
+
+bool CModelScanner::HasPhysiologyDevice() const {
+    return Responder().HasPhysiologyDevice();
+}
+
 bool CModelScanner::IsStageScanActive() const {
     return Responder().GetXYStageConfigurator().IsStageLoopActive();
+}
+
+bool CModelScanner::SetStageValue(LONG which, LONG value) {
+    const bool set = Responder().GetXYStageConfigurator().SetStageValue(which, value);
+    UpdateGUI();
+    return set;
+}
+
+LONG CModelScanner::GetStageValue(LONG which) const {
+    return Responder().GetXYStageConfigurator().GetStageValue(which);
+}
+
+bool CModelScanner::SetStageOption(LONG which, bool on) {
+    const bool set = Responder().GetXYStageConfigurator().SetStageOption(which, on);
+    UpdateGUI();
+    return set;
+}
+
+bool CModelScanner::IsStageOptionSet(LONG which) const {
+    return Responder().GetXYStageConfigurator().IsStageOptionSet(which);
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The program's scan engine. The auto-gain scan, frame intervals, transfers and the spectrum
-// measurement are not among its settings yet: it reports no auto-gain capability and ignores the rest. The
-// spectrum analyser offers no availability query of its own yet: one in the hardware tree is available.
+// The program's scan engine. The auto-gain scan, frame intervals and the spectrum measurement are not
+// among its settings yet: it reports no auto-gain capability and ignores the rest. The spectrum analyser
+// offers no availability query of its own yet: one in the hardware tree is available.
 class CProgramScanEngine : public CScanJobEngine {
 public:
     void WaitForScanLock() override { Engine().SyncScanLock(); }
@@ -65,7 +65,9 @@ public:
     std::vector<LONG> GetDimensionLengths() override { return {}; }
     void SetAutoGainLines(LONG /*lines*/) override {}
     void SetTimeBetweenFrames(const SYSTEMTIME& /*time*/) override {}
-    void AddTransfer(DWORD /*value*/, std::unique_ptr<CNDInterScanActionBase> /*action*/) override {}
+    void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) override {
+        Engine().AddTransfer(value, std::move(action));
+    }
     // A prepared target holds nothing that the next scan's set-up does not give back.
     void ReleaseImage(CNDMultiDimImage* /*image*/) override {}
     bool IsSpectrumAnalyzerAvailable() override { return GetSpectrumAnalyzer() != nullptr; }

@@ -28,7 +28,7 @@ public:
     // off and lets every window of every experiment drop its ROI selection.
     virtual void ClearYLineSelection() {}
     virtual void NotifyAllWindows() {}
-    // While the high-level XYZ calibration runs.
+    // While the XYZ calibration dialog is shown.
     virtual bool IsXYZCalibrationRunning() const { return false; }
 
     static CMirellApplicationFace* Get();

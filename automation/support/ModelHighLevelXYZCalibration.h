@@ -17,7 +17,11 @@ public:
     CHighLevelXYZCalibList GetCalibList() const;
     // The engine's list becomes a copy of the given one.
     void SetCalibList(const CHighLevelXYZCalibList& list);
+    // Whether the calibration dialog is on the screen: the dialog's action sets it while it shows it.
+    bool IsShown() const { return m_shown; }
+    void SetShown(bool shown) { m_shown = shown; }
 
 private:
     CHighLevelXYZCalibration* m_pCalibration;
+    bool m_shown = false;
 };

@@ -64,6 +64,15 @@ protected:
     }
 };
 
+TEST_F(RootOnInstrumentTest, TheXYZCalibrationRunsWhileItsDialogIsShown) {
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_FALSE(root->IsXYZCalibrationRunning());
+    root->GetXYZCalibration()->SetShown(true);
+    EXPECT_TRUE(root->IsXYZCalibrationRunning());
+    root->GetXYZCalibration()->SetShown(false);
+    EXPECT_FALSE(root->IsXYZCalibrationRunning());
+}
+
 TEST_F(RootOnInstrumentTest, TheModelsExistFromConstructionAndComeUpWithTheInstrument) {
     CModelApplication* root = CModelApplication::GetInstance();
     const CModel* models[] = {root->GetHardware(), root->GetScanner(), root->GetJobs(),

@@ -14,7 +14,9 @@
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/ScanJobEngine.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/scancore/ISATiming.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
@@ -26,10 +28,12 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/PositionInterface.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
+#include "scanning/settings/XYStageConfigurator.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +102,7 @@ protected:
     }
     void UpdateGUI() override {}
     CModelImageViewerFace* GetActiveImageViewer() const override { return activeViewer; }
+    bool IsXYZCalibrationRunning() const override { return calibrationShown; }
 
     Outcome Call(const std::u16string& member, const std::vector<COleVariant>& arguments = {}) {
         return CallByName(dispatch, member, DISPATCH_METHOD, arguments);
@@ -124,6 +129,7 @@ protected:
     CVirtualScannerSettingsStore store;
     CMirellExperiment* activeExperiment = nullptr;
     CModelImageViewerFace* activeViewer = nullptr;
+    bool calibrationShown = false;
     CModelJobs* jobs = nullptr;
     std::unique_ptr<CModelScanner> scanner;
     IDispatch* dispatch = nullptr;
@@ -648,6 +654,13 @@ TEST_F(ScannerWithRoiAotfTest, ZoomingInEndsTheRoiScanAndKeepsRoisOutOfReach) {
     EXPECT_TRUE(scanner->CanScanRois());
 }
 
+TEST_F(ScannerWithRoiAotfTest, RoisAreOutOfReachWhileTheCalibrationDialogIsShown) {
+    scanner->EnableRoiScan(true);
+    ASSERT_TRUE(scanner->CanScanRois());
+    calibrationShown = true;
+    EXPECT_FALSE(scanner->CanScanRois());
+}
+
 TEST_F(ScannerOnInstrumentTest, TheRoiZoomInRefreshesOnlyOnAChangeAndEndsWithTheRoiScan) {
     scanner->EnableRoiScan(true);
     CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
@@ -820,4 +833,77 @@ TEST_F(ScannerOnInstrumentTest, TheImageWindowsReadTheYDirectionAndZoomOfTheScan
     scanner->DeInitialize();
     scanner.reset();
     EXPECT_EQ(CScannerViewFace::Get(), nullptr);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheStageSettingsAreReachedByTheirSelectorsAndRefusedWhereTheStageRefuses) {
+    using Stage = CXYStageConfigurator;
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    EXPECT_TRUE(scanner->SetStageValue(Stage::kStageModeValue, Stage::kPositionsWithStacks));
+    EXPECT_TRUE(scanner->SetStageValue(Stage::kPlacementValue, Stage::kBeforeT));
+    EXPECT_EQ(scanner->GetStageValue(Stage::kStageModeValue), Stage::kPositionsWithStacks);
+    EXPECT_EQ(scanner->GetStageValue(Stage::kPlacementValue), Stage::kBeforeT);
+    EXPECT_TRUE(scanner->SetStageOption(Stage::kKeepCurrentZOption, true));
+    // Per-position cycles and waits need the stage loop outside every other dimension.
+    EXPECT_FALSE(scanner->SetStageOption(Stage::kCyclePerPositionOption, true));
+    EXPECT_FALSE(scanner->IsStageOptionSet(Stage::kCyclePerPositionOption));
+    scanner->SetStageValue(Stage::kPlacementValue, Stage::kLastDimension);
+    EXPECT_TRUE(scanner->SetStageOption(Stage::kCyclePerPositionOption, true));
+    EXPECT_TRUE(scanner->SetStageOption(Stage::kWaitPerPositionOption, true));
+    const CXYStageConfigurator& stage = Responder().GetXYStageConfigurator();
+    EXPECT_TRUE(stage.GetKeepCurrentZ() && stage.GetCyclePerPosition() && stage.GetWaitPerPosition());
+    for (LONG option :
+         {Stage::kKeepCurrentZOption, Stage::kCyclePerPositionOption, Stage::kWaitPerPositionOption})
+        EXPECT_TRUE(scanner->IsStageOptionSet(option)) << option;
+
+    const LONG unknown = 7;
+    EXPECT_FALSE(scanner->SetStageValue(unknown, Stage::kPositionsOnly));
+    EXPECT_FALSE(scanner->SetStageOption(unknown, false));
+    EXPECT_EQ(scanner->GetStageValue(unknown), 0);
+    EXPECT_FALSE(scanner->IsStageOptionSet(unknown));
+    EXPECT_EQ(stage.GetStageMode(), Stage::kPositionsWithStacks);
+    EXPECT_EQ(refreshes.count, 9);
+}
+
+TEST_F(ScannerOnInstrumentTest, TimingTransfersAndBleachFramesReachTheEngine) {
+    CLTime elapsed(5.0);
+    EXPECT_FALSE(scanner->GetElapsedTime(elapsed));
+    CScanLowLevel::GetInstance()->StartTiming();
+    EXPECT_TRUE(scanner->GetElapsedTime(elapsed));
+    EXPECT_LT(elapsed.GetSeconds(), 5.0);
+    CScanLowLevel::GetInstance()->StopTiming();
+    EXPECT_FALSE(scanner->GetElapsedTime(elapsed));
+
+    CScanND& engine = *CScanND::GetInstance();
+    EXPECT_TRUE(scanner->AddTransfer(3, std::make_unique<CISAPause>()));
+    EXPECT_FALSE(scanner->AddTransfer(4, nullptr));
+    // The special jobs hand theirs over through the job engine.
+    CScanJobEngine::Get().AddTransfer(5, std::make_unique<CISAPause>());
+    EXPECT_EQ(engine.GetTransferCount(), 2);
+
+    struct SCase {
+        bool on;
+        LONG count;
+        LONG frames;
+    };
+    for (const SCase& c : {SCase{true, 5, 5}, SCase{true, 0, 0}, SCase{false, 5, 0}, SCase{true, -2, 0}}) {
+        engine.SetBleachFrames(true, 9);
+        scanner->SetBleachFrames(c.on, c.count);
+        EXPECT_EQ(engine.GetBleachFrames(), c.frames) << c.on << " " << c.count;
+    }
+    EXPECT_FALSE(scanner->HasPhysiologyDevice());
+}
+
+TEST_F(ScannerOnInstrumentTest, TheScanProgressIsThereOnlyWhileAScanRuns) {
+    LONG frames = -1, frame = -1, steps = -1, step = -1;
+    EXPECT_FALSE(scanner->GetScanVisualisation(frames, frame, steps, step));
+    ASSERT_EQ(Call(u"StartContinuousScan").hr, S_OK);
+    for (int slice = 0; slice < 200 && !(scanner->IsScanActive() && !jobs->IsBusy()); ++slice)
+        jobs->WaitForFinished();
+    ASSERT_TRUE(scanner->IsScanActive());
+    EXPECT_TRUE(scanner->GetScanVisualisation(frames, frame, steps, step));
+    EXPECT_GE(steps, 1);
+    scanner->StopScanning(0);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+    EXPECT_FALSE(scanner->GetScanVisualisation(frames, frame, steps, step));
 }

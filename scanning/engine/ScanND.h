@@ -150,6 +150,14 @@ public:
     void OnLinesReady(LONG firstLine, LONG lineCount);
     void PostFrameReady(CNDMultiDimImage* image);
     LONG GetFrameCounter() const { return m_frameCounter; }
+    // The low-level scan's time since its timing started; false while it is not timing.
+    bool GetElapsedTime(CLTime& elapsed) const;
+    // Hands a transfer to the engine's transfer list under the scan lock; a null action is refused.
+    bool AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action);
+    LONG GetTransferCount() const;
+    // Set only when on with a count above 0, else cleared to 0.
+    void SetBleachFrames(bool on, LONG count);
+    LONG GetBleachFrames() const { return m_bleachFrames; }
     // Where a series' start time goes, as a count of the monotonic clock.
     int64_t* GetScanStartCounter() { return &m_scanStartCounter; }
 
@@ -268,6 +276,13 @@ private:
     int64_t m_scanStartCounter = 0;
     CStopWatch m_scanWatch;
     CLTime m_scanDuration;
+
+    struct STransfer {
+        DWORD value = 0;
+        std::unique_ptr<CNDInterScanActionBase> action;
+    };
+    std::vector<STransfer> m_transfers;
+    LONG m_bleachFrames = 0;
 
     CNDMultiDimImage* m_spectrumImage = nullptr;
     double m_spectrumSeconds = 0.0;

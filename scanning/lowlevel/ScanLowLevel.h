@@ -177,6 +177,7 @@ public:
     bool CanAverageLines() const;
     void GetAvailableBitDepths(std::vector<LONG>& depths) const;
     void ClearAotfIntensities();
+    // The physiology device: no scan electronics here offers one.
     bool IsFeatureAvailable() const { return false; }
     // Whether a sequential scan can switch its setting between lines: the bound scan data source takes
     // the channel selection of the sequences.

@@ -459,6 +459,12 @@ bool CScanSettingsResponder::IsAotfTriggerMaskSupported() {
     return m_triggerMaskSupport == 1;
 }
 
+bool CScanSettingsResponder::HasPhysiologyDevice() {
+    if (m_physiologyDevice < 0)
+        m_physiologyDevice = m_lowLevel->IsFeatureAvailable() ? 1 : 0;
+    return m_physiologyDevice == 1;
+}
+
 void CScanSettingsResponder::SetAotfTriggerOut(LONG line, LONG value) {
     m_triggerOutLine = std::max<LONG>(line, -1);
     m_triggerOutValue = std::max<LONG>(value, 0);

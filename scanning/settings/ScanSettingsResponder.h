@@ -184,6 +184,8 @@ public:
     LONG GetAotfTriggerOut(LONG& value) const;
     void GetAotfTriggerOut(LONG& line, LONG& value) const { line = GetAotfTriggerOut(value); }
     bool IsMinimizeAvailable() const;
+    // Whether the low-level scan offers the physiology device; asked of it once.
+    bool HasPhysiologyDevice();
     void SetMinimizeAllowed(bool allowed) { m_minimizeAllowed = allowed; }
     void SendMinimize(bool suppress);
 
@@ -636,6 +638,7 @@ private:
     LONG m_triggerOutLine = -1;
     LONG m_triggerOutValue = 0;
     LONG m_triggerMaskSupport = -1;
+    LONG m_physiologyDevice = -1;
 
     // Scan field and stack helpers.
     struct SFieldActuators {

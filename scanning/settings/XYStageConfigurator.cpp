@@ -98,6 +98,57 @@ bool CXYStageConfigurator::SetWaitPerPosition(bool on) {
     return true;
 }
 
+bool CXYStageConfigurator::SetStageValue(LONG which, LONG value) {
+    switch (which) {
+    case kStageModeValue:
+        SetStageMode(value);
+        return true;
+    case kPlacementValue:
+        SetPlacement(value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LONG CXYStageConfigurator::GetStageValue(LONG which) const {
+    switch (which) {
+    case kStageModeValue:
+        return m_stageMode;
+    case kPlacementValue:
+        return m_placement;
+    default:
+        return 0;
+    }
+}
+
+bool CXYStageConfigurator::SetStageOption(LONG which, bool on) {
+    switch (which) {
+    case kKeepCurrentZOption:
+        SetKeepCurrentZ(on);
+        return true;
+    case kCyclePerPositionOption:
+        return SetCyclePerPosition(on);
+    case kWaitPerPositionOption:
+        return SetWaitPerPosition(on);
+    default:
+        return false;
+    }
+}
+
+bool CXYStageConfigurator::IsStageOptionSet(LONG which) const {
+    switch (which) {
+    case kKeepCurrentZOption:
+        return m_keepCurrentZ;
+    case kCyclePerPositionOption:
+        return m_cyclePerPosition;
+    case kWaitPerPositionOption:
+        return m_waitPerPosition;
+    default:
+        return false;
+    }
+}
+
 bool CXYStageConfigurator::RemovePoint(LONG index) {
     return RemoveStagePointAt(m_points, index);
 }

@@ -51,6 +51,19 @@ public:
     bool GetCyclePerPosition() const { return m_cyclePerPosition; }
     bool SetWaitPerPosition(bool on);
     bool GetWaitPerPosition() const { return m_waitPerPosition; }
+    // The settings above by selector, as the panels reach them through the scanner model.
+    enum EStageValue : LONG { kStageModeValue = 0, kPlacementValue = 1 };
+    enum EStageOption : LONG {
+        kKeepCurrentZOption = 0,
+        kCyclePerPositionOption = 1,
+        kWaitPerPositionOption = 2
+    };
+    // False, changing nothing, for an unknown selector or a switch that its own setter refuses.
+    bool SetStageValue(LONG which, LONG value);
+    // 0, respectively false, for an unknown selector.
+    LONG GetStageValue(LONG which) const;
+    bool SetStageOption(LONG which, bool on);
+    bool IsStageOptionSet(LONG which) const;
     CXYZStage* GetStage() const { return m_stage; }
     bool IsBound() const { return m_bound; }
     bool StageMovesInZ() const { return m_stageMovesInZ; }

@@ -1,0 +1,26 @@
+// The engine's small services for the scanner model and the special jobs: timing, transfers and the
+// bleach frames.
+
+#include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
+
+bool CScanND::GetElapsedTime(CLTime& elapsed) const {
+    return m_lowLevel->GetElapsedTime(elapsed);
+}
+
+bool CScanND::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {
+    if (!action)
+        return false;
+    CScanLock lock;
+    m_transfers.push_back({value, std::move(action)});
+    return true;
+}
+
+LONG CScanND::GetTransferCount() const {
+    CScanLock lock;
+    return LONG(m_transfers.size());
+}
+
+void CScanND::SetBleachFrames(bool on, LONG count) {
+    m_bleachFrames = on && count > 0 ? count : 0;
+}
