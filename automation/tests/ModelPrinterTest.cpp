@@ -96,7 +96,8 @@ protected:
             windowTexts = request.texts;
             cancelWindow = request.cancel;
             calls.push_back("window shown");
-            return [this] { calls.push_back("window closed"); };
+            return platform::PrintingWindowControls{[this] { calls.push_back("window closed"); },
+                                                    [this] { calls.push_back("window pumped"); }};
         });
         printer = new CModelPrinter;
         auto object = std::make_unique<CRecordingPrintObject>(calls);
@@ -172,7 +173,7 @@ TEST_F(ModelPrinterTest, AJobPrintsOnePageOnThePrinterChosenAndHandsTheSetUpBack
     EXPECT_EQ(asked[0].flags, platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC);
     EXPECT_EQ(asked[0].names, nullptr) << "no printer chosen before";
     EXPECT_EQ(calls, (Calls{"window shown", "StartDoc Print (Sarvelin)", "StartPage", "Print", "EndPage",
-                            "EndDoc", "window closed"}));
+                            "window pumped", "EndDoc", "window closed"}));
     EXPECT_EQ((std::array{printObject->target.left, printObject->target.top, printObject->target.right,
                           printObject->target.bottom}),
               (std::array<LONG, 4>{236, 236, 2000, 2598}));
