@@ -14,10 +14,20 @@ namespace {
 // Set by the Cancel button of the printing dialog; the spooler learns it from the abort procedure.
 std::atomic<bool> s_userAbort = false;
 
-// The progress window of one job.
+// The progress window of the job that prints; one at a time, on the GUI thread.
+class CPrintingDialog;
+CPrintingDialog* s_printingDialog = nullptr;
+
 class CPrintingDialog {
 public:
-    explicit CPrintingDialog(const platform::PrinterNames* names) : m_window(Request(names)) {}
+    explicit CPrintingDialog(const platform::PrinterNames* names) : m_window(Request(names)) {
+        s_printingDialog = this;
+    }
+    ~CPrintingDialog() { s_printingDialog = nullptr; }
+    CPrintingDialog(const CPrintingDialog&) = delete;
+    CPrintingDialog& operator=(const CPrintingDialog&) = delete;
+
+    void Pump() const { m_window.Pump(); }
 
 private:
     static platform::PrintingWindowRequest Request(const platform::PrinterNames* names) {
@@ -36,8 +46,8 @@ private:
     platform::PrintingWindow m_window;
 };
 
-// Keeps the GUI thread's messages flowing while the page prints, so that Cancel can be pressed; false
-// ends the job.
+// Keeps the GUI thread's messages and the printing dialog's input flowing while the page prints, so
+// that Cancel can be pressed; false ends the job.
 bool PrintAbortProc(int /*error*/) {
     const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main();
     if (!s_userAbort && queue && queue->IsOwnerThread()) {
@@ -45,6 +55,8 @@ bool PrintAbortProc(int /*error*/) {
             return false;
         queue->Drain();
     }
+    if (!s_userAbort && s_printingDialog)
+        s_printingDialog->Pump();
     return !s_userAbort;
 }
 

@@ -24,7 +24,8 @@ using Calls = std::vector<std::string>;
 // A printer whose page is an image; it records the job's calls.
 class CImagePrinter : public platform::PrinterContext {
 public:
-    CImagePrinter(Calls& calls, int endPageResult) : m_calls(calls), m_endPageResult(endPageResult) {}
+    CImagePrinter(Calls& calls, int endPageResult, int startPageResult = 1)
+        : m_calls(calls), m_endPageResult(endPageResult), m_startPageResult(startPageResult) {}
     int GetDeviceCaps(int index) const override {
         switch (index) {
         case platform::HORZRES:
@@ -41,8 +42,9 @@ public:
     }
     int StartPage() override {
         m_calls.push_back("StartPage");
-        m_dc = std::make_unique<CDC>(m_page);
-        return 1;
+        if (m_startPageResult > 0)
+            m_dc = std::make_unique<CDC>(m_page);
+        return m_startPageResult;
     }
     CDC& GetDC() override { return *m_dc; }
     int EndPage() override {
@@ -61,6 +63,7 @@ public:
 private:
     Calls& m_calls;
     int m_endPageResult;
+    int m_startPageResult;
     QImage m_page{200, 300, QImage::Format_RGB32};
     std::unique_ptr<CDC> m_dc;
 };
@@ -96,7 +99,8 @@ protected:
             windowTexts = request.texts;
             cancelWindow = request.cancel;
             calls.push_back("window shown");
-            return [this] { calls.push_back("window closed"); };
+            return platform::PrintingWindowControls{[this] { calls.push_back("window closed"); },
+                                                    [this] { calls.push_back("window pumped"); }};
         });
         printer = new CModelPrinter;
         auto object = std::make_unique<CRecordingPrintObject>(calls);
@@ -172,7 +176,7 @@ TEST_F(ModelPrinterTest, AJobPrintsOnePageOnThePrinterChosenAndHandsTheSetUpBack
     EXPECT_EQ(asked[0].flags, platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC);
     EXPECT_EQ(asked[0].names, nullptr) << "no printer chosen before";
     EXPECT_EQ(calls, (Calls{"window shown", "StartDoc Print (Sarvelin)", "StartPage", "Print", "EndPage",
-                            "EndDoc", "window closed"}));
+                            "window pumped", "EndDoc", "window closed"}));
     EXPECT_EQ((std::array{printObject->target.left, printObject->target.top, printObject->target.right,
                           printObject->target.bottom}),
               (std::array<LONG, 4>{236, 236, 2000, 2598}));
@@ -228,6 +232,14 @@ TEST_F(ModelPrinterTest, CancelWhilePrintingOrARejectedPageAbortsTheDocument) {
     AnswerDialogWithImagePrinter(1);
     printer->PrintJob(handle);
     EXPECT_EQ(calls.at(calls.size() - 2), "EndDoc");
+}
+
+TEST_F(ModelPrinterTest, APageThePrinterRefusesIsNotDrawnOn) {
+    AnswerDialog([this] { return std::make_unique<CImagePrinter>(calls, 1, platform::SP_ERROR); });
+    printer->PrintJob(handle);
+    EXPECT_EQ(calls,
+              (Calls{"window shown", "StartDoc Print (Sarvelin)", "StartPage", "AbortDoc", "window closed"}));
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(ModelPrinterTest, APdfPrinterReceivesThePage) {

@@ -67,12 +67,17 @@ PrintingWindowHandler SetPrintingWindowHandler(PrintingWindowHandler handler) {
 PrintingWindow::PrintingWindow(PrintingWindowRequest request) {
     const PrintingWindowHandler handler = Installed(g_windowHandler);
     if (handler)
-        RunLogged("printing window", [&] { m_close = handler(request); });
+        RunLogged("printing window", [&] { m_controls = handler(request); });
 }
 
 PrintingWindow::~PrintingWindow() {
-    if (m_close)
-        RunLogged("printing window", m_close);
+    if (m_controls.close)
+        RunLogged("printing window", m_controls.close);
+}
+
+void PrintingWindow::Pump() const {
+    if (m_controls.pump)
+        m_controls.pump();
 }
 
 } // namespace platform

@@ -88,8 +88,14 @@ struct PrintingWindowRequest {
     std::function<void()> cancel{};
 };
 
-// Shows the window and returns what closes it again.
-using PrintingWindowHandler = std::function<std::function<void()>(const PrintingWindowRequest&)>;
+// What the handler gives back for the window it shows: what closes it, and what lets it handle the
+// user's input that is waiting while the job keeps the GUI thread busy (either may be empty).
+struct PrintingWindowControls {
+    std::function<void()> close{};
+    std::function<void()> pump{};
+};
+
+using PrintingWindowHandler = std::function<PrintingWindowControls(const PrintingWindowRequest&)>;
 PrintingWindowHandler SetPrintingWindowHandler(PrintingWindowHandler handler);
 
 // The window while it lives.
@@ -100,8 +106,11 @@ public:
     PrintingWindow(const PrintingWindow&) = delete;
     PrintingWindow& operator=(const PrintingWindow&) = delete;
 
+    // On the GUI thread: the window handles the input waiting for it.
+    void Pump() const;
+
 private:
-    std::function<void()> m_close;
+    PrintingWindowControls m_controls;
 };
 
 } // namespace platform

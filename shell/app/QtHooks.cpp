@@ -8,6 +8,7 @@
 #include "platform/UiHooks.h"
 #include "platform/dc/QtClipboard.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/print/QtPrintHandlers.h"
 #include "workspace/core/UISupport.h"
 
 #include <QApplication>
@@ -160,6 +161,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
     } else {
         platform::SetMessageBoxHandler(&ShowQtBox);
         platform::SetDialogHandler(&ShowQtDialog);
+        platform::InstallQtPrintHandlers();
     }
 }
 
@@ -169,6 +171,7 @@ void RemoveQtHooks() {
     platform::SetDialogHandler({});
     platform::SetWaitCursorHandler({});
     platform::SetHelpHandler({});
+    platform::RemoveQtPrintHandlers();
     if (auto queue = platform::GuiQueue::Main())
         queue->Close();
     platform::GuiQueue::SetMain(nullptr);

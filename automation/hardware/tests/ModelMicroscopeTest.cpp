@@ -102,6 +102,11 @@ protected:
         stage = Add<CXYZStage>(stand);
         stage->SetPhysicalDevice(stageDriver);
     }
+    CObjective* AddObjective(const wchar_t* immersion) {
+        auto* objective = Add<CObjective>(root);
+        objective->SetImmersion(immersion);
+        return objective;
+    }
     Outcome Call(const std::u16string& member, const std::vector<COleVariant>& arguments) {
         return CallByName(dispatch.Get(), member, DISPATCH_METHOD, arguments);
     }
@@ -264,12 +269,9 @@ TEST_F(ModelMicroscopeTest, ObjectivesArePlacedInSlotsListedAndDeletedFromTheTre
 TEST_F(ModelMicroscopeTest, AnObjectiveChangeAsksOnlyWhenTheTurretTurnsItselfToAnotherImmersion) {
     AddStand();
     model->Initialize();
-    auto* oil = Add<CObjective>(root);
-    oil->SetImmersion(L"OIL");
-    auto* oil2 = Add<CObjective>(root);
-    oil2->SetImmersion(L"oil");
-    auto* dry = Add<CObjective>(root);
-    dry->SetImmersion(L"DRY");
+    CObjective* oil = AddObjective(L"OIL");
+    CObjective* oil2 = AddObjective(L"oil");
+    CObjective* dry = AddObjective(L"DRY");
 
     struct Case {
         const CObjective* current;
@@ -293,12 +295,9 @@ TEST_F(ModelMicroscopeTest, AnObjectiveChangeAsksOnlyWhenTheTurretTurnsItselfToA
 TEST_F(ModelMicroscopeTest, ChoosingAnObjectiveTurnsTheTurretOrAsksTheOperatorFirst) {
     AddStand();
     model->Initialize();
-    auto* oil = Add<CObjective>(root);
-    oil->SetImmersion(L"OIL");
-    auto* oil2 = Add<CObjective>(root);
-    oil2->SetImmersion(L"Oil");
-    auto* dry = Add<CObjective>(root);
-    dry->SetImmersion(L"DRY");
+    CObjective* oil = AddObjective(L"OIL");
+    CObjective* oil2 = AddObjective(L"Oil");
+    CObjective* dry = AddObjective(L"DRY");
     model->SetObjectiveAtSlot(0, oil, 0);
     model->SetObjectiveAtSlot(1, oil2, 0);
     model->SetObjectiveAtSlot(3, dry, 0);

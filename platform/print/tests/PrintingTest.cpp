@@ -1,4 +1,5 @@
 #include "platform/print/Printing.h"
+#include "platform/print/QtPrintHandlers.h"
 #include "platform/print/QtPrinterContext.h"
 
 #include "platform/dc/DC.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
 #include <fstream>
 
 namespace {
@@ -14,7 +17,7 @@ namespace {
 using platform::PrinterContext;
 using platform::QtPrinterContext;
 
-class PrintingTest : public platform::testing::GuiTest {
+class PrintingTest : public platform::testing::WidgetsTest {
 protected:
     std::unique_ptr<QtPrinterContext> PdfPrinter(const std::filesystem::path& file) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -74,15 +77,54 @@ TEST_F(PrintingTest, TheDialogAnswersCancelWithoutAHandlerAndTheHandlersAnswerOt
     platform::SetPrintingWindowHandler([&](const platform::PrintingWindowRequest& window) {
         events.push_back(L"shown " + window.texts.at(201));
         window.cancel();
-        return [&] { events.push_back(L"closed"); };
+        return platform::PrintingWindowControls{[&] { events.push_back(L"closed"); },
+                                                [&] { events.push_back(L"pumped"); }};
     });
     bool cancelled = false;
     {
         platform::PrintingWindow window({30722, {{201, L"Job"}}, L"", [&] { cancelled = true; }});
         EXPECT_TRUE(cancelled);
+        window.Pump();
     }
     platform::SetPrintingWindowHandler(nullptr);
-    EXPECT_EQ(events, (std::vector<std::wstring>{L"shown Job", L"closed"}));
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"shown Job", L"pumped", L"closed"}));
+}
+
+TEST_F(PrintingTest, ThePrintersSetUpGoesOntoAnotherPrinter) {
+    QPrinter chosen;
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(QString::fromStdString((Root() / "chosen.pdf").string()));
+    chosen.setPageSize(QPageSize(QPageSize::A5));
+    chosen.setPageOrientation(QPageLayout::Landscape);
+    const platform::PrinterSettings settings = platform::SettingsOfPrinter(chosen);
+    EXPECT_EQ(settings, (platform::PrinterSettings{{L"Orientation", L"Landscape"}, {L"PageSize", L"A5"}}));
+    EXPECT_EQ(platform::NamesOfPrinter(chosen).port, (Root() / "chosen.pdf").wstring());
+
+    QPrinter next;
+    next.setOutputFormat(QPrinter::PdfFormat);
+    platform::ApplySetup(next, &settings, nullptr);
+    EXPECT_EQ(next.pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(next.pageLayout().orientation(), QPageLayout::Landscape);
+    platform::ApplySetup(next, nullptr, nullptr);
+    EXPECT_EQ(next.pageLayout().pageSize().id(), QPageSize::A5) << "nothing to apply";
+}
+
+TEST_F(PrintingTest, TheQtPrintingWindowShowsTheTextsAndItsCancelButtonCancels) {
+    bool cancelled = false;
+    const platform::PrintingWindowControls controls = platform::ShowQtPrintingWindow(
+        {30722, {{201, L"Job"}, {202, L"Office"}}, L"Title", [&] { cancelled = true; }});
+    QPushButton* cancel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == "Title")
+            cancel = widget->findChild<QPushButton*>("cancel");
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    controls.pump();
+    EXPECT_TRUE(cancelled);
+    controls.close();
+    controls.pump();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_NE(widget->windowTitle(), "Title");
 }
 
 } // namespace
