@@ -637,6 +637,14 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     EXPECT_TRUE(model->NeedsRecalculation());
     EXPECT_FALSE(model->NeedsRecalculation());
 
+    // Changed regions beside another reason are acknowledged by the same recalculation.
+    regions.AddROI(new CROI);
+    regions.DeleteAllROIs();
+    context.SetImageCheckSum(0);
+    EXPECT_TRUE(model->NeedsRecalculation());
+    context.SetImageCheckSum(cells.GetCheckSum(7));
+    EXPECT_FALSE(model->NeedsRecalculation());
+
     CUnreadableImage unreadable;
     experiment.GetImageCollection()->Add(&unreadable);
     viewer.SelectImage(L"Unreadable");
