@@ -4,7 +4,6 @@
 #include "automation/core/HardwareFace.h"
 #include "automation/core/KnobMessages.h"
 #include "automation/core/ModelImageViewerFace.h"
-#include "automation/core/PanelboxFace.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/EventHandlerClasses.h"
 #include "devices/logical/Objective.h"
@@ -149,9 +148,7 @@ void CModelEventManager::MakeDefaultAssignment() {
     m_table.resize(size_t(std::max<LONG>(box->GetKnobCount(), 0)));
     for (size_t knob = 0; knob < std::min(m_table.size(), kDefaultAssignment.size()); ++knob)
         m_table[knob] = kDefaultAssignment[knob];
-    if (CModelHardwareFace* hardware = CModelHardwareFace::Get())
-        if (CPanelboxFace* panelbox = hardware->GetPanelbox())
-            panelbox->UpdateDisplay();
+    CModelHardwareFace::RefreshPanelbox();
 }
 
 CEventHandlerBase* CModelEventManager::Handler(LONG knob) const {

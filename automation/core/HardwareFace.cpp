@@ -1,5 +1,7 @@
 #include "automation/core/HardwareFace.h"
 
+#include "automation/core/PanelboxFace.h"
+
 #include <atomic>
 
 namespace {
@@ -14,4 +16,10 @@ CModelHardwareFace* CModelHardwareFace::Get() {
 
 void CModelHardwareFace::Set(CModelHardwareFace* hardware) {
     s_hardware = hardware;
+}
+
+void CModelHardwareFace::RefreshPanelbox() {
+    if (CModelHardwareFace* hardware = Get())
+        if (CPanelboxFace* panelbox = hardware->GetPanelbox())
+            panelbox->UpdateDisplay();
 }

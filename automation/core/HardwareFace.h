@@ -40,6 +40,8 @@ public:
 
     static CModelHardwareFace* Get();
     static void Set(CModelHardwareFace* hardware);
+    // The full refresh of the panel box's display, when there is a hardware model with a panel box.
+    static void RefreshPanelbox();
 
 protected:
     ~CModelHardwareFace() = default;

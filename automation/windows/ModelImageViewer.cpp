@@ -107,6 +107,8 @@ CModelImageViewer::~CModelImageViewer() {
     PublishRemoveModel(this);
     // The set models point into the context, which goes before the model base.
     RemoveAllChildren();
+    // The knobs may have acted on this window.
+    CModelHardwareFace::RefreshPanelbox();
 }
 
 CMovieTrigger* CModelImageViewer::GetMovieTrigger() {
@@ -451,6 +453,7 @@ void CModelImageViewer::UpdateGUI() {
     UpdateZoomDisplayValue();
     if (CModelROISet* active = GetActiveROISetModel())
         active->GetROIsModel()->Synchronize();
+    CModelHardwareFace::RefreshPanelbox();
 }
 
 void CModelImageViewer::SyncQuantificationView() {

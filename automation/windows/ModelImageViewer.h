@@ -427,7 +427,7 @@ public:
     HRESULT put_Option25DMethod(LONG method) override;
     HRESULT get_Option3DProjectionType(LONG* type) override;
     HRESULT put_Option3DProjectionType(LONG type) override;
-    // E_NOTIMPL: the quantification view cannot export its data yet.
+    // The quantification view writes its data into the file; without one the client gets an error.
     HRESULT ExportQuantificationData(BSTR fileName) override;
     HRESULT raw_SetQuantificationMethod(LONG method) override;
     // E_FAIL and null without a ROI-sets model.

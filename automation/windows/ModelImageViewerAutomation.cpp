@@ -163,8 +163,12 @@ HRESULT CModelImageViewer::put_Option3DProjectionType(LONG type) {
     return Reported([&] { Set3DProjectionType(type); });
 }
 
-HRESULT CModelImageViewer::ExportQuantificationData(BSTR) {
-    return E_NOTIMPL;
+HRESULT CModelImageViewer::ExportQuantificationData(BSTR fileName) {
+    return Reported([&] {
+        if (!m_quantificationView)
+            Fail(L"No Data to export", 8);
+        m_quantificationView->ExportData(TextOf(fileName));
+    });
 }
 
 HRESULT CModelImageViewer::raw_SetQuantificationMethod(LONG method) {

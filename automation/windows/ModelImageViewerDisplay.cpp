@@ -3,6 +3,7 @@
 
 #include "automation/windows/ModelImageViewer.h"
 
+#include "automation/core/HardwareFace.h"
 #include "imagemodel/NDMultiDimImage.h"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ void CModelImageViewer::SelectPane(int32_t index, bool refresh) {
 void CModelImageViewer::SelectPaneById(int32_t id) {
     m_context.GetROISets().ClearSelections();
     m_state.SetCurrentPane(m_context.SelectPaneById(id));
+    CModelHardwareFace::RefreshPanelbox();
 }
 
 void CModelImageViewer::AdvancePane() {

@@ -16,6 +16,9 @@ public:
     int32_t GetQuantificationMethod() const { return m_method; }
     // The chart for printing and snapshots; null while the chart cannot be drawn.
     virtual std::unique_ptr<CPrintItem> CreatePrintItem() { return nullptr; }
+    // Writes the chart's data into the file. Without a chart, or before its first result, the user is
+    // told that there is nothing to export, and no file is written.
+    virtual void ExportData(const CString& path);
 
 private:
     CModel* const m_document;

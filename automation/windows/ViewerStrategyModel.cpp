@@ -40,6 +40,8 @@ uint32_t CViewerStrategyModel::GetSignature(const CNDMultiDimImage* image) {
 bool CViewerStrategyModel::NeedsRecalculation() {
     CNDMultiDimImage* image = GetImage();
     const uint32_t signature = GetSignature(image);
+    // Asked every time: a change is acknowledged by the recalculation that any reason causes.
+    const bool roisChanged = m_viewer.m_context.GetROISets().HasChanged(true);
     if (image != m_calculatedImage || m_viewer.m_context.GetStageCount() == 0)
         return true;
     if (signature != m_viewer.m_context.GetImageCheckSum() || m_viewer.m_luts.HasChanged())
@@ -47,7 +49,7 @@ bool CViewerStrategyModel::NeedsRecalculation() {
     for (size_t c = 0; c < m_tables.size(); ++c)
         if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
             return true;
-    return m_viewer.m_context.GetROISets().HasChanged(true);
+    return roisChanged;
 }
 
 void CViewerStrategyModel::RefreshImageReference() {

@@ -68,14 +68,18 @@ TEST_F(LUTListTest, TheProgramsOwnLutFilesAreFoundBesideIt) {
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     ASSERT_NE(catalogue, nullptr);
     EXPECT_EQ(CDBLookUpTables::GetInstance(), catalogue);
-    for (const wchar_t* name : {L"Fire", L"Ice", L"Spectrum"}) {
+    // Tables of two and three channels beside the single-channel ones.
+    const std::pair<const wchar_t*, int32_t> shipped[] = {
+        {L"Fire", 1}, {L"Ice", 1}, {L"Spectrum", 1}, {L"Red Green", 2}, {L"Red Green Blue", 3}};
+    for (const auto& [name, dimensions] : shipped) {
         const CNDLUTDescription lut = catalogue->FindByName(name);
         EXPECT_TRUE(lut.HasFile()) << CString(name).ToUtf8();
+        EXPECT_EQ(lut.GetDimensionCount(), dimensions) << CString(name).ToUtf8();
         std::vector<uint32_t> colours;
         EXPECT_TRUE(lut.ReadColors(colours));
         EXPECT_EQ(colours.size(), size_t(lut.GetEntryCount()));
     }
-    EXPECT_EQ(catalogue->GetLUTCount(), 47);
+    EXPECT_EQ(catalogue->GetLUTCount(), 49);
     CDBLookUpTables::DestroyInstance();
 }
 

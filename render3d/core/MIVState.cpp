@@ -1,5 +1,7 @@
 #include "render3d/core/MIVState.h"
 
+#include "imagemodel/DBLookUpTables.h"
+
 #include <atomic>
 #include <bit>
 #include <stdexcept>
@@ -16,6 +18,19 @@ bool CMIVState::IsRoiScanShown() {
 
 void CMIVState::SetRoiScanShown(bool shown) {
     s_roiScanShown = shown;
+}
+
+std::array<CString, CMIVState::kChannelSlots> CMIVState::DefaultCytoBinaryLUTNames() {
+    constexpr int32_t kMostBinaryChannels = 3;
+    std::array<CString, kChannelSlots> names;
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    for (int32_t i = 0; catalogue && i < catalogue->GetLUTCount(); ++i) {
+        const CNDLUTDescription lut = catalogue->GetLUTDescription(i);
+        const int32_t channels = lut.GetDimensionCount();
+        if (channels >= 1 && channels <= kMostBinaryChannels && names[size_t(channels)].IsEmpty())
+            names[size_t(channels)] = lut.GetFullName();
+    }
+    return names;
 }
 
 size_t CMIVState::GrayScaleSlot(int32_t channel) {

@@ -188,6 +188,10 @@ public:
         m_cytoGrayScaleRanges[GrayScaleSlot(channel)] = {lower, upper};
     }
 
+    // For one, two and three shown channels the first table of the LUT catalogue with that many
+    // dimensions; the other slots stay empty.
+    static std::array<CString, kChannelSlots> DefaultCytoBinaryLUTNames();
+
     // The settings the window's options and tools change and the panes read.
     struct SViewOptions {
         // What a mouse drag does: 0 select and move, 1 select and rotate, 2 to 9 draw a shape.
@@ -204,7 +208,7 @@ public:
         int32_t cyto3DRenderQuality = 0;
         uint32_t cytoVisibleElements = 7;
         // One per number of shown channels.
-        std::array<CString, kChannelSlots> cytoBinaryLUTNames;
+        std::array<CString, kChannelSlots> cytoBinaryLUTNames = DefaultCytoBinaryLUTNames();
         int32_t navigationMode3D = 1;
         uint32_t coordSystemElements3D = 0xFF;
         bool render3DVolatile = true;

@@ -399,7 +399,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             waiting.reset();
             if (m_bOpenFileRequested)
                 OpenFile(m_fileToOpen);
-            CheckMicroscope();
+            CheckMicroscope(*m_pRootObject);
             m_mainFrame->update();
             m_pRootObject->UpdateGUI();
         }
@@ -523,10 +523,8 @@ void CAppOstrel::LoadStartupIPS() {
                        });
 }
 
-void CAppOstrel::CheckMicroscope() {
-    if (m_pRootObject == nullptr)
-        return;
-    const CModelHardware* hardware = m_pRootObject->GetHardware();
+void CAppOstrel::CheckMicroscope(CModelApplication& root) {
+    const CModelHardware* hardware = root.GetHardware();
     CModelMicroscope* microscope = hardware != nullptr ? hardware->GetMicroscope() : nullptr;
     bool usable = false;
     if (microscope != nullptr) {
@@ -543,7 +541,7 @@ void CAppOstrel::CheckMicroscope() {
             usable = true;
         }
     }
-    m_pRootObject->SetMicroscopeUsable(usable);
+    root.SetMicroscopeUsable(usable);
 }
 
 CLastRecent* CAppOstrel::GetRecentFiles() const {

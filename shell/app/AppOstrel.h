@@ -51,7 +51,7 @@ public:
     void LoadStartupIPS();
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer
     // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
-    void CheckMicroscope();
+    static void CheckMicroscope(CModelApplication& root);
     void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
     CString GetFileFromSecondStart() const;
     // The window command of a hand-over: brings the main window to the front and opens the file.

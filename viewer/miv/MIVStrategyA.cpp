@@ -237,6 +237,13 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
     Context().SetStretchToFill(0);
 }
 
+void CMIVStrategyA::Prepare() {
+    if (m_recalculationPending || m_viewer->NeedsRecalculation())
+        Recalculate(false);
+    Announce(L"Rendering ...");
+    m_data->GetProgressReporter().Reset();
+}
+
 void CMIVStrategyA::ForgetImage() {
     Context().SetImageCheckSum(0);
     Context().Reset();

@@ -31,6 +31,8 @@ public:
     void UpdateLayout(const RECT* rect) override;
     bool Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) override;
     void Recalculate(bool quick) override;
+    // Recalculates when the viewer reports a change, then ends the progress display with "Rendering ...".
+    void Prepare() override;
     // Reruns only the display stage while the viewer reports no change, so that new scan data reach
     // the panes without recomputing the calculated channels.
     void UpdateDisplay(const CNDGenericRange* quick) override;

@@ -1,4 +1,6 @@
 #include "automation/core/HardwareFace.h"
+#include "automation/core/PanelboxFace.h"
+#include "automation/core/testing/NullHardwareFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -635,6 +637,14 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     EXPECT_TRUE(model->NeedsRecalculation());
     EXPECT_FALSE(model->NeedsRecalculation());
 
+    // Changed regions beside another reason are acknowledged by the same recalculation.
+    regions.AddROI(new CROI);
+    regions.DeleteAllROIs();
+    context.SetImageCheckSum(0);
+    EXPECT_TRUE(model->NeedsRecalculation());
+    context.SetImageCheckSum(cells.GetCheckSum(7));
+    EXPECT_FALSE(model->NeedsRecalculation());
+
     CUnreadableImage unreadable;
     experiment.GetImageCollection()->Add(&unreadable);
     viewer.SelectImage(L"Unreadable");
@@ -696,6 +706,50 @@ TEST_F(ImageViewerSettingsTest, BinaryTablesAreKeptPerNumberOfShownChannels) {
         showChannels(mask);
         EXPECT_EQ(viewer.GetCytoBinaryCLutName(), CString(name)) << mask;
     }
+}
+
+TEST_F(ImageViewerSettingsTest, ANewWindowTakesTheCataloguesFirstTablesOfOneTwoAndThreeChannels) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 4}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
+    const std::pair<uint32_t, const wchar_t*> cases[] = {
+        {0b0001, L"Green"}, {0b0011, L"Red Green"}, {0b0111, L"Red Green Blue"}, {0b1111, L""}};
+    for (const auto& [mask, name] : cases) {
+        viewer.GetState().SetChannelMask(mask);
+        EXPECT_EQ(viewer.GetCytoBinaryCLutName(), CString(name)) << mask;
+    }
+}
+
+// A hardware model whose panel box counts its full refreshes.
+class CHardwareWithPanelbox : public CNullHardwareFace {
+public:
+    struct SPanelbox : CPanelboxFace {
+        void UpdateDisplay() override { ++refreshes; }
+        void UpdateDisplayValues() override {}
+        bool HasPanelBox() const override { return true; }
+        int refreshes = 0;
+    };
+    CPanelboxFace* GetPanelbox() const override { return &panelbox; }
+    mutable SPanelbox panelbox;
+};
+
+TEST_F(ImageViewerSettingsTest, ThePanelBoxIsRefreshedByTheWindowsRefreshAPaneClickAndTheWindowsEnd) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Series");
+    CHardwareWithPanelbox hardware;
+    int& refreshes = hardware.panelbox.refreshes;
+
+    viewer.UpdateGUI();
+    EXPECT_EQ(refreshes, 1);
+    viewer.GetContext().SetPaneCount(3);
+    viewer.SelectPaneById(2);
+    EXPECT_EQ(refreshes, 2);
+
+    auto* unattached = new CModelImageViewer(&experiment);
+    const int beforeEnd = refreshes;
+    unattached->Release();
+    EXPECT_EQ(refreshes, beforeEnd + 1);
 }
 
 TEST_F(ImageViewerSettingsTest, TheAdditionOverlaySwitchesTheOverlayOnlyWhenItsShowingDiffers) {

@@ -15,8 +15,30 @@ namespace {
 using window_testing::CScannerModes;
 using window_testing::WindowModelTest;
 
+// Keeps the panes a test sets up: the window's rules are tested here, not how its panes are computed.
+class CFixedPanesStrategy : public CMIVStrategy {
+public:
+    void UpdateLayout(const RECT*) override {}
+    bool Paint(HWND, CDC&, const RECT&, const CNDGenericRange*) override { return true; }
+    void UpdateRange(const CNDGenericRange&, HWND) override {}
+    std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange&) override { return nullptr; }
+    void ReleasePanes() override {}
+    void ClearCache() override {}
+};
+
 class ImageWindowAnalysisTest : public WindowModelTest {
 protected:
+    void SetUp() override {
+        WindowModelTest::SetUp();
+        m_previousCreator = CModelImageViewer::SetStrategyCreator([](CMIVViewerModel&, CMIVContext&) {
+            return CMIVStrategySelector::SStrategies{nullptr, std::make_unique<CFixedPanesStrategy>(),
+                                                     std::make_unique<CFixedPanesStrategy>()};
+        });
+    }
+    void TearDown() override {
+        CModelImageViewer::SetStrategyCreator(m_previousCreator);
+        WindowModelTest::TearDown();
+    }
     // The first window of a new experiment showing a new image of those dimensions, with one pane.
     CModelImageViewer& Show(const std::vector<documents_testing::SDimension>& dimensions,
                             uint32_t channelMask = 0x1) {
@@ -39,6 +61,7 @@ protected:
     }
 
     CNDMultiDimImage* m_image = nullptr;
+    CModelImageViewer::StrategyCreator m_previousCreator;
 };
 
 TEST_F(ImageWindowAnalysisTest, WhichInteractionModeEachRoiSetAllows) {

@@ -3,6 +3,9 @@
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -170,6 +173,26 @@ TEST_F(ImageWindowAutomationTest, QuantificationUpdateAndRefresh) {
     EXPECT_EQ(Call(u"Update").hr, S_OK);
     EXPECT_GT(recorder.count, 0);
     EXPECT_EQ(Call(u"Refresh").hr, S_OK);
+}
+
+TEST_F(ImageWindowAutomationTest, AnExportWithoutDataTellsSoAndWritesNothing) {
+    platform::testing::MessageBoxRecorder boxes;
+    const std::filesystem::path file = HermeticTest::Root() / "quantification.txt";
+    const COleVariant path(CString::FromUtf8(file.string()).GetString());
+
+    Outcome withoutView = Call(u"ExportQuantificationData", {path});
+    EXPECT_EQ(withoutView.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(withoutView.description, L"No Data to export");
+
+    // The view has no chart result to write yet: the user is told, as after a command.
+    ASSERT_EQ(Call(u"SetQuantificationMethod", {COleVariant(LONG(0))}).hr, S_OK);
+    EXPECT_EQ(Call(u"ExportQuantificationData", {path}).hr, S_OK);
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"No Data to export");
+    EXPECT_EQ(shown[0].caption, L"Export");
+    EXPECT_EQ(shown[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(ImageWindowAutomationTest, CloseTellsWhetherTheWindowClosed) {

@@ -1,10 +1,16 @@
 #include "shell/app/AppOstrel.h"
 
 #include "Applications/core/QuantificationManager.h"
+#include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ExperimentAction.h"
 #include "automation/reports/App_QuantTable.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -41,6 +47,51 @@ TEST_F(AppOstrelTest, TheAboutCommandShowsTheProductAndItsVersion) {
     EXPECT_EQ(asked[0].id, CDlgAbout::kId);
     EXPECT_EQ(asked[0].record.at(CDlgAbout::kItemProduct), L"Quorvel Lite");
     EXPECT_EQ(asked[0].record.at(CDlgAbout::kItemVersion), L"Version: " + GetVersionText().Str());
+}
+
+TEST_F(AppOstrelTest, TheMicroscopeCheckOffersAStandWhoseStartFailedAndKeepsTheAnswer) {
+    CAppOstrel app;
+    struct SRoot {
+        ~SRoot() {
+            DeleteHardwareObjects();
+            CModelApplication::Disconnect();
+        }
+        CModelApplication& root = *CModelApplication::GetInstance();
+    } held;
+    CModelApplication& root = held.root;
+    CModelMicroscope& microscope = *root.GetHardware()->GetMicroscope();
+    platform::testing::DialogRecorder dialogs;
+
+    // Without a stand the microscope is absent, and nobody is asked.
+    microscope.Initialize();
+    CAppOstrel::CheckMicroscope(root);
+    EXPECT_TRUE(dialogs.Asked().empty());
+    EXPECT_FALSE(root.IsMicroscopeUsable());
+
+    // A stand without its driver fails to start: the operator sees why, and a confirmation makes it
+    // usable although it is not up.
+    CDevice* stand = GetDeviceTreeContainer()->AddDevice(nullptr, CDeviceOwner(new CMicroscopeStand));
+    GetDeviceTreeContainer()->SetActivated(stand, true);
+    for (const bool confirmed : {true, false}) {
+        if (confirmed)
+            dialogs.AnswerRecord({});
+        microscope.Initialize();
+        CLErrorPtr error;
+        microscope.GetLastError(error, false);
+        ASSERT_TRUE(error.GetMessage());
+        const size_t before = dialogs.Asked().size();
+        CAppOstrel::CheckMicroscope(root);
+        const auto asked = dialogs.Asked();
+        ASSERT_EQ(asked.size(), before + 1) << confirmed;
+        EXPECT_EQ(asked.back().id, CAppOstrel::kMicroscopeErrorDialogId);
+        EXPECT_EQ(asked.back().record.at(CAppOstrel::kMicroscopeErrorTextItem), error->GetText().Str());
+        EXPECT_EQ(root.IsMicroscopeUsable(), confirmed);
+    }
+
+    // The check takes the error: asked again, it finds none and counts the stand usable.
+    CAppOstrel::CheckMicroscope(root);
+    EXPECT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_TRUE(root.IsMicroscopeUsable());
 }
 
 TEST_F(AppOstrelTest, TheMainWindowFirstShowsAsTheSavedWorkspaceLeftIt) {

@@ -1,5 +1,6 @@
 // Registration, start-up, shut-down and the hand-over between instances of the real program.
 
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
 #include "automation/MirellTypeLib.h"
@@ -7,6 +8,7 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/FileText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,6 +88,65 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
     EXPECT_LT(started, ended);
     EXPECT_NE(ReadText(Root() / "data" / "logs" / "VeskServerLogFile.log").find("End client MessageLoop"),
               std::string::npos);
+}
+
+// A device handed to the tree's members by reference, as a macro hands it: the member may replace the
+// pointer, releasing the one it was given, so the reference handed over is one of its own.
+class DeviceReference {
+public:
+    explicit DeviceReference(IDispatch* device) : m_device(device) {
+        if (m_device)
+            m_device->AddRef();
+    }
+    DeviceReference(const DeviceReference&) = delete;
+    DeviceReference& operator=(const DeviceReference&) = delete;
+    ~DeviceReference() {
+        if (m_device)
+            m_device->Release();
+    }
+    COleVariant Argument() {
+        COleVariant reference;
+        reference.vt = VT_BYREF | VT_DISPATCH;
+        reference.ppdispVal = &m_device;
+        return reference;
+    }
+
+private:
+    IDispatch* m_device;
+};
+
+size_t MicroscopeErrorDialogs(const std::vector<std::string>& recorded) {
+    return size_t(std::count(recorded.begin(), recorded.end(), "dialog\t782"));
+}
+
+TEST_F(QuorvelLaunchTest, AStandWhoseStartFailsIsOfferedToTheOperatorAtTheNextStart) {
+    InstallStore();
+    {
+        Program first("first", Root(), {});
+        ASSERT_TRUE(first.WaitUntilShown());
+        {
+            // A stand without its driver enters the kept tree.
+            const Object root = CreateRoot();
+            const Object tree = root[u"HardwareTree"];
+            ASSERT_NE(tree.get(), nullptr);
+            DeviceReference parent(tree[u"RootDevice"].get());
+            const Object stand(CallByName(tree.get(), u"Add", DISPATCH_METHOD,
+                                          {COleVariant(L"CMicroscopeStand"), parent.Argument()}));
+            ASSERT_NE(stand.get(), nullptr);
+            DeviceReference added(stand.get());
+            ASSERT_EQ(CallByName(tree.get(), u"Activate", DISPATCH_METHOD, {added.Argument()}).hr, S_OK);
+            ASSERT_EQ(CallByName(tree.get(), u"Save", DISPATCH_METHOD, {}).hr, S_OK);
+        }
+        first.Terminate();
+        ASSERT_EQ(first.ExitCode(), 0);
+        EXPECT_EQ(MicroscopeErrorDialogs(first.Recorded()), 0u);
+    }
+
+    Program second("second", Root(), {});
+    ASSERT_TRUE(second.WaitUntilShown());
+    EXPECT_EQ(MicroscopeErrorDialogs(second.Recorded()), 1u);
+    second.Terminate();
+    EXPECT_EQ(second.ExitCode(), 0);
 }
 
 TEST_F(QuorvelLaunchTest, ALaterStartHandsItsFileToTheRunningInstanceAndEnds) {

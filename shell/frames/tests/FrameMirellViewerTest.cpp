@@ -404,12 +404,18 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
 TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
     CModelImageViewer& window = Window();
     CViewViewer& view = LaidOutView(window);
-    CMIVPane& pane = *window.GetPane(0);
-    pane.SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
-    window.GetState().SetCurrentPane(0);
+    // The refresh of a new interaction mode recomputes the panes: they are laid out by a painting, and
+    // the pane showing the 2-D selection set is marked after it.
+    const auto enterMode = [&](int32_t mode) {
+        window.SetInteractionMode(mode);
+        Painted(view);
+        window.GetPane(0)->SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
+        window.GetState().SetCurrentPane(0);
+    };
     CROIContainer& set = *window.GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+    enterMode(3);
     CROIContext context;
-    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), pane, context));
+    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
     const auto image = [&](QPoint at) { return context.FromDisplay({double(at.x()), double(at.y())}); };
     const auto box = [&] {
         SROIRect bounds;
@@ -423,7 +429,6 @@ TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageVi
         QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
     };
 
-    window.SetInteractionMode(3);
     const QPoint from(context.displayRect.left + 20, context.displayRect.top + 20);
     const QPoint to = from + QPoint(80, 60);
     drag(from, to);
@@ -436,7 +441,7 @@ TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageVi
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release ended the drag";
 
     // Grabbed by its left edge, the rectangle moves along.
-    window.SetInteractionMode(0);
+    enterMode(0);
     const QPoint edge(from.x(), (from.y() + to.y()) / 2), by(40, 20);
     drag(edge, edge + by);
     ASSERT_EQ(set.GetROICount(), 1);

@@ -824,6 +824,31 @@ TEST_F(MIVStrategyTest, TheProgressDisplayShowsEachStageAndLeavesTheRestToPainti
     }
 }
 
+TEST_F(MIVStrategyTest, PreparingRecalculatesOnlyAfterAChangeAndEndsTheProgressWithRendering) {
+    ShowImage(8, 8, 2);
+    CMIVProgressReporter& progress = m_data.GetProgressReporter();
+    std::vector<std::wstring> texts;
+    progress.SetTextListener([&](const CString& text) { texts.emplace_back(text.GetString()); });
+
+    m_strategy->Prepare();
+    EXPECT_GT(m_viewer.m_context.GetStageCount(), 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), L"Preparing");
+    EXPECT_EQ(texts.back(), L"Rendering ...");
+    EXPECT_FALSE(progress.IsShown());
+
+    // Nothing changed: the computed panes stay and no stage is shown.
+    texts.clear();
+    m_strategy->Prepare();
+    EXPECT_TRUE(texts.empty());
+
+    m_viewer.m_recompute = true;
+    m_strategy->Prepare();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), L"Preparing");
+    EXPECT_FALSE(m_viewer.m_recompute);
+}
+
 TEST_F(MIVStrategyTest, PanesAreCountedIntoAGridThatAZoomCentresOnTheWindow) {
     const std::vector<std::tuple<int32_t, int32_t, int32_t>> grids{
         {1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 2},  {5, 3, 2},  {6, 3, 2},
