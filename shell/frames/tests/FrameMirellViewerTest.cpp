@@ -157,30 +157,40 @@ protected:
         Painted(view);
         return view;
     }
+    // The ROI set the tests draw into: the window's levelling mode gives it to every pane.
+    static constexpr EROISet kDrawnSet = e_ROISET_TOPOLEVEL;
+    // A new interaction mode refreshes the window, which recomputes its panes: they are laid out by a
+    // painting, and the first one is made the current one.
+    static void EnterMode(CModelImageViewer& window, CViewViewer& view, int32_t mode) {
+        window.SetTopoLevelMode(1);
+        window.SetInteractionMode(mode);
+        Painted(view);
+        window.GetState().SetCurrentPane(0);
+    }
     // The image window's ROI set of the view's current pane, with rectangles drawn into it by dragging
     // over the given parts of the displayed image (fractions of its width and height).
     static CROIContainer& DrawnRectangles(CModelImageViewer& window, CViewViewer& view,
                                           const std::vector<QRectF>& parts) {
-        CMIVPane& pane = *window.GetPane(0);
-        pane.SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
-        window.GetState().SetCurrentPane(0);
+        EnterMode(window, view, 3);
         CROIContext context;
-        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), pane, context));
+        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
         const SROIRect shown = context.displayRect;
         const auto at = [&](double x, double y) {
             return QPoint(int(shown.left + x * (shown.right - shown.left)),
                           int(shown.top + y * (shown.bottom - shown.top)));
         };
-        window.SetInteractionMode(3);
         for (const QRectF& part : parts) {
             const QPoint from = at(part.left(), part.top()), to = at(part.right(), part.bottom());
             QTest::mousePress(&view, Qt::LeftButton, {}, from);
             QTest::mouseMove(&view, (from + to) / 2);
             QTest::mouseMove(&view, to);
             QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+            // A new region refreshes the window as well.
+            Painted(view);
+            window.GetState().SetCurrentPane(0);
         }
-        window.SetInteractionMode(0);
-        return *window.GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+        EnterMode(window, view, 0);
+        return *window.GetROISet(kDrawnSet)->GetContainer();
     }
     static int ROIModelCount(CModelImageViewer& window) {
         return window.GetActiveROISetModel()->GetROIsModel()->GetChildCount();
@@ -404,15 +414,8 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
 TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
     CModelImageViewer& window = Window();
     CViewViewer& view = LaidOutView(window);
-    // The refresh of a new interaction mode recomputes the panes: they are laid out by a painting, and
-    // the pane showing the 2-D selection set is marked after it.
-    const auto enterMode = [&](int32_t mode) {
-        window.SetInteractionMode(mode);
-        Painted(view);
-        window.GetPane(0)->SetAuxiliaryViewKind(e_ROISET_IMAGESELECTION2D);
-        window.GetState().SetCurrentPane(0);
-    };
-    CROIContainer& set = *window.GetROISet(e_ROISET_IMAGESELECTION2D)->GetContainer();
+    const auto enterMode = [&](int32_t mode) { EnterMode(window, view, mode); };
+    CROIContainer& set = *window.GetROISet(kDrawnSet)->GetContainer();
     enterMode(3);
     CROIContext context;
     ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
@@ -456,11 +459,14 @@ TEST_F(FrameMirellViewerTest, TheImagePaneEditsTheROISetOfTheWindowsModeUntold) 
     window.SetTopoLevelMode(1);
     CViewViewer& view = LaidOutView(window);
     ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
+
+    // The new interaction mode recomputes the panes: the set comes with them again.
+    window.SetInteractionMode(3);
+    Painted(view);
+    ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
     window.GetState().SetCurrentPane(0);
     CROIContext context;
     ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
-
-    window.SetInteractionMode(3);
     const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
         to = from + QPoint(60, 40);
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
