@@ -20,59 +20,79 @@ namespace {
 // The value that the trigger-input switch of the scan control unit is given with its flag.
 constexpr LONG kTriggerInputSwitchValue = 100;
 
-// The frame counter is the low-level scan's image counter. The scan settings hold back no hardware
-// change and read no physiology flag yet: nothing is pending and the flag changes nothing.
-class CProgramJobScanControl : public CJobScanControl {
-public:
-    void StartFrameCounter() override { LowLevel().StartTiming(); }
-    LONG GetFrameCount() override { return LowLevel().GetImageCounter(); }
-    LONG GetFrameTiming(double& frameStart, double& frameEnd) override {
-        SScanTiming timing;
-        LowLevel().GetTiming(timing);
-        frameStart = timing.startSeconds;
-        frameEnd = timing.endSeconds;
-        return timing.imageCounter;
-    }
-    double GetElapsedSeconds() override {
-        CLTime elapsed;
-        return LowLevel().GetElapsedTime(elapsed) ? elapsed.GetSeconds() : 0.0;
-    }
-    void StopFrameCounter() override { LowLevel().StopTiming(); }
-    void SetFrameLimit(LONG frames) override { Engine().SetStopAfterFrames(frames > 0, frames); }
-    void SetTriggerInput(LONG qualifier) override { Engine().SetAotfTriggerMask(qualifier); }
-    void EnableTriggerInputs(bool on) override {
-        if (CScanCtrlUnit* unit = GetScanCtrlUnit())
-            unit->ArmTrigger(on, kTriggerInputSwitchValue);
-    }
-    bool IsAlternativeTriggerMode() override { return Engine().GetResponder().IsAotfTriggerMaskSupported(); }
-    void SetTriggerOutPair(LONG line, LONG value) override {
-        Engine().GetResponder().SetAotfTriggerOut(line, value);
-    }
-    void SetPhysiologyFlag(bool /*on*/) override {}
-    bool HandlePendingChange() override { return false; }
-    std::unique_ptr<CNDImageDescription> DescribePresentScan() override {
-        return DescribeScanSettings(nullptr);
-    }
-    bool GetFreeDiskSpace(uint64_t& bytes) override {
-        KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance();
-        ULARGE_INTEGER space{};
-        if (!client || !client->GetFreeDiskSpace(space))
-            return false;
-        bytes = space.QuadPart;
-        return true;
-    }
-
-private:
-    static CScanND& Engine() { return *CScanND::GetInstance(); }
-    static CScanLowLevel& LowLevel() { return *CScanLowLevel::GetInstance(); }
-};
-
 std::atomic<CJobScanControl*>& Installed() {
     static std::atomic<CJobScanControl*> control{nullptr};
     return control;
 }
 
+CScanND& Engine() {
+    return *CScanND::GetInstance();
+}
+
+CScanLowLevel& LowLevel() {
+    return *CScanLowLevel::GetInstance();
+}
+
 } // namespace
+
+void CProgramJobScanControl::StartFrameCounter() {
+    LowLevel().StartTiming();
+}
+
+LONG CProgramJobScanControl::GetFrameCount() {
+    return LowLevel().GetImageCounter();
+}
+
+LONG CProgramJobScanControl::GetFrameTiming(double& frameStart, double& frameEnd) {
+    SScanTiming timing;
+    LowLevel().GetTiming(timing);
+    frameStart = timing.startSeconds;
+    frameEnd = timing.endSeconds;
+    return timing.imageCounter;
+}
+
+double CProgramJobScanControl::GetElapsedSeconds() {
+    CLTime elapsed;
+    return LowLevel().GetElapsedTime(elapsed) ? elapsed.GetSeconds() : 0.0;
+}
+
+void CProgramJobScanControl::StopFrameCounter() {
+    LowLevel().StopTiming();
+}
+
+void CProgramJobScanControl::SetFrameLimit(LONG frames) {
+    Engine().SetStopAfterFrames(frames > 0, frames);
+}
+
+void CProgramJobScanControl::SetTriggerInput(LONG qualifier) {
+    Engine().SetAotfTriggerMask(qualifier);
+}
+
+void CProgramJobScanControl::EnableTriggerInputs(bool on) {
+    if (CScanCtrlUnit* unit = GetScanCtrlUnit())
+        unit->ArmTrigger(on, kTriggerInputSwitchValue);
+}
+
+bool CProgramJobScanControl::IsAlternativeTriggerMode() {
+    return Engine().GetResponder().IsAotfTriggerMaskSupported();
+}
+
+void CProgramJobScanControl::SetTriggerOutPair(LONG line, LONG value) {
+    Engine().GetResponder().SetAotfTriggerOut(line, value);
+}
+
+std::unique_ptr<CNDImageDescription> CProgramJobScanControl::DescribePresentScan() {
+    return DescribeScanSettings(nullptr);
+}
+
+bool CProgramJobScanControl::GetFreeDiskSpace(uint64_t& bytes) {
+    KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance();
+    ULARGE_INTEGER space{};
+    if (!client || !client->GetFreeDiskSpace(space))
+        return false;
+    bytes = space.QuadPart;
+    return true;
+}
 
 std::unique_ptr<CNDImageDescription> DescribeScanSettings(const SScanModes* mode) {
     CScanSettingsResponder& responder = CScanND::GetInstance()->GetResponder();

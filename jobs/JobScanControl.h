@@ -50,6 +50,26 @@ public:
     static void Install(CJobScanControl* control);
 };
 
+// The program's: the frame counter is the low-level scan's image counter. The scan settings hold back no
+// hardware change and read no physiology flag yet: nothing is pending and the flag changes nothing.
+class CProgramJobScanControl : public CJobScanControl {
+public:
+    void StartFrameCounter() override;
+    LONG GetFrameCount() override;
+    LONG GetFrameTiming(double& frameStart, double& frameEnd) override;
+    double GetElapsedSeconds() override;
+    void StopFrameCounter() override;
+    void SetFrameLimit(LONG frames) override;
+    void SetTriggerInput(LONG qualifier) override;
+    void EnableTriggerInputs(bool on) override;
+    bool IsAlternativeTriggerMode() override;
+    void SetTriggerOutPair(LONG line, LONG value) override;
+    void SetPhysiologyFlag(bool /*on*/) override {}
+    bool HandlePendingChange() override { return false; }
+    std::unique_ptr<CNDImageDescription> DescribePresentScan() override;
+    bool GetFreeDiskSpace(uint64_t& bytes) override;
+};
+
 // The scan settings of the program's engine as an image description of the mode (the present one when
 // null) with the filter and scanner settings of the moment attached; null when the mode cannot be
 // described.

@@ -8,8 +8,13 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/tests/TestValues.h"
 #include "jobs/JobMessages.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ScannerInstrument.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "jobs/tests/JobsOnInstrument.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "store/base/XML_DOMNode.h"
 #include "store/client/testing/RealVessamoService.h"
@@ -20,6 +25,20 @@
 #include <thread>
 
 namespace {
+
+// A record of the store with channel 1 active.
+DWORD AddRecord(CVirtualScannerSettingsStore& store, LONG zoom, LONG format, LONG frames, DWORD followOn) {
+    const DWORD id = store.Create();
+    CVirtualScannerSettings* record = store.GetAt(id);
+    record->AddChannel(1);
+    record->SetDetectorActive(1, true);
+    record->SetZoom(zoom);
+    record->SetFormat(format, format);
+    record->SetFrameCount(frames);
+    record->SetFollowOnId(followOn);
+    record->Release();
+    return id;
+}
 
 TEST(PhysiologyLiveImageTest, TheTimeDimensionTakesWhatTheBudgetLeavesAfterTheDimensionsBeforeIt) {
     struct Case {
@@ -81,19 +100,6 @@ protected:
         RealVessamoServiceTest::TearDown();
     }
 
-    // A record with one active channel.
-    DWORD AddRecord(LONG zoom, LONG format, LONG frames, DWORD followOn) {
-        const DWORD id = store.Create();
-        CVirtualScannerSettings* record = store.GetAt(id);
-        record->AddChannel(1);
-        record->SetDetectorActive(1, true);
-        record->SetZoom(zoom);
-        record->SetFormat(format, format);
-        record->SetFrameCount(frames);
-        record->SetFollowOnId(followOn);
-        record->Release();
-        return id;
-    }
     CVirtualScannerSettings& Record(DWORD id) {
         CVirtualScannerSettings* record = store.GetAt(id);
         record->Release();
@@ -134,8 +140,8 @@ protected:
 };
 
 TEST_F(PhysiologyRunTest, TwoChainedRecordsApplyTheirOwnSettingsAndEachCutImageReachesTheExperimentOnce) {
-    const DWORD second = AddRecord(3, 32, 3, 0);
-    const DWORD first = AddRecord(2, 64, 2, second);
+    const DWORD second = AddRecord(store, 3, 32, 3, 0);
+    const DWORD first = AddRecord(store, 2, 64, 2, second);
     ASSERT_TRUE(job.SetRecord(first));
     job.SetExperimentInformation(L"Calcium", L"Run A", 7);
     instrument.log.clear();
@@ -184,7 +190,7 @@ TEST_F(PhysiologyRunTest, TwoChainedRecordsApplyTheirOwnSettingsAndEachCutImageR
 }
 
 TEST_F(PhysiologyRunTest, WithoutARecordTheJobPausesAndASwitchToOneResumesIt) {
-    const DWORD id = AddRecord(2, 16, 1, 0);
+    const DWORD id = AddRecord(store, 2, 16, 1, 0);
     EXPECT_FALSE(job.SwitchToRecord(99));
     EXPECT_EQ(job.GetCurrentRecord(), 0u);
     std::thread runner([this] { job.Run(); });
@@ -199,7 +205,7 @@ TEST_F(PhysiologyRunTest, WithoutARecordTheJobPausesAndASwitchToOneResumesIt) {
 }
 
 TEST_F(PhysiologyRunTest, ARecordWithoutAFrameCountScansUntilPaused) {
-    ASSERT_TRUE(job.SetRecord(AddRecord(2, 16, 0, 0)));
+    ASSERT_TRUE(job.SetRecord(AddRecord(store, 2, 16, 0, 0)));
     int scans = 0;
     engine.onScan = [&](const std::vector<CNDMultiDimImage*>&) {
         control.frames += 1;
@@ -216,7 +222,7 @@ TEST_F(PhysiologyRunTest, ARecordWithoutAFrameCountScansUntilPaused) {
 
 TEST_F(PhysiologyRunTest, ATriggeredRecordWaitsForItsInputAndSwitchesItsOutputAroundTheScan) {
     instrument.triggerOutSupported = false;
-    const DWORD id = AddRecord(2, 16, 1, 0);
+    const DWORD id = AddRecord(store, 2, 16, 1, 0);
     Record(id).SetTriggerIn(2);
     Record(id).SetTriggerOut(5);
     ASSERT_TRUE(job.SetRecord(id));
@@ -229,7 +235,7 @@ TEST_F(PhysiologyRunTest, ATriggeredRecordWaitsForItsInputAndSwitchesItsOutputAr
 
 TEST_F(PhysiologyRunTest, TooLittleDiskSpaceForOneTimePointEndsTheMeasurementWithoutAScan) {
     control.freeBytes = 2 * 8 * 8 - 1;
-    ASSERT_TRUE(job.SetRecord(AddRecord(2, 16, 1, 0)));
+    ASSERT_TRUE(job.SetRecord(AddRecord(store, 2, 16, 1, 0)));
     EXPECT_TRUE(job.Run());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"Not enough disk space.\r\nPlease check the size of your temp directory"
@@ -238,6 +244,72 @@ TEST_F(PhysiologyRunTest, TooLittleDiskSpaceForOneTimePointEndsTheMeasurementWit
     EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 0);
     EXPECT_EQ(States(), (std::vector<std::string>{"state 2", "state 4"}));
     EXPECT_FALSE(job.IsRunning());
+}
+
+// The program's face with a disk small enough for live images of a few frames.
+class CSmallDiskControl : public CProgramJobScanControl {
+public:
+    CSmallDiskControl() { Install(this); }
+    ~CSmallDiskControl() override { Install(nullptr); }
+    bool GetFreeDiskSpace(uint64_t& bytes) override {
+        bytes = 1048576;
+        return true;
+    }
+};
+
+class PhysiologyOnInstrumentTest : public JobsOnInstrumentTest {
+protected:
+    void SetUp() override {
+        JobsOnInstrumentTest::SetUp();
+        log.Record<TM_JobPhysiologieChanged>(
+            [](TM_JobPhysiologieChanged& m) { return "state " + std::to_string(m.last); });
+        Responder().SetScanMode(L"xyt", true);
+        instrument = std::make_unique<CScannerInstrument>(Responder());
+        CVirtualScannerSettings::SetInstrument(instrument.get());
+    }
+    // The images and their store data go before the service, also after a failure.
+    void TearDown() override {
+        experiment.reset();
+        CVirtualScannerSettings::SetInstrument(nullptr);
+        JobsOnInstrumentTest::TearDown();
+    }
+    static CScanSettingsResponder& Responder() { return CScanND::GetInstance()->GetResponder(); }
+    static uint32_t SizeOf(CNDAImage& image, uint32_t kind) {
+        const CNDImageDescription& description = *image.GetDescription();
+        return description.GetDimension(description.FindDimensionIndex(CNDDegreeOfFreedom(kind)))->GetSize();
+    }
+
+    CSmallDiskControl control;
+    CVirtualScannerSettingsStore store;
+    std::unique_ptr<CScannerInstrument> instrument;
+};
+
+TEST_F(PhysiologyOnInstrumentTest, TwoChainedRecordsScanTheirOwnFormatIntoImagesOfTheirFrames) {
+    const DWORD second = AddRecord(store, 3, 64, 3, 0);
+    const DWORD first = AddRecord(store, 2, 32, 2, second);
+    const LONG number = jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
+    auto* job = dynamic_cast<CMirellJobPhysiologie*>(jobs->FindJob(number));
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(job->SetRecord(first));
+    jobs->SetWaitForFinish(true);
+    ASSERT_TRUE(jobs->StartJobByNumber(number));
+    EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "state 1"; }));
+    job->StopMeasurement();
+    int slices = 0;
+    while (!jobs->WaitForFinished())
+        ASSERT_LT(++slices, 600) << "the measurement never ended";
+    job->WaitForScanEnd();
+
+    CNDImageCollection& images = *experiment->GetImageCollection();
+    ASSERT_EQ(images.GetCount(), 2);
+    // Pixels per line and frames of each record.
+    const std::vector<std::pair<uint32_t, uint32_t>> formatAndFrames = {{32, 2}, {64, 3}};
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(SizeOf(*images.GetAt(i), NDKind::X), formatAndFrames[size_t(i)].first) << i;
+        EXPECT_EQ(SizeOf(*images.GetAt(i), NDKind::T), formatAndFrames[size_t(i)].second) << i;
+    }
+    EXPECT_FALSE(job->IsRunning());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
