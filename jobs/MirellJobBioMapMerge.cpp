@@ -1,6 +1,7 @@
 // The map scan's work after its cycles: joining a cycle's tiles into a map, the topography and
 // projection of each tile, and taking the tiles out of the experiment.
 
+#include "automation/core/ExperimentAnalyser.h"
 #include "automation/core/MirellExperiment.h"
 #include "devices/logical/XYZStage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -47,6 +48,11 @@ CNDDimensionSingle WithRange(const CNDDimensionSingle& first, const SExtent& ext
 } // namespace
 
 CNDMultiDimImage* CMirellJobBioMapScan::FindImage(const CString& path) const {
+    if (CExperimentAnalyser* analyser = CExperimentAnalyser::GetProgramAnalyser()) {
+        CNDAImage* image = path.IsEmpty() ? nullptr : analyser->FindInExperiments(path);
+        CNDMultiDimImage* multiDim = image ? image->AsMultiDimImage() : nullptr;
+        return multiDim && CImageAnalyser(multiDim).IsImageValid() ? multiDim : nullptr;
+    }
     CMirellExperiment* experiment = GetExperiment();
     CNDImageCollection* images = experiment ? experiment->GetImageCollection() : nullptr;
     if (!images || path.IsEmpty())

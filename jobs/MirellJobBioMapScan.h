@@ -99,7 +99,8 @@ private:
     bool ScanCycles(LONG count, LONG scanMode);
     // Keeps the newest image as the tile scanned at the position, under the record's index.
     void RecordTile(ULONG index, LONG position, SXYPositionStage tile);
-    // The image a tile record names, when it is a valid image of the target experiment.
+    // The image a tile record names, when it is a valid image: of the open experiments when the program's
+    // analyser is registered, else of the target experiment.
     CNDMultiDimImage* FindImage(const CString& path) const;
     CString ImagePath(const CString& imageName) const;
     // Runs the tool over the tile image alone and takes the first image of its result; null for none.

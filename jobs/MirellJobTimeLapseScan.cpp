@@ -4,6 +4,7 @@
 #include "foundation/LErrorPtr.h"
 #include "jobs/Bleacher.h"
 #include "jobs/JobMessages.h"
+#include "jobs/JobScanControl.h"
 #include "jobs/ModelBleach.h"
 #include "jobs/ScanJobEngine.h"
 #include "jobs/TimeLapseSettingsFile.h"
@@ -118,16 +119,24 @@ CMirellJobTimeLapseScan* CMirellJobTimeLapseScan::RunOne(double pause, double re
         LapseRunning() = false;
     }
     if (!IsStopped()) {
+        CJobScanControl& control = CJobScanControl::Get();
         const bool triggerOut = m_lOutTrigger != -1;
-        if (triggerOut)
+        // Read here rather than when the lapse is made, so that a lapse never creates the engine.
+        const bool alternative = triggerOut && control.IsAlternativeTriggerMode();
+        if (alternative)
+            control.SetTriggerOutPair(0, 0);
+        else if (triggerOut)
             Engine().SetAotfTriggerOut(m_lOutTrigger, true);
         if (!IsStopped()) {
             WaitForScanEnd();
             PublishNew(new TM_JobTimeLapseWorking(GetNumber()));
-            if (RunBleachStep())
+            if (RunBleachStep()) {
+                if (m_lInTrigger != -1)
+                    control.SetTriggerInput(m_lInTrigger);
                 ScanSeries();
+            }
         }
-        if (triggerOut)
+        if (triggerOut && !alternative)
             Engine().SetAotfTriggerOut(m_lOutTrigger, false);
     }
     if (m_pContinueTo && !IsStopped()) {
@@ -332,13 +341,15 @@ LONG CMirellJobTimeLapseScan::GetContinuedFromNumber() const {
     return m_pContinuedFrom ? m_pContinuedFrom->GetNumber() : -1;
 }
 
-bool CMirellJobTimeLapseScan::SetAutoSave(const CString& name, const CString& /*description*/) {
+bool CMirellJobTimeLapseScan::SetAutoSave(const CString& name, const CString& description) {
     if (name.IsEmpty()) {
         m_bAutoSave = false;
         return false;
     }
-    if (!GetExperiment())
+    CMirellExperiment* experiment = GetExperiment();
+    if (!experiment)
         return false;
+    experiment->SetNameAndDescription(name, description);
     m_bAutoSave = true;
     return true;
 }

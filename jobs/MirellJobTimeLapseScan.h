@@ -57,7 +57,8 @@ public:
     CMirellJobTimeLapseScan* GetContinuedFrom() const { return m_pContinuedFrom; }
     LONG GetContinueNumber() const;
     LONG GetContinuedFromNumber() const;
-    // On with a non-empty name and a target experiment; off, answering false, with an empty name.
+    // On with a non-empty name and a target experiment, which takes the name; off, answering false,
+    // with an empty name.
     bool SetAutoSave(const CString& name, const CString& description);
     LONG GetAutoSaveResult() const { return m_lAutoSaveResult; }
     // Values of 0.1 bytes per second and below are ignored.

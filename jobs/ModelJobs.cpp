@@ -7,6 +7,7 @@
 #include "foundation/LMessageManager.h"
 #include "jobs/JobMessages.h"
 #include "jobs/MirellJobBioMapScan.h"
+#include "jobs/MirellJobPhysiologie.h"
 #include "jobs/MirellJobScan.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/MirellJobTimeLapseScan.h"
@@ -34,7 +35,7 @@ template <class Job> JobCreator Creator() {
     return [](LONG number) { return std::make_unique<Job>(number); };
 }
 
-// The kinds the list creates; the physiology job is not among them yet.
+// The kinds the list creates.
 const std::vector<std::pair<CString, JobCreator>>& Factory() {
     static const std::vector<std::pair<CString, JobCreator>> kinds = {
         {L"JOB_COLLECTION", Creator<CMirellJobCollection>()},
@@ -49,6 +50,8 @@ const std::vector<std::pair<CString, JobCreator>>& Factory() {
         // Time lapses.
         {L"JOB_TIMELAPSE", Creator<CMirellJobTimeLapseScan>()},
         {L"JOB_SCAN_BIOMAP", Creator<CMirellJobBioMapScan>()},
+        // Physiology measurements.
+        {L"JOB_PHYSIOLOGIE", Creator<CMirellJobPhysiologie>()},
     };
     return kinds;
 }

@@ -85,6 +85,8 @@ public:
     // Nothing without a lapse.
     void SetThroughput(double bytesPerSecond);
     void PublishTimeLapseModified();
+    // The scan control unit's trigger inputs; nothing without the unit.
+    void EnableTriggerInputs(bool on);
     // The automation object "TimeLapse", a child of the list.
     CModelTimeLapse* GetTimeLapse() const { return m_pTimeLapse; }
 

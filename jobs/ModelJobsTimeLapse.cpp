@@ -1,4 +1,5 @@
 #include "jobs/JobMessages.h"
+#include "jobs/JobScanControl.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelJobs.h"
 
@@ -164,4 +165,8 @@ void CModelJobs::SetThroughput(double bytesPerSecond) {
 
 void CModelJobs::PublishTimeLapseModified() {
     PublishNew(new TM_TIMELAPSE_Modified);
+}
+
+void CModelJobs::EnableTriggerInputs(bool on) {
+    CJobScanControl::Get().EnableTriggerInputs(on);
 }

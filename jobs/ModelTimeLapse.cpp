@@ -125,11 +125,11 @@ HRESULT CModelTimeLapse::Stop() {
     return S_OK;
 }
 
-// The scan control unit's trigger inputs are not switched yet; the change is announced all the same.
-HRESULT CModelTimeLapse::ActivateInputTriggers(BOOL /*enable*/) {
+HRESULT CModelTimeLapse::ActivateInputTriggers(BOOL enable) {
     CModelJobs* jobs = Jobs();
     if (!jobs)
         return E_FAIL;
+    jobs->EnableTriggerInputs(enable != 0);
     jobs->PublishTimeLapseModified();
     return S_OK;
 }

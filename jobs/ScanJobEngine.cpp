@@ -1,13 +1,10 @@
 #include "jobs/ScanJobEngine.h"
 
-#include "automation/core/FilterSetting.h"
-#include "automation/core/ScannerSetting.h"
-#include "devices/framework/Hardware.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
-#include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/JobScanControl.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/XYStageConfigurator.h"
@@ -72,19 +69,7 @@ public:
     void ReleaseImage(CNDMultiDimImage* /*image*/) override {}
     bool IsSpectrumAnalyzerAvailable() override { return GetSpectrumAnalyzer() != nullptr; }
     std::unique_ptr<CNDImageDescription> DescribeImage(const SScanModes& mode) override {
-        auto description = std::make_unique<CNDImageDescription>();
-        if (!Engine().GetResponder().BuildImageDescription(*description, &mode))
-            return nullptr;
-        CInstrumentSettingsMask every(CInstrumentSettingsMask::kInstrumentSetting);
-        every.Initialize();
-        every.SetAll();
-        auto filter = std::make_unique<CFilterSetting>();
-        SaveFilterSettingOfAllDevices(*filter, every);
-        description->SetFilterSetting(std::move(filter));
-        auto scanner = std::make_unique<CScannerSetting>();
-        Engine().GetResponder().WriteSetting(*scanner, -1);
-        description->SetScannerSetting(std::move(scanner));
-        return description;
+        return DescribeScanSettings(&mode);
     }
     void SetSpectrumTarget(bool /*on*/, CNDMultiDimImage* /*image*/) override {}
 

@@ -15,4 +15,10 @@ public:
     virtual CNDAImage* FindInExperiments(const CString& path) = 0;
     // True when an image of an open experiment has that identifier.
     virtual bool ContainsImageId(uint32_t id) = 0;
+
+    // The analyser of the program's open experiments, which the experiment list registers; null while
+    // there is none. Unregistering leaves a registration of another analyser in place.
+    static CExperimentAnalyser* GetProgramAnalyser();
+    static void RegisterProgramAnalyser(CExperimentAnalyser* analyser);
+    static void UnregisterProgramAnalyser(CExperimentAnalyser* analyser);
 };

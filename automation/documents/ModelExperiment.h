@@ -73,6 +73,9 @@ public:
 
     // CMirellExperiment. Save writes without the checks of the document's own save.
     bool Save() override { return DoSave(); }
+    void SetNameAndDescription(const CString& name, const CString& /*description*/) override {
+        SetName(name);
+    }
     bool RemoveImage(CNDAImage* image, bool force) override;
     bool SetPathAndFormat(const CString& path, const SFileFormat& format) override;
     DWORD GetModifiedDataSize() override;

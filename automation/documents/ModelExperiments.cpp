@@ -4,6 +4,7 @@
 #include "automation/core/ModelImagesFace.h"
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/LastRecent.h"
@@ -41,11 +42,13 @@ std::atomic<CModelExperiments*> s_instance{nullptr};
 
 } // namespace
 
-CModelExperiments::CModelExperiments() {
+CModelExperiments::CModelExperiments() : m_analyser(std::make_unique<CSpezExperimentsAnalyser>(this)) {
     s_instance = this;
+    CExperimentAnalyser::RegisterProgramAnalyser(m_analyser.get());
 }
 
 CModelExperiments::~CModelExperiments() {
+    CExperimentAnalyser::UnregisterProgramAnalyser(m_analyser.get());
     CModelExperiments* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
 }

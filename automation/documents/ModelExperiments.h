@@ -8,7 +8,10 @@
 #include "automation/documents/ModelDocuments.h"
 #include "imagemodel/NDIDObject.h"
 
+#include <memory>
+
 class CModelExperiment;
+class CSpezExperimentsAnalyser;
 
 namespace KetraVessamo {
 class CVeskObject_Experiment;
@@ -19,6 +22,7 @@ class CModelExperiments : public CModelDocuments,
                           public CLComAutomationHelper<Experiments> {
     DECLARE_DYNAMIC(CModelExperiments)
 public:
+    // Registers its analyser as the program's, so that the jobs find images in the open experiments.
     CModelExperiments();
     ~CModelExperiments() override;
     // The program's one collection (the latest made); null while there is none.
@@ -57,4 +61,6 @@ public:
 private:
     // Attaches, activates and opens a window; destroys the experiment when no window opens.
     bool Attach(CModelExperiment* experiment);
+
+    std::unique_ptr<CSpezExperimentsAnalyser> m_analyser;
 };

@@ -278,6 +278,7 @@ namespace {
 class CExperimentDocument : public CModel, public CMirellExperiment {
 public:
     bool Save() override { return true; }
+    void SetNameAndDescription(const CString&, const CString&) override {}
     bool RemoveImage(CNDAImage*, bool) override { return false; }
     bool SetPathAndFormat(const CString&, const SFileFormat&) override { return false; }
     DWORD GetModifiedDataSize() override { return 0; }

@@ -1,5 +1,6 @@
 #include "jobs/MirellJobBioMapScan.h"
 
+#include "automation/core/ExperimentAnalyser.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/XYZStage.h"
 #include "devices/logical/tests/ProgramTreeFixture.h"
@@ -346,6 +347,50 @@ TEST_F(BioMapScanTest, TilesWithoutAPixelSizeAreNotMerged) {
     job->GetErrorText(text);
     EXPECT_EQ(text.Str(), L"Image not valid!");
     EXPECT_EQ(merging.Log().runs, 0);
+}
+
+// The program's analyser of the open experiments: it finds the tiles that an experiment of its own holds
+// under the paths the map records, and notes each path asked for.
+class CRecordingAnalyser : public CExperimentAnalyser {
+public:
+    explicit CRecordingAnalyser(CTestExperiment& holder) : m_holder(holder) { RegisterProgramAnalyser(this); }
+    ~CRecordingAnalyser() override { UnregisterProgramAnalyser(this); }
+    CNDAImage* FindInExperiments(const CString& path) override {
+        asked.push_back(path.ToUtf8());
+        CNDImageCollection& images = *m_holder.GetImageCollection();
+        for (int32_t i = 0; i < images.GetCount(); ++i)
+            if (path.Right(images.GetAt(i)->GetName().GetLength() + 1) == L"/" + images.GetAt(i)->GetName())
+                return images.GetAt(i);
+        return nullptr;
+    }
+    bool ContainsImageId(uint32_t) override { return false; }
+    std::vector<std::string> asked;
+
+private:
+    CTestExperiment& m_holder;
+};
+
+TEST_F(BioMapScanTest, WithTheProgramsAnalyserTheTilesAreLookedUpInTheOpenExperiments) {
+    CFakeToolRegistration<CNDILToolCPMultiMerging> merging;
+    job->BuildGridAtCurrentPosition(100, 100, 0, 0, 0, 0, 1, 2);
+    job->SetProcessing(false, false, true, true, false, 1);
+    // An analyser that finds none of them fails the merge although the target holds the tiles.
+    CTestExperiment elsewhere;
+    {
+        CRecordingAnalyser analyser(elsewhere);
+        EXPECT_FALSE(job->Run());
+        CString text;
+        job->GetErrorText(text);
+        EXPECT_EQ(text.Str(), L"Image not valid!");
+        EXPECT_FALSE(analyser.asked.empty());
+    }
+    // Finding them through the analyser, the merge runs.
+    CRecordingAnalyser analyser(experiment);
+    EXPECT_TRUE(job->Run());
+    EXPECT_EQ(merging.Log().runs, 1);
+    EXPECT_GE(analyser.asked.size(), 2u);
+    for (const std::string& path : analyser.asked)
+        EXPECT_EQ(path.rfind(Narrow(experiment.GetPathName()) + "/", 0), 0u) << path;
 }
 
 TEST_F(BioMapScanTest, SwappedAndInvertedAxesPlaceATileAtMinusYAndX) {

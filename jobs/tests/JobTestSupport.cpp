@@ -2,6 +2,7 @@
 
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
+#include "imagemodel/tests/TestValues.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/core/ScanModes.h"
@@ -166,4 +167,51 @@ std::unique_ptr<CNDImageDescription> CRecordingScanEngine::DescribeImage(const S
 
 void CRecordingScanEngine::SetSpectrumTarget(bool on, CNDMultiDimImage* image) {
     Record(std::string("spectrum ") + (on ? "on " : "off ") + (image ? Narrow(image->GetName()) : ""));
+}
+
+void CRecordingScanControl::StartFrameCounter() {
+    frames = 0;
+    m_engine.Record("frame counter start");
+}
+
+LONG CRecordingScanControl::GetFrameTiming(double& frameStart, double& frameEnd) {
+    frameStart = double(frames);
+    frameEnd = double(frames);
+    return frames;
+}
+
+void CRecordingScanControl::SetFrameLimit(LONG count) {
+    frameLimit = count;
+    m_engine.Record("frame limit " + std::to_string(count));
+}
+
+void CRecordingScanControl::SetTriggerInput(LONG qualifier) {
+    m_engine.Record("trigger in " + std::to_string(qualifier));
+}
+
+void CRecordingScanControl::EnableTriggerInputs(bool on) {
+    m_engine.Record(std::string("trigger inputs ") + (on ? "on" : "off"));
+}
+
+void CRecordingScanControl::SetTriggerOutPair(LONG line, LONG value) {
+    m_engine.Record("trigger pair " + std::to_string(line) + " " + std::to_string(value));
+}
+
+void CRecordingScanControl::SetPhysiologyFlag(bool on) {
+    m_engine.Record(std::string("physiology flag ") + (on ? "on" : "off"));
+}
+
+std::unique_ptr<CNDImageDescription> CRecordingScanControl::DescribePresentScan() {
+    auto description = std::make_unique<CNDImageDescription>();
+    description->AddDimension(Dimension(NDKind::X, width), 1);
+    description->AddDimension(Dimension(NDKind::Y, height), width);
+    description->AddDimension(Dimension(NDKind::T, 1), width * height);
+    description->SetBytesPerSample(1);
+    description->SetBitsPerSample(8);
+    return description;
+}
+
+bool CRecordingScanControl::GetFreeDiskSpace(uint64_t& bytes) {
+    bytes = freeBytes;
+    return freeSpaceKnown;
 }

@@ -6,9 +6,11 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "jobs/JobScanControl.h"
 #include "jobs/ModelBleach.h"
 #include "jobs/ScanJobEngine.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,9 @@ class CTestExperiment : public CMirellExperiment {
 public:
     ~CTestExperiment();
     bool Save() override { return true; }
+    void SetNameAndDescription(const CString& newName, const CString& /*description*/) override {
+        name = newName;
+    }
     bool RemoveImage(CNDAImage* image, bool force) override;
     bool SetPathAndFormat(const CString& /*path*/, const SFileFormat& /*format*/) override { return true; }
     DWORD GetModifiedDataSize() override { return 0; }
@@ -37,6 +42,7 @@ public:
     std::vector<std::wstring> Names() const;
 
     LONG counter = 0;
+    CString name;
 
 private:
     CNDImageCollection m_images;
@@ -109,6 +115,42 @@ private:
     mutable std::recursive_mutex m_lock;
     std::vector<std::string> m_calls;
     int m_preparedInScan = 0;
+};
+
+// Records its calls in the engine's log. The frame counter is a field that the test moves, for instance
+// from the engine's onScan; the present scan is x, y and t of the given sizes, 8 bits.
+class CRecordingScanControl : public CJobScanControl {
+public:
+    explicit CRecordingScanControl(CRecordingScanEngine& engine) : m_engine(engine) { Install(this); }
+    ~CRecordingScanControl() override { Install(nullptr); }
+
+    void StartFrameCounter() override;
+    LONG GetFrameCount() override { return frames; }
+    LONG GetFrameTiming(double& frameStart, double& frameEnd) override;
+    double GetElapsedSeconds() override { return double(frames); }
+    void StopFrameCounter() override { m_engine.Record("frame counter stop"); }
+    void SetFrameLimit(LONG count) override;
+    void SetTriggerInput(LONG qualifier) override;
+    void EnableTriggerInputs(bool on) override;
+    bool IsAlternativeTriggerMode() override { return alternativeTriggerMode; }
+    void SetTriggerOutPair(LONG line, LONG value) override;
+    void SetPhysiologyFlag(bool on) override;
+    bool HandlePendingChange() override { return pendingChange.exchange(false); }
+    std::unique_ptr<CNDImageDescription> DescribePresentScan() override;
+    bool GetFreeDiskSpace(uint64_t& bytes) override;
+
+    std::atomic<LONG> frames{0};
+    std::atomic<LONG> frameLimit{0};
+    bool alternativeTriggerMode = false;
+    std::atomic<bool> pendingChange{false};
+    uint32_t width = 8;
+    uint32_t height = 8;
+    // Unknown, the budget is the default one.
+    bool freeSpaceKnown = true;
+    uint64_t freeBytes = 2 * 8 * 8 * 16;
+
+private:
+    CRecordingScanEngine& m_engine;
 };
 
 std::string Narrow(const CString& text);

@@ -147,15 +147,16 @@ TEST_F(ModelJobsTest, InitializeCreatesTheButtonJobsAndNumbersEveryLaterJobOnwar
         EXPECT_EQ(jobs->FindJobByDisplayName(job->GetDisplayName()), job);
     }
     EXPECT_EQ(jobs->CreateJob(L"JOB_COLLECTION", L"Chain"), 5);
-    // Unknown kinds, and the kinds whose jobs are not built, give their number back.
-    for (const wchar_t* kind : {L"JOB_NONE", L"JOB_SCAN", L"JOB_PHYSIOLOGIE", L"job_collection"})
+    // Unknown kinds give their number back.
+    for (const wchar_t* kind : {L"JOB_NONE", L"JOB_SCAN", L"job_collection"})
         EXPECT_EQ(jobs->CreateJob(kind, L""), -1) << kind;
-    for (const wchar_t* kind : {L"JOB_CHANGESETTINGS", L"JOB_SCAN_APP", L"JOB_FAST_SCAN_MULTI_SERIES"}) {
+    for (const wchar_t* kind :
+         {L"JOB_CHANGESETTINGS", L"JOB_SCAN_APP", L"JOB_FAST_SCAN_MULTI_SERIES", L"JOB_PHYSIOLOGIE"}) {
         const LONG number = jobs->CreateJob(kind, L"");
         ASSERT_GT(number, 0) << kind;
         EXPECT_EQ(jobs->FindJob(number)->GetKindName().GetString(), std::wstring(kind));
     }
-    EXPECT_EQ(jobs->CreateJob(L"JOB_COLLECTION", L""), 9);
+    EXPECT_EQ(jobs->CreateJob(L"JOB_COLLECTION", L""), 10);
 
     EXPECT_TRUE(jobs->SelectJob(L"JOB_SCAN_SINGLE", L""));
     EXPECT_EQ(jobs->GetCurrentJob()->GetNumber(), 3);

@@ -1,10 +1,12 @@
 #include "jobs/MirellJobTimeLapseScan.h"
 
 #include "automation/core/ApplicationFace.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/Bleacher.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ModelJobs.h"
+#include "jobs/ModelTimeLapse.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "jobs/tests/JobsOnInstrument.h"
 #include "platform/testing/HermeticTest.h"
@@ -87,6 +89,7 @@ protected:
 
     platform::testing::VirtualWaitClock clock;
     CRecordingScanEngine engine;
+    CRecordingScanControl control{engine};
     CTestExperiment experiment;
     std::unique_ptr<CMessageLog> log;
     CMirellJobTimeLapseScan lapses[2] = {CMirellJobTimeLapseScan(1), CMirellJobTimeLapseScan(2)};
@@ -170,6 +173,27 @@ TEST_F(TimeLapseRunTest, AnOutputTriggerIsOnAroundTheScanAndOffAgainAfterAStop) 
     EXPECT_EQ(Scans().size(), 1u);
 }
 
+TEST_F(TimeLapseRunTest, AnInputTriggerIsArmedForTheScanAndTheAlternativeModeSetsTheTriggerPair) {
+    struct Case {
+        bool alternative;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, {"trigger out 5 on", "trigger in 3", "scan Series000 (0, 0)", "trigger out 5 off"}},
+        {true, {"trigger pair 0 0", "trigger in 3", "scan Series001 (0, 0)"}},
+    };
+    first.SetInputTrigger(3);
+    first.SetOutputTrigger(5);
+    for (const Case& c : cases) {
+        const size_t before = engine.CallsOf({"trigger", "scan"}).size();
+        control.alternativeTriggerMode = c.alternative;
+        EXPECT_TRUE(first.Run());
+        const std::vector<std::string> calls = engine.CallsOf({"trigger", "scan"});
+        EXPECT_EQ(std::vector<std::string>(calls.begin() + LONG(before), calls.end()), c.calls)
+            << c.alternative;
+    }
+}
+
 // Counts its saves; its data has a set size.
 class CSavingExperiment : public CTestExperiment {
 public:
@@ -188,7 +212,9 @@ TEST_F(TimeLapseRunTest, AnAutoSaveBetweenLapsesHappensOnlyWhenThePauseLeavesTim
         lapse.SetExperiment(&saving);
     Chain(first, second);
     EXPECT_FALSE(first.SetAutoSave(L"", L""));
+    EXPECT_TRUE(saving.name.IsEmpty());
     EXPECT_TRUE(first.SetAutoSave(L"run", L"a description"));
+    EXPECT_EQ(saving.name, L"run");
     // A first MiB is estimated at 1.8 s: half a second is too short.
     EXPECT_TRUE(first.Run());
     EXPECT_EQ(first.GetAutoSaveResult(), 0);
@@ -278,6 +304,14 @@ TEST_F(TimeLapseOnInstrumentTest, ADefinedLapseEstimatesTheTransferOfItsFormatIn
     EXPECT_DOUBLE_EQ(lapse.GetTransferTime(), 0.0);
     EXPECT_DOUBLE_EQ(lapse.GetApplyTime(), 0.0);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(TimeLapseOnInstrumentTest, ActivatingTheInputTriggersSwitchesThoseOfTheScanControlUnit) {
+    CModelTimeLapse& timeLapse = *jobs->GetTimeLapse();
+    EXPECT_EQ(timeLapse.ActivateInputTriggers(TRUE), S_OK);
+    EXPECT_TRUE(scanCtrl->IsTriggerArmed());
+    EXPECT_EQ(timeLapse.ActivateInputTriggers(FALSE), S_OK);
+    EXPECT_FALSE(scanCtrl->IsTriggerArmed());
 }
 
 TEST_F(TimeLapseOnInstrumentTest, AChainOfTwoLapsesMakesTwoSeriesImagesAndEndsOnce) {
