@@ -56,3 +56,18 @@ struct LOGPALETTE {
 constexpr DWORD DibRowSize(LONG width, WORD bitCount) {
     return DWORD(((uint64_t(width) * bitCount + 31) / 32) * 4);
 }
+
+// Colours in the table of a DIB that does not say how many it uses: a full palette up to 8 bits per
+// pixel, none above.
+constexpr WORD DibFullPaletteSize(WORD bitCount) {
+    switch (bitCount) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
+    }
+}

@@ -33,16 +33,7 @@ WORD GetDibColorCount(const void* header) {
         if (const DWORD used = ReadLittleEndian(header, kInfoColorsUsed, 4))
             return WORD(used);
     }
-    switch (ReadLittleEndian(header, info ? kInfoBitCount : kCoreBitCount, 2)) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
-    }
+    return DibFullPaletteSize(WORD(ReadLittleEndian(header, info ? kInfoBitCount : kCoreBitCount, 2)));
 }
 
 DWORD GetDibColorTableSize(const void* header) {

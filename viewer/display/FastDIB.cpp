@@ -104,16 +104,7 @@ int32_t CFastDIB::GetDIBHeight(const BITMAPINFOHEADER* header) {
 int32_t CFastDIB::GetDIBColorCount(const BITMAPINFOHEADER* header) {
     if (!IsCoreHeader(header) && header->biClrUsed != 0)
         return int32_t(std::min<DWORD>(header->biClrUsed, 256));
-    switch (BitCount(header)) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
-    }
+    return DibFullPaletteSize(WORD(BitCount(header)));
 }
 
 uint32_t CFastDIB::GetDIBImageSize(int32_t width, int32_t height, int32_t bitsPerPixel) {
