@@ -187,7 +187,6 @@ protected:
             QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
             // A new region refreshes the window as well.
             Painted(view);
-            window.GetState().SetCurrentPane(0);
         }
         EnterMode(window, view, 0);
         return *window.GetROISet(kDrawnSet)->GetContainer();
