@@ -271,7 +271,7 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
         const std::lock_guard lock(m_lock);
         m_ratioResult.reset();
     }
-    Context().SetImageCheckSum(image.GetCheckSum(7));
+    Context().SetImageCheckSum(m_viewer->TakeImageSignature(image));
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
     const uint32_t decorations = State().GetDecorationFlags();

@@ -520,6 +520,26 @@ TEST_F(MIVStrategyTest, AProjectionIsCachedUntilASettingItDependsOnChanges) {
     EXPECT_EQ(projection.Record().runs, runs + 1);
 }
 
+TEST_F(MIVStrategyTest, AScanBlockThatRecalculatesTakesTheImageSignatureOnce) {
+    ShowImage(8, 8, 2);
+    m_strategy->Recalculate(false);
+    // The block's check finds a change; its recalculation keeps the signature the check took.
+    m_viewer.m_busy = true;
+    m_viewer.m_recompute = true;
+    m_viewer.m_signaturesTaken = 0;
+    m_strategy->UpdateRange(CNDGenericRange({0, 0, 0}, {7, 3, 1}), kWindow);
+    EXPECT_FALSE(m_viewer.m_recompute) << "it recalculated";
+    EXPECT_EQ(m_viewer.m_signaturesTaken, 1);
+    EXPECT_EQ(m_viewer.m_context.GetImageCheckSum(), m_image->GetCheckSum(7));
+
+    // A recalculation that no check went before takes a signature of its own, and only one.
+    m_viewer.m_signaturesTaken = 0;
+    m_strategy->Recalculate(false);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_signaturesTaken, 2);
+    EXPECT_EQ(m_viewer.m_context.GetImageCheckSum(), m_image->GetCheckSum(7));
+}
+
 TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
     CToolRegistration<CNDILToolCPOrthoProjection> projection;
     struct Case {
