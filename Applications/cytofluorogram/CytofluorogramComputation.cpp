@@ -109,6 +109,11 @@ bool Inside(const std::vector<POINT>& outline, double x, double y) {
     return inside;
 }
 
+// The selection that the diagrams, the strips and the overlay show.
+BYTE ShownSelection(bool masked) {
+    return masked ? kInsideMaskRegion : kInFrequencyRange;
+}
+
 // Shows another selection of the histogram while it lives.
 class CShownSelection {
 public:
@@ -224,7 +229,7 @@ void CCytofluorogramComputation::SelectEntries(CNDIAPackedHistogram& histogram) 
     const bool two = histogram.GetChannelCount() >= 2;
     SCytofluorogramFrequencies frequencies;
     for (uint32_t e = 0; e < histogram.GetEntryCount(); ++e) {
-        // Counts beyond the 32-bit range of the frequencies stay at its top.
+        // The frequencies are signed: larger counts stay at their top.
         const auto count = int32_t(std::min<uint32_t>(histogram.GetEntryPixelCount(e), 0x7FFFFFFF));
         frequencies.lower = e == 0 ? count : std::min(frequencies.lower, count);
         frequencies.upper = std::max(frequencies.upper, count);
@@ -254,10 +259,6 @@ void CCytofluorogramComputation::SelectEntries(CNDIAPackedHistogram& histogram) 
 
 uint32_t CCytofluorogramComputation::EffectiveFrequencyScale() const {
     return uint32_t(m_setup.frequencyScale > 0 ? m_setup.frequencyScale : m_frequencies.scale);
-}
-
-BYTE CCytofluorogramComputation::ShownSelection(bool masked) const {
-    return masked ? kInsideMaskRegion : kInFrequencyRange;
 }
 
 OwnedImage CCytofluorogramComputation::ColourList() {

@@ -52,8 +52,6 @@ private:
     void SelectEntries(CNDIAPackedHistogram& histogram);
     // The set-up's scale, else the one the entries suggest.
     uint32_t EffectiveFrequencyScale() const;
-    // The selection that the diagrams, the strips and the overlay show.
-    BYTE ShownSelection(bool masked) const;
 
     uint32_t m_maxEntries;
     SCytofluorogramSetup m_setup;

@@ -673,8 +673,10 @@ TEST_F(FrameMirellViewerTest, TheROIMenuGroupsUngroupsSwitchesAutoScalingAndDele
     view.OnCommand(CViewViewer::kROIDelete);
     EXPECT_EQ(set.GetROICount(), 0);
     EXPECT_EQ(ROIModelCount(window), 0);
-    // Without a ROI set on the current pane the commands do nothing.
-    window.GetPane(0)->SetAuxiliaryViewKind(e_ROISET_NONE);
+    // Without the levelling mode the current pane has no ROI set, and the commands do nothing.
+    window.SetTopoLevelMode(0);
+    Painted(view);
+    ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_NONE);
     view.OnCommand(CViewViewer::kROIDelete);
 }
 
