@@ -115,6 +115,13 @@ public:
     CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }
     // While the XYZ calibration dialog is shown.
     bool IsXYZCalibrationRunning() const override;
+    // What the FRET experiment wizard keeps on the application: its ROI mode is on while the wizard
+    // lets the user draw its regions.
+    struct SFRETRecord {
+        uint8_t roiMode = 0;
+    };
+    SFRETRecord& GetFRETRecord() { return m_fretRecord; }
+    bool IsFRETWizardROIMode() const override { return m_fretRecord.roiMode != 0; }
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);
@@ -194,6 +201,7 @@ private:
     CModelHardware* m_pHardware = nullptr;
     CModelScanner* m_pScanner = nullptr;
     CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
+    SFRETRecord m_fretRecord;
     // The panel-box knobs; initialised after the instrument, de-initialised before it.
     std::unique_ptr<CModelEventManager> m_pEventManager;
     bool m_bHardwareInitialized = false;

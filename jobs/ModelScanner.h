@@ -199,6 +199,9 @@ public:
     // How zooming in treats the marked rectangle (the zoom-in configurator's kinds); refreshes.
     void SetZoomInValue(LONG kind);
     CRoiZoomInContainer& GetZoomInRecord() const;
+    CROIContainer* GetRoiScanRegions() const override { return &GetScanRoiContainer(); }
+    CROIContainer* GetZoomInRegions() const override;
+    CROIContainer* GetBleachRegions() const override;
 
     // Burst: how the data source delivers the lines of a scan. The update ratio is the free burst
     // ratio, the frames between two display updates of a running scan.

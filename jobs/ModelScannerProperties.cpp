@@ -208,6 +208,14 @@ CRoiZoomInContainer& CModelScanner::GetZoomInRecord() const {
     return Responder().GetZoomInInterface().GetZoomInContainer();
 }
 
+CROIContainer* CModelScanner::GetZoomInRegions() const {
+    return &GetZoomInRecord();
+}
+
+CROIContainer* CModelScanner::GetBleachRegions() const {
+    return CBleacher::GetBleachRois();
+}
+
 LONG CModelScanner::GetBurstMode() const {
     return Responder().GetBurstInterface().GetCurrentMode().m_mode;
 }

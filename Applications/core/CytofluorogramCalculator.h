@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class CNDIAPackedHistogram;
 class CNDImageCollection;
 class CNDLookUpTable;
 
@@ -37,6 +38,23 @@ struct SCytofluorogramSetup {
     bool maskInverted = false;
     // 0: follow the data.
     int32_t frequencyScale = 0;
+};
+
+// The pixel counts of the computed cytofluorogram: the lowest and the highest count of its entries, and
+// the scale that its entries inside the frequency range suggest (their highest count). All 0 before a
+// computation and for a cytofluorogram without entries.
+struct SCytofluorogramFrequencies {
+    int32_t lower = 0;
+    int32_t upper = 0;
+    int32_t scale = 0;
+};
+
+// What the 3-D pane draws, owned by the calculator until the next set-up: the entries inside the
+// frequency range (the histogram's selection), one colour per entry and the scale of their counts.
+struct SCytofluorogram3D {
+    CNDIAPackedHistogram* entries = nullptr;
+    CNDMultiDimImage* colours = nullptr;
+    uint32_t frequencyScale = 0;
 };
 
 class CCytofluorogramCalculator : public CObject {
@@ -66,6 +84,10 @@ public:
     virtual OwnedImage Make2DTile(int32_t tile, const RECT& tileRect, bool masked) = 0;
     // The histogram and the 3-D data of the cytofluorogram, kept for the 3-D pane.
     virtual void Compute3D() = 0;
+    // Null members before Compute3D.
+    virtual SCytofluorogram3D Get3DData() { return {}; }
+    // Of the last computation since the set-up.
+    virtual SCytofluorogramFrequencies GetFrequencies() const { return {}; }
     // The colour bars and axes of the tiles, kept for painting.
     virtual void PrepareElementImages() = 0;
     // Per channel, the histogram strip beside the tiles in thousandths of its depth, as the last

@@ -1,5 +1,6 @@
 #include "Applications/cytofluorogram/CytofluorogramComputation.h"
 
+#include "foundation/LMessageManager.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDLookUpTable.h"
@@ -20,11 +21,10 @@ namespace {
 
 using Access = VeskHeld<KetraVessamo::CVeskMemoryAccess>;
 
-// Selection bits of the histogram's entries: inside a region on the diagram, and every entry.
-constexpr BYTE kInsideMaskRegion = 1;
-constexpr BYTE kEveryEntry = 2;
-// Bounds the histogram's memory; a larger image counts its first so many distinct tuples.
-constexpr uint64_t kMaxEntries = uint64_t(1) << 21;
+// Selection bits of the histogram's entries: a pixel count inside the frequency range, and of those the
+// entries inside a region on the diagram.
+constexpr BYTE kInFrequencyRange = 4;
+constexpr BYTE kInsideMaskRegion = 8;
 constexpr uint32_t kStripBins = 256;
 
 CObject* CreateComputation() {
@@ -109,6 +109,27 @@ bool Inside(const std::vector<POINT>& outline, double x, double y) {
     return inside;
 }
 
+// The selection that the diagrams, the strips and the overlay show.
+BYTE ShownSelection(bool masked) {
+    return masked ? kInsideMaskRegion : kInFrequencyRange;
+}
+
+// Shows another selection of the histogram while it lives.
+class CShownSelection {
+public:
+    CShownSelection(CNDIAPackedHistogram& histogram, BYTE bit)
+        : m_histogram(histogram), m_previous(histogram.GetSelectionBit()) {
+        m_histogram.SetSelectionBit(bit);
+    }
+    CShownSelection(const CShownSelection&) = delete;
+    CShownSelection& operator=(const CShownSelection&) = delete;
+    ~CShownSelection() { m_histogram.SetSelectionBit(m_previous); }
+
+private:
+    CNDIAPackedHistogram& m_histogram;
+    BYTE m_previous;
+};
+
 bool InsideAny(const std::vector<std::vector<POINT>>& outlines, double x, double y) {
     return std::any_of(outlines.begin(), outlines.end(),
                        [&](const std::vector<POINT>& outline) { return Inside(outline, x, y); });
@@ -116,7 +137,8 @@ bool InsideAny(const std::vector<std::vector<POINT>>& outlines, double x, double
 
 } // namespace
 
-CCytofluorogramComputation::CCytofluorogramComputation() = default;
+CCytofluorogramComputation::CCytofluorogramComputation(uint32_t maxEntries)
+    : m_maxEntries(std::max<uint32_t>(maxEntries, 1)) {}
 CCytofluorogramComputation::~CCytofluorogramComputation() = default;
 
 void CCytofluorogramComputation::Close() {
@@ -125,7 +147,10 @@ void CCytofluorogramComputation::Close() {
 
 void CCytofluorogramComputation::SetUp(const SCytofluorogramSetup& setup) {
     m_setup = setup;
+    m_colours3D.reset();
     m_histogram.reset();
+    m_leftOut = 0;
+    m_frequencies = SCytofluorogramFrequencies();
 }
 
 int32_t CCytofluorogramComputation::ChannelCount() const {
@@ -157,16 +182,16 @@ CNDIAPackedHistogram* CCytofluorogramComputation::Histogram() {
             pixels *= std::max<uint64_t>(dimension.GetSize(), 1);
     }
     auto histogram = std::make_unique<CNDIAPackedHistogram>();
-    if (!histogram->Allocate(int32_t(std::clamp<uint64_t>(pixels, 1, kMaxEntries)), channels, bits,
+    if (!histogram->Allocate(int32_t(std::clamp<uint64_t>(pixels, 1, m_maxEntries)), channels, bits,
                              bits <= 8 ? 1 : 2))
         return nullptr;
     std::vector<SPlaneSamples> planes;
     std::array<uint16_t, CNDIAPackedHistogram::kMaxChannels> tuple{};
-    bool full = false;
-    for (int32_t index = 0; index < walk.GetCount() && !full; ++index) {
+    uint64_t leftOut = 0;
+    for (int32_t index = 0; index < walk.GetCount(); ++index) {
         if (!walk.Open(index, planes))
             continue;
-        for (uint64_t pixel = 0; pixel < planes[0].GetPixelCount() && !full; ++pixel) {
+        for (uint64_t pixel = 0; pixel < planes[0].GetPixelCount(); ++pixel) {
             if (!m_setup.cytofluorogramROIs.empty() &&
                 !InsideAny(m_setup.cytofluorogramROIs, double(pixel % planes[0].width),
                            double(pixel / planes[0].width)))
@@ -180,20 +205,39 @@ CNDIAPackedHistogram* CCytofluorogramComputation::Histogram() {
                     shown = int64_t(value) >= lower && int64_t(value) <= upper;
                 }
             }
-            if (shown)
-                full = !histogram->AddSample(tuple.data());
+            // A full histogram still counts the tuples it holds.
+            if (shown && !histogram->AddSample(tuple.data()))
+                ++leftOut;
         }
     }
     planes.clear();
+    if (leftOut > 0) {
+        CString text;
+        text.Format(L"The cytofluorogram holds at most %u different intensity combinations: %llu pixels of "
+                    L"further combinations are not counted.",
+                    m_maxEntries, static_cast<unsigned long long>(leftOut));
+        CLMessageManager::GetInstance()->AddGenericError(text, L"CytofluorogramComputation", __LINE__);
+    }
+    m_leftOut = leftOut;
     SelectEntries(*histogram);
     m_histogram = std::move(histogram);
     return m_histogram.get();
 }
 
-void CCytofluorogramComputation::SelectEntries(CNDIAPackedHistogram& histogram) const {
+void CCytofluorogramComputation::SelectEntries(CNDIAPackedHistogram& histogram) {
     BYTE* selection = histogram.GetSelection();
     const bool two = histogram.GetChannelCount() >= 2;
+    SCytofluorogramFrequencies frequencies;
     for (uint32_t e = 0; e < histogram.GetEntryCount(); ++e) {
+        // The frequencies are signed: larger counts stay at their top.
+        const auto count = int32_t(std::min<uint32_t>(histogram.GetEntryPixelCount(e), 0x7FFFFFFF));
+        frequencies.lower = e == 0 ? count : std::min(frequencies.lower, count);
+        frequencies.upper = std::max(frequencies.upper, count);
+        if (count < m_setup.frequencyLow || count > m_setup.frequencyHigh) {
+            selection[e] = 0;
+            continue;
+        }
+        frequencies.scale = std::max(frequencies.scale, count);
         // On a one-channel diagram a region selects the values across its width.
         const double x = histogram.GetEntryValue(e, 0);
         const double y = two ? histogram.GetEntryValue(e, 1) : 0.0;
@@ -207,9 +251,14 @@ void CCytofluorogramComputation::SelectEntries(CNDIAPackedHistogram& histogram) 
                 inside = inside || (low != outline.end() && x >= low->x && x <= high->x);
             }
         }
-        selection[e] = BYTE(kEveryEntry | (inside ? kInsideMaskRegion : 0));
+        selection[e] = BYTE(kInFrequencyRange | (inside ? kInsideMaskRegion : 0));
     }
-    histogram.SetSelectionBit(kInsideMaskRegion);
+    m_frequencies = frequencies;
+    histogram.SetSelectionBit(kInFrequencyRange);
+}
+
+uint32_t CCytofluorogramComputation::EffectiveFrequencyScale() const {
+    return uint32_t(m_setup.frequencyScale > 0 ? m_setup.frequencyScale : m_frequencies.scale);
 }
 
 OwnedImage CCytofluorogramComputation::ColourList() {
@@ -227,8 +276,20 @@ OwnedImage CCytofluorogramComputation::ColourList() {
     colouring.countLUT = m_setup.frequencyLUT;
     colouring.interpolate = m_setup.smoothing ? 1 : 0;
     colouring.mode = m_setup.colourMode;
+    colouring.maxValue = EffectiveFrequencyScale();
     colouring.Execute();
     return list;
+}
+
+void CCytofluorogramComputation::Compute3D() {
+    // The colour list makes the histogram first.
+    m_colours3D = ColourList();
+}
+
+SCytofluorogram3D CCytofluorogramComputation::Get3DData() {
+    if (!m_histogram || !m_colours3D)
+        return {};
+    return {m_histogram.get(), m_colours3D->AsMultiDimImage(), EffectiveFrequencyScale()};
 }
 
 void CCytofluorogramComputation::ComputeMask() {
@@ -240,6 +301,7 @@ void CCytofluorogramComputation::ComputeMask() {
     OwnedImage mask = NewImageLike(*first, 1, 8, NDSampleKind::Single);
     if (!mask)
         return;
+    const CShownSelection selected(*histogram, kInsideMaskRegion);
     CNDILToolCFMaskCreator creator;
     creator.channels = m_setup.images;
     creator.mask = mask->AsMultiDimImage();
@@ -275,6 +337,7 @@ CNDMultiDimImage* CCytofluorogramComputation::GetOverlayImage() {
     OwnedImage overlay = NewImageLike(*first, 3, 8, NDSampleKind::Rgb);
     if (!overlay)
         return nullptr;
+    const CShownSelection selected(*histogram, kInsideMaskRegion);
     CNDILToolCFOverlay painter;
     painter.channels = m_setup.images;
     painter.overlay = overlay->AsMultiDimImage();
@@ -302,16 +365,15 @@ OwnedImage CCytofluorogramComputation::Make2DTile(int32_t tile, const RECT& tile
     std::array<BYTE, 10> flips{};
     flips[0] = record.flags[0] ? 1 : 0;
     flips[1] = record.flags[1] ? 1 : 0;
-    histogram->SetSelectionBit(masked ? kInsideMaskRegion : kEveryEntry);
+    const CShownSelection shown(*histogram, ShownSelection(masked));
     CNDILToolCytofluorogram scatter;
     scatter.histogram = histogram;
     scatter.colourList = colours->AsMultiDimImage();
     scatter.channelMap = record.channels.data();
     scatter.axisFlip = flips.data();
-    scatter.maxCount = uint32_t(std::max(m_setup.frequencyScale, 0));
+    scatter.maxCount = EffectiveFrequencyScale();
     scatter.SetTargetImage(diagram.get());
     scatter.Execute();
-    histogram->SetSelectionBit(kInsideMaskRegion);
     return diagram;
 }
 
@@ -323,11 +385,14 @@ void CCytofluorogramComputation::PrepareElementImages() {
         return;
     const int32_t bits = histogram->GetBitsPerValue();
     const uint32_t bins = std::min<uint32_t>(kStripBins, uint32_t(1) << bits);
+    const BYTE shown = ShownSelection(!m_setup.maskROIs.empty());
+    const BYTE* selection = histogram->GetSelection();
     for (int32_t c = 0; c < histogram->GetChannelCount(); ++c) {
         std::vector<uint64_t> counts(bins, 0);
         for (uint32_t e = 0; e < histogram->GetEntryCount(); ++e)
-            counts[size_t((uint64_t(histogram->GetEntryValue(e, c)) * bins) >> bits)] +=
-                histogram->GetEntryPixelCount(e);
+            if (selection[e] & shown)
+                counts[size_t((uint64_t(histogram->GetEntryValue(e, c)) * bins) >> bits)] +=
+                    histogram->GetEntryPixelCount(e);
         const uint64_t largest = *std::max_element(counts.begin(), counts.end());
         OwnedImage strip = NewVector(bins);
         if (!strip)

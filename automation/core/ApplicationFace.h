@@ -30,6 +30,8 @@ public:
     virtual void NotifyAllWindows() {}
     // While the XYZ calibration dialog is shown.
     virtual bool IsXYZCalibrationRunning() const { return false; }
+    // While the FRET experiment wizard lets the user draw its regions in the image windows.
+    virtual bool IsFRETWizardROIMode() const { return false; }
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

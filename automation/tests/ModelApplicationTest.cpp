@@ -302,6 +302,11 @@ TEST_F(ModelApplicationTest, TheRootIsTheApplicationFaceAndOffersOnlyAnExperimen
     root->SetActiveDocument(&other);
     EXPECT_EQ(CMirellApplicationFace::Get()->GetActiveExperiment(), nullptr);
     root->SetActiveDocument(nullptr);
+    // The FRET wizard's ROI mode reaches the windows through the face.
+    EXPECT_FALSE(CMirellApplicationFace::Get()->IsFRETWizardROIMode());
+    root->GetFRETRecord().roiMode = 1;
+    EXPECT_TRUE(CMirellApplicationFace::Get()->IsFRETWizardROIMode());
+    root->GetFRETRecord().roiMode = 0;
     CModelApplication::Disconnect();
     EXPECT_EQ(CMirellApplicationFace::Get(), nullptr);
 }

@@ -21,6 +21,7 @@
 #include "viewer/miv/MIVROIRotationIndicator.h"
 #include "viewer/miv/MIVStrategyA.h"
 #include "viewer/miv/MIVStrategyOrtho.h"
+#include "viewer/miv/ScannerROISet.h"
 
 #include <QWidget>
 #include <chrono>
@@ -83,6 +84,8 @@ CModelImageViewer::CModelImageViewer(CModel* document)
     m_roiSubscribed = Subscribe(typeid(TM_SCN_RoiBleachModified), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_CHANGED), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_INVALID), kSubscribeDecoupled);
+    // Before the context makes its ROI sets.
+    CMIVScannerROISet::Install();
     CMIVROIRotationIndicator::Install();
     m_context.RenewRotationIndicator();
     m_roiSets = new CModelROISets;

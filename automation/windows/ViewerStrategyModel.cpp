@@ -40,6 +40,8 @@ uint32_t CViewerStrategyModel::GetSignature(const CNDMultiDimImage* image) {
 bool CViewerStrategyModel::NeedsRecalculation() {
     CNDMultiDimImage* image = GetImage();
     const uint32_t signature = GetSignature(image);
+    m_signedImage = image;
+    m_signature = signature;
     // Asked every time: a change is acknowledged by the recalculation that any reason causes.
     const bool roisChanged = m_viewer.m_context.GetROISets().HasChanged(true);
     if (image != m_calculatedImage || m_viewer.m_context.GetStageCount() == 0)
@@ -50,6 +52,13 @@ bool CViewerStrategyModel::NeedsRecalculation() {
         if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
             return true;
     return roisChanged;
+}
+
+uint32_t CViewerStrategyModel::TakeImageSignature(const CNDMultiDimImage& image) {
+    if (m_signedImage != &image)
+        return GetSignature(&image);
+    m_signedImage = nullptr;
+    return m_signature;
 }
 
 void CViewerStrategyModel::RefreshImageReference() {

@@ -20,6 +20,7 @@ public:
     CNDMultiDimImage* GetImage() override;
     // Another image, new samples, other drawn tables or changed regions since the last calculation.
     bool NeedsRecalculation() override;
+    uint32_t TakeImageSignature(const CNDMultiDimImage& image) override;
     void RefreshImageReference() override;
     // The drawn table of the channel with as many entries as the image's samples have values.
     CNDLookUpTable* GetChannelLUT(int32_t channel) override;
@@ -44,5 +45,8 @@ private:
 
     CModelImageViewer& m_viewer;
     const CNDMultiDimImage* m_calculatedImage = nullptr;
+    // The image whose signature the last check took and has not handed over yet, and that signature.
+    const CNDMultiDimImage* m_signedImage = nullptr;
+    uint32_t m_signature = 0;
     std::vector<STable> m_tables;
 };

@@ -1,10 +1,13 @@
 #pragma once
 // What the image windows read of the scanner model while a scan runs into them: the y direction (2
 // bidirectional), whether ROI scanning is on, and the engine's display value of a zoom factor; what
-// class a new region of a window gets follows the ROI scan, the zoom-in and bleaching. The scanner model
-// registers itself while it is initialised; null otherwise.
+// class a new region of a window gets follows the ROI scan, the zoom-in and bleaching, and in those modes
+// the windows edit the scanner's own regions. The scanner model registers itself while it is
+// initialised; null otherwise.
 
 #include "platform/wintypes.h"
+
+class CROIContainer;
 
 class CScannerViewFace {
 public:
@@ -13,6 +16,10 @@ public:
     virtual LONG GetZoomDisplayValue(double zoom) const = 0;
     virtual bool IsZoomInEnabled() const { return false; }
     virtual bool IsBleachEnabled() const { return false; }
+    // The regions the ROI scan, the zoom-in and the bleach run with, owned by the scanner; null for none.
+    virtual CROIContainer* GetRoiScanRegions() const { return nullptr; }
+    virtual CROIContainer* GetZoomInRegions() const { return nullptr; }
+    virtual CROIContainer* GetBleachRegions() const { return nullptr; }
 
     static CScannerViewFace* Get();
     static void Set(CScannerViewFace* scanner);

@@ -6,9 +6,25 @@ CROIContainer* CMIVROISet::GetContainer() {
     return m_container.get();
 }
 
+namespace {
+
+CMIVROISets::SetCreator& SetCreatorSlot() {
+    static CMIVROISets::SetCreator creator;
+    return creator;
+}
+
+} // namespace
+
+void CMIVROISets::SetSetCreator(SetCreator creator) {
+    SetCreatorSlot() = std::move(creator);
+}
+
 CMIVROISets::CMIVROISets() {
-    for (int32_t i = 0; i < kCount; ++i)
-        m_sets[size_t(i)] = std::make_unique<CMIVROISet>(EROISet(i));
+    const SetCreator& create = SetCreatorSlot();
+    for (int32_t i = 0; i < kCount; ++i) {
+        std::unique_ptr<CMIVROISet> set = create ? create(EROISet(i)) : nullptr;
+        m_sets[size_t(i)] = set ? std::move(set) : std::make_unique<CMIVROISet>(EROISet(i));
+    }
 }
 
 CMIVROISet* CMIVROISets::GetSet(int32_t index) {

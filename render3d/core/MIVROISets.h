@@ -1,11 +1,13 @@
 #pragma once
 // The ROI sets of one image window's context: one set per purpose (cytofluorogram regions, the
-// quantifications' regions, the scan regions, the scale bar ...), each with its own container.
+// quantifications' regions, the scan regions, the scale bar ...), each with its own container unless
+// the set edits another owner's.
 
 #include "roi/core/ROIContainer.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 enum EROISet : int32_t {
@@ -38,13 +40,21 @@ public:
     explicit CMIVROISet(EROISet id) : m_id(id) {}
     CMIVROISet(const CMIVROISet&) = delete;
     CMIVROISet& operator=(const CMIVROISet&) = delete;
+    virtual ~CMIVROISet() = default;
 
     EROISet GetID() const { return m_id; }
-    // Made on first use; the set owns it.
-    CROIContainer* GetContainer();
-    bool HasContainer() const { return m_container != nullptr; }
+    // The set's own container, made on first use, unless a kind of set hands out another owner's.
+    virtual CROIContainer* GetContainer();
+    bool HasContainer() const { return ExistingContainer() != nullptr; }
     // 0 while the set has no container.
-    uint32_t GetChecksum() const { return m_container ? m_container->GetChecksum() : 0; }
+    uint32_t GetChecksum() const {
+        const CROIContainer* container = ExistingContainer();
+        return container ? container->GetChecksum() : 0;
+    }
+
+protected:
+    // The container GetContainer would give, without making one; null for none yet.
+    virtual CROIContainer* ExistingContainer() const { return m_container.get(); }
 
 private:
     EROISet m_id;
@@ -53,7 +63,13 @@ private:
 
 class CMIVROISets {
 public:
+    // The sets the creator makes, and plain sets where it makes none.
     CMIVROISets();
+
+    // A layer above may give some sets a kind of its own: the creator answers a set for an identifier,
+    // or null for a plain one. It serves the sets made after it is installed.
+    using SetCreator = std::function<std::unique_ptr<CMIVROISet>(EROISet)>;
+    static void SetSetCreator(SetCreator creator);
 
     static constexpr int32_t kCount = e_ROISET_NUMENTRIES;
     int32_t GetCount() const { return kCount; }

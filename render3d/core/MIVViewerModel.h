@@ -17,6 +17,10 @@ public:
     virtual CNDMultiDimImage* GetImage() = 0;
     // True when the image, the state or the ROI sets changed since the last recalculation.
     virtual bool NeedsRecalculation() = 0;
+    // The image's signature (its checksum of kind 7), which the context keeps to tell a change: the one
+    // NeedsRecalculation took of that image is handed over once, so that the recalculation it causes
+    // takes none of its own; else one taken now.
+    virtual uint32_t TakeImageSignature(const CNDMultiDimImage& image) = 0;
     virtual void RefreshImageReference() = 0;
     // The colour table of channel i, owned by the model; null for none.
     virtual CNDLookUpTable* GetChannelLUT(int32_t channel) = 0;

@@ -10,9 +10,11 @@
 SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
     SAuxiliaryViewModes modes;
     modes.applicationBusy = viewer.IsApplicationBusy();
-    if (const CMirellApplicationFace* application = CMirellApplicationFace::Get())
+    if (const CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
+        modes.fretWizardROIs = application->IsFRETWizardROIMode();
         if (const CModelImageViewerFace* active = application->GetActiveImageViewer())
             modes.scaleBarEditing = active->IsScaleBarMode();
+    }
     if (const CModelHardwareFace* hardware = CModelHardwareFace::Get())
         modes.yLineSelection = hardware->IsYLineSelectionEnabled();
     if (const CScannerViewFace* scanner = CScannerViewFace::Get()) {
@@ -25,6 +27,9 @@ SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
 
 EROISet AuxiliaryViewKind(const CMIVPaneDescr& pane, const CMIVState& state,
                           const SAuxiliaryViewModes& modes) {
+    // The wizard's regions share the set number with the XYZ calibration's.
+    if (modes.fretWizardROIs)
+        return e_ROISET_XYZ_CALIBRATION;
     if (modes.scaleBarEditing)
         return e_ROISET_SCALEBAR;
     // The scanner's regions are not edited while it scans with them.

@@ -11,6 +11,8 @@ class CMIVViewerModel;
 
 // What outside the window decides the set.
 struct SAuxiliaryViewModes {
+    // The FRET experiment wizard lets the user draw its regions.
+    bool fretWizardROIs = false;
     // The active image window places its scale bar.
     bool scaleBarEditing = false;
     // The scan field's y line is being picked.

@@ -271,7 +271,7 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
         const std::lock_guard lock(m_lock);
         m_ratioResult.reset();
     }
-    Context().SetImageCheckSum(image.GetCheckSum(7));
+    Context().SetImageCheckSum(m_viewer->TakeImageSignature(image));
     Context().Reset();
     Context().SetColors(State().GetBackgroundColor(), State().GetForegroundColor());
     const uint32_t decorations = State().GetDecorationFlags();
@@ -796,8 +796,16 @@ void CMIVStrategyA::MaskCalculation() {
     Announce(L"Calc Mask");
     const CCalculatorBracket open(*calculator);
     SCytoLUTs references;
-    if (SetUpCytofluorogram(*calculator, *images, *luts, references))
-        calculator->ComputeMask();
+    if (!SetUpCytofluorogram(*calculator, *images, *luts, references))
+        return;
+    calculator->ComputeMask();
+    KeepFrequencies(*calculator);
+}
+
+void CMIVStrategyA::KeepFrequencies(const CCytofluorogramCalculator& calculator) {
+    const SCytofluorogramFrequencies frequencies = calculator.GetFrequencies();
+    Context().SetCytoFreqDataRange(frequencies.lower, frequencies.upper);
+    Context().SetCytoFreqDataScale(frequencies.scale);
 }
 
 void CMIVStrategyA::MaskStage() {
@@ -877,6 +885,7 @@ CNDAImage* CMIVStrategyA::CytofluorogramContent(const CMIVPane& pane, CNDImageCo
     }
     if (State().GetViewOptions().cytoVisibleElements & (8 | 16))
         calculator->PrepareElementImages();
+    KeepFrequencies(*calculator);
     return content;
 }
 

@@ -121,6 +121,8 @@ private:
     bool SetUpCytofluorogram(CCytofluorogramCalculator& calculator, CNDImageCollection& images,
                              CNDImageCollection& luts, SCytoLUTs& references);
     void MaskCalculation();
+    // The frequency limits and scale that the calculator found become the context's.
+    void KeepFrequencies(const CCytofluorogramCalculator& calculator);
     CNDAImage* CytofluorogramContent(const CMIVPane& pane, CNDImageCollection& images,
                                      CNDImageCollection& luts, CMIVContext::SStage& stage);
     // The selected frames shown through the cytofluorogram mask.

@@ -98,7 +98,7 @@ void CMIVStrategyOrtho::Recalculate(bool /*quick*/) {
         return;
     }
     m_viewer->RefreshImageReference();
-    Context().SetImageCheckSum(image->GetCheckSum(7));
+    Context().SetImageCheckSum(m_viewer->TakeImageSignature(*image));
     // The sections show no progress.
     m_data->GetProgressReporter().Reset();
     Context().Reset();

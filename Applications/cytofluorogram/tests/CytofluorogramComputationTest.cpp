@@ -3,10 +3,13 @@
 
 #include "Applications/cytofluorogram/CytofluorogramComputation.h"
 
+#include "foundation/LErrorList.h"
+#include "foundation/LMessageManager.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/NDIAPackedHistogram.h"
 #include "viewer/display/tests/DisplayImages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,10 +44,14 @@ protected:
     // Channels of 4 x 4 pixels: channel 0 holds 16 x the column, channel 1 the row (+ 10 x c for
     // further channels), so that pixel (x, y) has the tuple (16 x, 16 y + ...).
     void Channels(int32_t count) {
+        Channels(count, [](int32_t c, uint32_t x, uint32_t y) {
+            return c == 0 ? 16 * x : 16 * y + 10 * uint32_t(c - 1);
+        });
+    }
+    void Channels(int32_t count, const std::function<uint32_t(int32_t, uint32_t, uint32_t)>& sample) {
         for (int32_t c = 0; c < count; ++c) {
-            m_channels.push_back(GreyImage(4, 4, 8, [c](uint32_t x, uint32_t y) {
-                return c == 0 ? 16 * x : 16 * y + 10 * uint32_t(c - 1);
-            }));
+            m_channels.push_back(
+                GreyImage(4, 4, 8, [c, &sample](uint32_t x, uint32_t y) { return sample(c, x, y); }));
             m_images.Add(m_channels.back().get());
             m_luts.push_back(IndexTable(256));
             m_lutCollection.Add(m_luts.back().get());
@@ -58,6 +65,11 @@ protected:
     CCytofluorogramComputation& Computation() {
         m_computation->SetUp(m_setup);
         return *m_computation;
+    }
+    // Per channel, the strip's bin of that value.
+    static uint32_t StripBin(CNDImageCollection& strips, int32_t channel, uint32_t value) {
+        Access access(strips.GetAt(channel)->AsMultiDimImage()->GetDataPointer(KetraVessamo::VeskFlushSync));
+        return reinterpret_cast<const uint32_t*>(access->GetMemoryPtr())[value];
     }
 
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_channels;
@@ -175,6 +187,109 @@ TEST_F(CytofluorogramComputationTest, TheHistogramStripsAreInThousandthsOfTheLar
     EXPECT_EQ(bins[0], 1000u);
     EXPECT_EQ(bins[255], 333u);
     EXPECT_EQ(bins[100], 0u);
+}
+
+// Rows 0 and 1 hold the tuple (0, 0) eight times, row 2 the tuple (128, 128) four times, row 3 four
+// tuples (16 x, 255) once each.
+uint32_t CommonAndRareTuples(int32_t channel, uint32_t x, uint32_t y) {
+    if (y < 2)
+        return 0;
+    if (y == 2)
+        return 128;
+    return channel == 0 ? 16 * x : 255;
+}
+
+TEST_F(CytofluorogramComputationTest, TheFrequencyRangeLeavesOutTheRareAndTheCommonTuples) {
+    Channels(2, CommonAndRareTuples);
+    // Where (0, 0), (128, 128) and (16, 255) land on a diagram of 16 x 16 pixels over 256 values.
+    const auto shown = [](CNDAImage& diagram) {
+        return std::vector<bool>{ColourAt(diagram, 0, 15) == kWhite, ColourAt(diagram, 8, 7) == kWhite,
+                                 ColourAt(diagram, 1, 0) == kWhite};
+    };
+    const OwnedImage every = Computation().Make2DTile(0, RECT{0, 0, 16, 16}, false);
+    ASSERT_NE(every, nullptr);
+    EXPECT_EQ(shown(*every), (std::vector<bool>{true, true, true}));
+    SCytofluorogramFrequencies frequencies = m_computation->GetFrequencies();
+    EXPECT_EQ(frequencies.lower, 1);
+    EXPECT_EQ(frequencies.upper, 8);
+    EXPECT_EQ(frequencies.scale, 8);
+
+    m_setup.frequencyLow = 2;
+    m_setup.frequencyHigh = 7;
+    CCytofluorogramComputation& computation = Computation();
+    const OwnedImage middle = computation.Make2DTile(0, RECT{0, 0, 16, 16}, false);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(shown(*middle), (std::vector<bool>{false, true, false}));
+    frequencies = computation.GetFrequencies();
+    EXPECT_EQ(frequencies.lower, 1) << "the limits are those of every entry";
+    EXPECT_EQ(frequencies.upper, 8);
+    EXPECT_EQ(frequencies.scale, 4) << "the largest count shown";
+    // A region on the diagram selects among the entries shown only.
+    m_setup.maskROIs = {Square(-1, -1, 300, 300)};
+    const OwnedImage masked = Computation().Make2DTile(0, RECT{0, 0, 16, 16}, true);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(shown(*masked), (std::vector<bool>{false, true, false}));
+
+    // The 3-D pane gets the entries shown, a colour each and the scale, the set-up's when it has one.
+    EXPECT_EQ(computation.Get3DData().entries, nullptr);
+    m_setup.frequencyScale = 50;
+    Computation().Compute3D();
+    const SCytofluorogram3D data = computation.Get3DData();
+    ASSERT_NE(data.entries, nullptr);
+    ASSERT_NE(data.colours, nullptr);
+    EXPECT_EQ(data.frequencyScale, 50u);
+    EXPECT_EQ(data.colours->GetImageRect().right, int32_t(data.entries->GetEntryCount()));
+    uint32_t selected = 0;
+    for (uint32_t e = 0; e < data.entries->GetEntryCount(); ++e)
+        selected += data.entries->IsSelected(e) ? data.entries->GetEntryPixelCount(e) : 0;
+    EXPECT_EQ(selected, 4u) << "the pixels of (128, 128)";
+}
+
+TEST_F(CytofluorogramComputationTest, TheStripsOfAMaskedCytofluorogramCountOnlyTheSelectedEntries) {
+    Channels(2);
+    CCytofluorogramComputation& computation = Computation();
+    computation.PrepareElementImages();
+    CNDImageCollection* every = computation.GetElementImages();
+    ASSERT_NE(every, nullptr);
+    EXPECT_EQ(StripBin(*every, 0, 0), 1000u);
+    EXPECT_EQ(StripBin(*every, 0, 16), 1000u);
+    EXPECT_EQ(StripBin(*every, 1, 0), 1000u);
+
+    // Column 0, rows 2 and 3: the tuples (0, 32) and (0, 48).
+    m_setup.maskROIs = {Square(-1, 20, 10, 300)};
+    Computation().PrepareElementImages();
+    CNDImageCollection* masked = computation.GetElementImages();
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(StripBin(*masked, 0, 0), 1000u);
+    EXPECT_EQ(StripBin(*masked, 0, 16), 0u);
+    EXPECT_EQ(StripBin(*masked, 1, 0), 0u);
+    EXPECT_EQ(StripBin(*masked, 1, 32), 1000u);
+    EXPECT_EQ(StripBin(*masked, 1, 48), 1000u);
+}
+
+TEST_F(CytofluorogramComputationTest, BeyondItsEntryLimitTheHistogramCountsKnownTuplesAndLogsWhatItLeftOut) {
+    // Pixels 0 to 11 in row order hold ten times their index, pixels 12 to 15 the value 0 again.
+    Channels(1, [](int32_t, uint32_t x, uint32_t y) { return y * 4 + x < 12 ? 10 * (y * 4 + x) : 0; });
+    CLErrorList* log = CLMessageManager::GetInstance()->GetList(L"general");
+    const size_t logged = log->GetCount();
+    m_computation = std::make_unique<CCytofluorogramComputation>(8);
+    CNDIAPackedHistogram* histogram = Computation().Histogram();
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_EQ(histogram->GetEntryCount(), 8u);
+    const uint16_t zero[1] = {0};
+    ASSERT_NE(histogram->Find(zero), CNDIAPackedHistogram::kNoEntry);
+    EXPECT_EQ(histogram->GetEntryPixelCount(histogram->Find(zero)), 5u);
+    EXPECT_EQ(m_computation->GetLeftOutPixelCount(), 4u);
+    ASSERT_EQ(log->GetCount(), logged + 1);
+    const CString text = log->GetLast()->GetText();
+    EXPECT_NE(text.Find(L"at most 8 different"), -1) << text.GetString();
+    EXPECT_NE(text.Find(L"4 pixels"), -1) << text.GetString();
+
+    // Within the limit nothing is left out or logged.
+    m_computation = std::make_unique<CCytofluorogramComputation>();
+    EXPECT_EQ(Computation().Histogram()->GetEntryCount(), 12u);
+    EXPECT_EQ(m_computation->GetLeftOutPixelCount(), 0u);
+    EXPECT_EQ(log->GetCount(), logged + 1);
 }
 
 TEST_F(CytofluorogramComputationTest, ImagesItCannotCountGiveNothing) {

@@ -1,5 +1,6 @@
 #pragma once
-// The scanner's modes as a test sets them, registered as the scanner's view face while it lives.
+// The scanner's modes and regions as a test sets them, registered as the scanner's view face while it
+// lives.
 
 #include "jobs/core/ScannerViewFace.h"
 
@@ -17,10 +18,16 @@ public:
     LONG GetZoomDisplayValue(double) const override { return 0; }
     bool IsZoomInEnabled() const override { return zoomIn; }
     bool IsBleachEnabled() const override { return bleach; }
+    CROIContainer* GetRoiScanRegions() const override { return roiScanRegions; }
+    CROIContainer* GetZoomInRegions() const override { return zoomInRegions; }
+    CROIContainer* GetBleachRegions() const override { return bleachRegions; }
 
     bool roiScan = false;
     bool zoomIn = false;
     bool bleach = false;
+    CROIContainer* roiScanRegions = nullptr;
+    CROIContainer* zoomInRegions = nullptr;
+    CROIContainer* bleachRegions = nullptr;
 
 private:
     CScannerViewFace* m_previous;

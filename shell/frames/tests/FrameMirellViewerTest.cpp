@@ -13,12 +13,14 @@
 #include "commands/core/CommandLogic.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "jobs/core/testing/ScannerModes.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/Printing.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVStrategy.h"
+#include "render3d/core/RoiZoomIn.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
@@ -481,6 +483,46 @@ TEST_F(FrameMirellViewerTest, TheImagePaneEditsTheROISetOfTheWindowsModeUntold) 
     EXPECT_EQ(window.GetActiveROISetModel(), nullptr);
 }
 
+TEST_F(FrameMirellViewerTest, InTheScannersModesThePaneDrawsIntoTheScannersOwnRegions) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    scanner_testing::CScannerModes scanner;
+    CROIContainer roiScan, bleach;
+    CRoiZoomInContainer zoomIn;
+    scanner.roiScanRegions = &roiScan;
+    scanner.zoomInRegions = &zoomIn;
+    scanner.bleachRegions = &bleach;
+    const struct {
+        bool scanner_testing::CScannerModes::*mode;
+        EROISet set;
+        CROIContainer* regions;
+    } cases[] = {{&scanner_testing::CScannerModes::roiScan, e_ROISET_ROISCAN, &roiScan},
+                 {&scanner_testing::CScannerModes::zoomIn, e_ROISET_ZOOMIN, &zoomIn},
+                 {&scanner_testing::CScannerModes::bleach, e_ROISET_BLEACH, &bleach}};
+    for (const auto& c : cases) {
+        // The mode alone gives the pane its set at the next layout.
+        scanner.*c.mode = true;
+        window.SetInteractionMode(3);
+        Painted(view);
+        ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), c.set);
+        window.GetState().SetCurrentPane(0);
+        CROIContext context;
+        ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+        const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
+            to = from + QPoint(60, 40);
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+        EXPECT_EQ(c.regions->GetROICount(), 1) << c.set;
+        EXPECT_EQ(window.GetActiveROISetModel()->GetContainer(), c.regions) << c.set;
+        // The region and its model go together, before the scanner's container does.
+        window.DeleteAllROIsOfSet(c.set);
+        EXPECT_EQ(c.regions->GetROICount(), 0) << c.set;
+        window.SetInteractionMode(0);
+        scanner.*c.mode = false;
+    }
+}
+
 TEST_F(FrameMirellViewerTest, TheViewAnswersItsWindowsRequestForTheClientRectangle) {
     CModelImageViewer& window = Window();
     CModelImageViewer& other = Window();
@@ -631,8 +673,10 @@ TEST_F(FrameMirellViewerTest, TheROIMenuGroupsUngroupsSwitchesAutoScalingAndDele
     view.OnCommand(CViewViewer::kROIDelete);
     EXPECT_EQ(set.GetROICount(), 0);
     EXPECT_EQ(ROIModelCount(window), 0);
-    // Without a ROI set on the current pane the commands do nothing.
-    window.GetPane(0)->SetAuxiliaryViewKind(e_ROISET_NONE);
+    // Without the levelling mode the current pane has no ROI set, and the commands do nothing.
+    window.SetTopoLevelMode(0);
+    Painted(view);
+    ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_NONE);
     view.OnCommand(CViewViewer::kROIDelete);
 }
 

@@ -26,11 +26,13 @@ public:
     CModelImageViewerFace* GetActiveImageViewer() const override {
         return const_cast<CApplicationWithActiveWindow*>(this);
     }
+    bool IsFRETWizardROIMode() const override { return fretWizard; }
     CNDAImage* GetImage() override { return nullptr; }
     CModel* GetDocument() override { return nullptr; }
     bool IsScaleBarMode() const override { return scaleBar; }
 
     bool scaleBar = false;
+    bool fretWizard = false;
 
 private:
     CMirellApplicationFace* m_previous;
@@ -60,6 +62,9 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
     };
     const SCase cases[] = {
         {"plain image", {}, 0, none, e_ROISET_NONE},
+        {"FRET wizard over everything",
+         with(with(busy, &SAuxiliaryViewModes::scaleBarEditing), &SAuxiliaryViewModes::fretWizardROIs),
+         CMIVState::kFlagCyto3D, topoLevel, e_ROISET_XYZ_CALIBRATION},
         {"scale bar over everything",
          with(with({}, &SAuxiliaryViewModes::roiScan), &SAuxiliaryViewModes::scaleBarEditing), 0, topoLevel,
          e_ROISET_SCALEBAR},
@@ -104,15 +109,17 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
 TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
     CStandInViewer viewer{QImage()};
     SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(viewer);
-    EXPECT_FALSE(modes.scaleBarEditing || modes.roiScan || modes.zoomIn || modes.bleach ||
-                 modes.applicationBusy);
+    EXPECT_FALSE(modes.fretWizardROIs || modes.scaleBarEditing || modes.roiScan || modes.zoomIn ||
+                 modes.bleach || modes.applicationBusy);
 
     CScannerModes scanner;
     CApplicationWithActiveWindow application;
     scanner.zoomIn = scanner.bleach = true;
     application.scaleBar = true;
+    application.fretWizard = true;
     viewer.m_busy = true;
     modes = SAuxiliaryViewModes::Current(viewer);
+    EXPECT_TRUE(modes.fretWizardROIs);
     EXPECT_TRUE(modes.scaleBarEditing);
     EXPECT_FALSE(modes.roiScan);
     EXPECT_TRUE(modes.zoomIn);

@@ -144,6 +144,7 @@ struct SCalculatorRecord {
     bool hasMask = true;
     // The tile whose diagram the computation cannot make; -1 for none.
     int32_t failingTile = -1;
+    SCytofluorogramFrequencies frequencies{3, 40, 20};
 };
 
 class CRecordingCalculator : public CCytofluorogramCalculator {
@@ -175,6 +176,7 @@ public:
     }
     void Compute3D() override { ++s_record.computed3D; }
     void PrepareElementImages() override { ++s_record.elementImages; }
+    SCytofluorogramFrequencies GetFrequencies() const override { return s_record.frequencies; }
 
     // An image in the store, which goes before the store does.
     static std::unique_ptr<CNDMultiDimImage> s_overlay;
@@ -518,6 +520,26 @@ TEST_F(MIVStrategyTest, AProjectionIsCachedUntilASettingItDependsOnChanges) {
     EXPECT_EQ(projection.Record().runs, runs + 1);
 }
 
+TEST_F(MIVStrategyTest, AScanBlockThatRecalculatesTakesTheImageSignatureOnce) {
+    ShowImage(8, 8, 2);
+    m_strategy->Recalculate(false);
+    // The block's check finds a change; its recalculation keeps the signature the check took.
+    m_viewer.m_busy = true;
+    m_viewer.m_recompute = true;
+    m_viewer.m_signaturesTaken = 0;
+    m_strategy->UpdateRange(CNDGenericRange({0, 0, 0}, {7, 3, 1}), kWindow);
+    EXPECT_FALSE(m_viewer.m_recompute) << "it recalculated";
+    EXPECT_EQ(m_viewer.m_signaturesTaken, 1);
+    EXPECT_EQ(m_viewer.m_context.GetImageCheckSum(), m_image->GetCheckSum(7));
+
+    // A recalculation that no check went before takes a signature of its own, and only one.
+    m_viewer.m_signaturesTaken = 0;
+    m_strategy->Recalculate(false);
+    m_strategy->Recalculate(false);
+    EXPECT_EQ(m_viewer.m_signaturesTaken, 2);
+    EXPECT_EQ(m_viewer.m_context.GetImageCheckSum(), m_image->GetCheckSum(7));
+}
+
 TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
     CToolRegistration<CNDILToolCPOrthoProjection> projection;
     struct Case {
@@ -721,6 +743,11 @@ TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOp
     EXPECT_EQ(DisplayStage().images.GetAt(5), &m_viewer.m_context.GetStage(3).images);
     EXPECT_EQ(DisplayLUT(4), &m_viewer.m_context.GetStage(3).luts);
     PaintWhole();
+    // The window's frequency range and automatic scale follow the computed counts.
+    int32_t lower = 0, upper = 0;
+    m_viewer.m_context.GetCytoFreqDataRange(lower, upper);
+    EXPECT_EQ(std::make_pair(lower, upper), std::make_pair(3, 40));
+    EXPECT_EQ(m_viewer.m_context.GetCytoFreqDataScale(), 20);
 
     // Every table the computation was lent went back to the catalogue.
     m_strategy->ReleasePanes();
@@ -769,9 +796,11 @@ TEST_F(MIVStrategyTest, TheShownMaskIsComputedFromTheSelectedFramesAndAppliedToT
     CMIVState& state = m_viewer.m_state;
     state.SetDisplayFlags(CMIVState::kFlagCyto2D);
     state.SetCytoMaskShown(true);
+    record.frequencies = {7, 9, 8};
     m_strategy->Recalculate(false);
     EXPECT_EQ(record.masksComputed, 1);
     EXPECT_EQ(record.imagesAtSetUp, 2);
+    EXPECT_EQ(m_viewer.m_context.GetCytoFreqDataScale(), 8);
     // The selected frames, the display content, then the masked content.
     const int32_t stages = m_viewer.m_context.GetStageCount();
     ASSERT_EQ(stages, 6);

@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The viewer model above the strategy: an image in the store, a colour table per channel and the
@@ -18,9 +20,21 @@ public:
     explicit CStandInViewer(QImage window) : m_window(std::move(window)) {}
 
     CNDMultiDimImage* GetImage() override { return m_image; }
+    // Takes the image's signature every time, as the image window does.
     bool NeedsRecalculation() override {
+        m_signature.reset();
+        if (m_image)
+            m_signature = Sign(*m_image);
         return m_recompute || m_context.GetStageCount() == 0 ||
-               (m_image && m_image->GetCheckSum(7) != m_context.GetImageCheckSum());
+               (m_signature && *m_signature != m_context.GetImageCheckSum());
+    }
+    uint32_t TakeImageSignature(const CNDMultiDimImage& image) override {
+        const std::optional<uint32_t> taken = std::exchange(m_signature, std::nullopt);
+        return taken && &image == m_image ? *taken : Sign(image);
+    }
+    uint32_t Sign(const CNDMultiDimImage& image) {
+        ++m_signaturesTaken;
+        return image.GetCheckSum(7);
     }
     void RefreshImageReference() override { m_recompute = false; }
     CNDLookUpTable* GetChannelLUT(int32_t channel) override {
@@ -44,6 +58,8 @@ public:
     bool m_busy = false;
     bool m_showUnderflow = false;
     bool m_recompute = false;
+    std::optional<uint32_t> m_signature;
+    int m_signaturesTaken = 0;
     QImage m_window;
     int m_windowPaints = 0;
     // What the last painter on the window changed.
