@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CFilterSetting;
 class CInstrumentSettingsMask;
 class CNDChannelAttachment;
 class CNDGenericCoordinate;
@@ -107,6 +108,9 @@ public:
     // Records the detection units the sequences used as active, and each sequence's AOTF values of its
     // run, in the description; true.
     bool CompleteLineMuxDescription(CNDImageDescription& description);
+    // The part of that for the image's own instrument setting: every detection unit the sequences used
+    // is recorded as active there, since all of them ran at once; true.
+    bool CompleteFilterSetting(CFilterSetting& filter) const;
 
     void OnMessage(CLSubscriptive* message) override;
 

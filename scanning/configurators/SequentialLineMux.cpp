@@ -142,13 +142,20 @@ bool CSequentialConfigurator::OpenLineMuxShutters() {
     return true;
 }
 
+bool CSequentialConfigurator::CompleteFilterSetting(CFilterSetting& filter) const {
+    if (!m_bIsSequential || eSequentialMode != kBetweenLines)
+        return true;
+    for (const CDetectionUnit* unit : m_usedDetectionUnits.GetUnits())
+        if (unit && !unit->IsRecordedActive(filter))
+            unit->RecordAsActive(filter);
+    return true;
+}
+
 bool CSequentialConfigurator::CompleteLineMuxDescription(CNDImageDescription& description) {
     if (!m_bIsSequential || eSequentialMode != kBetweenLines)
         return true;
     if (CFilterSetting* filter = description.GetFilterSetting())
-        for (const CDetectionUnit* unit : m_usedDetectionUnits.GetUnits())
-            if (unit && !unit->IsRecordedActive(*filter))
-                unit->RecordAsActive(*filter);
+        CompleteFilterSetting(*filter);
     if (description.GetSequenceInfoCount() != GetSequenceCount())
         return true;
     CAotfArray aotfs;

@@ -94,6 +94,21 @@ public:
         LONG framesPerOuterStep = 0;
     };
 
+    // How a sequential scan acquires its sequences: each frame, or each whole stack, once per
+    // sequence, every pass writing that sequence's channels of the image. Without multi-pass sequences
+    // there is one pass of every channel.
+    struct SPasses {
+        LONG stackPasses = 1;
+        LONG framePasses = 1;
+        bool multiPass = false;
+        LONG channelModulus = 1;
+        std::vector<LONG> sequenceChannels;
+        // The first image channel of a group (the pass of a frame plus the pass of a stack), and the
+        // channels its pass writes out of the target's channels.
+        LONG FirstChannel(LONG group) const;
+        LONG ChannelCount(LONG group, LONG targetChannels) const;
+    };
+
     static CScanND* GetInstance();
     // Ends the scanner thread and deletes the engine with the low-level scan (the process's end, and
     // tests).
@@ -185,8 +200,9 @@ private:
     void StartHardware(const std::function<void()>& signalSetUp);
     // False when the scan was aborted.
     bool RunPasses(const std::vector<SIteration>& iterations);
-    // The frames of one stage position, or of the whole scan when the stage loop is not outside.
-    bool RunFrames(const SIteration& plan, bool multiDimensional);
+    // The frames of one stage position, or of the whole scan when the stage loop is not outside, in
+    // one stack pass.
+    bool RunFrames(const SIteration& plan, bool multiDimensional, LONG stackPass);
     bool AcquireFramePass(STarget& target, LONG group);
     // Line arrival reads the current target: it changes only under the scan and target locks.
     void SetCurrentTarget(size_t index);
@@ -242,6 +258,7 @@ private:
     CNDInterScanActions m_startActions;
     std::vector<STarget> m_targets;
     size_t m_currentTarget = 0;
+    SPasses m_passes;
     // The stage loop of a series run: where it runs, its actions (one coordinate entry per target),
     // the frames between two of its moves per target, and the position it is at.
     enum class EStageLoop { kNone, kInside, kOutside };

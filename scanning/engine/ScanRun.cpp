@@ -17,6 +17,7 @@
 #include "platform/UiHooks.h"
 #include "platform/classlib/InvalidArgException.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanUIDecoupler.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -38,7 +39,38 @@ constexpr uint32_t kCopyWholeDescription =
     CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML | CNDImageDescription::kCopyTimeInfo |
     CNDImageDescription::kCopyChannelAttachment;
 
+CScanND::SPasses PlanPasses(const CSequentialConfigurator& sequential) {
+    CScanND::SPasses passes;
+    passes.multiPass = sequential.IsMultiPassSequential();
+    if (!sequential.IsSequential())
+        return passes;
+    for (LONG i = 0; i < sequential.GetSequenceCount(); ++i)
+        passes.sequenceChannels.push_back(sequential.GetSequence(i).GetChannelCount());
+    // Sequences without channels cannot scan; the modulus still must not divide by zero.
+    passes.channelModulus = std::max<LONG>(sequential.GetTotalChannelCount(), 1);
+    if (passes.multiPass && sequential.eSequentialMode == CSequentialConfigurator::kBetweenStacks)
+        passes.stackPasses = sequential.GetSequenceCount();
+    if (passes.multiPass && sequential.eSequentialMode == CSequentialConfigurator::kBetweenFrames)
+        passes.framePasses = sequential.GetSequenceCount();
+    return passes;
+}
+
+LONG ChannelsBefore(const std::vector<LONG>& sequenceChannels, LONG group) {
+    LONG sum = 0;
+    for (LONG i = 0; i < group && size_t(i) < sequenceChannels.size(); ++i)
+        sum += sequenceChannels[size_t(i)];
+    return sum;
+}
+
 } // namespace
+
+LONG CScanND::SPasses::FirstChannel(LONG group) const {
+    return ChannelsBefore(sequenceChannels, group) % channelModulus;
+}
+
+LONG CScanND::SPasses::ChannelCount(LONG group, LONG targetChannels) const {
+    return multiPass ? ChannelsBefore(sequenceChannels, group + 1) - FirstChannel(group) : targetChannels;
+}
 
 bool CScanND::RunScan() {
     m_startEvent.Wait();
@@ -172,9 +204,11 @@ void CScanND::StartHardware(const std::function<void()>& signalSetUp) {
         PublishUpdate(image, nullptr, TM_SCN_Update::kStarted, -1);
     }
     CScanLock lock;
+    m_passes = PlanPasses(m_responder->GetSequentialConfigurator());
     const LONG lineAverage = m_lowLevel->GetLineAverage();
     m_lowLevel->SetUseControllerTimer(m_responder->GetScanMode().IsT());
-    m_lowLevel->StartScan(*description, m_scanFrameCount);
+    const LONG passesPerFrame = m_passes.multiPass ? LONG(m_passes.sequenceChannels.size()) : 1;
+    m_lowLevel->StartScan(*description, passesPerFrame * m_scanFrameCount);
     m_lineAverageChanged = false;
     if (m_scanState == kContinuous && !m_properties->bLineAverageCont && lineAverage != 1) {
         m_savedLineAverage = lineAverage;
@@ -205,15 +239,24 @@ bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
                     SetCurrentTarget(position);
                     ExecuteStageActions(position);
                     plan = &iterations.at(position);
-                    std::lock_guard lock(m_progressLock);
-                    m_outerStepCount = plan->outerStepCount;
-                    m_currentOuterStep = 1;
-                } else if (m_stageLoop == EStageLoop::kInside) {
-                    m_framesUntilStageMove = m_stageFrameCounts.at(m_stageIndex);
-                    ExecuteStageActions(m_stageIndex);
                 }
-                if (!RunFrames(*plan, multiDimensional))
-                    return false;
+                for (LONG stackPass = 0; stackPass < m_passes.stackPasses && !m_stop; ++stackPass) {
+                    // Each sequence scans the whole stack again; with the stage moving between the
+                    // frames every position starts its stack anew.
+                    if (m_passes.stackPasses > 1)
+                        for (STarget& target : m_targets)
+                            target.iterator->Start();
+                    if (m_stageLoop == EStageLoop::kOutside) {
+                        std::lock_guard lock(m_progressLock);
+                        m_outerStepCount = plan->outerStepCount;
+                        m_currentOuterStep = 1;
+                    } else if (m_stageLoop == EStageLoop::kInside) {
+                        m_framesUntilStageMove = m_stageFrameCounts.at(m_stageIndex);
+                        ExecuteStageActions(m_stageIndex);
+                    }
+                    if (!RunFrames(*plan, multiDimensional, stackPass))
+                        return false;
+                }
             }
             if (m_stopAfterMode == 1 && --m_stopAfterCount <= 0) {
                 SetStopAfterScans(false, 0);
@@ -229,7 +272,7 @@ bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
     }
 }
 
-bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional) {
+bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional, LONG stackPass) {
     for (LONG frame = 0; frame < plan.frameCount && !m_stop; ++frame) {
         if (m_stageLoop == EStageLoop::kInside) {
             if (m_framesUntilStageMove == 0) {
@@ -241,8 +284,9 @@ bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional) {
             --m_framesUntilStageMove;
         }
         STarget& target = m_targets.at(m_currentTarget);
-        if (!AcquireFramePass(target, 0))
-            return false;
+        for (LONG framePass = 0; framePass < m_passes.framePasses; ++framePass)
+            if (!AcquireFramePass(target, framePass + stackPass))
+                return false;
         {
             std::lock_guard lock(m_progressLock);
             if (m_currentFrame < m_scanFrameCount)
@@ -266,20 +310,26 @@ void CScanND::SetCurrentTarget(size_t index) {
 }
 
 bool CScanND::AcquireFramePass(STarget& target, LONG group) {
-    const ULONG offset = ULONG(target.iterator->GetCurrentOffset(target.iteratorIndex));
+    const LONG first = m_passes.FirstChannel(group);
+    const LONG channels = m_passes.ChannelCount(group, target.channelCount);
+    // Sequences changed since the image was made must not write beyond its channels.
+    if (channels < 0 || first + channels > target.channelCount)
+        throw CInvalidArgException("the channels of a sequence lie outside the image");
+    const ULONG offset =
+        ULONG(target.iterator->GetCurrentOffset(target.iteratorIndex)) + target.channelStride * ULONG(first);
     CNDGenericCoordinate position;
     target.iterator->GetCurrentPosition(target.iteratorIndex, position);
     for (int32_t index = m_lowLevelDimensionCount; index < position.GetSize(); ++index)
         target.coordinate->SetAt(index, position[index]);
-    // Without sequential scanning every pass starts at the first channel.
-    target.coordinate->SetAt(2, group);
+    // The sequence's setting changes are registered at its first channel.
+    target.coordinate->SetAt(2, first);
     try {
         ExecuteActionsAtPosition();
         if (!m_stop) {
             CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
             if (analyzer)
                 analyzer->StartMeasurement(m_spectrumSeconds);
-            if (m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, target.channelCount))
+            if (m_lowLevel->AcquireImage(*target.image, offset, target.channelStride, channels))
                 target.outerPositionsAcquired =
                     target.coordinate->GetAt(target.coordinate->GetSize() - 1) + 1;
             PostFrameReady(ReadSpectrum() ? m_spectrumImage : target.image);

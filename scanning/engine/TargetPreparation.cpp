@@ -46,7 +46,8 @@ CInstrumentSettingsMask AllGroups() {
 
 // A multi-position series scans each target at its own stage point: the point's z unless the current
 // one is kept, with stage mode 4 its own stack, and its own period when each position has its cycle.
-// False when the target has no stage point.
+// Positions with their own z drop a marked stack: its moves would take every position's sections to
+// the marks instead. False when the target has no stage point.
 bool ApplyStagePoint(CScanSettingsResponder& responder, LONG stageIndex) {
     const CXYStageConfigurator& stage = responder.GetXYStageConfigurator();
     SStagePoint point;
@@ -60,6 +61,11 @@ bool ApplyStagePoint(CScanSettingsResponder& responder, LONG stageIndex) {
         responder.SetBegin(point.Begin, false);
         responder.SetEnd(point.End, false);
         responder.SetSections(point.Sections);
+    }
+    if (stage.GetStageMode() == CXYStageConfigurator::kPositionsWithZ && responder.IsBeginValid() &&
+        responder.IsEndValid()) {
+        responder.ToggleBegin();
+        responder.ToggleEnd();
     }
     if (stage.GetCyclePerPosition() && stage.GetPlacement() == CXYStageConfigurator::kLastDimension) {
         SYSTEMTIME period = CScanSettingsResponder::ToDurationRecord(point.CycleTime);

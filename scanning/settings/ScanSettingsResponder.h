@@ -509,6 +509,9 @@ public:
     bool GetExpectedScanDuration(CLTime& duration);
     // The real ranges and the settings in force after the scan.
     bool CompleteImageDescription(CNDImageDescription& description);
+    // What an image's instrument setting keeps of the devices' records: a z-galvo scan drops the
+    // stand's focus records; sequences add the detection units they used.
+    bool PrepareFilterSetting(CFilterSetting& filter) const;
     // A spectral scan over several channels becomes one wavelength axis; false, the image unchanged,
     // when it cannot be merged.
     bool MergeSpectralChannels(CNDMultiDimImage* image);

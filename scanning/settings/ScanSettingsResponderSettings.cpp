@@ -3,8 +3,11 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/FilterSetting.h"
+#include "automation/core/HighLevelXYZCalibList.h"
+#include "automation/core/ScanEnumerations.h"
 #include "automation/core/ScannerSetting.h"
 #include "devices/framework/Hardware.h"
+#include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
@@ -13,6 +16,8 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/configurators/HighLevelXYZCalibration.h"
+#include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/lowlevel/WelvarConfigurator.h"
@@ -417,6 +422,13 @@ void CScanSettingsResponder::ApplyStartUpSetting() {
 
 bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& description) {
     CheckInitialized();
+    // The scan head with zoom factors scans a field smaller or larger than the nominal one; z keeps
+    // its range, as the calibration has no factor per zoom for it.
+    SHighLevelXYZCalibFactors factors;
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    const bool calibrated = ctrl && ctrl->GetSystemType() == eLurvin1000;
+    if (calibrated)
+        m_highLevelCalibration->GetCalibList().GetFactors(GetCurrentZoom(), factors);
     for (int32_t i = 0; i < description.GetDimensionCount(); ++i) {
         CNDDimensionSingle* dimension = description.GetDimension(i);
         const uint32_t kind = m_currentMode.KindAt(i);
@@ -424,6 +436,13 @@ bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& descr
         CQuantityRange range;
         if (!dimension || !GetDimensionRange(i, kind, count, range))
             continue;
+        const double factor = kind == NDKind::X ? factors.m_dXFactor : factors.m_dYFactor;
+        // A factor of 0 or below, which a calibration file may hold, stands for no calibration.
+        if (calibrated && (kind == NDKind::X || kind == NDKind::Y) && factor > 0.0) {
+            CQuantity end = range.GetMaximum();
+            end.Set(range.InterpolateValue(1.0 / factor), end.GetUnit());
+            range = CQuantityRange(range.GetMinimum(), end);
+        }
         dimension->SetDegreeOfFreedom(CNDDegreeOfFreedom(kind));
         dimension->SetRange(range);
     }
@@ -431,12 +450,20 @@ bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& descr
         CFilterSetting captured;
         SaveFilterSettingOfAllDevices(captured, EveryGroup());
         filter->Assign(captured);
+        PrepareFilterSetting(*filter);
     }
     if (CScannerSetting* scanner = description.GetScannerSetting()) {
         scanner->KeepExperimentRecords();
         WriteSetting(*scanner);
     }
     return true;
+}
+
+bool CScanSettingsResponder::PrepareFilterSetting(CFilterSetting& filter) const {
+    // The stand's focus records belong to stacks of the focus drive.
+    if (m_zUseMode == kZUseGalvo)
+        filter.RemoveKey(L"CMicroscopeStandMicroscope");
+    return m_sequentialConfigurator->CompleteFilterSetting(filter);
 }
 
 bool CScanSettingsResponder::CaptureSetting(CFilterSetting& filter, CScannerSetting& scanner) {

@@ -1,5 +1,6 @@
 #include "imagetools/processing/core/MergingTools.h"
 
+#include "foundation/SystemUtilities.h"
 #include "imagemodel/NDDimensionArray.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -48,11 +50,70 @@ template <class Sample> Sample Load(const BYTE* at) {
     return value;
 }
 
-// Walks every sample of the source and keeps the larger of it and the target's sample at the
-// source's place in the target.
+// The bytes from the first sample to the last: all a view into a larger image may reach.
+uint64_t SpannedBytes(const CNDImageDescription& description) {
+    uint64_t last = 0;
+    for (int32_t d = 0; d < description.GetDimensionCount(); ++d) {
+        const CNDDimensionSingle& dimension = *description.GetDimension(d);
+        if (dimension.GetSize() == 0)
+            return 0;
+        last += uint64_t(dimension.GetSize() - 1) * dimension.GetStride();
+    }
+    return (last + 1) * uint64_t(description.GetBytesPerSample());
+}
+
+// A window onto part of an image's memory that moves along as the walk leaves it, so that no more than
+// the budget is mapped at a time (unless a single row needs more).
+class CMovingWindow {
+public:
+    CMovingWindow(const CNDMultiDimImage& image, KetraVessamo::EVeskMemoryFlushMode mode, uint64_t budget)
+        : m_image(image), m_mode(mode), m_budget(budget), m_total(SpannedBytes(*image.GetDescription())) {}
+
+    // The bytes from offset on, size of them mapped; null when they lie outside the image or cannot
+    // be mapped.
+    BYTE* At(uint64_t offset, uint64_t size) {
+        if (!m_access || offset < m_offset || offset + size > m_offset + m_access->GetSize()) {
+            // The view that is left is given back (and written) before the next is mapped.
+            m_access.reset();
+            const uint64_t window = CNDILToolCPMultiMerging::ClampWindow(offset, size, m_total, m_budget);
+            if (offset + window > m_total || offset + window > std::numeric_limits<ULONG>::max())
+                return nullptr;
+            m_access.reset(m_image.GetMemoryRangeAccess(ULONG(offset), ULONG(window), m_mode));
+            if (!m_access || m_access->GetSize() < size) {
+                m_access.reset();
+                return nullptr;
+            }
+            m_offset = offset;
+        }
+        return m_access->GetMemoryPtr() + (offset - m_offset);
+    }
+    uint64_t GetTotal() const { return m_total; }
+
+private:
+    const CNDMultiDimImage& m_image;
+    const KetraVessamo::EVeskMemoryFlushMode m_mode;
+    const uint64_t m_budget;
+    const uint64_t m_total;
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_access;
+    uint64_t m_offset = 0;
+};
+
+bool ClearImage(CMovingWindow& image, uint64_t budget) {
+    for (uint64_t offset = 0; offset < image.GetTotal(); offset += budget) {
+        const uint64_t size = std::min(budget, image.GetTotal() - offset);
+        BYTE* at = image.At(offset, size);
+        if (!at)
+            return false;
+        std::memset(at, 0, size_t(size));
+    }
+    return true;
+}
+
+// Walks the source row by row and keeps the larger of each sample and the target's sample at the
+// source's place in the target. The target offset counts samples.
 template <class Sample>
-bool PasteMax(const CNDImageDescription& source, const BYTE* from, uint64_t fromSize,
-              const CNDImageDescription& target, BYTE* to, uint64_t toSize, uint64_t targetOffset) {
+bool PasteMax(const CNDImageDescription& source, CMovingWindow& from, const CNDImageDescription& target,
+              CMovingWindow& to, uint64_t targetOffset) {
     const int32_t count = source.GetDimensionCount();
     std::vector<uint64_t> targetStrides(size_t(count), 0);
     for (int32_t d = 0; d < count; ++d) {
@@ -61,26 +122,37 @@ bool PasteMax(const CNDImageDescription& source, const BYTE* from, uint64_t from
             return false;
         targetStrides[size_t(d)] = target.GetDimension(t)->GetStride();
     }
+    const uint64_t width = source.GetDimension(0)->GetSize();
+    const uint64_t sourceStep = source.GetDimension(0)->GetStride();
+    const uint64_t targetStep = targetStrides[0];
+    if (width == 0)
+        return false;
+    const auto rowBytes = [width](uint64_t step) { return ((width - 1) * step + 1) * sizeof(Sample); };
     std::vector<uint32_t> at(size_t(count), 0);
     for (;;) {
         uint64_t sourceIndex = 0;
         uint64_t targetIndex = targetOffset;
-        for (int32_t d = 0; d < count; ++d) {
+        for (int32_t d = 1; d < count; ++d) {
             sourceIndex += uint64_t(at[size_t(d)]) * source.GetDimension(d)->GetStride();
             targetIndex += uint64_t(at[size_t(d)]) * targetStrides[size_t(d)];
         }
-        if ((sourceIndex + 1) * sizeof(Sample) > fromSize || (targetIndex + 1) * sizeof(Sample) > toSize)
+        const BYTE* row = from.At(sourceIndex * sizeof(Sample), rowBytes(sourceStep));
+        BYTE* into = to.At(targetIndex * sizeof(Sample), rowBytes(targetStep));
+        if (!row || !into)
             return false;
-        const Sample value = Load<Sample>(from + sourceIndex * sizeof(Sample));
-        if (value > Load<Sample>(to + targetIndex * sizeof(Sample)))
-            std::memcpy(to + targetIndex * sizeof(Sample), &value, sizeof(Sample));
-        int32_t d = 0;
+        for (uint64_t x = 0; x < width; ++x) {
+            const Sample value = Load<Sample>(row + x * sourceStep * sizeof(Sample));
+            BYTE* sample = into + x * targetStep * sizeof(Sample);
+            if (value > Load<Sample>(sample))
+                std::memcpy(sample, &value, sizeof(Sample));
+        }
+        int32_t d = 1;
         for (; d < count; ++d) {
             if (++at[size_t(d)] < source.GetDimension(d)->GetSize())
                 break;
             at[size_t(d)] = 0;
         }
-        if (d == count)
+        if (d >= count)
             return true;
     }
 }
@@ -135,6 +207,15 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPMultiMerging::CreateTargetDescri
     return target;
 }
 
+uint64_t CNDILToolCPMultiMerging::ClampWindow(uint64_t offset, uint64_t needed, uint64_t total,
+                                              uint64_t budget) {
+    if (needed >= budget)
+        return needed;
+    if (offset + budget <= total)
+        return budget;
+    return std::max(total - std::min(offset, total), needed);
+}
+
 bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
     if (!CheckParameters())
         return false;
@@ -144,17 +225,22 @@ bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
     const int32_t bytes = (description->GetBitsPerSample() + 7) / 8;
     if (bytes != 1 && bytes != 2)
         return false;
+    // A third of the free memory, mapped a window at a time, so that images larger than the memory
+    // still merge.
+    const double third =
+        std::min(GetAvailablePhysicalMemory() / 3, double(std::numeric_limits<uint32_t>::max()));
+    m_memoryBudget = std::min(uint32_t(third), m_memoryBudgetLimit);
+    if (uint64_t(m_memoryBudget) < uint64_t(description->GetDimension(0)->GetSize()) * uint64_t(bytes))
+        return false;
     auto merged = std::make_unique<CNDMultiDimImage>();
     merged->SetDescription(*description);
     if (!merged->CreateData())
         return false;
     const CNDImageDescription& target = *merged->GetDescription();
     {
-        const VeskHeld<KetraVessamo::CVeskMemoryAccess> to(
-            merged->GetDataPointer(KetraVessamo::VeskFlushSync));
-        if (!to)
+        CMovingWindow to(*merged, KetraVessamo::VeskFlushSync, m_memoryBudget);
+        if (!ClearImage(to, m_memoryBudget))
             return false;
-        std::memset(to->GetMemoryPtr(), 0, to->GetSize());
         const std::vector<Offsets> offsets = NonNegative(m_description.offsets);
         const CNDImageCollection& source = *GetSource();
         for (int32_t i = 0; i < source.GetCount(); ++i) {
@@ -168,16 +254,10 @@ bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
                     return false;
                 offset += uint64_t(shift) * target.GetDimension(d)->GetStride();
             }
-            const VeskHeld<KetraVessamo::CVeskMemoryAccess> from(
-                image->GetDataPointer(KetraVessamo::VeskFlushNone));
-            if (!from)
-                return false;
+            CMovingWindow from(*image, KetraVessamo::VeskFlushNone, m_memoryBudget);
             const CNDImageDescription& layout = *image->GetDescription();
-            const bool pasted = bytes == 1
-                                    ? PasteMax<uint8_t>(layout, from->GetMemoryPtr(), from->GetSize(), target,
-                                                        to->GetMemoryPtr(), to->GetSize(), offset)
-                                    : PasteMax<uint16_t>(layout, from->GetMemoryPtr(), from->GetSize(),
-                                                         target, to->GetMemoryPtr(), to->GetSize(), offset);
+            const bool pasted = bytes == 1 ? PasteMax<uint8_t>(layout, from, target, to, offset)
+                                           : PasteMax<uint16_t>(layout, from, target, to, offset);
             if (!pasted)
                 return false;
         }

@@ -6,6 +6,7 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,9 +33,19 @@ public:
 
     // At least two sources of one sample kind and depth, with one offset record each.
     bool CheckParameters() override;
-    // Samples of 8 to 16 bits; false, with no target image, otherwise or when a source does not fit.
+    // Samples of 8 to 16 bits; false, with no target image, otherwise, when a source does not fit, or
+    // when the memory budget does not hold one row of the result.
     bool Run(int32_t targetMode) override;
+    // The bytes a run maps of an image at a time: a third of the free memory, at most the limit.
+    uint32_t GetMemoryBudget() const { return m_memoryBudget; }
+    void SetMemoryBudgetLimit(uint32_t bytes) { m_memoryBudgetLimit = bytes; }
+    // The bytes to map from offset on: the budget unless a row needs more or the image ends sooner.
+    static uint64_t ClampWindow(uint64_t offset, uint64_t needed, uint64_t total, uint64_t budget);
     // The first source's description, each dimension as far as the sources reach along its kind, with
     // the range given for the kind; null when a source lacks a kind of the first.
     std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
+
+private:
+    uint32_t m_memoryBudget = 0;
+    uint32_t m_memoryBudgetLimit = std::numeric_limits<uint32_t>::max();
 };

@@ -2,7 +2,9 @@
 
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
-
+#include "foundation/QuantityRange.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageDescription.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -72,6 +74,30 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
+    // Whether the spans of x and y of a completed image over those the scan settings give are as
+    // expected, with the current zoom calibrated by x factor 2 and y factor 4.
+    static void ExpectCompletedSpanRatios(const std::vector<double>& expected) {
+        CScanSettingsResponder& responder = CScanND::GetInstance()->GetResponder();
+        responder.SetScanMode(L"xyt", true);
+        CHighLevelXYZCalibList table = Calibration().GetCalibList();
+        const SHighLevelXYZCalibFactors factors{responder.GetCurrentZoom(), 2.0, 4.0};
+        if (!table.SetFactors(factors))
+            table.Add(factors);
+        Calibration().SetCalibList(table);
+        CNDImageDescription description;
+        responder.BuildImageDescription(description);
+        EXPECT_TRUE(responder.CompleteImageDescription(description));
+        for (const int32_t d : {0, 1}) {
+            LONG count = 0;
+            CQuantityRange range;
+            responder.GetDimensionRange(d, responder.GetScanMode().KindAt(d), count, range);
+            const CQuantityRange completed = description.GetDimension(d)->GetRange();
+            EXPECT_EQ(completed.GetMinimum(), range.GetMinimum()) << d;
+            EXPECT_NEAR(completed.GetSpan().GetValue() / range.GetSpan().GetValue(), expected.at(size_t(d)),
+                        1e-12)
+                << d;
+        }
+    }
     static const std::vector<double> kZoomSteps;
 };
 
@@ -117,10 +143,18 @@ TEST_F(HighLevelXYZCalibrationTest, AFileOfTheSameZoomStepsReplacesTheFactorsAnd
     EXPECT_EQ(factors.m_dXFactor, 1.5);
 }
 
+TEST_F(HighLevelXYZCalibrationTest, TheCompletedImageSpansTheFieldTheZoomFactorsGive) {
+    ExpectCompletedSpanRatios({0.5, 0.25});
+}
+
 class OtherScanHeadCalibrationTest : public HighLevelXYZCalibrationTest {
 protected:
     LONG SystemType() const override { return 100; }
 };
+
+TEST_F(OtherScanHeadCalibrationTest, TheCompletedImageOfAnotherScanHeadSpansTheNominalField) {
+    ExpectCompletedSpanRatios({1.0, 1.0});
+}
 
 TEST_F(OtherScanHeadCalibrationTest, OtherScanHeadsHaveNoCalibration) {
     WriteFile(kZoomSteps);

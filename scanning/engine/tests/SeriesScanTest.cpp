@@ -10,8 +10,11 @@
 #include "drivers/optics/DrvStageControllerSimulator.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDTimeInfo.h"
+#include "jobs/scancore/ISAChangeSetting.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "scanning/configurators/SequentialConfigurator.h"
+#include "scanning/core/ScannerSettingValues.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/XYStageConfigurator.h"
@@ -212,6 +215,109 @@ TEST_F(SeriesScanTest, AStackVisitsEverySectionAndReturnsToTheMiddle) {
     EXPECT_EQ(z->GetPosition(), 1500);
 }
 
+// Sequential series on the simulated instrument: two sequences, "one" of channel 1 and "two" of
+// channels 1 and 2, switched between frames or between stacks.
+struct SSequentialCase {
+    LONG mode;
+    const wchar_t* scanMode;
+    // The switches to each sequence and the frames taken, in order.
+    std::vector<std::string> course;
+};
+
+class SequentialSeriesTest : public SeriesScanTest, public ::testing::WithParamInterface<SSequentialCase> {
+protected:
+    // The instrument's setting of the moment with the sequence's channels.
+    void AddSequence(const wchar_t* name, LONG channelMask, LONG channels) {
+        SSequenceInfo sequence;
+        sequence.name = name;
+        Responder().CaptureSetting(sequence.filterSetting, sequence.scannerSetting);
+        for (const wchar_t* identifier : {L"dwLogiChMask", L"nChannels"})
+            sequence.scannerSetting.RemoveRecord(identifier);
+        scanner_setting_values::Add(sequence.scannerSetting, L"dwLogiChMask", L"", CLVariant(channelMask));
+        scanner_setting_values::Add(sequence.scannerSetting, L"nChannels", L"", CLVariant(channels));
+        ASSERT_TRUE(Responder().GetSequentialConfigurator().AddSequenceFromSettings(sequence));
+    }
+    void Note(const std::string& entry) {
+        std::lock_guard guard(m_lock);
+        m_course.push_back(entry);
+    }
+    std::vector<std::string> Course() const {
+        std::lock_guard guard(m_lock);
+        return m_course;
+    }
+
+    CMessageLog log;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_course;
+};
+
+// Whether a channel plane of 64 x 64 holds the simulator's frame, forward or end to end, with the mark
+// the simulator gives the pass's channel of that number.
+bool PlaneHoldsFrame(const std::vector<BYTE>& samples, size_t plane, size_t passChannel) {
+    constexpr size_t kSide = 64;
+    for (const bool mirrored : {false, true}) {
+        bool matches = true;
+        for (size_t y = 0; y < kSide && matches; ++y)
+            for (size_t x = 0; x < kSide && matches; ++x) {
+                const size_t px = mirrored ? kSide - 1 - x : x;
+                const size_t py = mirrored ? kSide - 1 - y : y;
+                matches = samples.at((plane * kSide + y) * kSide + x) ==
+                          BYTE(((px + py) % 256) | (5 * passChannel));
+            }
+        if (matches)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(SequentialSeriesTest, EachSequenceScansItsOwnPassIntoItsOwnChannels) {
+    const SSequentialCase& c = GetParam();
+    Responder().SetZUseMode(CScanSettingsResponder::kZUseGalvo);
+    Responder().SetScanMode(c.scanMode, true);
+    ASSERT_EQ(Responder().GetScanMode().m_name, c.scanMode);
+    Responder().SetBegin(1000, true);
+    Responder().SetEnd(2000, true);
+    Responder().SetSections(2);
+    SetPeriod(0.0, 2);
+    AddSequence(L"one", 0x1, 1);
+    AddSequence(L"two", 0x3, 2);
+    CSequentialConfigurator& sequential = Responder().GetSequentialConfigurator();
+    sequential.SetSequentialMode(c.mode);
+    sequential.SetSequential(true);
+    log.Record<TM_SCN_IPSNameChanged>([this](TM_SCN_IPSNameChanged& message) {
+        Note(message.GetName().ToUtf8());
+        return std::string();
+    });
+    frameGrabber->onAcquire = [this] { Note("frame"); };
+    StartSeries(false);
+    FinishSeries();
+    frameGrabber->onAcquire = nullptr;
+
+    EXPECT_EQ(Course(), c.course);
+    const CNDImageDescription& description = *image->GetDescription();
+    ASSERT_EQ(description.GetDimension(2)->GetSize(), 3u);
+    // Each pass writes from the first channel of its sequence on, as its own channels 0 and 1.
+    const std::vector<BYTE> samples = Samples(*image);
+    for (const size_t frame : {0, 1}) {
+        EXPECT_TRUE(PlaneHoldsFrame(samples, frame * 3, 0)) << frame;
+        EXPECT_TRUE(PlaneHoldsFrame(samples, frame * 3 + 1, 0)) << frame;
+        EXPECT_TRUE(PlaneHoldsFrame(samples, frame * 3 + 2, 1)) << frame;
+    }
+    for (const auto& box : boxes.Shown())
+        ADD_FAILURE() << CString(box.text.c_str()).ToUtf8();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SequentialSeriesTest,
+    ::testing::Values(SSequentialCase{CSequentialConfigurator::kBetweenFrames,
+                                      L"xyt",
+                                      {"one", "frame", "two", "frame", "one", "frame", "two", "frame"}},
+                      SSequentialCase{CSequentialConfigurator::kBetweenStacks,
+                                      L"xyz",
+                                      {"one", "frame", "frame", "two", "frame", "frame"}}));
+
 // Series over several positions of an XY stage on the stage controller simulator, one target image per
 // position.
 class StageSeriesScanTest : public SeriesScanTest {
@@ -359,6 +465,22 @@ TEST_F(StageSeriesScanTest, EachPositionScansItsOwnStack) {
     FinishSeries();
     EXPECT_EQ(Visits(), (std::vector<std::string>{"0 z1000", "0 z2000", "1 z500", "1 z1000", "1 z1500"}));
     EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {3u, 3}}));
+}
+
+TEST_F(StageSeriesScanTest, PositionsWithTheirOwnZScanEverySectionThereAndDropTheMarkedStack) {
+    UseMode(L"xyz", CXYStageConfigurator::kLastDimension, CXYStageConfigurator::kPositionsWithZ);
+    UseStack(1000, 2000, 2);
+    for (const LONG z : {1200, 1800}) {
+        SStagePoint point = NextPoint();
+        point.PosZNonStage = z;
+        AddPoint(point);
+    }
+    StartSeries(false);
+    FinishSeries();
+    EXPECT_EQ(Visits(), (std::vector<std::string>{"0 z1200", "0 z1200", "1 z1800", "1 z1800"}));
+    EXPECT_FALSE(Responder().IsBeginValid());
+    EXPECT_FALSE(Responder().IsEndValid());
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<uint32_t, int32_t>>{{2u, 2}, {2u, 2}}));
 }
 
 TEST_F(StageSeriesScanTest, EachPositionWithItsOwnCycleRunsItsOwnTimePoints) {

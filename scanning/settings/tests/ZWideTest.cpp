@@ -1,5 +1,7 @@
 #include "scanning/settings/ScanSettingsResponder.h"
 
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -106,6 +108,23 @@ TEST_P(ZWideTest, AStandChangeBringsTheZUseModeAndTheScanModeInLine) {
     responder.UpdateMicroscopeStand();
     EXPECT_EQ(responder.GetZUseMode(), CScanSettingsResponder::kZUseWide);
     EXPECT_FALSE(responder.IsBeginValid());
+}
+
+TEST_P(ZWideTest, OnlyAZGalvoImageLeavesOutTheStandsFocusRecord) {
+    const std::vector<LONG> modes = Offered(Responder());
+    ASSERT_FALSE(modes.empty());
+    for (const LONG mode : modes) {
+        Responder().SetZUseMode(mode);
+        CFilterSetting filter;
+        CScannerSetting scanner;
+        Responder().CaptureSetting(filter, scanner);
+        ASSERT_EQ(filter.FindRecords(L"CMicroscopeStandMicroscope").size(), 1u) << mode;
+        const size_t records = filter.size();
+        EXPECT_TRUE(Responder().PrepareFilterSetting(filter));
+        const bool galvo = mode == CScanSettingsResponder::kZUseGalvo;
+        EXPECT_EQ(filter.FindRecords(L"CMicroscopeStandMicroscope").size(), galvo ? 0u : 1u) << mode;
+        EXPECT_EQ(filter.size(), galvo ? records - 1 : records) << mode;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ZWideTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {

@@ -80,6 +80,27 @@ TEST_F(MergingToolsTest, OverlappingSamplesKeepTheLargerAndOffsetsBelowZeroMoveE
     EXPECT_EQ(Read<uint16_t>(*merged), (std::vector<uint16_t>{1001, 1003, 1005, 1007, 1002, 1003}));
 }
 
+TEST_F(MergingToolsTest, ASmallMemoryBudgetMergesWindowByWindowAlikeAndLessThanARowMergesNothing) {
+    const auto first = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 2, 16);
+    const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 2, 16);
+    WriteSamples<uint16_t>(*first, [](size_t i) { return 1000 + 3 * i; });
+    WriteSamples<uint16_t>(*second, [](size_t i) { return 1010 + 2 * i; });
+    const std::vector<std::map<uint32_t, int32_t>> offsets{{}, {{NDKind::X, 1}, {NDKind::Z, 1}}};
+    const CNDMultiDimImage* whole = Merge({first.get(), second.get()}, offsets);
+    ASSERT_NE(whole, nullptr);
+    const std::vector<uint16_t> expected = Read<uint16_t>(*whole);
+    // A row of the result is 5 samples of 2 bytes; 14 bytes cut windows across rows.
+    for (const uint32_t budget : {10u, 14u, 64u}) {
+        m_tool.SetMemoryBudgetLimit(budget);
+        const CNDMultiDimImage* merged = Merge({first.get(), second.get()}, offsets);
+        ASSERT_NE(merged, nullptr) << budget;
+        EXPECT_EQ(m_tool.GetMemoryBudget(), budget);
+        EXPECT_EQ(Read<uint16_t>(*merged), expected) << budget;
+    }
+    m_tool.SetMemoryBudgetLimit(9);
+    EXPECT_EQ(Merge({first.get(), second.get()}, offsets), nullptr);
+}
+
 TEST_F(MergingToolsTest, SourcesThatCannotBeMergedGiveNoImage) {
     const auto bytes = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 8);
     const auto words = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 2, 16);
