@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -167,9 +168,9 @@ private:
     SIZE m_size{0, 0};
 };
 
-// While the workspace is customised, a left press anywhere in the frame picks up the element under it;
-// the element follows the mouse, with the containers showing where it would land, until the release
-// drops it there.
+// While the workspace is customised, a left press anywhere in the frame picks up the button (or the bar)
+// under it; it follows the mouse, with the containers showing where it would land, until the release
+// drops it there. Escape, or a release outside the frame, puts it back.
 class CFrameMain::CustomizeDrag : public QObject {
 public:
     explicit CustomizeDrag(CFrameMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
@@ -184,8 +185,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         CDescriptorSurface* surface = m_frame.m_surface.get();
         const auto type = event->type();
-        if (surface == nullptr || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-                                   type != QEvent::MouseButtonRelease))
+        if (surface == nullptr)
+            return false;
+        if (type == QEvent::KeyPress && m_bDragging) {
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return false;
+            EndCursor();
+            surface->CancelDrag();
+            return true;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->globalPosition().toPoint();
@@ -209,11 +219,10 @@ protected:
         }
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             EndCursor();
-            if (dragged != nullptr)
-                surface->DropAtPoint(at.x(), at.y(), *dragged);
-            // The element went where it was dropped: nothing is offered back.
-            surface->DropElement(nullptr);
-            surface->EndDragOver();
+            if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
+                surface->DropDraggedElementAt({at.x(), at.y()});
+            else
+                surface->CancelDrag();
             m_frame.RecalcLayout();
         }
         return true;
@@ -633,8 +642,10 @@ void CFrameMain::SetDockingLayout(bool loaded) {
 void CFrameMain::ResetExperimentOverview() {
     if (!m_surface || m_surface->FindMenuViewDescriptor() == nullptr)
         return;
-    if (auto* overview = m_surface->FindDocumentTreeDescriptor())
+    if (auto* overview = m_surface->FindDocumentTreeDescriptor()) {
         overview->SetControlSettings(1, 2, 3);
+        overview->SetApplicationManager(m_applicationManager.get());
+    }
 }
 
 int CFrameMain::GetStartProfileChoice() const {

@@ -172,7 +172,8 @@ public:
     static constexpr UINT kSmallDrag = 36192, kLargeDrag = 36193;
     static UINT DragCode(const CDescriptorButtonBar& element);
 
-    // Picks up the element under the point (screen coordinates); null when there is none.
+    // Picks up the element under the point (screen coordinates): the button there, or the bar where no
+    // button is; null when there is none.
     CDescriptorButtonBar* HitTestElement(int x, int y);
     // Every container and user bar shows whether the element dragged to the point would land in it.
     void DragOver(UINT sizeCode, POINT screen);
@@ -182,6 +183,12 @@ public:
     bool DropAtPoint(int x, int y, const CDescriptorButtonBar& element);
     void DropElement(const CDescriptorButtonBar* element);
     void DropDraggedElement();
+    // Drops the picked-up element at the point: into the user bar or container there, else into a new
+    // user bar made there; then it leaves the bar it was picked up from, which goes when the whole bar
+    // was taken. False, with every bar as it was, over that bar itself or when the new bar is cancelled.
+    bool DropDraggedElementAt(POINT screen);
+    // The picked-up element goes nowhere and every bar keeps its buttons.
+    void CancelDrag();
     bool RemoveElement(const CDescriptorButtonBar& element);
     // Docking positions: 0 the tool-bar view, 1 the menu view, 2 + 2i the bottom and 3 + 2i the left
     // strip of viewer i; anything else floats.
@@ -208,10 +215,17 @@ private:
     std::vector<CButtonContainer*> Containers() const;
     void RearrangeDocked();
     ButtonBarList& BarList();
+    // The bar the dragged element was picked up from, and the container holding it (null for a user
+    // bar); a null bar when it has gone since.
+    std::pair<CDescriptorButtonBar*, CButtonContainer*> DragSource() const;
+    void RemoveDraggedFromSource();
 
     CUISupportFrame* m_frame;
     CButtonBarHidePool m_hidePool;
     std::unique_ptr<CDescriptorButtonBar> m_dragged;
+    const CDescriptorButtonBar* m_dragSource = nullptr;
+    int m_dragSourceId = 0;
+    bool m_bDragWholeBar = false;
     bool m_bCustomize = false;
     std::vector<CDescriptorBaseClass*> m_descriptors;
     const DescriptorList* m_viewerList = nullptr;

@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -441,6 +442,64 @@ TEST_F(FrameMainTest, WhileCustomisingAPressPicksUpTheBarAndTheReleaseDropsItInt
     surface->SetCustomizeMode(false);
     send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
     EXPECT_FALSE(frame->IsDraggingElement());
+}
+
+TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnlessTheDragIsCancelled) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    own->AddButton({35010, L"Open", {}});
+    own->AddButton({35023, L"Save", {}});
+    surface->SetCustomizeMode(true);
+    CDescriptorButtonBar* acquire = surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId);
+    auto ids = [](const CDescriptorButtonBar& bar) {
+        std::vector<UINT> found;
+        for (const SBarButton& button : bar.GetButtons())
+            found.push_back(button.id);
+        return found;
+    };
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    auto saveButton = [own] {
+        QWidget* face = own->GetFrame()->findChildren<QAbstractButton*>().at(1);
+        return face->mapToGlobal(face->rect().center());
+    };
+    const QPoint overAcquire = acquire->GetFrame()->mapToGlobal(QPoint(20, 5));
+
+    // Escape puts the button back, and so does a release outside the frame.
+    for (const bool escape : {true, false}) {
+        mouse(own->GetFrame(), QEvent::MouseButtonPress, saveButton());
+        ASSERT_TRUE(frame->IsDraggingElement());
+        mouse(frame.get(), QEvent::MouseMove, overAcquire);
+        EXPECT_TRUE(surface->FindToolBarViewDescriptor()->IsDragOver());
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(frame.get(), &key);
+        } else {
+            mouse(frame.get(), QEvent::MouseButtonRelease, frame->mapToGlobal(QPoint(-40, -40)));
+        }
+        EXPECT_FALSE(frame->IsDraggingElement()) << escape;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << escape;
+        EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver()) << escape;
+        EXPECT_EQ(ids(*own), (std::vector<UINT>{35010, 35023})) << escape;
+        EXPECT_EQ(ids(*acquire), std::vector<UINT>{CFrameMain::kCommandScanSingle}) << escape;
+    }
+
+    mouse(own->GetFrame(), QEvent::MouseButtonPress, saveButton());
+    mouse(frame.get(), QEvent::MouseMove, overAcquire);
+    mouse(frame.get(), QEvent::MouseButtonRelease, overAcquire);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(ids(*acquire), (std::vector<UINT>{CFrameMain::kCommandScanSingle, 35023}));
+    EXPECT_EQ(ids(*own), std::vector<UINT>{35010});
+    // Both bars' windows show what they hold now.
+    EXPECT_EQ(acquire->GetFrame()->findChildren<QAbstractButton*>().size(), 2);
+    EXPECT_EQ(own->GetFrame()->findChildren<QAbstractButton*>().size(), 1);
 }
 
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
