@@ -347,8 +347,15 @@ void CFrameMain::CreateStatusBars() {
 
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    m_closeEntry = file->addAction(QStringLiteral("Close"));
+    m_closeAllEntry = file->addAction(QStringLiteral("Close All"));
+    connect(m_closeEntry, &QAction::triggered, this, [this] { OnCommand(kCommandClose); });
+    connect(m_closeAllEntry, &QAction::triggered, this, [this] { OnCommand(kCommandCloseAll); });
     InsertRecentFilesMenu(*file);
-    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        UpdateCloseEntries();
+        FillRecentFilesMenu();
+    });
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
@@ -357,6 +364,19 @@ void CFrameMain::CreateMenus() {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
     });
+}
+
+void CFrameMain::UpdateCloseEntries() {
+    m_closeEntry->setEnabled(GetActiveDocumentFrame() != nullptr);
+    m_closeAllEntry->setEnabled(m_surface && m_surface->HasViewers());
+}
+
+QWidget* CFrameMain::GetActiveDocumentFrame() const {
+    return m_surface ? m_surface->GetActiveViewerWindow() : nullptr;
+}
+
+bool CFrameMain::CloseAllDocuments() {
+    return m_surface && m_surface->CloseAllDocuments();
 }
 
 void CFrameMain::InsertRecentFilesMenu(QMenu& file) {
@@ -405,6 +425,15 @@ void CFrameMain::OnCommand(UINT id) {
     try {
         if (id >= kFirstRecentFileId && id < kFirstRecentFileId + kRecentFileEntries) {
             OpenRecentFile(int(id - kFirstRecentFileId));
+            return;
+        }
+        if (id == kCommandClose) {
+            if (m_surface)
+                m_surface->CloseActiveDocument();
+            return;
+        }
+        if (id == kCommandCloseAll) {
+            CloseAllDocuments();
             return;
         }
         if (id == kCommandScanSingle) {

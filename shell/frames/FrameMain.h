@@ -23,6 +23,7 @@ class CSurfaceData;
 class CWindowManager;
 class CWindowArrangementSource;
 class CWndBackground;
+class QAction;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -36,6 +37,9 @@ public:
     // The notices of the application manager's navigation and of the menu view's control.
     static constexpr UINT kApplicationNavigationId = 35262;
     static constexpr UINT kMenuViewControlId = 35200;
+    // The File menu's Close and Close All.
+    static constexpr UINT kCommandClose = 37130;
+    static constexpr UINT kCommandCloseAll = 37051;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -98,6 +102,11 @@ public:
 
     // The orderly close; false when the application stays open.
     bool OnClose();
+    // The frame of the active view's document; null without a workspace or an active view.
+    QWidget* GetActiveDocumentFrame() const;
+    // Every document window closes as it closes by itself (asking to save a changed document, refused
+    // while a scan or a macro runs); false as soon as one stays open.
+    bool CloseAllDocuments();
 
     // The cursor of an element dragged while customising (the program's cursor 147).
     static QCursor ElementDragCursor();
@@ -147,6 +156,8 @@ private:
     void CreateStatusBars();
     void CreateMenus();
     void InsertRecentFilesMenu(QMenu& file);
+    // Close needs an active document, Close All a document window.
+    void UpdateCloseEntries();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -169,6 +180,8 @@ private:
     QToolBar* m_toolBarDock = nullptr;
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
+    QAction* m_closeEntry = nullptr;
+    QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;

@@ -3,7 +3,10 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/EventManagerFace.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
@@ -19,6 +22,7 @@
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
@@ -500,6 +504,95 @@ TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnles
     // Both bars' windows show what they hold now.
     EXPECT_EQ(acquire->GetFrame()->findChildren<QAbstractButton*>().size(), 2);
     EXPECT_EQ(own->GetFrame()->findChildren<QAbstractButton*>().size(), 1);
+}
+
+// Open documents: each window's model, of which the first is the active view; a closed window's
+// document goes and the next becomes active, unless the window is told to stay.
+class Documents : public CMirellApplicationFace {
+public:
+    class Viewer : public CModel, public CModelImageViewerFace {
+    public:
+        CNDAImage* GetImage() override { return nullptr; }
+        CModel* GetDocument() override { return nullptr; }
+    };
+    class Window : public QWidget, public CDocumentFrameFace {
+    public:
+        Window(Documents& documents, CModel* model) : m_documents(documents), m_model(model) {}
+        bool CloseWithConfirmation() override {
+            m_documents.asked.push_back(m_model);
+            if (m_documents.staying == m_model)
+                return false;
+            std::erase(m_documents.open, m_model);
+            return true;
+        }
+
+    private:
+        Documents& m_documents;
+        CModel* m_model;
+    };
+
+    explicit Documents(int count) : viewers(size_t(count)) {
+        for (Viewer& viewer : viewers)
+            open.push_back(&viewer);
+        Set(this);
+        m_creator =
+            CDescriptorMirellViewer::SetFrameCreator([this](CDescriptorMirellViewer& descriptor) -> QWidget* {
+                return new Window(*this, descriptor.GetModel());
+            });
+    }
+    ~Documents() {
+        CDescriptorMirellViewer::SetFrameCreator(m_creator);
+        Set(nullptr);
+    }
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override {}
+    CModel* GetActiveView() const override { return open.empty() ? nullptr : open.front(); }
+
+    std::vector<Viewer> viewers;
+    std::vector<CModel*> open, asked;
+    CModel* staying = nullptr;
+
+private:
+    CDescriptorMirellViewer::FrameCreator m_creator;
+};
+
+TEST_F(FrameMainTest, TheFileMenuClosesTheActiveOrEveryDocumentUntilOneStays) {
+    auto frame = CreatedFrame();
+    Documents documents(3);
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    auto entry = [file](const char* text) {
+        for (QAction* action : file->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    auto openMenu = [file] { QMetaObject::invokeMethod(file, "aboutToShow"); };
+    ASSERT_NE(entry("Close"), nullptr);
+    ASSERT_NE(entry("Close All"), nullptr);
+    openMenu();
+    EXPECT_FALSE(entry("Close")->isEnabled());
+    EXPECT_FALSE(entry("Close All")->isEnabled());
+
+    for (Documents::Viewer& viewer : documents.viewers)
+        frame->GetDescriptorSurface()->OnNewModel(&viewer);
+    openMenu();
+    EXPECT_TRUE(entry("Close")->isEnabled());
+    EXPECT_TRUE(entry("Close All")->isEnabled());
+    EXPECT_EQ(frame->GetActiveDocumentFrame(), frame->GetDescriptorSurface()->GetActiveViewerWindow());
+    ASSERT_NE(frame->GetActiveDocumentFrame(), nullptr);
+
+    entry("Close")->trigger();
+    EXPECT_EQ(documents.asked, std::vector<CModel*>{&documents.viewers[0]});
+    // The third stays: Close All stops there.
+    documents.staying = &documents.viewers[2];
+    EXPECT_FALSE(frame->CloseAllDocuments());
+    EXPECT_EQ(documents.open, std::vector<CModel*>{&documents.viewers[2]});
+    documents.staying = nullptr;
+    entry("Close All")->trigger();
+    EXPECT_TRUE(documents.open.empty());
+    EXPECT_EQ(documents.asked.size(), 4u);
+    openMenu();
+    EXPECT_FALSE(entry("Close")->isEnabled());
 }
 
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
