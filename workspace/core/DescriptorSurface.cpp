@@ -43,6 +43,12 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
         AddDescriptor(panel.get());
     SetPanelDescriptorList(&m_panels);
     SetViewerDescriptorList(&m_viewers);
+    // The overview's lower pane follows the menu's page.
+    FindMenuViewDescriptor()->SetPageListener([this](int page) {
+        if (CDescriptorDocumentTreeView* overview = FindDocumentTreeDescriptor())
+            if (CDescriptorDockTab* tab = overview->GetDockTab())
+                tab->SelectPage(page);
+    });
 }
 
 CDescriptorSurface::~CDescriptorSurface() {

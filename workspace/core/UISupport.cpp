@@ -170,6 +170,14 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
         m_pages[size_t(m_current)] = ReleaseSavedBars();
 }
 
+void CDescriptorMirellMenuView::SelectPage(int index) {
+    if (index == m_current || index < 0 || index >= int(m_pages.size()) || m_removed[size_t(index)])
+        return;
+    ShowPage(index);
+    if (m_pageListener)
+        m_pageListener(index);
+}
+
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());

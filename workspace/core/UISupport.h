@@ -8,6 +8,7 @@
 #include "platform/classlib/Archive.h"
 #include "workspace/core/ButtonBar.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,11 @@ public:
     // Takes the entry at the position among those offered out of the view; the next one offered is shown
     // when it was the shown one. Nothing when there is none.
     void RemoveEntry(int position);
+    // The user chose the page (its index among all pages): it is shown and the listener told. Nothing
+    // for the shown page, a page that does not exist or one taken out of the view.
+    void SelectPage(int index);
+    using PageListener = std::function<void(int page)>;
+    void SetPageListener(PageListener listener) { m_pageListener = std::move(listener); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 5; reads versions 1 to 5. A record of exactly five pages gets a sixth, empty one.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
@@ -122,6 +128,7 @@ private:
     int m_current = 0;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
+    PageListener m_pageListener;
 };
 
 using DescriptorList = std::vector<std::unique_ptr<CDescriptorBaseClass>>;

@@ -114,6 +114,31 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
     EXPECT_EQ(tab.GetCurrentPage(), 5);
 }
 
+TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
+    CApp_ApplicationManager manager(nullptr);
+    CSurfaceData surfaceData;
+    CDescriptorSurface surface(&surfaceData);
+    CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
+    overview.SetControlSettings(1, 2, 3);
+    overview.SetApplicationManager(&manager);
+    overview.Create(window.get());
+    CDescriptorMirellMenuView& menu = *surface.FindMenuViewDescriptor();
+    CDescriptorDockTab& overviewTab = *overview.GetDockTab();
+
+    menu.SelectPage(3);
+    EXPECT_EQ(menu.GetCurrentPage(), 3);
+    EXPECT_FALSE(overviewTab.IsOptionsShown());
+    // A page taken out of the view, or none at all, changes nothing.
+    menu.RemoveEntry(0);
+    for (int page : {0, 9, -1}) {
+        menu.SelectPage(page);
+        EXPECT_EQ(overviewTab.GetCurrentPage(), 3) << page;
+    }
+    menu.SelectPage(4);
+    EXPECT_TRUE(overviewTab.IsOptionsShown());
+    EXPECT_EQ(overviewTab.GetCurrentPage(), 4);
+}
+
 TEST(LegendeControlTest, TheNameAndValueColumnsTakeTwoFifthsOfTheGridLess20) {
     EXPECT_EQ(CLegendeControl::ColumnWidths(290), (std::array<int, 3>{108, 108, 54}));
     EXPECT_EQ(CLegendeControl::ColumnWidths(21), (std::array<int, 3>{0, 0, 0}));
