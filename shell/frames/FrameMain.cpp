@@ -12,6 +12,7 @@
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
 #include "jobs/LastRecent.h"
+#include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
@@ -24,6 +25,7 @@
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -356,6 +358,7 @@ void CFrameMain::CreateMenus() {
         UpdateCloseEntries();
         FillRecentFilesMenu();
     });
+    CreateViewMenus();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
@@ -364,6 +367,72 @@ void CFrameMain::CreateMenus() {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
     });
+}
+
+void CFrameMain::CreateViewMenus() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    struct Toggle {
+        UINT command;
+        const char* text;
+        int kind;
+    };
+    for (const Toggle toggle :
+         {Toggle{kCommandExperimentOverview, "Experiment Overview", CPanelModeSource::kDocumentTree},
+          Toggle{kCommandHardwareLegend, "Hardware Legend", CPanelModeSource::kHardwareStatus}}) {
+        QAction* entry = view->addAction(QString::fromLatin1(toggle.text));
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this, [this, command = toggle.command] { OnCommand(command); });
+        connect(view, &QMenu::aboutToShow, this, [this, entry, toggle] {
+            const CDescriptorBaseClass* panel = nullptr;
+            if (m_surface)
+                panel = toggle.command == kCommandHardwareLegend
+                            ? static_cast<CDescriptorBaseClass*>(m_surface->FindDockLegendDescriptor())
+                            : m_surface->FindDocumentTreeDescriptor();
+            entry->setEnabled(panel != nullptr && CPanelModeSource::IsShown(toggle.kind));
+            entry->setChecked(panel != nullptr && panel->IsVisible() && panel->IsShown());
+        });
+    }
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* legendInfo = tools->addAction(QStringLiteral("Legend Info..."));
+    legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(legendInfo, &QAction::triggered, this, [this] { OnCommand(kCommandLegendInfo); });
+}
+
+void CFrameMain::ToggleDockPanel(CDescriptorBaseClass* panel) {
+    if (!m_surface || panel == nullptr)
+        return;
+    panel->SetVisible(!(panel->IsVisible() && panel->IsShown()));
+    m_surface->UpdateDescriptorWindows();
+}
+
+void CFrameMain::OnLegendInfo() {
+    if (!m_surface)
+        return;
+    // In the dialog's order: user, institute, the two addresses, the four comments.
+    using Getter = CString (CSurfaceData::*)() const;
+    using Setter = void (CSurfaceData::*)(const CString&);
+    static const std::pair<Getter, Setter> kTexts[] = {
+        {&CSurfaceData::GetUserName, &CSurfaceData::SetUserName},
+        {&CSurfaceData::GetInstitute, &CSurfaceData::SetInstitute},
+        {&CSurfaceData::GetAddress1, &CSurfaceData::SetAddress1},
+        {&CSurfaceData::GetAddress2, &CSurfaceData::SetAddress2},
+        {&CSurfaceData::GetComment1, &CSurfaceData::SetComment1},
+        {&CSurfaceData::GetComment2, &CSurfaceData::SetComment2},
+        {&CSurfaceData::GetComment3, &CSurfaceData::SetComment3},
+        {&CSurfaceData::GetComment4, &CSurfaceData::SetComment4},
+    };
+    // The dialog's edits take this much of each text.
+    constexpr size_t kLongestText = 70;
+    platform::DialogRecord record;
+    UINT item = kLegendInfoFirstItem;
+    for (const auto& [get, set] : kTexts)
+        record[item++] = (m_surfaceData.get()->*get)().Str();
+    if (platform::DoModalDialog(kLegendInfoDialogId, record) != IDOK)
+        return;
+    item = kLegendInfoFirstItem;
+    for (const auto& [get, set] : kTexts)
+        (m_surfaceData.get()->*set)(CString(record[item++].substr(0, kLongestText).c_str()));
+    CSurfaceData::PublishLegendInfoUpdate();
 }
 
 void CFrameMain::UpdateCloseEntries() {
@@ -425,6 +494,17 @@ void CFrameMain::OnCommand(UINT id) {
     try {
         if (id >= kFirstRecentFileId && id < kFirstRecentFileId + kRecentFileEntries) {
             OpenRecentFile(int(id - kFirstRecentFileId));
+            return;
+        }
+        if (id == kCommandExperimentOverview || id == kCommandHardwareLegend) {
+            if (m_surface)
+                ToggleDockPanel(id == kCommandHardwareLegend ? static_cast<CDescriptorBaseClass*>(
+                                                                   m_surface->FindDockLegendDescriptor())
+                                                             : m_surface->FindDocumentTreeDescriptor());
+            return;
+        }
+        if (id == kCommandLegendInfo) {
+            OnLegendInfo();
             return;
         }
         if (id == kCommandClose) {

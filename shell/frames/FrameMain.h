@@ -14,6 +14,7 @@
 class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
+class CDescriptorBaseClass;
 class CDescriptorProgressView;
 class CDescriptorSurface;
 class CEnhStatusBar;
@@ -40,6 +41,14 @@ public:
     // The File menu's Close and Close All.
     static constexpr UINT kCommandClose = 37130;
     static constexpr UINT kCommandCloseAll = 37051;
+    // The View menu's toggles of the experiment overview and the hardware legend, and the Tools menu's
+    // legend texts with their dialog and its first text item (the user; institute, addresses and
+    // comments follow).
+    static constexpr UINT kCommandExperimentOverview = 37054;
+    static constexpr UINT kCommandHardwareLegend = 37095;
+    static constexpr UINT kCommandLegendInfo = 37018;
+    static constexpr UINT kLegendInfoDialogId = 379;
+    static constexpr UINT kLegendInfoFirstItem = 1022;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -158,6 +167,11 @@ private:
     void InsertRecentFilesMenu(QMenu& file);
     // Close needs an active document, Close All a document window.
     void UpdateCloseEntries();
+    void CreateViewMenus();
+    // A shown panel is hidden, any other shown.
+    void ToggleDockPanel(CDescriptorBaseClass* panel);
+    // The user's legend texts edited in their dialog; the legend reads them again.
+    void OnLegendInfo();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 

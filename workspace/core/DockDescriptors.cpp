@@ -5,9 +5,11 @@
 #include "workspace/core/PanelModes.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -18,6 +20,25 @@ RECT ScreenRect(const QWidget& window) {
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y(), origin.x() + window.width(), origin.y() + window.height()};
 }
+
+// Tells when the user closes the window; hiding it is no close.
+class CCloseNotice : public QObject {
+public:
+    CCloseNotice(QWidget& window, std::function<void()> notice)
+        : QObject(&window), m_notice(std::move(notice)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched == parent())
+            m_notice();
+        return false;
+    }
+
+private:
+    std::function<void()> m_notice;
+};
 
 void MoveTo(QWidget* pane, int left, int top, int right, int bottom) {
     if (pane != nullptr)
@@ -173,6 +194,8 @@ void CDescriptorDocumentTreeView::Create(QWidget* parent) {
         dock->resize(size);
     }
     SetFrame(dock);
+    // Closed by the user, the overview stays closed when the windows are shown again.
+    new CCloseNotice(*dock, [this] { SetVisible(false); });
     ApplyVisibility();
 }
 

@@ -1,5 +1,6 @@
 #include "workspace/core/DockLegende.h"
 
+#include "foundation/gui/WindowMessage.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -141,6 +142,17 @@ void CLegendeControl::SetCellText(int row, int column, const CString& text) {
         cell->setText(QString::fromStdWString(text.Str()));
 }
 
+bool CLegendeControl::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        const auto* message = static_cast<CWindowMessageEvent*>(event);
+        const auto* header =
+            message->Message() == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(message->LParam()) : nullptr;
+        if (header != nullptr && header->idFrom == kHideButtonId && header->code == kHideCode && m_hideNotice)
+            m_hideNotice();
+    }
+    return CLControlBar::event(event);
+}
+
 std::array<int, 3> CLegendeControl::ColumnWidths(int gridWidth) {
     const double room = gridWidth - 20;
     return {int(room * 0.4), int(room * 0.4), int(room * 0.2)};
@@ -208,6 +220,11 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         return;
     auto* legend = new CLegendeControl;
     legend->SetEntryTable(&m_entries);
+    // The notice comes before the bar hides: a shown bar that the user hides stays hidden from now on.
+    legend->SetHideNotice([this] {
+        const CLegendeControl* bar = GetLegend();
+        SetVisible(IsVisible() ? bar == nullptr || !bar->isVisible() : true);
+    });
     if (!legend->CreateBar(frame, m_rect)) {
         delete legend;
         return;

@@ -10,6 +10,7 @@
 #include "workspace/core/UISupport.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,15 +75,21 @@ public:
     QTableWidget* GetGrid() const { return m_grid; }
     QPushButton* GetEditButton() const { return m_edit; }
     QPushButton* GetRefreshButton() const { return m_refresh; }
+    // Called when the user hides the bar with its caption button.
+    void SetHideNotice(std::function<void()> notice) { m_hideNotice = std::move(notice); }
     // Places grid and buttons in a client area of the size: floating, or docked at a side.
     void LayoutContent(int width, int height);
     // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
     static std::array<int, 3> ColumnWidths(int gridWidth);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     class CContent;
     void SetCellText(int row, int column, const CString& text);
 
+    std::function<void()> m_hideNotice;
     const LegendEntries* m_entries = nullptr;
     std::vector<CLegendEntry*> m_displayed;
     CContent* m_content = nullptr;

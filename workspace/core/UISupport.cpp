@@ -1,6 +1,7 @@
 #include "workspace/core/UISupport.h"
 
 #include "platform/DialogHook.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/LayoutRecords.h"
 
 #include <QWidget>
@@ -249,6 +250,10 @@ CDescriptorToolBarView* CUISupport::FindToolBarViewDescriptor() const {
 
 CDescriptorMirellMenuView* CUISupport::FindMenuViewDescriptor() const {
     return FindIn<CDescriptorMirellMenuView>(m_panelList);
+}
+
+CDescriptorDockLegende* CUISupport::FindDockLegendDescriptor() const {
+    return FindIn<CDescriptorDockLegende>(m_panelList);
 }
 
 CViewerButtonStrips* CUISupport::FindViewerDescriptor(const QWidget* frame) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDescriptorButtonBar;
+class CDescriptorDockLegende;
 
 // What the workspace asks of the main frame.
 class CUISupportFrame : public CButtonBarEvents {
@@ -152,6 +153,7 @@ public:
 
     CDescriptorToolBarView* FindToolBarViewDescriptor() const;
     CDescriptorMirellMenuView* FindMenuViewDescriptor() const;
+    CDescriptorDockLegende* FindDockLegendDescriptor() const;
     CViewerButtonStrips* FindViewerDescriptor(const QWidget* frame) const;
     // The viewer descriptors in list order.
     std::vector<CViewerButtonStrips*> GetViewerDescriptors() const;

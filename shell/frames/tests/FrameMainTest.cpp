@@ -595,6 +595,43 @@ TEST_F(FrameMainTest, TheFileMenuClosesTheActiveOrEveryDocumentUntilOneStays) {
     EXPECT_FALSE(entry("Close")->isEnabled());
 }
 
+TEST_F(FrameMainTest, TheLegendTextsAreEditedInTheirDialogAndThePanelsToggledFromTheViewMenu) {
+    platform::testing::DialogRecorder dialogs;
+    auto frame = CreatedFrame();
+    CSurfaceData& data = *frame->GetSurfaceData();
+    data.SetComment4(L"Old");
+    const std::wstring longText(100, L'x');
+    dialogs.AnswerRecord(
+        {{CFrameMain::kLegendInfoFirstItem, L"Eve"}, {CFrameMain::kLegendInfoFirstItem + 7, longText}});
+    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CFrameMain::kLegendInfoDialogId);
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem), L"Operator");
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 1), L"Institute");
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 7), L"Old");
+    EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
+    EXPECT_EQ(data.GetComment4().Str(), std::wstring(70, L'x'));
+    // A cancelled dialog changes nothing.
+    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
+
+    // The saved workspace made both panels' windows; the legend starts hidden.
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor();
+    ASSERT_NE(legend, nullptr);
+    ASSERT_NE(legend->GetLegend(), nullptr);
+    EXPECT_FALSE(legend->IsShown());
+    frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+    EXPECT_TRUE(legend->IsVisible());
+    EXPECT_TRUE(legend->IsShown());
+    frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+    EXPECT_FALSE(legend->IsShown());
+    CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor();
+    const bool shown = overview->IsShown();
+    frame->OnCommand(CFrameMain::kCommandExperimentOverview);
+    EXPECT_EQ(overview->IsShown(), !shown);
+}
+
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     auto frame = CreatedFrame();
     frame->resize(1000, 600);

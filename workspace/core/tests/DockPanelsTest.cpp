@@ -3,6 +3,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/ModelMessages.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "foundation/gui/WindowMessage.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
@@ -255,6 +256,32 @@ TEST_F(DockLegendeTest, TheLegendAndTheOverviewShowAsTheRunningApplicationAsks) 
     EXPECT_TRUE(bar.isHidden());
     descriptor->ShowWindow(CDescriptorBaseClass::kShowCommand);
     EXPECT_FALSE(bar.isHidden());
+}
+
+TEST_F(DockLegendeTest, PanelsTheUserClosedStayClosedWhenTheWindowsAreShownAgain) {
+    CDescriptorDocumentTreeView overview;
+    overview.SetVisible(true);
+    overview.Create(window.get());
+    descriptor->SetVisible(true);
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(overview.IsWindowVisible());
+    ASSERT_FALSE(bar.isHidden());
+
+    overview.GetFrame()->close();
+    // The caption's hide button tells the bar, then hides it.
+    SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    bar.HideBar();
+    overview.ApplyVisibility();
+    descriptor->ApplyVisibility();
+    EXPECT_FALSE(overview.IsVisible());
+    EXPECT_FALSE(overview.IsWindowVisible());
+    EXPECT_FALSE(descriptor->IsVisible());
+    EXPECT_TRUE(bar.isHidden());
+    // Hiding by the application is no close.
+    overview.ShowWindow(CDescriptorBaseClass::kHideCommand);
+    overview.SetVisible(true);
+    overview.ApplyVisibility();
+    EXPECT_TRUE(overview.IsWindowVisible());
 }
 
 TEST_F(DockLegendeTest, AGuiUpdateAppliesTheWorkspacesVisibilityAgain) {
