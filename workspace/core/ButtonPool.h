@@ -1,13 +1,18 @@
 #pragma once
 // The fixed catalogue of command buttons the operator may put on his bars. A button kept on a bar holds
 // only its command id and its cells; its texts, picture and look come from the catalogue again, so a
-// changed catalogue changes saved bars, and a button the catalogue no longer knows is dropped.
+// changed catalogue changes saved bars, and a button the catalogue no longer knows is dropped. The
+// workspace owns one pool whose entries the pool view shows as buttons to drag from.
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <QPointer>
 #include <optional>
 #include <vector>
+
+class CLButton;
+class QWidget;
 
 // The complete settings of one catalogue entry.
 struct SButtonRecord {
@@ -37,18 +42,43 @@ public:
     // GetGroup of this number answers every entry.
     static constexpr int kAllGroups = 13;
 
-    // The catalogue, built on first use.
+    // An empty pool; Build fills it.
+    CButtonPool() = default;
+    CButtonPool(const CButtonPool&) = delete;
+    CButtonPool& operator=(const CButtonPool&) = delete;
+    ~CButtonPool();
+
+    // The catalogue that saved records are checked against, built on first use; it never has windows.
     static const CButtonPool& Get();
+
+    // Adds the catalogue's entries in their order, each with its texts from the button string table.
+    void Build();
+    void AddButton(const SButtonRecord& record);
 
     // The entry of the command, or null.
     const SButtonRecord* FindButton(UINT commandId) const;
     std::optional<SButtonRecord> GetRecordById(UINT commandId) const;
     // The entries of the group in catalogue order.
     std::vector<const SButtonRecord*> GetGroup(int group) const;
-    const std::vector<SButtonRecord>& GetEntries() const { return m_entries; }
+
+    // The entry's button of its size class's size with its top-left corner at the point of the parent, a
+    // handle the operator drags the entry by: its press and release go to the parent as notifications.
+    // Replaces an earlier button of the entry; null when the pool has no such entry or the button cannot
+    // be made.
+    CLButton* CreateButtonWindow(UINT commandId, QWidget* parent, POINT at);
+    // Where, on the screen, the last drag from the entry's button was let go; (0, 0) when the entry
+    // has no button.
+    POINT GetButtonPoint(UINT commandId);
+    // Deletes the entries and their buttons.
+    void DeleteButtons();
 
 private:
-    CButtonPool();
+    struct SEntry {
+        SButtonRecord record;
+        QPointer<CLButton> window;
+    };
+    SEntry* FindEntry(UINT commandId);
+    const SEntry* FindEntry(UINT commandId) const;
 
-    std::vector<SButtonRecord> m_entries;
+    std::vector<SEntry> m_entries;
 };

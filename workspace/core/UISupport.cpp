@@ -240,7 +240,9 @@ void CDescriptorMirellMenuView::Create(QWidget*) {
         m_placement = {0, {0, 0}, SDockPlacement::kDockBottom, 1};
 }
 
-CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {}
+CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {
+    m_buttonPool.Build();
+}
 
 CUISupport::~CUISupport() = default;
 

@@ -7,6 +7,7 @@
 
 #include "platform/classlib/Archive.h"
 #include "workspace/core/ButtonBar.h"
+#include "workspace/core/ButtonPool.h"
 
 #include <functional>
 #include <memory>
@@ -159,6 +160,8 @@ public:
     std::vector<CViewerButtonStrips*> GetViewerDescriptors() const;
 
     CButtonBarHidePool& GetHidePool() { return m_hidePool; }
+    // The catalogue of assignable buttons whose entries the pool view shows.
+    CButtonPool& GetButtonPool() { return m_buttonPool; }
     bool IsCustomizeMode() const { return m_bCustomize; }
     int GetButtonBarCount() const { return m_buttonBars ? int(m_buttonBars->size()) : 0; }
     const ButtonBarList* GetButtonBarList() const { return m_buttonBars.get(); }
@@ -231,6 +234,7 @@ private:
 
     CUISupportFrame* m_frame;
     CButtonBarHidePool m_hidePool;
+    CButtonPool m_buttonPool;
     std::unique_ptr<CDescriptorButtonBar> m_dragged;
     const CDescriptorButtonBar* m_dragSource = nullptr;
     int m_dragSourceId = 0;

@@ -153,6 +153,53 @@ TEST_F(WorkspaceRecordsTest, ABarDropsTheButtonsThePoolNoLongerKnows) {
         {2, 0}, [&](CArchive& archive) { read.Serialize(archive); }, L"ButtonBarDescriptor", 546);
 }
 
+TEST_F(WorkspaceRecordsTest, TheHidePoolRecordIsReadFromItsBytesAndWrittenBackUnderTheNewId) {
+    // Version 1, one bar: version 1, rectangle (10, 20, 80, 109), id 3, "Mine", two buttons of version 4
+    // (35021 in cell 5, 35023 without cells).
+    const std::vector<BYTE> record{
+        0x01, 0x00, 0x01, 0x00, 0x00, 0x00,                                     // hide pool
+        0x01, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x50, 0x00, // bar, rectangle
+        0x00, 0x00, 0x6D, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,             // id
+        0xFF, 0xFE, 0xFF, 0x04, 0x4D, 0x00, 0x69, 0x00, 0x6E, 0x00, 0x65, 0x00, // caption
+        0x02, 0x00, 0x00, 0x00,                                                 // buttons
+        0x04, 0x00, 0xCD, 0x88, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00,
+        0x00, 0x00, 0x04, 0x00, 0xCF, 0x88, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    CSurfaceData data;
+    CDescriptorSurface workspace(&data);
+    workspace.AddButtonBar(Bar(0, L"Before", {35010}));
+    const NextBarId nextId = [&workspace] { return workspace.CountButtons(); };
+    CButtonBarHidePool& pool = workspace.GetHidePool();
+    Load(record, [&](CArchive& archive) { pool.Serialize(archive, nextId); });
+
+    ASSERT_EQ(pool.GetBarCount(), 1);
+    const CDescriptorButtonBar& hidden = *pool.GetBars().front();
+    // Numbered after the bar the workspace held before.
+    EXPECT_EQ(hidden.GetId(), 1);
+    EXPECT_EQ(pool.Find(1), &hidden);
+    EXPECT_EQ(hidden.GetName(), CString(L"Mine"));
+    EXPECT_EQ(hidden.GetRect(), (RECT{10, 20, 80, 109}));
+    EXPECT_EQ(hidden.GetButtons(), (std::vector<SBarButton>{{35021, L"New", {5}}, {35023, L"Save", {}}}));
+    // Only the pool's own bar is removed from it, not one of the same id.
+    const CDescriptorButtonBar stranger(1, L"Mine");
+    EXPECT_FALSE(pool.RemoveBar(&stranger));
+    EXPECT_EQ(pool.GetBarCount(), 1);
+
+    auto renumbered = record;
+    renumbered[24] = 0x01;
+    EXPECT_EQ(Bytes([&](CArchive& archive) { pool.Serialize(archive, nextId); }), renumbered);
+
+    // An empty pool is its version and a count of 0, and reads back empty.
+    CButtonBarHidePool empty;
+    const auto nothing = Bytes([&](CArchive& archive) { empty.Serialize(archive, nextId); });
+    EXPECT_EQ(nothing, (std::vector<BYTE>{1, 0, 0, 0, 0, 0}));
+    Load(nothing, [&](CArchive& archive) { pool.Serialize(archive, nextId); });
+    EXPECT_EQ(pool.GetBarCount(), 0);
+
+    ExpectFormatError(
+        {2, 0, 0, 0, 0, 0}, [&](CArchive& archive) { pool.Serialize(archive, nextId); }, L"ButtonBarHidePool",
+        85);
+}
+
 class WorkspaceLayoutTest : public WorkspaceRecordsTest {
 protected:
     std::vector<BYTE> Written(CDescriptorSurface& surface) {
