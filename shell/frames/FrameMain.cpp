@@ -12,6 +12,7 @@
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
 #include "jobs/LastRecent.h"
+#include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/views/FontFactory.h"
@@ -24,11 +25,13 @@
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -167,9 +170,9 @@ private:
     SIZE m_size{0, 0};
 };
 
-// While the workspace is customised, a left press anywhere in the frame picks up the element under it;
-// the element follows the mouse, with the containers showing where it would land, until the release
-// drops it there.
+// While the workspace is customised, a left press anywhere in the frame picks up the button (or the bar)
+// under it; it follows the mouse, with the containers showing where it would land, until the release
+// drops it there. Escape, or a release outside the frame, puts it back.
 class CFrameMain::CustomizeDrag : public QObject {
 public:
     explicit CustomizeDrag(CFrameMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
@@ -184,8 +187,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         CDescriptorSurface* surface = m_frame.m_surface.get();
         const auto type = event->type();
-        if (surface == nullptr || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-                                   type != QEvent::MouseButtonRelease))
+        if (surface == nullptr)
+            return false;
+        if (type == QEvent::KeyPress && m_bDragging) {
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return false;
+            EndCursor();
+            surface->CancelDrag();
+            return true;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->globalPosition().toPoint();
@@ -209,11 +221,10 @@ protected:
         }
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             EndCursor();
-            if (dragged != nullptr)
-                surface->DropAtPoint(at.x(), at.y(), *dragged);
-            // The element went where it was dropped: nothing is offered back.
-            surface->DropElement(nullptr);
-            surface->EndDragOver();
+            if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
+                surface->DropDraggedElementAt({at.x(), at.y()});
+            else
+                surface->CancelDrag();
             m_frame.RecalcLayout();
         }
         return true;
@@ -338,8 +349,16 @@ void CFrameMain::CreateStatusBars() {
 
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    m_closeEntry = file->addAction(QStringLiteral("Close"));
+    m_closeAllEntry = file->addAction(QStringLiteral("Close All"));
+    connect(m_closeEntry, &QAction::triggered, this, [this] { OnCommand(kCommandClose); });
+    connect(m_closeAllEntry, &QAction::triggered, this, [this] { OnCommand(kCommandCloseAll); });
     InsertRecentFilesMenu(*file);
-    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        UpdateCloseEntries();
+        FillRecentFilesMenu();
+    });
+    CreateViewMenus();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
@@ -348,6 +367,85 @@ void CFrameMain::CreateMenus() {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
     });
+}
+
+void CFrameMain::CreateViewMenus() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    struct Toggle {
+        UINT command;
+        const char* text;
+        int kind;
+    };
+    for (const Toggle toggle :
+         {Toggle{kCommandExperimentOverview, "Experiment Overview", CPanelModeSource::kDocumentTree},
+          Toggle{kCommandHardwareLegend, "Hardware Legend", CPanelModeSource::kHardwareStatus}}) {
+        QAction* entry = view->addAction(QString::fromLatin1(toggle.text));
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this, [this, command = toggle.command] { OnCommand(command); });
+        connect(view, &QMenu::aboutToShow, this, [this, entry, toggle] {
+            const CDescriptorBaseClass* panel = nullptr;
+            if (m_surface)
+                panel = toggle.command == kCommandHardwareLegend
+                            ? static_cast<CDescriptorBaseClass*>(m_surface->FindDockLegendDescriptor())
+                            : m_surface->FindDocumentTreeDescriptor();
+            entry->setEnabled(panel != nullptr && CPanelModeSource::IsShown(toggle.kind));
+            entry->setChecked(panel != nullptr && panel->IsVisible() && panel->IsShown());
+        });
+    }
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* legendInfo = tools->addAction(QStringLiteral("Legend Info..."));
+    legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(legendInfo, &QAction::triggered, this, [this] { OnCommand(kCommandLegendInfo); });
+}
+
+void CFrameMain::ToggleDockPanel(CDescriptorBaseClass* panel) {
+    if (!m_surface || panel == nullptr)
+        return;
+    panel->SetVisible(!(panel->IsVisible() && panel->IsShown()));
+    m_surface->UpdateDescriptorWindows();
+}
+
+void CFrameMain::OnLegendInfo() {
+    if (!m_surface)
+        return;
+    // In the dialog's order: user, institute, the two addresses, the four comments.
+    using Getter = CString (CSurfaceData::*)() const;
+    using Setter = void (CSurfaceData::*)(const CString&);
+    static const std::pair<Getter, Setter> kTexts[] = {
+        {&CSurfaceData::GetUserName, &CSurfaceData::SetUserName},
+        {&CSurfaceData::GetInstitute, &CSurfaceData::SetInstitute},
+        {&CSurfaceData::GetAddress1, &CSurfaceData::SetAddress1},
+        {&CSurfaceData::GetAddress2, &CSurfaceData::SetAddress2},
+        {&CSurfaceData::GetComment1, &CSurfaceData::SetComment1},
+        {&CSurfaceData::GetComment2, &CSurfaceData::SetComment2},
+        {&CSurfaceData::GetComment3, &CSurfaceData::SetComment3},
+        {&CSurfaceData::GetComment4, &CSurfaceData::SetComment4},
+    };
+    // The dialog's edits take this much of each text.
+    constexpr size_t kLongestText = 70;
+    platform::DialogRecord record;
+    UINT item = kLegendInfoFirstItem;
+    for (const auto& [get, set] : kTexts)
+        record[item++] = (m_surfaceData.get()->*get)().Str();
+    if (platform::DoModalDialog(kLegendInfoDialogId, record) != IDOK)
+        return;
+    item = kLegendInfoFirstItem;
+    for (const auto& [get, set] : kTexts)
+        (m_surfaceData.get()->*set)(CString(record[item++].substr(0, kLongestText).c_str()));
+    CSurfaceData::PublishLegendInfoUpdate();
+}
+
+void CFrameMain::UpdateCloseEntries() {
+    m_closeEntry->setEnabled(GetActiveDocumentFrame() != nullptr);
+    m_closeAllEntry->setEnabled(m_surface && m_surface->HasViewers());
+}
+
+QWidget* CFrameMain::GetActiveDocumentFrame() const {
+    return m_surface ? m_surface->GetActiveViewerWindow() : nullptr;
+}
+
+bool CFrameMain::CloseAllDocuments() {
+    return m_surface && m_surface->CloseAllDocuments();
 }
 
 void CFrameMain::InsertRecentFilesMenu(QMenu& file) {
@@ -396,6 +494,26 @@ void CFrameMain::OnCommand(UINT id) {
     try {
         if (id >= kFirstRecentFileId && id < kFirstRecentFileId + kRecentFileEntries) {
             OpenRecentFile(int(id - kFirstRecentFileId));
+            return;
+        }
+        if (id == kCommandExperimentOverview || id == kCommandHardwareLegend) {
+            if (m_surface)
+                ToggleDockPanel(id == kCommandHardwareLegend ? static_cast<CDescriptorBaseClass*>(
+                                                                   m_surface->FindDockLegendDescriptor())
+                                                             : m_surface->FindDocumentTreeDescriptor());
+            return;
+        }
+        if (id == kCommandLegendInfo) {
+            OnLegendInfo();
+            return;
+        }
+        if (id == kCommandClose) {
+            if (m_surface)
+                m_surface->CloseActiveDocument();
+            return;
+        }
+        if (id == kCommandCloseAll) {
+            CloseAllDocuments();
             return;
         }
         if (id == kCommandScanSingle) {
@@ -633,8 +751,10 @@ void CFrameMain::SetDockingLayout(bool loaded) {
 void CFrameMain::ResetExperimentOverview() {
     if (!m_surface || m_surface->FindMenuViewDescriptor() == nullptr)
         return;
-    if (auto* overview = m_surface->FindDocumentTreeDescriptor())
+    if (auto* overview = m_surface->FindDocumentTreeDescriptor()) {
         overview->SetControlSettings(1, 2, 3);
+        overview->SetApplicationManager(m_applicationManager.get());
+    }
 }
 
 int CFrameMain::GetStartProfileChoice() const {

@@ -14,6 +14,7 @@
 class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
+class CDescriptorBaseClass;
 class CDescriptorProgressView;
 class CDescriptorSurface;
 class CEnhStatusBar;
@@ -23,6 +24,7 @@ class CSurfaceData;
 class CWindowManager;
 class CWindowArrangementSource;
 class CWndBackground;
+class QAction;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -36,6 +38,17 @@ public:
     // The notices of the application manager's navigation and of the menu view's control.
     static constexpr UINT kApplicationNavigationId = 35262;
     static constexpr UINT kMenuViewControlId = 35200;
+    // The File menu's Close and Close All.
+    static constexpr UINT kCommandClose = 37130;
+    static constexpr UINT kCommandCloseAll = 37051;
+    // The View menu's toggles of the experiment overview and the hardware legend, and the Tools menu's
+    // legend texts with their dialog and its first text item (the user; institute, addresses and
+    // comments follow).
+    static constexpr UINT kCommandExperimentOverview = 37054;
+    static constexpr UINT kCommandHardwareLegend = 37095;
+    static constexpr UINT kCommandLegendInfo = 37018;
+    static constexpr UINT kLegendInfoDialogId = 379;
+    static constexpr UINT kLegendInfoFirstItem = 1022;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -98,6 +111,11 @@ public:
 
     // The orderly close; false when the application stays open.
     bool OnClose();
+    // The frame of the active view's document; null without a workspace or an active view.
+    QWidget* GetActiveDocumentFrame() const;
+    // Every document window closes as it closes by itself (asking to save a changed document, refused
+    // while a scan or a macro runs); false as soon as one stays open.
+    bool CloseAllDocuments();
 
     // The cursor of an element dragged while customising (the program's cursor 147).
     static QCursor ElementDragCursor();
@@ -147,6 +165,13 @@ private:
     void CreateStatusBars();
     void CreateMenus();
     void InsertRecentFilesMenu(QMenu& file);
+    // Close needs an active document, Close All a document window.
+    void UpdateCloseEntries();
+    void CreateViewMenus();
+    // A shown panel is hidden, any other shown.
+    void ToggleDockPanel(CDescriptorBaseClass* panel);
+    // The user's legend texts edited in their dialog; the legend reads them again.
+    void OnLegendInfo();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -169,6 +194,8 @@ private:
     QToolBar* m_toolBarDock = nullptr;
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
+    QAction* m_closeEntry = nullptr;
+    QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;

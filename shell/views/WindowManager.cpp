@@ -32,6 +32,7 @@ CWindowManager* CWindowManager::GetWindowManager() {
 
 void CWindowManager::SetWindowManager(CWindowManager* manager) {
     g_windowManager = manager;
+    CPanelModeSource::Register(manager);
 }
 
 CWindowManager::CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop)

@@ -5,6 +5,7 @@
 #include "foundation/LObserver.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "workspace/core/PanelModes.h"
 
 #include <functional>
 #include <optional>
@@ -33,22 +34,21 @@ private:
 
 // It also observes the application manager: when the running application changes one of its parameters,
 // the user interface is refreshed so that the windows follow, without changing the active viewer.
-class CWindowManager : public CLObserver {
+class CWindowManager : public CLObserver, public CPanelModeSource {
 public:
     enum Kind { kViewers = 1, kActiveViewer = 2, kHardwareControl = 5, kHardwareStatus = 6 };
-    static constexpr int kShow = 5;
 
     // The desktop's size; the primary screen's virtual desktop unless a test gives its own.
     using DesktopSize = std::function<SIZE()>;
     explicit CWindowManager(const CWindowArrangementSource& source, DesktopSize desktop = {});
 
     // The show command for windows of the kind; 5 (shown) while no application runs and for other kinds.
-    int GetPanelMode(int kind) const;
+    int GetPanelMode(int kind) const override;
     // Observes the manager's five window-arrangement parameters from now on.
     void ObserveApplicationManager(CApp_ApplicationManager& manager);
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
-    // The main frame's window manager; null without a main frame.
+    // The main frame's window manager; null without a main frame. It answers the workspace's panels.
     static CWindowManager* GetWindowManager();
     static void SetWindowManager(CWindowManager* manager);
 

@@ -183,6 +183,15 @@ public:
         }
     }
 
+    // The index of the button under the point, or -1.
+    int ButtonAt(POINT screen) const {
+        const QPoint at = mapFromGlobal(QPoint(screen.x, screen.y));
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            if (m_buttons[i]->geometry().contains(at))
+                return int(i);
+        return -1;
+    }
+
     // The width the bar wants laid out in a row.
     int RowWidth() const {
         int width = kGripperWidth + kMargin;
@@ -254,6 +263,27 @@ std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const
     copy->m_buttons = m_buttons;
     copy->m_bBuiltIn = m_bBuiltIn;
     return copy;
+}
+
+std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::ElementAt(POINT screen) const {
+    auto element = CloneElement();
+    if (const int index = ButtonIndexAt(screen); index >= 0)
+        element->m_buttons = {m_buttons[size_t(index)]};
+    return element;
+}
+
+int CDescriptorButtonBar::ButtonIndexAt(POINT screen) const {
+    const CBarWindow* window = Window();
+    const int index = window != nullptr && ContainsScreenPoint(screen) ? window->ButtonAt(screen) : -1;
+    return index < int(m_buttons.size()) ? index : -1;
+}
+
+bool CDescriptorButtonBar::RemoveButton(UINT id) {
+    if (std::erase_if(m_buttons, [id](const SBarButton& button) { return button.id == id; }) == 0)
+        return false;
+    if (CBarWindow* window = Window())
+        window->Rebuild();
+    return true;
 }
 
 void CDescriptorButtonBar::SetRect(const RECT& rect) {
@@ -386,7 +416,7 @@ void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
 std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) const {
     for (const auto& bar : m_bars)
         if (bar->ContainsScreenPoint(screen))
-            return bar->CloneElement();
+            return bar->ElementAt(screen);
     return nullptr;
 }
 
@@ -416,6 +446,15 @@ bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
     if (found == m_bars.end())
         return false;
     m_bars.erase(found);
+    Relayout();
+    return true;
+}
+
+bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) {
+    const auto held =
+        std::find_if(m_bars.begin(), m_bars.end(), [&bar](const auto& own) { return own.get() == &bar; });
+    if (held == m_bars.end() || !(*held)->RemoveButton(buttonId))
+        return false;
     Relayout();
     return true;
 }

@@ -55,6 +55,13 @@ public:
     void CopyButtons(const CDescriptorButtonBar& other);
     // A copy with the same id, name, size class and buttons, without a window.
     std::unique_ptr<CDescriptorButtonBar> CloneElement() const;
+    // What a press at the point picks up while customising: the button under it alone, as an element
+    // with the bar's id and name, or the whole bar elsewhere in it.
+    std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const;
+    // The index of the button under the point (screen coordinates), or -1.
+    int ButtonIndexAt(POINT screen) const;
+    // False when the bar has no button of the id.
+    bool RemoveButton(UINT id);
 
     // In the parent's client coordinates.
     RECT GetRect() const { return m_rect; }
@@ -124,6 +131,8 @@ public:
     virtual bool Take(const CDescriptorButtonBar& element) = 0;
     // Removes its bar with the element's id; false when it has none.
     virtual bool GiveUp(const CDescriptorButtonBar& element) = 0;
+    // Takes the button out of the bar, when the bar is one of its own, and lays its bars out again.
+    virtual bool RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) = 0;
     virtual CDescriptorButtonBar* Find(int id) const = 0;
     virtual int CountButtons() const = 0;
     virtual void SetCustomizeMode(bool on) = 0;
@@ -154,6 +163,7 @@ public:
     bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
+    bool RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) override;
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;

@@ -33,6 +33,22 @@ RECT CDescriptorBaseClass::GetWindowRect() const {
     return {origin.x(), origin.y(), origin.x() + frame->width(), origin.y() + frame->height()};
 }
 
+void CDescriptorBaseClass::Show() {
+    ShowWindow(kShowCommand);
+}
+
+void CDescriptorBaseClass::ShowWindow(int command) {
+    if (QWidget* frame = GetFrame())
+        frame->setVisible(command != kHideCommand);
+}
+
+void CDescriptorBaseClass::ApplyVisibility() {
+    if (IsVisible())
+        Show();
+    else
+        ShowWindow(kHideCommand);
+}
+
 bool CDescriptorBaseClass::PlaceWindow(const RECT& rect, int mode) {
     QWidget* frame = GetFrame();
     if (frame == nullptr)

@@ -26,6 +26,10 @@ protected:
 
 class CDescriptorBaseClass {
 public:
+    // The window show commands the descriptors take.
+    static constexpr int kHideCommand = 0;
+    static constexpr int kShowCommand = 5;
+
     CDescriptorBaseClass() = default;
     CDescriptorBaseClass(const CDescriptorBaseClass&) = delete;
     CDescriptorBaseClass& operator=(const CDescriptorBaseClass&) = delete;
@@ -45,6 +49,12 @@ public:
     // Moves the frame to the rectangle: mode 0 in screen coordinates, 1 in its parent's; false without
     // a frame.
     virtual bool PlaceWindow(const RECT& rect, int mode);
+    // Shows the frame as the descriptor's kind of window is to be shown now; by default it is shown.
+    virtual void Show();
+    // 0 hides the frame, any other command shows it; nothing without a frame.
+    virtual void ShowWindow(int command);
+    // Shown when visible, else hidden.
+    void ApplyVisibility();
     // The docked descriptors take their place in the free client rectangle of the main window.
     virtual void Arrange(const RECT&) {}
     virtual void Refresh() {}

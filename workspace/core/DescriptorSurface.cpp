@@ -37,17 +37,25 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     m_panels.push_back(std::make_unique<CDescriptorToolBarView>());
     m_panels.push_back(std::make_unique<CDescriptorMirellMenuView>());
     m_panels.push_back(std::make_unique<CDescriptorDocumentTreeView>());
-    m_panels.push_back(std::make_unique<CDescriptorDockLegende>());
+    m_panels.push_back(std::make_unique<CDescriptorDockLegende>(surfaceData));
     m_panels.front()->SetVisible(true);
     for (const auto& panel : m_panels)
         AddDescriptor(panel.get());
     SetPanelDescriptorList(&m_panels);
     SetViewerDescriptorList(&m_viewers);
+    // The overview's lower pane follows the menu's page.
+    FindMenuViewDescriptor()->SetPageListener([this](int page) {
+        if (CDescriptorDocumentTreeView* overview = FindDocumentTreeDescriptor())
+            if (CDescriptorDockTab* tab = overview->GetDockTab())
+                tab->SelectPage(page);
+    });
 }
 
 CDescriptorSurface::~CDescriptorSurface() {
-    if (m_bSubscribed)
+    if (m_bSubscribed) {
         Unsubscribe(typeid(TM_GLO_Wait));
+        Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
+    }
     if (m_bModelsSubscribed) {
         Unsubscribe(typeid(TM_APPLOGIC_NewModel));
         Unsubscribe(typeid(TM_APPLOGIC_RemoveModel));
@@ -194,7 +202,8 @@ void CDescriptorSurface::OnRemoveModel(CModel* model) {
 
 void CDescriptorSurface::SubscribeMessages() {
     // Waits are announced from worker threads; the mouse is blocked on the GUI thread.
-    m_bSubscribed = Subscribe(typeid(TM_GLO_Wait), kSubscribeDecoupled);
+    m_bSubscribed = Subscribe(typeid(TM_GLO_Wait), kSubscribeDecoupled) &&
+                    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
 }
 
 CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() const {
@@ -286,6 +295,9 @@ void CDescriptorSurface::OnMessage(CLSubscriptive* message) {
         return OnNewModel(added->GetModel());
     if (const auto* removed = dynamic_cast<const TM_APPLOGIC_RemoveModel*>(message))
         return OnRemoveModel(removed->GetModel());
+    // The running application may have changed how its kinds of window are shown.
+    if (dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message) != nullptr)
+        return UpdateDescriptorWindows();
     auto* wait = dynamic_cast<TM_GLO_Wait*>(message);
     if (wait == nullptr)
         return;

@@ -3,7 +3,8 @@
 // and viewer descriptors, the user's bars through its UI-support part, the saved workspace layout of a
 // profile, and the bus's wait messages that block the mouse while a long step runs. As the program's
 // workspace it gives every image-window model that appears on the bus a viewer descriptor with its frame;
-// models come and go decoupled, on the GUI thread.
+// models come and go decoupled, on the GUI thread. A GUI update applies every descriptor's visibility
+// again, with the show commands of the running application.
 
 #include "foundation/LSubscriber.h"
 #include "workspace/core/DescriptorMirellViewer.h"

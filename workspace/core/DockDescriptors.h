@@ -1,11 +1,80 @@
 #pragma once
 // The two docking panels of every workspace beside the tool-bar view and the menu view: the experiment
-// overview (the document tree) and the hardware legend.
+// overview (the document tree above the viewer options or the application tree) and the hardware legend.
 
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/UISupport.h"
 
+#include <QPointer>
+#include <QTreeWidget>
 #include <array>
+
+class CApp_ApplicationManager;
+
+// The viewer options in their docked form, until their sheet fills the pane: it reports the size the
+// sheet needs.
+class CViewerOptionsPane : public QWidget {
+public:
+    explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
+    void SetNeededSize(QSize size) { m_needed = size; }
+    QSize sizeHint() const override { return m_needed; }
+
+private:
+    QSize m_needed{0, 0};
+};
+
+// The content of the experiment overview: the tree of the experiments on top and, below it, the viewer
+// options or, on the menu's application pages, the application tree.
+class CDescriptorDockTab {
+public:
+    // The tree keeps at least this height; scrolling moves the panes by this.
+    static constexpr int kTreeHeight = 160;
+    static constexpr int kOptionsMargin = 15;
+
+    CDescriptorDockTab() = default;
+    CDescriptorDockTab(const CDescriptorDockTab&) = delete;
+    CDescriptorDockTab& operator=(const CDescriptorDockTab&) = delete;
+    virtual ~CDescriptorDockTab() { Destroy(); }
+
+    // The three panes in the parent; the viewer options are shown, the application tree hidden.
+    void Create(QWidget* parent);
+    // Places the panes in the rectangle of the parent's client area; with the options shown the tree
+    // takes what their height leaves, else the upper half, and never less than 160.
+    void Layout(int left, int top, int right, int bottom);
+    // Moves the panes up by the step, the tree 160 high.
+    void Scroll(int left, int top, int right, int bottom, int step);
+    // The menu changed its page: its application pages show the application tree, the others the
+    // viewer options; leaving an application page ends the running application. Nothing without the
+    // application manager.
+    void SelectPage(int index);
+    void Destroy();
+    // The size the viewer options need; 0 x 0 without them.
+    QSize GetContentSize() const;
+    bool IsOptionsShown() const { return m_bOptionsShown; }
+    void SetApplicationManager(CApp_ApplicationManager* manager) { m_manager = manager; }
+    void SetFirstApplicationPage(int index) { m_applicationPages[0] = index; }
+    void SetSecondApplicationPage(int index) { m_applicationPages[1] = index; }
+    void SetThirdApplicationPage(int index) { m_applicationPages[2] = index; }
+    int GetCurrentPage() const { return m_currentPage; }
+    int GetScrollOffset() const { return m_scrollOffset; }
+    QTreeWidget* GetTree() const { return m_tree; }
+    QWidget* GetApplicationTree() const { return m_applicationTree; }
+    CViewerOptionsPane* GetOptionsSheet() const { return m_options; }
+
+private:
+    bool IsApplicationPage(int index) const;
+    void PlacePanes(int left, int top, int right, int bottom, int split);
+
+    QPointer<QTreeWidget> m_tree;
+    QPointer<CViewerOptionsPane> m_options;
+    QPointer<QWidget> m_applicationTree;
+    CApp_ApplicationManager* m_manager = nullptr;
+    int m_scrollOffset = 0;
+    std::array<int, 3> m_applicationPages{-1, -1, -1};
+    int m_currentPage = -1;
+    bool m_bOptionsShown = false;
+};
 
 class CDescriptorDocumentTreeView : public CDescriptorBaseClass {
 public:
@@ -16,22 +85,30 @@ public:
     // Writes version 1: visible, floating, rectangle, dock bar; reads it back.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
     // A dock window "Experiment Overview" at the left or right edge of a main window, or floating at the
-    // stored corner; 100 x 100 when the stored rectangle has no extent.
+    // stored corner; 100 x 100 when the stored rectangle has no extent. Its dock tab fills it.
     void Create(QWidget* parent) override;
+    // Shown while it is visible and the running application shows the document tree.
+    void Show() override;
+    // 5 shows the bar, any other command hides it.
+    void ShowWindow(int command) override;
+    bool IsWindowVisible() const { return IsShown(); }
+    // Null before Create.
+    CDescriptorDockTab* GetDockTab() const { return m_dockTab.get(); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     const RECT& GetRect() const { return m_rect; }
-    // The three settings of the overview's control.
-    void SetControlSettings(int first, int second, int third) { m_settings = {first, second, third}; }
+    // The three settings of the overview's control: the menu pages that show the application tree.
+    void SetControlSettings(int first, int second, int third);
+    // The manager whose application the application pages run.
+    void SetApplicationManager(CApp_ApplicationManager* manager);
     const std::array<int, 3>& GetControlSettings() const { return m_settings; }
 
 private:
+    class CDockTabWindow;
     void TakePlacementFromWindow();
 
     SDockPlacement m_placement;
     RECT m_rect{0, 0, 200, 200};
-    std::array<int, 3> m_settings{0, 0, 0};
+    std::array<int, 3> m_settings{-1, -1, -1};
+    CApp_ApplicationManager* m_manager = nullptr;
+    std::unique_ptr<CDescriptorDockTab> m_dockTab;
 };
-
-// The legend shows the instrument's settings; without its bar (the instrument's entries) it keeps no
-// record.
-class CDescriptorDockLegende : public CDescriptorBaseClass {};

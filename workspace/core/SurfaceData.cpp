@@ -2,6 +2,7 @@
 
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
+#include "foundation/LPublisher.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/TemplateFolders.h"
 
@@ -136,4 +137,8 @@ void CSurfaceData::Load(CArchive& archive) {
         archive >> showUnderflow;
         SetShowUnderflow(showUnderflow != 0);
     }
+}
+
+void CSurfaceData::PublishLegendInfoUpdate() {
+    CLPublisher::PublishNew(new TM_UI_HWLEGINFOUpdate);
 }

@@ -3,6 +3,7 @@
 // user, the template names, the start-up choices, the status-bar visibility, the help language, the
 // monitor placement choices and a few display options.
 
+#include "foundation/LSubscriptive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/CString.h"
 
@@ -17,6 +18,9 @@ struct SUserData {
     CString userName;
     std::array<CString, 4> comments;
 };
+
+// The user edited the legend texts: the legend's lines of them read them again.
+class TM_UI_HWLEGINFOUpdate : public CLSubscriptive {};
 
 class CSurfaceData {
 public:
@@ -82,6 +86,8 @@ public:
     void SetStageOption(int32_t value) { m_stageOption = value; }
 
     void GetUserData(SUserData& record) const;
+    // Tells the legend that the user's texts changed.
+    static void PublishLegendInfoUpdate();
 
     // Writes version 10; reads versions 1 to 10 and throws CLErrorPtr (0x20005300) for any other.
     void Serialize(CArchive& archive);

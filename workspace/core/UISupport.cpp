@@ -1,6 +1,7 @@
 #include "workspace/core/UISupport.h"
 
 #include "platform/DialogHook.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/LayoutRecords.h"
 
 #include <QWidget>
@@ -170,6 +171,14 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
         m_pages[size_t(m_current)] = ReleaseSavedBars();
 }
 
+void CDescriptorMirellMenuView::SelectPage(int index) {
+    if (index == m_current || index < 0 || index >= int(m_pages.size()) || m_removed[size_t(index)])
+        return;
+    ShowPage(index);
+    if (m_pageListener)
+        m_pageListener(index);
+}
+
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());
@@ -245,6 +254,10 @@ CDescriptorMirellMenuView* CUISupport::FindMenuViewDescriptor() const {
     return FindIn<CDescriptorMirellMenuView>(m_panelList);
 }
 
+CDescriptorDockLegende* CUISupport::FindDockLegendDescriptor() const {
+    return FindIn<CDescriptorDockLegende>(m_panelList);
+}
+
 CViewerButtonStrips* CUISupport::FindViewerDescriptor(const QWidget* frame) const {
     for (CViewerButtonStrips* viewer : GetViewerDescriptors())
         if (viewer->GetViewFrame() != nullptr && viewer->GetViewFrame() == frame)
@@ -286,8 +299,7 @@ bool CUISupport::RemoveDescriptor(CDescriptorBaseClass* descriptor) {
 
 void CUISupport::UpdateDescriptorWindows() {
     for (CDescriptorBaseClass* descriptor : m_descriptors) {
-        if (QWidget* frame = descriptor->GetFrame())
-            frame->setVisible(descriptor->IsVisible());
+        descriptor->ApplyVisibility();
         descriptor->Refresh();
     }
 }
@@ -359,17 +371,73 @@ int CUISupport::CountButtons() const {
 
 CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
     m_dragged.reset();
+    m_dragSource = nullptr;
     const POINT point{x, y};
     for (const CButtonContainer* container : Containers())
-        if ((m_dragged = container->ElementAt(point)))
-            return m_dragged.get();
-    if (m_buttonBars)
+        if ((m_dragged = container->ElementAt(point))) {
+            m_dragSource = container->Find(m_dragged->GetId());
+            break;
+        }
+    if (!m_dragged && m_buttonBars)
         for (const auto& bar : *m_buttonBars)
             if (bar->ContainsScreenPoint(point)) {
-                m_dragged = bar->CloneElement();
+                m_dragged = bar->ElementAt(point);
+                m_dragSource = bar.get();
                 break;
             }
+    m_dragSourceId = m_dragged ? m_dragged->GetId() : 0;
+    m_bDragWholeBar = m_dragSource != nullptr && m_dragSource->ButtonIndexAt(point) < 0;
     return m_dragged.get();
+}
+
+std::pair<CDescriptorButtonBar*, CButtonContainer*> CUISupport::DragSource() const {
+    if (m_dragSource == nullptr)
+        return {nullptr, nullptr};
+    if (m_buttonBars)
+        for (const auto& bar : *m_buttonBars)
+            if (bar.get() == m_dragSource)
+                return {bar.get(), nullptr};
+    for (CButtonContainer* container : Containers())
+        if (CDescriptorButtonBar* bar = container->Find(m_dragSourceId); bar == m_dragSource)
+            return {bar, container};
+    return {nullptr, nullptr};
+}
+
+void CUISupport::RemoveDraggedFromSource() {
+    const auto [source, container] = DragSource();
+    if (source == nullptr || !m_dragged)
+        return;
+    if (m_bDragWholeBar) {
+        RemoveElement(*source);
+        return;
+    }
+    // A bar whose last button left stays, empty, where it was.
+    for (const SBarButton& button : m_dragged->GetButtons()) {
+        if (container != nullptr) {
+            container->RemoveButton(*source, button.id);
+        } else {
+            source->RemoveButton(button.id);
+            source->Layout();
+        }
+    }
+}
+
+bool CUISupport::DropDraggedElementAt(POINT screen) {
+    const CDescriptorButtonBar* source = DragSource().first;
+    const bool dropped = m_dragged && (source == nullptr || !source->ContainsScreenPoint(screen)) &&
+                         DropAtPoint(screen.x, screen.y, *m_dragged);
+    if (dropped)
+        RemoveDraggedFromSource();
+    CancelDrag();
+    return dropped;
+}
+
+void CUISupport::CancelDrag() {
+    m_dragged.reset();
+    m_dragSource = nullptr;
+    m_dragSourceId = 0;
+    m_bDragWholeBar = false;
+    EndDragOver();
 }
 
 UINT CUISupport::DragCode(const CDescriptorButtonBar& element) {

@@ -9,10 +9,12 @@
 #include "workspace/core/ButtonBar.h"
 #include "workspace/core/ButtonPool.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CDescriptorButtonBar;
+class CDescriptorDockLegende;
 
 // What the workspace asks of the main frame.
 class CUISupportFrame : public CButtonBarEvents {
@@ -106,6 +108,11 @@ public:
     // Takes the entry at the position among those offered out of the view; the next one offered is shown
     // when it was the shown one. Nothing when there is none.
     void RemoveEntry(int position);
+    // The user chose the page (its index among all pages): it is shown and the listener told. Nothing
+    // for the shown page, a page that does not exist or one taken out of the view.
+    void SelectPage(int index);
+    using PageListener = std::function<void(int page)>;
+    void SetPageListener(PageListener listener) { m_pageListener = std::move(listener); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 5; reads versions 1 to 5. A record of exactly five pages gets a sixth, empty one.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
@@ -123,6 +130,7 @@ private:
     int m_current = 0;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
+    PageListener m_pageListener;
 };
 
 using DescriptorList = std::vector<std::unique_ptr<CDescriptorBaseClass>>;
@@ -146,6 +154,7 @@ public:
 
     CDescriptorToolBarView* FindToolBarViewDescriptor() const;
     CDescriptorMirellMenuView* FindMenuViewDescriptor() const;
+    CDescriptorDockLegende* FindDockLegendDescriptor() const;
     CViewerButtonStrips* FindViewerDescriptor(const QWidget* frame) const;
     // The viewer descriptors in list order.
     std::vector<CViewerButtonStrips*> GetViewerDescriptors() const;
@@ -175,7 +184,8 @@ public:
     static constexpr UINT kSmallDrag = 36192, kLargeDrag = 36193;
     static UINT DragCode(const CDescriptorButtonBar& element);
 
-    // Picks up the element under the point (screen coordinates); null when there is none.
+    // Picks up the element under the point (screen coordinates): the button there, or the bar where no
+    // button is; null when there is none.
     CDescriptorButtonBar* HitTestElement(int x, int y);
     // Every container and user bar shows whether the element dragged to the point would land in it.
     void DragOver(UINT sizeCode, POINT screen);
@@ -185,6 +195,12 @@ public:
     bool DropAtPoint(int x, int y, const CDescriptorButtonBar& element);
     void DropElement(const CDescriptorButtonBar* element);
     void DropDraggedElement();
+    // Drops the picked-up element at the point: into the user bar or container there, else into a new
+    // user bar made there; then it leaves the bar it was picked up from, which goes when the whole bar
+    // was taken. False, with every bar as it was, over that bar itself or when the new bar is cancelled.
+    bool DropDraggedElementAt(POINT screen);
+    // The picked-up element goes nowhere and every bar keeps its buttons.
+    void CancelDrag();
     bool RemoveElement(const CDescriptorButtonBar& element);
     // Docking positions: 0 the tool-bar view, 1 the menu view, 2 + 2i the bottom and 3 + 2i the left
     // strip of viewer i; anything else floats.
@@ -211,11 +227,18 @@ private:
     std::vector<CButtonContainer*> Containers() const;
     void RearrangeDocked();
     ButtonBarList& BarList();
+    // The bar the dragged element was picked up from, and the container holding it (null for a user
+    // bar); a null bar when it has gone since.
+    std::pair<CDescriptorButtonBar*, CButtonContainer*> DragSource() const;
+    void RemoveDraggedFromSource();
 
     CUISupportFrame* m_frame;
     CButtonBarHidePool m_hidePool;
     CButtonPool m_buttonPool;
     std::unique_ptr<CDescriptorButtonBar> m_dragged;
+    const CDescriptorButtonBar* m_dragSource = nullptr;
+    int m_dragSourceId = 0;
+    bool m_bDragWholeBar = false;
     bool m_bCustomize = false;
     std::vector<CDescriptorBaseClass*> m_descriptors;
     const DescriptorList* m_viewerList = nullptr;

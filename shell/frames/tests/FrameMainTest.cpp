@@ -3,7 +3,10 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/EventManagerFace.h"
+#include "automation/core/Model.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
@@ -19,6 +22,7 @@
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
@@ -27,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -441,6 +446,190 @@ TEST_F(FrameMainTest, WhileCustomisingAPressPicksUpTheBarAndTheReleaseDropsItInt
     surface->SetCustomizeMode(false);
     send(acquire, QEvent::MouseButtonPress, acquire->mapToGlobal(QPoint(20, 5)), Qt::LeftButton);
     EXPECT_FALSE(frame->IsDraggingElement());
+}
+
+TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnlessTheDragIsCancelled) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = CreatedFrame();
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    own->AddButton({35010, L"Open", {}});
+    own->AddButton({35023, L"Save", {}});
+    surface->SetCustomizeMode(true);
+    CDescriptorButtonBar* acquire = surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId);
+    auto ids = [](const CDescriptorButtonBar& bar) {
+        std::vector<UINT> found;
+        for (const SBarButton& button : bar.GetButtons())
+            found.push_back(button.id);
+        return found;
+    };
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    auto saveButton = [own] {
+        QWidget* face = own->GetFrame()->findChildren<QAbstractButton*>().at(1);
+        return face->mapToGlobal(face->rect().center());
+    };
+    const QPoint overAcquire = acquire->GetFrame()->mapToGlobal(QPoint(20, 5));
+
+    // Escape puts the button back, and so does a release outside the frame.
+    for (const bool escape : {true, false}) {
+        mouse(own->GetFrame(), QEvent::MouseButtonPress, saveButton());
+        ASSERT_TRUE(frame->IsDraggingElement());
+        mouse(frame.get(), QEvent::MouseMove, overAcquire);
+        EXPECT_TRUE(surface->FindToolBarViewDescriptor()->IsDragOver());
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(frame.get(), &key);
+        } else {
+            mouse(frame.get(), QEvent::MouseButtonRelease, frame->mapToGlobal(QPoint(-40, -40)));
+        }
+        EXPECT_FALSE(frame->IsDraggingElement()) << escape;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << escape;
+        EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver()) << escape;
+        EXPECT_EQ(ids(*own), (std::vector<UINT>{35010, 35023})) << escape;
+        EXPECT_EQ(ids(*acquire), std::vector<UINT>{CFrameMain::kCommandScanSingle}) << escape;
+    }
+
+    mouse(own->GetFrame(), QEvent::MouseButtonPress, saveButton());
+    mouse(frame.get(), QEvent::MouseMove, overAcquire);
+    mouse(frame.get(), QEvent::MouseButtonRelease, overAcquire);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(ids(*acquire), (std::vector<UINT>{CFrameMain::kCommandScanSingle, 35023}));
+    EXPECT_EQ(ids(*own), std::vector<UINT>{35010});
+    // Both bars' windows show what they hold now.
+    EXPECT_EQ(acquire->GetFrame()->findChildren<QAbstractButton*>().size(), 2);
+    EXPECT_EQ(own->GetFrame()->findChildren<QAbstractButton*>().size(), 1);
+}
+
+// Open documents: each window's model, of which the first is the active view; a closed window's
+// document goes and the next becomes active, unless the window is told to stay.
+class Documents : public CMirellApplicationFace {
+public:
+    class Viewer : public CModel, public CModelImageViewerFace {
+    public:
+        CNDAImage* GetImage() override { return nullptr; }
+        CModel* GetDocument() override { return nullptr; }
+    };
+    class Window : public QWidget, public CDocumentFrameFace {
+    public:
+        Window(Documents& documents, CModel* model) : m_documents(documents), m_model(model) {}
+        bool CloseWithConfirmation() override {
+            m_documents.asked.push_back(m_model);
+            if (m_documents.staying == m_model)
+                return false;
+            std::erase(m_documents.open, m_model);
+            return true;
+        }
+
+    private:
+        Documents& m_documents;
+        CModel* m_model;
+    };
+
+    explicit Documents(int count) : viewers(size_t(count)) {
+        for (Viewer& viewer : viewers)
+            open.push_back(&viewer);
+        Set(this);
+        m_creator =
+            CDescriptorMirellViewer::SetFrameCreator([this](CDescriptorMirellViewer& descriptor) -> QWidget* {
+                return new Window(*this, descriptor.GetModel());
+            });
+    }
+    ~Documents() {
+        CDescriptorMirellViewer::SetFrameCreator(m_creator);
+        Set(nullptr);
+    }
+    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
+    void UpdateGUI() override {}
+    CModel* GetActiveView() const override { return open.empty() ? nullptr : open.front(); }
+
+    std::vector<Viewer> viewers;
+    std::vector<CModel*> open, asked;
+    CModel* staying = nullptr;
+
+private:
+    CDescriptorMirellViewer::FrameCreator m_creator;
+};
+
+TEST_F(FrameMainTest, TheFileMenuClosesTheActiveOrEveryDocumentUntilOneStays) {
+    auto frame = CreatedFrame();
+    Documents documents(3);
+    QMenu* file = frame->menuBar()->actions().front()->menu();
+    auto entry = [file](const char* text) {
+        for (QAction* action : file->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    auto openMenu = [file] { QMetaObject::invokeMethod(file, "aboutToShow"); };
+    ASSERT_NE(entry("Close"), nullptr);
+    ASSERT_NE(entry("Close All"), nullptr);
+    openMenu();
+    EXPECT_FALSE(entry("Close")->isEnabled());
+    EXPECT_FALSE(entry("Close All")->isEnabled());
+
+    for (Documents::Viewer& viewer : documents.viewers)
+        frame->GetDescriptorSurface()->OnNewModel(&viewer);
+    openMenu();
+    EXPECT_TRUE(entry("Close")->isEnabled());
+    EXPECT_TRUE(entry("Close All")->isEnabled());
+    EXPECT_EQ(frame->GetActiveDocumentFrame(), frame->GetDescriptorSurface()->GetActiveViewerWindow());
+    ASSERT_NE(frame->GetActiveDocumentFrame(), nullptr);
+
+    entry("Close")->trigger();
+    EXPECT_EQ(documents.asked, std::vector<CModel*>{&documents.viewers[0]});
+    // The third stays: Close All stops there.
+    documents.staying = &documents.viewers[2];
+    EXPECT_FALSE(frame->CloseAllDocuments());
+    EXPECT_EQ(documents.open, std::vector<CModel*>{&documents.viewers[2]});
+    documents.staying = nullptr;
+    entry("Close All")->trigger();
+    EXPECT_TRUE(documents.open.empty());
+    EXPECT_EQ(documents.asked.size(), 4u);
+    openMenu();
+    EXPECT_FALSE(entry("Close")->isEnabled());
+}
+
+TEST_F(FrameMainTest, TheLegendTextsAreEditedInTheirDialogAndThePanelsToggledFromTheViewMenu) {
+    platform::testing::DialogRecorder dialogs;
+    auto frame = CreatedFrame();
+    CSurfaceData& data = *frame->GetSurfaceData();
+    data.SetComment4(L"Old");
+    const std::wstring longText(100, L'x');
+    dialogs.AnswerRecord(
+        {{CFrameMain::kLegendInfoFirstItem, L"Eve"}, {CFrameMain::kLegendInfoFirstItem + 7, longText}});
+    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CFrameMain::kLegendInfoDialogId);
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem), L"Operator");
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 1), L"Institute");
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 7), L"Old");
+    EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
+    EXPECT_EQ(data.GetComment4().Str(), std::wstring(70, L'x'));
+    // A cancelled dialog changes nothing.
+    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
+
+    // The saved workspace made both panels' windows; the legend starts hidden.
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor();
+    ASSERT_NE(legend, nullptr);
+    ASSERT_NE(legend->GetLegend(), nullptr);
+    EXPECT_FALSE(legend->IsShown());
+    frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+    EXPECT_TRUE(legend->IsVisible());
+    EXPECT_TRUE(legend->IsShown());
+    frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+    EXPECT_FALSE(legend->IsShown());
+    CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor();
+    const bool shown = overview->IsShown();
+    frame->OnCommand(CFrameMain::kCommandExperimentOverview);
+    EXPECT_EQ(overview->IsShown(), !shown);
 }
 
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {

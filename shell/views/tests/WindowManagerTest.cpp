@@ -68,6 +68,17 @@ TEST_F(WindowManagerTest, DoubleWidthDesktopShowsViewersWhateverTheApplicationAs
     EXPECT_EQ(m_manager.GetPanelMode(1), 7);
 }
 
+TEST_F(WindowManagerTest, TheMainFramesWindowManagerAnswersTheWorkspacesPanels) {
+    Run(L"FRAP");
+    CWindowManager::SetWindowManager(&m_manager);
+    EXPECT_EQ(CPanelModeSource::PanelMode(CWindowManager::kHardwareStatus), 2);
+    EXPECT_FALSE(CPanelModeSource::IsShown(CWindowManager::kHardwareControl));
+    // The document tree's kind is none the application names.
+    EXPECT_TRUE(CPanelModeSource::IsShown(CPanelModeSource::kDocumentTree));
+    CWindowManager::SetWindowManager(nullptr);
+    EXPECT_EQ(CPanelModeSource::PanelMode(CWindowManager::kHardwareControl), 5);
+}
+
 TEST_F(WindowManagerTest, DefaultDesktopIsTheScreens) {
     CWindowManager manager(m_arrangement);
     Run(L"FRAP");

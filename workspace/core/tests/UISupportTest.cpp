@@ -237,4 +237,71 @@ TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
     EXPECT_EQ(frame.pressed, std::vector<UINT>{36400});
 }
 
+// A tool-bar view along the top holding an Acquire bar of two buttons, and a user bar of one button.
+class UISupportDragTest : public UISupportTest {
+protected:
+    void SetUp() override {
+        UISupportTest::SetUp();
+        QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+        host->setGeometry(0, 0, 600, 40);
+        host->show();
+        ToolBarView().AddBar(Bar(1, L"Acquire", {36400, 35038}));
+        AnswerName(L"Mine");
+        mine = surface.CreateToolBar(&frame.window, true, 200, 100);
+        ASSERT_NE(mine, nullptr);
+        mine->AddButton({35010, L"B", {}});
+    }
+    CDescriptorButtonBar& Acquire() { return *ToolBarView().Find(1); }
+    // The middle of a bar's button, on the screen.
+    static POINT OverButton(const CDescriptorButtonBar& bar, int index) {
+        const auto buttons = bar.GetFrame()->findChildren<QAbstractButton*>();
+        const QPoint at = buttons.at(index)->mapToGlobal(buttons.at(index)->rect().center());
+        return {at.x(), at.y()};
+    }
+    static std::vector<UINT> Ids(const CDescriptorButtonBar& bar) {
+        std::vector<UINT> ids;
+        for (const SBarButton& button : bar.GetButtons())
+            ids.push_back(button.id);
+        return ids;
+    }
+
+    CDescriptorButtonBar* mine = nullptr;
+};
+
+TEST_F(UISupportDragTest, AButtonMovesIntoTheBarItIsDroppedOnAndAWholeBarLeavesItsPlace) {
+    const POINT second = OverButton(Acquire(), 1);
+    ASSERT_NE(surface.HitTestElement(second.x, second.y), nullptr);
+    EXPECT_EQ(Ids(*surface.GetDraggedElement()), std::vector<UINT>{35038});
+    EXPECT_TRUE(surface.DropDraggedElementAt(OverButton(*mine, 0)));
+    EXPECT_EQ(Ids(*mine), (std::vector<UINT>{35010, 35038}));
+    EXPECT_EQ(Ids(Acquire()), std::vector<UINT>{36400});
+    EXPECT_EQ(surface.GetDraggedElement(), nullptr);
+
+    // Taken by its gripper, the user bar goes into the Acquire bar with all its buttons.
+    const QPoint gripper = mine->GetFrame()->mapToGlobal(QPoint(2, 40));
+    ASSERT_NE(surface.HitTestElement(gripper.x(), gripper.y()), nullptr);
+    EXPECT_TRUE(surface.DropDraggedElementAt(OverButton(Acquire(), 0)));
+    EXPECT_EQ(Ids(Acquire()), (std::vector<UINT>{36400, 35010, 35038}));
+    EXPECT_EQ(surface.GetButtonBarCount(), 0);
+}
+
+TEST_F(UISupportDragTest, NothingMovesOverItsOwnBarWhenTheNewBarIsCancelledOrTheDragIsCancelled) {
+    const auto drop = [this](POINT from, POINT to) {
+        if (surface.HitTestElement(from.x, from.y) == nullptr)
+            return true;
+        return surface.DropDraggedElementAt(to);
+    };
+    // Over free space a new bar is asked for; the recorder cancels its name.
+    const QPoint free = frame.window.mapToGlobal(QPoint(450, 300));
+    for (const POINT target : {OverButton(Acquire(), 1), POINT{free.x(), free.y()}})
+        EXPECT_FALSE(drop(OverButton(Acquire(), 0), target));
+    const POINT first = OverButton(Acquire(), 0);
+    ASSERT_NE(surface.HitTestElement(first.x, first.y), nullptr);
+    surface.CancelDrag();
+    EXPECT_EQ(surface.GetDraggedElement(), nullptr);
+    EXPECT_EQ(Ids(Acquire()), (std::vector<UINT>{36400, 35038}));
+    EXPECT_EQ(Ids(*mine), std::vector<UINT>{35010});
+    EXPECT_EQ(surface.GetButtonBarCount(), 1);
+}
+
 } // namespace

@@ -1,0 +1,263 @@
+#include "workspace/core/DockLegende.h"
+
+#include "foundation/gui/WindowMessage.h"
+#include "workspace/core/PanelModes.h"
+#include "workspace/core/SurfaceData.h"
+
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+constexpr QSize kCreatedSize{200, 200};
+constexpr int kColumns = 3;
+constexpr int kMargin = 5;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 24;
+
+// A line of the user's own texts: the surface data holds them; the line has no value or unit of its
+// own beyond the text, which fills the row when the line spans it.
+class CUserTextEntry : public CLegendEntry {
+public:
+    using Text = CString (*)(const SUserData&);
+
+    CUserTextEntry(UINT id, const wchar_t* name, bool valueRight, const CSurfaceData* data, Text text)
+        : CLegendEntry(id, name, true, true, valueRight), m_data(data), m_text(text) {}
+
+    void Update(CLegendeControl& legend) override {
+        SUserData record;
+        if (m_data != nullptr)
+            m_data->GetUserData(record);
+        legend.SetNameText(GetRow(), m_text(record));
+    }
+
+private:
+    const CSurfaceData* m_data;
+    Text m_text;
+};
+
+// The blank line the edit dialog always offers.
+class CNoneEntry : public CLegendEntry {
+public:
+    CNoneEntry() : CLegendEntry(CDescriptorDockLegende::kNoneId, L" -", false, false, true) {}
+    void Update(CLegendeControl&) override {}
+};
+
+} // namespace
+
+// The bar's client area: it lays the grid and the buttons out whenever its size changes.
+class CLegendeControl::CContent : public QWidget {
+public:
+    explicit CContent(CLegendeControl& bar) : QWidget(&bar), m_bar(bar) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_bar.LayoutContent(width(), height());
+    }
+
+private:
+    CLegendeControl& m_bar;
+};
+
+CLegendeControl::CLegendeControl() {
+    m_content = new CContent(*this);
+    m_grid = new QTableWidget(0, kColumns, m_content);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #dcdcdc; }"));
+    m_edit = new QPushButton(QStringLiteral("Edit"), m_content);
+    m_refresh = new QPushButton(QStringLiteral("Refresh"), m_content);
+    connect(m_refresh, &QPushButton::clicked, this, [this] {
+        for (CLegendEntry* entry : m_displayed)
+            entry->Update(*this);
+    });
+    setWidget(m_content);
+}
+
+bool CLegendeControl::CreateBar(QMainWindow* frame, const RECT& rect) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const QSize size = width > 0 && height > 0 ? QSize(width, height) : kCreatedSize;
+    if (!Create(frame, kBarId, L"Hardware Legend", size.width(), size.height(), 0))
+        return false;
+    Refresh();
+    return true;
+}
+
+CLegendEntry* CLegendeControl::FindEntry(UINT id) const {
+    if (m_entries == nullptr)
+        return nullptr;
+    for (const auto& entry : *m_entries)
+        if (entry->GetId() == id)
+            return entry.get();
+    return nullptr;
+}
+
+bool CLegendeControl::DisplayEntry(UINT id) {
+    CLegendEntry* entry = FindEntry(id);
+    if (entry == nullptr)
+        return false;
+    entry->SetRow(int(m_displayed.size()) + 1);
+    entry->SetAvailable(false);
+    m_displayed.push_back(entry);
+    return true;
+}
+
+void CLegendeControl::Refresh() {
+    const int rows = int(m_displayed.size());
+    m_grid->clearSpans();
+    m_grid->clearContents();
+    m_grid->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const CLegendEntry& entry = *m_displayed[size_t(row)];
+        for (int column = 0; column < kColumns; ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setBackground(ToQColor(kBackgroundColor));
+            QFont font = cell->font();
+            font.setPointSize(9);
+            font.setBold(column == 0);
+            cell->setFont(font);
+            m_grid->setItem(row, column, cell);
+        }
+        if (entry.IsSpanRow())
+            m_grid->setSpan(row, 0, 1, kColumns);
+        m_grid->item(row, 0)->setTextAlignment(entry.IsSpanRow() ? Qt::AlignCenter
+                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->item(row, 1)->setTextAlignment(entry.IsValueRight() ? Qt::AlignRight | Qt::AlignVCenter
+                                                                    : Qt::AlignCenter);
+        m_grid->item(row, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (entry.IsShowName())
+            m_grid->item(row, 0)->setText(QString::fromStdWString(entry.GetName().Str()));
+        m_displayed[size_t(row)]->Update(*this);
+    }
+}
+
+void CLegendeControl::SetCellText(int row, int column, const CString& text) {
+    if (row < 1 || row > m_grid->rowCount())
+        return;
+    if (QTableWidgetItem* cell = m_grid->item(row - 1, column))
+        cell->setText(QString::fromStdWString(text.Str()));
+}
+
+bool CLegendeControl::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        const auto* message = static_cast<CWindowMessageEvent*>(event);
+        const auto* header =
+            message->Message() == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(message->LParam()) : nullptr;
+        if (header != nullptr && header->idFrom == kHideButtonId && header->code == kHideCode && m_hideNotice)
+            m_hideNotice();
+    }
+    return CLControlBar::event(event);
+}
+
+std::array<int, 3> CLegendeControl::ColumnWidths(int gridWidth) {
+    const double room = gridWidth - 20;
+    return {int(room * 0.4), int(room * 0.4), int(room * 0.2)};
+}
+
+void CLegendeControl::LayoutContent(int width, int height) {
+    // Floating the grid reaches closer to the top and the bottom; docked the caption needs room.
+    const int top = IsFloating() ? kMargin : 20;
+    const int gridBottom = IsFloating() ? height - 32 : height - 37;
+    const int buttonBottom = IsFloating() ? height - 4 : height - 9;
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setGeometry(kMargin, top, width - 2 * kMargin, gridBottom - top);
+    const auto widths = ColumnWidths(m_grid->width());
+    for (int column = 0; column < kColumns; ++column)
+        m_grid->setColumnWidth(column, widths[size_t(column)]);
+    m_grid->setUpdatesEnabled(true);
+    m_edit->setGeometry(width - kMargin - kButtonWidth, buttonBottom - kButtonHeight, kButtonWidth,
+                        kButtonHeight);
+    m_refresh->setGeometry(width - 2 * kMargin - 2 * kButtonWidth, buttonBottom - kButtonHeight, kButtonWidth,
+                           kButtonHeight);
+}
+
+CDescriptorDockLegende::CDescriptorDockLegende(const CSurfaceData* surfaceData) : m_surfaceData(surfaceData) {
+    m_placement.dockBarId = SDockPlacement::kDockRight;
+    BuildEntries();
+    // The texts are edited on the GUI thread, where the update is published.
+    Subscribe(typeid(TM_UI_HWLEGINFOUpdate), kSubscribeDirect);
+}
+
+CLegendeControl* CDescriptorDockLegende::GetLegend() const {
+    return static_cast<CLegendeControl*>(GetFrame());
+}
+
+void CDescriptorDockLegende::BuildEntries() {
+    using Record = const SUserData&;
+    struct UserText {
+        UINT id;
+        const wchar_t* name;
+        bool valueRight;
+        CUserTextEntry::Text text;
+    };
+    static const UserText kUserTexts[] = {
+        {36507, L"User", false, [](Record r) { return r.userName; }},
+        {36508, L"Institute", false, [](Record r) { return r.institute; }},
+        {36509, L"Address 1", false, [](Record r) { return r.address1; }},
+        {36510, L"Address 2", false, [](Record r) { return r.address2; }},
+        {36511, L"Comment 1", true, [](Record r) { return r.comments[0]; }},
+        {36512, L"Comment 2", true, [](Record r) { return r.comments[1]; }},
+        {36513, L"Comment 3", true, [](Record r) { return r.comments[2]; }},
+        {36514, L"Comment 4", true, [](Record r) { return r.comments[3]; }},
+    };
+    m_entries.push_back(std::make_unique<CNoneEntry>());
+    for (const UserText& line : kUserTexts)
+        m_entries.push_back(
+            std::make_unique<CUserTextEntry>(line.id, line.name, line.valueRight, m_surfaceData, line.text));
+}
+
+bool CDescriptorDockLegende::IsLegendEnabled() {
+    return CPanelModeSource::IsShown(CPanelModeSource::kHardwareStatus);
+}
+
+void CDescriptorDockLegende::Create(QWidget* parent) {
+    auto* frame = qobject_cast<QMainWindow*>(parent);
+    if (frame == nullptr || GetLegend() != nullptr)
+        return;
+    auto* legend = new CLegendeControl;
+    legend->SetEntryTable(&m_entries);
+    // The notice comes before the bar hides: a shown bar that the user hides stays hidden from now on.
+    legend->SetHideNotice([this] {
+        const CLegendeControl* bar = GetLegend();
+        SetVisible(IsVisible() ? bar == nullptr || !bar->isVisible() : true);
+    });
+    if (!legend->CreateBar(frame, m_rect)) {
+        delete legend;
+        return;
+    }
+    SetFrame(legend);
+    frame->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockLeft ? Qt::LeftDockWidgetArea
+                                                                            : Qt::RightDockWidgetArea,
+                         legend);
+    if (m_placement.floating != 0) {
+        legend->setFloating(true);
+        legend->move(m_rect.left, m_rect.top);
+    }
+    ApplyVisibility();
+}
+
+void CDescriptorDockLegende::Show() {
+    ShowWindow(IsLegendEnabled() ? kShowCommand : kHideCommand);
+}
+
+void CDescriptorDockLegende::ShowWindow(int command) {
+    CLegendeControl* legend = GetLegend();
+    if (legend == nullptr)
+        return;
+    if (command == kShowCommand && legend->isHidden())
+        legend->ShowBar(false);
+    else if (command != kShowCommand && !legend->isHidden())
+        legend->HideBar();
+}
+
+void CDescriptorDockLegende::OnMessage(CLSubscriptive* message) {
+    if (dynamic_cast<TM_UI_HWLEGINFOUpdate*>(message) == nullptr)
+        return;
+    if (CLegendeControl* legend = GetLegend())
+        for (CLegendEntry* entry : legend->GetDisplayedEntries())
+            entry->Update(*legend);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The hardware legend: a dockable bar with a three-column grid (name, value, unit) of the legend lines
+// the user chose, and the "Edit" and "Refresh" buttons. Its descriptor keeps the bar, the table of the
+// lines it can show and the bar's placement; the bar is shown while it is visible and the running
+// application shows hardware status windows.
+
+#include "controls/bars/ControlBar.h"
+#include "foundation/LSubscriber.h"
+#include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/UISupport.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CLegendeControl;
+class CSurfaceData;
+class QPushButton;
+class QTableWidget;
+
+// One line the legend can show: it writes its texts into its row through the legend's text setters.
+class CLegendEntry {
+public:
+    CLegendEntry(UINT id, CString name, bool showName, bool spanRow, bool valueRight)
+        : m_id(id), m_name(std::move(name)), m_showName(showName), m_spanRow(spanRow),
+          m_valueRight(valueRight) {}
+    virtual ~CLegendEntry() = default;
+
+    UINT GetId() const { return m_id; }
+    const CString& GetName() const { return m_name; }
+    bool IsShowName() const { return m_showName; }
+    bool IsSpanRow() const { return m_spanRow; }
+    bool IsValueRight() const { return m_valueRight; }
+    // From 1 while the line is shown; below 1 while it is not.
+    int GetRow() const { return m_row; }
+    void SetRow(int row) { m_row = row; }
+    bool IsAvailable() const { return m_available; }
+    void SetAvailable(bool available) { m_available = available; }
+    // Writes the line's current value and unit into its row.
+    virtual void Update(CLegendeControl& legend) = 0;
+
+private:
+    UINT m_id;
+    CString m_name;
+    bool m_showName, m_spanRow, m_valueRight;
+    int m_row = -1;
+    bool m_available = true;
+};
+
+using LegendEntries = std::vector<std::unique_ptr<CLegendEntry>>;
+
+// The bar: the grid and its two buttons, laid out after where the bar is.
+class CLegendeControl : public CLControlBar {
+public:
+    static constexpr UINT kBarId = 104;
+    static constexpr COLORREF kGridLineColor = 0x808080;
+    static constexpr COLORREF kBackgroundColor = 0xFFFFFF;
+
+    CLegendeControl();
+    // The bar in the main window with the grid and the buttons.
+    bool CreateBar(QMainWindow* frame, const RECT& rect);
+    void SetEntryTable(const LegendEntries* entries) { m_entries = entries; }
+    CLegendEntry* FindEntry(UINT id) const;
+    // Puts the entry of the id on the next row; false when the table has none.
+    bool DisplayEntry(UINT id);
+    const std::vector<CLegendEntry*>& GetDisplayedEntries() const { return m_displayed; }
+    // Fills the grid again from the displayed lines, each writing its texts.
+    void Refresh();
+    // Rows count from 1; nothing while the grid has no such row.
+    void SetNameText(int row, const CString& text) { SetCellText(row, 0, text); }
+    void SetValueText(int row, const CString& text) { SetCellText(row, 1, text); }
+    void SetUnitText(int row, const CString& text) { SetCellText(row, 2, text); }
+
+    QTableWidget* GetGrid() const { return m_grid; }
+    QPushButton* GetEditButton() const { return m_edit; }
+    QPushButton* GetRefreshButton() const { return m_refresh; }
+    // Called when the user hides the bar with its caption button.
+    void SetHideNotice(std::function<void()> notice) { m_hideNotice = std::move(notice); }
+    // Places grid and buttons in a client area of the size: floating, or docked at a side.
+    void LayoutContent(int width, int height);
+    // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
+    static std::array<int, 3> ColumnWidths(int gridWidth);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    class CContent;
+    void SetCellText(int row, int column, const CString& text);
+
+    std::function<void()> m_hideNotice;
+    const LegendEntries* m_entries = nullptr;
+    std::vector<CLegendEntry*> m_displayed;
+    CContent* m_content = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_refresh = nullptr;
+};
+
+class CDescriptorDockLegende : public CDescriptorBaseClass, public CLSubscriber {
+public:
+    // The user's own texts, from the surface data.
+    static constexpr UINT kNoneId = 36500;
+    static constexpr UINT kUserId = 36507;
+
+    // The lines of the user's texts read them from the surface data.
+    explicit CDescriptorDockLegende(const CSurfaceData* surfaceData = nullptr);
+
+    // The bar; null before Create and once it went with the main window.
+    CLegendeControl* GetLegend() const;
+    const LegendEntries& GetEntries() const { return m_entries; }
+    // The running application shows hardware status windows.
+    static bool IsLegendEnabled();
+    const SDockPlacement& GetPlacement() const { return m_placement; }
+    const RECT& GetRect() const { return m_rect; }
+    // The bar in the main window: docked at the stored dock bar, or floating at the stored corner.
+    void Create(QWidget* parent) override;
+    void Show() override;
+    // 5 shows the bar, any other command hides it.
+    void ShowWindow(int command) override;
+    void OnMessage(CLSubscriptive* message) override;
+
+private:
+    void BuildEntries();
+
+    const CSurfaceData* m_surfaceData;
+    LegendEntries m_entries;
+    SDockPlacement m_placement;
+    RECT m_rect{0, 0, 200, 200};
+};

@@ -1,0 +1,302 @@
+#include "workspace/core/DockDescriptors.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/core/ModelMessages.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/PanelModes.h"
+#include "workspace/core/SurfaceData.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The running application's show commands by kind; kinds it does not name are shown.
+class PanelModes : public CPanelModeSource {
+public:
+    PanelModes() { Register(this); }
+    ~PanelModes() { Register(nullptr); }
+    int GetPanelMode(int kind) const override { return kind == hiddenKind ? 0 : kShow; }
+    int hiddenKind = 0;
+};
+
+CString RunningApplication(const CApp_ApplicationManager& manager) {
+    CString name;
+    manager.GetSubject().GetValue(manager.GetParamIds().applicationName, name);
+    return name;
+}
+
+class DockPanelsTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        window = std::make_unique<QMainWindow>();
+        window->resize(800, 600);
+        window->show();
+        parent = new QWidget(window.get());
+        tab.Create(parent);
+    }
+    // The panes' rectangles as (left, top, right, bottom): tree, then the lower pane shown.
+    std::pair<QRect, QRect> Panes() const {
+        QWidget* lower = tab.IsOptionsShown() ? tab.GetOptionsSheet() : tab.GetApplicationTree();
+        return {tab.GetTree()->geometry(), lower->geometry()};
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    QWidget* parent = nullptr;
+    CDescriptorDockTab tab;
+};
+
+TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeight) {
+    struct Case {
+        bool options;
+        int optionsHeight, top, bottom;
+        int split;
+    } cases[] = {
+        // 398 - (300 + 15) = 83 lies less than 160 below the top.
+        {true, 300, 2, 398, 162},
+        {true, 100, 2, 398, 283},
+        // Without the options the tree takes the upper half, 160 at least.
+        {false, 300, 2, 598, 300},
+        {false, 300, 2, 200, 162},
+    };
+    CApp_ApplicationManager manager(nullptr);
+    tab.SetApplicationManager(&manager);
+    tab.SetFirstApplicationPage(1);
+    for (const Case& c : cases) {
+        tab.SelectPage(c.options ? 4 : 1);
+        tab.GetOptionsSheet()->SetNeededSize(QSize(250, c.optionsHeight));
+        tab.Layout(2, c.top, 198, c.bottom);
+        const auto [tree, lower] = Panes();
+        EXPECT_EQ(tree, QRect(QPoint(2, c.top), QPoint(197, c.split - 1))) << c.split;
+        EXPECT_EQ(lower, QRect(QPoint(2, c.split), QPoint(197, c.bottom - 1))) << c.split;
+        EXPECT_EQ(tab.GetScrollOffset(), 0);
+    }
+    // Scrolling moves both panes up, the tree keeping its least height.
+    tab.Scroll(2, 2, 198, 398, 40);
+    tab.Scroll(2, 2, 198, 398, 10);
+    EXPECT_EQ(tab.GetScrollOffset(), 50);
+    const auto [tree, lower] = Panes();
+    EXPECT_EQ(tree, QRect(QPoint(2, -48), QPoint(197, 111)));
+    EXPECT_EQ(lower.top(), 112);
+}
+
+TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheViewerOptions) {
+    CApp_ApplicationManager manager(nullptr);
+    tab.SetFirstApplicationPage(1);
+    tab.SetSecondApplicationPage(2);
+    tab.SetThirdApplicationPage(3);
+    // Without the application manager the pages change nothing.
+    tab.SelectPage(2);
+    EXPECT_EQ(tab.GetCurrentPage(), -1);
+    EXPECT_TRUE(tab.IsOptionsShown());
+
+    tab.SetApplicationManager(&manager);
+    tab.SelectPage(2);
+    EXPECT_FALSE(tab.IsOptionsShown());
+    EXPECT_TRUE(tab.GetOptionsSheet()->isHidden());
+    EXPECT_FALSE(tab.GetApplicationTree()->isHidden());
+    manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
+
+    tab.SelectPage(4);
+    EXPECT_TRUE(RunningApplication(manager).IsEmpty());
+    EXPECT_TRUE(tab.IsOptionsShown());
+    EXPECT_FALSE(tab.GetOptionsSheet()->isHidden());
+    EXPECT_TRUE(tab.GetApplicationTree()->isHidden());
+
+    manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
+    tab.SelectPage(5);
+    EXPECT_EQ(RunningApplication(manager), CString(L"FRAP"));
+    EXPECT_EQ(tab.GetCurrentPage(), 5);
+}
+
+TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
+    CApp_ApplicationManager manager(nullptr);
+    CSurfaceData surfaceData;
+    CDescriptorSurface surface(&surfaceData);
+    CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
+    overview.SetControlSettings(1, 2, 3);
+    overview.SetApplicationManager(&manager);
+    overview.Create(window.get());
+    CDescriptorMirellMenuView& menu = *surface.FindMenuViewDescriptor();
+    CDescriptorDockTab& overviewTab = *overview.GetDockTab();
+
+    menu.SelectPage(3);
+    EXPECT_EQ(menu.GetCurrentPage(), 3);
+    EXPECT_FALSE(overviewTab.IsOptionsShown());
+    // A page taken out of the view, or none at all, changes nothing.
+    menu.RemoveEntry(0);
+    for (int page : {0, 9, -1}) {
+        menu.SelectPage(page);
+        EXPECT_EQ(overviewTab.GetCurrentPage(), 3) << page;
+    }
+    menu.SelectPage(4);
+    EXPECT_TRUE(overviewTab.IsOptionsShown());
+    EXPECT_EQ(overviewTab.GetCurrentPage(), 4);
+}
+
+TEST(LegendeControlTest, TheNameAndValueColumnsTakeTwoFifthsOfTheGridLess20) {
+    EXPECT_EQ(CLegendeControl::ColumnWidths(290), (std::array<int, 3>{108, 108, 54}));
+    EXPECT_EQ(CLegendeControl::ColumnWidths(21), (std::array<int, 3>{0, 0, 0}));
+}
+
+class DockLegendeTest : public DockPanelsTest {
+protected:
+    void SetUp() override {
+        DockPanelsTest::SetUp();
+        CLSubscriptionRouter::CreateInstance();
+        data.SetUserName(L"Ann");
+        data.SetComment2(L"Stained");
+        descriptor = std::make_unique<CDescriptorDockLegende>(&data);
+    }
+    void TearDown() override {
+        descriptor.reset();
+        CLSubscriptionRouter::DestroyInstance();
+        DockPanelsTest::TearDown();
+    }
+    CLegendeControl& CreatedLegend() {
+        descriptor->Create(window.get());
+        EXPECT_NE(descriptor->GetLegend(), nullptr);
+        return *descriptor->GetLegend();
+    }
+    static QString Cell(const CLegendeControl& bar, int row, int column) {
+        const QTableWidgetItem* cell = bar.GetGrid()->item(row, column);
+        return cell != nullptr ? cell->text() : QString();
+    }
+
+    CSurfaceData data;
+    std::unique_ptr<CDescriptorDockLegende> descriptor;
+};
+
+TEST_F(DockLegendeTest, TheBarLaysItsGridAndButtonsOutAfterWhereItIs) {
+    CLegendeControl& bar = CreatedLegend();
+    EXPECT_EQ(window->dockWidgetArea(&bar), Qt::RightDockWidgetArea);
+    struct Case {
+        bool floating;
+        QRect grid, edit, refresh;
+    } cases[] = {
+        {true, QRect(QPoint(5, 5), QPoint(294, 167)), QRect(QPoint(235, 172), QPoint(294, 195)),
+         QRect(QPoint(170, 172), QPoint(229, 195))},
+        {false, QRect(QPoint(5, 20), QPoint(294, 162)), QRect(QPoint(235, 167), QPoint(294, 190)),
+         QRect(QPoint(170, 167), QPoint(229, 190))},
+    };
+    for (const Case& c : cases) {
+        bar.setFloating(c.floating);
+        bar.LayoutContent(300, 200);
+        EXPECT_EQ(bar.GetGrid()->geometry(), c.grid) << c.floating;
+        EXPECT_EQ(bar.GetEditButton()->geometry(), c.edit) << c.floating;
+        EXPECT_EQ(bar.GetRefreshButton()->geometry(), c.refresh) << c.floating;
+        EXPECT_EQ(bar.GetGrid()->columnWidth(2), 54);
+    }
+}
+
+TEST_F(DockLegendeTest, TheUsersLinesFollowTheSurfaceDataWhenTheLegendTextsChange) {
+    CLegendeControl& bar = CreatedLegend();
+    EXPECT_FALSE(bar.DisplayEntry(36599));
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kUserId));
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kNoneId));
+    ASSERT_TRUE(bar.DisplayEntry(36512));
+    EXPECT_EQ(bar.FindEntry(36512)->GetRow(), 3);
+    EXPECT_FALSE(bar.FindEntry(36512)->IsAvailable());
+    bar.Refresh();
+    ASSERT_EQ(bar.GetGrid()->rowCount(), 3);
+    // The user's line is one cell across the row.
+    EXPECT_EQ(bar.GetGrid()->columnSpan(0, 0), 3);
+    EXPECT_EQ(bar.GetGrid()->columnSpan(1, 0), 1);
+    EXPECT_EQ(Cell(bar, 0, 0), QStringLiteral("Ann"));
+    EXPECT_EQ(Cell(bar, 1, 0), QString());
+    EXPECT_EQ(Cell(bar, 2, 0), QStringLiteral("Stained"));
+
+    data.SetUserName(L"Bob");
+    data.SetComment2(L"Fixed");
+    CSurfaceData::PublishLegendInfoUpdate();
+    EXPECT_EQ(Cell(bar, 0, 0), QStringLiteral("Bob"));
+    EXPECT_EQ(Cell(bar, 2, 0), QStringLiteral("Fixed"));
+    // Rows that do not exist take no text.
+    bar.SetValueText(4, L"none");
+    bar.SetValueText(0, L"none");
+    EXPECT_EQ(bar.GetGrid()->rowCount(), 3);
+}
+
+TEST_F(DockLegendeTest, TheLegendAndTheOverviewShowAsTheRunningApplicationAsks) {
+    PanelModes modes;
+    CDescriptorDocumentTreeView overview;
+    overview.SetVisible(true);
+    overview.Create(window.get());
+    descriptor->SetVisible(true);
+    CLegendeControl& bar = CreatedLegend();
+    EXPECT_TRUE(CDescriptorDockLegende::IsLegendEnabled());
+    EXPECT_TRUE(overview.IsWindowVisible());
+    EXPECT_FALSE(bar.isHidden());
+
+    struct Case {
+        int hiddenKind;
+        bool overviewShown, legendShown;
+    } cases[] = {{CPanelModeSource::kHardwareStatus, true, false},
+                 {CPanelModeSource::kDocumentTree, false, true},
+                 {0, true, true}};
+    for (const Case& c : cases) {
+        modes.hiddenKind = c.hiddenKind;
+        overview.ApplyVisibility();
+        descriptor->ApplyVisibility();
+        EXPECT_EQ(overview.IsWindowVisible(), c.overviewShown) << c.hiddenKind;
+        EXPECT_EQ(!bar.isHidden(), c.legendShown) << c.hiddenKind;
+    }
+    modes.hiddenKind = CPanelModeSource::kHardwareStatus;
+    EXPECT_FALSE(CDescriptorDockLegende::IsLegendEnabled());
+    // An invisible legend stays hidden whatever the application asks; the show command shows it.
+    modes.hiddenKind = 0;
+    descriptor->SetVisible(false);
+    descriptor->ApplyVisibility();
+    EXPECT_TRUE(bar.isHidden());
+    descriptor->ShowWindow(CDescriptorBaseClass::kShowCommand);
+    EXPECT_FALSE(bar.isHidden());
+}
+
+TEST_F(DockLegendeTest, PanelsTheUserClosedStayClosedWhenTheWindowsAreShownAgain) {
+    CDescriptorDocumentTreeView overview;
+    overview.SetVisible(true);
+    overview.Create(window.get());
+    descriptor->SetVisible(true);
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(overview.IsWindowVisible());
+    ASSERT_FALSE(bar.isHidden());
+
+    overview.GetFrame()->close();
+    // The caption's hide button tells the bar, then hides it.
+    SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    bar.HideBar();
+    overview.ApplyVisibility();
+    descriptor->ApplyVisibility();
+    EXPECT_FALSE(overview.IsVisible());
+    EXPECT_FALSE(overview.IsWindowVisible());
+    EXPECT_FALSE(descriptor->IsVisible());
+    EXPECT_TRUE(bar.isHidden());
+    // Hiding by the application is no close.
+    overview.ShowWindow(CDescriptorBaseClass::kHideCommand);
+    overview.SetVisible(true);
+    overview.ApplyVisibility();
+    EXPECT_TRUE(overview.IsWindowVisible());
+}
+
+TEST_F(DockLegendeTest, AGuiUpdateAppliesTheWorkspacesVisibilityAgain) {
+    PanelModes modes;
+    CSurfaceData surfaceData;
+    CDescriptorSurface surface(&surfaceData);
+    CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
+    overview.SetVisible(true);
+    overview.Create(window.get());
+    ASSERT_TRUE(overview.IsWindowVisible());
+
+    modes.hiddenKind = CPanelModeSource::kDocumentTree;
+    TM_APPLOGIC_UpdateGUI update;
+    surface.OnMessage(&update);
+    EXPECT_FALSE(overview.IsWindowVisible());
+}
+
+} // namespace
