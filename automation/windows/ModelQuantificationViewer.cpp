@@ -151,8 +151,22 @@ void CModelQuantificationViewer::Recalculate() {
     if (!viewer || !view)
         return;
     const bool shows = viewer->GetImage() != nullptr;
-    if (shows && dynamic_cast<CMQVQuantificationChart*>(view))
-        view->Analyse(viewer->GetContext(), nullptr);
+    if (shows && dynamic_cast<CMQVQuantificationChart*>(view)) {
+        // Only an idle window reports the calculation's progress.
+        if (!viewer->GetState().IsDirectRender() && !IsBusy()) {
+            constexpr const wchar_t* kAnalysing = L"Analyse...";
+            m_progress.SwitchOn();
+            m_progress.SetText(kAnalysing);
+            {
+                CMIVProgressReporter::CShare whole(&m_progress, 1.0);
+                view->Analyse(viewer->GetContext(), &m_progress);
+            }
+            m_progress.SetText(kAnalysing);
+            m_progress.Reset();
+        } else {
+            view->Analyse(viewer->GetContext(), nullptr);
+        }
+    }
     if (shows)
         view->UpdateDisplay(viewer->GetContext());
 }

@@ -4,6 +4,7 @@
 // of the chart's data as a text file. Kept as the window's child while its display state names the
 // method; everything runs on the GUI thread.
 
+#include "Applications/core/MIVProgressReporter.h"
 #include "automation/core/Model.h"
 #include "foundation/Quantity.h"
 #include "foundation/gui/Axis2D.h"
@@ -62,8 +63,10 @@ public:
     bool ShowsIntervalMarks() const;
     void ClearMeasurements();
     void RememberMeasurement();
-    // Brings the current view's result up to date with the window's context.
+    // Brings the current view's result up to date with the window's context; an idle window reports
+    // the calculation's progress.
     void Recalculate();
+    const CMIVProgressReporter& GetProgressReporter() const { return m_progress; }
     // ePane1 to ePane9 give 0 to 8; anything else -1.
     static int32_t PaneIndexFromEPane(int32_t pane);
 
@@ -125,6 +128,7 @@ private:
 
     CModel* const m_document;
     const int32_t m_method;
+    CMIVProgressReporter m_progress;
     std::unique_ptr<CMQVBase> m_primary;
     std::unique_ptr<CMQVBase> m_secondary;
     int32_t m_interactionMode = kIdleMode;

@@ -2,6 +2,7 @@
 // Quantification charts whose results a test makes: curves of known samples, collections of them, and
 // the views of a quantification window made from them.
 
+#include "Applications/core/MIVProgressReporter.h"
 #include "Applications/core/QuantificationViews.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "imagemodel/NDImageCollection.h"
@@ -38,6 +39,15 @@ public:
 
     CString GetTitle() const override { return L"Profile "; }
     int32_t GetImagePaneCount() const override { return m_panes; }
+    // Notes how the last calculation was reported.
+    void Analyse(CMIVContext& context, CMIVProgressReporter* progress) override {
+        reported = progress && progress->IsShown();
+        reportedText = progress ? progress->GetText() : CString();
+        CMQVQuantificationChart::Analyse(context, progress);
+    }
+
+    bool reported = false;
+    CString reportedText;
 
 protected:
     CNDAImage* CreateResult(CMIVContext&) override { return m_make ? m_make() : nullptr; }

@@ -1,6 +1,7 @@
 // The quantification view of an image window over charts whose results the tests give: the export
 // file line by line, the markers, the drawn panes and the print item.
 
+#include "automation/windows/ModelImages.h"
 #include "automation/windows/tests/QuantificationCharts.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "foundation/gui/Marks.h"
@@ -364,6 +365,47 @@ TEST_F(QuantificationViewerTest, ThePrintItemDrawsTheChartsAndPrintingGoesThroug
     RECT strip{};
     quantification.GetMarkerRect(strip, 0);
     EXPECT_EQ(strip.bottom, 750 - 2);
+}
+
+TEST_F(QuantificationViewerTest, AChartSnapshotBecomesAnImageOfTheExperiment) {
+    Quantify(
+        0,
+        [] {
+            return Collection({Curve({0, 250, 0})});
+        },
+        1);
+    ASSERT_TRUE(m_viewer->RememberChartSnapShot());
+    auto* images = dynamic_cast<CModelImages*>(m_viewer->GetExperiment()->GetImages());
+    ASSERT_NE(images, nullptr);
+    CNDAImage* chart = images->FindImageByName(L"Chart_00");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetComment(), CString(L"Snapshot of all panes"));
+    CNDDimensionSingle width;
+    ASSERT_TRUE(chart->AsMultiDimImage()->GetDimension(0, width));
+    EXPECT_EQ(width.GetSize(), 1000u);
+}
+
+TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0,
+        [] {
+            return Curve({1, 2});
+        },
+        1);
+    auto* chart = dynamic_cast<CGivenChart*>(quantification.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->reported);
+    EXPECT_EQ(chart->reportedText, CString(L"Analyse..."));
+    EXPECT_FALSE(quantification.GetProgressReporter().IsShown());
+    EXPECT_NE(chart->GetResult(), nullptr);
+
+    // While the window plays its panes directly the chart is calculated all the same, unreported.
+    m_viewer->GetState().ToggleDirectRender();
+    EXPECT_EQ(quantification.GetIdleQuantificationMode(), 0);
+    quantification.Recalculate();
+    EXPECT_FALSE(chart->reported);
+    EXPECT_NE(chart->GetResult(), nullptr);
+    m_viewer->GetState().ToggleDirectRender();
 }
 
 } // namespace
