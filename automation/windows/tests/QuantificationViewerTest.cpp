@@ -406,6 +406,11 @@ TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
     EXPECT_FALSE(chart->reported);
     EXPECT_NE(chart->GetResult(), nullptr);
     m_viewer->GetState().ToggleDirectRender();
+
+    // A new result takes the curves of the old one along until the display is rebuilt.
+    ASSERT_NE(chart->GetPaneRecord(0), nullptr);
+    chart->Analyse(m_viewer->GetContext(), nullptr);
+    EXPECT_EQ(chart->GetPaneRecord(0), nullptr);
 }
 
 } // namespace
