@@ -1,11 +1,300 @@
 #include "automation/windows/ModelQuantificationViewer.h"
 
-#include "workspace/core/MessageBox.h"
+#include "Applications/core/QuantificationViews.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "foundation/gui/Marks.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageKinds.h"
+#include "viewer/ndtools/NDGraphs.h"
 
 IMPLEMENT_DYNAMIC(CModelQuantificationViewer, CModel)
 
-// The view has no chart of its own yet, so there is never a result to write.
-void CModelQuantificationViewer::ExportData(const CString& /*path*/) {
-    constexpr UINT kInformationStyle = 0x841;
-    ShowMessageBox(L"No Data to export", L"Export", kInformationStyle);
+namespace {
+
+// The views of each method, primary and secondary; methods 6, 8 and 9 show tables only.
+struct SMethodViews {
+    const char* primary;
+    const char* secondary;
+};
+constexpr SMethodViews kMethodViews[] = {
+    {"CMQVProfile", nullptr},        {"CMQVTimeLapseXT", "CMQVTimeLapseVol"},
+    {nullptr, "CMQVOnLineCharting"}, {"CMQVZProfile", nullptr},
+    {"CMQVHistogramm", nullptr},     {"CMQVMaterialsProfile", nullptr},
+    {"CMQVCFMaskAnalysis", nullptr}, {"CMQVMaterialsVolumeCurve", nullptr},
+    {"CMQVSurfaceArea", nullptr},    {"CMQVAreaAnalysis", nullptr},
+};
+constexpr int32_t kLiveCell = 1;
+constexpr int32_t kFastLiveCell = 2;
+
+std::unique_ptr<CMQVBase> CreateByClassName(const char* className) {
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(className));
+    if (auto* view = dynamic_cast<CMQVBase*>(object.get())) {
+        object.release();
+        return std::unique_ptr<CMQVBase>(view);
+    }
+    return nullptr;
+}
+
+// Sample m of the curve at its position: x along the first dimension, y the sample's value.
+void MarkerPoint(CNDMultiDimImage& curve, const CModelQuantificationViewer::SMarkerRecord& record,
+                 uint32_t marker, CQuantity& x, CQuantity& y) {
+    CNDDimensionSingle first;
+    curve.GetDimension(0, first);
+    const uint32_t span = record.rangeHigh - record.rangeLow;
+    x = first.GetRange().Interpolate(span ? double(marker) / double(span) : 0.0);
+    CNDGraphSamples samples(&curve);
+    const CUnit unit = curve.GetDescription()->GetSampleDescription().GetMaximum().GetUnit();
+    y = CQuantity(marker < samples.GetCount() ? samples.ValueOf(marker) : 0.0, unit);
+}
+
+} // namespace
+
+CModelQuantificationViewer::ViewCreator& CModelQuantificationViewer::Creator() {
+    static ViewCreator creator = CreateByClassName;
+    return creator;
+}
+
+void CModelQuantificationViewer::SetViewCreator(ViewCreator creator) {
+    Creator() = creator ? std::move(creator) : ViewCreator(CreateByClassName);
+}
+
+CModelQuantificationViewer::CModelQuantificationViewer(CModel* document, int32_t method)
+    : m_document(document), m_method(method) {}
+
+CModelQuantificationViewer::~CModelQuantificationViewer() {
+    PublishRemoveModel(this);
+}
+
+bool CModelQuantificationViewer::SetParent(CModel* parent) {
+    const bool attached = CModel::SetParent(parent);
+    if (m_method >= 0 && m_method < int32_t(std::size(kMethodViews))) {
+        const SMethodViews& views = kMethodViews[m_method];
+        if (views.primary)
+            m_primary = Creator()(views.primary);
+        if (views.secondary)
+            m_secondary = Creator()(views.secondary);
+    }
+    CModel* imageViewer = dynamic_cast<CModelImageViewer*>(parent);
+    for (CMQVBase* view : {m_primary.get(), m_secondary.get()})
+        if (view)
+            view->SetOwners(imageViewer, this);
+    if (attached)
+        PublishNewModel(this);
+    return attached;
+}
+
+CModelImageViewer* CModelQuantificationViewer::GetImageViewer() const {
+    return dynamic_cast<CModelImageViewer*>(GetParent());
+}
+
+CMQVBase* CModelQuantificationViewer::GetCurrentView() const {
+    if (m_method == kFastLiveCell)
+        return m_secondary.get();
+    if (m_method != kLiveCell)
+        return m_primary.get();
+    CModelImageViewer* viewer = GetImageViewer();
+    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
+    if (image && viewer->ShownImageHasThreeExtendedDimensions() && !IsXTImage(image))
+        return m_secondary.get();
+    return m_primary.get();
+}
+
+CMQVQuantificationChart* CModelQuantificationViewer::GetCurrentChart() const {
+    return dynamic_cast<CMQVQuantificationChart*>(GetCurrentView());
+}
+
+int32_t CModelQuantificationViewer::GetPaneCount() const {
+    if (const CMQVQuantificationChart* chart = GetCurrentChart())
+        return chart->GetPaneCount();
+    if (const CMQVBase* view = GetCurrentView())
+        return view->GetImagePaneCount();
+    return 1;
+}
+
+CString CModelQuantificationViewer::GetTitle() const {
+    const CMQVBase* view = GetCurrentView();
+    return view ? view->GetTitle() : CString();
+}
+
+bool CModelQuantificationViewer::IsBusy() const {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    return application && application->IsBusy();
+}
+
+int32_t CModelQuantificationViewer::GetIdleQuantificationMode() const {
+    const CModelImageViewer* viewer = GetImageViewer();
+    if (!viewer || viewer->GetState().IsDirectRender() || IsBusy())
+        return 0;
+    return m_interactionMode;
+}
+
+bool CModelQuantificationViewer::ShowsIntervalMarks() const {
+    const CMQVBase* view = GetCurrentView();
+    return view && view->ShowsIntervalMarks();
+}
+
+void CModelQuantificationViewer::ClearMeasurements() {
+    if (CMQVBase* view = GetCurrentView())
+        view->ClearRememberedResults();
+}
+
+void CModelQuantificationViewer::RememberMeasurement() {
+    if (CMQVBase* view = GetCurrentView())
+        view->RememberResult();
+}
+
+void CModelQuantificationViewer::Recalculate() {
+    CModelImageViewer* viewer = GetImageViewer();
+    CMQVBase* view = GetCurrentView();
+    if (!viewer || !view)
+        return;
+    const bool shows = viewer->GetImage() != nullptr;
+    if (shows && dynamic_cast<CMQVQuantificationChart*>(view)) {
+        // Only an idle window reports the calculation's progress.
+        if (!viewer->GetState().IsDirectRender() && !IsBusy()) {
+            constexpr const wchar_t* kAnalysing = L"Analyse...";
+            m_progress.SwitchOn();
+            m_progress.SetText(kAnalysing);
+            {
+                CMIVProgressReporter::CShare whole(&m_progress, 1.0);
+                view->Analyse(viewer->GetContext(), &m_progress);
+            }
+            m_progress.SetText(kAnalysing);
+            m_progress.Reset();
+        } else {
+            view->Analyse(viewer->GetContext(), nullptr);
+        }
+    }
+    if (shows)
+        view->UpdateDisplay(viewer->GetContext());
+}
+
+int32_t CModelQuantificationViewer::PaneIndexFromEPane(int32_t pane) {
+    constexpr int32_t kFirstPane = 1;
+    constexpr int32_t kLastPane = 9;
+    return pane >= kFirstPane && pane <= kLastPane ? pane - kFirstPane : -1;
+}
+
+std::unique_ptr<CPrintItem> CModelQuantificationViewer::CreatePrintItem() {
+    if (!GetCurrentChart())
+        return nullptr;
+    constexpr int32_t kExtent = 1000;
+    auto item = std::make_unique<CPrintItem>(std::make_unique<CMirellPrintObjectViewer>(*this));
+    item->SetSize(kExtent, kExtent);
+    return item;
+}
+
+bool CModelQuantificationViewer::DrawForPrint(CDC& dc, const RECT& area) {
+    if (!GetCurrentChart())
+        return false;
+    DrawContents(dc, area);
+    return true;
+}
+
+CNDMultiDimImage* CModelQuantificationViewer::FirstCurveOf(int32_t pane) const {
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    CNDAImage* element = chart ? chart->GetPaneResult(pane) : nullptr;
+    if (CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element))
+        return single;
+    CNDImageCollection* curves = CMQVQuantificationChart::CurvesOf(element);
+    return curves && curves->GetCount() > 0 ? CMQVQuantificationChart::SingleImageOf(curves->GetAt(0))
+                                            : nullptr;
+}
+
+uint32_t CModelQuantificationViewer::SampleCountOf(int32_t pane) const {
+    CNDMultiDimImage* curve = FirstCurveOf(pane);
+    CNDDimensionSingle first;
+    return curve && curve->GetDimension(0, first) ? first.GetSize() : 0;
+}
+
+void CModelQuantificationViewer::GetMarkers(uint32_t& first, uint32_t& second, uint32_t& rangeLow,
+                                            uint32_t& rangeHigh, int32_t pane, uint8_t& shown) const {
+    const SMarkerRecord& record = m_markers[size_t(HasRecord(pane) ? pane : 0)];
+    first = record.first;
+    second = record.second;
+    rangeLow = record.rangeLow;
+    rangeHigh = record.rangeHigh;
+    shown = record.shown;
+}
+
+void CModelQuantificationViewer::SetMarkers(uint32_t first, uint32_t second, uint32_t rangeLow,
+                                            uint32_t rangeHigh, int32_t pane, uint8_t shown) {
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    if (!chart)
+        return;
+    const SMarkerRecord record{first, second, rangeLow, rangeHigh, shown};
+    if (!chart->ArePanesLinked()) {
+        if (HasRecord(pane))
+            m_markers[size_t(pane)] = record;
+        return;
+    }
+    for (int32_t p = 0; p < std::min(chart->GetPaneCount(), kMaxPanes); ++p)
+        m_markers[size_t(p)] = record;
+}
+
+void CModelQuantificationViewer::GetMarkerRect(RECT& rect, int32_t pane) const {
+    rect = HasRecord(pane) ? m_markerStrips[size_t(pane)] : RECT{0, 0, 0, 0};
+}
+
+void CModelQuantificationViewer::UpdateMarkerRange(int32_t pane) {
+    if (!HasRecord(pane))
+        return;
+    SMarkerRecord& record = m_markers[size_t(pane)];
+    const uint32_t count = SampleCountOf(pane);
+    // An empty pane keeps its markers: there is nothing to place them on.
+    if (count == 0)
+        return;
+    record.rangeLow = 0;
+    record.rangeHigh = count - 1;
+    if (record.first > record.rangeHigh)
+        record.first = uint32_t(record.rangeHigh * 0.2);
+    if (record.second > record.rangeHigh)
+        record.second = uint32_t(record.rangeHigh * 0.8);
+}
+
+std::unique_ptr<CLGrXIntervallMark> CModelQuantificationViewer::CreateIntervalMark(int32_t pane) const {
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    CNDAImage* element = chart ? chart->GetPaneResult(pane) : nullptr;
+    CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element);
+    CNDMultiDimImage* curve =
+        single && GetIdleQuantificationMode() == kIdleMode ? single : FirstCurveOf(pane);
+    if (!curve || !HasRecord(pane) || !m_markers[size_t(pane)].shown || SampleCountOf(pane) == 0)
+        return nullptr;
+    const SMarkerRecord& record = m_markers[size_t(pane)];
+    CQuantity x1, y1, x2, y2;
+    MarkerPoint(*curve, record, record.second, x1, y1);
+    MarkerPoint(*curve, record, record.first, x2, y2);
+    auto mark = std::make_unique<CLGrXIntervallMark>();
+    mark->SetPoints(x1, y1, x2, y2);
+    return mark;
+}
+
+std::vector<std::unique_ptr<CLGrXTriangleMark>>
+CModelQuantificationViewer::CreateTriangleMarks(int32_t pane) const {
+    std::vector<std::unique_ptr<CLGrXTriangleMark>> marks;
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    CNDAImage* element = chart ? chart->GetPaneResult(pane) : nullptr;
+    CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element);
+    CNDImageCollection* curves = CMQVQuantificationChart::CurvesOf(element);
+    const bool singleCurve = single && GetIdleQuantificationMode() == kIdleMode;
+    if (!FirstCurveOf(pane) || !HasRecord(pane) || !m_markers[size_t(pane)].shown || SampleCountOf(pane) == 0)
+        return marks;
+    const SMarkerRecord& record = m_markers[size_t(pane)];
+    const int32_t count = singleCurve ? 1 : curves ? curves->GetCount() : 0;
+    for (int32_t k = 0; k < count; ++k) {
+        CNDMultiDimImage* curve =
+            singleCurve ? single : CMQVQuantificationChart::SingleImageOf(curves->GetAt(k));
+        if (!curve)
+            continue;
+        CQuantity x1, y1, x2, y2;
+        MarkerPoint(*curve, record, record.second, x1, y1);
+        MarkerPoint(*curve, record, record.first, x2, y2);
+        auto mark = std::make_unique<CLGrXTriangleMark>();
+        mark->m_noDiagonal = !m_markersSettled;
+        mark->SetPoints(x1, y1, x2, y2);
+        marks.push_back(std::move(mark));
+    }
+    return marks;
 }

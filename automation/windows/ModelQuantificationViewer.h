@@ -1,26 +1,142 @@
 #pragma once
-// The quantification view of an image window: the chart of the window's quantification method, kept
-// as the window's child while the window's display state names that method.
+// The quantification view of an image window: the views of the window's quantification method, the
+// charts of the current one drawn pane by pane, the operator's two markers per pane, and the export
+// of the chart's data as a text file. Kept as the window's child while its display state names the
+// method; everything runs on the GUI thread.
 
+#include "Applications/core/MIVProgressReporter.h"
 #include "automation/core/Model.h"
+#include "foundation/Quantity.h"
+#include "foundation/gui/Axis2D.h"
 #include "render3d/core/PrintItem.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 
-class CModelQuantificationViewer : public CModel {
+class CLGrXAxisMark;
+class CLGrXIntervallMark;
+class CLGrXTriangleMark;
+class CMQVBase;
+class CMQVQuantificationChart;
+class CModelImageViewer;
+class CNDMultiDimImage;
+
+class CModelQuantificationViewer : public CModel, public CPrintableViewer {
     DECLARE_DYNAMIC(CModelQuantificationViewer)
 public:
-    CModelQuantificationViewer(CModel* document, int32_t method) : m_document(document), m_method(method) {}
+    // The per-pane records and strips.
+    static constexpr int32_t kMaxPanes = 12;
+    static constexpr int32_t kIdleMode = 1;
+
+    // The operator's interval on the pane's curves, in sample indices.
+    struct SMarkerRecord {
+        uint32_t first = 100;
+        uint32_t second = 900;
+        uint32_t rangeLow = 0;
+        uint32_t rangeHigh = 1000;
+        // Set by the graph window when the operator first moves a marker.
+        uint8_t shown = 0;
+    };
+
+    // Makes a view of that class name; null for a class the program lacks.
+    using ViewCreator = std::function<std::unique_ptr<CMQVBase>(const char* className)>;
+    // Without one set, views are made by class name through the class registry.
+    static void SetViewCreator(ViewCreator creator);
+
+    CModelQuantificationViewer(CModel* document, int32_t method);
+    ~CModelQuantificationViewer() override;
 
     CModel* GetDocument() const { return m_document; }
     int32_t GetQuantificationMethod() const { return m_method; }
-    // The chart for printing and snapshots; null while the chart cannot be drawn.
-    virtual std::unique_ptr<CPrintItem> CreatePrintItem() { return nullptr; }
-    // Writes the chart's data into the file. Without a chart, or before its first result, the user is
-    // told that there is nothing to export, and no file is written.
+
+    // Attaches to the image window and makes the method's views.
+    bool SetParent(CModel* parent) override;
+    CModelImageViewer* GetImageViewer() const;
+    // The view serving the shown image; the primary one without a window or image.
+    CMQVBase* GetCurrentView() const;
+    CMQVQuantificationChart* GetCurrentChart() const;
+    int32_t GetPaneCount() const;
+    CString GetTitle() const;
+    // 0 without a window, while it plays its panes directly or while the application is busy.
+    int32_t GetIdleQuantificationMode() const;
+    bool ShowsIntervalMarks() const;
+    void ClearMeasurements();
+    void RememberMeasurement();
+    // Brings the current view's result up to date with the window's context; an idle window reports
+    // the calculation's progress.
+    void Recalculate();
+    const CMIVProgressReporter& GetProgressReporter() const { return m_progress; }
+    // ePane1 to ePane9 give 0 to 8; anything else -1.
+    static int32_t PaneIndexFromEPane(int32_t pane);
+
+    // The chart for printing and snapshots, 1000 by 1000; null without a chart.
+    virtual std::unique_ptr<CPrintItem> CreatePrintItem();
+    // A chart with a result to write.
+    bool CanExportData() const;
+    // Writes the chart's header, data table and statistics into the file, replacing it. Without a
+    // chart, or before its first result, the user is told that there is nothing to export, and no
+    // file is written.
     virtual void ExportData(const CString& path);
 
+    // Every pane stacked into the rectangle.
+    void DrawContents(CDC& dc, const RECT& rect);
+    void PaintPane(CDC& dc, int32_t pane, const RECT& rect);
+
+    void GetMarkers(uint32_t& first, uint32_t& second, uint32_t& rangeLow, uint32_t& rangeHigh, int32_t pane,
+                    uint8_t& shown) const;
+    // Into every data pane when the chart links its markers.
+    void SetMarkers(uint32_t first, uint32_t second, uint32_t rangeLow, uint32_t rangeHigh, int32_t pane,
+                    uint8_t shown);
+    // The strip under the pane's x labels at the last paint, for the graph window's marker slider.
+    void GetMarkerRect(RECT& rect, int32_t pane) const;
+    void SetMarkersSettled(bool settled) { m_markersSettled = settled; }
+    // The range follows the pane's sample count; markers beyond it move inside.
+    void UpdateMarkerRange(int32_t pane);
+    // New marks of the pane's interval (null when there is nothing to mark), for one paint.
+    std::unique_ptr<CLGrXIntervallMark> CreateIntervalMark(int32_t pane) const;
+    std::vector<std::unique_ptr<CLGrXTriangleMark>> CreateTriangleMarks(int32_t pane) const;
+
+    // CPrintableViewer
+    bool DrawForPrint(CDC& dc, const RECT& area) override;
+    bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override { return DrawForPrint(dc, area); }
+
 private:
+    struct SPaneLayout {
+        RECT graph, yLabels, xLabels, rightMargin, colourBar, title, xTitle, yTitle, markerStrip;
+    };
+
+    bool IsBusy() const;
+    bool HasRecord(int32_t pane) const { return pane >= 0 && pane < kMaxPanes; }
+    // The pane's curve image: its single image, else the first curve of its collection.
+    CNDMultiDimImage* FirstCurveOf(int32_t pane) const;
+    uint32_t SampleCountOf(int32_t pane) const;
+    void PaintPaneContents(CDC& dc, int32_t pane, const RECT& rect);
+    SPaneLayout LayoutPane(CDC& dc, const RECT& paneRect, int32_t pane) const;
+    void DrawColourBar(CDC& dc, const RECT& rect, int32_t pane);
+    void DrawGraph(CDC& dc, const SPaneLayout& layout, int32_t pane);
+    void DrawGrid(CDC& dc, const RECT& graph);
+    void DrawAxes(CDC& dc, RECT yLabels, RECT xLabels);
+    void DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane) const;
+    void DrawXAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
+    void DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
+    void ReadRanges(int32_t pane);
+    // The mark of the shown frame on a time course; null where none belongs.
+    std::unique_ptr<CLGrXAxisMark> CreatePositionMark() const;
+
+    static ViewCreator& Creator();
+
     CModel* const m_document;
     const int32_t m_method;
+    CMIVProgressReporter m_progress;
+    std::unique_ptr<CMQVBase> m_primary;
+    std::unique_ptr<CMQVBase> m_secondary;
+    int32_t m_interactionMode = kIdleMode;
+    bool m_markersSettled = false;
+    std::array<RECT, kMaxPanes> m_markerStrips{};
+    std::array<SMarkerRecord, kMaxPanes> m_markers{};
+    CQuantity m_xMin, m_xMax, m_yMin, m_yMax;
+    LogFont m_horizontalFont{L"Arial", -12, 400, 0};
+    LogFont m_verticalFont{L"Arial", -12, 400, 899};
+    C2DAxis m_axis;
 };

@@ -3,6 +3,8 @@
 #include "commands/actions/GuiActionSaveAll.h"
 #include "commands/actions/PanelActions.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/PrintCommands.h"
+#include "commands/cmd/QuantificationCommands.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
 
@@ -25,6 +27,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),
         Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
+        Generic<CCmdPrint>(kGuiActionPrint, kButtonDown),
+        Generic<CCmdPrintQuantification>(kGuiActionPrintQuantification, kButtonDown),
         Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
         Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),
         Own<CGUIActionPhase>(kGuiActionPhase, kAnyEvent),

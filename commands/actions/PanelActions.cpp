@@ -6,9 +6,11 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
+#include "commands/core/MainWindow.h"
 #include "platform/DialogHook.h"
 #include "shell/views/WindowManager.h"
 
@@ -39,16 +41,21 @@ void ReadValue(const platform::DialogRecord& record, UINT item, int32_t& value) 
 
 } // namespace
 
-bool CGUIActionPrintPreview::FillCommands(CCommands*, UINT, const NMHDR*) {
+bool CGUIActionPrintPreview::FillCommands(CCommands* commands, UINT, const NMHDR*) {
     if (!IsPrinterInstalled()) {
         ShowNoPrinterMessage();
         return false;
     }
+    return SelectAndPrint(commands);
+}
+
+bool CGUIActionPrintPreview::SelectAndPrint(CCommands* commands) {
     auto* window = dynamic_cast<CModelView*>(TheApplication().GetActiveView());
     SPrintSettings* settings = window ? window->GetPrintSettings() : nullptr;
-    if (settings)
-        RunPrinterSelection(*settings);
-    return false;
+    if (!settings || RunPrinterSelection(*settings) != kPrinterSelectionPrint || !commands)
+        return false;
+    commands->Add(new CCmdPrint());
+    return true;
 }
 
 int CGUIActionPrintPreview::RunPrinterSelection(SPrintSettings& settings) {
@@ -119,7 +126,7 @@ bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
     const bool namesPhase = context && context->idFrom == kGuiActionPhase;
     if (code == UINT(kButtonLatched)) {
-        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateFrame(nullptr, 500, 500)) {
+        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateFrame(GetMainWnd(), 500, 500)) {
             m_pDescriptor.reset();
             return true;
         }
@@ -150,7 +157,7 @@ bool CGUIActionViewerOptions::FillCommands(CCommands*, UINT, const NMHDR* contex
         auto descriptor = std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
         const UINT id = OwnId();
         descriptor->SetCloseNotice([id] { Notify(id, kPanelClosedViewerOptions); });
-        if (!descriptor->CreateFrame(nullptr, 500, 500))
+        if (!descriptor->CreateFrame(GetMainWnd(), 500, 500))
             return false;
         descriptor->SetVisible(true);
         descriptor->ShowFrame(true);
@@ -168,7 +175,7 @@ bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context
     if (code == kProgressViewShow) {
         if (!m_pDescriptor) {
             auto descriptor = std::make_unique<CDescriptorProgressView>(0);
-            if (!descriptor->CreateFrame(nullptr, 0, 0))
+            if (!descriptor->CreateFrame(GetMainWnd(), 0, 0))
                 return true;
             m_pDescriptor = std::move(descriptor);
         }

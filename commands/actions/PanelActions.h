@@ -28,9 +28,11 @@ class CGUIActionPrintPreview : public CGUIAAction {
 public:
     bool IsChecked(const NMHDR*) override { return false; }
     bool IsEnabled(const NMHDR*) override { return true; }
-    // Without a printer only the message; else the dialog for the active window's settings, whose
-    // first two values are written back however it ends. Builds no commands.
+    // Without a printer only the message; else SelectAndPrint.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+    // The dialog for the active window's settings, whose first two values are written back however it
+    // ends; its Print button adds the command that prints the active window. True when it did.
+    static bool SelectAndPrint(CCommands* commands);
     // The dialog for the settings; its first two values are taken however it ends. What it ended with.
     static int RunPrinterSelection(SPrintSettings& settings);
 };

@@ -81,6 +81,9 @@ public:
         return m_stages.empty() ? nullptr : &m_stages.back()->images;
     }
     CNDImageCollection* GetCurrentStageLUTs() { return m_stages.empty() ? nullptr : &m_stages.back()->luts; }
+    // The analysed images and their look-up tables (stage 3); null while the stages do not reach it.
+    CNDImageCollection* GetStage3Collection() { return GetStageCount() > 3 ? &m_stages[3]->images : nullptr; }
+    CNDImageCollection* GetStage3Item() { return GetStageCount() > 3 ? &m_stages[3]->luts : nullptr; }
     void PushStage(std::unique_ptr<SStage> stage) { m_stages.push_back(std::move(stage)); }
     // Destroys the last stage and what it made.
     void DropLastStage();

@@ -8,6 +8,7 @@
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
+#include "commands/core/MainWindow.h"
 #include "commands/core/ProgressView.h"
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
@@ -293,6 +294,7 @@ bool CFrameMain::Create() {
     qApp->installEventFilter(m_mouseBlock.get());
     SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
     m_bProgressHook = true;
+    SetMainWnd(this);
     CreateStatusBars();
     CreateWorkspace();
     CreateMenus();
@@ -614,6 +616,8 @@ void CFrameMain::ShowProgressView(int kind) {
 void CFrameMain::ReleaseOwned() {
     if (m_bProgressHook)
         SetProgressViewHook({});
+    if (GetMainWnd() == this)
+        SetMainWnd(nullptr);
     m_bProgressHook = false;
     m_progressView.reset();
     if (m_mouseBlock && qApp != nullptr)

@@ -9,6 +9,8 @@
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/frames/FrameMain.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QCloseEvent>
@@ -35,6 +37,12 @@ CModelExperiment* ExperimentToOffer() {
 }
 
 } // namespace
+
+CMirellFrameWnd::~CMirellFrameWnd() {
+    if (const CFrameMain* main = CFrameMain::GetMainFrame())
+        if (CDescriptorSurface* surface = main->GetDescriptorSurface())
+            surface->RemoveFrameDescriptor(this);
+}
 
 void CMirellFrameWnd::closeEvent(QCloseEvent* event) {
     // The widget stays until the close command has closed its model.

@@ -14,6 +14,8 @@ class CModelView;
 class CMirellFrameWnd : public QWidget, public CModelDependend, public CDocumentFrameFace {
 public:
     explicit CMirellFrameWnd(QWidget* parent = nullptr) : QWidget(parent) {}
+    // The main frame's workspace loses the viewer descriptor of this frame.
+    ~CMirellFrameWnd() override;
 
     // The model changed.
     virtual void UpdateFromModel() = 0;

@@ -42,6 +42,8 @@ public:
     QWidget* GetFrame() const { return m_frame.data(); }
     // Destroys the frame when it is still a window and forgets it.
     void DestroyWindows();
+    // Forgets a frame that is being destroyed by its own owner.
+    void ReleaseFrame() { m_frame = nullptr; }
 
     // The frame's rectangle in screen coordinates; empty without a frame.
     virtual RECT GetWindowRect() const;

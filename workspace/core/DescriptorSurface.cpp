@@ -225,6 +225,8 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
     });
     if (found == m_viewers.end())
         return;
+    // The frame is going by itself: the descriptor must not destroy it or its sub-window again.
+    (*found)->ReleaseFrame();
     RemoveDescriptor(found->get());
     m_viewers.erase(found);
 }

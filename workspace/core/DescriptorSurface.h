@@ -52,7 +52,8 @@ public:
     bool CloseActiveDocument();
     // Closes the active document while there is one; false as soon as one stays open.
     bool CloseAllDocuments();
-    // Removes and deletes the viewer descriptor whose frame is the window; nothing when there is none.
+    // The window is going: removes and deletes the viewer descriptor whose frame it is, which lets go of
+    // the window without destroying it; nothing when there is none.
     void RemoveFrameDescriptor(const QWidget* frame);
     bool IsMainWindowMinimized() const { return m_bMinimized; }
     bool IsMainWindowMaximized() const { return m_bMaximized; }

@@ -1,6 +1,9 @@
 #include "commands/actions/PanelActions.h"
 #include "commands/actions/tests/ActionsOnStoreTest.h"
+#include "commands/core/Command.h"
 #include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/MainWindow.h"
 
 #include "automation/core/UserEnvironment.h"
 #include "automation/documents/ModelExperiment.h"
@@ -90,7 +93,8 @@ public:
     UINT command = CWindowManager::kShow;
     std::optional<CString> GetApplicationName() const override { return CString(L"FRAP"); }
     std::optional<UINT> GetShowCommand(const wchar_t* parameter) const override {
-        return std::wstring(parameter) == L"Quorvel_HardareCtrl" ? std::optional<UINT>(command) : std::nullopt;
+        return std::wstring(parameter) == L"Quorvel_HardareCtrl" ? std::optional<UINT>(command)
+                                                                 : std::nullopt;
     }
 };
 
@@ -210,6 +214,58 @@ TEST_F(PanelActionsOnStoreTest, ThePrinterSelectionWritesItsFirstTwoValuesBackHo
     EXPECT_EQ(CGUIActionPrintPreview::RunPrinterSelection(settings), kPrinterSelectionPrint);
     EXPECT_EQ(settings.values[0], 10);
     EXPECT_EQ(settings.values[1], 40);
+}
+
+TEST_F(PanelActionsOnStoreTest, ThePrintButtonOfThePrinterSelectionPrintsTheActiveWindow) {
+    CModelImageViewer& viewer = ActiveViewer();
+    CCommands commands;
+    m_dialogs.Answer(platform::DialogAnswer{IDCANCEL, {{1, L"7"}}});
+    EXPECT_FALSE(CGUIActionPrintPreview::SelectAndPrint(&commands));
+    EXPECT_EQ(commands.GetCount(), 0);
+    EXPECT_EQ(viewer.GetPrintSettings()->values[0], 7);
+
+    m_dialogs.Answer(platform::DialogAnswer{kPrinterSelectionPrint, {{1, L"8"}}});
+    auto* printing = new CCommands();
+    ASSERT_TRUE(CGUIActionPrintPreview::SelectAndPrint(printing));
+    ASSERT_EQ(printing->GetCount(), 1);
+    EXPECT_EQ(printing->GetAt(0)->GetDescription(), CString(L"CCmdPrint"));
+    EXPECT_EQ(viewer.GetPrintSettings()->values[0], 8);
+    // The command prints as the viewer's print button does: here without a printer it says so.
+    GetCommandLogic()->ExecuteList(printing);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_boxes.Shown()[0].text, L"No default printer available.\nPlease install a printer !");
+    }
+}
+
+TEST_F(PanelActionsOnStoreTest, ThePanelsGoWithTheMainWindowEachOnce) {
+    auto main = std::make_unique<QWidget>();
+    SetMainWnd(main.get());
+    ASSERT_TRUE(Send(kGuiActionPhase, UINT(kButtonLatched)));
+    Send(kGuiActionViewerOptions, UINT(kButtonLatched));
+    Send(kGuiActionProgressView, kProgressViewShow);
+    const QList<QWidget*> panels = main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    int destroyed = 0;
+    for (QWidget* panel : panels) {
+        EXPECT_TRUE(panel->isWindow());
+        QObject::connect(panel, &QObject::destroyed, [&destroyed] { ++destroyed; });
+    }
+    main.reset();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(GetMainWnd(), nullptr);
+
+    // Released buttons find their frames gone and destroy nothing twice, nor do the actions when
+    // they end with the test.
+    Send(kGuiActionViewerOptions, UINT(kButtonReleased));
+    Send(kGuiActionProgressView, kProgressViewHide);
+    EXPECT_EQ(destroyed, 3);
+    // Without a main window the phase panel is made again, on its own.
+    ASSERT_TRUE(Send(kGuiActionPhase, UINT(kButtonLatched)));
+    QWidget* again = ShownPanel();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->parentWidget(), nullptr);
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Phase"));
 }
 
 } // namespace

@@ -645,6 +645,40 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
     CDescriptorMirellViewer::SetFrameCreator(previous);
 }
 
+TEST_F(FrameMirellViewerTest, AViewerFrameThatGoesTakesItsDescriptorAndTheMainFrameTakesEachFrameOnce) {
+    const SProfilePaths paths = ProfilePathsUnder(platform::testing::HermeticTest::Root());
+    CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
+    auto main = std::make_unique<CFrameMain>(paths);
+    ASSERT_TRUE(main->Create());
+    ASSERT_TRUE(main->GetDescriptorSurface()->Initialize());
+    const auto previous = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CModelImageViewer& first = Window();
+    CModelImageViewer& second = Window();
+    m_queue->Drain();
+    CDescriptorSurface& surface = *main->GetDescriptorSurface();
+    int destroyed[2] = {0, 0};
+    QWidget* frames[2] = {nullptr, nullptr};
+    for (int i : {0, 1}) {
+        CDescriptorMirellViewer* viewer = surface.FindViewer(i == 0 ? &first : &second);
+        ASSERT_NE(viewer, nullptr) << i;
+        frames[i] = viewer->GetFrame();
+        ASSERT_NE(qobject_cast<QMdiSubWindow*>(frames[i]->parentWidget()), nullptr) << i;
+        QObject::connect(frames[i], &QObject::destroyed, [&destroyed, i] { ++destroyed[i]; });
+    }
+
+    // The first frame's sub-window goes: the frame takes its descriptor along, the other stays.
+    delete frames[0]->parentWidget();
+    EXPECT_EQ(destroyed[0], 1);
+    EXPECT_EQ(surface.FindViewer(&first), nullptr);
+    EXPECT_NE(surface.FindViewer(&second), nullptr);
+    // The main frame's end takes the other frame, once.
+    main.reset();
+    EXPECT_EQ(destroyed[0], 1);
+    EXPECT_EQ(destroyed[1], 1);
+    CDescriptorMirellViewer::SetFrameCreator(previous);
+}
+
 TEST_F(FrameMirellViewerTest, TheROIMenuGroupsUngroupsSwitchesAutoScalingAndDeletesTheSelection) {
     CModelImageViewer& window = Window();
     CViewViewer& view = LaidOutView(window);

@@ -1,0 +1,85 @@
+#pragma once
+// Quantification charts whose results a test makes: curves of known samples, collections of them, and
+// the views of a quantification window made from them.
+
+#include "Applications/core/MIVProgressReporter.h"
+#include "Applications/core/QuantificationViews.h"
+#include "automation/windows/ModelQuantificationViewer.h"
+#include "imagemodel/NDImageCollection.h"
+#include "numerics/imagecore/tests/StoredImages.h"
+
+#include <functional>
+#include <string>
+
+namespace quantification_testing {
+
+// A profile of the 8-bit samples along x from 0 to length metres; a sample s has the value s.
+inline CNDMultiDimImage* Curve(const std::vector<uint32_t>& samples, const wchar_t* name = L"Curve",
+                               double length = 4e-6) {
+    auto image = StoredImage({{NDKind::X, uint32_t(samples.size()), Q(0, L"m"), Q(length, L"m")}}, 1, 8);
+    image->GetDescription()->GetSampleDescription().SetRange(CQuantityRange(Q(0, L""), Q(256, L"")));
+    WriteSamples<uint8_t>(*image, [&](size_t i) { return samples[i]; });
+    image->SetNameAndComment(name, L"");
+    return image.release();
+}
+
+inline CNDImageCollection* Collection(std::vector<CNDAImage*> members, const wchar_t* name = L"") {
+    auto* collection = new CNDImageCollection();
+    for (CNDAImage* member : members)
+        collection->Add(member);
+    collection->SetNameAndComment(name, L"");
+    return collection;
+}
+
+// A chart whose result the test makes; each curve gets the statistics "Length" and "Mean Amplitude".
+class CGivenChart : public CMQVQuantificationChart {
+public:
+    using ResultMaker = std::function<CNDAImage*()>;
+    CGivenChart(ResultMaker make, int32_t panes) : m_make(std::move(make)), m_panes(panes) {}
+
+    CString GetTitle() const override { return L"Profile "; }
+    int32_t GetImagePaneCount() const override { return m_panes; }
+    // Notes how the last calculation was reported.
+    void Analyse(CMIVContext& context, CMIVProgressReporter* progress) override {
+        reported = progress && progress->IsShown();
+        reportedText = progress ? progress->GetText() : CString();
+        CMQVQuantificationChart::Analyse(context, progress);
+    }
+
+    bool reported = false;
+    CString reportedText;
+
+protected:
+    CNDAImage* CreateResult(CMIVContext&) override { return m_make ? m_make() : nullptr; }
+    void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& curve, int32_t,
+                           int32_t element) override {
+        CNDDimensionSingle first;
+        curve.GetDimension(0, first);
+        pools.push_back({CParameter(L"Length", first.GetRange().GetMaximum()),
+                         CParameter(L"Mean Amplitude", Q(10.0 * (element + 1), L""))});
+    }
+
+private:
+    ResultMaker m_make;
+    int32_t m_panes;
+};
+
+class CTableOnly : public CMQVQuantification {
+public:
+    CString GetTitle() const override { return L"Area based Analysis"; }
+};
+
+// The quantification windows made from now on: the profile and the on-line time course get a chart
+// whose result comes from the maker, with that many panes; the area analysis a table.
+inline void UseGivenCharts(CGivenChart::ResultMaker make, int32_t panes) {
+    CModelQuantificationViewer::SetViewCreator([make, panes](const char* name) -> std::unique_ptr<CMQVBase> {
+        const std::string view(name);
+        if (view == "CMQVProfile" || view == "CMQVOnLineCharting")
+            return std::make_unique<CGivenChart>(make, panes);
+        if (view == "CMQVAreaAnalysis")
+            return std::make_unique<CTableOnly>();
+        return nullptr;
+    });
+}
+
+} // namespace quantification_testing

@@ -1,0 +1,416 @@
+// The quantification view of an image window over charts whose results the tests give: the export
+// file line by line, the markers, the drawn panes and the print item.
+
+#include "automation/windows/ModelImages.h"
+#include "automation/windows/tests/QuantificationCharts.h"
+#include "automation/windows/tests/WindowModelFixture.h"
+#include "foundation/gui/Marks.h"
+#include "platform/dc/DC.h"
+#include "platform/profile/Profile.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace window_testing;
+using namespace quantification_testing;
+
+class QuantificationViewerTest : public WindowModelTest {
+protected:
+    void TearDown() override {
+        CModelQuantificationViewer::SetViewCreator({});
+        WindowModelTest::TearDown();
+    }
+
+    // The window's quantification view of the method, whose profile chart makes that result.
+    CModelQuantificationViewer& Quantify(int32_t method, CGivenChart::ResultMaker make, int32_t panes) {
+        UseGivenCharts(make, panes);
+        m_viewer = &NewWindow(8, 8);
+        m_viewer->SetQuantificationMethod(method);
+        CModelQuantificationViewer* quantification = m_viewer->GetQuantificationView();
+        EXPECT_NE(quantification, nullptr);
+        quantification->Recalculate();
+        return *quantification;
+    }
+
+    // A profile pane of five samples and a pane of two ROI curves of the set "Set", the second shorter.
+    CModelQuantificationViewer& TwoPaneProfile() {
+        return Quantify(
+            0,
+            [] {
+                return Collection(
+                    {Curve({0, 10, 20, 30, 40}, L"Profile 1"),
+                     Collection({Curve({1, 2, 3, 4, 5}), Curve({5, 4, 3}, L"Curve", 2e-6)}, L"Set")});
+            },
+            2);
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The CR LF lines after the marker line, up to the end of the file.
+    static std::vector<std::string> LinesAfter(const std::string& text, const std::string& marker) {
+        std::vector<std::string> lines;
+        const size_t start = text.find(marker);
+        if (start == std::string::npos)
+            return lines;
+        size_t at = start + marker.size();
+        while (at < text.size()) {
+            const size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos)
+                break;
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    // Right-aligned in 13 characters, at most 12 of them from the text, as 8-bit text.
+    static std::string F(const std::wstring& text) {
+        const std::wstring cut = text.substr(0, 12);
+        return CString(std::wstring(13 - cut.size(), L' ') + cut).ToUtf8();
+    }
+    static std::string F(const std::string& text) { return F(CString::FromUtf8(text).Str()); }
+    static std::string F(const char* text) { return F(std::string(text)); }
+    static std::string N(double value) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%8.5G", value);
+        return F(number);
+    }
+    std::string Chan(int32_t pane) const {
+        return F("chan " + std::to_string(m_viewer->GetEnabledChannelNumber(pane)));
+    }
+
+    // The header's value of the key; "?" when it is missing.
+    std::wstring Key(const wchar_t* name) const {
+        CString value;
+        platform::GetPrivateProfileString(L"Sarvelin", name, L"?", value, 256, ExportPath());
+        return value.Str();
+    }
+
+    std::filesystem::path ExportPath() const {
+        return std::filesystem::path(TempFolder()) / "quantification_00.txt";
+    }
+    static std::string TempFolder() { return std::filesystem::temp_directory_path().string(); }
+
+    CModelImageViewer* m_viewer = nullptr;
+    platform::testing::MessageBoxRecorder m_boxes;
+};
+
+TEST_F(QuantificationViewerTest, TheExportFileHoldsHeaderTableAndStatisticsOfEveryPane) {
+    CModelQuantificationViewer& quantification = TwoPaneProfile();
+    ASSERT_TRUE(quantification.CanExportData());
+    // A stale file of that name is replaced, not extended.
+    std::ofstream(ExportPath()) << "old content\n";
+    quantification.ExportData(CString(ExportPath().wstring()));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+
+    const auto key = [&](const wchar_t* name) { return Key(name); };
+    EXPECT_EQ(key(L"Description"), L"Quantification");
+    EXPECT_EQ(key(L"Method"), L"Profile");
+    EXPECT_EQ(key(L"Experiment"),
+              std::wstring(dynamic_cast<CModelDocument*>(m_viewer->GetDocument())->GetName().Str()));
+    EXPECT_EQ(key(L"Image"), L"Shown");
+    EXPECT_NE(key(L"Date of Export").find(L", "), std::wstring::npos);
+    EXPECT_EQ(key(L"Time of Export").size(), 5u);
+
+    const std::string text = ReadFile(ExportPath());
+    EXPECT_EQ(text.find("old content"), std::string::npos);
+    const std::vector<std::string> data = LinesAfter(text, "\r\n\r\n\r\n[Data]\r\n\r\n");
+    const std::vector<std::string> expected = {
+        F("Sample") + F("Ordinate") + Chan(0) + Chan(1) + F(" "),
+        F("--") + F("--") + F("ROI 1:Set") + F("ROI 2:Set"),
+        F("#") + F("x/[m]") + F("I/[]") + F("I/[]") + F("I/[]"),
+        F("0") + N(0) + N(0) + N(1) + N(5),
+        F("1") + N(1e-6) + N(10) + N(2) + N(4),
+        F("2") + N(2e-6) + N(20) + N(3) + N(3),
+        // The shorter curve leaves its field empty past its end.
+        F("3") + N(3e-6) + N(30) + N(4) + F(""),
+        F("4") + N(4e-6) + N(40) + N(5) + F(""),
+        "",
+        "",
+        "",
+        "[Statistics]",
+        "",
+    };
+    ASSERT_GE(data.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(data[i], expected[i]) << "line " << i;
+
+    const auto parameter = [](const char* name, const CQuantity& value) {
+        return F(name) + F("=") + F(value.Format(CQuantity::kModeAuto, 0, 5, 2).Str());
+    };
+    const std::vector<std::string> statistics = LinesAfter(text, "[Statistics]\r\n\r\n");
+    const std::vector<std::string> expectedStatistics = {
+        "",
+        Chan(0),
+        parameter("Length", Q(4e-6, L"m")),
+        parameter("Mean Amplitude", Q(10, L"")),
+        "",
+        "",
+        Chan(1),
+        parameter("Length", Q(4e-6, L"m")),
+        parameter("Mean Amplitude", Q(10, L"")),
+        "",
+        parameter("Length", Q(2e-6, L"m")),
+        parameter("Mean Amplitude", Q(20, L"")),
+        "",
+    };
+    EXPECT_EQ(statistics, expectedStatistics);
+}
+
+TEST_F(QuantificationViewerTest, TheMethodNamesTheExportAndFieldsAreCutToTwelveCharacters) {
+    // The on-line time course: one curve whose name and set are longer than a field.
+    CModelQuantificationViewer& quantification = Quantify(
+        2,
+        [] {
+            return Collection({Collection({Curve({7, 8})}, L"Fifteen chars!!")});
+        },
+        1);
+    quantification.ExportData(CString(ExportPath().wstring()));
+    EXPECT_EQ(Key(L"Method"), L"Live Cell Analysis");
+    const std::vector<std::string> data = LinesAfter(ReadFile(ExportPath()), "[Data]\r\n\r\n");
+    ASSERT_GE(data.size(), 5u);
+    EXPECT_EQ(data[1], F("--") + F("--") + " ROI 1:Fiftee");
+    EXPECT_EQ(data[3], F("0") + N(0) + N(7));
+    EXPECT_EQ(data[4], F("1") + N(4e-6) + N(8));
+}
+
+TEST_F(QuantificationViewerTest, WithoutAChartResultNothingIsExported) {
+    std::filesystem::remove(ExportPath());
+    // A chart before its first result, and a view that shows a table only.
+    for (int32_t method : {0, 9}) {
+        CModelQuantificationViewer& quantification = Quantify(
+            method, [] { return nullptr; }, 1);
+        EXPECT_FALSE(quantification.CanExportData()) << method;
+        quantification.ExportData(CString(ExportPath().wstring()));
+        EXPECT_FALSE(std::filesystem::exists(ExportPath())) << method;
+        EXPECT_EQ(quantification.CreatePrintItem() == nullptr, method == 9) << method;
+    }
+    const auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, L"No Data to export");
+    EXPECT_EQ(shown[0].caption, L"Export");
+    EXPECT_EQ(shown[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(QuantificationViewerTest, ViewsFollowTheMethod) {
+    CModelQuantificationViewer& table = Quantify(
+        9, [] { return nullptr; }, 1);
+    EXPECT_EQ(table.GetTitle(), CString(L"Area based Analysis"));
+    EXPECT_EQ(table.GetCurrentChart(), nullptr);
+    EXPECT_EQ(table.GetPaneCount(), 0);
+    // The on-line time course has no primary view: the secondary one serves.
+    CModelQuantificationViewer& online = Quantify(
+        2, [] { return Curve({1}); }, 3);
+    EXPECT_NE(online.GetCurrentChart(), nullptr);
+    EXPECT_EQ(online.GetPaneCount(), 3);
+    EXPECT_EQ(online.GetIdleQuantificationMode(), 1);
+
+    const std::pair<int32_t, int32_t> panes[] = {{0, -1}, {1, 0}, {9, 8}, {10, -1}, {-1, -1}};
+    for (const auto& [ePane, index] : panes)
+        EXPECT_EQ(CModelQuantificationViewer::PaneIndexFromEPane(ePane), index) << ePane;
+}
+
+TEST_F(QuantificationViewerTest, MarkersMoveInsideTheCurveAndAreSharedByTheLinkedPanes) {
+    struct Case {
+        uint32_t samples, first, second;
+    };
+    // 200 samples: 900 lies beyond 199 and becomes 199 x 0.8; 50 samples move both.
+    for (const Case& c : {Case{200, 100, 159}, Case{50, 9, 39}}) {
+        CModelQuantificationViewer& quantification = Quantify(
+            0, [n = c.samples] { return Collection({Curve(std::vector<uint32_t>(n, 1))}); }, 1);
+        quantification.UpdateMarkerRange(0);
+        uint32_t first = 0, second = 0, low = 1, high = 0;
+        uint8_t shown = 1;
+        quantification.GetMarkers(first, second, low, high, 0, shown);
+        EXPECT_EQ(first, c.first) << c.samples;
+        EXPECT_EQ(second, c.second) << c.samples;
+        EXPECT_EQ(low, 0u);
+        EXPECT_EQ(high, c.samples - 1);
+        EXPECT_EQ(shown, 0);
+    }
+
+    // A pane without samples keeps its markers, and nothing is marked on it.
+    CModelQuantificationViewer& empty = Quantify(
+        0, [] { return Collection({Collection({})}); }, 1);
+    empty.SetMarkers(3, 7, 0, 10, 0, 1);
+    empty.UpdateMarkerRange(0);
+    uint32_t first = 0, second = 0, low = 0, high = 0;
+    uint8_t shown = 0;
+    empty.GetMarkers(first, second, low, high, 0, shown);
+    EXPECT_EQ(std::tie(first, second, low, high), std::make_tuple(3u, 7u, 0u, 10u));
+    EXPECT_EQ(empty.CreateIntervalMark(0), nullptr);
+
+    // A move in pane 2 of three moves all of them.
+    CModelQuantificationViewer& three = Quantify(
+        0,
+        [] {
+            return Collection({Curve({1, 2}), Curve({1, 2}), Curve({1, 2})});
+        },
+        3);
+    three.SetMarkers(1, 2, 0, 4, 2, 1);
+    for (int32_t pane = 0; pane < 3; ++pane) {
+        three.GetMarkers(first, second, low, high, pane, shown);
+        EXPECT_EQ(std::tie(first, second, high, shown), std::make_tuple(1u, 2u, 4u, uint8_t(1))) << pane;
+    }
+}
+
+TEST_F(QuantificationViewerTest, MarksAppearOnceAMarkerWasMoved) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0,
+        [] {
+            return Collection({Collection({Curve({0, 10, 20, 30, 40}), Curve({4, 3, 2, 1, 0})})});
+        },
+        1);
+    quantification.UpdateMarkerRange(0);
+    EXPECT_EQ(quantification.CreateIntervalMark(0), nullptr);
+    EXPECT_TRUE(quantification.CreateTriangleMarks(0).empty());
+
+    quantification.SetMarkers(1, 3, 0, 4, 0, 1);
+    const auto interval = quantification.CreateIntervalMark(0);
+    ASSERT_NE(interval, nullptr);
+    // From the second marker to the first, at their positions along the curve.
+    EXPECT_DOUBLE_EQ(interval->GetX1().GetValue(), 3e-6);
+    EXPECT_DOUBLE_EQ(interval->GetX2().GetValue(), 1e-6);
+    EXPECT_EQ(quantification.CreateTriangleMarks(0).size(), 2u);
+}
+
+// Where a colour is found in the rectangle of the image.
+bool HasColour(const QImage& image, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+TEST_F(QuantificationViewerTest, EveryPaneIsDrawnWithGridCurveColourBarAndMarks) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0,
+        [] {
+            return Collection({Curve({0, 250, 0, 250, 0}), Curve({100, 100, 100, 100, 100})});
+        },
+        2);
+    quantification.SetMarkers(1, 3, 0, 4, 0, 1);
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        CDC dc(picture);
+        quantification.DrawContents(dc, RECT{0, 0, 400, 400});
+    }
+    // Two panes of 200 pixels each, every pixel painted.
+    EXPECT_FALSE(HasColour(picture, picture.rect(), qRgb(255, 0, 0)));
+    for (int32_t pane = 0; pane < 2; ++pane) {
+        RECT strip{};
+        quantification.GetMarkerRect(strip, pane);
+        // The strip lies under the pane's x labels, 18 pixels above its bottom less the inset.
+        EXPECT_EQ(strip.bottom, 200 * (pane + 1) - 2) << pane;
+        EXPECT_EQ(strip.bottom - strip.top, 18) << pane;
+        const QRect graph(strip.left + 1, 200 * pane + 8, strip.right - strip.left - 2, 140);
+        EXPECT_TRUE(HasColour(picture, graph, qRgb(215, 215, 215))) << pane;
+        EXPECT_TRUE(HasColour(picture, graph, qRgb(0, 0, 0))) << pane;
+        // The colour bar's black frame in the strip at the left, filled white without a table.
+        EXPECT_EQ(picture.pixel(7, 200 * pane + 6) & 0xFFFFFF, 0x000000u) << pane;
+        EXPECT_EQ(picture.pixel(10, 200 * pane + 50) & 0xFFFFFF, 0xFFFFFFu) << pane;
+    }
+    // The interval's lines cross the first pane at the markers, x 1 and 3 of 0 to 4; the second pane
+    // shares them.
+    RECT strip{};
+    quantification.GetMarkerRect(strip, 0);
+    const int32_t width = strip.right - strip.left;
+    for (int32_t marker : {1, 3}) {
+        const int32_t x = strip.left + width * marker / 4;
+        for (int32_t pane = 0; pane < 2; ++pane)
+            EXPECT_TRUE(HasColour(picture, QRect(x - 1, 200 * pane + 8, 3, 140), qRgb(250, 230, 230)))
+                << marker << " " << pane;
+    }
+    EXPECT_FALSE(HasColour(picture, QRect(strip.left + width / 2, 8, 1, 140), qRgb(250, 230, 230)));
+}
+
+TEST_F(QuantificationViewerTest, ThePrintItemDrawsTheChartsAndPrintingGoesThroughAScreenSizedPicture) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0,
+        [] {
+            return Collection({Curve({0, 250, 0})});
+        },
+        1);
+    std::unique_ptr<CPrintItem> item = quantification.CreatePrintItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetWidth(), 1000);
+    EXPECT_EQ(item->GetHeight(), 1000);
+    const QImage screen = item->RenderToImage();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(HasColour(screen, screen.rect(), qRgb(215, 215, 215)));
+
+    // A page of 4000 x 3000 pixels gets the same chart stretched from 1000 x 750.
+    QImage page(4000, 3000, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    {
+        CDC dc(page);
+        dc.SetPrinting(true);
+        quantification.DrawContents(dc, RECT{0, 0, 4000, 3000});
+    }
+    EXPECT_FALSE(HasColour(page, QRect(0, 0, 4000, 3000), qRgb(255, 0, 0)));
+    EXPECT_TRUE(HasColour(page, QRect(0, 0, 4000, 3000), qRgb(215, 215, 215)));
+    // The marker strip is that of the picture, not of the page.
+    RECT strip{};
+    quantification.GetMarkerRect(strip, 0);
+    EXPECT_EQ(strip.bottom, 750 - 2);
+}
+
+TEST_F(QuantificationViewerTest, AChartSnapshotBecomesAnImageOfTheExperiment) {
+    Quantify(
+        0,
+        [] {
+            return Collection({Curve({0, 250, 0})});
+        },
+        1);
+    ASSERT_TRUE(m_viewer->RememberChartSnapShot());
+    auto* images = dynamic_cast<CModelImages*>(m_viewer->GetExperiment()->GetImages());
+    ASSERT_NE(images, nullptr);
+    CNDAImage* chart = images->FindImageByName(L"Chart_00");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetComment(), CString(L"Snapshot of all panes"));
+    CNDDimensionSingle width;
+    ASSERT_TRUE(chart->AsMultiDimImage()->GetDimension(0, width));
+    EXPECT_EQ(width.GetSize(), 1000u);
+}
+
+TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0,
+        [] {
+            return Curve({1, 2});
+        },
+        1);
+    auto* chart = dynamic_cast<CGivenChart*>(quantification.GetCurrentChart());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->reported);
+    EXPECT_EQ(chart->reportedText, CString(L"Analyse..."));
+    EXPECT_FALSE(quantification.GetProgressReporter().IsShown());
+    EXPECT_NE(chart->GetResult(), nullptr);
+
+    // While the window plays its panes directly the chart is calculated all the same, unreported.
+    m_viewer->GetState().ToggleDirectRender();
+    EXPECT_EQ(quantification.GetIdleQuantificationMode(), 0);
+    quantification.Recalculate();
+    EXPECT_FALSE(chart->reported);
+    EXPECT_NE(chart->GetResult(), nullptr);
+    m_viewer->GetState().ToggleDirectRender();
+
+    // A new result takes the curves of the old one along until the display is rebuilt.
+    ASSERT_NE(chart->GetPaneRecord(0), nullptr);
+    chart->Analyse(m_viewer->GetContext(), nullptr);
+    EXPECT_EQ(chart->GetPaneRecord(0), nullptr);
+}
+
+} // namespace
