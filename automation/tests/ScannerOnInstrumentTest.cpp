@@ -971,9 +971,10 @@ TEST_F(ScannerOnInstrumentTest, TheSeriesInfoIsThatOfTheRunningScan) {
     ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
     frameGrabber->SetWaitTime(1);
     ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
-    for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
+    // The series state comes with the targets' preparation, the targets with the first frame.
+    for (int slice = 0; slice < 200 && scanner->GetFrameCount() == 0; ++slice)
         jobs->WaitForFinished();
-    ASSERT_EQ(scanner->IsScanning(), 3);
+    ASSERT_GT(scanner->GetFrameCount(), 0);
     EXPECT_TRUE(scanner->GetSeriesInfo(frames, remaining));
     EXPECT_EQ(frames, 50);
     EXPECT_LE(remaining.GetSeconds(), scanner->GetScanTime().GetSeconds());
