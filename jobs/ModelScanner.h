@@ -274,8 +274,24 @@ public:
                               LONG& outerStep) const;
     // The time since the low-level scan started timing; false while it does not time.
     bool GetElapsedTime(CLTime& elapsed) const;
-    // A null action is refused.
+    // The action runs once before the frame of the next scan that the value counts from 0; a null
+    // action is refused.
     bool AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action);
+    // How long a scan of the present settings is expected to take, as the engine plans it.
+    CLTime GetScanTime() const;
+    // The running scan's frames over all its targets and the time it still needs; false while none
+    // runs.
+    bool GetSeriesInfo(LONG& frameCount, CLTime& remaining) const;
+    // The last auto-gain scan ran to its end.
+    bool IsAutoGainDone() const;
+    // Pans the scan field by percentages of its extent, positive towards higher positions; an axis
+    // at 0 stays, and a border stops the field there.
+    void MoveScanField(double percentX, double percentY);
+    // The scan control unit's capability flags: a list of formats, a free line count, a free pixel
+    // count.
+    bool GetLowLevelFlag1() const;
+    bool GetLowLevelFlag2() const;
+    bool GetLowLevelFlag3() const;
     // Off, or a count below 1, clears the engine's bleach frames.
     void SetBleachFrames(bool on, LONG count);
     bool HasPhysiologyDevice() const;

@@ -12,6 +12,8 @@
 #include "scanning/settings/StepSizer.h"
 #include "scanning/settings/XYStageConfigurator.h"
 
+#include <cmath>
+
 CScanProperties& CModelScanner::Properties() const {
     return *Engine().GetScanProperties();
 }
@@ -335,6 +337,44 @@ bool CModelScanner::GetElapsedTime(CLTime& elapsed) const {
 
 bool CModelScanner::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {
     return Engine().AddTransfer(value, std::move(action));
+}
+
+CLTime CModelScanner::GetScanTime() const {
+    CLTime duration;
+    Responder().GetExpectedScanDuration(duration);
+    return duration;
+}
+
+bool CModelScanner::GetSeriesInfo(LONG& frameCount, CLTime& remaining) const {
+    const CScanND& engine = Engine();
+    frameCount = engine.GetSeriesLength();
+    return engine.GetRemainingTime(remaining);
+}
+
+bool CModelScanner::IsAutoGainDone() const {
+    return Engine().IsAutoGainDone();
+}
+
+void CModelScanner::MoveScanField(double percentX, double percentY) {
+    // The responder's pan flags: 1 and 2 the first axis up and down, 8 and 4 the second.
+    const auto pan = [&](double percent, LONG up, LONG down) {
+        if (percent != 0.0)
+            Responder().MoveInDirection(percent > 0.0 ? up : down, std::abs(percent));
+    };
+    pan(percentX, 1, 2);
+    pan(percentY, 8, 4);
+}
+
+bool CModelScanner::GetLowLevelFlag1() const {
+    return Responder().GetLowLevelFlag1();
+}
+
+bool CModelScanner::GetLowLevelFlag2() const {
+    return Responder().GetLowLevelFlag2();
+}
+
+bool CModelScanner::GetLowLevelFlag3() const {
+    return Responder().GetLowLevelFlag3();
 }
 
 void CModelScanner::SetBleachFrames(bool on, LONG count) {

@@ -60,7 +60,7 @@ public:
     }
     bool HasAutoGainCapability() override { return false; }
     std::vector<LONG> GetDimensionLengths() override { return {}; }
-    void SetAutoGainLines(LONG /*lines*/) override {}
+    void SetAutoGainLines(LONG lines) override { Engine().SetAutoGainLines(lines); }
     void SetTimeBetweenFrames(const SYSTEMTIME& /*time*/) override {}
     void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) override {
         Engine().AddTransfer(value, std::move(action));

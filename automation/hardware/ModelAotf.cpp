@@ -118,3 +118,14 @@ CString CModelAotf::GetWavelengthUnit() {
         m_pDevice->GetWavelengthUnit(unit);
     return unit;
 }
+
+bool CModelAotf::SendLineSettings(LONG line, LONG y, LONG from, LONG to, LONG on) {
+    return OnDevice(false, [&](CAotf& aotf) { return aotf.WriteRoiMaskEntry(line, y, from, to, on); });
+}
+
+void CModelAotf::SendCalibrationValue(LONG value) {
+    OnDevice(false, [&](CAotf& aotf) {
+        aotf.EnableXBlanking(value != 0);
+        return true;
+    });
+}

@@ -53,6 +53,12 @@ public:
     CString GetLaserNames() const;
     CString GetWavelengthUnit() override;
 
+    // One entry of the device's ROI line table: the laser line, the image line, the first and last pixel
+    // and whether the light is on there; false without a device or where the driver refuses.
+    bool SendLineSettings(LONG line, LONG y, LONG from, LONG to, LONG on);
+    // The phase calibration's switch of the x-flyback blanking: 0 ends it, any other value latches it.
+    void SendCalibrationValue(LONG value);
+
 private:
     // The device's answer; the neutral value without a device.
     template <class T, class Body> T OnDevice(T neutral, Body&& body) const;

@@ -7,6 +7,7 @@
 #include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "automation/hardware/ModelWelvar.h"
+#include "commands/core/AiryDisc.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/Aotf.h"
@@ -97,6 +98,7 @@ CAotfModelFace* CModelHardware::FindAotfModel(LONG type) {
 }
 
 CModelHardware::~CModelHardware() {
+    RemoveAiryDiscHook();
     if (CModelHardwareFace::Get() == this)
         CModelHardwareFace::Set(nullptr);
 }
@@ -122,6 +124,15 @@ void CModelHardware::Initialize() {
     MatchAotfModels();
     m_pPanelbox->Initialize();
     m_pLaser->Initialize();
+    CModelPinhole* pinhole = m_pPinhole;
+    SetAiryDiscHook([pinhole] { return pinhole->CanSetAiryDisc(); });
+    m_airyDiscHookInstalled = true;
+}
+
+void CModelHardware::RemoveAiryDiscHook() {
+    if (m_airyDiscHookInstalled)
+        SetAiryDiscHook({});
+    m_airyDiscHookInstalled = false;
 }
 
 void CModelHardware::ResetDeviceLookups() {
@@ -129,6 +140,7 @@ void CModelHardware::ResetDeviceLookups() {
 }
 
 void CModelHardware::DeInitialize() {
+    RemoveAiryDiscHook();
     m_pPanelbox->DeInitialize();
     m_pLaser->DeInitialize();
     m_pMicroscope->DeInitialize();
@@ -766,12 +778,8 @@ HRESULT CModelHardware::GetFilterSpectrumMax(LONG filterWheel, double* degrees) 
 
 HRESULT CModelHardware::EnableXBlanking(BOOL on) {
     return AutomationCall([&] {
-        if (CAotf* visible = ::GetAotf(kVisibleAotfKind)) {
-            if (on == VARIANT_TRUE)
-                visible->BlankingOn();
-            else
-                visible->BlankingOffIfOn();
-        }
+        if (CAotf* visible = ::GetAotf(kVisibleAotfKind))
+            visible->EnableXBlanking(on == VARIANT_TRUE);
         return S_OK;
     });
 }

@@ -203,6 +203,8 @@ private:
     // Binds a model to each AOTF of the tree in order, making and dropping models to match.
     void MatchAotfModels();
     CModelAotf* MakeAotfModel();
+    // While initialised the commands ask the pinhole model whether it takes Airy units.
+    void RemoveAiryDiscHook();
     // An out value of the body when available, S_FALSE otherwise; E_POINTER without the out pointer.
     template <class T, class Available, class Body>
     HRESULT Answer(T* out, Available&& available, Body&& body);
@@ -223,6 +225,7 @@ private:
 
     bool m_bYLineSelectionActive = false;
     bool m_bYLineSelectionEnabled = false;
+    bool m_airyDiscHookInstalled = false;
     CVirtualMode m_virtualMode;
 
     struct FilterWheelPresence {

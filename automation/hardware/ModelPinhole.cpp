@@ -100,11 +100,15 @@ double CModelPinhole::GetPinholePhysical() const {
     return OnAiryDisc(0.0, [](CAiryDiscInterface& airy) { return airy.GetPinholeMetres(); });
 }
 
+bool CModelPinhole::CanSetAiryDisc() const {
+    return IsReady() && OnAiryDisc(false, [](CAiryDiscInterface& airy) { return airy.HasPinhole(); });
+}
+
 bool CModelPinhole::SetAiryDisc(double airyUnits) {
-    return IsReady() && OnAiryDisc(false, [&](CAiryDiscInterface& airy) {
-               if (!airy.HasPinhole())
-                   return false;
-               airy.SetPinholeAiry(airyUnits);
-               return true;
-           });
+    if (!CanSetAiryDisc())
+        return false;
+    return OnAiryDisc(false, [&](CAiryDiscInterface& airy) {
+        airy.SetPinholeAiry(airyUnits);
+        return true;
+    });
 }

@@ -44,8 +44,10 @@ public:
     LONG GetPinholeByScanSettings() const;
     void SetPinholePhysical(double metres);
     double GetPinholePhysical() const;
+    // The pinhole is initialised and bound to the configurator.
+    bool CanSetAiryDisc() const;
     // Moves the pinhole to that many Airy units of the current objective; false, and nothing moves,
-    // unless the pinhole is initialised and bound to the configurator.
+    // unless it can.
     bool SetAiryDisc(double airyUnits);
 
 private:

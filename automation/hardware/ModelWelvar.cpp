@@ -92,9 +92,10 @@ LONG CModelWelvar::GetValue(LONG wavelength) const {
 
 bool CModelWelvar::SetReflection(LONG wavelength) {
     bool answer = false;
-    m_virtualMode.OnRecord(answer, false,
-                           [&](CVirtualScannerSettings& record) { return record.SetReflection(wavelength); });
-    return answer;
+    if (m_virtualMode.OnRecord(
+            answer, false, [&](CVirtualScannerSettings& record) { return record.SetReflection(wavelength); }))
+        return answer;
+    return Interface().SetDefaultIntensity(wavelength);
 }
 
 bool CModelWelvar::EnableDoubleMode(LONG wavelength, bool on) {
@@ -168,6 +169,9 @@ HRESULT CModelWelvar::put_SuppressReflection(BOOL on) {
     });
 }
 
-HRESULT CModelWelvar::SetReflectionMode(LONG /*laserLine*/) {
-    return E_NOTIMPL;
+HRESULT CModelWelvar::SetReflectionMode(LONG laserLine) {
+    return AutomationCall([&] {
+        Interface().SetDefaultIntensity(laserLine);
+        return S_OK;
+    });
 }

@@ -33,7 +33,8 @@ public:
     LONG GetValue(LONG wavelength) const;
     // No free channel for the second line raises 0x20005220.
     bool EnableDoubleMode(LONG wavelength, bool on);
-    // Full intensity in single mode; only in virtual mode, the interface offering no reflection mode.
+    // Reflection: the line at the beam splitter's default intensity in single mode, its second channel
+    // given back. On the instrument a wavelength without a crystal line raises 0x20005210.
     bool SetReflection(LONG wavelength);
     bool IsDoubleMode(LONG wavelength) const;
     // Without a beam splitter raises 0x20005221.
@@ -52,7 +53,7 @@ public:
     HRESULT EnableDoubleSuppression(LONG laserLine, BOOL enable) override;
     HRESULT get_SuppressReflection(BOOL* on) override;
     HRESULT put_SuppressReflection(BOOL on) override;
-    // The beam-splitter interface offers no reflection mode: E_NOTIMPL.
+    // Always the beam splitter's, also in virtual mode.
     HRESULT SetReflectionMode(LONG laserLine) override;
 
 private:

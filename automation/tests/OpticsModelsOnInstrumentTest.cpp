@@ -1,18 +1,30 @@
+#include "automation/MirellTypeLib.h"
 #include "automation/hardware/ModelAotf.h"
+#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelPinhole.h"
+#include "automation/hardware/ModelWelvar.h"
 
+#include "commands/core/AiryDisc.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Folders.h"
-#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Pinhole.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/tests/TestLightPath.h"
+#include "drivers/optics/DrvAotfSimulator.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "platform/com/OleVariant.h"
+#include "platform/com/testing/Automation.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/WelvarConfigurator.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using platform::com::testing::CallByName;
 
 // The pinhole and AOTF models over the simulated scan path with the scan engine initialised; a
 // pinhole on a linear driver (20 to 600 micrometres over 0 to 255) when the test asks for one.
@@ -22,7 +34,8 @@ protected:
         : SimulatedInstrumentTest(u"automation_tests"), m_withPinhole(withPinhole) {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
-        AddAotf(10);
+        visibleDriver = AddAotf(10);
+        AddOptics();
         if (m_withPinhole) {
             driver = Add<CTestLinearDriver>(root);
             pinhole = Add<CPinhole>(scanCtrl);
@@ -39,6 +52,10 @@ protected:
         SimulatedInstrumentTest::TearDown();
     }
 
+    // Devices a test adds before the scan path is initialised.
+    virtual void AddOptics() {}
+
+    CDrvAotfSimulator* visibleDriver = nullptr;
     CModelPinhole* model = new CModelPinhole;
     CTestLinearDriver* driver = nullptr;
     CPinhole* pinhole = nullptr;
@@ -64,6 +81,19 @@ TEST_F(PinholeModelOnInstrumentTest, ThePinholeIsSetThroughTheScanSettingsInDevi
     EXPECT_EQ(driver->m_position, 255);
     EXPECT_DOUBLE_EQ(model->GetPinholePhysical(), 600e-6);
     EXPECT_TRUE(model->SetAiryDisc(1.0));
+}
+
+TEST_F(PinholeModelOnInstrumentTest, TheCommandsMaySetAiryUnitsWhileTheHardwareModelsPinholeTakesThem) {
+    EXPECT_FALSE(CanSetAiryDisc());
+    CModelHardware* hardware = new CModelHardware(nullptr);
+    hardware->Initialize();
+    EXPECT_TRUE(CanSetAiryDisc());
+    pinhole->DeInitialize();
+    EXPECT_FALSE(CanSetAiryDisc());
+    pinhole->Initialize();
+    hardware->DeInitialize();
+    EXPECT_FALSE(CanSetAiryDisc());
+    hardware->Release();
 }
 
 TEST_F(PinholeModelOnInstrumentTest, AnUninitialisedPinholeTakesNoAiryUnits) {
@@ -101,6 +131,90 @@ TEST_F(OpticsModelsOnInstrumentTest, AnAotfModelGivesItsDevicesRangeAndUnitAndNo
     device->GetLaserNames(names);
     EXPECT_EQ(aotf->GetLaserNames(), names);
     aotf->Release();
+}
+
+TEST_F(OpticsModelsOnInstrumentTest, AnAotfModelWritesTheRoiLineTableAndSwitchesTheFlybackBlanking) {
+    CModelAotf* aotf = new CModelAotf(nullptr);
+    EXPECT_FALSE(aotf->SendLineSettings(0, 1, 2, 3, 1));
+    aotf->SendCalibrationValue(1);
+
+    aotf->BindDevice(10);
+    EXPECT_TRUE(aotf->SendLineSettings(0, 7, 10, 20, 1));
+    EXPECT_TRUE(aotf->SendLineSettings(0, 8, 5, 9, 0));
+    using Segment = CDrvAotfSimulator::SRoiSegment;
+    EXPECT_EQ(visibleDriver->GetRoiSegments(),
+              (std::vector<Segment>{{0, 7, 10, 20, true}, {0, 8, 5, 9, false}}));
+
+    aotf->SendCalibrationValue(1);
+    EXPECT_TRUE(visibleDriver->IsBlankingEnabled());
+    aotf->SendCalibrationValue(0);
+    EXPECT_FALSE(visibleDriver->IsBlankingEnabled());
+    aotf->Release();
+}
+
+// The visible AOTF with 488 and 514 nm and a beam splitter of four channels per crystal, bound to the
+// beam-splitter model.
+class WelvarModelOnInstrumentTest : public OpticsModelsOnInstrumentTest {
+protected:
+    void AddOptics() override {
+        const LONG wavelengths[] = {488, 514};
+        for (LONG line = 0; line < 2; ++line) {
+            visibleDriver->put_LaserLineOf(line, wavelengths[line]);
+            visibleDriver->put_PhysicalChannelOf(line, line);
+        }
+        AddBeamSplitter(4);
+    }
+    void SetUp() override {
+        OpticsModelsOnInstrumentTest::SetUp();
+        RegisterMirellTypeLibrary();
+        welvar->InitializeInterface();
+    }
+    void TearDown() override {
+        welvar->DeInitializeInterface();
+        welvar->Release();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        OpticsModelsOnInstrumentTest::TearDown();
+    }
+    // The visible line switched on, which gives it beam-splitter channels.
+    static void SwitchOn(LONG wavelength) {
+        CAotf* visible = GetAotf(10);
+        visible->SetLaserLineIntensity(visible->FindLaserLine(wavelength), 100, true, 0);
+    }
+    HRESULT SetReflectionMode(LONG wavelength) {
+        return CallByName(welvar->GetInterface(), u"SetReflectionMode", DISPATCH_METHOD,
+                          {COleVariant(wavelength)})
+            .hr;
+    }
+
+    CModelWelvar* welvar = new CModelWelvar(nullptr);
+};
+
+TEST_F(WelvarModelOnInstrumentTest, ReflectionSetsTheDefaultIntensityInSingleModeOnTheBeamSplitter) {
+    SwitchOn(488);
+    const LONG reflection = CWelvarInterface::GetInstance()->GetDefaultIntensity();
+    ASSERT_EQ(reflection, 1700);
+
+    ASSERT_TRUE(welvar->EnableDoubleMode(488, true));
+    EXPECT_TRUE(welvar->SetReflection(488));
+    EXPECT_EQ(welvar->GetValue(488), reflection);
+    EXPECT_FALSE(welvar->IsDoubleMode(488));
+
+    ASSERT_TRUE(welvar->SetValue(488, 300));
+    ASSERT_TRUE(welvar->EnableDoubleMode(488, true));
+    EXPECT_EQ(SetReflectionMode(488), S_OK);
+    EXPECT_EQ(welvar->GetValue(488), reflection);
+    EXPECT_FALSE(welvar->IsDoubleMode(488));
+}
+
+TEST_F(WelvarModelOnInstrumentTest, ReflectionOfALineWithoutCrystalLineIsRefused) {
+    DWORD code = 0;
+    try {
+        welvar->SetReflection(514);
+    } catch (const CLErrorPtr& error) {
+        code = error->GetCode();
+    }
+    EXPECT_EQ(code, E_AL_AOTF_INVALID_LASERLINE);
+    EXPECT_TRUE(FAILED(SetReflectionMode(514)));
 }
 
 } // namespace

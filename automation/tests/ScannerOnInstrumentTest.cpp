@@ -10,6 +10,7 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LSubscriber.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelJobs.h"
@@ -891,6 +892,131 @@ TEST_F(ScannerOnInstrumentTest, TimingTransfersAndBleachFramesReachTheEngine) {
         EXPECT_EQ(engine.GetBleachFrames(), c.frames) << c.on << " " << c.count;
     }
     EXPECT_FALSE(scanner->HasPhysiologyDevice());
+}
+
+// Notes the engine's frame count each time it runs; its copies note into the same list.
+class CFrameNotingAction : public CNDInterScanActionBase {
+public:
+    explicit CFrameNotingAction(std::shared_ptr<std::vector<LONG>> frames) : m_frames(std::move(frames)) {}
+    std::unique_ptr<CNDInterScanActionBase> Clone() const override {
+        return std::make_unique<CFrameNotingAction>(*this);
+    }
+    bool Execute(void*) override {
+        m_frames->push_back(CScanND::GetInstance()->GetFrameCounter());
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::vector<LONG>> m_frames;
+};
+
+TEST_F(ScannerOnInstrumentTest, TransfersRunOnceBeforeTheirFrameOfTheNextScanAndEndWithIt) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(3))).hr, S_OK);
+    auto frames = std::make_shared<std::vector<LONG>>();
+    for (DWORD frame : {2, 0, 9})
+        ASSERT_TRUE(scanner->AddTransfer(frame, std::make_unique<CFrameNotingAction>(frames)));
+
+    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_EQ(*frames, (std::vector<LONG>{0, 2}));
+    // The one for a frame the scan never reached went with it.
+    EXPECT_EQ(CScanND::GetInstance()->GetTransferCount(), 0);
+    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_EQ(frames->size(), 2u);
+}
+
+TEST_F(ScannerOnInstrumentTest, AnAutoGainScanIsDoneOnceItHasRunToItsEnd) {
+    EXPECT_FALSE(scanner->IsAutoGainDone());
+    ASSERT_TRUE(jobs->SelectJob(L"JOB_AUTOGAIN", L""));
+    scanner->PrepareWaitForScanEnd();
+    scanner->StartScan(true);
+    scanner->WaitForScanEnd();
+    EXPECT_TRUE(scanner->IsAutoGainDone());
+
+    // A new one is not done before it has run; a plain scan leaves the answer as it is.
+    CScanND::GetInstance()->SetAutoGainLines(32);
+    EXPECT_FALSE(scanner->IsAutoGainDone());
+    CScanND::GetInstance()->SetAutoGainLines(32);
+    ASSERT_EQ(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_TRUE(scanner->IsAutoGainDone());
+    ASSERT_EQ(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    EXPECT_TRUE(scanner->IsAutoGainDone());
+}
+
+TEST_F(ScannerOnInstrumentTest, TheScanTimeIsTheDurationTheSettingsPlan) {
+    const double frame = scanner->GetScanTime().GetSeconds();
+    EXPECT_GT(frame, 0.0);
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(3))).hr, S_OK);
+    EXPECT_NEAR(scanner->GetScanTime().GetSeconds(), 3 * frame, 1e-3);
+
+    // A time series lasts its periods between the first and the last frame.
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyt")).hr, S_OK);
+    QuorvelTime period{0, 0, 0, 0, 0, 5, 0, 0};
+    QuorvelTime complete{};
+    LONG replications = 5;
+    ASSERT_EQ(static_cast<Scanner*>(scanner.get())
+                  ->SetTimePeriode(&period, &replications, &complete, eCompleteTimeCalculation),
+              S_OK);
+    EXPECT_NEAR(scanner->GetScanTime().GetSeconds(), 20.0, 1e-3);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheSeriesInfoIsThatOfTheRunningScan) {
+    LONG frames = -1;
+    CLTime remaining(5.0);
+    EXPECT_FALSE(scanner->GetSeriesInfo(frames, remaining));
+    EXPECT_EQ(frames, 0);
+
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    frameGrabber->SetWaitTime(1);
+    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
+    // The series state comes with the targets' preparation, the targets with the first frame.
+    for (int slice = 0; slice < 200 && scanner->GetFrameCount() == 0; ++slice)
+        jobs->WaitForFinished();
+    ASSERT_GT(scanner->GetFrameCount(), 0);
+    EXPECT_TRUE(scanner->GetSeriesInfo(frames, remaining));
+    EXPECT_EQ(frames, 50);
+    EXPECT_LE(remaining.GetSeconds(), scanner->GetScanTime().GetSeconds());
+    scanner->StopScanning(0);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+}
+
+TEST_F(ScannerOnInstrumentTest, TheScanFieldMovesByPercentagesAlongEachAxisAsThePanDoes) {
+    ASSERT_EQ(Put(u"zoom", COleVariant(4.0)).hr, S_OK);
+    const auto position = [this] {
+        return std::pair{Responder().GetActuatorPosition(NDKind::X),
+                         Responder().GetActuatorPosition(NDKind::Y)};
+    };
+    scanner->MoveInDirection(0, -1.0);
+    const auto centre = position();
+    scanner->MoveInDirection(1 | 8, 10.0);
+    const auto panned = position();
+    ASSERT_NE(panned.first, centre.first);
+    ASSERT_NE(panned.second, centre.second);
+
+    scanner->MoveInDirection(0, -1.0);
+    scanner->MoveScanField(10.0, 10.0);
+    EXPECT_EQ(position(), panned);
+    scanner->MoveScanField(0.0, 0.0);
+    EXPECT_EQ(position(), panned);
+    scanner->MoveScanField(-10.0, 0.0);
+    EXPECT_EQ(position(), (std::pair{centre.first, panned.second}));
+    scanner->MoveScanField(0.0, -10.0);
+    EXPECT_EQ(position(), centre);
+}
+
+TEST_F(ScannerOnInstrumentTest, TheLowLevelFlagsAreTheControllersAndFalseWithoutIt) {
+    // The simulated controller offers a format list and free line and pixel counts.
+    EXPECT_TRUE(scanner->GetLowLevelFlag1());
+    EXPECT_TRUE(scanner->GetLowLevelFlag2());
+    EXPECT_TRUE(scanner->GetLowLevelFlag3());
+    scanCtrl->DeInitialize();
+    EXPECT_FALSE(scanner->GetLowLevelFlag1());
+    EXPECT_FALSE(scanner->GetLowLevelFlag2());
+    EXPECT_FALSE(scanner->GetLowLevelFlag3());
+    scanCtrl->Initialize();
 }
 
 TEST_F(ScannerOnInstrumentTest, TheScanProgressIsThereOnlyWhileAScanRuns) {

@@ -52,6 +52,8 @@ public:
     void BlankingOn();
     // When latched: output off; the latch cleared (the driver's DisableBlanking).
     void BlankingOffIfOn();
+    // The blanking during the x flyback: on latches it, off ends a latched one.
+    void EnableXBlanking(bool on) { on ? BlankingOn() : BlankingOffIfOn(); }
     // Output on without blanking (the driver's SwitchOn).
     void BlankingMode2();
     // Output off (the driver's SwitchOff).

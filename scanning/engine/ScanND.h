@@ -167,9 +167,16 @@ public:
     LONG GetFrameCounter() const { return m_frameCounter; }
     // The low-level scan's time since its timing started; false while it is not timing.
     bool GetElapsedTime(CLTime& elapsed) const;
-    // Hands a transfer to the engine's transfer list under the scan lock; a null action is refused.
+    // Hands a transfer to the next scan under the scan lock; a null action is refused. The value is the
+    // frame of that scan, counted from 0, before which the action runs once; transfers whose frame the
+    // scan does not reach end with it.
     bool AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action);
+    // Those waiting for the next scan.
     LONG GetTransferCount() const;
+    // The next scan is an auto-gain scan; it is done once that scan has run to its end, and not done
+    // again until the next one has. The scan keeps the format's lines: no controller here shortens it.
+    void SetAutoGainLines(LONG lines);
+    bool IsAutoGainDone() const { return m_autoGainDone; }
     // Set only when on with a count above 0, else cleared to 0.
     void SetBleachFrames(bool on, LONG count);
     LONG GetBleachFrames() const { return m_bleachFrames; }
@@ -230,6 +237,8 @@ private:
     void ExecuteEndActions();
     void ExecuteActionsAtPosition();
     void ExecuteStageActions(size_t index);
+    // The transfers of the run due before the frame about to be taken, each once.
+    void ExecuteDueTransfers(CNDGenericCoordinate& coordinate);
     // The expected time stamp of every frame, for a series that the controller times itself.
     void PrepareTimeInfo(const SIteration& plan);
     bool ReduceStoppedSeries();
@@ -299,7 +308,11 @@ private:
         std::unique_ptr<CNDInterScanActionBase> action;
     };
     std::vector<STransfer> m_transfers;
+    // Taken from the waiting ones when a run is set up; only the scanner thread touches them then.
+    std::vector<STransfer> m_runTransfers;
     LONG m_bleachFrames = 0;
+    std::atomic<bool> m_autoGainScan{false};
+    std::atomic<bool> m_autoGainDone{false};
 
     CNDMultiDimImage* m_spectrumImage = nullptr;
     double m_spectrumSeconds = 0.0;

@@ -1,5 +1,5 @@
-// The engine's small services for the scanner model and the special jobs: timing, transfers and the
-// bleach frames.
+// The engine's small services for the scanner model and the special jobs: timing, transfers, the
+// auto-gain scan and the bleach frames.
 
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
@@ -19,6 +19,11 @@ bool CScanND::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> a
 LONG CScanND::GetTransferCount() const {
     CScanLock lock;
     return LONG(m_transfers.size());
+}
+
+void CScanND::SetAutoGainLines(LONG /*lines*/) {
+    m_autoGainDone = false;
+    m_autoGainScan = true;
 }
 
 void CScanND::SetBleachFrames(bool on, LONG count) {

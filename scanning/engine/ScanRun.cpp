@@ -129,6 +129,8 @@ void CScanND::SetUpRun(std::vector<SIteration>& iterations) {
         m_currentFrame = 1;
     }
     SetScanState(m_responder->GetScanKind(), false);
+    m_runTransfers = std::move(m_transfers);
+    m_transfers.clear();
     LONG frameCount = 0;
     m_stageFrameCounts.clear();
     m_stageIndex = 0;
@@ -325,6 +327,7 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
     target.coordinate->SetAt(2, first);
     try {
         ExecuteActionsAtPosition();
+        ExecuteDueTransfers(*target.coordinate);
         if (!m_stop) {
             CSpectrumAnalyzer* analyzer = m_spectrumImage ? GetSpectrumAnalyzer() : nullptr;
             if (analyzer)
@@ -374,6 +377,8 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
         }
     }
     m_responder->RestoreRealtimePeriod();
+    if (m_autoGainScan.exchange(false))
+        m_autoGainDone = !m_stop;
     if (m_stop && m_callMode != 2)
         ReduceStoppedSeries();
     {
@@ -418,6 +423,7 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
 }
 
 void CScanND::AbortRun(std::unique_lock<std::mutex>& running) {
+    m_autoGainScan = false;
     SetScanState(kIdle, true);
     StopScan(false);
     m_responder->RestoreRealtimePeriod();
@@ -464,6 +470,7 @@ void CScanND::ReleaseRun() {
     m_scanFrameCount = 0;
     m_currentFrame = 0;
     m_frameCounter = 0;
+    m_runTransfers.clear();
     // ROIs changed during the scan are programmed now that it has ended, before the next may start.
     m_responder->GetRoiInterface().ProgramPendingRois();
     m_scanEndedEvent.Set();
@@ -599,6 +606,20 @@ void CScanND::ExecuteActionsAtPosition() {
         target->actions->GetDateActions(*target->coordinate, actions);
     }
     ExecuteActions(actions, *target->coordinate);
+}
+
+void CScanND::ExecuteDueTransfers(CNDGenericCoordinate& coordinate) {
+    const DWORD frame = DWORD(m_frameCounter.load());
+    std::vector<STransfer> due;
+    for (auto entry = m_runTransfers.begin(); entry != m_runTransfers.end();)
+        if (entry->value == frame) {
+            due.push_back(std::move(*entry));
+            entry = m_runTransfers.erase(entry);
+        } else {
+            ++entry;
+        }
+    for (const STransfer& transfer : due)
+        transfer.action->Execute(&coordinate);
 }
 
 void CScanND::ExecuteStageActions(size_t index) {

@@ -362,6 +362,24 @@ bool CScanSettingsResponder::IsScanIdle() const {
     return m_initialized && IsScanIdleState();
 }
 
+bool CScanSettingsResponder::AskScanCtrlUnit(bool (CScanCtrlUnit::*flag)() const) const {
+    CDevicePtr<CScanCtrlUnit> ctrl;
+    return m_initialized && m_lowLevel->GetScanCtrlUnit(ctrl) && ctrl != nullptr && ctrl->IsInitialized() &&
+           (ctrl.Get()->*flag)();
+}
+
+bool CScanSettingsResponder::GetLowLevelFlag1() const {
+    return AskScanCtrlUnit(&CScanCtrlUnit::HasFormatList);
+}
+
+bool CScanSettingsResponder::GetLowLevelFlag2() const {
+    return AskScanCtrlUnit(&CScanCtrlUnit::IsLineCountEditable);
+}
+
+bool CScanSettingsResponder::GetLowLevelFlag3() const {
+    return AskScanCtrlUnit(&CScanCtrlUnit::IsPixelCountEditable);
+}
+
 bool CScanSettingsResponder::HasVisibleShutter() const {
     return m_initialized && m_lowLevel->HasShutter(CScanLowLevel::kVisible);
 }

@@ -150,6 +150,11 @@ public:
     LONG GetScanDirection() const;
     LONG GetScanDirectionY() const;
     bool IsScanIdle() const;
+    // The scan control unit's first three capability flags: a list of formats, a free line count and a
+    // free pixel count. False while the responder or the unit is not initialised.
+    bool GetLowLevelFlag1() const;
+    bool GetLowLevelFlag2() const;
+    bool GetLowLevelFlag3() const;
 
     // Shutters: presence unguarded, state and switching guarded. A switch while a scan runs always
     // reaches the hardware at once.
@@ -518,6 +523,7 @@ public:
     bool RestoreRealtimePeriod();
 
 private:
+    bool AskScanCtrlUnit(bool (CScanCtrlUnit::*flag)() const) const;
     struct SModeRecord {
         bool flag = false;
         SScanModes mode;

@@ -2,6 +2,7 @@
 
 #include "automation/core/testing/DeviceLibraryTest.h"
 #include "devices/framework/DeviceContainer.h"
+#include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
@@ -13,6 +14,7 @@
 #include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrophotometerUnit.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
+#include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "drivers/optics/DrvMirrorDeviceSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "drivers/optics/DrvStageControllerSimulator.h"
@@ -211,6 +213,27 @@ CDrvAotfSimulator* SimulatedInstrumentTest::AddAotf(LONG kind) {
     driver->put_AotfType(kind);
     Add<CAotf>(scanCtrl)->SetPhysicalDevice(driver);
     return driver;
+}
+
+SimulatedInstrumentTest::SBeamSplitter SimulatedInstrumentTest::AddBeamSplitter(LONG channels) {
+    constexpr LONG kOpen = 4095;
+    SBeamSplitter splitter;
+    splitter.driver = Add<CDrvAotfSimulator>(root);
+    splitter.driver->put_AotfType(60);
+    splitter.driver->put_IntensityMax(kOpen);
+    for (LONG i = 0; i < channels; ++i)
+        splitter.driver->put_PhysicalChannelOf(i, i);
+    splitter.aotf = Add<CAotf>(scanCtrl);
+    splitter.aotf->SetPhysicalDevice(splitter.driver);
+    splitter.aotf->put_IntensityDevMax(kOpen);
+    for (LONG id : {1, 2}) {
+        auto* crystalDriver = Add<CDrvAotfCrystalSimulator>(root);
+        crystalDriver->put_CrystalID(id);
+        crystalDriver->put_ChannelMax(channels);
+        Add<CAOTFCrystal>(splitter.aotf)->SetPhysicalDevice(crystalDriver);
+        splitter.crystals.push_back(crystalDriver);
+    }
+    return splitter;
 }
 
 void SimulatedInstrumentTest::AddGalvo(LONG actuatorType) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CAotf;
+class CDrvAotfCrystalSimulator;
 class CDrvStageControllerSimulator;
 class CDetectionUnit;
 class CFolderHardwareTree;
@@ -121,6 +122,13 @@ protected:
     // that kind below the scan control unit; call before Initialize.
     CRecordingShutter* AddShutter(LONG number, LONG delayMs = 0);
     CDrvAotfSimulator* AddAotf(LONG kind);
+    struct SBeamSplitter {
+        CDrvAotfSimulator* driver = nullptr;
+        CAotf* aotf = nullptr;
+        std::vector<CDrvAotfCrystalSimulator*> crystals;
+    };
+    // A beam splitter (0 .. 4095) with two crystals of that many channels; call before Initialize.
+    SBeamSplitter AddBeamSplitter(LONG channels);
     // A galvo of the actuator simulator below the scan control unit: 0 x, 1 y, 2 z.
     void AddGalvo(LONG actuatorType);
     // The stage controller simulator with an x and a y axis of +-100000 device units of 0.1 um each.

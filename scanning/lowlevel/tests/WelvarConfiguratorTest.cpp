@@ -1,7 +1,6 @@
 #include "scanning/lowlevel/WelvarConfigurator.h"
 
 #include "automation/core/ScannerSetting.h"
-#include "devices/logical/AOTFCrystal.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Folders.h"
@@ -58,21 +57,9 @@ protected:
             visibleDriver->put_PhysicalChannelOf(i, i);
         }
         if (withBeamSplitter) {
-            auto* driver = Add<CDrvAotfSimulator>(root);
-            driver->put_AotfType(60);
-            driver->put_IntensityMax(kOpen);
-            for (LONG i = 0; i < channels; ++i)
-                driver->put_PhysicalChannelOf(i, i);
-            splitter = Add<CAotf>(scanCtrl);
-            splitter->SetPhysicalDevice(driver);
-            splitter->put_IntensityDevMax(kOpen);
-            for (LONG id : {1, 2}) {
-                auto* crystalDriver = Add<CDrvAotfCrystalSimulator>(root);
-                crystalDriver->put_CrystalID(id);
-                crystalDriver->put_ChannelMax(channels);
-                Add<CAOTFCrystal>(splitter)->SetPhysicalDevice(crystalDriver);
-                crystals.push_back(crystalDriver);
-            }
+            SBeamSplitter added = AddBeamSplitter(channels);
+            splitter = added.aotf;
+            crystals = added.crystals;
         }
         Initialize();
         visible = GetAotf(10);
