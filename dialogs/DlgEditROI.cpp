@@ -21,6 +21,10 @@ int CDlgEditROI::DoModal(HWND owner) {
         {kItemPositionY, Format(upperLeftY, kDecimals)},
         {kItemSizeX, Format(m_values.sizeX, kDecimals)},
         {kItemSizeY, Format(m_values.sizeY, kDecimals)},
+        {kItemPerimeter, hasArea ? L"Perimeter  p= " + Format(m_values.perimeter, 3) + L" \u00b5m" : L""},
+        {kItemArea,
+         hasArea ? L"Area  A= " + std::wstring(m_values.area.Format(CQuantity::kModeAuto, 0, 5, 2).Str())
+                 : L""},
     };
     const int result = platform::DoModalDialog(kId, record, owner);
     if (result != IDOK)

@@ -7,7 +7,9 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LTime.h"
 #include "imagemodel/NDImageDescription.h"
+#include "jobs/Bleacher.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "scanning/configurators/BleachConfigurator.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -79,6 +81,22 @@ bool CProgramJobScanControl::IsAlternativeTriggerMode() {
 
 void CProgramJobScanControl::SetTriggerOutPair(LONG line, LONG value) {
     Engine().GetResponder().SetAotfTriggerOut(line, value);
+}
+
+void CProgramJobScanControl::SaveInstrumentSettings() {
+    CBleacher::GetInstance()->GetInterface().SaveCurrentSetting();
+}
+
+void CProgramJobScanControl::RestoreInstrumentSettings() {
+    CBleacher::GetInstance()->GetInterface().RestoreCurrentSetting();
+}
+
+void CProgramJobScanControl::SetPhysiologyFlag(bool on) {
+    Engine().GetResponder().SetPhysiologyFlag(on);
+}
+
+bool CProgramJobScanControl::HandlePendingChange() {
+    return Engine().GetResponder().HandlePendingHardwareChange();
 }
 
 std::unique_ptr<CNDImageDescription> CProgramJobScanControl::DescribePresentScan() {

@@ -34,6 +34,10 @@ public:
     virtual bool IsAlternativeTriggerMode() = 0;
     virtual void SetTriggerOutPair(LONG line, LONG value) = 0;
 
+    // The instrument settings held around a bleach: saved whole, given back under the bleach mask.
+    virtual void SaveInstrumentSettings() = 0;
+    virtual void RestoreInstrumentSettings() = 0;
+
     // Off while a physiology measurement runs.
     virtual void SetPhysiologyFlag(bool on) = 0;
     // Handles a hardware change that the scan settings hold back; false when none was pending.
@@ -50,8 +54,8 @@ public:
     static void Install(CJobScanControl* control);
 };
 
-// The program's: the frame counter is the low-level scan's image counter. The scan settings hold back no
-// hardware change and read no physiology flag yet: nothing is pending and the flag changes nothing.
+// The program's: the frame counter is the low-level scan's image counter; the physiology flag and the
+// hardware change held back are the scan settings'.
 class CProgramJobScanControl : public CJobScanControl {
 public:
     void StartFrameCounter() override;
@@ -64,8 +68,10 @@ public:
     void EnableTriggerInputs(bool on) override;
     bool IsAlternativeTriggerMode() override;
     void SetTriggerOutPair(LONG line, LONG value) override;
-    void SetPhysiologyFlag(bool /*on*/) override {}
-    bool HandlePendingChange() override { return false; }
+    void SaveInstrumentSettings() override;
+    void RestoreInstrumentSettings() override;
+    void SetPhysiologyFlag(bool on) override;
+    bool HandlePendingChange() override;
     std::unique_ptr<CNDImageDescription> DescribePresentScan() override;
     bool GetFreeDiskSpace(uint64_t& bytes) override;
 };

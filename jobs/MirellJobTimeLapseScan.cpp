@@ -9,7 +9,6 @@
 #include "jobs/ScanJobEngine.h"
 #include "jobs/TimeLapseSettingsFile.h"
 #include "platform/WaitClock.h"
-#include "scanning/configurators/BleachConfigurator.h"
 #include "store/base/XML_DOMNode.h"
 
 #include <algorithm>
@@ -154,16 +153,15 @@ CMirellJobTimeLapseScan* CMirellJobTimeLapseScan::RunOne(double pause, double re
 }
 
 bool CMirellJobTimeLapseScan::RunBleachStep() {
-    // The settings are saved for the restore after the bleach run; a dialog alone needs none.
-    CBleacher* bleacher = m_bBleach ? CBleacher::GetInstance() : nullptr;
-    if (bleacher)
-        bleacher->GetInterface().SaveCurrentSetting();
-    if (m_bPreBleachDlg && !WaitForBleachDialog())
-        return false;
-    if (bleacher && !IsStopped()) {
-        bleacher->Bleach();
-        bleacher->GetInterface().RestoreCurrentSetting();
-    }
+    if (!m_bBleach && !m_bPreBleachDlg)
+        return true;
+    // The dialog may recall other settings and the bleach runs under its own: the scan takes the
+    // lapse's back, also after a stop.
+    CJobScanControl& control = CJobScanControl::Get();
+    control.SaveInstrumentSettings();
+    if ((!m_bPreBleachDlg || WaitForBleachDialog()) && m_bBleach && !IsStopped())
+        CBleacher::GetInstance()->Bleach();
+    control.RestoreInstrumentSettings();
     return !IsStopped();
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The program's scan engine. The auto-gain scan, frame intervals and the spectrum measurement are not
-// among its settings yet: it reports no auto-gain capability and ignores the rest. The spectrum analyser
+// The program's scan engine. The auto-gain scan and the spectrum measurement are not among its settings
+// yet: it reports no auto-gain capability and ignores the spectrum target. The spectrum analyser
 // offers no availability query of its own yet: one in the hardware tree is available.
 class CProgramScanEngine : public CScanJobEngine {
 public:
@@ -61,7 +61,9 @@ public:
     bool HasAutoGainCapability() override { return false; }
     std::vector<LONG> GetDimensionLengths() override { return {}; }
     void SetAutoGainLines(LONG lines) override { Engine().SetAutoGainLines(lines); }
-    void SetTimeBetweenFrames(const SYSTEMTIME& /*time*/) override {}
+    void SetTimeBetweenFrames(const SYSTEMTIME& time) override {
+        Engine().GetResponder().SetTimeBetweenFrames(time);
+    }
     void AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) override {
         Engine().AddTransfer(value, std::move(action));
     }

@@ -14,7 +14,7 @@ struct SFileFormat;
 class CMirellExperiment {
 public:
     virtual bool Save() = 0;
-    // Renames the experiment. It keeps no description of its own: the description is not stored.
+    // Renames the experiment and gives it the description, which is saved with it.
     virtual void SetNameAndDescription(const CString& name, const CString& description) = 0;
     // Unless forced, refused while the application is busy.
     virtual bool RemoveImage(CNDAImage* image, bool force) = 0;

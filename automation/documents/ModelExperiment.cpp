@@ -65,6 +65,8 @@ CModelExperiment::CModelExperiment(KetraVessamo::CVeskObject_Experiment* element
         SetName(CString(text.ToWide()));
     if (element && element->GetPath(text))
         SetPathName(CString(text.ToWide()), true);
+    if (element && element->GetDescription(text))
+        m_description = CString(text.ToWide());
     RestoreImages();
 }
 
@@ -189,6 +191,7 @@ void CModelExperiment::StartBlocks() {
     SXvkExperimentTexts texts;
     texts.imageCount = DWORD(m_images.GetCount());
     texts.format = m_fileFormat;
+    texts.description = m_description;
     texts.AddTo(m_blocks);
 }
 
@@ -247,8 +250,11 @@ bool CModelExperiment::Load(const CString& path) {
             AttachImage(*image);
     m_blocks.FirstBlockSet();
     SXvkExperimentTexts texts;
-    if (texts.ReadFrom(m_blocks) && !texts.format.extension.IsEmpty())
-        m_fileFormat = texts.format;
+    if (texts.ReadFrom(m_blocks)) {
+        if (!texts.format.extension.IsEmpty())
+            m_fileFormat = texts.format;
+        SetDescription(texts.description);
+    }
     // What was just read matches its file.
     m_images.SetModifiedAll(false);
     SetModified(false);
@@ -284,6 +290,20 @@ void CModelExperiment::SetName(const CString& name) {
     if (m_pStoreExperiment)
         m_pStoreExperiment->SetName(KetraVessamo::CVeskString::FromWide(name.Str()));
     CModelDocument::SetName(name);
+}
+
+void CModelExperiment::SetNameAndDescription(const CString& name, const CString& description) {
+    SetName(name);
+    SetDescription(description);
+}
+
+void CModelExperiment::SetDescription(const CString& description) {
+    if (description == m_description)
+        return;
+    m_description = description;
+    if (m_pStoreExperiment)
+        m_pStoreExperiment->SetDescription(KetraVessamo::CVeskString::FromWide(description.Str()));
+    SetModified(true);
 }
 
 void CModelExperiment::SetPathName(const CString& path, bool addToRecentList) {

@@ -67,15 +67,17 @@ public:
     bool Export(CNDMultiDimImage& image, const CString& path, int32_t option);
     void PublishImageWillBeRemoved(CNDAImage* image);
 
+    // Kept in the store experiment and saved with the experiment file.
+    void SetDescription(const CString& description);
+    const CString& GetDescription() const { return m_description; }
+
     CModel* GetWindows() const { return m_pWindows; }
     CModel* GetImages() const { return m_pImages; }
     const SFileFormat& GetFileFormat() const { return m_fileFormat; }
 
     // CMirellExperiment. Save writes without the checks of the document's own save.
     bool Save() override { return DoSave(); }
-    void SetNameAndDescription(const CString& name, const CString& /*description*/) override {
-        SetName(name);
-    }
+    void SetNameAndDescription(const CString& name, const CString& description) override;
     bool RemoveImage(CNDAImage* image, bool force) override;
     bool SetPathAndFormat(const CString& path, const SFileFormat& format) override;
     DWORD GetModifiedDataSize() override;
@@ -125,4 +127,5 @@ private:
     std::unique_ptr<CIOImageFileAdapter> m_pFileAdapter;
     CIODataAkkumulator m_blocks;
     LONG m_imageCounter = 1;
+    CString m_description;
 };

@@ -114,6 +114,8 @@ std::vector<BYTE> SXvkExperimentTexts::ToBytes() const {
     writer.WriteValue(imageCount);
     for (const CString* text : {&format.description, &format.extension, &format.typeName, &format.adapter})
         WriteUnitCountedText(writer, *text);
+    if (!description.IsEmpty())
+        WriteUnitCountedText(writer, description);
     return writer.DetachBuffer();
 }
 
@@ -131,6 +133,9 @@ bool SXvkExperimentTexts::FromBytes(std::span<const BYTE> bytes) {
              {&read.format.description, &read.format.extension, &read.format.typeName, &read.format.adapter})
             if (!ReadUnitCountedText(reader, *text))
                 return false;
+        // Bytes after the four texts that do not read as a text are not a description.
+        if (reader.GetRemaining() > 0 && !ReadUnitCountedText(reader, read.description))
+            read.description.Empty();
     }
     *this = read;
     return true;

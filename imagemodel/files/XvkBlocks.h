@@ -65,12 +65,15 @@ struct SXvkPlaneFileList {
     bool ReadFrom(const CIODataAkkumulator& accumulator, DWORD nameUnits);
 };
 
-// Tag 60, in the first set: the number of images and the format the experiment was saved in.
+// Tag 60, in the first set: the number of images and the format the experiment was saved in, and the
+// experiment's description as a fifth text after the four of the format, only when there is one (so a
+// block without it keeps the four-text layout, and readers that know four texts read the rest as before).
 struct SXvkExperimentTexts {
     static constexpr DWORD kVersion = 2000;
 
     DWORD imageCount = 0;
     SFileFormat format;
+    CString description;
 
     std::vector<BYTE> ToBytes() const;
     // A payload of an older version than 2000 reads as its version word alone: the rest stays empty.

@@ -22,8 +22,9 @@ class CTestExperiment : public CMirellExperiment {
 public:
     ~CTestExperiment();
     bool Save() override { return true; }
-    void SetNameAndDescription(const CString& newName, const CString& /*description*/) override {
+    void SetNameAndDescription(const CString& newName, const CString& newDescription) override {
         name = newName;
+        description = newDescription;
     }
     bool RemoveImage(CNDAImage* image, bool force) override;
     bool SetPathAndFormat(const CString& /*path*/, const SFileFormat& /*format*/) override { return true; }
@@ -43,6 +44,7 @@ public:
 
     LONG counter = 0;
     CString name;
+    CString description;
 
 private:
     CNDImageCollection m_images;
@@ -134,6 +136,8 @@ public:
     void EnableTriggerInputs(bool on) override;
     bool IsAlternativeTriggerMode() override { return alternativeTriggerMode; }
     void SetTriggerOutPair(LONG line, LONG value) override;
+    void SaveInstrumentSettings() override { m_engine.Record("settings saved"); }
+    void RestoreInstrumentSettings() override { m_engine.Record("settings restored"); }
     void SetPhysiologyFlag(bool on) override;
     bool HandlePendingChange() override { return pendingChange.exchange(false); }
     std::unique_ptr<CNDImageDescription> DescribePresentScan() override;

@@ -3,6 +3,7 @@
 #include "automation/core/VirtualScannerSettings.h"
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "automation/core/testing/RecordingVirtualInstrument.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -310,6 +312,39 @@ TEST_F(PhysiologyOnInstrumentTest, TwoChainedRecordsScanTheirOwnFormatIntoImages
     }
     EXPECT_FALSE(job->IsRunning());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(PhysiologyOnInstrumentTest, TheFramesOfARecordComeNoSoonerThanItsTimeIntervalApart) {
+    const DWORD id = AddRecord(store, 2, 32, 3, 0);
+    CVirtualScannerSettings* record = store.GetAt(id);
+    // Longer than the shortest step of these frames at this speed, 0.68 s.
+    record->SetTimeInterval(1.0);
+    record->Release();
+    scanCtrl->SetSpeed(1000, false);
+    const LONG number = jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
+    auto* job = dynamic_cast<CMirellJobPhysiologie*>(jobs->FindJob(number));
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(job->SetRecord(id));
+    jobs->SetWaitForFinish(true);
+    ASSERT_TRUE(jobs->StartJobByNumber(number));
+    EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "state 1"; }));
+    job->StopMeasurement();
+    int slices = 0;
+    while (!jobs->WaitForFinished())
+        ASSERT_LT(++slices, 600) << "the measurement never ended";
+    job->WaitForScanEnd();
+
+    const auto starts = frameGrabber->FrameStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    // The series clock starts just before the first frame; every later frame waits for its time point.
+    for (size_t k = 1; k < starts.size(); ++k)
+        EXPECT_GE(starts[k] - starts[0], std::chrono::milliseconds(1000 * k - 20)) << k;
+    SYSTEMTIME period{};
+    LONG count = 0;
+    SYSTEMTIME total{};
+    Responder().GetTimePeriod(period, count, total);
+    EXPECT_EQ(period.wSecond, 1);
+    EXPECT_EQ(period.wMilliseconds, 0);
 }
 
 } // namespace

@@ -158,6 +158,33 @@ TEST_F(TimeLapseRunTest, APreBleachLapseScansOnlyOnceTheDialogHasAnsweredAndASto
     EXPECT_EQ(log->Entries().back(), "finished final");
 }
 
+TEST_F(TimeLapseRunTest, TheBleachDialogLiesBetweenASaveAndARestoreOfTheSettingsAlsoWhenStopped) {
+    struct Case {
+        bool dialog;
+        bool stop;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, false, {"scan Series000 (0, 0)"}},
+        {true, false, {"settings saved", "settings restored", "scan Series001 (0, 0)"}},
+        {true, true, {"settings saved", "settings restored"}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = engine.CallsOf({"settings", "scan"}).size();
+        first.SetPreBleachDialog(c.dialog);
+        clock.onWait = [this, &c](double) {
+            if (c.stop)
+                first.Stop(false);
+            else
+                first.BleachDialogDone();
+        };
+        EXPECT_TRUE(first.Run());
+        const std::vector<std::string> calls = engine.CallsOf({"settings", "scan"});
+        EXPECT_EQ(std::vector<std::string>(calls.begin() + std::ptrdiff_t(before), calls.end()), c.calls)
+            << c.dialog << c.stop;
+    }
+}
+
 TEST_F(TimeLapseRunTest, AnOutputTriggerIsOnAroundTheScanAndOffAgainAfterAStop) {
     first.SetOutputTrigger(5);
     EXPECT_TRUE(first.Run());
@@ -215,6 +242,7 @@ TEST_F(TimeLapseRunTest, AnAutoSaveBetweenLapsesHappensOnlyWhenThePauseLeavesTim
     EXPECT_TRUE(saving.name.IsEmpty());
     EXPECT_TRUE(first.SetAutoSave(L"run", L"a description"));
     EXPECT_EQ(saving.name, L"run");
+    EXPECT_EQ(saving.description, L"a description");
     // A first MiB is estimated at 1.8 s: half a second is too short.
     EXPECT_TRUE(first.Run());
     EXPECT_EQ(first.GetAutoSaveResult(), 0);

@@ -306,6 +306,15 @@ double CPSRepContour::GetLength(double scaleX, double scaleY) {
     return length;
 }
 
+double CPSRepContour::GetSignedArea(double scaleX, double scaleY) {
+    Update();
+    if (GetDimension() < 2 || !IsClosed())
+        return 0.0;
+    double twice = 0.0;
+    ForEachEdge([&](const double* a, const double* b) { twice += a[0] * b[1] - b[0] * a[1]; });
+    return twice * 0.5 * scaleX * scaleY;
+}
+
 std::vector<double> CPSRepContour::CollectCrossings(int axis, double at, double closing) {
     Update();
     std::vector<double> crossings;

@@ -86,6 +86,8 @@ public:
     void PrepareSegments();
 
     double GetLength(double scaleX, double scaleY);
+    // The area the edges enclose, positive when they turn from x towards y; 0 unless closed.
+    double GetSignedArea(double scaleX, double scaleY);
     // Where the line at y (or x) crosses the edges, unsorted; the closing coordinate also counts the
     // upper ends of the edges there.
     std::vector<double> GetRowCrossings(double y, double closingY);

@@ -462,6 +462,24 @@ double CROI::GetMeasureInPixels(double scaleX, double scaleY) const {
     return sum;
 }
 
+double CROI::GetAreaInPixels(double scaleX, double scaleY) const {
+    if (!m_pointSet)
+        return 0.0;
+    double area = 0.0;
+    for (int i = 0; i < GetContourCount(); ++i) {
+        CPSRepContour* contour = m_pointSet->GetContour(i);
+        const double enclosed = std::fabs(contour->GetSignedArea(scaleX, scaleY));
+        area += contour->IsInverted() ? -enclosed : enclosed;
+    }
+    // A circle is traced by 72 points on it: its own area is larger than the trace's by this factor,
+    // whatever stretches it.
+    static const double kCircleOverTrace = std::numbers::pi / (36.0 * std::sin(std::numbers::pi / 36.0));
+    if (m_pointSet->GetParametricCount() == 1 &&
+        dynamic_cast<const CPSRepCircle*>(m_pointSet->GetParametric(0)))
+        area *= kCircleOverTrace;
+    return std::max(area, 0.0);
+}
+
 std::unique_ptr<CROI> CROI::CreateStripes(bool skip, double rowPitch, double rowWidth, double columnPitch,
                                           double columnWidth) const {
     if (skip || rowPitch < 2 || columnPitch < 2 || !m_pointSet)

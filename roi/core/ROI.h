@@ -133,6 +133,11 @@ public:
     POINT* GetDisplayPoints(int contour, int& count);
     double GetMeasureInPixels(double scaleX, double scaleY) const;
     CQuantity GetMeasure();
+    // The area the closed contours enclose, holes taken off; lines and points enclose none. In pixels
+    // scaled per axis, or in square micrometres of the context (0 without its pixel size, or when x and
+    // y are not both lengths).
+    double GetAreaInPixels(double scaleX, double scaleY) const;
+    double GetArea() const;
     void GetLineExtent(double& x, double& y);
     // Null when skipped or a pitch is below 2.
     std::unique_ptr<CROI> CreateStripes(bool skip, double rowPitch, double rowWidth, double columnPitch,

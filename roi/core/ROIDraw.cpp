@@ -210,6 +210,14 @@ CQuantity CROI::GetMeasure() {
     return CQuantity(pixels * m_context.GetPixelSizeX() * 0.000001, xUnit);
 }
 
+double CROI::GetArea() const {
+    const double pixelX = m_context.GetPixelSizeX();
+    const double pixelY = m_context.GetPixelSizeY();
+    if (!SameUnits(m_context) || pixelX == 0.0)
+        return 0.0;
+    return GetAreaInPixels(pixelX, pixelY != 0.0 ? pixelY : pixelX);
+}
+
 void CROI::GetLineExtent(double& x, double& y) {
     x = y = 0.0;
     CPSRepContour* first = m_pointSet ? m_pointSet->GetContour(0) : nullptr;

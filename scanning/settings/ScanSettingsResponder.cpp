@@ -36,6 +36,8 @@
 
 #include <fmt/xchar.h>
 
+#include <utility>
+
 namespace {
 
 const wchar_t* const kSource = L"ScanSettingsResponder";
@@ -524,13 +526,42 @@ void CScanSettingsResponder::OnMessage(CLSubscriptive* message) {
             RevalidatePeriod();
             PublishMinimizeAvailability();
         }
-    } else if (dynamic_cast<TM_HW_Objective*>(message)) {
-        UpdateObjective();
-    } else if (auto* stand = dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message)) {
-        m_xyStageConfigurator->BindStage();
-        m_stand = stand->GetStand();
-        UpdateObjective();
+    } else if (dynamic_cast<TM_HW_Objective*>(message) ||
+               dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message)) {
+        auto* stand = dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message);
+        {
+            const std::lock_guard lock(m_heldChangeLock);
+            if (stand)
+                m_heldStand = stand->GetStand();
+            m_hardwareChangePending = true;
+        }
+        // A running measurement keeps its optics until it handles the change between two passes.
+        if (m_physiologyFlag)
+            HandlePendingHardwareChange();
     }
+}
+
+void CScanSettingsResponder::SetPhysiologyFlag(bool on) {
+    m_physiologyFlag = on;
+    if (on)
+        HandlePendingHardwareChange();
+}
+
+bool CScanSettingsResponder::HandlePendingHardwareChange() {
+    std::optional<CMicroscopeStand*> stand;
+    {
+        const std::lock_guard lock(m_heldChangeLock);
+        if (!m_hardwareChangePending)
+            return false;
+        m_hardwareChangePending = false;
+        stand = std::exchange(m_heldStand, std::nullopt);
+    }
+    if (stand) {
+        m_xyStageConfigurator->BindStage();
+        m_stand = *stand;
+    }
+    UpdateObjective();
+    return true;
 }
 
 bool CScanSettingsResponder::SetRoiScanFlag(bool on) {

@@ -27,7 +27,9 @@
 #include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -177,6 +179,13 @@ public:
 
     // Objective and optics.
     CObjective* UpdateObjective();
+    // Cleared while a physiology measurement runs: a change of stand or objective then waits until the
+    // measurement handles it between two passes, or until the flag is set again.
+    void SetPhysiologyFlag(bool on);
+    bool GetPhysiologyFlag() const { return m_physiologyFlag; }
+    bool IsHardwareChangePending() const { return m_hardwareChangePending; }
+    // Carries out the change held back; false when none was pending.
+    bool HandlePendingHardwareChange();
     CObjective* GetObjective() const { return m_objective; }
     double GetTotalMagnification() const;
     double GetFormatRatio() const;
@@ -443,6 +452,8 @@ public:
     // total, each written back into the caller's record; the period never falls below what the scan
     // needs. A count below 1 becomes 1.
     void SetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total, LONG mode) override;
+    // The period of the time series that the next scans take, keeping their count.
+    void SetTimeBetweenFrames(const SYSTEMTIME& interval);
     void GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total);
     CLTime PeriodFromTotal(LONG count, const SYSTEMTIME& total);
     // The period record may be raised on the way.
@@ -648,6 +659,12 @@ private:
     LONG m_triggerOutValue = 0;
     LONG m_triggerMaskSupport = -1;
     LONG m_physiologyDevice = -1;
+    // Set and read on the GUI thread, handled on the job thread.
+    std::atomic<bool> m_physiologyFlag{true};
+    std::atomic<bool> m_hardwareChangePending{false};
+    std::mutex m_heldChangeLock;
+    // The stand of a change held back (null for none); empty when only the objective changed.
+    std::optional<CMicroscopeStand*> m_heldStand;
 
     // Scan field and stack helpers.
     struct SFieldActuators {

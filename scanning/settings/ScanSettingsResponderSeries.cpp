@@ -82,6 +82,13 @@ void CScanSettingsResponder::SetTimePeriod(SYSTEMTIME& period, LONG& count, SYST
     PublishImageSize();
 }
 
+void CScanSettingsResponder::SetTimeBetweenFrames(const SYSTEMTIME& interval) {
+    SYSTEMTIME period = interval;
+    LONG count = m_repeatActions;
+    SYSTEMTIME total{};
+    SetTimePeriod(period, count, total, 3);
+}
+
 void CScanSettingsResponder::GetTimePeriod(SYSTEMTIME& period, LONG& count, SYSTEMTIME& total) {
     CheckInitialized();
     const int32_t t = GetTimeIndex();

@@ -10,6 +10,7 @@
 #include "controls/Button.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageCollection.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
@@ -179,6 +180,13 @@ void CViewViewer::OnCommand(UINT id) {
 bool CViewViewer::event(QEvent* event) {
     if (event->type() == QEvent::UngrabMouse)
         OnCaptureChanged(QWidget::mouseGrabber());
+    // The commands of the menus that the interactor shows for the view.
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        const auto& message = static_cast<const CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_COMMAND)
+            OnCommand(UINT(LOWORD(message.WParam())));
+        return true;
+    }
     return CViewerView::event(event);
 }
 

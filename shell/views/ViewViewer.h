@@ -5,6 +5,7 @@
 // interactor leaves alone. It reaches its frame only by window messages, never by the frame's class.
 
 #include "roi/core/ROIContext.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "shell/views/ClientRectAnswer.h"
 #include "shell/views/ViewerView.h"
 
@@ -23,19 +24,19 @@ public:
     static constexpr UINT kFrameCommandOffset = 20;
     // The commands of the ROI menu.
     enum EROICommand : UINT {
-        kROICopy = 37012,
-        kROIPaste = 37013,
-        kROIOpen = 37014,
-        kROISaveSelected = 37015,
-        kROIGroup = 37016,
-        kROIUngroup = 37017,
-        kROIGroupAsBagel = 37018,
-        kROIDelete = 37020,
-        kROIProperties = 37022,
-        kROIInsertGrid = 37023,
-        kROISaveAll = 37024,
-        kROIDisableAutoScaling = 37025,
-        kROIEnableAutoScaling = 37026,
+        kROICopy = roi_menu::kCopy,
+        kROIPaste = roi_menu::kPaste,
+        kROIOpen = roi_menu::kOpen,
+        kROISaveSelected = roi_menu::kSaveSelected,
+        kROIGroup = roi_menu::kGroup,
+        kROIUngroup = roi_menu::kUngroup,
+        kROIGroupAsBagel = roi_menu::kGroupAsBagel,
+        kROIDelete = roi_menu::kDelete,
+        kROIProperties = roi_menu::kProperties,
+        kROIInsertGrid = roi_menu::kInsertGrid,
+        kROISaveAll = roi_menu::kSaveAll,
+        kROIDisableAutoScaling = roi_menu::kDisableAutoScaling,
+        kROIEnableAutoScaling = roi_menu::kEnableAutoScaling,
     };
 
     CViewViewer() : CViewerView(nullptr) {}

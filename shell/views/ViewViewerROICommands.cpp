@@ -19,6 +19,8 @@
 #include "viewer/miv/MIVInteractor.h"
 #include "viewer/miv/PaneImage.h"
 
+#include <cmath>
+
 using viewer_roi_values::WholeNanometreMicrons;
 
 namespace {
@@ -51,6 +53,11 @@ bool BindToCurrentSet(CModelImageViewer& model, CROIInteractor& rois) {
     if (MakePaneROIContext(panes, panes.GetPane(model.GetCurrentPaneIndex()), context))
         translator->SetContext(context);
     return true;
+}
+
+// Half up to two decimals.
+double RoundedToHundredths(double value) {
+    return std::floor(value * 100.0 + 0.5) * 0.01;
 }
 
 void CopyAttachments(const CROI& from, CROI& to) {
@@ -157,9 +164,18 @@ bool CViewViewer::ShowROIProperties(CROI& roi) {
     // A ROI without a second dimension shows no height, and keeps its own.
     const bool hasArea = roi.m_yEditable;
     const SROIPoint position = roi.GetRealWorldPosition(), size = roi.GetRealWorldSize();
-    CDlgEditROI dialog({roi.GetName(), roi.GetColour(), WholeNanometreMicrons(position.x),
-                        WholeNanometreMicrons(position.y), WholeNanometreMicrons(size.x),
-                        hasArea ? WholeNanometreMicrons(size.y) : 0.0});
+    CDlgEditROI::SValues shown{roi.GetName(),
+                               roi.GetColour(),
+                               WholeNanometreMicrons(position.x),
+                               WholeNanometreMicrons(position.y),
+                               WholeNanometreMicrons(size.x),
+                               hasArea ? WholeNanometreMicrons(size.y) : 0.0};
+    CModelImageViewer* model = GetImageViewerModel();
+    if (hasArea && model && model->GetImage()) {
+        shown.perimeter = RoundedToHundredths(roi.GetMeasure().GetValue() * 1e6);
+        shown.area.SetFromUnitText(RoundedToHundredths(roi.GetArea()) * 1e-12, L"m\u00b2");
+    }
+    CDlgEditROI dialog(shown);
     if (dialog.DoModal(GetHandle()) != IDOK)
         return false;
     const CDlgEditROI::SValues& values = dialog.GetValues();

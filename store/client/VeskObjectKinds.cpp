@@ -86,6 +86,21 @@ bool CVeskObject_Experiment::SetPath(const CVeskString& path) {
            WriteData(false);
 }
 
+bool CVeskObject_Experiment::GetDescription(CVeskString& description) const {
+    CThreadLock lock(ObjectLock());
+    if (!m_ExperimentNode.HasValidNode())
+        return false;
+    if (!m_ExperimentNode.GetAttribute(u"Description", description))
+        description = CVeskString();
+    return true;
+}
+
+bool CVeskObject_Experiment::SetDescription(const CVeskString& description) {
+    CThreadLock lock(ObjectLock());
+    return m_ExperimentNode.HasValidNode() && m_ExperimentNode.SetAttribute(u"Description", description) &&
+           WriteData(false);
+}
+
 bool CVeskObject_Experiment::CreateVessamoElement(ULONG, const CVeskString& name, ULONG& id) {
     return Vessamo().CreateExperiment(name, id);
 }

@@ -28,6 +28,9 @@ public:
 
     bool GetPath(CVeskString& path) const;
     bool SetPath(const CVeskString& path);
+    // The experiment's own description; an element without one reads as empty.
+    bool GetDescription(CVeskString& description) const;
+    bool SetDescription(const CVeskString& description);
     // Sends CreateExperiment; the first argument is not used.
     virtual bool CreateVessamoElement(ULONG unused, const CVeskString& name, ULONG& id);
 

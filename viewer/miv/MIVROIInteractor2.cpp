@@ -1,11 +1,14 @@
 #include "viewer/miv/MIVROIInteractor2.h"
 
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/processing/core/ND2DImagingTools.h"
+#include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
 #include "roi/core/PSRepContour.h"
 #include "roi/core/ROIs.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "roi/interaction/ROIInteractionTranslator.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
@@ -116,7 +119,19 @@ bool CMIVROIInteractor2::OnRButtonDown(QWidget* window, const RECT&, UINT flags,
     TakeWindow(window);
     m_rois.OnLButtonUp(flags, point);
     m_rois.OnRButtonDown(flags, point);
-    return false;
+    SROIPoint at{double(point.x), double(point.y)};
+    m_rois.WindowToImage(at);
+    if (!m_rois.HitTestROI(at))
+        return false;
+    // The press selected the ROI; its gesture ends before the menu takes the mouse.
+    m_rois.OnLButtonUp(flags, point);
+    const QPoint screen = window ? window->mapToGlobal(QPoint(point.x, point.y)) : QPoint(point.x, point.y);
+    const UINT command = platform::TrackPopupMenu(roi_menu::BuildROIContextMenu(m_rois),
+                                                  POINT{screen.x(), screen.y()}, platform::HandleOf(window));
+    // The window carries out the commands of its ROI menu.
+    if (command != 0)
+        SendMessage(window, WM_COMMAND, command, 0);
+    return true;
 }
 
 bool CMIVROIInteractor2::OnSetCursor(QWidget* window, const RECT& rect, UINT hitTest, UINT message,

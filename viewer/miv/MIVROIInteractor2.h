@@ -30,7 +30,8 @@ public:
     bool OnLButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     bool OnLButtonDblClk(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     bool OnLButtonUp(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
-    // Ends a drag first; false lets the window show its context menu.
+    // Ends a drag first. On a ROI it shows the ROI menu and sends the window the command chosen as
+    // WM_COMMAND; elsewhere it answers false, so that the window shows its own menu.
     bool OnRButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) override;
     bool OnSetCursor(QWidget* window, const RECT& rect, UINT hitTest, UINT message, POINT point) override;
     bool OnMouseMove(QWidget* window, const RECT& rect, UINT flags, POINT point) override;

@@ -100,6 +100,25 @@ TEST_F(ExperimentFilesTest, SaveAsIntoASubfolderWritesAFileThatOpensWithTheSameI
     EXPECT_FALSE(opened.IsModified());
 }
 
+TEST_F(ExperimentFilesTest, TheDescriptionGivenWithTheNameIsSavedAndOpensAgain) {
+    CModelExperiment& experiment = FilledExperiment();
+    const SFileFormat format = ContainerFormat(experiment);
+    static_cast<CMirellExperiment&>(experiment).SetNameAndDescription(L"run", L"dish 3, 37 \u00b0C");
+    EXPECT_EQ(experiment.GetName(), CString(L"run"));
+    EXPECT_EQ(experiment.GetDescription(), CString(L"dish 3, 37 \u00b0C"));
+    const std::filesystem::path written = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, format.typeName, 1).hr, S_OK);
+    experiment.CloseModel();
+
+    ASSERT_EQ(CallByName(ExperimentsDispatch().Get(), u"Open", DISPATCH_METHOD,
+                         {COleVariant(written.wstring().c_str())})
+                  .hr,
+              S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    EXPECT_EQ(opened.GetDescription(), CString(L"dish 3, 37 \u00b0C"));
+    EXPECT_FALSE(opened.IsModified());
+}
+
 TEST_F(ExperimentFilesTest, SaveAsWithoutTrueWritesBesideTheNameAndAnUnknownFormatCreatesNothing) {
     CModelExperiment& experiment = FilledExperiment();
     const SFileFormat format = ContainerFormat(experiment);

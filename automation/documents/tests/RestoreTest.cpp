@@ -42,6 +42,7 @@ std::vector<ULONG> LeaveExperiment(const wchar_t* name, const std::vector<const 
     if (!experiment)
         return {};
     experiment->SetPath(CVeskString::FromWide(L"/data/" + std::wstring(name)));
+    experiment->SetDescription(CVeskString::FromWide(L"about " + std::wstring(name)));
     std::vector<ULONG> ids;
     for (const wchar_t* image : images) {
         std::unique_ptr<CNDMultiDimImage> made =
@@ -92,6 +93,7 @@ TEST_F(RestoreTest, OneQuestionRestoresOrDeletesThisProgramsExperimentsAndLeaves
             ASSERT_EQ(Experiments().GetChildCount(), 2);
             EXPECT_EQ(Experiments().GetExperiment(0)->GetName(), CString(L"First.xvk"));
             EXPECT_EQ(Experiments().GetExperiment(0)->GetPathName(), CString(L"/data/First.xvk"));
+            EXPECT_EQ(Experiments().GetExperiment(0)->GetDescription(), CString(L"about First.xvk"));
             EXPECT_EQ(Experiments().GetExperiment(0)->GetImageCollection()->GetCount(), 2);
             EXPECT_EQ(Experiments().GetExperiment(1)->GetImageCollection()->GetCount(), 1);
             EXPECT_EQ(StoreExperiments(),

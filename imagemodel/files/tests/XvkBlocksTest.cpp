@@ -114,4 +114,26 @@ TEST_F(XvkBlocksTest, TheExperimentTextsKeepTheFormatInTheirOrder) {
     EXPECT_FALSE(old.FromBytes(Concat({Word(2000), Word(2), Word(40), Units("D")})));
 }
 
+TEST_F(XvkBlocksTest, AnExperimentDescriptionFollowsTheFormatAsAFifthText) {
+    SXvkExperimentTexts texts;
+    texts.imageCount = 1;
+    texts.format = SFileFormat{L"D", L"x", L"a", L"t"};
+    texts.description = L"dish 3";
+    const Bytes format = Concat({Word(2000), Word(1), Word(2), Units("D"), Word(2), Units("x"), Word(2),
+                                 Units("t"), Word(2), Units("a")});
+    const Bytes described = Concat({format, Word(7), Units("dish 3")});
+    EXPECT_EQ(texts.ToBytes(), described);
+
+    SXvkExperimentTexts read;
+    ASSERT_TRUE(read.FromBytes(described));
+    EXPECT_EQ(read.description, L"dish 3");
+    EXPECT_EQ(read.format, texts.format);
+    // Without one, and after bytes that are no text, the description is empty and the format still reads.
+    for (const Bytes& bytes : {format, Concat({format, Word(40)})}) {
+        ASSERT_TRUE(read.FromBytes(bytes));
+        EXPECT_TRUE(read.description.IsEmpty());
+        EXPECT_EQ(read.format, texts.format);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -184,6 +185,42 @@ TEST_F(ROIDrawTest, ALineMeasuresItsLengthOrInMixedAxesItsLongerExtent) {
     EXPECT_DOUBLE_EQ(extent.GetValue(), 4);
     EXPECT_EQ(extent.GetUnitText(), CString(L"s"));
     EXPECT_DOUBLE_EQ(line->GetRealWorldSize().x, 60) << "the extent is kept as the real-world size";
+}
+
+TEST_F(ROIDrawTest, EachShapeMeasuresTheAreaItEnclosesInSquareMicrometres) {
+    const auto bagel = [] {
+        auto roi = PolygonROI(Square(0, 0, 40, 40));
+        auto hole = Polygon(Square(10, 10, 20, 20), true);
+        hole->SetInverted(true);
+        roi->GetPointSet()->AddRepresentation(std::move(hole));
+        return roi;
+    };
+    struct Case {
+        const char* shape;
+        std::unique_ptr<CROI> roi;
+        double squareMicrometres;
+    };
+    // Pixels of 1 x 0.5 micrometres.
+    Case cases[] = {
+        {"square", ShapeROI<CPSRepSquare>(20, 10, 50, 50), 100.0},
+        {"circle", ShapeROI<CPSRepCircle>(20, 20, 50, 50), 50.0 * std::numbers::pi},
+        {"stretched circle", ShapeROI<CPSRepCircle>(40, 10, 50, 50), 50.0 * std::numbers::pi},
+        {"polygon", PolygonROI({0, 0, 40, 0, 0, 20}), 200.0},
+        {"ring", bagel(), 750.0},
+        {"polyline", PolygonROI({0, 0, 40, 0, 0, 20}, false), 0.0},
+        {"line", ShapeROI<CPSRepLine>(30, 40, 50, 50), 0.0},
+        {"point", ShapeROI<CPSRepPoint>(1, 1, 49.5, 49.5), 0.0},
+    };
+    for (Case& c : cases) {
+        c.roi->SetContext(Context(100, 100, 100e-6, 50e-6), true);
+        EXPECT_NEAR(c.roi->GetArea(), c.squareMicrometres, 1e-9) << c.shape;
+        EXPECT_NEAR(c.roi->GetAreaInPixels(1.0, 0.5), c.squareMicrometres, 1e-9) << c.shape;
+    }
+    // Over a time axis there is no area.
+    CROIContext mixed = Context(100, 100, 100e-6, 10);
+    mixed.yRange.Set(0, 10, L"s");
+    cases[0].roi->SetContext(mixed, true);
+    EXPECT_DOUBLE_EQ(cases[0].roi->GetArea(), 0.0);
 }
 
 TEST_F(ROIDrawTest, AnUnknownROIWithALabelDrawsOnlyTheLabelAtTheOrigin) {

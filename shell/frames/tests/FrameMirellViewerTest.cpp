@@ -174,13 +174,7 @@ protected:
     static CROIContainer& DrawnRectangles(CModelImageViewer& window, CViewViewer& view,
                                           const std::vector<QRectF>& parts) {
         EnterMode(window, view, 3);
-        CROIContext context;
-        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
-        const SROIRect shown = context.displayRect;
-        const auto at = [&](double x, double y) {
-            return QPoint(int(shown.left + x * (shown.right - shown.left)),
-                          int(shown.top + y * (shown.bottom - shown.top)));
-        };
+        const auto at = [&](double x, double y) { return ShownAt(window, x, y); };
         for (const QRectF& part : parts) {
             const QPoint from = at(part.left(), part.top()), to = at(part.right(), part.bottom());
             QTest::mousePress(&view, Qt::LeftButton, {}, from);
@@ -192,6 +186,14 @@ protected:
         }
         EnterMode(window, view, 0);
         return *window.GetROISet(kDrawnSet)->GetContainer();
+    }
+    // The view's point at the fractions of the width and height of the image its first pane shows.
+    static QPoint ShownAt(CModelImageViewer& window, double x, double y) {
+        CROIContext context;
+        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+        const SROIRect shown = context.displayRect;
+        return QPoint(int(shown.left + x * (shown.right - shown.left)),
+                      int(shown.top + y * (shown.bottom - shown.top)));
     }
     static int ROIModelCount(CModelImageViewer& window) {
         return window.GetActiveROISetModel()->GetROIsModel()->GetChildCount();
@@ -578,6 +580,49 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
                                                       L"S&election", L"Al&l"}));
 }
 
+TEST_F(FrameMirellViewerTest, ARightClickOnAROIShowsTheROIMenuInsteadOfSendToAndRunsItsCommand) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.1, 0.1, 0.3, 0.3}, {0.6, 0.6, 0.3, 0.3}});
+    ASSERT_EQ(set.GetROICount(), 2);
+    CROI* second = *std::next(set.GetROIs()->begin());
+    const auto items = [](const std::vector<platform::MenuItem>& menu) {
+        std::vector<std::pair<std::wstring, bool>> shown;
+        for (const platform::MenuItem& item : menu)
+            if (!(item.flags & platform::MF_SEPARATOR))
+                shown.emplace_back(item.text, !(item.flags & platform::MF_GRAYED));
+        return shown;
+    };
+
+    // On the first one's left edge.
+    const QPoint onFirst = ShownAt(window, 0.1, 0.25);
+    m_dialogs.AnswerCommand(CViewViewer::kROIDelete);
+    QTest::mouseClick(&view, Qt::RightButton, {}, onFirst);
+    ASSERT_FALSE(m_dialogs.Asked().empty());
+    ASSERT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::PopupMenu);
+    auto shown = items(m_dialogs.Asked().back().menu);
+    ASSERT_GE(shown.size(), 9u);
+    // The click selected the ROI under it: one ROI to save, copy, delete and show, none to group.
+    const std::vector<std::pair<std::wstring, bool>> head = {
+        {L"&Open...", true}, {L"&Save Selected...", true}, {L"&Save All...", true}, {L"&Copy", true}};
+    EXPECT_EQ(std::vector(shown.begin(), shown.begin() + 4), head);
+    EXPECT_EQ(shown[5], std::pair(std::wstring(L"&Delete"), true));
+    EXPECT_EQ(shown[6], std::pair(std::wstring(L"&Group"), false));
+    EXPECT_EQ(shown[8], std::pair(std::wstring(L"&Insert Grid ROI"), true));
+    EXPECT_EQ(shown.back(), std::pair(std::wstring(L"&Properties"), true));
+    ASSERT_EQ(set.GetROICount(), 1) << "the chosen command ran on the clicked ROI";
+    EXPECT_EQ(set.GetROIs()->GetHead(), second);
+
+    // Beside the ROIs the view's own menu comes, without the ROI commands.
+    const size_t asked = m_dialogs.Asked().size();
+    QTest::mouseClick(&view, Qt::RightButton, {}, onFirst);
+    ASSERT_EQ(m_dialogs.Asked().size(), asked + 1);
+    EXPECT_EQ(m_dialogs.Asked().back().kind, platform::DialogRequest::Kind::PopupMenu);
+    for (const auto& item : items(m_dialogs.Asked().back().menu))
+        EXPECT_NE(item.first, L"&Open...");
+    EXPECT_EQ(set.GetROICount(), 1);
+}
+
 TEST_F(FrameMirellViewerTest, LosingTheCaptureWhileDraggingReleasesOnceAndKeysReachTheInteractor) {
     CModelImageViewer& window = Window();
     auto owned = std::make_unique<CountingInteractor>(window);
@@ -737,6 +782,10 @@ TEST_F(FrameMirellViewerTest, ROIPropertiesShowWholeNanometresAndTakeBackWhatThe
                                           {Item::kItemSizeY, L"20.000"},
                                           {Item::kItemPositionX, L"27.407"},
                                           {Item::kItemPositionY, L"-5.650"}}));
+        // 30.1244567 by 20.0000004 micrometres, rounded to hundredths.
+        EXPECT_EQ(Only(dialogs.asked[0].record, {Item::kItemPerimeter, Item::kItemArea}),
+                  (platform::DialogRecord{{Item::kItemPerimeter, L"Perimeter  p= 100.250 \u00b5m"},
+                                          {Item::kItemArea, L"Area  A= 602.49 \u00b5m\u00b2"}}));
     }
     EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
     EXPECT_NEAR(roi.GetRealWorldPosition().x, 12.345e-6, 1e-12);
@@ -754,6 +803,7 @@ TEST_F(FrameMirellViewerTest, ROIPropertiesShowWholeNanometresAndTakeBackWhatThe
         view.OnCommand(CViewViewer::kROIProperties);
         ASSERT_EQ(dialogs.asked.size(), 1u);
         EXPECT_EQ(dialogs.asked[0].record.at(CDlgEditROI::kItemSizeY), L"0.000");
+        EXPECT_EQ(dialogs.asked[0].record.at(CDlgEditROI::kItemArea), L"");
     }
     EXPECT_NEAR(roi.GetRealWorldSize().y, 20e-6, 1e-12);
     EXPECT_EQ(roi.GetColour(), RGB(1, 2, 3));

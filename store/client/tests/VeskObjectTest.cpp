@@ -115,6 +115,27 @@ TEST_F(VeskObjectTest, TheFactoryMakesTheProxyOfTheKindThatTheFirstTagNames) {
     EXPECT_FALSE(plain->IsValidChildObjectType(u"Experiment"));
 }
 
+TEST_F(VeskObjectTest, AnExperimentKeepsItsDescriptionInItsData) {
+    ULONG id = 0;
+    ULONG revision = 0;
+    Service().CreateChildElement(1, u"made elsewhere", id);
+    Service().SetElementData(id, u"<Data><Experiment Path=\"/p\"/></Data>", revision);
+    ProxyRef experiment(Factory().GetElement(id));
+    auto* proxy = dynamic_cast<CVeskObject_Experiment*>(experiment.proxy);
+    ASSERT_NE(proxy, nullptr);
+    CVeskString description(u"left over");
+    EXPECT_TRUE(proxy->GetDescription(description));
+    EXPECT_EQ(description, u"");
+    EXPECT_TRUE(proxy->SetDescription(u"dish 3, 37 \u00b0C"));
+    const CVeskString xml = Inspect([&](auto& elements) { return elements.at(id).xml; });
+    EXPECT_NE(xml.ToUtf8().find("Description=\"dish 3, 37 \u00b0C\""), std::string::npos);
+    EXPECT_TRUE(proxy->GetDescription(description));
+    EXPECT_EQ(description, u"dish 3, 37 \u00b0C");
+    CVeskString path;
+    EXPECT_TRUE(proxy->GetPath(path));
+    EXPECT_EQ(path, u"/p");
+}
+
 TEST_F(VeskObjectTest, ACollectionTakesOnlyTheChildTypesOfItsTest) {
     ProxyRef collection(CVeskObject_Collection::CreateNewCollection(u"Images", PositiveList, 1));
     ASSERT_NE(collection.proxy, nullptr);
