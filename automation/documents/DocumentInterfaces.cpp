@@ -98,17 +98,27 @@ const platform::com::EnumInfo kDegreeOfFreedomEnum = {u"EITCOMDegreeOfFreedom", 
 
 namespace {
 
+constexpr std::array kDocumentEntries = {
+    DispatchTo<&IModelDocument::get_FullName>(0x2bc, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::get_Name>(0x2bd, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::get_Path>(0x2be, INVOKE_PROPERTYGET),
+    DispatchTo<&IModelDocument::Close>(0x2bf, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::raw_Save>(0x2c0, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::Activate>(0x2c2, INVOKE_FUNC),
+    DispatchTo<&IModelDocument::Print>(0x2c3, INVOKE_FUNC),
+};
+
 constexpr std::array kExperimentEntries = platform::com::JoinEntries(
-    kModelDocumentEntries, std::array{
-                               DispatchTo<&Experiment::get_Windows>(0x320, INVOKE_PROPERTYGET),
-                               DispatchTo<&Experiment::get_Images>(0x321, INVOKE_PROPERTYGET),
-                               DispatchTo<&Experiment::SaveAs>(0x322, INVOKE_FUNC),
-                           });
+    kDocumentEntries, std::array{
+                          DispatchTo<&Experiment::get_Windows>(0x320, INVOKE_PROPERTYGET),
+                          DispatchTo<&Experiment::get_Images>(0x321, INVOKE_PROPERTYGET),
+                          DispatchTo<&Experiment::SaveAs>(0x322, INVOKE_FUNC),
+                      });
 
 } // namespace
 
 std::span<const platform::com::DispatchEntry> CLComInterface<IModelDocument>::Table() {
-    return kModelDocumentEntries;
+    return kDocumentEntries;
 }
 
 std::span<const platform::com::DispatchEntry> CLComInterface<Experiment>::Table() {

@@ -9,8 +9,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
-#include <array>
-
 struct IModelDocument : IDispatch {
     virtual HRESULT get_FullName(BSTR* name) = 0;
     virtual HRESULT get_Name(BSTR* name) = 0;
@@ -67,17 +65,6 @@ struct Image : IDispatch {
 
 protected:
     ~Image() = default;
-};
-
-// The members of IModelDocument, which the interfaces extending it begin with.
-inline constexpr std::array kModelDocumentEntries = {
-    platform::com::DispatchTo<&IModelDocument::get_FullName>(0x2bc, INVOKE_PROPERTYGET),
-    platform::com::DispatchTo<&IModelDocument::get_Name>(0x2bd, INVOKE_PROPERTYGET),
-    platform::com::DispatchTo<&IModelDocument::get_Path>(0x2be, INVOKE_PROPERTYGET),
-    platform::com::DispatchTo<&IModelDocument::Close>(0x2bf, INVOKE_FUNC),
-    platform::com::DispatchTo<&IModelDocument::raw_Save>(0x2c0, INVOKE_FUNC),
-    platform::com::DispatchTo<&IModelDocument::Activate>(0x2c2, INVOKE_FUNC),
-    platform::com::DispatchTo<&IModelDocument::Print>(0x2c3, INVOKE_FUNC),
 };
 
 template <> struct CLComInterface<IModelDocument> {

@@ -3,6 +3,8 @@
 #include "commands/actions/GuiActionSaveAll.h"
 #include "commands/actions/PanelActions.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/PrintCommands.h"
+#include "commands/cmd/SnapshotCommands.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
 
@@ -24,6 +26,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
     return {
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),
         Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
+        Generic<CCmdPrint>(kGuiActionPrint, kButtonDown),
+        Generic<CCmdSnap>(kGuiActionSnap, kButtonDown),
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
         Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
         Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),

@@ -8,6 +8,8 @@
 
 constexpr UINT kGuiActionFileNew = 35021;
 constexpr UINT kGuiActionSaveAll = 35024;
+constexpr UINT kGuiActionPrint = 35043;
+constexpr UINT kGuiActionSnap = 35067;
 constexpr UINT kGuiActionNewWindow = 35310;
 constexpr UINT kGuiActionSelectASlice = 35050;
 constexpr UINT kGuiActionPrintPreview = 35307;

@@ -1,5 +1,7 @@
 #include "render3d/core/annotation/AnnotationInterfaces.h"
 
+#include <vector>
+
 using platform::com::DispatchTo;
 using platform::com::MemberInfo;
 
@@ -13,9 +15,6 @@ constexpr MemberInfo kAnnotationsMembers[] = {
 constexpr MemberInfo kAnnotationMembers[] = {
     {u"SaveAs", 0x384, INVOKE_FUNC, {{u"FileName", VT_BSTR}}},
 };
-
-constexpr std::array kAnnotationEntries = platform::com::JoinEntries(
-    kModelDocumentEntries, std::array{DispatchTo<&Annotation::SaveAs>(0x384, INVOKE_FUNC)});
 
 } // namespace
 
@@ -33,5 +32,12 @@ std::span<const platform::com::DispatchEntry> CLComInterface<Annotations>::Table
 }
 
 std::span<const platform::com::DispatchEntry> CLComInterface<Annotation>::Table() {
-    return kAnnotationEntries;
+    // The members of IModelDocument first, as the interface extends it.
+    static const std::vector<platform::com::DispatchEntry> table = [] {
+        const auto document = CLComInterface<IModelDocument>::Table();
+        std::vector<platform::com::DispatchEntry> entries(document.begin(), document.end());
+        entries.push_back(DispatchTo<&Annotation::SaveAs>(0x384, INVOKE_FUNC));
+        return entries;
+    }();
+    return table;
 }
