@@ -6,6 +6,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
+#include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
@@ -163,8 +164,15 @@ std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
     CModelAnnotation* document = GetAnnotationDocument();
     if (!document)
         return {};
-    if (document->GetDrawList().GetGrabbed())
-        return {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}};
+    if (const CDrawObject* grabbed = document->GetDrawList().GetGrabbed()) {
+        std::vector<MenuItem> items;
+        if (grabbed->IsBitmapObject())
+            items = {{kOriginalSize, L"Original size"}, {kFitToPage, L"Fit to page"}};
+        items.insert(
+            items.end(),
+            {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}});
+        return items;
+    }
     return {{kAddLine, L"Line"},
             {kAddRect, L"Rectangle"},
             {kAddText, L"Text"},
@@ -203,6 +211,13 @@ void CViewAnnotation::OnCommand(UINT id) {
     case kDelete:
         list.DeleteGrabbed();
         document->SetModified(true);
+        break;
+    case kFitToPage:
+    case kOriginalSize:
+        if (auto* picture = dynamic_cast<CBitmapObject*>(list.GetGrabbed())) {
+            id == kFitToPage ? picture->FitToPage() : picture->NaturalSize();
+            document->SetModified(true);
+        }
         break;
     case kZoomDefault:
         SetZoom(1000);

@@ -27,6 +27,8 @@ public:
         kBringToFront = 41643,
         kSendToBack = 41644,
         kDelete = 41645,
+        kFitToPage = 41650,
+        kOriginalSize = 41651,
         kZoomDefault = 41655,
         kZoom150 = 41656,
         kZoom100 = 41657,

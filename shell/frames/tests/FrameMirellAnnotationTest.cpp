@@ -9,6 +9,7 @@
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/PrintItem.h"
+#include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
@@ -86,6 +87,17 @@ TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator
     const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-frame.png")));
+
+    // The picture's menu fits it to the page.
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kFitToPage);
+    QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseClick(frame.GetView(), Qt::RightButton, {}, QPoint(30, 25));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked().front().menu.size(), 5u);
+    const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));
+    EXPECT_EQ(picture.GetRect().right, 2100);
+    EXPECT_EQ(picture.GetRect().bottom, 2970);
 }
 
 TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {

@@ -860,6 +860,7 @@ TEST_F(FrameMirellViewerTest, ImagePropertiesRenameTheImageOnlyToAFreeUsableName
 }
 
 TEST_F(FrameMirellViewerTest, SendToPastesThePaneIntoTheAnnotationWhenThereIsOne) {
+    constexpr UINT kSnapAll = 36129;
     constexpr UINT kSnapSelection = 36130;
     CModelImageViewer& window = Window();
     CViewViewer& view = LaidOutView(window);
@@ -889,6 +890,15 @@ TEST_F(FrameMirellViewerTest, SendToPastesThePaneIntoTheAnnotationWhenThereIsOne
     EXPECT_EQ(pasted.height(), inner.bottom - inner.top);
     EXPECT_EQ(pasted.pixel(0, 0), screen.pixel(inner.left, inner.top));
     EXPECT_TRUE(annotation->NeedsSaving());
+
+    // All panes: the picture of the whole pane set.
+    const RECT set = window.GetContext().GetPaneSetInnerRect();
+    m_dialogs.AnswerCommand(kSnapAll);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_EQ(annotation->GetDrawList().GetCount(), 3u);
+    const auto* all = dynamic_cast<const CBitmapObject*>(&annotation->GetDrawList().GetObject(2));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetHeader().height, set.bottom - set.top);
 }
 
 } // namespace

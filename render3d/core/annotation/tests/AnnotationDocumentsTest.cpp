@@ -126,7 +126,12 @@ TEST_F(AnnotationDocumentsTest, AddNamesNewAnnotationsInTurnAndOpenNamesANewOneA
 }
 
 TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
+    // A file that happens to carry the default name is not taken for the new page.
+    const fs::path previous = fs::current_path();
+    fs::current_path(platform::testing::HermeticTest::Root());
+    std::ofstream("Annotation1.ano") << "someone else's file";
     CModelAnnotation& annotation = NewAnnotation();
+    fs::current_path(previous);
     ASSERT_EQ(annotation.GetDrawList().GetCount(), 1u);
     const CDrawObject& stamp = annotation.GetDrawList().GetObject(0);
     EXPECT_EQ(stamp.GetText(), CString(L"User: $User Date:$Year/$Month/$Day Time: $Hour:$Min:$Sec"));
