@@ -136,15 +136,47 @@ void CFrameMirellAnnotation::resizeEvent(QResizeEvent* event) {
 
 void CFrameMirellAnnotation::keyPressEvent(QKeyEvent* event) {
     CModelAnnotation* document = GetAnnotationDocument();
-    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    if (!document || !m_view || !keypad || (event->key() != Qt::Key_Plus && event->key() != Qt::Key_Minus)) {
+    if (!document || !m_view) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // Plus enlarges the page: a smaller divisor.
-    m_view->SetZoom(document->GetDrawList().GetZoom() +
-                    (event->key() == Qt::Key_Plus ? -kZoomStep : kZoomStep));
+    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    if (keypad && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
+        // Plus enlarges the page: a smaller divisor.
+        m_view->SetZoom(document->GetDrawList().GetZoom() +
+                        (event->key() == Qt::Key_Plus ? -kZoomStep : kZoomStep));
+    } else if (!EditSelection(*document, *event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_view->update();
     event->accept();
+}
+
+bool CFrameMirellAnnotation::EditSelection(CModelAnnotation& document, const QKeyEvent& event) {
+    // The editing codes of the shapes; typed characters go as characters, so that '%' and the
+    // apostrophe are not taken for the arrow keys' codes.
+    constexpr UINT kBackspace = 8;
+    constexpr UINT kReturn = 13;
+    constexpr UINT kLeft = 37;
+    constexpr UINT kRight = 39;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return document.HandleKey(kBackspace);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return document.HandleKey(kReturn);
+    case Qt::Key_Left:
+        return document.HandleKey(kLeft);
+    case Qt::Key_Right:
+        return document.HandleKey(kRight);
+    default:
+        break;
+    }
+    bool edited = false;
+    for (const QChar character : event.text())
+        edited = document.HandleCharacter(wchar_t(character.unicode())) || edited;
+    return edited;
 }
 
 bool CFrameMirellAnnotation::event(QEvent* event) {

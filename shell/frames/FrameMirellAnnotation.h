@@ -1,12 +1,14 @@
 #pragma once
 // The window of an annotation page: rulers along its top and left edges, the page view beside them, and
-// the title "Annotation: " with the document's name. The + and - keys of the number pad zoom the page.
+// the title "Annotation: " with the document's name. The + and - keys of the number pad zoom the page;
+// other keys edit the selected text box.
 
 #include "shell/frames/MirellFrameWnd.h"
 
 class CModelAnnotation;
 class CModelAnnotationViewer;
 class CViewAnnotation;
+class QKeyEvent;
 class QMdiArea;
 
 class CFrameMirellAnnotation : public CMirellFrameWnd {
@@ -39,6 +41,8 @@ private:
     CModelAnnotationViewer* GetAnnotationViewer() const;
     CModelAnnotation* GetAnnotationDocument() const;
     void Activate();
+    // The key edits the selected shape; false when it took none.
+    static bool EditSelection(CModelAnnotation& document, const QKeyEvent& event);
     // The ticks of a ruler of that length: long every 22 pixels, short at the 11 between.
     void DrawRulers(QPainter& painter);
 

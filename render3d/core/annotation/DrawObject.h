@@ -31,6 +31,11 @@ public:
     virtual bool IsLineObject() const { return false; }
     virtual bool IsRectObject() const { return false; }
     virtual bool IsBitmapObject() const { return false; }
+    // An editing code at the caret: 8 deletes backwards, 37 and 39 move left and right, 13 and printable
+    // characters are inserted. False for codes the shape does not edit with.
+    virtual bool OnChar(UINT /*code*/) { return false; }
+    // A typed character, '%' and '\'' included, inserted at the caret; false when the shape takes none.
+    virtual bool InsertCharacter(wchar_t /*character*/) { return false; }
     virtual CString GetText() const { return {}; }
     virtual void SetText(const CString& /*text*/) {}
 

@@ -217,6 +217,22 @@ void CModelAnnotation::PublishDrawListUpdate(bool changed) {
     message->Release();
 }
 
+bool CModelAnnotation::HandleKey(UINT code) {
+    CDrawObject* grabbed = m_drawList.GetGrabbed();
+    if (!grabbed || !grabbed->OnChar(code))
+        return false;
+    SetModified(true);
+    return true;
+}
+
+bool CModelAnnotation::HandleCharacter(wchar_t character) {
+    CDrawObject* grabbed = m_drawList.GetGrabbed();
+    if (!grabbed || !grabbed->InsertCharacter(character))
+        return false;
+    SetModified(true);
+    return true;
+}
+
 POINT CModelAnnotation::OnGrid(POINT point) {
     return POINT{GridValue(point.x), GridValue(point.y)};
 }

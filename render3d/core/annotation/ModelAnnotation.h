@@ -62,6 +62,11 @@ public:
     // Each coordinate down (positive) or up (negative) to a multiple of the grid's 12 units.
     static POINT OnGrid(POINT point);
 
+    // Editing of the selected shape: a code of CDrawObject::OnChar, or a typed character. True when
+    // the shape took it.
+    bool HandleKey(UINT code);
+    bool HandleCharacter(wchar_t character);
+
     // Mouse editing with the page on screen: device points and the mouse-key flags.
     void OnLButtonDown(UINT flags, POINT devicePoint);
     void OnMouseMove(UINT flags, POINT devicePoint);

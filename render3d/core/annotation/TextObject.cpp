@@ -6,8 +6,10 @@
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/PageMapping.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <cwctype>
 #include <utility>
 
 IMPLEMENT_SERIAL(CTextObject, CDrawObject, 1)
@@ -50,6 +52,45 @@ CTextObject::CTextObject(const CString& text, const RECT& rect) : m_text(text), 
 void CTextObject::SetText(const CString& text) {
     m_text = text;
     m_caret = m_text.GetLength();
+}
+
+bool CTextObject::OnChar(UINT code) {
+    constexpr UINT kBackspace = 8;
+    constexpr UINT kReturn = 13;
+    constexpr UINT kLeft = 37;
+    constexpr UINT kRight = 39;
+    const int32_t length = m_text.GetLength();
+    switch (code) {
+    case kBackspace:
+        if (m_caret > 0 && m_caret <= length) {
+            std::wstring text = m_text.Str();
+            text.erase(size_t(m_caret - 1), 1);
+            m_text = CString(text.c_str());
+            --m_caret;
+        }
+        return true;
+    case kLeft:
+        m_caret = std::max(0, std::min(m_caret, length) - 1);
+        return true;
+    case kRight:
+        m_caret = std::min(length, m_caret + 1);
+        return true;
+    case kReturn:
+        return InsertCharacter(L'\r');
+    default:
+        return std::iswprint(wint_t(code)) != 0 && InsertCharacter(wchar_t(code));
+    }
+}
+
+bool CTextObject::InsertCharacter(wchar_t character) {
+    if (character != L'\r' && std::iswprint(wint_t(character)) == 0)
+        return false;
+    std::wstring text = m_text.Str();
+    const size_t at = std::min(size_t(std::max(0, m_caret)), text.size());
+    text.insert(at, 1, character);
+    m_text = CString(text.c_str());
+    m_caret = int32_t(at) + 1;
+    return true;
 }
 
 void CTextObject::Serialize(CArchive& archive) {

@@ -26,10 +26,13 @@ public:
     void TrackCreate(POINT point) override;
     void EndCreate(POINT point) override;
     bool IsTextObject() const override { return true; }
+    bool OnChar(UINT code) override;
+    bool InsertCharacter(wchar_t character) override;
     CString GetText() const override { return m_text; }
     void SetText(const CString& text) override;
 
     const RECT& GetRect() const { return m_rect; }
+    int32_t GetCaret() const { return m_caret; }
     const LOGFONTW& GetLogFont() const { return m_font; }
     bool IsTransparent() const { return m_transparent != 0; }
     void SetTransparent(int32_t transparent) { m_transparent = transparent; }

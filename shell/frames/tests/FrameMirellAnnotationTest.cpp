@@ -126,6 +126,17 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 1u);
 }
 
+TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
+    CFrameMirellAnnotation& frame = Frame();
+    // The stamp's box runs from 10 to 390 pixels across and 2 to 20 down at the first zoom.
+    QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    QTest::keyClicks(&frame, QStringLiteral("5%"));
+    QTest::keyClick(&frame, Qt::Key_Backspace);
+    EXPECT_TRUE(m_annotation->GetDrawList().GetObject(0).GetText().Str().starts_with(L"User:5 $User"));
+    EXPECT_TRUE(m_annotation->NeedsSaving());
+}
+
 TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescriptors) {
     CFrameMirellAnnotation::RegisterAsAnnotationFrames();
     CDescriptorMirellAnnotation descriptor(m_annotation->GetViewer());

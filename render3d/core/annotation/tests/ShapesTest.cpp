@@ -132,6 +132,20 @@ TEST(ShapesTest, TheDateMacrosAreReplacedByToday) {
     EXPECT_EQ(CTextObject::ExpandMacros(L"$User").find(L'$'), std::wstring::npos);
 }
 
+TEST(ShapesTest, TextIsEditedAtTheCaretAndTypedCharactersStayApartFromTheArrowCodes) {
+    CTextObject text(CString(L"ab"));
+    EXPECT_TRUE(text.OnChar(L'c')); // the caret lies beyond the end: appended
+    EXPECT_TRUE(text.OnChar(37));
+    EXPECT_TRUE(text.OnChar(8));
+    EXPECT_TRUE(text.OnChar(13));
+    EXPECT_TRUE(text.InsertCharacter(L'%'));
+    EXPECT_TRUE(text.OnChar(39));
+    EXPECT_TRUE(text.OnChar(39));
+    EXPECT_FALSE(text.OnChar(7));
+    EXPECT_EQ(text.GetText(), CString(L"a\r%c"));
+    EXPECT_EQ(text.GetCaret(), 4);
+}
+
 class PagePaintingTest : public platform::testing::GuiTest {};
 
 TEST_F(PagePaintingTest, ThePageStretchesIntoTheTargetAndHidesNoSelectionOnPaper) {
