@@ -122,10 +122,11 @@ void CViewAnnotation::MoveMarker(POINT point) {
     if (point.x < 0 || point.y < 0 || !m_frameActive)
         return;
     m_marker = POINT{point.x + kRulerWidth, point.y + kRulerWidth};
-    if (m_frame)
-        m_frame->update(QRect(0, 0, m_frame->width(), kRulerDepth + 1));
-    if (m_frame)
-        m_frame->update(QRect(0, 0, kRulerDepth + 1, m_frame->height()));
+    if (!m_frame)
+        return;
+    // Both rulers show the new place.
+    m_frame->update(QRect(0, 0, m_frame->width(), kRulerDepth + 1));
+    m_frame->update(QRect(0, 0, kRulerDepth + 1, m_frame->height()));
 }
 
 void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
