@@ -19,6 +19,7 @@
 #include "automation/imagetool/ImageToolInterfaces.h"
 #include "automation/windows/WindowInterfaces.h"
 #include "automation/windows/WindowTypeLibrary.h"
+#include "render3d/core/annotation/AnnotationInterfaces.h"
 
 #include <cstddef>
 #include <vector>
@@ -163,30 +164,16 @@ const platform::com::RecordInfoDesc kServerNodeChangeRecord = {
 const platform::com::CoClassInfo kMirellClass = {u"Mirell", CLSID_Mirell, &kMirellInterface,
                                                  &kMirellEventsInterface};
 
-const InterfaceInfo* const kApplicationInterfaces[] = {&kIModelInterface,
-                                                       &kMirellInterface,
-                                                       &kScannerInterface,
-                                                       &kMirellEventsInterface,
-                                                       &kModelDocumentInterface,
-                                                       &kExperimentInterface,
-                                                       &kExperimentsInterface,
-                                                       &kImageInterface,
-                                                       &kStageInterface,
-                                                       &kAxisInterface,
-                                                       &kJoystickInterface,
-                                                       &kLaserInterface,
-                                                       &kSpectrophotometerInterface,
-                                                       &kPanelboxInterface,
-                                                       &kQuorvelWindowInterface,
-                                                       &kQuorvelWindowsInterface,
-                                                       &kImagesInterface,
-                                                       &kMicroscopeInterface,
-                                                       &kPFNInterface,
-                                                       &kHardwareInterface,
-                                                       &kWelvarInterface,
-                                                       &kServerNodesInterface,
-                                                       &kBleacherInterface,
-                                                       &kTimeLapseInterface};
+const InterfaceInfo* const kApplicationInterfaces[] = {
+    &kIModelInterface,       &kMirellInterface,        &kScannerInterface,
+    &kMirellEventsInterface, &kModelDocumentInterface, &kExperimentInterface,
+    &kExperimentsInterface,  &kImageInterface,         &kAnnotationsInterface,
+    &kAnnotationInterface,   &kStageInterface,         &kAxisInterface,
+    &kJoystickInterface,     &kLaserInterface,         &kSpectrophotometerInterface,
+    &kPanelboxInterface,     &kQuorvelWindowInterface, &kQuorvelWindowsInterface,
+    &kImagesInterface,       &kMicroscopeInterface,    &kPFNInterface,
+    &kHardwareInterface,     &kWelvarInterface,        &kServerNodesInterface,
+    &kBleacherInterface,     &kTimeLapseInterface};
 const platform::com::EnumInfo* const kEnums[] = {
     &kUserGroupEnum,      &kTriggerEnum,      &kSystemTypeEnum,       &kScanSpeedEnum,
     &kScanDirectionEnum,  &kScanStateEnum,    &kDirectionEnum,        &kTimeCalculationEnum,

@@ -27,6 +27,9 @@
 #include "jobs/ModelScanner.h"
 #include "jobs/ModelTimeLapse.h"
 #include "platform/com/OleVariant.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 #include "scanning/engine/ScanND.h"
 
 #include "automation/core/AppEnvironment.h"
@@ -106,6 +109,8 @@ CModelApplication::CModelApplication()
     InstallScanFieldCorrection();
     m_pExperiments = new CModelExperiments;
     m_pExperiments->SetParent(this);
+    m_pAnnotations = new CModelAnnotations;
+    m_pAnnotations->SetParent(this);
     m_pXYZCalibration = new CModelHighLevelXYZCalibration;
     AddChild(m_pXYZCalibration);
     UpdateGUI();
@@ -127,6 +132,7 @@ CModelApplication::~CModelApplication() {
     m_pPrinter = nullptr;
     m_pXYZCalibration = nullptr;
     m_pExperiments = nullptr;
+    m_pAnnotations = nullptr;
     // The calibration model made the scan engine when nothing else had.
     CScanND::DestroyInstance();
     m_pServerNodes->Release();
@@ -158,9 +164,19 @@ bool CModelApplication::WaitForInitialized(DWORD milliseconds) {
 
 void CModelApplication::SetActiveView(CModel* view) {
     m_pActiveView = view;
-    if (auto* viewer = dynamic_cast<CModelImageViewerFace*>(view))
+    if (m_pAnnotations)
+        m_pAnnotations->SetActiveFromView(view);
+    if (auto* viewer = dynamic_cast<CModelImageViewerFace*>(view)) {
         if (CModel* document = viewer->GetDocument())
             SetActiveDocument(document);
+    } else if (auto* annotationViewer = dynamic_cast<CModelAnnotationViewer*>(view)) {
+        if (CModelAnnotation* annotation = annotationViewer->GetAnnotation())
+            SetActiveDocument(annotation);
+    }
+}
+
+CModelAnnotation* CModelApplication::GetCurrentAnnotations() const {
+    return m_pAnnotations ? m_pAnnotations->GetAnnotation(0) : nullptr;
 }
 
 void CModelApplication::SetActiveDocument(CModel* document) {
@@ -175,13 +191,16 @@ CModelImageViewerFace* CModelApplication::GetImageViewer(CModel* model) const {
 }
 
 void CModelApplication::OpenDocument(const CString& path) {
-    if (m_pExperiments->ContainsPathName(CModelDocument::FullPath(path))) {
+    const CString fullPath = CModelDocument::FullPath(path);
+    if (m_pExperiments->ContainsPathName(fullPath) || m_pAnnotations->ContainsPathName(fullPath)) {
         EndProgress();
         throw CLErrorPtr(
             CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 584));
     }
     if (CModelExperiment::IsExperimentFile(path))
         m_pExperiments->AddExperiment(path);
+    else if (CModelAnnotations::IsAnnotationFile(path))
+        m_pAnnotations->CreateAnnotation(path);
     else
         UpdateGUI();
 }
@@ -189,7 +208,7 @@ void CModelApplication::OpenDocument(const CString& path) {
 CString CModelApplication::GetOpenFileFilter() {
     CFileFormatArray formats;
     CIOImageFileAdapter().BuildFileFilter(formats, 1);
-    formats.push_back({L"Annotation Files", L"ano", L"", L""});
+    CModelAnnotations::GetFileFormats(formats);
     CString filter;
     for (const SFileFormat& format : formats)
         filter.AppendFormat(L"%s (*.%s)|*.%s|", format.description.Str().c_str(),
@@ -255,6 +274,8 @@ bool CModelApplication::CanApplyFilterSettings() const {
 void CModelApplication::ActivateNextDocument() {
     if (m_pExperiments && m_pExperiments->GetChildCount() > 0) {
         m_pExperiments->ActivateFirstDocument();
+    } else if (m_pAnnotations && m_pAnnotations->GetChildCount() > 0) {
+        m_pAnnotations->ActivateFirstDocument();
     } else {
         m_pActiveDocument = nullptr;
         m_pActiveView = nullptr;
@@ -265,6 +286,8 @@ void CModelApplication::ActivateNextDocument() {
 void CModelApplication::CloseAllDocuments() {
     if (m_pExperiments)
         m_pExperiments->CloseAll();
+    if (m_pAnnotations)
+        m_pAnnotations->CloseAll();
 }
 
 void CModelApplication::NotifyAllWindows() {
@@ -382,10 +405,6 @@ void CModelApplication::Fail(const wchar_t* text, int32_t line) {
     throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, kSource, line));
 }
 
-HRESULT CModelApplication::MissingModel(IDispatch** result) {
-    return GetChildInterface(nullptr, IID_IDispatch, reinterpret_cast<void**>(result));
-}
-
 HRESULT CModelApplication::get_Application(IMirell** application) {
     return GetChildInterface(this, IID_IMirell, reinterpret_cast<void**>(application));
 }
@@ -417,7 +436,7 @@ HRESULT CModelApplication::get_Experiments(IDispatch** experiments) {
     return GetChildInterface(m_pExperiments, IID_Experiments, reinterpret_cast<void**>(experiments));
 }
 HRESULT CModelApplication::get_Annotations(IDispatch** annotations) {
-    return MissingModel(annotations);
+    return GetChildInterface(m_pAnnotations, IID_Annotations, reinterpret_cast<void**>(annotations));
 }
 HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
     return AutomationCall([&] {

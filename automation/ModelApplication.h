@@ -19,6 +19,8 @@
 class CAotfModelsFace;
 class CCOMMessageRouter;
 class CLastRecent;
+class CModelAnnotation;
+class CModelAnnotations;
 class CModelExperiments;
 class CModelHardware;
 class CModelHighLevelXYZCalibration;
@@ -88,9 +90,11 @@ public:
     CLastRecent* GetRecentList() override { return m_pRecentList.get(); }
     // The given model when it is an image viewer; else the active view's when it is one; else null.
     CModelImageViewerFace* GetImageViewer(CModel* model = nullptr) const;
-    // Annotation documents arrive with their own models: none until then.
-    CModel* GetCurrentAnnotations() const { return nullptr; }
-    // Raises 0x20000013 for a document already open; experiment files go to the experiments model.
+    CModelAnnotations* GetAnnotations() const { return m_pAnnotations; }
+    // The first annotation document, which snapshots and prints go to; null while there is none.
+    CModelAnnotation* GetCurrentAnnotations() const;
+    // Raises 0x20000013 for a document already open; experiment files go to the experiments model,
+    // annotation files to the annotations.
     void OpenDocument(const CString& path);
     // The open-file dialog's filter text.
     static CString GetOpenFileFilter();
@@ -184,8 +188,6 @@ private:
 
     // A general error of this file with that text, thrown.
     [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
-    // The owned-model getters: the model's interface, or E_FAIL while the model does not exist.
-    static HRESULT MissingModel(IDispatch** result);
     void OnSinkAdvised(bool advised);
     // The instrument parameter settings: 0x2000520A while a scan runs; names the client gives for the
     // settings folders are plain file names.
@@ -218,6 +220,7 @@ private:
     CModelJobs* m_pJobs = nullptr;
     CModelPrinter* m_pPrinter = nullptr;
     CModelExperiments* m_pExperiments = nullptr;
+    CModelAnnotations* m_pAnnotations = nullptr;
     // Made on first use.
     CModelImageTool* m_pImageTool = nullptr;
     std::unique_ptr<CLastRecent> m_pRecentList;

@@ -5,6 +5,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,12 @@ TEST_F(CommandAvailabilityOnWindowsTest, WithoutAWindowOnlyTheWindowlessCommands
     EXPECT_FALSE(CanExecuteNextFrame(nullptr));
     EXPECT_TRUE(CanExecuteRememberViewerSnapShot());
     EXPECT_TRUE(CanExecuteToggleROIWizard());
-    // No annotation sheet can be current yet.
+    // Without a window only a current annotation sheet can be printed.
     EXPECT_FALSE(CanExecutePrint());
+    ASSERT_NE(Root().GetAnnotations()->CreateAnnotation(CString()), nullptr);
+    Root().SetActiveView(nullptr);
+    EXPECT_TRUE(CanExecutePrint());
+    EXPECT_FALSE(CanExecuteSnap());
 }
 
 TEST_F(CommandAvailabilityOnWindowsTest, TheActiveImageWindowAnswersForItsImage) {

@@ -5,6 +5,7 @@
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/QuantificationCommands.h"
+#include "commands/cmd/SnapshotCommands.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/GuiAction.h"
 
@@ -28,6 +29,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionSaveAll>(kGuiActionSaveAll, kButtonLatched),
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
         Generic<CCmdPrint>(kGuiActionPrint, kButtonDown),
+        Generic<CCmdSnap>(kGuiActionSnap, kButtonDown),
+        Generic<CCmdSnapQuantification>(kGuiActionSnapQuantification, kButtonDown),
         Generic<CCmdPrintQuantification>(kGuiActionPrintQuantification, kButtonDown),
         Own<CGUIActionSelectASlice>(kGuiActionSelectASlice, kAnyEvent),
         Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),

@@ -8,9 +8,11 @@
 
 constexpr UINT kGuiActionFileNew = 35021;
 constexpr UINT kGuiActionSaveAll = 35024;
-constexpr UINT kGuiActionNewWindow = 35310;
 constexpr UINT kGuiActionPrint = 35043;
+constexpr UINT kGuiActionSnap = 35067;
+constexpr UINT kGuiActionSnapQuantification = 35098;
 constexpr UINT kGuiActionPrintQuantification = 35100;
+constexpr UINT kGuiActionNewWindow = 35310;
 constexpr UINT kGuiActionSelectASlice = 35050;
 constexpr UINT kGuiActionPrintPreview = 35307;
 constexpr UINT kGuiActionPhase = 35059;

@@ -6,18 +6,24 @@
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ProgressView.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 
 #include <vector>
 
 namespace {
 
-// Every open document in the order they are saved: the experiments collection (annotation documents
-// follow it once they have a collection).
+// Every open document in the order they are saved: the experiments, then the annotations. One run
+// saves both collections.
 std::vector<CModelDocument*> OpenDocuments() {
     std::vector<CModelDocument*> documents;
-    if (CModelExperiments* experiments = CModelApplication::GetInstance()->GetExperiments())
+    CModelApplication* application = CModelApplication::GetInstance();
+    if (CModelExperiments* experiments = application->GetExperiments())
         for (int i = 0; i < experiments->GetChildCount(); ++i)
             documents.push_back(experiments->GetExperiment(i));
+    if (CModelAnnotations* annotations = application->GetAnnotations())
+        for (int i = 0; i < annotations->GetChildCount(); ++i)
+            documents.push_back(annotations->GetAnnotation(i));
     return documents;
 }
 

@@ -5,11 +5,18 @@
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/Printers.h"
 #include "render3d/core/PrintItem.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
 
 namespace {
 
 CModelImageViewer* ActiveViewer() {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer());
+}
+
+CModelAnnotationViewer* CurrentAnnotationViewer() {
+    CModelAnnotation* annotation = TheApplication().GetCurrentAnnotations();
+    return annotation ? annotation->GetViewer() : nullptr;
 }
 
 // The printer's object: the window's print item, placed at the page's top left at the size it has on
@@ -42,25 +49,48 @@ bool CCmdPrintBase::CanExecute(const NMHDR*) {
 }
 
 void CCmdPrintBase::Execute(bool) {
-    CModelImageViewer* viewer = ActiveViewer();
     CModelPrinter* printer = TheApplication().GetPrinter();
-    if (!viewer || !printer)
+    if (!printer || !HasSomethingToPrint())
         return;
     if (!IsPrinterInstalled()) {
         ShowNoPrinterMessage();
         return;
     }
-    std::unique_ptr<CPrintItem> item = CreatePrintItem(*viewer);
-    if (!item)
-        return;
     CPrintObjectHandle handle;
-    handle.printObject = std::make_unique<CPrintItemObject>(std::move(item));
-    printer->PrintJob(handle);
+    handle.printObject = CreatePrintObject();
+    if (handle.printObject)
+        printer->PrintJob(handle);
 }
 
-bool CCmdPrint::CanExecute(const NMHDR* context) {
-    const CModelImageViewer* viewer = ActiveViewer();
-    return CCmdPrintBase::CanExecute(context) && viewer && !viewer->IsMoviePlaying();
+bool CCmdPrintBase::HasSomethingToPrint() {
+    return ActiveViewer() != nullptr;
+}
+
+std::unique_ptr<CMirellPrintObject> CCmdPrintBase::CreatePrintObject() {
+    CModelImageViewer* viewer = ActiveViewer();
+    std::unique_ptr<CPrintItem> item = viewer ? CreatePrintItem(*viewer) : nullptr;
+    if (!item)
+        return nullptr;
+    return std::make_unique<CPrintItemObject>(std::move(item));
+}
+
+bool CCmdPrint::CanExecute(const NMHDR*) {
+    if (TheApplication().IsBusy())
+        return false;
+    if (const CModelImageViewer* viewer = ActiveViewer())
+        return !viewer->IsMoviePlaying();
+    return TheApplication().GetCurrentAnnotations() != nullptr;
+}
+
+bool CCmdPrint::HasSomethingToPrint() {
+    return ActiveViewer() || CurrentAnnotationViewer();
+}
+
+std::unique_ptr<CMirellPrintObject> CCmdPrint::CreatePrintObject() {
+    if (ActiveViewer())
+        return CCmdPrintBase::CreatePrintObject();
+    CModelAnnotationViewer* page = CurrentAnnotationViewer();
+    return page ? page->CreatePrintObject() : nullptr;
 }
 
 std::unique_ptr<CPrintItem> CCmdPrint::CreatePrintItem(CModelImageViewer& viewer) {

@@ -1,11 +1,12 @@
 #pragma once
 // The commands that print what the active image window shows, all of its panes or the current one,
-// through the application's printer.
+// or without an image window the current annotation page, through the application's printer.
 
 #include "commands/core/Command.h"
 
 #include <memory>
 
+class CMirellPrintObject;
 class CModelImageViewer;
 class CPrintItem;
 
@@ -21,11 +22,15 @@ public:
 
 protected:
     explicit CCmdPrintBase(const wchar_t* description);
-    // Null when there is nothing to print.
+    // Whether there is a window to print; the printer is asked only then.
+    virtual bool HasSomethingToPrint();
+    // The active image window's print item placed on the page; null when there is nothing to print.
+    virtual std::unique_ptr<CMirellPrintObject> CreatePrintObject();
     virtual std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) = 0;
 };
 
-// All panes; not while the window plays its panes as a movie.
+// All panes; not while the window plays its panes as a movie. Without an image window, the current
+// annotation page.
 class CCmdPrint : public CCmdPrintBase {
 public:
     CCmdPrint() : CCmdPrintBase(L"CCmdPrint") {}
@@ -33,6 +38,8 @@ public:
     bool CanExecute(const NMHDR* context) override;
 
 protected:
+    bool HasSomethingToPrint() override;
+    std::unique_ptr<CMirellPrintObject> CreatePrintObject() override;
     std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
 };
 

@@ -11,6 +11,11 @@ CModelQuantificationViewer* ActiveQuantification() {
     return viewer ? viewer->GetQuantificationView() : nullptr;
 }
 
+std::unique_ptr<CPrintItem> QuantificationPrintItem(CModelImageViewer& viewer) {
+    CModelQuantificationViewer* quantification = viewer.GetQuantificationView();
+    return quantification ? quantification->CreatePrintItem() : nullptr;
+}
+
 } // namespace
 
 bool CCmdPrintQuantification::CanExecute(const NMHDR*) {
@@ -26,8 +31,23 @@ void CCmdPrintQuantification::Execute(bool mode) {
 }
 
 std::unique_ptr<CPrintItem> CCmdPrintQuantification::CreatePrintItem(CModelImageViewer& viewer) {
-    CModelQuantificationViewer* quantification = viewer.GetQuantificationView();
-    return quantification ? quantification->CreatePrintItem() : nullptr;
+    return QuantificationPrintItem(viewer);
+}
+
+bool CCmdSnapQuantification::CanExecute(const NMHDR*) {
+    return ActiveQuantification() && TheApplication().GetCurrentAnnotations();
+}
+
+void CCmdSnapQuantification::Execute(bool mode) {
+    CModelQuantificationViewer* quantification = ActiveQuantification();
+    if (!quantification)
+        return;
+    CCmdSnapBase::Execute(mode);
+    quantification->GetParent()->UpdateGUI();
+}
+
+std::unique_ptr<CPrintItem> CCmdSnapQuantification::CreatePrintItem(CModelImageViewer& viewer) {
+    return QuantificationPrintItem(viewer);
 }
 
 CCmdExportQuantification::CCmdExportQuantification(const CString& path) : m_path(path) {

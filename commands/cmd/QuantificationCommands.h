@@ -3,6 +3,7 @@
 // current annotation document, or its data exported as a text file.
 
 #include "commands/cmd/PrintCommands.h"
+#include "commands/cmd/SnapshotCommands.h"
 
 // While the active window shows a quantification.
 class CCmdPrintQuantification : public CCmdPrintBase {
@@ -11,6 +12,19 @@ public:
     CCommand* Clone() override { return new CCmdPrintQuantification(); }
     bool CanExecute(const NMHDR* context) override;
     // Prints the charts, then refreshes the window.
+    void Execute(bool mode) override;
+
+protected:
+    std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
+};
+
+// While the active window shows a quantification and there is an annotation document.
+class CCmdSnapQuantification : public CCmdSnapBase {
+public:
+    CCmdSnapQuantification() : CCmdSnapBase(L"CCmdSnapQuantification") {}
+    CCommand* Clone() override { return new CCmdSnapQuantification(); }
+    bool CanExecute(const NMHDR* context) override;
+    // Pastes the charts, then refreshes the window.
     void Execute(bool mode) override;
 
 protected:

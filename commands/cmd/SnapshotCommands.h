@@ -1,10 +1,14 @@
 #pragma once
-// The commands that keep what the active image window shows as new images of its experiment: the
-// images of the current pane as they are, or a picture of the current pane or of all panes.
+// The commands that keep what the active image window shows: as new images of its experiment (the
+// images of the current pane as they are, or a picture of the current pane or of all panes), or as a
+// picture pasted into the current annotation page.
 
 #include "commands/core/Command.h"
 
+#include <memory>
+
 class CModelImageViewer;
+class CPrintItem;
 
 // What every one of them shares: executable whenever asked; without an active image window it does
 // nothing.
@@ -44,4 +48,36 @@ public:
 
 protected:
     bool Remember(CModelImageViewer& viewer) override;
+};
+
+// Pastes a picture of the active image window into the current annotation page. Not while the
+// application is busy, nor without an active image window or an annotation page.
+class CCmdSnapBase : public CCommand {
+public:
+    bool CanExecute(const NMHDR* context) override;
+    void Execute(bool mode) override;
+
+protected:
+    explicit CCmdSnapBase(const wchar_t* description);
+    // Null when there is nothing to paste.
+    virtual std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) = 0;
+};
+
+// All panes.
+class CCmdSnap : public CCmdSnapBase {
+public:
+    CCmdSnap() : CCmdSnapBase(L"CCmdSnap") {}
+    CCommand* Clone() override { return new CCmdSnap(); }
+
+protected:
+    std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
+};
+
+class CCmdSnapActivePane : public CCmdSnapBase {
+public:
+    CCmdSnapActivePane() : CCmdSnapBase(L"CCmdSnapActivePane") {}
+    CCommand* Clone() override { return new CCmdSnapActivePane(); }
+
+protected:
+    std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) override;
 };

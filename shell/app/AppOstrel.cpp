@@ -37,6 +37,7 @@
 #include "shell/app/StartupSetting.h"
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
+#include "shell/frames/FrameMirellAnnotation.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
@@ -387,6 +388,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         }
         m_mainFrame->GetDescriptorSurface()->Initialize();
         CFrameMirellViewer::RegisterAsViewerFrames();
+        CFrameMirellAnnotation::RegisterAsAnnotationFrames();
         RegisterActiveRoot();
         LoadStartupIPS();
         m_pRootObject->UpdateGUI();

@@ -1,5 +1,6 @@
 #include "shell/views/ViewViewer.h"
 
+#include "automation/ModelApplication.h"
 #include "automation/core/Interactor.h"
 #include "automation/core/ModelDependend.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -57,6 +58,10 @@ CCommand* NewSendToCommand(UINT id) {
         return new CCmdPrintActivePane();
     case kPrintAll:
         return new CCmdPrint();
+    case kSnapAll:
+        return new CCmdSnap();
+    case kSnapSelection:
+        return new CCmdSnapActivePane();
     default:
         return nullptr;
     }
@@ -277,12 +282,16 @@ void CViewViewer::ShowSendToMenu(POINT point) {
         if (context.IsValidPaneIndex(paneIndex) && input) {
             const CMIVPaneDescr& pane = context.GetPane(paneIndex).GetDescr();
             if (input->GetCount() > pane.paneIndex) {
+                MenuItem sendTo{0, L"Send &To"};
+                if (CModelApplication::GetInstance()->GetCurrentAnnotations())
+                    sendTo.subMenu.push_back(
+                        {0, L"&Annotation", 0, {{kSnapSelection, L"&Selection"}, {kSnapAll, L"&All"}}});
                 MenuItem experiment{0, L"&Experiment"};
                 if ((pane.displayFlag & kCytofluorogramPanes) == 0)
                     experiment.subMenu.push_back({kRememberRaw, L"Selection (&raw )"});
                 experiment.subMenu.push_back({kRememberPaneSnapshot, L"Selection (s&napshot)"});
                 experiment.subMenu.push_back({kRememberViewerSnapshot, L"All (&snapshot)"});
-                MenuItem sendTo{0, L"Send &To", 0, {experiment}};
+                sendTo.subMenu.push_back(std::move(experiment));
                 if (IsPrintAvailable())
                     sendTo.subMenu.push_back(
                         {0, L"P&rinter", 0, {{kPrintSelection, L"S&election"}, {kPrintAll, L"Al&l"}}});

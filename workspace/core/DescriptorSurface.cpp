@@ -1,6 +1,7 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/AnnotationViewerFace.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
@@ -11,6 +12,7 @@
 #include "platform/DialogHook.h"
 #include "platform/ReplacingFile.h"
 #include "platform/classlib/ArchiveStream.h"
+#include "workspace/core/DescriptorMirellAnnotation.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/MessageBox.h"
@@ -78,11 +80,16 @@ bool CDescriptorSurface::Initialize() {
 
 void CDescriptorSurface::ActivateViewFrame(QWidget* frame) {
     const auto* holder = dynamic_cast<const CModelDependend*>(frame);
-    auto* viewer = holder ? dynamic_cast<CModelImageViewerFace*>(holder->GetModel()) : nullptr;
-    if (!viewer || frame == m_activeFrame)
+    CModel* model = holder ? holder->GetModel() : nullptr;
+    auto* viewer = dynamic_cast<CModelImageViewerFace*>(model);
+    auto* page = dynamic_cast<CAnnotationViewerFace*>(model);
+    if ((!viewer && !page) || frame == m_activeFrame)
         return;
     m_activeFrame = frame;
-    viewer->ActivateView();
+    if (viewer)
+        viewer->ActivateView();
+    else
+        page->ActivateView();
 }
 
 CDescriptorMirellViewer* CDescriptorSurface::FindViewer(const CModel* model) const {
@@ -93,14 +100,44 @@ CDescriptorMirellViewer* CDescriptorSurface::FindViewer(const CModel* model) con
     return nullptr;
 }
 
-void CDescriptorSurface::OnNewModel(CModel* model) {
-    if (!dynamic_cast<CModelImageViewerFace*>(model) || FindViewer(model))
-        return;
-    auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
-    viewer->SetCascadeOffset(m_cascadeOffset);
+CDescriptorBaseClass* CDescriptorSurface::FindWindowDescriptor(const CModel* model) const {
+    if (CDescriptorMirellViewer* viewer = FindViewer(model))
+        return viewer;
+    for (const auto& descriptor : m_viewers)
+        if (auto* page = dynamic_cast<CDescriptorMirellAnnotation*>(descriptor.get());
+            page && page->GetModel() == model)
+            return page;
+    return nullptr;
+}
+
+int CDescriptorSurface::NextCascadeOffset() {
+    const int offset = m_cascadeOffset;
     m_cascadeOffset += kCascadeStep;
     if (m_cascadeOffset > kCascadeLimit)
         m_cascadeOffset = 0;
+    return offset;
+}
+
+void CDescriptorSurface::AddAnnotationFrame(CModel* model) {
+    auto page = std::make_unique<CDescriptorMirellAnnotation>(model);
+    page->SetCascadeOffset(NextCascadeOffset());
+    CDescriptorMirellAnnotation& made = *page;
+    m_viewers.push_back(std::move(page));
+    AddDescriptor(&made);
+    made.CreateFrame();
+}
+
+void CDescriptorSurface::OnNewModel(CModel* model) {
+    if (FindWindowDescriptor(model))
+        return;
+    if (dynamic_cast<CAnnotationViewerFace*>(model)) {
+        AddAnnotationFrame(model);
+        return;
+    }
+    if (!dynamic_cast<CModelImageViewerFace*>(model))
+        return;
+    auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
+    viewer->SetCascadeOffset(NextCascadeOffset());
     viewer->SetTemplateName(m_pendingTemplateName);
     viewer->SetShippedTemplateOnly(m_bShippedTemplateOnly);
     m_pendingTemplateName.Empty();
@@ -189,7 +226,7 @@ bool CDescriptorSurface::CloseAllDocuments() {
 }
 
 void CDescriptorSurface::OnRemoveModel(CModel* model) {
-    CDescriptorMirellViewer* viewer = FindViewer(model);
+    CDescriptorBaseClass* viewer = FindWindowDescriptor(model);
     if (!viewer)
         return;
     // The descriptor leaves the lists first: the frame's destruction must not find it.

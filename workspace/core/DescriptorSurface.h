@@ -68,6 +68,8 @@ public:
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
+    // The descriptor of the model's window, an image viewer's or an annotation page's, or null.
+    CDescriptorBaseClass* FindWindowDescriptor(const CModel* model) const;
     // The template of the next image viewer, and whether it may only be a shipped one; both are used by
     // the next viewer and then cleared.
     void SetViewerTemplate(const CString& name) { m_pendingTemplateName = name; }
@@ -93,6 +95,9 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // The next frame's distance from the desktop's corner.
+    int NextCascadeOffset();
+    void AddAnnotationFrame(CModel* model);
     void SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
 
     CSurfaceData* m_surfaceData;

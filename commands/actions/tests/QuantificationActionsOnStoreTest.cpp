@@ -11,6 +11,8 @@
 #include "automation/windows/tests/QuantificationCharts.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 
 #include <QPrinterInfo>
 #include <filesystem>
@@ -71,6 +73,23 @@ TEST_F(QuantificationActionsOnStoreTest, TheQuantificationPrintButtonNeedsAQuant
         EXPECT_EQ(shown.back().text, kNoPrinter) << id;
     }
     EXPECT_EQ(m_boxes.Shown().size(), 2u);
+}
+
+TEST_F(QuantificationActionsOnStoreTest, TheQuantificationSnapPastesTheChartsIntoTheCurrentAnnotation) {
+    CModelImageViewer& viewer = ActiveViewer();
+    viewer.SetQuantificationMethod(0);
+    viewer.GetQuantificationView()->Recalculate();
+    // No annotation document to paste into.
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSnapQuantification, nullptr));
+
+    CModelAnnotation& annotation = *Root().GetAnnotations()->CreateAnnotation(CString());
+    viewer.Activate();
+    const size_t before = annotation.GetDrawList().GetCount();
+    ASSERT_TRUE(m_dispatcher.IsEnabled(kGuiActionSnapQuantification, nullptr));
+    EXPECT_TRUE(Press(kGuiActionSnapQuantification));
+    EXPECT_EQ(annotation.GetDrawList().GetCount(), before + 1);
+    EXPECT_TRUE(annotation.NeedsSaving());
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(QuantificationActionsOnStoreTest, TheExportCommandWritesTheActiveWindowsChartData) {

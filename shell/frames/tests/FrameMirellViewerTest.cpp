@@ -20,6 +20,9 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVStrategy.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 #include "render3d/core/RoiZoomIn.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
@@ -982,6 +985,48 @@ TEST_F(FrameMirellViewerTest, ImagePropertiesRenameTheImageOnlyToAFreeUsableName
         }
     }
     EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral("(Stained nuclei in la)")));
+}
+
+TEST_F(FrameMirellViewerTest, SendToPastesThePaneIntoTheAnnotationWhenThereIsOne) {
+    constexpr UINT kSnapAll = 36129;
+    constexpr UINT kSnapSelection = 36130;
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    const auto annotationEntries = [&] {
+        m_dialogs.AnswerCommand(0);
+        QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+        const platform::MenuItem sendTo = m_dialogs.Asked().back().menu.front();
+        return sendTo.subMenu.front().text == L"&Annotation" ? sendTo.subMenu.front().subMenu.size()
+                                                             : size_t(0);
+    };
+    EXPECT_EQ(annotationEntries(), 0u);
+
+    CModelAnnotation* annotation = Root().GetAnnotations()->CreateAnnotation(CString());
+    ASSERT_NE(annotation, nullptr);
+    window.ActivateView();
+    EXPECT_EQ(annotationEntries(), 2u);
+
+    const QImage screen = Painted(view);
+    const RECT inner = window.GetCurrentPane()->GetInnerRect();
+    m_dialogs.AnswerCommand(kSnapSelection);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_EQ(annotation->GetDrawList().GetCount(), 2u);
+    const auto* picture = dynamic_cast<const CBitmapObject*>(&annotation->GetDrawList().GetObject(1));
+    ASSERT_NE(picture, nullptr);
+    const QImage pasted = picture->ToImage();
+    EXPECT_EQ(pasted.width(), (inner.right - inner.left + 7) / 8 * 8);
+    EXPECT_EQ(pasted.height(), inner.bottom - inner.top);
+    EXPECT_EQ(pasted.pixel(0, 0), screen.pixel(inner.left, inner.top));
+    EXPECT_TRUE(annotation->NeedsSaving());
+
+    // All panes: the picture of the whole pane set.
+    const RECT set = window.GetContext().GetPaneSetInnerRect();
+    m_dialogs.AnswerCommand(kSnapAll);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_EQ(annotation->GetDrawList().GetCount(), 3u);
+    const auto* all = dynamic_cast<const CBitmapObject*>(&annotation->GetDrawList().GetObject(2));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetHeader().height, set.bottom - set.top);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DescriptorMirellAnnotation.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
 #include "Applications/core/GloWait.h"
+#include "automation/core/AnnotationViewerFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "foundation/LMessageManager.h"
@@ -192,6 +194,36 @@ TEST_F(DescriptorSurfaceTest, EachNewViewerCascadesFurtherUntilTheLimitThenStart
     EXPECT_EQ(offsets[26], 0);
     for (auto& viewer : viewers)
         surface.OnRemoveModel(viewer.get());
+}
+
+class Page : public CModel, public CAnnotationViewerFace {
+public:
+    void ActivateView() override { ++activations; }
+    int activations = 0;
+};
+
+TEST_F(DescriptorSurfaceTest, AnAnnotationPageGetsItsFrameFromTheAnnotationCreatorAndLosesItWithItsModel) {
+    Page page;
+    std::vector<CModel*> made;
+    const auto previous =
+        CDescriptorMirellAnnotation::SetFrameCreator([&](CDescriptorMirellAnnotation& descriptor) {
+            made.push_back(descriptor.GetModel());
+            return nullptr;
+        });
+    Viewer viewer;
+    surface.OnNewModel(&viewer);
+    surface.OnNewModel(&page);
+    surface.OnNewModel(&page);
+    EXPECT_EQ(made, std::vector<CModel*>{&page});
+    auto* descriptor = dynamic_cast<CDescriptorMirellAnnotation*>(surface.FindWindowDescriptor(&page));
+    ASSERT_NE(descriptor, nullptr);
+    // It cascades with the viewers.
+    EXPECT_EQ(descriptor->GetCascadeOffset(), 20);
+    surface.OnRemoveModel(&page);
+    EXPECT_EQ(surface.FindWindowDescriptor(&page), nullptr);
+    EXPECT_NE(surface.FindWindowDescriptor(&viewer), nullptr);
+    surface.OnRemoveModel(&viewer);
+    CDescriptorMirellAnnotation::SetFrameCreator(previous);
 }
 
 } // namespace

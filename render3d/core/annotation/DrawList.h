@@ -1,0 +1,89 @@
+#pragma once
+// An annotation page: its shapes in paint order (the first at the back), the page size and text scale,
+// the zoom divisor and scroll position of the page on screen, the selection, and the page's archive
+// record, which is the layout of an annotation file after the document's own header.
+
+#include "render3d/core/annotation/DrawObject.h"
+#include "render3d/core/annotation/PageMapping.h"
+
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CDC;
+
+class CDrawList {
+public:
+    static constexpr int32_t kDefaultZoom = 1000;
+    // The page's size on screen in pixels is these divided by the zoom divisor.
+    static constexpr int32_t kScreenWidthAtZoomOne = 410000;
+    static constexpr int32_t kScreenHeightAtZoomOne = 584000;
+    // Mouse-key flag of the Shift key.
+    static constexpr UINT kShiftKey = 4;
+
+    CDrawList() = default;
+    virtual ~CDrawList() = default;
+    CDrawList(const CDrawList&) = delete;
+    CDrawList& operator=(const CDrawList&) = delete;
+
+    // The shape takes the list's text scale and page size and is painted on top.
+    CDrawObject& AddObject(std::unique_ptr<CDrawObject> object);
+    // Version 0, page width, page height, text scale, the count and the shapes as archived objects.
+    // Loading adds the shapes to those present; a list of another version is left unread.
+    void Serialize(CArchive& archive);
+
+    // The page on screen: the scroll position at the window's top left, the zoom divisor's size.
+    CPageMapping ScreenMapping() const;
+    // The whole page stretched into the target, as it is printed.
+    CPageMapping TargetMapping(const RECT& target) const;
+    // Paints every shape in list order, then the selected ones again so that they lie on top.
+    void Draw(CDC& dc, const CPageMapping& mapping);
+    // Takes the rectangles of the shapes that hide what lies under them out of the clipping.
+    void ExcludeOpaqueObjects(CDC& dc, const CPageMapping& mapping) const;
+
+    // A press at the logical point: remembered as the start of a drag.
+    void OnLButtonDown(POINT point) { m_lastPoint = point; }
+    // The button went up elsewhere than it went down: the selection moves by the drag.
+    void OnLButtonUp(POINT point);
+    // The button went up where it went down. Without Shift a selected shape is deselected and the first
+    // shape hit is selected; with Shift the shapes hit join the selection as a group. True with Shift,
+    // else whether a shape was selected.
+    bool SelectAt(UINT flags, POINT point, const CPageMapping& mapping);
+
+    // The divisor changes by delta: at 1000 or more the page scrolls back to its top left; never below 1.
+    int32_t ChangeZoom(int32_t delta);
+    int32_t GetZoom() const { return m_zoom; }
+    POINT GetScrollPosition() const { return m_scrollPosition; }
+    void SetScrollPosition(POINT position) { m_scrollPosition = position; }
+
+    // Every shape goes; page size and zoom stay.
+    void RemoveAll();
+    void DeleteGrabbed();
+    void BringToFront();
+    void SendToBack();
+
+    bool IsEmpty() const { return m_objects.empty(); }
+    size_t GetCount() const { return m_objects.size(); }
+    CDrawObject& GetObject(size_t index) const { return *m_objects.at(index); }
+    // The one selected shape, or null.
+    CDrawObject* GetGrabbed() const { return m_grabbed; }
+    bool HasSelection() const { return m_grabbed != nullptr || m_groupMode; }
+    bool IsGroupMode() const { return m_groupMode; }
+    SIZE GetPageSize() const { return SIZE{m_pageWidth, m_pageHeight}; }
+    int32_t GetTextScale() const { return m_textScale; }
+
+private:
+    // Takes the grabbed shape out of the list.
+    std::unique_ptr<CDrawObject> TakeGrabbed();
+
+    int32_t m_zoom = kDefaultZoom;
+    POINT m_scrollPosition{0, 0};
+    RECT m_groupRect{0, 0, 0, 0};
+    POINT m_lastPoint{0, 0};
+    CDrawObject* m_grabbed = nullptr;
+    bool m_groupMode = false;
+    std::vector<std::unique_ptr<CDrawObject>> m_objects;
+    int32_t m_textScale = 300;
+    int32_t m_pageHeight = 2970;
+    int32_t m_pageWidth = 2100;
+};

@@ -1,0 +1,19 @@
+#include "render3d/core/annotation/DrawObject.h"
+
+#include "platform/classlib/Archive.h"
+
+IMPLEMENT_SERIAL(CDrawObject, CObject, 1)
+
+void CDrawObject::SerializeRect(CArchive& archive, RECT& rect) {
+    if (archive.IsStoring())
+        archive << LONG(rect.left) << LONG(rect.top) << LONG(rect.right) << LONG(rect.bottom);
+    else
+        archive >> rect.left >> rect.top >> rect.right >> rect.bottom;
+}
+
+void CDrawObject::SerializePoint(CArchive& archive, POINT& point) {
+    if (archive.IsStoring())
+        archive << LONG(point.x) << LONG(point.y);
+    else
+        archive >> point.x >> point.y;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The base of the shapes on an annotation page (lines, rectangles, text boxes, pictures): archived by
+// class name, painted through a page mapping, hit-tested and moved in logical units. The page list
+// gives every shape it takes the page size and the text scale.
+
+#include "platform/classlib/CObject.h"
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+class CArchive;
+class CDC;
+struct CPageMapping;
+
+class CDrawObject : public CObject {
+    DECLARE_SERIAL(CDrawObject)
+public:
+    ~CDrawObject() override = default;
+
+    // Paints the shape; on paper (the context is printing) no selection marks are drawn.
+    virtual void Draw(CDC& /*dc*/, const CPageMapping& /*mapping*/) {}
+    // Whether the logical point hits the shape.
+    virtual bool SelectAt(POINT /*point*/, const CPageMapping& /*mapping*/) { return false; }
+    // The shape's rectangle; true only when the shape hides what lies under it.
+    virtual bool GetBoundRect(RECT& /*rect*/) const { return false; }
+    virtual void Offset(SIZE /*delta*/) {}
+    // Placing a new shape with the mouse: the first corner, the corner that follows the mouse, the end.
+    virtual void BeginCreate(POINT /*point*/) {}
+    virtual void TrackCreate(POINT /*point*/) {}
+    virtual void EndCreate(POINT /*point*/) {}
+    virtual bool IsTextObject() const { return false; }
+    virtual bool IsLineObject() const { return false; }
+    virtual bool IsRectObject() const { return false; }
+    virtual bool IsBitmapObject() const { return false; }
+    // An editing code at the caret: 8 deletes backwards, 37 and 39 move left and right, 13 and printable
+    // characters are inserted. False for codes the shape does not edit with.
+    virtual bool OnChar(UINT /*code*/) { return false; }
+    // A typed character, '%' and '\'' included, inserted at the caret; false when the shape takes none.
+    virtual bool InsertCharacter(wchar_t /*character*/) { return false; }
+    virtual CString GetText() const { return {}; }
+    virtual void SetText(const CString& /*text*/) {}
+
+    // Returns the previous flag.
+    bool SetSelected(bool selected) {
+        const bool was = m_selected;
+        m_selected = selected;
+        return was;
+    }
+    bool IsSelected() const { return m_selected; }
+    COLORREF GetColor() const { return m_color; }
+    void SetColor(COLORREF color) { m_color = color; }
+    int32_t GetTextScale() const { return m_textScale; }
+    void SetTextScale(int32_t scale) { m_textScale = scale; }
+    void SetPageSize(int32_t width, int32_t height) {
+        m_pageWidth = width;
+        m_pageHeight = height;
+    }
+    int32_t GetPageWidth() const { return m_pageWidth; }
+    int32_t GetPageHeight() const { return m_pageHeight; }
+
+protected:
+    CDrawObject() = default;
+
+    // The record fields every shape shares, field by field in the archive's little-endian form.
+    static void SerializeRect(CArchive& archive, RECT& rect);
+    static void SerializePoint(CArchive& archive, POINT& point);
+
+    int32_t m_textScale = 300;
+    COLORREF m_color = 0;
+    bool m_selected = false;
+    int32_t m_pageWidth = 2100;
+    int32_t m_pageHeight = 2970;
+};

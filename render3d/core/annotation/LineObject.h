@@ -1,0 +1,68 @@
+#pragma once
+// A line on an annotation page with an arrow head at either end or both: colour, pen width and dash
+// style, round or flat ends.
+
+#include "render3d/core/annotation/DrawObject.h"
+
+// A point turned clockwise by a compass angle in degrees, as the arrow heads are turned.
+class CRotate {
+public:
+    // False for an angle below 0 or above 360; angle 0 leaves the point as it is.
+    static bool RotatePoint(int32_t x, int32_t y, double angle, POINT& result);
+};
+
+// An arrow head: its length and width, and the compass direction (degrees clockwise from straight up)
+// in which its tip points.
+struct CArrow {
+    int32_t length = 120;
+    int32_t width = 60;
+    double angle = 0;
+
+    // The direction from a to b.
+    void SetDirection(POINT a, POINT b);
+    // The filled triangle with its tip at the point; nothing for an angle outside 0 to 360.
+    void Draw(CDC& dc, const CPageMapping& mapping, POINT tip, COLORREF color) const;
+};
+
+class CLineObject : public CDrawObject {
+    DECLARE_SERIAL(CLineObject)
+public:
+    CLineObject() : CLineObject(100, 100, 200, 200, 0, 120, 60) {}
+    CLineObject(int32_t startX, int32_t startY, int32_t endX, int32_t endY, COLORREF color,
+                int32_t headLength, int32_t headWidth);
+
+    // Version 0: colour, a reserved word, the points, pen width, both heads, round ends, pen style and
+    // the two arrow flags. The heads' directions are recomputed from the points after loading.
+    void Serialize(CArchive& archive) override;
+    void Draw(CDC& dc, const CPageMapping& mapping) override;
+    bool SelectAt(POINT point, const CPageMapping& mapping) override;
+    bool GetBoundRect(RECT& rect) const override;
+    void Offset(SIZE delta) override;
+    void BeginCreate(POINT point) override;
+    void TrackCreate(POINT point) override { m_end = point; }
+    void EndCreate(POINT point) override;
+    bool IsLineObject() const override { return true; }
+
+    POINT GetStart() const { return m_start; }
+    POINT GetEnd() const { return m_end; }
+    const CArrow& GetStartHead() const { return m_startHead; }
+    const CArrow& GetEndHead() const { return m_endHead; }
+    int32_t GetPenWidth() const { return m_penWidth; }
+    int32_t GetPenStyle() const { return m_penStyle; }
+    bool HasRoundEnds() const { return m_roundEnds; }
+    int32_t GetStartArrow() const { return m_startArrow; }
+    int32_t GetEndArrow() const { return m_endArrow; }
+
+private:
+    void UpdateDirections();
+
+    int32_t m_penStyle = 0;
+    int32_t m_penWidth = 6;
+    bool m_roundEnds = true;
+    POINT m_end{};
+    POINT m_start{};
+    CArrow m_endHead;
+    CArrow m_startHead;
+    int32_t m_startArrow = 1;
+    int32_t m_endArrow = 0;
+};

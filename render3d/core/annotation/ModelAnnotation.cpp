@@ -1,0 +1,294 @@
+#include "render3d/core/annotation/ModelAnnotation.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "jobs/LastRecent.h"
+#include "platform/ReplacingFile.h"
+#include "platform/Utf.h"
+#include "platform/classlib/Archive.h"
+#include "platform/classlib/ArchiveStream.h"
+#include "platform/com/Bstr.h"
+#include "render3d/core/PrintItem.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/DrawListUpdate.h"
+#include "render3d/core/annotation/LineObject.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
+#include "render3d/core/annotation/RectObject.h"
+#include "render3d/core/annotation/TextObject.h"
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CModelAnnotation, CModelDocument)
+
+namespace {
+
+constexpr const wchar_t* kSource = L"ModelAnnotation";
+constexpr const wchar_t* kStampText = L"User: $User Date:$Year/$Month/$Day Time: $Hour:$Min:$Sec";
+constexpr int32_t kGrid = 12;
+constexpr UINT kLeftButton = 1;
+constexpr int32_t kHeadLength = 120;
+constexpr int32_t kHeadWidth = 60;
+
+[[noreturn]] void Fail(DWORD code, int32_t line) {
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(code, kSource, line));
+}
+
+int32_t GridValue(int32_t value) {
+    // The remainder takes the value's sign: positive values go down, negative ones up.
+    return value - value % kGrid;
+}
+
+std::unique_ptr<CLineObject> NewLine(int32_t endX, int32_t endY) {
+    return std::make_unique<CLineObject>(100, 100, endX, endY, 0, kHeadLength, kHeadWidth);
+}
+
+void AddToRecentList(const CString& path) {
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        if (CLastRecent* recent = application->GetRecentList())
+            recent->AddFile(path);
+}
+
+} // namespace
+
+CModelAnnotation::CModelAnnotation() {
+    const SIZE page = m_drawList.GetPageSize();
+    m_drawList.AddObject(
+        std::make_unique<CTextObject>(CString(kStampText), RECT{50, 10, page.cx - 100, 100}));
+}
+
+CModelAnnotation::~CModelAnnotation() = default;
+
+HRESULT CModelAnnotation::IdentityQueryInterface(REFIID iid, void** result) {
+    using platform::com::ComInterface;
+    static constexpr platform::com::ComInterfaceEntry<CModelAnnotation> map[] = {
+        ComInterface<CModelAnnotation, CLComAutomationHelper<Annotation>>(IID_IDispatch),
+        ComInterface<CModelAnnotation, CLComAutomationHelper<Annotation>>(IID_Annotation),
+    };
+    const HRESULT found = QueryFromMap<CModelAnnotation>(this, map, iid, result);
+    return found == E_NOINTERFACE ? CModelDocument::IdentityQueryInterface(iid, result) : found;
+}
+
+void CModelAnnotation::Serialize(CArchive& archive) {
+    CModelDocument::Serialize(archive);
+    m_drawList.Serialize(archive);
+}
+
+bool CModelAnnotation::OpenWindow() {
+    auto* viewer = new CModelAnnotationViewer(this);
+    if (viewer->SetParent(this))
+        return true;
+    viewer->Release();
+    return false;
+}
+
+CModelAnnotationViewer* CModelAnnotation::GetViewer() const {
+    return dynamic_cast<CModelAnnotationViewer*>(GetChildCount() > 0 ? GetChild(0) : nullptr);
+}
+
+void CModelAnnotation::OnActivate() {
+    if (CModelAnnotationViewer* viewer = GetViewer())
+        viewer->Activate();
+    else if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->SetActiveView(nullptr);
+}
+
+void CModelAnnotation::GetFileFilter(CFileFormatArray& formats) {
+    CModelAnnotations::GetFileFormats(formats);
+}
+
+bool CModelAnnotation::DoSaveAs(const CString& path, const SFileFormat&) {
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        Serialize(archive);
+        archive.Close();
+    }
+    const CString fullPath = FullPath(path);
+    if (path.IsEmpty() ||
+        !platform::ReplaceFileContents(std::filesystem::path(fullPath.Str()), stream.Bytes()))
+        Fail(E_CANNOTSAVEFILE, 111);
+    SetPathName(fullPath, true);
+    AddToRecentList(fullPath);
+    SetModified(false);
+    EndProgress();
+    return true;
+}
+
+bool CModelAnnotation::DoSave() {
+    return DoSaveAs(GetPathName(), SFileFormat());
+}
+
+bool CModelAnnotation::LoadOrCreate(const CString& path) {
+    const CString fullPath = FullPath(path);
+    if (::access(platform::WideToUtf8(fullPath.Str()).c_str(), R_OK) != 0)
+        return CreateNew(fullPath);
+    return Load(fullPath);
+}
+
+bool CModelAnnotation::CreateNew(const CString& path) {
+    SetPathName(path, true);
+    return true;
+}
+
+bool CModelAnnotation::Load(const CString& path) {
+    std::ifstream file(std::filesystem::path(path.Str()), std::ios::binary);
+    if (!file)
+        Fail(E_CANNOTLOADFILE, 138);
+    std::vector<BYTE> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        Fail(E_CANNOTLOADFILE, 141);
+    platform::MemoryArchiveStream stream(std::move(bytes));
+    // The file holds the whole page, the stamp of a new one included.
+    m_drawList.RemoveAll();
+    try {
+        CArchive archive(stream, CArchive::load);
+        Serialize(archive);
+    } catch (const CArchiveException&) {
+        Fail(E_LOADFILE, 149);
+    }
+    SetPathName(path, true);
+    AddToRecentList(path);
+    EndProgress();
+    return true;
+}
+
+void CModelAnnotation::CloseModel() {
+    // The hold keeps the document alive while its viewer, whose close may have led here, goes.
+    AddRef();
+    CModelDocument::CloseModel();
+    Release();
+}
+
+void CModelAnnotation::TogglePending(std::unique_ptr<CDrawObject> fresh) {
+    if (m_pending)
+        m_pending.reset();
+    else
+        m_pending = std::move(fresh);
+    SetModified(true);
+}
+
+void CModelAnnotation::ToggleNewLine() {
+    TogglePending(NewLine(200, 200));
+}
+
+void CModelAnnotation::ToggleNewRect() {
+    TogglePending(std::make_unique<CRectObject>());
+}
+
+void CModelAnnotation::ToggleNewText() {
+    TogglePending(std::make_unique<CTextObject>());
+}
+
+void CModelAnnotation::AddNow(std::unique_ptr<CDrawObject> object) {
+    m_drawList.AddObject(std::move(object));
+    SetModified(true);
+}
+
+void CModelAnnotation::AddLine() {
+    AddNow(NewLine(400, 400));
+}
+
+void CModelAnnotation::AddRect() {
+    AddNow(std::make_unique<CRectObject>(100, 100, 400, 400));
+}
+
+void CModelAnnotation::AddText() {
+    AddNow(std::make_unique<CTextObject>(CString(L"new text field")));
+}
+
+void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t height) {
+    item.SetSize(width, height);
+    const QImage picture = item.RenderToImage();
+    if (picture.isNull())
+        return;
+    const SIZE page = m_drawList.GetPageSize();
+    m_drawList.AddObject(std::make_unique<CBitmapObject>(picture, page.cx, page.cy));
+    SetModified(true);
+    PublishDrawListUpdate(false);
+}
+
+void CModelAnnotation::PublishDrawListUpdate(bool changed) {
+    auto* message = new TM_UI_DrawListUpdate(changed, changed);
+    Publish(typeid(TM_UI_DrawListUpdate), message);
+    message->Release();
+}
+
+bool CModelAnnotation::HandleKey(UINT code) {
+    CDrawObject* grabbed = m_drawList.GetGrabbed();
+    if (!grabbed || !grabbed->OnChar(code))
+        return false;
+    SetModified(true);
+    return true;
+}
+
+bool CModelAnnotation::HandleCharacter(wchar_t character) {
+    CDrawObject* grabbed = m_drawList.GetGrabbed();
+    if (!grabbed || !grabbed->InsertCharacter(character))
+        return false;
+    SetModified(true);
+    return true;
+}
+
+POINT CModelAnnotation::OnGrid(POINT point) {
+    return POINT{GridValue(point.x), GridValue(point.y)};
+}
+
+POINT CModelAnnotation::PreparePoint(POINT devicePoint) const {
+    const POINT point = m_drawList.ScreenMapping().ToLogical(devicePoint);
+    return m_snapToGrid ? OnGrid(point) : point;
+}
+
+void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
+    const POINT point = PreparePoint(devicePoint);
+    if (m_drawList.HasSelection())
+        m_drawList.OnLButtonDown(point);
+    if (m_pending)
+        m_pending->BeginCreate(point);
+    m_startPoint = point;
+}
+
+void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint) {
+    if ((flags & kLeftButton) == 0)
+        return;
+    if (m_drawList.HasSelection()) {
+        SetModified(true);
+    } else if (m_pending) {
+        m_pending->TrackCreate(PreparePoint(devicePoint));
+        SetModified(true);
+    }
+}
+
+void CModelAnnotation::OnLButtonUp(UINT flags, POINT devicePoint) {
+    const POINT point = PreparePoint(devicePoint);
+    const bool moved = point.x != m_startPoint.x || point.y != m_startPoint.y;
+    if (m_pending) {
+        std::unique_ptr<CDrawObject> placed = std::move(m_pending);
+        if (moved) {
+            placed->EndCreate(point);
+            AddNow(std::move(placed));
+            PublishDrawListUpdate(true);
+        }
+        return;
+    }
+    if (m_drawList.HasSelection() && moved) {
+        m_drawList.OnLButtonUp(point);
+        SetModified(true);
+        PublishDrawListUpdate(true);
+        return;
+    }
+    if (m_drawList.IsEmpty())
+        return;
+    m_drawList.SelectAt(flags, point, m_drawList.ScreenMapping());
+    PublishDrawListUpdate(true);
+}
+
+HRESULT CModelAnnotation::SaveAs(BSTR fileName) {
+    return AutomationCall([this, fileName] {
+        CModelDocument::SaveAs(CString::FromUtf16(platform::BstrView(fileName)), SFileFormat());
+        return S_OK;
+    });
+}

@@ -1,0 +1,98 @@
+#pragma once
+// One annotation document (a ".ano" file): its page of shapes, the shape the user is about to place,
+// the mouse editing of the page, and its file, which holds the model's header and then the page.
+
+#include "automation/documents/ModelDocument.h"
+#include "render3d/core/annotation/AnnotationInterfaces.h"
+#include "render3d/core/annotation/DrawList.h"
+
+#include <memory>
+
+class CDC;
+class CModelAnnotationViewer;
+class CPrintItem;
+
+class CModelAnnotation : public CModelDocument, public CLComAutomationHelper<Annotation> {
+    DECLARE_DYNAMIC(CModelAnnotation)
+public:
+    // A page with one text box that shows who made it and when.
+    CModelAnnotation();
+    ~CModelAnnotation() override;
+
+    using CModelDocument::AddRef;
+    using CModelDocument::QueryInterface;
+    using CModelDocument::Release;
+
+    // The model's header, then the page.
+    void Serialize(CArchive& archive) override;
+    // A viewer of the document as its child.
+    bool OpenWindow() override;
+    void OnActivate() override;
+    void NumberWindows() override {}
+    void GetFileFilter(CFileFormatArray& formats) override;
+    // Writes the file whole or not at all; a file that cannot be written raises the error and leaves
+    // the document modified.
+    bool DoSaveAs(const CString& path, const SFileFormat& format) override;
+    bool DoSave() override;
+    bool IsEmpty() override { return m_drawList.IsEmpty(); }
+    // A path that cannot be read names a new document; otherwise the file is loaded.
+    bool LoadOrCreate(const CString& path) override;
+    // A new document that will be saved at the path; nothing is read.
+    bool CreateNew(const CString& path);
+    // Raises the error of a file that cannot be read or is no annotation.
+    bool Load(const CString& path);
+    void CloseModel() override;
+
+    CDrawList& GetDrawList() { return m_drawList; }
+    CModelAnnotationViewer* GetViewer() const;
+    CDrawObject* GetPendingObject() const { return m_pending.get(); }
+    void ToggleNewLine();
+    void ToggleNewRect();
+    void ToggleNewText();
+    void AddLine();
+    void AddRect();
+    void AddText();
+    // The item drawn at width by height becomes a picture fitted to the page.
+    void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
+    int32_t ChangeZoom(int32_t delta) { return m_drawList.ChangeZoom(delta); }
+    void SetSnapToGrid(bool snap) { m_snapToGrid = snap; }
+    bool IsSnapToGrid() const { return m_snapToGrid; }
+    // A device point of the page on screen in logical units, on the grid when snapping.
+    POINT PreparePoint(POINT devicePoint) const;
+    // Each coordinate down (positive) or up (negative) to a multiple of the grid's 12 units.
+    static POINT OnGrid(POINT point);
+
+    // Editing of the selected shape: a code of CDrawObject::OnChar, or a typed character. True when
+    // the shape took it.
+    bool HandleKey(UINT code);
+    bool HandleCharacter(wchar_t character);
+
+    // Mouse editing with the page on screen: device points and the mouse-key flags.
+    void OnLButtonDown(UINT flags, POINT devicePoint);
+    void OnMouseMove(UINT flags, POINT devicePoint);
+    void OnLButtonUp(UINT flags, POINT devicePoint);
+
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+
+    // Annotation; its IModelDocument part answers as the document's own.
+    HRESULT get_FullName(BSTR* name) override { return CModelDocument::get_FullName(name); }
+    HRESULT get_Name(BSTR* name) override { return CModelDocument::get_Name(name); }
+    HRESULT get_Path(BSTR* path) override { return CModelDocument::get_Path(path); }
+    HRESULT Close() override { return CModelDocument::Close(); }
+    HRESULT raw_Save() override { return CModelDocument::raw_Save(); }
+    HRESULT Activate() override { return CModelDocument::Activate(); }
+    HRESULT Print() override { return CModelDocument::Print(); }
+    // Saves the document under the name.
+    HRESULT SaveAs(BSTR fileName) override;
+    using CModelDocument::SaveAs;
+
+private:
+    void TogglePending(std::unique_ptr<CDrawObject> fresh);
+    void AddNow(std::unique_ptr<CDrawObject> object);
+    void PublishDrawListUpdate(bool changed);
+
+    std::unique_ptr<CDrawObject> m_pending;
+    POINT m_startPoint{0, 0};
+    CDrawList m_drawList;
+    bool m_snapToGrid = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// A rectangle on an annotation page: framed with a pen, filled with its colour or hollow, with square
+// or rounded corners.
+
+#include "render3d/core/annotation/DrawObject.h"
+
+class CRectObject : public CDrawObject {
+    DECLARE_SERIAL(CRectObject)
+public:
+    static constexpr int32_t kRounded = 1;
+    static constexpr int32_t kFilled = 2;
+
+    CRectObject() : m_shapeFlags(0) {}
+    CRectObject(int32_t left, int32_t top, int32_t right, int32_t bottom)
+        : m_rect{left, top, right, bottom}, m_shapeFlags(kFilled) {}
+
+    // Version 0: pen style, pen width, colour, the rectangle and the shape flags.
+    void Serialize(CArchive& archive) override;
+    void Draw(CDC& dc, const CPageMapping& mapping) override;
+    bool SelectAt(POINT point, const CPageMapping& mapping) override;
+    // A filled rectangle with square corners that is not selected hides what lies under it.
+    bool GetBoundRect(RECT& rect) const override;
+    void Offset(SIZE delta) override;
+    void BeginCreate(POINT point) override { m_rect = RECT{point.x, point.y, point.x, point.y}; }
+    void TrackCreate(POINT point) override;
+    void EndCreate(POINT point) override;
+    bool IsRectObject() const override { return true; }
+
+    const RECT& GetRect() const { return m_rect; }
+    int32_t GetShapeFlags() const { return m_shapeFlags; }
+    void SetShapeFlags(int32_t flags) { m_shapeFlags = flags; }
+    int32_t GetPenStyle() const { return m_penStyle; }
+    int32_t GetPenWidth() const { return m_penWidth; }
+
+private:
+    int32_t m_penStyle = 0;
+    int32_t m_penWidth = 1;
+    RECT m_rect{};
+    int32_t m_shapeFlags;
+};

@@ -1,0 +1,199 @@
+#include "render3d/core/annotation/TextObject.h"
+
+#include "platform/Folders.h"
+#include "platform/Utf.h"
+#include "platform/classlib/Archive.h"
+#include "platform/dc/DC.h"
+#include "render3d/core/annotation/PageMapping.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <cwctype>
+#include <utility>
+
+IMPLEMENT_SERIAL(CTextObject, CDrawObject, 1)
+
+namespace {
+
+// The font's height is given for this text scale.
+constexpr int32_t kFontScaleBase = 108;
+constexpr size_t kMaxUserName = 100;
+
+void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring& with) {
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+void SerializeLogFont(CArchive& archive, LOGFONTW& font) {
+    LONG* const words[] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
+                           &font.lfWeight};
+    BYTE* const bytes[] = {&font.lfItalic,  &font.lfUnderline,     &font.lfStrikeOut,
+                           &font.lfCharSet, &font.lfOutPrecision,  &font.lfClipPrecision,
+                           &font.lfQuality, &font.lfPitchAndFamily};
+    for (LONG* word : words)
+        archive.IsStoring() ? archive << *word : archive >> *word;
+    for (BYTE* byte : bytes)
+        archive.IsStoring() ? archive << *byte : archive >> *byte;
+    for (WCHAR& unit : font.lfFaceName) {
+        WORD code = WORD(unit);
+        archive.IsStoring() ? archive << code : archive >> code;
+        unit = WCHAR(code);
+    }
+}
+
+} // namespace
+
+CTextObject::CTextObject(const CString& text, const RECT& rect) : m_text(text), m_rect(rect) {
+    m_font.lfHeight = -16;
+    m_font.lfCharSet = 1;
+}
+
+void CTextObject::SetText(const CString& text) {
+    m_text = text;
+    m_caret = m_text.GetLength();
+}
+
+bool CTextObject::OnChar(UINT code) {
+    constexpr UINT kBackspace = 8;
+    constexpr UINT kReturn = 13;
+    constexpr UINT kLeft = 37;
+    constexpr UINT kRight = 39;
+    const int32_t length = m_text.GetLength();
+    switch (code) {
+    case kBackspace:
+        if (m_caret > 0 && m_caret <= length) {
+            std::wstring text = m_text.Str();
+            text.erase(size_t(m_caret - 1), 1);
+            m_text = CString(text.c_str());
+            --m_caret;
+        }
+        return true;
+    case kLeft:
+        m_caret = std::max(0, std::min(m_caret, length) - 1);
+        return true;
+    case kRight:
+        m_caret = std::min(length, m_caret + 1);
+        return true;
+    case kReturn:
+        return InsertCharacter(L'\r');
+    default:
+        return std::iswprint(wint_t(code)) != 0 && InsertCharacter(wchar_t(code));
+    }
+}
+
+bool CTextObject::InsertCharacter(wchar_t character) {
+    if (character != L'\r' && std::iswprint(wint_t(character)) == 0)
+        return false;
+    std::wstring text = m_text.Str();
+    const size_t at = std::min(size_t(std::max(0, m_caret)), text.size());
+    text.insert(at, 1, character);
+    m_text = CString(text.c_str());
+    m_caret = int32_t(at) + 1;
+    return true;
+}
+
+void CTextObject::Serialize(CArchive& archive) {
+    constexpr LONG kVersion = 1;
+    if (archive.IsStoring()) {
+        archive << kVersion << DWORD(m_color);
+        SerializeRect(archive, m_rect);
+        archive << m_text << LONG(m_textScale);
+        SerializeLogFont(archive, m_font);
+        archive << LONG(m_transparent);
+        return;
+    }
+    LONG version = 0;
+    archive >> version;
+    if (version != 0 && version != kVersion)
+        return;
+    DWORD color = 0;
+    archive >> color;
+    SerializeRect(archive, m_rect);
+    archive >> m_text >> m_textScale;
+    SerializeLogFont(archive, m_font);
+    m_color = color;
+    if (version == kVersion)
+        archive >> m_transparent;
+    else
+        m_transparent = 1;
+}
+
+std::wstring CTextObject::ExpandMacros(const std::wstring& text) {
+    std::wstring expanded = text;
+    std::wstring user = platform::Utf8ToWide(platform::UserName());
+    if (user.size() > kMaxUserName)
+        user.resize(kMaxUserName);
+    ReplaceAll(expanded, L"$User", user);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    static constexpr std::array<std::pair<const wchar_t*, const char*>, 6> kTimeMacros{{{L"$Year", "%Y"},
+                                                                                        {L"$Month", "%m"},
+                                                                                        {L"$Day", "%d"},
+                                                                                        {L"$Hour", "%H"},
+                                                                                        {L"$Min", "%M"},
+                                                                                        {L"$Sec", "%S"}}};
+    for (const auto& [macro, format] : kTimeMacros) {
+        char buffer[16] = {};
+        std::strftime(buffer, sizeof buffer, format, &local);
+        ReplaceAll(expanded, macro, platform::Utf8ToWide(buffer));
+    }
+    return expanded;
+}
+
+void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
+    const int level = dc.SaveDC();
+    dc.SetBkMode(m_transparent != 0 ? TRANSPARENT : OPAQUE);
+    LOGFONTW font = m_font;
+    font.lfHeight = mapping.HeightToDevice(MulDiv(m_font.lfHeight, m_textScale, kFontScaleBase));
+    dc.SelectFont(font);
+    dc.SetTextColor(m_color);
+    const bool editing = IsSelected() && !dc.IsPrinting();
+    const std::wstring text = editing ? m_text.Str() : ExpandMacros(m_text.Str());
+    const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
+    const int32_t lineHeight = dc.GetTextHeight();
+    const auto lines = WrapLines(text, device.right - device.left, [&dc](wchar_t character) {
+        return dc.GetTextExtent(std::wstring(1, character)).cx;
+    });
+    int32_t y = device.top;
+    for (const std::wstring& line : lines) {
+        dc.TextOut(device.left, y, line);
+        y += lineHeight;
+    }
+    if (editing) {
+        dc.SelectPen(LogPen{PS_DOT, 1, 0});
+        dc.SelectBrush(LogBrush{true});
+        dc.Rectangle(device);
+    }
+    dc.RestoreDC(level);
+    // The box grows to hold its text; it never shrinks.
+    if (y > device.bottom && mapping.viewportExtent.cy != 0)
+        m_rect.bottom = std::max(m_rect.bottom, mapping.YToLogical(y));
+}
+
+bool CTextObject::SelectAt(POINT point, const CPageMapping&) {
+    const RECT rect = NormalizedRect(m_rect);
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+bool CTextObject::GetBoundRect(RECT& rect) const {
+    rect = m_rect;
+    return false;
+}
+
+void CTextObject::Offset(SIZE delta) {
+    m_rect = RECT{m_rect.left + delta.cx, m_rect.top + delta.cy, m_rect.right + delta.cx,
+                  m_rect.bottom + delta.cy};
+}
+
+void CTextObject::TrackCreate(POINT point) {
+    m_rect.right = point.x;
+    m_rect.bottom = point.y;
+}
+
+void CTextObject::EndCreate(POINT point) {
+    TrackCreate(point);
+    m_rect = NormalizedRect(m_rect);
+    SetText(L"new text object");
+}

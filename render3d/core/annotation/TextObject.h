@@ -1,0 +1,94 @@
+#pragma once
+// A text box on an annotation page: paragraphs separated by "\r", word-wrapped to the box, which grows
+// downwards when the text needs more room. Placeholders such as "$User" and "$Year" are replaced on
+// paper and whenever the box is not being edited.
+
+#include "render3d/core/annotation/DrawObject.h"
+
+#include <string>
+#include <vector>
+
+class CTextObject : public CDrawObject {
+    DECLARE_SERIAL(CTextObject)
+public:
+    CTextObject() : CTextObject(CString(), RECT{0, 0, 0, 0}) {}
+    explicit CTextObject(const CString& text) : CTextObject(text, RECT{200, 200, 400, 400}) {}
+    CTextObject(const CString& text, const RECT& rect);
+
+    // Version 1: colour, rectangle, text, text scale, the font record and the transparent flag;
+    // version 0 has no transparent flag and loads as transparent.
+    void Serialize(CArchive& archive) override;
+    void Draw(CDC& dc, const CPageMapping& mapping) override;
+    bool SelectAt(POINT point, const CPageMapping& mapping) override;
+    bool GetBoundRect(RECT& rect) const override;
+    void Offset(SIZE delta) override;
+    void BeginCreate(POINT point) override { m_rect = RECT{point.x, point.y, point.x, point.y}; }
+    void TrackCreate(POINT point) override;
+    void EndCreate(POINT point) override;
+    bool IsTextObject() const override { return true; }
+    bool OnChar(UINT code) override;
+    bool InsertCharacter(wchar_t character) override;
+    CString GetText() const override { return m_text; }
+    void SetText(const CString& text) override;
+
+    const RECT& GetRect() const { return m_rect; }
+    int32_t GetCaret() const { return m_caret; }
+    const LOGFONTW& GetLogFont() const { return m_font; }
+    bool IsTransparent() const { return m_transparent != 0; }
+    void SetTransparent(int32_t transparent) { m_transparent = transparent; }
+
+    // The text with "$User" replaced by the user's name and "$Year", "$Month", "$Day", "$Hour", "$Min"
+    // and "$Sec" by the local time now.
+    static std::wstring ExpandMacros(const std::wstring& text);
+    // The lines the text breaks into within the width: at the last space of a line that is too long
+    // (the space dropped), else before the character that overflowed; every "\r" starts a new line.
+    template <class Measure>
+    static std::vector<std::wstring> WrapLines(const std::wstring& text, int32_t width, Measure&& measure);
+
+private:
+    int32_t m_caret = 5;
+    CString m_text;
+    LOGFONTW m_font{};
+    RECT m_rect{};
+    int32_t m_transparent = 0;
+};
+
+template <class Measure>
+std::vector<std::wstring> CTextObject::WrapLines(const std::wstring& text, int32_t width, Measure&& measure) {
+    std::vector<std::wstring> lines;
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        size_t paragraphEnd = text.find(L'\r', paragraphStart);
+        if (paragraphEnd == std::wstring::npos)
+            paragraphEnd = text.size();
+        std::wstring line;
+        int32_t lineWidth = 0;
+        size_t lastSpace = std::wstring::npos;
+        for (size_t i = paragraphStart; i < paragraphEnd; ++i) {
+            const wchar_t character = text[i];
+            line += character;
+            lineWidth += measure(character);
+            if (character == L' ')
+                lastSpace = line.size() - 1;
+            if (lineWidth < width || line.size() == 1)
+                continue;
+            std::wstring rest;
+            if (lastSpace != std::wstring::npos) {
+                rest = line.substr(lastSpace + 1);
+                line.resize(lastSpace);
+            } else {
+                rest = line.substr(line.size() - 1);
+                line.pop_back();
+            }
+            lines.push_back(line);
+            line = rest;
+            lineWidth = 0;
+            for (const wchar_t kept : line)
+                lineWidth += measure(kept);
+            lastSpace = std::wstring::npos;
+        }
+        lines.push_back(line);
+        paragraphStart = paragraphEnd + 1;
+    }
+    return lines;
+}

@@ -1,0 +1,270 @@
+// Annotation documents on the real application object: made and opened through automation, edited,
+// saved and loaded back, given snapshots and printed.
+
+#include "automation/ModelPrinter.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "platform/Utf.h"
+#include "platform/dc/DC.h"
+#include "platform/print/Printing.h"
+#include "platform/testing/QtTestApp.h"
+#include "render3d/core/PrintItem.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/LineObject.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
+#include "render3d/core/annotation/RectObject.h"
+#include "render3d/core/annotation/TextObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::com::testing::CallByName;
+using platform::com::testing::GetProperty;
+
+constexpr QRgb kPicture = qRgb(10, 120, 230);
+
+// Paints its whole area in one colour.
+class CFilledObject : public CMirellPrintObject {
+public:
+    bool Draw(CDC& dc, const RECT& rect) override {
+        dc.FillSolidRect(rect, RGB(qRed(kPicture), qGreen(kPicture), qBlue(kPicture)));
+        return true;
+    }
+};
+
+std::unique_ptr<CPrintItem> FilledItem(int32_t width, int32_t height) {
+    auto item = std::make_unique<CPrintItem>(std::make_unique<CFilledObject>());
+    item->SetSize(width, height);
+    return item;
+}
+
+// A printer whose page is an image of 2100 x 2970 pixels at 254 dots per inch: one pixel per logical unit.
+class CPagePrinter : public platform::PrinterContext {
+public:
+    CPagePrinter(QImage& page, int& pages) : m_page(page), m_pages(pages) { m_pages = 0; }
+    int GetDeviceCaps(int index) const override {
+        switch (index) {
+        case platform::HORZRES:
+            return m_page.width();
+        case platform::VERTRES:
+            return m_page.height();
+        default:
+            return 254;
+        }
+    }
+    int StartDoc(const std::wstring&) override { return 1; }
+    int StartPage() override {
+        m_dc = std::make_unique<CDC>(m_page);
+        m_dc->SetPrinting(true);
+        return 1;
+    }
+    CDC& GetDC() override { return *m_dc; }
+    int EndPage() override {
+        m_dc.reset();
+        ++m_pages;
+        return 1;
+    }
+    int EndDoc() override { return 1; }
+    int AbortDoc() override { return 1; }
+
+private:
+    QImage& m_page;
+    int& m_pages;
+    std::unique_ptr<CDC> m_dc;
+};
+
+class AnnotationDocumentsTest : public documents_testing::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureGuiApplication();
+    }
+    void TearDown() override {
+        platform::SetPrintDialogHandler(nullptr);
+        platform::SetPrintingWindowHandler(nullptr);
+        DocumentsTest::TearDown();
+    }
+    static CModelAnnotations& Annotations() { return *Root().GetAnnotations(); }
+    static CComPtr<IDispatch> AnnotationsDispatch() {
+        const auto got = GetProperty(RootDispatch(), u"Annotations");
+        EXPECT_EQ(got.hr, S_OK);
+        return CComPtr<IDispatch>(got.result.vt == VT_DISPATCH ? got.result.pdispVal : nullptr);
+    }
+    static CModelAnnotation& NewAnnotation() {
+        CModelAnnotation* annotation = Annotations().CreateAnnotation(CString());
+        EXPECT_NE(annotation, nullptr);
+        return *annotation;
+    }
+    std::wstring At(const char* name) const {
+        return (platform::testing::HermeticTest::Root() / name).wstring();
+    }
+};
+
+TEST_F(AnnotationDocumentsTest, AddNamesNewAnnotationsInTurnAndOpenNamesANewOneAfterItsFile) {
+    const CComPtr<IDispatch> annotations = AnnotationsDispatch();
+    ASSERT_TRUE(annotations);
+    EXPECT_EQ(CallByName(annotations.Get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(CallByName(annotations.Get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    const std::wstring fresh = At("notes.ano");
+    EXPECT_EQ(CallByName(annotations.Get(), u"Open", DISPATCH_METHOD, {COleVariant(fresh.c_str())}).hr, S_OK);
+    ASSERT_EQ(Annotations().GetChildCount(), 3);
+    EXPECT_EQ(Annotations().GetAnnotation(0)->GetName(), CString(L"Annotation1.ano"));
+    EXPECT_EQ(Annotations().GetAnnotation(1)->GetName(), CString(L"Annotation2.ano"));
+    EXPECT_EQ(Annotations().GetAnnotation(2)->GetPathName(), CString(fresh.c_str()));
+    EXPECT_EQ(Root().GetCurrentAnnotations(), Annotations().GetAnnotation(0));
+    // The last one made shows its page in the active window.
+    EXPECT_EQ(Root().GetActiveView(), Annotations().GetAnnotation(2)->GetViewer());
+    EXPECT_EQ(Annotations().GetActiveAnnotation(), Annotations().GetAnnotation(2));
+    EXPECT_NE(CallByName(annotations.Get(), u"Open", DISPATCH_METHOD, {COleVariant(fresh.c_str())}).hr, S_OK);
+    EXPECT_EQ(Annotations().GetChildCount(), 3);
+}
+
+TEST_F(AnnotationDocumentsTest, ANewPageHoldsTheStampAndNothingElse) {
+    // A file that happens to carry the default name is not taken for the new page.
+    const fs::path previous = fs::current_path();
+    fs::current_path(platform::testing::HermeticTest::Root());
+    std::ofstream("Annotation1.ano") << "someone else's file";
+    CModelAnnotation& annotation = NewAnnotation();
+    fs::current_path(previous);
+    ASSERT_EQ(annotation.GetDrawList().GetCount(), 1u);
+    const CDrawObject& stamp = annotation.GetDrawList().GetObject(0);
+    EXPECT_EQ(stamp.GetText(), CString(L"User: $User Date:$Year/$Month/$Day Time: $Hour:$Min:$Sec"));
+    EXPECT_EQ(dynamic_cast<const CTextObject&>(stamp).GetRect().right, 2000);
+    EXPECT_FALSE(annotation.NeedsSaving());
+    EXPECT_TRUE(CModelAnnotations::IsAnnotationFile(L"/x/A.ANO"));
+    EXPECT_FALSE(CModelAnnotations::IsAnnotationFile(L"/x/a.anot"));
+}
+
+TEST_F(AnnotationDocumentsTest, TheMouseSnapsToTheGridAndPlacesPendingShapes) {
+    CModelAnnotation& annotation = NewAnnotation();
+    EXPECT_EQ(CModelAnnotation::OnGrid(POINT{25, 37}).x, 24);
+    EXPECT_EQ(CModelAnnotation::OnGrid(POINT{25, 37}).y, 36);
+    EXPECT_EQ(CModelAnnotation::OnGrid(POINT{-5, -13}).x, 0);
+    EXPECT_EQ(CModelAnnotation::OnGrid(POINT{-5, -13}).y, -12);
+
+    annotation.ToggleNewLine();
+    annotation.ToggleNewLine();
+    EXPECT_EQ(annotation.GetPendingObject(), nullptr);
+
+    annotation.ToggleNewRect();
+    annotation.OnLButtonDown(0, POINT{20, 20});
+    annotation.OnLButtonUp(0, POINT{20, 20});
+    EXPECT_EQ(annotation.GetPendingObject(), nullptr);
+    EXPECT_EQ(annotation.GetDrawList().GetCount(), 1u);
+
+    annotation.ToggleNewRect();
+    annotation.OnLButtonDown(0, POINT{41, 41});
+    annotation.OnMouseMove(1, POINT{60, 60});
+    annotation.OnLButtonUp(0, POINT{82, 82});
+    ASSERT_EQ(annotation.GetDrawList().GetCount(), 2u);
+    // At zoom 1000 the page's 2100 units are 410 pixels wide.
+    const RECT placed = dynamic_cast<const CRectObject&>(annotation.GetDrawList().GetObject(1)).GetRect();
+    EXPECT_EQ(placed.left, MulDiv(41, 2100, 410));
+    EXPECT_EQ(placed.right, MulDiv(82, 2100, 410));
+    EXPECT_TRUE(annotation.NeedsSaving());
+}
+
+TEST_F(AnnotationDocumentsTest, ASnapshotBecomesAPictureOfTheItemWithItsWidthRoundedUp) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.GetViewer()->InsertSnapshot(*FilledItem(101, 30));
+    ASSERT_EQ(annotation.GetDrawList().GetCount(), 2u);
+    const auto& picture = dynamic_cast<const CBitmapObject&>(annotation.GetDrawList().GetObject(1));
+    EXPECT_EQ(picture.GetHeader().width, 104);
+    EXPECT_EQ(picture.GetHeader().height, 30);
+    EXPECT_EQ(picture.ToImage().pixel(103, 29), kPicture);
+    EXPECT_TRUE(annotation.NeedsSaving());
+}
+
+TEST_F(AnnotationDocumentsTest, ASavedAnnotationLoadsBackWithItsShapesAndPixels) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.AddLine();
+    annotation.AddRect();
+    annotation.GetViewer()->InsertSnapshot(*FilledItem(16, 8));
+    const std::wstring path = At("page.ano");
+    ASSERT_TRUE(annotation.SaveAs(CString(path.c_str()), SFileFormat()));
+    EXPECT_FALSE(annotation.NeedsSaving());
+    EXPECT_EQ(annotation.GetPathName(), CString(path.c_str()));
+    annotation.CloseModel();
+    EXPECT_EQ(Annotations().GetChildCount(), 0);
+
+    Root().OpenDocument(CString(path.c_str()));
+    ASSERT_EQ(Annotations().GetChildCount(), 1);
+    CModelAnnotation& loaded = *Annotations().GetAnnotation(0);
+    // The page's stamp comes from the file, not twice.
+    ASSERT_EQ(loaded.GetDrawList().GetCount(), 4u);
+    EXPECT_TRUE(loaded.GetDrawList().GetObject(1).IsLineObject());
+    EXPECT_TRUE(loaded.GetDrawList().GetObject(2).IsRectObject());
+    const auto& picture = dynamic_cast<const CBitmapObject&>(loaded.GetDrawList().GetObject(3));
+    EXPECT_EQ(picture.ToImage().pixel(5, 5), kPicture);
+    EXPECT_FALSE(loaded.NeedsSaving());
+}
+
+TEST_F(AnnotationDocumentsTest, AFileThatIsNoAnnotationIsRefusedAndNothingIsOpened) {
+    const std::wstring path = At("broken.ano");
+    std::ofstream(fs::path(path)) << "not a page";
+    EXPECT_THROW(Root().OpenDocument(CString(path.c_str())), CLErrorPtr);
+    EXPECT_EQ(Annotations().GetChildCount(), 0);
+}
+
+TEST_F(AnnotationDocumentsTest, ASaveThatCannotBeWrittenKeepsTheDocumentModified) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.AddText();
+    const std::wstring path = At("missing-folder/page.ano");
+    EXPECT_THROW(annotation.SaveAs(CString(path.c_str()), SFileFormat()), CLErrorPtr);
+    EXPECT_TRUE(annotation.NeedsSaving());
+}
+
+TEST_F(AnnotationDocumentsTest, AutomationSaveAsStoresThePageUnderTheName) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.AddRect();
+    const std::wstring path = At("automation.ano");
+    const CComPtr<IDispatch> document = documents_testing::DispatchOf(&annotation);
+    EXPECT_EQ(CallByName(document.Get(), u"SaveAs", DISPATCH_METHOD, {COleVariant(path.c_str())}).hr, S_OK);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(path)));
+    EXPECT_FALSE(annotation.NeedsSaving());
+}
+
+TEST_F(AnnotationDocumentsTest, ClosingTheWindowClosesTheAnnotation) {
+    CModelAnnotation& annotation = NewAnnotation();
+    CModelAnnotationViewer* viewer = annotation.GetViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Close(), S_OK);
+    EXPECT_EQ(Annotations().GetChildCount(), 0);
+    EXPECT_EQ(Root().GetActiveView(), nullptr);
+    EXPECT_EQ(Root().GetCurrentAnnotations(), nullptr);
+}
+
+TEST_F(AnnotationDocumentsTest, ThePagePrintsAt210By297MillimetresThroughThePrinter) {
+    CModelAnnotation& annotation = NewAnnotation();
+    annotation.GetViewer()->InsertSnapshot(*FilledItem(40, 20));
+    QImage page(2100, 2970, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    int pages = -1;
+    platform::SetPrintingWindowHandler(
+        [](const platform::PrintingWindowRequest&) { return platform::PrintingWindowControls{}; });
+    platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest&) {
+        platform::PrintDialogAnswer answer;
+        answer.result = IDOK;
+        answer.printer = std::make_unique<CPagePrinter>(page, pages);
+        return answer;
+    });
+    CPrintObjectHandle handle;
+    handle.printObject = annotation.GetViewer()->CreatePrintObject();
+    EXPECT_EQ(handle.printObject->GetPrintWidth(), 2100);
+    EXPECT_EQ(handle.printObject->GetPrintHeight(), 2970);
+    Root().GetPrinter()->PrintJob(handle);
+    EXPECT_EQ(pages, 1);
+    // 40 pixels make 130 units (300 / 92 each): one printed pixel per unit.
+    EXPECT_EQ(page.pixel(5, 5), kPicture);
+    EXPECT_EQ(page.pixel(125, 60), kPicture);
+    EXPECT_EQ(page.pixel(140, 80), qRgb(255, 255, 255));
+    page.save(QString::fromStdWString(At("printed-annotation.png")));
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// The shapes' geometry and the page's selection and zoom, and how a page paints.
+
+#include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/DrawList.h"
+#include "render3d/core/annotation/LineObject.h"
+#include "render3d/core/annotation/RectObject.h"
+#include "render3d/core/annotation/TextObject.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+// A page whose logical units are device pixels.
+CPageMapping OneToOne() {
+    return CPageMapping{POINT{0, 0}, SIZE{1, 1}, POINT{0, 0}, SIZE{1, 1}};
+}
+
+TEST(ShapesTest, ArrowHeadsPointAwayFromTheLine) {
+    struct Case {
+        POINT start, end;
+        double startAngle, endAngle;
+    };
+    const Case cases[] = {
+        {{100, 100}, {100, 50}, 0, 180},
+        {{100, 100}, {200, 100}, 90, 270},
+        {{100, 100}, {200, 200}, 135, 315},
+    };
+    for (const Case& c : cases) {
+        const CLineObject line(c.start.x, c.start.y, c.end.x, c.end.y, 0, 120, 60);
+        // The degrees per radian are those of pi taken to ten decimals.
+        EXPECT_NEAR(line.GetStartHead().angle, c.startAngle, 1e-6) << c.end.x << "," << c.end.y;
+        EXPECT_NEAR(line.GetEndHead().angle, c.endAngle, 1e-6) << c.end.x << "," << c.end.y;
+    }
+    POINT turned{};
+    EXPECT_FALSE(CRotate::RotatePoint(1, 2, 361, turned));
+    // Clockwise on a page whose y grows downwards: right becomes down.
+    ASSERT_TRUE(CRotate::RotatePoint(10, 0, 90, turned));
+    EXPECT_EQ(turned.x, 0);
+    EXPECT_EQ(turned.y, 10);
+}
+
+TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
+    const CLineObject vertical(100, 100, 104, 300, 0, 120, 60);
+    CLineObject line = vertical;
+    EXPECT_TRUE(line.SelectAt(POINT{96, 200}, OneToOne()));
+    EXPECT_FALSE(line.SelectAt(POINT{94, 200}, OneToOne()));
+    CLineObject diagonal(0, 0, 100, 100, 0, 120, 60);
+    EXPECT_TRUE(diagonal.SelectAt(POINT{55, 50}, OneToOne()));
+    EXPECT_FALSE(diagonal.SelectAt(POINT{70, 50}, OneToOne()));
+}
+
+TEST(ShapesTest, APictureTooLargeForThePageLosesItsLargerExcessBothWays) {
+    // 92 pixels make 300 units: a picture of 184 x 92 pixels is 600 x 300 units.
+    const QImage image(184, 92, QImage::Format_RGB32);
+    const CBitmapObject fits(image, 600, 300);
+    EXPECT_EQ(fits.GetRect().right, 600);
+    const CBitmapObject shrunk(image, 500, 260);
+    EXPECT_EQ(shrunk.GetRect().right, 500);
+    EXPECT_EQ(shrunk.GetRect().bottom, 200);
+    EXPECT_EQ(shrunk.GetNaturalRect().right, 500);
+}
+
+TEST(ShapesTest, TheZoomDivisorStaysPositiveAndAFullPageScrollsHome) {
+    CDrawList list;
+    EXPECT_EQ(list.ChangeZoom(-5000), 1);
+    list.ChangeZoom(994);
+    list.SetScrollPosition(POINT{30, 40});
+    EXPECT_EQ(list.ChangeZoom(-10), 985);
+    EXPECT_EQ(list.GetScrollPosition().x, 30);
+    EXPECT_EQ(list.ChangeZoom(20), 1005);
+    EXPECT_EQ(list.GetScrollPosition().x, 0);
+    EXPECT_EQ(list.GetScrollPosition().y, 0);
+}
+
+TEST(ShapesTest, AClickTogglesTheSelectionAndShiftClicksMoveAGroup) {
+    CDrawList list;
+    CDrawObject& left = list.AddObject(std::make_unique<CRectObject>(0, 0, 100, 100));
+    CDrawObject& right = list.AddObject(std::make_unique<CRectObject>(200, 0, 300, 100));
+    const CPageMapping mapping = OneToOne();
+
+    EXPECT_TRUE(list.SelectAt(0, POINT{50, 50}, mapping));
+    EXPECT_EQ(list.GetGrabbed(), &left);
+    EXPECT_FALSE(list.SelectAt(0, POINT{50, 50}, mapping));
+    EXPECT_FALSE(left.IsSelected());
+    EXPECT_TRUE(list.SelectAt(0, POINT{50, 50}, mapping));
+    EXPECT_TRUE(left.IsSelected());
+
+    EXPECT_TRUE(list.SelectAt(CDrawList::kShiftKey, POINT{250, 50}, mapping));
+    EXPECT_TRUE(left.IsSelected());
+    EXPECT_TRUE(right.IsSelected());
+    EXPECT_EQ(list.GetGrabbed(), nullptr);
+    list.OnLButtonDown(POINT{250, 50});
+    list.OnLButtonUp(POINT{260, 80});
+    EXPECT_EQ(dynamic_cast<CRectObject&>(left).GetRect().left, 10);
+    EXPECT_EQ(dynamic_cast<CRectObject&>(right).GetRect().top, 30);
+}
+
+TEST(ShapesTest, TheFrontAndBackOrderChangesPaintOrder) {
+    CDrawList list;
+    CDrawObject& first = list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
+    list.AddObject(std::make_unique<CRectObject>(0, 0, 10, 10));
+    list.SelectAt(0, POINT{5, 5}, OneToOne());
+    ASSERT_EQ(list.GetGrabbed(), &first);
+    list.BringToFront();
+    EXPECT_EQ(&list.GetObject(1), &first);
+    EXPECT_FALSE(first.IsSelected());
+    list.SelectAt(0, POINT{5, 5}, OneToOne());
+    list.DeleteGrabbed();
+    EXPECT_EQ(list.GetCount(), 1u);
+}
+
+TEST(ShapesTest, TextBreaksAtParagraphsAndAtTheLastSpaceThatFits) {
+    const auto oneEach = [](wchar_t) { return 1; };
+    EXPECT_EQ(CTextObject::WrapLines(L"a\rb", 10, oneEach), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(CTextObject::WrapLines(L"one two three", 8, oneEach),
+              (std::vector<std::wstring>{L"one two", L"three"}));
+    EXPECT_EQ(CTextObject::WrapLines(L"abcdef", 4, oneEach), (std::vector<std::wstring>{L"abc", L"def"}));
+}
+
+TEST(ShapesTest, TheDateMacrosAreReplacedByToday) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16] = {};
+    std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+    const std::wstring expanded = CTextObject::ExpandMacros(L"$Year-$Month-$Day");
+    EXPECT_EQ(expanded, std::wstring(today, today + 10));
+    EXPECT_EQ(CTextObject::ExpandMacros(L"$User").find(L'$'), std::wstring::npos);
+}
+
+TEST(ShapesTest, TextIsEditedAtTheCaretAndTypedCharactersStayApartFromTheArrowCodes) {
+    CTextObject text(CString(L"ab"));
+    EXPECT_TRUE(text.OnChar(L'c')); // the caret lies beyond the end: appended
+    EXPECT_TRUE(text.OnChar(37));
+    EXPECT_TRUE(text.OnChar(8));
+    EXPECT_TRUE(text.OnChar(13));
+    EXPECT_TRUE(text.InsertCharacter(L'%'));
+    EXPECT_TRUE(text.OnChar(39));
+    EXPECT_TRUE(text.OnChar(39));
+    EXPECT_FALSE(text.OnChar(7));
+    EXPECT_EQ(text.GetText(), CString(L"a\r%c"));
+    EXPECT_EQ(text.GetCaret(), 4);
+}
+
+class PagePaintingTest : public platform::testing::GuiTest {};
+
+TEST_F(PagePaintingTest, ThePageStretchesIntoTheTargetAndHidesNoSelectionOnPaper) {
+    CDrawList list;
+    list.AddObject(std::make_unique<CRectObject>(0, 0, 1050, 2970)).SetColor(RGB(0, 0, 255));
+    QImage page(210, 297, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        CDC dc(page);
+        dc.SetPrinting(true);
+        list.Draw(dc, list.TargetMapping(RECT{0, 0, 210, 297}));
+    }
+    EXPECT_EQ(page.pixel(50, 150), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(160, 150), qRgb(255, 255, 255));
+}
+
+} // namespace

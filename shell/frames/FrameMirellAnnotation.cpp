@@ -1,0 +1,188 @@
+#include "shell/frames/FrameMirellAnnotation.h"
+
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "shell/frames/FrameMain.h"
+#include "shell/views/ViewAnnotation.h"
+#include "workspace/core/DescriptorMirellAnnotation.h"
+#include "workspace/core/DescriptorSurface.h"
+
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+
+namespace {
+
+// The rulers' strips and the view's offset beside them.
+constexpr int kRulerDepth = 9;
+constexpr int kViewOffset = 10;
+constexpr int kTickSpacing = 11;
+constexpr int kLongTickStart = 3;
+constexpr int kShortTickStart = 6;
+// Where a new page's window goes: this far from the area's right edge and below its top.
+constexpr int kRightMargin = 100;
+constexpr int kTopMargin = 150;
+constexpr int kZoomStep = 10;
+const QColor kRulerColor(192, 192, 192);
+
+} // namespace
+
+CFrameMirellAnnotation::CFrameMirellAnnotation(CModel* model) {
+    SetModel(model);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CFrameMirellAnnotation::RegisterAsAnnotationFrames() {
+    CDescriptorMirellAnnotation::SetFrameCreator([](CDescriptorMirellAnnotation& descriptor) -> QWidget* {
+        const CFrameMain* main = CFrameMain::GetMainFrame();
+        auto frame = std::make_unique<CFrameMirellAnnotation>(descriptor.GetModel());
+        frame->SetCascadeOffset(descriptor.GetCascadeOffset());
+        if (!frame->Create(main ? main->GetMdiArea() : nullptr, kMinClientWidth, kMinClientHeight))
+            return nullptr;
+        return frame.release();
+    });
+}
+
+CModelAnnotationViewer* CFrameMirellAnnotation::GetAnnotationViewer() const {
+    return dynamic_cast<CModelAnnotationViewer*>(GetModel());
+}
+
+CModelAnnotation* CFrameMirellAnnotation::GetAnnotationDocument() const {
+    const CModelAnnotationViewer* viewer = GetAnnotationViewer();
+    return viewer ? viewer->GetAnnotation() : nullptr;
+}
+
+bool CFrameMirellAnnotation::Create(QMdiArea* area, int cx, int cy) {
+    const int width = std::max(cx, kMinClientWidth);
+    const int height = std::max(cy, kMinClientHeight);
+    setWindowTitle(QStringLiteral("Mirell Viewer"));
+    if (area) {
+        const QRect desk = area->viewport()->rect();
+        const int right = desk.x() + desk.width() - m_cascadeOffset - kRightMargin;
+        QMdiSubWindow* sub = area->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->show();
+        // The sub-window's frame comes on top of the client area the page needs.
+        const QSize frame = sub->size() - size();
+        sub->setGeometry(std::max(0, right - width - frame.width()), desk.y() + m_cascadeOffset + kTopMargin,
+                         width + frame.width(), height + frame.height());
+    } else {
+        resize(width, height);
+        show();
+    }
+    m_view = new CViewAnnotation(this);
+    m_view->Create(GetModel(), RECT{kViewOffset, kViewOffset, this->width(), this->height()});
+    setWindowTitle(Title());
+    Activate();
+    return true;
+}
+
+QString CFrameMirellAnnotation::Title() const {
+    const CModelAnnotation* document = GetAnnotationDocument();
+    return document ? QStringLiteral("Annotation: ") + QString::fromStdWString(document->GetName().Str())
+                    : QString();
+}
+
+void CFrameMirellAnnotation::Activate() {
+    if (m_view)
+        m_view->SetFrameActive(true);
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->ActivateViewFrame(this);
+    else if (CModelAnnotationViewer* viewer = GetAnnotationViewer())
+        viewer->Activate();
+}
+
+void CFrameMirellAnnotation::DrawRulers(QPainter& painter) {
+    const int w = width();
+    const int h = height();
+    painter.fillRect(QRect(0, 0, w, kRulerDepth), kRulerColor);
+    painter.fillRect(QRect(0, 0, kRulerDepth, h), kRulerColor);
+    painter.setPen(Qt::black);
+    painter.drawLine(kRulerDepth, 0, kRulerDepth, h);
+    painter.drawLine(0, kRulerDepth, w, kRulerDepth);
+    for (int i = 0; i <= w - kViewOffset; i += kTickSpacing)
+        painter.drawLine(i + kRulerDepth, i % (2 * kTickSpacing) == 0 ? kLongTickStart : kShortTickStart,
+                         i + kRulerDepth, kRulerDepth);
+    for (int i = 0; i <= h - kViewOffset; i += kTickSpacing)
+        painter.drawLine(i % (2 * kTickSpacing) == 0 ? kLongTickStart : kShortTickStart, i + kRulerDepth,
+                         kRulerDepth, i + kRulerDepth);
+    if (!m_view)
+        return;
+    const POINT marker = m_view->GetMarker();
+    if (marker.x < 0)
+        return;
+    // The mouse's place on both rulers.
+    painter.setPen(Qt::red);
+    painter.drawLine(0, marker.y, kRulerDepth, marker.y);
+    painter.drawLine(marker.x, 0, marker.x, kRulerDepth);
+}
+
+void CFrameMirellAnnotation::paintEvent(QPaintEvent*) {
+    if (!GetAnnotationDocument())
+        return;
+    const QString title = Title();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    QPainter painter(this);
+    DrawRulers(painter);
+}
+
+void CFrameMirellAnnotation::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_view)
+        m_view->setGeometry(kViewOffset, kViewOffset, width() - kViewOffset, height() - kViewOffset);
+}
+
+void CFrameMirellAnnotation::keyPressEvent(QKeyEvent* event) {
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document || !m_view) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    if (keypad && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
+        // Plus enlarges the page: a smaller divisor.
+        m_view->SetZoom(document->GetDrawList().GetZoom() +
+                        (event->key() == Qt::Key_Plus ? -kZoomStep : kZoomStep));
+    } else if (!EditSelection(*document, *event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_view->update();
+    event->accept();
+}
+
+bool CFrameMirellAnnotation::EditSelection(CModelAnnotation& document, const QKeyEvent& event) {
+    // The editing codes of the shapes; typed characters go as characters, so that '%' and the
+    // apostrophe are not taken for the arrow keys' codes.
+    constexpr UINT kBackspace = 8;
+    constexpr UINT kReturn = 13;
+    constexpr UINT kLeft = 37;
+    constexpr UINT kRight = 39;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return document.HandleKey(kBackspace);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return document.HandleKey(kReturn);
+    case Qt::Key_Left:
+        return document.HandleKey(kLeft);
+    case Qt::Key_Right:
+        return document.HandleKey(kRight);
+    default:
+        break;
+    }
+    bool edited = false;
+    for (const QChar character : event.text())
+        edited = document.HandleCharacter(wchar_t(character.unicode())) || edited;
+    return edited;
+}
+
+bool CFrameMirellAnnotation::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Activate();
+    else if (event->type() == QEvent::WindowDeactivate && m_view)
+        m_view->SetFrameActive(false);
+    return CMirellFrameWnd::event(event);
+}

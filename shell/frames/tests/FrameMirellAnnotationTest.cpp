@@ -1,0 +1,151 @@
+// The window of an annotation page under offscreen Qt: its title and rulers, the page it shows and the
+// frames the workspace makes for annotation pages.
+
+#include "shell/frames/FrameMirellAnnotation.h"
+
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "platform/dc/DC.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "render3d/core/PrintItem.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
+#include "shell/views/ViewAnnotation.h"
+#include "workspace/core/DescriptorMirellAnnotation.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kSnapshot = qRgb(250, 30, 90);
+
+class CFilledObject : public CMirellPrintObject {
+public:
+    bool Draw(CDC& dc, const RECT& rect) override {
+        dc.FillSolidRect(rect, RGB(qRed(kSnapshot), qGreen(kSnapshot), qBlue(kSnapshot)));
+        return true;
+    }
+};
+
+class FrameMirellAnnotationTest : public documents_testing::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        platform::GuiQueue::SetMain(m_queue);
+        m_annotation = Root().GetAnnotations()->CreateAnnotation(CString());
+        ASSERT_NE(m_annotation, nullptr);
+    }
+    void TearDown() override {
+        m_frame.reset();
+        DocumentsTest::TearDown();
+        platform::GuiQueue::SetMain(nullptr);
+    }
+    CFrameMirellAnnotation& Frame() {
+        m_frame = std::make_unique<CFrameMirellAnnotation>(m_annotation->GetViewer());
+        EXPECT_TRUE(m_frame->Create(nullptr, CFrameMirellAnnotation::kMinClientWidth,
+                                    CFrameMirellAnnotation::kMinClientHeight));
+        return *m_frame;
+    }
+    static QImage Shown(QWidget& widget) {
+        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    CModelAnnotation* m_annotation = nullptr;
+    std::unique_ptr<CFrameMirellAnnotation> m_frame;
+};
+
+TEST_F(FrameMirellAnnotationTest, TheFrameIsTitledAfterTheAnnotationAndDrawsItsRulers) {
+    CFrameMirellAnnotation& frame = Frame();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Annotation: Annotation1.ano"));
+    ASSERT_NE(frame.GetView(), nullptr);
+    EXPECT_EQ(frame.GetView()->geometry(), QRect(10, 10, frame.width() - 10, frame.height() - 10));
+    const QImage shown = Shown(frame);
+    // Long ticks every 22 pixels from x = 9, short ones between; the strip is light grey.
+    EXPECT_EQ(shown.pixel(9 + 22, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(9 + 11, 4), qRgb(192, 192, 192));
+    EXPECT_EQ(shown.pixel(9 + 11, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(4, 9 + 22), qRgb(0, 0, 0));
+}
+
+TEST_F(FrameMirellAnnotationTest, ASnapshotPastedIntoThePageIsShownToTheOperator) {
+    CFrameMirellAnnotation& frame = Frame();
+    CPrintItem item(std::make_unique<CFilledObject>());
+    item.SetSize(92, 46);
+    m_annotation->GetViewer()->InsertSnapshot(item);
+    m_queue->Drain();
+    const QImage page = Shown(*frame.GetView());
+    // 96 x 46 pixels make 313 x 150 units, shown at 410 pixels for the page's 2100 units.
+    EXPECT_EQ(page.pixel(MulDiv(300, 410, 2100), MulDiv(140, 584, 2970)), kSnapshot);
+    EXPECT_EQ(page.pixel(MulDiv(330, 410, 2100), MulDiv(140, 584, 2970)), qRgb(255, 255, 255));
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-frame.png")));
+
+    // The picture's menu fits it to the page.
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kFitToPage);
+    QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(30, 25));
+    QTest::mouseClick(frame.GetView(), Qt::RightButton, {}, QPoint(30, 25));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked().front().menu.size(), 5u);
+    const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));
+    EXPECT_EQ(picture.GetRect().right, 2100);
+    EXPECT_EQ(picture.GetRect().bottom, 2970);
+}
+
+TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(50, 50));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked().front().menu.size(), 6u);
+    EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
+
+    view.OnCommand(CViewAnnotation::kZoom100);
+    EXPECT_EQ(view.GetScrollSize().cx, 694);
+    EXPECT_EQ(view.GetScrollSize().cy, 989);
+    EXPECT_EQ(m_annotation->GetDrawList().GetZoom(), 590);
+
+    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers the order and Delete.
+    const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+    const QPoint inside(mapping.XToDevice(200), mapping.YToDevice(200));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
+    ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    dialogs.AnswerCommand(CViewAnnotation::kDelete);
+    QTest::mouseClick(&view, Qt::RightButton, {}, inside);
+    EXPECT_EQ(dialogs.Asked().back().menu.size(), 3u);
+    EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 1u);
+}
+
+TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
+    CFrameMirellAnnotation& frame = Frame();
+    // The stamp's box runs from 10 to 390 pixels across and 2 to 20 down at the first zoom.
+    QTest::mouseClick(frame.GetView(), Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    QTest::keyClicks(&frame, QStringLiteral("5%"));
+    QTest::keyClick(&frame, Qt::Key_Backspace);
+    EXPECT_TRUE(m_annotation->GetDrawList().GetObject(0).GetText().Str().starts_with(L"User:5 $User"));
+    EXPECT_TRUE(m_annotation->NeedsSaving());
+}
+
+TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescriptors) {
+    CFrameMirellAnnotation::RegisterAsAnnotationFrames();
+    CDescriptorMirellAnnotation descriptor(m_annotation->GetViewer());
+    ASSERT_TRUE(descriptor.CreateFrame());
+    auto* frame = dynamic_cast<CFrameMirellAnnotation*>(descriptor.GetFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetModel(), m_annotation->GetViewer());
+    CDescriptorMirellAnnotation::SetFrameCreator(nullptr);
+    delete frame;
+}
+
+} // namespace

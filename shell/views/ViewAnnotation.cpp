@@ -1,0 +1,253 @@
+#include "shell/views/ViewAnnotation.h"
+
+#include "automation/ModelApplication.h"
+#include "commands/core/ErrorBox.h"
+#include "foundation/LErrorPtr.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/MouseKeys.h"
+#include "platform/dc/WindowHandles.h"
+#include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/DrawListUpdate.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotationViewer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr COLORREF kGridColor = RGB(127, 127, 127);
+constexpr COLORREF kOutsideColor = RGB(58, 110, 165);
+// The view lies this far right and down of the frame's corner, beside the rulers.
+constexpr int32_t kRulerWidth = 10;
+constexpr int32_t kRulerDepth = 9;
+
+// The grid's spacing in logical units at the zoom steps that have their own.
+int32_t GridSpacing(int32_t zoom) {
+    switch (zoom) {
+    case 50:
+        return 100;
+    case 100:
+        return 50;
+    case 150:
+        return 25;
+    default:
+        return 100;
+    }
+}
+
+// Runs the body; errors are shown, never passed into Qt's event loop.
+template <class Body> void Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+}
+
+} // namespace
+
+CViewAnnotation::CViewAnnotation(QWidget* frame) : QWidget(frame), m_frame(frame) {
+    setMouseTracking(true);
+    Subscribe(typeid(TM_UI_DrawListUpdate), kSubscribeDecoupled);
+}
+
+CViewAnnotation::~CViewAnnotation() {
+    Unsubscribe(typeid(TM_UI_DrawListUpdate));
+}
+
+void CViewAnnotation::Create(CModel* model, const RECT& rect) {
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    SetModel(model);
+    show();
+}
+
+CModelAnnotationViewer* CViewAnnotation::GetAnnotationViewer() const {
+    return dynamic_cast<CModelAnnotationViewer*>(GetModel());
+}
+
+CModelAnnotation* CViewAnnotation::GetAnnotationDocument() const {
+    const CModelAnnotationViewer* viewer = GetAnnotationViewer();
+    return viewer ? viewer->GetAnnotation() : nullptr;
+}
+
+SIZE CViewAnnotation::GetScrollSize() const {
+    return SIZE{CDrawList::kScreenWidthAtZoomOne / m_zoom, CDrawList::kScreenHeightAtZoomOne / m_zoom};
+}
+
+void CViewAnnotation::SetZoom(int32_t divisor) {
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    m_zoom = document->ChangeZoom(divisor - document->GetDrawList().GetZoom());
+    update();
+}
+
+void CViewAnnotation::Draw(CDC& dc) {
+    const SIZE page = GetScrollSize();
+    dc.FillSolidRect(RECT{0, 0, width(), height()}, kOutsideColor);
+    dc.FillSolidRect(RECT{0, 0, page.cx, page.cy}, RGB(255, 255, 255));
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    CDrawList& list = document->GetDrawList();
+    const CPageMapping mapping = list.ScreenMapping();
+    dc.IntersectClipRect(RECT{0, 0, page.cx, page.cy});
+    if (m_grid) {
+        const LogPen previous = dc.SelectPen(LogPen{PS_DOT, 1, kGridColor});
+        const int32_t spacing = GridSpacing(m_zoom);
+        for (int32_t y = spacing; y < kPageHeight; y += spacing) {
+            dc.MoveTo(mapping.XToDevice(0), mapping.YToDevice(y));
+            dc.LineTo(mapping.XToDevice(kPageWidth), mapping.YToDevice(y));
+        }
+        for (int32_t x = spacing; x < kPageWidth; x += spacing) {
+            dc.MoveTo(mapping.XToDevice(x), mapping.YToDevice(0));
+            dc.LineTo(mapping.XToDevice(x), mapping.YToDevice(kPageHeight));
+        }
+        dc.SelectPen(previous);
+    }
+    list.Draw(dc, mapping);
+}
+
+void CViewAnnotation::paintEvent(QPaintEvent*) {
+    QImage image(size(), QImage::Format_RGB32);
+    {
+        CDC dc(image);
+        Draw(dc);
+    }
+    QPainter(this).drawImage(0, 0, image);
+}
+
+void CViewAnnotation::MoveMarker(POINT point) {
+    if (point.x < 0 || point.y < 0 || !m_frameActive)
+        return;
+    m_marker = POINT{point.x + kRulerWidth, point.y + kRulerWidth};
+    if (!m_frame)
+        return;
+    // Both rulers show the new place.
+    m_frame->update(QRect(0, 0, m_frame->width(), kRulerDepth + 1));
+    m_frame->update(QRect(0, 0, kRulerDepth + 1, m_frame->height()));
+}
+
+void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    if (event->button() == Qt::LeftButton) {
+        Guarded([&] { document->OnLButtonDown(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        update();
+    } else if (event->button() == Qt::RightButton) {
+        const QPoint global = mapToGlobal(at);
+        OnCommand(
+            platform::TrackPopupMenu(ContextMenu(), POINT{global.x(), global.y()}, platform::HandleOf(this)));
+    }
+}
+
+void CViewAnnotation::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    MoveMarker(POINT{at.x(), at.y()});
+    if (CModelAnnotation* document = GetAnnotationDocument())
+        Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+}
+
+void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document || event->button() != Qt::LeftButton)
+        return;
+    Guarded([&] { document->OnLButtonUp(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+    update();
+}
+
+std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
+    using platform::MenuItem;
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return {};
+    if (const CDrawObject* grabbed = document->GetDrawList().GetGrabbed()) {
+        std::vector<MenuItem> items;
+        if (grabbed->IsBitmapObject())
+            items = {{kOriginalSize, L"Original size"}, {kFitToPage, L"Fit to page"}};
+        items.insert(
+            items.end(),
+            {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}});
+        return items;
+    }
+    return {{kAddLine, L"Line"},
+            {kAddRect, L"Rectangle"},
+            {kAddText, L"Text"},
+            {0, L"", platform::MF_SEPARATOR},
+            {0,
+             L"Zoom",
+             0,
+             {{kZoomDefault, L"Zoom default"},
+              {kZoom150, L"Zoom 150%"},
+              {kZoom100, L"Zoom 100%"},
+              {kZoom50, L"Zoom 50%"}}},
+            {kGrid, L"Grid", m_grid ? platform::MF_CHECKED : 0u}};
+}
+
+void CViewAnnotation::OnCommand(UINT id) {
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    CDrawList& list = document->GetDrawList();
+    switch (id) {
+    case kAddLine:
+        document->AddLine();
+        break;
+    case kAddRect:
+        document->AddRect();
+        break;
+    case kAddText:
+        document->AddText();
+        break;
+    case kBringToFront:
+        list.BringToFront();
+        break;
+    case kSendToBack:
+        list.SendToBack();
+        break;
+    case kDelete:
+        list.DeleteGrabbed();
+        document->SetModified(true);
+        break;
+    case kFitToPage:
+    case kOriginalSize:
+        if (auto* picture = dynamic_cast<CBitmapObject*>(list.GetGrabbed())) {
+            id == kFitToPage ? picture->FitToPage() : picture->NaturalSize();
+            document->SetModified(true);
+        }
+        break;
+    case kZoomDefault:
+        SetZoom(1000);
+        break;
+    case kZoom150:
+        SetZoom(295);
+        break;
+    case kZoom100:
+        SetZoom(kActualSizeZoom);
+        break;
+    case kZoom50:
+        SetZoom(1180);
+        break;
+    case kGrid:
+        m_grid = !m_grid;
+        document->SetSnapToGrid(m_grid);
+        break;
+    default:
+        return;
+    }
+    update();
+}
+
+void CViewAnnotation::OnMessage(CLSubscriptive* message) {
+    const auto* changed = dynamic_cast<const TM_UI_DrawListUpdate*>(message);
+    CModelAnnotationViewer* viewer = GetAnnotationViewer();
+    if (!changed || !viewer)
+        return;
+    if (changed->GetRefresh())
+        viewer->UpdateGUI();
+    update();
+}

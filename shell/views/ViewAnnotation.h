@@ -1,0 +1,80 @@
+#pragma once
+// The page of an annotation in its frame: an A4 sheet drawn at the view's zoom, with an optional grid
+// and a context menu. Mouse input goes to the annotation document in device points of the page; the
+// frame's rulers show where the mouse is.
+
+#include "automation/core/ModelDependend.h"
+#include "foundation/LSubscriber.h"
+#include "platform/DialogHook.h"
+
+#include <QWidget>
+
+class CDC;
+class CModelAnnotation;
+class CModelAnnotationViewer;
+
+class CViewAnnotation : public QWidget, public CModelDependend, public CLSubscriber {
+public:
+    // The page's width and height in logical units, and the zoom divisor of "Zoom 100%".
+    static constexpr int32_t kPageWidth = 2100;
+    static constexpr int32_t kPageHeight = 2970;
+    static constexpr int32_t kActualSizeZoom = 590;
+
+    enum : UINT {
+        kAddLine = 41640,
+        kAddRect = 41641,
+        kAddText = 41642,
+        kBringToFront = 41643,
+        kSendToBack = 41644,
+        kDelete = 41645,
+        kFitToPage = 41650,
+        kOriginalSize = 41651,
+        kZoomDefault = 41655,
+        kZoom150 = 41656,
+        kZoom100 = 41657,
+        kZoom50 = 41658,
+        kGrid = 41660,
+    };
+
+    explicit CViewAnnotation(QWidget* frame);
+    ~CViewAnnotation() override;
+
+    void Create(CModel* model, const RECT& rect);
+    void SetFrameActive(bool active) { m_frameActive = active; }
+    void ResetMarker() { m_marker = POINT{kNoMarker, kNoMarker}; }
+    POINT GetMarker() const { return m_marker; }
+    // The document's zoom becomes the divisor.
+    void SetZoom(int32_t divisor);
+    int32_t GetZoom() const { return m_zoom; }
+    // The page's size on screen at the present zoom.
+    SIZE GetScrollSize() const;
+    bool IsGridShown() const { return m_grid; }
+    CModelAnnotationViewer* GetAnnotationViewer() const;
+    CModelAnnotation* GetAnnotationDocument() const;
+
+    // The context menu's commands.
+    void OnCommand(UINT id);
+    // The entries of the context menu at this moment.
+    std::vector<platform::MenuItem> ContextMenu() const;
+    // Paints the page as the screen shows it.
+    void Draw(CDC& dc);
+
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    static constexpr int32_t kNoMarker = -100;
+
+    void MoveMarker(POINT point);
+
+    QWidget* m_frame;
+    POINT m_marker{kNoMarker, kNoMarker};
+    bool m_frameActive = false;
+    int32_t m_zoom = 1000;
+    bool m_grid = false;
+};
