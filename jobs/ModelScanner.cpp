@@ -282,7 +282,9 @@ HRESULT CModelScanner::StartContinuousScan() {
 HRESULT CModelScanner::StartButtonJob(LONG kind, const wchar_t* jobName, bool waitForEnd,
                                       bool keepCurrentImage) {
     return AutomationCall([&]() -> HRESULT {
-        if (!CanStart(kind))
+        // The series job hands its scan to the engine and leaves the job list idle; the running series
+        // still counts as the list's work, so a start is unavailable rather than an error.
+        if (!CanStart(kind) || IsSeriesRunning())
             return S_FALSE;
         if (IsScanRunning())
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Can't start scan!",

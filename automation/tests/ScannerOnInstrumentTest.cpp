@@ -368,8 +368,8 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
         jobs->WaitForFinished();
     ASSERT_EQ(scanner->IsScanning(), 3);
     EXPECT_EQ(Get(u"Sections").hr, S_FALSE);
-    // The series job hands the scan to the engine and returns, so the list is idle and the running
-    // scan refuses the start.
+    // The series job hands the scan to the engine and returns; the list is idle, but the running
+    // series keeps the start out of reach.
     EXPECT_NE(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
     EXPECT_EQ(scanner->IsScanning(), 3);
     scanner->StopScanning(0);
@@ -1032,4 +1032,75 @@ TEST_F(ScannerOnInstrumentTest, TheScanProgressIsThereOnlyWhileAScanRuns) {
     while (jobs->IsBusy() || scanner->IsScanRunning())
         jobs->WaitForFinished();
     EXPECT_FALSE(scanner->GetScanVisualisation(frames, frame, steps, step));
+}
+
+TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanDeliversTheGuiQueuesMessagesMeanwhile) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    bool handled = false;
+    ASSERT_TRUE(queue->Post(WM_USER, [&] { handled = true; }));
+    const HRESULT started = Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr;
+    EXPECT_EQ(started, S_OK);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(scanner->IsScanRunning());
+    EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
+    platform::GuiQueue::SetMain(nullptr);
+    queue->Close();
+}
+
+TEST_F(ScannerOnInstrumentTest, AStartDuringASeriesIsUnavailableWithoutAnError) {
+    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
+    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
+    frameGrabber->SetWaitTime(1);
+    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
+    for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
+        jobs->WaitForFinished();
+    ASSERT_EQ(scanner->IsScanning(), 3);
+    const std::vector<std::pair<std::u16string, std::vector<COleVariant>>> starts{
+        {u"StartSingleScan", {COleVariant(LONG(-1))}},
+        {u"StartSeriesScan", {COleVariant(LONG(-1))}},
+        {u"StartContinuousScan", {}}};
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Outcome refused = Call(starts[i].first, starts[i].second);
+        EXPECT_EQ(refused.hr, S_FALSE);
+        EXPECT_TRUE(refused.description.empty()) << refused.description;
+    }
+    EXPECT_EQ(scanner->IsScanning(), 3);
+    scanner->StopScanning(0);
+    while (jobs->IsBusy() || scanner->IsScanRunning())
+        jobs->WaitForFinished();
+}
+
+// The code of the error a member raised, as the application object's error report receives it.
+class CErrorCodeRoot : public CModel {
+public:
+    CErrorCodeRoot() { CModel::SetErrorRoot(this); }
+    ~CErrorCodeRoot() override { CModel::SetErrorRoot(nullptr); }
+    HRESULT ReportError(CLErrorPtr error) override {
+        codes.push_back(error.GetMessage() ? error->GetCode() : 0);
+        return SetAutomationErrorInfo(error, L"ModelScanner");
+    }
+    std::vector<DWORD> codes;
+};
+
+TEST_F(ScannerOnInstrumentTest, ARefusedLineAverageOrScanDirectionReportsItsErrorCode) {
+    CErrorCodeRoot root;
+    ASSERT_EQ(scanner->GetLineAverageChoices(), (std::vector<LONG>{1, 2, 4, 8}));
+    const Outcome average = Put(u"AverageLine", COleVariant(LONG(3)));
+    EXPECT_EQ(average.hr, DISP_E_EXCEPTION);
+    EXPECT_TRUE(average.description.ends_with(L"1, 2, 4, 8 (LineAverage)")) << average.description;
+
+    DWORD realCode = 0;
+    try {
+        scanner->SetScanDirection(3);
+    } catch (const CLErrorPtr& error) {
+        realCode = error->GetCode();
+    }
+    EXPECT_EQ(realCode, DWORD(0x20005202));
+    CRecordingHardware hardware;
+    scanner->SetVirtualMode(true, AddCurrentRecord(), false);
+    const Outcome virtualDirection = Put(u"ScanDirection", COleVariant(LONG(3)));
+    EXPECT_EQ(virtualDirection.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(root.codes, (std::vector<DWORD>{0x20009002, 0x20005202}));
 }

@@ -145,13 +145,15 @@ TEST_F(SeriesSettingsTest, SequencesBetweenFramesAddTheirSwitchingTime) {
 }
 
 TEST_F(SeriesSettingsTest, TheCycleTimeKeepsWholeMillisecondsOfTheLineTime) {
+    // Slow enough for a line rate of 3 per second.
+    controller->put_SpeedDevMin(1);
     Responder().SetScanMode(L"xyt", true);
     struct SCase {
-        LONG direction, frequency;
+        LONG lines, direction, frequency;
         double cycle;
-    } cases[] = {{1, 1000, 0.512}, {1, 700, 0.731}, {2, 700, 0.365}};
+    } cases[] = {{512, 1, 1000, 0.512}, {512, 1, 700, 0.731}, {512, 2, 700, 0.365}, {100, 1, 3, 33.333}};
     for (const SCase& c : cases) {
-        Scan(512, 512, c.direction, c.frequency);
+        Scan(512, c.lines, c.direction, c.frequency);
         EXPECT_NEAR(Responder().GetFrameCycleTime().GetSeconds(), c.cycle, kTolerance) << c.frequency;
     }
 }

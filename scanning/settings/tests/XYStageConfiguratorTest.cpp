@@ -241,3 +241,30 @@ TEST_F(XYStageConfiguratorTest, WithTheStageInsideTimeEveryTimePointVisitsAllPoi
 }
 
 } // namespace
+
+TEST_F(XYStageConfiguratorTest, OwnStacksBeforeTimeTakeEveryPointsStackAndTheWayBackToTheFirst) {
+    UseMode(L"xyzt");
+    Responder().SetSections(4);
+    Stage().SetStageMode(Configurator::kPositionsWithStacks);
+    Stage().SetPlacement(Configurator::kBeforeT);
+    const LONG sections[] = {2, 5, 9};
+    for (int i = 0; i < 3; ++i) {
+        SStagePoint point = Point(1000 * (i + 1), 700 * (i * i + 1));
+        point.ValidStack = true;
+        point.Sections = sections[i];
+        Stage().AddPoint(point);
+    }
+    ASSERT_EQ(Stage().IsStageLoopInsideT(), 1);
+    SYSTEMTIME period{};
+    CLTime(0.01).ToSystemTime(period);
+    LONG count = 3;
+    SYSTEMTIME total{};
+    Responder().SetTimePeriod(period, count, total, 3);
+    // Each point's own sections, not the responder's four, and the travel round to the first point.
+    const double travel =
+        Stage().GetTravelTime(0, 1) + Stage().GetTravelTime(1, 2) + Stage().GetTravelTime(2, 0);
+    EXPECT_GT(Stage().GetTravelTime(2, 0), 0.0);
+    const double step = Responder().GetMinimumStep().GetSeconds() * (2 + 5 + 9) + travel;
+    EXPECT_NEAR(CLTime(period).GetSeconds(), step, 0.001);
+    EXPECT_NEAR(CLTime(total).GetSeconds(), CLTime(period).GetSeconds() * 3, 0.001);
+}

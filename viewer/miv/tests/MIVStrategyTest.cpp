@@ -1122,3 +1122,49 @@ TEST_F(MIVStrategyOrthoTest, AnImageShowsItselfWithAProfileChartOfEveryChannel) 
 }
 
 } // namespace
+
+TEST_F(MIVStrategyTest, TheSpecialPanesKeepTheirOwnLUTWhateverTheLUTMode) {
+    CToolRegistration<CNDILToolCPOverlay> overlay;
+    CToolRegistration<CNDILToolCPPhysiology> ratio;
+    ShowImage(8, 8, 3);
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    for (const auto& [mode, name] : {std::pair{1, L"Glow (O)"}, std::pair{2, L"Gray"}}) {
+        m_viewer.m_state.SetLUTMode(mode);
+        m_strategy->Recalculate(false);
+        ASSERT_EQ(DisplayStage().luts.GetCount(), 5) << mode;
+        CNDLookUpTable* shared = catalogue->AddLUTReferenceByName(name, 256, false);
+        for (int32_t pane = 0; pane < 3; ++pane)
+            EXPECT_EQ(DisplayLUT(pane), shared) << mode << " " << pane;
+        catalogue->ReleaseLUTReference(shared);
+        // The ratio and the overlay show through the first channel's own table.
+        EXPECT_EQ(DisplayLUT(3), m_viewer.m_luts[0].get()) << mode;
+        EXPECT_EQ(DisplayLUT(4), m_viewer.m_luts[0].get()) << mode;
+    }
+}
+
+TEST_F(MIVStrategyTest, ThirtyTwoBitChannelsGetNoLUTInAnyModeAndNoCytofluorogram) {
+    CCalculatorRegistration calculator;
+    // An earlier image leaves the glow and gray tables made for 256 entries.
+    ShowImage(8, 8, 2);
+    m_viewer.m_state.SetLUTMode(1);
+    m_strategy->Recalculate(false);
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    const int32_t held = catalogue->GetCompoundCount();
+
+    // No table covers 2^32 sample values: the viewer has none for these channels, and neither a stale
+    // glow or gray table nor a frequency table of 2^32 entries stands in for it.
+    m_image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 4, 32);
+    m_viewer.m_image = m_image.get();
+    m_viewer.m_luts.clear();
+    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    for (int32_t mode : {0, 1, 2}) {
+        m_viewer.m_state.SetLUTMode(mode);
+        m_strategy->Recalculate(false);
+        EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 3) << mode;
+        EXPECT_EQ(DisplayStage().luts.GetCount(), 0) << mode;
+        EXPECT_EQ(calculator.Record().setUps, 0) << mode;
+        EXPECT_EQ(catalogue->GetCompoundCount(), held) << mode;
+        PaintWhole();
+    }
+}
