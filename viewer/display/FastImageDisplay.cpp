@@ -175,7 +175,8 @@ void CFastImageBuffer::Convert(const CNDMultiDimImage& image, const CNDMultiDimI
         return;
     case NDSampleKind::Single: {
         CNDDimensionSingle entries;
-        if (!lut || !lut->GetDimension(0, entries))
+        // Only 8-, 12- and 16-bit samples are shown through a colour table.
+        if (!lut || !lut->GetDimension(0, entries) || bits <= 0 || bits > 16)
             return;
         const uint32_t n = 1u << bits;
         VeskHeld<KetraVessamo::CVeskMemoryAccess> table(lut->GetDataPointer(KetraVessamo::VeskFlushNone));
