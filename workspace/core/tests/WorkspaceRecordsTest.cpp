@@ -260,6 +260,32 @@ TEST_F(WorkspaceLayoutTest, EveryBarOfTheWorkspaceComesBackNumberedInReadingOrde
     EXPECT_EQ(read.FindToolBarViewDescriptor()->GetBars().size(), 2u);
 }
 
+TEST_F(WorkspaceLayoutTest, ReadBarsStayApartFromTheBuiltInBarOfTheSameNumber) {
+    const auto withAcquire = [](CDescriptorSurface& surface) {
+        auto acquire = Bar(1, L"Acquire", {35021});
+        acquire->SetBuiltIn(true);
+        surface.FindToolBarViewDescriptor()->AddBar(std::move(acquire));
+    };
+    CDescriptorSurface surface(&data);
+    withAcquire(surface);
+    surface.AddButtonBar(Bar(surface.NextFreeBarId(), L"Mine", {35062}));
+    surface.FindToolBarViewDescriptor()->AddBar(Bar(surface.NextFreeBarId(), L"Docked", {35010}));
+    const auto bytes = Written(surface);
+
+    CSurfaceData readData;
+    CDescriptorSurface read(&readData);
+    withAcquire(read);
+    Read(read, bytes);
+    ASSERT_EQ(read.GetButtonBarCount(), 1);
+    const auto& docked = read.FindToolBarViewDescriptor()->GetBars();
+    ASSERT_EQ(docked.size(), 2u);
+    EXPECT_EQ(docked[0]->GetId(), 1);
+    EXPECT_EQ(read.GetButtonBarList()->front()->GetId(), 2);
+    EXPECT_EQ(docked[1]->GetId(), 3);
+    EXPECT_EQ(read.FindButton(1)->GetName(), CString(L"Acquire"));
+    EXPECT_EQ(read.FindButton(2)->GetName(), CString(L"Mine"));
+}
+
 TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
     CDescriptorSurface surface(&data);
     CDescriptorDocumentTreeView* overview = surface.FindDocumentTreeDescriptor();
