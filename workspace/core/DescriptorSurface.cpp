@@ -146,7 +146,7 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     m_viewers.push_back(std::move(viewer));
     AddDescriptor(&made);
     made.CreateFrame(m_surfaceData != nullptr ? m_surfaceData->GetTemplateName() : CString(),
-                     [this] { return CountButtons(); });
+                     [this] { return NextFreeBarId(); });
 }
 
 bool CDescriptorSurface::IsShippedTemplate(const CString& name) {
@@ -189,7 +189,7 @@ CString CDescriptorSurface::SaveViewerTemplate(const CString& suggested) {
     platform::MemoryArchiveStream stream;
     {
         CArchive archive(stream, CArchive::store);
-        viewer->SerializeTemplate(archive, [this] { return CountButtons(); });
+        viewer->SerializeTemplate(archive, [this] { return NextFreeBarId(); });
         archive.Close();
     }
     // Written beside and renamed over: a failed save leaves an older template of the name whole.
@@ -270,7 +270,7 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
 
 void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,
                                          LONG desktopRight) {
-    const NextBarId nextId = [this] { return CountButtons(); };
+    const NextBarId nextId = [this] { return NextFreeBarId(); };
     if (archive.IsStoring()) {
         archive << kVersion;
         SerializeButtonBars(archive, placement, desktopRight);
@@ -326,7 +326,7 @@ void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlace
     // A second load (the fallback after a damaged profile) replaces the bars of the first.
     DeleteButtonBars();
     ReadBarRecords(
-        archive, [this] { return CountButtons(); }, [this](auto bar) { AddButtonBar(std::move(bar)); });
+        archive, [this] { return NextFreeBarId(); }, [this](auto bar) { AddButtonBar(std::move(bar)); });
 }
 
 void CDescriptorSurface::OnMessage(CLSubscriptive* message) {

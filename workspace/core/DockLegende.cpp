@@ -1,6 +1,8 @@
 #include "workspace/core/DockLegende.h"
 
 #include "foundation/gui/WindowMessage.h"
+#include "workspace/core/LayoutRecords.h"
+#include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -8,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,16 @@ constexpr int kColumns = 3;
 constexpr int kMargin = 5;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
+constexpr WORD kLineVersion = 2;
+// The docked bar's rectangle in the record.
+constexpr RECT kDockedRect{0, 0, 200, 200};
+
+// A line's record of version 1 holds a text, three double words and two texts, and no id.
+void SkipOldLineRecord(CArchive& archive) {
+    CString text;
+    DWORD value = 0;
+    archive >> text >> value >> value >> value >> text >> text;
+}
 
 // A line of the user's own texts: the surface data holds them; the line has no value or unit of its
 // own beyond the text, which fills the row when the line spans it.
@@ -46,6 +59,40 @@ public:
 };
 
 } // namespace
+
+void SLegendSelection::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive << kVersion << DWORD(gridLineColor) << DWORD(backgroundColor) << DWORD(ids.size());
+        for (UINT id : ids)
+            archive << kLineVersion << DWORD(id);
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version == 1)
+        return;
+    if (version != kVersion)
+        ThrowLayoutFormatError(L"Ui\\LegendeControl", 130);
+    DWORD gridLine = 0, background = 0, count = 0;
+    archive >> gridLine >> background >> count;
+    std::vector<UINT> read;
+    for (DWORD i = 0; i < count; ++i) {
+        WORD lineVersion = 0;
+        archive >> lineVersion;
+        if (lineVersion == 1) {
+            SkipOldLineRecord(archive);
+            continue;
+        }
+        if (lineVersion != kLineVersion)
+            ThrowLayoutFormatError(L"Ui\\EntryObj", 99);
+        DWORD id = 0;
+        archive >> id;
+        read.push_back(id);
+    }
+    gridLineColor = gridLine;
+    backgroundColor = background;
+    ids = std::move(read);
+}
 
 // The bar's client area: it lays the grid and the buttons out whenever its size changes.
 class CLegendeControl::CContent : public QWidget {
@@ -98,12 +145,34 @@ CLegendEntry* CLegendeControl::FindEntry(UINT id) const {
 
 bool CLegendeControl::DisplayEntry(UINT id) {
     CLegendEntry* entry = FindEntry(id);
-    if (entry == nullptr)
+    if (entry == nullptr || std::find(m_displayed.begin(), m_displayed.end(), entry) != m_displayed.end())
         return false;
     entry->SetRow(int(m_displayed.size()) + 1);
     entry->SetAvailable(false);
     m_displayed.push_back(entry);
     return true;
+}
+
+SLegendSelection CLegendeControl::GetSelection() const {
+    SLegendSelection selection;
+    selection.gridLineColor = m_gridLineColor;
+    selection.backgroundColor = m_backgroundColor;
+    for (const CLegendEntry* entry : m_displayed)
+        selection.ids.push_back(entry->GetId());
+    return selection;
+}
+
+void CLegendeControl::SetSelection(const SLegendSelection& selection) {
+    for (CLegendEntry* entry : m_displayed) {
+        entry->SetRow(-1);
+        entry->SetAvailable(true);
+    }
+    m_displayed.clear();
+    m_gridLineColor = selection.gridLineColor;
+    m_backgroundColor = selection.backgroundColor;
+    for (UINT id : selection.ids)
+        DisplayEntry(id);
+    Refresh();
 }
 
 void CLegendeControl::Refresh() {
@@ -115,7 +184,7 @@ void CLegendeControl::Refresh() {
         const CLegendEntry& entry = *m_displayed[size_t(row)];
         for (int column = 0; column < kColumns; ++column) {
             auto* cell = new QTableWidgetItem;
-            cell->setBackground(ToQColor(kBackgroundColor));
+            cell->setBackground(ToQColor(m_backgroundColor));
             QFont font = cell->font();
             font.setPointSize(9);
             font.setBold(column == 0);
@@ -220,6 +289,7 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         return;
     auto* legend = new CLegendeControl;
     legend->SetEntryTable(&m_entries);
+    legend->SetSelection(m_selection);
     // The notice comes before the bar hides: a shown bar that the user hides stays hidden from now on.
     legend->SetHideNotice([this] {
         const CLegendeControl* bar = GetLegend();
@@ -238,6 +308,53 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         legend->move(m_rect.left, m_rect.top);
     }
     ApplyVisibility();
+}
+
+SLegendSelection CDescriptorDockLegende::GetSelection() const {
+    const CLegendeControl* legend = GetLegend();
+    return legend != nullptr ? legend->GetSelection() : m_selection;
+}
+
+void CDescriptorDockLegende::TakePlacementFromBar() {
+    const CLegendeControl* legend = GetLegend();
+    if (legend == nullptr)
+        return;
+    m_placement.floating = legend->IsFloating() ? 1 : 0;
+    m_rect = kDockedRect;
+    if (legend->IsFloating()) {
+        const QRect window = legend->frameGeometry();
+        m_rect = {window.left(), window.top(), window.left() + window.width(),
+                  window.top() + window.height()};
+    }
+    m_placement.dockBarId = legend->GetDockBarId();
+    m_selection = legend->GetSelection();
+}
+
+void CDescriptorDockLegende::Serialize(CArchive& archive, CUISupport&) {
+    TakePlacementFromBar();
+    if (archive.IsStoring()) {
+        archive << kVersion << m_reserved << m_placement.floating;
+        WriteRect(archive, m_rect);
+        archive << m_placement.dockBarId;
+        m_selection.Serialize(archive);
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version == 0) {
+        ShowMessageBox(L"Assert", nullptr, 0);
+        version = kVersion;
+    }
+    if (version > kVersion)
+        ThrowLayoutFormatError(L"Ui\\DescriptorDockLegende", 136);
+    archive >> m_reserved >> m_placement.floating;
+    m_rect = ReadRect(archive);
+    archive >> m_placement.dockBarId;
+    if (version < kVersion)
+        return;
+    m_selection.Serialize(archive);
+    if (CLegendeControl* legend = GetLegend())
+        legend->SetSelection(m_selection);
 }
 
 void CDescriptorDockLegende::Show() {

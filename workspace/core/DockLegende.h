@@ -50,21 +50,39 @@ private:
 
 using LegendEntries = std::vector<std::unique_ptr<CLegendEntry>>;
 
+// What the bar keeps in the workspace: its two colours and its lines, by id in row order.
+struct SLegendSelection {
+    static constexpr WORD kVersion = 2;
+    static constexpr COLORREF kGridLineColor = 0x808080;
+    static constexpr COLORREF kBackgroundColor = 0xFFFFFF;
+
+    COLORREF gridLineColor = kGridLineColor;
+    COLORREF backgroundColor = kBackgroundColor;
+    std::vector<UINT> ids;
+
+    // Writes version 2: the colours, the count and a record (version 2, id) per line. Version 1 holds
+    // nothing and leaves the selection as it is; a line record of version 1 names no line. Another
+    // version throws CLErrorPtr (0x20005300).
+    void Serialize(CArchive& archive);
+};
+
 // The bar: the grid and its two buttons, laid out after where the bar is.
 class CLegendeControl : public CLControlBar {
 public:
     static constexpr UINT kBarId = 104;
-    static constexpr COLORREF kGridLineColor = 0x808080;
-    static constexpr COLORREF kBackgroundColor = 0xFFFFFF;
 
     CLegendeControl();
     // The bar in the main window with the grid and the buttons.
     bool CreateBar(QMainWindow* frame, const RECT& rect);
     void SetEntryTable(const LegendEntries* entries) { m_entries = entries; }
     CLegendEntry* FindEntry(UINT id) const;
-    // Puts the entry of the id on the next row; false when the table has none.
+    // Puts the entry of the id on the next row; false when the table has none or it is shown already.
     bool DisplayEntry(UINT id);
     const std::vector<CLegendEntry*>& GetDisplayedEntries() const { return m_displayed; }
+    SLegendSelection GetSelection() const;
+    // The colours, and the lines of the ids in their order in place of those shown (ids the table does
+    // not know are left out); the grid is filled again.
+    void SetSelection(const SLegendSelection& selection);
     // Fills the grid again from the displayed lines, each writing its texts.
     void Refresh();
     // Rows count from 1; nothing while the grid has no such row.
@@ -91,6 +109,8 @@ private:
 
     std::function<void()> m_hideNotice;
     const LegendEntries* m_entries = nullptr;
+    COLORREF m_gridLineColor = SLegendSelection::kGridLineColor;
+    COLORREF m_backgroundColor = SLegendSelection::kBackgroundColor;
     std::vector<CLegendEntry*> m_displayed;
     CContent* m_content = nullptr;
     QTableWidget* m_grid = nullptr;
@@ -103,6 +123,7 @@ public:
     // The user's own texts, from the surface data.
     static constexpr UINT kNoneId = 36500;
     static constexpr UINT kUserId = 36507;
+    static constexpr WORD kVersion = 3;
 
     // The lines of the user's texts read them from the surface data.
     explicit CDescriptorDockLegende(const CSurfaceData* surfaceData = nullptr);
@@ -114,6 +135,13 @@ public:
     static bool IsLegendEnabled();
     const SDockPlacement& GetPlacement() const { return m_placement; }
     const RECT& GetRect() const { return m_rect; }
+    // The lines the bar shows, also before it is made.
+    SLegendSelection GetSelection() const;
+    // Writes version 3: a reserved word, the floating flag, the rectangle, the dock bar and the bar's
+    // record, the placement first taken from the bar when it is on screen. Reads versions 0 (after an
+    // "Assert" box, as 3) to 3, of which 1 and 2 lack the bar's record. Another version throws CLErrorPtr
+    // (0x20005300).
+    void Serialize(CArchive& archive, CUISupport& workspace) override;
     // The bar in the main window: docked at the stored dock bar, or floating at the stored corner.
     void Create(QWidget* parent) override;
     void Show() override;
@@ -123,9 +151,14 @@ public:
 
 private:
     void BuildEntries();
+    // Docked the rectangle is the default one; floating it is where the bar's window is.
+    void TakePlacementFromBar();
 
     const CSurfaceData* m_surfaceData;
     LegendEntries m_entries;
+    DWORD m_reserved = 1;
     SDockPlacement m_placement;
     RECT m_rect{0, 0, 200, 200};
+    // The bar's record until the bar is made; the bar's own state after.
+    SLegendSelection m_selection;
 };

@@ -45,7 +45,7 @@ void ReadPlacement(CArchive& archive, SDockPlacement& placement) {
 }
 
 NextBarId NextIdOf(const CUISupport& workspace) {
-    return [&workspace] { return workspace.CountButtons(); };
+    return [&workspace] { return workspace.NextFreeBarId(); };
 }
 
 } // namespace
@@ -369,6 +369,13 @@ int CUISupport::CountButtons() const {
     return count;
 }
 
+int CUISupport::NextFreeBarId() const {
+    int id = CountButtons();
+    while (FindButton(id) != nullptr)
+        ++id;
+    return id;
+}
+
 CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
     m_dragged.reset();
     m_dragSource = nullptr;
@@ -605,7 +612,7 @@ void CUISupport::FloatElement(const RECT& rect, const CDescriptorButtonBar& elem
 CDescriptorButtonBar* CUISupport::CreateToolBar(QWidget* parent, bool atPoint, int x, int y) {
     SetCustomizeMode(false);
     BarList();
-    const int number = CountButtons();
+    const int number = NextFreeBarId();
     platform::DialogRecord record{{kCaptionItem, FormatToolbarName(number).GetString()}};
     CDescriptorButtonBar* created = nullptr;
     if (platform::DoModalDialog(kCaptionDialogId, record) == IDOK) {

@@ -179,6 +179,9 @@ public:
 
     CDescriptorButtonBar* FindButton(int id) const;
     int CountButtons() const;
+    // The id a new bar gets: the number of bars the workspace holds, or the next number above it that
+    // no bar of the workspace has (the built-in bars keep theirs).
+    int NextFreeBarId() const;
 
     // The drag codes of small and large elements.
     static constexpr UINT kSmallDrag = 36192, kLargeDrag = 36193;

@@ -197,6 +197,28 @@ TEST_F(UISupportTest, FindingAndCountingWalkEveryContainer) {
     EXPECT_EQ(surface.CountButtons(), 3);
 }
 
+TEST_F(UISupportTest, ANewBarTakesTheBarCountUnlessABuiltInBarHasThatId) {
+    auto acquire = Bar(1, L"Acquire", {36400});
+    acquire->SetBuiltIn(true);
+    ToolBarView().AddBar(std::move(acquire));
+    AnswerName(L"First");
+    AnswerName(L"Second");
+    CDescriptorButtonBar* first = surface.CreateToolBar(&frame.window, false, 0, 0);
+    CDescriptorButtonBar* second = surface.CreateToolBar(&frame.window, false, 0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    // One bar is held when the first is made, but 1 is the built-in bar's: the next number is taken.
+    EXPECT_EQ(ToolBarView().Find(1)->GetName(), CString(L"Acquire"));
+    EXPECT_EQ(first->GetId(), 2);
+    EXPECT_EQ(second->GetId(), 3);
+    EXPECT_EQ(surface.FindButton(2), first);
+    const auto asked = dialogs.Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].record.at(CUISupport::kCaptionItem), L"Toolbar 2");
+    EXPECT_EQ(asked[1].record.at(CUISupport::kCaptionItem), L"Toolbar 3");
+}
+
 TEST_F(UISupportTest, AViewersDescriptorGoesWithItsFrame) {
     // A viewer descriptor with a frame of its own.
     struct Viewer : FakeViewer {

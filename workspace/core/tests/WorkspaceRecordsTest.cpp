@@ -1,17 +1,21 @@
 #include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockLegende.h"
+#include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/classlib/ArchiveStream.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -260,17 +264,49 @@ TEST_F(WorkspaceLayoutTest, EveryBarOfTheWorkspaceComesBackNumberedInReadingOrde
     EXPECT_EQ(read.FindToolBarViewDescriptor()->GetBars().size(), 2u);
 }
 
+TEST_F(WorkspaceLayoutTest, ReadBarsStayApartFromTheBuiltInBarOfTheSameNumber) {
+    const auto withAcquire = [](CDescriptorSurface& surface) {
+        auto acquire = Bar(1, L"Acquire", {35021});
+        acquire->SetBuiltIn(true);
+        surface.FindToolBarViewDescriptor()->AddBar(std::move(acquire));
+    };
+    CDescriptorSurface surface(&data);
+    withAcquire(surface);
+    surface.AddButtonBar(Bar(surface.NextFreeBarId(), L"Mine", {35062}));
+    surface.FindToolBarViewDescriptor()->AddBar(Bar(surface.NextFreeBarId(), L"Docked", {35010}));
+    const auto bytes = Written(surface);
+
+    CSurfaceData readData;
+    CDescriptorSurface read(&readData);
+    withAcquire(read);
+    Read(read, bytes);
+    ASSERT_EQ(read.GetButtonBarCount(), 1);
+    const auto& docked = read.FindToolBarViewDescriptor()->GetBars();
+    ASSERT_EQ(docked.size(), 2u);
+    EXPECT_EQ(docked[0]->GetId(), 1);
+    EXPECT_EQ(read.GetButtonBarList()->front()->GetId(), 2);
+    EXPECT_EQ(docked[1]->GetId(), 3);
+    EXPECT_EQ(read.FindButton(1)->GetName(), CString(L"Acquire"));
+    EXPECT_EQ(read.FindButton(2)->GetName(), CString(L"Mine"));
+}
+
 TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
     CDescriptorSurface surface(&data);
     CDescriptorDocumentTreeView* overview = surface.FindDocumentTreeDescriptor();
     ASSERT_NE(overview, nullptr);
     overview->SetVisible(true);
     auto bytes = Written(surface);
-    // The document tree's record is the last one written (the legend has none): 30 bytes.
-    const std::vector<BYTE> withoutTree(bytes.begin(), bytes.end() - 30);
+    // The legend's record is the last one written (44 bytes without lines), the document tree's (30
+    // bytes) comes before it.
+    const std::vector<BYTE> legend =
+        Bytes([&](CArchive& archive) { surface.FindDockLegendDescriptor()->Serialize(archive, surface); });
+    ASSERT_EQ(legend.size(), 44u);
+    EXPECT_TRUE(std::equal(legend.begin(), legend.end(), bytes.end() - 44));
+    const std::vector<BYTE> withoutLegend(bytes.begin(), bytes.end() - 44);
+    const std::vector<BYTE> withoutTree(bytes.begin(), bytes.end() - 74);
 
     for (WORD version : {WORD(4), WORD(5)}) {
-        auto old = version == 4 ? withoutTree : bytes;
+        auto old = version == 4 ? withoutTree : withoutLegend;
         old[0] = BYTE(version);
         CSurfaceData readData;
         CDescriptorSurface read(&readData);
@@ -420,6 +456,132 @@ TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWit
     ExpectFormatError(
         {2, 0}, [&](CArchive& archive) { overview.Serialize(archive, workspace); },
         L"DescriptorDocumentTreeView", 96);
+}
+
+class LegendRecordTest : public WorkspaceLayoutTest {
+protected:
+    // The legend's record of the version: docked left, or floating at (40, 50) sized 300 x 400, with
+    // the bar's record given.
+    static std::vector<BYTE> Record(WORD version, bool floating, const std::function<void(CArchive&)>& bar) {
+        return Bytes([&](CArchive& archive) {
+            archive << version << DWORD(1) << DWORD(floating ? 1 : 0);
+            WriteRect(archive, floating ? RECT{40, 50, 340, 450} : RECT{0, 0, 200, 200});
+            archive << DWORD(59420);
+            if (bar)
+                bar(archive);
+        });
+    }
+    // The bar's record with its colours and one line record per id.
+    static std::function<void(CArchive&)> Lines(std::vector<UINT> ids) {
+        return [ids](CArchive& archive) {
+            archive << WORD(2) << DWORD(0x00FF00) << DWORD(0xEEEEEE) << DWORD(ids.size());
+            for (UINT id : ids)
+                archive << WORD(2) << DWORD(id);
+        };
+    }
+    void ReadInto(CDescriptorDockLegende& legend, std::vector<BYTE> bytes) {
+        Load(std::move(bytes), [&](CArchive& archive) { legend.Serialize(archive, workspace); });
+    }
+    std::vector<BYTE> WrittenBy(CDescriptorDockLegende& legend) {
+        return Bytes([&](CArchive& archive) { legend.Serialize(archive, workspace); });
+    }
+
+    CSurfaceData unused;
+    CDescriptorSurface workspace{&unused};
+};
+
+TEST_F(LegendRecordTest, TheRecordIsWrittenBackAsReadUntilTheBarShowsItsLines) {
+    const auto floating = Record(3, true, Lines({36512, 36599, 36507, 36512}));
+    CDescriptorDockLegende legend;
+    ReadInto(legend, floating);
+    EXPECT_EQ(legend.GetPlacement().floating, 1u);
+    EXPECT_EQ(legend.GetPlacement().dockBarId, 59420u);
+    EXPECT_EQ(legend.GetRect(), (RECT{40, 50, 340, 450}));
+    EXPECT_EQ(WrittenBy(legend), floating);
+
+    // The bar shows the lines the table knows, each once, and the record follows what it shows.
+    CDescriptorDockLegende docked;
+    ReadInto(docked, Record(3, false, Lines({36512, 36599, 36507, 36512})));
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    docked.Create(&window);
+    CLegendeControl* bar = docked.GetLegend();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetDisplayedEntries().size(), 2u);
+    EXPECT_EQ(bar->FindEntry(36512)->GetRow(), 1);
+    EXPECT_EQ(bar->FindEntry(36507)->GetRow(), 2);
+    EXPECT_EQ(bar->GetGrid()->item(0, 0)->background().color(), ToQColor(0xEEEEEE));
+    EXPECT_EQ(window.dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(WrittenBy(docked), Record(3, false, Lines({36512, 36507})));
+}
+
+TEST_F(LegendRecordTest, ALoadReplacesTheLinesTheBarShows) {
+    CDescriptorDockLegende legend;
+    QMainWindow window;
+    legend.Create(&window);
+    CLegendeControl* bar = legend.GetLegend();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->DisplayEntry(36507));
+    ASSERT_TRUE(bar->DisplayEntry(36500));
+    EXPECT_FALSE(bar->DisplayEntry(36507));
+
+    ReadInto(legend, Record(3, false, Lines({36500, 36512})));
+    ASSERT_EQ(bar->GetDisplayedEntries().size(), 2u);
+    EXPECT_EQ(bar->GetDisplayedEntries()[0]->GetId(), 36500u);
+    EXPECT_EQ(bar->FindEntry(36500)->GetRow(), 1);
+    EXPECT_EQ(bar->FindEntry(36512)->GetRow(), 2);
+    EXPECT_EQ(bar->FindEntry(36507)->GetRow(), -1);
+    EXPECT_TRUE(bar->FindEntry(36507)->IsAvailable());
+    EXPECT_EQ(bar->GetGrid()->rowCount(), 2);
+}
+
+TEST_F(LegendRecordTest, OlderVersionsAreReadToTheirEndAndUnknownOnesRefused) {
+    platform::testing::MessageBoxRecorder boxes;
+    struct Case {
+        WORD version;
+        std::function<void(CArchive&)> bar;
+        std::vector<UINT> lines;
+    };
+    // Version 1 of the bar's record holds nothing; an old line record names no line.
+    const auto oldLine = [](CArchive& archive) {
+        archive << WORD(2) << DWORD(0x808080) << DWORD(0xFFFFFF) << DWORD(2) << WORD(1) << CString(L"x")
+                << DWORD(1) << DWORD(2) << DWORD(3) << CString(L"y") << CString(L"z") << WORD(2)
+                << DWORD(36508);
+    };
+    for (const Case& c :
+         {Case{1, nullptr, {36507}}, Case{2, nullptr, {36507}}, Case{0, Lines({36512}), {36512}},
+          Case{3, [](CArchive& archive) { archive << WORD(1); }, {36507}}, Case{3, oldLine, {36508}}}) {
+        CDescriptorDockLegende legend;
+        ReadInto(legend, Record(3, false, Lines({36507})));
+        auto bytes = Record(c.version, true, c.bar);
+        const auto end = Bytes([](CArchive& archive) { archive << DWORD(0xC0FFEE); });
+        bytes.insert(bytes.end(), end.begin(), end.end());
+        DWORD after = 0;
+        Load(bytes, [&](CArchive& archive) {
+            legend.Serialize(archive, workspace);
+            archive >> after;
+        });
+        EXPECT_EQ(after, 0xC0FFEEu) << c.version;
+        EXPECT_EQ(legend.GetRect(), (RECT{40, 50, 340, 450})) << c.version;
+        EXPECT_EQ(legend.GetSelection().ids, c.lines) << c.version;
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().text, L"Assert");
+
+    CDescriptorDockLegende legend;
+    ExpectFormatError(
+        Record(4, false, nullptr), [&](CArchive& archive) { legend.Serialize(archive, workspace); },
+        L"DescriptorDockLegende", 136);
+    ExpectFormatError(
+        Record(3, false, [](CArchive& archive) { archive << WORD(3); }),
+        [&](CArchive& archive) { legend.Serialize(archive, workspace); }, L"LegendeControl", 130);
+    ExpectFormatError(
+        Record(3, false,
+               [](CArchive& archive) {
+                   archive << WORD(2) << DWORD(0) << DWORD(0) << DWORD(1) << WORD(3) << DWORD(36507);
+               }),
+        [&](CArchive& archive) { legend.Serialize(archive, workspace); }, L"EntryObj", 99);
 }
 
 } // namespace
