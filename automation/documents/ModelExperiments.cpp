@@ -62,13 +62,17 @@ CModelExperiment* CModelExperiments::GetExperiment(int32_t index) const {
 }
 
 CModelExperiment* CModelExperiments::AddExperiment(const CString& name) {
-    CString path = name;
-    if (path.IsEmpty())
-        path.Format(L"Experiment%d.xvk", int(NextDocumentCounter()));
     auto* experiment = new CModelExperiment;
-    bool loaded = false;
+    bool loaded = true;
     try {
-        loaded = experiment->LoadOrCreate(path);
+        if (name.IsEmpty()) {
+            // A new experiment never reads a file that happens to carry its default name.
+            CString path;
+            path.Format(L"Experiment%d.xvk", int(NextDocumentCounter()));
+            experiment->SetPathName(path, true);
+        } else {
+            loaded = experiment->LoadOrCreate(name);
+        }
     } catch (...) {
         experiment->Release();
         throw;

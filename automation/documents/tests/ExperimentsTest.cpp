@@ -7,6 +7,7 @@
 #include "platform/com/EnumVariant.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,18 @@ TEST_F(ExperimentsTest, AddNumbersTheExperimentsInTheCurrentFolderAndTheLastIsAc
     Outcome active = GetProperty(RootDispatch(), u"ActiveExperiment");
     ASSERT_EQ(active.hr, S_OK);
     EXPECT_EQ(active.result.pdispVal, DispatchOf(Experiments().GetExperiment(1)).Get());
+}
+
+TEST_F(ExperimentsTest, ANewExperimentReadsNoFileThatHappensToCarryItsDefaultName) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(platform::testing::HermeticTest::Root());
+    for (int n = 1; n <= 9; ++n)
+        std::ofstream("Experiment" + std::to_string(n) + ".xvk") << "someone else's file";
+    const Outcome added = CallByName(ExperimentsDispatch().Get(), u"Add", DISPATCH_METHOD, {});
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(added.hr, S_OK);
+    ASSERT_EQ(Experiments().GetChildCount(), 1);
+    EXPECT_EQ(Experiments().GetExperiment(0)->GetImages()->GetChildCount(), 0);
 }
 
 TEST_F(ExperimentsTest, ItemTakesOneBasedIndexesTheirLowWordsAndPathsWithoutCase) {
