@@ -14,6 +14,7 @@
 #include "jobs/core/ScanModes.h"
 #include "jobs/core/ScannerViewFace.h"
 #include "render3d/core/LutIdentifier.h"
+#include "scanning/settings/SeriesChoiceList.h"
 
 #include <chrono>
 #include <functional>
@@ -296,6 +297,24 @@ public:
     void SetBleachFrames(bool on, LONG count);
     bool HasPhysiologyDevice() const;
     static LONG GetVirtualAotfKindCount() { return 4; }
+    // The bleach wizards' flags and values, kept by the responder and the low-level scan for the
+    // wizards to read; the settings flag re-evaluates the settings' timing.
+    void SetBleachSettingsFlag(bool on);
+    void SetBleachScanFlag(bool on);
+    void SetBleachLines(LONG first, LONG second);
+    LONG GetBleachLine(LONG index) const;
+    void SetLowLevelValue(LONG value);
+    bool GetBleachCapability() const;
+    bool GetBleachCapability2() const;
+    // The series panel's entries: the option is the selected entry's pending value.
+    void SetSeriesOption(LONG value);
+    LONG GetSeriesOption() const;
+    void FillSeriesChoices(CSeriesChoices& choices) const;
+    void ApplySeriesChoices();
+    void ResetSeriesChoices();
+    bool SelectSeriesEntry(LONG identifier);
+    void SetSeriesEntries(const std::vector<SSeriesEntry>& entries);
+    std::vector<SSeriesEntry> GetSeriesEntries() const;
 
     // Stage: a multi-position list switched on with at least one position.
     bool IsStageScanActive() const;

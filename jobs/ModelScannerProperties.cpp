@@ -385,6 +385,66 @@ bool CModelScanner::HasPhysiologyDevice() const {
     return Responder().HasPhysiologyDevice();
 }
 
+void CModelScanner::SetBleachSettingsFlag(bool on) {
+    Responder().SetBleachSettingsFlag(on);
+}
+
+void CModelScanner::SetBleachScanFlag(bool on) {
+    Responder().SetBleachScanFlag(on);
+}
+
+void CModelScanner::SetBleachLines(LONG first, LONG second) {
+    Responder().SetBleachLines(first, second);
+}
+
+LONG CModelScanner::GetBleachLine(LONG index) const {
+    return Responder().GetBleachLine(index);
+}
+
+void CModelScanner::SetLowLevelValue(LONG value) {
+    Responder().SetLowLevelValue(value);
+}
+
+bool CModelScanner::GetBleachCapability() const {
+    return Responder().GetBleachCapability();
+}
+
+bool CModelScanner::GetBleachCapability2() const {
+    return Responder().GetBleachCapability2();
+}
+
+void CModelScanner::SetSeriesOption(LONG value) {
+    Responder().SetSeriesOption(value);
+}
+
+LONG CModelScanner::GetSeriesOption() const {
+    return Responder().GetSeriesOption();
+}
+
+void CModelScanner::FillSeriesChoices(CSeriesChoices& choices) const {
+    Responder().FillSeriesChoices(choices);
+}
+
+void CModelScanner::ApplySeriesChoices() {
+    Responder().ApplySeriesChoices();
+}
+
+void CModelScanner::ResetSeriesChoices() {
+    Responder().ResetSeriesChoices();
+}
+
+bool CModelScanner::SelectSeriesEntry(LONG identifier) {
+    return Responder().SelectSeriesEntry(identifier);
+}
+
+void CModelScanner::SetSeriesEntries(const std::vector<SSeriesEntry>& entries) {
+    Responder().SetSeriesEntries(entries);
+}
+
+std::vector<SSeriesEntry> CModelScanner::GetSeriesEntries() const {
+    return Responder().GetSeriesEntries();
+}
+
 bool CModelScanner::IsStageScanActive() const {
     return Responder().GetXYStageConfigurator().IsStageLoopActive();
 }

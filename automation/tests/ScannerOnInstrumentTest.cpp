@@ -1104,3 +1104,57 @@ TEST_F(ScannerOnInstrumentTest, ARefusedLineAverageOrScanDirectionReportsItsErro
     EXPECT_EQ(virtualDirection.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(root.codes, (std::vector<DWORD>{0x20009002, 0x20005202}));
 }
+
+TEST_F(ScannerOnInstrumentTest, TheBleachLinesAndValueAreKeptByTheLowLevelScanForTheWizards) {
+    scanner->SetBleachLines(12, 340);
+    scanner->SetLowLevelValue(7);
+    EXPECT_EQ(scanner->GetBleachLine(0), 12);
+    EXPECT_EQ(scanner->GetBleachLine(1), 340);
+    EXPECT_EQ(CScanLowLevel::GetInstance()->GetBleachValue(), 7);
+    EXPECT_EQ(Responder().GetLowLevelValue(), 7);
+    for (LONG index : {-1, 2})
+        EXPECT_THROW(scanner->GetBleachLine(index), std::out_of_range) << index;
+}
+
+TEST_F(ScannerOnInstrumentTest, WithoutAnAotfThatScansRoisNoBleachCapabilityIsOffered) {
+    EXPECT_FALSE(scanner->GetBleachCapability());
+    EXPECT_FALSE(scanner->GetBleachCapability2());
+}
+
+TEST_F(ScannerWithRoiAotfTest, AnAotfThatScansRoisOffersRegionBleaching) {
+    EXPECT_TRUE(scanner->GetBleachCapability());
+    EXPECT_FALSE(scanner->GetBleachCapability2());
+}
+
+TEST_F(ScannerOnInstrumentTest, SeriesChoicesStayPendingUntilAppliedOrReset) {
+    CMessageCount<TM_APPLOGIC_UpdateGUI, kSubscribeDirect> refreshes;
+    const std::vector<SSeriesEntry> entries{{1, 10}, {2, 20}, {3, 30}};
+    scanner->SetSeriesEntries(entries);
+    // Without a selected entry the option is 0 and setting it changes nothing.
+    scanner->SetSeriesOption(5);
+    EXPECT_EQ(scanner->GetSeriesOption(), 0);
+    EXPECT_FALSE(scanner->SelectSeriesEntry(9));
+    ASSERT_TRUE(scanner->SelectSeriesEntry(2));
+    EXPECT_EQ(scanner->GetSeriesOption(), 20);
+    EXPECT_FALSE(scanner->SelectSeriesEntry(9));
+    scanner->SetSeriesOption(25);
+    EXPECT_EQ(scanner->GetSeriesOption(), 25);
+
+    CSeriesChoices choices;
+    scanner->FillSeriesChoices(choices);
+    EXPECT_EQ(choices, (CSeriesChoices{{{1, 10}, {2, 25}, {3, 30}, {}}}));
+    EXPECT_EQ(scanner->GetSeriesEntries(), entries);
+
+    scanner->ResetSeriesChoices();
+    EXPECT_EQ(scanner->GetSeriesOption(), 20);
+    scanner->SetSeriesOption(26);
+    scanner->ApplySeriesChoices();
+    EXPECT_EQ(scanner->GetSeriesEntries(), (std::vector<SSeriesEntry>{{1, 10}, {2, 26}, {3, 30}}));
+
+    // New entries end the selection; the panel shows the first four.
+    scanner->SetSeriesEntries({{4, 40}, {5, 50}, {6, 60}, {7, 70}, {8, 80}});
+    EXPECT_EQ(scanner->GetSeriesOption(), 0);
+    scanner->FillSeriesChoices(choices);
+    EXPECT_EQ(choices, (CSeriesChoices{{{4, 40}, {5, 50}, {6, 60}, {7, 70}}}));
+    EXPECT_EQ(refreshes.count, 0);
+}

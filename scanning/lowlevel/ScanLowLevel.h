@@ -144,6 +144,15 @@ public:
     void SetScanDirectionY(LONG direction);
     LONG GetScanDirectionY() const { return m_directionY; }
 
+    // What the bleach wizards leave for their bleach scans: two lines and a value, kept as given.
+    void SetBleachLines(LONG first, LONG second) { m_bleachLines = {first, second}; }
+    // Index 0 or 1; another index is std::out_of_range.
+    LONG GetBleachLine(LONG index) const;
+    void SetBleachValue(LONG value) { m_bleachValue = value; }
+    LONG GetBleachValue() const { return m_bleachValue; }
+    // A region bleach needs the visible AOTF to switch its lines inside ROIs; false without one.
+    bool CanBleachRegions() const;
+
     // The laser groups, in the order of their flags and messages.
     enum ELaserGroup { kVisible, kUV, kMP, kChaserVisible, kChaserUV, kGroupCount };
     void SetUseShutter(ELaserGroup group, bool use, bool apply);
@@ -267,5 +276,7 @@ private:
     LONG m_directionX = 1;
     LONG m_directionY = 1;
     std::array<bool, kGroupCount> m_useShutter{};
+    std::array<LONG, 2> m_bleachLines{};
+    LONG m_bleachValue = 0;
     std::unique_ptr<CLineMuxRunArray> m_lineMuxRuns;
 };

@@ -19,6 +19,7 @@
 
 #include <bit>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -369,6 +370,17 @@ bool CScanLowLevel::GetMinimizeMode() const {
 
 bool CScanLowLevel::CanAverageLines() const {
     return Source().SupportsLineAccumulation();
+}
+
+LONG CScanLowLevel::GetBleachLine(LONG index) const {
+    if (index < 0 || index >= static_cast<LONG>(m_bleachLines.size()))
+        throw std::out_of_range("bleach line index");
+    return m_bleachLines[static_cast<size_t>(index)];
+}
+
+bool CScanLowLevel::CanBleachRegions() const {
+    CAotf* visible = m_groups[kVisible].aotf;
+    return visible && visible->IsRoiCapable();
 }
 
 void CScanLowLevel::GetAvailableBitDepths(std::vector<LONG>& depths) const {

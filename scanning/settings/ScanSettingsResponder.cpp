@@ -485,6 +485,31 @@ bool CScanSettingsResponder::HasPhysiologyDevice() {
     return m_physiologyDevice == 1;
 }
 
+void CScanSettingsResponder::SetBleachSettingsFlag(bool on) {
+    m_bleachSettingsFlag = on;
+    RevalidateTiming();
+}
+
+void CScanSettingsResponder::SetBleachLines(LONG first, LONG second) {
+    m_lowLevel->SetBleachLines(first, second);
+}
+
+LONG CScanSettingsResponder::GetBleachLine(LONG index) const {
+    return m_lowLevel->GetBleachLine(index);
+}
+
+void CScanSettingsResponder::SetLowLevelValue(LONG value) {
+    m_lowLevel->SetBleachValue(value);
+}
+
+LONG CScanSettingsResponder::GetLowLevelValue() const {
+    return m_lowLevel->GetBleachValue();
+}
+
+bool CScanSettingsResponder::GetBleachCapability() const {
+    return m_lowLevel->CanBleachRegions();
+}
+
 void CScanSettingsResponder::SetAotfTriggerOut(LONG line, LONG value) {
     m_triggerOutLine = std::max<LONG>(line, -1);
     m_triggerOutValue = std::max<LONG>(value, 0);

@@ -26,6 +26,7 @@
 #include "scanning/core/ScanSettingsFace.h"
 #include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/ScanFieldMessages.h"
+#include "scanning/settings/SeriesChoiceList.h"
 
 #include <atomic>
 #include <memory>
@@ -157,6 +158,31 @@ public:
     bool GetLowLevelFlag1() const;
     bool GetLowLevelFlag2() const;
     bool GetLowLevelFlag3() const;
+
+    // What the bleach wizards and applications set for their scans. The settings flag re-evaluates
+    // the timing that depends on the settings; lines and value go to the low-level scan.
+    void SetBleachSettingsFlag(bool on);
+    bool GetBleachSettingsFlag() const { return m_bleachSettingsFlag; }
+    void SetBleachScanFlag(bool on) { m_bleachScanFlag = on; }
+    bool GetBleachScanFlag() const { return m_bleachScanFlag; }
+    void SetBleachLines(LONG first, LONG second);
+    // Index 0 or 1; another index is std::out_of_range.
+    LONG GetBleachLine(LONG index) const;
+    void SetLowLevelValue(LONG value);
+    LONG GetLowLevelValue() const;
+    // Region bleaching through the visible AOTF. No scan electronics here offers the second one.
+    bool GetBleachCapability() const;
+    bool GetBleachCapability2() const { return false; }
+
+    // The series panel's entries, their pending choices and the selected entry's option.
+    void SetSeriesEntries(const std::vector<SSeriesEntry>& entries) { m_seriesList.SetEntries(entries); }
+    const std::vector<SSeriesEntry>& GetSeriesEntries() const { return m_seriesList.GetEntries(); }
+    bool SelectSeriesEntry(LONG identifier) { return m_seriesList.Select(identifier); }
+    void SetSeriesOption(LONG value) { m_seriesList.SetSelectedValue(value); }
+    LONG GetSeriesOption() const { return m_seriesList.GetSelectedValue(); }
+    void FillSeriesChoices(CSeriesChoices& choices) const { m_seriesList.FillChoices(choices); }
+    void ApplySeriesChoices() { m_seriesList.Apply(); }
+    void ResetSeriesChoices() { m_seriesList.Reset(); }
 
     // Shutters: presence unguarded, state and switching guarded. A switch while a scan runs always
     // reaches the hardware at once.
@@ -665,6 +691,9 @@ private:
     std::mutex m_heldChangeLock;
     // The stand of a change held back (null for none); empty when only the objective changed.
     std::optional<CMicroscopeStand*> m_heldStand;
+    bool m_bleachSettingsFlag = false;
+    bool m_bleachScanFlag = false;
+    CSeriesChoiceList m_seriesList;
 
     // Scan field and stack helpers.
     struct SFieldActuators {

@@ -272,6 +272,28 @@ TEST_F(SeriesSettingsTest, APeriodBelowOneFrameIsRaisedToTheShortestStep) {
     EXPECT_NEAR(Seconds(period), 5, 0.001);
 }
 
+TEST_F(SeriesSettingsTest, TheBleachFlagsAreKeptAndOnlyTheSettingsFlagReEvaluatesThePeriod) {
+    Responder().SetScanMode(L"xyt", true);
+    Scan(512, 512, 1, 1000);
+    SYSTEMTIME period = Duration(0.1);
+    LONG count = 5;
+    SYSTEMTIME total{};
+    Responder().SetTimePeriod(period, count, total, 3);
+    const double shortest = Seconds(Responder().GetTimePeriodRecord());
+    // A slower controller lengthens every frame; the stored period follows only on a re-evaluation.
+    scanCtrl->SetSpeed(500, false);
+    Responder().SetBleachScanFlag(true);
+    EXPECT_TRUE(Responder().GetBleachScanFlag());
+    EXPECT_NEAR(Seconds(Responder().GetTimePeriodRecord()), shortest, 0.001);
+    Responder().SetBleachSettingsFlag(true);
+    EXPECT_TRUE(Responder().GetBleachSettingsFlag());
+    EXPECT_GT(Seconds(Responder().GetTimePeriodRecord()), shortest + 0.1);
+    Responder().SetBleachSettingsFlag(false);
+    Responder().SetBleachScanFlag(false);
+    EXPECT_FALSE(Responder().GetBleachSettingsFlag());
+    EXPECT_FALSE(Responder().GetBleachScanFlag());
+}
+
 TEST_F(SeriesSettingsTest, AStackSeriesRaisesThePeriodToTheStackAndAFrameSeriesToOneFrame) {
     Scan(512, 512, 1, 1000);
     const double step = 0.163 + 0.005 + 0.512;
