@@ -103,6 +103,18 @@ void FillWhite(CDC& dc, const RECT& rect) {
     dc.RestoreDC(-1);
 }
 
+// A title in black on what lies below, at the strip's top, from its left edge or ending at its right one.
+void DrawTitle(CDC& dc, const LogFont& font, const RECT& strip, const std::wstring& text, bool rightAligned) {
+    dc.SaveDC();
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlack);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const LONG x = rightAligned ? strip.right - dc.GetTextExtent(text).cx : strip.left;
+    dc.TextOut(x, strip.top, text);
+    dc.RestoreDC(-1);
+}
+
 } // namespace
 
 void CModelQuantificationViewer::DrawContents(CDC& dc, const RECT& rect) {
@@ -377,14 +389,7 @@ void CModelQuantificationViewer::DrawXAxisTitle(CDC& dc, const RECT& strip, int3
     const CString text = AxisTitle(FirstDimensionCode(FirstCurveOf(pane)), UnitAtDecade(m_xMax));
     if (text.IsEmpty())
         return;
-    dc.SaveDC();
-    dc.SelectFont(m_horizontalFont);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kBlack);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    const std::wstring line(text.GetString());
-    dc.TextOut(strip.right - dc.GetTextExtent(line).cx, strip.top, line);
-    dc.RestoreDC(-1);
+    DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), true);
 }
 
 void CModelQuantificationViewer::DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const {
@@ -397,13 +402,7 @@ void CModelQuantificationViewer::DrawYAxisTitle(CDC& dc, const RECT& strip, int3
     const CString text = AxisTitle(name, unit);
     if (text.IsEmpty())
         return;
-    dc.SaveDC();
-    dc.SelectFont(m_horizontalFont);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kBlack);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(strip.left, strip.top, std::wstring(text.GetString()));
-    dc.RestoreDC(-1);
+    DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), false);
 }
 
 void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane) const {
@@ -412,16 +411,15 @@ void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_
         return;
     CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(chart->GetPaneResult(pane));
     const std::wstring text((single ? single->GetName() : GetTitle()).GetString());
+    if (Width(rect) > Height(rect)) {
+        DrawTitle(dc, m_horizontalFont, rect, text, true);
+        return;
+    }
     dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    if (Width(rect) > Height(rect)) {
-        dc.SelectFont(m_horizontalFont);
-        dc.TextOut(rect.right - dc.GetTextExtent(text).cx, rect.top, text);
-    } else {
-        dc.SelectFont(m_verticalFont);
-        dc.TextOut(rect.left, rect.bottom, text);
-    }
+    dc.SelectFont(m_verticalFont);
+    dc.TextOut(rect.left, rect.bottom, text);
     dc.RestoreDC(-1);
 }

@@ -1,5 +1,6 @@
 #include "render3d/core/annotation/BitmapObject.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/classlib/Archive.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/PageMapping.h"
@@ -101,8 +102,7 @@ void CBitmapObject::Draw(CDC& dc, const CPageMapping& mapping) {
 }
 
 bool CBitmapObject::SelectAt(POINT point, const CPageMapping&) {
-    const RECT rect = NormalizedRect(m_rect);
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    return PtInRect(NormalizedRect(m_rect), point);
 }
 
 bool CBitmapObject::GetBoundRect(RECT& rect) const {
@@ -111,8 +111,7 @@ bool CBitmapObject::GetBoundRect(RECT& rect) const {
 }
 
 void CBitmapObject::Offset(SIZE delta) {
-    m_rect = RECT{m_rect.left + delta.cx, m_rect.top + delta.cy, m_rect.right + delta.cx,
-                  m_rect.bottom + delta.cy};
+    m_rect = OffsetRect(m_rect, delta.cx, delta.cy);
 }
 
 void CBitmapObject::FitToPage() {

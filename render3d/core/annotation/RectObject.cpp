@@ -1,5 +1,6 @@
 #include "render3d/core/annotation/RectObject.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/classlib/Archive.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/PageMapping.h"
@@ -47,8 +48,7 @@ void CRectObject::Draw(CDC& dc, const CPageMapping& mapping) {
 }
 
 bool CRectObject::SelectAt(POINT point, const CPageMapping&) {
-    const RECT rect = NormalizedRect(m_rect);
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    return PtInRect(NormalizedRect(m_rect), point);
 }
 
 bool CRectObject::GetBoundRect(RECT& rect) const {
@@ -57,8 +57,7 @@ bool CRectObject::GetBoundRect(RECT& rect) const {
 }
 
 void CRectObject::Offset(SIZE delta) {
-    m_rect = RECT{m_rect.left + delta.cx, m_rect.top + delta.cy, m_rect.right + delta.cx,
-                  m_rect.bottom + delta.cy};
+    m_rect = OffsetRect(m_rect, delta.cx, delta.cy);
 }
 
 void CRectObject::TrackCreate(POINT point) {

@@ -1,5 +1,6 @@
 #include "render3d/core/annotation/TextObject.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/Folders.h"
 #include "platform/Utf.h"
 #include "platform/classlib/Archive.h"
@@ -173,8 +174,7 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
 }
 
 bool CTextObject::SelectAt(POINT point, const CPageMapping&) {
-    const RECT rect = NormalizedRect(m_rect);
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    return PtInRect(NormalizedRect(m_rect), point);
 }
 
 bool CTextObject::GetBoundRect(RECT& rect) const {
@@ -183,8 +183,7 @@ bool CTextObject::GetBoundRect(RECT& rect) const {
 }
 
 void CTextObject::Offset(SIZE delta) {
-    m_rect = RECT{m_rect.left + delta.cx, m_rect.top + delta.cy, m_rect.right + delta.cx,
-                  m_rect.bottom + delta.cy};
+    m_rect = OffsetRect(m_rect, delta.cx, delta.cy);
 }
 
 void CTextObject::TrackCreate(POINT point) {
