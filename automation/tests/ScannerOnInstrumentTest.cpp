@@ -369,8 +369,17 @@ TEST_F(ScannerOnInstrumentTest, DuringASeriesSectionsAndStartsAreOutOfReach) {
     ASSERT_EQ(scanner->IsScanning(), 3);
     EXPECT_EQ(Get(u"Sections").hr, S_FALSE);
     // The series job hands the scan to the engine and returns; the list is idle, but the running
-    // series keeps the start out of reach.
-    EXPECT_NE(Call(u"StartSingleScan", {COleVariant(LONG(-1))}).hr, S_OK);
+    // series keeps every start out of reach, without an error.
+    const std::vector<std::pair<std::u16string, std::vector<COleVariant>>> starts{
+        {u"StartSingleScan", {COleVariant(LONG(-1))}},
+        {u"StartSeriesScan", {COleVariant(LONG(-1))}},
+        {u"StartContinuousScan", {}}};
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Outcome refused = Call(starts[i].first, starts[i].second);
+        EXPECT_EQ(refused.hr, S_FALSE);
+        EXPECT_TRUE(refused.description.empty()) << refused.description;
+    }
     EXPECT_EQ(scanner->IsScanning(), 3);
     scanner->StopScanning(0);
     while (jobs->IsBusy() || scanner->IsScanRunning())
@@ -1046,30 +1055,6 @@ TEST_F(ScannerOnInstrumentTest, AWaitingSingleScanDeliversTheGuiQueuesMessagesMe
     EXPECT_EQ(experiment->Names(), std::vector<std::wstring>{L"Image000"});
     platform::GuiQueue::SetMain(nullptr);
     queue->Close();
-}
-
-TEST_F(ScannerOnInstrumentTest, AStartDuringASeriesIsUnavailableWithoutAnError) {
-    ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
-    ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
-    frameGrabber->SetWaitTime(1);
-    ASSERT_EQ(Call(u"StartSeriesScan", {COleVariant(LONG(0))}).hr, S_OK);
-    for (int slice = 0; slice < 200 && scanner->IsScanning() != 3; ++slice)
-        jobs->WaitForFinished();
-    ASSERT_EQ(scanner->IsScanning(), 3);
-    const std::vector<std::pair<std::u16string, std::vector<COleVariant>>> starts{
-        {u"StartSingleScan", {COleVariant(LONG(-1))}},
-        {u"StartSeriesScan", {COleVariant(LONG(-1))}},
-        {u"StartContinuousScan", {}}};
-    for (size_t i = 0; i < starts.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Outcome refused = Call(starts[i].first, starts[i].second);
-        EXPECT_EQ(refused.hr, S_FALSE);
-        EXPECT_TRUE(refused.description.empty()) << refused.description;
-    }
-    EXPECT_EQ(scanner->IsScanning(), 3);
-    scanner->StopScanning(0);
-    while (jobs->IsBusy() || scanner->IsScanRunning())
-        jobs->WaitForFinished();
 }
 
 // The code of the error a member raised, as the application object's error report receives it.

@@ -281,6 +281,22 @@ protected:
         return description.GetDimension(description.FindDimensionIndex(CNDDegreeOfFreedom(kind)))->GetSize();
     }
 
+    // Measures from the record until the job pauses (state 1), then stops and waits for the scan's end.
+    void MeasureUntilThePause(DWORD record, CMirellJobPhysiologie*& job) {
+        const LONG number = jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
+        job = dynamic_cast<CMirellJobPhysiologie*>(jobs->FindJob(number));
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(job->SetRecord(record));
+        jobs->SetWaitForFinish(true);
+        ASSERT_TRUE(jobs->StartJobByNumber(number));
+        EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "state 1"; }));
+        job->StopMeasurement();
+        int slices = 0;
+        while (!jobs->WaitForFinished())
+            ASSERT_LT(++slices, 600) << "the measurement never ended";
+        job->WaitForScanEnd();
+    }
+
     CSmallDiskControl control;
     CVirtualScannerSettingsStore store;
     std::unique_ptr<CScannerInstrument> instrument;
@@ -289,18 +305,8 @@ protected:
 TEST_F(PhysiologyOnInstrumentTest, TwoChainedRecordsScanTheirOwnFormatIntoImagesOfTheirFrames) {
     const DWORD second = AddRecord(store, 3, 64, 3, 0);
     const DWORD first = AddRecord(store, 2, 32, 2, second);
-    const LONG number = jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
-    auto* job = dynamic_cast<CMirellJobPhysiologie*>(jobs->FindJob(number));
-    ASSERT_NE(job, nullptr);
-    ASSERT_TRUE(job->SetRecord(first));
-    jobs->SetWaitForFinish(true);
-    ASSERT_TRUE(jobs->StartJobByNumber(number));
-    EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "state 1"; }));
-    job->StopMeasurement();
-    int slices = 0;
-    while (!jobs->WaitForFinished())
-        ASSERT_LT(++slices, 600) << "the measurement never ended";
-    job->WaitForScanEnd();
+    CMirellJobPhysiologie* job = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MeasureUntilThePause(first, job));
 
     CNDImageCollection& images = *experiment->GetImageCollection();
     ASSERT_EQ(images.GetCount(), 2);
@@ -321,18 +327,8 @@ TEST_F(PhysiologyOnInstrumentTest, TheFramesOfARecordComeNoSoonerThanItsTimeInte
     record->SetTimeInterval(1.0);
     record->Release();
     scanCtrl->SetSpeed(1000, false);
-    const LONG number = jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiology");
-    auto* job = dynamic_cast<CMirellJobPhysiologie*>(jobs->FindJob(number));
-    ASSERT_NE(job, nullptr);
-    ASSERT_TRUE(job->SetRecord(id));
-    jobs->SetWaitForFinish(true);
-    ASSERT_TRUE(jobs->StartJobByNumber(number));
-    EXPECT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "state 1"; }));
-    job->StopMeasurement();
-    int slices = 0;
-    while (!jobs->WaitForFinished())
-        ASSERT_LT(++slices, 600) << "the measurement never ended";
-    job->WaitForScanEnd();
+    CMirellJobPhysiologie* job = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MeasureUntilThePause(id, job));
 
     const auto starts = frameGrabber->FrameStarts();
     ASSERT_EQ(starts.size(), 3u);
