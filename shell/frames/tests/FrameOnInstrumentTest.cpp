@@ -7,8 +7,11 @@
 #include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/testing/DialogRecorder.h"
 #include "shell/frames/FrameMirellViewer.h"
+#include "shell/views/ViewViewerLUTInteractor.h"
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -131,6 +134,14 @@ TEST_F(FrameOnInstrumentTest, AfterAZStackTheGalleryButtonSwitchesTheViewerFrame
         dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
     CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
     ASSERT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+
+    // The LUT chooser's table reaches the first channel through the frame's LUT strip.
+    ASSERT_NE(viewerFrame.GetLUTView(), nullptr);
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CDlgLutSelect::kItemLUT, L"Red"}});
+    SendNotify(frame.get(), &viewerFrame, kGuiActionLUT, UINT(kButtonLatched));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(CViewViewerLUTInteractor::PlainLUT(viewer.GetChannelLUT(0)).GetName(), CString(L"Red"));
 
     // The frame's strip sends the gallery button's latch to the main frame, as its buttons do.
     SendNotify(frame.get(), &viewerFrame, kGuiActionGallery, UINT(kButtonLatched));
