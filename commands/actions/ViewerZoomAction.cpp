@@ -44,10 +44,9 @@ bool CGUIActionViewerZoom::FillCommands(CCommands* commands, UINT, const NMHDR* 
     }
     if (code == UINT(kButtonDown))
         return false;
-    if (code >= kFirstEntry && code <= kLastEntryCode) {
-        const auto step = int32_t(m_pDropDown ? m_pDropDown->GetItemValue(code) : 0);
-        commands->Add(new CCmdSelectZoom(step));
-    }
+    // A choice counts only while the list it came from is open.
+    if (code >= kFirstEntry && code <= kLastEntryCode && m_pDropDown)
+        commands->Add(new CCmdSelectZoom(int32_t(m_pDropDown->GetItemValue(code))));
     CloseDropDown();
     return true;
 }

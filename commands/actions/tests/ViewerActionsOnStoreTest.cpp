@@ -402,6 +402,9 @@ TEST_F(ViewerActionsOnStoreTest, TheZoomListOffersEveryStepAndItsChoiceZoomsTheA
     Send(kGuiActionViewerZoom, 35810);
     EXPECT_EQ(action->GetDropDown(), nullptr);
     EXPECT_EQ(viewer.GetState().GetZoomMode(), 3);
+    // A late choice, after the list has closed, zooms nothing.
+    Send(kGuiActionViewerZoom, 35800);
+    EXPECT_EQ(viewer.GetState().GetZoomMode(), 3);
     EXPECT_EQ(m_recorded, std::vector<std::wstring>{L"\tActiveWindow.Zoom = 3"});
     Send(kGuiActionGallery, kButtonLatched);
     EXPECT_FALSE(Enabled(kGuiActionViewerZoom));
