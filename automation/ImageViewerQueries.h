@@ -31,9 +31,8 @@ public:
     bool CanSetROIInteraction(int32_t mode) const override { return m_viewer.CanSetInteractionMode(mode); }
     bool CanDeleteROIs() const override { return m_viewer.CanDeleteROIs(); }
 
-    // The window's image-analysis rules decide these; without them the commands stay unavailable.
-    bool CanCalculateFromImageA() const override { return false; }
-    bool CanCalculateFromImageB() const override { return false; }
+    bool CanCalculateFromImageA() const override { return m_viewer.CanShowProjection(); }
+    bool CanCalculateFromImageB() const override { return m_viewer.CanShowDepthMap(); }
     bool CanExportQuantification() const override { return false; }
 
 private:

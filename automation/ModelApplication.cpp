@@ -1,6 +1,7 @@
 #include "automation/ModelApplication.h"
 
 #include "automation/COMMessageRouter.h"
+#include "automation/CommandAvailability.h"
 #include "automation/ModelPrinter.h"
 #include "automation/ModelServerNodes.h"
 #include "automation/core/MirellExperiment.h"
@@ -182,6 +183,10 @@ CModelAnnotation* CModelApplication::GetCurrentAnnotations() const {
 void CModelApplication::SetActiveDocument(CModel* document) {
     m_pActiveDocument = document;
     UpdateGUI();
+}
+
+bool CModelApplication::CanShowOrthoSection(CModel* context) const {
+    return CanExecuteSetCalculationMethod(context, eCalcOrthoSection);
 }
 
 CModelImageViewerFace* CModelApplication::GetImageViewer(CModel* model) const {

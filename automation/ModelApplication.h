@@ -108,6 +108,10 @@ public:
     // and the image carries a scanner setting and a filter setting (for a sequential scan, each of its
     // entries both).
     bool CanApplyFilterSettings() const;
+    // Ortho-sections of the model's image window (the active one for null): neither ROI scan nor
+    // zoom-in is on, and the image's extended dimensions but the channels are at most three, all
+    // spatial.
+    bool CanShowOrthoSection(CModel* context) const;
     void NotifyAllWindows() override;
     // The camera's message window: it hands its handle to the stand and offers each window message to
     // the camera first, which consumes it while it runs a message loop of its own.

@@ -4,6 +4,7 @@
 
 #include "platform/wintypes.h"
 
+class C3DTransformation;
 class CModel;
 class CNDAImage;
 
@@ -23,6 +24,9 @@ public:
     virtual void SelectNextPane() {}
     // The window's scale bar is being placed.
     virtual bool IsScaleBarMode() const { return false; }
+    // The view of the window's 3-D rendering takes a copy, without a refresh; a window without one
+    // ignores it.
+    virtual void Set3DTransformation(const C3DTransformation& /*transformation*/) {}
 
 protected:
     ~CModelImageViewerFace() = default;

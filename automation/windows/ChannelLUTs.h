@@ -23,6 +23,8 @@ public:
     // Whether a drawn table was replaced by a different one since the last clear.
     bool HasChanged() const { return m_changed; }
     void ClearChanged() { m_changed = false; }
+    // The next drawing takes the tables anew.
+    void MarkChanged() { m_changed = true; }
 
 private:
     void SetDrawn(int32_t channel, const CNDLUTDescription& table);

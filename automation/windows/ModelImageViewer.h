@@ -83,6 +83,9 @@ public:
     // shown image's table list, which grows to the image's channel count, and marks the image changed.
     void SetChannelLUT(int32_t channel, const CNDLUTDescription& table, bool writeBack);
     CNDLUTDescription GetChannelLUT(int32_t channel) const { return m_luts.Get(channel); }
+    // The next drawing recalculates with the tables, as after a change of one of them.
+    void MarkLUTChanged() { m_luts.MarkChanged(); }
+    bool HaveLUTsChanged() const { return m_luts.HasChanged(); }
     const CNDLUTDescription& GetLUTForDrawing(int32_t channel) const { return m_luts.GetForDrawing(channel); }
 
     // The window's choice of catalogue tables; null outside it.
@@ -153,7 +156,7 @@ public:
     // 3-D and 2.5-D settings; the interacting and volatile flags and the transformation do not
     // refresh. The transformation handed out is the display state's own.
     C3DTransformation& Get3DTransformation() { return m_state.Get3DTransformation(); }
-    void Set3DTransformation(const C3DTransformation& transformation) {
+    void Set3DTransformation(const C3DTransformation& transformation) override {
         m_state.Get3DTransformation() = transformation;
     }
     void Set3DNavigationMode(int32_t mode);
@@ -316,6 +319,10 @@ public:
     bool ShownImageHasThreeExtendedDimensions();
     bool ShownImageIsXYZStack();
     bool ShownImageHasHeightValues();
+    // A projection runs along the shown image's third extended dimension; a depth map needs an x, y, z
+    // stack.
+    bool CanShowProjection() { return ShownImageHasThreeExtendedDimensions(); }
+    bool CanShowDepthMap() { return ShownImageIsXYZStack(); }
 
     // A horizontal bar of the length (0: a fifth of the image width, in the image's length unit) ending
     // near the lower right corner, in the scale-bar set; an empty face name takes the default font.

@@ -6,8 +6,16 @@
 
 #include <vector>
 
+constexpr UINT kGuiActionLoad = 35010;
 constexpr UINT kGuiActionFileNew = 35021;
+constexpr UINT kGuiActionSave = 35023;
 constexpr UINT kGuiActionSaveAll = 35024;
+constexpr UINT kGuiActionSaveAs = 35025;
+constexpr UINT kGuiActionGallery = 35037;
+constexpr UINT kGuiActionLUT = 35042;
+constexpr UINT kGuiActionViewerZoom = 35056;
+constexpr UINT kGuiActionExportQuantification = 35099;
+constexpr UINT kGuiActionSaveAsMenu = 35316;
 constexpr UINT kGuiActionPrint = 35043;
 constexpr UINT kGuiActionSnap = 35067;
 constexpr UINT kGuiActionSnapQuantification = 35098;

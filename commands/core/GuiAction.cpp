@@ -3,6 +3,7 @@
 #include "commands/core/Command.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
+#include "workspace/core/DescriptorSurface.h"
 
 #include <memory>
 
@@ -30,6 +31,11 @@ CCommands* CGUIAAction::BuildCommands(UINT id, const NMHDR* context) {
     if (!FillCommands(commands.get(), id, context))
         return nullptr;
     return commands.release();
+}
+
+void CGUIAAction::UpdateButtonWindows() {
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->UpdateDescriptorWindows();
 }
 
 CGUIActionGeneric::CGUIActionGeneric(CCommand* prototype) {

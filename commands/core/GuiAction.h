@@ -25,6 +25,8 @@ public:
     UINT GetCommandId() const { return m_nCommandId; }
     // The filled list, or null when there is nothing to do.
     CCommands* BuildCommands(UINT id, const NMHDR* context);
+    // Every button of the main frame's workspace shows again whether it is there, enabled and pressed.
+    static void UpdateButtonWindows();
 
 protected:
     CCommand* m_pPrototype = nullptr;

@@ -61,10 +61,20 @@ bool CLMenueControl::SetItemValue(UINT id, UINT value) {
 }
 
 UINT CLMenueControl::GetItemValue(UINT id) const {
+    const CLMenuCtrlProp* entry = FindItem(id);
+    return entry ? entry->value : 0;
+}
+
+std::wstring CLMenueControl::GetItemText(UINT id) const {
+    const CLMenuCtrlProp* entry = FindItem(id);
+    return entry ? entry->text : std::wstring();
+}
+
+const CLMenuCtrlProp* CLMenueControl::FindItem(UINT id) const {
     for (const auto& entry : m_items)
         if (entry->id == id)
-            return entry->value;
-    return 0;
+            return entry.get();
+    return nullptr;
 }
 
 void CLMenueControl::SetColors(const CLMenuCtrlColors& colors) {

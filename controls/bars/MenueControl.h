@@ -38,6 +38,8 @@ public:
     bool SetItemValue(UINT id, UINT value);
     // 0 when no entry has the id.
     UINT GetItemValue(UINT id) const;
+    // Empty when no entry has the id.
+    std::wstring GetItemText(UINT id) const;
     void SetCurSel(int32_t index) { m_curSel = index; }
     int32_t GetCurSel() const { return m_curSel; }
     void SetNotifyCode(UINT code) { m_closeCode = code; }
@@ -73,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    const CLMenuCtrlProp* FindItem(UINT id) const;
     int32_t RowAt(const QPoint& point) const;
     int32_t PressRowAt(const QPoint& point) const;
     void RepaintRow(int32_t row);

@@ -122,6 +122,13 @@ public:
         double sfpLightAngle2 = 0.0;
     };
     static constexpr int32_t kProjectionSFP = 3;
+    // The projection method; the SFP method does not apply to a plain projection, which then takes
+    // method 0 for good.
+    int32_t GetProjectionMethod() {
+        if (m_calculation.projectionMethod == kProjectionSFP && m_calculationMethod == eCalcProjection)
+            m_calculation.projectionMethod = 0;
+        return m_calculation.projectionMethod;
+    }
     const SCalculationSettings& GetCalculationSettings() const { return m_calculation; }
     SCalculationSettings& GetCalculationSettings() { return m_calculation; }
 
@@ -144,6 +151,8 @@ public:
     static constexpr int32_t kLUTModeGray = 2;
     int32_t GetLUTMode() const { return m_lutMode; }
     void SetLUTMode(int32_t mode) { m_lutMode = mode; }
+    // Channels, glow, gray and back to the channels.
+    void CycleLUTToggle() { m_lutMode = m_lutMode == kLUTModeGray ? kLUTModeChannels : m_lutMode + 1; }
     // 0 fits the panes into the window; n > 0 shows every image pixel as n x n screen pixels, -n
     // shows n x n image pixels as one.
     int32_t GetZoomMode() const { return m_zoomMode; }

@@ -12,6 +12,7 @@
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ExperimentAction.h"
 #include "automation/reports/App_QuantTable.h"
+#include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
@@ -378,6 +379,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         platform::InstallDefaultFile(
             std::filesystem::path(CAppEnvironment::GetInstance().GetUserSettingsFolderName().ToUtf8()) /
             "CompanyProfile.PRO");
+        InstallGuiActionRows();
         m_mainFrame = std::make_unique<CFrameMain>();
         m_mainFrame->setWindowTitle(QString::fromStdWString(kApplicationName));
         m_mainFrame->SetStartProfile(CString());

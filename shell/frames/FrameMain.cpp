@@ -12,6 +12,7 @@
 #include "commands/core/ProgressView.h"
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
+#include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
@@ -273,6 +274,9 @@ CCommandDispatcher* CFrameMain::GetMainCommandDispatcher() {
 }
 
 bool CFrameMain::Create() {
+    // The table of GUI actions that the program's layers handed to the command manager.
+    if (m_dispatcher)
+        m_dispatcher->GetCommandManager()->CreateGuiActions();
     m_fonts->CreateFonts();
     m_colors->Initialize(FromQColor(palette().color(QPalette::Button)));
 
@@ -801,6 +805,15 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
 bool CFrameMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate && WindowProc(kMessageNcActivate, FALSE, 0) == 0)
         return true;
+    // A drop-down's choice, posted by the list a GUI action opened.
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY)
+            OnNotify(message.WParam(), reinterpret_cast<const NMHDR*>(message.LParam()));
+        else
+            message.SetResult(WindowProc(message.Message(), message.WParam(), message.LParam()));
+        return true;
+    }
     return QMainWindow::event(event);
 }
 

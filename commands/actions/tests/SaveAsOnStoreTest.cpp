@@ -1,4 +1,5 @@
 #include "commands/actions/tests/ActionsOnStoreTest.h"
+#include "commands/cmd/ExportQuantificationAction.h"
 #include "commands/cmd/GuiActionSupport.h"
 #include "commands/core/Command.h"
 #include "commands/core/CommandDispatcher.h"
@@ -9,6 +10,9 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "jobs/LastRecent.h"
@@ -54,6 +58,16 @@ protected:
         CFileFormatArray formats;
         experiment.GetFileFilter(formats);
         return formats.at(0);
+    }
+
+    // The commands the action of the id builds for the event, unrun.
+    std::unique_ptr<CCommands> Build(UINT id, int32_t code) {
+        const NMHDR notice{nullptr, id, UINT(code)};
+        return std::unique_ptr<CCommands>(m_dispatcher.GetCommandManager()->Execute(id, &notice));
+    }
+    bool Press(UINT id, int32_t code) {
+        const NMHDR notice{nullptr, id, UINT(code)};
+        return m_dispatcher.Execute(id, &notice);
     }
 
     platform::testing::MessageBoxRecorder m_boxes;
@@ -146,10 +160,8 @@ TEST_F(SaveAsOnStoreTest, TheInitialFolderFollowsTheNewestRecentFile) {
         const char* recent;
         std::wstring folder;
     } cases[] = {
-        {"data/exp1/exp1.xvk", At("data")},
-        {"data/exp1.XVK", At("data")},
-        {"data/img.tif", At("data")},
-        {"img.tif", Folder().wstring()},
+        {"data/exp1/exp1.xvk", At("data")},    {"data/exp1.XVK", At("data")},
+        {"data/img.tif", At("data")},          {"img.tif", Folder().wstring()},
         {"exp1/exp1.xvk", Folder().wstring()},
     };
     for (const auto& c : cases) {
@@ -219,6 +231,107 @@ TEST_F(SaveAsOnStoreTest, SaveAllSavesInPlaceAndGoesOnAfterACancelledDialog) {
     EXPECT_FALSE(unnamed.NeedsSaving());
     EXPECT_TRUE(fs::is_regular_file(Folder() / "second" / "second.xvk"));
     EXPECT_FALSE(m_dispatcher.IsEnabled(kSaveAll, nullptr));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(SaveAsOnStoreTest, SaveAsksForANameUntilTheDocumentHasAFileOfItsOwn) {
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSave, nullptr));
+    CModelExperiment& experiment = ChangedExperiment();
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionSave, nullptr));
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionSaveAsMenu, nullptr));
+
+    m_dialogs.AnswerFile(At("first"), 1);
+    EXPECT_TRUE(Press(kGuiActionSave, kButtonLatched));
+    ASSERT_EQ(m_dialogs.Asked().size(), 1u);
+    EXPECT_EQ(m_dialogs.Asked()[0].kind, platform::DialogRequest::Kind::SaveFile);
+    EXPECT_FALSE(experiment.NeedsSaving());
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "first" / "first.xvk"));
+
+    AddImage(experiment, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    m_progress.clear();
+    EXPECT_TRUE(Press(kGuiActionSave, kButtonLatched));
+    EXPECT_EQ(m_dialogs.Asked().size(), 1u);
+    EXPECT_EQ(m_progress, std::vector<int>{kProgressSaving});
+    EXPECT_FALSE(experiment.NeedsSaving());
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionSave, nullptr));
+
+    // Save As asks whatever the document has, on any event; cancelled, it adds nothing.
+    EXPECT_EQ(Build(kGuiActionSaveAs, kButtonDown), nullptr);
+    EXPECT_EQ(m_dialogs.Asked().size(), 2u);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(SaveAsOnStoreTest, OpenShowsTheLoadingProgressOnlyForAFileNotOpenYet) {
+    CModelExperiment& experiment = ChangedExperiment();
+    ASSERT_TRUE(experiment.SaveAs(CString(At("open.xvk")), ExperimentFormat(experiment)));
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionLoad, nullptr));
+
+    m_dialogs.AnswerPath(At("OPEN.XVK"));
+    std::unique_ptr<CCommands> again = Build(kGuiActionLoad, kButtonLatched);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetCount(), 1);
+    EXPECT_EQ(again->GetAt(0)->GetDescription().Left(12), CString(L"CCmdLoadFile"));
+    EXPECT_TRUE(m_progress.empty());
+    const platform::DialogRequest asked = m_dialogs.Asked().at(0);
+    EXPECT_EQ(asked.kind, platform::DialogRequest::Kind::OpenFile);
+    EXPECT_EQ(asked.title, L"Open");
+    EXPECT_FALSE(asked.filters.empty());
+
+    m_dialogs.AnswerPath(At("other.xvk"));
+    ASSERT_NE(Build(kGuiActionLoad, kButtonLatched), nullptr);
+    EXPECT_EQ(m_progress, std::vector<int>{kProgressLoading});
+    // Cancelled: no command.
+    EXPECT_EQ(Build(kGuiActionLoad, kButtonLatched), nullptr);
+    EXPECT_EQ(m_progress.size(), 1u);
+}
+
+TEST_F(SaveAsOnStoreTest, EachExportProposesTheNextOfAHundredNames) {
+    std::vector<std::wstring> proposed;
+    for (int press = 0; press < 101; ++press) {
+        Build(kGuiActionExportQuantification, kButtonDown);
+        proposed.push_back(m_dialogs.Asked().back().path);
+    }
+    // The counter belongs to the process: the first name depends on the exports before.
+    const int first = std::stoi(proposed.front().substr(15, 2));
+    for (size_t i = 0; i < proposed.size(); ++i) {
+        wchar_t expected[32];
+        std::swprintf(expected, 32, L"quantification_%02d.txt", int((first + i) % 100));
+        ASSERT_EQ(proposed[i], expected) << i;
+    }
+    const platform::DialogRequest asked = m_dialogs.Asked().back();
+    EXPECT_EQ(asked.kind, platform::DialogRequest::Kind::SaveFile);
+    EXPECT_EQ(asked.title, L"Export Quantifications as Text File");
+    EXPECT_TRUE(asked.overwritePrompt);
+
+    m_dialogs.AnswerPath(At("numbers.txt"));
+    std::unique_ptr<CCommands> exported = Build(kGuiActionExportQuantification, kButtonDown);
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(exported->GetAt(0)->GetDescription(),
+              CString(L"CCmdExportQuantification: ") + At("numbers.txt"));
+    // Without a quantification there is nothing to export.
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionExportQuantification, nullptr));
+}
+
+TEST_F(SaveAsOnStoreTest, TheLUTButtonChoosesOnTheLatchAndGivesTheLUTToTheFirstShownChannel) {
+    EXPECT_FALSE(m_dispatcher.IsEnabled(kGuiActionLUT, nullptr));
+    CModelExperiment& experiment = ChangedExperiment();
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
+    viewer.SelectImage(L"Cells");
+    viewer.Activate();
+    EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionLUT, nullptr));
+    const CString before = viewer.GetChannelLUT(0).GetName();
+    ASSERT_NE(before, CString(L"Red"));
+
+    EXPECT_TRUE(Press(kGuiActionLUT, kButtonReleased));
+    EXPECT_TRUE(m_dialogs.Asked().empty());
+    EXPECT_TRUE(Press(kGuiActionLUT, kButtonLatched)); // cancelled
+    ASSERT_EQ(m_dialogs.Asked().size(), 1u);
+    EXPECT_EQ(m_dialogs.Asked()[0].id, CDlgLutSelect::kId);
+    EXPECT_EQ(viewer.GetChannelLUT(0).GetName(), before);
+
+    m_dialogs.AnswerRecord({{CDlgLutSelect::kItemLUT, L"Red"}});
+    EXPECT_TRUE(Press(kGuiActionLUT, kButtonLatched));
+    EXPECT_EQ(viewer.GetChannelLUT(0).GetName(), CString(L"Red"));
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

@@ -1,7 +1,17 @@
 // The operator's main road from the main window: the single-scan button and menu entry scan on the
-// simulated instrument into a new experiment.
+// simulated instrument into a new experiment, and the viewer frame's buttons show what was scanned.
 
 #include "shell/frames/FrameMain.h"
+
+#include "automation/windows/ModelImageViewer.h"
+#include "commands/actions/GuiActionRows.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "dialogs/DlgLutSelect.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/testing/DialogRecorder.h"
+#include "shell/frames/FrameMirellViewer.h"
+#include "shell/views/ViewViewerLUTInteractor.h"
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -20,6 +30,8 @@
 #include "shell/frames/tests/ProfileFolder.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +55,7 @@ protected:
 
         const SProfilePaths paths = ProfilePathsUnder(Root());
         CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
+        InstallGuiActionRows();
         frame = std::make_unique<CFrameMain>(paths);
         ASSERT_TRUE(frame->Create());
         frame->resize(800, 600);
@@ -56,6 +69,7 @@ protected:
         if (frame)
             frame->OnClose();
         frame.reset();
+        CCommandManager::SetTableRows({});
         queue->Close();
         app->DeInitialize();
         CModelApplication::Disconnect();
@@ -101,6 +115,49 @@ TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(ScanThrough([entry] { entry->trigger(); }));
     EXPECT_EQ(ImageCount(), 2);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, AfterAZStackTheGalleryButtonSwitchesTheViewerFrameToTheGallery) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetScanMode(L"xyz");
+    scanner.SetSections(3);
+    ASSERT_TRUE(ScanThrough([] { GetCommandLogic()->ExecuteAndRelease(new CCmdScanSeries); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
+    ASSERT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+
+    // The LUT chooser's table reaches the first channel through the frame's LUT strip.
+    ASSERT_NE(viewerFrame.GetLUTView(), nullptr);
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CDlgLutSelect::kItemLUT, L"Red"}});
+    SendNotify(frame.get(), &viewerFrame, kGuiActionLUT, UINT(kButtonLatched));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(CViewViewerLUTInteractor::PlainLUT(viewer.GetChannelLUT(0)).GetName(), CString(L"Red"));
+
+    // The frame's strip sends the gallery button's latch to the main frame, as its buttons do.
+    SendNotify(frame.get(), &viewerFrame, kGuiActionGallery, UINT(kButtonLatched));
+    EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutGallery);
+    EXPECT_TRUE(viewer.ShownImageIsXYZStack());
+    // The refreshes reach the frame on the GUI thread.
+    queue->Drain();
+
+    const QImage shown = viewerFrame.grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/viewer-gallery.png"));
+
+    SendNotify(frame.get(), &viewerFrame, kGuiActionGallery, UINT(kButtonReleased));
+    EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+    CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
