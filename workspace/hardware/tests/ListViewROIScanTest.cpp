@@ -1,0 +1,1 @@
+#include "workspace/hardware/tests/HardwareTreeFixture.h"
