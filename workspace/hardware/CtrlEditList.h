@@ -32,6 +32,8 @@ public:
     int HitTestSubItem(QPoint point, UINT& flags, int& subItem) const;
     // Selects and focuses the row whose column 1 the point hits.
     bool SelectOnHit(QPoint point);
+    // Selects and focuses the row.
+    void SelectRow(int row);
 
     QWidget* GetEditor() const { return m_editor; }
     int GetEditItem() const { return m_editItem; }
@@ -48,8 +50,6 @@ protected:
     virtual bool CommitEdit(int item, int subItem);
 
     void SetEditor(QWidget* editor) { m_editor = editor; }
-    // Selects and focuses the row.
-    void SelectRow(int row);
 
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -169,8 +169,12 @@ bool CListViewExtended::IsRowSelected(int row) const {
 }
 
 void CListViewExtended::SelectRow(int row, bool selected) {
-    if (QTreeWidgetItem* item = Row(row))
-        item->setSelected(selected);
+    QTreeWidgetItem* item = Row(row);
+    if (!item)
+        return;
+    if (selected && (m_style & LVS_SINGLESEL))
+        clearSelection();
+    item->setSelected(selected);
 }
 
 int CListViewExtended::GetTopIndex() const {

@@ -16,10 +16,9 @@ CListViewROIScan::CListViewROIScan(QWidget* parent)
 }
 
 CListViewROIScan::~CListViewROIScan() {
-    for (SROIScanRowEntry* entry : m_rows)
-        for (const std::unique_ptr<QCheckBox>& box : entry->checkBoxes)
-            if (box && box->parentWidget() == viewport())
-                box->setParent(nullptr);
+    for (const QPointer<QCheckBox>& box : m_placedBoxes)
+        if (box)
+            box->setParent(nullptr);
 }
 
 std::vector<SROIScanLaserLine> CListViewROIScan::GetLaserLines(const CROI& roi) {
@@ -70,6 +69,7 @@ void CListViewROIScan::FillRows() {
             if (!box)
                 continue;
             box->setParent(viewport());
+            m_placedBoxes.emplace_back(box);
             box->setText(QString());
             SetDlgCtrlID(*box, kCheckBoxId);
             box->setChecked(lines[j].value > 0);

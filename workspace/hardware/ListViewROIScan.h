@@ -6,6 +6,7 @@
 #include "workspace/hardware/ListViewExtended.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <memory>
 
 class CROI;
@@ -29,7 +30,7 @@ public:
     static constexpr int kCheckBoxWidth = 16;
 
     explicit CListViewROIScan(QWidget* parent = nullptr);
-    // The boxes stay with the dialog's entries.
+    // The boxes stay with the dialog's entries, whichever goes first.
     ~CListViewROIScan() override;
 
     // The lines of a ROI in column order: AOTF lines above 0, then chaser-AOTF lines above 1 (the
@@ -53,5 +54,7 @@ protected:
 
 private:
     std::vector<SROIScanRowEntry*> m_rows;
+    // The boxes placed on the list; an entry that ends first takes its boxes with it.
+    std::vector<QPointer<QCheckBox>> m_placedBoxes;
     bool m_wheeling = false;
 };

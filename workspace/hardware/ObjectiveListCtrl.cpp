@@ -80,7 +80,6 @@ CObjectiveListCtrl::CObjectiveListCtrl(QWidget* parent)
     : CListViewExtended(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, parent) {
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { Fill(column); });
     header()->setSectionsClickable(true);
-    setSortingEnabled(false);
 }
 
 QStringList CObjectiveListCtrl::ColumnTexts(const CObjective& o) {
