@@ -4,6 +4,7 @@
 #include "devices/framework/Properties.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
+#include "foundation/LMessageManager.h"
 #include "platform/UiHooks.h"
 #include "workspace/hardware/HWTreeUpdate.h"
 
@@ -21,13 +22,14 @@ QString Q(const CString& text) {
     return QString::fromStdWString(text.Str());
 }
 
-bool IsEndKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
-void TakeEndKey(CCtrlEditList& list, QKeyEvent& event) {
+// Enter and Escape go to the list, which ends or drops the edit; true when the key was one of them.
+bool PassEndKey(CCtrlEditList& list, QKeyEvent& event) {
+    const int key = event.key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
     event.accept();
-    list.OnEditorKey(event.key());
+    list.OnEditorKey(key);
+    return true;
 }
 
 } // namespace
@@ -36,9 +38,7 @@ CCtrlPropertyEdit::CCtrlPropertyEdit(CCtrlEditList& list, QWidget* parent)
     : QLineEdit(parent), m_list(list) {}
 
 void CCtrlPropertyEdit::keyPressEvent(QKeyEvent* event) {
-    if (IsEndKey(event->key()))
-        TakeEndKey(m_list, *event);
-    else
+    if (!PassEndKey(m_list, *event))
         QLineEdit::keyPressEvent(event);
 }
 
@@ -51,9 +51,7 @@ CCtrlPropertyComboBoxEdit::CCtrlPropertyComboBoxEdit(CCtrlEditList& list, QWidge
     : QLineEdit(parent), m_list(list) {}
 
 void CCtrlPropertyComboBoxEdit::keyPressEvent(QKeyEvent* event) {
-    if (IsEndKey(event->key()))
-        TakeEndKey(m_list, *event);
-    else
+    if (!PassEndKey(m_list, *event))
         QLineEdit::keyPressEvent(event);
 }
 
@@ -65,9 +63,8 @@ CCtrlPropertyComboBox::CCtrlPropertyComboBox(CCtrlEditList& list, QWidget* paren
 }
 
 void CCtrlPropertyComboBox::keyPressEvent(QKeyEvent* event) {
-    if (IsEndKey(event->key()) && !view()->isVisible())
-        TakeEndKey(m_list, *event);
-    else
+    // With the drop-down list open, Enter and Escape close the list first.
+    if (view()->isVisible() || !PassEndKey(m_list, *event))
         QComboBox::keyPressEvent(event);
 }
 
@@ -177,9 +174,16 @@ bool CCtrlPropertyEditList::StartEdit(int item, int subItem) {
 
 bool CCtrlPropertyEditList::CommitEdit(int item, int) {
     QWidget* editor = GetEditor();
-    CDevice* device = GetRowDevice(item);
-    if (!editor || !device)
+    if (!editor)
         return false;
+    CDevice* device = GetRowDevice(item);
+    if (!device) {
+        // Logged, not shown: the editor stays open with what the operator typed.
+        CLMessageManager::GetInstance()->AddGenericError(
+            L"The value was not taken: the device has left the hardware tree.", L"CtrlPropertyEditList",
+            __LINE__);
+        return false;
+    }
     const auto* combo = qobject_cast<const QComboBox*>(editor);
     const QString text = combo ? combo->currentText() : static_cast<const QLineEdit*>(editor)->text();
     CProperties properties;

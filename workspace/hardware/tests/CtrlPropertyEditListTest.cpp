@@ -152,7 +152,9 @@ TEST_F(CtrlPropertyEditListTest, ARefusedValueKeepsTheEditorOpenOnItsRow) {
     // The device leaves the tree while its value is edited: nothing can take the value.
     container.RemoveDevice(slot);
     list->SelectRow(kEntryRow);
+    const size_t logged = GeneralMessageCount();
     QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(GeneralMessageCount(), logged + 1);
     EXPECT_EQ(list->GetEditor(), edit);
     EXPECT_EQ(edit->text(), QStringLiteral("typed"));
     EXPECT_EQ(list->currentRow(), kNameRow);
