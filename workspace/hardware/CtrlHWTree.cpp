@@ -219,7 +219,7 @@ DWORD CCtrlHWTree::OnBeginDrag(QTreeWidgetItem* item) {
     const std::vector<BYTE> subTree = m_container->CopySubTreeToData(device);
     if (subTree.empty())
         return DROPEFFECT_NONE;
-    m_draggedNode = node;
+    s_draggedNode = node;
     const DWORD effect = ExecuteDrag(hwtree_drag::Make(subTree),
                                      m_readOnly ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE);
     const platform::WaitCursor wait;
@@ -231,7 +231,7 @@ DWORD CCtrlHWTree::OnBeginDrag(QTreeWidgetItem* item) {
     if (effect != DROPEFFECT_NONE && m_dropHighlight)
         setCurrentItem(m_dropHighlight);
     SetDropHighlight(nullptr);
-    m_draggedNode = nullptr;
+    s_draggedNode = nullptr;
     return effect;
 }
 
@@ -270,7 +270,7 @@ bool CCtrlHWTree::OnDrop(const QMimeData& data, DWORD effect, QPoint) {
     CDevice* targetDevice = CDeviceTree::GetDevice(target);
     if (m_readOnly || !targetDevice || !m_container)
         return false;
-    if (effect == DROPEFFECT_MOVE && m_draggedNode && target->HasAncestor(m_draggedNode)) {
+    if (effect == DROPEFFECT_MOVE && s_draggedNode && target->HasAncestor(s_draggedNode)) {
         CLMessageManager::GetInstance()
             ->AddWarning(E_HWUI_CANTMOVEONITSELF, L"HardwareUI\\ctrlhwtree", 370)
             ->Show(nullptr, 0);

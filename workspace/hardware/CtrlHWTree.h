@@ -76,7 +76,9 @@ private:
     bool m_publishing = true;
     std::vector<QPixmap> m_images;
     CDeviceTreeContainer* m_container = nullptr;
-    CLObTreeNode* m_draggedNode = nullptr;
+    // The node being dragged out of any hardware tree of the process (one drag runs at a time), so that
+    // a second tree of the same container refuses to take a sub-tree into itself as well.
+    static inline CLObTreeNode* s_draggedNode = nullptr;
     bool m_readOnly = false;
     QTreeWidgetItem* m_itemToSelect = nullptr;
     // Whether the item to select is that of a node flagged for selection.

@@ -245,6 +245,26 @@ TEST_F(CtrlHWTreeTest, AReadOnlyTreeOffersCopiesAndRefusesDrops) {
     EXPECT_EQ(recorder->Take(), std::vector<LONG>{});
 }
 
+TEST_F(CtrlHWTreeTest, AMoveIntoItsOwnSubTreeIsRefusedByASecondTreeOfTheContainerToo) {
+    DraggingTree second;
+    second.Create(QRect(0, 0, 480, 880), window.get(), 2, &container);
+    second.Refresh(true, true);
+    CDevice* wheel = FirstOfClass(L"CFilterWheel");
+    CDevice* slot = container.GetChild(wheel, 0);
+    tree->dropTree = &second;
+    QTreeWidgetItemIterator it(&second);
+    while (*it && CDeviceTree::GetDevice(CCtrlHWTree::NodeOf(*it)) != slot)
+        ++it;
+    const LONG count = container.GetCount();
+    tree->setCurrentItem(ItemOf(wheel));
+    tree->dropItem = *it;
+    tree->startDrag(Qt::MoveAction);
+    EXPECT_EQ(container.GetCount(), count);
+    EXPECT_EQ(container.GetParent(slot), wheel);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Cannot move onto itself");
+}
+
 TEST_F(CtrlHWTreeTest, DropsOfForeignOversizedOrDamagedDataAreRefused) {
     CDevice* wheel = FirstOfClass(L"CFilterWheel");
     CDevice* target = FirstOfClass(L"CSpectrophotometer");
