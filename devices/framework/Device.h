@@ -168,6 +168,9 @@ public:
     virtual void Initialize();
     virtual void SetContainer(CDeviceContainer* container) { m_pContainer = container; }
     virtual LONG GetState() const { return GetStateIndex(0); }
+    // The device's picture in the hardware tree's image strip: the state, to which each device class
+    // adds the offset of its own pictures.
+    LONG GetStateImage() const { return GetState(); }
     // False skips the device and its sub-tree when a filter setting is restored.
     virtual bool TakesPartInFilterSetting() const { return true; }
     // Raises 0x20002009 with the name unless noCheck is set or the device is initialised.

@@ -374,28 +374,41 @@ std::vector<BYTE> CDeviceTreeContainer::CopySubTreeToData(const CDevice* device)
     }
 }
 
-bool CDeviceTreeContainer::InsertSubTreeFromData(CDevice* parent, std::span<const BYTE> data) {
+bool CDeviceTreeContainer::PasteSubTreeFromData(CDevice* parent, std::span<const BYTE> data) {
     CLObTreeNode* parentNode = NodeOf(parent);
     if (!parentNode)
         return false;
+    const auto refuse = [](const CString& why, int line) {
+        return CLErrorPtr(
+            Messages().AddErrorGeneral(E_HW_INVALIDMACHINEDAT, L"DeviceContainer", line)->AppendText(why));
+    };
+    if (data.size() > kMaxSubTreeDataBytes)
+        throw refuse(L"The pasted hardware tree is larger than " +
+                         CString::FromUtf8(std::to_string(kMaxSubTreeDataBytes >> 20)) + L" MB.",
+                     __LINE__);
     std::unique_ptr<CDeviceTree> subtree;
     try {
         platform::MemoryArchiveStream bytes(std::vector<BYTE>(data.begin(), data.end()));
         CHardwareTreeReader reader(bytes);
         subtree = reader.ReadTreeFields();
-    } catch (const CLErrorPtr&) {
-        return false;
     } catch (const std::exception& error) {
-        Messages().AddGenericError(CString::FromUtf8(error.what()), L"DeviceContainer", __LINE__);
-        return false;
+        throw refuse(L"The pasted hardware tree is damaged: " + CString::FromUtf8(error.what()), __LINE__);
     }
     if (!subtree->GetRoot())
-        return false;
+        throw refuse(L"The pasted hardware tree is empty.", __LINE__);
     GraftSubTree(parentNode, *subtree);
     AttachAll();
     // The grafted devices now belong to this tree; the temporary one only held nodes.
     subtree->DeleteAll();
     return true;
+}
+
+bool CDeviceTreeContainer::InsertSubTreeFromData(CDevice* parent, std::span<const BYTE> data) {
+    try {
+        return PasteSubTreeFromData(parent, data);
+    } catch (const CLErrorPtr&) {
+        return false;
+    }
 }
 
 void CDeviceTreeContainer::GraftSubTree(CLObTreeNode* parent, const CDeviceTree& source) {

@@ -197,8 +197,12 @@ public:
     // Clipboard form of the subtree below the device (version 0 and the root node of a copy sharing the
     // devices); empty when it cannot be written.
     std::vector<BYTE> CopySubTreeToData(const CDevice* device) const;
-    // Reads a clipboard form and grafts it below the parent; false (tree unchanged) when the data is
-    // damaged or there is no such parent.
+    // Clipboard and drag data larger than this is refused unread: far above any instrument's tree.
+    static constexpr size_t kMaxSubTreeDataBytes = size_t(16) << 20;
+    // Reads a clipboard form and grafts it below the parent. Data that is too large or damaged raises
+    // 0x2000200A saying why, with the tree unchanged; false (unchanged) when there is no such parent.
+    bool PasteSubTreeFromData(CDevice* parent, std::span<const BYTE> data);
+    // The same, answering false for refused data as well.
     bool InsertSubTreeFromData(CDevice* parent, std::span<const BYTE> data);
     // Copies the source's nodes (same devices) below the parent node, flags the appended node as
     // inserted and gives every grafted device a fresh ID and this container.

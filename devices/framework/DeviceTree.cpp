@@ -42,6 +42,11 @@ CLObTreeNode* CDeviceTree::FindDeviceNode(const CDevice* device) const {
     return device ? FindNode(static_cast<const CObject*>(device)) : nullptr;
 }
 
+void CDeviceTree::SetExpanded(const CDevice* device, bool expanded) {
+    if (CLObTreeNode* node = FindDeviceNode(device))
+        node->SetData(expanded ? node->GetData() | kNodeExpanded : node->GetData() & ~kNodeExpanded);
+}
+
 std::vector<CDevice*> CDeviceTree::GetDevices() const {
     std::vector<CDevice*> devices;
     if (GetRoot())

@@ -20,6 +20,8 @@ public:
 
     static CDevice* GetDevice(const CLObTreeNode* node);
     CLObTreeNode* FindDeviceNode(const CDevice* device) const;
+    // Sets or clears the expanded flag of the device's node; nothing for a device outside the tree.
+    void SetExpanded(const CDevice* device, bool expanded);
 
     // Every device in tree order: depth first, a node before its children, children in list order.
     std::vector<CDevice*> GetDevices() const;

@@ -196,7 +196,7 @@ COleVariant CProperty::Converted(const CString& text, VARTYPE type) const {
     }
 }
 
-void CProperty::SetValueFromText(const CString& text) {
+bool CProperty::SetValueFromText(const CString& text) {
     try {
         const CLVariant current = Read(m_name);
         CString written = text;
@@ -207,8 +207,10 @@ void CProperty::SetValueFromText(const CString& text) {
                 written = choices.ValueOfText(text);
         }
         Write(Converted(written, current.vt));
+        return true;
     } catch (const CLErrorPtr& error) {
         error.GetMessage()->Show();
+        return false;
     }
 }
 

@@ -47,8 +47,8 @@ public:
     // Writes an edited text back as a value of the property's present type: a choice's value where the
     // choices carry values, "," taken as the decimal point for a double, the device of a choice's handle
     // for an object. A failure is shown and the property keeps its value; so is a text that names no
-    // live device.
-    void SetValueFromText(const CString& text);
+    // live device. Answers whether the value was taken.
+    bool SetValueFromText(const CString& text);
 
 private:
     CLVariant Read(const CString& member) const;

@@ -243,14 +243,54 @@ TEST_F(DeviceTreeContainerTest, PastedSubTreesAreNumberedAboveTheTreeAndMarkedIn
     }
 }
 
-TEST_F(DeviceTreeContainerTest, DamagedClipboardDataChangesNothing) {
+TEST_F(DeviceTreeContainerTest, RefusedClipboardDataSaysWhyAndChangesNothing) {
     BuildTree();
-    std::vector<BYTE> data = m_container.CopySubTreeToData(m_scan);
-    ASSERT_FALSE(data.empty());
-    data.resize(data.size() - 3);
-    EXPECT_FALSE(m_container.InsertSubTreeFromData(m_root, data));
-    EXPECT_FALSE(m_container.InsertSubTreeFromData(nullptr, m_container.CopySubTreeToData(m_scan)));
+    const std::vector<BYTE> good = m_container.CopySubTreeToData(m_scan);
+    ASSERT_FALSE(good.empty());
+    std::vector<BYTE> cut = good;
+    cut.resize(cut.size() - 3);
+    std::vector<BYTE> oversized = good;
+    oversized.resize(CDeviceTreeContainer::kMaxSubTreeDataBytes + 1);
+    // Version 0 and a null root.
+    const std::vector<BYTE> empty = {0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* what;
+        const std::vector<BYTE>& data;
+        const wchar_t* reason;
+    } cases[] = {
+        {"cut short", cut, L"damaged"},
+        {"too large", oversized, L"larger than 16 MB"},
+        {"empty", empty, L"empty"},
+    };
+    for (const auto& each : cases) {
+        CString text;
+        try {
+            m_container.PasteSubTreeFromData(m_root, each.data);
+            ADD_FAILURE() << each.what;
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetCode(), E_HW_INVALIDMACHINEDAT) << each.what;
+            text = error->GetText();
+        }
+        EXPECT_NE(text.Find(each.reason), -1) << each.what;
+        EXPECT_FALSE(m_container.InsertSubTreeFromData(m_root, each.data)) << each.what;
+        EXPECT_EQ(m_container.GetCount(), 5) << each.what;
+    }
+    EXPECT_FALSE(m_container.InsertSubTreeFromData(nullptr, good));
     EXPECT_EQ(m_container.GetCount(), 5);
+}
+
+TEST_F(DeviceTreeContainerTest, ExpandingSetsAndClearsOnlyTheExpandedFlag) {
+    BuildTree();
+    CDeviceTree& tree = *m_container.GetTree();
+    CLObTreeNode* node = tree.FindDeviceNode(m_scan);
+    node->SetData(kNodeActivated);
+    tree.SetExpanded(m_scan, true);
+    EXPECT_EQ(node->GetData(), kNodeActivated | kNodeExpanded);
+    tree.SetExpanded(m_scan, false);
+    EXPECT_EQ(node->GetData(), kNodeActivated);
+    CTestGroup outside;
+    tree.SetExpanded(&outside, true);
+    tree.SetExpanded(nullptr, true);
 }
 
 // What a client gets from IDeviceTreeContainer.Item for an index, by name through the interface.

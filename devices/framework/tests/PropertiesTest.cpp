@@ -311,10 +311,10 @@ TEST_F(PropertiesTest, ObjectPropertiesTakeTheDeviceOfAChoice) {
 
     CProperty untyped(device->GetDispatch());
     untyped.SetName(L"Target");
-    untyped.SetValueFromText(CString(std::to_wstring(goneHandle).c_str()));
+    EXPECT_FALSE(untyped.SetValueFromText(CString(std::to_wstring(goneHandle).c_str())));
     EXPECT_EQ(device->target, root);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    untyped.SetValueFromText(L"-1");
+    EXPECT_TRUE(untyped.SetValueFromText(L"-1"));
     EXPECT_EQ(device->target, nullptr);
 }
 
@@ -323,10 +323,10 @@ TEST_F(PropertiesTest, FailuresAreShownAndLeaveTheValue) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     CProperty missing(device->GetDispatch());
     missing.SetName(L"Missing");
-    missing.SetValueFromText(L"1");
+    EXPECT_FALSE(missing.SetValueFromText(L"1"));
     EXPECT_EQ(boxes.Shown().size(), 2u);
     // Writing a read-only property fails in the interface.
-    Property(L"Label").SetValueFromText(L"new");
+    EXPECT_FALSE(Property(L"Label").SetValueFromText(L"new"));
     EXPECT_EQ(boxes.Shown().size(), 3u);
 }
 
