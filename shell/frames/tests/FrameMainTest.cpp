@@ -776,12 +776,24 @@ TEST_F(FrameMainTest, TheFrameHandsTheClosingNoticeBackSoThatTheSelectedApplicat
 
     manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().doProcessing, 1);
     EXPECT_EQ(log.Count("apply preview __Merge"), 1);
+    // An application that closes itself while it applies is destroyed only by the notice.
+    log.closeOnApply = true;
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().doProcessing, 2);
+    EXPECT_EQ(log.Count("apply apply __Merge"), 1);
+    EXPECT_EQ(log.Count("destroy __Merge"), 0);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(log.Count("destroy __Merge"), 1);
+    // With the processing group still chosen, the chooser comes back.
+    EXPECT_EQ(log.Count("create __ProcessSelection"), 2);
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), manager->GetCurrentApplication()->GetAppWindow());
+    log.closeOnApply = false;
 
     // A window that cannot be made is reported in the program's own message box.
     log.failStart = true;
     select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit\\__MultiMerge");
     select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit\\__Merge");
-    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(log.Count("create __Merge"), 2);
+    EXPECT_EQ(log.Count("destroy __Merge"), 2);
     EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
     ASSERT_FALSE(m_boxes.Shown().empty());
     EXPECT_EQ(m_boxes.Shown().back().text, L"Can't create the application window.");
