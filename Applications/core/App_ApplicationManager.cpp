@@ -146,6 +146,7 @@ void CApp_ApplicationManager::SetApplicationSize(SIZE size) {
 }
 
 void CApp_ApplicationManager::OnOwnSubjectChanged() {
+    // The command is one-shot; the observers hear of the 0 with the next change, as no command.
     GetOwnSubject().SetValue(m_ids.doProcessing, 0);
     const CString selection = Read<CString>(m_ids.applicationTreeSel);
     if (selection != m_lastSelection) {
