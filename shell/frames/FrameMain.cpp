@@ -287,7 +287,9 @@ bool CFrameMain::Create() {
     m_background->lower();
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
-    m_applicationManager = std::make_unique<CApp_ApplicationManager>(m_background);
+    CApp_ApplicationManager::SetMessageBox(
+        [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
+    m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -667,7 +669,7 @@ LRESULT CFrameMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CFrameMain::OnNotify(WPARAM controlId, const NMHDR* header) {
     if (controlId == kApplicationNavigationId && m_applicationManager && header != nullptr)
-        m_applicationManager->OnNavigationNotice(header->code);
+        m_applicationManager->OnFrameNotify(header->code);
     if (controlId == kMenuViewControlId && m_surface && header != nullptr)
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
             menu->OnNotice(header->code);

@@ -1,6 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/testing/RecordingApplication.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
@@ -13,6 +14,7 @@
 #include "foundation/LMessageManager.h"
 #include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -731,10 +733,72 @@ TEST_F(FrameMainTest, TheNavigationAndMenuViewNoticesReachTheirOwners) {
     const NMHDR menu{nullptr, CFrameMain::kMenuViewControlId, 77};
     EXPECT_EQ(frame->OnNotify(CFrameMain::kMenuViewControlId, &menu), TRUE);
     EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+    // A notice of the manager's id that is no closing notice leaves everything as it is.
     const NMHDR navigation{nullptr, CFrameMain::kApplicationNavigationId, 78};
     EXPECT_EQ(frame->OnNotify(CFrameMain::kApplicationNavigationId, &navigation), TRUE);
-    EXPECT_EQ(frame->GetApplicationManager()->GetLastNavigationNotice(), 78u);
+    EXPECT_EQ(frame->GetApplicationManager()->GetCurrentApplication(), nullptr);
     EXPECT_EQ(frame->GetDescriptorSurface()->FindMenuViewDescriptor()->GetLastNotice(), 77u);
+}
+
+TEST_F(FrameMainTest, TheFrameHandsTheClosingNoticeBackSoThatTheSelectedApplicationReplacesTheChooser) {
+    SApplicationLog log;
+    const CRecordingMaker chooser(CApp_ApplicationManager::kChooserClass, log);
+    const CRecordingMaker merging(L"CApp_Application_ImageTool_Merging", log,
+                                  SApplicationDescription::kImageTool);
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    auto frame = CreatedFrame();
+    CApp_ApplicationManager* manager = frame->GetApplicationManager();
+    const auto select = [&](uint32_t id, const wchar_t* path) {
+        manager->GetSubjectFullAccess()->SetValue(id, CString(path));
+    };
+
+    select(manager->GetParamIds().globalApplicationTree, L"__Processing");
+    ASSERT_NE(manager->GetCurrentApplication(), nullptr);
+    QWidget* chooserWindow = manager->GetCurrentApplication()->GetAppWindow();
+    EXPECT_EQ(chooserWindow->parentWidget(), frame->GetBackground());
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), chooserWindow);
+    select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit");
+    EXPECT_EQ(log.events, std::vector<std::string>{"create __ProcessSelection"});
+
+    select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit\\__Merge");
+    EXPECT_TRUE(chooserWindow->isHidden());
+    EXPECT_EQ(log.Count("create __Merge"), 0);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"create __ProcessSelection", "destroy __ProcessSelection",
+                                                    "create __Merge"}));
+    QWidget* mergeWindow = manager->GetCurrentApplication()->GetAppWindow();
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), mergeWindow);
+    EXPECT_TRUE(mergeWindow->isVisible());
+    QApplication::processEvents();
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/application-manager.png"));
+
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().doProcessing, 1);
+    EXPECT_EQ(log.Count("apply preview __Merge"), 1);
+    // An application that closes itself while it applies is destroyed only by the notice.
+    log.closeOnApply = true;
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().doProcessing, 2);
+    EXPECT_EQ(log.Count("apply apply __Merge"), 1);
+    EXPECT_EQ(log.Count("destroy __Merge"), 0);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(log.Count("destroy __Merge"), 1);
+    // With the processing group still chosen, the chooser comes back.
+    EXPECT_EQ(log.Count("create __ProcessSelection"), 2);
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), manager->GetCurrentApplication()->GetAppWindow());
+    log.closeOnApply = false;
+
+    // A window that cannot be made is reported in the program's own message box.
+    log.failStart = true;
+    select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit\\__MultiMerge");
+    select(manager->GetParamIds().applicationTreeSel, L"__Processing\\__Edit\\__Merge");
+    EXPECT_EQ(log.Count("create __Merge"), 2);
+    EXPECT_EQ(log.Count("destroy __Merge"), 2);
+    EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
+    ASSERT_FALSE(m_boxes.Shown().empty());
+    EXPECT_EQ(m_boxes.Shown().back().text, L"Can't create the application window.");
+    frame.reset();
+    platform::GuiQueue::SetMain(nullptr);
 }
 
 TEST_F(FrameMainTest, AnApplicationIsHostedInTheDocumentArea) {
