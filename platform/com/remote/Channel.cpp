@@ -448,9 +448,29 @@ uint64_t Channel::Send(Writer&& frame) {
         Disconnect("reads too little of what it is sent");
         return 0;
     }
-    m_outgoing.push_back(std::move(frame));
-    m_outgoingBytes += size;
     const uint64_t ticket = ++m_framesQueued;
+    if (!m_outgoing.empty() || m_writingTicket != 0) {
+        m_outgoing.push_back(std::move(frame));
+        m_outgoingBytes += size;
+        lock.unlock();
+        m_changed.notify_all();
+        return ticket;
+    }
+    // Nothing ahead of it: written here as far as the socket takes it at once, the rest by the writer.
+    m_writingTicket = ticket;
+    lock.unlock();
+    size_t sent = 0;
+    const Progress progress = WriteFrame(frame, sent, false);
+    lock.lock();
+    m_writingTicket = 0;
+    // Closed meanwhile, the rest is dropped with everything else unsent.
+    if (progress == Progress::kPending && !m_closed) {
+        m_outgoing.push_front(std::move(frame));
+        m_outgoingBytes += size;
+        m_frontSent = sent;
+    } else {
+        KeepLarger(m_keptSent, frame.Bytes());
+    }
     lock.unlock();
     m_changed.notify_all();
     return ticket;
@@ -468,21 +488,22 @@ void Channel::WaitWritten(uint64_t ticket) {
 void Channel::WriteLoop() {
     std::unique_lock lock(m_lock);
     while (true) {
-        m_changed.wait(lock, [this] { return m_closed || !m_outgoing.empty(); });
+        m_changed.wait(lock, [this] { return m_closed || (!m_outgoing.empty() && m_writingTicket == 0); });
         if (m_closed)
             return;
         m_writingTicket = m_framesQueued - m_outgoing.size() + 1;
         Writer frame(std::move(m_outgoing.front()));
         m_outgoing.pop_front();
         m_outgoingBytes -= frame.Size();
+        size_t sent = std::exchange(m_frontSent, 0);
         lock.unlock();
-        const bool written = WriteFrame(frame);
+        const Progress progress = WriteFrame(frame, sent, true);
         lock.lock();
         KeepLarger(m_keptSent, frame.Bytes());
         m_writingTicket = 0;
         m_changed.notify_all();
         lock.unlock();
-        if (!written)
+        if (progress == Progress::kStalled)
             Disconnect("has read nothing for too long");
         // Values a reply kept are released where their calls ran.
         if (frame.KeepsValues() && m_queue)
@@ -491,41 +512,47 @@ void Channel::WriteLoop() {
     }
 }
 
-bool Channel::WriteFrame(Writer& frame) {
+Channel::Progress Channel::WriteFrame(Writer& frame, size_t& sent, bool wait) {
     std::vector<iovec> pieces = Pieces(frame);
-    for (size_t next = 0; next < pieces.size();) {
-        msghdr message{};
-        message.msg_iov = pieces.data() + next;
-        message.msg_iovlen = std::min<size_t>(pieces.size() - next, IOV_MAX);
-        const ssize_t sent = sendmsg(m_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{m_socket, POLLOUT, 0};
-            const int polled = poll(&ready, 1, int(std::chrono::milliseconds(kWriteStall).count()));
-            if (polled == 0)
-                return false;
-            if (polled < 0 && errno != EINTR)
-                return false;
-            continue;
-        }
-        // A broken connection: the reader sees its end.
-        if (sent <= 0) {
-            shutdown(m_socket, SHUT_RDWR);
-            return true;
-        }
-        // Steps past what went, ending inside the piece sent in part.
-        for (auto left = size_t(sent); left > 0;) {
+    size_t next = 0;
+    // Steps past what went, ending inside the piece sent in part.
+    const auto skip = [&](size_t bytes) {
+        while (bytes > 0) {
             iovec& piece = pieces[next];
-            const size_t taken = std::min(left, piece.iov_len);
+            const size_t taken = std::min(bytes, piece.iov_len);
             piece.iov_base = static_cast<BYTE*>(piece.iov_base) + taken;
             piece.iov_len -= taken;
-            left -= taken;
+            bytes -= taken;
             if (piece.iov_len == 0)
                 ++next;
         }
+    };
+    skip(sent);
+    while (next < pieces.size()) {
+        msghdr message{};
+        message.msg_iov = pieces.data() + next;
+        message.msg_iovlen = std::min<size_t>(pieces.size() - next, IOV_MAX);
+        const ssize_t written = sendmsg(m_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait)
+                return Progress::kPending;
+            pollfd ready{m_socket, POLLOUT, 0};
+            const int polled = poll(&ready, 1, int(std::chrono::milliseconds(kWriteStall).count()));
+            if (polled == 0 || (polled < 0 && errno != EINTR))
+                return Progress::kStalled;
+            continue;
+        }
+        // A broken connection: the reader sees its end.
+        if (written <= 0) {
+            shutdown(m_socket, SHUT_RDWR);
+            return Progress::kWritten;
+        }
+        sent += size_t(written);
+        skip(size_t(written));
     }
-    return true;
+    return Progress::kWritten;
 }
 
 HRESULT Channel::Call(Writer& request, Reply& reply) {
@@ -712,6 +739,7 @@ void Channel::Closed() {
         m_requestBytes = 0;
         unsent.swap(m_outgoing);
         m_outgoingBytes = 0;
+        m_frontSent = 0;
         for (auto& [handle, entry] : m_exports)
             if (entry.object)
                 released.push_back(std::move(entry.object));

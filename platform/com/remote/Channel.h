@@ -5,8 +5,9 @@
 // has one, else on the connection's reader thread; a thread waiting for its reply reads the socket
 // itself and serves the calls that arrive meanwhile, so that a call may call back.
 //
-// No peer can stop the process: frames go out through a queue that the connection's own writer thread
-// empties, so the thread that made a reply never waits for the peer to read it. A peer whose queue
+// No peer can stop the process: a frame goes out at once as far as the socket takes it, the rest through
+// a queue that the connection's own writer thread empties, so the thread that made a reply never waits
+// for the peer to read it. A peer whose queue
 // passes kMaxQueuedOut, or that reads nothing for kWriteStall, is disconnected; requests waiting to be
 // served are held up to kMaxQueuedIn, past which the peer's frames are left unread until they are. On
 // the serving side calls into the peer (its event sinks) wait kCallBackTimeout for their answer: a peer
@@ -111,8 +112,10 @@ private:
     bool Written(uint64_t ticket) const;
     void WaitWritten(uint64_t ticket);
     void WriteLoop();
-    // False when the peer took nothing for kWriteStall.
-    bool WriteFrame(wire::Writer& frame);
+    // Writes the frame on from the sent bytes, counting them; without wait, only what the socket takes
+    // at once (kPending when that is not all), else stalled when the peer took nothing for kWriteStall.
+    enum class Progress { kWritten, kPending, kStalled };
+    Progress WriteFrame(wire::Writer& frame, size_t& sent, bool wait);
     // Ends the connection for the peer's fault, told once.
     void Disconnect(const char* why);
     void Closed();
@@ -146,6 +149,8 @@ private:
     // Tickets count the frames queued: those up to queued - waiting are written, but the one in hand.
     std::deque<wire::Writer> m_outgoing;
     size_t m_outgoingBytes = 0;
+    // What a sender wrote of the first frame itself before the socket was full.
+    size_t m_frontSent = 0;
     uint64_t m_framesQueued = 0;
     uint64_t m_writingTicket = 0;
     // One thread at a time reads from the socket: the reader thread, or a caller waiting for its reply.
