@@ -27,6 +27,8 @@ constexpr UINT kRemoteCallMessage = WM_USER + 0x7F10;
 constexpr size_t kHeader = 4 + 1 + 4;
 // Requests of one connection served in a row before the GUI thread turns to other work.
 constexpr size_t kServedPerTurn = 32;
+// How often the GUI thread, waiting for a client's answer, looks for other clients' calls.
+constexpr auto kOthersServedEvery = std::chrono::milliseconds(20);
 // What a request waiting to be served counts against its connection's bound, beyond its bytes.
 constexpr size_t kQueuedRequestOverhead = 64;
 
@@ -615,19 +617,50 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             lock.lock();
             continue;
         }
+        // While the GUI thread waits for a client, the other clients' calls go on as between messages:
+        // it looks for them every kOthersServedEvery.
+        const bool servesOthers = deadline && mayServe && m_queue;
+        if (servesOthers) {
+            lock.unlock();
+            const bool served = ServeOtherConnections();
+            lock.lock();
+            if (served)
+                continue;
+        }
+        const std::optional<Clock::time_point> wakeUp =
+            servesOthers ? std::min(*deadline, Clock::now() + kOthersServedEvery) : deadline;
         // Reading the reply here spares the wake-up of another thread that would hand it over.
         if (!m_reading) {
             m_reading = true;
             lock.unlock();
-            ReadOne(deadline);
+            ReadOne(wakeUp, deadline);
             lock.lock();
             continue;
         }
-        if (deadline)
-            m_changed.wait_until(lock, *deadline);
+        if (wakeUp)
+            m_changed.wait_until(lock, *wakeUp);
         else
             m_changed.wait(lock);
     }
+}
+
+bool Channel::ServeOtherConnections() {
+    std::vector<std::shared_ptr<Channel>> waiting;
+    {
+        ChannelTable& table = Channels();
+        std::lock_guard lock(table.lock);
+        for (const std::weak_ptr<Channel>& entry : table.channels) {
+            std::shared_ptr<Channel> channel = entry.lock();
+            if (!channel || channel.get() == this || channel->m_queue != m_queue)
+                continue;
+            std::lock_guard other(channel->m_lock);
+            if (!channel->m_requests.empty() && channel->m_servingDepth == 0)
+                waiting.push_back(std::move(channel));
+        }
+    }
+    for (const std::shared_ptr<Channel>& channel : waiting)
+        channel->ServePending();
+    return !waiting.empty();
 }
 
 void Channel::ReleaseRemote(uint64_t handle) {
@@ -664,7 +697,7 @@ void Channel::ReadLoop() {
             continue;
         m_reading = true;
         lock.unlock();
-        if (!ReadOne(std::nullopt))
+        if (!ReadOne(std::nullopt, std::nullopt))
             return;
         // Without a GUI thread the calls run here.
         if (!m_queue)
@@ -672,11 +705,12 @@ void Channel::ReadLoop() {
     }
 }
 
-bool Channel::ReadOne(const std::optional<Clock::time_point>& deadline) {
-    if (deadline) {
-        // Nothing at all by the deadline ends no connection by itself: the caller decides.
+bool Channel::ReadOne(const std::optional<Clock::time_point>& startBy,
+                      const std::optional<Clock::time_point>& deadline) {
+    if (startBy) {
+        // Nothing at all by then ends no connection by itself: the caller decides.
         pollfd ready{m_socket, POLLIN, 0};
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*startBy - Clock::now());
         if (poll(&ready, 1, int(std::max<int64_t>(left.count(), 0))) == 0) {
             {
                 std::lock_guard lock(m_lock);

@@ -10,8 +10,9 @@
 // for the peer to read it. A peer whose queue
 // passes kMaxQueuedOut, or that reads nothing for kWriteStall, is disconnected; requests waiting to be
 // served are held up to kMaxQueuedIn, past which the peer's frames are left unread until they are. On
-// the serving side calls into the peer (its event sinks) wait kCallBackTimeout for their answer: a peer
-// that does not answer is disconnected and the call fails with RPC_E_DISCONNECTED.
+// the serving side calls into the peer (its event sinks) wait kCallBackTimeout for their answer, the
+// GUI thread serving the other connections meanwhile: a peer that does not answer is disconnected and
+// the call fails with RPC_E_DISCONNECTED.
 
 #include "platform/com/ComObject.h"
 #include "platform/com/remote/Wire.h"
@@ -103,9 +104,13 @@ private:
     void ReadLoop();
     // Reads one frame and files it (a reply for its caller, a request for serving), with the reading
     // turn taken, which it gives back; false when the connection ended.
-    // With a deadline, a frame not begun by then is left to later (true) and one not whole by then
-    // ends the connection.
-    bool ReadOne(const std::optional<Clock::time_point>& deadline);
+    // A frame not begun by startBy is left to later (true); one not whole by the deadline ends the
+    // connection.
+    bool ReadOne(const std::optional<Clock::time_point>& startBy,
+                 const std::optional<Clock::time_point>& deadline);
+    // On the GUI thread: serves the requests waiting in the process's other connections; false when
+    // none were.
+    bool ServeOtherConnections();
     void ServePending();
     // Queues the frame for the writer thread; the ticket to wait for its writing with, 0 when dropped.
     uint64_t Send(wire::Writer&& frame);

@@ -763,11 +763,12 @@ private:
 };
 
 // One misbehaviour: what the client does in its own process before it signals, whether the server then
-// fires an event at it, and whether the server ends the connection over it.
+// fires an event at it (and waits for its answer while the other client comes), and whether the server
+// ends the connection over it.
 struct Misbehaviour {
     const char* what;
     std::function<int(RawClient&)> act;
-    bool fired;
+    enum { kNoEvent, kEvent, kEventNeverAnswered } event;
     bool disconnected;
 };
 
@@ -816,7 +817,7 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
              }
              return gadget ? 0 : 1;
          },
-         false, true},
+         Misbehaviour::kNoEvent, true},
         {"sends 20,000 small calls and never reads",
          [](RawClient& client) {
              const uint64_t gadget = client.CreateGadget();
@@ -827,11 +828,13 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
              }
              return gadget ? 0 : 1;
          },
-         false, false},
+         Misbehaviour::kNoEvent, false},
         {"advises a sink that never answers the server's question",
-         [](RawClient& client) { return client.Advise(client.CreateGadget(), false) ? 0 : 1; }, false, true},
+         [](RawClient& client) { return client.Advise(client.CreateGadget(), false) ? 0 : 1; },
+         Misbehaviour::kNoEvent, true},
         {"advises a sink that never answers an event",
-         [](RawClient& client) { return client.Advise(client.CreateGadget(), true) ? 0 : 1; }, true, true},
+         [](RawClient& client) { return client.Advise(client.CreateGadget(), true) ? 0 : 1; },
+         Misbehaviour::kEventNeverAnswered, true},
         {"closes in the middle of an event",
          [](RawClient& client) {
              if (!client.Advise(client.CreateGadget(), true))
@@ -839,7 +842,7 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
              // Signals before the event comes: the test fires it now.
              return 0;
          },
-         true, true},
+         Misbehaviour::kEvent, true},
     };
     for (const Misbehaviour& c : cases) {
         SCOPED_TRACE(c.what);
@@ -878,9 +881,14 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
         Serve();
         serving.Raise();
         ASSERT_TRUE(DrainUntil([&] { return ready.Raised(); }));
-        if (c.fired) {
+        if (c.event == Misbehaviour::kEventNeverAnswered)
+            check.Raise();
+        if (c.event != Misbehaviour::kNoEvent) {
             EXPECT_EQ(s_shared->Fire(3), S_OK);
             EXPECT_EQ(AdvisedSinks(s_shared), 0u);
+        }
+        if (c.event == Misbehaviour::kEventNeverAnswered) {
+            EXPECT_TRUE(done.Raised()) << "the other client was not served while the server waited";
         }
         if (c.disconnected) {
             EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
@@ -889,7 +897,8 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
             EXPECT_TRUE(DrainUntil([&] { return hostileDone.Raised(); }));
             EXPECT_EQ(hostile.ExitCode(), 0);
         }
-        check.Raise();
+        if (c.event != Misbehaviour::kEventNeverAnswered)
+            check.Raise();
         EXPECT_TRUE(DrainUntil([&] { return done.Raised(); }));
         EXPECT_EQ(other.ExitCode(), 0);
         hostile.Kill();
