@@ -104,6 +104,10 @@ protected:
         if (m_cookie) {
             EXPECT_EQ(CoRevokeClassObject(m_cookie), S_OK);
         }
+        // The clients are gone; what their connections held goes before the next test counts gadgets.
+        if (m_queue) {
+            EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
+        }
         platform::GuiQueue::SetMain(nullptr);
         m_queue.reset();
         s_shared->Release();
