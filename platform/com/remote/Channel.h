@@ -7,9 +7,9 @@
 //
 // No peer can stop the process: a frame goes out at once as far as the socket takes it, the rest through
 // a queue that the connection's own writer thread empties, so the thread that made a reply never waits
-// for the peer to read it. A peer whose queue
-// passes kMaxQueuedOut, or that reads nothing for kWriteStall, is disconnected; requests waiting to be
-// served are held up to kMaxQueuedIn, past which the peer's frames are left unread until they are. On
+// for the peer to read it. A peer whose queue passes kMaxQueuedOut, or that reads nothing for
+// kWriteStall, is disconnected; requests waiting to be served are held up to kMaxQueuedIn, past which
+// the peer's frames are left unread until they are. On
 // the serving side calls into the peer (its event sinks) wait kCallBackTimeout for their answer, the
 // GUI thread serving the other connections meanwhile: a peer that does not answer is disconnected and
 // the call fails with RPC_E_DISCONNECTED.
@@ -103,16 +103,16 @@ private:
 
     void ReadLoop();
     // Reads one frame and files it (a reply for its caller, a request for serving), with the reading
-    // turn taken, which it gives back; false when the connection ended.
-    // A frame not begun by startBy is left to later (true); one not whole by the deadline ends the
-    // connection.
+    // turn taken, which it gives back; false when the connection ended. A frame not begun by startBy is
+    // left to later (true); one not whole by the deadline ends the connection.
     bool ReadOne(const std::optional<Clock::time_point>& startBy,
                  const std::optional<Clock::time_point>& deadline);
     // On the GUI thread: serves the requests waiting in the process's other connections; false when
     // none were.
     bool ServeOtherConnections();
     void ServePending();
-    // Queues the frame for the writer thread; the ticket to wait for its writing with, 0 when dropped.
+    // Writes the frame as far as the socket takes it at once and leaves the rest, or the whole frame
+    // behind others, to the writer thread; the ticket to wait for its writing with, 0 when dropped.
     uint64_t Send(wire::Writer&& frame);
     bool Written(uint64_t ticket) const;
     void WaitWritten(uint64_t ticket);
