@@ -1,6 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
@@ -17,10 +18,10 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
-#include "shell/views/FontFactory.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
+#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -262,6 +263,7 @@ CFrameMain::~CFrameMain() {
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CDualMonitorPositioning::SetMainSurfaceData(nullptr);
+        CBaseDlgControl::SetMainFontFactory(nullptr);
     }
 }
 
@@ -278,7 +280,8 @@ bool CFrameMain::Create() {
     if (m_dispatcher)
         m_dispatcher->GetCommandManager()->CreateGuiActions();
     m_fonts->CreateFonts();
-    m_colors->Initialize(FromQColor(palette().color(QPalette::Button)));
+    CBaseDlgControl::SetMainFontFactory(m_fonts.get());
+    m_colors->Initialize();
 
     // The document area paints nothing itself: the background lies under the viewers and follows its size.
     m_mdiArea = new QMdiArea(this);
