@@ -38,6 +38,29 @@ bool Reaches(const CVeskMemoryAccess& block, const uint32_t* sizes, const uint32
     return (last + 1) * uint64_t(bytesPerSample) <= block.GetSize();
 }
 
+// Texel (x, y) of the 512 x 512 texture takes the source pixel at the nearest column and row; the
+// picker answers the blue, green and red bytes for a pixel's byte offset.
+template <typename Picker>
+void FillTexels(CRGBAPixels& pixels, const std::array<uint32_t, 2>& sizes,
+                const std::array<uint32_t, 2>& strides, int32_t bytesPerSample, Picker pick) {
+    constexpr int32_t side = C3DFrameVolumeView::kTextureSize;
+    std::array<uint64_t, side> columns{}, rows{};
+    for (int32_t i = 0; i < side; ++i) {
+        columns[size_t(i)] = uint64_t(i) * sizes[0] / side * strides[0] * uint64_t(bytesPerSample);
+        rows[size_t(i)] = uint64_t(i) * sizes[1] / side * strides[1] * uint64_t(bytesPerSample);
+    }
+    uint8_t* texel = pixels.data();
+    for (const uint64_t row : rows)
+        for (const uint64_t column : columns) {
+            const uint8_t* bgr = pick(row + column);
+            texel[0] = bgr[2];
+            texel[1] = bgr[1];
+            texel[2] = bgr[0];
+            texel[3] = 255;
+            texel += 4;
+        }
+}
+
 // The largest component 1; unscaled when it is 0.
 C3DVector Normalised(double x, double y, double z) {
     const double largest = std::max({x, y, z});
@@ -218,33 +241,20 @@ bool C3DFrameVolumeView::SetImage(const CNDMultiDimImage* image, C3DVector& exte
     const bool throughLut =
         kind == NDSampleKind::Single && entries.count > 0 && (bytesPerSample == 1 || bytesPerSample == 2);
     auto pixels = std::make_unique<CRGBAPixels>(size_t(kTextureSize) * kTextureSize * 4, uint8_t(0));
-    if (colour || throughLut) {
-        const uint8_t* samples = block->GetMemoryPtr();
-        std::array<uint64_t, kTextureSize> columns{}, rows{};
-        for (int32_t i = 0; i < kTextureSize; ++i) {
-            columns[size_t(i)] =
-                uint64_t(i) * sizes[0] / kTextureSize * strides[0] * uint64_t(bytesPerSample);
-            rows[size_t(i)] = uint64_t(i) * sizes[1] / kTextureSize * strides[1] * uint64_t(bytesPerSample);
-        }
-        uint8_t* texel = pixels->data();
-        for (const uint64_t row : rows)
-            for (const uint64_t column : columns) {
-                const uint8_t* source = samples + row + column;
-                const uint8_t* bgr = source;
-                if (throughLut) {
-                    uint16_t wide = 0;
-                    if (bytesPerSample == 2)
-                        std::memcpy(&wide, source, sizeof wide);
-                    const uint32_t v = bytesPerSample == 2 ? wide : *source;
-                    bgr = entries.data + size_t(std::min(v, entries.count - 1)) * 4;
-                }
-                texel[0] = bgr[2];
-                texel[1] = bgr[1];
-                texel[2] = bgr[0];
-                texel[3] = 255;
-                texel += 4;
-            }
-    }
+    const uint8_t* samples = block->GetMemoryPtr();
+    const uint32_t last = entries.count - 1;
+    if (colour)
+        FillTexels(*pixels, sizes, strides, bytesPerSample, [&](uint64_t at) { return samples + at; });
+    else if (throughLut && bytesPerSample == 1)
+        FillTexels(*pixels, sizes, strides, bytesPerSample, [&](uint64_t at) {
+            return entries.data + size_t(std::min<uint32_t>(samples[at], last)) * 4;
+        });
+    else if (throughLut)
+        FillTexels(*pixels, sizes, strides, bytesPerSample, [&](uint64_t at) {
+            uint16_t v = 0;
+            std::memcpy(&v, samples + at, sizeof v);
+            return entries.data + size_t(std::min<uint32_t>(v, last)) * 4;
+        });
     SetTexture(std::move(pixels), kTextureSize, kTextureSize);
     SetExtent(lengths[0], lengths[1]);
     extent = GetExtent();
