@@ -328,7 +328,13 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    CDescriptorControl single;
+    single.SetCommandId(kCommandScanSingle);
+    single.SetText(L"Single");
+    single.SetSubText(L"Single");
+    single.SetExtraIds({1});
+    single.SetFont(PoolButtonFont());
+    acquire->AddButtonCopy(single);
     acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CArchive;
+class CModel;
 class CUISupport;
 
 // A document's frame as the workspace closes it: with the save question of a changed document.
@@ -36,6 +37,9 @@ public:
     // Destroys the windows it still has.
     virtual ~CDescriptorBaseClass() { DestroyWindows(); }
 
+    // The object the descriptor belongs to: a viewer's model for the viewer's descriptors.
+    void SetOwner(CModel* owner) { m_owner = owner; }
+    CModel* GetOwner() const { return m_owner; }
     void SetVisible(bool visible) { m_bVisible = visible; }
     bool IsVisible() const { return m_bVisible; }
     // The frame, or null before it is created and after it is gone.
@@ -72,6 +76,7 @@ protected:
     void SetFrame(QWidget* frame) { m_frame = frame; }
 
 private:
+    CModel* m_owner = nullptr;
     bool m_bVisible = false;
     QPointer<QWidget> m_frame;
 };
