@@ -614,7 +614,7 @@ void CFrameMain::ShowProgressView(int kind) {
     if (m_progressView)
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
-    m_progressView->CreateFrame(this, 0, 0);
+    m_progressView->CreateWindows(this, 0, 0);
     m_progressView->SetVisible(true);
     m_progressView->ShowFrame(true);
 }
