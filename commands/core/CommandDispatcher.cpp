@@ -26,14 +26,18 @@ CCommandDispatcher::~CCommandDispatcher() {
 
 void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
     Registered() = dispatcher;
-    // The bar buttons ask the registered dispatcher for their commands' states.
+    // The bar buttons ask the registered dispatcher for the states of the commands its actions run; the
+    // buttons of commands the frames run themselves keep theirs.
     if (dispatcher == nullptr)
         CDescriptorControl::SetStateSource(nullptr);
     else
-        CDescriptorControl::SetStateSource(
-            [dispatcher](UINT id, const NMHDR* context, bool* checked, bool* enabled) {
-                dispatcher->GetUIState(id, context, checked, enabled);
-            });
+        CDescriptorControl::SetStateSource([dispatcher](UINT id, const NMHDR* context, bool* checked,
+                                                        bool* enabled) {
+            if (id <= kLastNonGuiActionId || dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr)
+                return false;
+            dispatcher->GetUIState(id, context, checked, enabled);
+            return true;
+        });
 }
 
 CCommandDispatcher* CCommandDispatcher::GetRegistered() {

@@ -593,6 +593,11 @@ CDescriptorButtonBar* CButtonBarStrip::Find(int id) const {
     return FindBarById(m_bars, id);
 }
 
+void CButtonBarStrip::RefreshStates() {
+    for (auto& bar : m_bars)
+        bar->RefreshStates(nullptr);
+}
+
 void CButtonBarStrip::SetCustomizeMode(bool on) {
     m_bCustomize = on;
     for (auto& bar : m_bars)

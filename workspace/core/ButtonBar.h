@@ -169,6 +169,8 @@ public:
     virtual RECT GetScreenRect() const = 0;
     // Shows whether an element of the size (a drag code) dragged to the point would land here.
     virtual void DragOver(UINT sizeCode, POINT screen) = 0;
+    // Every button shows its command's state again.
+    virtual void RefreshStates() = 0;
 };
 
 // Bars side by side (or one above the other) in one host window.
@@ -199,6 +201,7 @@ public:
     RECT GetScreenRect() const override;
     void DragOver(UINT sizeCode, POINT screen) override;
     bool IsDragOver() const { return m_bDragOver; }
+    void RefreshStates() override;
 
 protected:
     // Sends every bar's window the drag-over message (wParam the drag code, lParam the screen point).

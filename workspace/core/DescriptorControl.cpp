@@ -213,7 +213,8 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
     if (GetWindow() == nullptr || !StateSourceSlot())
         return;
     bool checked = false, enabled = false;
-    StateSourceSlot()(m_commandId, context, &checked, &enabled);
+    if (!StateSourceSlot()(m_commandId, context, &checked, &enabled))
+        return;
     const int state = checked ? kStateChecked : kStateNormal;
     if (CLButton* button = m_button.data()) {
         if (m_bEnabled == enabled && m_state == state)

@@ -32,9 +32,10 @@ public:
     // States.
     static constexpr int kStateNormal = 1, kStateChecked = 2;
 
-    // Answers the checked and enabled state of a command; the command layer registers it.
+    // Answers the checked and enabled state of a command, false for a command it does not run; the
+    // command layer registers it.
     using StateSource =
-        std::function<void(UINT commandId, const NMHDR* context, bool* checked, bool* enabled)>;
+        std::function<bool(UINT commandId, const NMHDR* context, bool* checked, bool* enabled)>;
 
     CDescriptorControl();
     CDescriptorControl(const CDescriptorControl&) = delete;
@@ -117,7 +118,8 @@ public:
     bool CreateButton(QWidget* parent, const RECT& rect);
     // Hands the descriptor's look to its window and repaints it.
     void UpdateButton();
-    // Asks the command layer for the command's state; the window is repainted only when it changed.
+    // Asks the command layer for the command's state; the window is repainted only when it changed. A
+    // command the layer does not run keeps its state.
     void UpdateState(bool redraw, const NMHDR* context);
     // The button window, else the pane window, else null.
     QWidget* GetWindow() const;

@@ -302,6 +302,12 @@ void CUISupport::UpdateDescriptorWindows() {
         descriptor->ApplyVisibility();
         descriptor->Refresh();
     }
+    // The buttons of every bar show their commands' states.
+    for (CButtonContainer* container : Containers())
+        container->RefreshStates();
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            bar->Refresh();
 }
 
 void CUISupport::ArrangeDescriptorWindows(const RECT& rect) {

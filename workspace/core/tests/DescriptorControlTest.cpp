@@ -121,6 +121,7 @@ TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateC
         EXPECT_EQ(id, 35010u);
         *c = checked;
         *e = enabled;
+        return true;
     });
     CDescriptorControl button;
     button.SetCommandId(35010);
@@ -158,6 +159,15 @@ TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateC
         EXPECT_EQ(button.GetButtonWindow()->IsEnabled(), step.enabled);
         EXPECT_EQ(counter.paints > before, step.repainted) << step.checked << step.enabled;
     }
+    // A command the command layer does not run keeps its button's state.
+    CDescriptorControl::SetStateSource([](UINT, const NMHDR*, bool* c, bool* e) {
+        *c = true;
+        *e = true;
+        return false;
+    });
+    button.UpdateState(true, nullptr);
+    EXPECT_EQ(button.GetState(), CDescriptorControl::kStateNormal);
+    EXPECT_FALSE(button.IsEnabled());
 }
 
 } // namespace

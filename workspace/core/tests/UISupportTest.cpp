@@ -265,6 +265,29 @@ TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
     EXPECT_EQ(frame.pressed, std::vector<UINT>{36400});
 }
 
+TEST_F(UISupportTest, UpdatingTheWindowsShowsTheCommandStatesOnTheButtonsOfEveryBar) {
+    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    host->setGeometry(0, 0, 600, 60);
+    host->show();
+    ToolBarView().AddBar(Bar(1, L"Acquire", {35038}));
+    AnswerName(L"Mine");
+    CDescriptorButtonBar* mine = surface.CreateToolBar(&frame.window, true, 200, 100);
+    ASSERT_NE(mine, nullptr);
+    mine->AddButtonCopy(*PoolButton(35010, {1}));
+    CDescriptorControl::SetStateSource([](UINT id, const NMHDR*, bool* checked, bool* enabled) {
+        *checked = id == 35038;
+        *enabled = id == 35038;
+        return true;
+    });
+    surface.UpdateDescriptorWindows();
+    CDescriptorControl::SetStateSource(nullptr);
+    const CDescriptorControl& docked = *ToolBarView().Find(1)->GetButtons().front();
+    EXPECT_EQ(docked.GetState(), CDescriptorControl::kStateChecked);
+    EXPECT_TRUE(docked.IsEnabled());
+    EXPECT_EQ(mine->GetButtons().front()->GetState(), CDescriptorControl::kStateNormal);
+    EXPECT_FALSE(mine->GetButtons().front()->IsEnabled());
+}
+
 // A tool-bar view along the top holding an Acquire bar of two buttons, and a user bar of one button.
 class UISupportDragTest : public UISupportTest {
 protected:
