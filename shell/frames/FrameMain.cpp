@@ -337,7 +337,13 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    CDescriptorControl single;
+    single.SetCommandId(kCommandScanSingle);
+    single.SetText(L"Single");
+    single.SetSubText(L"Single");
+    single.SetExtraIds({1});
+    single.SetFont(PoolButtonFont());
+    acquire->AddButtonCopy(single);
     acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
@@ -617,7 +623,7 @@ void CFrameMain::ShowProgressView(int kind) {
     if (m_progressView)
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
-    m_progressView->CreateFrame(this, 0, 0);
+    m_progressView->CreateWindows(this, 0, 0);
     m_progressView->SetVisible(true);
     m_progressView->ShowFrame(true);
 }
