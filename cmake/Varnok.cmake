@@ -31,6 +31,12 @@ function(varnok_tests folder)
     string(REPLACE "/" "_" target "${folder}_tests")
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
+    if(VARNOK_PCH)
+        # At the end of the configuration, when every library the program links is known (the deferred
+        # call would expand a variable only then: the name goes in as text).
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL varnok_attach_test_pch [[${target}]])")
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
@@ -40,6 +46,70 @@ function(varnok_tests folder)
             # One variable only: the discovery script of this CMake splits a list of them apart. Qt tests
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+endfunction()
+
+# The precompiled headers of the test programs: GoogleTest, GoogleMock and the standard headers the tests
+# use most, and Qt's widget headers for the programs that link Qt's widgets. A precompiled header is
+# valid only for compiles with the flags it was made with (Qt's libraries bring -fPIC and definitions),
+# so each kind is made once, by a target that links what its users link, and reused by every test
+# program of that kind. Project headers stay out, so that changing one rebuilds only its own users.
+set(VARNOK_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstring> <filesystem>
+    <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string> <thread>
+    <utility> <vector>)
+set(VARNOK_TEST_PCH_QT_HEADERS <QApplication> <QImage> <QPainter> <QString> <QWidget>)
+
+# The targets <target> links, directly or through the libraries' public links.
+function(varnok_linked_targets target out)
+    get_target_property(pending ${target} LINK_LIBRARIES)
+    set(linked "")
+    while(pending)
+        list(POP_FRONT pending item)
+        # Generator expressions ($<LINK_ONLY:...>) name links that carry no compile flags.
+        if(NOT TARGET "${item}" OR item IN_LIST linked)
+            continue()
+        endif()
+        list(APPEND linked ${item})
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            list(APPEND linked ${aliased})
+            set(item ${aliased})
+        endif()
+        get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND pending ${interface})
+        endif()
+    endwhile()
+    set(${out} ${linked} PARENT_SCOPE)
+endfunction()
+
+# Makes the precompiled header <host> of test programs that also link <LIBS>.
+function(varnok_test_pch_host host)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    if(TARGET ${host})
+        return()
+    endif()
+    # A test program itself, empty, so that its compile flags are a test program's.
+    add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+    set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
+    target_link_libraries(${host} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
+    target_precompile_headers(${host} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+function(varnok_attach_test_pch target)
+    varnok_linked_targets(${target} linked)
+    if("Qt6::Widgets" IN_LIST linked)
+        varnok_test_pch_host(varnok_test_pch_qt
+            HEADERS ${VARNOK_TEST_PCH_HEADERS} ${VARNOK_TEST_PCH_QT_HEADERS} LIBS Qt6::Widgets)
+        target_precompile_headers(${target} REUSE_FROM varnok_test_pch_qt)
+    elseif("Qt6::Core" IN_LIST linked)
+        # Qt without its widgets: flags of its own, so a header of its own.
+        target_precompile_headers(${target} PRIVATE ${VARNOK_TEST_PCH_HEADERS})
+    else()
+        varnok_test_pch_host(varnok_test_pch HEADERS ${VARNOK_TEST_PCH_HEADERS})
+        target_precompile_headers(${target} REUSE_FROM varnok_test_pch)
+    endif()
 endfunction()
 
 # varnok_fuzz_target(<target> SOURCES ... [LIBS ...] [SEEDS <folder>])
