@@ -1,1 +1,1 @@
-// The one source of the empty test programs that make the precompiled headers of the others.
+// Sole source of the empty targets that make the precompiled headers the other targets reuse.

@@ -1,5 +1,18 @@
 # Helpers shared by every folder of the project.
 
+# The precompiled headers. A precompiled header is valid only for compiles with the flags it was made
+# with (a program's -fPIE, Qt's -fPIC and definitions), so each kind is made once, by a target with its
+# users' flags, and reused by all of them: the standard headers the code uses most, for the libraries;
+# GoogleTest and GoogleMock with them for the test programs, and Qt's widget headers too for the test
+# programs that link Qt's widgets. Project headers stay out, so that a change to one rebuilds only its
+# own users.
+set(VARNOK_PCH_HEADERS
+    <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint> <cstdlib>
+    <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set>
+    <span> <sstream> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
+set(VARNOK_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${VARNOK_PCH_HEADERS})
+set(VARNOK_TEST_PCH_QT_HEADERS <QApplication> <QImage> <QPainter> <QString> <QWidget>)
+
 # varnok_library(<target> [STATIC|SHARED|INTERFACE] SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
 # Headers are included by their path from the project root ("platform/wintypes.h"); generated ones
 # by their path in the build tree ("varnok/Version.h").
@@ -18,6 +31,14 @@ function(varnok_library target)
     add_library(${target} ${kind} ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    if(VARNOK_PCH)
+        # Standard headers only: every library's flags accept it (position-independent code all).
+        if(NOT TARGET varnok_pch)
+            add_library(varnok_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+            target_precompile_headers(varnok_pch PRIVATE ${VARNOK_PCH_HEADERS})
+        endif()
+        target_precompile_headers(${target} REUSE_FROM varnok_pch)
+    endif()
 endfunction()
 
 # varnok_tests(<folder> SOURCES ... [LIBS ...])
@@ -47,18 +68,6 @@ function(varnok_tests folder)
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
-
-# The precompiled headers of the test programs: GoogleTest, GoogleMock and the standard headers the tests
-# use most, and Qt's widget headers for the programs that link Qt's widgets. A precompiled header is
-# valid only for compiles with the flags it was made with (Qt's libraries bring -fPIC and definitions),
-# so each kind is made once, by a target that links what its users link, and reused by every test
-# program of that kind. Project headers stay out, so that changing one rebuilds only its own users.
-set(VARNOK_TEST_PCH_HEADERS
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstring> <filesystem>
-    <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string> <thread>
-    <utility> <vector>)
-set(VARNOK_TEST_PCH_QT_HEADERS <QApplication> <QImage> <QPainter> <QString> <QWidget>)
 
 # The targets <target> links, directly or through the libraries' public links.
 function(varnok_linked_targets target out)
