@@ -32,12 +32,7 @@ function(varnok_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     if(VARNOK_PCH)
-        # Standard headers only: every library's flags accept it (position-independent code all).
-        if(NOT TARGET varnok_pch)
-            add_library(varnok_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
-            target_precompile_headers(varnok_pch PRIVATE ${VARNOK_PCH_HEADERS})
-        endif()
-        target_precompile_headers(${target} REUSE_FROM varnok_pch)
+        varnok_at_end(varnok_attach_library_pch ${target})
     endif()
 endfunction()
 
@@ -53,10 +48,7 @@ function(varnok_tests folder)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
     if(VARNOK_PCH)
-        # At the end of the configuration, when every library the program links is known (the deferred
-        # call would expand a variable only then: the name goes in as text).
-        cmake_language(EVAL CODE
-            "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL varnok_attach_test_pch [[${target}]])")
+        varnok_at_end(varnok_attach_test_pch ${target})
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -67,6 +59,28 @@ function(varnok_tests folder)
             # One variable only: the discovery script of this CMake splits a list of them apart. Qt tests
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+endfunction()
+
+# Calls <command> with <target> at the end of the configuration, when every property of the target and
+# of the libraries it links is set.
+function(varnok_at_end command target)
+    # A deferred call expands variables only when it runs: the arguments go in as text.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL ${command} [[${target}]])")
+endfunction()
+
+function(varnok_attach_library_pch target)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    if(visibility)
+        # A header of its own: clang takes a precompiled header only with the visibility it was made with.
+        target_precompile_headers(${target} PRIVATE ${VARNOK_PCH_HEADERS})
+        return()
+    endif()
+    if(NOT TARGET varnok_pch)
+        add_library(varnok_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+        target_precompile_headers(varnok_pch PRIVATE ${VARNOK_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM varnok_pch)
 endfunction()
 
 # The targets <target> links, directly or through the libraries' public links.
@@ -99,10 +113,11 @@ function(varnok_test_pch_host host)
     if(TARGET ${host})
         return()
     endif()
-    # A test program itself, empty, so that its compile flags are a test program's.
+    # An empty test program, so that its compile flags are a test program's; without the project's
+    # libraries, which its users wait for before they compile.
     add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
     set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
-    target_link_libraries(${host} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
+    target_link_libraries(${host} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     target_precompile_headers(${host} PRIVATE ${ARG_HEADERS})
 endfunction()
 
