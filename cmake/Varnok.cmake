@@ -48,6 +48,7 @@ function(varnok_tests folder)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
     if(VARNOK_PCH)
+        varnok_test_flags(${target})
         varnok_at_end(varnok_attach_test_pch ${target})
     endif()
     gtest_discover_tests(${target}
@@ -69,18 +70,29 @@ function(varnok_at_end command target)
         "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL ${command} [[${target}]])")
 endfunction()
 
+# One header for each visibility the libraries choose: clang takes a precompiled header only with the
+# visibility it was made with.
 function(varnok_attach_library_pch target)
+    set(host varnok_pch)
     get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
     if(visibility)
-        # A header of its own: clang takes a precompiled header only with the visibility it was made with.
-        target_precompile_headers(${target} PRIVATE ${VARNOK_PCH_HEADERS})
-        return()
+        string(APPEND host _${visibility})
     endif()
-    if(NOT TARGET varnok_pch)
-        add_library(varnok_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
-        target_precompile_headers(varnok_pch PRIVATE ${VARNOK_PCH_HEADERS})
+    if(inlines_hidden)
+        string(APPEND host _inlines_hidden)
     endif()
-    target_precompile_headers(${target} REUSE_FROM varnok_pch)
+    if(NOT TARGET ${host})
+        add_library(${host} STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+        if(visibility)
+            set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET ${visibility})
+        endif()
+        if(inlines_hidden)
+            set_target_properties(${host} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+        endif()
+        target_precompile_headers(${host} PRIVATE ${VARNOK_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # The targets <target> links, directly or through the libraries' public links.
@@ -107,6 +119,12 @@ function(varnok_linked_targets target out)
     set(${out} ${linked} PARENT_SCOPE)
 endfunction()
 
+# Every test program compiles position-independent as Qt's programs must (-fPIC, which Qt's targets do
+# not bring to every program that links them), so that the precompiled headers fit all of them.
+function(varnok_test_flags target)
+    target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
+
 # Makes the precompiled header <host> of test programs that also link <LIBS>.
 function(varnok_test_pch_host host)
     cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
@@ -118,6 +136,7 @@ function(varnok_test_pch_host host)
     add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
     set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
     target_link_libraries(${host} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    varnok_test_flags(${host})
     target_precompile_headers(${host} PRIVATE ${ARG_HEADERS})
 endfunction()
 
