@@ -1,17 +1,16 @@
 # Helpers shared by every folder of the project.
 
 # The precompiled headers. A precompiled header is valid only for compiles with the flags it was made
-# with (a program's -fPIE, Qt's -fPIC and definitions), so each kind is made once, by a target with its
-# users' flags, and reused by all of them: the standard headers the code uses most, for the libraries;
-# GoogleTest and GoogleMock with them for the test programs, and Qt's widget headers too for the test
-# programs that link Qt's widgets. Project headers stay out, so that a change to one rebuilds only its
-# own users.
+# with (a program's -fPIE or -fPIC, a library's visibility), so each kind is made once, by a target with
+# its users' flags, and reused by all of them: the standard headers the code uses most, for the
+# libraries; GoogleTest and GoogleMock with them, for the test programs. Qt's headers stay out, since
+# their keyword macros (slots, signals, emit) would reach sources that never include Qt; project headers
+# too, so that a change to one rebuilds only its own users.
 set(VARNOK_PCH_HEADERS
     <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint> <cstdlib>
     <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set>
     <span> <sstream> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
 set(VARNOK_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${VARNOK_PCH_HEADERS})
-set(VARNOK_TEST_PCH_QT_HEADERS <QApplication> <QImage> <QPainter> <QString> <QWidget>)
 
 # varnok_library(<target> [STATIC|SHARED|INTERFACE] SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
 # Headers are included by their path from the project root ("platform/wintypes.h"); generated ones
@@ -48,8 +47,7 @@ function(varnok_tests folder)
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
     if(VARNOK_PCH)
-        varnok_test_flags(${target})
-        varnok_at_end(varnok_attach_test_pch ${target})
+        varnok_attach_test_pch(${target})
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -95,64 +93,19 @@ function(varnok_attach_library_pch target)
     target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# The targets <target> links, directly or through the libraries' public links.
-function(varnok_linked_targets target out)
-    get_target_property(pending ${target} LINK_LIBRARIES)
-    set(linked "")
-    while(pending)
-        list(POP_FRONT pending item)
-        # Generator expressions ($<LINK_ONLY:...>) name links that carry no compile flags.
-        if(NOT TARGET "${item}" OR item IN_LIST linked)
-            continue()
-        endif()
-        list(APPEND linked ${item})
-        get_target_property(aliased ${item} ALIASED_TARGET)
-        if(aliased)
-            list(APPEND linked ${aliased})
-            set(item ${aliased})
-        endif()
-        get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
-        if(interface)
-            list(APPEND pending ${interface})
-        endif()
-    endwhile()
-    set(${out} ${linked} PARENT_SCOPE)
-endfunction()
-
-# Every test program compiles position-independent as Qt's programs must (-fPIC, which Qt's targets do
-# not bring to every program that links them), so that the precompiled headers fit all of them.
-function(varnok_test_flags target)
-    target_compile_options(${target} PRIVATE -fPIC)
-endfunction()
-
-# Makes the precompiled header <host> of test programs that also link <LIBS>.
-function(varnok_test_pch_host host)
-    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
-    if(TARGET ${host})
-        return()
-    endif()
-    # An empty test program, so that its compile flags are a test program's; without the project's
-    # libraries, which its users wait for before they compile.
-    add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
-    set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
-    target_link_libraries(${host} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-    varnok_test_flags(${host})
-    target_precompile_headers(${host} PRIVATE ${ARG_HEADERS})
-endfunction()
-
+# Every test program compiles with -fPIC, as Qt's programs must (Qt's targets do not bring it to all of
+# their users), so that one precompiled header fits all of them. Its maker is an empty test program.
 function(varnok_attach_test_pch target)
-    varnok_linked_targets(${target} linked)
-    if("Qt6::Widgets" IN_LIST linked)
-        varnok_test_pch_host(varnok_test_pch_qt
-            HEADERS ${VARNOK_TEST_PCH_HEADERS} ${VARNOK_TEST_PCH_QT_HEADERS} LIBS Qt6::Widgets)
-        target_precompile_headers(${target} REUSE_FROM varnok_test_pch_qt)
-    elseif("Qt6::Core" IN_LIST linked)
-        # Qt without its widgets: flags of its own, so a header of its own.
-        target_precompile_headers(${target} PRIVATE ${VARNOK_TEST_PCH_HEADERS})
-    else()
-        varnok_test_pch_host(varnok_test_pch HEADERS ${VARNOK_TEST_PCH_HEADERS})
-        target_precompile_headers(${target} REUSE_FROM varnok_test_pch)
+    if(NOT TARGET varnok_test_pch)
+        add_executable(varnok_test_pch ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+        set_target_properties(varnok_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+            ${PROJECT_BINARY_DIR}/CMakeFiles)
+        target_link_libraries(varnok_test_pch PRIVATE GTest::gmock GTest::gtest_main)
+        target_compile_options(varnok_test_pch PRIVATE -fPIC)
+        target_precompile_headers(varnok_test_pch PRIVATE ${VARNOK_TEST_PCH_HEADERS})
     endif()
+    target_compile_options(${target} PRIVATE -fPIC)
+    target_precompile_headers(${target} REUSE_FROM varnok_test_pch)
 endfunction()
 
 # varnok_fuzz_target(<target> SOURCES ... [LIBS ...] [SEEDS <folder>])
