@@ -1,5 +1,17 @@
 # Helpers shared by every folder of the project.
 
+# The precompiled headers. A precompiled header is valid only for compiles with the flags it was made
+# with (a program's -fPIE or -fPIC, a library's visibility), so each kind is made once, by a target with
+# its users' flags, and reused by all of them: the standard headers the code uses most, for the
+# libraries; GoogleTest and GoogleMock with them, for the test programs. Qt's headers stay out, since
+# their keyword macros (slots, signals, emit) would reach sources that never include Qt; project headers
+# too, so that a change to one rebuilds only its own users.
+set(VARNOK_PCH_HEADERS
+    <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint> <cstdlib>
+    <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set>
+    <span> <sstream> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
+set(VARNOK_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${VARNOK_PCH_HEADERS})
+
 # varnok_library(<target> [STATIC|SHARED|INTERFACE] SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
 # Headers are included by their path from the project root ("platform/wintypes.h"); generated ones
 # by their path in the build tree ("varnok/Version.h").
@@ -18,6 +30,9 @@ function(varnok_library target)
     add_library(${target} ${kind} ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    if(VARNOK_PCH)
+        varnok_at_end(varnok_attach_library_pch ${target})
+    endif()
 endfunction()
 
 # varnok_tests(<folder> SOURCES ... [LIBS ...])
@@ -31,6 +46,9 @@ function(varnok_tests folder)
     string(REPLACE "/" "_" target "${folder}_tests")
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_testing GTest::gmock GTest::gtest_main)
+    if(VARNOK_PCH)
+        varnok_attach_test_pch(${target})
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
@@ -40,6 +58,54 @@ function(varnok_tests folder)
             # One variable only: the discovery script of this CMake splits a list of them apart. Qt tests
             # choose the offscreen platform themselves.
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+endfunction()
+
+# Calls <command> with <target> at the end of the configuration, when every property of the target and
+# of the libraries it links is set.
+function(varnok_at_end command target)
+    # A deferred call expands variables only when it runs: the arguments go in as text.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL ${command} [[${target}]])")
+endfunction()
+
+# One header for each visibility the libraries choose: clang takes a precompiled header only with the
+# visibility it was made with.
+function(varnok_attach_library_pch target)
+    set(host varnok_pch)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
+    if(visibility)
+        string(APPEND host _${visibility})
+    endif()
+    if(inlines_hidden)
+        string(APPEND host _inlines_hidden)
+    endif()
+    if(NOT TARGET ${host})
+        add_library(${host} STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+        if(visibility)
+            set_target_properties(${host} PROPERTIES CXX_VISIBILITY_PRESET ${visibility})
+        endif()
+        if(inlines_hidden)
+            set_target_properties(${host} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
+        endif()
+        target_precompile_headers(${host} PRIVATE ${VARNOK_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# Every test program compiles with -fPIC, as Qt's programs must (Qt's targets do not bring it to all of
+# their users), so that one precompiled header fits all of them. Its maker is an empty test program.
+function(varnok_attach_test_pch target)
+    if(NOT TARGET varnok_test_pch)
+        add_executable(varnok_test_pch ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+        set_target_properties(varnok_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+            ${PROJECT_BINARY_DIR}/CMakeFiles)
+        target_link_libraries(varnok_test_pch PRIVATE GTest::gmock GTest::gtest_main)
+        target_compile_options(varnok_test_pch PRIVATE -fPIC)
+        target_precompile_headers(varnok_test_pch PRIVATE ${VARNOK_TEST_PCH_HEADERS})
+    endif()
+    target_compile_options(${target} PRIVATE -fPIC)
+    target_precompile_headers(${target} REUSE_FROM varnok_test_pch)
 endfunction()
 
 # varnok_fuzz_target(<target> SOURCES ... [LIBS ...] [SEEDS <folder>])
