@@ -132,6 +132,18 @@ bool CFITAlgorithmLevenbergMarquardt::ComputeInverseCurvature(double lambda, CLM
     return TryPseudoInverse(alpha, inverse);
 }
 
+bool CFITAlgorithmLevenbergMarquardt::ComputeDampedStep(double damping) {
+    const int32_t m = m_parameterCount;
+    CDenseVector beta(m, m_gradient.GetData());
+    beta.CopyValues(beta * -0.5);
+    CLMatrix<double> inverse;
+    if (!ComputeInverseCurvature(damping, inverse))
+        return false;
+    CDenseVector delta(m, m_step.GetData());
+    delta.SetProduct(inverse, beta);
+    return true;
+}
+
 void CFITAlgorithmLevenbergMarquardt::SetTrialIntoFunction() {
     m_function->SetParameters(m_trial.GetData(), m_parameterCount);
 }
@@ -141,14 +153,10 @@ bool CFITAlgorithmLevenbergMarquardt::Step(double lambda, bool accept) {
         m_function->SetParameters(m_current.GetData(), m_parameterCount);
     if (!ComputeGradient())
         return false;
-    const int32_t m = m_parameterCount;
-    CDenseVector beta(m, m_gradient.GetData());
-    beta.CopyValues(beta * -0.5);
-    CLMatrix<double> inverse;
-    if (!ComputeInverseCurvature(lambda, inverse))
+    if (!ComputeDampedStep(lambda))
         return false;
-    CDenseVector delta(m, m_step.GetData());
-    delta.SetProduct(inverse, beta);
+    const int32_t m = m_parameterCount;
+    const CDenseVector delta(m, m_step.GetData());
     CDenseVector current(m, m_current.GetData());
     CDenseVector trial(m, m_trial.GetData());
     if (accept) {
@@ -201,15 +209,10 @@ void CFITAlgorithmLevenbergMarquardt::FitIterations(int32_t maximum) {
 bool CFITAlgorithmLevenbergMarquardt::StepParameters(double damping, bool all, int32_t j) {
     const int32_t m = m_parameterCount;
     if (all) {
-        CDenseVector beta(m, m_gradient.GetData());
-        beta.CopyValues(beta * -0.5);
-        CLMatrix<double> inverse;
-        if (!ComputeInverseCurvature(damping, inverse))
+        if (!ComputeDampedStep(damping))
             return false;
-        CDenseVector delta(m, m_step.GetData());
-        delta.SetProduct(inverse, beta);
         CDenseVector trial(m, m_trial.GetData());
-        trial.CopyValues(trial + delta);
+        trial.CopyValues(trial + CDenseVector(m, m_step.GetData()));
     } else {
         m_step.ElementAt(j) = -m_gradient.ElementAt(j) / 2;
         m_trial.ElementAt(j) += m_step.ElementAt(j);

@@ -55,6 +55,8 @@ private:
     bool IsGradientWithinLimit() const;
     // Sets the error flag; false.
     bool GradientFails();
+    // beta := -beta/2 and delta := C beta with C the inverse curvature damped by damping.
+    bool ComputeDampedStep(double damping);
     void SetTrialIntoFunction();
     void Iterate(double tolerance, int32_t maximum, bool recordChange);
     // False, with the error flag set, when the fitter is not ready.
