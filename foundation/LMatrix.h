@@ -76,6 +76,31 @@ public:
         return product;
     }
 
+    // result := this x right, built in a temporary so that result may be either operand.
+    void Multiply(CLMatrix& result, const CLMatrix& right) const { result = *this * right; }
+    // result := this x vector for a square matrix; both buffers hold columns elements and may be the same.
+    void MultiplyVector(const T* vector, T* result) const {
+        std::vector<T> product(size_t(m_rows), T{});
+        for (int32_t c = 0; c < m_columns; ++c)
+            for (int32_t r = 0; r < m_rows; ++r)
+                product[size_t(r)] += (*this)(r, c) * vector[c];
+        std::copy(product.begin(), product.end(), result);
+    }
+    // Swaps rows and columns in place.
+    void Transpose() {
+        const CLMatrix copy(*this);
+        if (m_rows != m_columns)
+            Create(copy.m_columns, copy.m_rows);
+        for (int32_t c = 0; c < copy.m_columns; ++c)
+            for (int32_t r = 0; r < copy.m_rows; ++r)
+                (*this)(c, r) = copy(r, c);
+    }
+    // Same shape and exactly the same elements.
+    bool IsEqual(const CLMatrix& other) const {
+        return m_rows == other.m_rows && m_columns == other.m_columns &&
+               std::equal(m_buffer, m_buffer + m_count, other.m_buffer);
+    }
+
     // Row and column must lie inside the matrix.
     T& operator()(int32_t row, int32_t column) { return m_buffer[row + column * m_rows]; }
     const T& operator()(int32_t row, int32_t column) const { return m_buffer[row + column * m_rows]; }

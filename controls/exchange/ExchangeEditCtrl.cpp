@@ -115,7 +115,7 @@ bool CLExchangeNumEditCtrl::GetValueEx(double& value, bool shown) const {
     if (!StringToDouble(*text, number))
         return false;
     if (!shown && m_mapping)
-        return MapLinear(number, m_info.shownMin, m_info.shownMax, m_info.valueMin, m_info.valueMax, value);
+        return MapLinear(m_info.shownMin, m_info.shownMax, number, m_info.valueMin, m_info.valueMax, value);
     value = number;
     return true;
 }
@@ -123,7 +123,7 @@ bool CLExchangeNumEditCtrl::GetValueEx(double& value, bool shown) const {
 std::optional<std::wstring> CLExchangeNumEditCtrl::NumberText(double value, bool shown) const {
     double number = value;
     if (!shown && m_mapping &&
-        !MapLinear(value, m_info.valueMin, m_info.valueMax, m_info.shownMin, m_info.shownMax, number))
+        !MapLinear(m_info.valueMin, m_info.valueMax, value, m_info.shownMin, m_info.shownMax, number))
         return std::nullopt;
     return FormatDouble(number, m_info.decimals, m_info.exponential);
 }

@@ -30,20 +30,3 @@ std::wstring FormatDouble(double value, int decimals, bool exponential) {
     const std::wstring format = platform::Format(L"%%.%dl%s", decimals, exponential ? L"e" : L"f");
     return platform::Format(std::wstring_view(format), value);
 }
-
-bool MapLinear(double value, double a0, double a1, double b0, double b1, double& out) {
-    out = b0;
-    if ((a0 == 0 && a1 == 0) || (b0 == 0 && b1 == 0)) {
-        out = value;
-        return true;
-    }
-    const bool sourceEmpty = a1 - a0 == 0;
-    const bool targetEmpty = b1 - b0 == 0;
-    if (sourceEmpty && targetEmpty)
-        return true;
-    if (sourceEmpty || targetEmpty)
-        return false;
-    const double slope = (b1 - b0) / (a1 - a0);
-    out = slope * value + (b0 - slope * a0);
-    return true;
-}

@@ -1,8 +1,10 @@
 #pragma once
-// The number helpers of the exchange controls: number texts in the C locale (never the user's) and the
-// linear map between a value range and a shown range. The rounding helpers live with the foundation's.
+// The number helpers of the exchange controls: number texts in the C locale (never the user's). The
+// linear map between a value range and a shown range and the rounding helpers live with the numerics'
+// and the foundation's.
 
 #include "foundation/NumberHelpers.h"
+#include "numerics/core/LinearMapping.h"
 
 #include <string>
 
@@ -10,6 +12,3 @@
 bool StringToDouble(const std::wstring& text, double& value);
 // "%.<decimals>lf", or "%.<decimals>le" when exponential.
 std::wstring FormatDouble(double value, int decimals, bool exponential);
-// Maps the value from the source range onto the target range. A source or target of 0 to 0 passes the
-// value through; two empty ranges give the target minimum; one empty range alone fails (out = b0).
-bool MapLinear(double value, double a0, double a1, double b0, double b1, double& out);

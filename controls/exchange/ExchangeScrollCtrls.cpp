@@ -140,9 +140,9 @@ bool CLExchangeNumEditSlider::PositionValue(double& value, bool toControl) {
     const double low = trackbar->minimum();
     const double high = trackbar->maximum();
     if (!toControl)
-        return MapLinear(trackbar->value(), low, high, info.valueMin, info.valueMax, value);
+        return MapLinear(low, high, trackbar->value(), info.valueMin, info.valueMax, value);
     double position = 0;
-    if (!MapLinear(value, info.valueMin, info.valueMax, low, high, position))
+    if (!MapLinear(info.valueMin, info.valueMax, value, low, high, position))
         return false;
     SetThumb(*trackbar, position);
     return true;
@@ -153,23 +153,19 @@ std::unique_ptr<CLExchangeDialogCtrl> CLExchangeMultiPointSlider::SInitInfo::Cre
 }
 
 CLExchangeMultiPointSlider::CLExchangeMultiPointSlider(const SInitInfo& info)
-    : CLExchangeNumEditSlider(info) {
-    m_scale.CopySupportValues(info.scale);
-}
+    : CLExchangeNumEditSlider(info), m_curve(info.curve) {}
 
 bool CLExchangeMultiPointSlider::PositionValue(double& value, bool toControl) {
     QSlider* trackbar = Trackbar();
     if (!Edit() || !trackbar)
         return false;
-    m_scale.SetPositionRange(trackbar->minimum(), trackbar->maximum());
-    if (!m_scale.IsValid())
+    m_curve.SetRange(trackbar->minimum(), trackbar->maximum());
+    if (!m_curve.IsStrictlyMonotonic())
         return false;
-    if (!toControl)
-        return m_scale.PositionToValue(trackbar->value(), value);
-    double position = 0;
-    if (!m_scale.ValueToPosition(value, position))
-        return false;
-    SetThumb(*trackbar, position);
+    if (toControl)
+        SetThumb(*trackbar, m_curve.PositionOfValue(value));
+    else
+        value = m_curve.ValueAtPosition(trackbar->value());
     return true;
 }
 

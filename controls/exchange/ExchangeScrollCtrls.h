@@ -6,7 +6,7 @@
 // value range linearly (or through support points) onto the trackbar; the up-down control steps it.
 
 #include "controls/exchange/ExchangeEditCtrl.h"
-#include "numerics/core/SupportPointScale.h"
+#include "numerics/core/ScaleCurve.h"
 
 class QSlider;
 
@@ -82,11 +82,10 @@ protected:
 class CLExchangeMultiPointSlider : public CLExchangeNumEditSlider {
 public:
     struct SInitInfo : CLExchangeNumEditSlider::SInitInfo {
-        SInitInfo(UINT id, bool notifyImmediately, CLExchangeNumEditCtrl* edit,
-                  const CSupportPointScale& scale)
-            : CLExchangeNumEditSlider::SInitInfo(id, notifyImmediately, edit), scale(scale) {}
+        SInitInfo(UINT id, bool notifyImmediately, CLExchangeNumEditCtrl* edit, const CScaleCurve& curve)
+            : CLExchangeNumEditSlider::SInitInfo(id, notifyImmediately, edit), curve(curve) {}
         std::unique_ptr<CLExchangeDialogCtrl> CreateControl() const override;
-        CSupportPointScale scale;
+        CScaleCurve curve;
     };
 
     explicit CLExchangeMultiPointSlider(const SInitInfo& info);
@@ -94,7 +93,7 @@ public:
     bool PositionValue(double& value, bool toControl) override;
 
 private:
-    CSupportPointScale m_scale;
+    CScaleCurve m_curve;
 };
 
 class CLExchangeNumEditUpDownCtrl : public CLExchangeNumEditScrollBar {

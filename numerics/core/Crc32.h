@@ -11,6 +11,8 @@ public:
 
     uint32_t Update(const void* bytes, size_t count);
     uint32_t GetValue() const { return m_register; }
+    // Starts over, as a new object.
+    void Reset() { m_register = 0xFFFFFFFF; }
 
 private:
     uint32_t m_register = 0xFFFFFFFF;

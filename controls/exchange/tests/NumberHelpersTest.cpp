@@ -49,25 +49,6 @@ TEST_F(NumberHelpersTest, RoundingAtDecimalsKeepsValuesBeyondThirtyTwoBits) {
         EXPECT_NEAR(helper(value, decimals), expected, 1e-6) << value << " " << decimals;
 }
 
-TEST_F(NumberHelpersTest, MapLinearPassesEmptyRangesThroughOrFails) {
-    struct Case {
-        double value, a0, a1, b0, b1;
-        bool ok;
-        double out;
-    };
-    const Case cases[] = {
-        {7, 0, 0, 10, 20, true, 7}, {7, 10, 20, 0, 0, true, 7},     {5, 5, 5, 0, 10, false, 0},
-        {5, 5, 5, 3, 3, true, 3},   {0.25, 0, 1, 0, 100, true, 25}, {40, 0, 100, 10, 0, true, 6},
-        {5, 0, 10, 4, 4, false, 4},
-    };
-    for (const Case& c : cases) {
-        double out = -1;
-        EXPECT_EQ(MapLinear(c.value, c.a0, c.a1, c.b0, c.b1, out), c.ok)
-            << c.value << " " << c.a0 << " " << c.a1;
-        EXPECT_DOUBLE_EQ(out, c.out) << c.value << " " << c.a0 << " " << c.a1;
-    }
-}
-
 TEST_F(NumberHelpersTest, NumberTextsUseTheCLocale) {
     CheckAll();
     platform::testing::ScopedCommaLocale comma(Root());

@@ -126,10 +126,11 @@ TEST_F(ScrollCtrlTest, MultiPointSliderConvertsThroughItsScale) {
     desc.editId = kEdit;
     desc.shownMax = desc.valueMax = 100;
     auto* numEdit = dialog->Exchanger().AddNumEdit(desc);
-    CSupportPointScale scale;
-    scale.SetSupportValues({1, 10, 100});
+    CScaleCurve curve;
+    for (double value : {1, 10, 100})
+        curve.AddPoint(value);
     auto* multi =
-        dialog->Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(kSlider, true, numEdit, scale));
+        dialog->Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(kSlider, true, numEdit, curve));
     ASSERT_NE(multi, nullptr);
     ASSERT_TRUE(numEdit->SetValue(10));
     EXPECT_EQ(slider->value(), 50);
@@ -137,12 +138,18 @@ TEST_F(ScrollCtrlTest, MultiPointSliderConvertsThroughItsScale) {
     EXPECT_DOUBLE_EQ(Value(*numEdit), 55);
     EXPECT_EQ(dialog->reports.size(), 1u);
 
-    // An invalid scale leaves the thumb where it is.
-    dialog->Exchanger().Dispatch(WM_DESTROY, 0, 0);
-    numEdit = dialog->Exchanger().AddNumEdit(desc);
-    dialog->Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(kSlider, true, numEdit, {}));
-    ASSERT_TRUE(numEdit->SetValue(10));
-    EXPECT_EQ(slider->value(), 75);
+    // An empty curve, or one with equal neighbours, leaves the thumb where it is.
+    CScaleCurve flat;
+    for (double value : {1, 1, 100})
+        flat.AddPoint(value);
+    for (const CScaleCurve& refused : {CScaleCurve(), flat}) {
+        dialog->Exchanger().Dispatch(WM_DESTROY, 0, 0);
+        numEdit = dialog->Exchanger().AddNumEdit(desc);
+        dialog->Exchanger().AddControl(
+            CLExchangeMultiPointSlider::SInitInfo(kSlider, true, numEdit, refused));
+        ASSERT_TRUE(numEdit->SetValue(10));
+        EXPECT_EQ(slider->value(), 75);
+    }
 }
 
 TEST_F(ScrollCtrlTest, DestroyingTheEditFirstLeavesTheSliderHarmless) {

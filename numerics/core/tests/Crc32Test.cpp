@@ -15,4 +15,13 @@ TEST_F(Crc32Test, RegisterIsTheUninvertedStandardChecksum) {
     EXPECT_EQ(crc.Update(nullptr, 0), ~0xCBF43926u);
 }
 
+TEST_F(Crc32Test, PiecesAndReset) {
+    CCrc32 crc;
+    EXPECT_EQ(crc.Update("abc", 3), 0xCADBBE3Du);
+    crc.Reset();
+    EXPECT_EQ(crc.GetValue(), 0xFFFFFFFFu);
+    crc.Update("a", 1);
+    EXPECT_EQ(crc.Update("bc", 2), 0xCADBBE3Du);
+}
+
 } // namespace
