@@ -1,5 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
+#include "shell/views/ViewProgressControl.h"
+
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
@@ -31,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -337,6 +340,14 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
         ASSERT_NE(view->GetFrame(), nullptr);
         EXPECT_TRUE(view->GetFrame()->isVisible());
         EXPECT_EQ(view->GetFrame()->pos(), QPoint(0, 0));
+        // The panel names the operation over its progress bar.
+        const auto* panel = view->GetFrame()->findChild<CViewProgressControl*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetCaption(), CString(L"Saving"));
+        ASSERT_NE(panel->GetProgressBar(), nullptr);
+        const QImage shown = view->GetFrame()->grab().toImage();
+        QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+        EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/progress-view.png"));
     }
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
