@@ -38,6 +38,11 @@ public:
     // Without a rotator a generic error is thrown.
     virtual void SetRotationAngleDev(LONG position) = 0;
 
+    // The system type number of the scan control unit, -1 without one.
+    virtual LONG GetSystemType() const = 0;
+    virtual bool HasFCSDevice() const = 0;
+    virtual bool HasSpectrumAnalyzer() const = 0;
+
     static CModelHardwareFace* Get();
     static void Set(CModelHardwareFace* hardware);
     // The full refresh of the panel box's display, when there is a hardware model with a panel box.

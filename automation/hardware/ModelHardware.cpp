@@ -186,6 +186,19 @@ bool CModelHardware::IsSafetyInterlockActive() const {
     return scanCtrl && scanCtrl->IsInterlockActive();
 }
 
+LONG CModelHardware::GetSystemType() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetSystemType() : -1;
+}
+
+bool CModelHardware::HasFCSDevice() const {
+    return GetFCSDevice() != nullptr;
+}
+
+bool CModelHardware::HasSpectrumAnalyzer() const {
+    return GetSpectrumAnalyzer() != nullptr;
+}
+
 bool CModelHardware::IsScanFieldRotationAvailable() {
     return HasRotator();
 }
@@ -519,8 +532,7 @@ HRESULT CModelHardware::get_SystemType(ESystemType* systemType) {
     return AutomationCall([&] {
         if (!systemType)
             return E_POINTER;
-        const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
-        *systemType = scanCtrl ? ESystemType(scanCtrl->GetSystemType()) : ESystemType(-1);
+        *systemType = ESystemType(GetSystemType());
         return S_OK;
     });
 }

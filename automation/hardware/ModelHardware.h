@@ -63,6 +63,10 @@ public:
     bool IsSafetyInterlockActive() const;
     // A rotator, unless the UV shutter is open while the scan engine flags its scan properties.
     bool IsScanFieldRotationAvailable();
+    // Looked up in the hardware tree at every call.
+    LONG GetSystemType() const override;
+    bool HasFCSDevice() const override;
+    bool HasSpectrumAnalyzer() const override;
     // The scan actuator of axis 3 exists and is initialised.
     bool IsZGalvoAvailable() const;
     // An initialised stand with an initialised z drive.

@@ -20,8 +20,8 @@ CString AotfDescription(LONG qualifier, LONG line, LONG deviceIntensity) {
 
 CString AotfMacro(const wchar_t* member, LONG qualifier, LONG line, double intensity) {
     CString macro;
-    macro.Format(L"Hardware.%s %s, %i, %.0f", member, CEnumToString().AotfQualifier(qualifier).GetString(),
-                 line + 1, intensity);
+    macro.Format(L"Hardware.%s %s, %i, %.0f", member,
+                 CEnumToString().AotfQualifierName(qualifier).GetString(), line + 1, intensity);
     return macro;
 }
 
@@ -55,7 +55,7 @@ void CCmdSetLowAOTFValue::Execute(bool) {
 
 CCmdSetFilter::CCmdSetFilter(LONG filterType, LONG position) : m_nType(filterType), m_nPosition(position) {
     m_sDescription.Format(L"CCmdSetFilter:EType->%i m_nValue->%i", filterType, position);
-    m_sMacro.Format(L"Hardware.SetFilter %s, %i", CEnumToString().FilterType(filterType).GetString(),
+    m_sMacro.Format(L"Hardware.SetFilter %s, %i", CEnumToString().FilterWheelName(filterType).GetString(),
                     position + 1);
 }
 

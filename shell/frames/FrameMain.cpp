@@ -1,6 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
@@ -17,11 +18,11 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
-#include "shell/views/FontFactory.h"
 #include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
+#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -263,6 +264,7 @@ CFrameMain::~CFrameMain() {
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CDualMonitorPositioning::SetMainSurfaceData(nullptr);
+        CBaseDlgControl::SetMainFontFactory(nullptr);
     }
 }
 
@@ -279,7 +281,8 @@ bool CFrameMain::Create() {
     if (m_dispatcher)
         m_dispatcher->GetCommandManager()->CreateGuiActions();
     m_fonts->CreateFonts();
-    m_colors->Initialize(FromQColor(palette().color(QPalette::Button)));
+    CBaseDlgControl::SetMainFontFactory(m_fonts.get());
+    m_colors->Initialize();
 
     // The document area paints nothing itself: the background lies under the viewers and follows its size.
     m_mdiArea = new QMdiArea(this);
@@ -288,7 +291,9 @@ bool CFrameMain::Create() {
     m_background->lower();
     m_mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(m_mdiArea);
-    m_applicationManager = std::make_unique<CApp_ApplicationManager>(m_background);
+    CApp_ApplicationManager::SetMessageBox(
+        [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
+    m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -333,7 +338,13 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    CDescriptorControl single;
+    single.SetCommandId(kCommandScanSingle);
+    single.SetText(L"Single");
+    single.SetSubText(L"Single");
+    single.SetExtraIds({1});
+    single.SetFont(PoolButtonFont());
+    acquire->AddButtonCopy(single);
     acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
@@ -613,7 +624,7 @@ void CFrameMain::ShowProgressView(int kind) {
     if (m_progressView)
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
-    m_progressView->CreateFrame(this, 0, 0);
+    m_progressView->CreateWindows(this, 0, 0);
     if (QWidget* panel = m_progressView->GetFrame()) {
         auto* view = new CViewProgressControl(panel, m_fonts.get());
         view->SetMode(kind);
@@ -675,7 +686,7 @@ LRESULT CFrameMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CFrameMain::OnNotify(WPARAM controlId, const NMHDR* header) {
     if (controlId == kApplicationNavigationId && m_applicationManager && header != nullptr)
-        m_applicationManager->OnNavigationNotice(header->code);
+        m_applicationManager->OnFrameNotify(header->code);
     if (controlId == kMenuViewControlId && m_surface && header != nullptr)
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
             menu->OnNotice(header->code);

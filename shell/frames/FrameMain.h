@@ -2,6 +2,7 @@
 // The program's one main window: the document area with its background around the viewers, and the hub
 // of the shared interface services (command dispatcher, profiles, fonts, colours, surface data).
 
+#include "Applications/core/App_ManagerFaces.h"
 #include "platform/NotifyHeader.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/UILoadSaveHandling.h"
@@ -29,13 +30,17 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
-class CFrameMain : public QMainWindow, public CMessageWindow, public CProfileHost, public CUISupportFrame {
+class CFrameMain : public QMainWindow,
+                   public CMessageWindow,
+                   public CProfileHost,
+                   public CUISupportFrame,
+                   public CApp_NotificationTarget {
 public:
     // The frame's own command behind the single-scan button and menu entry.
     static constexpr UINT kCommandScanSingle = 36400;
     // The bar of the frame's own buttons in the tool-bar view.
     static constexpr int kAcquireBarId = 1;
-    // The notices of the application manager's navigation and of the menu view's control.
+    // The notices the application manager posts to itself and those of the menu view's control.
     static constexpr UINT kApplicationNavigationId = 35262;
     static constexpr UINT kMenuViewControlId = 35200;
     // The File menu's Close and Close All.
@@ -89,7 +94,7 @@ public:
     void OnCommand(UINT id);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Every notice goes to the command dispatcher; answers TRUE.
-    BOOL OnNotify(WPARAM controlId, const NMHDR* header);
+    BOOL OnNotify(WPARAM controlId, const NMHDR* header) override;
 
     // While blocked, mouse presses are swallowed and the wait cursor stays; after unblocking, the next
     // event the application handles (at the latest the 300 ms timer's) restores the arrow.

@@ -1,9 +1,9 @@
 #include "shell/views/ViewProgressControl.h"
 
+#include "Applications/core/FontFactory.h"
 #include "Applications/core/GloProgress.h"
 #include "commands/core/ProgressView.h"
 #include "platform/dc/DC.h"
-#include "shell/views/FontFactory.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QKeyEvent>

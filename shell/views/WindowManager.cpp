@@ -59,7 +59,7 @@ void CWindowManager::ObserveApplicationManager(CApp_ApplicationManager& manager)
     const auto& ids = manager.GetParamIds();
     AddObservedIDs(
         {ids.applicationName, ids.viewerMode, ids.activeViewer, ids.hardwareControl, ids.hardwareStatus});
-    manager.RegisterObserver(this);
+    manager.AddObserver(this);
     SetActive(true);
 }
 

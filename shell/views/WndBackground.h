@@ -3,7 +3,7 @@
 // notch, the logo and the product name) while no application window is hosted; with one, the hosted
 // window fills the area and scroll bars appear when its extent is larger than the area.
 
-#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_ManagerFaces.h"
 #include "platform/dc/DC.h"
 
 #include <QPointer>

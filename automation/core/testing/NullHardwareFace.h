@@ -25,4 +25,7 @@ public:
     double PhaseToUnits(LONG) const override { return 0.0; }
     CString GetPhaseUnit() const override { return {}; }
     void SetRotationAngleDev(LONG) override {}
+    LONG GetSystemType() const override { return -1; }
+    bool HasFCSDevice() const override { return false; }
+    bool HasSpectrumAnalyzer() const override { return false; }
 };

@@ -187,6 +187,12 @@ protected:
     CTestScanCtrlDriver* controller = nullptr;
 };
 
+TEST_F(ModelHardwarePhaseTest, TheTreeQueriesAnswerWhatTheHardwareTreeHolds) {
+    EXPECT_EQ(hardware->GetSystemType(), 100);
+    EXPECT_FALSE(hardware->HasFCSDevice());
+    EXPECT_FALSE(hardware->HasSpectrumAnalyzer());
+}
+
 TEST_F(ModelHardwarePhaseTest, PhaseOutsideThePhysicalRangeFailsAndNothingIsSet) {
     controller->m_phase = 7;
     controller->m_speed = 1000;
@@ -373,6 +379,7 @@ TEST_F(ModelHardwareTest, SystemTypeIsMinusOneAndBeamParkingDoesNothingWithoutAS
     const auto outcome = GetProperty(dispatch.Get(), u"SystemType");
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(outcome.result.lVal, -1);
+    EXPECT_EQ(hardware->GetSystemType(), -1);
     EXPECT_EQ(CallByName(dispatch.Get(), u"EnableBeamParking", DISPATCH_METHOD, {}).hr, S_OK);
 }
 
@@ -717,9 +724,9 @@ TEST_F(HardwareVirtualOpticsTest, TheWelvarObjectReadsTheBeamSplitterButWritesTh
     // The hardware's answer: the tree's beam splitter serves no line, so reading 488 nm fails, also in
     // virtual mode below.
     double real = 0.0;
-    const HRESULT realAnswer =
-        CallByName(object, u"GetLaserLineIntensity", DISPATCH_METHOD, {COleVariant(LONG(488)), OutArgument(real)})
-            .hr;
+    const HRESULT realAnswer = CallByName(object, u"GetLaserLineIntensity", DISPATCH_METHOD,
+                                          {COleVariant(LONG(488)), OutArgument(real)})
+                                   .hr;
 
     CVirtualScannerSettings* record = MakeCurrentRecord();
     CModelWelvar* welvar = hardware->GetWelvar();

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,9 +110,9 @@ protected:
 };
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
-    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
-    ASSERT_TRUE(ScanThrough([single] { single->click(); }));
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
     EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SINGLE"));
     EXPECT_EQ(ImageCount(), 1);
 
@@ -171,9 +172,9 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
     const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
     CFrameMirellViewer::RegisterAsViewerFrames();
     CFrameMirellQuantify::RegisterAsQuantificationFrames();
-    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
-    ASSERT_TRUE(ScanThrough([single] { single->click(); }));
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
     ASSERT_TRUE(DrainUntil([] {
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
         return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;

@@ -114,7 +114,7 @@ public:
 TEST_F(WindowManagerTest, AChangedParameterOfTheApplicationRefreshesTheWindowsAndKeepsTheActiveViewer) {
     Application application;
     CMirellApplicationFace::Set(&application);
-    CApp_ApplicationManager manager(nullptr);
+    CApp_ApplicationManager manager(nullptr, nullptr);
     CApplicationManagerArrangement arrangement(manager);
     CWindowManager windows(arrangement);
     windows.ObserveApplicationManager(manager);

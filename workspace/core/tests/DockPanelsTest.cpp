@@ -65,7 +65,7 @@ TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeig
         {false, 300, 2, 598, 300},
         {false, 300, 2, 200, 162},
     };
-    CApp_ApplicationManager manager(nullptr);
+    CApp_ApplicationManager manager(nullptr, nullptr);
     tab.SetApplicationManager(&manager);
     tab.SetFirstApplicationPage(1);
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeig
 }
 
 TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheViewerOptions) {
-    CApp_ApplicationManager manager(nullptr);
+    CApp_ApplicationManager manager(nullptr, nullptr);
     tab.SetFirstApplicationPage(1);
     tab.SetSecondApplicationPage(2);
     tab.SetThirdApplicationPage(3);
@@ -116,7 +116,7 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
 }
 
 TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
-    CApp_ApplicationManager manager(nullptr);
+    CApp_ApplicationManager manager(nullptr, nullptr);
     CSurfaceData surfaceData;
     CDescriptorSurface surface(&surfaceData);
     CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
