@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CGXGridWnd;
 class CMIVContext;
 class CMIVProgressReporter;
 class CModel;
@@ -70,6 +71,8 @@ public:
     virtual int32_t GetImagePaneCount() const { return 0; }
     // The histogram and the online time course answer false.
     virtual bool ShowsIntervalMarks() const { return true; }
+    // Writes the view's statistics table into the grid, which comes empty; views without one leave it.
+    virtual void FillTable(CGXGridWnd& /*grid*/) {}
 
 protected:
     CMQVBase() = default;

@@ -1,5 +1,6 @@
 #include "automation/windows/ModelQuantificationViewer.h"
 
+#include "Applications/core/GXGridWnd.h"
 #include "Applications/core/QuantificationViews.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -133,6 +134,18 @@ int32_t CModelQuantificationViewer::GetIdleQuantificationMode() const {
 bool CModelQuantificationViewer::ShowsIntervalMarks() const {
     const CMQVBase* view = GetCurrentView();
     return view && view->ShowsIntervalMarks();
+}
+
+void CModelQuantificationViewer::FillTable(CGXGridWnd* grid) const {
+    CMQVBase* view = GetCurrentView();
+    if (!view || !grid)
+        return;
+    const bool wasLocked = grid->LockUpdate(true);
+    grid->SetRowCount(0);
+    grid->SetColCount(0);
+    view->FillTable(*grid);
+    grid->LockUpdate(wasLocked);
+    grid->Redraw();
 }
 
 void CModelQuantificationViewer::ClearMeasurements() {

@@ -6,6 +6,7 @@
 
 #include "Applications/core/MIVProgressReporter.h"
 #include "automation/core/Model.h"
+#include "automation/core/QuantificationViewerFace.h"
 #include "foundation/Quantity.h"
 #include "foundation/gui/Axis2D.h"
 #include "render3d/core/PrintItem.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CGXGridWnd;
 class CLGrXAxisMark;
 class CLGrXIntervallMark;
 class CLGrXTriangleMark;
@@ -22,7 +24,7 @@ class CMQVQuantificationChart;
 class CModelImageViewer;
 class CNDMultiDimImage;
 
-class CModelQuantificationViewer : public CModel, public CPrintableViewer {
+class CModelQuantificationViewer : public CModel, public CPrintableViewer, public CQuantificationViewerFace {
     DECLARE_DYNAMIC(CModelQuantificationViewer)
 public:
     // The per-pane records and strips.
@@ -52,6 +54,8 @@ public:
 
     // Attaches to the image window and makes the method's views.
     bool SetParent(CModel* parent) override;
+    // The window's graph and table panes follow the updates that name this model.
+    bool NeedsGUIUpdate() const override { return true; }
     CModelImageViewer* GetImageViewer() const;
     // The view serving the shown image; the primary one without a window or image.
     CMQVBase* GetCurrentView() const;
@@ -61,6 +65,8 @@ public:
     // 0 without a window, while it plays its panes directly or while the application is busy.
     int32_t GetIdleQuantificationMode() const;
     bool ShowsIntervalMarks() const;
+    // The current view rebuilds the table from an empty grid, unpainted until it is done.
+    void FillTable(CGXGridWnd* grid) const;
     void ClearMeasurements();
     void RememberMeasurement();
     // Brings the current view's result up to date with the window's context; an idle window reports

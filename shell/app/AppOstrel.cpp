@@ -39,6 +39,7 @@
 #include "shell/app/TestSecondProcess.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FrameMirellAnnotation.h"
+#include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
@@ -412,6 +413,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         m_mainFrame->GetDescriptorSurface()->Initialize();
         CFrameMirellViewer::RegisterAsViewerFrames();
         CFrameMirellAnnotation::RegisterAsAnnotationFrames();
+        CFrameMirellQuantify::RegisterAsQuantificationFrames();
         RegisterActiveRoot();
         LoadStartupIPS();
         m_pRootObject->UpdateGUI();

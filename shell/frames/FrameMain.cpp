@@ -18,6 +18,7 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
@@ -624,6 +625,13 @@ void CFrameMain::ShowProgressView(int kind) {
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
     m_progressView->CreateWindows(this, 0, 0);
+    if (QWidget* panel = m_progressView->GetFrame()) {
+        auto* view = new CViewProgressControl(panel, m_fonts.get());
+        view->SetMode(kind);
+        view->OnCreate();
+        view->setGeometry(panel->rect());
+        view->show();
+    }
     m_progressView->SetVisible(true);
     m_progressView->ShowFrame(true);
 }

@@ -84,12 +84,17 @@ bool CMirellFrameWnd::OfferToSave() {
     return false;
 }
 
-bool CMirellFrameWnd::CloseDocumentWindow(bool immediately) {
-    if (MacroRunsModally()) {
-        ShowMessageBox(L"Can't close window during a running macro !\n\nMacro runs in modal mode.", nullptr,
-                       kNoticeStyle);
+bool CMirellFrameWnd::RefuseWhileMacroRuns() {
+    if (!MacroRunsModally())
         return false;
-    }
+    ShowMessageBox(L"Can't close window during a running macro !\n\nMacro runs in modal mode.", nullptr,
+                   kNoticeStyle);
+    return true;
+}
+
+bool CMirellFrameWnd::CloseDocumentWindow(bool immediately) {
+    if (RefuseWhileMacroRuns())
+        return false;
     if (!OfferToSave())
         return false;
     CCommandLogic* logic = GetCommandLogic();

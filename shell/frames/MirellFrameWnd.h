@@ -31,6 +31,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tells the operator that no window closes while a macro runs modally; false when none runs.
+    static bool RefuseWhileMacroRuns();
 
 private:
     // The answer to the save question; false when the window is to stay open.

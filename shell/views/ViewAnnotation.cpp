@@ -1,8 +1,6 @@
 #include "shell/views/ViewAnnotation.h"
 
 #include "automation/ModelApplication.h"
-#include "commands/core/ErrorBox.h"
-#include "foundation/LErrorPtr.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
@@ -10,6 +8,7 @@
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "shell/views/GuardedHandler.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,15 +32,6 @@ int32_t GridSpacing(int32_t zoom) {
         return 25;
     default:
         return 100;
-    }
-}
-
-// Runs the body; errors are shown, never passed into Qt's event loop.
-template <class Body> void Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const CLErrorPtr& error) {
-        ShowErrorBox(error);
     }
 }
 

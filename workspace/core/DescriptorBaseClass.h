@@ -165,7 +165,7 @@ private:
 class CDescriptorProgressView : public CDescriptorPanelView {
 public:
     explicit CDescriptorProgressView(int kind)
-        : CDescriptorPanelView(QStringLiteral("Progress"), QSize(300, 80)), m_nKind(kind) {}
+        : CDescriptorPanelView(QStringLiteral("Progress"), QSize(400, 170)), m_nKind(kind) {}
     int GetKind() const { return m_nKind; }
     // Always shown, whatever the window manager shows of other panels.
     void Show() override { CDescriptorBaseClass::Show(); }

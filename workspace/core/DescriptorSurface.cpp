@@ -8,11 +8,13 @@
 #include "automation/core/ModelDependend.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/QuantificationViewerFace.h"
 #include "automation/core/UserEnvironment.h"
 #include "platform/DialogHook.h"
 #include "platform/ReplacingFile.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
+#include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/MessageBox.h"
@@ -103,10 +105,14 @@ CDescriptorMirellViewer* CDescriptorSurface::FindViewer(const CModel* model) con
 CDescriptorBaseClass* CDescriptorSurface::FindWindowDescriptor(const CModel* model) const {
     if (CDescriptorMirellViewer* viewer = FindViewer(model))
         return viewer;
-    for (const auto& descriptor : m_viewers)
+    for (const auto& descriptor : m_viewers) {
         if (auto* page = dynamic_cast<CDescriptorMirellAnnotation*>(descriptor.get());
             page && page->GetModel() == model)
             return page;
+        if (auto* quantification = dynamic_cast<CDescriptorMirellQuantification*>(descriptor.get());
+            quantification && quantification->GetModel() == model)
+            return quantification;
+    }
     return nullptr;
 }
 
@@ -118,11 +124,11 @@ int CDescriptorSurface::NextCascadeOffset() {
     return offset;
 }
 
-void CDescriptorSurface::AddAnnotationFrame(CModel* model) {
-    auto page = std::make_unique<CDescriptorMirellAnnotation>(model);
-    page->SetCascadeOffset(NextCascadeOffset());
-    CDescriptorMirellAnnotation& made = *page;
-    m_viewers.push_back(std::move(page));
+template <class Descriptor> void CDescriptorSurface::AddModelFrame(CModel* model) {
+    auto descriptor = std::make_unique<Descriptor>(model);
+    descriptor->SetCascadeOffset(NextCascadeOffset());
+    Descriptor& made = *descriptor;
+    m_viewers.push_back(std::move(descriptor));
     AddDescriptor(&made);
     made.CreateFrame();
 }
@@ -131,7 +137,11 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     if (FindWindowDescriptor(model))
         return;
     if (dynamic_cast<CAnnotationViewerFace*>(model)) {
-        AddAnnotationFrame(model);
+        AddModelFrame<CDescriptorMirellAnnotation>(model);
+        return;
+    }
+    if (dynamic_cast<CQuantificationViewerFace*>(model)) {
+        AddModelFrame<CDescriptorMirellQuantification>(model);
         return;
     }
     if (!dynamic_cast<CModelImageViewerFace*>(model))

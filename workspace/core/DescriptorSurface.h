@@ -68,7 +68,8 @@ public:
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
-    // The descriptor of the model's window, an image viewer's or an annotation page's, or null.
+    // The descriptor of the model's window (an image viewer's, an annotation page's or a quantification's),
+    // or null.
     CDescriptorBaseClass* FindWindowDescriptor(const CModel* model) const;
     // The template of the next image viewer, and whether it may only be a shipped one; both are used by
     // the next viewer and then cleared.
@@ -97,7 +98,8 @@ public:
 private:
     // The next frame's distance from the desktop's corner.
     int NextCascadeOffset();
-    void AddAnnotationFrame(CModel* model);
+    // A descriptor of that kind for the model's document window, and its frame.
+    template <class Descriptor> void AddModelFrame(CModel* model);
     void SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
 
     CSurfaceData* m_surfaceData;

@@ -1,5 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
+#include "shell/views/ViewProgressControl.h"
+
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/testing/RecordingApplication.h"
 #include "automation/ModelApplication.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -341,6 +344,17 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
         ASSERT_NE(view->GetFrame(), nullptr);
         EXPECT_TRUE(view->GetFrame()->isVisible());
         EXPECT_EQ(view->GetFrame()->pos(), QPoint(0, 0));
+        // The panel names the operation over its progress bar.
+        const CViewProgressControl* panel = nullptr;
+        for (QObject* child : view->GetFrame()->children())
+            if (const auto* found = dynamic_cast<const CViewProgressControl*>(child))
+                panel = found;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetCaption(), CString(L"Saving"));
+        ASSERT_NE(panel->GetProgressBar(), nullptr);
+        const QImage shown = view->GetFrame()->grab().toImage();
+        QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+        EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/progress-view.png"));
     }
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }

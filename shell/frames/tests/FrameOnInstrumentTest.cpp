@@ -4,12 +4,14 @@
 #include "shell/frames/FrameMain.h"
 
 #include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelQuantificationViewer.h"
 #include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogRecorder.h"
+#include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 
@@ -28,10 +30,12 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,6 +163,52 @@ TEST_F(FrameOnInstrumentTest, AfterAZStackTheGalleryButtonSwitchesTheViewerFrame
     SendNotify(frame.get(), &viewerFrame, kGuiActionGallery, UINT(kButtonReleased));
     EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantificationWindowAndItsCloseEndsIt) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
+    const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CFrameMirellQuantify::RegisterAsQuantificationFrames();
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
+
+    SendNotify(frame.get(), &viewerFrame, 35060, UINT(kButtonLatched));
+    CModel* quantification = viewer.GetQuantificationView();
+    ASSERT_NE(quantification, nullptr);
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
+    QPointer<QWidget> window = surface.FindWindowDescriptor(quantification)->GetFrame();
+    auto* quantify = dynamic_cast<CFrameMirellQuantify*>(window.data());
+    ASSERT_NE(quantify, nullptr);
+    EXPECT_EQ(quantify->GetModel(), quantification);
+    EXPECT_NE(quantify->GetTable(), nullptr);
+    queue->Drain();
+    const QImage shown = quantify->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-frame.png"));
+
+    // Closing queues the switch-off; the window goes once it has run.
+    EXPECT_FALSE(quantify->close());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(viewer.GetQuantificationView(), quantification);
+    GetCommandLogic()->ExecuteQueue();
+    EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
+    EXPECT_TRUE(DrainUntil([&] { return window.isNull(); }));
+
+    CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -1,0 +1,179 @@
+#include "shell/frames/FrameMirellQuantify.h"
+
+#include "automation/core/ModelMessages.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelQuantificationViewer.h"
+#include "commands/cmd/ViewerAnalysisCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "foundation/gui/ControlId.h"
+#include "shell/frames/FrameMain.h"
+#include "shell/views/ViewQCtrl.h"
+#include "shell/views/ViewQGraph.h"
+#include "workspace/core/DescriptorMirellQuantification.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+
+namespace {
+
+// Where a new window goes in the document area.
+constexpr int kLeftMargin = 10;
+constexpr int kTopMargin = 20;
+// The rows share this part of the height.
+constexpr double kUsableHeight = 0.95;
+
+} // namespace
+
+CFrameMirellQuantify::CFrameMirellQuantify(CModel* model) {
+    SetModel(model);
+    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
+}
+
+CFrameMirellQuantify::~CFrameMirellQuantify() {
+    Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
+}
+
+void CFrameMirellQuantify::RegisterAsQuantificationFrames() {
+    CDescriptorMirellQuantification::SetFrameCreator(
+        [](CDescriptorMirellQuantification& descriptor) -> QWidget* {
+            const CFrameMain* main = CFrameMain::GetMainFrame();
+            auto frame = std::make_unique<CFrameMirellQuantify>(descriptor.GetModel());
+            frame->SetCascadeOffset(descriptor.GetCascadeOffset());
+            frame->Create(main ? main->GetMdiArea() : nullptr, kDefaultWidth, kDefaultHeight);
+            return frame.release();
+        });
+}
+
+CModelQuantificationViewer* CFrameMirellQuantify::GetQuantificationViewer() const {
+    return dynamic_cast<CModelQuantificationViewer*>(GetModel());
+}
+
+bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
+    setWindowTitle(QStringLiteral("Quantification Data"));
+    if (area) {
+        QMdiSubWindow* sub = area->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->show();
+        // The sub-window's frame comes on top of the client size asked for.
+        const QSize frame = sub->size() - size();
+        const QRect desk = area->viewport()->rect();
+        sub->setGeometry(desk.x() + kLeftMargin, desk.y() + kTopMargin, cx + frame.width(),
+                         cy + frame.height());
+    } else {
+        resize(cx, cy);
+        show();
+    }
+    OnCreateClient(cx, cy);
+    RefreshTitle();
+    return true;
+}
+
+int CFrameMirellQuantify::GraphCount() const {
+    const CModelQuantificationViewer* model = GetQuantificationViewer();
+    return model ? model->GetPaneCount() : 1;
+}
+
+void CFrameMirellQuantify::DestroyPanes() {
+    m_panesBuilt = false;
+    m_graphs.clear();
+    delete std::exchange(m_splitter, nullptr);
+    delete std::exchange(m_table, nullptr);
+}
+
+void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
+    DestroyPanes();
+    const int usable = int(cy * kUsableHeight);
+    const int graphs = GraphCount();
+    m_paneCount = graphs;
+    if (graphs < 1) {
+        m_rowHeight = usable;
+        m_table = new CViewQCtrl(this);
+        SetDlgCtrlID(*m_table, kLoneTableId);
+        m_table->SetModel(GetModel());
+        m_table->OnInitialUpdate();
+        m_table->setGeometry(rect());
+        m_table->show();
+        return;
+    }
+    m_rowHeight = usable / (graphs + 1);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setChildrenCollapsible(false);
+    QList<int> sizes;
+    for (int row = 0; row < graphs; ++row) {
+        auto* graph = new CViewQGraph(m_splitter);
+        graph->SetModel(GetModel());
+        graph->SetGraphIndex(row);
+        graph->resize(cx, m_rowHeight);
+        m_splitter->addWidget(graph);
+        m_splitter->setStretchFactor(row, 0);
+        m_graphs.push_back(graph);
+        sizes.push_back(m_rowHeight);
+    }
+    m_table = new CViewQCtrl(m_splitter);
+    m_table->SetModel(GetModel());
+    m_table->OnInitialUpdate();
+    m_splitter->addWidget(m_table);
+    // The table takes what the graph rows leave.
+    m_splitter->setStretchFactor(graphs, 1);
+    sizes.push_back(std::max(0, cy - graphs * m_rowHeight));
+    m_splitter->setGeometry(rect());
+    m_splitter->setSizes(sizes);
+    m_splitter->show();
+    m_panesBuilt = true;
+}
+
+void CFrameMirellQuantify::UpdateFromModel() {
+    if (GraphCount() != m_paneCount) {
+        OnCreateClient(width(), height());
+        if (CModelQuantificationViewer* model = GetQuantificationViewer())
+            model->UpdateGUI();
+    }
+    RefreshTitle();
+    update();
+}
+
+void CFrameMirellQuantify::RefreshTitle() {
+    const CModelQuantificationViewer* model = GetQuantificationViewer();
+    if (!model)
+        return;
+    const QString title = QString::fromStdWString(model->GetTitle().Str());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CFrameMirellQuantify::paintEvent(QPaintEvent*) {
+    RefreshTitle();
+}
+
+void CFrameMirellQuantify::resizeEvent(QResizeEvent* event) {
+    CMirellFrameWnd::resizeEvent(event);
+    if (m_splitter)
+        m_splitter->setGeometry(rect());
+    else if (m_table)
+        m_table->setGeometry(rect());
+}
+
+void CFrameMirellQuantify::keyPressEvent(QKeyEvent*) {}
+
+void CFrameMirellQuantify::OnMessage(CLSubscriptive* message) {
+    const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
+    if (update && update->ContainsModel(GetModel()))
+        UpdateFromModel();
+}
+
+bool CFrameMirellQuantify::CloseFrame() {
+    if (RefuseWhileMacroRuns())
+        return false;
+    CModelQuantificationViewer* model = GetQuantificationViewer();
+    CCommandLogic* logic = GetCommandLogic();
+    if (!model || !logic)
+        return false;
+    if (CModelImageViewer* viewer = model->GetImageViewer())
+        viewer->Activate();
+    // The command removes the quantification and with it this window.
+    auto* command = new CCmdSetQuantificationNone();
+    logic->Enqueue(command);
+    ReleaseCommand(command);
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The window of an image window's quantification: one graph pane per graph of the model above the
+// statistics table, in a splitter, or the table alone when the model has no graph. Its title follows
+// the model's; closing it switches the image window's quantification off, which removes the window.
+
+#include "foundation/LSubscriber.h"
+#include "shell/frames/MirellFrameWnd.h"
+
+#include <vector>
+
+class CModelQuantificationViewer;
+class CViewQCtrl;
+class CViewQGraph;
+class QMdiArea;
+class QSplitter;
+
+class CFrameMirellQuantify : public CMirellFrameWnd, public CLSubscriber {
+public:
+    static constexpr UINT kLoneTableId = 4712;
+    // The size the workspace makes the window in.
+    static constexpr int kDefaultWidth = 400;
+    static constexpr int kDefaultHeight = 600;
+
+    explicit CFrameMirellQuantify(CModel* model);
+    ~CFrameMirellQuantify() override;
+
+    // The frames the workspace makes for quantification models are of this class.
+    static void RegisterAsQuantificationFrames();
+
+    void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
+    // Placed just inside the area's top-left corner, the panes built for that size.
+    bool Create(QMdiArea* area, int cx, int cy);
+    // Rebuilds the panes for a client of that size; raises an internal error when they cannot be made.
+    void OnCreateClient(int cx, int cy);
+
+    CModelQuantificationViewer* GetQuantificationViewer() const;
+    QSplitter* GetSplitter() const { return m_splitter; }
+    // The table: the splitter's last row or the lone table.
+    CViewQCtrl* GetTable() const { return m_table; }
+    const std::vector<CViewQGraph*>& GetGraphs() const { return m_graphs; }
+    int GetPaneCount() const { return m_paneCount; }
+    // The height each row got when the panes were built.
+    int GetRowHeight() const { return m_rowHeight; }
+
+    void UpdateFromModel() override;
+    bool CloseFrame() override;
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int GraphCount() const;
+    void RefreshTitle();
+    void DestroyPanes();
+
+    QSplitter* m_splitter = nullptr;
+    CViewQCtrl* m_table = nullptr;
+    std::vector<CViewQGraph*> m_graphs;
+    bool m_panesBuilt = false;
+    int m_paneCount = -1;
+    int m_rowHeight = 0;
+    int m_cascadeOffset = 0;
+};

@@ -1,0 +1,194 @@
+// The window of an image window's quantification under offscreen Qt over charts whose results the tests
+// give: its panes for the model's graph count, the table the model fills, and the graph pane's marker
+// slider and context menu.
+
+#include "shell/frames/FrameMirellQuantify.h"
+
+#include "automation/windows/tests/QuantificationCharts.h"
+#include "automation/windows/tests/WindowModelFixture.h"
+#include "controls/ranges/RangeSliderControl.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/Marks.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/testing/DialogRecorder.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
+#include "shell/views/ViewQCtrl.h"
+#include "shell/views/ViewQGraph.h"
+
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace window_testing;
+using namespace quantification_testing;
+
+// A table view that writes one cell, so that the test sees the grid filled from empty.
+class CFilledTable : public CTableOnly {
+public:
+    void FillTable(CGXGridWnd& grid) override {
+        filledWhileLocked = grid.IsLockUpdate() && grid.GetRowCount() == 0;
+        grid.SetRowCount(1);
+        grid.SetColCount(1);
+        grid.SetValueRange(1, 1, L"Area");
+    }
+    inline static bool filledWhileLocked = false;
+};
+
+class FrameMirellQuantifyTest : public WindowModelTest {
+protected:
+    void TearDown() override {
+        m_frame.reset();
+        CModelQuantificationViewer::SetViewCreator({});
+        WindowModelTest::TearDown();
+    }
+
+    // The quantification of a new window: a profile chart of that many panes of one curve each, or for
+    // no panes the table-only area analysis.
+    CModelQuantificationViewer& Quantify(int32_t panes) {
+        UseGivenCharts(
+            [panes] {
+                std::vector<CNDAImage*> curves;
+                for (int32_t pane = 0; pane < panes; ++pane)
+                    curves.push_back(Curve({0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+                return Collection(curves);
+            },
+            panes);
+        if (panes == 0)
+            CModelQuantificationViewer::SetViewCreator(
+                [](const char*) -> std::unique_ptr<CMQVBase> { return std::make_unique<CFilledTable>(); });
+        m_viewer = &NewWindow(8, 8);
+        m_viewer->SetQuantificationMethod(panes == 0 ? 9 : 0);
+        CModelQuantificationViewer* quantification = m_viewer->GetQuantificationView();
+        EXPECT_NE(quantification, nullptr);
+        quantification->Recalculate();
+        return *quantification;
+    }
+    CFrameMirellQuantify& Frame(CModelQuantificationViewer& model, int cx, int cy) {
+        m_frame = std::make_unique<CFrameMirellQuantify>(&model);
+        EXPECT_TRUE(m_frame->Create(nullptr, cx, cy));
+        return *m_frame;
+    }
+    // The first graph pane, painted once so that its slider exists.
+    CViewQGraph& PaintedGraph(CFrameMirellQuantify& frame) {
+        CViewQGraph& graph = *frame.GetGraphs().at(0);
+        graph.grab();
+        return graph;
+    }
+
+    CModelImageViewer* m_viewer = nullptr;
+    std::unique_ptr<CFrameMirellQuantify> m_frame;
+};
+
+TEST_F(FrameMirellQuantifyTest, PanesFollowTheGraphCount) {
+    struct Case {
+        int32_t graphs;
+        int height;
+        bool splitter;
+        int rowHeight;
+    };
+    // The rows share 95 % of the height; 300 x 0.95 = 285 gives three rows of 95.
+    for (const Case& c : {Case{0, 600, false, 570}, Case{1, 600, true, 285}, Case{2, 300, true, 95}}) {
+        SCOPED_TRACE(c.graphs);
+        CFrameMirellQuantify& frame = Frame(Quantify(c.graphs), 400, c.height);
+        EXPECT_EQ(frame.GetSplitter() != nullptr, c.splitter);
+        EXPECT_EQ(int(frame.GetGraphs().size()), c.graphs);
+        EXPECT_EQ(frame.GetRowHeight(), c.rowHeight);
+        if (c.splitter) {
+            EXPECT_EQ(frame.GetSplitter()->count(), c.graphs + 1);
+            EXPECT_EQ(frame.GetSplitter()->widget(c.graphs), frame.GetTable());
+            for (const CViewQGraph* graph : frame.GetGraphs())
+                EXPECT_EQ(graph->height(), c.rowHeight);
+        } else {
+            EXPECT_EQ(GetDlgItem(frame, CFrameMirellQuantify::kLoneTableId), frame.GetTable());
+        }
+    }
+}
+
+TEST_F(FrameMirellQuantifyTest, TheTitleFollowsTheModelAndTheModelFillsTheTable) {
+    CFrameMirellQuantify& frame = Frame(Quantify(0), 400, 600);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Area based Analysis"));
+    EXPECT_TRUE(CFilledTable::filledWhileLocked);
+    CViewQCtrl& table = *frame.GetTable();
+    EXPECT_FALSE(table.IsLockUpdate());
+    EXPECT_EQ(table.GetRowCount(), 1u);
+    EXPECT_EQ(table.GetValueRowCol(1, 1), CString(L"Area"));
+
+    // A new graph count rebuilds the panes.
+    CFrameMirellQuantify& charts = Frame(Quantify(1), 400, 600);
+    EXPECT_EQ(charts.windowTitle(), QStringLiteral("Profile "));
+    EXPECT_EQ(charts.GetPaneCount(), 1);
+}
+
+TEST_F(FrameMirellQuantifyTest, TheSliderReachesTheModelAndFollowsTheRangeMode) {
+    CModelQuantificationViewer& model = Quantify(1);
+    model.UpdateMarkerRange(0);
+    CViewQGraph& graph = PaintedGraph(Frame(model, 400, 600));
+    CLRangeControl* slider = graph.GetSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->GetMaximum(), 9.0);
+
+    UpdateRecorder updates;
+    struct Case {
+        UINT code;
+        double lower, upper;
+        bool settled;
+        int published;
+    };
+    // A drag repaints the pane only; the end of a change publishes the model's update.
+    for (const Case& c : {Case{CLRangeControl::kCodeDragging, 2, 5, false, 0},
+                          Case{CLRangeControl::kCodeChanged, 3, 6, true, 1}}) {
+        SCOPED_TRACE(c.code);
+        slider->SetLower(c.lower);
+        slider->SetUpper(c.upper);
+        const int before = updates.count;
+        SendNotify(&graph, slider, CViewQGraph::kSliderId, c.code);
+        uint32_t first = 0, second = 0, low = 0, high = 0;
+        uint8_t shown = 0;
+        model.GetMarkers(first, second, low, high, 0, shown);
+        EXPECT_EQ(std::tie(first, second, low, high, shown),
+                  std::make_tuple(uint32_t(c.lower), uint32_t(c.upper), 0u, 9u, uint8_t(1)));
+        const auto marks = model.CreateTriangleMarks(0);
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks[0]->m_noDiagonal, !c.settled);
+        EXPECT_EQ(updates.count - before, c.published);
+    }
+
+    // Out of range mode the slider goes; back in it, it shows the model's values again.
+    m_viewer->GetState().ToggleDirectRender();
+    model.UpdateGUI();
+    m_queue->Drain();
+    EXPECT_FALSE(slider->isVisible());
+    model.SetMarkers(1, 4, 0, 9, 0, 1);
+    m_viewer->GetState().ToggleDirectRender();
+    model.UpdateGUI();
+    m_queue->Drain();
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(std::make_pair(slider->GetLower(), slider->GetUpper()), std::make_pair(1.0, 4.0));
+}
+
+TEST_F(FrameMirellQuantifyTest, TheContextMenuOffersTheAnnotationOnlyWhenThereIsOne) {
+    CViewQGraph& graph = PaintedGraph(Frame(Quantify(1), 400, 600));
+    platform::testing::DialogRecorder dialogs;
+    const auto sendTo = [&] {
+        QTest::mousePress(&graph, Qt::RightButton, {}, QPoint(20, 20));
+        const auto asked = dialogs.Asked();
+        EXPECT_FALSE(asked.empty());
+        const std::vector<platform::MenuItem>& menu = asked.back().menu;
+        // The program prints wherever it runs: "Print.." closes the menu.
+        EXPECT_EQ(menu.size(), 4u);
+        EXPECT_EQ(menu.at(2).text, L"Export..");
+        EXPECT_EQ(menu.at(3).text, L"Print..");
+        std::vector<std::wstring> targets;
+        for (const platform::MenuItem& item : menu.at(0).subMenu)
+            targets.push_back(item.text);
+        return targets;
+    };
+    EXPECT_EQ(sendTo(), std::vector<std::wstring>{L"Document"});
+    ASSERT_NE(Root().GetAnnotations()->CreateAnnotation(CString()), nullptr);
+    EXPECT_EQ(sendTo(), (std::vector<std::wstring>{L"&Annotation", L"Document"}));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "shell/views/ViewProgressControl.h"
+
+#include "Applications/core/GloProgress.h"
+#include "commands/core/ProgressView.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QProgressBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewProgressControlTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_parent = std::make_unique<QWidget>();
+        m_parent->resize(400, 170);
+        m_view = new CViewProgressControl(m_parent.get(), nullptr, [this] { return m_now; });
+        m_view->SetMode(kProgressLoading);
+        m_view->OnCreate();
+        m_parent->show();
+    }
+    void TearDown() override {
+        m_parent.reset();
+        WidgetsTest::TearDown();
+    }
+    void Receive(int32_t position, bool start, bool done) {
+        TM_GLO_Progress message(L"/data/scan.lei", 0, 100, position, start, done);
+        m_view->OnMessage(&message);
+    }
+
+    uint64_t m_now = 0;
+    std::unique_ptr<QWidget> m_parent;
+    CViewProgressControl* m_view = nullptr;
+};
+
+TEST_F(ViewProgressControlTest, MessagesEveryHundredMillisecondsShowEveryFourHundredAndTheEndAtOnce) {
+    ASSERT_EQ(m_view->GetCaption(), CString(L"Loading"));
+    QProgressBar& bar = *m_view->GetProgressBar();
+    Receive(0, true, false);
+    // Only more than 400 ms after the last display does a message show: at 500 and at 1000.
+    for (uint64_t t = 100; t <= 1000; t += 100) {
+        m_now = t;
+        Receive(int32_t(t / 20), false, false);
+        const int expected = t < 500 ? 0 : t < 1000 ? 25 : 50;
+        EXPECT_EQ(bar.value(), expected) << t;
+    }
+    EXPECT_EQ(m_view->GetDetailText(), CString(L"/data/scan.lei"));
+    m_now = 1050;
+    Receive(52, false, true);
+    EXPECT_EQ(std::make_pair(bar.value(), bar.maximum()), std::make_pair(1, 1));
+}
+
+TEST_F(ViewProgressControlTest, ATooWidePathShowsItsTailAndEscapeClosesTheParent) {
+    const int32_t wide = CViewProgressControl::kDetailRect.right - CViewProgressControl::kDetailRect.left;
+    EXPECT_EQ(CViewProgressControl::ShownDetail(L"/a/b/scan.lei", wide), CString(L"\\ .. scan.lei"));
+    EXPECT_EQ(CViewProgressControl::ShownDetail(L"/a/b/scan.lei", wide - 1), CString(L"/a/b/scan.lei"));
+    EXPECT_EQ(CViewProgressControl::ShownDetail(L"no-folder", wide + 50), CString(L"no-folder"));
+
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    EXPECT_FALSE(m_parent->isVisible());
+}
+
+} // namespace
