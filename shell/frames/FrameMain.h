@@ -104,6 +104,8 @@ public:
     // Shows the progress view for the kind of operation (load, save, print) unless one is shown; the
     // command layer reaches it through its progress-view hook from Create on.
     void ShowProgressView(int kind);
+    // Destroys the progress view, when there is one.
+    void HideProgressView() { m_progressView.reset(); }
     CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
 
     // Opens the recent file at the index (0 the newest) through the load command; a file that no longer
