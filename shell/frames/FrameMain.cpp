@@ -15,8 +15,10 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
 #include "platform/DialogHook.h"
+#include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/FontFactory.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
@@ -620,6 +622,7 @@ void CFrameMain::ShowProgressView(int kind) {
 }
 
 void CFrameMain::ReleaseOwned() {
+    SetWhatsThisMode(false);
     if (m_bProgressHook)
         SetProgressViewHook({});
     if (GetMainWnd() == this)
@@ -638,6 +641,33 @@ void CFrameMain::ReleaseOwned() {
     m_arrangement.reset();
     m_applicationManager.reset();
     m_dispatcher.reset();
+}
+
+void CFrameMain::ShowHelpContext(LONG contextId) {
+    platform::ShowHelpContext(DWORD(contextId));
+}
+
+void CFrameMain::SetWhatsThisMode(bool on) {
+    if (on == m_bWhatsThis)
+        return;
+    m_bWhatsThis = on;
+    platform::SetWhatsThisMode(on);
+    if (on) {
+        if (!m_whatsThisFilter)
+            m_whatsThisFilter = std::make_unique<CWhatsThisFilter>(
+                [this](LONG contextId) { ShowHelpContext(contextId); },
+                [this] {
+                    const NMHDR release{nullptr, CWhatsThisFilter::kWhatsThisId, 1082};
+                    ExecuteGuiAction(CWhatsThisFilter::kWhatsThisId, &release);
+                });
+        qApp->installEventFilter(m_whatsThisFilter.get());
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    } else {
+        qApp->removeEventFilter(m_whatsThisFilter.get());
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 bool CFrameMain::ExecuteGuiAction(UINT id, const NMHDR* header) {

@@ -22,6 +22,7 @@ class CEnhStatusBar;
 class CFontFactory;
 class CPanelBoxBar;
 class CSurfaceData;
+class CWhatsThisFilter;
 class CWindowManager;
 class CWindowArrangementSource;
 class CWndBackground;
@@ -104,6 +105,13 @@ public:
     // Shows the progress view for the kind of operation (load, save, print) unless one is shown; the
     // command layer reaches it through its progress-view hook from Create on.
     void ShowProgressView(int kind);
+    // The user help's page of the context id.
+    void ShowHelpContext(LONG contextId);
+    // While on, the next click on a button, a pane or a help-aware window shows its help and ends the
+    // mode through the what's-this action's release; the help cursor shows meanwhile.
+    void SetWhatsThisMode(bool on);
+    bool IsWhatsThisMode() const { return m_bWhatsThis; }
+
     // Destroys the progress view, when there is one.
     void HideProgressView() { m_progressView.reset(); }
     CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
@@ -209,5 +217,7 @@ private:
     bool m_dockingLayout = false;
     bool m_activationGuard = true;
     bool m_closed = false;
+    bool m_bWhatsThis = false;
+    std::unique_ptr<CWhatsThisFilter> m_whatsThisFilter;
     bool m_bProgressHook = false;
 };
