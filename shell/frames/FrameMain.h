@@ -55,6 +55,7 @@ public:
     static constexpr UINT kCommandLegendInfo = 37018;
     static constexpr UINT kLegendInfoDialogId = 379;
     static constexpr UINT kLegendInfoFirstItem = 1022;
+    static constexpr UINT kLegendInfoAccelerator = 37021;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -93,6 +94,8 @@ public:
     bool ExecuteGuiAction(UINT id, const NMHDR* header);
     // A button or menu entry: the frame's own commands run here, every other id goes to the dispatcher.
     void OnCommand(UINT id);
+    // A key of the frame's accelerator table by its command id; ids without an action do nothing.
+    void OnAccelerator(UINT id);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Every notice goes to the command dispatcher; answers TRUE.
     BOOL OnNotify(WPARAM controlId, const NMHDR* header) override;
@@ -183,6 +186,7 @@ private:
     // Close needs an active document, Close All a document window.
     void UpdateCloseEntries();
     void CreateViewMenus();
+    void CreateAccelerators();
     // A shown panel is hidden, any other shown.
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     // The user's legend texts edited in their dialog; the legend reads them again.
