@@ -36,20 +36,37 @@ std::filesystem::path TempPath() {
     return "/tmp";
 }
 
-std::filesystem::path RuntimeDir() {
-    if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty())
-        return runtime;
-    // A folder in the shared temp path counts only when it is ours and closed to others: another user
-    // could have made it first to reach our named objects.
-    auto folder = TempPath() / ("varnok-" + std::to_string(getuid()));
-    CreateFolders(folder, 0700);
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0) {
-        errno = EACCES;
-        return {};
+RuntimeFolder FindRuntimeDir() {
+    RuntimeFolder found;
+    if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); runtime.is_absolute()) {
+        found.folder = runtime;
+        return found;
     }
-    return folder;
+    // A folder in the shared temp path counts only when it is ours and closed to others: another user
+    // could have made it first to reach our named objects. The user's own home is the fall-back.
+    const std::string name = "varnok-" + std::to_string(getuid());
+    for (const std::filesystem::path& folder : {TempPath() / name, Home() / ".cache" / name}) {
+        if (!folder.is_absolute())
+            continue;
+        CreateFolders(folder, 0700);
+        if (IsPrivateFolder(folder)) {
+            found.folder = folder;
+            return found;
+        }
+        found.refused.push_back(folder);
+    }
+    errno = EACCES;
+    return found;
+}
+
+std::filesystem::path RuntimeDir() {
+    return FindRuntimeDir().folder;
+}
+
+bool IsPrivateFolder(const std::filesystem::path& folder) {
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
 }
 
 std::filesystem::path ConfigHome() {

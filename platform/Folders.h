@@ -4,14 +4,24 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // TMPDIR, else /tmp.
 std::filesystem::path TempPath();
-// XDG_RUNTIME_DIR, else a 0700 folder "varnok-<uid>" under the temp path (created on demand); empty
-// with errno set when that folder exists but belongs to someone else or is open to others.
+// The per-user runtime folder of named objects: XDG_RUNTIME_DIR when it is absolute, else a folder
+// "varnok-<uid>" under the temp path, else one under $HOME/.cache, each created 0700 on demand and
+// taken only when it is the user's own and closed to others. Never relative. Empty, with errno set and
+// the folders refused named, when none is usable.
+struct RuntimeFolder {
+    std::filesystem::path folder;
+    std::vector<std::filesystem::path> refused;
+};
+RuntimeFolder FindRuntimeDir();
 std::filesystem::path RuntimeDir();
+// A real folder (no link) of the user, closed to group and others.
+bool IsPrivateFolder(const std::filesystem::path& folder);
 // XDG_CONFIG_HOME, else $HOME/.config.
 std::filesystem::path ConfigHome();
 // VARNOK_DATA_DIR, else $XDG_DATA_HOME/varnok, else $HOME/.local/share/varnok.

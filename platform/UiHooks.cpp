@@ -62,8 +62,15 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT style) {
+    MessageBoxRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.style = style;
+    return ShowMessageBoxRequest(request);
+}
+
+int ShowMessageBoxRequest(const MessageBoxRequest& request) {
     const MessageBoxHandler handler = g_messageBox.Get();
-    const MessageBoxRequest request{text, caption, style};
     return handler ? handler(request) : ShowOnStandardError(request);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/wintypes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Message-box styles and results, with the values the Windows interfaces give them.
@@ -46,6 +47,9 @@ struct MessageBoxRequest {
     std::wstring text;
     std::wstring caption;
     UINT style = MB_OK;
+    // The program's own style word, when the program's own box is asked for: a handler that shows it
+    // answers with that box's button ids; MB_ style and caption describe the same box for the others.
+    std::optional<UINT> ownStyle{};
 };
 
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
@@ -55,6 +59,7 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // Shows a box through the installed handler and returns its answer (IDOK, IDYES, ...).
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT style);
+int ShowMessageBoxRequest(const MessageBoxRequest& request);
 // The answer of the box's default button, as a user pressing Enter would give it.
 int DefaultButtonResult(UINT style);
 

@@ -102,7 +102,15 @@ void CModelDocument::SetPathName(const CString& path, bool /*addToRecentList*/) 
         SetName(CString(title));
 }
 
+bool CModelDocument::MayClose() {
+    CMirellApplicationFace* application = Application();
+    return !(application && application->IsBusy());
+}
+
 void CModelDocument::CloseModel() {
+    // A running scan or job writes into the documents: nothing closes under it.
+    if (!MayClose())
+        return;
     CModel* parent = GetParent();
     if (!parent)
         return;
@@ -144,6 +152,9 @@ HRESULT CModelDocument::get_Path(BSTR* path) {
 
 HRESULT CModelDocument::Close() {
     return AutomationCall([this] {
+        if (!MayClose())
+            throw CLErrorPtr(
+                CLMessageManager::GetInstance()->AddGenericError(kScanRunningText, kSource, 147));
         CloseModel();
         return S_OK;
     });

@@ -47,8 +47,12 @@ public:
 
     CString GetName() const { return m_name; }
     const CString& PathName() const { return m_pathName; }
-    // Detaches the document from its collection, activates another and releases the collection's hold.
+    // Detaches the document from its collection, activates another and releases the collection's hold;
+    // does nothing while the application is busy (MayClose).
     void CloseModel() override;
+    // False while a scan, bleach or job runs; what the user and the automation caller are told then.
+    static bool MayClose();
+    static constexpr const wchar_t* kScanRunningText = L"Can't close the document during a running scan !";
 
     // The folder part of a path: up to its last "/", the whole path when it has none after its first
     // character.

@@ -126,7 +126,7 @@ bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
     const bool namesPhase = context && context->idFrom == kGuiActionPhase;
     if (code == UINT(kButtonLatched)) {
-        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateFrame(GetMainWnd(), 500, 500)) {
+        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateWindows(GetMainWnd(), 500, 500)) {
             m_pDescriptor.reset();
             return true;
         }
@@ -157,7 +157,7 @@ bool CGUIActionViewerOptions::FillCommands(CCommands*, UINT, const NMHDR* contex
         auto descriptor = std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
         const UINT id = OwnId();
         descriptor->SetCloseNotice([id] { Notify(id, kPanelClosedViewerOptions); });
-        if (!descriptor->CreateFrame(GetMainWnd(), 500, 500))
+        if (!descriptor->CreateWindows(GetMainWnd(), 500, 500))
             return false;
         descriptor->SetVisible(true);
         descriptor->ShowFrame(true);
@@ -175,7 +175,7 @@ bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context
     if (code == kProgressViewShow) {
         if (!m_pDescriptor) {
             auto descriptor = std::make_unique<CDescriptorProgressView>(0);
-            if (!descriptor->CreateFrame(GetMainWnd(), 0, 0))
+            if (!descriptor->CreateWindows(GetMainWnd(), 0, 0))
                 return true;
             m_pDescriptor = std::move(descriptor);
         }

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr UINT kExceptionBoxStyle = 0x21;
+constexpr UINT kScanRunningStyle = 0x821;
 constexpr int kExceptionTextLimit = 255;
 
 CModelDocument* DocumentOrActive(CModelDocument* document) {
@@ -63,6 +64,11 @@ CCmdFileClose::CCmdFileClose() {
 }
 
 void CCmdFileClose::Execute(bool) {
+    if (!CModelDocument::MayClose()) {
+        ShowMessageBox(CModelDocument::kScanRunningText, nullptr, kScanRunningStyle);
+        SetRecordMacro(false);
+        return;
+    }
     if (CModelDocument* document = ActiveDocumentModel())
         document->CloseModel();
 }

@@ -4,6 +4,7 @@
 #include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
+#include "workspace/core/DescriptorControl.h"
 
 namespace {
 
@@ -18,13 +19,25 @@ CCommandDispatcher::CCommandDispatcher() = default;
 
 CCommandDispatcher::~CCommandDispatcher() {
     if (Registered() == this)
-        Registered() = nullptr;
+        Register(nullptr);
     m_pManager.reset();
     CCommandLogic::DestroyInstance();
 }
 
 void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
     Registered() = dispatcher;
+    // The bar buttons ask the registered dispatcher for the states of the commands its actions run; the
+    // buttons of commands the frames run themselves keep theirs.
+    if (dispatcher == nullptr)
+        CDescriptorControl::SetStateSource(nullptr);
+    else
+        CDescriptorControl::SetStateSource([dispatcher](UINT id, const NMHDR* context, bool* checked,
+                                                        bool* enabled) {
+            if (id <= kLastNonGuiActionId || dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr)
+                return false;
+            dispatcher->GetUIState(id, context, checked, enabled);
+            return true;
+        });
 }
 
 CCommandDispatcher* CCommandDispatcher::GetRegistered() {

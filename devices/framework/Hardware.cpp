@@ -20,24 +20,40 @@ struct DeviceCache {
     uint64_t generation = 0;
 };
 
+// The process's hardware objects in one place, so that they go in one order however the process ends:
+// the tree's devices unregister from the poller and clear the cache as they go, so the tree goes first.
+// Members are destroyed in reverse order of declaration.
+struct HardwareObjects {
+    DeviceCache cache;
+    SDeviceTreeHooks hooks;
+    std::unique_ptr<CPollThread> poller;
+    std::unique_ptr<CDeviceTreeContainer> tree;
+    ~HardwareObjects() {
+        // What the hooks reach is gone by now.
+        hooks = {};
+        DeleteHardwareObjects();
+    }
+};
+
+HardwareObjects& Objects() {
+    static HardwareObjects objects;
+    return objects;
+}
+
 DeviceCache& Cache() {
-    static DeviceCache cache;
-    return cache;
+    return Objects().cache;
 }
 
 std::unique_ptr<CDeviceTreeContainer>& TreeContainer() {
-    static std::unique_ptr<CDeviceTreeContainer> container;
-    return container;
+    return Objects().tree;
 }
 
 SDeviceTreeHooks& Hooks() {
-    static SDeviceTreeHooks hooks;
-    return hooks;
+    return Objects().hooks;
 }
 
 std::unique_ptr<CPollThread>& PollThread() {
-    static std::unique_ptr<CPollThread> poller;
-    return poller;
+    return Objects().poller;
 }
 
 } // namespace

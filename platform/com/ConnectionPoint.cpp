@@ -125,9 +125,22 @@ void ConnectionPoint::Fire(DISPID dispid, std::span<VARIANT> argumentsLastFirst)
         if (!sink)
             continue;
         DISPPARAMS parameters{argumentsLastFirst.data(), nullptr, UINT(argumentsLastFirst.size()), 0};
-        sink->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
-                     nullptr);
+        const HRESULT hr = sink->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters,
+                                        nullptr, nullptr, nullptr);
+        // A sink whose process is gone, or that stopped answering, gets no further events.
+        if (hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTCONNECTED)
+            DropSink(slot, sink.Get());
     }
+}
+
+void ConnectionPoint::DropSink(size_t slot, IDispatch* sink) {
+    // Unadvised meanwhile, and the slot perhaps taken again: only this sink leaves.
+    {
+        std::lock_guard lock(m_lock);
+        if (slot >= m_sinks.size() || m_sinks[slot] != sink)
+            return;
+    }
+    Unadvise(DWORD(slot + 1));
 }
 
 void ConnectionPoint::OnAdvised(size_t) {}

@@ -5,6 +5,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/TypeLib.h"
+#include "platform/com/remote/RemoteCodes.h"
 
 #include <span>
 #include <vector>
@@ -132,8 +133,11 @@ public:
     // The sink of a slot with a reference for the caller, taken under the lock; empty for a free slot.
     CComPtr<IDispatch> SinkAt(size_t slot);
     // Invokes the event on every sink in slot order with locale 0x400 and DISPATCH_METHOD; the
-    // arguments stand last first; the sinks' results are ignored.
+    // arguments stand last first. A sink that answers RPC_E_DISCONNECTED or CO_E_OBJNOTCONNECTED is
+    // unadvised; other results are ignored.
     void Fire(DISPID dispid, std::span<VARIANT> argumentsLastFirst);
+    // Unadvises the slot when it still holds the sink.
+    void DropSink(size_t slot, IDispatch* sink);
 
 protected:
     // After a sink was added or removed, outside the lock; sinks is the number now advised.

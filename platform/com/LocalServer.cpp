@@ -7,9 +7,12 @@
 #include "platform/com/remote/Channel.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -30,6 +33,10 @@ using remote::Channel;
 
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kStartPoll = std::chrono::milliseconds(20);
+// Room for a burst of clients connecting at once.
+constexpr int kListenBacklog = 128;
+// How long the listener waits after a shortage (of descriptors, buffers, memory) before it tries again.
+constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 
 bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     address = sockaddr_un{};
@@ -83,7 +90,7 @@ public:
         if (listener < 0)
             return E_FAIL;
         if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            chmod(path.c_str(), 0600) != 0 || listen(listener, 16) != 0) {
+            chmod(path.c_str(), 0600) != 0 || listen(listener, kListenBacklog) != 0) {
             close(listener);
             return E_FAIL;
         }
@@ -92,6 +99,11 @@ public:
     }
 
     ~Endpoint() {
+        {
+            std::lock_guard lock(m_stopLock);
+            m_stopping = true;
+        }
+        m_stopped.notify_all();
         shutdown(m_listener, SHUT_RDWR);
         m_accepting.join();
         close(m_listener);
@@ -103,24 +115,40 @@ private:
         : m_path(std::move(path)), m_listener(listener), m_provider(std::move(provider)),
           m_accepting([this] { Accept(); }) {}
 
+    // Accepts until the endpoint closes. A failure (a shortage of descriptors, buffers or memory) is told
+    // once a cause and waited out: the connections wait in the backlog meanwhile.
     void Accept() {
+        std::vector<int> told;
         while (true) {
             const int peer = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (peer < 0) {
-                if (errno == EINTR || errno == ECONNABORTED)
-                    continue;
-                return;
+            if (peer >= 0) {
+                if (PeerIsOurUser(peer))
+                    Channel::Start(peer, m_provider);
+                else
+                    close(peer);
+                continue;
             }
-            if (PeerIsOurUser(peer))
-                Channel::Start(peer, m_provider);
-            else
-                close(peer);
+            const int error = errno;
+            std::unique_lock lock(m_stopLock);
+            if (m_stopping)
+                return;
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            if (std::find(told.begin(), told.end(), error) == told.end()) {
+                told.push_back(error);
+                std::fprintf(stderr, "[automation] %s: connections wait: %s\n", m_path.c_str(),
+                             std::strerror(error));
+            }
+            m_stopped.wait_for(lock, kAcceptBackOff, [this] { return m_stopping; });
         }
     }
 
     const std::filesystem::path m_path;
     const int m_listener;
     const Channel::Provider m_provider;
+    std::mutex m_stopLock;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
     std::thread m_accepting;
 };
 
@@ -262,11 +290,7 @@ std::filesystem::path EndpointFolder() {
     const std::filesystem::path folder = runtime / "com";
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-        (info.st_mode & 077) != 0)
-        return {};
-    return folder;
+    return IsPrivateFolder(folder) ? folder : std::filesystem::path();
 }
 
 std::wstring GuidText(const GUID& guid) {

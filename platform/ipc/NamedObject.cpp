@@ -29,7 +29,10 @@ std::string EncodeName(std::wstring_view name) {
 } // namespace
 
 std::filesystem::path NamedObjectPath(std::string_view kind, std::wstring_view name) {
-    const auto folder = RuntimeDir() / "varnok";
+    const std::filesystem::path runtime = RuntimeDir();
+    if (runtime.empty())
+        return {};
+    const auto folder = runtime / "varnok";
     if (!CreateFolders(folder, 0700))
         return {};
     return folder / (std::string(kind) + "." + EncodeName(name));

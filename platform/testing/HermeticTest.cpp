@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::testing {
@@ -27,6 +28,14 @@ void HermeticTest::SetUp() {
     SetFolder("VARNOK_REGISTRY_DIR", m_root / "registry");
     SetFolder("VARNOK_DATA_DIR", m_root / "data");
     SetFolder("TMPDIR", m_root / "tmp");
+}
+
+void MakeForeignFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    }
 }
 
 void HermeticTest::TearDown() {

@@ -27,4 +27,8 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+// Makes the folder as another user could leave it in our way: open to everyone, and, where the test may
+// give it away (as root), someone else's.
+void MakeForeignFolder(const std::filesystem::path& folder);
+
 } // namespace platform::testing

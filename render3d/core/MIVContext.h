@@ -9,7 +9,9 @@
 #include "render3d/core/MIVROISets.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MeshContext.h"
+#include "viewer/ndtools/ToolContext.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,9 @@
 class CMIVPane {
 public:
     explicit CMIVPane(const CMIVPaneDescr& descr) : m_descr(descr) {}
+    virtual ~CMIVPane() = default;
+    CMIVPane(const CMIVPane&) = default;
+    CMIVPane& operator=(const CMIVPane&) = default;
     const CMIVPaneDescr& GetDescr() const { return m_descr; }
     const RECT& GetRect() const { return m_rect; }
     void SetRect(const RECT& rect) { m_rect = rect; }
@@ -36,8 +41,42 @@ private:
     EROISet m_auxiliaryViewKind = e_ROISET_NONE;
 };
 
+class CDC;
+
+// The panes of a viewer, owned under the set's lock, and itself the pane that covers the whole viewer
+// area, whose background shows between them.
+class CMIVPaneSet : public CMIVPane {
+public:
+    CMIVPaneSet() : CMIVPane(CMIVPaneDescr{}) {}
+    ~CMIVPaneSet() { RemoveAll(); }
+    CMIVPaneSet(const CMIVPaneSet&) = delete;
+    CMIVPaneSet& operator=(const CMIVPaneSet&) = delete;
+
+    void Add(std::unique_ptr<CMIVPane> pane);
+    // Deletes the panes, the last first.
+    void RemoveAll();
+    int32_t GetCount() const;
+    // Null outside the panes.
+    CMIVPane* GetAt(int32_t index) const;
+    // -1 for a pane the set does not hold.
+    int32_t IndexOf(const CMIVPane* pane) const;
+    // Fills the set's rectangle with the colour around every pane's frame (the inner rectangle, grown by
+    // 2 for the current pane); nothing when printing.
+    void DrawBackground(CDC& dc, int32_t currentPane, COLORREF background) const;
+
+private:
+    mutable std::recursive_mutex m_lock;
+    std::vector<std::unique_ptr<CMIVPane>> m_panes;
+};
+
 class CMIVContext {
 public:
+    // The line ROI of the profile set and, with the viewer layer's dial creator, the rotation
+    // indicator come with the ROI sets.
+    CMIVContext() = default;
+    CMIVContext(const CMIVContext&) = delete;
+    CMIVContext& operator=(const CMIVContext&) = delete;
+
     struct SStage {
         CNDImageCollection images;
         CNDImageCollection luts;
@@ -50,7 +89,7 @@ public:
     void unlock() { m_lock.unlock(); }
     bool try_lock() { return m_lock.try_lock(); }
 
-    int32_t GetPaneCount() const { return int32_t(m_panes.size()); }
+    int32_t GetPaneCount() const { return m_paneSet.GetCount(); }
     // Panes of default description, for a window whose strategy has not built its own yet.
     void SetPaneCount(int32_t count);
     bool IsValidPaneIndex(int32_t index) const { return index >= 0 && index < GetPaneCount(); }
@@ -65,12 +104,41 @@ public:
     // The identifier's position in the list, which the caller makes the current pane; -1 when the
     // list lacks it. Marks the context changed.
     int32_t SelectPaneById(int32_t id);
-    const RECT& GetPaneSetRect() const { return m_paneSetRect; }
-    void SetPaneSetRect(const RECT& rect) { m_paneSetRect = rect; }
-    RECT GetPaneSetInnerRect() const {
-        return RECT{m_paneSetRect.left + 2, m_paneSetRect.top + 2, m_paneSetRect.right - 2,
-                    m_paneSetRect.bottom - 2};
+    const RECT& GetPaneSetRect() const { return m_paneSet.GetRect(); }
+    void SetPaneSetRect(const RECT& rect) { m_paneSet.SetRect(rect); }
+    RECT GetPaneSetInnerRect() const { return m_paneSet.GetInnerRect(); }
+    CMIVPaneSet& GetPaneSet() { return m_paneSet; }
+    // Null while the current index is outside the panes held.
+    CMIVPane* GetCurrentPane() const { return m_paneSet.GetAt(m_currentPane); }
+    int32_t GetCurrentPaneIndex() const { return m_currentPane; }
+    // Makes the pane current, or none (-1) for a pane the set does not hold; marks the context changed.
+    void SelectPane(const CMIVPane* pane);
+
+    // What the strategies note of the viewer's document and how they show it.
+    int32_t GetDocumentKind() const { return m_documentKind; }
+    void SetDocumentKind(int32_t kind) { m_documentKind = kind; }
+    // 1, 2 or 4.
+    int32_t GetViewMode() const { return m_viewMode; }
+    void SetViewMode(int32_t mode) { m_viewMode = mode; }
+    const CString& GetTitle() const { return m_title; }
+    void SetTitle(const CString& title) { m_title = title; }
+    // The state's grid and coordinate flags while the strategy lets the grid be drawn, else 0.
+    uint32_t GetGridFlagsToDraw() const { return m_gridFlags; }
+    void SetGridFlagsToDraw(uint32_t flags) { m_gridFlags = flags; }
+    bool GetOrthoMode() const { return m_orthoMode; }
+    void SetOrthoMode(bool ortho) { m_orthoMode = ortho; }
+    // Eight words whose meaning is the strategies'.
+    using ViewExtent = std::array<int32_t, 8>;
+    const ViewExtent& GetViewExtent() const { return m_viewExtent; }
+    void SetViewExtent(const ViewExtent& extent) { m_viewExtent = extent; }
+
+    // The data of the current stage for the image tools: with -1 the stage as a whole (its one image
+    // and table when it holds one), else its member at the index with its table.
+    CNDVToolContext& GetToolContext(int32_t index) {
+        PrepareToolContext(index);
+        return m_toolContext;
     }
+    void PrepareToolContext(int32_t index);
 
     // Stages: 0 is the input; the current stage is the last pushed. Without a stage both are null.
     int32_t GetStageCount() const { return int32_t(m_stages.size()); }
@@ -99,15 +167,13 @@ public:
     }
     bool HasMeshContext() const { return m_meshContext != nullptr; }
 
-    // Drops every stage and pane and forgets what was computed; the colours and the ROI sets stay.
+    // Drops every stage and pane and forgets what was computed, and marks the context changed; the
+    // colours and the ROI sets stay.
     void Reset();
 
-    // The window's ROI sets, made on first use and kept as long as the context.
-    CMIVROISets& GetROISets() {
-        if (!m_roiSets)
-            m_roiSets = std::make_unique<CMIVROISets>();
-        return *m_roiSets;
-    }
+    // The window's ROI sets, made on first use and kept as long as the context; the profile set then
+    // holds the viewer's white line ROI, the scan-field direction set the rotation indicator.
+    CMIVROISets& GetROISets();
     // Null outside the sets.
     CMIVROISet* GetROISet(int32_t index) { return GetROISets().GetSet(index); }
 
@@ -159,12 +225,22 @@ public:
     void SetCytoFreqDataScale(int32_t scale) { m_cytoScale = scale; }
 
 private:
+    void CreateLineROI();
+
     std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SStage>> m_stages;
-    std::vector<CMIVPane> m_panes;
     std::vector<int32_t> m_paneIds;
     std::unique_ptr<C3DMeshContext> m_meshContext;
-    RECT m_paneSetRect{0, 0, 0, 0};
+    CMIVPaneSet m_paneSet;
+    int32_t m_currentPane = 0;
+    int32_t m_documentKind = 0;
+    int32_t m_viewMode = 0;
+    CString m_title;
+    uint32_t m_gridFlags = 0;
+    bool m_orthoMode = false;
+    ViewExtent m_viewExtent{};
+    CNDVToolContext m_toolContext;
+    std::vector<std::unique_ptr<CNDVToolAttachment>> m_toolAttachments;
     uint32_t m_imageCheckSum = 0;
     int32_t m_channelCount = 0;
     int32_t m_frameCount = 0;

@@ -283,7 +283,8 @@ private:
 
     static C3DTransformation InitialTransformation() {
         C3DTransformation transformation;
-        transformation.Rotate(20.0, -30.0);
+        transformation.SetRotation(20.0f, -30.0f, 0.0f);
+        transformation.SetTranslation(0.0f, 0.0f, -5.0f);
         return transformation;
     }
     static size_t GrayScaleSlot(int32_t channel);

@@ -2,6 +2,9 @@
 // The 2.5-D models of a viewer: a height grid per channel built from its image, and the meshes or
 // isoline builders made from the grids, with the options they are built with.
 
+#include "platform/classlib/CString.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +26,21 @@ public:
     const std::vector<uint32_t>& GetColours() const { return m_colours; }
     uint32_t GetShapeCheckSum() const { return m_shapeCheckSum; }
 
+    // Axis 0 is x, 1 the sample values, 2 y; the coordinate-system frame labels its axes with them.
+    void SetAxisTexts(int axis, const CString& unitText, const CString& caption) {
+        m_unitTexts.at(size_t(axis)) = unitText;
+        m_captions.at(size_t(axis)) = caption;
+    }
+    CString GetUnitText0() const { return m_unitTexts[0]; }
+    CString GetUnitText1() const { return m_unitTexts[1]; }
+    CString GetUnitText2() const { return m_unitTexts[2]; }
+    CString GetCaption0() const { return m_captions[0]; }
+    CString GetCaption1() const { return m_captions[1]; }
+    CString GetCaption2() const { return m_captions[2]; }
+
 private:
+    std::array<CString, 3> m_unitTexts;
+    std::array<CString, 3> m_captions;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     std::vector<float> m_heights;

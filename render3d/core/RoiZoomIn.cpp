@@ -1,45 +1,68 @@
 #include "render3d/core/RoiZoomIn.h"
 
+#include "platform/dc/DC.h"
 #include "roi/core/ROIs.h"
 
-namespace {
+#include <cmath>
 
-SROIRect Box(const CROI& roi) {
-    SROIRect box;
-    roi.GetBoundingBox(box);
-    return box;
-}
-
-} // namespace
-
-CROIZoomIn::CROIZoomIn(const CROI& source, IZoomInTarget& target) {
+CROIZoomIn::CROIZoomIn(const CROI& source, IZoomInTarget& target) : m_target(&target) {
     source.CopyTo(*this);
-    Update(target);
+    UpdateZoomRect();
 }
 
-void CROIZoomIn::Update(IZoomInTarget& target) {
-    SROIRect preview;
-    m_preview = target.GetZoom(Box(*this), preview) ? preview : SROIRect();
+bool CROIZoomIn::UpdateZoomRect() {
+    if (!m_target)
+        return false;
+    SROIRect box;
+    GetBoundingBox(box);
+    return m_target->GetZoom(box, m_zoomRect);
 }
 
-void CROIZoomIn::Apply(IZoomInTarget& target) {
-    SROIRect rectangle = Box(*this);
-    target.ZoomIn(rectangle);
-    m_preview = rectangle;
+bool CROIZoomIn::ApplyZoom() {
+    if (!m_target)
+        return true;
+    // The zoom-in works the zoom out of the box again, for the scan's present format.
+    GetBoundingBox(m_zoomRect);
+    m_target->ZoomIn(m_zoomRect);
+    return true;
+}
+
+void CROIZoomIn::Draw(CDC& dc) {
+    dc.SaveDC();
+    UpdateZoomRect();
+    dc.SelectPen(LogPen{PS_DOT, 1, 0xFFFFFF});
+    dc.SetROP2(R2_XORPEN);
+    dc.SelectBrush(LogBrush{true, 0});
+    const SROIRect frame = RectToDisplay(m_zoomRect).Ordered();
+    dc.Rectangle(RECT{LONG(frame.left), LONG(frame.top), LONG(frame.right), LONG(frame.bottom)});
+    m_labelFlag = false;
+    m_fillColour = 0xFFFFFF;
+    m_hatchColour = 0xFFFFFF;
+    CROI::Draw(dc);
+    dc.RestoreDC(-1);
 }
 
 void CRoiZoomInContainer::AddROI(CROI* roi) {
-    if (!dynamic_cast<CROIZoomIn*>(roi)) {
+    DeleteAllROIs();
+    auto* zoomIn = dynamic_cast<CROIZoomIn*>(roi);
+    if (!zoomIn) {
         delete roi;
         return;
     }
-    GetROIs()->DeleteAll();
-    CROIContainer::AddROI(roi);
+    if (m_scan)
+        zoomIn->SetZoomInTarget(&m_scan->GetZoomInTarget());
+    CROIContainer::AddROI(zoomIn);
 }
 
-bool CRoiZoomInContainer::Apply(IZoomInTarget& target) {
+void CRoiZoomInContainer::IncrementChangeCount() {
+    if (m_scan && m_scan->GetScanState() == 1)
+        ApplyFirstZoom();
+}
+
+void CRoiZoomInContainer::ApplyFirstZoom() {
     if (!HasROIs())
-        return false;
-    static_cast<CROIZoomIn*>(*GetROIs()->begin())->Apply(target);
-    return true;
+        return;
+    auto* zoomIn = dynamic_cast<CROIZoomIn*>(*GetROIs()->begin());
+    if (zoomIn && zoomIn->ApplyZoom())
+        DeleteAllROIs();
 }

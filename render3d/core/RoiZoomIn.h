@@ -1,15 +1,17 @@
 #pragma once
 // The rectangle that the operator marks to zoom the scan field into, and the container that holds it.
 // The ROI asks the zoom-in, through the face the scan settings give it, what the new scan would cover
-// (its preview) and lets it zoom in when applied.
+// (its zoom rectangle), shows that as a dotted frame and lets the zoom-in apply it.
 
+#include "platform/wintypes.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 
 // What the zoom-in ROI needs of the scan settings' zoom-in.
 class IZoomInTarget {
 public:
-    // The image rectangle that zooming into the rectangle would scan; false when it cannot.
+    // The image rectangle that zooming into the rectangle would scan, written into the result; false
+    // when it cannot, the result then as the zoom-in left it.
     virtual bool GetZoom(const SROIRect& rectangle, SROIRect& result) = 0;
     // Zooms in; the rectangle receives what the new scan covers.
     virtual bool ZoomIn(SROIRect& rectangle) = 0;
@@ -18,26 +20,56 @@ protected:
     ~IZoomInTarget() = default;
 };
 
+// What the zoom-in container needs of the scan side that owns it.
+class IZoomInScan {
+public:
+    // 1 while a continuous scan runs.
+    virtual LONG GetScanState() = 0;
+    virtual IZoomInTarget& GetZoomInTarget() = 0;
+
+protected:
+    ~IZoomInScan() = default;
+};
+
 class CROIZoomIn : public CROI {
 public:
-    // A new region with an empty preview until its first update.
+    // An empty region with a zero zoom rectangle and no zoom-in until a container of a scan takes it.
     CROIZoomIn() = default;
-    // A copy of the source, its preview worked out at once.
+    // A copy of the source with its zoom rectangle worked out at once.
     CROIZoomIn(const CROI& source, IZoomInTarget& target);
-    // The preview anew from the ROI's present box.
-    void Update(IZoomInTarget& target);
-    // Empty while the zoom-in refuses the box.
-    const SROIRect& GetPreview() const { return m_preview; }
-    void Apply(IZoomInTarget& target);
+
+    void SetZoomInTarget(IZoomInTarget* target) { m_target = target; }
+    // The zoom rectangle anew from the ROI's present box; the zoom-in's answer, false without one.
+    bool UpdateZoomRect();
+    // In image pixels.
+    const SROIRect& GetZoomRect() const { return m_zoomRect; }
+    // Lets the zoom-in zoom into the ROI's box; the zoom rectangle receives what was reached. Always
+    // true.
+    bool ApplyZoom();
+    // The zoom rectangle as a dotted frame, then the outline, both inverting what is below: drawing
+    // twice at the same place removes the ROI again. Shows no label and white fill and hatch.
+    void Draw(CDC& dc) override;
 
 private:
-    SROIRect m_preview;
+    IZoomInTarget* m_target = nullptr;
+    SROIRect m_zoomRect;
 };
 
 class CRoiZoomInContainer : public CROIContainer {
 public:
-    // Keeps only a zoom-in ROI, which replaces the one held; any other ROI is deleted.
+    // The scan whose zoom-in the held ROI uses, and whose continuous scan takes each change at once.
+    void SetScan(IZoomInScan* scan) { m_scan = scan; }
+    // Deletes the ROIs held; a zoom-in ROI then becomes the only one, any other is deleted too (every
+    // caller hands its ROI over).
     void AddROI(CROI* roi) override;
-    // Lets the held zoom-in ROI zoom in; false without one.
-    bool Apply(IZoomInTarget& target);
+    // During a continuous scan every change zooms in at once; changes are never counted.
+    void IncrementChangeCount() override;
+    // The held zoom-in ROI zooms in and the container empties; nothing when it holds none.
+    void ApplyFirstZoom();
+    // Fixed answers, whatever the container holds.
+    bool HasQualifiedROIs() const { return true; }
+    bool AllROIsQualify() const { return false; }
+
+private:
+    IZoomInScan* m_scan = nullptr;
 };

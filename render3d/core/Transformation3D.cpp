@@ -1,34 +1,55 @@
 #include "render3d/core/Transformation3D.h"
 
-#include <cmath>
-#include <numbers>
-
-namespace {
-
-C3DTransformation::Matrix Multiply(const C3DTransformation::Matrix& left,
-                                   const C3DTransformation::Matrix& right) {
-    C3DTransformation::Matrix product{};
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            for (int k = 0; k < 4; ++k)
-                product[row * 4 + column] += left[row * 4 + k] * right[k * 4 + column];
-    return product;
+void C3DTransformation::Reset() {
+    m_translation.Zero();
+    m_scale.Set(1.0f, 1.0f, 1.0f);
+    m_center.Zero();
+    m_angles.Zero();
+    m_q1.Reset();
+    m_q2.Reset();
+    m_view.SetIdentity();
 }
-
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-} // namespace
-
-C3DTransformation::C3DTransformation() : m_matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
 
 void C3DTransformation::Rotate(double degreesX, double degreesY) {
-    const double cx = std::cos(Radians(degreesX));
-    const double sx = std::sin(Radians(degreesX));
-    const double cy = std::cos(Radians(degreesY));
-    const double sy = std::sin(Radians(degreesY));
-    const Matrix aboutX{1, 0, 0, 0, 0, cx, -sx, 0, 0, sx, cx, 0, 0, 0, 0, 1};
-    const Matrix aboutY{cy, 0, sy, 0, 0, 1, 0, 0, -sy, 0, cy, 0, 0, 0, 0, 1};
-    m_matrix = Multiply(aboutY, Multiply(aboutX, m_matrix));
+    m_angles.x = float(m_angles.x + degreesX);
+    m_angles.y = float(m_angles.y + degreesY);
+}
+
+const CMatrix* C3DTransformation::GetMatrix() {
+    m_matrix.SetIdentity();
+    m_matrix[12] -= m_center.x;
+    m_matrix[13] -= m_center.y;
+    m_matrix[14] -= m_center.z;
+    for (int i = 0; i < 2; ++i)
+        m_matrix.Scale(m_scale.x, m_scale.y, m_scale.z);
+    m_matrix.RotateZ(m_angles.z);
+    m_matrix.RotateY(m_angles.y);
+    m_matrix.RotateX(m_angles.x);
+    m_matrix[12] += m_translation.x + m_center.x;
+    m_matrix[13] += m_translation.y + m_center.y;
+    m_matrix[14] += m_translation.z + m_center.z;
+    m_matrix.Multiply(m_view);
+    return &m_matrix;
+}
+
+void C3DTransformation::Zoom(double d) {
+    double x = (1.0 + d) * m_scale.x;
+    if (x < 1e-14)
+        x = 1e-14;
+    const double ratio = x / m_scale.x;
+    m_scale.Set(float(x), float(m_scale.y * ratio), float(m_scale.z * ratio));
+}
+
+void C3DTransformation::Combine(const C3DTransformation& other) {
+    m_translation.Add(other.m_translation);
+    m_center.Add(other.m_center);
+    m_scale.Set(m_scale.x * other.m_scale.x, m_scale.y * other.m_scale.y, m_scale.z * other.m_scale.z);
+    m_angles.Add(other.m_angles);
+    m_q1.Multiply(other.m_q1);
+    m_view.Multiply(other.m_view);
+}
+
+bool C3DTransformation::operator==(const C3DTransformation& other) const {
+    return m_translation == other.m_translation && m_angles == other.m_angles && m_scale == other.m_scale &&
+           m_center == other.m_center && m_q1.IsEqual(other.m_q1) && m_q2.IsEqual(other.m_q2);
 }

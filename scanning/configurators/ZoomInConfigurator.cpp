@@ -299,6 +299,15 @@ void CZoomInConfigurator::Apply(const SComputation& c) {
         m_responder.SetScanSize(c.chosen.first, c.chosen.second);
 }
 
+LONG CZoomInConfigurator::GetScanState() {
+    const CScanND* engine = m_responder.GetOwner();
+    return engine ? engine->GetScanState() : 0;
+}
+
+IZoomInTarget& CZoomInConfigurator::GetZoomInTarget() {
+    return m_responder.GetZoomInInterface();
+}
+
 void CZoomInConfigurator::SetZoomInRoi(CROIZoomIn* roi) {
     ClearZoomInRois();
     m_zoomInContainer.AddROI(roi);
@@ -329,7 +338,7 @@ bool CZoomInConfigurator::PrepareScan() {
             return false;
         m_undoAllowed = false;
     }
-    m_zoomInContainer.Apply(m_responder.GetZoomInInterface());
+    m_zoomInContainer.ApplyFirstZoom();
     if (roiZoomActive)
         roiZoom.SetActive(false, false);
     if (!zoomInEnabled)

@@ -32,7 +32,7 @@ private:
     bool m_withFormat = false;
 };
 
-class CZoomInConfigurator {
+class CZoomInConfigurator : private IZoomInScan {
 public:
     // How the rectangle's x range is treated, whether the zoom changes and which format is sought.
     enum EZoomKind {
@@ -47,7 +47,11 @@ public:
         kSymmetricFewerLines = 10,
     };
 
-    explicit CZoomInConfigurator(CScanSettingsResponder& responder) : m_responder(responder) {}
+    explicit CZoomInConfigurator(CScanSettingsResponder& responder) : m_responder(responder) {
+        m_zoomInContainer.SetScan(this);
+    }
+    CZoomInConfigurator(const CZoomInConfigurator&) = delete;
+    CZoomInConfigurator& operator=(const CZoomInConfigurator&) = delete;
     void Initialize() {}
     void Release() {}
     // Before every scan: the marked rectangle, or the ROI zoom's box, zooms in. Saving an undo state
@@ -90,6 +94,10 @@ public:
     bool zoomInEnabled = false;
 
 private:
+    // The scan engine's state, 0 without one.
+    LONG GetScanState() override;
+    IZoomInTarget& GetZoomInTarget() override;
+
     struct SComputation;
     bool ComputeZoom(const SROIRect& rectangle, SROIRect& result, bool apply);
     LONG ChooseKind(bool formatChange, bool panXok, bool panYok, bool sizeCap) const;

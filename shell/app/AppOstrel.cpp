@@ -51,6 +51,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -159,6 +160,20 @@ void CAppOstrel::InitMessageManager() {
     manager->OpenGeneralLog(m_generalLogFile, 0);
     Notice(E_APPSTART, __LINE__);
     m_bMessageManagerReady = true;
+}
+
+void CAppOstrel::CheckRuntimeFolder() {
+    const platform::RuntimeFolder runtime = platform::FindRuntimeDir();
+    if (!runtime.folder.empty())
+        return;
+    CString refused;
+    for (const std::filesystem::path& folder : runtime.refused)
+        refused += (refused.IsEmpty() ? L"'" : L", '") + CString::FromUtf8(folder.string()) + L"'";
+    throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+        L"The program cannot start: no private folder is left for the objects it shares with other "
+        L"programs. The folders " +
+            refused + L" belong to another user or are open to others.",
+        __FILE__, __LINE__));
 }
 
 void CAppOstrel::ReserveAddressSpace() {
@@ -332,6 +347,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         BuildPaths();
         InitMessageManager();
+        CheckRuntimeFolder();
         ReserveAddressSpace();
         InitOle();
         if (!ProcessCommandLine(commandLine)) {
@@ -365,6 +381,11 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         // The wait until the main window shows: the tree's initialisation takes its time.
         std::optional<platform::WaitCursor> waiting(std::in_place);
         LoadHardwareTree(!m_bAutomationStart && !m_bUninitialized);
+        // A process ended by exit() in its main loop (the platform layer's answer to a display server
+        // gone) shuts down as a close does: registered once the objects are made that the shut-down
+        // uses, the handler runs before their destructors.
+        static std::once_flag shutDownRegistered;
+        std::call_once(shutDownRegistered, [] { std::atexit(&ShutDownAtExit); });
         if (m_bAutomationStart) {
             m_startProfileChoice = 2;
         } else {
@@ -479,8 +500,21 @@ int CAppOstrel::Run() {
                        [] { QApplication::quit(); }});
     m_bScreenshotPending = true;
     m_idleTimer.start();
+    m_bInMainLoop = true;
     QApplication::exec();
+    m_bInMainLoop = false;
     return ExitInstance();
+}
+
+void CAppOstrel::ShutDownAtExit() {
+    if (g_app == nullptr || !g_app->m_bInMainLoop)
+        return;
+    g_app->m_bInMainLoop = false;
+    // The windows stay: the toolkit's own objects may be gone already, and the process ends anyway.
+    SetShellIdleHooks({});
+    g_app->RevokeActiveRoot();
+    g_app->m_tester.reset();
+    g_app->ShutDownProcessObjects();
 }
 
 void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
@@ -577,6 +611,11 @@ int CAppOstrel::ExitInstance() {
     RevokeActiveRoot();
     m_mainFrame.reset();
     m_tester.reset();
+    ShutDownProcessObjects();
+    return m_exitCode;
+}
+
+void CAppOstrel::ShutDownProcessObjects() {
     if (m_pRootObject) {
         try {
             if (m_pRootObject->IsInitialized())
@@ -611,5 +650,4 @@ int CAppOstrel::ExitInstance() {
     if (m_bComInitialized)
         CoUninitialize();
     m_bComInitialized = false;
-    return m_exitCode;
 }

@@ -67,6 +67,13 @@ public:
 private:
     void BuildPaths();
     void InitMessageManager();
+    // The exit handler: when exit() ends the process in the middle of the main loop, the shut-down of
+    // ExitInstance but for the windows.
+    static void ShutDownAtExit();
+    // The root, the devices, the managers, the store's client and the message manager, in that order.
+    void ShutDownProcessObjects();
+    // Stops the start when no runtime folder of the user's own is left, naming the folders refused.
+    void CheckRuntimeFolder();
     void ReserveAddressSpace();
     // COM for the GUI thread; a failure is shown and the start goes on.
     void InitOle();
@@ -87,6 +94,8 @@ private:
 
     bool m_bOleStepReached = false;
     bool m_bComInitialized = false;
+    // Between the main loop's start and its end: an exit() meanwhile shuts down in ShutDownAtExit.
+    bool m_bInMainLoop = false;
     bool m_bClassObjectsRegistered = false;
     DWORD m_classObjectCookie = 0;
     DWORD m_activeObjectCookie = 0;

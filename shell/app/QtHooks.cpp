@@ -9,6 +9,7 @@
 #include "platform/dc/QtClipboard.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
+#include "workspace/core/QuorvelMessageBox.h"
 #include "workspace/core/UISupport.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ void Record(const std::filesystem::path& file, std::initializer_list<std::wstrin
 }
 
 int ShowQtBox(const platform::MessageBoxRequest& box) {
+    if (box.ownStyle)
+        return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle).Show();
     QMessageBox dialog;
     dialog.setWindowTitle(QString::fromStdWString(box.caption));
     dialog.setText(QString::fromStdWString(box.text));

@@ -1,6 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
@@ -21,10 +22,10 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
 #include "shell/frames/WhatsThisFilter.h"
-#include "shell/views/FontFactory.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "viewer/core/MirellRectTracker.h"
+#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -267,6 +268,7 @@ CFrameMain::~CFrameMain() {
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         CDualMonitorPositioning::SetMainSurfaceData(nullptr);
+        CBaseDlgControl::SetMainFontFactory(nullptr);
     }
 }
 
@@ -283,7 +285,8 @@ bool CFrameMain::Create() {
     if (m_dispatcher)
         m_dispatcher->GetCommandManager()->CreateGuiActions();
     m_fonts->CreateFonts();
-    m_colors->Initialize(FromQColor(palette().color(QPalette::Button)));
+    CBaseDlgControl::SetMainFontFactory(m_fonts.get());
+    m_colors->Initialize();
 
     // The document area paints nothing itself: the background lies under the viewers and follows its size.
     m_mdiArea = new QMdiArea(this);
@@ -339,7 +342,13 @@ void CFrameMain::CreateWorkspace() {
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
     m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    acquire->AddButton({kCommandScanSingle, L"Single", {}});
+    CDescriptorControl single;
+    single.SetCommandId(kCommandScanSingle);
+    single.SetText(L"Single");
+    single.SetSubText(L"Single");
+    single.SetExtraIds({1});
+    single.SetFont(PoolButtonFont());
+    acquire->AddButtonCopy(single);
     acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
@@ -428,7 +437,7 @@ void CFrameMain::OnAccelerator(UINT id) {
     }
     // The keys that stand for a GUI action run it as its button would.
     for (const auto& [accelerator, action] : {std::pair{37145u, 35007u}, std::pair{37126u, 35010u},
-                                             std::pair{37127u, 35021u}, std::pair{37131u, 35023u}})
+                                              std::pair{37127u, 35021u}, std::pair{37131u, 35023u}})
         if (id == accelerator) {
             const NMHDR header{nullptr, action, UINT(kButtonLatched)};
             OnNotify(action, &header);
@@ -675,7 +684,7 @@ void CFrameMain::ShowProgressView(int kind) {
     if (m_progressView)
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
-    m_progressView->CreateFrame(this, 0, 0);
+    m_progressView->CreateWindows(this, 0, 0);
     m_progressView->SetVisible(true);
     m_progressView->ShowFrame(true);
 }

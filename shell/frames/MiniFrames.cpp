@@ -3,6 +3,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "shell/frames/FrameMain.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogHelpReader.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,19 +31,6 @@ CMiniFrameWnd* CMiniFrameWnd::CreateByClassName(std::string_view className) {
     if (frame != nullptr)
         object.release();
     return frame;
-}
-
-CMiniFrameWnd::DialogHeadSource& CMiniFrameWnd::HeadSource() {
-    static DialogHeadSource source;
-    return source;
-}
-
-void CMiniFrameWnd::SetDialogHeadSource(DialogHeadSource source) {
-    HeadSource() = std::move(source);
-}
-
-QString CMiniFrameWnd::GetDialogHead(const QString& entry) {
-    return HeadSource() ? HeadSource()(entry) : QString();
 }
 
 bool CMiniFrameWnd::Create(const QString& caption, const RECT& rect, QWidget* parent) {
@@ -98,13 +86,16 @@ void CMiniFrameWnd::closeEvent(QCloseEvent* event) {
 
 IMPLEMENT_DYNAMIC(CMiniFramePanel, CMiniFrameWnd)
 
-CMiniFramePanel::CMiniFramePanel(QString helpEntry, std::optional<SClosedNotice> closed)
+CMiniFramePanel::CMiniFramePanel(CString helpEntry, std::optional<SClosedNotice> closed)
     : m_helpEntry(std::move(helpEntry)), m_closed(closed) {}
 
 bool CMiniFramePanel::OnCreate() {
     PlaceWindow(this);
-    if (!m_helpEntry.isEmpty())
-        setWindowTitle(GetDialogHead(m_helpEntry));
+    if (!m_helpEntry.IsEmpty()) {
+        CString head;
+        CDialogHelpReader::GetInstance().GetDialogHead(m_helpEntry, head);
+        setWindowTitle(QString::fromStdWString(head.Str()));
+    }
     return true;
 }
 
@@ -115,7 +106,7 @@ void CMiniFramePanel::OnClose() {
 
 #define VARNOK_IMPLEMENT_PANEL_MINI_FRAME(class_name, help_entry, closed)                                    \
     IMPLEMENT_DYNCREATE(class_name, CMiniFramePanel)                                                         \
-    class_name::class_name() : CMiniFramePanel(QStringLiteral(help_entry), closed) {}
+    class_name::class_name() : CMiniFramePanel(CString(L##help_entry), closed) {}
 
 namespace {
 constexpr std::optional<CMiniFramePanel::SClosedNotice> kNoNotice;
@@ -144,7 +135,7 @@ VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameHWInit, "", kNoNotice)
 
 IMPLEMENT_DYNCREATE(CMiniFrameViewerOptions, CMiniFramePanel)
 
-CMiniFrameViewerOptions::CMiniFrameViewerOptions() : CMiniFramePanel(QString(), kNoNotice) {}
+CMiniFrameViewerOptions::CMiniFrameViewerOptions() : CMiniFramePanel(CString(), kNoNotice) {}
 
 void CMiniFrameViewerOptions::OnClose() {
     // Every window inside, visible or not, handles its own close; the frame stays.
@@ -154,7 +145,7 @@ void CMiniFrameViewerOptions::OnClose() {
 
 IMPLEMENT_DYNCREATE(CMiniFrameProgressView, CMiniFramePanel)
 
-CMiniFrameProgressView::CMiniFrameProgressView() : CMiniFramePanel(QString(), kNoNotice) {}
+CMiniFrameProgressView::CMiniFrameProgressView() : CMiniFramePanel(CString(), kNoNotice) {}
 
 bool CMiniFrameProgressView::OnCreate() {
     CMiniFramePanel::OnCreate();
@@ -175,7 +166,7 @@ void CMiniFrameProgressView::OnClose() {
 
 IMPLEMENT_DYNCREATE(CMiniFrameMPControl, CMiniFramePanel)
 
-CMiniFrameMPControl::CMiniFrameMPControl() : CMiniFramePanel(QStringLiteral("MPControl_Dialog"), kNoNotice) {}
+CMiniFrameMPControl::CMiniFrameMPControl() : CMiniFramePanel(CString(L"MPControl_Dialog"), kNoNotice) {}
 
 BOOL CMiniFrameMPControl::OnNotify(WPARAM wParam, const NMHDR* header) {
     if (m_owner)
@@ -194,7 +185,7 @@ void CMiniFrameMPControl::OnClose() {
 
 IMPLEMENT_DYNCREATE(CMiniFrameMultiBand, CMiniFramePanel)
 
-CMiniFrameMultiBand::CMiniFrameMultiBand() : CMiniFramePanel(QString(), kNoNotice) {
+CMiniFrameMultiBand::CMiniFrameMultiBand() : CMiniFramePanel(CString(), kNoNotice) {
     SetActivationGuard(false);
 }
 

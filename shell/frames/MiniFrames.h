@@ -5,13 +5,13 @@
 
 #include "platform/NotifyHeader.h"
 #include "platform/classlib/CObject.h"
+#include "platform/classlib/CString.h"
 #include "shell/core/WindowMessage.h"
 #include "workspace/core/DualMonitorPositioning.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -40,16 +40,10 @@ class CMiniFrameWnd : public QWidget, public CObject, public CMessageWindow {
     DECLARE_DYNAMIC(CMiniFrameWnd)
 
 public:
-    // The head text of a dialog entry of the dialog help file; empty when there is none.
-    using DialogHeadSource = std::function<QString(const QString& entry)>;
-
     CMiniFrameWnd();
 
     // A new frame of the registered mini-frame class of that name, or null.
     static CMiniFrameWnd* CreateByClassName(std::string_view className);
-    // Where the captions of the frames with a help entry come from; none leaves them empty.
-    static void SetDialogHeadSource(DialogHeadSource source);
-    static QString GetDialogHead(const QString& entry);
 
     // Makes the tool window of the parent with the caption and the rectangle (screen coordinates),
     // then runs the frame's creation; false, with no window shown, when that fails.
@@ -74,8 +68,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static DialogHeadSource& HeadSource();
-
     BYTE m_activationPass = 1;
     bool m_bGuard = true;
 };
@@ -90,18 +82,18 @@ public:
         UINT id;
         UINT code;
     };
-    // The help entry whose head replaces the caption (empty: the creator's caption stays), and what the
-    // close box sends (none: nothing).
-    CMiniFramePanel(QString helpEntry, std::optional<SClosedNotice> closed);
+    // The dialog help file's entry whose head replaces the caption (empty: the creator's caption stays),
+    // and what the close box sends (none: nothing).
+    CMiniFramePanel(CString helpEntry, std::optional<SClosedNotice> closed);
 
-    const QString& GetHelpEntry() const { return m_helpEntry; }
+    const CString& GetHelpEntry() const { return m_helpEntry; }
 
 protected:
     bool OnCreate() override;
     void OnClose() override;
 
 private:
-    QString m_helpEntry;
+    CString m_helpEntry;
     std::optional<SClosedNotice> m_closed;
 };
 

@@ -1082,6 +1082,9 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
                     PaintPane(dc, p, updateRange);
                     painting.Advance(1.0 / Context().GetPaneCount());
                 }
+            if (!updateRange)
+                Context().GetPaneSet().DrawBackground(dc, State().GetCurrentPane(),
+                                                      Context().GetBackgroundColorRef());
         }
         dc.RestoreDC(saved);
     }

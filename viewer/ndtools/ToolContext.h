@@ -131,6 +131,12 @@ public:
 
     COLORREF m_screenBackground = 0;
     COLORREF m_printBackground = 0;
+    COLORREF m_foreground = 0xFFFFFF;
+    // The viewer's current pane when the data was handed over; -1 for none.
+    int32_t m_paneIndex = -1;
+    // 1 for the single and the four-fold views, 2 for the double view; 0 until a viewer says.
+    int32_t m_viewMode = 0;
+    bool m_orthoMode = false;
     uint32_t m_overlayFlags = 0;
     std::wstring m_label;
     // x of the limit marker in image pixels.

@@ -1,106 +1,426 @@
 #include "workspace/core/ButtonBar.h"
 
-#include "workspace/core/ButtonPool.h"
+#include "foundation/gui/RectHelpers.h"
+#include "foundation/gui/WindowMessage.h"
 #include "workspace/core/LayoutRecords.h"
+#include "workspace/core/MessageBox.h"
+#include "workspace/core/UISupport.h"
 
-#include <QFrame>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr int kMargin = 2;
+// Bars in a host start this far from its edge and keep this far apart.
+constexpr int kHostMargin = 2;
+constexpr int kBarGap = 1;
 
 RECT ToRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-QRect ToQRect(const RECT& rect) {
-    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
 bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    return PtInRect(rect, point);
 }
 
-constexpr WORD kButtonVersion = 4;
 constexpr WORD kBarVersion = 1;
+// A visible child clipping its siblings and children.
+constexpr DWORD kBarStyle = 0x56000000;
 
-void ReadCells(CArchive& archive, std::vector<DWORD>& cells) {
-    DWORD count = 0;
-    archive >> count;
-    cells.clear();
-    for (DWORD i = 0; i < count; ++i) {
-        DWORD cell = 0;
-        archive >> cell;
-        cells.push_back(cell);
-    }
+CDescriptorButtonBar::FloatingFrameCreator& FloatingFrameCreatorSlot() {
+    static CDescriptorButtonBar::FloatingFrameCreator creator;
+    return creator;
 }
 
-// The full form of the first two versions; of it only the id, the caption and the cells are kept, the
-// rest comes from the catalogue. Version 1 holds three words where version 2 has the bitmap id.
-void ReadOldButton(CArchive& archive, WORD version, SBarButton& button) {
-    DWORD id = 0;
-    CString text, subText, help, face;
-    archive >> id;
-    SkipBytes(archive, 4 * 4); // state, type, size class, image kind
-    SkipBytes(archive, 16);    // rectangle
-    archive >> text >> subText;
-    SkipBytes(archive, 16 + 4 * 4); // cell, text format, two colours, enabled
-    SkipBytes(archive, version == 1 ? 12 : 4);
-    SkipBytes(archive, 4); // edit mode
-    archive >> help;
-    SkipBytes(archive, 4);         // button flag
-    SkipBytes(archive, 5 * 4 + 8); // the font's numbers
-    archive >> face;
-    SkipBytes(archive, 4);
-    ReadCells(archive, button.cells);
-    button.id = id;
-    button.caption = text;
+// x in the low, y in the high 16 bits.
+LPARAM PackedPoint(POINT screen) {
+    return LPARAM((DWORD(WORD(screen.y)) << 16) | WORD(screen.x));
+}
+
+int CellCount(const CDescriptorControl& button) {
+    return button.GetSizeClass() == CDescriptorControl::kLarge ? 4 : 1;
+}
+
+void ShiftCells(ButtonList& buttons, size_t from, int by) {
+    for (size_t i = from; i < buttons.size(); ++i)
+        for (int c = 0; c < buttons[i]->GetExtraIdCount(); ++c)
+            buttons[i]->SetExtraIdAt(size_t(c), DWORD(int(buttons[i]->GetExtraIdAt(size_t(c))) + by));
 }
 
 } // namespace
 
-bool SBarButton::ApplyPoolEntry() {
-    const auto record = CButtonPool::Get().GetRecordById(id);
-    if (!record)
+CDescriptorButtonBar::~CDescriptorButtonBar() {
+    DeleteButtons();
+}
+
+CDescriptorButtonBar::FloatingFrameCreator
+CDescriptorButtonBar::SetFloatingFrameCreator(FloatingFrameCreator creator) {
+    return std::exchange(FloatingFrameCreatorSlot(), std::move(creator));
+}
+
+void CDescriptorButtonBar::SetId(int id) {
+    m_id = id;
+    if (m_bar)
+        m_bar->SetId(id);
+}
+
+void CDescriptorButtonBar::SetName(const CString& name) {
+    m_name = name;
+    if (m_floatingFrame)
+        m_floatingFrame->setWindowTitle(QString::fromStdWString(name.GetString()));
+    if (m_bar)
+        m_bar->setToolTip(QString::fromStdWString(name.GetString()));
+}
+
+int CDescriptorButtonBar::GetSizeClass() const {
+    return m_buttons.size() == 1 ? m_buttons.front()->GetSizeClass() : CDescriptorControl::kLarge;
+}
+
+std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const {
+    auto copy = std::make_unique<CDescriptorButtonBar>(m_id, m_name);
+    copy->SetButtons(m_buttons);
+    copy->m_rect = m_rect;
+    copy->m_bBuiltIn = m_bBuiltIn;
+    return copy;
+}
+
+std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::ElementAt(POINT screen) const {
+    auto element = CloneElement();
+    if (const CDescriptorControl* button = ButtonFromPoint(screen)) {
+        element->DeleteButtons();
+        element->AddButtonCopy(*button);
+    }
+    return element;
+}
+
+CDescriptorControl* CDescriptorButtonBar::ButtonFromPoint(POINT screen) const {
+    if (!m_bar)
+        return nullptr;
+    const QPoint client = m_bar->mapFromGlobal(QPoint(screen.x, screen.y));
+    for (const auto& button : m_buttons)
+        if (CLValidObject<0>::IsValid(button.get()) && PtInRect(button->GetRect(), {client.x(), client.y()}))
+            return button.get();
+    return nullptr;
+}
+
+CDescriptorControl* CDescriptorButtonBar::FindButton(const CDescriptorControl& copy) const {
+    for (const auto& button : m_buttons)
+        if (button->IsSameButton(copy))
+            return button.get();
+    return nullptr;
+}
+
+void CDescriptorButtonBar::SetRect(const RECT& rect) {
+    m_rect = rect;
+}
+
+RECT CDescriptorButtonBar::UpdateRect() {
+    if (m_bar)
+        m_rect = GetScreenRect();
+    return m_rect;
+}
+
+void CDescriptorButtonBar::MoveBar(const RECT& rect) {
+    if (m_bar)
+        m_bar->setGeometry(ToQRect(rect));
+}
+
+bool CDescriptorButtonBar::CreateFloatingFrame(QWidget* parent, const RECT& screen) {
+    QWidget* frame = nullptr;
+    if (FloatingFrameCreatorSlot()) {
+        frame = FloatingFrameCreatorSlot()(parent, screen, *this);
+    } else if (parent != nullptr) {
+        // The stand-in floats inside the parent, where the customise drag of the main window reaches it.
+        frame = new QWidget(parent);
+        const QPoint corner = parent->mapFromGlobal(QPoint(screen.left, screen.top));
+        frame->setGeometry(corner.x(), corner.y(), screen.right - screen.left, screen.bottom - screen.top);
+    }
+    if (frame == nullptr)
         return false;
-    caption = record->text;
+    m_floatingFrame = frame;
+    SetFrame(frame);
+    SetName(m_name);
+    frame->show();
     return true;
 }
 
-void SBarButton::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive << kButtonVersion << DWORD(id) << DWORD(cells.size());
-        for (DWORD cell : cells)
-            archive << cell;
+bool CDescriptorButtonBar::CreateBar(QWidget* parent, bool docked, int orientation,
+                                     CButtonBarEvents* events) {
+    if (!docked && m_floatingFrame) {
+        parent = m_floatingFrame;
+        m_rect = {0, 0, m_floatingFrame->width(), m_floatingFrame->height()};
+    } else if (docked) {
+        m_floatingFrame = nullptr;
+    }
+    DestroyBar();
+    m_events = events;
+    auto* bar = new CButtonBar;
+    if (!bar->Create(kBarStyle, docked, orientation, m_rect, parent, m_id, events)) {
+        delete bar;
+        return false;
+    }
+    m_bar = bar;
+    if (!m_floatingFrame)
+        SetFrame(bar);
+    bar->SetEditMode(m_bEditMode);
+    bar->setToolTip(QString::fromStdWString(m_name.GetString()));
+    if (orientation == CButtonBar::kVertical)
+        m_strategy = std::make_unique<CDescriptionButtonBarY>();
+    else
+        m_strategy = std::make_unique<CDescriptionButtonBarX>();
+    m_strategy->SetBar(bar);
+    Relayout();
+    bar->update();
+    return true;
+}
+
+void CDescriptorButtonBar::DestroyBar() {
+    for (auto& button : m_buttons)
+        button->DeleteWindow();
+    delete m_bar.data();
+    m_bar = nullptr;
+}
+
+void CDescriptorButtonBar::SetEditMode(bool on) {
+    m_bEditMode = on;
+    if (!m_bar)
+        return;
+    m_bar->SetEditMode(on);
+    for (auto& button : m_buttons) {
+        button->SetEditMode(on);
+        button->UpdateButton();
+    }
+}
+
+void CDescriptorButtonBar::RefreshStates(const NMHDR* context) {
+    for (auto& button : m_buttons)
+        button->UpdateState(true, context);
+}
+
+void CDescriptorButtonBar::LayOutButtons() {
+    if (m_strategy)
+        m_strategy->Layout(m_buttons);
+}
+
+void CDescriptorButtonBar::Relayout() {
+    LayOutButtons();
+    FitToButtons();
+    PlaceButtons();
+}
+
+void CDescriptorButtonBar::FitToButtons() {
+    if (!m_bar)
+        return;
+    const bool vertical = m_bar->GetOrientation() == CButtonBar::kVertical;
+    LONG height = vertical ? 79 : 52;
+    LONG width = vertical ? 52 : 79;
+    for (const auto& button : m_buttons) {
+        const RECT r = button->GetRect();
+        if (vertical) {
+            height = std::max(height, r.bottom);
+            if (Width(r) > width)
+                width = Width(r);
+            else if (r.right > 90)
+                width = 100;
+        } else {
+            if (Height(r) > height)
+                height = Height(r);
+            else if (r.bottom > 90)
+                height = 100;
+            width = std::max(width, r.right);
+        }
+    }
+    const QRect old = m_bar->geometry();
+    const RECT fitted{old.left(), old.top(), old.left() + width + (vertical ? 10 : 2),
+                      old.top() + height + (vertical ? 5 : 2)};
+    m_bar->SetMarkerShown(false);
+    if (ToQRect(fitted) == old) {
+        m_bar->update(ToQRect(m_bar->MarkerArea(m_bar->GetMarkerRect())));
+    } else {
+        m_bar->setGeometry(ToQRect(fitted));
+        m_bar->UpdateDrawRect();
+        m_rect = fitted;
+        if (m_floatingFrame)
+            m_floatingFrame->resize(m_floatingFrame->width() + fitted.right - fitted.left - old.width(),
+                                    m_floatingFrame->height() + fitted.bottom - fitted.top - old.height());
+    }
+    if (m_buttons.empty() || !m_strategy) {
+        m_bar->SetFields(nullptr);
         return;
     }
-    WORD version = 0;
-    archive >> version;
-    if (version == 1 || version == 2)
-        return ReadOldButton(archive, version, *this);
-    if (version != 3 && version != 4)
-        ThrowLayoutFormatError(L"Ui\\DescriptorControl", 639);
-    DWORD commandId = 0;
-    archive >> commandId;
-    id = commandId;
-    if (version == 4)
-        ReadCells(archive, cells);
-    ApplyPoolEntry();
+    m_strategy->BuildFields(m_buttons, m_fields);
+    m_bar->SetFields(&m_fields);
+}
+
+void CDescriptorButtonBar::PlaceButtons() {
+    if (!m_bar)
+        return;
+    for (auto& button : m_buttons) {
+        if (QWidget* window = button->GetWindow()) {
+            if (window->geometry() != ToQRect(button->GetRect()))
+                window->setGeometry(ToQRect(button->GetRect()));
+        } else {
+            button->SetEditMode(m_bEditMode);
+            button->CreateButtonAtPosition(m_bar);
+        }
+        button->UpdateButton();
+    }
+}
+
+void CDescriptorButtonBar::InsertButton(int x, int y, std::unique_ptr<CDescriptorControl> button) {
+    if (!m_bar || !m_strategy)
+        return;
+    const RECT client{0, 0, m_bar->width(), m_bar->height()};
+    const bool overHole = m_strategy->IsOverHoleCentre(x, y, m_fields, client);
+    const bool large = button->GetSizeClass() == CDescriptorControl::kLarge;
+    if (overHole && large)
+        return;
+    const int cell = m_strategy->GetInsertCell(x, y, m_buttons, m_rect, overHole);
+    if (cell % 2 == 0 && large) {
+        ShowMessageBox(L"Could not insert button !", L"", 0x800);
+        return;
+    }
+    const int count = CellCount(*button);
+    std::vector<DWORD> cells;
+    for (int i = 0; i < count; ++i)
+        cells.push_back(DWORD(cell + i));
+    button->SetExtraIds(cells);
+    m_strategy->InsertIntoList(count, cell, overHole, m_buttons, std::move(button));
+}
+
+void CDescriptorButtonBar::DropButton(int x, int y, const CDescriptorControl& source) {
+    const bool vertical = GetOrientation() == CButtonBar::kVertical;
+    const int side = source.GetSizeClass() == CDescriptorControl::kSmall && m_strategy
+                         ? m_strategy->GetSide(x, y, m_rect)
+                         : (vertical ? 3 : 1);
+    InsertButton(x, y, source.CopyFor(true, side));
+    Relayout();
+    SetEditMode(true);
+}
+
+void CDescriptorButtonBar::DropButtons(POINT screen, const CDescriptorButtonBar& element) {
+    if (!m_bar) {
+        for (const auto& button : element.GetButtons())
+            AddButtonCopy(*button);
+        return;
+    }
+    // Each goes in before the one dropped after it, so that they keep their order.
+    const ButtonList& buttons = element.GetButtons();
+    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button)
+        DropButton(screen.x, screen.y, **button);
+}
+
+void CDescriptorButtonBar::AddButtonCopy(const CDescriptorControl& source) {
+    m_buttons.push_back(source.CopyFor(false, source.GetEntryFlag()));
+    if (m_strategy)
+        Relayout();
+}
+
+void CDescriptorButtonBar::SetButtons(const ButtonList& buttons) {
+    DeleteButtons();
+    for (const auto& button : buttons)
+        if (CLValidObject<0>::IsValid(button.get()))
+            AddButtonCopy(*button);
+}
+
+bool CDescriptorButtonBar::RemoveButton(const CDescriptorControl* button) {
+    const auto found = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                    [button](const auto& own) { return own.get() == button; });
+    const bool removed = found != m_buttons.end();
+    if (removed)
+        m_buttons.erase(found);
+    CloseGaps();
+    LayOutButtons();
+    if (m_bar) {
+        FitToButtons();
+        PlaceButtons();
+        m_bar->update();
+    }
+    return removed;
+}
+
+void CDescriptorButtonBar::CloseGaps() {
+    int c = 1;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const int f = int(m_buttons[i]->GetExtraIdAt(0));
+        const int n = m_buttons[i]->GetExtraIdCount();
+        if (f - c == 2 || f - c == 3) {
+            ShiftCells(m_buttons, i, -2);
+        } else if (f - c == 4 || f - c == 5) {
+            ShiftCells(m_buttons, i, -4);
+            c += 2;
+        }
+        if (f % 2 != 0 || c < f)
+            c += n == 4 ? 4 : 2;
+    }
+}
+
+void CDescriptorButtonBar::DeleteButtons() {
+    m_buttons.clear();
+}
+
+RECT CDescriptorButtonBar::GetScreenRect() const {
+    if (!m_bar)
+        return {0, 0, 0, 0};
+    return ToRect(QRect(m_bar->mapToGlobal(QPoint(0, 0)), m_bar->size()));
+}
+
+bool CDescriptorButtonBar::ContainsScreenPoint(POINT screen) const {
+    return Contains(GetScreenRect(), screen);
+}
+
+void CDescriptorButtonBar::DragOver(UINT dragCode, POINT screen) {
+    SendMessage(m_bar, CButtonBar::kDragOverMessage, WPARAM(dragCode), PackedPoint(screen));
+}
+
+CDockingRectInfo* CDescriptorButtonBar::GetDockingInfo(const CUISupport& workspace) {
+    if (!m_dockingInfo)
+        m_dockingInfo = std::make_unique<CDockingRectInfo>();
+    CDockingRectInfo& info = *m_dockingInfo;
+    info.candidates.clear();
+    const RECT bar = GetScreenRect();
+    const int orientation = m_bar ? m_bar->GetOrientation() : CButtonBar::kHorizontal;
+    info.side = orientation;
+    info.firstSize = {Width(bar), Height(bar)};
+    // The floating frame adds its caption above the bar.
+    info.secondSize = {Width(bar), Height(bar) + 20};
+    info.candidates.push_back({{0, 0, 0, 0}, 0});
+
+    const CDescriptorMirellMenuView* menu = workspace.FindMenuViewDescriptor();
+    if (const QWidget* dock = menu != nullptr ? menu->GetFrame() : nullptr;
+        dock != nullptr && dock->isVisible()) {
+        const QPoint corner = dock->mapToGlobal(QPoint(0, 50));
+        const RECT area{corner.x(), corner.y(), corner.x() + dock->width(), corner.y() + dock->height() - 50};
+        info.candidates.push_back({InflatedRect(area, -2, -2), BYTE(menu->GetPlacement().orientation != 2)});
+    } else {
+        info.candidates.push_back({{0, 0, 0, 0}, 0});
+    }
+
+    const bool oneRow = orientation == CButtonBar::kVertical ? Width(bar) < 100 : Height(bar) < 100;
+    for (CViewerButtonStrips* viewer : workspace.GetViewerDescriptors()) {
+        CButtonContainer* bottom = viewer->GetBottomButtons();
+        if (bottom == nullptr)
+            continue;
+        if (oneRow)
+            info.candidates.push_back({InflatedRect(bottom->GetScreenRect(), -2, -2), 1});
+        else
+            info.candidates.push_back({{0, 0, 0, 0}, info.candidates.back().flag});
+        const CButtonContainer* left = viewer->GetLeftButtons();
+        info.candidates.push_back(
+            {InflatedRect(left != nullptr ? left->GetScreenRect() : RECT{0, 0, 0, 0}, -2, -2), 0});
+    }
+    return &info;
 }
 
 void CDescriptorButtonBar::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
-        if (GetFrame() != nullptr)
+        if (m_bar)
             m_rect = GetScreenRect();
         archive << kBarVersion;
         WriteRect(archive, m_rect);
         archive << DWORD(m_id) << m_name << DWORD(m_buttons.size());
-        for (SBarButton& button : m_buttons)
-            button.Serialize(archive);
+        for (auto& button : m_buttons)
+            button->Serialize(archive);
         return;
     }
     WORD version = 0;
@@ -112,9 +432,9 @@ void CDescriptorButtonBar::Serialize(CArchive& archive) {
     archive >> id >> m_name >> count;
     m_id = int(id);
     for (DWORD i = 0; i < count; ++i) {
-        SBarButton button;
-        button.Serialize(archive);
-        if (CButtonPool::Get().FindButton(button.id) != nullptr)
+        auto button = std::make_unique<CDescriptorControl>();
+        button->Serialize(archive);
+        if (button->IsKnownToButtonPool())
             m_buttons.push_back(std::move(button));
     }
 }
@@ -139,209 +459,6 @@ void ReadBarRecords(CArchive& archive, const NextBarId& nextId, const KeepBar& k
     }
 }
 
-// The bar's face: a gripper on the left, then the buttons. A press in the gripper, and while
-// customising any press, is the user taking hold of the bar.
-class CDescriptorButtonBar::CBarWindow : public QFrame {
-public:
-    CBarWindow(QWidget* parent, CDescriptorButtonBar& bar) : QFrame(parent), m_bar(bar) {
-        setFrameShape(QFrame::StyledPanel);
-        setAutoFillBackground(true);
-    }
-
-    void Rebuild() {
-        qDeleteAll(m_buttons);
-        m_buttons.clear();
-        for (const SBarButton& button : m_bar.GetButtons()) {
-            auto* face = new QToolButton(this);
-            face->setText(QString::fromStdWString(button.caption.GetString()));
-            face->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            const UINT id = button.id;
-            connect(face, &QToolButton::clicked, this, [this, id] {
-                if (!m_bar.IsCustomizeMode() && m_bar.m_events != nullptr)
-                    m_bar.m_events->OnButtonPressed(id);
-            });
-            face->show();
-            m_buttons.push_back(face);
-        }
-        Place();
-    }
-
-    void Place() {
-        const bool row = width() >= height();
-        int x = kGripperWidth + kMargin;
-        int y = kMargin;
-        for (QToolButton* face : m_buttons) {
-            face->setAttribute(Qt::WA_TransparentForMouseEvents, m_bar.IsCustomizeMode());
-            if (row) {
-                const int w = face->sizeHint().width();
-                face->setGeometry(x, y, w, kButtonHeight);
-                x += w + kMargin;
-            } else {
-                face->setGeometry(x, y, std::max(width() - x - kMargin, 1), kButtonHeight);
-                y += kButtonHeight + kMargin;
-            }
-        }
-    }
-
-    // The index of the button under the point, or -1.
-    int ButtonAt(POINT screen) const {
-        const QPoint at = mapFromGlobal(QPoint(screen.x, screen.y));
-        for (size_t i = 0; i < m_buttons.size(); ++i)
-            if (m_buttons[i]->geometry().contains(at))
-                return int(i);
-        return -1;
-    }
-
-    // The width the bar wants laid out in a row.
-    int RowWidth() const {
-        int width = kGripperWidth + kMargin;
-        for (const QToolButton* face : m_buttons)
-            width += face->sizeHint().width() + kMargin;
-        return width + kMargin;
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QFrame::paintEvent(event);
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        for (int x = 2; x < kGripperWidth - 1; x += 3)
-            painter.drawLine(x, 3, x, height() - 4);
-        if (m_bar.IsDragOver()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawRect(rect().adjusted(1, 1, -1, -1));
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && m_bar.m_events != nullptr &&
-            (event->position().x() < kGripperWidth || m_bar.IsCustomizeMode())) {
-            const QPoint screen = event->globalPosition().toPoint();
-            m_bar.m_events->OnGripperPressed(m_bar.GetId(), POINT{screen.x(), screen.y()});
-            return;
-        }
-        QFrame::mousePressEvent(event);
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QFrame::resizeEvent(event);
-        Place();
-    }
-
-private:
-    CDescriptorButtonBar& m_bar;
-    std::vector<QToolButton*> m_buttons;
-};
-
-void CDescriptorButtonBar::SetName(const CString& name) {
-    m_name = name;
-    if (CBarWindow* window = Window())
-        window->setToolTip(QString::fromStdWString(name.GetString()));
-}
-
-void CDescriptorButtonBar::AddButton(SBarButton button) {
-    m_buttons.push_back(std::move(button));
-    if (CBarWindow* window = Window())
-        window->Rebuild();
-}
-
-void CDescriptorButtonBar::CopyButtons(const CDescriptorButtonBar& other) {
-    m_buttons = other.m_buttons;
-    if (CBarWindow* window = Window())
-        window->Rebuild();
-}
-
-void CDescriptorButtonBar::TakeButtonsOf(const CDescriptorButtonBar& element) {
-    for (const SBarButton& button : element.m_buttons)
-        if (std::find(m_buttons.begin(), m_buttons.end(), button) == m_buttons.end())
-            m_buttons.push_back(button);
-    if (CBarWindow* window = Window())
-        window->Rebuild();
-}
-
-std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::CloneElement() const {
-    auto copy = std::make_unique<CDescriptorButtonBar>(m_id, m_name);
-    copy->m_sizeClass = m_sizeClass;
-    copy->m_buttons = m_buttons;
-    copy->m_bBuiltIn = m_bBuiltIn;
-    return copy;
-}
-
-std::unique_ptr<CDescriptorButtonBar> CDescriptorButtonBar::ElementAt(POINT screen) const {
-    auto element = CloneElement();
-    if (const int index = ButtonIndexAt(screen); index >= 0)
-        element->m_buttons = {m_buttons[size_t(index)]};
-    return element;
-}
-
-int CDescriptorButtonBar::ButtonIndexAt(POINT screen) const {
-    const CBarWindow* window = Window();
-    const int index = window != nullptr && ContainsScreenPoint(screen) ? window->ButtonAt(screen) : -1;
-    return index < int(m_buttons.size()) ? index : -1;
-}
-
-bool CDescriptorButtonBar::RemoveButton(UINT id) {
-    if (std::erase_if(m_buttons, [id](const SBarButton& button) { return button.id == id; }) == 0)
-        return false;
-    if (CBarWindow* window = Window())
-        window->Rebuild();
-    return true;
-}
-
-void CDescriptorButtonBar::SetRect(const RECT& rect) {
-    m_rect = rect;
-    if (CBarWindow* window = Window())
-        window->setGeometry(ToQRect(rect));
-}
-
-void CDescriptorButtonBar::CreateBarWindow(QWidget* parent, const RECT& rect, CButtonBarEvents* events) {
-    DestroyWindows();
-    m_events = events;
-    auto* window = new CBarWindow(parent, *this);
-    SetFrame(window);
-    SetName(m_name);
-    SetRect(rect);
-    window->Rebuild();
-    window->show();
-}
-
-void CDescriptorButtonBar::Layout() {
-    if (CBarWindow* window = Window())
-        window->Place();
-}
-
-void CDescriptorButtonBar::SetCustomizeMode(bool on) {
-    m_bCustomize = on;
-    Layout();
-}
-
-void CDescriptorButtonBar::DragOver(UINT, POINT screen) {
-    const bool over = ContainsScreenPoint(screen);
-    if (over == m_bDragOver)
-        return;
-    m_bDragOver = over;
-    if (CBarWindow* window = Window())
-        window->update();
-}
-
-RECT CDescriptorButtonBar::GetScreenRect() const {
-    const CBarWindow* window = Window();
-    if (window == nullptr)
-        return {0, 0, 0, 0};
-    return ToRect(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-}
-
-bool CDescriptorButtonBar::ContainsScreenPoint(POINT screen) const {
-    return Contains(GetScreenRect(), screen);
-}
-
-int CDescriptorButtonBar::GetRowWidth() const {
-    const CBarWindow* window = Window();
-    return window != nullptr ? window->RowWidth() : 0;
-}
-
-CDescriptorButtonBar::CBarWindow* CDescriptorButtonBar::Window() const {
-    return static_cast<CBarWindow*>(GetFrame());
-}
-
 void CButtonBarStrip::SetHost(QWidget* host, CButtonBarEvents* events) {
     m_host = host;
     m_events = events;
@@ -351,8 +468,8 @@ void CButtonBarStrip::SetHost(QWidget* host, CButtonBarEvents* events) {
 }
 
 void CButtonBarStrip::AddBar(std::unique_ptr<CDescriptorButtonBar> bar) {
-    bar->SetCustomizeMode(m_bCustomize);
     CreateWindowOf(*bar);
+    bar->SetEditMode(m_bCustomize);
     m_bars.push_back(std::move(bar));
     Relayout();
 }
@@ -370,28 +487,31 @@ ButtonBarList CButtonBarStrip::ReleaseSavedBars() {
 }
 
 void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
-    if (m_host)
-        bar.CreateBarWindow(m_host, {0, 0, 1, 1}, m_events);
+    if (!m_host)
+        return;
+    bar.SetRect({kHostMargin, kHostMargin, kHostMargin + 1, kHostMargin + 1});
+    bar.CreateBar(m_host, true,
+                  m_direction == Direction::Row ? CButtonBar::kHorizontal : CButtonBar::kVertical, m_events);
 }
 
 void CButtonBarStrip::Relayout() {
-    int offset = 0;
+    const bool row = m_direction == Direction::Row;
+    int offset = kHostMargin, depth = 0;
     for (auto& bar : m_bars) {
-        if (bar->GetFrame() == nullptr)
+        const CButtonBar* window = bar->GetBar();
+        if (window == nullptr)
             continue;
-        if (m_direction == Direction::Row) {
-            const int width = bar->GetRowWidth();
-            bar->SetRect({offset, 0, offset + width, CDescriptorButtonBar::kButtonHeight + 2 * kMargin});
-            offset += width;
-        } else {
-            const int height =
-                int(bar->GetButtons().size()) * (CDescriptorButtonBar::kButtonHeight + kMargin) + 2 * kMargin;
-            bar->SetRect({0, offset, m_host->width(), offset + height});
-            offset += height;
-        }
+        const int w = window->width(), h = window->height();
+        const RECT rect = row ? RECT{offset, kHostMargin, offset + w, kHostMargin + h}
+                              : RECT{kHostMargin, offset, kHostMargin + w, offset + h};
+        bar->MoveBar(rect);
+        bar->SetRect(rect);
+        offset += (row ? w : h) + kBarGap;
+        depth = std::max(depth, row ? h : w);
     }
-    if (m_host && m_direction == Direction::Row)
-        m_host->setMinimumSize(offset, CDescriptorButtonBar::kButtonHeight + 2 * kMargin);
+    if (m_host)
+        m_host->setMinimumSize(row ? offset + kHostMargin : depth + 2 * kHostMargin,
+                               row ? depth + 2 * kHostMargin : offset + kHostMargin);
 }
 
 RECT CButtonBarStrip::GetScreenRect() const {
@@ -400,9 +520,13 @@ RECT CButtonBarStrip::GetScreenRect() const {
     return ToRect(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
 }
 
-void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
+void CButtonBarStrip::BroadcastMessage(WPARAM wParam, LPARAM lParam) {
     for (auto& bar : m_bars)
-        bar->DragOver(sizeCode, screen);
+        SendMessage(bar->GetBar(), CButtonBar::kDragOverMessage, wParam, lParam);
+}
+
+void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
+    BroadcastMessage(WPARAM(sizeCode), PackedPoint(screen));
     const bool over = Contains(GetScreenRect(), screen);
     if (over == m_bDragOver)
         return;
@@ -425,7 +549,7 @@ bool CButtonBarStrip::InsertAt(POINT screen, const CDescriptorButtonBar& element
         return false;
     for (auto& bar : m_bars)
         if (bar->ContainsScreenPoint(screen)) {
-            bar->TakeButtonsOf(element);
+            bar->DropButtons(screen, element);
             Relayout();
             return true;
         }
@@ -450,10 +574,10 @@ bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
     return true;
 }
 
-bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) {
+bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) {
     const auto held =
         std::find_if(m_bars.begin(), m_bars.end(), [&bar](const auto& own) { return own.get() == &bar; });
-    if (held == m_bars.end() || !(*held)->RemoveButton(buttonId))
+    if (held == m_bars.end() || !(*held)->RemoveButton((*held)->FindButton(button)))
         return false;
     Relayout();
     return true;
@@ -469,8 +593,13 @@ CDescriptorButtonBar* CButtonBarStrip::Find(int id) const {
     return FindBarById(m_bars, id);
 }
 
+void CButtonBarStrip::RefreshStates() {
+    for (auto& bar : m_bars)
+        bar->RefreshStates(nullptr);
+}
+
 void CButtonBarStrip::SetCustomizeMode(bool on) {
     m_bCustomize = on;
     for (auto& bar : m_bars)
-        bar->SetCustomizeMode(on);
+        bar->SetEditMode(on);
 }

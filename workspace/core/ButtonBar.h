@@ -1,109 +1,137 @@
 #pragma once
-// A bar of command buttons: its id, name, place and buttons, and the window that shows them beside a
-// gripper by which the user moves the bar. A bar is also what the user drags from one button container
-// to another; the containers (the docked tool-bar view, the menu view, the strips of the viewers) hold
-// bars and answer the same questions about them.
+// A bar of command buttons: its id, name, place and buttons on their grid, and the window that shows
+// them beside a gripper by which the user moves the bar. A bar is also what the user drags from one
+// button container to another; the containers (the docked tool-bar view, the menu view, the strips of
+// the viewers) hold bars and answer the same questions about them.
 
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "viewer/core/MirellRectTracker.h"
+#include "workspace/core/ButtonBarWindow.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DescriptorControl.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-struct SBarButton {
-    UINT id = 0;
-    CString caption;
-    // The bar's grid cells the button covers.
-    std::vector<DWORD> cells;
-    friend bool operator==(const SBarButton&, const SBarButton&) = default;
+class CButtonBarHidePool;
+class CUISupport;
 
-    // The button of the catalogue entry; false when the catalogue has none.
-    bool ApplyPoolEntry();
-    // Writes version 4: the command id and the cells; reads versions 1 to 4, throwing CLErrorPtr
-    // (0x20005300) for any other.
-    void Serialize(CArchive& archive);
-};
-
-// What the buttons and grippers of the bars ask of the window that hosts them.
-class CButtonBarEvents {
-public:
-    virtual ~CButtonBarEvents() = default;
-    virtual void OnButtonPressed(UINT id) = 0;
-    // A press in a bar's gripper, at a point in screen coordinates.
-    virtual void OnGripperPressed(int barId, POINT screen) = 0;
-};
-
+// One bar of command buttons on its two-row grid: its id, caption, rectangle and buttons, its window
+// and, while it floats, the small frame around that window.
 class CDescriptorButtonBar : public CDescriptorBaseClass {
 public:
-    static constexpr int kGripperWidth = 8;
-    static constexpr int kButtonHeight = 24;
+    // Makes the floating frame of a bar in the parent at the screen rectangle; the frames' own code
+    // registers it. Without one the bar floats in a plain child window of the parent.
+    using FloatingFrameCreator =
+        std::function<QWidget*(QWidget* parent, const RECT& screen, CDescriptorButtonBar& bar)>;
 
     CDescriptorButtonBar(int id, CString name) : m_id(id), m_name(std::move(name)) {}
+    ~CDescriptorButtonBar() override;
+
+    static FloatingFrameCreator SetFloatingFrameCreator(FloatingFrameCreator creator);
 
     int GetId() const { return m_id; }
-    void SetId(int id) { m_id = id; }
+    // Also the window's id.
+    void SetId(int id);
     const CString& GetName() const { return m_name; }
     void SetName(const CString& name);
-    // 0 large buttons, 1 small ones.
-    int GetSizeClass() const { return m_sizeClass; }
-    void SetSizeClass(int sizeClass) { m_sizeClass = sizeClass; }
-    const std::vector<SBarButton>& GetButtons() const { return m_buttons; }
-    void AddButton(SBarButton button);
-    void CopyButtons(const CDescriptorButtonBar& other);
-    // A copy with the same id, name, size class and buttons, without a window.
+    // 0 when the bar holds one large button or several, 1 when it holds one small one: the size of what
+    // a drag of it carries.
+    int GetSizeClass() const;
+    const ButtonList& GetButtons() const { return m_buttons; }
+    // A copy with the same id, name and buttons, without a window.
     std::unique_ptr<CDescriptorButtonBar> CloneElement() const;
     // What a press at the point picks up while customising: the button under it alone, as an element
     // with the bar's id and name, or the whole bar elsewhere in it.
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const;
-    // The index of the button under the point (screen coordinates), or -1.
-    int ButtonIndexAt(POINT screen) const;
-    // False when the bar has no button of the id.
-    bool RemoveButton(UINT id);
+    // The first button whose rectangle holds the point (screen coordinates); null without a window.
+    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    // The bar's button in the same cells with the same command as the copy, or null.
+    CDescriptorControl* FindButton(const CDescriptorControl& copy) const;
 
-    // In the parent's client coordinates.
+    // In the parent's client coordinates while the bar is arranged.
     RECT GetRect() const { return m_rect; }
     void SetRect(const RECT& rect);
-    // The window in the parent at the rectangle; the events receive its presses.
-    void CreateBarWindow(QWidget* parent, const RECT& rect, CButtonBarEvents* events);
-    // Places the buttons in the window again.
-    void Layout();
-    // While customising, a press picks the bar up instead of running the button.
-    void SetCustomizeMode(bool on);
-    bool IsCustomizeMode() const { return m_bCustomize; }
+    // The rectangle refreshed from the window's screen rectangle when there is one.
+    RECT UpdateRect();
+    // Moves the window there (client coordinates of its parent).
+    void MoveBar(const RECT& rect);
+
+    // The floating frame in the parent at the screen rectangle, shown; false when none was made.
+    bool CreateFloatingFrame(QWidget* parent, const RECT& screen);
+    QWidget* GetFloatingFrame() const { return m_floatingFrame.data(); }
+    // The window in the parent (docked) or over the floating frame's client area, with its buttons.
+    bool CreateBar(QWidget* parent, bool docked, int orientation, CButtonBarEvents* events);
+    // The window while it is one; null otherwise.
+    CButtonBar* GetBar() const { return m_bar.data(); }
+    int GetOrientation() const { return m_bar ? m_bar->GetOrientation() : 0; }
+    // The button windows and the bar window go; the floating frame and the strategy stay.
+    void DestroyBar();
+
+    void SetEditMode(bool on);
+    bool IsEditMode() const { return m_bEditMode; }
+    // Every button asks for its command's state again.
+    void RefreshStates(const NMHDR* context);
+    void Refresh() override { RefreshStates(nullptr); }
+    // Sizes the window to its buttons and rebuilds the grid's fields.
+    void FitToButtons();
+    // Moves, or makes, every button's window at its rectangle.
+    void PlaceButtons();
+    // Lays out, fits and places.
+    void Relayout();
+    const FieldList& GetFields() const { return m_fields; }
+
+    // Puts the new button into the cell under the screen point; a large one that does not fit is
+    // refused (in the second row with a message).
+    void InsertButton(int x, int y, std::unique_ptr<CDescriptorControl> button);
+    // A copy of the dragged button inserted at the point.
+    void DropButton(int x, int y, const CDescriptorControl& source);
+    // Each of the element's buttons dropped at the point; appended while the bar has no window.
+    void DropButtons(POINT screen, const CDescriptorButtonBar& element);
+    void AddButtonCopy(const CDescriptorControl& source);
+    // The bar's buttons become copies of the list's.
+    void SetButtons(const ButtonList& buttons);
+    // Takes the button out and closes the gap it leaves; false when it is not the bar's.
+    bool RemoveButton(const CDescriptorControl* button);
+    void DeleteButtons();
+
     // The window's rectangle in screen coordinates; empty without a window.
     RECT GetScreenRect() const;
     bool ContainsScreenPoint(POINT screen) const;
-    // Adds the element's buttons that the bar does not have yet.
-    void TakeButtonsOf(const CDescriptorButtonBar& element);
-    // The width the bar's window wants with its buttons in a row; 0 without a window.
-    int GetRowWidth() const;
-    // Shows whether a button dragged over the screen would land in the bar.
-    void DragOver(UINT sizeCode, POINT screen);
-    bool IsDragOver() const { return m_bDragOver; }
+    // Sends the bar's window the drag-over message for an element of the drag code at the point.
+    void DragOver(UINT dragCode, POINT screen);
+    // The places a drag of the bar may dock at, in the workspace's order: none, the menu view, then for
+    // every viewer its bottom row (only for a bar of one row) and its left column, each shrunk by 2
+    // pixels and flagged 1 where it lies along the bar. Made on first use; the bar keeps it.
+    CDockingRectInfo* GetDockingInfo(const CUISupport& workspace);
     // A bar of the program's own that every start makes again: layouts leave it out.
     void SetBuiltIn(bool builtIn) { m_bBuiltIn = builtIn; }
     bool IsBuiltIn() const { return m_bBuiltIn; }
 
     // Version 1: rectangle (the window's screen rectangle when there is one), id, caption and buttons;
-    // buttons the catalogue does not know are dropped when reading. Another version throws CLErrorPtr
+    // buttons the pool does not know are dropped when reading. Another version throws CLErrorPtr
     // (0x20005300).
     void Serialize(CArchive& archive);
 
 private:
-    class CBarWindow;
-    CBarWindow* Window() const;
+    // Shifts the cells after a removed button back so that no column stays empty.
+    void CloseGaps();
+    void LayOutButtons();
 
     int m_id;
     CString m_name;
-    int m_sizeClass = 0;
-    std::vector<SBarButton> m_buttons;
+    ButtonList m_buttons;
+    FieldList m_fields;
     RECT m_rect{0, 0, 0, 0};
-    bool m_bCustomize = false;
+    bool m_bEditMode = false;
     bool m_bBuiltIn = false;
-    bool m_bDragOver = false;
+    QPointer<CButtonBar> m_bar;
+    QPointer<QWidget> m_floatingFrame;
+    std::unique_ptr<CDescriptionButtonBarStrategy> m_strategy;
+    std::unique_ptr<CDockingRectInfo> m_dockingInfo;
     CButtonBarEvents* m_events = nullptr;
 };
 
@@ -131,8 +159,9 @@ public:
     virtual bool Take(const CDescriptorButtonBar& element) = 0;
     // Removes its bar with the element's id; false when it has none.
     virtual bool GiveUp(const CDescriptorButtonBar& element) = 0;
-    // Takes the button out of the bar, when the bar is one of its own, and lays its bars out again.
-    virtual bool RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) = 0;
+    // Takes the bar's button in the cells of the copy out, when the bar is one of its own, and lays its
+    // bars out again.
+    virtual bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) = 0;
     virtual CDescriptorButtonBar* Find(int id) const = 0;
     virtual int CountButtons() const = 0;
     virtual void SetCustomizeMode(bool on) = 0;
@@ -140,6 +169,8 @@ public:
     virtual RECT GetScreenRect() const = 0;
     // Shows whether an element of the size (a drag code) dragged to the point would land here.
     virtual void DragOver(UINT sizeCode, POINT screen) = 0;
+    // Every button shows its command's state again.
+    virtual void RefreshStates() = 0;
 };
 
 // Bars side by side (or one above the other) in one host window.
@@ -156,20 +187,25 @@ public:
     const ButtonBarList& GetBars() const { return m_bars; }
     // Takes out the bars that are not built in.
     ButtonBarList ReleaseSavedBars();
-    // Places the bars' windows one after the other in the host.
+    // Places the bars' windows one after the other in the host, 2 pixels from its edge and 1 apart.
     void Relayout();
 
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
     bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
-    bool RemoveButton(const CDescriptorButtonBar& bar, UINT buttonId) override;
+    bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;
     RECT GetScreenRect() const override;
     void DragOver(UINT sizeCode, POINT screen) override;
     bool IsDragOver() const { return m_bDragOver; }
+    void RefreshStates() override;
+
+protected:
+    // Sends every bar's window the drag-over message (wParam the drag code, lParam the screen point).
+    virtual void BroadcastMessage(WPARAM wParam, LPARAM lParam);
 
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);

@@ -49,8 +49,6 @@ constexpr std::array kRedSubTextIds{35049u, 35130u};
 constexpr UINT kLastOldCodeId = 35063;
 constexpr DWORD kCommandCodeBase = 0x90000000;
 constexpr COLORREF kRed = 0x0000FF;
-// A child button drawn by itself, clipping its children.
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_OWNERDRAW;
 
 template <size_t N> bool IsIn(const std::array<UINT, N>& ids, UINT id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -77,6 +75,15 @@ SButtonRecord MakeRecord(const SPoolRow& row) {
 
 } // namespace
 
+LOGFONTW PoolButtonFont() {
+    LOGFONTW font{};
+    font.lfHeight = -12;
+    font.lfWeight = FW_BOLD;
+    const wchar_t face[] = L"Tahoma";
+    std::copy(std::begin(face), std::end(face), font.lfFaceName);
+    return font;
+}
+
 CButtonPool::~CButtonPool() {
     DeleteButtons();
 }
@@ -96,74 +103,82 @@ void CButtonPool::Build() {
 }
 
 void CButtonPool::AddButton(const SButtonRecord& record) {
-    m_entries.push_back({record, nullptr});
+    auto entry = std::make_unique<CDescriptorControl>();
+    entry->SetCommandId(record.commandId);
+    entry->SetSizeClass(record.sizeClass);
+    entry->SetType(record.type);
+    entry->SetImageKind(record.imageKind);
+    entry->SetRect(record.rect);
+    entry->SetText(record.text);
+    entry->SetSubText(record.subText);
+    entry->SetBitmapKind1(record.kind1BitmapId, record.cellRect);
+    entry->SetTextFormat(record.textFormat);
+    entry->SetTextColor(record.textColor);
+    entry->SetSubTextColor(record.subTextColor);
+    entry->SetEnabled(record.enabled);
+    entry->SetAutoToggle(record.autoToggle);
+    for (int i = 0; i < record.cellCount; ++i)
+        entry->AddExtraId(0);
+    entry->SetFont(record.font);
+    entry->SetBitmap(record.firstBitmapId, record.cellRect);
+    if (record.imageKind == CDescriptorControl::kImageBitmapPair)
+        entry->SetSecondBitmap(record.secondBitmapId, record.cellRect);
+    entry->SetHelpText(record.helpText);
+    entry->SetButtonFlag(record.buttonFlag);
+    entry->SetGroup(record.group);
+    entry->SetCommandCode(record.commandCode);
+    m_entries.push_back(std::move(entry));
 }
 
-const CButtonPool::SEntry* CButtonPool::FindEntry(UINT commandId) const {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [commandId](const SEntry& entry) {
-        return entry.record.commandId == commandId;
+const CDescriptorControl* CButtonPool::FindButton(UINT commandId) const {
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [commandId](const auto& entry) {
+        return entry->GetCommandId() == commandId;
     });
-    return found != m_entries.end() ? &*found : nullptr;
+    return found != m_entries.end() ? found->get() : nullptr;
 }
 
-CButtonPool::SEntry* CButtonPool::FindEntry(UINT commandId) {
-    return const_cast<SEntry*>(std::as_const(*this).FindEntry(commandId));
-}
-
-const SButtonRecord* CButtonPool::FindButton(UINT commandId) const {
-    const SEntry* entry = FindEntry(commandId);
-    return entry != nullptr ? &entry->record : nullptr;
+CDescriptorControl* CButtonPool::FindEntry(UINT commandId) {
+    return const_cast<CDescriptorControl*>(std::as_const(*this).FindButton(commandId));
 }
 
 std::optional<SButtonRecord> CButtonPool::GetRecordById(UINT commandId) const {
-    if (const SButtonRecord* record = FindButton(commandId))
-        return *record;
+    if (const CDescriptorControl* entry = FindButton(commandId))
+        return entry->MakePoolEntry();
     return std::nullopt;
 }
 
-std::vector<const SButtonRecord*> CButtonPool::GetGroup(int group) const {
-    std::vector<const SButtonRecord*> records;
-    for (const SEntry& entry : m_entries)
-        if (group == kAllGroups || entry.record.group == group)
-            records.push_back(&entry.record);
-    return records;
+std::vector<const CDescriptorControl*> CButtonPool::GetGroup(int group) const {
+    std::vector<const CDescriptorControl*> entries;
+    for (const auto& entry : m_entries)
+        if (group == kAllGroups || entry->GetGroup() == group)
+            entries.push_back(entry.get());
+    return entries;
 }
 
 CLButton* CButtonPool::CreateButtonWindow(UINT commandId, QWidget* parent, POINT at) {
-    SEntry* entry = FindEntry(commandId);
+    CDescriptorControl* entry = FindEntry(commandId);
     if (entry == nullptr)
         return nullptr;
-    delete entry->window.data();
-    const SButtonRecord& record = entry->record;
-    auto* button = new CLButton;
-    if (!button->CreateAtPoint(kButtonStyle, record.sizeClass, at.x, at.y, record.type, record.imageKind,
-                               parent, record.commandId)) {
-        delete button;
+    const RECT rect = entry->GetRect();
+    entry->SetRect({at.x, at.y, at.x + rect.right - rect.left, at.y + rect.bottom - rect.top});
+    if (!entry->CreateButtonAtPosition(parent))
         return nullptr;
-    }
-    button->SetText(record.text.GetString());
-    button->SetSubText(record.subText.GetString());
-    button->SetTextFormat(record.textFormat);
-    button->SetTextColor(record.textColor);
-    button->SetSubTextColor(record.subTextColor);
-    button->SetEnabled(record.enabled);
-    button->SetAutoToggle(record.autoToggle);
-    button->SetHelpText(record.helpText.GetString());
+    entry->UpdateButton();
+    CLButton* button = entry->GetButtonWindow();
     // The pool's buttons are only ever dragged from: a press starts the drag, the release ends it.
     button->SetDragMode(true);
-    entry->window = button;
     return button;
 }
 
 POINT CButtonPool::GetButtonPoint(UINT commandId) {
-    SEntry* entry = FindEntry(commandId);
-    if (entry == nullptr || entry->window.isNull())
+    CDescriptorControl* entry = FindEntry(commandId);
+    if (entry == nullptr || entry->GetButtonWindow() == nullptr)
         return {0, 0};
-    return entry->window->GetDropPoint();
+    return entry->GetButtonWindow()->GetDropPoint();
 }
 
 void CButtonPool::DeleteButtons() {
-    for (SEntry& entry : m_entries)
-        delete entry.window.data();
+    for (auto& entry : m_entries)
+        entry->DeleteWindow();
     m_entries.clear();
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The fixed catalogue of command buttons the operator may put on his bars. A button kept on a bar holds
-// only its command id and its cells; its texts, picture and look come from the catalogue again, so a
-// changed catalogue changes saved bars, and a button the catalogue no longer knows is dropped. The
-// workspace owns one pool whose entries the pool view shows as buttons to drag from.
+// The fixed catalogue of command buttons the operator may put on his bars, as ready-made button
+// descriptors. A button kept on a bar holds only its command id and its cells; its texts, picture and
+// look come from the catalogue again, so a changed catalogue changes saved bars, and a button the
+// catalogue no longer knows is dropped. The workspace owns one pool whose entries the pool view shows as
+// buttons to drag from.
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "workspace/core/DescriptorControl.h"
 
-#include <QPointer>
 #include <optional>
 #include <vector>
 
 class CLButton;
 class QWidget;
+
+// The font of every pool button: Tahoma, 12 pixels, bold.
+LOGFONTW PoolButtonFont();
 
 // The complete settings of one catalogue entry.
 struct SButtonRecord {
@@ -23,6 +27,7 @@ struct SButtonRecord {
     RECT rect{0, 0, 48, 48};
     CString text;
     CString subText;
+    UINT kind1BitmapId = 0;
     RECT cellRect{3, 3, 28, 28};
     int textFormat = 3;
     COLORREF textColor = 0;
@@ -30,7 +35,10 @@ struct SButtonRecord {
     bool enabled = true;
     bool autoToggle = true;
     int cellCount = 1;
+    LOGFONTW font = PoolButtonFont();
+    int dropSide = 1;
     UINT firstBitmapId = 0;
+    UINT secondBitmapId = 0;
     CString helpText;
     int buttonFlag = 1;
     int group = 0;
@@ -53,13 +61,15 @@ public:
 
     // Adds the catalogue's entries in their order, each with its texts from the button string table.
     void Build();
+    // A new entry made from the record through the descriptor's setters; the drop side is not taken.
     void AddButton(const SButtonRecord& record);
 
     // The entry of the command, or null.
-    const SButtonRecord* FindButton(UINT commandId) const;
+    const CDescriptorControl* FindButton(UINT commandId) const;
+    // The complete settings of the entry.
     std::optional<SButtonRecord> GetRecordById(UINT commandId) const;
     // The entries of the group in catalogue order.
-    std::vector<const SButtonRecord*> GetGroup(int group) const;
+    std::vector<const CDescriptorControl*> GetGroup(int group) const;
 
     // The entry's button of its size class's size with its top-left corner at the point of the parent, a
     // handle the operator drags the entry by: its press and release go to the parent as notifications.
@@ -73,12 +83,7 @@ public:
     void DeleteButtons();
 
 private:
-    struct SEntry {
-        SButtonRecord record;
-        QPointer<CLButton> window;
-    };
-    SEntry* FindEntry(UINT commandId);
-    const SEntry* FindEntry(UINT commandId) const;
+    CDescriptorControl* FindEntry(UINT commandId);
 
-    std::vector<SEntry> m_entries;
+    ButtonList m_entries;
 };

@@ -1,22 +1,26 @@
 #include "workspace/core/ColorFactory.h"
 
+#include "platform/dc/DC.h"
+
+#include <QGuiApplication>
+#include <QPalette>
 #include <iterator>
 
 namespace {
 
-constexpr COLORREF kPale = RGB(247, 247, 247);
-constexpr COLORREF kRose = RGB(184, 131, 131);
-constexpr COLORREF kLightRose = RGB(211, 180, 180);
-constexpr COLORREF kDarkRed = RGB(108, 9, 9);
-constexpr COLORREF kDark = RGB(30, 30, 30);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kPale = 0xF7F7F7;
+constexpr COLORREF kRose = CColorFactory::kRose;
+constexpr COLORREF kLightRose = CColorFactory::kLightRose;
+constexpr COLORREF kDarkRed = CColorFactory::kDarkRed;
+constexpr COLORREF kDark = 0x1E1E1E;
+constexpr COLORREF kRed = 0x0000FF;
 
-struct KindColors {
+struct PartColors {
     COLORREF states[3];
-    COLORREF disabled;
+    COLORREF flagClear;
 };
 
-constexpr KindColors kKinds[] = {
+constexpr PartColors kParts[] = {
     {{kPale, kRose, kLightRose}, kDark},
     {{kDark, 0, 0}, kRed},
     {{kRose, kDarkRed, kRose}, kPale},
@@ -24,10 +28,20 @@ constexpr KindColors kKinds[] = {
 
 } // namespace
 
-COLORREF CColorFactory::GetStateColor(int kind, int state, bool enabled) {
-    if (kind < 0 || kind >= int(std::size(kKinds)))
+void CColorFactory::Initialize() {
+    const QPalette palette = QGuiApplication::palette();
+    const COLORREF face = FromQColor(palette.color(QPalette::Button));
+    m_buttonFill = face;
+    m_buttonFace = face;
+    m_windowBackground = face;
+    m_infoBackground = FromQColor(palette.color(QPalette::ToolTipBase));
+    m_darkShadow = FromQColor(palette.color(QPalette::Shadow));
+}
+
+COLORREF CColorFactory::GetStateColor(int part, int state, bool flag) {
+    if (part < 0 || part >= int(std::size(kParts)))
         return 0;
-    if (!enabled)
-        return kKinds[kind].disabled;
-    return state >= 0 && state < 3 ? kKinds[kind].states[state] : 0;
+    if (!flag)
+        return kParts[part].flagClear;
+    return state >= 0 && state < 3 ? kParts[part].states[state] : 0;
 }

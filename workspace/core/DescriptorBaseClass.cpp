@@ -1,6 +1,9 @@
 #include "workspace/core/DescriptorBaseClass.h"
 
+#include "workspace/core/PanelModes.h"
+
 #include <QCloseEvent>
+#include <map>
 
 class CDescriptorPanelView::CPanelFrame : public QWidget {
 public:
@@ -60,18 +63,73 @@ bool CDescriptorBaseClass::PlaceWindow(const RECT& rect, int mode) {
     return true;
 }
 
-bool CDescriptorPanelView::CreateFrame(QWidget* parent, int x, int y) {
-    auto* frame = new CPanelFrame(parent, [this] {
-        if (m_closeNotice)
-            m_closeNotice();
-    });
-    frame->setWindowTitle(m_caption);
-    frame->setGeometry(x, y, m_size.width(), m_size.height());
-    SetFrame(frame);
+namespace {
+
+std::map<std::string, CDescriptorPanelView::WindowsCreator>& WindowsCreators() {
+    static std::map<std::string, CDescriptorPanelView::WindowsCreator> creators;
+    return creators;
+}
+
+} // namespace
+
+CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(const std::string& kind,
+                                                                             WindowsCreator creator) {
+    WindowsCreator previous = std::move(WindowsCreators()[kind]);
+    if (creator)
+        WindowsCreators()[kind] = std::move(creator);
+    else
+        WindowsCreators().erase(kind);
+    return previous;
+}
+
+bool CDescriptorPanelView::CreateWindows(QWidget* parent, int x, int y) {
+    const RECT rect{x, y, x + m_size.width(), y + m_size.height()};
+    SWindows windows;
+    if (const auto found = WindowsCreators().find(m_kind); found != WindowsCreators().end()) {
+        windows = found->second(*this, parent, rect);
+    } else {
+        auto* frame = new CPanelFrame(parent, [this] {
+            if (m_closeNotice)
+                m_closeNotice();
+        });
+        frame->setWindowTitle(m_caption);
+        frame->setGeometry(x, y, m_size.width(), m_size.height());
+        windows = {frame, new QWidget(frame)};
+        windows.view->setGeometry(frame->rect());
+    }
+    if (windows.frame == nullptr)
+        return false;
+    SetFrame(windows.frame);
+    m_view = windows.view;
+    OnWindowsCreated();
     return true;
 }
 
 void CDescriptorPanelView::ShowFrame(bool show) {
     if (QWidget* frame = GetFrame())
         frame->setVisible(show);
+}
+
+void CDescriptorPanelView::DestroyWindows() {
+    if (GetFrame() != nullptr || m_view)
+        OnDestroyingWindows();
+    delete m_view.data();
+    m_view = nullptr;
+    CDescriptorBaseClass::DestroyWindows();
+}
+
+void CDescriptorPanelView::Show() {
+    ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
+}
+
+bool CDescriptorPanelView::IsShownAsPanel() const {
+    return CPanelModeSource::PanelMode(kFloatingPanels) == kShowCommand;
+}
+
+POINT CDescriptorPanelView::GetPosition() const {
+    const QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return {0, 0};
+    const QPoint corner = frame->mapToGlobal(QPoint(0, 0));
+    return {corner.x(), corner.y()};
 }

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 class CArchive;
+class CModel;
 class CUISupport;
 
 // A document's frame as the workspace closes it: with the save question of a changed document.
@@ -29,19 +31,24 @@ public:
     // The window show commands the descriptors take.
     static constexpr int kHideCommand = 0;
     static constexpr int kShowCommand = 5;
+    // The kind of window whose show command the floating panels take.
+    static constexpr int kFloatingPanels = 5;
 
     CDescriptorBaseClass() = default;
     CDescriptorBaseClass(const CDescriptorBaseClass&) = delete;
     CDescriptorBaseClass& operator=(const CDescriptorBaseClass&) = delete;
     // Destroys the windows it still has.
-    virtual ~CDescriptorBaseClass() { DestroyWindows(); }
+    virtual ~CDescriptorBaseClass() { CDescriptorBaseClass::DestroyWindows(); }
 
+    // The object the descriptor belongs to: a viewer's model for the viewer's descriptors.
+    void SetOwner(CModel* owner) { m_owner = owner; }
+    CModel* GetOwner() const { return m_owner; }
     void SetVisible(bool visible) { m_bVisible = visible; }
     bool IsVisible() const { return m_bVisible; }
     // The frame, or null before it is created and after it is gone.
     QWidget* GetFrame() const { return m_frame.data(); }
     // Destroys the frame when it is still a window and forgets it.
-    void DestroyWindows();
+    virtual void DestroyWindows();
     // Forgets a frame that is being destroyed by its own owner.
     void ReleaseFrame() { m_frame = nullptr; }
 
@@ -72,28 +79,68 @@ protected:
     void SetFrame(QWidget* frame) { m_frame = frame; }
 
 private:
+    CModel* m_owner = nullptr;
     bool m_bVisible = false;
     QPointer<QWidget> m_frame;
 };
 
-// A floating panel's descriptor. Its frame's close box does not close the frame: it only reports.
+// A floating panel's descriptor: its mini frame and the panel's view over the frame's client area. The
+// panels' own code registers the makers of both by the descriptor's kind; until one is registered a
+// plain stand-in frame with an empty view serves. The frame's close box does not close the frame: it
+// only reports.
 class CDescriptorPanelView : public CDescriptorBaseClass {
 public:
     using CloseNotice = std::function<void()>;
+    struct SWindows {
+        QWidget* frame = nullptr;
+        QWidget* view = nullptr;
+    };
+    // Makes the frame in the parent at the rectangle (the parent's coordinates) and the view in it.
+    using WindowsCreator =
+        std::function<SWindows(CDescriptorPanelView& descriptor, QWidget* parent, const RECT& rect)>;
 
-    CDescriptorPanelView(QString caption, QSize size) : m_caption(std::move(caption)), m_size(size) {}
+    CDescriptorPanelView(QString caption, QSize size, std::string kind = {})
+        : m_caption(std::move(caption)), m_size(size), m_kind(std::move(kind)) {}
+    ~CDescriptorPanelView() override { CDescriptorPanelView::DestroyWindows(); }
 
+    // The maker of the windows of the descriptors of the kind (their class name); returns the previous one.
+    static WindowsCreator SetWindowsCreator(const std::string& kind, WindowsCreator creator);
+
+    const std::string& GetWindowsKind() const { return m_kind; }
+    const QString& GetCaption() const { return m_caption; }
+    QSize GetSize() const { return m_size; }
     void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
-    // The frame at the position; false when it cannot be made.
-    bool CreateFrame(QWidget* parent, int x, int y);
+    // The frame at the position with the view in it; false when it cannot be made.
+    bool CreateWindows(QWidget* parent, int x, int y);
     // Shows or hides the frame, when there is one.
     void ShowFrame(bool show);
+    // The view, or null before it is made and after it is gone.
+    QWidget* GetView() const { return m_view.data(); }
+    // The view goes first, then the frame.
+    void DestroyWindows() override;
+    // Shown as the window manager shows floating panels now.
+    void Show() override;
+    // Whether opening the panel shows it.
+    virtual bool IsShownAsPanel() const;
+    // The top-left corner of the frame on the screen; (0, 0) without one.
+    POINT GetPosition() const;
+
+protected:
+    void SetCaption(QString caption) { m_caption = std::move(caption); }
+    void SetSize(QSize size) { m_size = size; }
+    void SetWindowsKind(std::string kind) { m_kind = std::move(kind); }
+    // What a kind does once its windows exist.
+    virtual void OnWindowsCreated() {}
+    // What a kind does before its windows go.
+    virtual void OnDestroyingWindows() {}
 
 private:
     class CPanelFrame;
 
     QString m_caption;
     QSize m_size;
+    std::string m_kind;
+    QPointer<QWidget> m_view;
     CloseNotice m_closeNotice;
 };
 
@@ -109,6 +156,7 @@ public:
         : CDescriptorPanelView(QStringLiteral("Viewer options"), QSize(400, 360)),
           m_bPreferences(preferences) {}
     bool IsPreferences() const { return m_bPreferences; }
+    void Show() override { CDescriptorBaseClass::Show(); }
 
 private:
     bool m_bPreferences;
@@ -119,6 +167,8 @@ public:
     explicit CDescriptorProgressView(int kind)
         : CDescriptorPanelView(QStringLiteral("Progress"), QSize(300, 80)), m_nKind(kind) {}
     int GetKind() const { return m_nKind; }
+    // Always shown, whatever the window manager shows of other panels.
+    void Show() override { CDescriptorBaseClass::Show(); }
 
 private:
     int m_nKind;

@@ -56,7 +56,7 @@ CDescriptorButtonBar* CButtonBarHidePool::Find(int id) const {
 
 void CButtonBarHidePool::AddBarCopy(const CDescriptorButtonBar& bar) {
     auto copy = std::make_unique<CDescriptorButtonBar>(bar.GetId(), bar.GetName());
-    copy->CopyButtons(bar);
+    copy->SetButtons(bar.GetButtons());
     m_bars.push_back(std::move(copy));
 }
 
@@ -302,6 +302,12 @@ void CUISupport::UpdateDescriptorWindows() {
         descriptor->ApplyVisibility();
         descriptor->Refresh();
     }
+    // The buttons of every bar show their commands' states.
+    for (CButtonContainer* container : Containers())
+        container->RefreshStates();
+    if (m_buttonBars)
+        for (auto& bar : *m_buttonBars)
+            bar->Refresh();
 }
 
 void CUISupport::ArrangeDescriptorWindows(const RECT& rect) {
@@ -316,7 +322,7 @@ void CUISupport::SetCustomizeMode(bool on) {
         container->SetCustomizeMode(on);
     if (m_buttonBars)
         for (auto& bar : *m_buttonBars)
-            bar->SetCustomizeMode(on);
+            bar->SetEditMode(on);
     for (CViewerButtonStrips* viewer : GetViewerDescriptors())
         if (viewer->GetViewFrame() != nullptr)
             viewer->SetCustomizeMode(on);
@@ -393,7 +399,7 @@ CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
                 break;
             }
     m_dragSourceId = m_dragged ? m_dragged->GetId() : 0;
-    m_bDragWholeBar = m_dragSource != nullptr && m_dragSource->ButtonIndexAt(point) < 0;
+    m_bDragWholeBar = m_dragSource != nullptr && m_dragSource->ButtonFromPoint(point) == nullptr;
     return m_dragged.get();
 }
 
@@ -419,13 +425,11 @@ void CUISupport::RemoveDraggedFromSource() {
         return;
     }
     // A bar whose last button left stays, empty, where it was.
-    for (const SBarButton& button : m_dragged->GetButtons()) {
-        if (container != nullptr) {
-            container->RemoveButton(*source, button.id);
-        } else {
-            source->RemoveButton(button.id);
-            source->Layout();
-        }
+    for (const auto& button : m_dragged->GetButtons()) {
+        if (container != nullptr)
+            container->RemoveButton(*source, *button);
+        else
+            source->RemoveButton(source->FindButton(*button));
     }
 }
 
@@ -476,8 +480,7 @@ bool CUISupport::DropAtPoint(int x, int y, const CDescriptorButtonBar& element) 
     if (m_buttonBars)
         for (auto& bar : *m_buttonBars)
             if (bar->ContainsScreenPoint(point)) {
-                bar->TakeButtonsOf(element);
-                bar->Layout();
+                bar->DropButtons(point, element);
                 return true;
             }
     for (CButtonContainer* container : Containers())
@@ -489,7 +492,7 @@ bool CUISupport::DropAtPoint(int x, int y, const CDescriptorButtonBar& element) 
     CDescriptorButtonBar* bar = CreateToolBar(parent, true, at.x(), at.y());
     if (bar == nullptr)
         return false;
-    bar->TakeButtonsOf(element);
+    bar->DropButtons(point, element);
     return true;
 }
 
@@ -500,7 +503,8 @@ void CUISupport::DropElement(const CDescriptorButtonBar* element) {
             if ((taken = container->Take(*element)))
                 break;
         if (!taken && m_buttonBars && !m_buttonBars->empty())
-            m_buttonBars->front()->TakeButtonsOf(*element);
+            for (const auto& button : element->GetButtons())
+                m_buttonBars->front()->AddButtonCopy(*button);
     }
     m_dragged.reset();
 }
@@ -586,6 +590,15 @@ std::vector<RECT> CUISupport::GetDockingSlots() const {
     return positions;
 }
 
+void CUISupport::CreateBarWindows(CDescriptorButtonBar& bar, QWidget* parent, const RECT& rect) {
+    if (parent == nullptr)
+        return;
+    const QPoint corner = parent->mapToGlobal(QPoint(rect.left, rect.top));
+    if (bar.CreateFloatingFrame(parent, {corner.x(), corner.y(), corner.x() + rect.right - rect.left,
+                                         corner.y() + rect.bottom - rect.top}))
+        bar.CreateBar(parent, false, CButtonBar::kHorizontal, m_frame);
+}
+
 ButtonBarList& CUISupport::BarList() {
     if (!m_buttonBars)
         m_buttonBars = std::make_unique<ButtonBarList>();
@@ -593,19 +606,18 @@ ButtonBarList& CUISupport::BarList() {
 }
 
 CDescriptorButtonBar& CUISupport::AddButtonBar(std::unique_ptr<CDescriptorButtonBar> bar) {
-    if (m_frame != nullptr && m_frame->GetFrameWindow() != nullptr)
-        bar->CreateBarWindow(m_frame->GetFrameWindow(), bar->GetRect(), m_frame);
-    bar->Layout();
-    bar->SetCustomizeMode(m_bCustomize);
+    if (m_frame != nullptr)
+        CreateBarWindows(*bar, m_frame->GetFrameWindow(), bar->GetRect());
+    bar->SetEditMode(m_bCustomize);
     return *BarList().emplace_back(std::move(bar));
 }
 
 void CUISupport::FloatElement(const RECT& rect, const CDescriptorButtonBar& element) {
     auto bar = std::make_unique<CDescriptorButtonBar>(element.GetId(), element.GetName());
-    bar->CopyButtons(element);
+    bar->SetButtons(element.GetButtons());
     bar->SetBuiltIn(element.IsBuiltIn());
     bar->SetRect(rect);
-    AddButtonBar(std::move(bar)).SetCustomizeMode(true);
+    AddButtonBar(std::move(bar)).SetEditMode(true);
     RemoveElement(element);
 }
 
@@ -625,10 +637,8 @@ CDescriptorButtonBar* CUISupport::CreateToolBar(QWidget* parent, bool atPoint, i
                 m_nextBarRect = kStaggerRestart;
         }
         auto bar = std::make_unique<CDescriptorButtonBar>(number, CString(record[kCaptionItem].c_str()));
-        if (parent != nullptr)
-            bar->CreateBarWindow(parent, m_nextBarRect, m_frame);
+        CreateBarWindows(*bar, parent, m_nextBarRect);
         bar->SetRect(m_nextBarRect);
-        bar->Layout();
         created = bar.get();
         BarList().push_back(std::move(bar));
     }

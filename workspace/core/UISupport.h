@@ -229,6 +229,9 @@ private:
     // The containers other than the user bars, in the order they are asked.
     std::vector<CButtonContainer*> Containers() const;
     void RearrangeDocked();
+    // The user bar's floating frame in the parent at the rectangle (its client coordinates), and the
+    // bar's window in it.
+    void CreateBarWindows(CDescriptorButtonBar& bar, QWidget* parent, const RECT& rect);
     ButtonBarList& BarList();
     // The bar the dragged element was picked up from, and the container holding it (null for a user
     // bar); a null bar when it has gone since.

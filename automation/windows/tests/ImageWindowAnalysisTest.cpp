@@ -197,12 +197,12 @@ TEST_F(ImageWindowAnalysisTest, TheTopoLevelModeClearsTheExclusiveModesFirst) {
 
 TEST_F(ImageWindowAnalysisTest, TheProfileLineGoesAcrossTheMiddleOfTheShownImage) {
     CModelImageViewer& viewer = Show({{NDKind::X, 17}, {NDKind::Y, 8}});
-    auto line = std::make_unique<CROI>();
-    line->SetPointSet(std::make_unique<CPointSet>(TPSRepPtr<CPSRepresentation>(new CPSRepLine)));
-    line->m_lineFlag = true;
-    line->m_yEditable = false;
-    CROI& placed = *line;
-    viewer.GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer()->AddROI(line.release());
+    // The viewer's own line, which its context puts into the profile set.
+    CROIContainer* profile = viewer.GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer();
+    ASSERT_EQ(profile->GetROICount(), 1);
+    CROI& placed = **profile->GetROIs()->begin();
+    ASSERT_TRUE(placed.m_lineFlag);
+    placed.m_yEditable = false;
 
     viewer.SetQuantificationMethod(0);
     EXPECT_TRUE(placed.m_yEditable);

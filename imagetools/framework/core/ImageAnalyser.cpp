@@ -114,6 +114,38 @@ bool CImageAnalyser::GetDimensionRange(uint32_t kind, std::pair<uint32_t, uint32
     return GetDimensionOffsetAndSize(kind, strideAndSize.first, strideAndSize.second);
 }
 
+bool CImageAnalyser::GetSpatialDOFOrder(std::array<uint32_t, 3>& kinds, int32_t minimum) const {
+    if (minimum < 1 || minimum > 3)
+        minimum = 3;
+    const std::array<uint32_t, 3> spatial{NDKind::X, NDKind::Y, NDKind::Z};
+    std::array<bool, 3> found{};
+    size_t count = 0;
+    const int32_t dimensions = GetDimensionCount();
+    for (int32_t index = 0; index < dimensions; ++index) {
+        uint32_t kind = 0;
+        if (!GetDimensionDOF(index, kind))
+            return false;
+        const auto at = std::find(spatial.begin(), spatial.end(), kind);
+        if (at != spatial.end() && !found[size_t(at - spatial.begin())] && count < 3) {
+            found[size_t(at - spatial.begin())] = true;
+            kinds[count++] = kind;
+        }
+    }
+    const size_t present = count;
+    for (size_t k = 0; k < 3; ++k)
+        if (!found[k])
+            kinds[count++] = spatial[k];
+    return int32_t(present) >= minimum;
+}
+
+bool CImageAnalyser::GetPhysicalLength(uint32_t kind, double& length) const {
+    CNDDimensionSingle dimension;
+    if (!FindDimension(kind, dimension))
+        return false;
+    length = dimension.GetLength().GetValue();
+    return true;
+}
+
 bool CImageAnalyser::GetXYZRanges(std::array<std::pair<uint32_t, uint32_t>, 3>& ranges,
                                   int32_t minimum) const {
     ranges.fill({0, 1});

@@ -38,6 +38,11 @@ public:
     bool GetDimensionDOF(int32_t index, uint32_t& kind) const;
     // The stride in samples and the size of the dimension of the kind; both 0 and false without one.
     bool GetDimensionOffsetAndSize(uint32_t kind, uint32_t& stride, uint32_t& size) const;
+    // x, y and z in the order the image stores them, the missing ones appended in that order; true
+    // when at least the minimum (1 to 3, another value counts as 3) of them exist.
+    bool GetSpatialDOFOrder(std::array<uint32_t, 3>& kinds, int32_t minimum = 3) const;
+    // The length of the dimension of the kind in its own unit; false without one.
+    bool GetPhysicalLength(uint32_t kind, double& length) const;
     // (stride, size) of the dimension of the kind; (0, 0) and false without one.
     bool GetDimensionRange(uint32_t kind, std::pair<uint32_t, uint32_t>& strideAndSize) const;
     // (stride, size) of x, y and z in the order the image stores them, (0, 1) for an absent axis;

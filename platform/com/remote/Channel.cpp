@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +25,16 @@ using wire::Writer;
 constexpr UINT kRemoteCallMessage = WM_USER + 0x7F10;
 // Length, kind and call id.
 constexpr size_t kHeader = 4 + 1 + 4;
+// Requests of one connection served in a row before the GUI thread turns to other work.
+constexpr size_t kServedPerTurn = 32;
+// How often the GUI thread, waiting for a client's answer, looks for other clients' calls.
+constexpr auto kOthersServedEvery = std::chrono::milliseconds(20);
+// What a request waiting to be served counts against its connection's bound, beyond its bytes.
+constexpr size_t kQueuedRequestOverhead = 64;
+
+size_t QueuedSize(const wire::FrameBytes& body) {
+    return body.size() + kQueuedRequestOverhead;
+}
 constexpr BYTE kNullObject = 0;
 constexpr BYTE kSendersObject = 1;
 constexpr BYTE kReceiversObject = 2;
@@ -69,9 +80,19 @@ std::vector<iovec> Pieces(Writer& frame) {
     return pieces;
 }
 
-bool ReadAll(int socket, void* data, size_t size) {
+// Blocks until all came; with a deadline, false when it passes first.
+bool ReadAll(int socket, void* data, size_t size, const std::optional<Clock::time_point>& deadline) {
     auto* bytes = static_cast<BYTE*>(data);
     while (size > 0) {
+        if (deadline) {
+            pollfd ready{socket, POLLIN, 0};
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            const int polled = poll(&ready, 1, int(std::max<int64_t>(left.count(), 0)));
+            if (polled == 0)
+                return false;
+            if (polled < 0 && errno == EINTR)
+                continue;
+        }
         const ssize_t got = recv(socket, bytes, size, 0);
         if (got < 0 && errno == EINTR)
             continue;
@@ -383,6 +404,7 @@ std::shared_ptr<Channel> Channel::Start(int socket, Provider provider) {
     }
     // The threads keep the connection until it ends; the last of them to finish destroys it.
     std::thread([channel] { channel->ReadLoop(); }).detach();
+    std::thread([channel] { channel->WriteLoop(); }).detach();
     return channel;
 }
 
@@ -416,49 +438,151 @@ void Channel::DropUser() {
     }
 }
 
-void Channel::Send(Writer& frame) {
+uint64_t Channel::Send(Writer&& frame) {
     FinishFrame(frame);
-    std::vector<iovec> pieces = Pieces(frame);
-    std::lock_guard lock(m_sendLock);
-    for (size_t next = 0; next < pieces.size();) {
-        msghdr message{};
-        message.msg_iov = pieces.data() + next;
-        message.msg_iovlen = std::min<size_t>(pieces.size() - next, IOV_MAX);
-        const ssize_t sent = sendmsg(m_socket, &message, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0) {
-            shutdown(m_socket, SHUT_RDWR);
+    const size_t size = frame.Size();
+    std::unique_lock lock(m_lock);
+    if (m_closed)
+        return 0;
+    // A peer that reads nothing of its replies gets no more memory than the bound holds.
+    if (!m_outgoing.empty() && m_outgoingBytes + size > kMaxQueuedOut) {
+        lock.unlock();
+        Disconnect("reads too little of what it is sent");
+        return 0;
+    }
+    const uint64_t ticket = ++m_framesQueued;
+    if (!m_outgoing.empty() || m_writingTicket != 0) {
+        m_outgoing.push_back(std::move(frame));
+        m_outgoingBytes += size;
+        lock.unlock();
+        m_changed.notify_all();
+        return ticket;
+    }
+    // Nothing ahead of it: written here as far as the socket takes it at once, the rest by the writer.
+    m_writingTicket = ticket;
+    lock.unlock();
+    size_t sent = 0;
+    const Progress progress = WriteFrame(frame, sent, false);
+    lock.lock();
+    m_writingTicket = 0;
+    // Closed meanwhile, the rest is dropped with everything else unsent.
+    if (progress == Progress::kPending && !m_closed) {
+        m_outgoing.push_front(std::move(frame));
+        m_outgoingBytes += size;
+        m_frontSent = sent;
+    } else {
+        KeepLarger(m_keptSent, frame.Bytes());
+    }
+    lock.unlock();
+    m_changed.notify_all();
+    return ticket;
+}
+
+bool Channel::Written(uint64_t ticket) const {
+    return ticket == 0 || (ticket <= m_framesQueued - m_outgoing.size() && ticket != m_writingTicket);
+}
+
+void Channel::WaitWritten(uint64_t ticket) {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return Written(ticket); });
+}
+
+void Channel::WriteLoop() {
+    std::unique_lock lock(m_lock);
+    while (true) {
+        m_changed.wait(lock, [this] { return m_closed || (!m_outgoing.empty() && m_writingTicket == 0); });
+        if (m_closed)
             return;
-        }
-        // Steps past what went, ending inside the piece sent in part.
-        for (auto left = size_t(sent); left > 0;) {
+        m_writingTicket = m_framesQueued - m_outgoing.size() + 1;
+        Writer frame(std::move(m_outgoing.front()));
+        m_outgoing.pop_front();
+        m_outgoingBytes -= frame.Size();
+        size_t sent = std::exchange(m_frontSent, 0);
+        lock.unlock();
+        const Progress progress = WriteFrame(frame, sent, true);
+        lock.lock();
+        KeepLarger(m_keptSent, frame.Bytes());
+        m_writingTicket = 0;
+        m_changed.notify_all();
+        lock.unlock();
+        if (progress == Progress::kStalled)
+            Disconnect("has read nothing for too long");
+        // Values a reply kept are released where their calls ran.
+        if (frame.KeepsValues() && m_queue)
+            m_queue->Post(kRemoteCallMessage, [kept = std::make_shared<Writer>(std::move(frame))] {});
+        lock.lock();
+    }
+}
+
+Channel::Progress Channel::WriteFrame(Writer& frame, size_t& sent, bool wait) {
+    std::vector<iovec> pieces = Pieces(frame);
+    size_t next = 0;
+    // Steps past what went, ending inside the piece sent in part.
+    const auto skip = [&](size_t bytes) {
+        while (bytes > 0) {
             iovec& piece = pieces[next];
-            const size_t taken = std::min(left, piece.iov_len);
+            const size_t taken = std::min(bytes, piece.iov_len);
             piece.iov_base = static_cast<BYTE*>(piece.iov_base) + taken;
             piece.iov_len -= taken;
-            left -= taken;
+            bytes -= taken;
             if (piece.iov_len == 0)
                 ++next;
         }
+    };
+    skip(sent);
+    while (next < pieces.size()) {
+        msghdr message{};
+        message.msg_iov = pieces.data() + next;
+        message.msg_iovlen = std::min<size_t>(pieces.size() - next, IOV_MAX);
+        const ssize_t written = sendmsg(m_socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait)
+                return Progress::kPending;
+            pollfd ready{m_socket, POLLOUT, 0};
+            const int polled = poll(&ready, 1, int(std::chrono::milliseconds(kWriteStall).count()));
+            if (polled == 0 || (polled < 0 && errno != EINTR))
+                return Progress::kStalled;
+            continue;
+        }
+        // A broken connection: the reader sees its end.
+        if (written <= 0) {
+            shutdown(m_socket, SHUT_RDWR);
+            return Progress::kWritten;
+        }
+        sent += size_t(written);
+        skip(size_t(written));
     }
+    return Progress::kWritten;
 }
 
 HRESULT Channel::Call(Writer& request, Reply& reply) {
     // The peer would end the connection over a frame it may not read.
     if (request.Size() - 4 > wire::kMaxFrame)
         return E_INVALIDARG;
-    std::unique_lock lock(m_lock);
-    if (m_closed)
-        return RPC_E_DISCONNECTED;
-    uint32_t id = m_nextCall++;
-    if (id == 0)
+    // A peer this side serves is a client: its objects (event sinks) must answer in time.
+    std::optional<Clock::time_point> deadline;
+    if (m_provider)
+        deadline = Clock::now() + kCallBackTimeout;
+    uint32_t id = 0;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_closed)
+            return RPC_E_DISCONNECTED;
         id = m_nextCall++;
+        if (id == 0)
+            id = m_nextCall++;
+        m_replies.emplace(id, wire::FrameBytes());
+    }
     std::memcpy(request.Bytes().data() + 5, &id, 4);
-    m_replies.emplace(id, wire::FrameBytes());
-    lock.unlock();
-    Send(request);
-    lock.lock();
+    // The request's blocks lie in the caller's values: it returns only once they are written or dropped.
+    struct WaitForWriter {
+        Channel& channel;
+        uint64_t ticket;
+        ~WaitForWriter() { channel.WaitWritten(ticket); }
+    } writing{*this, Send(std::move(request))};
+    std::unique_lock lock(m_lock);
     // Only the GUI thread (or any thread where there is none) may serve the peer's calls meanwhile.
     const bool mayServe = !m_queue || m_queue->IsOwnerThread();
     while (true) {
@@ -480,6 +604,12 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             m_replies.erase(answer);
             return RPC_E_DISCONNECTED;
         }
+        if (deadline && Clock::now() >= *deadline) {
+            m_replies.erase(answer);
+            lock.unlock();
+            Disconnect("did not answer a call back in time");
+            return RPC_E_DISCONNECTED;
+        }
         if (mayServe && !m_requests.empty() &&
             (m_servingDepth == 0 || m_servingThread == std::this_thread::get_id())) {
             lock.unlock();
@@ -487,16 +617,50 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             lock.lock();
             continue;
         }
+        // While the GUI thread waits for a client, the other clients' calls go on as between messages:
+        // it looks for them every kOthersServedEvery.
+        const bool servesOthers = deadline && mayServe && m_queue;
+        if (servesOthers) {
+            lock.unlock();
+            const bool served = ServeOtherConnections();
+            lock.lock();
+            if (served)
+                continue;
+        }
+        const std::optional<Clock::time_point> wakeUp =
+            servesOthers ? std::min(*deadline, Clock::now() + kOthersServedEvery) : deadline;
         // Reading the reply here spares the wake-up of another thread that would hand it over.
         if (!m_reading) {
             m_reading = true;
             lock.unlock();
-            ReadOne();
+            ReadOne(wakeUp, deadline);
             lock.lock();
             continue;
         }
-        m_changed.wait(lock);
+        if (wakeUp)
+            m_changed.wait_until(lock, *wakeUp);
+        else
+            m_changed.wait(lock);
     }
+}
+
+bool Channel::ServeOtherConnections() {
+    std::vector<std::shared_ptr<Channel>> waiting;
+    {
+        ChannelTable& table = Channels();
+        std::lock_guard lock(table.lock);
+        for (const std::weak_ptr<Channel>& entry : table.channels) {
+            std::shared_ptr<Channel> channel = entry.lock();
+            if (!channel || channel.get() == this || channel->m_queue != m_queue)
+                continue;
+            std::lock_guard other(channel->m_lock);
+            if (!channel->m_requests.empty() && channel->m_servingDepth == 0)
+                waiting.push_back(std::move(channel));
+        }
+    }
+    for (const std::shared_ptr<Channel>& channel : waiting)
+        channel->ServePending();
+    return !waiting.empty();
 }
 
 void Channel::ReleaseRemote(uint64_t handle) {
@@ -507,7 +671,7 @@ void Channel::ReleaseRemote(uint64_t handle) {
     }
     Writer request = Request(kRelease);
     request.Put<uint64_t>(handle);
-    Send(request);
+    Send(std::move(request));
 }
 
 void Channel::ReadLoop() {
@@ -521,8 +685,10 @@ void Channel::ReadLoop() {
         std::unique_lock lock(m_lock);
         if (m_closed)
             return;
-        if (m_reading) {
-            m_changed.wait(lock, [this] { return !m_reading || m_closed; });
+        // Requests not yet served past the bound: the peer waits until they are.
+        if (m_reading || m_requestBytes >= kMaxQueuedIn) {
+            m_changed.wait(lock,
+                           [this] { return (!m_reading && m_requestBytes < kMaxQueuedIn) || m_closed; });
             continue;
         }
         // What woke this thread may have been read by a caller since.
@@ -531,7 +697,7 @@ void Channel::ReadLoop() {
             continue;
         m_reading = true;
         lock.unlock();
-        if (!ReadOne())
+        if (!ReadOne(std::nullopt, std::nullopt))
             return;
         // Without a GUI thread the calls run here.
         if (!m_queue)
@@ -539,13 +705,27 @@ void Channel::ReadLoop() {
     }
 }
 
-bool Channel::ReadOne() {
+bool Channel::ReadOne(const std::optional<Clock::time_point>& startBy,
+                      const std::optional<Clock::time_point>& deadline) {
+    if (startBy) {
+        // Nothing at all by then ends no connection by itself: the caller decides.
+        pollfd ready{m_socket, POLLIN, 0};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*startBy - Clock::now());
+        if (poll(&ready, 1, int(std::max<int64_t>(left.count(), 0))) == 0) {
+            {
+                std::lock_guard lock(m_lock);
+                m_reading = false;
+            }
+            m_changed.notify_all();
+            return true;
+        }
+    }
     wire::FrameBytes body;
     {
         std::lock_guard lock(m_lock);
         body.swap(m_keptReceived);
     }
-    const bool read = ReadFrame(m_socket, body) && body.size() >= kHeader - 4;
+    const bool read = ReadFrame(m_socket, body, deadline) && body.size() >= kHeader - 4;
     std::unique_lock lock(m_lock);
     m_reading = false;
     if (!read) {
@@ -562,6 +742,7 @@ bool Channel::ReadOne() {
         if (waiting != m_replies.end() && waiting->second.empty())
             waiting->second = std::move(body);
     } else {
+        m_requestBytes += QueuedSize(body);
         m_requests.push_back(std::move(body));
     }
     lock.unlock();
@@ -571,40 +752,63 @@ bool Channel::ReadOne() {
     return true;
 }
 
+void Channel::Disconnect(const char* why) {
+    {
+        std::lock_guard lock(m_lock);
+        if (m_closed)
+            return;
+    }
+    std::fprintf(stderr, "[automation] a peer that %s is disconnected\n", why);
+    Closed();
+}
+
 void Channel::Closed() {
     shutdown(m_socket, SHUT_RDWR);
     std::vector<CComPtr<IUnknown>> released;
+    std::deque<Writer> unsent;
     {
         std::lock_guard lock(m_lock);
         m_closed = true;
         m_requests.clear();
+        m_requestBytes = 0;
+        unsent.swap(m_outgoing);
+        m_outgoingBytes = 0;
+        m_frontSent = 0;
         for (auto& [handle, entry] : m_exports)
             if (entry.object)
                 released.push_back(std::move(entry.object));
         m_exports.clear();
     }
     m_changed.notify_all();
-    // The objects are released where their calls ran.
-    if (!m_queue || !m_queue->Post(kRemoteCallMessage, [objects = std::move(released)] {}))
-        released.clear();
+    // The objects, and the values of replies never sent, are released where their calls ran.
+    auto held = std::make_shared<std::pair<decltype(released), decltype(unsent)>>(std::move(released),
+                                                                                  std::move(unsent));
+    if (m_queue)
+        m_queue->Post(kRemoteCallMessage, [held] {});
 }
 
 void Channel::ServePending() {
     std::unique_lock lock(m_lock);
     if (m_servingDepth > 0 && m_servingThread != std::this_thread::get_id())
         return;
-    while (!m_requests.empty()) {
+    for (size_t served = 0; !m_requests.empty(); ++served) {
+        // Other connections get their turn on the GUI thread between batches.
+        if (served == kServedPerTurn && m_queue) {
+            m_queue->Post(kRemoteCallMessage, [self = shared_from_this()] { self->ServePending(); });
+            break;
+        }
         wire::FrameBytes body = std::move(m_requests.front());
         m_requests.pop_front();
+        m_requestBytes -= QueuedSize(body);
         m_servingThread = std::this_thread::get_id();
         ++m_servingDepth;
         lock.unlock();
+        m_changed.notify_all();
         Writer frame = Serve(body.data(), body.size());
         if (frame.Size() > 0)
-            Send(frame);
+            Send(std::move(frame));
         lock.lock();
         KeepLarger(m_keptReceived, body);
-        KeepLarger(m_keptSent, frame.Bytes());
         --m_servingDepth;
     }
     lock.unlock();
@@ -732,6 +936,7 @@ Writer Channel::Serve(const BYTE* body, size_t size) {
             const auto count = reader.Get<UINT>();
             if (count > reader.Remaining() / 4)
                 throw DecodeError(RPC_E_INVALID_DATA);
+            reader.Charge(count, sizeof(std::u16string) + sizeof(OLECHAR*) + sizeof(DISPID));
             std::vector<std::u16string> names(count);
             for (std::u16string& name : names)
                 name = reader.GetString();
@@ -797,6 +1002,7 @@ void Channel::ReplyInvoke(Reader& reader, Writer& reply) {
     // Every argument takes at least its type word.
     if (count > reader.Remaining() / 2 || named > count)
         throw DecodeError(RPC_E_INVALID_DATA, "bad argument count");
+    reader.Charge(count, 2 * sizeof(VARIANT) + sizeof(DISPID) + 1);
     std::vector<DISPID> names(named);
     for (DISPID& name : names)
         name = reader.Get<DISPID>();
@@ -914,12 +1120,12 @@ void Channel::ReplyConnection(Kind kind, Reader& reader, Writer& reply) {
     reply.Put<HRESULT>(SUCCEEDED(hr) ? point->Unadvise(cookie) : hr);
 }
 
-bool ReadFrame(int socket, wire::FrameBytes& body) {
+bool ReadFrame(int socket, wire::FrameBytes& body, const std::optional<Clock::time_point>& deadline) {
     uint32_t length = 0;
-    if (!ReadAll(socket, &length, sizeof length) || length > wire::kMaxFrame)
+    if (!ReadAll(socket, &length, sizeof length, deadline) || length > wire::kMaxFrame)
         return false;
     body.resize(length);
-    return ReadAll(socket, body.data(), length);
+    return ReadAll(socket, body.data(), length, deadline);
 }
 
 } // namespace platform::com::remote

@@ -4,16 +4,27 @@
 // the peer's objects through proxies. Incoming calls run on the GUI thread's queue when the process
 // has one, else on the connection's reader thread; a thread waiting for its reply reads the socket
 // itself and serves the calls that arrive meanwhile, so that a call may call back.
+//
+// No peer can stop the process: a frame goes out at once as far as the socket takes it, the rest through
+// a queue that the connection's own writer thread empties, so the thread that made a reply never waits
+// for the peer to read it. A peer whose queue passes kMaxQueuedOut, or that reads nothing for
+// kWriteStall, is disconnected; requests waiting to be served are held up to kMaxQueuedIn, past which
+// the peer's frames are left unread until they are. On
+// the serving side calls into the peer (its event sinks) wait kCallBackTimeout for their answer, the
+// GUI thread serving the other connections meanwhile: a peer that does not answer is disconnected and
+// the call fails with RPC_E_DISCONNECTED.
 
 #include "platform/com/ComObject.h"
 #include "platform/com/remote/Wire.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -22,8 +33,15 @@ class GuiQueue;
 
 namespace platform::com::remote {
 
+using Clock = std::chrono::steady_clock;
+
 class Channel : public std::enable_shared_from_this<Channel> {
 public:
+    static constexpr size_t kMaxQueuedOut = size_t(64) << 20;
+    static constexpr size_t kMaxQueuedIn = size_t(64) << 20;
+    static constexpr auto kWriteStall = std::chrono::seconds(30);
+    static constexpr auto kCallBackTimeout = std::chrono::seconds(5);
+
     // What the peer's create request receives (a new reference); null on a side that creates nothing.
     using Provider = std::function<HRESULT(IUnknown** object)>;
 
@@ -85,10 +103,26 @@ private:
 
     void ReadLoop();
     // Reads one frame and files it (a reply for its caller, a request for serving), with the reading
-    // turn taken, which it gives back; false when the connection ended.
-    bool ReadOne();
+    // turn taken, which it gives back; false when the connection ended. A frame not begun by startBy is
+    // left to later (true); one not whole by the deadline ends the connection.
+    bool ReadOne(const std::optional<Clock::time_point>& startBy,
+                 const std::optional<Clock::time_point>& deadline);
+    // On the GUI thread: serves the requests waiting in the process's other connections; false when
+    // none were.
+    bool ServeOtherConnections();
     void ServePending();
-    void Send(wire::Writer& frame);
+    // Writes the frame as far as the socket takes it at once and leaves the rest, or the whole frame
+    // behind others, to the writer thread; the ticket to wait for its writing with, 0 when dropped.
+    uint64_t Send(wire::Writer&& frame);
+    bool Written(uint64_t ticket) const;
+    void WaitWritten(uint64_t ticket);
+    void WriteLoop();
+    // Writes the frame on from the sent bytes, counting them; without wait, only what the socket takes
+    // at once (kPending when that is not all), else stalled when the peer took nothing for kWriteStall.
+    enum class Progress { kWritten, kPending, kStalled };
+    Progress WriteFrame(wire::Writer& frame, size_t& sent, bool wait);
+    // Ends the connection for the peer's fault, told once.
+    void Disconnect(const char* why);
     void Closed();
 
     struct Export {
@@ -109,13 +143,21 @@ private:
     std::shared_ptr<GuiQueue> m_queue;
     std::unique_ptr<Objects> m_objects;
 
-    std::mutex m_sendLock;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_closed = false;
     uint32_t m_nextCall = 1;
     std::map<uint32_t, wire::FrameBytes> m_replies;
     std::deque<wire::FrameBytes> m_requests;
+    size_t m_requestBytes = 0;
+    // Frames for the writer thread, and the bytes of those; the one being written is no longer in it.
+    // Tickets count the frames queued: those up to queued - waiting are written, but the one in hand.
+    std::deque<wire::Writer> m_outgoing;
+    size_t m_outgoingBytes = 0;
+    // What a sender wrote of the first frame itself before the socket was full.
+    size_t m_frontSent = 0;
+    uint64_t m_framesQueued = 0;
+    uint64_t m_writingTicket = 0;
     // One thread at a time reads from the socket: the reader thread, or a caller waiting for its reply.
     bool m_reading = false;
     // The memory of the largest frame received and sent, up to kKeptFrame, for the next one: a large
@@ -139,7 +181,8 @@ private:
 };
 
 // Reads a whole frame body from the socket; false at the end of the connection, for a length above
-// wire::kMaxFrame or a body cut short.
-bool ReadFrame(int socket, wire::FrameBytes& body);
+// wire::kMaxFrame, a body cut short or one not whole by the deadline.
+bool ReadFrame(int socket, wire::FrameBytes& body,
+               const std::optional<Clock::time_point>& deadline = std::nullopt);
 
 } // namespace platform::com::remote

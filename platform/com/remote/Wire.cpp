@@ -13,6 +13,8 @@ namespace {
 // stack with variants nested in arrays of variants.
 constexpr int kMaxDepth = 32;
 constexpr USHORT kMaxDimensions = 32;
+// The length prefix and terminator of a string, in units.
+constexpr size_t kBstrOverhead = 3;
 
 struct Field {
     VARTYPE type;
@@ -156,6 +158,9 @@ public:
             Variant(variant, false);
         } else if (type == VT_RECORD) {
             CComPtr<IRecordInfo> recordInfo = RecordInfoOf(m_reader.GetGuid());
+            ULONG size = 0;
+            recordInfo->GetSize(&size);
+            m_reader.Charge(1, size);
             void* record = recordInfo->RecordCreate();
             if (!record)
                 throw DecodeError(E_OUTOFMEMORY, "out of memory");
@@ -215,6 +220,7 @@ private:
         case VT_BSTR: {
             const auto count = m_reader.Get<ULONG>();
             const BYTE* units = m_reader.Take(size_t(count) * sizeof(OLECHAR));
+            m_reader.Charge(size_t(count) + kBstrOverhead, sizeof(OLECHAR));
             BSTR text = SysAllocStringLen(nullptr, count);
             if (!text)
                 throw DecodeError(E_OUTOFMEMORY, "out of memory");
@@ -275,6 +281,8 @@ private:
         } else if (ValueSize(type) == 0) {
             throw DecodeError(DISP_E_BADVARTYPE, "array of no valid type");
         }
+        m_reader.Charge(1, sizeof(SAFEARRAY) + dimensions * sizeof(SAFEARRAYBOUND));
+        m_reader.Charge(count, type == VT_RECORD ? layout.size : ValueSize(type));
         const bool plain = IsPlain(type);
         // Plain elements are all written from the frame below, so they need no zeroing first.
         SAFEARRAY* array = plain ? SafeArrayCreateUnfilled(type, dimensions, bounds.data())
@@ -343,6 +351,12 @@ void Writer::PutString(std::u16string_view text) {
     PutBytes(text.data(), text.size() * sizeof(char16_t));
 }
 
+void Reader::Charge(size_t count, size_t size) {
+    if (size != 0 && count > m_budget / size)
+        throw DecodeError(RPC_E_INVALID_DATA, "frame makes more than its size allows");
+    m_budget -= count * size;
+}
+
 const BYTE* Reader::Take(size_t size) {
     if (size > m_size - m_offset)
         throw DecodeError(RPC_E_INVALID_DATA, "truncated frame");
@@ -354,6 +368,7 @@ const BYTE* Reader::Take(size_t size) {
 std::u16string Reader::GetString() {
     const auto count = Get<ULONG>();
     const BYTE* units = Take(size_t(count) * sizeof(char16_t));
+    Charge(size_t(count) + 1, sizeof(char16_t));
     std::u16string text(count, u'\0');
     std::memcpy(text.data(), units, size_t(count) * sizeof(char16_t));
     return text;

@@ -3,7 +3,9 @@
 // little-endian, a string is a 32-bit count of UTF-16 units and the units, and a VARIANT is its type
 // word and then its value: scalars as they lie in memory, arrays with their dimensions and bounds,
 // records by their type-library id and then field by field, objects as handles (see ObjectMapper).
-// Every count is checked against what the frame still holds before anything is allocated.
+// Every count is checked against what the frame still holds before anything is allocated, and all that
+// one frame makes (values, elements, strings, at any depth) draws on one budget, a small multiple of the
+// frame's size: reading a frame takes memory and time in proportion to its bytes.
 
 #include "platform/com/SafeArray.h"
 #include "platform/com/TypeLib.h"
@@ -66,6 +68,8 @@ public:
     // Takes over the value when blocks written since the last Keep lie in its memory, so that they
     // outlive the caller's use of it; else leaves it to the caller.
     void Keep(VARIANT& value);
+    // Whether Keep took over values, which the frame releases when it goes.
+    bool KeepsValues() const { return !m_kept.empty(); }
     void PutString(std::u16string_view text);
     void PutGuid(const GUID& guid) { Put(guid); }
     // The copied bytes; the blocks go between them.
@@ -85,9 +89,15 @@ private:
     std::vector<VARIANT> m_kept;
 };
 
+// Memory a frame may make per byte it holds, beyond a fixed allowance: arrays of plain values, strings
+// and variants of a payload (a type word and at least one byte) fit; runs of empty variants do not.
+constexpr size_t kMadePerFrameByte = 8;
+constexpr size_t kMadeAllowance = size_t(64) << 10;
+
 class Reader {
 public:
-    Reader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
+    Reader(const BYTE* data, size_t size)
+        : m_data(data), m_size(size), m_budget(size * kMadePerFrameByte + kMadeAllowance) {}
 
     template <class T> T Get() {
         T value;
@@ -99,11 +109,15 @@ public:
     std::u16string GetString();
     GUID GetGuid() { return Get<GUID>(); }
     size_t Remaining() const { return m_size - m_offset; }
+    // Draws what decoding is about to make (count items of size bytes) from the frame's budget;
+    // DecodeError with RPC_E_INVALID_DATA, before anything is made, when the budget does not hold it.
+    void Charge(size_t count, size_t size);
 
 private:
     const BYTE* m_data;
     size_t m_size;
     size_t m_offset = 0;
+    size_t m_budget;
 };
 
 // How an object reference crosses: the writer names the object by a handle the peer can call, the

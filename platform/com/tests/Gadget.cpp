@@ -49,6 +49,7 @@ constexpr MemberInfo kGadgetExMembers[] = {
      22,
      INVOKE_FUNC,
      {{u"change", VT_BYREF | VT_RECORD, PARAMFLAG_FIN | PARAMFLAG_FOUT, nullptr, &GUID_GadgetChange}}},
+    {u"Samples", 23, INVOKE_FUNC, {{u"count", VT_I4}, {u"samples", VT_BYREF | VT_VARIANT, kResult}}},
 };
 
 constexpr MemberInfo kGadgetEventMembers[] = {
@@ -99,6 +100,7 @@ constexpr DispatchEntry kGadgetDispatch[] = {
     DispatchTo<&IGadgetEx::get_Version>(20, INVOKE_PROPERTYGET),
     DispatchTo<&IGadgetEx::get_Tag>(21, INVOKE_PROPERTYGET),
     DispatchTo<&IGadgetEx::Bump>(22, INVOKE_FUNC),
+    DispatchTo<&IGadgetEx::Samples>(23, INVOKE_FUNC),
 };
 
 HRESULT HandText(const std::u16string& text, BSTR* result) {
@@ -255,6 +257,14 @@ HRESULT Gadget::Bump(GadgetChange* change) {
 HRESULT Gadget::get_Version(LONG* version) {
     *version = 7;
     return S_OK;
+}
+
+HRESULT Gadget::Samples(LONG count, VARIANT* samples) {
+    if (count < 0)
+        return E_INVALIDARG;
+    samples->vt = VT_ARRAY | VT_UI1;
+    samples->parray = SafeArrayCreateVector(VT_UI1, 0, ULONG(count));
+    return samples->parray ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT Gadget::get_Tag(VARIANT* tag) {

@@ -51,6 +51,8 @@ struct IGadgetEx : IGadget {
     virtual HRESULT get_Version(LONG* version) = 0;
     virtual HRESULT get_Tag(VARIANT* tag) = 0;
     virtual HRESULT Bump(GadgetChange* change) = 0;
+    // A byte array of the count, as image data goes.
+    virtual HRESULT Samples(LONG count, VARIANT* samples) = 0;
 };
 
 // One change as a record of the library: an id and a value.
@@ -97,6 +99,7 @@ public:
     HRESULT Twice(LONG* value, BSTR* text) override;
     // Raises the change's id by one and replaces its value with the gadget's level.
     HRESULT Bump(GadgetChange* change) override;
+    HRESULT Samples(LONG count, VARIANT* samples) override;
     HRESULT get_Tag(VARIANT* tag) override;
     HRESULT get_Version(LONG* version) override;
 

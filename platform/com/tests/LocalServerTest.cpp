@@ -10,6 +10,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/ChildProcess.h"
+#include "platform/testing/FileText.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -31,6 +33,7 @@ using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::PutProperty;
 using platform::testing::ChildProcess;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -100,6 +103,10 @@ protected:
     void TearDown() override {
         if (m_cookie) {
             EXPECT_EQ(CoRevokeClassObject(m_cookie), S_OK);
+        }
+        // The clients are gone; what their connections held goes before the next test counts gadgets.
+        if (m_queue) {
+            EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
         }
         platform::GuiQueue::SetMain(nullptr);
         m_queue.reset();
@@ -644,3 +651,333 @@ TEST_F(ChannelPairTest, AReplyOverTheFrameCapIsRefusedAndTheConnectionServesOn) 
 }
 
 } // namespace
+
+// ---- Clients in processes of their own that misbehave ------------------------------------------
+
+using platform::com::remote::Channel;
+
+// A connection to the gadget's endpoint written and read by hand, as a hostile client does.
+class RawClient {
+public:
+    RawClient() {
+        const std::string path = (platform::com::EndpointFolder() / WideToUtf8Guid()).string();
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(m_socket);
+            m_socket = -1;
+        }
+    }
+    ~RawClient() { Close(); }
+    bool Connected() const { return m_socket >= 0; }
+    void Close() {
+        if (m_socket >= 0)
+            close(m_socket);
+        m_socket = -1;
+    }
+
+    static std::string WideToUtf8Guid() {
+        const std::wstring text = platform::com::GuidText(CLSID_Gadget);
+        return std::string(text.begin(), text.end());
+    }
+
+    // Sends the request under the call id; false when the server no longer takes it.
+    bool Send(platform::com::wire::Writer& request, uint32_t id) {
+        std::vector<BYTE>& bytes = request.Bytes();
+        const auto length = uint32_t(bytes.size() - 4);
+        std::memcpy(bytes.data(), &length, 4);
+        std::memcpy(bytes.data() + 5, &id, 4);
+        return send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+    // The next frame's body, waiting at most a minute; empty when the server closed or said nothing.
+    platform::com::wire::FrameBytes Next() {
+        platform::com::wire::FrameBytes body;
+        if (!platform::com::remote::ReadFrame(m_socket, body, platform::com::remote::Clock::now() + 60s))
+            body.clear();
+        return body;
+    }
+    static HRESULT Code(const platform::com::wire::FrameBytes& body) {
+        HRESULT hr = E_UNEXPECTED;
+        if (body.size() >= 9)
+            std::memcpy(&hr, body.data() + 5, 4);
+        return hr;
+    }
+    // The object handle a reply gives after its code; 0 when it gives none.
+    static uint64_t Handle(const platform::com::wire::FrameBytes& body) {
+        uint64_t handle = 0;
+        if (body.size() >= 18 && body[9] == 1)
+            std::memcpy(&handle, body.data() + 10, 8);
+        return handle;
+    }
+
+    // The gadget's handle, and its events' connection point advised a sink of this client's (handle
+    // kSinkHandle); the server's question whether the sink takes the events is answered or not.
+    uint64_t CreateGadget() {
+        auto request = Channel::Request(Channel::kCreate);
+        request.PutGuid(IID_IDispatch);
+        return Send(request, 1) ? Handle(Next()) : 0;
+    }
+    bool Advise(uint64_t gadget, bool answerQuery) {
+        auto find = Channel::Request(Channel::kFindPoint);
+        find.Put<uint64_t>(gadget);
+        find.PutGuid(DIID__IGadgetEvents);
+        if (!Send(find, 2))
+            return false;
+        const uint64_t point = Handle(Next());
+        auto advise = Channel::Request(Channel::kAdvise);
+        advise.Put<uint64_t>(point);
+        advise.Put<BYTE>(1);
+        advise.Put<uint64_t>(kSinkHandle);
+        if (point == 0 || !Send(advise, 3))
+            return false;
+        if (!answerQuery)
+            return true;
+        const platform::com::wire::FrameBytes query = Next();
+        if (query.empty() || query[0] != Channel::kQuery)
+            return false;
+        auto answer = Channel::Request(Channel::kReply);
+        answer.Put<HRESULT>(S_OK);
+        uint32_t id = 0;
+        std::memcpy(&id, query.data() + 1, 4);
+        if (!Send(answer, id))
+            return false;
+        return Code(Next()) == S_OK;
+    }
+    static platform::com::wire::Writer Invoke(uint64_t handle, DISPID dispid, WORD flags,
+                                              std::optional<LONG> argument) {
+        auto request = Channel::Request(Channel::kInvoke);
+        request.Put<uint64_t>(handle);
+        request.Put<DISPID>(dispid);
+        request.Put<WORD>(flags);
+        request.Put<UINT>(argument ? 1 : 0);
+        request.Put<UINT>(0);
+        if (argument) {
+            request.Put<VARTYPE>(VT_I4);
+            request.Put<LONG>(*argument);
+        }
+        return request;
+    }
+
+    static constexpr uint64_t kSinkHandle = 77;
+
+private:
+    int m_socket = -1;
+};
+
+// One misbehaviour: what the client does in its own process before it signals, whether the server then
+// fires an event at it (and waits for its answer while the other client comes), and whether the server
+// ends the connection over it.
+struct Misbehaviour {
+    const char* what;
+    std::function<int(RawClient&)> act;
+    enum { kNoEvent, kEvent, kEventNeverAnswered } event;
+    bool disconnected;
+};
+
+constexpr LONG kImageBytes = 256 << 10;
+constexpr DISPID kSamples = 23;
+constexpr DISPID kLevel = 2;
+constexpr auto kPromptAnswer = 1s;
+
+// Polls what another process brings about; false when a minute passes first.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto end = platform::com::remote::Clock::now() + 60s;
+    while (!condition()) {
+        if (platform::com::remote::Clock::now() > end)
+            return false;
+        usleep(10000);
+    }
+    return true;
+}
+
+// The sinks advised at the gadget's event point now.
+size_t AdvisedSinks(IGadgetEx* gadget) {
+    auto container = CComPtr<IConnectionPointContainer>::Query(gadget, IID_IConnectionPointContainer);
+    CComPtr<IConnectionPoint> point;
+    CComPtr<IEnumConnections> connections;
+    if (!container || FAILED(container->FindConnectionPoint(DIID__IGadgetEvents, point.Put())) ||
+        FAILED(point->EnumConnections(connections.Put())))
+        return size_t(-1);
+    size_t count = 0;
+    CONNECTDATA data{};
+    while (connections->Next(1, &data, nullptr) == S_OK) {
+        data.pUnk->Release();
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
+    const Misbehaviour cases[] = {
+        {"pipelines large replies and never reads",
+         [](RawClient& client) {
+             const uint64_t gadget = client.CreateGadget();
+             for (uint32_t call = 0; call < 400 && gadget; ++call) {
+                 auto request = RawClient::Invoke(gadget, kSamples, DISPATCH_METHOD, kImageBytes);
+                 if (!client.Send(request, 10 + call))
+                     break;
+             }
+             return gadget ? 0 : 1;
+         },
+         Misbehaviour::kNoEvent, true},
+        {"sends 20,000 small calls and never reads",
+         [](RawClient& client) {
+             const uint64_t gadget = client.CreateGadget();
+             for (uint32_t call = 0; call < 20000 && gadget; ++call) {
+                 auto request = RawClient::Invoke(gadget, kLevel, DISPATCH_PROPERTYGET, std::nullopt);
+                 if (!client.Send(request, 10 + call))
+                     return 2;
+             }
+             return gadget ? 0 : 1;
+         },
+         Misbehaviour::kNoEvent, false},
+        {"advises a sink that never answers the server's question",
+         [](RawClient& client) { return client.Advise(client.CreateGadget(), false) ? 0 : 1; },
+         Misbehaviour::kNoEvent, true},
+        {"advises a sink that never answers an event",
+         [](RawClient& client) { return client.Advise(client.CreateGadget(), true) ? 0 : 1; },
+         Misbehaviour::kEventNeverAnswered, true},
+        {"closes in the middle of an event",
+         [](RawClient& client) {
+             if (!client.Advise(client.CreateGadget(), true))
+                 return 1;
+             // Signals before the event comes: the test fires it now.
+             return 0;
+         },
+         Misbehaviour::kEvent, true},
+    };
+    for (const Misbehaviour& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool closesInEvent = std::string_view(c.what).starts_with("closes");
+        Signal serving, ready, hostileDone, check, done;
+        ChildProcess hostile([&]() -> int {
+            platform::GuiQueue::SetMain(nullptr);
+            serving.Wait();
+            RawClient client;
+            const int code = client.Connected() ? c.act(client) : 9;
+            ready.Raise();
+            if (closesInEvent && code == 0) {
+                const auto event = client.Next();
+                client.Close();
+                hostileDone.Raise();
+                return event.empty() || event[0] != Channel::kInvoke ? 3 : 0;
+            }
+            pause();
+            return code;
+        });
+        // Another client, which is served at once afterwards: the best of three calls within the bound.
+        ChildProcess other(Client(done, [&check] {
+            check.Wait();
+            CComPtr<IDispatch> gadget = RemoteGadget();
+            if (!gadget)
+                return 1;
+            auto best = platform::com::remote::Clock::duration::max();
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const auto start = platform::com::remote::Clock::now();
+                if (GetProperty(gadget.Get(), u"Version").result.lVal != 7)
+                    return 2;
+                best = std::min(best, platform::com::remote::Clock::now() - start);
+            }
+            return best < kPromptAnswer ? 0 : 3;
+        }));
+        Serve();
+        serving.Raise();
+        ASSERT_TRUE(DrainUntil([&] { return ready.Raised(); }));
+        if (c.event == Misbehaviour::kEventNeverAnswered)
+            check.Raise();
+        if (c.event != Misbehaviour::kNoEvent) {
+            EXPECT_EQ(s_shared->Fire(3), S_OK);
+            EXPECT_EQ(AdvisedSinks(s_shared), 0u);
+        }
+        if (c.event == Misbehaviour::kEventNeverAnswered) {
+            EXPECT_TRUE(done.Raised()) << "the other client was not served while the server waited";
+        }
+        if (c.disconnected) {
+            EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
+        }
+        if (closesInEvent) {
+            EXPECT_TRUE(DrainUntil([&] { return hostileDone.Raised(); }));
+            EXPECT_EQ(hostile.ExitCode(), 0);
+        }
+        if (c.event != Misbehaviour::kEventNeverAnswered)
+            check.Raise();
+        EXPECT_TRUE(DrainUntil([&] { return done.Raised(); }));
+        EXPECT_EQ(other.ExitCode(), 0);
+        hostile.Kill();
+        hostile.ExitCode();
+        EXPECT_TRUE(DrainUntil([&] { return References(s_shared) == 1; }));
+        EXPECT_EQ(CoRevokeClassObject(m_cookie), S_OK);
+        m_cookie = 0;
+    }
+}
+
+// The listener of a server whose process may open only a few more descriptors.
+TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
+    const std::filesystem::path log = Root() / "server.err";
+    Signal registered;
+    ChildProcess server([&]() -> int {
+        platform::GuiQueue::SetMain(nullptr);
+        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(err, STDERR_FILENO);
+        CComPtr<IUnknown> factory;
+        factory.Attach(static_cast<IClassFactory*>(CComObject<CComClassFactory>::Create(&SharedGadget)));
+        DWORD cookie = 0;
+        if (CoRegisterClassObject(CLSID_Gadget, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                  &cookie) != S_OK)
+            return 1;
+        // One client's whole course first, served and ended, so that the sanitizers have seen every
+        // type on the way before descriptors run short (they need some to check a type they have not).
+        const auto descriptors = [] {
+            std::vector<int> held;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+                held.push_back(std::stoi(entry.path().filename().string()));
+            return held;
+        };
+        const size_t before = descriptors().size();
+        {
+            RawClient client;
+            auto request =
+                RawClient::Invoke(client.CreateGadget(), kLevel, DISPATCH_PROPERTYGET, std::nullopt);
+            if (!client.Send(request, 5) || RawClient::Code(client.Next()) != S_OK)
+                return 3;
+        }
+        if (!Eventually([&] { return descriptors().size() == before && References(s_shared) == 1; }))
+            return 4;
+        // Two descriptors left, whatever gaps there were: each connection takes one.
+        const std::vector<int> held = descriptors();
+        const int highest = *std::max_element(held.begin(), held.end());
+        const rlimit limit{rlim_t(highest + 1), rlim_t(highest + 1)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 2;
+        std::vector<int> filled;
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filled.push_back(fd);
+        for (int left = 0; left < 2 && !filled.empty(); ++left) {
+            close(filled.back());
+            filled.pop_back();
+        }
+        registered.Raise();
+        pause();
+        return 0;
+    });
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(Eventually([&] { return registered.Raised(); }));
+    // More clients than the server can take: the later ones wait in the backlog.
+    std::vector<std::unique_ptr<RawClient>> first;
+    for (int index = 0; index < 12; ++index) {
+        first.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(first.back()->Connected());
+    }
+    ASSERT_NE(first.front()->CreateGadget(), 0u) << platform::testing::ReadFileText(log);
+    RawClient waiting;
+    ASSERT_TRUE(waiting.Connected());
+    EXPECT_TRUE(Eventually(
+        [&] { return platform::testing::ReadFileText(log).find("connections wait") != std::string::npos; }));
+    // Descriptors come back as the first clients go: the waiting one is served.
+    first.clear();
+    EXPECT_NE(waiting.CreateGadget(), 0u);
+    const std::string told = platform::testing::ReadFileText(log);
+    EXPECT_EQ(told.find("connections wait"), told.rfind("connections wait")) << told;
+}

@@ -64,7 +64,7 @@ TEST_F(TypeLibTest, FunctionDescriptionsGiveKindsCountsAndNamesWithTheBaseFirst)
     TYPEATTR* attributes = nullptr;
     ASSERT_EQ(typeInfo->GetTypeAttr(&attributes), S_OK);
     EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
-    EXPECT_EQ(attributes->cFuncs, 18);
+    EXPECT_EQ(attributes->cFuncs, 19);
     EXPECT_EQ(attributes->wTypeFlags, TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
     typeInfo->ReleaseTypeAttr(attributes);
 
@@ -101,7 +101,7 @@ TEST_F(TypeLibTest, FunctionDescriptionsGiveKindsCountsAndNamesWithTheBaseFirst)
     EXPECT_EQ(range->lprgelemdescParam[1].paramdesc.wParamFlags, PARAMFLAG_FOUT);
     typeInfo->ReleaseFuncDesc(range);
     FUNCDESC* past = nullptr;
-    EXPECT_EQ(typeInfo->GetFuncDesc(18, &past), TYPE_E_ELEMENTNOTFOUND);
+    EXPECT_EQ(typeInfo->GetFuncDesc(19, &past), TYPE_E_ELEMENTNOTFOUND);
 
     EXPECT_EQ(Names(typeInfo.Get(), 5), (std::vector<std::wstring>{L"Move", L"x", L"y", L"speed", L"tag"}));
     EXPECT_EQ(Names(typeInfo.Get(), 20), (std::vector<std::wstring>{L"Version"}));

@@ -290,7 +290,7 @@ TEST_F(ZoomInComputationTest, TheArmedZoomInAppliesTheMarkedRectangleBeforeTheNe
     configurator.SetZoomInRoi(
         new CROIZoomIn(*roi_testing::PolygonROI(roi_testing::Square(100, 200, 200, 250)), ZoomIn()));
     auto* marked = static_cast<CROIZoomIn*>(*configurator.GetZoomInContainer().GetROIs()->begin());
-    EXPECT_EQ(marked->GetPreview(), (SROIRect{100, 175, 200, 275}));
+    EXPECT_EQ(marked->GetZoomRect(), (SROIRect{100, 175, 200, 275}));
     EXPECT_FALSE(configurator.PrepareScan());
 
     ZoomIn().EnableZoomIn(true);

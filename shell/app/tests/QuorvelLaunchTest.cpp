@@ -195,4 +195,35 @@ TEST_F(QuorvelLaunchTest, AServiceStartSkipsTheTestAndAnAutomationServerTurnsLat
     EXPECT_EQ(automation.ExitCode(), 0);
 }
 
+// Without XDG_RUNTIME_DIR and with someone else's folder in the temp path, the program takes a private
+// folder in the home, or stops saying which folders it refused; nothing lands in its current folder.
+TEST_F(QuorvelLaunchTest, WithAForeignRuntimeFolderTheProgramTakesTheHomesOrStops) {
+    InstallStore();
+    const std::string name = "varnok-" + std::to_string(getuid());
+    const fs::path inTemp = Root() / "tmp" / name;
+    const fs::path inHome = Root() / "home" / ".cache" / name;
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    unsetenv("XDG_RUNTIME_DIR");
+    platform::testing::MakeForeignFolder(inTemp);
+    {
+        Program program("home", Root(), {}, {.currentFolder = current, .errors = {}});
+        ASSERT_TRUE(program.WaitUntilShown());
+        EXPECT_FALSE(fs::is_empty(inHome / "com"));
+        program.Terminate();
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+    fs::remove_all(inHome);
+    platform::testing::MakeForeignFolder(inHome);
+    {
+        Program program("refused", Root(), {}, {.currentFolder = current, .errors = {}});
+        EXPECT_EQ(program.ExitCode(), EXIT_FAILURE);
+        const std::string told = ReadText(Root() / "refused.ui");
+        EXPECT_NE(told.find("no private folder"), std::string::npos) << told;
+        EXPECT_NE(told.find(inTemp.string()), std::string::npos) << told;
+        EXPECT_NE(told.find(inHome.string()), std::string::npos) << told;
+    }
+    EXPECT_TRUE(fs::is_empty(current));
+}
+
 } // namespace

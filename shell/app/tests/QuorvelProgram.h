@@ -10,12 +10,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -49,9 +51,17 @@ inline std::vector<std::string> Lines(const fs::path& file) {
     return lines;
 }
 
+// Where a program starts apart from the test's own: its current folder, and a file for its standard
+// error (empty: the test's own).
+struct Surroundings {
+    fs::path currentFolder;
+    fs::path errors;
+};
+
 class Program {
 public:
-    Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments)
+    Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments,
+            const Surroundings& surroundings = {})
         : m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
         setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
         setenv("VARNOK_TEST_SCREENSHOT", m_screenshot.c_str(), 1);
@@ -59,8 +69,16 @@ public:
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, QUORVEL_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!surroundings.currentFolder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, surroundings.currentFolder.c_str());
+        if (!surroundings.errors.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, surroundings.errors.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, QUORVEL_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~Program() {
         if (m_pid > 0) {
@@ -69,7 +87,7 @@ public:
         }
     }
 
-    // The exit code, or -1 when the program did not end by itself within the limit.
+    // The exit code, or -1 when the program did not end by itself within the limit or by a signal.
     int ExitCode(std::chrono::milliseconds limit = 120s) {
         int status = 0;
         const bool ended = Eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, limit);

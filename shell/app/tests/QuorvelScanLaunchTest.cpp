@@ -110,4 +110,40 @@ TEST_F(QuorvelScanLaunchTest, ClosingWhileAScanRunsIsRefusedAndSucceedsOnceItSto
     EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));
 }
 
+TEST_F(QuorvelScanLaunchTest, ClosingTheExperimentAScanWritesIntoIsRefusedAndTheScanKeepsItsImage) {
+    InstallStore();
+    Program program("refuse", Root(), {});
+    ASSERT_TRUE(program.WaitUntilShown());
+    {
+        const Object rootObject = CreateRoot();
+        IDispatch* root = rootObject.get();
+        ASSERT_NE(root, nullptr);
+        // Lines come slowly enough that the scan still runs when the experiment is to close.
+        const Object tree(GetProperty(root, u"HardwareTree"));
+        const Object grabber(GetProperty(tree.get(), u"Item", {COleVariant(L"FrameGrabber32 (Sim)")}));
+        ASSERT_NE(grabber.get(), nullptr);
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(5))).hr, S_OK);
+        const Object experiments(GetProperty(root, u"Experiments"));
+        ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object experiment(GetProperty(root, u"ActiveExperiment"));
+        ASSERT_NE(experiment.get(), nullptr);
+        const Object scanner(GetProperty(root, u"Scanner"));
+        ASSERT_EQ(CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(0))}).hr,
+                  S_OK);
+        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) != eScanIdle; }));
+
+        const Outcome closed = CallByName(experiment.get(), u"Close", DISPATCH_METHOD, {});
+        EXPECT_EQ(closed.hr, DISP_E_EXCEPTION);
+        EXPECT_NE(closed.description.find(L"during a running scan"), std::wstring::npos)
+            << Narrow(closed.description);
+        ASSERT_TRUE(Eventually([&] { return ScanState(scanner.get()) == eScanIdle; }));
+        const Object images(GetProperty(experiment.get(), u"Images"));
+        ASSERT_NE(images.get(), nullptr);
+        EXPECT_EQ(GetProperty(images.get(), u"Count").result.lVal, 1);
+    }
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
 } // namespace

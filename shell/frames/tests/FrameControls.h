@@ -1,18 +1,17 @@
 #pragma once
-// The main frame's controls as the operator finds them: a button of its tool-bar view by caption and a
-// menu entry by text.
+// The main frame's controls as the operator finds them: a button of its tool-bar view by its command and
+// a menu entry by text.
 
+#include "controls/Button.h"
 #include "shell/frames/FrameMain.h"
 #include "workspace/core/DescriptorSurface.h"
 
-#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 
-inline QAbstractButton* ToolBarButton(CFrameMain& frame, const QString& caption) {
-    for (QAbstractButton* button :
-         frame.GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QAbstractButton*>())
-        if (button->text() == caption)
+inline CLButton* ToolBarButton(CFrameMain& frame, UINT command) {
+    for (QWidget* child : frame.GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QWidget*>())
+        if (auto* button = dynamic_cast<CLButton*>(child); button != nullptr && button->GetId() == command)
             return button;
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
+#include "controls/Button.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -32,8 +33,8 @@
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -112,7 +113,7 @@ TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakes
         auto first = CreatedFrame();
         CDescriptorButtonBar* bar = first->GetDescriptorSurface()->CreateToolBar(first.get(), true, 300, 200);
         ASSERT_NE(bar, nullptr);
-        bar->AddButton({35021, L"New", {0}});
+        AddButtons(*bar, {35021});
         first->GetLoadSaveHandling()->SaveProfile(m_paths.personal);
         first->OnClose();
     }
@@ -123,7 +124,7 @@ TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakes
     const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
     EXPECT_EQ(bar.GetName(), CString(L"Own"));
     ASSERT_EQ(bar.GetButtons().size(), 1u);
-    EXPECT_EQ(bar.GetButtons().front().id, 35021u);
+    EXPECT_EQ(bar.GetButtons().front()->GetCommandId(), 35021u);
     ASSERT_NE(bar.GetFrame(), nullptr);
     EXPECT_EQ(bar.GetFrame()->parentWidget(), &frame);
     // The program's own bar is made by every start, not by the profile.
@@ -349,13 +350,13 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
 
 TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryRunTheSingleScanCommand) {
     auto frame = CreatedFrame();
-    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
     QAction* entry = MenuEntry(*frame, "&Single scan");
     ASSERT_NE(entry, nullptr);
 
     // Without an instrument the command finds no scan job and says so; each press runs it once.
-    single->click();
+    QTest::mouseClick(single, Qt::LeftButton);
     entry->trigger();
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
     EXPECT_EQ(m_boxes.Shown().front().text, L"No job to start: JOB_SCAN_SINGLE");
@@ -373,7 +374,8 @@ TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
     EXPECT_EQ(bar.GetName(), CString(L"Own"));
     ASSERT_NE(bar.GetFrame(), nullptr);
     EXPECT_EQ(bar.GetFrame()->parentWidget(), frame.get());
-    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(110, 210, 70, 89));
+    // The floating frame starts at the new bar's size and fits the empty bar.
+    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(110, 210, 81, 54));
 
     frame->OnClose();
     EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
@@ -402,9 +404,9 @@ TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOv
     ASSERT_EQ(surface->GetButtonBarCount(), 1);
     const CDescriptorButtonBar& floated = *surface->GetButtonBarList()->front();
     EXPECT_EQ(floated.GetId(), CFrameMain::kAcquireBarId);
-    EXPECT_EQ(floated.GetRect().left, 300);
-    EXPECT_EQ(floated.GetRect().top, 250);
-    EXPECT_EQ(floated.GetButtons().front().id, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(floated.GetFloatingFrame(), nullptr);
+    EXPECT_EQ(floated.GetFloatingFrame()->pos(), QPoint(300, 250));
+    EXPECT_EQ(floated.GetButtons().front()->GetCommandId(), CFrameMain::kCommandScanSingle);
 
     const QPoint overToolBar =
         frame->mapFromGlobal(surface->GetToolBarViewWindow()->mapToGlobal(QPoint(200, 5)));
@@ -437,15 +439,15 @@ TEST_F(FrameMainTest, WhileCustomisingAPressPicksUpTheBarAndTheReleaseDropsItInt
 
     const QPoint overOwn = own->GetFrame()->mapToGlobal(QPoint(30, 40));
     send(frame.get(), QEvent::MouseMove, overOwn, Qt::NoButton);
-    EXPECT_TRUE(own->IsDragOver());
+    EXPECT_TRUE(own->GetBar()->IsMarkerShown());
     EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver());
 
     send(frame.get(), QEvent::MouseButtonRelease, overOwn, Qt::LeftButton);
     EXPECT_FALSE(frame->IsDraggingElement());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(own->IsDragOver());
+    EXPECT_FALSE(own->GetBar()->IsMarkerShown());
     ASSERT_EQ(own->GetButtons().size(), 1u);
-    EXPECT_EQ(own->GetButtons().front().id, CFrameMain::kCommandScanSingle);
+    EXPECT_EQ(own->GetButtons().front()->GetCommandId(), CFrameMain::kCommandScanSingle);
     EXPECT_EQ(surface->GetDraggedElement(), nullptr);
 
     // Out of the customisation a press is the button's again.
@@ -461,26 +463,21 @@ TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnles
     CDescriptorSurface* surface = frame->GetDescriptorSurface();
     CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
     ASSERT_NE(own, nullptr);
-    own->AddButton({35010, L"Open", {}});
-    own->AddButton({35023, L"Save", {}});
+    AddButtons(*own, {35010, 35023});
     surface->SetCustomizeMode(true);
     CDescriptorButtonBar* acquire = surface->FindToolBarViewDescriptor()->Find(CFrameMain::kAcquireBarId);
-    auto ids = [](const CDescriptorButtonBar& bar) {
-        std::vector<UINT> found;
-        for (const SBarButton& button : bar.GetButtons())
-            found.push_back(button.id);
-        return found;
-    };
+    auto ids = [](const CDescriptorButtonBar& bar) { return CommandIds(bar); };
     auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
         QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     };
     auto saveButton = [own] {
-        QWidget* face = own->GetFrame()->findChildren<QAbstractButton*>().at(1);
+        QWidget* face = own->GetButtons().at(1)->GetWindow();
         return face->mapToGlobal(face->rect().center());
     };
-    const QPoint overAcquire = acquire->GetFrame()->mapToGlobal(QPoint(20, 5));
+    // Over the right half of the Acquire bar's button, after which a drop goes.
+    const QPoint overAcquire = acquire->GetFrame()->mapToGlobal(QPoint(50, 5));
 
     // Escape puts the button back, and so does a release outside the frame.
     for (const bool escape : {true, false}) {
@@ -508,8 +505,62 @@ TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnles
     EXPECT_EQ(ids(*acquire), (std::vector<UINT>{CFrameMain::kCommandScanSingle, 35023}));
     EXPECT_EQ(ids(*own), std::vector<UINT>{35010});
     // Both bars' windows show what they hold now.
-    EXPECT_EQ(acquire->GetFrame()->findChildren<QAbstractButton*>().size(), 2);
-    EXPECT_EQ(own->GetFrame()->findChildren<QAbstractButton*>().size(), 1);
+    EXPECT_EQ(ButtonWindowCount(*acquire->GetFrame()), 2);
+    EXPECT_EQ(ButtonWindowCount(*own->GetFrame()), 1);
+}
+
+TEST_F(FrameMainTest,
+       PoolButtonsDroppedIntoANamedUserBarTakeTheCellsUnderThePointerAndComeBackWithTheProfile) {
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Mine"}});
+    {
+        auto frame = CreatedFrame();
+        CDescriptorSurface* surface = frame->GetDescriptorSurface();
+        frame->WindowProc(kMessageNewToolBar, 0, 0);
+        ASSERT_EQ(dialogs.Asked().size(), 1u);
+        EXPECT_EQ(dialogs.Asked().front().id, CUISupport::kCaptionDialogId);
+        ASSERT_EQ(surface->GetButtonBarCount(), 1);
+        CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+        EXPECT_EQ(bar.GetName(), CString(L"Mine"));
+        ASSERT_TRUE(surface->IsCustomizeMode());
+
+        // Each pool entry is dragged to the right of the buttons the bar holds, where its marker shows.
+        QImage dragging;
+        for (const UINT command : {35021u, 35010u, 35023u}) {
+            CDescriptorButtonBar element(0, L"");
+            element.AddButtonCopy(*surface->GetButtonPool().FindButton(command));
+            // Beside the empty bar's first cell, then over the right half of the last button.
+            const int along = bar.GetButtons().empty() ? 20 : 15 + 50 * int(bar.GetButtons().size() - 1) + 40;
+            const QPoint at = bar.GetBar()->mapToGlobal(QPoint(along, 25));
+            surface->DragOver(CUISupport::DragCode(element), {at.x(), at.y()});
+            EXPECT_TRUE(bar.GetBar()->IsMarkerShown()) << command;
+            dragging = frame->grab().toImage();
+            EXPECT_TRUE(surface->DropAtPoint(at.x(), at.y(), element)) << command;
+            surface->EndDragOver();
+        }
+        // A bar of one row takes a drop into its first row: the buttons stand in cells 1, 3 and 5.
+        EXPECT_EQ(CommandIds(bar), (std::vector<UINT>{35021, 35010, 35023}));
+        EXPECT_EQ(FirstCells(bar), (std::vector<DWORD>{1, 3, 5}));
+        EXPECT_EQ(bar.GetBar()->size(), QSize(15 + 3 * 50 - 2 + 2, 54));
+        EXPECT_EQ(bar.GetButtons()[1]->GetButtonWindow()->geometry(), QRect(65, 2, 48, 48));
+        QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+        EXPECT_TRUE(dragging.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/button-bars.png"));
+
+        frame->GetLoadSaveHandling()->SaveProfile(m_paths.personal);
+        frame->OnClose();
+    }
+    CFrameMain frame(m_paths);
+    ASSERT_TRUE(frame.Create());
+    CDescriptorSurface* surface = frame.GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(bar.GetName(), CString(L"Mine"));
+    EXPECT_EQ(CommandIds(bar), (std::vector<UINT>{35021, 35010, 35023}));
+    EXPECT_EQ(FirstCells(bar), (std::vector<DWORD>{1, 3, 5}));
+    ASSERT_EQ(bar.GetButtons().size(), 3u);
+    EXPECT_EQ(bar.GetButtons()[2]->GetText(), CString(L"Save"));
+    ASSERT_NE(bar.GetBar(), nullptr);
+    EXPECT_EQ(ButtonWindowCount(*bar.GetBar()), 3);
 }
 
 // Open documents: each window's model, of which the first is the active view; a closed window's
@@ -829,8 +880,8 @@ TEST_F(FrameMainTest, ScreenshotOfTheFrameWithItsButtonBar) {
     auto frame = CreatedFrame();
     frame->setWindowTitle("Quorvel");
     QApplication::processEvents();
-    ASSERT_NE(ToolBarButton(*frame, "Single"), nullptr);
-    EXPECT_TRUE(ToolBarButton(*frame, "Single")->isVisible());
+    ASSERT_NE(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), nullptr);
+    EXPECT_TRUE(ToolBarButton(*frame, CFrameMain::kCommandScanSingle)->isVisible());
     const QImage image = frame->grab().toImage();
     EXPECT_EQ(image.size(), QSize(800, 600));
     // The background's light panel shows in the document area.

@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,9 +106,9 @@ protected:
 };
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
-    QAbstractButton* single = ToolBarButton(*frame, "Single");
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
-    ASSERT_TRUE(ScanThrough([single] { single->click(); }));
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
     EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SINGLE"));
     EXPECT_EQ(ImageCount(), 1);
 

@@ -4,6 +4,7 @@
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/ButtonBar.h"
 #include "workspace/core/UISupport.h"
+#include "workspace/core/tests/DialogHelpFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,11 +59,13 @@ class MiniFramesTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
+        SetFolder("VARNOK_SHARE_DIR", Root() / "share");
+        helpFile.emplace(Root() / "share");
         owner = std::make_unique<NotifyRecorder>();
     }
     void TearDown() override {
         owner.reset();
-        CMiniFrameWnd::SetDialogHeadSource({});
+        helpFile.reset();
         WidgetsTest::TearDown();
     }
 
@@ -73,15 +78,20 @@ protected:
         return frame;
     }
 
+    std::optional<DialogHelpFile> helpFile;
     // The frames' parent, standing for the main frame.
     std::unique_ptr<NotifyRecorder> owner;
     NotifyRecorder& parent() { return *owner; }
 };
 
 TEST_F(MiniFramesTest, EveryPanelFrameIsMadeByNameAndTakesItsCaptionFromItsHelpEntry) {
-    CMiniFrameWnd::SetDialogHeadSource([](const QString& entry) {
-        return entry == QLatin1String("Dialog_Phase") ? QString() : QStringLiteral("Head of ") + entry;
-    });
+    std::string dialogs;
+    for (const char* entry :
+         {"Dialog_Format", "Dialog_Pinhole", "Dialog_Signal_ExtDyn", "MPControl_Dialog", "Dialog_Welvar",
+          "Dialog_Polarization_FW", "Dialog_Speed", "Dialog_Series_Scan_Control", "Dialog_Zoom",
+          "Dialog_Stage_Control", "Dialog_Signal"})
+        dialogs += std::string("<Dialog ID=\"") + entry + "\"><Head>Head of " + entry + "</Head></Dialog>";
+    helpFile->WriteDialogs(dialogs);
     struct Case {
         const char* className;
         const char* caption;

@@ -118,6 +118,8 @@ TEST_F(ROITranslatorTest, TheTenthROIGetsHue252ExceptInTheYellowSets) {
     const COLORREF hue252 = RGB(53, 0, 255);
     for (int32_t set = 0; set < e_ROISET_NUMENTRIES; ++set) {
         Bind(set);
+        // From an empty set: the profile set starts with the viewer's line.
+        m_window.Container(set).DeleteAllROIs();
         for (int32_t n = 0; n < 9; ++n)
             m_translator->AddROI(Create(3).release());
         auto tenth = Create(3);
@@ -139,7 +141,8 @@ TEST_F(ROITranslatorTest, TheProfilesSelectedROIsStayYetAScaleBarWindowHearsOfTh
     AddSelected();
     EXPECT_EQ(changes.count, 1) << "the selection";
     m_translator->DeleteSelected();
-    EXPECT_EQ(m_window.Container(e_ROISET_QUANTIFY_PROFILE).GetROICount(), 1);
+    EXPECT_EQ(m_window.Container(e_ROISET_QUANTIFY_PROFILE).GetROICount(), 2)
+        << "the line and the selected ROI";
     EXPECT_EQ(changes.count, 2);
     Bind(e_ROISET_QUANTIFY_LIVECELL);
     AddSelected();

@@ -21,13 +21,13 @@ TEST_F(ButtonPoolTest, EveryEntryTakesItsTextsFromTheStringTable) {
     const CButtonPool& pool = workspace.GetButtonPool();
     const auto all = pool.GetGroup(CButtonPool::kAllGroups);
     ASSERT_EQ(all.size(), 65u);
-    for (const SButtonRecord* entry : all) {
-        const auto texts = LoadButtonTexts(entry->commandId);
-        ASSERT_TRUE(texts.has_value()) << entry->commandId;
-        EXPECT_FALSE(entry->text.IsEmpty()) << entry->commandId;
-        EXPECT_EQ(entry->text, texts->caption);
-        EXPECT_EQ(entry->subText, texts->subCaption);
-        EXPECT_EQ(entry->helpText, texts->toolTip);
+    for (const CDescriptorControl* entry : all) {
+        const auto texts = LoadButtonTexts(entry->GetCommandId());
+        ASSERT_TRUE(texts.has_value()) << entry->GetCommandId();
+        EXPECT_FALSE(entry->GetText().IsEmpty()) << entry->GetCommandId();
+        EXPECT_EQ(entry->GetText(), texts->caption);
+        EXPECT_EQ(entry->GetSubText(), texts->subCaption);
+        EXPECT_EQ(entry->GetHelpText(), texts->toolTip);
     }
     struct Case {
         UINT id;
@@ -38,11 +38,11 @@ TEST_F(ButtonPoolTest, EveryEntryTakesItsTextsFromTheStringTable) {
     for (const Case& c : {Case{35008, L"Origi", L"Origi", L"Undo projection and topography image"},
                           Case{35049, L"Play", L"Stop", L"Start / stop displaying images as movie"},
                           Case{35131, L"Scale", L"Scale", L"Create a scalebar"}}) {
-        const SButtonRecord* entry = pool.FindButton(c.id);
+        const CDescriptorControl* entry = pool.FindButton(c.id);
         ASSERT_NE(entry, nullptr) << c.id;
-        EXPECT_EQ(entry->text, CString(c.caption));
-        EXPECT_EQ(entry->subText, CString(c.subCaption));
-        EXPECT_EQ(entry->helpText, CString(c.toolTip));
+        EXPECT_EQ(entry->GetText(), CString(c.caption));
+        EXPECT_EQ(entry->GetSubText(), CString(c.subCaption));
+        EXPECT_EQ(entry->GetHelpText(), CString(c.toolTip));
     }
     // Ids that send no pool button have no texts: the phase panel's, the window menu's.
     EXPECT_FALSE(LoadButtonTexts(35059).has_value());

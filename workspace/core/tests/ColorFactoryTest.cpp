@@ -1,13 +1,18 @@
 #include "workspace/core/ColorFactory.h"
 
+#include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QGuiApplication>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ColorFactoryTest, StateColoursByKindStateAndEnabling) {
+TEST(ColorFactoryTest, StateColoursByPartStateAndFlag) {
     struct Case {
-        int kind, state;
-        bool enabled;
+        int part, state;
+        bool flag;
         COLORREF color;
     };
     const Case cases[] = {
@@ -27,16 +32,59 @@ TEST(ColorFactoryTest, StateColoursByKindStateAndEnabling) {
         {-1, 0, false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CColorFactory::GetStateColor(c.kind, c.state, c.enabled), c.color)
-            << c.kind << " " << c.state << " " << c.enabled;
+        EXPECT_EQ(CColorFactory::GetStateColor(c.part, c.state, c.flag), c.color)
+            << c.part << " " << c.state << " " << c.flag;
 }
 
-TEST(ColorFactoryTest, ButtonFaceIsWhatInitializationRead) {
+class ColorFactoryPaletteTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_original = QGuiApplication::palette();
+    }
+    void TearDown() override {
+        QGuiApplication::setPalette(m_original);
+        WidgetsTest::TearDown();
+    }
+    static void SetFace(QColor face) {
+        QPalette palette = QGuiApplication::palette();
+        palette.setColor(QPalette::Button, face);
+        palette.setColor(QPalette::ToolTipBase, face.lighter());
+        palette.setColor(QPalette::Shadow, face.darker());
+        QGuiApplication::setPalette(palette);
+    }
+    QPalette m_original;
+};
+
+TEST_F(ColorFactoryPaletteTest, SystemColoursFollowThePaletteOnlyWhenInitialisedAgain) {
+    SetFace(QColor(10, 20, 30));
     CColorFactory colors;
-    colors.Initialize(RGB(1, 2, 3));
-    EXPECT_EQ(colors.GetButtonFaceColor(), RGB(1, 2, 3));
-    EXPECT_EQ(colors.GetLightBackgroundColor(), RGB(230, 227, 223));
-    EXPECT_EQ(colors.GetFrameColor(), RGB(149, 139, 119));
+    colors.Initialize();
+    const COLORREF face = RGB(10, 20, 30);
+    EXPECT_EQ(colors.GetButtonFillColor(), face);
+    EXPECT_EQ(colors.GetButtonFaceColor(), face);
+    EXPECT_EQ(colors.GetWindowBackgroundColor(), face);
+    EXPECT_EQ(colors.GetInfoBackgroundColor(), FromQColor(QColor(10, 20, 30).lighter()));
+    EXPECT_EQ(colors.GetDarkShadowColor(), FromQColor(QColor(10, 20, 30).darker()));
+
+    SetFace(QColor(200, 100, 50));
+    EXPECT_EQ(colors.GetButtonFaceColor(), face);
+    EXPECT_EQ(colors.GetDarkShadowColor(), FromQColor(QColor(10, 20, 30).darker()));
+    colors.Initialize();
+    EXPECT_EQ(colors.GetButtonFillColor(), RGB(200, 100, 50));
+    EXPECT_EQ(colors.GetButtonFaceColor(), RGB(200, 100, 50));
+    EXPECT_EQ(colors.GetWindowBackgroundColor(), RGB(200, 100, 50));
+}
+
+TEST(ColorFactoryTest, FixedColours) {
+    const CColorFactory colors;
+    EXPECT_EQ(colors.GetFrameLineColor(), 0x778B95u);
+    EXPECT_EQ(colors.GetLightRoseColor(), 0xB4B4D3u);
+    EXPECT_EQ(colors.GetDarkRedColor(), 0x09096Cu);
+    EXPECT_EQ(colors.GetRoseColor(), 0x8383B8u);
+    EXPECT_EQ(colors.GetLightBackgroundColor(), 0xDFE3E6u);
+    EXPECT_EQ(colors.GetMidGreyColor(), 0xA2A7A6u);
+    EXPECT_EQ(colors.GetPaleBackgroundColor(), 0xE7ECEFu);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "workspace/core/MessageBox.h"
 
+#include "foundation/LErrorList.h"
+#include "foundation/LMessageBase.h"
+#include "foundation/LMessageManager.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
@@ -9,6 +12,8 @@ namespace {
 
 class MessageBoxTest : public platform::testing::HermeticTest {
 protected:
+    static CLErrorList& General() { return *CLMessageManager::GetInstance()->GetList(L"general"); }
+
     platform::testing::MessageBoxRecorder m_boxes;
 };
 
@@ -40,6 +45,41 @@ TEST_F(MessageBoxTest, TheStyleWordChoosesButtonsIconAndCaption) {
     }
     EXPECT_EQ(shown[std::size(cases)].caption, L"Quorvel - Information");
     EXPECT_EQ(shown[std::size(cases) + 1].caption, L"Save Value");
+}
+
+TEST_F(MessageBoxTest, WarningsAndErrorsAreLoggedWithTheTextUnlessTheStyleSaysNot) {
+    const struct {
+        UINT style;
+        const wchar_t* tag; // null: nothing logged
+    } cases[] = {
+        {0, L"MeWar"},   {0x21, L"MeWar"}, {0x800, L"MeWar"}, {0x900, L"ErGen"}, {0x111, L"ErGen"},
+        {0x41, nullptr}, {0x884, nullptr}, {0x888, nullptr},  {0x300, nullptr},  {0x220, nullptr},
+    };
+    for (const auto& c : cases) {
+        const size_t before = General().GetCount();
+        const std::wstring text = L"box text " + std::to_wstring(c.style);
+        ShowMessageBox(text, nullptr, c.style);
+        if (!c.tag) {
+            EXPECT_EQ(General().GetCount(), before) << c.style;
+            continue;
+        }
+        ASSERT_EQ(General().GetCount(), before + 1) << c.style;
+        const CLMessageBase& entry = *General().GetLast();
+        EXPECT_EQ(entry.GetCode(), 0x20005301u) << c.style;
+        EXPECT_EQ(entry.GetTypeTag(), CString(c.tag)) << c.style;
+        EXPECT_TRUE(entry.GetText().Str().ends_with(L" " + text)) << c.style;
+    }
+}
+
+TEST_F(MessageBoxTest, TheRequestCarriesTheOwnStyleWordAndItsButtonIdsAreTheAnswer) {
+    m_boxes.Answer(22);
+    m_boxes.Answer(21);
+    EXPECT_EQ(ShowMessageBox(L"question", nullptr, 0x884), 22);
+    EXPECT_EQ(ShowMessageBox(L"question", nullptr, 0x888), 21);
+    const auto shown = m_boxes.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].ownStyle, 0x884u);
+    EXPECT_EQ(shown[1].ownStyle, 0x888u);
 }
 
 TEST_F(MessageBoxTest, AnswersAreTheButtonsNumberedFrom20) {

@@ -1,11 +1,14 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
+
+#include "controls/Button.h"
 
 #include "foundation/gui/RectHelpers.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 
-#include <QAbstractButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,7 +50,7 @@ public:
 std::unique_ptr<CDescriptorButtonBar> Bar(int id, const wchar_t* name, std::vector<UINT> buttons) {
     auto bar = std::make_unique<CDescriptorButtonBar>(id, name);
     for (UINT button : buttons)
-        bar->AddButton({button, L"B", {}});
+        AddButtons(*bar, {button});
     return bar;
 }
 
@@ -83,7 +86,8 @@ TEST_F(UISupportTest, NewBarsWithoutAPointAreStaggeredAndStartAgainPastTheLowest
     EXPECT_EQ(surface.GetButtonBarCount(), 7);
     EXPECT_EQ(surface.GetButtonBarList()->front()->GetName(), CString(L"Mine"));
     ASSERT_NE(surface.GetButtonBarList()->front()->GetFrame(), nullptr);
-    EXPECT_EQ(surface.GetButtonBarList()->front()->GetFrame()->geometry(), QRect(110, 210, 70, 89));
+    // Its floating frame starts at the new bar's size and fits the empty bar.
+    EXPECT_EQ(surface.GetButtonBarList()->front()->GetFrame()->geometry(), QRect(110, 210, 81, 54));
 
     // The dialog proposes the number the bar gets; a cancelled one makes no bar but customising goes on.
     const auto asked = dialogs.Asked();
@@ -113,10 +117,10 @@ TEST_F(UISupportTest, ADropOverAUserBarGoesIntoItEvenOverTheToolBarView) {
     ASSERT_NE(mine, nullptr);
     mine->GetFrame()->raise();
 
-    const QPoint over = frame.window.mapToGlobal(QPoint(210, 20));
+    const QPoint over = frame.window.mapToGlobal(QPoint(240, 30));
     EXPECT_TRUE(surface.DropAtPoint(over.x(), over.y(), *Bar(9, L"Dragged", {35038})));
     ASSERT_EQ(mine->GetButtons().size(), 1u);
-    EXPECT_EQ(mine->GetButtons().front().id, 35038u);
+    EXPECT_EQ(mine->GetButtons().front()->GetCommandId(), 35038u);
     EXPECT_EQ(ToolBarView().Find(9), nullptr);
 
     // Over the tool-bar view alone the view takes it.
@@ -140,9 +144,11 @@ TEST_F(UISupportTest, DockingAtAViewerStripThatDoesNotExistFloatsTheElement) {
     const CDescriptorButtonBar& floated = *surface.GetButtonBarList()->front();
     EXPECT_EQ(floated.GetId(), 1);
     EXPECT_EQ(floated.GetName(), CString(L"Acquire"));
-    EXPECT_EQ(floated.GetButtons().front().id, 36400u);
-    EXPECT_EQ(floated.GetRect(), (RECT{20, 30, 90, 119}));
-    EXPECT_TRUE(floated.IsCustomizeMode());
+    EXPECT_EQ(floated.GetButtons().front()->GetCommandId(), 36400u);
+    // Its floating frame stands at the rectangle, fitted to the one button.
+    ASSERT_NE(floated.GetFloatingFrame(), nullptr);
+    EXPECT_EQ(floated.GetFloatingFrame()->geometry(), QRect(20, 30, 81, 54));
+    EXPECT_TRUE(floated.IsEditMode());
 
     // From the user bar into the viewer's left strip, then back to the tool-bar view.
     surface.PlaceDescriptor({}, floated, 3);
@@ -251,12 +257,35 @@ TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
     host->setGeometry(0, 0, 600, 40);
     host->show();
     ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
-    auto* button = ToolBarView().Find(1)->GetFrame()->findChild<QAbstractButton*>();
+    QWidget* button = ToolBarView().Find(1)->GetButtons().front()->GetWindow();
     ASSERT_NE(button, nullptr);
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
     surface.SetCustomizeMode(true);
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(frame.pressed, std::vector<UINT>{36400});
+}
+
+TEST_F(UISupportTest, UpdatingTheWindowsShowsTheCommandStatesOnTheButtonsOfEveryBar) {
+    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    host->setGeometry(0, 0, 600, 60);
+    host->show();
+    ToolBarView().AddBar(Bar(1, L"Acquire", {35038}));
+    AnswerName(L"Mine");
+    CDescriptorButtonBar* mine = surface.CreateToolBar(&frame.window, true, 200, 100);
+    ASSERT_NE(mine, nullptr);
+    mine->AddButtonCopy(*PoolButton(35010, {1}));
+    CDescriptorControl::SetStateSource([](UINT id, const NMHDR*, bool* checked, bool* enabled) {
+        *checked = id == 35038;
+        *enabled = id == 35038;
+        return true;
+    });
+    surface.UpdateDescriptorWindows();
+    CDescriptorControl::SetStateSource(nullptr);
+    const CDescriptorControl& docked = *ToolBarView().Find(1)->GetButtons().front();
+    EXPECT_EQ(docked.GetState(), CDescriptorControl::kStateChecked);
+    EXPECT_TRUE(docked.IsEnabled());
+    EXPECT_EQ(mine->GetButtons().front()->GetState(), CDescriptorControl::kStateNormal);
+    EXPECT_FALSE(mine->GetButtons().front()->IsEnabled());
 }
 
 // A tool-bar view along the top holding an Acquire bar of two buttons, and a user bar of one button.
@@ -271,21 +300,19 @@ protected:
         AnswerName(L"Mine");
         mine = surface.CreateToolBar(&frame.window, true, 200, 100);
         ASSERT_NE(mine, nullptr);
-        mine->AddButton({35010, L"B", {}});
+        AddButtons(*mine, {35010});
     }
     CDescriptorButtonBar& Acquire() { return *ToolBarView().Find(1); }
-    // The middle of a bar's button, on the screen.
-    static POINT OverButton(const CDescriptorButtonBar& bar, int index) {
-        const auto buttons = bar.GetFrame()->findChildren<QAbstractButton*>();
-        const QPoint at = buttons.at(index)->mapToGlobal(buttons.at(index)->rect().center());
+    // Over a bar's button on the screen, in its middle or in its right half, after which a drop goes.
+    static POINT OverButton(const CDescriptorButtonBar& bar, int index, int right = 0) {
+        const QWidget* button = bar.GetButtons().at(size_t(index))->GetWindow();
+        const QPoint at = button->mapToGlobal(button->rect().center() + QPoint(right, 0));
         return {at.x(), at.y()};
     }
-    static std::vector<UINT> Ids(const CDescriptorButtonBar& bar) {
-        std::vector<UINT> ids;
-        for (const SBarButton& button : bar.GetButtons())
-            ids.push_back(button.id);
-        return ids;
+    static POINT AfterButton(const CDescriptorButtonBar& bar, int index) {
+        return OverButton(bar, index, 12);
     }
+    static std::vector<UINT> Ids(const CDescriptorButtonBar& bar) { return CommandIds(bar); }
 
     CDescriptorButtonBar* mine = nullptr;
 };
@@ -294,7 +321,7 @@ TEST_F(UISupportDragTest, AButtonMovesIntoTheBarItIsDroppedOnAndAWholeBarLeavesI
     const POINT second = OverButton(Acquire(), 1);
     ASSERT_NE(surface.HitTestElement(second.x, second.y), nullptr);
     EXPECT_EQ(Ids(*surface.GetDraggedElement()), std::vector<UINT>{35038});
-    EXPECT_TRUE(surface.DropDraggedElementAt(OverButton(*mine, 0)));
+    EXPECT_TRUE(surface.DropDraggedElementAt(AfterButton(*mine, 0)));
     EXPECT_EQ(Ids(*mine), (std::vector<UINT>{35010, 35038}));
     EXPECT_EQ(Ids(Acquire()), std::vector<UINT>{36400});
     EXPECT_EQ(surface.GetDraggedElement(), nullptr);
@@ -302,7 +329,7 @@ TEST_F(UISupportDragTest, AButtonMovesIntoTheBarItIsDroppedOnAndAWholeBarLeavesI
     // Taken by its gripper, the user bar goes into the Acquire bar with all its buttons.
     const QPoint gripper = mine->GetFrame()->mapToGlobal(QPoint(2, 40));
     ASSERT_NE(surface.HitTestElement(gripper.x(), gripper.y()), nullptr);
-    EXPECT_TRUE(surface.DropDraggedElementAt(OverButton(Acquire(), 0)));
+    EXPECT_TRUE(surface.DropDraggedElementAt(AfterButton(Acquire(), 0)));
     EXPECT_EQ(Ids(Acquire()), (std::vector<UINT>{36400, 35010, 35038}));
     EXPECT_EQ(surface.GetButtonBarCount(), 0);
 }

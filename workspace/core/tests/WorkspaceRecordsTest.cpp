@@ -4,6 +4,7 @@
 #include "workspace/core/DockLegende.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -41,17 +42,32 @@ void Load(std::vector<BYTE> bytes, const Writer& read) {
 
 std::unique_ptr<CDescriptorButtonBar> Bar(int id, const wchar_t* name, std::initializer_list<UINT> buttons) {
     auto bar = std::make_unique<CDescriptorButtonBar>(id, name);
-    for (UINT button : buttons)
-        bar->AddButton({button, L"?", {0}});
+    AddButtons(*bar, buttons);
     bar->SetRect({10, 20, 80, 109});
     return bar;
 }
 
 std::vector<UINT> IdsOf(const CDescriptorButtonBar& bar) {
-    std::vector<UINT> ids;
-    for (const SBarButton& button : bar.GetButtons())
-        ids.push_back(button.id);
-    return ids;
+    return CommandIds(bar);
+}
+
+// The command, caption and cells of a bar's buttons.
+struct SButtonSeen {
+    UINT id;
+    CString text;
+    std::vector<DWORD> cells;
+    friend bool operator==(const SButtonSeen&, const SButtonSeen&) = default;
+};
+
+SButtonSeen Seen(const CDescriptorControl& button) {
+    return {button.GetCommandId(), button.GetText(), button.GetExtraIds()};
+}
+
+std::vector<SButtonSeen> SeenButtons(const CDescriptorButtonBar& bar) {
+    std::vector<SButtonSeen> seen;
+    for (const auto& button : bar.GetButtons())
+        seen.push_back(Seen(*button));
+    return seen;
 }
 
 class WorkspaceRecordsTest : public platform::testing::WidgetsTest {
@@ -76,40 +92,41 @@ TEST_F(WorkspaceRecordsTest, ThePoolHoldsTheCatalogueInItsOrder) {
     const CButtonPool& pool = CButtonPool::Get();
     const auto all = pool.GetGroup(CButtonPool::kAllGroups);
     ASSERT_EQ(all.size(), 65u);
-    EXPECT_EQ(all.front()->commandId, 35008u);
-    EXPECT_EQ(all.back()->commandId, 35131u);
+    EXPECT_EQ(all.front()->GetCommandId(), 35008u);
+    EXPECT_EQ(all.back()->GetCommandId(), 35131u);
     EXPECT_TRUE(pool.GetGroup(2).empty());
     EXPECT_EQ(pool.GetGroup(5).size(), 28u);
     EXPECT_EQ(pool.FindButton(35009), nullptr);
-    for (const SButtonRecord* entry : all) {
-        EXPECT_EQ(entry->sizeClass, 1);
-        EXPECT_EQ(entry->cellCount, 1);
+    for (const CDescriptorControl* entry : all) {
+        EXPECT_EQ(entry->GetSizeClass(), 1);
+        EXPECT_EQ(entry->GetExtraIds(), std::vector<DWORD>{0});
     }
-    const SButtonRecord* play = pool.FindButton(35049);
+    const CDescriptorControl* play = pool.FindButton(35049);
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->text, CString(L"Play"));
-    EXPECT_EQ(play->subText, CString(L"Stop"));
-    EXPECT_EQ(play->subTextColor, COLORREF(0x0000FF));
-    EXPECT_EQ(pool.FindButton(35010)->cellRect, (RECT{1, 1, 28, 28}));
-    EXPECT_EQ(pool.FindButton(35008)->cellRect, (RECT{3, 3, 28, 28}));
+    EXPECT_EQ(play->GetText(), CString(L"Play"));
+    EXPECT_EQ(play->GetSubText(), CString(L"Stop"));
+    EXPECT_EQ(play->GetSubTextColor(), COLORREF(0x0000FF));
+    EXPECT_EQ(pool.FindButton(35010)->GetBitmapRect(), (RECT{1, 1, 28, 28}));
+    EXPECT_EQ(pool.FindButton(35008)->GetBitmapRect(), (RECT{3, 3, 28, 28}));
     // The codes skip one number after 35063.
-    EXPECT_EQ(pool.FindButton(35063)->commandCode, 0x90000000u + 62);
-    EXPECT_EQ(pool.FindButton(35064)->commandCode, 0x90000000u + 64);
+    EXPECT_EQ(pool.FindButton(35063)->GetCommandCode(), 0x90000000u + 62);
+    EXPECT_EQ(pool.FindButton(35064)->GetCommandCode(), 0x90000000u + 64);
 }
 
 TEST_F(WorkspaceRecordsTest, AButtonKeepsItsIdAndCellsAndTakesTheRestFromThePool) {
-    SBarButton button{35021, L"stale", {7, 8}};
-    const auto bytes = Bytes([&](CArchive& archive) { button.Serialize(archive); });
+    auto button = PoolButton(35021, {7, 8});
+    button->SetText(L"stale");
+    const auto bytes = Bytes([&](CArchive& archive) { button->Serialize(archive); });
     EXPECT_EQ(bytes, (std::vector<BYTE>{4, 0, 0xCD, 0x88, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0}));
-    SBarButton read;
+    CDescriptorControl read;
     Load(bytes, [&](CArchive& archive) { read.Serialize(archive); });
-    EXPECT_EQ(read, (SBarButton{35021, L"New", {7, 8}}));
+    EXPECT_EQ(Seen(read), (SButtonSeen{35021, L"New", {7, 8}}));
 
-    SBarButton fromThree;
+    CDescriptorControl fromThree;
     Load({3, 0, 0xCD, 0x88, 0, 0}, [&](CArchive& archive) { fromThree.Serialize(archive); });
-    EXPECT_EQ(fromThree, (SBarButton{35021, L"New", {}}));
+    EXPECT_EQ(Seen(fromThree), (SButtonSeen{35021, L"New", {}}));
 
-    SBarButton none;
+    CDescriptorControl none;
     ExpectFormatError(
         {5, 0, 0, 0, 0, 0}, [&](CArchive& archive) { none.Serialize(archive); }, L"DescriptorControl", 639);
 }
@@ -131,13 +148,16 @@ TEST_F(WorkspaceRecordsTest, TheFullFormOfOldButtonsIsReadPastItsEnd) {
             archive << CString(L"Tahoma") << DWORD(0) << DWORD(1) << DWORD(5);
             archive << WORD(0xBEEF);
         });
-        SBarButton read;
+        CDescriptorControl read;
         WORD after = 0;
         Load(bytes, [&](CArchive& archive) {
             read.Serialize(archive);
             archive >> after;
         });
-        EXPECT_EQ(read, (SBarButton{35010, L"Open", {5}})) << version;
+        EXPECT_EQ(Seen(read), (SButtonSeen{35010, L"Open", {5}})) << version;
+        EXPECT_EQ(read.GetHelpText(), CString(L"Open experiment")) << version;
+        EXPECT_EQ(read.GetBitmapId(), version == 2 ? 661u : 0u) << version;
+        EXPECT_EQ(read.GetFontRecord().lfWeight, 700) << version;
         EXPECT_EQ(after, 0xBEEF) << version;
     }
 }
@@ -151,7 +171,7 @@ TEST_F(WorkspaceRecordsTest, ABarDropsTheButtonsThePoolNoLongerKnows) {
     EXPECT_EQ(read.GetName(), CString(L"Mine"));
     EXPECT_EQ(read.GetRect(), (RECT{10, 20, 80, 109}));
     EXPECT_EQ(IdsOf(read), (std::vector<UINT>{35021, 35023}));
-    EXPECT_EQ(read.GetButtons().front().caption, CString(L"New"));
+    EXPECT_EQ(read.GetButtons().front()->GetText(), CString(L"New"));
 
     ExpectFormatError(
         {2, 0}, [&](CArchive& archive) { read.Serialize(archive); }, L"ButtonBarDescriptor", 546);
@@ -182,7 +202,7 @@ TEST_F(WorkspaceRecordsTest, TheHidePoolRecordIsReadFromItsBytesAndWrittenBackUn
     EXPECT_EQ(pool.Find(1), &hidden);
     EXPECT_EQ(hidden.GetName(), CString(L"Mine"));
     EXPECT_EQ(hidden.GetRect(), (RECT{10, 20, 80, 109}));
-    EXPECT_EQ(hidden.GetButtons(), (std::vector<SBarButton>{{35021, L"New", {5}}, {35023, L"Save", {}}}));
+    EXPECT_EQ(SeenButtons(hidden), (std::vector<SButtonSeen>{{35021, L"New", {5}}, {35023, L"Save", {}}}));
     // Only the pool's own bar is removed from it, not one of the same id.
     const CDescriptorButtonBar stranger(1, L"Mine");
     EXPECT_FALSE(pool.RemoveBar(&stranger));

@@ -1,4 +1,4 @@
-#include "shell/views/FontFactory.h"
+#include "Applications/core/FontFactory.h"
 
 #include "platform/testing/QtTestApp.h"
 

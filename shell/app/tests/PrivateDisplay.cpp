@@ -1,0 +1,128 @@
+#include "shell/app/tests/PrivateDisplay.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+extern char** environ;
+
+namespace quorvel_testing {
+namespace {
+
+constexpr const char* kServer = "/usr/bin/Xvfb";
+// The server tells its display number once it listens; a loaded machine may take its time.
+constexpr int kStartLimitMs = 60000;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       size_t(xcb_get_property_value_length(reply.get())));
+}
+
+} // namespace
+
+PrivateDisplay::PrivateDisplay() {
+    if (access(kServer, X_OK) != 0)
+        return;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return;
+    std::string displayFd = std::to_string(ends[1]);
+    std::vector<std::string> arguments{kServer, "-displayfd",   displayFd,   "-screen",
+                                       "0",     "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    const bool started = posix_spawn(&m_pid, kServer, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (!started) {
+        m_pid = -1;
+        close(ends[0]);
+        return;
+    }
+    std::string number;
+    pollfd ready{ends[0], POLLIN, 0};
+    while (poll(&ready, 1, kStartLimitMs) == 1) {
+        char c = 0;
+        if (read(ends[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(ends[0]);
+    if (!number.empty())
+        m_name = ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+    Stop();
+}
+
+void PrivateDisplay::Stop() {
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+int PrivateDisplay::CloseWindowsTitled(const std::string& text) const {
+    xcb_connection_t* connection = xcb_connect(m_name.c_str(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return 0;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = Atom(connection, "WM_DELETE_WINDOW");
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+    int asked = 0;
+    if (tree) {
+        const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+        for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+            if (Property(connection, windows[index], XCB_ATOM_WM_NAME).find(text) == std::string::npos)
+                continue;
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = windows[index];
+            message.type = protocols;
+            message.data.data32[0] = deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, windows[index], XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&message));
+            ++asked;
+        }
+    }
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return asked;
+}
+
+} // namespace quorvel_testing

@@ -1,0 +1,30 @@
+#pragma once
+// A display server of the test's own (Xvfb on a free display), and the close request a window
+// manager's close button sends, for tests that end the program as a desktop user does.
+
+#include <string>
+#include <sys/types.h>
+
+namespace quorvel_testing {
+
+class PrivateDisplay {
+public:
+    // Starts the server; Name() is empty when it cannot run here.
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":<number>", or empty.
+    const std::string& Name() const { return m_name; }
+    // Ends the server, as when the display goes away under the program.
+    void Stop();
+    // Asks every top-level window whose title holds the text to close (WM_DELETE_WINDOW); the number asked.
+    int CloseWindowsTitled(const std::string& text) const;
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+} // namespace quorvel_testing

@@ -1,0 +1,82 @@
+#include "workspace/core/PanelDescriptors.h"
+
+#include "automation/core/Model.h"
+#include "workspace/core/PanelModes.h"
+
+void CDescriptorModalPanelView::OnWindowsCreated() {
+    // The main window waits for the panel; the panel itself stays usable.
+    if (QWidget* frame = GetFrame(); frame != nullptr && frame->parentWidget() != nullptr) {
+        frame->parentWidget()->setEnabled(false);
+        frame->setEnabled(true);
+        if (QWidget* view = GetView())
+            view->setEnabled(true);
+    }
+}
+
+void CDescriptorModalPanelView::OnDestroyingWindows() {
+    if (QWidget* frame = GetFrame(); frame != nullptr && frame->parentWidget() != nullptr)
+        frame->parentWidget()->setEnabled(true);
+}
+
+void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* model) {
+    const auto* channels = dynamic_cast<const CSignalChannelsFace*>(model);
+    const int count = channels != nullptr ? channels->GetDetectionChannelCount() : 0;
+    if (count < 1)
+        return;
+    m_names.clear();
+    m_bFirst = m_bSecond = false;
+    for (int channel = 1; channel <= count; ++channel) {
+        m_names.push_back(channels->GetChannelName(channel));
+        m_bFirst = m_bFirst || channels->HasFirstChannelProperty(channel);
+        m_bSecond = m_bSecond || channels->HasSecondChannelProperty(channel);
+    }
+    SetSize(QSize(count * 130 + 50, (m_bFirst ? 480 : 425) + (m_bSecond ? 20 : 0)));
+    if (CreateWindows(parent, rect.left, rect.top)) {
+        GetView()->show();
+        GetFrame()->show();
+    }
+}
+
+bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
+                                                CReplicationScannerFace& scanner) {
+    bool created = false;
+    switch (scanner.GetReplicationKind()) {
+    case 1: {
+        CReplicationScannerFace::SLineTimeSettings settings;
+        scanner.GetLineTimeSettings(settings);
+        scanner.SetLineTimeValues(settings.first, settings.second, settings.flag);
+        scanner.SetLineTimeSettings(settings, 2);
+        SetWindowsKind("CViewXTReplications");
+        SetSize(QSize(kWidth, 400));
+        m_label.clear();
+        created = CDescriptorPanelView::CreateWindows(parent, x, y);
+        break;
+    }
+    case 3:
+    case 4:
+        SetWindowsKind("CViewReplications");
+        SetSize(QSize(kWidth, 340));
+        m_label = scanner.GetReplicationKind() == 3 ? QStringLiteral("Frames:") : QStringLiteral("Stacks:");
+        created = CDescriptorPanelView::CreateWindows(parent, x, y);
+        break;
+    case 0:
+        scanner.ResetReplications();
+        break;
+    default:
+        break;
+    }
+    SetVisible(true);
+    return created;
+}
+
+void CDescriptorReplicationsView::Show() {
+    if (GetView() == nullptr || GetFrame() == nullptr)
+        return;
+    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    GetView()->setVisible(shown);
+    GetFrame()->setVisible(shown);
+}
+
+bool CDescriptorReplicationsView::IsShownAsPanel() const {
+    return CPanelModeSource::PanelMode(kFloatingPanels) != 0;
+}

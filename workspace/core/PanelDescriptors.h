@@ -1,0 +1,150 @@
+#pragma once
+// The descriptors of the floating control panels. Each makes its mini frame and view through the maker
+// its panel registers under the descriptor's class name; the differences between them are where the
+// frame stands, whether the main window waits for the panel, and what a panel reads of the instrument
+// first.
+
+#include "platform/classlib/CString.h"
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <vector>
+
+class CModel;
+
+// A panel whose main window takes no input while it is open.
+class CDescriptorModalPanelView : public CDescriptorPanelView {
+public:
+    using CDescriptorPanelView::CDescriptorPanelView;
+
+protected:
+    void OnWindowsCreated() override;
+    void OnDestroyingWindows() override;
+};
+
+class CDescriptorWelvarView : public CDescriptorPanelView {
+public:
+    CDescriptorWelvarView()
+        : CDescriptorPanelView(QStringLiteral("Setting the Acousto-Optical Beam Splitter"), QSize(510, 405),
+                               "CDescriptorWelvarView") {}
+    bool IsShownAsPanel() const override { return true; }
+};
+
+class CDescriptorExpansionView : public CDescriptorPanelView {
+public:
+    CDescriptorExpansionView()
+        : CDescriptorPanelView(QStringLiteral("Spectrum of the polarization filter wheel"), QSize(320, 320),
+                               "CDescriptorExpansionView") {}
+};
+
+class CDescriptorFormatView : public CDescriptorModalPanelView {
+public:
+    CDescriptorFormatView()
+        : CDescriptorModalPanelView(QStringLiteral("Scan Format"), QSize(295, 330), "CDescriptorFormatView") {
+    }
+};
+
+class CDescriptorSpeedView : public CDescriptorModalPanelView {
+public:
+    CDescriptorSpeedView()
+        : CDescriptorModalPanelView(QStringLiteral("Scan Format"), QSize(295, 280), "CDescriptorSpeedView") {}
+};
+
+class CDescriptorPinholeView : public CDescriptorPanelView {
+public:
+    CDescriptorPinholeView()
+        : CDescriptorPanelView(QStringLiteral("Setting the Detection Pinhole"), QSize(320, 320),
+                               "CDescriptorPinholeView") {}
+};
+
+class CDescriptorSeriesScan : public CDescriptorPanelView {
+public:
+    CDescriptorSeriesScan()
+        : CDescriptorPanelView(QStringLiteral("Series Scan Overview"), QSize(580, 450),
+                               "CDescriptorSeriesScan") {}
+};
+
+class CDescriptorZPosView : public CDescriptorPanelView {
+public:
+    CDescriptorZPosView()
+        : CDescriptorPanelView(QStringLiteral("Positioning"), QSize(295, 235), "CDescriptorZPosView") {}
+};
+
+class CDescriptorXYStageView : public CDescriptorPanelView {
+public:
+    CDescriptorXYStageView()
+        : CDescriptorPanelView(QStringLiteral("Stage control"), QSize(510, 500), "CDescriptorXYStageView") {}
+};
+
+// Panels without windows of their own.
+class CDescriptorBleachView : public CDescriptorBaseClass {};
+class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
+
+// What the signal panels read of the detection channels; the signal model offers it.
+class CSignalChannelsFace {
+public:
+    virtual int GetDetectionChannelCount() const = 0;
+    // The caption of the channel (from 1); empty for none.
+    virtual CString GetChannelName(int channel) const = 0;
+    // The two channel properties that make the panel higher.
+    virtual bool HasFirstChannelProperty(int channel) const = 0;
+    virtual bool HasSecondChannelProperty(int channel) const = 0;
+
+protected:
+    ~CSignalChannelsFace() = default;
+};
+
+// The signal panel: a column of 130 pixels per detection channel.
+class CDescriptorSignalView : public CDescriptorPanelView {
+public:
+    CDescriptorSignalView()
+        : CDescriptorPanelView(QStringLiteral("Signal"), QSize(0, 0), "CDescriptorSignalView") {}
+    // At the rectangle's top-left corner, for the channels of the model; nothing without a channel.
+    void Create(QWidget* parent, const RECT& rect, CModel* model);
+    const std::vector<CString>& GetChannelNames() const { return m_names; }
+    bool HasFirstProperty() const { return m_bFirst; }
+    bool HasSecondProperty() const { return m_bSecond; }
+
+private:
+    std::vector<CString> m_names;
+    bool m_bFirst = false;
+    bool m_bSecond = false;
+};
+
+// What the replications panel reads of the scanner and hands back to it; the scanner model offers it.
+class CReplicationScannerFace {
+public:
+    struct SLineTimeSettings {
+        LONG first = 10000;
+        LONG second = 1024;
+        bool flag = false;
+    };
+    // 0 none, 1 line-time mode, 3 frames, 4 stacks; others have no panel.
+    virtual int GetReplicationKind() const = 0;
+    virtual void GetLineTimeSettings(SLineTimeSettings& settings) const = 0;
+    virtual void SetLineTimeValues(LONG first, LONG second, bool flag) = 0;
+    virtual void SetLineTimeSettings(const SLineTimeSettings& settings, int mode) = 0;
+    virtual void ResetReplications() = 0;
+
+protected:
+    ~CReplicationScannerFace() = default;
+};
+
+// The replications panel of the scanner's kind of replication; its view's maker is registered under
+// "CViewXTReplications" (line-time mode) or "CViewReplications" (frames and stacks).
+class CDescriptorReplicationsView : public CDescriptorPanelView {
+public:
+    static constexpr int kWidth = 530;
+
+    CDescriptorReplicationsView()
+        : CDescriptorPanelView(QStringLiteral("T Configuration"), QSize(kWidth, 0), "CViewReplications") {}
+    // At the horizontal position, the height added to the vertical one; false when no window was made.
+    bool CreateWindows(QWidget* parent, int x, int y, CReplicationScannerFace& scanner);
+    // The label of the frames and stacks views.
+    const QString& GetLabel() const { return m_label; }
+    // Shows view and frame only when both exist.
+    void Show() override;
+    bool IsShownAsPanel() const override;
+
+private:
+    QString m_label;
+};

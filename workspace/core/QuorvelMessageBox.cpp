@@ -1,0 +1,219 @@
+#include "workspace/core/QuorvelMessageBox.h"
+
+#include "foundation/gui/ControlId.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+using Style = SMessageBoxStyle;
+
+struct IconLook {
+    UINT icon;
+    QStyle::StandardPixmap picture;
+    COLORREF highlightBackground;
+    COLORREF highlightText;
+};
+
+constexpr IconLook kLooks[] = {
+    {Style::kIconWarning, QStyle::SP_MessageBoxWarning, 0x00FFFF, 0x000000},
+    {Style::kIconInformation, QStyle::SP_MessageBoxInformation, 0xFFFFFF, 0xFF0000},
+    {Style::kIconQuestion, QStyle::SP_MessageBoxQuestion, 0xFFFFFF, 0xFF0000},
+    {Style::kIconError, QStyle::SP_MessageBoxCritical, 0x0000FF, 0xFFFFFF},
+};
+
+const IconLook& LookOf(UINT icon) {
+    for (const IconLook& look : kLooks)
+        if (look.icon == icon)
+            return look;
+    return kLooks[0];
+}
+
+struct ButtonPlace {
+    const wchar_t* text;
+    UINT id;
+};
+
+struct ButtonRow {
+    UINT set;
+    int32_t width; // of the whole row
+    ButtonPlace buttons[3];
+};
+
+constexpr ButtonRow kRows[] = {
+    {Style::kButtonsOk, 70, {{L"OK", kMessageBoxFirstButton}}},
+    {Style::kButtonsOkCancel, 150, {{L"OK", kMessageBoxFirstButton}, {L"Cancel", kMessageBoxSecondButton}}},
+    {Style::kButtonsYesNo, 150, {{L"Yes", kMessageBoxFirstButton}, {L"No", kMessageBoxSecondButton}}},
+    {Style::kButtonsYesNoCancel,
+     230,
+     {{L"Yes", kMessageBoxFirstButton},
+      {L"No", kMessageBoxThirdButton},
+      {L"Cancel", kMessageBoxSecondButton}}},
+};
+
+// The text is measured and drawn in the device context's default font.
+QFontMetrics TextMetrics() {
+    return QFontMetrics(ToQFont(LogFont{}));
+}
+
+int32_t WrappedHeight(const std::wstring& text, int32_t width) {
+    return TextMetrics()
+        .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap,
+                      QString::fromStdWString(text))
+        .height();
+}
+
+} // namespace
+
+CQuorvelMessageBox::CQuorvelMessageBox(const std::wstring& text, const std::wstring& caption, UINT style,
+                                       DesktopSize desktop)
+    : CBaseDialog(0, nullptr, std::move(desktop)), m_text(text), m_caption(caption), m_style(style) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    resize(kTemplateWidth, kTemplateHeight);
+}
+
+CQuorvelMessageBox::~CQuorvelMessageBox() = default;
+
+int CQuorvelMessageBox::Show() {
+    if (exec() == QDialog::Accepted)
+        return kMessageBoxFirstButton;
+    return m_thirdButton ? kMessageBoxThirdButton : kMessageBoxSecondButton;
+}
+
+RECT CQuorvelMessageBox::GetMessageArea() const {
+    const RECT client = ClientRect();
+    return RECT{client.left + 3 * kMargin, client.top + kIconSize + 5 * kMargin, client.right - 3 * kMargin,
+                client.bottom - kMargin - kButtonZone};
+}
+
+QPushButton* CQuorvelMessageBox::GetButton(UINT id) const {
+    for (QPushButton* button : m_buttons)
+        if (button && GetDlgCtrlID(*button) == id)
+            return button;
+    return nullptr;
+}
+
+bool CQuorvelMessageBox::OnInitDialog() {
+    CBaseDialog::OnInitDialog();
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    setFocus();
+    m_colors.Initialize();
+    m_fonts.CreateFonts();
+    SizeToText();
+    const IconLook& look = LookOf(m_style.icon);
+    setWindowTitle(
+        QString::fromStdWString(m_caption.empty() ? DefaultMessageBoxCaption(m_style.icon) : m_caption));
+    m_icon = style()->standardIcon(look.picture, nullptr, this).pixmap(kIconSize, kIconSize);
+    m_background = m_style.highlight ? look.highlightBackground : m_colors.GetLightBackgroundColor();
+    m_textColor = m_style.highlight ? look.highlightText : 0;
+    CreateButtons();
+    return true;
+}
+
+void CQuorvelMessageBox::SizeToText() {
+    const RECT area = GetMessageArea();
+    const int32_t areaWidth = area.right - area.left;
+    const int32_t areaHeight = area.bottom - area.top;
+    const QFontMetrics metrics = TextMetrics();
+    const int32_t cx = metrics.horizontalAdvance(QString::fromStdWString(m_text));
+    const int32_t cy = metrics.height();
+    const auto lineFeeds = int32_t(std::count(m_text.begin(), m_text.end(), L'\n'));
+    // The area grows to what the text needs, with a margin on each side.
+    const int32_t slack = 2 * kMargin;
+    int32_t w = width();
+    int32_t h = height();
+    if (cx >= kWrapWidth || lineFeeds > 0) {
+        const int32_t need = WrappedHeight(m_text, areaWidth) + (lineFeeds + 1) * cy;
+        if (need > areaHeight)
+            h += slack - areaHeight + need;
+    } else {
+        if (2 * cy > areaHeight)
+            h += slack - areaHeight + 2 * cy;
+        if (cx > areaWidth)
+            w += slack - areaWidth + cx;
+    }
+    resize(w, h);
+    const RECT desktop = GetDesktopRect();
+    move((desktop.right - frameGeometry().width()) / 2, (desktop.bottom - frameGeometry().height()) / 2);
+    if (GetMainSurfaceData() != nullptr)
+        PlaceWindow(this);
+}
+
+void CQuorvelMessageBox::CreateButtons() {
+    const ButtonRow* row = &kRows[0];
+    for (const ButtonRow& candidate : kRows)
+        if (candidate.set == m_style.buttons)
+            row = &candidate;
+    const int32_t left = (width() - row->width) / 2;
+    const int32_t top = height() - 40;
+    for (int i = 0; i < 3 && row->buttons[i].text; ++i) {
+        const ButtonPlace& place = row->buttons[i];
+        auto* button = new QPushButton(QString::fromStdWString(place.text), this);
+        SetDlgCtrlID(*button, place.id);
+        button->setFont(m_fonts.GetFontTahoma12Bold()->GetQFont());
+        button->setGeometry(left + 80 * i, top, kButtonWidth, kButtonHeight);
+        button->setAutoDefault(false);
+        button->setDefault(place.id == kFirstButtonId);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, id = place.id] { OnCommand(id); });
+        button->show();
+        m_buttons[size_t(i)] = button;
+    }
+    installEventFilter(this);
+}
+
+void CQuorvelMessageBox::OnCommand(UINT id) {
+    if (id == kFirstButtonId) {
+        accept();
+    } else if (id == kThirdButtonId) {
+        m_thirdButton = true;
+        reject();
+    } else {
+        reject();
+    }
+}
+
+bool CQuorvelMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return CBaseDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_O:
+    case Qt::Key_Y:
+        OnCommand(kFirstButtonId);
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_C:
+        OnCommand(kSecondButtonId);
+        return true;
+    case Qt::Key_N:
+        OnCommand(kThirdButtonId);
+        return true;
+    default:
+        return CBaseDialog::eventFilter(watched, event);
+    }
+}
+
+void CQuorvelMessageBox::paintEvent(QPaintEvent*) {
+    CDC dc(*this);
+    const RECT client = ClientRect();
+    DrawBackgroundFrame(
+        dc, client,
+        RECT{client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin});
+    dc.Painter().drawPixmap((client.right - kIconSize) / 2, 10, m_icon);
+    const RECT area = GetMessageArea();
+    const LogBrush oldBrush = dc.SelectBrush(LogBrush{false, m_background});
+    const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, m_background});
+    dc.Rectangle(area);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+    const int32_t textHeight = WrappedHeight(m_text, area.right - area.left);
+    const int32_t top = area.top + (area.bottom - area.top - textHeight) / 2;
+    dc.SetTextColor(m_textColor);
+    dc.SetBkColor(m_background);
+    dc.DrawText(m_text, RECT{area.left, top, area.right, top + textHeight}, DT_CENTER);
+}

@@ -1,0 +1,118 @@
+#include "workspace/core/ViewerButtonHosts.h"
+
+#include "platform/dc/DC.h"
+#include "workspace/core/LayoutRecords.h"
+#include "workspace/core/UISupport.h"
+
+#include <algorithm>
+
+CDescriptorMirellViewerButtons::~CDescriptorMirellViewerButtons() {
+    ClearBars();
+}
+
+void CDescriptorMirellViewerButtons::CreateHost(QWidget* frame, const RECT& rect, bool leftShown,
+                                                bool lutShown, CButtonBarEvents* events) {
+    if (frame == nullptr)
+        return;
+    auto* host = new QWidget(frame);
+    host->setGeometry(ToQRect(HostRect(rect, leftShown, lutShown)));
+    SetFrame(host);
+    SetHost(host, events);
+    host->show();
+}
+
+void CDescriptorMirellViewerButtons::MoveHost(const RECT& rect, bool leftShown, bool lutShown) {
+    if (QWidget* host = GetHost())
+        host->setGeometry(ToQRect(HostRect(rect, leftShown, lutShown)));
+}
+
+RECT CDescriptorMirellViewerButtons::GetHostRect() const {
+    const QWidget* host = GetHost();
+    if (host == nullptr)
+        return {0, 0, 0, 0};
+    const QPoint corner = host->mapToGlobal(QPoint(0, 0));
+    return {corner.x(), corner.y(), corner.x() + host->width(), corner.y() + host->height()};
+}
+
+RECT CDescriptorMirellViewerLeftButtons::HostRect(const RECT& rect, bool, bool) const {
+    return {rect.left, rect.top, rect.left + kLeftWidth, rect.bottom};
+}
+
+RECT CDescriptorMirellViewerBottomButtons::HostRect(const RECT& rect, bool leftShown, bool lutShown) const {
+    return {rect.left + (leftShown ? kLeftWidth : 0), rect.bottom - kBottomHeight,
+            rect.right - (lutShown ? kLUTWidth : 0), rect.bottom};
+}
+
+void CDescriptorMirellViewerButtons::AddBarCopy(const CDescriptorButtonBar& source) {
+    auto bar = std::make_unique<CDescriptorButtonBar>(source.GetId(), source.GetName());
+    bar->SetOwner(GetOwner());
+    bar->SetRect(source.GetRect());
+    CDescriptorButtonBar& added = *bar;
+    AddBar(std::move(bar));
+    added.SetButtons(source.GetButtons());
+    Relayout();
+    added.SetEditMode(false);
+}
+
+bool CDescriptorMirellViewerButtons::DropButton(int x, int y, const CDescriptorControl& button) {
+    for (const auto& bar : GetBars())
+        if (bar->ContainsScreenPoint({x, y})) {
+            bar->DropButton(x, y, button);
+            Relayout();
+            return true;
+        }
+    return false;
+}
+
+CDescriptorControl* CDescriptorMirellViewerButtons::ButtonFromPoint(int x, int y) const {
+    for (const auto& bar : GetBars())
+        if (CDescriptorControl* button = bar->ButtonFromPoint({x, y}))
+            return button;
+    return nullptr;
+}
+
+void CDescriptorMirellViewerButtons::BroadcastMessage(WPARAM wParam, LPARAM lParam) {
+    if (wParam != CButtonBar::kLargeDrag)
+        CButtonBarStrip::BroadcastMessage(wParam, lParam);
+}
+
+void CDescriptorMirellViewerButtons::ClearBars() {
+    // Whether a bar was read from the template is decided by the id it has now: renumbering would
+    // change it.
+    std::vector<std::pair<int, bool>> bars;
+    for (const auto& bar : GetBars())
+        bars.emplace_back(bar->GetId(), std::find(m_loadedIds.begin(), m_loadedIds.end(), bar->GetId()) !=
+                                            m_loadedIds.end());
+    for (const auto& [id, loaded] : bars) {
+        (void)id;
+        CDescriptorButtonBar* bar = GetBars().front().get();
+        if (!loaded) {
+            // Kept in the pool under its id: the count of bars stays, and so do the ids.
+            m_workspace.GetHidePool().AddBarCopy(*bar);
+        } else if (CDescriptorButtonBar* highest = m_workspace.FindButton(m_workspace.CountButtons() - 1);
+                   highest != nullptr && highest != bar) {
+            highest->SetId(bar->GetId());
+        }
+        GiveUp(*bar);
+    }
+    m_loadedIds.clear();
+}
+
+void CDescriptorMirellViewerButtons::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (archive.IsStoring()) {
+        archive << kVersion;
+        WriteBarRecords(archive, GetBars());
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version != kVersion)
+        ThrowLayoutFormatError(RecordSource(), RecordLine());
+    ReadBarRecords(
+        archive, [&workspace] { return workspace.NextFreeBarId(); },
+        [this](std::unique_ptr<CDescriptorButtonBar> bar) {
+            bar->SetOwner(GetOwner());
+            m_loadedIds.push_back(bar->GetId());
+            AddBar(std::move(bar));
+        });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The button rows of an image viewer's frame: the column on its left and the row at its bottom. Each is
+// a host window in the frame holding the bars of the viewer's template and those the operator added; a
+// host gives its bars back when the viewer goes, the added ones to the hide pool.
+
+#include "workspace/core/ButtonBar.h"
+#include "workspace/core/DescriptorBaseClass.h"
+
+#include <vector>
+
+class CModel;
+class CUISupport;
+
+class CDescriptorMirellViewerButtons : public CDescriptorBaseClass, public CButtonBarStrip {
+public:
+    static constexpr WORD kVersion = 1;
+    static constexpr int kLeftWidth = 125;
+    static constexpr int kBottomHeight = 68;
+    // The LUT strip beside the bottom row.
+    static constexpr int kLUTWidth = 45;
+
+    // Clears its bars.
+    ~CDescriptorMirellViewerButtons() override;
+
+    // The host window in the frame over its part of the rectangle (the frame's client coordinates),
+    // shown, with the bars laid out in it.
+    void CreateHost(QWidget* frame, const RECT& rect, bool leftShown, bool lutShown,
+                    CButtonBarEvents* events);
+    void MoveHost(const RECT& rect, bool leftShown, bool lutShown);
+    // The host's screen rectangle; empty without a window.
+    RECT GetHostRect() const;
+    // The host window while it is one.
+    QWidget* GetWindow() const { return GetHost(); }
+    void SetEditMode(bool on) { SetCustomizeMode(on); }
+    // A new bar with the source's id, caption, rectangle and copies of its buttons.
+    void AddBarCopy(const CDescriptorButtonBar& source);
+    // A copy of the button dropped into the bar under the point; false where there is none.
+    bool DropButton(int x, int y, const CDescriptorControl& button);
+    CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
+    CDescriptorControl* ButtonFromPoint(int x, int y) const;
+    int GetButtonBarCount() const { return CountButtons(); }
+    const std::vector<int>& GetLoadedBarIds() const { return m_loadedIds; }
+    // Every bar goes: the highest-numbered bar of the workspace takes over the id of each one deleted,
+    // so that the ids stay dense; those the operator added (not read from the template) go to the hide
+    // pool under their ids.
+    void ClearBars();
+
+    // Version 1: the count and the bars' records; each bar read gets the workspace's next free id.
+    void Serialize(CArchive& archive, CUISupport& workspace) override;
+
+protected:
+    CDescriptorMirellViewerButtons(CModel* owner, CUISupport& workspace, Direction direction)
+        : CButtonBarStrip(direction), m_workspace(workspace) {
+        SetOwner(owner);
+    }
+    // Drags of large buttons are not shown.
+    void BroadcastMessage(WPARAM wParam, LPARAM lParam) override;
+    // The host's part of the frame's rectangle.
+    virtual RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const = 0;
+    virtual const wchar_t* RecordSource() const = 0;
+    virtual int RecordLine() const = 0;
+
+private:
+    CUISupport& m_workspace;
+    std::vector<int> m_loadedIds;
+};
+
+class CDescriptorMirellViewerLeftButtons : public CDescriptorMirellViewerButtons {
+public:
+    CDescriptorMirellViewerLeftButtons(CModel* owner, CUISupport& workspace)
+        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Column) {}
+
+protected:
+    RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const override;
+    const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerLeftButtons"; }
+    int RecordLine() const override { return 210; }
+};
+
+class CDescriptorMirellViewerBottomButtons : public CDescriptorMirellViewerButtons {
+public:
+    CDescriptorMirellViewerBottomButtons(CModel* owner, CUISupport& workspace)
+        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Row) {}
+
+protected:
+    RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const override;
+    const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerBottomButtons"; }
+    int RecordLine() const override { return 213; }
+};

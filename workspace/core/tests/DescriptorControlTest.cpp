@@ -1,0 +1,173 @@
+#include "workspace/core/DescriptorControl.h"
+
+#include "controls/Button.h"
+#include "controls/PaneCtrl.h"
+#include "foundation/gui/RectHelpers.h"
+#include "platform/classlib/ArchiveStream.h"
+#include "platform/testing/QtTestApp.h"
+#include "workspace/core/ButtonPool.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<BYTE> Stored(CDescriptorControl& button) {
+    platform::MemoryArchiveStream stream;
+    CArchive archive(stream, CArchive::store);
+    button.Serialize(archive);
+    archive.Close();
+    return stream.Bytes();
+}
+
+std::wstring Face(const LOGFONTW& font) {
+    return std::wstring(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, 0));
+}
+
+void Read(CDescriptorControl& button, std::vector<BYTE> bytes) {
+    platform::MemoryArchiveStream stream(std::move(bytes));
+    CArchive archive(stream, CArchive::load);
+    button.Serialize(archive);
+}
+
+class DescriptorControlTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        parent = std::make_unique<QWidget>();
+        parent->setGeometry(50, 50, 300, 200);
+        parent->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
+    }
+    void TearDown() override {
+        CDescriptorControl::SetStateSource(nullptr);
+        parent.reset();
+        WidgetsTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> parent;
+};
+
+TEST_F(DescriptorControlTest, AVersionFourRecordTakesTheLookOfItsPoolEntryAndNoCellsStoreACountOfZero) {
+    // Version 4, command 35010, one cell: 7.
+    CDescriptorControl read;
+    Read(read, {4, 0, 0xC2, 0x88, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0});
+    EXPECT_EQ(read.GetCommandId(), 35010u);
+    EXPECT_EQ(read.GetExtraIds(), std::vector<DWORD>{7});
+    EXPECT_EQ(read.GetText(), CString(L"Open"));
+    EXPECT_EQ(read.GetHelpText(), CString(L"Open experiment or annotation file"));
+    EXPECT_EQ(read.GetBitmapId(), 661u);
+    EXPECT_EQ(read.GetBitmapRect(), (RECT{1, 1, 28, 28}));
+    EXPECT_EQ(Face(read.GetFontRecord()), L"Tahoma");
+    EXPECT_EQ(read.GetFontRecord().lfWeight, FW_BOLD);
+
+    CDescriptorControl fresh;
+    fresh.SetCommandId(35010);
+    EXPECT_EQ(Stored(fresh), (std::vector<BYTE>{4, 0, 0xC2, 0x88, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DescriptorControlTest, TheFontRecordComesBackAsItWasStored) {
+    CDescriptorControl button;
+    LOGFONTW font = PoolButtonFont();
+    font.lfItalic = 1;
+    font.lfCharSet = 2;
+    button.SetFont(font);
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        button.SerializeFont(archive);
+        archive.Close();
+    }
+    CDescriptorControl read;
+    platform::MemoryArchiveStream input(stream.Bytes());
+    CArchive archive(input, CArchive::load);
+    read.SerializeFont(archive);
+    EXPECT_EQ(read.GetFontRecord().lfHeight, -12);
+    EXPECT_EQ(read.GetFontRecord().lfItalic, 1);
+    EXPECT_EQ(read.GetFontRecord().lfCharSet, 2);
+    EXPECT_EQ(Face(read.GetFontRecord()), L"Tahoma");
+    EXPECT_TRUE(read.GetFont()->HasHandle());
+}
+
+TEST_F(DescriptorControlTest, APaneIsMadeAsThePassiveDirectionPaneAndAButtonAgainReplacesItsWindow) {
+    CDescriptorControl pane;
+    pane.SetImageKind(CDescriptorControl::kImagePane);
+    pane.SetCommandId(4711);
+    pane.SetRect({20, 10, 0, 0});
+    ASSERT_TRUE(pane.CreateButtonAtPosition(parent.get()));
+    auto* window = dynamic_cast<CLPaneCtrl*>(pane.GetWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(20, 10, 98, 98));
+    EXPECT_EQ(pane.GetButtonWindow(), nullptr);
+    pane.UpdateButton();
+
+    CDescriptorControl button;
+    button.SetCommandId(35010);
+    button.ApplyPoolEntry();
+    button.SetRect({60, 10, 108, 58});
+    ASSERT_TRUE(button.CreateButtonAtPosition(parent.get()));
+    QPointer<CLButton> first = button.GetButtonWindow();
+    ASSERT_TRUE(button.CreateButton(parent.get(), {0, 0, 48, 48}));
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(button.GetButtonWindow()->geometry(), QRect(0, 0, 48, 48));
+    button.DeleteWindow();
+    EXPECT_EQ(button.GetWindow(), nullptr);
+}
+
+TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateChanged) {
+    bool checked = true, enabled = true;
+    CDescriptorControl::SetStateSource([&](UINT id, const NMHDR*, bool* c, bool* e) {
+        EXPECT_EQ(id, 35010u);
+        *c = checked;
+        *e = enabled;
+        return true;
+    });
+    CDescriptorControl button;
+    button.SetCommandId(35010);
+    button.ApplyPoolEntry();
+    // Without a window nothing is asked.
+    button.UpdateState(true, nullptr);
+    EXPECT_EQ(button.GetState(), CDescriptorControl::kStateNormal);
+
+    ASSERT_TRUE(button.CreateButton(parent.get(), {0, 0, 48, 48}));
+    button.UpdateButton();
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    button.GetButtonWindow()->installEventFilter(&counter);
+    struct Step {
+        bool checked, enabled;
+        int state;
+        bool repainted;
+    };
+    for (const Step& step : {Step{true, true, CDescriptorControl::kStateChecked, true},
+                             Step{true, true, CDescriptorControl::kStateChecked, false},
+                             Step{false, false, CDescriptorControl::kStateNormal, true}}) {
+        checked = step.checked;
+        enabled = step.enabled;
+        const int before = counter.paints;
+        button.UpdateState(true, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(button.GetState(), step.state);
+        EXPECT_EQ(button.IsEnabled(), step.enabled);
+        EXPECT_EQ(button.GetButtonWindow()->IsEnabled(), step.enabled);
+        EXPECT_EQ(counter.paints > before, step.repainted) << step.checked << step.enabled;
+    }
+    // A command the command layer does not run keeps its button's state.
+    CDescriptorControl::SetStateSource([](UINT, const NMHDR*, bool* c, bool* e) {
+        *c = true;
+        *e = true;
+        return false;
+    });
+    button.UpdateState(true, nullptr);
+    EXPECT_EQ(button.GetState(), CDescriptorControl::kStateNormal);
+    EXPECT_FALSE(button.IsEnabled());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "workspace/core/ViewerButtonHosts.h"
+
+#include "foundation/gui/RectHelpers.h"
+#include "platform/classlib/ArchiveStream.h"
+#include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An image viewer's descriptor as the workspace sees it: its two button hosts in a frame window.
+class Viewer : public CDescriptorBaseClass, public CViewerButtonStrips {
+public:
+    explicit Viewer(CUISupport& workspace) : left(nullptr, workspace), bottom(nullptr, workspace) {}
+    QWidget* GetViewFrame() const override { return nullptr; }
+    CButtonContainer* GetLeftButtons() override { return &left; }
+    CButtonContainer* GetBottomButtons() override { return &bottom; }
+    void SetCustomizeMode(bool on) override {
+        left.SetEditMode(on);
+        bottom.SetEditMode(on);
+    }
+    void RefreshStrips() override {}
+
+    CDescriptorMirellViewerLeftButtons left;
+    CDescriptorMirellViewerBottomButtons bottom;
+};
+
+std::unique_ptr<CDescriptorButtonBar> Bar(int id, std::initializer_list<UINT> commands) {
+    auto bar = std::make_unique<CDescriptorButtonBar>(id, L"Bar");
+    AddButtons(*bar, commands);
+    return bar;
+}
+
+class ViewerButtonHostsTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        frame = std::make_unique<QWidget>();
+        frame->setGeometry(20, 20, 800, 500);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        surface.GetViewerDescriptorList().push_back(std::make_unique<Viewer>(surface));
+        viewer = static_cast<Viewer*>(surface.GetViewerDescriptorList().back().get());
+        viewer->left.CreateHost(frame.get(), {0, 0, 800, 500}, true, true, nullptr);
+        viewer->bottom.CreateHost(frame.get(), {0, 0, 800, 500}, true, true, nullptr);
+    }
+    void TearDown() override {
+        surface.GetViewerDescriptorList().clear();
+        frame.reset();
+        WidgetsTest::TearDown();
+    }
+    // The bottom host reads a template record of the bars.
+    void LoadBottom(ButtonBarList bars) {
+        platform::MemoryArchiveStream stream;
+        {
+            CArchive archive(stream, CArchive::store);
+            archive << CDescriptorMirellViewerButtons::kVersion;
+            WriteBarRecords(archive, bars);
+            archive.Close();
+        }
+        platform::MemoryArchiveStream input(stream.Bytes());
+        CArchive archive(input, CArchive::load);
+        viewer->bottom.Serialize(archive, surface);
+    }
+
+    CSurfaceData data;
+    CDescriptorSurface surface{&data};
+    std::unique_ptr<QWidget> frame;
+    Viewer* viewer = nullptr;
+};
+
+TEST_F(ViewerButtonHostsTest, TheHostsTakeTheirEdgesOfTheFrameAndLayTheirBarsOutOnePixelApart) {
+    EXPECT_EQ(viewer->left.GetWindow()->geometry(), QRect(0, 0, 125, 500));
+    EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(125, 432, 800 - 45 - 125, 68));
+    viewer->bottom.MoveHost({0, 0, 600, 400}, false, false);
+    EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 332, 600, 68));
+
+    viewer->bottom.AddBarCopy(*Bar(3, {35010}));
+    viewer->bottom.AddBarCopy(*Bar(4, {35021, 35023}));
+    const auto& bars = viewer->bottom.GetBars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0]->GetBar()->geometry(), QRect(2, 2, 81, 54));
+    EXPECT_EQ(bars[1]->GetBar()->geometry(), QRect(2 + 81 + 1, 2, 115, 54));
+    EXPECT_FALSE(bars[1]->IsEditMode());
+    EXPECT_EQ(CommandIds(*bars[1]), (std::vector<UINT>{35021, 35023}));
+    EXPECT_EQ(viewer->left.GetButtonBarCount(), 0);
+}
+
+TEST_F(ViewerButtonHostsTest, ADragOfALargeButtonIsNotShownInTheHostsBars) {
+    viewer->bottom.AddBarCopy(*Bar(3, {35010}));
+    surface.SetCustomizeMode(true);
+    const CButtonBar& window = *viewer->bottom.GetBars().front()->GetBar();
+    const QPoint over = window.mapToGlobal(QPoint(20, 20));
+    for (const auto& [code, shown] :
+         {std::pair{CUISupport::kLargeDrag, false}, std::pair{CUISupport::kSmallDrag, true}}) {
+        surface.DragOver(code, {over.x(), over.y()});
+        EXPECT_EQ(window.IsMarkerShown(), shown) << code;
+    }
+}
+
+TEST_F(ViewerButtonHostsTest, ClearingTheNewestViewersBarsKeepsTheIdsDenseAndHidesTheOperatorsBars) {
+    surface.AddButtonBar(Bar(0, {35010}));
+    ButtonBarList fromTemplate;
+    fromTemplate.push_back(Bar(9, {35021}));
+    LoadBottom(std::move(fromTemplate));
+    ASSERT_EQ(viewer->bottom.GetLoadedBarIds(), std::vector<int>{1});
+    EXPECT_EQ(viewer->bottom.GetBars().front()->GetId(), 1);
+    // The operator adds a bar of his own: it is numbered after the others.
+    viewer->bottom.AddBarCopy(*Bar(surface.NextFreeBarId(), {35023}));
+    ASSERT_EQ(surface.CountButtons(), 3);
+
+    viewer->bottom.ClearBars();
+    EXPECT_EQ(viewer->bottom.GetButtonBarCount(), 0);
+    EXPECT_TRUE(viewer->bottom.GetLoadedBarIds().empty());
+    ASSERT_EQ(surface.GetHidePool().GetBarCount(), 1);
+    const CDescriptorButtonBar& hidden = *surface.GetHidePool().GetBars().front();
+    EXPECT_EQ(CommandIds(hidden), std::vector<UINT>{35023});
+    EXPECT_EQ(hidden.GetId(), 1);
+    EXPECT_EQ(surface.CountButtons(), 2);
+    EXPECT_EQ(surface.GetButtonBarList()->front()->GetId(), 0);
+}
+
+TEST_F(ViewerButtonHostsTest, ADraggedBarsDockingCandidatesComeInTheWorkspacesOrder) {
+    auto shrunk = [](const RECT& rect) { return InflatedRect(rect, -2, -2); };
+    const RECT bottom = viewer->bottom.GetHostRect(), left = viewer->left.GetHostRect();
+    auto oneRow = Bar(5, {35010});
+    oneRow->SetRect({0, 0, 1, 1});
+    oneRow->CreateBar(frame.get(), true, CButtonBar::kHorizontal, nullptr);
+    const CDockingRectInfo* info = oneRow->GetDockingInfo(surface);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->candidates.size(), 4u);
+    // None, the menu view (not shown), the viewer's bottom row along the bar and its left column.
+    EXPECT_EQ(info->candidates[0].rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(info->candidates[1].rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(info->candidates[2].rect, shrunk(bottom));
+    EXPECT_EQ(info->candidates[2].flag, 1);
+    EXPECT_EQ(info->candidates[3].rect, shrunk(left));
+    EXPECT_EQ(info->candidates[3].flag, 0);
+    EXPECT_EQ(info->side, CButtonBar::kHorizontal);
+    EXPECT_EQ(info->firstSize.cy + 20, info->secondSize.cy);
+
+    // A bar of two rows does not fit the bottom row: its place stays empty with the flag before it.
+    auto twoRows = std::make_unique<CDescriptorButtonBar>(6, L"Two");
+    twoRows->AddButtonCopy(*PoolButton(35010, {2}));
+    twoRows->SetRect({0, 0, 1, 1});
+    twoRows->CreateBar(frame.get(), true, CButtonBar::kHorizontal, nullptr);
+    const CDockingRectInfo* deep = twoRows->GetDockingInfo(surface);
+    ASSERT_EQ(deep->candidates.size(), 4u);
+    EXPECT_EQ(deep->candidates[2].rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(deep->candidates[2].flag, deep->candidates[1].flag);
+    EXPECT_EQ(deep->candidates[3].rect, shrunk(left));
+}
+
+} // namespace
