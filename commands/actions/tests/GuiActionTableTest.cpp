@@ -20,9 +20,15 @@ TEST_F(GuiActionTableTest, TheTableBindsEveryIdSortedWithItsFirstRelationMapped)
     InstallGuiActionRows();
     CCommandManager manager;
     manager.CreateGuiActions();
-    ASSERT_EQ(manager.GetRelationCount(), 97);
-
+    // The command layer's own rows come first; the panels' rows follow them.
     const auto& rows = CCommandManager::GetTableRows();
+    ASSERT_GE(rows.size(), 97u);
+    ASSERT_EQ(manager.GetRelationCount(), int(rows.size()));
+    std::set<UINT> ownIds;
+    for (size_t i = 0; i < 97; ++i)
+        ownIds.insert(rows[i].id);
+    EXPECT_EQ(ownIds.size(), 65u);
+
     std::set<UINT> ids;
     for (size_t i = 0; i < size_t(manager.GetRelationCount()); ++i) {
         const CGuiActionRelation& relation = manager.GetRelation(i);
@@ -35,7 +41,6 @@ TEST_F(GuiActionTableTest, TheTableBindsEveryIdSortedWithItsFirstRelationMapped)
             }
         }
     }
-    EXPECT_EQ(ids.size(), 65u);
     EXPECT_EQ(manager.GetFirstIndex(manager.GetRelation(0).GetId()), 0u);
     EXPECT_FALSE(manager.GetFirstIndex(35001).has_value());
 
