@@ -2,6 +2,7 @@
 
 #include "commands/actions/FileActions.h"
 #include "commands/actions/GuiActionSaveAll.h"
+#include "commands/actions/HelpActions.h"
 #include "commands/actions/PanelActions.h"
 #include "commands/actions/ViewerZoomAction.h"
 #include "commands/cmd/AnnotationCommands.h"
@@ -108,6 +109,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Generic<CCmdSetROIInteractionSelectAndMove>(35085, kButtonReleased),
         Generic<CCmdLastFrame>(35088, kButtonDown),
         Generic<CCmdFirstFrame>(35089, kButtonDown),
+        Own<CGUIActionWhatsThisHelp>(kGuiActionWhatsThisHelp, kAnyEvent),
         Generic<CCmdSetROIInteractionSelectAndMove>(35095, kButtonDown),
         Generic<CCmdSetROIInteractionSelectAndMove>(35095, kButtonReleased),
         Generic<CCmdToggleROIWizard>(35096, kButtonLatched),

@@ -119,3 +119,10 @@ void CCommandManager::GetUIState(UINT id, const NMHDR* context, bool* checked, b
         *enabled = false;
     }
 }
+
+std::optional<size_t> CCommandManager::GetFirstIndex(UINT id) const {
+    const auto found = m_firstIndex.find(id);
+    if (found == m_firstIndex.end())
+        return std::nullopt;
+    return found->second;
+}

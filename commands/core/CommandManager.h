@@ -61,6 +61,9 @@ public:
     // Takes over the action. The map is not updated here.
     bool AddRelation(UINT id, int32_t eventFilter, CGUIAAction* action);
     int GetRelationCount() const { return int(m_relations.size()); }
+    const CGuiActionRelation& GetRelation(size_t index) const { return *m_relations.at(index); }
+    // The index of the id's first relation; none for an id without one.
+    std::optional<size_t> GetFirstIndex(UINT id) const;
 
     // The first relation of the id that answers the context's event (any event for a null code).
     CGUIAAction* FindAction(UINT id, const NMHDR* context) const;

@@ -11,13 +11,17 @@
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MainWindow.h"
 #include "commands/core/ProgressView.h"
+#include "foundation/LPublisher.h"
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
 #include "platform/DialogHook.h"
+#include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/core/ShortCutMessage.h"
+#include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
@@ -42,6 +46,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace {
@@ -377,6 +382,7 @@ void CFrameMain::CreateMenus() {
         FillRecentFilesMenu();
     });
     CreateViewMenus();
+    CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
@@ -385,6 +391,61 @@ void CFrameMain::CreateMenus() {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
     });
+}
+
+namespace {
+
+// The accelerator table's keys with their command ids. Ctrl+L belongs to its menu entry.
+struct SAccelerator {
+    QKeyCombination key;
+    UINT id;
+};
+const SAccelerator kAccelerators[] = {
+    {Qt::CTRL | Qt::Key_B, 37145}, {Qt::CTRL | Qt::Key_Space, 37157}, {Qt::CTRL | Qt::Key_0, 37167},
+    {Qt::CTRL | Qt::Key_1, 37158}, {Qt::CTRL | Qt::Key_2, 37159},     {Qt::CTRL | Qt::Key_3, 37160},
+    {Qt::CTRL | Qt::Key_4, 37161}, {Qt::CTRL | Qt::Key_5, 37162},     {Qt::CTRL | Qt::Key_6, 37163},
+    {Qt::CTRL | Qt::Key_7, 37164}, {Qt::CTRL | Qt::Key_8, 37165},     {Qt::CTRL | Qt::Key_9, 37166},
+    {Qt::CTRL | Qt::Key_E, 37168}, {Qt::CTRL | Qt::Key_O, 37126},     {Qt::CTRL | Qt::Key_N, 37127},
+    {Qt::CTRL | Qt::Key_S, 37131},
+};
+
+// The shortcut number an accelerator publishes; 0 for the others.
+LONG ShortCutNumber(UINT id) {
+    if (id == 37157)
+        return 1;
+    if (id == 37167)
+        return 2;
+    if (id >= 37158 && id <= 37166)
+        return LONG(id - 37158 + 3);
+    if (id == 37168)
+        return 12;
+    return 0;
+}
+
+} // namespace
+
+void CFrameMain::CreateAccelerators() {
+    for (const SAccelerator& accelerator : kAccelerators) {
+        auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = accelerator.id] { OnAccelerator(id); });
+    }
+}
+
+void CFrameMain::OnAccelerator(UINT id) {
+    if (const LONG number = ShortCutNumber(id); number != 0) {
+        CLPublisher::PublishNew(new TM_ShortCut_Message(number));
+        return;
+    }
+    // The keys that stand for a GUI action run it as its button would.
+    for (const auto& [accelerator, action] : {std::pair{37145u, 35007u}, std::pair{37126u, 35010u},
+                                              std::pair{37127u, 35021u}, std::pair{37131u, 35023u}})
+        if (id == accelerator) {
+            const NMHDR header{nullptr, action, UINT(kButtonLatched)};
+            OnNotify(action, &header);
+            return;
+        }
+    if (id == kLegendInfoAccelerator)
+        OnLegendInfo();
 }
 
 void CFrameMain::CreateViewMenus() {
@@ -637,6 +698,7 @@ void CFrameMain::ShowProgressView(int kind) {
 }
 
 void CFrameMain::ReleaseOwned() {
+    SetWhatsThisMode(false);
     if (m_bProgressHook)
         SetProgressViewHook({});
     if (GetMainWnd() == this)
@@ -655,6 +717,33 @@ void CFrameMain::ReleaseOwned() {
     m_arrangement.reset();
     m_applicationManager.reset();
     m_dispatcher.reset();
+}
+
+void CFrameMain::ShowHelpContext(LONG contextId) {
+    platform::ShowHelpContext(DWORD(contextId));
+}
+
+void CFrameMain::SetWhatsThisMode(bool on) {
+    if (on == m_bWhatsThis)
+        return;
+    m_bWhatsThis = on;
+    platform::SetWhatsThisMode(on);
+    if (on) {
+        if (!m_whatsThisFilter)
+            m_whatsThisFilter = std::make_unique<CWhatsThisFilter>(
+                [this](LONG contextId) { ShowHelpContext(contextId); },
+                [this] {
+                    const NMHDR release{nullptr, CWhatsThisFilter::kWhatsThisId, 1082};
+                    ExecuteGuiAction(CWhatsThisFilter::kWhatsThisId, &release);
+                });
+        qApp->installEventFilter(m_whatsThisFilter.get());
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    } else {
+        qApp->removeEventFilter(m_whatsThisFilter.get());
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 bool CFrameMain::ExecuteGuiAction(UINT id, const NMHDR* header) {

@@ -22,6 +22,7 @@ class CEnhStatusBar;
 class CFontFactory;
 class CPanelBoxBar;
 class CSurfaceData;
+class CWhatsThisFilter;
 class CWindowManager;
 class CWindowArrangementSource;
 class CWndBackground;
@@ -54,6 +55,7 @@ public:
     static constexpr UINT kCommandLegendInfo = 37018;
     static constexpr UINT kLegendInfoDialogId = 379;
     static constexpr UINT kLegendInfoFirstItem = 1022;
+    static constexpr UINT kLegendInfoAccelerator = 37021;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -92,6 +94,8 @@ public:
     bool ExecuteGuiAction(UINT id, const NMHDR* header);
     // A button or menu entry: the frame's own commands run here, every other id goes to the dispatcher.
     void OnCommand(UINT id);
+    // A key of the frame's accelerator table by its command id; ids without an action do nothing.
+    void OnAccelerator(UINT id);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Every notice goes to the command dispatcher; answers TRUE.
     BOOL OnNotify(WPARAM controlId, const NMHDR* header) override;
@@ -104,6 +108,15 @@ public:
     // Shows the progress view for the kind of operation (load, save, print) unless one is shown; the
     // command layer reaches it through its progress-view hook from Create on.
     void ShowProgressView(int kind);
+    // The user help's page of the context id.
+    void ShowHelpContext(LONG contextId);
+    // While on, the next click on a button, a pane or a help-aware window shows its help and ends the
+    // mode through the what's-this action's release; the help cursor shows meanwhile.
+    void SetWhatsThisMode(bool on);
+    bool IsWhatsThisMode() const { return m_bWhatsThis; }
+
+    // Destroys the progress view, when there is one.
+    void HideProgressView() { m_progressView.reset(); }
     CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
 
     // Opens the recent file at the index (0 the newest) through the load command; a file that no longer
@@ -173,6 +186,7 @@ private:
     // Close needs an active document, Close All a document window.
     void UpdateCloseEntries();
     void CreateViewMenus();
+    void CreateAccelerators();
     // A shown panel is hidden, any other shown.
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     // The user's legend texts edited in their dialog; the legend reads them again.
@@ -207,5 +221,7 @@ private:
     bool m_dockingLayout = false;
     bool m_activationGuard = true;
     bool m_closed = false;
+    bool m_bWhatsThis = false;
+    std::unique_ptr<CWhatsThisFilter> m_whatsThisFilter;
     bool m_bProgressHook = false;
 };

@@ -15,6 +15,8 @@
 #include "commands/core/ProgressView.h"
 #include "controls/Button.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
 #include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -22,6 +24,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/core/ShortCutMessage.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WindowManager.h"
@@ -900,6 +903,38 @@ TEST_F(FrameMainTest, ScreenshotOfTheFrameWithItsButtonBar) {
     EXPECT_EQ(FromQColor(image.pixelColor(inPanel)), RGB(230, 227, 223));
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(image.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/main-frame.png"));
+}
+
+} // namespace
+
+namespace {
+
+class ShortCutRecorder : public CLSubscriber {
+public:
+    ShortCutRecorder() { Subscribe(typeid(TM_ShortCut_Message), kSubscribeDirect); }
+    void OnMessage(CLSubscriptive* message) override {
+        numbers.push_back(static_cast<TM_ShortCut_Message*>(message)->GetNumber());
+    }
+    std::vector<LONG> numbers;
+};
+
+TEST_F(FrameMainTest, TheNumberKeysPublishTheirShortcutNumbers) {
+    CLSubscriptionRouter::CreateInstance();
+    auto frame = CreatedFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    auto recorder = std::make_unique<ShortCutRecorder>();
+    for (int key = Qt::Key_1; key <= Qt::Key_9; ++key)
+        QTest::keyClick(frame.get(), Qt::Key(key), Qt::ControlModifier);
+    EXPECT_EQ(recorder->numbers, (std::vector<LONG>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    recorder->numbers.clear();
+    for (UINT id : {37157u, 37167u, 37168u, 37154u})
+        frame->OnAccelerator(id);
+    EXPECT_EQ(recorder->numbers, (std::vector<LONG>{1, 2, 12}));
+    frame->OnClose();
+    recorder.reset();
+    CLSubscriptionRouter::DestroyInstance();
 }
 
 } // namespace
