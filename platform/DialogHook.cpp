@@ -26,6 +26,12 @@ const char* KindName(DialogRequest::Kind kind) {
         return "folder dialog";
     case DialogRequest::Kind::PopupMenu:
         return "pop-up menu";
+    case DialogRequest::Kind::Modeless:
+        return "modeless dialog";
+    case DialogRequest::Kind::Colour:
+        return "colour dialog";
+    case DialogRequest::Kind::Font:
+        return "font dialog";
     }
     return "dialog";
 }
@@ -115,6 +121,51 @@ int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner) {
     for (auto& [item, value] : answer.record)
         record[item] = std::move(value);
     return answer.result;
+}
+
+int DoModalDialogFor(UINT id, CDevice* subject, DialogRecord& record, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Dialog;
+    request.owner = owner;
+    request.id = id;
+    request.subject = subject;
+    return AskForRecord(std::move(request), record);
+}
+
+HWND CreateModelessDialog(UINT id, CDevice* subject, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Modeless;
+    request.owner = owner;
+    request.id = id;
+    request.subject = subject;
+    const DialogAnswer answer = Ask(request);
+    return answer.result == IDOK ? answer.window : HWND{};
+}
+
+bool ChooseColour(COLORREF& colour, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Colour;
+    request.owner = owner;
+    request.colour = colour;
+    const DialogAnswer answer = Ask(request);
+    if (answer.result != IDOK)
+        return false;
+    colour = answer.colour;
+    return true;
+}
+
+bool ChooseFont(LOGFONTW& font, COLORREF& colour, HWND owner) {
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Font;
+    request.owner = owner;
+    request.font = font;
+    request.colour = colour;
+    const DialogAnswer answer = Ask(request);
+    if (answer.result != IDOK)
+        return false;
+    font = answer.font;
+    colour = answer.colour;
+    return true;
 }
 
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {

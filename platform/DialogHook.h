@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CDevice;
+
 namespace platform {
 
 // The values of a dialog's controls by their item ids: handed in, and handed back when the user
@@ -36,10 +38,13 @@ struct FileFilter {
 };
 
 struct DialogRequest {
-    enum class Kind { Dialog, PropertySheet, OpenFile, SaveFile, Folder, PopupMenu };
+    // Modeless: a dialog or sheet by its id that the handler makes and shows, and whose window the
+    // answer names; Colour and Font: the system's choosers.
+    enum class Kind { Dialog, PropertySheet, OpenFile, SaveFile, Folder, PopupMenu, Modeless, Colour, Font };
     Kind kind = Kind::Dialog;
     HWND owner{};
     UINT id = 0;                       // dialog or sheet template id
+    CDevice* subject = nullptr;        // dialog, sheet, modeless: the device it works on, if any
     UINT startPage = 0;                // sheet
     DialogRecord record{};             // dialog, sheet
     std::wstring title{};              // file, folder
@@ -52,6 +57,8 @@ struct DialogRequest {
     bool pathMustExist = false;        // file: only an existing folder may be chosen
     std::vector<MenuItem> menu{};      // pop-up menu
     POINT point{0, 0};                 // pop-up menu, in screen coordinates
+    COLORREF colour = 0;               // colour, font: the preset colour
+    LOGFONTW font{};                   // font: the preset font
 };
 
 struct DialogAnswer {
@@ -60,6 +67,9 @@ struct DialogAnswer {
     std::wstring path{};   // file, folder: the chosen one
     UINT command = 0;      // pop-up menu: the chosen command, 0 for none
     int filterIndex = 0;   // file: the one-based filter chosen, 0 for the one shown first
+    COLORREF colour = 0;   // colour, font: the chosen colour
+    LOGFONTW font{};       // font: the chosen font
+    HWND window{};         // modeless: the window made, null when none was
 };
 
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
@@ -73,6 +83,16 @@ int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage = 0, HWND owne
 // For dialogs whose values count however they end: the values the answer carries are taken whatever
 // the result, the others stay.
 int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner = {});
+// A dialog or sheet that works on a device; the subject reaches the dialog's maker.
+int DoModalDialogFor(UINT id, CDevice* subject, DialogRecord& record, HWND owner = {});
+// Makes and shows a modeless dialog or sheet by its id and returns its window, or null when none was
+// made. The caller keeps the handle and closes the window through it.
+HWND CreateModelessDialog(UINT id, CDevice* subject = nullptr, HWND owner = {});
+
+// The system's colour chooser: true with the chosen colour, false with the colour left as it was.
+bool ChooseColour(COLORREF& colour, HWND owner = {});
+// The system's font chooser, with the font's colour: true with both chosen, false with both kept.
+bool ChooseFont(LOGFONTW& font, COLORREF& colour, HWND owner = {});
 
 struct FileDialogOptions {
     bool open = true; // open or save

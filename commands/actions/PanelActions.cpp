@@ -11,6 +11,7 @@
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
+#include "dialogs/PanelDialogs.h"
 #include "platform/DialogHook.h"
 #include "shell/views/WindowManager.h"
 
@@ -79,13 +80,11 @@ bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context
     if (const QWidget* sender = context->hwndFrom)
         button = QRect(sender->mapToGlobal(QPoint(0, 0)), sender->size());
     CModelImageViewer* viewer = ViewerOf(nullptr);
-    platform::DialogRecord record{
-        {kSelectASliceCentreX, std::to_wstring(button.left() + button.width() / 2)},
-        {kSelectASliceCentreY, std::to_wstring(button.top() + button.height() / 2)},
-        {kSelectASliceCount, std::to_wstring(viewer ? viewer->GetPaneCount() : 0)},
-        {kSelectASliceCurrent, std::to_wstring(viewer ? viewer->GetCurrentSlice() : 0)},
-    };
-    platform::DoModalDialog(kSelectASliceDialog, record);
+    CDlgSelectASlice dialog;
+    dialog.SetCentre(button.left() + button.width() / 2, button.top() + button.height() / 2);
+    dialog.SetSliceCount(viewer ? viewer->GetPaneCount() : 0);
+    dialog.SetCurrentSlice(viewer ? viewer->GetCurrentSlice() : 0);
+    dialog.DoModal();
     return false;
 }
 

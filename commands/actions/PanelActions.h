@@ -17,13 +17,6 @@ constexpr UINT kPrinterSelectionValue3 = 3;
 // The dialog's Print button.
 constexpr int kPrinterSelectionPrint = 3;
 
-// The slice chooser and its items: the point it centres on (screen), the slice count, the current slice.
-constexpr UINT kSelectASliceDialog = 833;
-constexpr UINT kSelectASliceCentreX = 1;
-constexpr UINT kSelectASliceCentreY = 2;
-constexpr UINT kSelectASliceCount = 3;
-constexpr UINT kSelectASliceCurrent = 4;
-
 class CGUIActionPrintPreview : public CGUIAAction {
 public:
     bool IsChecked(const NMHDR*) override { return false; }

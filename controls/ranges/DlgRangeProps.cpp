@@ -1,8 +1,7 @@
 #include "controls/ranges/DlgRangeProps.h"
 
 #include "foundation/gui/ControlId.h"
-#include "platform/DialogHook.h"
-#include "platform/dc/WindowHandles.h"
+#include "foundation/gui/DialogRun.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -77,14 +76,5 @@ void CLDlgRangeProps::OnOK() {
 int CLDlgRangeProps::DoModal() {
     BuildItems();
     OnInitDialog();
-    platform::DialogRecord record{{IDC_BEGIN, m_beginText}, {IDC_END, m_endText}};
-    const int result = platform::DoModalDialog(kTemplateId, record, platform::HandleOf(this));
-    if (result == IDOK) {
-        if (const auto typed = record.find(IDC_BEGIN); typed != record.end())
-            m_beginEdit->setText(ToQString(typed->second));
-        if (const auto typed = record.find(IDC_END); typed != record.end())
-            m_endEdit->setText(ToQString(typed->second));
-        OnOK();
-    }
-    return result;
+    return RunDialog(*this, kTemplateId, {{IDC_BEGIN, m_beginText}, {IDC_END, m_endText}});
 }

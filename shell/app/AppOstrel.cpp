@@ -19,6 +19,7 @@
 #include "devices/framework/DefaultHardwareTree.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
+#include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgAbout.h"
 #include "dialogs/StartDialogs.h"
 #include "foundation/LMessageManager.h"
@@ -346,6 +347,8 @@ void CAppOstrel::RevokeActiveRoot() {
 
 bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
+        // The dialogs that openers below them ask for by their ids alone.
+        RegisterDialogMakers();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();
@@ -392,7 +395,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         } else {
             CDlgStartDialog start;
             start.SetMode(CDlgStartDialog::kModeSplash);
-            start.SetProfileChoice(1);
+            start.SetProfileKind(1);
             start.SetAutoStart(m_bHardwareTreeMaySave);
             start.DoModal();
         }

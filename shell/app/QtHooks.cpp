@@ -1,22 +1,25 @@
 #include "shell/app/QtHooks.h"
 
 #include "automation/reports/App_ReportViewer.h"
-#include "dialogs/DlgAbout.h"
 #include "dialogs/StartDialogs.h"
+#include "foundation/gui/DialogRun.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
+#include "platform/dc/DC.h"
 #include "platform/dc/QtClipboard.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
+#include "workspace/core/DialogMakers.h"
 #include "workspace/core/QuorvelMessageBox.h"
 #include "workspace/core/UISupport.h"
 
 #include <QApplication>
-#include <QInputDialog>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
-#include <QSplashScreen>
-#include <QTimer>
 #include <fstream>
 #include <initializer_list>
 
@@ -69,47 +72,53 @@ int ShowQtBox(const platform::MessageBoxRequest& box) {
     }
 }
 
-// The splash closes itself; the start-up goes on while it shows.
-void ShowSplash(UINT milliseconds) {
-    auto* splash = new QSplashScreen(QPixmap(480, 300));
-    splash->showMessage(QString::fromStdWString(platform::ApplicationName()), Qt::AlignCenter, Qt::white);
-    splash->show();
-    QTimer::singleShot(int(milliseconds), splash, [splash] { splash->deleteLater(); });
+LOGFONTW ToLOGFONTW(const QFont& font) {
+    LOGFONTW record{};
+    // The character height in pixels, as a negative height asks for it.
+    record.lfHeight = -QFontInfo(font).pixelSize();
+    record.lfWeight = font.weight() >= QFont::Bold ? 700 : 400;
+    record.lfItalic = font.italic();
+    record.lfUnderline = font.underline();
+    record.lfStrikeOut = font.strikeOut();
+    const std::wstring face = font.family().toStdWString().substr(0, LF_FACESIZE - 1);
+    std::copy(face.begin(), face.end(), record.lfFaceName);
+    return record;
 }
 
 platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
+    using Kind = platform::DialogRequest::Kind;
     platform::DialogAnswer answer;
-    if (request.kind != platform::DialogRequest::Kind::Dialog)
+    switch (request.kind) {
+    case Kind::Dialog:
+    case Kind::PropertySheet:
+        if (QDialog* dialog = DialogToRun(request)) {
+            answer.result = dialog->exec();
+            return answer;
+        }
+        return CDialogMakers::RunModal(request, [](QDialog& dialog) { return dialog.exec(); });
+    case Kind::Modeless:
+        return CDialogMakers::ShowModeless(request);
+    case Kind::Colour: {
+        const QColor chosen = QColorDialog::getColor(ToQColor(request.colour));
+        if (chosen.isValid()) {
+            answer.result = IDOK;
+            answer.colour = FromQColor(chosen);
+        }
         return answer;
-    if (request.id == CDlgCommandLineParameterUsage::kId) {
-        QMessageBox::information(nullptr, QString::fromStdWString(CDlgCommandLineParameterUsage::kCaption),
-                                 QString::fromStdWString(CDlgCommandLineParameterUsage::UsageText()));
-        answer.result = IDOK;
-    } else if (request.id == CDlgAbout::kId) {
-        auto text = [&request](UINT item) {
-            const auto found = request.record.find(item);
-            return found != request.record.end() ? QString::fromStdWString(found->second) : QString();
-        };
-        QMessageBox::about(nullptr, text(CDlgAbout::kItemProduct),
-                           text(CDlgAbout::kItemProduct) + QStringLiteral("\n") +
-                               text(CDlgAbout::kItemVersion));
-        answer.result = IDOK;
-    } else if (request.id == CDlgStartDialog::kId) {
-        ShowSplash(CDlgStartDialog::kSplashMs);
-        answer.result = IDOK;
-    } else if (request.id == CUISupport::kCaptionDialogId) {
-        const auto proposal = request.record.find(CUISupport::kCaptionItem);
+    }
+    case Kind::Font: {
         bool accepted = false;
-        const QString caption = QInputDialog::getText(
-            nullptr, QStringLiteral("Buttonbarcaption"), QString(), QLineEdit::Normal,
-            proposal != request.record.end() ? QString::fromStdWString(proposal->second) : QString(),
-            &accepted);
+        const QFont chosen = QFontDialog::getFont(&accepted, ToQFont(FromLOGFONTW(request.font)));
         if (accepted) {
             answer.result = IDOK;
-            answer.record[CUISupport::kCaptionItem] = caption.toStdWString();
+            answer.font = ToLOGFONTW(chosen);
+            answer.colour = request.colour;
         }
+        return answer;
     }
-    return answer;
+    default:
+        return answer;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
+#include "dialogs/ValueDialogs.h"
+
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
@@ -500,17 +502,15 @@ void CFrameMain::OnLegendInfo() {
         {&CSurfaceData::GetComment3, &CSurfaceData::SetComment3},
         {&CSurfaceData::GetComment4, &CSurfaceData::SetComment4},
     };
-    // The dialog's edits take this much of each text.
-    constexpr size_t kLongestText = 70;
-    platform::DialogRecord record;
-    UINT item = kLegendInfoFirstItem;
-    for (const auto& [get, set] : kTexts)
-        record[item++] = (m_surfaceData.get()->*get)().Str();
-    if (platform::DoModalDialog(kLegendInfoDialogId, record) != IDOK)
+    CDlgLegendInfo dialog(this);
+    CDlgLegendInfo::Texts texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = (m_surfaceData.get()->*kTexts[i].first)();
+    dialog.SetTexts(texts);
+    if (dialog.DoModal() != IDOK)
         return;
-    item = kLegendInfoFirstItem;
-    for (const auto& [get, set] : kTexts)
-        (m_surfaceData.get()->*set)(CString(record[item++].substr(0, kLongestText).c_str()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        (m_surfaceData.get()->*kTexts[i].second)(dialog.GetTexts()[i]);
     CSurfaceData::PublishLegendInfoUpdate();
 }
 

@@ -328,6 +328,22 @@ void CUISupport::SetCustomizeMode(bool on) {
             viewer->SetCustomizeMode(on);
 }
 
+bool CUISupport::HasBarCaption(const CString& caption) const {
+    const auto inList = [&caption](const ButtonBarList& bars) {
+        return std::any_of(bars.begin(), bars.end(), [&caption](const auto& bar) {
+            return bar->GetName().CompareNoCase(caption.Str().c_str()) == 0;
+        });
+    };
+    if (m_buttonBars && inList(*m_buttonBars))
+        return true;
+    if (inList(m_hidePool.GetBars()))
+        return true;
+    const CButtonBarStrip* docked[] = {FindToolBarViewDescriptor(), FindMenuViewDescriptor()};
+    return std::any_of(std::begin(docked), std::end(docked), [&inList](const CButtonBarStrip* strip) {
+        return strip != nullptr && inList(strip->GetBars());
+    });
+}
+
 void CUISupport::RefreshViewerStrips() {
     for (CViewerButtonStrips* viewer : GetViewerDescriptors())
         viewer->RefreshStrips();

@@ -139,7 +139,7 @@ class CUISupport {
 public:
     // The name dialog of a new bar and the item of its caption.
     static constexpr UINT kCaptionDialogId = 266;
-    static constexpr UINT kCaptionItem = 1;
+    static constexpr UINT kCaptionItem = 1009;
     // A bar made by CreateToolBar at a point has this size.
     static constexpr int kNewBarWidth = 70, kNewBarHeight = 89;
 
@@ -165,6 +165,9 @@ public:
     bool IsCustomizeMode() const { return m_bCustomize; }
     int GetButtonBarCount() const { return m_buttonBars ? int(m_buttonBars->size()) : 0; }
     const ButtonBarList* GetButtonBarList() const { return m_buttonBars.get(); }
+    // Whether a bar of the workspace (on the surface, in the hide pool or docked in the tool-bar or
+    // menu view) has the caption, compared without regard to case.
+    bool HasBarCaption(const CString& caption) const;
     void DeleteButtonBars();
     QWidget* GetToolBarViewWindow() const;
 

@@ -9,6 +9,9 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "dialogs/PanelDialogs.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QSlider>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -170,17 +174,24 @@ TEST_F(PanelActionsOnStoreTest, TheSliceChooserOpensCentredOnItsButtonForTheView
     const NMHDR released{&button, kGuiActionSelectASlice, UINT(kButtonReleased)};
     EXPECT_TRUE(m_dispatcher.Execute(kGuiActionSelectASlice, &released));
     EXPECT_TRUE(m_dialogs.Asked().empty());
+    platform::testing::DialogDriver driver;
+    driver.Next([&](QDialog& dialog) {
+        using platform::testing::DialogDriver;
+        EXPECT_LE(
+            (dialog.frameGeometry().center() - QPoint(origin.x() + 20, origin.y() + 10)).manhattanLength(), 2)
+            << "centred on the button";
+        EXPECT_EQ(DialogDriver::Text(dialog, CDlgSelectASlice::kItemCount), "5");
+        EXPECT_EQ(DialogDriver::Text(dialog, CDlgSelectASlice::kItemNumber), "4");
+        // Moving the slider shows the slice at once.
+        qobject_cast<QSlider*>(GetDlgItem(dialog, CDlgSelectASlice::kItemSlider))->setValue(1);
+        EXPECT_EQ(DialogDriver::Text(dialog, CDlgSelectASlice::kItemNumber), "2");
+        DialogDriver::Click(dialog, IDOK);
+    });
     const NMHDR latched{&button, kGuiActionSelectASlice, UINT(kButtonLatched)};
     EXPECT_TRUE(m_dispatcher.Execute(kGuiActionSelectASlice, &latched));
-
-    const auto asked = m_dialogs.Asked();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].id, kSelectASliceDialog);
-    EXPECT_EQ(asked[0].record,
-              (platform::DialogRecord{{kSelectASliceCentreX, std::to_wstring(origin.x() + 20)},
-                                      {kSelectASliceCentreY, std::to_wstring(origin.y() + 10)},
-                                      {kSelectASliceCount, L"5"},
-                                      {kSelectASliceCurrent, L"3"}}));
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    EXPECT_EQ(driver.Asked()[0].id, CDlgSelectASlice::kId);
+    EXPECT_EQ(viewer.GetCurrentSlice(), 1);
     EXPECT_EQ(origin.x() + 20, 120);
 }
 

@@ -14,6 +14,7 @@
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -39,14 +40,19 @@ TEST_F(AppOstrelTest, ATimingProblemOfASeriesIsToldWithItsCount) {
 }
 
 TEST_F(AppOstrelTest, TheAboutCommandShowsTheProductAndItsVersion) {
-    platform::testing::DialogRecorder dialogs;
+    using Driver = platform::testing::DialogDriver;
+    Driver dialogs;
+    dialogs.Next([](QDialog& about) {
+        EXPECT_EQ(Driver::Text(about, CDlgAbout::kItemProduct), "Quorvel Lite");
+        EXPECT_EQ(Driver::Text(about, CDlgAbout::kItemVersion),
+                  QString::fromStdWString(L"Version: " + GetVersionText().Str()));
+        Driver::Click(about, IDOK);
+    });
     CAppOstrel app;
     app.OnAppAbout();
     const auto asked = dialogs.Asked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].id, CDlgAbout::kId);
-    EXPECT_EQ(asked[0].record.at(CDlgAbout::kItemProduct), L"Quorvel Lite");
-    EXPECT_EQ(asked[0].record.at(CDlgAbout::kItemVersion), L"Version: " + GetVersionText().Str());
 }
 
 TEST_F(AppOstrelTest, TheMicroscopeCheckOffersAStandWhoseStartFailedAndKeepsTheAnswer) {

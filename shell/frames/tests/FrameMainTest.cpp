@@ -14,12 +14,16 @@
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/ProgressView.h"
 #include "controls/Button.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/TextDialogs.h"
+#include "dialogs/ValueDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -32,11 +36,14 @@
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogMakers.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/tests/BarButtons.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -396,6 +403,40 @@ TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
     EXPECT_EQ(frame->WindowProc(kMessageNewToolBar, 0, 0), 0);
 }
 
+TEST_F(FrameMainTest, TheNewToolbarMessageAsksForTheCaptionInItsDialogAndRefusesOneTaken) {
+    using Driver = platform::testing::DialogDriver;
+    RegisterDialogMakers();
+    Driver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = CreatedFrame();
+    // As the application does: the surface is the one whose bars the caption dialog asks about.
+    frame->GetDescriptorSurface()->Initialize();
+    dialogs.Next([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Buttonbarcaption");
+        EXPECT_TRUE(Driver::Text(dialog, CDlgButtonBarCaption::kItemCaption).startsWith("Toolbar "));
+        Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, "Own");
+        Driver::Click(dialog, IDOK);
+    });
+    dialogs.Next([](QDialog& dialog) {
+        Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, "OWN");
+        Driver::Click(dialog, IDOK);
+        EXPECT_TRUE(dialog.isVisible()) << "a bar has the caption";
+        Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, "Second");
+        Driver::Click(dialog, IDOK);
+    });
+    frame->WindowProc(kMessageNewToolBar, 0, 0);
+    frame->WindowProc(kMessageNewToolBar, 0, 0);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    ASSERT_EQ(surface->GetButtonBarCount(), 2);
+    EXPECT_EQ(surface->GetButtonBarList()->front()->GetName(), CString(L"Own"));
+    EXPECT_EQ(surface->GetButtonBarList()->back()->GetName(), CString(L"Second"));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text,
+              L"Cannot use this name.\nA toolbar with the name you specified already exists.");
+}
+
 TEST_F(FrameMainTest, ABarTakenByItsGripperFloatsWhereItIsDroppedAndDocksAgainOverTheToolBarView) {
     auto frame = CreatedFrame();
     CDescriptorSurface* surface = frame->GetDescriptorSurface();
@@ -667,23 +708,46 @@ TEST_F(FrameMainTest, TheFileMenuClosesTheActiveOrEveryDocumentUntilOneStays) {
 }
 
 TEST_F(FrameMainTest, TheLegendTextsAreEditedInTheirDialogAndThePanelsToggledFromTheViewMenu) {
-    platform::testing::DialogRecorder dialogs;
+    using Driver = platform::testing::DialogDriver;
+    Driver dialogs;
     auto frame = CreatedFrame();
     CSurfaceData& data = *frame->GetSurfaceData();
     data.SetComment4(L"Old");
-    const std::wstring longText(100, L'x');
-    dialogs.AnswerRecord(
-        {{CFrameMain::kLegendInfoFirstItem, L"Eve"}, {CFrameMain::kLegendInfoFirstItem + 7, longText}});
-    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    QAction* legendInfo = nullptr;
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_L))
+            legendInfo = action;
+    ASSERT_NE(legendInfo, nullptr) << "Ctrl+L";
+    const QString longText(71, QLatin1Char('x'));
+    dialogs.Next([&](QDialog& dialog) {
+        EXPECT_EQ(Driver::Text(dialog, CDlgLegendInfo::kFirstItem), "Operator");
+        EXPECT_EQ(Driver::Text(dialog, CDlgLegendInfo::kFirstItem + 1), "Institute");
+        EXPECT_EQ(Driver::Text(dialog, CDlgLegendInfo::kFirstItem + 7), "Old");
+        const char* const texts[] = {"Eve", "Lab 4", "Street 1", "Town", "c1", "c2", "c3", "c4"};
+        for (UINT i = 0; i < 8; ++i)
+            Driver::Type(dialog, CDlgLegendInfo::kFirstItem + i, QString::fromLatin1(texts[i]));
+        Driver::Type(dialog, CDlgLegendInfo::kFirstItem + 7, longText);
+        Driver::Click(dialog, IDOK);
+        EXPECT_TRUE(dialog.isVisible()) << "71 characters are refused";
+        Driver::Type(dialog, CDlgLegendInfo::kFirstItem + 7, longText.left(70));
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, QStringLiteral("legend-info.png"));
+        Driver::Click(dialog, IDOK);
+    });
+    legendInfo->trigger();
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].id, CFrameMain::kLegendInfoDialogId);
-    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem), L"Operator");
-    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 1), L"Institute");
-    EXPECT_EQ(dialogs.Asked()[0].record.at(CFrameMain::kLegendInfoFirstItem + 7), L"Old");
     EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
+    EXPECT_EQ(data.GetInstitute(), CString(L"Lab 4"));
+    EXPECT_EQ(data.GetComment3(), CString(L"c3"));
     EXPECT_EQ(data.GetComment4().Str(), std::wstring(70, L'x'));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, L"Please enter no more than 70 characters.");
     // A cancelled dialog changes nothing.
-    frame->OnCommand(CFrameMain::kCommandLegendInfo);
+    dialogs.Next([](QDialog& dialog) {
+        Driver::Type(dialog, CDlgLegendInfo::kFirstItem, "Mallory");
+        Driver::Click(dialog, IDCANCEL);
+    });
+    legendInfo->trigger();
     EXPECT_EQ(data.GetUserName(), CString(L"Eve"));
 
     // The saved workspace made both panels' windows; the legend starts hidden.

@@ -1,0 +1,79 @@
+#include "dialogs/DialogRegistry.h"
+
+#include "dialogs/BarDialogs.h"
+#include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgTraceControl.h"
+#include "dialogs/PanelDialogs.h"
+#include "dialogs/TextDialogs.h"
+#include "dialogs/ValueDialogs.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogMakers.h"
+
+#include <memory>
+
+namespace {
+
+using Request = platform::DialogRequest;
+
+CString RecordText(const Request& request, UINT item) {
+    const auto found = request.record.find(item);
+    return found != request.record.end() ? CString(found->second.c_str()) : CString();
+}
+
+template <class Dialog> void RegisterPlain(UINT id) {
+    CDialogMakers::Register(id, [](const Request&) { return std::make_unique<Dialog>(); });
+}
+
+// A one-text dialog preset with the request's text.
+template <class Dialog> void RegisterText(UINT id, std::function<std::unique_ptr<Dialog>()> make) {
+    CDialogMakers::Register(id, [make](const Request& request) {
+        std::unique_ptr<Dialog> dialog = make();
+        dialog->SetText(RecordText(request, dialog->GetEditId()));
+        return dialog;
+    });
+}
+
+template <class Dialog> void RegisterText(UINT id) {
+    RegisterText<Dialog>(id, [] { return std::make_unique<Dialog>(); });
+}
+
+} // namespace
+
+void RegisterDialogMakers() {
+    CDialogMakers::Register(CDlgEditValues::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgEditValues>();
+        dialog->SetRange(CDlgEditValues::kEditMinimum, CDlgEditValues::kEditMaximum);
+        if (const auto found = request.record.find(CDlgEditValues::kItemValue); found != request.record.end())
+            dialog->SetValue(QString::fromStdWString(found->second).toDouble());
+        return dialog;
+    });
+    CDialogMakers::Register(CDlgLegendInfo::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgLegendInfo>();
+        CDlgLegendInfo::Texts texts;
+        for (int i = 0; i < CDlgLegendInfo::kTextCount; ++i)
+            texts[size_t(i)] = RecordText(request, CDlgLegendInfo::kFirstItem + UINT(i));
+        dialog->SetTexts(texts);
+        return dialog;
+    });
+    RegisterText<CDlgNameOfFS>(CDlgNameOfFS::kId);
+    RegisterText<CDlgTemplateName>(CDlgTemplateName::kId);
+    RegisterText<CDlgEditBleachPoint>(CDlgEditBleachPoint::kId);
+    RegisterText<CDlgChangeButtonBarCaption>(CDlgChangeButtonBarCaption::kId);
+    RegisterText<CDlgButtonBarCaption>(CDlgButtonBarCaption::kId, [] {
+        return std::make_unique<CDlgButtonBarCaption>([](const CString& caption) {
+            const CDescriptorSurface* surface = CDescriptorSurface::Get();
+            return surface != nullptr && surface->HasBarCaption(caption);
+        });
+    });
+    CDialogMakers::Register(CDlgDeleteButtonBar::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgDeleteButtonBar>();
+        dialog->SetBarName(RecordText(request, CDlgDeleteButtonBar::kItemBarName));
+        return dialog;
+    });
+    RegisterPlain<CDLGInfoMessage>(CDLGInfoMessage::kId);
+    RegisterPlain<CDlgDeviceSelection>(CDlgDeviceSelection::kId);
+    RegisterPlain<CDialog_AVIFrameRate>(CDialog_AVIFrameRate::kId);
+    RegisterPlain<DlgPanelSelectivity>(DlgPanelSelectivity::kId);
+    RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
+    RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
+}
