@@ -22,6 +22,8 @@ class LastRecentTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
+        // The general list keeps only its newest messages: the counts below start from an empty one.
+        CLMessageManager::DestroyInstance();
         CUserEnvironment::GetInstance().Initialize(true);
     }
     void TearDown() override {

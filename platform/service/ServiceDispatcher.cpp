@@ -21,9 +21,6 @@ namespace {
 
 using namespace service_detail;
 
-// The wait hint of a service claimed in the foreground, before it reports a status of its own.
-constexpr DWORD kStartWaitHint = 2000;
-
 // One service per process: what its dispatcher knows while it runs.
 struct DispatchState {
     std::mutex lock;
@@ -151,6 +148,12 @@ bool TakeRecord(std::wstring_view serviceName, bool claim) {
             return false;
         }
         g_state.record = *recorded;
+        // Tells the starter, which waits for it, that this process has come up.
+        g_state.record.dispatched = true;
+        if (!file->Write(g_state.record)) {
+            SetLastServiceError(ERROR_ACCESS_DENIED);
+            return false;
+        }
     }
     g_state.file = std::move(file);
     g_state.name = serviceName;

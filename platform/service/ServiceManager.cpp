@@ -36,8 +36,6 @@ using namespace service_detail;
 // How long a controller waits for the service to handle a control, as the Windows manager does.
 constexpr auto kControlTimeout = std::chrono::seconds(30);
 constexpr auto kControlPoll = std::chrono::milliseconds(10);
-// The wait hint of a service just started, before it reports a status of its own.
-constexpr DWORD kStartWaitHint = 2000;
 
 template <typename Result> Result Fail(DWORD code, Result result) {
     t_lastError = code;
@@ -200,26 +198,34 @@ bool StartService(SC_HANDLE service, const std::vector<std::wstring>& arguments)
     if (!config)
         return Fail(ERROR_SERVICE_DOES_NOT_EXIST);
     ServiceRecordFile file(service->name);
-    // Held until the record names the new process: the process waits for it before it reads the record.
-    NamedMutexLock lock(file.Mutex());
-    if (!lock.Owned())
-        return Fail(ERROR_ACCESS_DENIED);
-    if (EvaluateStatus(file.Read()).dwCurrentState != SERVICE_STOPPED)
-        return Fail(ERROR_SERVICE_ALREADY_RUNNING);
-    pid_t pid = 0;
-    if (!SpawnDetached(WideToUtf8(config->imagePath), pid))
-        return false;
-    AdoptChild(pid);
     ServiceRecord record;
-    record.process = IdentifyProcess(pid).value_or(ProcessIdentity{pid, 0});
-    record.status.dwServiceType = config->serviceType;
-    record.status.dwCurrentState = SERVICE_START_PENDING;
-    record.status.dwWaitHint = kStartWaitHint;
-    for (const std::wstring& argument : arguments)
-        record.arguments.push_back(WideToUtf8(argument));
-    if (!file.Write(record)) {
-        kill(pid, SIGKILL);
-        return Fail(ERROR_ACCESS_DENIED);
+    {
+        // Held until the record names the new process: the process waits for it before it reads the record.
+        NamedMutexLock lock(file.Mutex());
+        if (!lock.Owned())
+            return Fail(ERROR_ACCESS_DENIED);
+        if (EvaluateStatus(file.Read()).dwCurrentState != SERVICE_STOPPED)
+            return Fail(ERROR_SERVICE_ALREADY_RUNNING);
+        pid_t pid = 0;
+        if (!SpawnDetached(WideToUtf8(config->imagePath), pid))
+            return false;
+        AdoptChild(pid);
+        record.process = IdentifyProcess(pid).value_or(ProcessIdentity{pid, 0});
+        record.status.dwServiceType = config->serviceType;
+        record.status.dwCurrentState = SERVICE_START_PENDING;
+        record.status.dwWaitHint = kStartWaitHint;
+        for (const std::wstring& argument : arguments)
+            record.arguments.push_back(WideToUtf8(argument));
+        if (!file.Write(record)) {
+            kill(pid, SIGKILL);
+            return Fail(ERROR_ACCESS_DENIED);
+        }
+    }
+    // As the Windows manager does, the start returns once the process has reached its dispatcher, so that
+    // the wait hint covers the service's own start-up, not the loading of its program.
+    if (!file.WaitUntilDispatched(record.process, kControlTimeout)) {
+        kill(record.process.pid, SIGKILL);
+        return Fail(ERROR_SERVICE_REQUEST_TIMEOUT);
     }
     return Succeed();
 }

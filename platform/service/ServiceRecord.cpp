@@ -4,13 +4,17 @@
 #include "platform/ipc/NamedObject.h"
 #include "platform/registry/Registry.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +23,22 @@ namespace {
 
 // While a service reports running but does not listen yet, controllers see it starting with this hint.
 constexpr DWORD kListenWaitHint = 2000;
+
+// Closes a descriptor when the scope ends.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -163,6 +183,8 @@ std::optional<ServiceRecord> ServiceRecordFile::Read() const {
             valid = ParseNumber(value, record.handledControls);
         else if (key == "port")
             valid = ParseNumber(value, record.port);
+        else if (key == "dispatched")
+            record.dispatched = value == "1";
         else if (key == "arg")
             record.arguments.push_back(Unescape(value));
         if (!valid)
@@ -183,7 +205,7 @@ bool ServiceRecordFile::Write(const ServiceRecord& record) const {
              << status.dwControlsAccepted << "\nexit " << status.dwWin32ExitCode << "\nspecific "
              << status.dwServiceSpecificExitCode << "\ncheckpoint " << status.dwCheckPoint << "\nwaithint "
              << status.dwWaitHint << "\nhandled " << record.handledControls << "\nport " << record.port
-             << "\n";
+             << "\ndispatched " << (record.dispatched ? 1 : 0) << "\n";
         for (const std::string& argument : record.arguments)
             file << "arg " << Escape(argument) << "\n";
         if (!file.flush())
@@ -192,6 +214,36 @@ bool ServiceRecordFile::Write(const ServiceRecord& record) const {
     std::filesystem::permissions(fresh,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return std::rename(fresh.c_str(), m_path.c_str()) == 0;
+}
+
+bool ServiceRecordFile::WaitUntilDispatched(const ProcessIdentity& process,
+                                            std::chrono::milliseconds timeout) const {
+    const auto dispatched = [&] {
+        const std::optional<ServiceRecord> record = Read();
+        return !record || !(record->process == process) || record->dispatched || !IsAlive(process);
+    };
+    // The record is replaced by a rename into its folder, and the process's end makes its pidfd readable:
+    // the wait ends on either event, not on a poll.
+    const FileDescriptor changes(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    const FileDescriptor ended(int(syscall(SYS_pidfd_open, process.pid, 0)));
+    if (changes.Get() < 0 || ended.Get() < 0 ||
+        inotify_add_watch(changes.Get(), std::filesystem::path(m_path).parent_path().c_str(),
+                          IN_MOVED_TO | IN_DELETE) < 0)
+        return dispatched();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!dispatched()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waits[2] = {{changes.Get(), POLLIN, 0}, {ended.Get(), POLLIN, 0}};
+        if (poll(waits, 2, int(left.count())) < 0 && errno != EINTR)
+            return dispatched();
+        char events[4096];
+        while (read(changes.Get(), events, sizeof events) > 0) {
+        }
+    }
+    return true;
 }
 
 SERVICE_STATUS_PROCESS EvaluateStatus(const std::optional<ServiceRecord>& record) {

@@ -7,6 +7,7 @@
 #include "platform/ipc/NamedMutex.h"
 #include "platform/service/ServiceTypes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ namespace platform::service_detail {
 // Marks the value that a controller queues with SIGTERM: the control is in the low byte. A SIGTERM
 // without it (sent by the system at shutdown, or by a user) is the shutdown control.
 constexpr DWORD kControlSignalMark = 0x56430000;
+
+// The wait hint of a service whose process has not reported a status of its own yet: long enough for a
+// loaded machine, short enough that controllers still look every second (a tenth of the hint, at least 1 s).
+constexpr DWORD kStartWaitHint = 10000;
 
 // A process told apart from a later one that reuses its pid.
 struct ProcessIdentity {
@@ -49,6 +54,8 @@ struct ServiceRecord {
     DWORD handledControls = 0;
     // The loopback port the service answers on once running; 0 when it declared none.
     uint16_t port = 0;
+    // Set by the started process once its dispatcher has taken the record; until then it is loading.
+    bool dispatched = false;
     // The start arguments for the service's main function (after the service name).
     std::vector<std::string> arguments;
 };
@@ -61,6 +68,8 @@ public:
     NamedMutex& Mutex() { return m_mutex; }
     std::optional<ServiceRecord> Read() const;
     bool Write(const ServiceRecord& record) const;
+    // Waits, up to the timeout, until the started process has taken its record or has ended.
+    bool WaitUntilDispatched(const ProcessIdentity& process, std::chrono::milliseconds timeout) const;
 
 private:
     NamedMutex m_mutex;

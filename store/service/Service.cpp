@@ -20,7 +20,9 @@ namespace {
 
 // The type the service reports of itself.
 constexpr DWORD kServiceType = 0x30;
-constexpr DWORD kPendingWaitHint = 3000;
+// How long a controller waits for the next step while the service starts or stops: a loaded machine can
+// hold it up for seconds, and controllers still look every second (a tenth of the hint, at least 1 s).
+constexpr DWORD kPendingWaitHint = 10000;
 
 CService* g_instance = nullptr;
 

@@ -9,6 +9,9 @@
 
 void DeviceTest::SetUp() {
     DeviceLibraryTest::SetUp();
+    // The general list keeps only its newest messages: a test that counts them starts from an empty one,
+    // however many the tests before it in this process left.
+    CLMessageManager::DestroyInstance();
     CLSubscriptionRouter::CreateInstance();
     CLMessageTable::Set(E_HW_PERFORMACTIONERROR, L"| cannot act");
     CLMessageTable::Set(E_VAL_OUTOFRANGE, L"|: | = | is not in [|, |]");

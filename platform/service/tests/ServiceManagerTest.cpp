@@ -65,6 +65,14 @@ protected:
         return status;
     }
 
+    // A program that runs the given shell lines before it does anything else.
+    std::wstring Loader(const std::string& name, const std::string& lines) {
+        const std::filesystem::path path = Root() / name;
+        std::ofstream(path) << "#!/bin/sh\n" << lines << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.wstring();
+    }
+
     int WaitForEnd() {
         int status = -1;
         EXPECT_TRUE(platform::WaitForServiceProcess(DWORD(m_pid), status));
@@ -172,6 +180,29 @@ TEST_F(ServiceManagerTest, AServiceThatDiedIsStoppedAndAborted) {
     EXPECT_EQ(status.dwWin32ExitCode, ERROR_PROCESS_ABORTED);
     EXPECT_TRUE(platform::StartService(m_service, {L"x", L"1"}));
     m_pid = pid_t(Status().dwProcessId);
+}
+
+TEST_F(ServiceManagerTest, AStartReturnsOnceTheProgramHasReachedItsDispatcherOrEnded) {
+    // The loader marks that it ran, then becomes the service: its loading lies before the dispatcher.
+    const std::filesystem::path loaded = Root() / "loaded";
+    m_service = Install(
+        Loader("slow-loader", "touch '" + loaded.string() + "'\nexec '" TEST_SERVICE_PROGRAM "' \"$@\""));
+    ASSERT_NE(m_service, nullptr);
+    ASSERT_TRUE(platform::StartService(m_service, {L"x", L"1"})) << platform::GetLastServiceError();
+    m_pid = pid_t(Status().dwProcessId);
+    EXPECT_TRUE(std::filesystem::exists(loaded));
+    EXPECT_NE(Status().dwCurrentState, SERVICE_STOPPED);
+    kill(m_pid, SIGKILL);
+    WaitForEnd();
+    ASSERT_TRUE(platform::DeleteService(m_service));
+    platform::CloseServiceHandle(m_service);
+
+    // A program that ends before its dispatcher does not hold the start up.
+    m_service = Install(Loader("failing-loader", "exit 3"));
+    ASSERT_TRUE(platform::StartService(m_service));
+    const SERVICE_STATUS_PROCESS status = Status();
+    EXPECT_EQ(status.dwCurrentState, SERVICE_STOPPED);
+    EXPECT_EQ(status.dwWin32ExitCode, ERROR_PROCESS_ABORTED);
 }
 
 } // namespace
