@@ -123,6 +123,8 @@ TEST_F(QtHooksTest, TheProgramsOwnBoxAsTheProgramShowsIt) {
         QTest::mouseClick(box.GetButton(20), Qt::LeftButton);
     });
     EXPECT_EQ(answer, 20);
+}
+
 TEST_F(QtHooksTest, TheShellsHandlerRunsTheDialogsOwnWindowOrOneMadeByIdAndAnswersItsEndCode) {
     using Driver = platform::testing::DialogDriver;
     RegisterDialogMakers();

@@ -30,6 +30,7 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "shell/frames/tests/ShownMainFrame.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
@@ -58,13 +59,8 @@ protected:
         app->Initialize();
         app->GetScanner()->Initialize();
 
-        const SProfilePaths paths = ProfilePathsUnder(Root());
-        CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
-        InstallGuiActionRows();
-        frame = std::make_unique<CFrameMain>(paths);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(800, 600);
-        frame->show();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override {
         if (app->GetScanner()->IsScanRunning())

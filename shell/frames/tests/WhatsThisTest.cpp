@@ -9,6 +9,7 @@
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/WhatsThisFilter.h"
 #include "shell/frames/tests/ProfileFolder.h"
+#include "shell/frames/tests/ShownMainFrame.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -46,13 +47,8 @@ class WhatsThisTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
-        const SProfilePaths paths = ProfilePathsUnder(Root());
-        CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
-        InstallGuiActionRows();
-        frame = std::make_unique<CFrameMain>(paths);
-        ASSERT_TRUE(frame->Create());
-        frame->resize(800, 600);
-        frame->show();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override {
         if (frame)
