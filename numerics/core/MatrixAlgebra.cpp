@@ -1,6 +1,6 @@
 #include "numerics/core/MatrixAlgebra.h"
 
-#include "numerics/core/IndexRangeStorage.h"
+#include "numerics/core/DecompositionKernels.h"
 #include "numerics/core/NumericAlgebraHelpers.h"
 #include "numerics/core/NumericError.h"
 
@@ -20,9 +20,21 @@ std::unique_ptr<double* []> BuildRowTable(CLMatrix<double>& matrix) {
 
 namespace {
 
+    // Columns first..n of rows from..to of a get factor(sum) times a[k][pivot] added, each column's sum
+    // taken over rows sumFrom..to of a[k][pivot] a[k][j] before any column changes.
+    template <typename Factor>
+    void ApplyColumnReflection(double** a, int sumFrom, int from, int to, int pivot, int first, int n,
+                               double* sums, Factor factor) {
+        const auto pivotColumn = [a, pivot](int k) { return a[k][pivot]; };
+        SumRows(a, sumFrom, to, first, n, sums, pivotColumn);
+        for (int j = first; j <= n; ++j)
+            sums[j] = factor(sums[j]);
+        AddToRows(a, from, to, first, n, sums, pivotColumn);
+    }
+
     // Householder reduction to bidiagonal form; w gets the diagonal, rv1 the super-diagonal. Answers the
-    // largest |w| + |rv1|, the scale of the convergence tests.
-    double Bidiagonalize(double** a, int m, int n, double* w, double** v, double* rv1) {
+    // largest |w| + |rv1|, the scale of the convergence tests. sums is scratch of n + 1 elements.
+    double Bidiagonalize(double** a, int m, int n, double* w, double** v, double* rv1, double* sums) {
         double g = 0, scale = 0, anorm = 0;
         int l = 0;
         for (int i = 1; i <= n; ++i) {
@@ -42,14 +54,7 @@ namespace {
                     g = -SignOf(std::sqrt(s), f);
                     const double h = f * g - s;
                     a[i][i] = f - g;
-                    for (int j = l; j <= n; ++j) {
-                        s = 0;
-                        for (int k = i; k <= m; ++k)
-                            s += a[k][i] * a[k][j];
-                        f = s / h;
-                        for (int k = i; k <= m; ++k)
-                            a[k][j] += f * a[k][i];
-                    }
+                    ApplyColumnReflection(a, i, i, m, i, l, n, sums, [h](double sum) { return sum / h; });
                     for (int k = i; k <= m; ++k)
                         a[k][i] *= scale;
                 }
@@ -89,13 +94,8 @@ namespace {
                 if (g != 0) {
                     for (int j = l; j <= n; ++j)
                         v[j][i] = (a[i][j] / a[i][l]) / g;
-                    for (int j = l; j <= n; ++j) {
-                        double s = 0;
-                        for (int k = l; k <= n; ++k)
-                            s += a[i][k] * v[k][j];
-                        for (int k = l; k <= n; ++k)
-                            v[k][j] += s * v[k][i];
-                    }
+                    SumRows(v, l, n, l, n, sums, [a, i](int k) { return a[i][k]; });
+                    AddToRows(v, l, n, l, n, sums, [v, i](int k) { return v[k][i]; });
                 }
                 for (int j = l; j <= n; ++j)
                     v[i][j] = v[j][i] = 0;
@@ -112,14 +112,9 @@ namespace {
                 a[i][j] = 0;
             if (g != 0) {
                 g = 1 / g;
-                for (int j = l; j <= n; ++j) {
-                    double s = 0;
-                    for (int k = l; k <= m; ++k)
-                        s += a[k][i] * a[k][j];
-                    const double f = (s / a[i][i]) * g;
-                    for (int k = i; k <= m; ++k)
-                        a[k][j] += f * a[k][i];
-                }
+                const double pivot = a[i][i];
+                ApplyColumnReflection(a, l, i, m, i, l, n, sums,
+                                      [pivot, g](double sum) { return (sum / pivot) * g; });
                 for (int j = i; j <= m; ++j)
                     a[j][i] *= g;
             } else {
@@ -131,18 +126,19 @@ namespace {
         return anorm;
     }
 
-    // Plane rotation of columns first and second of rows 1..count: (y, z) -> (y c + z s, z c - y s).
-    void RotateColumns(double** a, int count, int first, int second, double c, double s) {
+    // Plane rotation of elements 1..count of two rows: (y, z) -> (y c + z s, z c - y s).
+    void RotateRows(double* first, double* second, int count, double c, double s) {
         for (int j = 1; j <= count; ++j) {
-            const double y = a[j][first];
-            const double z = a[j][second];
-            a[j][first] = y * c + z * s;
-            a[j][second] = z * c - y * s;
+            const double y = first[j];
+            const double z = second[j];
+            first[j] = y * c + z * s;
+            second[j] = z * c - y * s;
         }
     }
 
-    // Implicit-shift QR on the bidiagonal form, at most 30 iterations per singular value.
-    bool Diagonalize(double** a, int m, int n, double* w, double** v, double* rv1, double anorm) {
+    // Implicit-shift QR on the bidiagonal form, at most 30 iterations per singular value. at and vt are
+    // the transposes of U (n x m) and V, so that each rotation of two columns runs along two rows.
+    bool Diagonalize(double** at, int m, int n, double* w, double** vt, double* rv1, double anorm) {
         for (int k = n; k >= 1; --k) {
             for (int its = 1; its <= 30; ++its) {
                 bool cancel = true;
@@ -170,7 +166,7 @@ namespace {
                         w[i] = h;
                         c = g / h;
                         s = -f / h;
-                        RotateColumns(a, m, nm, i, c, s);
+                        RotateRows(at[nm], at[i], m, c, s);
                     }
                 }
                 double z = w[k];
@@ -178,7 +174,7 @@ namespace {
                     if (z < 0) {
                         w[k] = -z;
                         for (int j = 1; j <= n; ++j)
-                            v[j][k] = -v[j][k];
+                            vt[k][j] = -vt[k][j];
                     }
                     break;
                 }
@@ -209,7 +205,7 @@ namespace {
                     g = g * c - x * s;
                     h = y * s;
                     y *= c;
-                    RotateColumns(v, n, j, i, c, s);
+                    RotateRows(vt[j], vt[i], n, c, s);
                     z = Hypotenuse(f, h);
                     w[j] = z;
                     if (z != 0) {
@@ -218,7 +214,7 @@ namespace {
                     }
                     f = c * g + s * y;
                     x = c * y - s * g;
-                    RotateColumns(a, m, j, i, c, s);
+                    RotateRows(at[j], at[i], m, c, s);
                 }
                 rv1[l] = 0;
                 rv1[k] = f;
@@ -235,12 +231,16 @@ bool DecomposeSingularValues(double** a, int m, int n, double* w, double** v) {
         ReportNumericError("SVDCMP: You must augment A with extra zero rows");
         return false;
     }
-    double* rv1 = IndexRange::vector(1, n);
-    if (!rv1)
+    std::vector<double> rv1, sums;
+    if (!AllocateScratch(rv1, n) || !AllocateScratch(sums, n))
         return false;
-    const double anorm = Bidiagonalize(a, m, n, w, v, rv1);
-    const bool converged = Diagonalize(a, m, n, w, v, rv1, anorm);
-    IndexRange::free_vector(rv1, 1, n);
+    const double anorm = Bidiagonalize(a, m, n, w, v, rv1.data(), sums.data());
+    CTransposedTable at, vt;
+    if (!at.Assign(a, m, n) || !vt.Assign(v, n, n))
+        return false;
+    const bool converged = Diagonalize(at.Rows(), m, n, w, vt.Rows(), rv1.data(), anorm);
+    at.CopyBack(a);
+    vt.CopyBack(v);
     return converged;
 }
 
@@ -266,14 +266,15 @@ bool TryPseudoInverse(const CLMatrix<double>& a, CLMatrix<double>& result) {
     for (int32_t i = 1; i <= n; ++i)
         squares += w[size_t(i)] * w[size_t(i)];
     const double tolerance = std::sqrt(squares / n) * 1e-10;
-    CLMatrix<double> inverted;
-    inverted.Create(n, n);
-    for (int32_t i = 0; i < n; ++i) {
-        const double value = w[size_t(i) + 1];
+    // V diag(1 / w) U^T, the diagonal applied to V's columns.
+    for (int32_t c = 0; c < n; ++c) {
+        const double value = w[size_t(c) + 1];
         // At or below the tolerance, so that a zero matrix gives zeros rather than infinities.
-        inverted(i, i) = value <= tolerance ? 0.0 : 1.0 / value;
+        const double inverse = value <= tolerance ? 0.0 : 1.0 / value;
+        for (int32_t r = 0; r < n; ++r)
+            v(r, c) *= inverse;
     }
-    result = v * inverted * u;
+    result = v * u;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "numerics/core/SymmetricEigen.h"
 
+#include "numerics/core/DecompositionKernels.h"
 #include "numerics/core/FixedVector.h"
 #include "numerics/core/IndexRangeStorage.h"
 #include "numerics/core/MatrixAlgebra.h"
@@ -144,7 +145,12 @@ void SortEigen(double* d, double** v, int n) {
     }
 }
 
-void ReduceTridiagonal(double** a, int n, double* d, double* e) {
+bool ReduceTridiagonal(double** a, int n, double* d, double* e) {
+    std::vector<double> sums;
+    if (!AllocateScratch(sums, n))
+        return false;
+    // The loops run along the rows of a; where a sum goes down a column, the sums of all columns are
+    // formed together row by row, each adding its terms in the same order.
     for (int i = n; i >= 2; --i) {
         const int l = i - 1;
         double h = 0;
@@ -164,15 +170,22 @@ void ReduceTridiagonal(double** a, int n, double* d, double* e) {
                 e[i] = scale * g;
                 h -= f * g;
                 a[i][l] = f - g;
-                f = 0;
                 for (int j = 1; j <= l; ++j) {
                     a[j][i] = a[i][j] / h;
                     g = 0;
                     for (int k = 1; k <= j; ++k)
                         g += a[j][k] * a[i][k];
-                    for (int k = j + 1; k <= l; ++k)
-                        g += a[k][j] * a[i][k];
-                    e[j] = g / h;
+                    e[j] = g;
+                }
+                for (int k = 2; k <= l; ++k) {
+                    const double weight = a[i][k];
+                    const double* row = a[k];
+                    for (int j = 1; j < k; ++j)
+                        e[j] += row[j] * weight;
+                }
+                f = 0;
+                for (int j = 1; j <= l; ++j) {
+                    e[j] /= h;
                     f += e[j] * a[i][j];
                 }
                 const double hh = f / (h + h);
@@ -192,22 +205,23 @@ void ReduceTridiagonal(double** a, int n, double* d, double* e) {
     e[1] = 0;
     for (int i = 1; i <= n; ++i) {
         const int l = i - 1;
-        if (d[i] != 0)
-            for (int j = 1; j <= l; ++j) {
-                double g = 0;
-                for (int k = 1; k <= l; ++k)
-                    g += a[i][k] * a[k][j];
-                for (int k = 1; k <= l; ++k)
-                    a[k][j] -= g * a[k][i];
-            }
+        if (d[i] != 0) {
+            SumRows(a, 1, l, 1, l, sums.data(), [a, i](int k) { return a[i][k]; });
+            // Subtracted as the negated product, which is the same number.
+            AddToRows(a, 1, l, 1, l, sums.data(), [a, i](int k) { return -a[k][i]; });
+        }
         d[i] = a[i][i];
         a[i][i] = 1;
         for (int j = 1; j <= l; ++j)
             a[j][i] = a[i][j] = 0;
     }
+    return true;
 }
 
-bool TridiagonalQL(double* d, double* e, int n, double** z) {
+namespace {
+
+// The QL iteration of TridiagonalQL on the transpose of z.
+bool TridiagonalQLTransposed(double* d, double* e, int n, double** zt) {
     for (int i = 2; i <= n; ++i)
         e[i - 1] = e[i];
     e[n] = 0;
@@ -246,10 +260,12 @@ bool TridiagonalQL(double* d, double* e, int n, double** z) {
                 r = (d[i] - g) * s + 2 * c * b;
                 d[i + 1] = g + (p = s * r);
                 g = c * r - b;
+                double* lower = zt[i];
+                double* upper = zt[i + 1];
                 for (int k = 1; k <= n; ++k) {
-                    f = z[k][i + 1];
-                    z[k][i + 1] = s * z[k][i] + c * f;
-                    z[k][i] = c * z[k][i] - s * f;
+                    f = upper[k];
+                    upper[k] = s * lower[k] + c * f;
+                    lower[k] = c * lower[k] - s * f;
                 }
             }
             if (r == 0 && i >= l)
@@ -260,6 +276,18 @@ bool TridiagonalQL(double* d, double* e, int n, double** z) {
         } while (m != l);
     }
     return true;
+}
+
+} // namespace
+
+bool TridiagonalQL(double* d, double* e, int n, double** z) {
+    // Rotations combine two columns of z: on its transpose they run along two rows.
+    CTransposedTable zt;
+    if (!zt.Assign(z, n, n))
+        return false;
+    const bool converged = TridiagonalQLTransposed(d, e, n, zt.Rows());
+    zt.CopyBack(z);
+    return converged;
 }
 
 bool EigenSymmetricJacobi(CLMatrix<double>& a, CLMatrix<double>& v, CLMatrix<double>& d) {
@@ -291,8 +319,8 @@ bool EigenSymmetricQL(CLMatrix<double>& a, CLMatrix<double>& v, CLMatrix<double>
     if (!values || !offDiagonal)
         return false;
     const auto z = BuildRowTable(a);
-    ReduceTridiagonal(z.get(), n, values.get(), offDiagonal.get());
-    if (!TridiagonalQL(values.get(), offDiagonal.get(), n, z.get()))
+    if (!ReduceTridiagonal(z.get(), n, values.get(), offDiagonal.get()) ||
+        !TridiagonalQL(values.get(), offDiagonal.get(), n, z.get()))
         return false;
     // Eigenvector j sits in the kernel's column j, that is in row j of A's storage.
     v = a;

@@ -13,10 +13,11 @@ void JacobiEigen(double** a, int n, double* d, double** v, int& rotations);
 // Descending order of d, carrying the columns of v; among equal values the later one comes first.
 void SortEigen(double* d, double** v, int n);
 // Householder reduction of symmetric a to tridiagonal form: d the diagonal, e the sub-diagonal
-// (e[1] = 0), a the orthogonal transformation.
-void ReduceTridiagonal(double** a, int n, double* d, double* e);
+// (e[1] = 0), a the orthogonal transformation. False without memory for its scratch.
+bool ReduceTridiagonal(double** a, int n, double* d, double* e);
 // Eigenvalues of the tridiagonal (d, e) into d, unsorted; z, entered as the reduction's transformation,
-// leaves with the eigenvectors in its columns. False after 30 iterations for one eigenvalue.
+// leaves with the eigenvectors in its columns. False after 30 iterations for one eigenvalue or without
+// memory for its scratch.
 bool TridiagonalQL(double* d, double* e, int n, double** z);
 
 // For square symmetric A: V the eigenvectors in columns, d the eigenvalues, both descending. A's upper
