@@ -58,7 +58,8 @@ CMirellPrintObject::CMirellPrintObject() {
 }
 
 void CMirellPrintObject::SetImageSize(int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0)
+    // The same size again keeps a printed size that the resolution, rounded, would not give back.
+    if (width <= 0 || height <= 0 || (width == m_imageWidth && height == m_imageHeight))
         return;
     m_imageWidth = width;
     m_imageHeight = height;

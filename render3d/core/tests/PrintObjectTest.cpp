@@ -86,6 +86,13 @@ TEST(PrintObjectTest, SettersDeriveThePrintedSizeOrTheResolutionAndRefuseNothing
         {"a new picture keeps the resolution",
          [](CMirellPrintObject& o) { o.SetImageSize(1024, 512); },
          {1024, 512, 72, 72, 3612, 1806, 0, 0}},
+        {"the same picture size again",
+         [](CMirellPrintObject& o) {
+             o.SetImageSize(36, 36);
+             o.SetPrintSize(1000, 1000);
+             o.SetImageSize(36, 36);
+         },
+         {36, 36, 9, 9, 1000, 1000, 0, 0}},
         {"centred on a smaller page",
          [](CMirellPrintObject& o) { o.CenterOnPage(2100, 2970); },
          {2048, 2048, 72, 72, 7225, 7225, -2562, -2127}},
