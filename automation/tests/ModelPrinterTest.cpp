@@ -106,7 +106,9 @@ protected:
         auto object = std::make_unique<CRecordingPrintObject>(calls);
         printObject = object.get();
         printObject->SetPrintLayout(100, 100, 1000, 1000);
-        printObject->SetSourceRect(RECT{1, 2, 30, 40});
+        // On a sheet 100 mm wide the left 900 of the 1000 tenths of a millimetre fit: 1843 of the
+        // 2048 pixels.
+        printObject->Layout(0, 0, 2000, 3000, 1000, 3000);
         handle.printObject = std::move(object);
     }
     void TearDown() override {
@@ -180,7 +182,9 @@ TEST_F(ModelPrinterTest, AJobPrintsOnePageOnThePrinterChosenAndHandsTheSetUpBack
     EXPECT_EQ((std::array{printObject->target.left, printObject->target.top, printObject->target.right,
                           printObject->target.bottom}),
               (std::array<LONG, 4>{236, 236, 2000, 2598}));
-    EXPECT_EQ(printObject->source.right, 30);
+    EXPECT_EQ((std::array{printObject->source.left, printObject->source.top, printObject->source.right,
+                          printObject->source.bottom}),
+              (std::array<LONG, 4>{0, 0, 1843, 2048}));
     EXPECT_EQ(windowTexts,
               (std::map<UINT, std::wstring>{{201, L"Print (Sarvelin)"}, {202, L"Office"}, {203, L"lp0"}}));
     EXPECT_EQ(handle.deviceNames, chosenNames);

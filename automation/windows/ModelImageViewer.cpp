@@ -298,6 +298,8 @@ bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area) {
 
 CPrintItem* CModelImageViewer::GetPrintObject() {
     const RECT inner = m_context.GetPaneSetInnerRect();
+    if (IsRectEmpty(inner))
+        return nullptr;
     m_printItem.SetSize(inner.right - inner.left, inner.bottom - inner.top);
     return &m_printItem;
 }

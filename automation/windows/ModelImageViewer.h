@@ -341,9 +341,10 @@ public:
     bool RememberChartSnapShot();
     // Copies of what the current pane shows become images of the experiment.
     bool RememberActivePaneImage();
-    // Null without a current pane; sized to the current pane's inner rectangle. The caller owns it.
+    // Null without a current pane or when its inner rectangle is empty; sized to that rectangle. The
+    // caller owns it.
     std::unique_ptr<CPrintItem> CreatePanePrintItem();
-    // Sized to the inner rectangle of the panes' area. The caller owns it.
+    // Sized to the inner rectangle of the panes' area, 100 x 100 while it is empty. The caller owns it.
     std::unique_ptr<CPrintItem> CreateViewerPrintItem();
     // Re-applies the hardware's y line selection, whose regions need the rotating interaction.
     void ApplyLineSelection();
@@ -364,7 +365,8 @@ public:
     bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
     // The panes drawn at the size of their set, the current one's inner rectangle scaled into the area.
     bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override;
-    // The whole window for printing, sized to the inner rectangle of the panes' area.
+    // The whole window for printing, sized to the inner rectangle of the panes' area; null while that
+    // area is empty.
     CPrintItem* GetPrintObject();
 
     // The chart of the quantification method the display state names; null without one.

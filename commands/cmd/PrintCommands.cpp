@@ -19,21 +19,6 @@ CModelAnnotationViewer* CurrentAnnotationViewer() {
     return annotation ? annotation->GetViewer() : nullptr;
 }
 
-// The printer's object: the window's print item, placed at the page's top left at the size it has on
-// a screen of 96 pixels per inch.
-class CPrintItemObject : public CMirellPrintObject {
-public:
-    explicit CPrintItemObject(std::unique_ptr<CPrintItem> item) : m_item(std::move(item)) {
-        constexpr double kTenthsOfMillimetrePerScreenPixel = 254.0 / 96.0;
-        SetPrintLayout(0, 0, int32_t(m_item->GetWidth() * kTenthsOfMillimetrePerScreenPixel + 0.5),
-                       int32_t(m_item->GetHeight() * kTenthsOfMillimetrePerScreenPixel + 0.5));
-    }
-    bool Draw(CDC& dc, const RECT& rect) override { return m_item->GetPrintObject().Draw(dc, rect); }
-
-private:
-    std::unique_ptr<CPrintItem> m_item;
-};
-
 } // namespace
 
 bool IsPrintAvailable() {
@@ -69,9 +54,7 @@ bool CCmdPrintBase::HasSomethingToPrint() {
 std::unique_ptr<CMirellPrintObject> CCmdPrintBase::CreatePrintObject() {
     CModelImageViewer* viewer = ActiveViewer();
     std::unique_ptr<CPrintItem> item = viewer ? CreatePrintItem(*viewer) : nullptr;
-    if (!item)
-        return nullptr;
-    return std::make_unique<CPrintItemObject>(std::move(item));
+    return item ? item->TakePrintObject() : nullptr;
 }
 
 bool CCmdPrint::CanExecute(const NMHDR*) {

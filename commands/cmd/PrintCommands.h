@@ -24,7 +24,8 @@ protected:
     explicit CCmdPrintBase(const wchar_t* description);
     // Whether there is a window to print; the printer is asked only then.
     virtual bool HasSomethingToPrint();
-    // The active image window's print item placed on the page; null when there is nothing to print.
+    // The print object of the active image window's print item, printed at the object's resolution;
+    // null when there is nothing to print.
     virtual std::unique_ptr<CMirellPrintObject> CreatePrintObject();
     virtual std::unique_ptr<CPrintItem> CreatePrintItem(CModelImageViewer& viewer) = 0;
 };

@@ -1020,8 +1020,9 @@ TEST_F(ImageViewerPrintTest, TheWindowPrintsAtItsPanesInnerSizeWithoutForgetting
     EXPECT_EQ(printed.size(), QSize(36, 26));
     EXPECT_EQ(m_record.paints, paints + 1);
 
+    // Panes without room print nothing.
     viewer.SetViewRect(RECT{0, 0, 4, 4});
-    EXPECT_TRUE(viewer.GetPrintObject()->RenderToImage().isNull());
+    EXPECT_EQ(viewer.GetPrintObject(), nullptr);
 
     // Scan blocks still go to the view painted last.
     PublishStarted(scan);

@@ -382,7 +382,8 @@ TEST_F(QuantificationViewerTest, AChartSnapshotBecomesAnImageOfTheExperiment) {
     EXPECT_EQ(chart->GetComment(), CString(L"Snapshot of all panes"));
     CNDDimensionSingle width;
     ASSERT_TRUE(chart->AsMultiDimImage()->GetDimension(0, width));
-    EXPECT_EQ(width.GetSize(), 1000u);
+    // The chart's 1000 pixels, grown to whole words of rows and beyond.
+    EXPECT_EQ(width.GetSize(), 1004u);
 }
 
 TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {

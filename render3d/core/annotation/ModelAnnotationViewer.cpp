@@ -46,8 +46,9 @@ std::unique_ptr<CMirellPrintObject> CModelAnnotationViewer::CreatePrintObject() 
     CModelAnnotation* annotation = GetAnnotation();
     const SIZE page = annotation ? annotation->GetDrawList().GetPageSize() : SIZE{kPageless, kPageless};
     auto object = std::make_unique<CMirellPrintObjectViewer>(*this);
-    object->SetPrintLayout(0, 0, page.cx, page.cy);
-    object->SetSourceRect(RECT{0, 0, page.cx, page.cy});
+    // One picture pixel per tenth of a millimetre.
+    object->SetImageSize(page.cx, page.cy);
+    object->SetPrintSize(page.cx, page.cy);
     return object;
 }
 

@@ -258,6 +258,11 @@ TEST_F(AnnotationDocumentsTest, ThePagePrintsAt210By297MillimetresThroughThePrin
     handle.printObject = annotation.GetViewer()->CreatePrintObject();
     EXPECT_EQ(handle.printObject->GetPrintWidth(), 2100);
     EXPECT_EQ(handle.printObject->GetPrintHeight(), 2970);
+    // One picture pixel per tenth of a millimetre.
+    EXPECT_EQ(handle.printObject->GetImageWidth(), 2100);
+    EXPECT_EQ(handle.printObject->GetImageHeight(), 2970);
+    EXPECT_EQ(handle.printObject->GetResolutionX(), 254);
+    EXPECT_EQ(handle.printObject->GetResolutionY(), 254);
     Root().GetPrinter()->PrintJob(handle);
     EXPECT_EQ(pages, 1);
     // 40 pixels make 130 units (300 / 92 each): one printed pixel per unit.
