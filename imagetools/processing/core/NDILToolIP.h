@@ -32,6 +32,9 @@ struct SNDILToolIPBlockArgs {
     CIToolCtrl_Progress* progress = nullptr;
 };
 
+// Throws the internal-assertion error of a tool, naming its source.
+[[noreturn]] void RaiseToolAssertion(const wchar_t* source, int32_t line = 0);
+
 class CNDILToolIP {
 public:
     CNDILToolIP() = default;
