@@ -5,6 +5,7 @@
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDMultiDimImage.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -225,7 +226,7 @@ int32_t CNDILToolIP::FittingBlockDimensionCount(const SNDILToolIPBlockArgs& bloc
         return 1;
     if (denseOnly && !(source->IsDensePacked() && target->IsDensePacked()))
         return 1;
-    return target->GetDimensionCount();
+    return std::max(1, target->GetDimensionCount());
 }
 
 VeskHeld<KetraVessamo::CVeskMemoryAccess> CNDILToolIP::MapImage(const CNDMultiDimImage& image,
