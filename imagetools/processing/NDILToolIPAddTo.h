@@ -34,15 +34,17 @@ public:
     template <typename Operation, typename Sample>
     static void CombineGrey(Sample* target, const Sample* source, size_t count, uint32_t divisor,
                             size_t sourceStep, size_t targetStep) {
-        auto run = [&](size_t sStep, size_t tStep) {
+        auto run = [&](size_t sStep, size_t tStep, auto value) {
             for (size_t i = 0; i < count; ++i)
-                target[i * tStep] =
-                    Operation::Combine(target[i * tStep], Divided(source[i * sStep], divisor));
+                target[i * tStep] = Operation::Combine(target[i * tStep], value(source[i * sStep]));
         };
-        if (sourceStep == 1 && targetStep == 1)
-            run(1, 1); // the common dense case, as one contiguous loop
+        auto divided = [divisor](uint32_t value) { return Divided(value, divisor); };
+        auto plain = [](uint32_t value) { return value; };
+        // The common dense case without a divisor as one contiguous loop the compiler can vectorise.
+        if (sourceStep == 1 && targetStep == 1 && divisor <= 1)
+            run(1, 1, plain);
         else
-            run(sourceStep, targetStep);
+            run(sourceStep, targetStep, divided);
     }
     template <typename Operation, typename Sample>
     static void CombineColour(BYTE* target, const Sample* source, const BYTE* table, size_t entries,
