@@ -147,7 +147,6 @@ bool CMultiBlockImageList::Analyse(CDOF_IDList& outerKinds, KindSizes& sizes) {
     CDOF_OrderList order;
     if (!BuildOrder(order, sizes))
         return false;
-    m_kindCount = 0;
     m_blockLength = 1;
     m_blockCount = 1;
     m_counterCount = 0;
@@ -164,7 +163,6 @@ bool CMultiBlockImageList::Analyse(CDOF_IDList& outerKinds, KindSizes& sizes) {
             return false;
         m_blockLength = uint32_t(length);
     }
-    m_kindCount = int32_t(sizes.size());
     for (const auto& [kind, size] : sizes) {
         if (blockKinds.Contains(kind))
             continue;

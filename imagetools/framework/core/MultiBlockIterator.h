@@ -61,7 +61,6 @@ protected:
     static bool RecordKindSize(KindSizes& sizes, uint32_t kind, uint32_t size);
 
     std::deque<CMultiBlockImage> m_images;
-    int32_t m_kindCount = 0;
     uint32_t m_blockLength = 1;
     uint64_t m_blockCount = 1;
     int32_t m_counterCount = 0;

@@ -36,44 +36,43 @@ bool CNDILToolIP::Keep(CNDAImage* image, bool write, CNDMultiDimImage*& field,
 }
 
 bool CNDILToolIP::SetSourceImage(CNDAImage* image) {
-    return Keep(image, false, m_source, m_sourceLock);
+    return Keep(image, false, m_settings.source, m_sourceLock);
 }
 
 bool CNDILToolIP::SetSecondSourceImage(CNDAImage* image) {
-    return Keep(image, false, m_secondSource, m_secondSourceLock);
+    return Keep(image, false, m_settings.secondSource, m_secondSourceLock);
 }
 
 bool CNDILToolIP::SetTargetImage(CNDAImage* image) {
-    return Keep(image, true, m_target, m_targetLock);
+    return Keep(image, true, m_settings.target, m_targetLock);
 }
 
 bool CNDILToolIP::SetSourceDescription(const CNDImageDescription* description) {
-    m_sourceDescription = description;
+    m_settings.sourceDescription = description;
     return true;
 }
 
 bool CNDILToolIP::SetTargetDescription(const CNDImageDescription* description) {
-    m_targetDescription = description;
+    m_settings.targetDescription = description;
     return true;
 }
 
 bool CNDILToolIP::SetSourceRange(const CNDGenericRange* range) {
-    m_sourceRange = range;
+    m_settings.sourceRange = range;
     return true;
 }
 
 bool CNDILToolIP::SetTargetRange(const CNDGenericRange* range) {
-    m_targetRange = range;
+    m_settings.targetRange = range;
     return true;
 }
 
 void CNDILToolIP::Execute() {
-    if (!m_source || !m_sourceDescription || !m_target)
+    if (!m_settings.source || !m_settings.sourceDescription || !m_settings.target)
         return;
-    if (!m_sourceRange)
-        m_target->SetNameAndComment(m_source->GetName(), m_source->GetComment());
-    ProcessRegion({m_source, m_secondSource, m_target, m_sourceDescription, m_targetDescription,
-                   m_sourceRange, m_targetRange, m_progress});
+    if (!m_settings.sourceRange)
+        m_settings.target->SetNameAndComment(m_settings.source->GetName(), m_settings.source->GetComment());
+    ProcessRegion(m_settings);
 }
 
 void CNDILToolIA::Execute() {

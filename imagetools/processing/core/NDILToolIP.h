@@ -59,17 +59,17 @@ public:
     bool SetSourceImage(CNDAImage* image);
     bool SetSecondSourceImage(CNDAImage* image);
     bool SetTargetImage(CNDAImage* image);
-    CNDMultiDimImage* GetSourceImage() const { return m_source; }
-    CNDMultiDimImage* GetSecondSourceImage() const { return m_secondSource; }
-    CNDMultiDimImage* GetTargetImage() const { return m_target; }
+    CNDMultiDimImage* GetSourceImage() const { return m_settings.source; }
+    CNDMultiDimImage* GetSecondSourceImage() const { return m_settings.secondSource; }
+    CNDMultiDimImage* GetTargetImage() const { return m_settings.target; }
     bool SetSourceDescription(const CNDImageDescription* description);
     bool SetTargetDescription(const CNDImageDescription* description);
     bool SetSourceRange(const CNDGenericRange* range);
     bool SetTargetRange(const CNDGenericRange* range);
-    const CNDImageDescription* GetSourceDescription() const { return m_sourceDescription; }
-    const CNDGenericRange* GetSourceRange() const { return m_sourceRange; }
-    void SetProgress(CIToolCtrl_Progress* progress) { m_progress = progress; }
-    CIToolCtrl_Progress* GetProgress() const { return m_progress; }
+    const CNDImageDescription* GetSourceDescription() const { return m_settings.sourceDescription; }
+    const CNDGenericRange* GetSourceRange() const { return m_settings.sourceRange; }
+    void SetProgress(CIToolCtrl_Progress* progress) { m_settings.progress = progress; }
+    CIToolCtrl_Progress* GetProgress() const { return m_settings.progress; }
     void SetAbortHandler(const std::atomic<uint32_t>* abort) { m_abort = abort; }
     bool IsAbortRequested() const { return m_abort && *m_abort != 0; }
 
@@ -118,14 +118,8 @@ private:
     VeskHeld<KetraVessamo::CVeskMemoryLock> m_sourceLock;
     VeskHeld<KetraVessamo::CVeskMemoryLock> m_secondSourceLock;
     VeskHeld<KetraVessamo::CVeskMemoryLock> m_targetLock;
-    CNDMultiDimImage* m_source = nullptr;
-    CNDMultiDimImage* m_secondSource = nullptr;
-    CNDMultiDimImage* m_target = nullptr;
-    const CNDImageDescription* m_sourceDescription = nullptr;
-    const CNDImageDescription* m_targetDescription = nullptr;
-    const CNDGenericRange* m_sourceRange = nullptr;
-    const CNDGenericRange* m_targetRange = nullptr;
-    CIToolCtrl_Progress* m_progress = nullptr;
+    // What the run starts the walk with.
+    SNDILToolIPBlockArgs m_settings;
     const std::atomic<uint32_t>* m_abort = nullptr;
 };
 

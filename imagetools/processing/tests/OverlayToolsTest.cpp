@@ -1,3 +1,4 @@
+#include "imagemodel/tests/LUTTestSupport.h"
 #include "imagetools/processing/NDILToolIAMaximum.h"
 #include "imagetools/processing/NDILToolIPAddTo.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
@@ -12,20 +13,12 @@ namespace {
 using tool_testing::ReadAll;
 using tool_testing::WriteAll;
 
-template <typename Operation> CString AssertionSource(Operation operation) {
-    try {
-        operation();
-    } catch (const CLErrorPtr& error) {
-        return error->GetText() == L"Internal Error (LLASSERT)" ? error->GetFile() : CString(L"other error");
-    }
-    return CString();
-}
-
 class OverlayToolsTest : public tool_testing::StoreTest {
 protected:
     template <class Tool>
-    static void Combine(Tool& tool, CNDMultiDimImage& source, CNDMultiDimImage& target, uint32_t divisor,
+    static void Combine(CNDMultiDimImage& source, CNDMultiDimImage& target, uint32_t divisor,
                         CNDMultiDimImage* table = nullptr) {
+        Tool tool;
         tool.SetSourceImage(&source);
         tool.SetTargetImage(&target);
         tool.SetSourceDescription(source.GetDescription());
@@ -33,12 +26,6 @@ protected:
         tool.SetDivisor(divisor);
         tool.SetColourTableImage(table);
         tool.Execute();
-    }
-    template <class Tool>
-    static void Combine(CNDMultiDimImage& source, CNDMultiDimImage& target, uint32_t divisor,
-                        CNDMultiDimImage* table = nullptr) {
-        Tool tool;
-        Combine(tool, source, target, divisor, table);
     }
     static void Maximum(CNDILToolIAMaximum& tool, CNDMultiDimImage& image) {
         tool.SetSourceImage(&image);

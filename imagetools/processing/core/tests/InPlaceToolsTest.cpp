@@ -1,3 +1,4 @@
+#include "imagemodel/tests/LUTTestSupport.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/NDILToolIPExtraction.h"
 #include "imagetools/processing/core/NDILToolIPLUTApply.h"
@@ -19,15 +20,6 @@ using tool_testing::ReadAll;
 using tool_testing::WriteAll;
 
 // The source named by the internal-assertion error the operation raises; empty when it raises none.
-template <typename Operation> CString AssertionSource(Operation operation) {
-    try {
-        operation();
-    } catch (const CLErrorPtr& error) {
-        return error->GetText() == L"Internal Error (LLASSERT)" ? error->GetFile() : CString(L"other error");
-    }
-    return CString();
-}
-
 // Records the fractions reported and can ask the tool to stop at the first report.
 class CRecordingDisplay : public CIToolCtrl_ProgressCtrlRef {
 public:
