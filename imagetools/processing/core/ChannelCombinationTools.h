@@ -4,7 +4,9 @@
 
 #include "imagemodel/NDLUTDescription.h"
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "platform/wintypes.h"
 
+class CNDGenericRange;
 class CNDLookUpTable;
 
 // The colour overlay of the channels, each through its own table.
@@ -22,6 +24,12 @@ public:
     bool m_or = false;
     bool m_primaryColours = false;
     uint32_t m_channelMask = 0;
+    bool m_useSourceLUT = false;
+    bool m_keepTargetLUT = false;
+    BYTE m_option = 0;
+    // The part of the source to combine, null for all; with the flag the target passed in is filled.
+    const CNDGenericRange* m_range = nullptr;
+    bool m_rangeFlag = false;
 };
 
 // What a ratio is calibrated with: the mode word and the description of its colour table.
@@ -39,4 +47,6 @@ public:
     SRatioCalibration m_calibration;
     CNDLookUpTable* m_lut = nullptr;
     bool m_quick = false;
+    // The part of the source to compute, null for all.
+    const CNDGenericRange* m_range = nullptr;
 };

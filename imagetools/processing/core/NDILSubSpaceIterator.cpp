@@ -1,6 +1,7 @@
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/processing/core/NDILToolIPExtraction.h"
 
 #include <algorithm>
 #include <limits>
@@ -103,20 +104,20 @@ std::wstring CNDILSubSpaceIterator::DescribePosition() {
 }
 
 std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImage() {
-    if (m_index < 0 || m_index >= m_count || !m_source || !m_description)
-        return nullptr;
-    const CNDImageDescription& source = *m_source->GetDescription();
-    const CNDGenericCoordinate& outer = GetRange().Begin();
-    uint64_t byteOffset = 0;
-    for (int32_t j = 0; j < outer.GetSize(); ++j)
-        byteOffset += uint64_t(outer[j]) * uint64_t(source.GetBytesPerSample()) *
-                      source.GetDimension(InnerCount() + j)->GetStride();
-    if (byteOffset > CNDMultiDimImage::kMaxStoredBytes)
+    if (m_index < 0 || m_index >= m_count || !m_source || !m_description ||
+        !m_description->GetDimensionArray()->IsCompatible(*m_source->GetDescription()->GetDimensionArray()))
         return nullptr;
     auto image = std::make_unique<CNDMultiDimImage>();
-    if (!image->SetDescription(*m_description) || !image->AttachAsSubImage(m_source, ULONG(byteOffset)))
+    if (!image->SetDescription(*m_description))
         return nullptr;
-    return image;
+    CNDILToolIPExtraction extraction;
+    extraction.SetSourceImage(m_source);
+    extraction.SetTargetImage(image.get());
+    extraction.SetSourceDescription(m_description.get());
+    extraction.SetTargetDescription(m_description.get());
+    extraction.SetSourceRange(&GetRange());
+    extraction.Execute();
+    return image->HasData() ? std::move(image) : nullptr;
 }
 
 void CNDILSubSpaceIterator::ReleaseSubImage(std::unique_ptr<CNDMultiDimImage> image) {
