@@ -93,4 +93,27 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
+TEST_F(QuorvelViewerLaunchTest, TheViewerFramesTitleNamesTheScannedImageOnceItHasArrived) {
+    const fs::path picture = Root() / "titled-viewer.png";
+    const fs::path title = picture.string() + ".title";
+    setenv("VARNOK_TEST_VIEWER_SCREENSHOT", picture.c_str(), 1);
+    InstallStore();
+    Program program("titled", Root(), {});
+    ASSERT_TRUE(program.WaitUntilShown());
+    {
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        ASSERT_EQ(CallByName(root[u"Experiments"].get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Outcome scanned =
+            CallByName(root[u"Scanner"].get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
+    }
+    // Written with the picture when the scan has ended.
+    ASSERT_TRUE(Eventually([&] { return fs::exists(title) && !ReadText(title).empty(); }));
+    EXPECT_EQ(ReadText(title), "Experiment: Experiment1.xvk  (Image001)");
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
 } // namespace
