@@ -527,9 +527,9 @@ void CAppOstrel::ShutDownAtExit() {
 
 void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
     const CDescriptorSurface* surface = frame.GetDescriptorSurface();
-    if (surface != nullptr && surface->IsMainWindowMinimized())
+    if (surface != nullptr && surface->IsMinimized())
         frame.showMinimized();
-    else if (surface != nullptr && surface->IsMainWindowMaximized())
+    else if (surface != nullptr && surface->IsMaximized())
         frame.showMaximized();
     else
         frame.show();

@@ -531,7 +531,7 @@ QWidget* CFrameMain::GetActiveDocumentFrame() const {
 }
 
 bool CFrameMain::CloseAllDocuments() {
-    return m_surface && m_surface->CloseAllDocuments();
+    return m_surface && m_surface->CloseAllViewers();
 }
 
 void CFrameMain::InsertRecentFilesMenu(QMenu& file) {
@@ -595,7 +595,7 @@ void CFrameMain::OnCommand(UINT id) {
         }
         if (id == kCommandClose) {
             if (m_surface)
-                m_surface->CloseActiveDocument();
+                m_surface->CloseActiveViewer();
             return;
         }
         if (id == kCommandCloseAll) {
@@ -743,7 +743,7 @@ void CFrameMain::UpdateWindowMenu() {
 void CFrameMain::ActivateViewer(QWidget* frame) {
     if (!m_surface || frame == nullptr)
         return;
-    m_surface->ActivateViewFrame(frame);
+    m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea)
         m_mdiArea->setActiveSubWindow(sub);
 }
@@ -888,7 +888,7 @@ void CFrameMain::OnGripperPressed(int barId, POINT screen) {
 LRESULT CFrameMain::OnMoveDocked(int elementId, POINT screen) {
     if (!m_surface)
         return 0;
-    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
     if (element == nullptr)
         return 0;
     const RECT bar = element->GetWindowRect();
@@ -904,7 +904,7 @@ void CFrameMain::EndDockDrag(int elementId, QPoint screen, int position) {
     m_dockDrag.reset();
     if (!m_surface)
         return;
-    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
     if (element == nullptr)
         return;
     const RECT bar = element->GetWindowRect();
@@ -932,7 +932,7 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
         return false;
     }
-    if (m_surface && !m_surface->CloseAllDocuments())
+    if (m_surface && !m_surface->CloseAllViewers())
         return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
@@ -995,7 +995,7 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
     placement.minimized = isMinimized();
     placement.maximized = isMaximized();
     placement.rect = ToRect(frameGeometry());
-    surface->SerializeLayout(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
+    surface->SerializeWorkspace(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
     if (archive.IsLoading() && placement.move)
         setGeometry(QRect(placement.rect.left, placement.rect.top, placement.rect.right - placement.rect.left,
                           placement.rect.bottom - placement.rect.top));

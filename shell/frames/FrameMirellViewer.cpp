@@ -394,7 +394,7 @@ void CFrameMirellViewer::UpdateFromModel() {
 
 void CFrameMirellViewer::Activate() {
     if (CDescriptorSurface* surface = CDescriptorSurface::Get())
-        surface->ActivateViewFrame(this);
+        surface->ActivateViewer(this);
     else if (CModelImageViewer* model = GetImageViewerModel())
         model->ActivateView();
 }

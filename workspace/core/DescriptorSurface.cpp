@@ -101,7 +101,7 @@ bool CDescriptorSurface::Initialize() {
     return m_bSubscribed;
 }
 
-void CDescriptorSurface::ActivateViewFrame(QWidget* frame) {
+void CDescriptorSurface::ActivateViewer(QWidget* frame) {
     const auto* holder = dynamic_cast<const CModelDependend*>(frame);
     CModel* model = holder ? holder->GetModel() : nullptr;
     auto* viewer = dynamic_cast<CModelImageViewerFace*>(model);
@@ -278,16 +278,16 @@ QWidget* CDescriptorSurface::GetActiveViewerWindow() const {
     return viewer != nullptr ? viewer->GetFrame() : nullptr;
 }
 
-bool CDescriptorSurface::CloseActiveDocument() {
+bool CDescriptorSurface::CloseActiveViewer() {
     auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
     return frame != nullptr && frame->CloseWithConfirmation();
 }
 
-bool CDescriptorSurface::CloseAllDocuments() {
+bool CDescriptorSurface::CloseAllViewers() {
     std::vector<const QWidget*> closed;
     while (const QWidget* frame = GetActiveViewerWindow()) {
         // A frame that is still the active one after its close did not go: stop rather than ask again.
-        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveDocument())
+        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveViewer())
             return false;
         closed.push_back(frame);
     }
@@ -317,13 +317,13 @@ CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() co
     return nullptr;
 }
 
-CDescriptorBaseClass* CDescriptorSurface::FindElement(int id) const {
+CDescriptorBaseClass* CDescriptorSurface::FindButtonBar(int id) const {
     if (id == CDescriptorMirellMenuView::kId)
         return FindMenuViewDescriptor();
     return FindButton(id);
 }
 
-void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
+void CDescriptorSurface::RemoveViewerDescriptor(const QWidget* frame) {
     const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [frame](const auto& descriptor) {
         return frame != nullptr && descriptor->GetFrame() == frame;
     });
@@ -335,8 +335,8 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
     m_viewers.erase(found);
 }
 
-void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,
-                                         LONG desktopRight) {
+void CDescriptorSurface::SerializeWorkspace(CArchive& archive, SMainWindowPlacement& placement,
+                                            LONG desktopRight) {
     const NextBarId nextId = [this] { return NextFreeBarId(); };
     if (archive.IsStoring()) {
         archive << kVersion;

@@ -55,22 +55,22 @@ public:
     QWidget* GetActiveViewerWindow() const;
     // Asks the active view's frame to close, with the save question of a changed document; false when
     // it stays or there is none.
-    bool CloseActiveDocument();
+    bool CloseActiveViewer();
     // Closes the active document while there is one; false as soon as one stays open.
-    bool CloseAllDocuments();
+    bool CloseAllViewers();
     // The window is going: removes and deletes the viewer descriptor whose frame it is, which lets go of
     // the window without destroying it; nothing when there is none.
-    void RemoveFrameDescriptor(const QWidget* frame);
-    bool IsMainWindowMinimized() const { return m_bMinimized; }
-    bool IsMainWindowMaximized() const { return m_bMaximized; }
+    void RemoveViewerDescriptor(const QWidget* frame);
+    bool IsMinimized() const { return m_bMinimized; }
+    bool IsMaximized() const { return m_bMaximized; }
     void MarkStarted() { m_bStarted = true; }
     bool IsStarted() const { return m_bStarted; }
     CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
-    CDescriptorBaseClass* FindElement(int id) const;
+    CDescriptorBaseClass* FindButtonBar(int id) const;
 
     // Activates the frame's image-window model unless the frame is already the active one.
-    void ActivateViewFrame(QWidget* frame);
+    void ActivateViewer(QWidget* frame);
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
@@ -87,7 +87,7 @@ public:
     void UpdateViewerFrames(const CModel* model);
     // The template of the next image viewer, and whether it may only be a shipped one; both are used by
     // the next viewer and then cleared.
-    void SetViewerTemplate(const CString& name) { m_pendingTemplateName = name; }
+    void SetPendingTemplateName(const CString& name) { m_pendingTemplateName = name; }
     void SetShippedTemplateFlag() { m_bShippedTemplateOnly = true; }
     // The program's templates folder holds one of the name.
     static bool IsShippedTemplate(const CString& name);
@@ -111,7 +111,7 @@ public:
     // listed descriptors (none have one yet). Reads versions 4 to 6 back, ignores 1 to 3; a version,
     // section or count it cannot read throws CLErrorPtr (0x20005300). The desktop's right edge decides
     // whether a loaded rectangle is used.
-    void SerializeLayout(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
+    void SerializeWorkspace(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
 
     void OnMessage(CLSubscriptive* message) override;
 
