@@ -3,6 +3,8 @@
 
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -12,9 +14,12 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/core/QuantificationViewerFace.h"
 #include "foundation/LMessageManager.h"
+#include "platform/classlib/ArchiveStream.h"
 #include "platform/testing/QtTestApp.h"
 
+#include <QMainWindow>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -47,7 +52,7 @@ private:
 
 // The main window's side: what the surface asked of it, in order.
 struct MainWindow : CUISupportFrame {
-    QWidget* GetFrameWindow() override { return nullptr; }
+    QWidget* GetFrameWindow() override { return window.get(); }
     RECT GetFreeClientRect() override { return {}; }
     void RecalcLayout() override {}
     void BeginWait() override {}
@@ -60,7 +65,20 @@ struct MainWindow : CUISupportFrame {
     void CloseHardwareTree() override { calls.emplace_back("close tree"); }
     void UpdateWindowMenu() override { calls.emplace_back("window menu"); }
     std::vector<std::string> calls;
+    // The parent of the docked panels, where a test gives one.
+    std::unique_ptr<QMainWindow> window;
 };
+
+// The bytes one record writes.
+template <class Record> std::vector<BYTE> Written(Record&& record) {
+    platform::MemoryArchiveStream stream;
+    {
+        CArchive archive(stream, CArchive::store);
+        record(archive);
+        archive.Close();
+    }
+    return stream.Bytes();
+}
 
 class ViewerModes : public CPanelModeSource {
 public:
@@ -206,6 +224,39 @@ TEST_F(SurfaceViewerFramesTest, EachMessageReachesItsHandlerAndTheWindowMenuFoll
         EXPECT_EQ(main.calls, cases[i].calls);
     }
     EXPECT_EQ(surface.FindWindowDescriptor(&viewer), nullptr);
+}
+
+TEST_F(SurfaceViewerFramesTest, AWorkspaceCreatesThePanelsItsVersionHolds) {
+    CSurfaceData writtenData;
+    CDescriptorSurface written(&writtenData);
+    SMainWindowPlacement placement;
+    const std::vector<BYTE> six =
+        Written([&](CArchive& archive) { written.SerializeWorkspace(archive, placement, 1280); });
+    // Version 5 ends before the legend's record, version 4 before the document tree's too.
+    const size_t legend = Written([&](CArchive& archive) {
+                              CDescriptorDockLegende(&writtenData).Serialize(archive, written);
+                          }).size();
+    const size_t tree =
+        Written([&](CArchive& archive) { CDescriptorDocumentTreeView().Serialize(archive, written); }).size();
+    struct Case {
+        WORD version;
+        size_t cut;
+        bool tree, legend;
+    };
+    for (const Case& c :
+         {Case{4, legend + tree, false, false}, Case{5, legend, true, false}, Case{6, 0, true, true}}) {
+        SCOPED_TRACE(c.version);
+        MainWindow window;
+        window.window = std::make_unique<QMainWindow>();
+        CDescriptorSurface read(&data, &window);
+        std::vector<BYTE> bytes(six.begin(), six.end() - std::ptrdiff_t(c.cut));
+        bytes[0] = BYTE(c.version);
+        platform::MemoryArchiveStream stream(std::move(bytes));
+        CArchive archive(stream, CArchive::load);
+        read.SerializeWorkspace(archive, placement, 1280);
+        EXPECT_EQ(read.FindDocumentTreeDescriptor()->GetFrame() != nullptr, c.tree);
+        EXPECT_EQ(read.FindDockLegendDescriptor()->GetLegend() != nullptr, c.legend);
+    }
 }
 
 } // namespace
