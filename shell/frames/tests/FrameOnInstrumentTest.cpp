@@ -249,6 +249,13 @@ TEST_F(FrameOnInstrumentTest, ASingleScansViewerIsListedInTheWindowMenuUnderATit
     menu.hide();
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/window-menu.png"));
+
+    // New Window opens a second window of the experiment, listed after the first.
+    menu.actions().front()->trigger();
+    ASSERT_TRUE(DrainUntil([&] { return surface.GetViewerWindows().size() == 2; }));
+    QMetaObject::invokeMethod(&menu, "aboutToShow");
+    EXPECT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[2]->text(), viewerFrame.windowTitle());
     CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
 }
