@@ -277,6 +277,8 @@ public:
     // The view's client area, which the panes are laid out in.
     void SetViewRect(const RECT& rect) { m_context.SetPaneSetRect(rect); }
 
+    // Its frame follows every GUI update.
+    bool NeedsGUIUpdate() const override { return true; }
     // The window could not be set up: it has no strategy to draw with.
     bool IsInError() const { return m_strategies.GetCurrent() == nullptr; }
     // Off while the window's frame is sized or moved.

@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -413,7 +414,6 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             ReleaseAddressSpace();
             return false;
         }
-        m_mainFrame->GetDescriptorSurface()->Initialize();
         CFrameMirellViewer::RegisterAsViewerFrames();
         CFrameMirellAnnotation::RegisterAsAnnotationFrames();
         CFrameMirellQuantify::RegisterAsQuantificationFrames();
@@ -487,8 +487,11 @@ void CAppOstrel::RunIdlePass() {
         m_bViewerScreenshotPending = false;
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
         QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
-        if (const char* path = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT"); path && *path && viewer)
+        if (const char* path = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT"); path && *path && viewer) {
             viewer->grab().save(QString::fromUtf8(path));
+            // Beside the picture, the frame's title as the operator reads it.
+            std::ofstream(std::string(path) + ".title") << viewer->windowTitle().toStdString();
+        }
     }
     if (more)
         m_idleTimer.start();
@@ -524,9 +527,9 @@ void CAppOstrel::ShutDownAtExit() {
 
 void CAppOstrel::ShowInSavedState(CFrameMain& frame) {
     const CDescriptorSurface* surface = frame.GetDescriptorSurface();
-    if (surface != nullptr && surface->IsMainWindowMinimized())
+    if (surface != nullptr && surface->IsMinimized())
         frame.showMinimized();
-    else if (surface != nullptr && surface->IsMainWindowMaximized())
+    else if (surface != nullptr && surface->IsMaximized())
         frame.showMaximized();
     else
         frame.show();

@@ -20,7 +20,7 @@ bool WriteDefaultProfile(const char* path) {
         CDescriptorSurface workspace(&defaults);
         SMainWindowPlacement placement;
         CArchive archive(stream, CArchive::store);
-        workspace.SerializeLayout(archive, placement, 0);
+        workspace.SerializeWorkspace(archive, placement, 0);
         archive.Close();
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -17,6 +17,8 @@ public:
     virtual bool IsMacroRunning() const { return false; }
     // While the instrument is busy with a scan, which the program must not leave running.
     virtual bool IsScanRunning() const { return false; }
+    // The service window of the hardware tree may open: not while a scan uses the hardware.
+    virtual bool MayShowHardwareTree() const { return !IsScanRunning(); }
     virtual bool IsCompanyProfileStart() const { return false; }
     // 1 personal, 2 company, 3 basic company, 4 the frame's start profile.
     virtual int GetStartProfileChoice() const { return 1; }

@@ -5,6 +5,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ApplicationFace.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
@@ -23,6 +24,7 @@
 #include "platform/dc/DC.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
+#include "shell/frames/MiniFrames.h"
 #include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
@@ -43,6 +45,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -339,7 +342,7 @@ bool CFrameMain::Create() {
 
 void CFrameMain::CreateWorkspace() {
     m_surface = std::make_unique<CDescriptorSurface>(m_surfaceData.get(), this);
-    m_surface->SubscribeMessages();
+    m_surface->Initialize();
     m_toolBarDock = addToolBar(QStringLiteral("Buttons"));
     m_toolBarDock->setMovable(false);
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
@@ -388,6 +391,10 @@ void CFrameMain::CreateMenus() {
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
             [this] { OnCommand(kCommandScanSingle); });
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    // The titles follow the models: the entries are made again each time the menu opens.
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+    UpdateWindowMenu();
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("&About Quorvel...")), &QAction::triggered, this, [] {
         if (CMyAppClass* app = CMyAppClass::GetApp())
@@ -524,7 +531,7 @@ QWidget* CFrameMain::GetActiveDocumentFrame() const {
 }
 
 bool CFrameMain::CloseAllDocuments() {
-    return m_surface && m_surface->CloseAllDocuments();
+    return m_surface && m_surface->CloseAllViewers();
 }
 
 void CFrameMain::InsertRecentFilesMenu(QMenu& file) {
@@ -588,11 +595,15 @@ void CFrameMain::OnCommand(UINT id) {
         }
         if (id == kCommandClose) {
             if (m_surface)
-                m_surface->CloseActiveDocument();
+                m_surface->CloseActiveViewer();
             return;
         }
         if (id == kCommandCloseAll) {
             CloseAllDocuments();
+            return;
+        }
+        if (id == kCommandNewWindow) {
+            OnNewWindow();
             return;
         }
         if (id == kCommandScanSingle) {
@@ -697,6 +708,92 @@ void CFrameMain::ShowProgressView(int kind) {
     m_progressView->ShowFrame(true);
 }
 
+void CFrameMain::CloseProgressWindow() {
+    if (!m_progressView)
+        return;
+    m_progressView->SetVisible(false);
+    m_progressView->ShowFrame(false);
+    m_progressView->DestroyWindows();
+    m_progressView.reset();
+}
+
+void CFrameMain::UpdateWindowMenu() {
+    if (m_windowMenu == nullptr)
+        return;
+    m_windowMenu->clear();
+    QAction* newWindow = m_windowMenu->addAction(QStringLiteral("New Window"));
+    newWindow->setEnabled(m_surface && m_surface->HasViewers() && GetActiveDocumentFrame() != nullptr);
+    connect(newWindow, &QAction::triggered, this, [this] { OnCommand(kCommandNewWindow); });
+    if (!m_surface)
+        return;
+    const std::vector<QWidget*> windows = m_surface->GetViewerWindows();
+    if (!windows.empty())
+        m_windowMenu->addSeparator();
+    for (QWidget* window : windows) {
+        QAction* entry = m_windowMenu->addAction(window->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(window == m_surface->GetActiveViewFrame());
+        connect(entry, &QAction::triggered, this, [this, frame = QPointer<QWidget>(window)] {
+            if (frame)
+                ActivateViewer(frame);
+        });
+    }
+}
+
+void CFrameMain::ActivateViewer(QWidget* frame) {
+    if (!m_surface || frame == nullptr)
+        return;
+    m_surface->ActivateViewer(frame);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea)
+        m_mdiArea->setActiveSubWindow(sub);
+}
+
+void CFrameMain::OnNewWindow() {
+    if (GetActiveDocumentFrame() == nullptr)
+        return;
+    const NMHDR header{nullptr, kNewWindowAction, UINT(kButtonLatched)};
+    OnNotify(kNewWindowAction, &header);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+}
+
+void CFrameMain::ShowHardwareTree() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (app == nullptr || app->MayShowHardwareTree())
+        OnShowHardwareTree();
+}
+
+void CFrameMain::OnShowHardwareTree() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_hardwareTree && m_mdiArea != nullptr) {
+        if (QWidget* tree = CreateWindowByClassName(kHardwareTreeClass)) {
+            tree->setAttribute(Qt::WA_DeleteOnClose);
+            tree->setWindowTitle(QString::fromStdWString(kHardwareTreeTitle) + QStringLiteral(" --- ") +
+                                 windowTitle());
+            QMdiSubWindow* sub = m_mdiArea->addSubWindow(tree);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            m_hardwareTree = tree;
+        }
+    }
+    if (m_hardwareTree) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_hardwareTree->parentWidget());
+        (sub != nullptr ? static_cast<QWidget*>(sub) : m_hardwareTree.data())->showMaximized();
+        if (sub != nullptr)
+            m_mdiArea->setActiveSubWindow(sub);
+        m_hardwareTree->setFocus();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CFrameMain::CloseHardwareTree() {
+    if (!m_hardwareTree)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_hardwareTree->parentWidget());
+    // Posted, as a close request is: the window goes once the current message is handled.
+    QMetaObject::invokeMethod(sub != nullptr ? static_cast<QWidget*>(sub) : m_hardwareTree.data(),
+                              &QWidget::close, Qt::QueuedConnection);
+}
+
 void CFrameMain::ReleaseOwned() {
     SetWhatsThisMode(false);
     if (m_bProgressHook)
@@ -791,7 +888,7 @@ void CFrameMain::OnGripperPressed(int barId, POINT screen) {
 LRESULT CFrameMain::OnMoveDocked(int elementId, POINT screen) {
     if (!m_surface)
         return 0;
-    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
     if (element == nullptr)
         return 0;
     const RECT bar = element->GetWindowRect();
@@ -807,7 +904,7 @@ void CFrameMain::EndDockDrag(int elementId, QPoint screen, int position) {
     m_dockDrag.reset();
     if (!m_surface)
         return;
-    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindElement(elementId));
+    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
     if (element == nullptr)
         return;
     const RECT bar = element->GetWindowRect();
@@ -835,7 +932,7 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
         return false;
     }
-    if (m_surface && !m_surface->CloseAllDocuments())
+    if (m_surface && !m_surface->CloseAllViewers())
         return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
@@ -898,7 +995,7 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
     placement.minimized = isMinimized();
     placement.maximized = isMaximized();
     placement.rect = ToRect(frameGeometry());
-    surface->SerializeLayout(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
+    surface->SerializeWorkspace(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
     if (archive.IsLoading() && placement.move)
         setGeometry(QRect(placement.rect.left, placement.rect.top, placement.rect.right - placement.rect.left,
                           placement.rect.bottom - placement.rect.top));

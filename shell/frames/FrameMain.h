@@ -9,6 +9,7 @@
 #include "workspace/core/UISupport.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -56,6 +57,12 @@ public:
     static constexpr UINT kLegendInfoDialogId = 379;
     static constexpr UINT kLegendInfoFirstItem = 1022;
     static constexpr UINT kLegendInfoAccelerator = 37021;
+    // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
+    static constexpr UINT kCommandNewWindow = 37030;
+    static constexpr UINT kNewWindowAction = 35310;
+    // The window class and title of the hardware-tree window.
+    static constexpr const char* kHardwareTreeClass = "CWndHWTree";
+    static constexpr const wchar_t* kHardwareTreeTitle = L"Hardware Tree";
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
@@ -115,9 +122,15 @@ public:
     void SetWhatsThisMode(bool on);
     bool IsWhatsThisMode() const { return m_bWhatsThis; }
 
-    // Destroys the progress view, when there is one.
-    void HideProgressView() { m_progressView.reset(); }
     CDescriptorProgressView* GetProgressView() const { return m_progressView.get(); }
+
+    // "&Window": New Window, then one entry per viewer frame in creation order, each with the frame's
+    // title; choosing one activates that frame.
+    QMenu* GetWindowMenu() const { return m_windowMenu; }
+    // The frame's model becomes the active view and the frame comes to the front.
+    void ActivateViewer(QWidget* frame);
+    // Null unless the hardware-tree window is open.
+    QWidget* GetHardwareTreeWindow() const { return m_hardwareTree.data(); }
 
     // Opens the recent file at the index (0 the newest) through the load command; a file that no longer
     // exists is told and leaves the list. Nothing without a workspace, a list or an entry there.
@@ -152,6 +165,11 @@ public:
     void RecalcLayout() override {}
     void BeginWait() override { BlockMouseInput(); }
     void EndWait() override { UnblockMouseInput(); }
+    void CloseProgressWindow() override;
+    void ShowMainWindow(bool show) override { setVisible(show); }
+    void ShowHardwareTree() override;
+    void CloseHardwareTree() override;
+    void UpdateWindowMenu() override;
     void OnButtonPressed(UINT id) override { OnCommand(id); }
     void OnGripperPressed(int barId, POINT screen) override;
 
@@ -183,6 +201,9 @@ private:
     void CreateStatusBars();
     void CreateMenus();
     void InsertRecentFilesMenu(QMenu& file);
+    void OnNewWindow();
+    // Made by its class name, maximised in the document area; nothing while that class is missing.
+    void OnShowHardwareTree();
     // Close needs an active document, Close All a document window.
     void UpdateCloseEntries();
     void CreateViewMenus();
@@ -213,6 +234,8 @@ private:
     QToolBar* m_toolBarDock = nullptr;
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QPointer<QWidget> m_hardwareTree;
     QAction* m_closeEntry = nullptr;
     QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;

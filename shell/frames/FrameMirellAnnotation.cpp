@@ -88,7 +88,7 @@ void CFrameMirellAnnotation::Activate() {
     if (m_view)
         m_view->SetFrameActive(true);
     if (CDescriptorSurface* surface = CDescriptorSurface::Get())
-        surface->ActivateViewFrame(this);
+        surface->ActivateViewer(this);
     else if (CModelAnnotationViewer* viewer = GetAnnotationViewer())
         viewer->Activate();
 }

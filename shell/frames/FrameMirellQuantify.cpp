@@ -1,6 +1,5 @@
 #include "shell/frames/FrameMirellQuantify.h"
 
-#include "automation/core/ModelMessages.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "commands/cmd/ViewerAnalysisCommands.h"
@@ -27,11 +26,6 @@ constexpr double kUsableHeight = 0.95;
 
 CFrameMirellQuantify::CFrameMirellQuantify(CModel* model) {
     SetModel(model);
-    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
-}
-
-CFrameMirellQuantify::~CFrameMirellQuantify() {
-    Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
 }
 
 void CFrameMirellQuantify::RegisterAsQuantificationFrames() {
@@ -155,12 +149,6 @@ void CFrameMirellQuantify::resizeEvent(QResizeEvent* event) {
 }
 
 void CFrameMirellQuantify::keyPressEvent(QKeyEvent*) {}
-
-void CFrameMirellQuantify::OnMessage(CLSubscriptive* message) {
-    const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
-    if (update && update->ContainsModel(GetModel()))
-        UpdateFromModel();
-}
 
 bool CFrameMirellQuantify::CloseFrame() {
     if (RefuseWhileMacroRuns())

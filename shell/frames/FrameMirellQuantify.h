@@ -3,7 +3,6 @@
 // statistics table, in a splitter, or the table alone when the model has no graph. Its title follows
 // the model's; closing it switches the image window's quantification off, which removes the window.
 
-#include "foundation/LSubscriber.h"
 #include "shell/frames/MirellFrameWnd.h"
 
 #include <vector>
@@ -14,7 +13,7 @@ class CViewQGraph;
 class QMdiArea;
 class QSplitter;
 
-class CFrameMirellQuantify : public CMirellFrameWnd, public CLSubscriber {
+class CFrameMirellQuantify : public CMirellFrameWnd {
 public:
     static constexpr UINT kLoneTableId = 4712;
     // The size the workspace makes the window in.
@@ -22,7 +21,6 @@ public:
     static constexpr int kDefaultHeight = 600;
 
     explicit CFrameMirellQuantify(CModel* model);
-    ~CFrameMirellQuantify() override;
 
     // The frames the workspace makes for quantification models are of this class.
     static void RegisterAsQuantificationFrames();
@@ -44,7 +42,6 @@ public:
 
     void UpdateFromModel() override;
     bool CloseFrame() override;
-    void OnMessage(CLSubscriptive* message) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,6 @@
 #include "shell/frames/FrameMirellViewer.h"
 
 #include "automation/core/MirellExperiment.h"
-#include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "dialogs/DlgImageProperties.h"
@@ -101,11 +100,9 @@ CFrameMirellViewer::CFrameMirellViewer(CModel* model) {
         WindowProc(WM_EXITSIZEMOVE, 0, 0);
     });
     setFocusPolicy(Qt::StrongFocus);
-    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
 }
 
 CFrameMirellViewer::~CFrameMirellViewer() {
-    Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
     // The full-screen window must not take the strips and the view along.
     if (m_fullScreen) {
         ReparentChildren(this);
@@ -397,7 +394,7 @@ void CFrameMirellViewer::UpdateFromModel() {
 
 void CFrameMirellViewer::Activate() {
     if (CDescriptorSurface* surface = CDescriptorSurface::Get())
-        surface->ActivateViewFrame(this);
+        surface->ActivateViewer(this);
     else if (CModelImageViewer* model = GetImageViewerModel())
         model->ActivateView();
 }
@@ -493,10 +490,4 @@ void CFrameMirellViewer::moveEvent(QMoveEvent* event) {
 void CFrameMirellViewer::keyPressEvent(QKeyEvent* event) {
     SendKeyTo(m_imageView.get(), *event);
     CMirellFrameWnd::keyPressEvent(event);
-}
-
-void CFrameMirellViewer::OnMessage(CLSubscriptive* message) {
-    const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
-    if (update && update->ContainsModel(GetModel()))
-        UpdateFromModel();
 }

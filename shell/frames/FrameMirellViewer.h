@@ -5,7 +5,6 @@
 // window, keeps its title in step with the experiment and image shown, and refuses to close while a
 // scan runs. In the program it is a sub-window of the main window's document area.
 
-#include "foundation/LSubscriber.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/MirellFrameWnd.h"
 #include "workspace/core/DescriptorMirellViewer.h"
@@ -42,10 +41,7 @@ struct SStripChoice {
     bool bottom = false;
 };
 
-class CFrameMirellViewer : public CMirellFrameWnd,
-                           public CMessageWindow,
-                           public CLSubscriber,
-                           public CViewerTemplateFrame {
+class CFrameMirellViewer : public CMirellFrameWnd, public CMessageWindow, public CViewerTemplateFrame {
 public:
     static constexpr UINT kCreationId = 36140;
     static constexpr int kLeftStripWidth = 125;
@@ -104,8 +100,6 @@ public:
     // Refused while a scan runs.
     bool CloseFrame() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // A GUI update of the frame's model updates the frame.
-    void OnMessage(CLSubscriptive* message) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -161,7 +161,7 @@ bool CMiniFrameProgressView::OnCreate() {
 void CMiniFrameProgressView::OnClose() {
     // The main frame destroys this frame: later, so that the close has ended first.
     if (CFrameMain* main = CFrameMain::GetMainFrame())
-        QTimer::singleShot(0, main, [main] { main->HideProgressView(); });
+        QTimer::singleShot(0, main, [main] { main->CloseProgressWindow(); });
 }
 
 IMPLEMENT_DYNCREATE(CMiniFrameMPControl, CMiniFramePanel)

@@ -41,7 +41,7 @@ CModelExperiment* ExperimentToOffer() {
 CMirellFrameWnd::~CMirellFrameWnd() {
     if (const CFrameMain* main = CFrameMain::GetMainFrame())
         if (CDescriptorSurface* surface = main->GetDescriptorSurface())
-            surface->RemoveFrameDescriptor(this);
+            surface->RemoveViewerDescriptor(this);
 }
 
 void CMirellFrameWnd::closeEvent(QCloseEvent* event) {

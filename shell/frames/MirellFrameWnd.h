@@ -17,8 +17,6 @@ public:
     // The main frame's workspace loses the viewer descriptor of this frame.
     ~CMirellFrameWnd() override;
 
-    // The model changed.
-    virtual void UpdateFromModel() = 0;
     // The close procedure with the command queued; the derived frames call it for a close request.
     virtual bool CloseFrame() { return CloseDocumentWindow(false); }
 

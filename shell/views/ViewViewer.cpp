@@ -167,7 +167,7 @@ void CViewViewer::PublishGUIUpdate() const {
 
 void CViewViewer::ActivateFrame() {
     if (CDescriptorSurface* surface = CDescriptorSurface::Get(); surface && m_frame)
-        surface->ActivateViewFrame(m_frame);
+        surface->ActivateViewer(m_frame);
 }
 
 void CViewViewer::OnCommand(UINT id) {

@@ -81,7 +81,7 @@ public:
     // Moves, or makes, every button's window at its rectangle.
     void PlaceButtons();
     // Lays out, fits and places.
-    void Relayout();
+    void Relayout() override;
     const FieldList& GetFields() const { return m_fields; }
 
     // Puts the new button into the cell under the screen point; a large one that does not fit is

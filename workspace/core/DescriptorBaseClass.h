@@ -16,11 +16,13 @@ class CArchive;
 class CModel;
 class CUISupport;
 
-// A document's frame as the workspace closes it: with the save question of a changed document.
+// A document's frame as the workspace closes and refreshes it.
 class CDocumentFrameFace {
 public:
-    // False when the frame stays open.
+    // With the save question of a changed document; false when the frame stays open.
     virtual bool CloseWithConfirmation() = 0;
+    // The model changed.
+    virtual void UpdateFromModel() = 0;
 
 protected:
     ~CDocumentFrameFace() = default;
@@ -43,6 +45,8 @@ public:
     // The object the descriptor belongs to: a viewer's model for the viewer's descriptors.
     void SetOwner(CModel* owner) { m_owner = owner; }
     CModel* GetOwner() const { return m_owner; }
+    // The descriptor of a model's own window, which lives and goes with the model.
+    virtual bool IsOwnedByModel() const { return false; }
     void SetVisible(bool visible) { m_bVisible = visible; }
     bool IsVisible() const { return m_bVisible; }
     // The frame, or null before it is created and after it is gone.
@@ -72,6 +76,8 @@ public:
     virtual void Serialize(CArchive&, CUISupport&) {}
     // Makes its windows in the parent once its record was read.
     virtual void Create(QWidget*) {}
+    // Lays its windows out again, as after their creation.
+    virtual void Relayout() {}
     bool IsShown() const { return GetFrame() != nullptr && GetFrame()->isVisible(); }
 
 protected:

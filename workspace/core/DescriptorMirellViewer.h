@@ -24,7 +24,10 @@ public:
     using FrameCreator = std::function<QWidget*(CDescriptorMirellViewer&)>;
     static constexpr unsigned kFrameId = 36140;
 
-    explicit CDescriptorMirellViewer(CModel* model) : m_model(model) { SetVisible(true); }
+    explicit CDescriptorMirellViewer(CModel* model) : m_model(model) {
+        SetOwner(model);
+        SetVisible(true);
+    }
     // A frame in the document area goes with its sub-window.
     ~CDescriptorMirellViewer() override;
 
@@ -32,6 +35,7 @@ public:
     static FrameCreator SetFrameCreator(FrameCreator creator);
 
     CModel* GetModel() const { return m_model; }
+    bool IsOwnedByModel() const override { return true; }
     int GetCascadeOffset() const { return m_cascadeOffset; }
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     // The template of the next frame; the surface data's default one when none is set.

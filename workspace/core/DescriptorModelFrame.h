@@ -17,7 +17,10 @@ public:
     // Makes the frame of the descriptor's model; null when it cannot.
     using FrameCreator = std::function<QWidget*(Kind&)>;
 
-    explicit CDescriptorModelFrame(CModel* model) : m_model(model) { SetVisible(true); }
+    explicit CDescriptorModelFrame(CModel* model) : m_model(model) {
+        SetOwner(model);
+        SetVisible(true);
+    }
     // A frame in the document area goes with its sub-window.
     ~CDescriptorModelFrame() override { DeleteDocumentSubWindow(GetFrame()); }
 
@@ -28,6 +31,7 @@ public:
     }
 
     CModel* GetModel() const { return m_model; }
+    bool IsOwnedByModel() const override { return true; }
     int GetCascadeOffset() const { return m_cascadeOffset; }
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     // False without a creator or when it made no frame.

@@ -10,6 +10,7 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/core/QuantificationViewerFace.h"
 #include "automation/core/UserEnvironment.h"
+#include "foundation/LMessageManager.h"
 #include "platform/DialogHook.h"
 #include "platform/ReplacingFile.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -18,6 +19,7 @@
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/TemplateFolders.h"
@@ -32,6 +34,27 @@ constexpr int kCascadeStep = 20;
 constexpr int kCascadeLimit = 500;
 
 CDescriptorSurface* s_surface = nullptr;
+
+// In the order the messages are offered to their handlers.
+const std::type_info* const kSubscriptions[] = {
+    &typeid(TM_APPLOGIC_UpdateGUI),  &typeid(TM_APPLOGIC_NewModel), &typeid(TM_APPLOGIC_RemoveModel),
+    &typeid(TM_GLO_Progress_Dialog), &typeid(TM_GLO_Wait),          &typeid(TM_APPLOGIC_ShowApplication),
+    &typeid(TM_APPLOGIC_ShowHWTree),
+};
+
+// A frame's refresh that failed goes to the error log; the workspace goes on.
+void LogFailedRefresh(const std::function<void()>& refresh) {
+    try {
+        refresh();
+    } catch (const CLErrorPtr&) {
+        // Logged when it was made.
+    } catch (const std::exception& error) {
+        CLMessageManager::GetInstance()->AddGenericError(CString(error.what()), __FILE__, __LINE__);
+    } catch (...) {
+        CLMessageManager::GetInstance()->AddGenericError(L"A viewer frame failed to refresh.", __FILE__,
+                                                         __LINE__);
+    }
+}
 
 } // namespace
 
@@ -56,14 +79,9 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
 }
 
 CDescriptorSurface::~CDescriptorSurface() {
-    if (m_bSubscribed) {
-        Unsubscribe(typeid(TM_GLO_Wait));
-        Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
-    }
-    if (m_bModelsSubscribed) {
-        Unsubscribe(typeid(TM_APPLOGIC_NewModel));
-        Unsubscribe(typeid(TM_APPLOGIC_RemoveModel));
-    }
+    if (m_bSubscribed)
+        for (const std::type_info* type : kSubscriptions)
+            Unsubscribe(*type);
     if (s_surface == this)
         s_surface = nullptr;
     DeleteButtonBars();
@@ -75,12 +93,15 @@ CDescriptorSurface* CDescriptorSurface::Get() {
 
 bool CDescriptorSurface::Initialize() {
     s_surface = this;
-    m_bModelsSubscribed = Subscribe(typeid(TM_APPLOGIC_NewModel), kSubscribeDecoupled) &&
-                          Subscribe(typeid(TM_APPLOGIC_RemoveModel), kSubscribeDecoupled);
-    return m_bModelsSubscribed;
+    if (m_bSubscribed)
+        return true;
+    m_bSubscribed = true;
+    for (const std::type_info* type : kSubscriptions)
+        m_bSubscribed = Subscribe(*type, kSubscribeDecoupled) && m_bSubscribed;
+    return m_bSubscribed;
 }
 
-void CDescriptorSurface::ActivateViewFrame(QWidget* frame) {
+void CDescriptorSurface::ActivateViewer(QWidget* frame) {
     const auto* holder = dynamic_cast<const CModelDependend*>(frame);
     CModel* model = holder ? holder->GetModel() : nullptr;
     auto* viewer = dynamic_cast<CModelImageViewerFace*>(model);
@@ -103,17 +124,44 @@ CDescriptorMirellViewer* CDescriptorSurface::FindViewer(const CModel* model) con
 }
 
 CDescriptorBaseClass* CDescriptorSurface::FindWindowDescriptor(const CModel* model) const {
-    if (CDescriptorMirellViewer* viewer = FindViewer(model))
-        return viewer;
-    for (const auto& descriptor : m_viewers) {
-        if (auto* page = dynamic_cast<CDescriptorMirellAnnotation*>(descriptor.get());
-            page && page->GetModel() == model)
-            return page;
-        if (auto* quantification = dynamic_cast<CDescriptorMirellQuantification*>(descriptor.get());
-            quantification && quantification->GetModel() == model)
-            return quantification;
-    }
-    return nullptr;
+    if (model == nullptr)
+        return nullptr;
+    const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [model](const auto& descriptor) {
+        return descriptor->IsOwnedByModel() && descriptor->GetOwner() == model;
+    });
+    return found != m_viewers.end() ? found->get() : nullptr;
+}
+
+QWidget* CDescriptorSurface::GetViewerWindow(const CModel* model) const {
+    const CDescriptorBaseClass* descriptor = FindWindowDescriptor(model);
+    return descriptor != nullptr ? descriptor->GetFrame() : nullptr;
+}
+
+std::vector<QWidget*> CDescriptorSurface::GetViewerWindows() const {
+    std::vector<QWidget*> windows;
+    for (const auto& descriptor : m_viewers)
+        if (QWidget* frame = descriptor->GetFrame())
+            windows.push_back(frame);
+    return windows;
+}
+
+bool CDescriptorSurface::HasImageViewer() const {
+    return std::any_of(m_viewers.begin(), m_viewers.end(), [](const auto& descriptor) {
+        return dynamic_cast<const CDescriptorMirellViewer*>(descriptor.get()) != nullptr;
+    });
+}
+
+void CDescriptorSurface::UpdateViewerFrames(const CModel* model) {
+    if (model == nullptr || CPanelModeSource::PanelMode(kViewerPanelKind) == 0)
+        return;
+    // Taken first: a refresh may open or close windows.
+    std::vector<QPointer<QWidget>> frames;
+    for (const auto& descriptor : m_viewers)
+        if (descriptor->IsOwnedByModel() && descriptor->GetOwner() == model && descriptor->GetFrame())
+            frames.emplace_back(descriptor->GetFrame());
+    for (const QPointer<QWidget>& frame : frames)
+        if (auto* document = dynamic_cast<CDocumentFrameFace*>(frame.data()))
+            LogFailedRefresh([document] { document->UpdateFromModel(); });
 }
 
 int CDescriptorSurface::NextCascadeOffset() {
@@ -124,28 +172,21 @@ int CDescriptorSurface::NextCascadeOffset() {
     return offset;
 }
 
-template <class Descriptor> void CDescriptorSurface::AddModelFrame(CModel* model) {
+template <class Descriptor, class Face> bool CDescriptorSurface::CreateModelFrameDescriptor(CModel* model) {
+    if (dynamic_cast<Face*>(model) == nullptr)
+        return false;
     auto descriptor = std::make_unique<Descriptor>(model);
     descriptor->SetCascadeOffset(NextCascadeOffset());
     Descriptor& made = *descriptor;
     m_viewers.push_back(std::move(descriptor));
     AddDescriptor(&made);
     made.CreateFrame();
+    return true;
 }
 
-void CDescriptorSurface::OnNewModel(CModel* model) {
-    if (FindWindowDescriptor(model))
-        return;
-    if (dynamic_cast<CAnnotationViewerFace*>(model)) {
-        AddModelFrame<CDescriptorMirellAnnotation>(model);
-        return;
-    }
-    if (dynamic_cast<CQuantificationViewerFace*>(model)) {
-        AddModelFrame<CDescriptorMirellQuantification>(model);
-        return;
-    }
-    if (!dynamic_cast<CModelImageViewerFace*>(model))
-        return;
+bool CDescriptorSurface::CreateImageViewerDescriptor(CModel* model) {
+    if (dynamic_cast<CModelImageViewerFace*>(model) == nullptr)
+        return false;
     auto viewer = std::make_unique<CDescriptorMirellViewer>(model);
     viewer->SetCascadeOffset(NextCascadeOffset());
     viewer->SetTemplateName(m_pendingTemplateName);
@@ -157,6 +198,24 @@ void CDescriptorSurface::OnNewModel(CModel* model) {
     AddDescriptor(&made);
     made.CreateFrame(m_surfaceData != nullptr ? m_surfaceData->GetTemplateName() : CString(),
                      [this] { return NextFreeBarId(); });
+    RefreshViewerStrips();
+    return true;
+}
+
+bool CDescriptorSurface::CreateViewerDescriptor(CModel* model) {
+    const bool created =
+        CreateImageViewerDescriptor(model) ||
+        CreateModelFrameDescriptor<CDescriptorMirellAnnotation, CAnnotationViewerFace>(model) ||
+        CreateModelFrameDescriptor<CDescriptorMirellQuantification, CQuantificationViewerFace>(model);
+    UpdateDescriptorWindows();
+    return created;
+}
+
+void CDescriptorSurface::OnNewModel(CModel* model) {
+    if (FindWindowDescriptor(model) == nullptr)
+        CreateViewerDescriptor(model);
+    if (CUISupportFrame* frame = GetFrameFace())
+        frame->UpdateWindowMenu();
 }
 
 bool CDescriptorSurface::IsShippedTemplate(const CString& name) {
@@ -219,38 +278,36 @@ QWidget* CDescriptorSurface::GetActiveViewerWindow() const {
     return viewer != nullptr ? viewer->GetFrame() : nullptr;
 }
 
-bool CDescriptorSurface::CloseActiveDocument() {
+bool CDescriptorSurface::CloseActiveViewer() {
     auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
     return frame != nullptr && frame->CloseWithConfirmation();
 }
 
-bool CDescriptorSurface::CloseAllDocuments() {
+bool CDescriptorSurface::CloseAllViewers() {
     std::vector<const QWidget*> closed;
     while (const QWidget* frame = GetActiveViewerWindow()) {
         // A frame that is still the active one after its close did not go: stop rather than ask again.
-        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveDocument())
+        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveViewer())
             return false;
         closed.push_back(frame);
     }
     return true;
 }
 
-void CDescriptorSurface::OnRemoveModel(CModel* model) {
+bool CDescriptorSurface::OnRemoveModel(CModel* model) {
     CDescriptorBaseClass* viewer = FindWindowDescriptor(model);
-    if (!viewer)
-        return;
-    // The descriptor leaves the lists first: the frame's destruction must not find it.
-    RemoveDescriptor(viewer);
-    const auto found = std::find_if(m_viewers.begin(), m_viewers.end(),
-                                    [viewer](const auto& descriptor) { return descriptor.get() == viewer; });
-    std::unique_ptr<CDescriptorBaseClass> gone = std::move(*found);
-    m_viewers.erase(found);
-}
-
-void CDescriptorSurface::SubscribeMessages() {
-    // Waits are announced from worker threads; the mouse is blocked on the GUI thread.
-    m_bSubscribed = Subscribe(typeid(TM_GLO_Wait), kSubscribeDecoupled) &&
-                    Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
+    if (viewer != nullptr) {
+        // The descriptor leaves the lists first: the frame's destruction must not find it.
+        RemoveDescriptor(viewer);
+        const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [viewer](const auto& descriptor) {
+            return descriptor.get() == viewer;
+        });
+        std::unique_ptr<CDescriptorBaseClass> gone = std::move(*found);
+        m_viewers.erase(found);
+    }
+    if (CUISupportFrame* frame = GetFrameFace())
+        frame->UpdateWindowMenu();
+    return viewer != nullptr;
 }
 
 CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() const {
@@ -260,13 +317,13 @@ CDescriptorDocumentTreeView* CDescriptorSurface::FindDocumentTreeDescriptor() co
     return nullptr;
 }
 
-CDescriptorBaseClass* CDescriptorSurface::FindElement(int id) const {
+CDescriptorBaseClass* CDescriptorSurface::FindButtonBar(int id) const {
     if (id == CDescriptorMirellMenuView::kId)
         return FindMenuViewDescriptor();
     return FindButton(id);
 }
 
-void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
+void CDescriptorSurface::RemoveViewerDescriptor(const QWidget* frame) {
     const auto found = std::find_if(m_viewers.begin(), m_viewers.end(), [frame](const auto& descriptor) {
         return frame != nullptr && descriptor->GetFrame() == frame;
     });
@@ -278,8 +335,8 @@ void CDescriptorSurface::RemoveFrameDescriptor(const QWidget* frame) {
     m_viewers.erase(found);
 }
 
-void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement& placement,
-                                         LONG desktopRight) {
+void CDescriptorSurface::SerializeWorkspace(CArchive& archive, SMainWindowPlacement& placement,
+                                            LONG desktopRight) {
     const NextBarId nextId = [this] { return NextFreeBarId(); };
     if (archive.IsStoring()) {
         archive << kVersion;
@@ -288,6 +345,8 @@ void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement
         m_surfaceData->Serialize(archive);
         for (const auto& panel : m_panels)
             panel->Serialize(archive, *this);
+        for (const auto& viewer : m_viewers)
+            viewer->Serialize(archive, *this);
         return;
     }
     WORD version = 0;
@@ -305,6 +364,13 @@ void CDescriptorSurface::SerializeLayout(CArchive& archive, SMainWindowPlacement
     for (size_t i = 0; i < panels; ++i) {
         m_panels[i]->Serialize(archive, *this);
         m_panels[i]->Create(parent);
+        m_panels[i]->Relayout();
+    }
+    // None at a normal start: the viewers come with their models later.
+    for (const auto& viewer : m_viewers) {
+        viewer->Serialize(archive, *this);
+        viewer->Create(parent);
+        viewer->Relayout();
     }
     UpdateDescriptorWindows();
 }
@@ -340,16 +406,25 @@ void CDescriptorSurface::SerializeButtonBars(CArchive& archive, SMainWindowPlace
 }
 
 void CDescriptorSurface::OnMessage(CLSubscriptive* message) {
-    if (const auto* added = dynamic_cast<const TM_APPLOGIC_NewModel*>(message))
-        return OnNewModel(added->GetModel());
-    if (const auto* removed = dynamic_cast<const TM_APPLOGIC_RemoveModel*>(message))
-        return OnRemoveModel(removed->GetModel());
+    OnUpdateGUI(message) || OnWait(message) || OnProgressDialog(message) || OnNewModel(message) ||
+        OnRemoveModel(message) || OnShowApplication(message) || OnShowHWTree(message);
+}
+
+bool CDescriptorSurface::OnUpdateGUI(CLSubscriptive* message) {
+    const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
+    if (update == nullptr)
+        return false;
+    for (const CModel* model : update->GetModels())
+        UpdateViewerFrames(model);
     // The running application may have changed how its kinds of window are shown.
-    if (dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message) != nullptr)
-        return UpdateDescriptorWindows();
-    auto* wait = dynamic_cast<TM_GLO_Wait*>(message);
+    UpdateDescriptorWindows();
+    return true;
+}
+
+bool CDescriptorSurface::OnWait(CLSubscriptive* message) {
+    const auto* wait = dynamic_cast<const TM_GLO_Wait*>(message);
     if (wait == nullptr)
-        return;
+        return false;
     m_waitCount += wait->IsWait() ? 1 : -1;
     CUISupportFrame* frame = GetFrameFace();
     if (m_waitCount == 0) {
@@ -361,4 +436,49 @@ void CDescriptorSurface::OnMessage(CLSubscriptive* message) {
     } else {
         m_waitCount = 1; // waits are not nested
     }
+    return true;
+}
+
+bool CDescriptorSurface::OnProgressDialog(CLSubscriptive* message) {
+    const auto* progress = dynamic_cast<const TM_GLO_Progress_Dialog*>(message);
+    if (progress == nullptr)
+        return false;
+    if (!progress->GetFlag() && GetFrameFace() != nullptr)
+        GetFrameFace()->CloseProgressWindow();
+    return true;
+}
+
+bool CDescriptorSurface::OnNewModel(CLSubscriptive* message) {
+    const auto* added = dynamic_cast<const TM_APPLOGIC_NewModel*>(message);
+    if (added == nullptr)
+        return false;
+    OnNewModel(added->GetModel());
+    return true;
+}
+
+bool CDescriptorSurface::OnRemoveModel(CLSubscriptive* message) {
+    const auto* removed = dynamic_cast<const TM_APPLOGIC_RemoveModel*>(message);
+    return removed != nullptr && removed->GetModel() != nullptr && OnRemoveModel(removed->GetModel());
+}
+
+bool CDescriptorSurface::OnShowApplication(CLSubscriptive* message) {
+    const auto* show = dynamic_cast<const TM_APPLOGIC_ShowApplication*>(message);
+    if (show == nullptr)
+        return false;
+    if (GetFrameFace() != nullptr)
+        GetFrameFace()->ShowMainWindow(show->GetFlag());
+    return true;
+}
+
+bool CDescriptorSurface::OnShowHWTree(CLSubscriptive* message) {
+    const auto* show = dynamic_cast<const TM_APPLOGIC_ShowHWTree*>(message);
+    if (show == nullptr)
+        return false;
+    if (CUISupportFrame* frame = GetFrameFace()) {
+        if (show->GetFlag())
+            frame->ShowHardwareTree();
+        else
+            frame->CloseHardwareTree();
+    }
+    return true;
 }

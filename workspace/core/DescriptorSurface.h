@@ -1,10 +1,12 @@
 #pragma once
 // The workspace of the main window: its panel descriptors (the docked tool-bar view and the menu view)
 // and viewer descriptors, the user's bars through its UI-support part, the saved workspace layout of a
-// profile, and the bus's wait messages that block the mouse while a long step runs. As the program's
+// profile, and the bus's messages to the main window: the wait that blocks the mouse while a long step
+// runs, the end of the progress window, showing the main window or the hardware tree. As the program's
 // workspace it gives every image-window model that appears on the bus a viewer descriptor with its frame;
-// models come and go decoupled, on the GUI thread. A GUI update applies every descriptor's visibility
-// again, with the show commands of the running application.
+// models come and go decoupled, on the GUI thread. A GUI update refreshes the frames of the models it
+// names and applies every descriptor's visibility again, with the show commands of the running
+// application.
 
 #include "foundation/LSubscriber.h"
 #include "workspace/core/DescriptorMirellViewer.h"
@@ -35,10 +37,14 @@ public:
     explicit CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFrame* frame = nullptr);
     ~CDescriptorSurface() override;
 
-    void SubscribeMessages();
+    // The window kind whose show command the viewer frames take.
+    static constexpr int kViewerPanelKind = 1;
+
     // The program's workspace, or null.
     static CDescriptorSurface* Get();
-    // Subscribes to the models' arrival and departure; the surface becomes the program's.
+    // Subscribes, decoupled onto the GUI thread, to the GUI update, the models' arrival and departure,
+    // the progress window, the wait and the main window's and hardware tree's show requests; the
+    // surface becomes the program's. Once.
     bool Initialize();
     CSurfaceData* GetSurfaceData() const { return m_surfaceData; }
     // The viewer descriptors, one per open viewer window.
@@ -49,31 +55,39 @@ public:
     QWidget* GetActiveViewerWindow() const;
     // Asks the active view's frame to close, with the save question of a changed document; false when
     // it stays or there is none.
-    bool CloseActiveDocument();
+    bool CloseActiveViewer();
     // Closes the active document while there is one; false as soon as one stays open.
-    bool CloseAllDocuments();
+    bool CloseAllViewers();
     // The window is going: removes and deletes the viewer descriptor whose frame it is, which lets go of
     // the window without destroying it; nothing when there is none.
-    void RemoveFrameDescriptor(const QWidget* frame);
-    bool IsMainWindowMinimized() const { return m_bMinimized; }
-    bool IsMainWindowMaximized() const { return m_bMaximized; }
+    void RemoveViewerDescriptor(const QWidget* frame);
+    bool IsMinimized() const { return m_bMinimized; }
+    bool IsMaximized() const { return m_bMaximized; }
     void MarkStarted() { m_bStarted = true; }
     bool IsStarted() const { return m_bStarted; }
     CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
-    CDescriptorBaseClass* FindElement(int id) const;
+    CDescriptorBaseClass* FindButtonBar(int id) const;
 
     // Activates the frame's image-window model unless the frame is already the active one.
-    void ActivateViewFrame(QWidget* frame);
+    void ActivateViewer(QWidget* frame);
     QWidget* GetActiveViewFrame() const { return m_activeFrame.data(); }
     // The descriptor of the model's viewer, or null.
     CDescriptorMirellViewer* FindViewer(const CModel* model) const;
     // The descriptor of the model's window (an image viewer's, an annotation page's or a quantification's),
-    // or null.
+    // or null; a null model has none.
     CDescriptorBaseClass* FindWindowDescriptor(const CModel* model) const;
+    // The frame of the model's window, or null.
+    QWidget* GetViewerWindow(const CModel* model) const;
+    // The frames of the viewer descriptors in creation order, those that have one.
+    std::vector<QWidget*> GetViewerWindows() const;
+    bool HasImageViewer() const;
+    // Each frame of the model's windows refreshes from its model while viewer frames are shown; a refresh
+    // that fails is logged and the next frame still refreshes.
+    void UpdateViewerFrames(const CModel* model);
     // The template of the next image viewer, and whether it may only be a shipped one; both are used by
     // the next viewer and then cleared.
-    void SetViewerTemplate(const CString& name) { m_pendingTemplateName = name; }
+    void SetPendingTemplateName(const CString& name) { m_pendingTemplateName = name; }
     void SetShippedTemplateFlag() { m_bShippedTemplateOnly = true; }
     // The program's templates folder holds one of the name.
     static bool IsShippedTemplate(const CString& name);
@@ -84,22 +98,38 @@ public:
     CString SaveViewerTemplate(const CString& suggested = L"Template");
     // 1 "Can't save template.", 2 "Wrong name for new template !", 3 "No Viewer active !".
     static void ShowTemplateMessage(int kind);
+    // A descriptor with its frame for an image viewer's, an annotation page's or a quantification's
+    // model; false for any other model.
+    bool CreateViewerDescriptor(CModel* model);
+    // The model's descriptor is made unless it has one; the Window menu is rebuilt either way.
     void OnNewModel(CModel* model);
-    void OnRemoveModel(CModel* model);
+    // The model's descriptor goes with its frame; the Window menu is rebuilt either way. False when there
+    // was none.
+    bool OnRemoveModel(CModel* model);
 
     // Writes version 6: the button-bar section, the hide pool, the surface data and the records of the
     // listed descriptors (none have one yet). Reads versions 4 to 6 back, ignores 1 to 3; a version,
     // section or count it cannot read throws CLErrorPtr (0x20005300). The desktop's right edge decides
     // whether a loaded rectangle is used.
-    void SerializeLayout(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
+    void SerializeWorkspace(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
 
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // Each answers whether the message was its kind.
+    bool OnUpdateGUI(CLSubscriptive* message);
+    bool OnWait(CLSubscriptive* message);
+    bool OnProgressDialog(CLSubscriptive* message);
+    bool OnNewModel(CLSubscriptive* message);
+    bool OnRemoveModel(CLSubscriptive* message);
+    bool OnShowApplication(CLSubscriptive* message);
+    bool OnShowHWTree(CLSubscriptive* message);
+    bool CreateImageViewerDescriptor(CModel* model);
+    // A descriptor of that kind for the model's document window, and its frame; false when the model is
+    // not of the face's kind.
+    template <class Descriptor, class Face> bool CreateModelFrameDescriptor(CModel* model);
     // The next frame's distance from the desktop's corner.
     int NextCascadeOffset();
-    // A descriptor of that kind for the model's document window, and its frame.
-    template <class Descriptor> void AddModelFrame(CModel* model);
     void SerializeButtonBars(CArchive& archive, SMainWindowPlacement& placement, LONG desktopRight);
 
     CSurfaceData* m_surfaceData;
@@ -109,7 +139,6 @@ private:
     bool m_bMaximized = false;
     bool m_bStarted = false;
     bool m_bSubscribed = false;
-    bool m_bModelsSubscribed = false;
     QPointer<QWidget> m_activeFrame;
     int m_waitCount = 0;
     int m_cascadeOffset = 0;

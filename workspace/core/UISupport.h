@@ -27,6 +27,16 @@ public:
     // The wait of a long step: mouse input is blocked until it ends.
     virtual void BeginWait() = 0;
     virtual void EndWait() = 0;
+    // What the bus asks of the main window; a frame without these windows does nothing.
+    // The progress window of a load, save or print goes: hidden, its windows destroyed, deleted.
+    virtual void CloseProgressWindow() {}
+    virtual void ShowMainWindow(bool) {}
+    // Opens the hardware-tree window when the application allows it.
+    virtual void ShowHardwareTree() {}
+    // Asks the hardware-tree window to close, when there is one.
+    virtual void CloseHardwareTree() {}
+    // Rebuilds the Window menu of the open viewers.
+    virtual void UpdateWindowMenu() {}
 };
 
 // The button strips of one viewer frame, as its workspace descriptor offers them.
@@ -75,6 +85,7 @@ public:
 
     // The host window of the bars, in the parent.
     QWidget* CreateViewWindow(QWidget* parent, CButtonBarEvents* events);
+    void Relayout() override { CButtonBarStrip::Relayout(); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 3: shown, placement and the bars that are not built in; reads versions 1 to 3,
     // the bars read replacing the saved ones.
@@ -95,6 +106,7 @@ public:
     static constexpr DWORD kFloatingDockBar = 59423;
 
     CDescriptorMirellMenuView();
+    void Relayout() override { CButtonBarStrip::Relayout(); }
     void OnNotice(UINT code) { m_lastNotice = code; }
     UINT GetLastNotice() const { return m_lastNotice; }
     // The pages the record holds, and those the view offers.

@@ -21,6 +21,7 @@ public:
 
     // Clears its bars.
     ~CDescriptorMirellViewerButtons() override;
+    void Relayout() override { CButtonBarStrip::Relayout(); }
 
     // The host window in the frame over its part of the rectangle (the frame's client coordinates),
     // shown, with the bars laid out in it.

@@ -19,6 +19,8 @@ public:
     CModelAnnotation* GetAnnotation() const;
     // Closes the annotation; a viewer without one closes alone.
     void CloseModel() override;
+    // Its frame follows every GUI update.
+    bool NeedsGUIUpdate() const override { return true; }
     // CAnnotationViewerFace
     void ActivateView() override { Activate(); }
 

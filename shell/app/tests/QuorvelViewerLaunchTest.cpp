@@ -1,5 +1,6 @@
 // The real program on the simulated instrument: a single scan opens a viewer frame in the main
-// window's document area that shows the scanned image through the channels' LUTs.
+// window's document area that shows the scanned image through the channels' LUTs, under a title that
+// names the image.
 
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
@@ -43,6 +44,7 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
     const fs::path picture = fs::path(QUORVEL_ARTIFACT_DIR) / "viewer-frame.png";
     fs::create_directories(picture.parent_path());
     fs::remove(picture);
+    fs::remove(picture.string() + ".title");
     setenv("VARNOK_TEST_VIEWER_SCREENSHOT", picture.c_str(), 1);
     InstallStore();
     Program program("viewer", Root(), {});
@@ -88,6 +90,10 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
             EXPECT_NEAR(channel == 0 ? qGreen(pixel) : qRed(pixel), value, 10) << x << "," << y;
         }
     }
+    // The frame's title, written beside the picture, names the image that arrived.
+    const fs::path title = picture.string() + ".title";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(title) && !ReadText(title).empty(); }));
+    EXPECT_EQ(ReadText(title), "Experiment: Experiment1.xvk  (Image001)");
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);

@@ -637,6 +637,7 @@ public:
             std::erase(m_documents.open, m_model);
             return true;
         }
+        void UpdateFromModel() override {}
 
     private:
         Documents& m_documents;

@@ -20,6 +20,7 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDAImage.h"
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -36,6 +37,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -204,6 +206,56 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
     EXPECT_TRUE(DrainUntil([&] { return window.isNull(); }));
 
     CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    CDescriptorMirellViewer::SetFrameCreator(previousViewers);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, ASingleScansViewerIsListedInTheWindowMenuUnderATitleNamingTheScannedImage) {
+    const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil(
+        [&] { return dynamic_cast<CFrameMirellViewer*>(surface.GetActiveViewFrame()) != nullptr; }));
+    auto& viewerFrame = dynamic_cast<CFrameMirellViewer&>(*surface.GetActiveViewFrame());
+    const CNDAImage* image = viewerFrame.GetImageViewerModel()->GetImage();
+    ASSERT_NE(image, nullptr);
+    const QString imageName = QString::fromStdWString(image->GetName().Str());
+    // The frame's title follows its model once the image has arrived.
+    ASSERT_TRUE(DrainUntil([&] { return viewerFrame.windowTitle().endsWith("  (" + imageName + ")"); }))
+        << viewerFrame.windowTitle().toStdString();
+
+    QMenu& menu = *frame->GetWindowMenu();
+    QMetaObject::invokeMethod(&menu, "aboutToShow");
+    std::vector<QString> entries;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            entries.push_back(action->text());
+    EXPECT_EQ(entries, (std::vector<QString>{"New Window", viewerFrame.windowTitle()}));
+    EXPECT_TRUE(menu.actions().front()->isEnabled());
+
+    // The main window with its Window menu open.
+    const QRect title = frame->menuBar()->actionGeometry(menu.menuAction());
+    menu.popup(frame->menuBar()->mapToGlobal(title.bottomLeft()));
+    queue->Drain();
+    QImage shown = frame->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    {
+        QPainter painter(&shown);
+        painter.drawPixmap(frame->mapFromGlobal(menu.pos()), menu.grab());
+    }
+    menu.hide();
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/window-menu.png"));
+
+    // New Window opens a second window of the experiment, listed after the first.
+    menu.actions().front()->trigger();
+    ASSERT_TRUE(DrainUntil([&] { return surface.GetViewerWindows().size() == 2; }));
+    QMetaObject::invokeMethod(&menu, "aboutToShow");
+    EXPECT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[2]->text(), viewerFrame.windowTitle());
     CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
 }

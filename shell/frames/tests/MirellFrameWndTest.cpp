@@ -205,18 +205,18 @@ TEST_F(MirellFrameWndTest, TheWorkspaceClosesEveryDocumentUntilOneIsKept) {
 
     // Cancel keeps the document, the others and so the application open.
     m_boxes.Answer(IDCANCEL);
-    EXPECT_FALSE(surface.CloseAllDocuments());
+    EXPECT_FALSE(surface.CloseAllViewers());
     EXPECT_EQ(Experiments().GetChildCount(), 2);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text, kSaveQuestion);
 
     m_boxes.Answer(IDNO);
     m_boxes.Answer(IDNO);
-    EXPECT_TRUE(surface.CloseAllDocuments());
+    EXPECT_TRUE(surface.CloseAllViewers());
     EXPECT_EQ(m_boxes.Shown().size(), 3u);
     EXPECT_EQ(Experiments().GetChildCount(), 0);
     EXPECT_EQ(surface.GetActiveViewerWindow(), nullptr);
-    EXPECT_TRUE(surface.CloseAllDocuments());
+    EXPECT_TRUE(surface.CloseAllViewers());
     CDescriptorMirellViewer::SetFrameCreator(creator);
 }
 

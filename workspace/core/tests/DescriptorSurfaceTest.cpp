@@ -22,7 +22,7 @@ std::vector<BYTE> Written(CDescriptorSurface& surface, SMainWindowPlacement plac
     platform::MemoryArchiveStream stream;
     {
         CArchive archive(stream, CArchive::store);
-        surface.SerializeLayout(archive, placement, kDesktopRight);
+        surface.SerializeWorkspace(archive, placement, kDesktopRight);
         archive.Close();
     }
     return stream.Bytes();
@@ -31,7 +31,7 @@ std::vector<BYTE> Written(CDescriptorSurface& surface, SMainWindowPlacement plac
 void Read(CDescriptorSurface& surface, std::vector<BYTE> bytes, SMainWindowPlacement& placement) {
     platform::MemoryArchiveStream stream(std::move(bytes));
     CArchive archive(stream, CArchive::load);
-    surface.SerializeLayout(archive, placement, kDesktopRight);
+    surface.SerializeWorkspace(archive, placement, kDesktopRight);
 }
 
 // A workspace of the version up to the bar count, with the rectangle and the window flags.
@@ -88,7 +88,7 @@ TEST_F(DescriptorSurfaceTest, TheLayoutIsWrittenAsVersionSixAndReadBack) {
     EXPECT_EQ(readData.GetUserName(), CString(L"Operator"));
     EXPECT_TRUE(read.move);
     EXPECT_EQ(read.rect, placement.rect);
-    EXPECT_FALSE(reader.IsMainWindowMinimized());
+    EXPECT_FALSE(reader.IsMinimized());
 }
 
 TEST_F(DescriptorSurfaceTest, AMinimisedWindowWritesTheDefaultRectangleAndIsNotMovedWhenRead) {
@@ -97,7 +97,7 @@ TEST_F(DescriptorSurfaceTest, AMinimisedWindowWritesTheDefaultRectangleAndIsNotM
     placement.rect = {1, 2, 3, 4};
     SMainWindowPlacement read;
     Read(surface, Written(surface, placement), read);
-    EXPECT_TRUE(surface.IsMainWindowMinimized());
+    EXPECT_TRUE(surface.IsMinimized());
     EXPECT_FALSE(read.move);
     EXPECT_EQ(read.rect, SMainWindowPlacement::kDefaultRect);
 }

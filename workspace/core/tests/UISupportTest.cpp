@@ -198,7 +198,7 @@ TEST_F(UISupportTest, FindingAndCountingWalkEveryContainer) {
 
     EXPECT_EQ(surface.FindButton(2), surface.GetButtonBarList()->front().get());
     EXPECT_EQ(surface.FindButton(1)->GetName(), CString(L"Menu"));
-    EXPECT_EQ(surface.FindElement(CDescriptorMirellMenuView::kId), surface.FindMenuViewDescriptor());
+    EXPECT_EQ(surface.FindButtonBar(CDescriptorMirellMenuView::kId), surface.FindMenuViewDescriptor());
     EXPECT_EQ(surface.FindButton(7), nullptr);
     EXPECT_EQ(surface.CountButtons(), 3);
 }
@@ -235,10 +235,10 @@ TEST_F(UISupportTest, AViewersDescriptorGoesWithItsFrame) {
     viewers.push_back(std::make_unique<Viewer>(frameWindow));
     surface.AddDescriptor(viewers.front().get());
     EXPECT_TRUE(surface.HasViewers());
-    surface.RemoveFrameDescriptor(&frame.window);
-    surface.RemoveFrameDescriptor(nullptr);
+    surface.RemoveViewerDescriptor(&frame.window);
+    surface.RemoveViewerDescriptor(nullptr);
     EXPECT_TRUE(surface.HasViewers());
-    surface.RemoveFrameDescriptor(frameWindow);
+    surface.RemoveViewerDescriptor(frameWindow);
     EXPECT_FALSE(surface.HasViewers());
     // The window list forgot it: refreshing the windows reaches nothing that is gone.
     surface.UpdateDescriptorWindows();

@@ -190,15 +190,15 @@ TEST_F(ViewerTemplateTest, TheUsersTemplateComesBeforeTheShippedOneAndTheChosenN
     Put(m_user / "Wide.PRT", OfWidth(950));
     Put(m_user / "Broken.PRT", {0x09, 0x00});
     EXPECT_EQ(OpenViewer(), 700u) << "the default template";
-    m_surface.SetViewerTemplate(L"Wide");
+    m_surface.SetPendingTemplateName(L"Wide");
     EXPECT_EQ(OpenViewer(), 950u);
-    m_surface.SetViewerTemplate(L"Wide");
+    m_surface.SetPendingTemplateName(L"Wide");
     m_surface.SetShippedTemplateFlag();
     EXPECT_EQ(OpenViewer(), 900u);
     EXPECT_EQ(OpenViewer(), 700u) << "the name and the flag are used once";
-    m_surface.SetViewerTemplate(L"Broken");
+    m_surface.SetPendingTemplateName(L"Broken");
     EXPECT_EQ(OpenViewer(), CViewerTemplate::kDefaultWidth);
-    m_surface.SetViewerTemplate(L"Missing");
+    m_surface.SetPendingTemplateName(L"Missing");
     EXPECT_EQ(OpenViewer(), CViewerTemplate::kDefaultWidth) << "a name no folder holds";
 }
 
@@ -226,7 +226,7 @@ TEST_F(ViewerTemplateTest, SavingWritesTheActiveViewersShapeUnderANameTheUserMay
     EXPECT_FALSE(fs::exists(m_user.parent_path() / "Escaped.PRT"));
     EXPECT_EQ(fs::directory_iterator(m_user)->path().filename(), "Mine.PRT");
 
-    m_surface.SetViewerTemplate(L"Mine");
+    m_surface.SetPendingTemplateName(L"Mine");
     EXPECT_EQ(OpenViewer(), 321u);
 }
 

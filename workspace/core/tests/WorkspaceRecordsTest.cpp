@@ -228,11 +228,12 @@ class WorkspaceLayoutTest : public WorkspaceRecordsTest {
 protected:
     std::vector<BYTE> Written(CDescriptorSurface& surface) {
         SMainWindowPlacement placement;
-        return Bytes([&](CArchive& archive) { surface.SerializeLayout(archive, placement, 1280); });
+        return Bytes([&](CArchive& archive) { surface.SerializeWorkspace(archive, placement, 1280); });
     }
     void Read(CDescriptorSurface& surface, std::vector<BYTE> bytes) {
         SMainWindowPlacement placement;
-        Load(std::move(bytes), [&](CArchive& archive) { surface.SerializeLayout(archive, placement, 1280); });
+        Load(std::move(bytes),
+             [&](CArchive& archive) { surface.SerializeWorkspace(archive, placement, 1280); });
     }
     // Bars in every place of the workspace.
     void Fill(CDescriptorSurface& surface) {
