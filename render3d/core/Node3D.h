@@ -47,6 +47,9 @@ public:
     // Only visible frames are drawn and timed; the children of an invisible one still are.
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // Set while a mouse drag on the view is under way: slow frames then draw coarser.
+    bool IsInteractive() const { return m_interactive; }
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
     // The frame's own placement, copied; null removes it.
     void SetTransformation(const C3DTransformation* transformation);
     C3DTransformation* GetTransformation() const { return m_transformation.get(); }
@@ -66,6 +69,7 @@ protected:
 
 private:
     bool m_visible = true;
+    bool m_interactive = false;
     std::unique_ptr<C3DTransformation> m_transformation;
     double m_drawSeconds = 0.0;
     double m_extraSeconds = 0.0;

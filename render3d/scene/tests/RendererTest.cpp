@@ -9,16 +9,6 @@
 
 namespace {
 
-// Runs its probe where a frame draws: between the start and the end of a picture.
-class CProbeFrame : public C3DFrame {
-public:
-    explicit CProbeFrame(std::function<void()> probe) : C3DFrame("Probe"), m_probe(std::move(probe)) {}
-    void Draw() override { m_probe(); }
-
-private:
-    std::function<void()> m_probe;
-};
-
 std::array<float, 4> GetLight(GLenum light, GLenum what) {
     std::array<float, 4> values{};
     glGetLightfv(light, what, values.data());
