@@ -73,6 +73,7 @@ void C3DSceneProcessor::DrawNode(C3DRenderer& renderer, C3DNode& node, const C3D
     C3DTransformation placement;
     auto* frame = dynamic_cast<C3DFrame*>(&node);
     if (frame) {
+        frame->SetInteractive(m_interactive);
         placement = parent;
         if (const C3DTransformation* own = frame->GetTransformation())
             placement.Combine(*own);

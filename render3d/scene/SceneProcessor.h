@@ -35,6 +35,9 @@ public:
     void SetBackgroundColor(const C3DColor& color);
     void SetPerspective();
     void SetOrthographic();
+    // Whether a mouse drag on the view is under way: every frame of the next passes is told, so that the
+    // slow ones draw coarser.
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
     // One complete pass.
     void Render(C3DNode& root);
 
@@ -53,6 +56,7 @@ private:
     bool m_openGLFailed = false;
     std::unique_ptr<C3DRendererDirect3D> m_direct3D;
     C3DVector m_sceneExtent{1.0f, 1.0f, 1.0f};
+    bool m_interactive = false;
     double m_lastPassSeconds = 0.0;
     double m_extraSeconds = 0.0;
 };

@@ -257,4 +257,26 @@ TEST_F(RasterTextGLTest, TheAnchorPlacesTheTextInItsQuadrantOfThePoint) {
     }
 }
 
+TEST_F(RasterTextGLTest, CharactersAbove127ButMicroAreDrawnByTheirLowSevenBits) {
+    SKIP_WITHOUT_OPENGL(64, 64);
+    m_processor.SetOrthographic();
+    const auto picture = [&](const std::wstring& shown) {
+        CProbeFrame frame([&] {
+            glDisable(GL_LIGHTING);
+            C3DRasterText text(L"Arial", 16, L"");
+            text.SetText(shown);
+            int32_t placed[2] = {0, 0};
+            const float point[3] = {32, 32, 0.5f};
+            text.PlaceAt(placed, point);
+            text.Draw();
+        });
+        m_processor.Render(frame);
+        return m_image.copy();
+    };
+    // 0xE1 is drawn as 0x61, 'a'; µ (0xB5) keeps its own glyph rather than that of 0x35, '5'.
+    EXPECT_EQ(picture(L"\u00E1"), picture(L"a"));
+    EXPECT_NE(picture(L"\u00B5"), picture(L"5"));
+    EXPECT_NE(picture(L"a"), picture(L"5"));
+}
+
 } // namespace
