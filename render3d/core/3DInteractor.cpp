@@ -98,6 +98,9 @@ bool C3DInteractor::OnMouseWheel(QWidget* view, const RECT&, UINT, DWORD delta, 
     const int16_t notches = int16_t(delta);
     C3DInteractionTranslator* target = Target3D();
     if (notches != 0 && target) {
+        // From what the view shows now: it may have changed since the last drag.
+        if (const C3DTransformation* shown = target->GetTransformation())
+            m_current = *shown;
         m_current.Zoom(-notches * kZoomPerWheelUnit);
         Hand(*target, view);
     }

@@ -224,8 +224,11 @@ C3DRasterTextCache::~C3DRasterTextCache() = default;
 C3DRasterText* C3DRasterTextCache::GetText(int32_t fontSize, QOpenGLContext* context) {
     if (fontSize < 3 || !context)
         return nullptr;
+    // A text not drawn yet is built in whichever context draws it first: handing it out again keeps
+    // a caller that looks up a text every picture but draws none from adding one each time.
     for (const auto& text : m_texts)
-        if (text->GetFontSize() == fontSize && text->GetBuildContext() == context)
+        if (text->GetFontSize() == fontSize &&
+            (text->GetBuildContext() == context || !text->GetBuildContext()))
             return text.get();
     m_texts.push_back(std::make_unique<C3DRasterText>(L"Arial", fontSize, kCacheGlyphs));
     return m_texts.back().get();

@@ -84,8 +84,8 @@ public:
 
     ~C3DRasterTextCache();
 
-    // The first text of the size whose lists were built in the context; a new one when none is. Null for
-    // sizes below 3 or without a context.
+    // The first text of the size whose lists were built in the context or are not built yet; a new one
+    // when none is. Null for sizes below 3 or without a context.
     C3DRasterText* GetText(int32_t fontSize, QOpenGLContext* context);
     size_t GetCount() const { return m_texts.size(); }
 

@@ -128,8 +128,12 @@ TEST_F(InteractorTest, TheWheelZoomsOnePercentPerNotchAndIsAlwaysHandled) {
     EXPECT_TRUE(m_interactor.OnMouseWheel(View(), m_rect, 0, 120, POINT{0, 0}));
     ASSERT_EQ(target.handed.size(), 1u);
     EXPECT_FLOAT_EQ(target.handed.back().GetScale().x, 0.99f);
+    target.shown = target.handed.back();
     EXPECT_TRUE(m_interactor.OnMouseWheel(View(), m_rect, 0, DWORD(uint16_t(-240)), POINT{0, 0}));
     EXPECT_FLOAT_EQ(target.handed.back().GetScale().x, 0.99f * 1.02f);
+    target.shown.SetScale(3, 3, 3);
+    m_interactor.OnMouseWheel(View(), m_rect, 0, 120, POINT{0, 0});
+    EXPECT_FLOAT_EQ(target.handed.back().GetScale().x, 2.97f) << "from what the view shows now";
 }
 
 TEST_F(InteractorTest, AReleaseWithoutPressOnlyReleasesTheMouse) {

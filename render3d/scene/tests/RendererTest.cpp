@@ -218,6 +218,7 @@ TEST_F(RasterTextGLTest, TheCacheSharesOneTextPerSizeAndContextOnceDrawn) {
         EXPECT_EQ(cache.GetText(12, nullptr), nullptr);
         C3DRasterText* text = cache.GetText(12, context);
         ASSERT_NE(text, nullptr);
+        EXPECT_EQ(cache.GetText(12, context), text) << "not drawn yet, it is handed out again";
         text->SetText(L"1");
         text->Draw();
         EXPECT_EQ(text->GetBuildContext(), context);
