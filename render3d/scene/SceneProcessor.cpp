@@ -14,7 +14,10 @@ C3DRenderer* C3DSceneProcessor::GetRenderer() {
         return nullptr;
     if (!m_openGL && !m_openGLFailed) {
         auto renderer = std::make_unique<C3DRendererOpenGL>();
-        if (m_window ? renderer->AttachToWindow(m_window) : renderer->AttachToBitmap(m_dc))
+        const bool attached = m_view     ? renderer->AttachToWindow(m_view)
+                              : m_window ? renderer->AttachToWindow(m_window)
+                                         : renderer->AttachToBitmap(m_dc);
+        if (attached)
             m_openGL = std::move(renderer);
         else
             m_openGLFailed = true;

@@ -22,10 +22,18 @@ public:
     // Either target takes effect when the renderer is first made, so it comes first.
     void SetWindow(QWindow* window) {
         m_dc = nullptr;
+        m_view = nullptr;
         m_window = window;
+    }
+    // The view widget's own context, once the widget was shown.
+    void SetWindow(QOpenGLWidget* view) {
+        m_dc = nullptr;
+        m_window = nullptr;
+        m_view = view;
     }
     void SetDC(CDC* dc) {
         m_window = nullptr;
+        m_view = nullptr;
         m_dc = dc;
     }
     // Made on first use; null for a kind other than 0 and 1, or when OpenGL has no context to give.
@@ -51,6 +59,7 @@ private:
 
     int m_rendererKind;
     QWindow* m_window = nullptr;
+    QOpenGLWidget* m_view = nullptr;
     CDC* m_dc = nullptr;
     std::unique_ptr<C3DRendererOpenGL> m_openGL;
     bool m_openGLFailed = false;

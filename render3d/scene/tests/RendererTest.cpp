@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -147,8 +149,54 @@ TEST_F(RendererGLTest, ATriangleShowsInTheCallersPictureOverTheBackground) {
         EXPECT_EQ(Pixel(x, y), 0x0000FFu) << x << ", " << y;
 }
 
+// A view that paints its scene through the processor.
+class CSceneView : public QOpenGLWidget {
+public:
+    explicit CSceneView(C3DFrame& scene) : m_scene(scene) {
+        setFormat(C3DRendererOpenGL::SurfaceFormat());
+        resize(80, 60);
+    }
+    bool attached = false;
+
+protected:
+    void paintGL() override {
+        m_processor.SetWindow(this);
+        attached = m_processor.GetRenderer() != nullptr;
+        if (!attached)
+            return;
+        m_processor.SetViewportSize(width(), height());
+        m_processor.SetOrthographic();
+        m_processor.SetBackgroundColor(C3DColor(0, 1, 0, 1));
+        m_processor.Render(m_scene);
+    }
+
+private:
+    C3DFrame& m_scene;
+    C3DSceneProcessor m_processor;
+};
+
+TEST_F(RendererGLTest, AViewWidgetShowsThePictureDrawnInItsOwnContext) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no OpenGL widgets on this platform";
+    CProbeFrame square([] {
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 0, 0);
+        glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    });
+    CSceneView view(square);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.grabFramebuffer();
+    if (!view.attached)
+        GTEST_SKIP() << "no OpenGL context for the widget";
+    KeepOpenGLDriverLoaded();
+    ASSERT_EQ(shown.size(), QSize(80, 60));
+    EXPECT_EQ(shown.pixel(40, 30) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(2, 2) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST(RasterTextTest, SetTextAppendsTheMissingGlyphsOnceAndKeepsAnEmptyTextOut) {
-    platform::testing::EnsureGuiApplication();
+    platform::testing::EnsureWidgetsApplication();
     C3DRasterText text(L"Arial", 12, L"xy");
     EXPECT_FALSE(text.SetText(L""));
     EXPECT_TRUE(text.GetText().empty());

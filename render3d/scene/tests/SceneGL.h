@@ -96,7 +96,8 @@ inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 
     return feedback;
 }
 
-class SceneGLTest : public platform::testing::GuiTest {
+// A widgets application, so that the view widgets' tests run in the same program.
+class SceneGLTest : public platform::testing::WidgetsTest {
 protected:
     // False, with the test skipped, where no OpenGL context can be made.
     bool MakePicture(int width, int height) {
