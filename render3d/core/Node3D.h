@@ -53,6 +53,8 @@ public:
     // The frame's own placement, copied; null removes it.
     void SetTransformation(const C3DTransformation* transformation);
     C3DTransformation* GetTransformation() const { return m_transformation.get(); }
+    // The frame turns about the point, which it moves to the origin; the rest of its placement stays.
+    void CenterOn(const C3DVector& center);
     // Sets the flag on this frame and on the frames below it, recursively; plain nodes end the walk.
     void SetUpdateFlag(bool flag);
     bool GetUpdateFlag() const { return m_updateFlag; }

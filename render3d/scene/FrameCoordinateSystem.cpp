@@ -33,7 +33,7 @@ C3DFrameCoordinateSystem::C3DFrameCoordinateSystem(std::string name) : C3DFrame(
         scale.GetScaleBar().SetLabels(true);
         SetRange(i, 0.0, 1.0, 0.0);
     }
-    Recenter();
+    CenterOn(m_center);
 }
 
 void C3DFrameCoordinateSystem::SetSideDirection(C3DAxis& axis, const C3DVector& direction) {
@@ -74,19 +74,12 @@ void C3DFrameCoordinateSystem::SetAxisLength(int32_t axis, float length) {
     m_main[size_t(axis)].SetEnd(end);
     m_scales[size_t(axis)].SetEnd(end);
     m_center.Set(m_main[0].GetLength() / 2, m_main[1].GetLength() / 2, m_main[2].GetLength() / 2);
-    Recenter();
+    CenterOn(m_center);
 }
 
 void C3DFrameCoordinateSystem::SetExtent(const float xyz[3]) {
     for (int32_t i = 0; i < 3; ++i)
         SetAxisLength(i, xyz[i]);
-}
-
-void C3DFrameCoordinateSystem::Recenter() {
-    C3DTransformation placement = GetTransformation() ? *GetTransformation() : C3DTransformation();
-    placement.SetCenter(m_center);
-    placement.SetTranslation(m_center.Scaled(-1.0));
-    SetTransformation(&placement);
 }
 
 int32_t C3DFrameCoordinateSystem::FontSizeFor(float extent) {

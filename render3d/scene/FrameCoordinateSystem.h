@@ -65,7 +65,6 @@ public:
 
 private:
     static void SetSideDirection(C3DAxis& axis, const C3DVector& direction);
-    void Recenter();
     void DrawAxes(const C3DVector& lengths);
 
     std::array<C3DAxis, 3> m_main;

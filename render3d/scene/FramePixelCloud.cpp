@@ -156,13 +156,6 @@ void C3DFramePixelCloud::Update() {
         m_pointBudget = budget <= kLeastPointBudget ? kLeastPointBudget : int32_t(budget);
 }
 
-void C3DFramePixelCloud::PlaceAround(const C3DVector& center) {
-    C3DTransformation placement;
-    placement.SetCenter(center);
-    placement.SetTranslation(center.Scaled(-1.0));
-    SetTransformation(&placement);
-}
-
 bool C3DFrameCytofluorogram::SetData(CNDIAPackedHistogram* source, CNDMultiDimImage* colors, bool jitter,
                                      unsigned maxCount, int32_t mode) {
     m_source = source;
@@ -201,9 +194,9 @@ bool C3DFrameCytofluorogram::SetData(CNDIAPackedHistogram* source, CNDMultiDimIm
             heights[i] = float(std::min(count, 1.0) * 0.5);
         }
     }
-    PlaceAround(channels == 1   ? C3DVector(0.5f, 0.0f, 0.0f)
-                : channels == 2 ? C3DVector(0.5f, 0.5f, 0.25f)
-                                : C3DVector(0.5f, 0.5f, 0.5f));
+    CenterOn(channels == 1   ? C3DVector(0.5f, 0.0f, 0.0f)
+             : channels == 2 ? C3DVector(0.5f, 0.5f, 0.25f)
+                             : C3DVector(0.5f, 0.5f, 0.5f));
     return true;
 }
 

@@ -68,7 +68,6 @@ protected:
     // Three faces per fan, each fan meeting at its first vertex.
     static void DrawBox(float xl, float xh, float yl, float yh, float zl, float zh);
     void SetColorOf(uint32_t index) const;
-    void PlaceAround(const C3DVector& center);
 
 private:
     std::vector<float> m_positions;
