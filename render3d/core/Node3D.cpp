@@ -46,6 +46,13 @@ void C3DFrame::SetTransformation(const C3DTransformation* transformation) {
     m_transformation = transformation ? std::make_unique<C3DTransformation>(*transformation) : nullptr;
 }
 
+void C3DFrame::CenterOn(const C3DVector& center) {
+    if (!m_transformation)
+        m_transformation = std::make_unique<C3DTransformation>();
+    m_transformation->SetCenter(center);
+    m_transformation->SetTranslation(center.Scaled(-1.0));
+}
+
 void C3DFrame::SetUpdateFlag(bool flag) {
     m_updateFlag = flag;
     for (int32_t i = 0; i < GetChildCount(); ++i)

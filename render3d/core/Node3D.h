@@ -47,9 +47,14 @@ public:
     // Only visible frames are drawn and timed; the children of an invisible one still are.
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // Set while a mouse drag on the view is under way: slow frames then draw coarser.
+    bool IsInteractive() const { return m_interactive; }
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
     // The frame's own placement, copied; null removes it.
     void SetTransformation(const C3DTransformation* transformation);
     C3DTransformation* GetTransformation() const { return m_transformation.get(); }
+    // The frame turns about the point, which it moves to the origin; the rest of its placement stays.
+    void CenterOn(const C3DVector& center);
     // Sets the flag on this frame and on the frames below it, recursively; plain nodes end the walk.
     void SetUpdateFlag(bool flag);
     bool GetUpdateFlag() const { return m_updateFlag; }
@@ -66,6 +71,7 @@ protected:
 
 private:
     bool m_visible = true;
+    bool m_interactive = false;
     std::unique_ptr<C3DTransformation> m_transformation;
     double m_drawSeconds = 0.0;
     double m_extraSeconds = 0.0;

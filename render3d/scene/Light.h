@@ -12,6 +12,7 @@ public:
 
     void SetIntensities(float ambient, float diffuse, float specular);
     void SetPosition(float x, float y, float z) { m_position = {x, y, z}; }
+    void SetPosition(const float xyz[3]) { SetPosition(xyz[0], xyz[1], xyz[2]); }
     // A cut-off above 0 makes the light a spot.
     void SetSpot(const std::array<float, 3>& direction, float cutOff, float exponent);
     void SetEnabled(bool enabled) { m_enabled = enabled; }

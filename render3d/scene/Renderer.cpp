@@ -6,6 +6,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
 #include <QWindow>
 #include <cmath>
 
@@ -29,13 +30,19 @@ C3DRendererOpenGL::~C3DRendererOpenGL() {
         m_context->doneCurrent();
 }
 
-bool C3DRendererOpenGL::CreateContext(QSurface* surface) {
-    QSurfaceFormat format = surface->format();
+QSurfaceFormat C3DRendererOpenGL::SurfaceFormat() {
+    QSurfaceFormat format;
     // The fixed-function pipeline: a compatibility profile of version 2.1.
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     format.setDepthBufferSize(24);
+    return format;
+}
+
+bool C3DRendererOpenGL::CreateContext(QSurface* surface) {
+    QSurfaceFormat format = SurfaceFormat();
+    format.setSwapBehavior(surface->format().swapBehavior());
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(format);
     if (!context->create() || !context->makeCurrent(surface))
@@ -48,15 +55,21 @@ bool C3DRendererOpenGL::CreateContext(QSurface* surface) {
 bool C3DRendererOpenGL::AttachToWindow(QWindow* window) {
     if (!window || window->surfaceType() != QSurface::OpenGLSurface)
         return false;
-    QSurfaceFormat format = window->requestedFormat();
+    QSurfaceFormat format = SurfaceFormat();
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setDepthBufferSize(24);
     window->setFormat(format);
     if (!window->handle())
         window->create();
     if (!CreateContext(window))
         return false;
     m_window = window;
+    return true;
+}
+
+bool C3DRendererOpenGL::AttachToWindow(QOpenGLWidget* view) {
+    if (!view || !view->context())
+        return false;
+    m_widget = view;
     return true;
 }
 
@@ -84,6 +97,10 @@ bool C3DRendererOpenGL::AttachToBitmap(CDC* target) {
 }
 
 void C3DRendererOpenGL::MakeCurrent() {
+    if (m_widget) {
+        m_widget->makeCurrent();
+        return;
+    }
     if (!m_context)
         return;
     if (QOpenGLContext::currentContext() != m_context.get())
@@ -93,7 +110,7 @@ void C3DRendererOpenGL::MakeCurrent() {
 }
 
 bool C3DRendererOpenGL::Resize(int cx, int cy) {
-    if (cx <= 0 || cy <= 0 || !m_context)
+    if (cx <= 0 || cy <= 0 || !IsAttached())
         return false;
     MakeCurrent();
     SetViewport(cx, cy);
@@ -145,7 +162,7 @@ void C3DRendererOpenGL::LoadModelMatrix(C3DTransformation& transformation) {
 }
 
 void C3DRendererOpenGL::BeginScene() {
-    if (!m_context)
+    if (!IsAttached())
         return;
     MakeCurrent();
     const C3DColor& background = GetBackgroundColor();
@@ -173,9 +190,11 @@ void C3DRendererOpenGL::BeginScene() {
 }
 
 void C3DRendererOpenGL::EndScene() {
-    if (!m_context)
+    if (!IsAttached())
         return;
     glFlush();
+    if (m_widget)
+        return;
     if (m_window) {
         m_context->swapBuffers(m_window);
         return;

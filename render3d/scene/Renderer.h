@@ -14,6 +14,8 @@ class CDC;
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
+class QOpenGLWidget;
+class QSurfaceFormat;
 class QSurface;
 class QWindow;
 
@@ -57,13 +59,19 @@ public:
     C3DRendererOpenGL();
     ~C3DRendererOpenGL() override;
 
+    // The pixel format of every context: the fixed-function pipeline of a compatibility profile with
+    // a depth buffer. A view widget takes it before it is first shown.
+    static QSurfaceFormat SurfaceFormat();
     // A double-buffered context on the window, which must be an OpenGL surface; false when none can be
     // made.
     bool AttachToWindow(QWindow* window);
+    // The context of the view widget, which presents the picture itself after it painted; false while
+    // the widget has no context yet (before it is first shown).
+    bool AttachToWindow(QOpenGLWidget* view);
     // An offscreen picture of the device context's size, copied into the context at the end of every
     // picture; false when no context can be made.
     bool AttachToBitmap(CDC* target);
-    bool IsAttached() const { return m_context != nullptr; }
+    bool IsAttached() const { return m_context != nullptr || m_widget != nullptr; }
     void MakeCurrent();
 
     bool Resize(int cx, int cy) override;
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_framebuffer;
     QSurface* m_surface = nullptr;
     QWindow* m_window = nullptr;
+    QOpenGLWidget* m_widget = nullptr;
     CDC* m_dc = nullptr;
 };
 

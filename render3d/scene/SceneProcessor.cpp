@@ -14,7 +14,10 @@ C3DRenderer* C3DSceneProcessor::GetRenderer() {
         return nullptr;
     if (!m_openGL && !m_openGLFailed) {
         auto renderer = std::make_unique<C3DRendererOpenGL>();
-        if (m_window ? renderer->AttachToWindow(m_window) : renderer->AttachToBitmap(m_dc))
+        const bool attached = m_view     ? renderer->AttachToWindow(m_view)
+                              : m_window ? renderer->AttachToWindow(m_window)
+                                         : renderer->AttachToBitmap(m_dc);
+        if (attached)
             m_openGL = std::move(renderer);
         else
             m_openGLFailed = true;
@@ -73,6 +76,7 @@ void C3DSceneProcessor::DrawNode(C3DRenderer& renderer, C3DNode& node, const C3D
     C3DTransformation placement;
     auto* frame = dynamic_cast<C3DFrame*>(&node);
     if (frame) {
+        frame->SetInteractive(m_interactive);
         placement = parent;
         if (const C3DTransformation* own = frame->GetTransformation())
             placement.Combine(*own);

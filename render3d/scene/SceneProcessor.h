@@ -22,10 +22,18 @@ public:
     // Either target takes effect when the renderer is first made, so it comes first.
     void SetWindow(QWindow* window) {
         m_dc = nullptr;
+        m_view = nullptr;
         m_window = window;
+    }
+    // The view widget's own context, once the widget was shown.
+    void SetWindow(QOpenGLWidget* view) {
+        m_dc = nullptr;
+        m_window = nullptr;
+        m_view = view;
     }
     void SetDC(CDC* dc) {
         m_window = nullptr;
+        m_view = nullptr;
         m_dc = dc;
     }
     // Made on first use; null for a kind other than 0 and 1, or when OpenGL has no context to give.
@@ -35,6 +43,9 @@ public:
     void SetBackgroundColor(const C3DColor& color);
     void SetPerspective();
     void SetOrthographic();
+    // Whether a mouse drag on the view is under way: every frame of the next passes is told, so that the
+    // slow ones draw coarser.
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
     // One complete pass.
     void Render(C3DNode& root);
 
@@ -48,11 +59,13 @@ private:
 
     int m_rendererKind;
     QWindow* m_window = nullptr;
+    QOpenGLWidget* m_view = nullptr;
     CDC* m_dc = nullptr;
     std::unique_ptr<C3DRendererOpenGL> m_openGL;
     bool m_openGLFailed = false;
     std::unique_ptr<C3DRendererDirect3D> m_direct3D;
     C3DVector m_sceneExtent{1.0f, 1.0f, 1.0f};
+    bool m_interactive = false;
     double m_lastPassSeconds = 0.0;
     double m_extraSeconds = 0.0;
 };

@@ -67,6 +67,19 @@ TEST(SceneTreeTest, AFrameOwnsACopyOfItsPlacementAndNullRemovesIt) {
     EXPECT_EQ(frame.GetTransformation(), nullptr);
 }
 
+TEST(SceneTreeTest, CentringOnAPointKeepsTheRestOfThePlacement) {
+    C3DFrame frame("Frame");
+    frame.CenterOn({1, 2, 3});
+    ASSERT_NE(frame.GetTransformation(), nullptr);
+    EXPECT_EQ(frame.GetTransformation()->GetTranslation(), C3DVector(-1, -2, -3));
+    frame.GetTransformation()->SetRotation(0, 0, 90);
+    frame.CenterOn({0.5f, 0, 0});
+    EXPECT_EQ(frame.GetTransformation()->GetCenter(), C3DVector(0.5f, 0, 0));
+    EXPECT_EQ(frame.GetTransformation()->GetRotation(), C3DVector(0, 0, 90));
+    const CMatrix::Vector4 centre = frame.GetTransformation()->GetMatrix()->Transform({0.5f, 0, 0, 1});
+    EXPECT_NEAR(centre[0], 0.0, 1e-6) << "the centre comes to the origin";
+}
+
 TEST(SceneTreeTest, TheUpdateFlagReachesTheFramesBelowButNotPastAPlainNode) {
     C3DFrame root("Root");
     C3DFrame child("Child");

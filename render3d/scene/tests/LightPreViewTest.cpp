@@ -99,7 +99,7 @@ TEST_F(LightPreViewGLTest, TheHemisphereIsBrighterWhileTheLightFacesTheViewer) {
 }
 
 TEST_F(LightPreViewGLTest, TheLightPreviewShowsInAWindow) {
-    platform::testing::EnsureGuiApplication();
+    platform::testing::EnsureWidgetsApplication();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "no OpenGL windows on this platform";
     QWindow window;

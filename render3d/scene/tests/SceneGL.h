@@ -8,12 +8,15 @@
 
 #include <GL/gl.h>
 #include <QGuiApplication>
+#include <array>
 #include <dlfcn.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // The OpenGL driver leaks a little at exit and unloads itself before the leak check, which then
 // cannot name it. Kept loaded, its leaks carry its name for the suppressions.
@@ -34,7 +37,67 @@ inline void KeepOpenGLDriverLoaded() {
         dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-class SceneGLTest : public platform::testing::GuiTest {
+// Runs its probe where a frame draws: between the start and the end of a picture.
+class CProbeFrame : public C3DFrame {
+public:
+    explicit CProbeFrame(std::function<void()> probe) : C3DFrame("Probe"), m_probe(std::move(probe)) {}
+    void Draw() override { m_probe(); }
+
+private:
+    std::function<void()> m_probe;
+};
+
+// What a drawing hands the rasteriser, read back through OpenGL's feedback mode: the points with their
+// window positions, and how many lines, polygons and bitmaps (one per glyph of a raster text).
+struct SFeedback {
+    std::vector<std::array<float, 3>> points;
+    int lines = 0;
+    int polygons = 0;
+    int bitmaps = 0;
+};
+
+inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 22) {
+    std::vector<GLfloat> buffer(room);
+    glFeedbackBuffer(GLsizei(room), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GE(used, 0) << "the feedback buffer overflowed";
+    SFeedback feedback;
+    for (GLint i = 0; i < used;) {
+        const auto token = GLint(buffer[size_t(i++)]);
+        switch (token) {
+        case GL_POINT_TOKEN:
+            feedback.points.push_back({buffer[size_t(i)], buffer[size_t(i + 1)], buffer[size_t(i + 2)]});
+            i += 3;
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            ++feedback.lines;
+            i += 6;
+            break;
+        case GL_POLYGON_TOKEN:
+            ++feedback.polygons;
+            i += 1 + 3 * GLint(buffer[size_t(i)]);
+            break;
+        case GL_BITMAP_TOKEN:
+            ++feedback.bitmaps;
+            i += 3;
+            break;
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN:
+            i += 3;
+            break;
+        default: // GL_PASS_THROUGH_TOKEN
+            i += 1;
+            break;
+        }
+    }
+    return feedback;
+}
+
+// A widgets application, so that the view widgets' tests run in the same program.
+class SceneGLTest : public platform::testing::WidgetsTest {
 protected:
     // False, with the test skipped, where no OpenGL context can be made.
     bool MakePicture(int width, int height) {
@@ -49,6 +112,13 @@ protected:
         KeepOpenGLDriverLoaded();
         m_processor.SetViewportSize(width, height);
         return true;
+    }
+    // What the probe draws in a picture, as feedback.
+    SFeedback FeedbackOf(const std::function<void()>& draw) {
+        SFeedback feedback;
+        CProbeFrame probe([&] { feedback = Feedback(draw); });
+        m_processor.Render(probe);
+        return feedback;
     }
     // The picture's colour at (x, y), y from the top.
     QRgb Pixel(int x, int y) const { return m_image.pixel(x, y) & 0xFFFFFF; }

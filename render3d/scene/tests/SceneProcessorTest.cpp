@@ -82,6 +82,20 @@ TEST(SceneProcessorTest, AnInvisibleFrameIsSkippedButItsVisibleChildIsDrawnAndTi
     EXPECT_EQ(hidden.GetTimeShare(), 0.0);
 }
 
+TEST(SceneProcessorTest, EveryFrameLearnsWhetherADragIsUnderWay) {
+    C3DSceneProcessor processor(C3DSceneProcessor::kDirect3D);
+    CRecordingFrame root("Root"), hidden("Hidden");
+    root.AddChild(&hidden);
+    hidden.SetVisible(false);
+    processor.SetInteractive(true);
+    processor.Render(root);
+    EXPECT_TRUE(root.IsInteractive());
+    EXPECT_TRUE(hidden.IsInteractive());
+    processor.SetInteractive(false);
+    processor.Render(root);
+    EXPECT_FALSE(root.IsInteractive());
+}
+
 TEST(SceneProcessorTest, AnUnknownRendererKindGivesNoRendererAndDrawsNothing) {
     C3DSceneProcessor processor(7);
     CRecordingFrame root("Root");

@@ -20,10 +20,10 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVStrategy.h"
+#include "render3d/core/RoiZoomIn.h"
 #include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
-#include "render3d/core/RoiZoomIn.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
@@ -458,6 +458,39 @@ TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageVi
     EXPECT_NEAR(box().left - drawn.left, moved.x, 1.0);
     EXPECT_NEAR(box().top - drawn.top, moved.y, 1.0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(FrameMirellViewerTest, ADragOverAThreeDPaneTurnsTheViewAndItsReleaseRecordsOneCommand) {
+    std::vector<std::wstring> lines;
+    CCommandLogic::SetMacroRecorder([&](const CString& line) {
+        lines.push_back(line.Str());
+        return true;
+    });
+    GetCommandLogic()->StartRecording();
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.SetRenderingMethod(eRender3D, true);
+    // Without its stages the window recalculates its panes at the next painting.
+    window.GetContext().Reset();
+    Painted(view);
+    window.GetState().SetCurrentPane(0);
+    const C3DVector before = window.GetState().Get3DTransformation().GetRotation();
+    const RECT pane = window.GetPane(0)->GetInnerRect();
+    const QPoint from(pane.left + 10, pane.top + 10), to = from + QPoint(40, 20);
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    EXPECT_TRUE(window.GetState().IsInteracting());
+    const C3DVector turned = window.GetState().Get3DTransformation().GetRotation();
+    EXPECT_EQ(turned, C3DVector(before.x + 10, before.y + 20, before.z)) << "half a degree per pixel";
+    EXPECT_TRUE(lines.empty()) << "nothing is recorded while the drag goes on";
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(window.GetState().IsInteracting());
+    EXPECT_EQ(window.GetState().Get3DTransformation().GetRotation(), turned);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"\t' Set3DTransformation"}));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    CCommandLogic::DestroyInstance();
+    CCommandLogic::SetMacroRecorder({});
 }
 
 TEST_F(FrameMirellViewerTest, TheImagePaneEditsTheROISetOfTheWindowsModeUntold) {

@@ -1,0 +1,235 @@
+#include "render3d/scene/RasterText.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <QFontMetrics>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPainter>
+
+namespace {
+
+constexpr wchar_t kMicro = L'\u00B5';
+constexpr wchar_t kCacheGlyphs[] = L"0123456789IChNReselnxyztmkgK.,[] \u00B5s";
+
+// The glyph drawn for a character: µ itself, every other one by its low 7 bits.
+wchar_t DrawnCode(wchar_t glyph) {
+    return glyph == kMicro ? kMicro : wchar_t(glyph & 0x7F);
+}
+
+C3DRasterTextCache*& Instance() {
+    static C3DRasterTextCache* instance = nullptr;
+    return instance;
+}
+
+} // namespace
+
+C3DRasterText::C3DRasterText(const std::wstring& faceName, int32_t fontSize, const std::wstring& glyphSet) {
+    CreateFont(faceName, fontSize);
+    SetGlyphSet(glyphSet);
+}
+
+C3DRasterText::~C3DRasterText() {
+    DeleteLists();
+}
+
+void C3DRasterText::DeleteLists() {
+    if (m_listBase != 0 && QOpenGLContext::currentContext())
+        glDeleteLists(m_listBase, m_listCount);
+    m_listBase = 0;
+}
+
+void C3DRasterText::CreateFont(const std::wstring& faceName, int32_t size) {
+    m_font = QFont(QString::fromStdWString(faceName));
+    m_font.setPixelSize(std::max(size, 1));
+    m_font.setWeight(QFont::Normal);
+    // Bitmaps have no grey levels.
+    m_font.setStyleStrategy(QFont::NoAntialias);
+    m_fontSize = size;
+}
+
+void C3DRasterText::SetGlyphSet(const std::wstring& glyphs) {
+    m_glyphs = glyphs;
+    m_listsBuilt = false;
+}
+
+bool C3DRasterText::SetText(const std::wstring& text) {
+    if (text.empty())
+        return false;
+    m_text = text;
+    m_glyphIndex.assign(text.size(), -1);
+    bool missing = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t at = m_glyphs.find(text[i]);
+        if (at == std::wstring::npos)
+            missing = true;
+        else
+            m_glyphIndex[i] = int32_t(at);
+    }
+    if (!missing)
+        return true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (m_glyphIndex[i] >= 0)
+            continue;
+        // An earlier character of the same text may have added it.
+        const size_t at = m_glyphs.find(text[i]);
+        if (at != std::wstring::npos) {
+            m_glyphIndex[i] = int32_t(at);
+        } else {
+            m_glyphIndex[i] = int32_t(m_glyphs.size());
+            m_glyphs.push_back(text[i]);
+        }
+    }
+    m_listsBuilt = false;
+    return true;
+}
+
+void C3DRasterText::BuildGlyph(uint32_t list, wchar_t glyph) const {
+    const QFontMetrics metrics(m_font);
+    const QChar code(DrawnCode(glyph));
+    const int advance = metrics.horizontalAdvance(code);
+    const int width = std::max({advance, metrics.boundingRect(code).right() + 1, 1});
+    const int height = std::max(metrics.ascent() + metrics.descent(), 1);
+    QImage cell(width, height, QImage::Format_Grayscale8);
+    cell.fill(0);
+    {
+        QPainter painter(&cell);
+        painter.setFont(m_font);
+        painter.setPen(Qt::white);
+        painter.drawText(0, metrics.ascent(), QString(code));
+    }
+    // glBitmap takes rows from the bottom up, each a whole number of bytes, the highest bit leftmost.
+    const int rowBytes = (width + 7) / 8;
+    std::vector<GLubyte> bits(size_t(rowBytes * height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = cell.constScanLine(height - 1 - y);
+        for (int x = 0; x < width; ++x)
+            if (row[x] > 127)
+                bits[size_t(y * rowBytes + x / 8)] |= GLubyte(0x80 >> (x % 8));
+    }
+    glNewList(list, GL_COMPILE);
+    glBitmap(width, height, 0.0f, float(metrics.descent()), float(advance), 0.0f, bits.data());
+    glEndList();
+}
+
+void C3DRasterText::BuildLists() {
+    if (m_listsBuilt)
+        return;
+    DeleteLists();
+    const int32_t count = int32_t(m_glyphs.size());
+    m_listBase = count > 0 ? glGenLists(count) : 0;
+    m_listCount = count;
+    m_buildContext = QOpenGLContext::currentContext();
+    if (m_buildContext && m_listBase != 0) {
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int32_t i = 0; i < count; ++i)
+            BuildGlyph(m_listBase + uint32_t(i), m_glyphs[size_t(i)]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    }
+    // Also without a context: the lists then stay empty until the glyph set changes.
+    m_listsBuilt = true;
+}
+
+void C3DRasterText::Draw() {
+    BuildLists();
+    glColor4fv(m_color.data());
+    glRasterPos3fv(m_rasterPosition.data());
+    if (m_listBase == 0)
+        return;
+    for (const int32_t index : m_glyphIndex)
+        if (index >= 0)
+            glCallList(m_listBase + uint32_t(index));
+}
+
+int32_t C3DRasterText::GetTextWidth() {
+    if (!QOpenGLContext::currentContext())
+        return -1;
+    m_textWidth = QFontMetrics(m_font).horizontalAdvance(QString::fromStdWString(m_text));
+    return m_textWidth;
+}
+
+int32_t C3DRasterText::GetTextHeight() const {
+    return QFontMetrics(m_font).height();
+}
+
+void C3DRasterText::SetAnchorFromDirection(const float from[2], const float to[2]) {
+    const int dx = int(to[0] - from[0]);
+    const int dy = int(to[1] - from[1]);
+    if (dx > 0 && dy > 0)
+        m_anchor = kAboveRight;
+    if (dx < 0 && dy > 0)
+        m_anchor = kAboveLeft;
+    if (dx > 0 && dy < 0)
+        m_anchor = kBelowRight;
+    if (dx < 0 && dy < 0)
+        m_anchor = kBelowLeft;
+    if (dy == 0)
+        m_anchor = dx <= 0 ? kBelowLeft : kBelowRight;
+    if (dx == 0)
+        m_anchor = dy > 0 ? kAboveRight : kBelowRight;
+}
+
+void C3DRasterText::PlaceAt(int32_t windowXY[2], const float windowPoint[3]) {
+    const int32_t width = GetTextWidth();
+    const int32_t height = GetTextHeight() - 4;
+    int32_t x = int32_t(windowPoint[0]);
+    int32_t y = int32_t(windowPoint[1]);
+    switch (m_anchor) {
+    case kBelowRight:
+        y -= height;
+        break;
+    case kBelowLeft:
+        x -= width;
+        y -= height;
+        break;
+    case kAboveLeft:
+        x -= width;
+        break;
+    case kCentred:
+        x += width / -2;
+        y += height / -2;
+        break;
+    default:
+        break;
+    }
+    GLdouble modelView[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble ox = 0, oy = 0, oz = 0;
+    gluUnProject(x, y, windowPoint[2], modelView, projection, viewport, &ox, &oy, &oz);
+    m_rasterPosition = {float(ox), float(oy), float(oz)};
+    windowXY[0] = x;
+    windowXY[1] = y;
+}
+
+C3DRasterTextCache& C3DRasterTextCache::GetInstance() {
+    static std::mutex creation;
+    const std::lock_guard lock(creation);
+    if (!Instance())
+        Instance() = new C3DRasterTextCache;
+    return *Instance();
+}
+
+void C3DRasterTextCache::DestroyInstance() {
+    delete Instance();
+    Instance() = nullptr;
+}
+
+C3DRasterTextCache::~C3DRasterTextCache() = default;
+
+C3DRasterText* C3DRasterTextCache::GetText(int32_t fontSize, QOpenGLContext* context) {
+    if (fontSize < 3 || !context)
+        return nullptr;
+    // A text not drawn yet is built in whichever context draws it first: handing it out again keeps
+    // a caller that looks up a text every picture but draws none from adding one each time.
+    for (const auto& text : m_texts)
+        if (text->GetFontSize() == fontSize &&
+            (text->GetBuildContext() == context || !text->GetBuildContext()))
+            return text.get();
+    m_texts.push_back(std::make_unique<C3DRasterText>(L"Arial", fontSize, kCacheGlyphs));
+    return m_texts.back().get();
+}
