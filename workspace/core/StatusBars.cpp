@@ -1,5 +1,6 @@
 #include "workspace/core/StatusBars.h"
 
+#include "Applications/core/GloProgress.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/EventManagerFace.h"
 #include "automation/core/UserEnvironment.h"
@@ -11,8 +12,11 @@
 #include "workspace/core/TemplateFolders.h"
 
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyleOption>
 #include <QToolButton>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -42,6 +46,12 @@ void ShowError(const CLErrorPtr& error) {
 CString PanelTemplatesFolder(DWORD kind) {
     return kind == 21 ? CAppEnvironment::GetInstance().GetPanelboxTemplatesPath()
                       : CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+}
+
+uint64_t SteadyMilliseconds() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
 }
 
 } // namespace
@@ -84,8 +94,128 @@ void CPartsStatusBar::paintEvent(QPaintEvent* event) {
     }
 }
 
+CEnhStatusBar::CEnhStatusBar(QWidget* parent, Clock clock)
+    : CPartsStatusBar(parent), m_clock(clock ? std::move(clock) : Clock(SteadyMilliseconds)) {
+    Subscribe(typeid(TM_GLO_Progress), kSubscribeDecoupled);
+}
+
+CEnhStatusBar::~CEnhStatusBar() {
+    Unsubscribe(typeid(TM_GLO_Progress));
+    DestroyProgress();
+}
+
+bool CEnhStatusBar::Create(DWORD features, int progressPane, int secondPane) {
+    m_features = features;
+    m_progressPane = progressPane;
+    m_secondPane = secondPane;
+    return CreateProgress();
+}
+
 std::vector<int> CEnhStatusBar::PartEdges(int right) {
     return {right - 400, right - 350, right - 300, right - 200, right - 20};
+}
+
+bool CEnhStatusBar::CreateProgress() {
+    if ((m_features & kFeatureProgress) == 0 || m_progress != nullptr)
+        return true;
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(QRect(QPoint(100, 2), QPoint(300, 18)));
+    m_progress->hide();
+    return true;
+}
+
+void CEnhStatusBar::DestroyProgress() {
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+void CEnhStatusBar::PlaceProgress() {
+    const std::vector<int>& edges = GetParts();
+    if ((m_features & kFeatureProgress) == 0 || m_progress == nullptr || m_progressPane < 0 ||
+        size_t(m_progressPane) >= edges.size())
+        return;
+    const QRect client = rect();
+    m_progress->setGeometry(QRect(QPoint(100, client.top() + 2),
+                                  QPoint(edges[size_t(m_progressPane)] - 420, client.bottom() - 2)));
+    m_progress->update();
+}
+
+void CEnhStatusBar::SetParts(std::vector<int> rightEdges) {
+    CPartsStatusBar::SetParts(std::move(rightEdges));
+    PlaceProgress();
+}
+
+void CEnhStatusBar::resizeEvent(QResizeEvent* event) {
+    CPartsStatusBar::resizeEvent(event);
+    PlaceProgress();
+}
+
+void CEnhStatusBar::SetProgress(int32_t position, int32_t range) {
+    if ((m_features & kFeatureProgress) == 0 || m_progress == nullptr)
+        return;
+    if (position == -1) {
+        m_progress->hide();
+        m_progressShown = false;
+        return;
+    }
+    if (range > 0 && (m_progress->minimum() != 0 || m_progress->maximum() != range))
+        m_progress->setRange(0, range);
+    if (m_progress->isHidden())
+        m_progress->show();
+    m_progressShown = true;
+    if (m_progress->value() != position)
+        m_progress->setValue(position);
+}
+
+void CEnhStatusBar::SetPaneTextEx(const CString& text, int pane) {
+    CString shown = text;
+    if (m_progressShown && text.GetLength() > kShortTextLength)
+        shown = text.Left(kShortTextLength) + L"..";
+    if (GetPartText(pane) == shown)
+        return;
+    SetPartText(pane, shown);
+    repaint();
+}
+
+void CEnhStatusBar::OnMessage(CLSubscriptive* message) {
+    const auto* progress = dynamic_cast<const TM_GLO_Progress*>(message);
+    if (progress == nullptr)
+        return;
+    std::lock_guard lock(m_recordLock);
+    SProgressRecord& record = m_record;
+    if (!progress->IsStart() && !progress->IsDone() && record.start >= progress->GetMinimum() &&
+        record.end == progress->GetMaximum() && record.position == progress->GetPosition() &&
+        record.text == progress->GetText() && record.done == progress->IsDone())
+        return;
+    // A new operation is measured from its own range start, also when it lies below the previous one's.
+    record.start =
+        progress->IsStart() ? progress->GetMinimum() : std::max(record.start, progress->GetMinimum());
+    record.end = progress->GetMaximum();
+    record.position = progress->GetPosition();
+    record.text = progress->GetText();
+    record.done = progress->IsDone();
+    if (progress->IsStart()) {
+        record.pending = true;
+        record.startTime = m_clock();
+    }
+    ShowProgress();
+}
+
+void CEnhStatusBar::ShowProgress() {
+    std::lock_guard lock(m_recordLock);
+    SProgressRecord& record = m_record;
+    if (record.pending && m_clock() - record.startTime > kProgressDelay && !record.done) {
+        SetProgress(record.position - record.start, record.end - record.start);
+        SetPaneTextEx(record.text, 0);
+    }
+    if (record.done) {
+        SetProgress(-1, -1);
+        SetPaneTextEx(L"Ready", 0);
+        record.pending = false;
+        record.done = false;
+        record.startTime = 0;
+    }
 }
 
 std::vector<int> CPanelBoxBar::PartEdges(int left, int right) {

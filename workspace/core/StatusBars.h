@@ -2,13 +2,18 @@
 // The two status bars along the main window's bottom edge: the main one with the program's parts and
 // the panel-box bar that mirrors the knob panel. Both are divided into parts by their right edges.
 
+#include "foundation/LSubscriber.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
 #include <QStatusBar>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
+class QProgressBar;
 class QToolButton;
 
 // A status bar whose parts end at given right edges; each part shows a text.
@@ -30,11 +35,67 @@ private:
     std::vector<CString> m_texts;
 };
 
-class CEnhStatusBar : public CPartsStatusBar {
+// The main status bar. Any part of the program publishes TM_GLO_Progress on the bus; an operation that
+// lasts longer than 400 ms shows its progress in a bar inside the progress pane and its text in that
+// pane, and its end writes "Ready" there.
+class CEnhStatusBar : public CPartsStatusBar, public CLSubscriber {
 public:
-    using CPartsStatusBar::CPartsStatusBar;
+    // Milliseconds of a steady tick count.
+    using Clock = std::function<uint64_t()>;
+    static constexpr DWORD kFeatureProgress = 4;
+    static constexpr uint64_t kProgressDelay = 400;
+    // Texts longer than this are cut while the progress shows.
+    static constexpr int kShortTextLength = 12;
+
+    explicit CEnhStatusBar(QWidget* parent = nullptr, Clock clock = {});
+    ~CEnhStatusBar() override;
+
+    // Stores the features and panes and makes the progress control; false when that fails.
+    bool Create(DWORD features, int progressPane, int secondPane);
     // Five parts ending 400, 350, 300, 200 and 20 pixels left of the right edge.
     static std::vector<int> PartEdges(int right);
+
+    // A hidden child at (100, 2)-(300, 18) with the progress feature; false only when that fails.
+    virtual bool CreateProgress();
+    virtual void DestroyProgress();
+    // From x 100 to the progress pane's right edge less 420, 2 pixels inside its height.
+    virtual void PlaceProgress();
+    // -1 hides the control; otherwise it shows the position of 0 to range.
+    virtual void SetProgress(int32_t position, int32_t range);
+    // While the progress shows, a long text is cut to its first 12 characters and "..".
+    virtual void SetPaneTextEx(const CString& text, int pane);
+
+    // The progress control follows the progress pane.
+    void SetParts(std::vector<int> rightEdges);
+    QProgressBar* GetProgressControl() const { return m_progress; }
+    bool IsProgressShown() const { return m_progressShown; }
+
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct SProgressRecord {
+        int32_t start = 0;
+        int32_t end = 0;
+        int32_t position = 0;
+        CString text;
+        bool done = false;
+        bool pending = false;
+        uint64_t startTime = 0;
+    };
+
+    void ShowProgress();
+
+    Clock m_clock;
+    DWORD m_features = 0;
+    int m_progressPane = -1;
+    int m_secondPane = -1;
+    QProgressBar* m_progress = nullptr;
+    bool m_progressShown = false;
+    SProgressRecord m_record;
+    std::recursive_mutex m_recordLock;
 };
 
 // Its three buttons at the right end load, save and edit the templates of the knob assignment.
