@@ -16,6 +16,7 @@
 
 class CLegendeControl;
 class CSurfaceData;
+struct SLegendEntrySpec;
 class QPushButton;
 class QTableWidget;
 
@@ -150,7 +151,10 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // The table's lines; an error of the instrument is shown and leaves the table empty.
     void BuildEntries();
+    // The blank line and the user's texts while no factory makes them.
+    std::unique_ptr<CLegendEntry> StandInEntry(const SLegendEntrySpec& spec) const;
     // Docked the rectangle is the default one; floating it is where the bar's window is.
     void TakePlacementFromBar();
 
