@@ -2,6 +2,7 @@
 
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/DialogHook.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/LegendEntryFactory.h"
 #include "workspace/core/MessageBox.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr QSize kCreatedSize{200, 200};
 constexpr UINT kErrorStyle = 0x800;
+CLegendeControl* g_edited = nullptr;
 constexpr int kColumns = 3;
 constexpr int kMargin = 5;
 constexpr int kButtonWidth = 60;
@@ -121,6 +123,7 @@ CLegendeControl::CLegendeControl() {
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #dcdcdc; }"));
     m_edit = new QPushButton(QStringLiteral("Edit"), m_content);
     m_refresh = new QPushButton(QStringLiteral("Refresh"), m_content);
+    connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         for (CLegendEntry* entry : m_displayed)
             entry->Update(*this);
@@ -133,8 +136,35 @@ bool CLegendeControl::CreateBar(QMainWindow* frame, const RECT& rect) {
     const QSize size = width > 0 && height > 0 ? QSize(width, height) : kCreatedSize;
     if (!Create(frame, kBarId, L"Hardware Legend", size.width(), size.height(), 0))
         return false;
-    Refresh();
+    // The bar stays when a line cannot give its values.
+    try {
+        Refresh();
+    } catch (...) {
+        ShowMessageBox(L"Hardware legend can't get all values.", nullptr, kErrorStyle);
+    }
     return true;
+}
+
+CLegendeControl* CLegendeControl::GetEdited() {
+    return g_edited;
+}
+
+void CLegendeControl::OnEdit() {
+    platform::DialogRecord record{{kGridColourItem, std::to_wstring(m_gridLineColor)},
+                                  {kBackgroundColourItem, std::to_wstring(m_backgroundColor)}};
+    g_edited = this;
+    const int result = platform::DoModalDialog(kEditDialogId, record);
+    g_edited = nullptr;
+    if (result != IDOK)
+        return;
+    const auto colour = [&](UINT item, COLORREF kept) {
+        bool ok = false;
+        const uint32_t value = QString::fromStdWString(record[item]).toUInt(&ok);
+        return ok ? COLORREF(value) : kept;
+    };
+    m_gridLineColor = colour(kGridColourItem, m_gridLineColor);
+    m_backgroundColor = colour(kBackgroundColourItem, m_backgroundColor);
+    Refresh();
 }
 
 CLegendEntry* CLegendeControl::FindEntry(UINT id) const {
@@ -180,6 +210,8 @@ void CLegendeControl::SetSelection(const SLegendSelection& selection) {
 
 void CLegendeControl::Refresh() {
     const int rows = int(m_displayed.size());
+    m_grid->setStyleSheet(
+        QStringLiteral("QTableWidget { gridline-color: %1; }").arg(ToQColor(m_gridLineColor).name()));
     m_grid->clearSpans();
     m_grid->clearContents();
     m_grid->setRowCount(rows);
