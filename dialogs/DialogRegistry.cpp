@@ -9,6 +9,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 
+#include <QString>
 #include <memory>
 
 namespace {
@@ -73,7 +74,22 @@ void RegisterDialogMakers() {
     RegisterPlain<CDLGInfoMessage>(CDLGInfoMessage::kId);
     RegisterPlain<CDlgDeviceSelection>(CDlgDeviceSelection::kId);
     RegisterPlain<CDialog_AVIFrameRate>(CDialog_AVIFrameRate::kId);
-    RegisterPlain<DlgPanelSelectivity>(DlgPanelSelectivity::kId);
+    // The knob's step table comes in the record: factor, step bounds, unit and steps.
+    CDialogMakers::Register(DlgPanelSelectivity::kId, [](const Request& request) {
+        auto dialog = std::make_unique<DlgPanelSelectivity>();
+        const auto number = [&](UINT item, double absent) {
+            bool ok = false;
+            const double value = QString::fromStdWString(RecordText(request, item).Str()).toDouble(&ok);
+            return ok ? value : absent;
+        };
+        dialog->SetFactor(number(DlgPanelSelectivity::kRecordFactor, 1.0));
+        dialog->SetMaximumSteps(int(number(DlgPanelSelectivity::kRecordMaximumSteps, 1)));
+        dialog->SetMinimumSteps(int(number(DlgPanelSelectivity::kRecordMinimumSteps, 1)));
+        dialog->SetSteps(long(number(DlgPanelSelectivity::kItemSteps, 1)));
+        if (const CString unit = RecordText(request, DlgPanelSelectivity::kRecordUnit); !unit.IsEmpty())
+            dialog->SetUnit(unit);
+        return dialog;
+    });
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
 }

@@ -15,6 +15,10 @@ public:
                           kItemMinimumLabel = 1394, kItemFactorLabel = 1982, kItemUnitMaximum = 1168,
                           kItemUnitValue = 1169, kItemUnitMinimum = 1170;
     static constexpr double kValueMaximum = 99999999999.0;
+    // What an opener by id hands in beside the steps, under keys that are no items of the dialog: the
+    // value per step, the step bounds and the unit.
+    static constexpr UINT kRecordFactor = 60001, kRecordMaximumSteps = 60002, kRecordMinimumSteps = 60003,
+                          kRecordUnit = 60004;
 
     explicit DlgPanelSelectivity(QWidget* parent = nullptr);
 

@@ -59,9 +59,9 @@ public:
     // Each answers false, 0, null or 1 (a state's value) when not initialised, for a knob beyond the
     // table or one without a handler. State 1 is the selectivity: its value the step count, its
     // companion the index of the selected step-table entry.
-    bool SetSelectivity(LONG knob, LONG index, LONG steps);
-    LONG GetSelectivity(LONG knob, LONG& index) const;
-    CPanelBoxSelectivityArray* GetSelectivityTable(LONG knob) const;
+    bool SetSelectivity(LONG knob, LONG index, LONG steps) override;
+    LONG GetSelectivity(LONG knob, LONG& index) const override;
+    CPanelBoxSelectivityArray* GetSelectivityTable(LONG knob) const override;
     LONG GetKnobStateCount(LONG knob) const;
     LONG GetKnobState(LONG knob, LONG state, LONG& companion) const;
     bool SetKnobState(LONG knob, LONG state, LONG companion, LONG value);
@@ -76,7 +76,7 @@ public:
     // named (false, nothing changed, for an empty list); switching off lifts the restriction. False
     // while not initialised.
     bool SetExecutionRestriction(bool on, const std::vector<CString>* allowed);
-    bool IsExecutionRestricted() const;
+    bool IsExecutionRestricted() const override;
     // Registers the handlers anew and lifts every restriction.
     void Reset();
 

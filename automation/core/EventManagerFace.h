@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class CPanelBoxSelectivityArray;
+
 // What a knob handler tells the display about its parameter.
 struct SKnobInfo {
     LONG rangeMin = 0;
@@ -20,6 +22,8 @@ struct SKnobInfo {
     CString nameText;
     bool showValue = false;
     bool rangeValid = false;
+    // Which floating control a click on the knob opens (34000 to 34004).
+    LONG controlKind = 0;
 };
 
 class CKnobHandlerFace {
@@ -53,6 +57,16 @@ public:
     virtual CKnobHandlerFace* GetHandler(LONG position) const = 0;
     // The knob handlers of the handler map with their keys, in the map's order.
     virtual std::vector<HandlerEntry> GetHandlers() const = 0;
+
+    // While knob handling is switched off or limited to some handlers.
+    virtual bool IsExecutionRestricted() const { return false; }
+    // The step table of the knob's handler; null without one.
+    virtual CPanelBoxSelectivityArray* GetSelectivityTable(LONG /*knob*/) const { return nullptr; }
+    // The knob's step count, with the index of its table entry; 0, the index untouched, without a
+    // handler.
+    virtual LONG GetSelectivity(LONG /*knob*/, LONG& /*index*/) const { return 0; }
+    // Selects the entry; the steps serve an "others" entry. False without a handler.
+    virtual bool SetSelectivity(LONG /*knob*/, LONG /*index*/, LONG /*steps*/) { return false; }
 
     static CEventManagerFace* Get();
     static void Set(CEventManagerFace* manager);

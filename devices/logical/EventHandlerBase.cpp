@@ -85,6 +85,7 @@ void CEventHandlerBase::GetKnobInfo(SKnobInfo& info) {
     info.nameText = record.HandlerName;
     info.showValue = record.Shown;
     info.rangeValid = record.Shown;
+    info.controlKind = record.ControlKind;
 }
 
 LONG CEventHandlerBase::FractionalSteps(LONG step, LONG count, LONG range, double& carry) {

@@ -3,6 +3,7 @@
 
 #include "devices/logical/HardwareManipulation.h"
 
+#include "devices/framework/DeviceKind.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/LogicalDevice.h"
 #include "devices/logical/Filter.h"
@@ -32,14 +33,6 @@ struct SOldName {
     LONG count = 0;
     CString group;
 };
-
-// Of a class or one derived from it; for driver classes that this layer only knows by name.
-bool IsKindOfClassNamed(const CDevice& device, std::string_view name) {
-    for (const CRuntimeClass* type = device.GetRuntimeClass(); type; type = type->m_pBaseClass)
-        if (name == type->m_lpszClassName)
-            return true;
-    return false;
-}
 
 template <class... T> bool IsAnyOf(const CDevice& device) {
     return ((dynamic_cast<const T*>(&device) != nullptr) || ...);

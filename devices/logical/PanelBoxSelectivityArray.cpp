@@ -120,8 +120,12 @@ LONG CPanelBoxSelectivityArray::LookUpSteps(LONG steps, bool withText) {
 }
 
 CString CPanelBoxSelectivityArray::OthersText(LONG steps) const {
-    const std::string number = fmt::format("{:.1f}", double(steps) * m_dValuePerStep);
-    return CString(L"others (") + CString(number.c_str()) + m_unit + L" per turn)";
+    return OthersText(double(steps) * m_dValuePerStep, m_unit);
+}
+
+CString CPanelBoxSelectivityArray::OthersText(double valuePerTurn, const CString& unit) {
+    const std::string number = fmt::format("{:.1f}", valuePerTurn);
+    return CString(L"others (") + CString(number.c_str()) + unit + L" per turn)";
 }
 
 bool CPanelBoxSelectivityArray::IsOthers(const CString& text) {

@@ -67,6 +67,8 @@ public:
     void FillForDetector(double resolution, double min, double max);
     // "others (" + steps x value per step as "%.1f" + unit + " per turn)".
     CString OthersText(LONG steps) const;
+    // "others (" + the value per turn as "%.1f" + unit + " per turn)".
+    static CString OthersText(double valuePerTurn, const CString& unit);
 
     // Case-insensitive on the beginning of the text: a user-defined size, a size the device adjusts.
     static bool IsOthers(const CString& text);

@@ -2,6 +2,7 @@
 // registry for a request by id alone, and shown modeless.
 
 #include "dialogs/DialogRegistry.h"
+#include "dialogs/PanelDialogs.h"
 #include "dialogs/ValueDialogs.h"
 #include "dialogs/tests/DialogTest.h"
 #include "platform/dc/WindowHandles.h"
@@ -104,6 +105,29 @@ TEST_F(DialogRunTest, ARequestByIdAloneIsMadeByTheRegistryAndAnswersTheItemsValu
 
     platform::DialogRecord unknown;
     EXPECT_EQ(platform::DoModalDialog(4242, unknown), IDCANCEL) << "no maker for the id";
+}
+
+TEST_F(DialogRunTest, TheStepDialogByIdTakesTheKnobsTableFromTheRecordAndAnswersValueAndSteps) {
+    RegisterDialogMakers();
+    driver.SetFallback([this](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [this](QDialog& dialog) { return driver.Run(dialog); });
+    });
+    driver.Next([](QDialog& dialog) {
+        EXPECT_EQ(Driver::Text(dialog, DlgPanelSelectivity::kItemValue), "1.00") << "2 steps of 0.5";
+        EXPECT_EQ(Driver::Text(dialog, DlgPanelSelectivity::kItemMaximum), "50.00");
+        EXPECT_EQ(Driver::Text(dialog, DlgPanelSelectivity::kItemUnitValue), "V per turn");
+        Driver::Type(dialog, DlgPanelSelectivity::kItemValue, "2.5");
+        Driver::Click(dialog, IDOK);
+        Driver::Click(dialog, IDOK);
+    });
+    platform::DialogRecord record{{DlgPanelSelectivity::kRecordFactor, L"0.5"},
+                                  {DlgPanelSelectivity::kRecordMaximumSteps, L"100"},
+                                  {DlgPanelSelectivity::kRecordMinimumSteps, L"1"},
+                                  {DlgPanelSelectivity::kRecordUnit, L"V"},
+                                  {DlgPanelSelectivity::kItemSteps, L"2"}};
+    EXPECT_EQ(platform::DoModalDialog(DlgPanelSelectivity::kId, record), IDOK);
+    EXPECT_EQ(record.at(DlgPanelSelectivity::kItemSteps), L"5");
+    EXPECT_EQ(record.at(DlgPanelSelectivity::kItemValue), L"2.50");
 }
 
 TEST_F(DialogRunTest, AModelessRequestShowsTheWindowAndAnswersItsHandleUntilItIsClosed) {

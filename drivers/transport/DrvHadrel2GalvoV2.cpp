@@ -111,7 +111,7 @@ bool CDrvHadrel2GalvoV2::Calibrate() {
     return result >= 0;
 }
 
-void CDrvHadrel2GalvoV2::BurnCalibration() {
+void CDrvHadrel2GalvoV2::SaveCalibrationValue() {
     if (m_pCtrl)
         m_pCtrl->Burn2();
 }

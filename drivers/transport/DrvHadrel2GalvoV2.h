@@ -7,12 +7,14 @@
 #include "devices/logical/DrvScanActuatorDevice.h"
 #include "devices/logical/PanelBoxSelectivityArray.h"
 #include "drivers/transport/DrvHadrel2ControllerDevice.h"
+#include "drivers/transport/core/GalvoCalibration.h"
 
 #include <chrono>
 #include <functional>
 
 class CDrvHadrel2GalvoV2 : public CHadrel2DeviceDispatch<CDrvHadrel2ControllerV2Device, IDrvHadrel2GalvoV2>,
-                           public IDrvScanActuatorDevice {
+                           public IDrvScanActuatorDevice,
+                           public IDrvGalvoCalibration {
     DECLARE_SERIAL(CDrvHadrel2GalvoV2)
 public:
     static constexpr LONG kStateBase = 48;
@@ -33,7 +35,7 @@ public:
 
     LONG GetType() const { return m_type; }
     void SetType(LONG type) { m_type = type; }
-    LONG GetGalvoCode() const { return m_galvoCode; }
+    LONG GetGalvoCode() const override { return m_galvoCode; }
     LONG GetOffsetCal() const { return m_offsetCal; }
     LONG GetFarMoveThreshold() const { return m_farMoveThreshold; }
     CString GetFarMoveDelayUnit() const { return L"ms"; }
@@ -47,7 +49,7 @@ public:
     // True when the controller's result is 0 or more.
     bool Calibrate();
     // Writes the controller's calibration into its flash.
-    void BurnCalibration();
+    void SaveCalibrationValue() override;
 
     // IDrvScanActuatorDevice.
     void Refresh() override {}

@@ -361,6 +361,7 @@ void CFrameMain::CreateWorkspace() {
 
 void CFrameMain::CreateStatusBars() {
     m_statusBar = new CEnhStatusBar(this);
+    m_statusBar->Create(CEnhStatusBar::kFeatureProgress, 0, 1);
     setStatusBar(m_statusBar);
     const CMyAppClass* app = CMyAppClass::GetApp();
     if (app == nullptr || !app->IsPanelBoxUsable())

@@ -1,7 +1,10 @@
 #include "workspace/core/DockLegende.h"
 
+#include "foundation/LErrorPtr.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/DialogHook.h"
 #include "workspace/core/LayoutRecords.h"
+#include "workspace/core/LegendEntryFactory.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr QSize kCreatedSize{200, 200};
+constexpr UINT kErrorStyle = 0x800;
+CLegendeControl* g_edited = nullptr;
 constexpr int kColumns = 3;
 constexpr int kMargin = 5;
 constexpr int kButtonWidth = 60;
@@ -118,6 +123,7 @@ CLegendeControl::CLegendeControl() {
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #dcdcdc; }"));
     m_edit = new QPushButton(QStringLiteral("Edit"), m_content);
     m_refresh = new QPushButton(QStringLiteral("Refresh"), m_content);
+    connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         for (CLegendEntry* entry : m_displayed)
             entry->Update(*this);
@@ -130,8 +136,35 @@ bool CLegendeControl::CreateBar(QMainWindow* frame, const RECT& rect) {
     const QSize size = width > 0 && height > 0 ? QSize(width, height) : kCreatedSize;
     if (!Create(frame, kBarId, L"Hardware Legend", size.width(), size.height(), 0))
         return false;
-    Refresh();
+    // The bar stays when a line cannot give its values.
+    try {
+        Refresh();
+    } catch (...) {
+        ShowMessageBox(L"Hardware legend can't get all values.", nullptr, kErrorStyle);
+    }
     return true;
+}
+
+CLegendeControl* CLegendeControl::GetEdited() {
+    return g_edited;
+}
+
+void CLegendeControl::OnEdit() {
+    platform::DialogRecord record{{kGridColourItem, std::to_wstring(m_gridLineColor)},
+                                  {kBackgroundColourItem, std::to_wstring(m_backgroundColor)}};
+    g_edited = this;
+    const int result = platform::DoModalDialog(kEditDialogId, record);
+    g_edited = nullptr;
+    if (result != IDOK)
+        return;
+    const auto colour = [&](UINT item, COLORREF kept) {
+        bool ok = false;
+        const uint32_t value = QString::fromStdWString(record[item]).toUInt(&ok);
+        return ok ? COLORREF(value) : kept;
+    };
+    m_gridLineColor = colour(kGridColourItem, m_gridLineColor);
+    m_backgroundColor = colour(kBackgroundColourItem, m_backgroundColor);
+    Refresh();
 }
 
 CLegendEntry* CLegendeControl::FindEntry(UINT id) const {
@@ -177,6 +210,8 @@ void CLegendeControl::SetSelection(const SLegendSelection& selection) {
 
 void CLegendeControl::Refresh() {
     const int rows = int(m_displayed.size());
+    m_grid->setStyleSheet(
+        QStringLiteral("QTableWidget { gridline-color: %1; }").arg(ToQColor(m_gridLineColor).name()));
     m_grid->clearSpans();
     m_grid->clearContents();
     m_grid->setRowCount(rows);
@@ -255,28 +290,46 @@ CLegendeControl* CDescriptorDockLegende::GetLegend() const {
     return static_cast<CLegendeControl*>(GetFrame());
 }
 
-void CDescriptorDockLegende::BuildEntries() {
+std::unique_ptr<CLegendEntry> CDescriptorDockLegende::StandInEntry(const SLegendEntrySpec& spec) const {
     using Record = const SUserData&;
     struct UserText {
         UINT id;
-        const wchar_t* name;
-        bool valueRight;
         CUserTextEntry::Text text;
     };
     static const UserText kUserTexts[] = {
-        {36507, L"User", false, [](Record r) { return r.userName; }},
-        {36508, L"Institute", false, [](Record r) { return r.institute; }},
-        {36509, L"Address 1", false, [](Record r) { return r.address1; }},
-        {36510, L"Address 2", false, [](Record r) { return r.address2; }},
-        {36511, L"Comment 1", true, [](Record r) { return r.comments[0]; }},
-        {36512, L"Comment 2", true, [](Record r) { return r.comments[1]; }},
-        {36513, L"Comment 3", true, [](Record r) { return r.comments[2]; }},
-        {36514, L"Comment 4", true, [](Record r) { return r.comments[3]; }},
+        {36507, [](Record r) { return r.userName; }},    {36508, [](Record r) { return r.institute; }},
+        {36509, [](Record r) { return r.address1; }},    {36510, [](Record r) { return r.address2; }},
+        {36511, [](Record r) { return r.comments[0]; }}, {36512, [](Record r) { return r.comments[1]; }},
+        {36513, [](Record r) { return r.comments[2]; }}, {36514, [](Record r) { return r.comments[3]; }},
     };
-    m_entries.push_back(std::make_unique<CNoneEntry>());
+    if (spec.id == kNoneId)
+        return std::make_unique<CNoneEntry>();
     for (const UserText& line : kUserTexts)
-        m_entries.push_back(
-            std::make_unique<CUserTextEntry>(line.id, line.name, line.valueRight, m_surfaceData, line.text));
+        if (line.id == spec.id)
+            return std::make_unique<CUserTextEntry>(spec.id, spec.name, spec.valueRight, m_surfaceData,
+                                                    line.text);
+    return nullptr;
+}
+
+void CDescriptorDockLegende::BuildEntries() {
+    const CLegendEntryFactory* factory = CLegendEntryFactory::Get();
+    try {
+        const SLegendInstrument instrument =
+            factory != nullptr ? factory->DescribeInstrument() : SLegendInstrument{};
+        for (const SLegendEntrySpec& spec : LegendTable(instrument)) {
+            std::unique_ptr<CLegendEntry> entry = factory != nullptr ? factory->CreateEntry(spec) : nullptr;
+            if (entry == nullptr)
+                entry = StandInEntry(spec);
+            if (entry != nullptr)
+                m_entries.push_back(std::move(entry));
+        }
+    } catch (const CLErrorPtr& error) {
+        for (const auto& entry : m_entries)
+            entry->SetRow(-1);
+        m_entries.clear();
+        if (error.GetMessage())
+            ShowMessageBox(error->GetText().Str(), nullptr, kErrorStyle);
+    }
 }
 
 bool CDescriptorDockLegende::IsLegendEnabled() {

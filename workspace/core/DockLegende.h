@@ -16,6 +16,7 @@
 
 class CLegendeControl;
 class CSurfaceData;
+struct SLegendEntrySpec;
 class QPushButton;
 class QTableWidget;
 
@@ -70,6 +71,8 @@ struct SLegendSelection {
 class CLegendeControl : public CLControlBar {
 public:
     static constexpr UINT kBarId = 104;
+    // The edit dialog: the colours go in and out as decimal numbers at its two swatches.
+    static constexpr UINT kEditDialogId = 803, kGridColourItem = 1999, kBackgroundColourItem = 2000;
 
     CLegendeControl();
     // The bar in the main window with the grid and the buttons.
@@ -85,6 +88,11 @@ public:
     void SetSelection(const SLegendSelection& selection);
     // Fills the grid again from the displayed lines, each writing its texts.
     void Refresh();
+    // Runs the edit dialog, which rearranges the displayed lines of the legend it finds as the edited
+    // one; OK takes its colours back and fills the grid again.
+    void OnEdit();
+    // The legend whose edit dialog runs; null otherwise.
+    static CLegendeControl* GetEdited();
     // Rows count from 1; nothing while the grid has no such row.
     void SetNameText(int row, const CString& text) { SetCellText(row, 0, text); }
     void SetValueText(int row, const CString& text) { SetCellText(row, 1, text); }
@@ -150,7 +158,10 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // The table's lines; an error of the instrument is shown and leaves the table empty.
     void BuildEntries();
+    // The blank line and the user's texts while no factory makes them.
+    std::unique_ptr<CLegendEntry> StandInEntry(const SLegendEntrySpec& spec) const;
     // Docked the rectangle is the default one; floating it is where the bar's window is.
     void TakePlacementFromBar();
 

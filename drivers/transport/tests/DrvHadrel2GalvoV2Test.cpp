@@ -163,7 +163,7 @@ TEST_F(DrvHadrel2GalvoV2Test, TheGainCalibrationValueIsWrittenOnlyForThePiezo) {
     EXPECT_TRUE(piezo->Calibrate());
     controller->replies["GCalibrate 2"] = "-3";
     EXPECT_FALSE(piezo->Calibrate());
-    piezo->BurnCalibration();
+    piezo->SaveCalibrationValue();
     EXPECT_EQ(controller->sent,
               (std::vector<std::string>{"GCalibrate 2 (timeout 80)", "GCalibrate 2 (timeout 80)", "Burn2"}));
 }

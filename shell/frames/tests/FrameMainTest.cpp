@@ -3,6 +3,7 @@
 #include "shell/views/ViewProgressControl.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/GloProgress.h"
 #include "Applications/core/testing/RecordingApplication.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
@@ -52,6 +53,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
@@ -776,6 +778,12 @@ TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     EXPECT_EQ(bar->GetParts(), CEnhStatusBar::PartEdges(bar->width()));
     EXPECT_EQ(bar->GetPartText(4), CString(L"Lite"));
     EXPECT_EQ(bar->GetPartText(3), GetVersionText());
+    // The progress of long operations shows in the first part; an end writes "Ready" there.
+    ASSERT_NE(bar->GetProgressControl(), nullptr);
+    EXPECT_TRUE(bar->GetProgressControl()->isHidden());
+    TM_GLO_Progress done(L"Saving", 0, 100, 100, false, true);
+    bar->OnMessage(&done);
+    EXPECT_EQ(bar->GetPartText(0), CString(L"Ready"));
     // Without a panel box there is no panel-box bar.
     EXPECT_EQ(frame->GetPanelBoxBar(), nullptr);
 }

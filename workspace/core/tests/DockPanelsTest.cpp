@@ -2,8 +2,13 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/ModelMessages.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/DialogHook.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
@@ -193,6 +198,59 @@ TEST_F(DockLegendeTest, TheBarLaysItsGridAndButtonsOutAfterWhereItIs) {
         EXPECT_EQ(bar.GetRefreshButton()->geometry(), c.refresh) << c.floating;
         EXPECT_EQ(bar.GetGrid()->columnWidth(2), 54);
     }
+}
+
+TEST_F(DockLegendeTest, EditRunsTheDialogOverThisLegendAndTakesItsColoursOnOK) {
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kUserId));
+    std::vector<platform::DialogRequest> asked;
+    std::vector<CLegendeControl*> edited;
+    std::vector<platform::DialogAnswer> answers{
+        {IDCANCEL, {{CLegendeControl::kGridColourItem, L"1"}}},
+        {IDOK,
+         {{CLegendeControl::kGridColourItem, L"255"}, {CLegendeControl::kBackgroundColourItem, L"65280"}}}};
+    const platform::DialogHandler previous =
+        platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+            asked.push_back(request);
+            edited.push_back(CLegendeControl::GetEdited());
+            platform::DialogAnswer answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    bar.GetEditButton()->click();
+    EXPECT_EQ(bar.GetSelection().gridLineColor, SLegendSelection::kGridLineColor) << "cancelled";
+    bar.GetEditButton()->click();
+    platform::SetDialogHandler(previous);
+
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].id, CLegendeControl::kEditDialogId);
+    EXPECT_EQ(asked[0].record.at(CLegendeControl::kGridColourItem), std::to_wstring(0x808080));
+    EXPECT_EQ(asked[0].record.at(CLegendeControl::kBackgroundColourItem), std::to_wstring(0xFFFFFF));
+    EXPECT_EQ(edited, (std::vector<CLegendeControl*>{&bar, &bar}));
+    EXPECT_EQ(CLegendeControl::GetEdited(), nullptr);
+    EXPECT_EQ(bar.GetSelection().gridLineColor, COLORREF(255));
+    EXPECT_EQ(bar.GetSelection().backgroundColor, COLORREF(65280));
+    EXPECT_EQ(bar.GetGrid()->item(0, 0)->background().color(), QColor(0, 255, 0));
+}
+
+TEST_F(DockLegendeTest, ALineThatCannotGiveItsValuesAtTheFirstRefreshIsToldAndTheBarStays) {
+    struct Failing : CLegendEntry {
+        Failing() : CLegendEntry(36515, L"Zoom", true, false, true) {}
+        void Update(CLegendeControl&) override {
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_CANNOTLOADFILE, L"Test", 1));
+        }
+    };
+    LegendEntries entries;
+    entries.push_back(std::make_unique<Failing>());
+    platform::testing::MessageBoxRecorder boxes;
+    CLegendeControl bar;
+    bar.SetEntryTable(&entries);
+    ASSERT_TRUE(bar.DisplayEntry(36515));
+    EXPECT_TRUE(bar.CreateBar(window.get(), RECT{0, 0, 200, 200}));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Hardware legend can't get all values.");
+    EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(0x800));
+    CLMessageManager::DestroyInstance();
 }
 
 TEST_F(DockLegendeTest, TheUsersLinesFollowTheSurfaceDataWhenTheLegendTextsChange) {
