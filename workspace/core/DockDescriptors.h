@@ -80,6 +80,8 @@ class CDescriptorDocumentTreeView : public CDescriptorBaseClass {
 public:
     static constexpr WORD kVersion = 1;
     static constexpr int kDefaultExtent = 100;
+    static constexpr UINT kBarId = 103;
+    static constexpr DWORD kBarStyle = 0x50002800;
 
     CDescriptorDocumentTreeView();
     // Writes version 1: visible, floating, rectangle, dock bar; reads it back.
@@ -92,8 +94,8 @@ public:
     // 5 shows the bar, any other command hides it.
     void ShowWindow(int command) override;
     bool IsWindowVisible() const { return IsShown(); }
-    // Null before Create.
-    CDescriptorDockTab* GetDockTab() const { return m_dockTab.get(); }
+    // The tab of the bar's dock bar window; null before Create.
+    CDescriptorDockTab* GetDockTab() const;
     const SDockPlacement& GetPlacement() const { return m_placement; }
     const RECT& GetRect() const { return m_rect; }
     // The three settings of the overview's control: the menu pages that show the application tree.
@@ -103,12 +105,10 @@ public:
     const std::array<int, 3>& GetControlSettings() const { return m_settings; }
 
 private:
-    class CDockTabWindow;
     void TakePlacementFromWindow();
 
     SDockPlacement m_placement;
     RECT m_rect{0, 0, 200, 200};
     std::array<int, 3> m_settings{-1, -1, -1};
     CApp_ApplicationManager* m_manager = nullptr;
-    std::unique_ptr<CDescriptorDockTab> m_dockTab;
 };

@@ -267,8 +267,11 @@ TEST_F(DockLegendeTest, PanelsTheUserClosedStayClosedWhenTheWindowsAreShownAgain
     ASSERT_TRUE(overview.IsWindowVisible());
     ASSERT_FALSE(bar.isHidden());
 
-    overview.GetFrame()->close();
     // The caption's hide button tells the bar, then hides it.
+    auto* overviewBar = dynamic_cast<CLControlBar*>(overview.GetFrame());
+    ASSERT_NE(overviewBar, nullptr);
+    SendNotify(overviewBar, overviewBar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    overviewBar->HideBar();
     SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
     bar.HideBar();
     overview.ApplyVisibility();

@@ -1,7 +1,9 @@
+#include "foundation/gui/ControlId.h"
 #include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/tests/BarButtons.h"
@@ -466,11 +468,13 @@ TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWit
     });
     Load(bytes, [&](CArchive& archive) { overview.Serialize(archive, workspace); });
     overview.Create(&window);
-    auto* dock = qobject_cast<QDockWidget*>(overview.GetFrame());
+    auto* dock = dynamic_cast<CDockingBar*>(overview.GetFrame());
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("Experiment Overview"));
+    EXPECT_EQ(GetDlgCtrlID(*dock), CDescriptorDocumentTreeView::kBarId);
     EXPECT_EQ(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(dock->size(), QSize(100, 100));
+    EXPECT_EQ(dock->GetVertSize().cx, 100);
+    EXPECT_EQ(dock->GetVertSize().cy, 100);
     EXPECT_TRUE(overview.IsVisible());
 
     ExpectFormatError(
