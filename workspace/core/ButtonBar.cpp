@@ -494,9 +494,20 @@ void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
                   m_direction == Direction::Row ? CButtonBar::kHorizontal : CButtonBar::kVertical, m_events);
 }
 
+void CButtonBarStrip::SetDirection(Direction direction) {
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    for (auto& bar : m_bars) {
+        bar->DestroyWindows();
+        CreateWindowOf(*bar);
+    }
+    Relayout();
+}
+
 void CButtonBarStrip::Relayout() {
     const bool row = m_direction == Direction::Row;
-    int offset = kHostMargin, depth = 0;
+    int offset = m_start, depth = 0;
     for (auto& bar : m_bars) {
         const CButtonBar* window = bar->GetBar();
         if (window == nullptr)

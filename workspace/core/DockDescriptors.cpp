@@ -145,7 +145,7 @@ void CDescriptorDocumentTreeView::Create(QWidget* parent) {
     auto* bar = new CDockingBar;
     bar->drawGripper = true;
     bar->edgeWidth = 4;
-    if (!bar->Create(window, kBarId, L"Experiment Overview", size.width(), size.height(), kBarStyle)) {
+    if (!bar->Create(window, kBarId, L"Experiment Overview", size.width(), size.height(), kDockBarStyle)) {
         delete bar;
         return;
     }

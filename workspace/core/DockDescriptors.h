@@ -81,7 +81,6 @@ public:
     static constexpr WORD kVersion = 1;
     static constexpr int kDefaultExtent = 100;
     static constexpr UINT kBarId = 103;
-    static constexpr DWORD kBarStyle = 0x50002800;
 
     CDescriptorDocumentTreeView();
     // Writes version 1: visible, floating, rectangle, dock bar; reads it back.

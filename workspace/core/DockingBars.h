@@ -16,6 +16,9 @@ class CDescriptorDockTab;
 class QScrollBar;
 class QTabBar;
 
+// Child, visible, clipping its siblings, aligned to any edge.
+constexpr DWORD kDockBarStyle = 0x50002800;
+
 // Where a bar lies, from its dock bar: the main window's top or bottom, its left or right, or none.
 enum class EBarPlace { Floating, TopOrBottom, LeftOrRight };
 EBarPlace BarPlaceOf(const CLControlBar& bar);
