@@ -99,6 +99,8 @@ void CDescriptorDockTab::Destroy() {
 
 CDescriptorDocumentTreeView::CDescriptorDocumentTreeView() {
     m_placement.dockBarId = SDockPlacement::kDockLeft;
+    // A workspace without its record shows the overview.
+    SetVisible(true);
 }
 
 void CDescriptorDocumentTreeView::TakePlacementFromWindow() {

@@ -316,7 +316,7 @@ TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
     CDescriptorSurface surface(&data);
     CDescriptorDocumentTreeView* overview = surface.FindDocumentTreeDescriptor();
     ASSERT_NE(overview, nullptr);
-    overview->SetVisible(true);
+    overview->SetVisible(false);
     auto bytes = Written(surface);
     // The legend's record is the last one written (44 bytes without lines), the document tree's (30
     // bytes) comes before it.
@@ -333,7 +333,8 @@ TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
         CSurfaceData readData;
         CDescriptorSurface read(&readData);
         Read(read, old);
-        EXPECT_EQ(read.FindDocumentTreeDescriptor()->IsVisible(), version == 5) << version;
+        // Without its record the overview keeps its default: shown.
+        EXPECT_EQ(read.FindDocumentTreeDescriptor()->IsVisible(), version == 4) << version;
     }
 }
 
