@@ -45,9 +45,7 @@ CBrowserBar::CBrowserBar(CApp_ApplicationManager* manager) : m_manager(manager) 
 }
 
 CBrowserBar::~CBrowserBar() {
-    if (m_manager != nullptr)
-        m_manager->RemoveObserver(this);
-    // The buttons' windows are children of the bar: they go with the descriptors, before the bar.
+    // The observer part leaves the manager's change manager by itself. The buttons' windows are children of the bar: they go with the descriptors, before the bar.
     m_buttons.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/gui/ControlId.h"
+#include "workspace/core/AppTreeView.h"
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/PanelModes.h"
@@ -33,9 +34,10 @@ void CDescriptorDockTab::Create(QWidget* parent) {
     m_tree->setHeaderHidden(true);
     m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Experiments"))));
     SetDlgCtrlID(*m_tree, CDockBarWnd::kTreeId);
-    m_applicationTree = new QTreeWidget(parent);
-    SetDlgCtrlID(*m_applicationTree, CDockBarWnd::kLowerId);
+    m_applicationTree = new CAppTreeView;
+    m_applicationTree->Create(parent, {0, 0, 0, 0}, CDockBarWnd::kLowerId);
     m_applicationTree->hide();
+    m_applicationTree->Attach(m_manager);
     m_options = new CViewerOptionsPane(parent);
     m_options->show();
     m_bOptionsShown = true;
@@ -75,12 +77,26 @@ bool CDescriptorDockTab::IsApplicationPage(int index) const {
     return std::find(m_applicationPages.begin(), m_applicationPages.end(), index) != m_applicationPages.end();
 }
 
+void CDescriptorDockTab::SetApplicationManager(CApp_ApplicationManager* manager) {
+    m_manager = manager;
+    if (m_applicationTree)
+        m_applicationTree->Attach(manager);
+}
+
 void CDescriptorDockTab::SelectPage(int index) {
     if (m_manager == nullptr)
         return;
     const bool application = IsApplicationPage(index);
-    if (!application && IsApplicationPage(m_currentPage))
+    if (application) {
+        const CApp_Application_Tree& tree = m_manager->GetTree();
+        const CString* paths[] = {&tree.GetProcessingPath(), &tree.GetQuantifyPath(),
+                                  &tree.GetApplicationsPath()};
+        const auto page = std::find(m_applicationPages.begin(), m_applicationPages.end(), index);
+        m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().globalApplicationTree,
+                                                    *paths[page - m_applicationPages.begin()]);
+    } else if (IsApplicationPage(m_currentPage)) {
         m_manager->CloseApplication();
+    }
     m_bOptionsShown = !application;
     if (m_options)
         m_options->setVisible(!application);
@@ -92,8 +108,8 @@ void CDescriptorDockTab::SelectPage(int index) {
 }
 
 void CDescriptorDockTab::Destroy() {
-    for (QWidget* pane :
-         {static_cast<QWidget*>(m_tree), m_applicationTree.data(), static_cast<QWidget*>(m_options)})
+    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_applicationTree),
+                          static_cast<QWidget*>(m_options)})
         delete pane;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/HookRecorders.h"
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/tests/StandInManager.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -29,15 +30,6 @@ protected:
     }
 };
 
-// The manager's subject as one table: no validator handles the navigation and no application starts.
-class StandInManager : public CApp_ApplicationManager {
-public:
-    StandInManager() : CApp_ApplicationManager(nullptr, nullptr) { GetOwnChangeManager().SetValidator(nullptr); }
-
-protected:
-    void OnOwnSubjectChanged() override {}
-};
-
 class BrowserBarTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
@@ -53,14 +45,8 @@ protected:
         parent.reset();
         WidgetsTest::TearDown();
     }
-    template <typename T> void Set(const wchar_t* name, const T& value) {
-        manager.GetSubjectFullAccess()->SetValueByName(CString(name), value);
-    }
-    template <typename T> T Get(const wchar_t* name) const {
-        T value{};
-        manager.GetSubject().GetValueByName(CString(name), value);
-        return value;
-    }
+    template <typename T> void Set(const wchar_t* name, const T& value) { manager.Set(name, value); }
+    template <typename T> T Get(const wchar_t* name) const { return manager.Get<T>(name); }
     bool Enabled(UINT id) const { return bar->FindButton(id)->IsEnabled(); }
     bool Shown(UINT id) const { return !bar->FindButton(id)->GetWindow()->isHidden(); }
     CString BrowserPath() const { return manager.GetTree().GetExperimentBrowserPath(); }

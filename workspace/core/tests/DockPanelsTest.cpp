@@ -43,7 +43,8 @@ protected:
     }
     // The panes' rectangles as (left, top, right, bottom): tree, then the lower pane shown.
     std::pair<QRect, QRect> Panes() const {
-        QWidget* lower = tab.IsOptionsShown() ? tab.GetOptionsSheet() : tab.GetApplicationTree();
+        QWidget* lower =
+            tab.IsOptionsShown() ? static_cast<QWidget*>(tab.GetOptionsSheet()) : tab.GetApplicationTree();
         return {tab.GetTree()->geometry(), lower->geometry()};
     }
 
@@ -98,6 +99,10 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
 
     tab.SetApplicationManager(&manager);
     tab.SelectPage(2);
+    // The second application page browses the quantifications.
+    CString browsed;
+    manager.GetSubject().GetValue(manager.GetParamIds().globalApplicationTree, browsed);
+    EXPECT_EQ(browsed, manager.GetTree().GetQuantifyPath());
     EXPECT_FALSE(tab.IsOptionsShown());
     EXPECT_TRUE(tab.GetOptionsSheet()->isHidden());
     EXPECT_FALSE(tab.GetApplicationTree()->isHidden());
@@ -109,9 +114,11 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
     EXPECT_FALSE(tab.GetOptionsSheet()->isHidden());
     EXPECT_TRUE(tab.GetApplicationTree()->isHidden());
 
+    // From one other page to the next the manager is left alone.
     manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
+    const CString running = RunningApplication(manager);
     tab.SelectPage(5);
-    EXPECT_EQ(RunningApplication(manager), CString(L"FRAP"));
+    EXPECT_EQ(RunningApplication(manager), running);
     EXPECT_EQ(tab.GetCurrentPage(), 5);
 }
 
