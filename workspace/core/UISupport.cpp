@@ -48,6 +48,18 @@ void ReadPlacement(CArchive& archive, SDockPlacement& placement) {
     placement.floatingPosition = {x, y};
 }
 
+// Where the bar is now: floating in the floating dock bar at its frame's corner, or docked.
+void TakePlacement(const CLControlBar* bar, int orientation, SDockPlacement& placement) {
+    if (bar == nullptr)
+        return;
+    const bool floating = bar->IsFloating();
+    const QPoint corner = floating ? bar->frameGeometry().topLeft() : QPoint(0, 0);
+    placement.floating = floating ? 1 : 0;
+    placement.floatingPosition = {corner.x(), corner.y()};
+    placement.dockBarId = floating ? CDescriptorMirellMenuView::kFloatingDockBar : bar->GetDockBarId();
+    placement.orientation = DWORD(orientation);
+}
+
 NextBarId NextIdOf(const CUISupport& workspace) {
     return [&workspace] { return workspace.NextFreeBarId(); };
 }
@@ -134,6 +146,8 @@ CDockContainer* CDescriptorToolBarView::GetContainer() const {
 }
 
 void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (const CDockContainer* container = GetContainer())
+        TakePlacement(container, container->GetOrientation(), m_placement);
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());
         WritePlacement(archive, m_placement);
@@ -233,6 +247,8 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (const CDockMenu* bar = GetBar())
+        TakePlacement(bar, bar->GetOrientation(), m_placement);
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());
         WritePlacement(archive, m_placement);

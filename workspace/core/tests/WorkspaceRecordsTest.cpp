@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -455,6 +456,68 @@ TEST_F(WorkspaceLayoutTest, TheToolBarViewReadsItsOlderVersions) {
     ExpectFormatError(
         {4, 0}, [&](CArchive& archive) { view.Serialize(archive, workspace); }, L"DescriptorToolBarView",
         284);
+}
+
+TEST_F(WorkspaceLayoutTest, AMenuSavedFloatingInADockBarComesBackDockedAtTheBottom) {
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(1000, 700);
+    window.show();
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    CDescriptorMirellMenuView menu;
+    // Version 5: visible, floating at (40, 50) in the bottom dock bar, vertical, no pages.
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(5) << DWORD(1) << DWORD(1) << LONG(40) << LONG(50) << DWORD(59422) << DWORD(2)
+                << DWORD(0);
+    });
+    Load(bytes, [&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    menu.Create(&window);
+    QCoreApplication::processEvents();
+    CDockMenu* bar = menu.GetBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Mirell Menu"));
+    EXPECT_EQ(GetDlgCtrlID(*bar), CDescriptorMirellMenuView::kBarId);
+    EXPECT_FALSE(bar->IsFloating());
+    EXPECT_EQ(window.dockWidgetArea(bar), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(bar->GetOrientation(), 1);
+    EXPECT_EQ(menu.GetPlacement().orientation, 1u);
+
+    // Written again, the record holds where the bar is.
+    bar->setFloating(true);
+    bar->move(120, 80);
+    QCoreApplication::processEvents();
+    Bytes([&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    EXPECT_EQ(menu.GetPlacement().floating, 1u);
+    EXPECT_EQ(menu.GetPlacement().dockBarId, CDescriptorMirellMenuView::kFloatingDockBar);
+    EXPECT_EQ(menu.GetPlacement().floatingPosition.x, bar->frameGeometry().left());
+}
+
+TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(1000, 700);
+    window.show();
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    CDockMenu& bar = *menu.GetBar();
+    EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent);
+    struct Case {
+        int page, extent;
+    } cases[] = {{2, 55}, {3, 55}, {0, 165}};
+    for (const Case& c : cases) {
+        menu.SelectPage(c.page);
+        EXPECT_EQ(menu.GetExtent(), c.extent) << c.page;
+        EXPECT_EQ(bar.GetHorzSize().cy, c.extent) << c.page;
+        EXPECT_EQ(bar.GetView()->GetTabs()->currentIndex(), c.page);
+    }
+    // A tab chosen in the view selects its page.
+    bar.GetView()->GetTabs()->setCurrentIndex(4);
+    EXPECT_EQ(menu.GetCurrentPage(), 4);
+    // Pages taken out of the view lose their tabs.
+    menu.RemoveEntry(0);
+    EXPECT_FALSE(bar.GetView()->GetTabs()->isTabVisible(0));
+    EXPECT_TRUE(bar.GetView()->GetTabs()->isTabVisible(1));
 }
 
 TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWithoutOne) {
