@@ -65,6 +65,30 @@ bool CCaptionNotices::Handle(QEvent* event) const {
     return true;
 }
 
+CFittingBar::CFittingBar() {
+    connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
+    connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
+}
+
+// The dock widget's own destruction may still tell of a new place; the child is gone by then.
+CFittingBar::~CFittingBar() {
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void CFittingBar::resizeEvent(QResizeEvent* event) {
+    CLControlBar::resizeEvent(event);
+    PlaceChild();
+}
+
+bool CFittingBar::event(QEvent* event) {
+    return Handle(event) || CLControlBar::event(event);
+}
+
+void CFittingBar::NotifyPlaced() const {
+    if (m_placed)
+        m_placed();
+}
+
 CDockBarWnd::CDockBarWnd()
     : m_withoutSizer{WinMgrGroup(WRCF_TOPDOWN),
                      WinMgrEntry(WRCT_TOFIT, kTreeId),
@@ -216,11 +240,6 @@ bool CDockBarWnd::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-CDockingBar::CDockingBar() {
-    connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
-    connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
-}
-
 CDockingBar::~CDockingBar() {
     // The panes go before the window they lie in.
     if (m_dockTab)
@@ -253,23 +272,9 @@ void CDockingBar::PlaceChild() {
     }
 }
 
-void CDockingBar::resizeEvent(QResizeEvent* event) {
-    CLControlBar::resizeEvent(event);
-    PlaceChild();
-}
-
 void CDockingBar::showEvent(QShowEvent* event) {
     CLControlBar::showEvent(event);
     PlaceChild();
-}
-
-bool CDockingBar::event(QEvent* event) {
-    return Handle(event) || CLControlBar::event(event);
-}
-
-CDockContainer::CDockContainer() {
-    connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
-    connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
 }
 
 void CDockContainer::SetBrowserBar(QWidget* browserBar) {
@@ -286,17 +291,7 @@ void CDockContainer::PlaceChild() {
         return;
     m_browserBar->setGeometry(::PlaceChild(kPlacement, BarPlaceOf(*this), size()));
     m_browserBar->update();
-    if (m_placed)
-        m_placed();
-}
-
-void CDockContainer::resizeEvent(QResizeEvent* event) {
-    CLControlBar::resizeEvent(event);
-    PlaceChild();
-}
-
-bool CDockContainer::event(QEvent* event) {
-    return Handle(event) || CLControlBar::event(event);
+    NotifyPlaced();
 }
 
 CViewMenue::CViewMenue(QWidget* parent) : QWidget(parent) {
@@ -359,10 +354,7 @@ private:
     bool m_bCaptionPressed = false;
 };
 
-CDockMenu::CDockMenu() {
-    connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
-    connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
-}
+CDockMenu::CDockMenu() = default;
 
 // The filter goes with the bar, also when the bar is destroyed while it floats.
 CDockMenu::~CDockMenu() = default;
@@ -410,15 +402,5 @@ void CDockMenu::PlaceChild() {
     m_view->SetLayoutMode(kModes[size_t(place)]);
     const QRect rect = ::PlaceChild(kPlacement, place, size());
     m_view->MoveTo(rect.x(), rect.y(), rect.width(), rect.height());
-    if (m_placed)
-        m_placed();
-}
-
-void CDockMenu::resizeEvent(QResizeEvent* event) {
-    CLControlBar::resizeEvent(event);
-    PlaceChild();
-}
-
-bool CDockMenu::event(QEvent* event) {
-    return Handle(event) || CLControlBar::event(event);
+    NotifyPlaced();
 }

@@ -47,6 +47,25 @@ private:
     std::function<void()> m_second;
 };
 
+// A bar that keeps its one child fitted: every change of its place or size places the child again
+// (the window-position change), and its caption buttons go to the descriptor's notices; a placed
+// notice follows every placing.
+class CFittingBar : public CLControlBar, public CCaptionNotices {
+public:
+    CFittingBar();
+    ~CFittingBar() override;
+    virtual void PlaceChild() = 0;
+    void SetPlacedNotice(std::function<void()> notice) { m_placed = std::move(notice); }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void NotifyPlaced() const;
+
+private:
+    std::function<void()> m_placed;
+};
+
 // The scrolling window inside the docking bar: the dock tab's panes 1 (the tree) and 3 (the lower pane)
 // one above the other, with a sizer bar (id 2) between them while the lower pane is the application tree.
 class CDockBarWnd : public QWidget {
@@ -107,23 +126,20 @@ private:
 };
 
 // The bar of the experiment overview: its dock bar window holds the dock tab that it owns.
-class CDockingBar : public CLControlBar, public CCaptionNotices {
+class CDockingBar : public CFittingBar {
 public:
     static constexpr ChildPlacement kPlacement{{{5, 5, 10, 10}, {17, 3, 25, 17}, {3, 17, 10, 23}}};
 
-    CDockingBar();
     ~CDockingBar() override;
 
     bool Create(QMainWindow* parent, UINT id, const std::wstring& title, int32_t width, int32_t height,
                 DWORD style) override;
     CDockBarWnd* GetDockBarWnd() const { return m_dockBarWnd; }
     CDescriptorDockTab* GetDockTab() const { return m_dockTab.get(); }
-    // The window-position change: the dock bar window placed for the bar's place, the panes laid out.
-    void PlaceChild();
+    // The dock bar window placed for the bar's place, the panes laid out.
+    void PlaceChild() override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     // The dock bar window laid its map out when it was shown: the panes go back where the tab wants them.
     void showEvent(QShowEvent* event) override;
 
@@ -134,26 +150,18 @@ private:
 
 // The tool bar's bar: it carries the browser bar, made by the tool bar's descriptor, and tells it when
 // its place changed.
-class CDockContainer : public CLControlBar, public CCaptionNotices {
+class CDockContainer : public CFittingBar {
 public:
     static constexpr ChildPlacement kPlacement{{{3, 3, 6, 6}, {3, 3, 9, 10}, {3, 17, 0, 0}}};
 
-    CDockContainer();
     // The child is the container's from here on.
     void SetBrowserBar(QWidget* browserBar);
     QWidget* GetBrowserBar() const { return m_browserBar; }
     int GetOrientation() const { return BarOrientation(*this, m_browserBar); }
-    // Called after every placing of the browser bar: the descriptor arranges its bars.
-    void SetPlacedNotice(std::function<void()> notice) { m_placed = std::move(notice); }
-    void PlaceChild();
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void PlaceChild() override;
 
 private:
     QPointer<QWidget> m_browserBar;
-    std::function<void()> m_placed;
 };
 
 // The menu view: the page tabs along its top and the page area below them.
@@ -184,7 +192,7 @@ private:
 
 // The bar of the menu: it carries the menu view, can keep a fixed size while it floats, and while it
 // floats a press on its floating frame's caption takes part in the workspace's customise mode.
-class CDockMenu : public CLControlBar, public CCaptionNotices {
+class CDockMenu : public CFittingBar {
 public:
     static constexpr ChildPlacement kPlacement{{{5, 5, 10, 10}, {17, 3, 25, 15}, {3, 17, 15, 25}}};
     static constexpr UINT kDragCursor = 147;
@@ -207,13 +215,8 @@ public:
     bool IsFilterInstalled() const { return bool(m_captionFilter); }
     // The filter of the floating frame's caption presses while in customise mode; the workspace tells.
     void SetCustomizeModeQuery(std::function<bool()> query) { m_customizeMode = std::move(query); }
-    // Called with the bar after every placing of its view: the descriptor fits its pages.
-    void SetPlacedNotice(std::function<void()> notice) { m_placed = std::move(notice); }
-    void PlaceChild();
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The view's layout mode and place for the bar's place; the filter follows the floating frame.
+    void PlaceChild() override;
 
 private:
     class CCaptionFilter;
@@ -225,5 +228,4 @@ private:
     QSize m_fixedSize{0, 0};
     std::unique_ptr<CCaptionFilter> m_captionFilter;
     std::function<bool()> m_customizeMode;
-    std::function<void()> m_placed;
 };

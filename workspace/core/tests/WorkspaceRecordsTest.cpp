@@ -237,6 +237,11 @@ protected:
         SMainWindowPlacement placement;
         Load(std::move(bytes), [&](CArchive& archive) { surface.SerializeLayout(archive, placement, 1280); });
     }
+    static void ShowMainWindow(QMainWindow& window) {
+        window.setCentralWidget(new QWidget);
+        window.resize(1000, 700);
+        window.show();
+    }
     // Bars in every place of the workspace.
     void Fill(CDescriptorSurface& surface) {
         auto builtIn = Bar(1, L"Program", {35021});
@@ -460,9 +465,7 @@ TEST_F(WorkspaceLayoutTest, TheToolBarViewReadsItsOlderVersions) {
 
 TEST_F(WorkspaceLayoutTest, AMenuSavedFloatingInADockBarComesBackDockedAtTheBottom) {
     QMainWindow window;
-    window.setCentralWidget(new QWidget);
-    window.resize(1000, 700);
-    window.show();
+    ShowMainWindow(window);
     CSurfaceData unused;
     CDescriptorSurface workspace(&unused);
     CDescriptorMirellMenuView menu;
@@ -495,9 +498,7 @@ TEST_F(WorkspaceLayoutTest, AMenuSavedFloatingInADockBarComesBackDockedAtTheBott
 
 TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     QMainWindow window;
-    window.setCentralWidget(new QWidget);
-    window.resize(1000, 700);
-    window.show();
+    ShowMainWindow(window);
     CDescriptorMirellMenuView menu;
     menu.Create(&window);
     CDockMenu& bar = *menu.GetBar();
