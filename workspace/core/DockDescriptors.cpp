@@ -170,7 +170,7 @@ void CDescriptorDocumentTreeView::Create(QWidget* parent) {
     bar->setObjectName(QStringLiteral("ExperimentOverview"));
     bar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     // A shown bar that the user closes stays closed when the windows are shown again.
-    bar->SetCloseNotice([this] { SetVisible(!(IsVisible() && IsShown())); });
+    bar->SetCloseNotice(CloseNoticeFor(*this));
     CDescriptorDockTab* tab = bar->GetDockTab();
     tab->SetFirstApplicationPage(m_settings[0]);
     tab->SetSecondApplicationPage(m_settings[1]);

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DockDescriptors.h"
 
 #include <QApplication>
@@ -63,6 +64,10 @@ bool CCaptionNotices::Handle(QEvent* event) const {
         notice();
     message->SetResult(TRUE);
     return true;
+}
+
+std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor) {
+    return [&descriptor] { descriptor.SetVisible(!(descriptor.IsVisible() && descriptor.IsShown())); };
 }
 
 CFittingBar::CFittingBar() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CDescriptorBaseClass;
 class CDescriptorDockTab;
 class QScrollBar;
 class QTabBar;
@@ -65,6 +66,10 @@ protected:
 private:
     std::function<void()> m_placed;
 };
+
+// The close button's notice for the bar of a descriptor: a shown bar stays hidden from now on, a hidden
+// one is shown again.
+std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor);
 
 // The scrolling window inside the docking bar: the dock tab's panes 1 (the tree) and 3 (the lower pane)
 // one above the other, with a sizer bar (id 2) between them while the lower pane is the application tree.

@@ -2,6 +2,7 @@
 
 #include "platform/DialogHook.h"
 #include "workspace/core/BrowserBar.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockLegende.h"
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
@@ -115,6 +116,7 @@ void CDescriptorToolBarView::Create(QWidget* parent) {
     SetFrame(container);
     SetStart(kFirstBarLeft);
     SetHost(browser, dynamic_cast<CButtonBarEvents*>(parent));
+    container->SetCloseNotice(CloseNoticeFor(*this));
     container->SetPlacedNotice([this] {
         const CDockContainer* bar = GetContainer();
         SetDirection(bar != nullptr && bar->GetOrientation() == 2 ? Direction::Column : Direction::Row);
@@ -325,6 +327,12 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     SetHost(view.GetPageArea(), dynamic_cast<CButtonBarEvents*>(parent));
     ShowTabs();
     QObject::connect(view.GetTabs(), &QTabBar::currentChanged, bar, [this](int page) { SelectPage(page); });
+    bar->SetCloseNotice(CloseNoticeFor(*this));
+    // A press on the floating menu's caption takes part in customising.
+    bar->SetCustomizeModeQuery([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface != nullptr && surface->IsCustomizeMode();
+    });
     bar->SetPlacedNotice([this] {
         if (const CDockMenu* menu = GetBar())
             SetDirection(menu->GetOrientation() == 2 ? Direction::Column : Direction::Row);

@@ -1,4 +1,6 @@
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "workspace/core/BrowserBar.h"
 #include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
@@ -519,6 +521,41 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     menu.RemoveEntry(0);
     EXPECT_FALSE(bar.GetView()->GetTabs()->isTabVisible(0));
     EXPECT_TRUE(bar.GetView()->GetTabs()->isTabVisible(1));
+}
+
+TEST_F(WorkspaceLayoutTest, AToolBarSavedFloatingStartsDockedAndTheMenuClosedByItsCaptionStaysClosed) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    CDescriptorToolBarView toolBar;
+    toolBar.SetVisible(true);
+    // Version 3: shown, floating at (300, 200), top dock bar, horizontal, no bars.
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(3) << DWORD(1) << DWORD(1) << LONG(300) << LONG(200) << DWORD(59419) << DWORD(1)
+                << DWORD(0);
+    });
+    Load(bytes, [&](CArchive& archive) { toolBar.Serialize(archive, workspace); });
+    toolBar.Create(&window);
+    QCoreApplication::processEvents();
+    CDockContainer* container = toolBar.GetContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->windowTitle(), QStringLiteral("Toolbar Container"));
+    EXPECT_EQ(GetDlgCtrlID(*container), CDescriptorToolBarView::kBarId);
+    EXPECT_FALSE(container->IsFloating());
+    EXPECT_EQ(window.dockWidgetArea(container), Qt::TopDockWidgetArea);
+    ASSERT_NE(toolBar.GetBrowserBar(), nullptr);
+    EXPECT_EQ(container->GetBrowserBar(), toolBar.GetBrowserBar());
+
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    CDockMenu& bar = *menu.GetBar();
+    ASSERT_TRUE(bar.isVisible());
+    SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    bar.HideBar();
+    menu.ApplyVisibility();
+    EXPECT_FALSE(menu.IsVisible());
+    EXPECT_TRUE(bar.isHidden());
 }
 
 TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWithoutOne) {
