@@ -174,7 +174,8 @@ void CDockBarWnd::OnSize(int cx, int cy) {
         const bool scrolls = cy < content;
         if (scrolls) {
             m_page = cy;
-            m_scrollBar->setRange(0, content - 1 - m_page);
+            // The slider's range leaves out the page: its last position shows the content's end.
+            m_scrollBar->setRange(0, content - m_page);
             m_scrollBar->setPageStep(m_page);
             m_scrollBar->setValue(0);
             const int barWidth = m_scrollBar->sizeHint().width();
