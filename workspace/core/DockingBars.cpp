@@ -343,6 +343,8 @@ protected:
             m_bar.setCursor(Qt::DragMoveCursor);
             return false;
         }
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_bar.unsetCursor();
         if (event->type() != QEvent::MouseButtonPress ||
             static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
