@@ -134,15 +134,16 @@ public:
           m_overlay(new CTrackerOverlay(
               frame, [this](CDC& dc, const RECT& rect) { m_tracker.DrawTrackerRect(rect, dc); })) {
         for (const RECT& slot : frame.m_surface->GetDockingSlots())
-            m_info.candidates.push_back({slot, 0});
+            m_info.AddRectInfo({slot, 0});
         // A bar is placed wherever it lands in a container, and keeps its size when it floats.
-        m_info.floating = true;
-        m_info.firstSize = m_info.secondSize = {barRect.right - barRect.left, barRect.bottom - barRect.top};
+        m_info.SetWholeRectHitTest(true);
+        m_info.SetBarRect(barRect);
+        m_info.SetFrameRect(barRect);
         m_tracker.SetDockingInfo(&m_info);
         m_tracker.SetWindow(&frame);
         const QPoint press = frame.mapFromGlobal(QPoint(screen.x, screen.y));
         m_held = {press.x() - barRect.left, press.y() - barRect.top};
-        m_size = m_info.firstSize;
+        m_size = {barRect.right - barRect.left, barRect.bottom - barRect.top};
         qApp->installEventFilter(this);
     }
     ~DockDrag() override {
@@ -343,10 +344,9 @@ bool CFrameMain::Create() {
 void CFrameMain::CreateWorkspace() {
     m_surface = std::make_unique<CDescriptorSurface>(m_surfaceData.get(), this);
     m_surface->Initialize();
-    m_toolBarDock = addToolBar(QStringLiteral("Buttons"));
-    m_toolBarDock->setMovable(false);
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();
-    m_toolBarDock->addWidget(toolBarView->CreateViewWindow(m_toolBarDock, this));
+    toolBarView->SetBrowserSource(m_applicationManager.get(), m_fonts->GetFontTahoma12Bold());
+    toolBarView->Create(this);
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
     CDescriptorControl single;
     single.SetCommandId(kCommandScanSingle);

@@ -231,7 +231,6 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     CEnhStatusBar* m_statusBar = nullptr;
     CPanelBoxBar* m_panelBoxBar = nullptr;
-    QToolBar* m_toolBarDock = nullptr;
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

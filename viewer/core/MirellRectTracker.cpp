@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <stdexcept>
 
 namespace {
 
@@ -12,7 +13,30 @@ RECT Shrunk(const RECT& rect, LONG dx, LONG dy) {
     return {rect.left + dx, rect.top + dy, rect.right - dx, rect.bottom - dy};
 }
 
+SIZE SizeOf(const RECT& rect) {
+    return {Width(rect), Height(rect)};
+}
+
 } // namespace
+
+void CDockingRectInfo::AddRectInfo(const CRectInfo& info) {
+    if (!m_candidates)
+        m_candidates = std::make_unique<std::vector<CRectInfo>>();
+    m_candidates->push_back(info);
+}
+
+void CDockingRectInfo::RemoveAllRectInfos() {
+    if (m_candidates)
+        m_candidates->clear();
+}
+
+CRectInfo CDockingRectInfo::GetRectInfo(int index) const {
+    if (!m_candidates)
+        return {{0, 0, 0, 0}, 1};
+    if (index < 0 || index >= int(m_candidates->size()))
+        throw std::invalid_argument("CDockingRectInfo::GetRectInfo: no candidate at this index");
+    return (*m_candidates)[size_t(index)];
+}
 
 void CMirellRectTracker::SetDockingInfo(const CDockingRectInfo* info) {
     m_info = info;
@@ -21,17 +45,20 @@ void CMirellRectTracker::SetDockingInfo(const CDockingRectInfo* info) {
 
 CRectInfo CMirellRectTracker::HitTest(POINT screen) {
     m_targetIndex = -1;
-    if (m_info == nullptr || m_info->candidates.empty())
+    const int count = m_info != nullptr ? m_info->GetRectInfoCount() : 0;
+    if (count == 0)
         return {};
     CRectInfo result;
     int hits = 0;
-    for (size_t n = 0; n < m_info->candidates.size(); ++n) {
-        const RECT& slot = m_info->candidates[n].rect;
+    for (int n = 0; n < count; ++n) {
+        const CRectInfo candidate = m_info->GetRectInfo(n);
+        const RECT& slot = candidate.rect;
         // A docked bar must come well inside a slot; a floating one anywhere in it.
-        const RECT hot = m_info->floating ? slot : Shrunk(slot, Width(slot) / 4, Height(slot) / 4);
+        const RECT hot =
+            m_info->IsWholeRectHitTest() ? slot : Shrunk(slot, Width(slot) / 4, Height(slot) / 4);
         if (PtInRect(hot, screen)) {
-            result = m_info->candidates[n];
-            m_targetIndex = int(n);
+            result = candidate;
+            m_targetIndex = n;
             ++hits;
         }
     }
@@ -42,11 +69,12 @@ CRectInfo CMirellRectTracker::HitTest(POINT screen) {
         return result;
     const RECT first = Shrunk(areas->first, 2, 2);
     const RECT second = Shrunk(areas->second, 2, 2);
-    for (size_t n = 0; n < m_info->candidates.size(); ++n) {
-        const RECT& slot = m_info->candidates[n].rect;
+    for (int n = 0; n < count; ++n) {
+        const CRectInfo candidate = m_info->GetRectInfo(n);
+        const RECT& slot = candidate.rect;
         if ((slot == first || slot == second) && PtInRect(slot, screen)) {
-            m_targetIndex = int(n);
-            return m_info->candidates[n];
+            m_targetIndex = n;
+            return candidate;
         }
     }
     return result;
@@ -58,13 +86,13 @@ RECT CMirellRectTracker::SizedAt(POINT topLeft, SIZE size, bool swap) const {
 }
 
 CMirellRectTracker::SOutline CMirellRectTracker::ComputeOutline(const RECT& rect, POINT cursor) {
-    m_bFloating = m_info != nullptr && m_info->floating;
+    m_bFloating = m_info != nullptr && m_info->IsWholeRectHitTest();
     m_secondRect = kEmpty;
     const POINT topLeft{rect.left, rect.top};
     if (m_grabOffset.x == 0 && m_grabOffset.y == 0)
         m_grabOffset = {cursor.x - topLeft.x, cursor.y - topLeft.y};
     const CRectInfo slot = HitTest(ToScreen({topLeft.x + m_grabOffset.x, topLeft.y + m_grabOffset.y}));
-    const int side = m_info != nullptr ? m_info->side : 1;
+    const int side = m_info != nullptr ? m_info->GetOrientation() : 1;
     auto byTheSide = [side](SIZE size) {
         return (size.cx > size.cy && side == 2) || (size.cx <= size.cy && side != 1);
     };
@@ -75,7 +103,8 @@ CMirellRectTracker::SOutline CMirellRectTracker::ComputeOutline(const RECT& rect
         outline.color = kFloatingColor;
         if (m_bFloating) {
             m_targetRect = kEmpty;
-            client = SizedAt(topLeft, m_info->secondSize, byTheSide(m_info->secondSize));
+            const SIZE frame = SizeOf(m_info->GetFrameRect());
+            client = SizedAt(topLeft, frame, byTheSide(frame));
         }
     } else {
         outline.color = kSnappedColor;
@@ -84,7 +113,7 @@ CMirellRectTracker::SOutline CMirellRectTracker::ComputeOutline(const RECT& rect
             outline.rect = slot.rect;
             return outline;
         }
-        const SIZE size = m_info->firstSize;
+        const SIZE size = SizeOf(m_info->GetBarRect());
         if (slot.flag != 0)
             client = SizedAt(topLeft, size, byTheSide(size));
         else

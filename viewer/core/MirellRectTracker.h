@@ -6,6 +6,7 @@
 #include "foundation/gui/RectTracker.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,14 +19,35 @@ struct CRectInfo {
     BYTE flag = 0;
 };
 
-// What the tracker reads of a bar: its candidate slots, its two sizes, its side (1 or 2, the two
-// orientations) and whether it floats.
-struct CDockingRectInfo {
-    std::vector<CRectInfo> candidates;
-    bool floating = false;
-    int side = 1;
-    SIZE firstSize{0, 0};
-    SIZE secondSize{0, 0};
+// The docking record of a dragged bar, which the tracker reads: its candidate slots, its orientation
+// (1 horizontal, 2 vertical), its client rectangle and its floating frame's rectangle (screen
+// coordinates), and whether a slot is hit anywhere inside it or only inside its inner half.
+class CDockingRectInfo {
+public:
+    virtual ~CDockingRectInfo() = default;
+
+    void SetOrientation(int orientation) { m_orientation = orientation; }
+    int GetOrientation() const { return m_orientation; }
+    void SetWholeRectHitTest(bool whole) { m_bWholeRectHitTest = whole; }
+    bool IsWholeRectHitTest() const { return m_bWholeRectHitTest; }
+    void SetBarRect(const RECT& rect) { m_barRect = rect; }
+    RECT GetBarRect() const { return m_barRect; }
+    void SetFrameRect(const RECT& rect) { m_frameRect = rect; }
+    RECT GetFrameRect() const { return m_frameRect; }
+
+    void AddRectInfo(const CRectInfo& info);
+    void RemoveAllRectInfos();
+    int GetRectInfoCount() const { return m_candidates ? int(m_candidates->size()) : 0; }
+    // Without candidates an empty slot with the flag 1; an index outside them throws
+    // std::invalid_argument.
+    CRectInfo GetRectInfo(int index) const;
+
+private:
+    int m_orientation = 1;
+    bool m_bWholeRectHitTest = false;
+    RECT m_barRect{0, 0, 0, 0};
+    RECT m_frameRect{0, 0, 0, 0};
+    std::unique_ptr<std::vector<CRectInfo>> m_candidates;
 };
 
 class CMirellRectTracker : public CRectTracker {

@@ -377,23 +377,23 @@ CDockingRectInfo* CDescriptorButtonBar::GetDockingInfo(const CUISupport& workspa
     if (!m_dockingInfo)
         m_dockingInfo = std::make_unique<CDockingRectInfo>();
     CDockingRectInfo& info = *m_dockingInfo;
-    info.candidates.clear();
+    info.RemoveAllRectInfos();
     const RECT bar = GetScreenRect();
     const int orientation = m_bar ? m_bar->GetOrientation() : CButtonBar::kHorizontal;
-    info.side = orientation;
-    info.firstSize = {Width(bar), Height(bar)};
+    info.SetOrientation(orientation);
+    info.SetBarRect(bar);
     // The floating frame adds its caption above the bar.
-    info.secondSize = {Width(bar), Height(bar) + 20};
-    info.candidates.push_back({{0, 0, 0, 0}, 0});
+    info.SetFrameRect({bar.left, bar.top - 20, bar.right, bar.bottom});
+    info.AddRectInfo({{0, 0, 0, 0}, 0});
 
     const CDescriptorMirellMenuView* menu = workspace.FindMenuViewDescriptor();
     if (const QWidget* dock = menu != nullptr ? menu->GetFrame() : nullptr;
         dock != nullptr && dock->isVisible()) {
         const QPoint corner = dock->mapToGlobal(QPoint(0, 50));
         const RECT area{corner.x(), corner.y(), corner.x() + dock->width(), corner.y() + dock->height() - 50};
-        info.candidates.push_back({InflatedRect(area, -2, -2), BYTE(menu->GetPlacement().orientation != 2)});
+        info.AddRectInfo({InflatedRect(area, -2, -2), BYTE(menu->GetPlacement().orientation != 2)});
     } else {
-        info.candidates.push_back({{0, 0, 0, 0}, 0});
+        info.AddRectInfo({{0, 0, 0, 0}, 0});
     }
 
     const bool oneRow = orientation == CButtonBar::kVertical ? Width(bar) < 100 : Height(bar) < 100;
@@ -402,11 +402,11 @@ CDockingRectInfo* CDescriptorButtonBar::GetDockingInfo(const CUISupport& workspa
         if (bottom == nullptr)
             continue;
         if (oneRow)
-            info.candidates.push_back({InflatedRect(bottom->GetScreenRect(), -2, -2), 1});
+            info.AddRectInfo({InflatedRect(bottom->GetScreenRect(), -2, -2), 1});
         else
-            info.candidates.push_back({{0, 0, 0, 0}, info.candidates.back().flag});
+            info.AddRectInfo({{0, 0, 0, 0}, info.GetRectInfo(info.GetRectInfoCount() - 1).flag});
         const CButtonContainer* left = viewer->GetLeftButtons();
-        info.candidates.push_back(
+        info.AddRectInfo(
             {InflatedRect(left != nullptr ? left->GetScreenRect() : RECT{0, 0, 0, 0}, -2, -2), 0});
     }
     return &info;
@@ -494,9 +494,20 @@ void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
                   m_direction == Direction::Row ? CButtonBar::kHorizontal : CButtonBar::kVertical, m_events);
 }
 
+void CButtonBarStrip::SetDirection(Direction direction) {
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    for (auto& bar : m_bars) {
+        bar->DestroyWindows();
+        CreateWindowOf(*bar);
+    }
+    Relayout();
+}
+
 void CButtonBarStrip::Relayout() {
     const bool row = m_direction == Direction::Row;
-    int offset = kHostMargin, depth = 0;
+    int offset = m_start, depth = 0;
     for (auto& bar : m_bars) {
         const CButtonBar* window = bar->GetBar();
         if (window == nullptr)

@@ -187,8 +187,14 @@ public:
     const ButtonBarList& GetBars() const { return m_bars; }
     // Takes out the bars that are not built in.
     ButtonBarList ReleaseSavedBars();
-    // Places the bars' windows one after the other in the host, 2 pixels from its edge and 1 apart.
+    // Places the bars' windows one after the other in the host, 2 pixels from its edge (or from the
+    // start) and 1 apart.
     void Relayout();
+    // The bars go side by side or one below the other; their windows are made again for it.
+    void SetDirection(Direction direction);
+    Direction GetDirection() const { return m_direction; }
+    // Where the first bar begins along the direction; what lies before it is the host's own.
+    void SetStart(int start) { m_start = start; }
 
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
     bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
@@ -211,6 +217,7 @@ private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
 
     Direction m_direction;
+    int m_start = 2;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;

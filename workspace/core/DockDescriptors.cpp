@@ -1,6 +1,9 @@
 #include "workspace/core/DockDescriptors.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "foundation/gui/ControlId.h"
+#include "workspace/core/AppTreeView.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/PanelModes.h"
 
@@ -13,32 +16,10 @@
 
 namespace {
 
-// The dock tab's panes keep this far from the window's edges.
-constexpr int kTabMargin = 2;
-
 RECT ScreenRect(const QWidget& window) {
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     return {origin.x(), origin.y(), origin.x() + window.width(), origin.y() + window.height()};
 }
-
-// Tells when the user closes the window; hiding it is no close.
-class CCloseNotice : public QObject {
-public:
-    CCloseNotice(QWidget& window, std::function<void()> notice)
-        : QObject(&window), m_notice(std::move(notice)) {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && watched == parent())
-            m_notice();
-        return false;
-    }
-
-private:
-    std::function<void()> m_notice;
-};
 
 void MoveTo(QWidget* pane, int left, int top, int right, int bottom) {
     if (pane != nullptr)
@@ -52,8 +33,11 @@ void CDescriptorDockTab::Create(QWidget* parent) {
     m_tree = new QTreeWidget(parent);
     m_tree->setHeaderHidden(true);
     m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Experiments"))));
-    m_applicationTree = new QTreeWidget(parent);
+    SetDlgCtrlID(*m_tree, CDockBarWnd::kTreeId);
+    m_applicationTree = new CAppTreeView;
+    m_applicationTree->Create(parent, {0, 0, 0, 0}, CDockBarWnd::kLowerId);
     m_applicationTree->hide();
+    m_applicationTree->Attach(m_manager);
     m_options = new CViewerOptionsPane(parent);
     m_options->show();
     m_bOptionsShown = true;
@@ -93,43 +77,46 @@ bool CDescriptorDockTab::IsApplicationPage(int index) const {
     return std::find(m_applicationPages.begin(), m_applicationPages.end(), index) != m_applicationPages.end();
 }
 
+void CDescriptorDockTab::SetApplicationManager(CApp_ApplicationManager* manager) {
+    m_manager = manager;
+    if (m_applicationTree)
+        m_applicationTree->Attach(manager);
+}
+
 void CDescriptorDockTab::SelectPage(int index) {
     if (m_manager == nullptr)
         return;
     const bool application = IsApplicationPage(index);
-    if (!application && IsApplicationPage(m_currentPage))
+    if (application) {
+        const CApp_Application_Tree& tree = m_manager->GetTree();
+        const CString* paths[] = {&tree.GetProcessingPath(), &tree.GetQuantifyPath(),
+                                  &tree.GetApplicationsPath()};
+        const auto page = std::find(m_applicationPages.begin(), m_applicationPages.end(), index);
+        m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().globalApplicationTree,
+                                                    *paths[page - m_applicationPages.begin()]);
+    } else if (IsApplicationPage(m_currentPage)) {
         m_manager->CloseApplication();
+    }
     m_bOptionsShown = !application;
     if (m_options)
         m_options->setVisible(!application);
     if (m_applicationTree)
         m_applicationTree->setVisible(application);
+    if (auto* window = m_tree ? dynamic_cast<CDockBarWnd*>(m_tree->parentWidget()) : nullptr)
+        window->ShowSizer(application);
     m_currentPage = index;
 }
 
 void CDescriptorDockTab::Destroy() {
-    for (QWidget* pane :
-         {static_cast<QWidget*>(m_tree), m_applicationTree.data(), static_cast<QWidget*>(m_options)})
+    for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_applicationTree),
+                          static_cast<QWidget*>(m_options)})
         delete pane;
 }
 
-// The overview's window: the dock tab's panes, laid out inside its edge whenever it is resized.
-class CDescriptorDocumentTreeView::CDockTabWindow : public QWidget {
-public:
-    CDockTabWindow(QWidget* parent, CDescriptorDockTab& tab) : QWidget(parent), m_tab(tab) {}
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        m_tab.Layout(kTabMargin, kTabMargin, width() - kTabMargin, height() - kTabMargin);
-    }
-
-private:
-    CDescriptorDockTab& m_tab;
-};
-
 CDescriptorDocumentTreeView::CDescriptorDocumentTreeView() {
     m_placement.dockBarId = SDockPlacement::kDockLeft;
+    // A workspace without its record shows the overview.
+    SetVisible(true);
 }
 
 void CDescriptorDocumentTreeView::TakePlacementFromWindow() {
@@ -170,33 +157,39 @@ void CDescriptorDocumentTreeView::Create(QWidget* parent) {
     if (window == nullptr)
         return;
     DestroyWindows();
-    auto* dock = new QDockWidget(QStringLiteral("Experiment Overview"), window);
-    dock->setObjectName(QStringLiteral("ExperimentOverview"));
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_dockTab = std::make_unique<CDescriptorDockTab>();
-    auto* tabWindow = new CDockTabWindow(dock, *m_dockTab);
-    m_dockTab->Create(tabWindow);
-    m_dockTab->SetFirstApplicationPage(m_settings[0]);
-    m_dockTab->SetSecondApplicationPage(m_settings[1]);
-    m_dockTab->SetThirdApplicationPage(m_settings[2]);
-    m_dockTab->SetApplicationManager(m_manager);
-    dock->setWidget(tabWindow);
     const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
     const QSize size =
         width != 0 && height != 0 ? QSize(width, height) : QSize(kDefaultExtent, kDefaultExtent);
+    auto* bar = new CDockingBar;
+    bar->drawGripper = true;
+    bar->edgeWidth = 4;
+    if (!bar->Create(window, kBarId, L"Experiment Overview", size.width(), size.height(), kDockBarStyle)) {
+        delete bar;
+        return;
+    }
+    bar->setObjectName(QStringLiteral("ExperimentOverview"));
+    bar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    // A shown bar that the user closes stays closed when the windows are shown again.
+    bar->SetCloseNotice(CloseNoticeFor(*this));
+    CDescriptorDockTab* tab = bar->GetDockTab();
+    tab->SetFirstApplicationPage(m_settings[0]);
+    tab->SetSecondApplicationPage(m_settings[1]);
+    tab->SetThirdApplicationPage(m_settings[2]);
+    tab->SetApplicationManager(m_manager);
     window->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockRight ? Qt::RightDockWidgetArea
                                                                               : Qt::LeftDockWidgetArea,
-                          dock);
+                          bar);
     if (m_placement.floating != 0) {
-        dock->setFloating(true);
-        dock->setGeometry(QRect(QPoint(m_rect.left, m_rect.top), size));
-    } else {
-        dock->resize(size);
+        bar->setFloating(true);
+        bar->setGeometry(QRect(QPoint(m_rect.left, m_rect.top), size));
     }
-    SetFrame(dock);
-    // Closed by the user, the overview stays closed when the windows are shown again.
-    new CCloseNotice(*dock, [this] { SetVisible(false); });
+    SetFrame(bar);
     ApplyVisibility();
+}
+
+CDescriptorDockTab* CDescriptorDocumentTreeView::GetDockTab() const {
+    const auto* bar = dynamic_cast<const CDockingBar*>(GetFrame());
+    return bar != nullptr ? bar->GetDockTab() : nullptr;
 }
 
 void CDescriptorDocumentTreeView::Show() {
@@ -210,15 +203,15 @@ void CDescriptorDocumentTreeView::ShowWindow(int command) {
 
 void CDescriptorDocumentTreeView::SetControlSettings(int first, int second, int third) {
     m_settings = {first, second, third};
-    if (m_dockTab) {
-        m_dockTab->SetFirstApplicationPage(first);
-        m_dockTab->SetSecondApplicationPage(second);
-        m_dockTab->SetThirdApplicationPage(third);
+    if (CDescriptorDockTab* tab = GetDockTab()) {
+        tab->SetFirstApplicationPage(first);
+        tab->SetSecondApplicationPage(second);
+        tab->SetThirdApplicationPage(third);
     }
 }
 
 void CDescriptorDocumentTreeView::SetApplicationManager(CApp_ApplicationManager* manager) {
     m_manager = manager;
-    if (m_dockTab)
-        m_dockTab->SetApplicationManager(manager);
+    if (CDescriptorDockTab* tab = GetDockTab())
+        tab->SetApplicationManager(manager);
 }

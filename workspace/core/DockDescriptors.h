@@ -2,6 +2,7 @@
 // The two docking panels of every workspace beside the tool-bar view and the menu view: the experiment
 // overview (the document tree above the viewer options or the application tree) and the hardware legend.
 
+#include "workspace/core/AppTreeView.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DockLegende.h"
 #include "workspace/core/UISupport.h"
@@ -44,22 +45,24 @@ public:
     void Layout(int left, int top, int right, int bottom);
     // Moves the panes up by the step, the tree 160 high.
     void Scroll(int left, int top, int right, int bottom, int step);
-    // The menu changed its page: its application pages show the application tree, the others the
-    // viewer options; leaving an application page ends the running application. Nothing without the
-    // application manager.
+    // The menu changed its page: its application pages show the application tree of their group (the
+    // processing, quantification and application groups in page order), the others the viewer options;
+    // leaving an application page ends the running application. Nothing without the application
+    // manager.
     void SelectPage(int index);
     void Destroy();
     // The size the viewer options need; 0 x 0 without them.
     QSize GetContentSize() const;
     bool IsOptionsShown() const { return m_bOptionsShown; }
-    void SetApplicationManager(CApp_ApplicationManager* manager) { m_manager = manager; }
+    // The manager whose tree the application pane shows.
+    void SetApplicationManager(CApp_ApplicationManager* manager);
     void SetFirstApplicationPage(int index) { m_applicationPages[0] = index; }
     void SetSecondApplicationPage(int index) { m_applicationPages[1] = index; }
     void SetThirdApplicationPage(int index) { m_applicationPages[2] = index; }
     int GetCurrentPage() const { return m_currentPage; }
     int GetScrollOffset() const { return m_scrollOffset; }
     QTreeWidget* GetTree() const { return m_tree; }
-    QWidget* GetApplicationTree() const { return m_applicationTree; }
+    CAppTreeView* GetApplicationTree() const { return m_applicationTree; }
     CViewerOptionsPane* GetOptionsSheet() const { return m_options; }
 
 private:
@@ -68,7 +71,7 @@ private:
 
     QPointer<QTreeWidget> m_tree;
     QPointer<CViewerOptionsPane> m_options;
-    QPointer<QWidget> m_applicationTree;
+    QPointer<CAppTreeView> m_applicationTree;
     CApp_ApplicationManager* m_manager = nullptr;
     int m_scrollOffset = 0;
     std::array<int, 3> m_applicationPages{-1, -1, -1};
@@ -80,6 +83,7 @@ class CDescriptorDocumentTreeView : public CDescriptorBaseClass {
 public:
     static constexpr WORD kVersion = 1;
     static constexpr int kDefaultExtent = 100;
+    static constexpr UINT kBarId = 103;
 
     CDescriptorDocumentTreeView();
     // Writes version 1: visible, floating, rectangle, dock bar; reads it back.
@@ -92,8 +96,8 @@ public:
     // 5 shows the bar, any other command hides it.
     void ShowWindow(int command) override;
     bool IsWindowVisible() const { return IsShown(); }
-    // Null before Create.
-    CDescriptorDockTab* GetDockTab() const { return m_dockTab.get(); }
+    // The tab of the bar's dock bar window; null before Create.
+    CDescriptorDockTab* GetDockTab() const;
     const SDockPlacement& GetPlacement() const { return m_placement; }
     const RECT& GetRect() const { return m_rect; }
     // The three settings of the overview's control: the menu pages that show the application tree.
@@ -103,12 +107,10 @@ public:
     const std::array<int, 3>& GetControlSettings() const { return m_settings; }
 
 private:
-    class CDockTabWindow;
     void TakePlacementFromWindow();
 
     SDockPlacement m_placement;
     RECT m_rect{0, 0, 200, 200};
     std::array<int, 3> m_settings{-1, -1, -1};
     CApp_ApplicationManager* m_manager = nullptr;
-    std::unique_ptr<CDescriptorDockTab> m_dockTab;
 };

@@ -1,9 +1,14 @@
 #include "workspace/core/UISupport.h"
 
 #include "platform/DialogHook.h"
+#include "workspace/core/BrowserBar.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 
+#include <QMainWindow>
+#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -44,6 +49,18 @@ void ReadPlacement(CArchive& archive, SDockPlacement& placement) {
     placement.floatingPosition = {x, y};
 }
 
+// Where the bar is now: floating in the floating dock bar at its frame's corner, or docked.
+void TakePlacement(const CLControlBar* bar, int orientation, SDockPlacement& placement) {
+    if (bar == nullptr)
+        return;
+    const bool floating = bar->IsFloating();
+    const QPoint corner = floating ? bar->frameGeometry().topLeft() : QPoint(0, 0);
+    placement.floating = floating ? 1 : 0;
+    placement.floatingPosition = {corner.x(), corner.y()};
+    placement.dockBarId = floating ? CDescriptorMirellMenuView::kFloatingDockBar : bar->GetDockBarId();
+    placement.orientation = DWORD(orientation);
+}
+
 NextBarId NextIdOf(const CUISupport& workspace) {
     return [&workspace] { return workspace.NextFreeBarId(); };
 }
@@ -78,16 +95,61 @@ void CButtonBarHidePool::Serialize(CArchive& archive, const NextBarId& nextId) {
     ReadBarRecords(archive, nextId, [this](auto bar) { m_bars.push_back(std::move(bar)); });
 }
 
-QWidget* CDescriptorToolBarView::CreateViewWindow(QWidget* parent, CButtonBarEvents* events) {
-    auto* host = new QWidget(parent);
-    // The docked view spans its row, so that it stays a place to drop bars on when it holds none.
-    host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    SetFrame(host);
-    SetHost(host, events);
-    return host;
+void CDescriptorToolBarView::Create(QWidget* parent) {
+    auto* window = qobject_cast<QMainWindow*>(parent);
+    if (window == nullptr || GetFrame() != nullptr)
+        return;
+    auto* container = new CDockContainer;
+    container->drawGripper = false;
+    container->edgeWidth = 4;
+    if (!container->Create(window, kBarId, L"Toolbar Container", kCreatedExtent, kCreatedExtent,
+                           kDockBarStyle)) {
+        delete container;
+        return;
+    }
+    container->setObjectName(QStringLiteral("ToolbarContainer"));
+    container->SetFixedSize(true);
+    container->setAllowedAreas(Qt::TopDockWidgetArea);
+    auto* browser = new CBrowserBar(m_manager);
+    browser->Create(container, {0, 0, 0, 0}, m_font);
+    container->SetBrowserBar(browser);
+    SetFrame(container);
+    SetStart(kFirstBarLeft);
+    SetHost(browser, dynamic_cast<CButtonBarEvents*>(parent));
+    container->SetCloseNotice(CloseNoticeFor(*this));
+    container->SetPlacedNotice([this] {
+        const CDockContainer* bar = GetContainer();
+        SetDirection(bar != nullptr && bar->GetOrientation() == 2 ? Direction::Column : Direction::Row);
+        Relayout();
+        if (CBrowserBar* browser = GetBrowserBar())
+            browser->ArrangeButtons();
+    });
+    // The tool bar always starts docked, in the dock bar it was saved in.
+    window->addDockWidget(Qt::TopDockWidgetArea, container);
+    container->setVisible(IsVisible());
+}
+
+void CDescriptorToolBarView::SetBrowserSource(CApp_ApplicationManager* manager, const CFont* font) {
+    m_manager = manager;
+    m_font = font;
+}
+
+void CDescriptorToolBarView::Refresh() {
+    if (CBrowserBar* browser = GetBrowserBar())
+        browser->RefreshPoolButtons();
+}
+
+CBrowserBar* CDescriptorToolBarView::GetBrowserBar() const {
+    return dynamic_cast<CBrowserBar*>(GetHost());
+}
+
+CDockContainer* CDescriptorToolBarView::GetContainer() const {
+    return dynamic_cast<CDockContainer*>(GetFrame());
 }
 
 void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (const CDockContainer* container = GetContainer())
+        TakePlacement(container, container->GetOrientation(), m_placement);
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());
         WritePlacement(archive, m_placement);
@@ -117,6 +179,7 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
 CDescriptorMirellMenuView::CDescriptorMirellMenuView()
     : CButtonBarStrip(Direction::Column), m_pages(kFreshPages), m_removed(kFreshPages, false) {
     m_placement.dockBarId = SDockPlacement::kDockBottom;
+    SetVisible(true);
 }
 
 const ButtonBarList& CDescriptorMirellMenuView::GetPage(int index) const {
@@ -162,24 +225,32 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
     if (page < 0)
         return;
     m_removed[size_t(page)] = true;
-    if (page != m_current)
-        return;
-    const auto next = std::find(m_removed.begin(), m_removed.end(), false);
-    if (next != m_removed.end())
-        ShowPage(int(next - m_removed.begin()));
-    else
-        m_pages[size_t(m_current)] = ReleaseSavedBars();
+    if (page == m_current) {
+        const auto next = std::find(m_removed.begin(), m_removed.end(), false);
+        if (next != m_removed.end())
+            ShowPage(int(next - m_removed.begin()));
+        else
+            m_pages[size_t(m_current)] = ReleaseSavedBars();
+    }
+    ShowTabs();
 }
 
 void CDescriptorMirellMenuView::SelectPage(int index) {
     if (index == m_current || index < 0 || index >= int(m_pages.size()) || m_removed[size_t(index)])
         return;
+    // The first page shows the large menu; the others leave the bar a strip.
+    m_extent = index == 0 ? kNormalExtent : kPageExtent;
     ShowPage(index);
+    if (CDockMenu* bar = GetBar())
+        bar->SetDockedHeight(m_extent);
+    ShowTabs();
     if (m_pageListener)
         m_pageListener(index);
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (const CDockMenu* bar = GetBar())
+        TakePlacement(bar, bar->GetOrientation(), m_placement);
     if (archive.IsStoring()) {
         archive << kVersion << DWORD(IsVisible());
         WritePlacement(archive, m_placement);
@@ -216,6 +287,7 @@ void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspa
         m_pages.emplace_back();
     m_removed.assign(m_pages.size(), false);
     ShowPage(0);
+    ShowTabs();
 }
 
 void CDescriptorMirellMenuView::ReadPages(CArchive& archive, DWORD count, CUISupport& workspace) {
@@ -235,9 +307,59 @@ void CDescriptorMirellMenuView::ReadPages(CArchive& archive, DWORD count, CUISup
         m_pages.resize(kFreshPages);
 }
 
-void CDescriptorMirellMenuView::Create(QWidget*) {
+void CDescriptorMirellMenuView::Create(QWidget* parent) {
     if (m_placement.floating != 0 && m_placement.dockBarId != kFloatingDockBar)
         m_placement = {0, {0, 0}, SDockPlacement::kDockBottom, 1};
+    auto* window = qobject_cast<QMainWindow*>(parent);
+    if (window == nullptr || GetFrame() != nullptr)
+        return;
+    auto* bar = new CDockMenu;
+    if (!bar->Create(window, kBarId, L"Mirell Menu", kNormalExtent, kNormalExtent, kDockBarStyle)) {
+        delete bar;
+        return;
+    }
+    bar->setObjectName(QStringLiteral("MirellMenu"));
+    bar->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_extent = kNormalExtent;
+    SetFrame(bar);
+    CViewMenue& view = *bar->GetView();
+    SetDirection(m_placement.orientation == 2 ? Direction::Column : Direction::Row);
+    SetHost(view.GetPageArea(), dynamic_cast<CButtonBarEvents*>(parent));
+    ShowTabs();
+    QObject::connect(view.GetTabs(), &QTabBar::currentChanged, bar, [this](int page) { SelectPage(page); });
+    bar->SetCloseNotice(CloseNoticeFor(*this));
+    // A press on the floating menu's caption takes part in customising.
+    bar->SetCustomizeModeQuery([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface != nullptr && surface->IsCustomizeMode();
+    });
+    bar->SetPlacedNotice([this] {
+        if (const CDockMenu* menu = GetBar())
+            SetDirection(menu->GetOrientation() == 2 ? Direction::Column : Direction::Row);
+    });
+    window->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockTop ? Qt::TopDockWidgetArea
+                                                                            : Qt::BottomDockWidgetArea,
+                          bar);
+    if (m_placement.floating != 0) {
+        bar->setFloating(true);
+        bar->move(m_placement.floatingPosition.x, m_placement.floatingPosition.y);
+    }
+    bar->setVisible(IsVisible());
+}
+
+void CDescriptorMirellMenuView::ShowTabs() {
+    CDockMenu* bar = GetBar();
+    if (bar == nullptr)
+        return;
+    QTabBar& tabs = *bar->GetView()->GetTabs();
+    const QSignalBlocker quiet(tabs);
+    for (int page = 0; page < tabs.count(); ++page)
+        tabs.setTabVisible(page, page < int(m_removed.size()) && !m_removed[size_t(page)]);
+    tabs.setCurrentIndex(std::max(m_current, 0));
+}
+
+CDockMenu* CDescriptorMirellMenuView::GetBar() const {
+    return dynamic_cast<CDockMenu*>(GetFrame());
 }
 
 CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {

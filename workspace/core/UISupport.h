@@ -78,13 +78,33 @@ struct SDockPlacement {
     DWORD orientation = 1;
 };
 
-// The docked bar at the top of the main window.
+class CApp_ApplicationManager;
+class CBrowserBar;
+class CDockContainer;
+class CDockMenu;
+class CFont;
+
+// The docked bar at the top of the main window: the "Toolbar Container" whose browser bar holds the
+// bars in a row, or in a column while the container stands upright.
 class CDescriptorToolBarView : public CDescriptorBaseClass, public CButtonBarStrip {
 public:
     static constexpr WORD kVersion = 3;
+    static constexpr UINT kBarId = 88;
+    static constexpr int kCreatedExtent = 64;
 
-    // The host window of the bars, in the parent.
-    QWidget* CreateViewWindow(QWidget* parent, CButtonBarEvents* events);
+    // The bars lie right of the browser bar's file buttons and Browse, where the navigation lies while
+    // an application runs in a bar too narrow to move it to the right edge.
+    static constexpr int kFirstBarLeft = 404;
+
+    // The manager whose subject the browser bar mirrors, and its buttons' font; set before Create.
+    void SetBrowserSource(CApp_ApplicationManager* manager, const CFont* font);
+    // The container in the main window (the parent), docked in the saved dock bar, its browser bar the
+    // bars' host; the main window takes the events of the bars. Nothing when it exists.
+    void Create(QWidget* parent) override;
+    CDockContainer* GetContainer() const;
+    CBrowserBar* GetBrowserBar() const;
+    // The browser bar's file buttons take their commands' states.
+    void Refresh() override;
     void Relayout() override { CButtonBarStrip::Relayout(); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 3: shown, placement and the bars that are not built in; reads versions 1 to 3,
@@ -93,6 +113,8 @@ public:
 
 private:
     SDockPlacement m_placement;
+    CApp_ApplicationManager* m_manager = nullptr;
+    const CFont* m_font = nullptr;
 };
 
 // The menu view: pages of bars, of which one is shown as a column; it takes the notices of its control.
@@ -128,11 +150,19 @@ public:
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 5; reads versions 1 to 5. A record of exactly five pages gets a sixth, empty one.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
-    // A floating view that did not float in its own dock bar comes back docked at the bottom.
+    // The "Mirell Menu" bar in the main window (the parent), at the top or bottom edge: a floating view
+    // that did not float in its own dock bar comes back docked at the bottom. Nothing when it exists.
     void Create(QWidget* parent) override;
+    CDockMenu* GetBar() const;
+    // The bar's extent while the first page is shown, and on the others.
+    static constexpr int kNormalExtent = 165, kPageExtent = 55;
+    static constexpr UINT kBarId = 1005;
+    int GetExtent() const { return m_extent; }
 
 private:
     void ReadPages(CArchive& archive, DWORD count, CUISupport& workspace);
+    // The tabs of the pages the view offers, the current one selected.
+    void ShowTabs();
     // The page's bars go into the column; those of the page shown so far back to their page.
     void ShowPage(int index);
 
@@ -140,6 +170,7 @@ private:
     std::vector<ButtonBarList> m_pages;
     std::vector<bool> m_removed;
     int m_current = 0;
+    int m_extent = kNormalExtent;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;

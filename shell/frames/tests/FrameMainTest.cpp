@@ -34,11 +34,13 @@
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
+#include "workspace/core/BrowserBar.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/tests/BarButtons.h"
@@ -990,6 +992,38 @@ public:
     }
     std::vector<LONG> numbers;
 };
+
+TEST_F(FrameMainTest, TheStartDocksTheMenuTheToolbarContainerAndTheExperimentOverview) {
+    auto frame = CreatedFrame();
+    frame->setWindowTitle("Quorvel");
+    QApplication::processEvents();
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    struct Bar {
+        QWidget* window;
+        const char* title;
+        Qt::DockWidgetArea area;
+    } bars[] = {
+        {surface.FindToolBarViewDescriptor()->GetFrame(), "Toolbar Container", Qt::TopDockWidgetArea},
+        {surface.FindMenuViewDescriptor()->GetFrame(), "Mirell Menu", Qt::BottomDockWidgetArea},
+        {surface.FindDocumentTreeDescriptor()->GetFrame(), "Experiment Overview", Qt::LeftDockWidgetArea},
+    };
+    for (const Bar& bar : bars) {
+        auto* dock = dynamic_cast<CLControlBar*>(bar.window);
+        ASSERT_NE(dock, nullptr) << bar.title;
+        EXPECT_EQ(dock->windowTitle(), QString::fromLatin1(bar.title));
+        EXPECT_FALSE(dock->IsFloating()) << bar.title;
+        EXPECT_EQ(frame->dockWidgetArea(dock), bar.area) << bar.title;
+        EXPECT_TRUE(dock->isVisible()) << bar.title;
+    }
+    // The browser bar carries the file buttons and Browse, the Acquire bar beside them.
+    CBrowserBar* browser = surface.FindToolBarViewDescriptor()->GetBrowserBar();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->FindButton(CBrowserBar::kBrowse)->GetWindow()->isVisible());
+    EXPECT_EQ(ToolBarButton(*frame, CFrameMain::kCommandScanSingle)->parentWidget()->parentWidget(), browser);
+    const QImage image = frame->grab().toImage();
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(image.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/docking-bars.png"));
+}
 
 TEST_F(FrameMainTest, TheNumberKeysPublishTheirShortcutNumbers) {
     CLSubscriptionRouter::CreateInstance();

@@ -1,6 +1,7 @@
 #include "viewer/core/MirellRectTracker.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -9,12 +10,41 @@ class MirellRectTrackerTest : public ::testing::Test {
 protected:
     void SetUp() override { tracker.SetDockingInfo(&info); }
 
+    void SetCandidates(std::initializer_list<CRectInfo> candidates) {
+        info.RemoveAllRectInfos();
+        for (const CRectInfo& candidate : candidates)
+            info.AddRectInfo(candidate);
+    }
+
     CDockingRectInfo info;
     CMirellRectTracker tracker;
 };
 
+TEST(DockingRectInfoTest, StartsHorizontalWithoutCandidatesAndCopiesWhatItIsGiven) {
+    CDockingRectInfo info;
+    EXPECT_EQ(info.GetOrientation(), 1);
+    EXPECT_FALSE(info.IsWholeRectHitTest());
+    EXPECT_EQ(info.GetRectInfoCount(), 0);
+    // Without candidates: an empty slot with the flag 1, whatever the index.
+    EXPECT_EQ(info.GetRectInfo(0).rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(info.GetRectInfo(7).flag, 1);
+
+    info.AddRectInfo({{1, 2, 3, 4}, 0});
+    info.AddRectInfo({{5, 6, 7, 8}, 1});
+    ASSERT_EQ(info.GetRectInfoCount(), 2);
+    EXPECT_EQ(info.GetRectInfo(1).rect, (RECT{5, 6, 7, 8}));
+    EXPECT_EQ(info.GetRectInfo(1).flag, 1);
+    EXPECT_THROW(info.GetRectInfo(2), std::invalid_argument);
+    EXPECT_THROW(info.GetRectInfo(-1), std::invalid_argument);
+
+    // Emptied, the list stays: an index is out of range now.
+    info.RemoveAllRectInfos();
+    EXPECT_EQ(info.GetRectInfoCount(), 0);
+    EXPECT_THROW(info.GetRectInfo(0), std::invalid_argument);
+}
+
 TEST_F(MirellRectTrackerTest, ADockedBarMustComeWellInsideASlotAFloatingOneAnywhereInIt) {
-    info.candidates = {{{0, 0, 100, 40}, 0}, {{0, 100, 40, 300}, 0}};
+    SetCandidates({{{0, 0, 100, 40}, 0}, {{0, 100, 40, 300}, 0}});
     EXPECT_EQ(tracker.HitTest({50, 20}).rect, (RECT{0, 0, 100, 40}));
     EXPECT_EQ(tracker.GetTargetIndex(), 0);
     EXPECT_EQ(tracker.HitTest({20, 120}).rect, (RECT{0, 0, 0, 0}));
@@ -22,14 +52,14 @@ TEST_F(MirellRectTrackerTest, ADockedBarMustComeWellInsideASlotAFloatingOneAnywh
     EXPECT_EQ(tracker.HitTest({20, 200}).rect, (RECT{0, 100, 40, 300}));
     EXPECT_EQ(tracker.GetTargetIndex(), 1);
 
-    info.floating = true;
+    info.SetWholeRectHitTest(true);
     EXPECT_EQ(tracker.HitTest({20, 120}).rect, (RECT{0, 100, 40, 300}));
     EXPECT_EQ(tracker.GetTargetIndex(), 1);
 }
 
 TEST_F(MirellRectTrackerTest, WhereSlotsOverlapTheViewersDockingAreaWins) {
     const RECT area{98, 98, 302, 202};
-    info.candidates = {{{100, 100, 300, 200}, 0}, {{0, 0, 400, 300}, 0}};
+    SetCandidates({{{100, 100, 300, 200}, 0}, {{0, 0, 400, 300}, 0}});
     tracker.SetDockingAreas([area] { return std::optional(std::pair{area, RECT{0, 0, 0, 0}}); });
     EXPECT_EQ(tracker.HitTest({200, 150}).rect, (RECT{100, 100, 300, 200}));
     EXPECT_EQ(tracker.GetTargetIndex(), 0);
@@ -41,9 +71,9 @@ TEST_F(MirellRectTrackerTest, WhereSlotsOverlapTheViewersDockingAreaWins) {
 }
 
 TEST_F(MirellRectTrackerTest, TheOutlineSnapsToTheSlotOrKeepsTheBarsOwnSize) {
-    info.candidates = {{{0, 0, 400, 40}, 0}};
-    info.secondSize = {80, 30};
-    info.firstSize = {200, 40};
+    SetCandidates({{{0, 0, 400, 40}, 0}});
+    info.SetFrameRect({0, 0, 80, 30});
+    info.SetBarRect({0, 0, 200, 40});
     // The cursor holds the bar 10, 5 inside its corner; that corner over the slot's middle snaps.
     CMirellRectTracker::SOutline snapped = tracker.ComputeOutline({190, 15, 250, 45}, {200, 20});
     EXPECT_EQ(snapped.rect, (RECT{0, 0, 400, 40}));
@@ -51,7 +81,7 @@ TEST_F(MirellRectTrackerTest, TheOutlineSnapsToTheSlotOrKeepsTheBarsOwnSize) {
     EXPECT_EQ(tracker.GetTargetRect(), (RECT{0, 0, 400, 40}));
 
     // Far from the slot a floating bar shows its second size, white.
-    info.floating = true;
+    info.SetWholeRectHitTest(true);
     const CMirellRectTracker::SOutline away = tracker.ComputeOutline({500, 500, 560, 530}, {0, 0});
     EXPECT_EQ(away.rect, (RECT{500, 500, 580, 530}));
     EXPECT_EQ(away.color, CMirellRectTracker::kFloatingColor);

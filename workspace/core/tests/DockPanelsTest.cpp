@@ -48,7 +48,8 @@ protected:
     }
     // The panes' rectangles as (left, top, right, bottom): tree, then the lower pane shown.
     std::pair<QRect, QRect> Panes() const {
-        QWidget* lower = tab.IsOptionsShown() ? tab.GetOptionsSheet() : tab.GetApplicationTree();
+        QWidget* lower =
+            tab.IsOptionsShown() ? static_cast<QWidget*>(tab.GetOptionsSheet()) : tab.GetApplicationTree();
         return {tab.GetTree()->geometry(), lower->geometry()};
     }
 
@@ -103,6 +104,10 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
 
     tab.SetApplicationManager(&manager);
     tab.SelectPage(2);
+    // The second application page browses the quantifications.
+    CString browsed;
+    manager.GetSubject().GetValue(manager.GetParamIds().globalApplicationTree, browsed);
+    EXPECT_EQ(browsed, manager.GetTree().GetQuantifyPath());
     EXPECT_FALSE(tab.IsOptionsShown());
     EXPECT_TRUE(tab.GetOptionsSheet()->isHidden());
     EXPECT_FALSE(tab.GetApplicationTree()->isHidden());
@@ -114,9 +119,11 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
     EXPECT_FALSE(tab.GetOptionsSheet()->isHidden());
     EXPECT_TRUE(tab.GetApplicationTree()->isHidden());
 
+    // From one other page to the next the manager is left alone.
     manager.GetSubjectFullAccess()->SetValueByName(L"ApplicationName", CString(L"FRAP"));
+    const CString running = RunningApplication(manager);
     tab.SelectPage(5);
-    EXPECT_EQ(RunningApplication(manager), CString(L"FRAP"));
+    EXPECT_EQ(RunningApplication(manager), running);
     EXPECT_EQ(tab.GetCurrentPage(), 5);
 }
 
@@ -325,8 +332,11 @@ TEST_F(DockLegendeTest, PanelsTheUserClosedStayClosedWhenTheWindowsAreShownAgain
     ASSERT_TRUE(overview.IsWindowVisible());
     ASSERT_FALSE(bar.isHidden());
 
-    overview.GetFrame()->close();
     // The caption's hide button tells the bar, then hides it.
+    auto* overviewBar = dynamic_cast<CLControlBar*>(overview.GetFrame());
+    ASSERT_NE(overviewBar, nullptr);
+    SendNotify(overviewBar, overviewBar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    overviewBar->HideBar();
     SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
     bar.HideBar();
     overview.ApplyVisibility();

@@ -62,6 +62,12 @@ struct ApplicationFirst {
 class UISupportTest : public platform::testing::WidgetsTest {
 protected:
     CDescriptorToolBarView& ToolBarView() { return *surface.FindToolBarViewDescriptor(); }
+    // The tool bar's bars in a window of the frame, standing in for its browser bar.
+    QWidget* ToolBarHost() {
+        auto* host = new QWidget(&frame.window);
+        ToolBarView().SetHost(host, &frame);
+        return host;
+    }
     void AnswerName(const wchar_t* name) { dialogs.AnswerRecord({{CUISupport::kCaptionItem, name}}); }
 
     ApplicationFirst application;
@@ -108,7 +114,7 @@ TEST_F(UISupportTest, ABarMadeAtAPointMovesTheStartOfTheNextUnplacedOne) {
 }
 
 TEST_F(UISupportTest, ADropOverAUserBarGoesIntoItEvenOverTheToolBarView) {
-    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    QWidget* host = ToolBarHost();
     host->setGeometry(0, 0, 600, 40);
     host->show();
     ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
@@ -164,7 +170,7 @@ TEST_F(UISupportTest, DockingAtAViewerStripThatDoesNotExistFloatsTheElement) {
 }
 
 TEST_F(UISupportTest, TheDockingSlotsAreTheContainersByTheirPositions) {
-    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    QWidget* host = ToolBarHost();
     host->setGeometry(0, 0, 600, 40);
     host->show();
     DescriptorList& viewers = surface.GetViewerDescriptorList();
@@ -253,7 +259,7 @@ TEST_F(UISupportTest, ADescriptorIsListedOnce) {
 }
 
 TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
-    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    QWidget* host = ToolBarHost();
     host->setGeometry(0, 0, 600, 40);
     host->show();
     ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
@@ -266,7 +272,7 @@ TEST_F(UISupportTest, ButtonsRunTheirCommandUnlessCustomising) {
 }
 
 TEST_F(UISupportTest, UpdatingTheWindowsShowsTheCommandStatesOnTheButtonsOfEveryBar) {
-    QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+    QWidget* host = ToolBarHost();
     host->setGeometry(0, 0, 600, 60);
     host->show();
     ToolBarView().AddBar(Bar(1, L"Acquire", {35038}));
@@ -293,7 +299,7 @@ class UISupportDragTest : public UISupportTest {
 protected:
     void SetUp() override {
         UISupportTest::SetUp();
-        QWidget* host = ToolBarView().CreateViewWindow(&frame.window, &frame);
+        QWidget* host = ToolBarHost();
         host->setGeometry(0, 0, 600, 40);
         host->show();
         ToolBarView().AddBar(Bar(1, L"Acquire", {36400, 35038}));

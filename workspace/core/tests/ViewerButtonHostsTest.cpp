@@ -132,16 +132,16 @@ TEST_F(ViewerButtonHostsTest, ADraggedBarsDockingCandidatesComeInTheWorkspacesOr
     oneRow->CreateBar(frame.get(), true, CButtonBar::kHorizontal, nullptr);
     const CDockingRectInfo* info = oneRow->GetDockingInfo(surface);
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->candidates.size(), 4u);
+    ASSERT_EQ(info->GetRectInfoCount(), 4);
     // None, the menu view (not shown), the viewer's bottom row along the bar and its left column.
-    EXPECT_EQ(info->candidates[0].rect, (RECT{0, 0, 0, 0}));
-    EXPECT_EQ(info->candidates[1].rect, (RECT{0, 0, 0, 0}));
-    EXPECT_EQ(info->candidates[2].rect, shrunk(bottom));
-    EXPECT_EQ(info->candidates[2].flag, 1);
-    EXPECT_EQ(info->candidates[3].rect, shrunk(left));
-    EXPECT_EQ(info->candidates[3].flag, 0);
-    EXPECT_EQ(info->side, CButtonBar::kHorizontal);
-    EXPECT_EQ(info->firstSize.cy + 20, info->secondSize.cy);
+    EXPECT_EQ(info->GetRectInfo(0).rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(info->GetRectInfo(1).rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(info->GetRectInfo(2).rect, shrunk(bottom));
+    EXPECT_EQ(info->GetRectInfo(2).flag, 1);
+    EXPECT_EQ(info->GetRectInfo(3).rect, shrunk(left));
+    EXPECT_EQ(info->GetRectInfo(3).flag, 0);
+    EXPECT_EQ(info->GetOrientation(), CButtonBar::kHorizontal);
+    EXPECT_EQ(Height(info->GetBarRect()) + 20, Height(info->GetFrameRect()));
 
     // A bar of two rows does not fit the bottom row: its place stays empty with the flag before it.
     auto twoRows = std::make_unique<CDescriptorButtonBar>(6, L"Two");
@@ -149,10 +149,10 @@ TEST_F(ViewerButtonHostsTest, ADraggedBarsDockingCandidatesComeInTheWorkspacesOr
     twoRows->SetRect({0, 0, 1, 1});
     twoRows->CreateBar(frame.get(), true, CButtonBar::kHorizontal, nullptr);
     const CDockingRectInfo* deep = twoRows->GetDockingInfo(surface);
-    ASSERT_EQ(deep->candidates.size(), 4u);
-    EXPECT_EQ(deep->candidates[2].rect, (RECT{0, 0, 0, 0}));
-    EXPECT_EQ(deep->candidates[2].flag, deep->candidates[1].flag);
-    EXPECT_EQ(deep->candidates[3].rect, shrunk(left));
+    ASSERT_EQ(deep->GetRectInfoCount(), 4);
+    EXPECT_EQ(deep->GetRectInfo(2).rect, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(deep->GetRectInfo(2).flag, deep->GetRectInfo(1).flag);
+    EXPECT_EQ(deep->GetRectInfo(3).rect, shrunk(left));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "workspace/core/BrowserBar.h"
 #include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/SurfaceData.h"
 #include "workspace/core/tests/BarButtons.h"
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -235,6 +240,11 @@ protected:
         Load(std::move(bytes),
              [&](CArchive& archive) { surface.SerializeWorkspace(archive, placement, 1280); });
     }
+    static void ShowMainWindow(QMainWindow& window) {
+        window.setCentralWidget(new QWidget);
+        window.resize(1000, 700);
+        window.show();
+    }
     // Bars in every place of the workspace.
     void Fill(CDescriptorSurface& surface) {
         auto builtIn = Bar(1, L"Program", {35021});
@@ -315,7 +325,7 @@ TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
     CDescriptorSurface surface(&data);
     CDescriptorDocumentTreeView* overview = surface.FindDocumentTreeDescriptor();
     ASSERT_NE(overview, nullptr);
-    overview->SetVisible(true);
+    overview->SetVisible(false);
     auto bytes = Written(surface);
     // The legend's record is the last one written (44 bytes without lines), the document tree's (30
     // bytes) comes before it.
@@ -332,7 +342,8 @@ TEST_F(WorkspaceLayoutTest, OlderWorkspacesLackTheLaterPanels) {
         CSurfaceData readData;
         CDescriptorSurface read(&readData);
         Read(read, old);
-        EXPECT_EQ(read.FindDocumentTreeDescriptor()->IsVisible(), version == 5) << version;
+        // Without its record the overview keeps its default: shown.
+        EXPECT_EQ(read.FindDocumentTreeDescriptor()->IsVisible(), version == 4) << version;
     }
 }
 
@@ -455,6 +466,99 @@ TEST_F(WorkspaceLayoutTest, TheToolBarViewReadsItsOlderVersions) {
         284);
 }
 
+TEST_F(WorkspaceLayoutTest, AMenuSavedFloatingInADockBarComesBackDockedAtTheBottom) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    CDescriptorMirellMenuView menu;
+    // Version 5: visible, floating at (40, 50) in the bottom dock bar, vertical, no pages.
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(5) << DWORD(1) << DWORD(1) << LONG(40) << LONG(50) << DWORD(59422) << DWORD(2)
+                << DWORD(0);
+    });
+    Load(bytes, [&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    menu.Create(&window);
+    QCoreApplication::processEvents();
+    CDockMenu* bar = menu.GetBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Mirell Menu"));
+    EXPECT_EQ(GetDlgCtrlID(*bar), CDescriptorMirellMenuView::kBarId);
+    EXPECT_FALSE(bar->IsFloating());
+    EXPECT_EQ(window.dockWidgetArea(bar), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(bar->GetOrientation(), 1);
+    EXPECT_EQ(menu.GetPlacement().orientation, 1u);
+
+    // Written again, the record holds where the bar is.
+    bar->setFloating(true);
+    bar->move(120, 80);
+    QCoreApplication::processEvents();
+    Bytes([&](CArchive& archive) { menu.Serialize(archive, workspace); });
+    EXPECT_EQ(menu.GetPlacement().floating, 1u);
+    EXPECT_EQ(menu.GetPlacement().dockBarId, CDescriptorMirellMenuView::kFloatingDockBar);
+    EXPECT_EQ(menu.GetPlacement().floatingPosition.x, bar->frameGeometry().left());
+}
+
+TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    CDockMenu& bar = *menu.GetBar();
+    EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent);
+    struct Case {
+        int page, extent;
+    } cases[] = {{2, 55}, {3, 55}, {0, 165}};
+    for (const Case& c : cases) {
+        menu.SelectPage(c.page);
+        EXPECT_EQ(menu.GetExtent(), c.extent) << c.page;
+        EXPECT_EQ(bar.GetHorzSize().cy, c.extent) << c.page;
+        EXPECT_EQ(bar.GetView()->GetTabs()->currentIndex(), c.page);
+    }
+    // A tab chosen in the view selects its page.
+    bar.GetView()->GetTabs()->setCurrentIndex(4);
+    EXPECT_EQ(menu.GetCurrentPage(), 4);
+    // Pages taken out of the view lose their tabs.
+    menu.RemoveEntry(0);
+    EXPECT_FALSE(bar.GetView()->GetTabs()->isTabVisible(0));
+    EXPECT_TRUE(bar.GetView()->GetTabs()->isTabVisible(1));
+}
+
+TEST_F(WorkspaceLayoutTest, AToolBarSavedFloatingStartsDockedAndTheMenuClosedByItsCaptionStaysClosed) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CSurfaceData unused;
+    CDescriptorSurface workspace(&unused);
+    CDescriptorToolBarView toolBar;
+    toolBar.SetVisible(true);
+    // Version 3: shown, floating at (300, 200), top dock bar, horizontal, no bars.
+    const auto bytes = Bytes([&](CArchive& archive) {
+        archive << WORD(3) << DWORD(1) << DWORD(1) << LONG(300) << LONG(200) << DWORD(59419) << DWORD(1)
+                << DWORD(0);
+    });
+    Load(bytes, [&](CArchive& archive) { toolBar.Serialize(archive, workspace); });
+    toolBar.Create(&window);
+    QCoreApplication::processEvents();
+    CDockContainer* container = toolBar.GetContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->windowTitle(), QStringLiteral("Toolbar Container"));
+    EXPECT_EQ(GetDlgCtrlID(*container), CDescriptorToolBarView::kBarId);
+    EXPECT_FALSE(container->IsFloating());
+    EXPECT_EQ(window.dockWidgetArea(container), Qt::TopDockWidgetArea);
+    ASSERT_NE(toolBar.GetBrowserBar(), nullptr);
+    EXPECT_EQ(container->GetBrowserBar(), toolBar.GetBrowserBar());
+
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    CDockMenu& bar = *menu.GetBar();
+    ASSERT_TRUE(bar.isVisible());
+    SendNotify(&bar, &bar, CLControlBar::kHideButtonId, CLControlBar::kHideCode);
+    bar.HideBar();
+    menu.ApplyVisibility();
+    EXPECT_FALSE(menu.IsVisible());
+    EXPECT_TRUE(bar.isHidden());
+}
+
 TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWithoutOne) {
     QMainWindow window;
     window.resize(800, 600);
@@ -467,11 +571,13 @@ TEST_F(WorkspaceLayoutTest, TheExperimentOverviewDocksWhereItWasAndKeepsASizeWit
     });
     Load(bytes, [&](CArchive& archive) { overview.Serialize(archive, workspace); });
     overview.Create(&window);
-    auto* dock = qobject_cast<QDockWidget*>(overview.GetFrame());
+    auto* dock = dynamic_cast<CDockingBar*>(overview.GetFrame());
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("Experiment Overview"));
+    EXPECT_EQ(GetDlgCtrlID(*dock), CDescriptorDocumentTreeView::kBarId);
     EXPECT_EQ(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(dock->size(), QSize(100, 100));
+    EXPECT_EQ(dock->GetVertSize().cx, 100);
+    EXPECT_EQ(dock->GetVertSize().cy, 100);
     EXPECT_TRUE(overview.IsVisible());
 
     ExpectFormatError(

@@ -1,0 +1,414 @@
+#include "workspace/core/DockingBars.h"
+
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/DockDescriptors.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <algorithm>
+
+namespace {
+
+constexpr UINT WM_SETCURSOR = 0x0020;
+// The dock tab's panes keep this far from the dock bar window's edges.
+constexpr int kTabMargin = 2;
+constexpr int kSizerThickness = 3;
+
+} // namespace
+
+EBarPlace BarPlaceOf(const CLControlBar& bar) {
+    if (bar.IsHorzDocked())
+        return EBarPlace::TopOrBottom;
+    if (bar.IsVertDocked())
+        return EBarPlace::LeftOrRight;
+    return EBarPlace::Floating;
+}
+
+int BarOrientation(const CLControlBar& bar, const QWidget* child) {
+    switch (BarPlaceOf(bar)) {
+    case EBarPlace::TopOrBottom:
+        return 1;
+    case EBarPlace::LeftOrRight:
+        return 2;
+    case EBarPlace::Floating:
+        break;
+    }
+    return child != nullptr && child->width() > child->height() ? 1 : 2;
+}
+
+QRect PlaceChild(const ChildPlacement& placement, EBarPlace place, QSize bar) {
+    const SChildInsets& insets = placement[size_t(place)];
+    return {insets.x, insets.y, bar.width() - insets.dw, bar.height() - insets.dh};
+}
+
+bool CCaptionNotices::Handle(QEvent* event) const {
+    if (event->type() != CWindowMessageEvent::EventType())
+        return false;
+    auto* message = static_cast<CWindowMessageEvent*>(event);
+    const auto* header =
+        message->Message() == WM_NOTIFY ? ParamPointer<const NMHDR>(message->LParam()) : nullptr;
+    if (header == nullptr)
+        return false;
+    const bool close =
+        header->idFrom == CLControlBar::kHideButtonId && header->code == CLControlBar::kHideCode;
+    const bool second =
+        header->idFrom == CLControlBar::kToggleButtonId && header->code == CLControlBar::kToggleCode;
+    if (!close && !second)
+        return false;
+    if (const auto& notice = close ? m_close : m_second)
+        notice();
+    message->SetResult(TRUE);
+    return true;
+}
+
+std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor) {
+    return [&descriptor] { descriptor.SetVisible(!(descriptor.IsVisible() && descriptor.IsShown())); };
+}
+
+CFittingBar::CFittingBar() {
+    connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
+    connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
+}
+
+// The dock widget's own destruction may still tell of a new place; the child is gone by then.
+CFittingBar::~CFittingBar() {
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void CFittingBar::resizeEvent(QResizeEvent* event) {
+    CLControlBar::resizeEvent(event);
+    PlaceChild();
+}
+
+bool CFittingBar::event(QEvent* event) {
+    return Handle(event) || CLControlBar::event(event);
+}
+
+void CFittingBar::NotifyPlaced() const {
+    if (m_placed)
+        m_placed();
+}
+
+CDockBarWnd::CDockBarWnd()
+    : m_withoutSizer{WinMgrGroup(WRCF_TOPDOWN),
+                     WinMgrEntry(WRCT_TOFIT, kTreeId),
+                     WinMgrEntry(WRCT_REST, kLowerId),
+                     WinMgrEndGroup(),
+                     WinMgrEndOfMap(),
+                     WinMgrEndOfMap()},
+      m_withSizer{WinMgrGroup(WRCF_TOPDOWN),
+                  WinMgrEntry(WRCT_TOFIT, kTreeId),
+                  WinMgrEntry(WRCT_FIXED, kSizerId, kSizerThickness),
+                  WinMgrEntry(WRCT_REST, kLowerId),
+                  WinMgrEndGroup(),
+                  WinMgrEndOfMap(),
+                  WinMgrEndOfMap()},
+      m_map(m_withoutSizer.data()), m_winMgr(m_map) {}
+
+CDockBarWnd::~CDockBarWnd() = default;
+
+bool CDockBarWnd::Create(QWidget& parent) {
+    setParent(&parent);
+    SetDlgCtrlID(*this, kId);
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->hide();
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return OnVScroll(kLineUp, 0);
+        case QAbstractSlider::SliderSingleStepAdd:
+            return OnVScroll(kLineDown, 0);
+        case QAbstractSlider::SliderPageStepSub:
+            return OnVScroll(kPageUp, 0);
+        case QAbstractSlider::SliderPageStepAdd:
+            return OnVScroll(kPageDown, 0);
+        case QAbstractSlider::SliderMove:
+            return OnVScroll(kThumbTrack, m_scrollBar->sliderPosition());
+        default:
+            return;
+        }
+    });
+    // The bar keeps the position the window scrolled to, not the one the slider computes.
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != m_scrollPos)
+            m_scrollBar->setValue(m_scrollPos);
+    });
+    m_sizer = new CSizerBar;
+    m_sizer->Create(*this, m_winMgr, kSizerId, {0, 0, 0, 0});
+    m_sizer->hide();
+    show();
+    return true;
+}
+
+void CDockBarWnd::ShowSizer(bool show) {
+    m_map = show ? m_withSizer.data() : m_withoutSizer.data();
+    m_winMgr.SetWindowMap(m_map);
+    if (m_sizer)
+        m_sizer->setVisible(show);
+}
+
+int CDockBarWnd::GetContentHeight() const {
+    return m_dockTab ? m_dockTab->GetContentSize().height() + kTreeContent : kDefaultContent;
+}
+
+QRect CDockBarWnd::ClientRect() const {
+    const int bar = m_scrollBar && !m_scrollBar->isHidden() ? m_scrollBar->sizeHint().width() : 0;
+    return {0, 0, std::max(0, width() - bar), height()};
+}
+
+void CDockBarWnd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(width(), height());
+}
+
+void CDockBarWnd::OnSize(int cx, int cy) {
+    m_scrollPos = 0;
+    m_page = 0;
+    const int content = GetContentHeight();
+    if (m_scrollBar) {
+        const bool scrolls = cy < content;
+        if (scrolls) {
+            m_page = cy;
+            // The slider's range leaves out the page: its last position shows the content's end.
+            m_scrollBar->setRange(0, content - m_page);
+            m_scrollBar->setPageStep(m_page);
+            m_scrollBar->setValue(0);
+            const int barWidth = m_scrollBar->sizeHint().width();
+            m_scrollBar->setGeometry(cx - barWidth, 0, barWidth, cy);
+        }
+        m_scrollBar->setEnabled(scrolls);
+        m_scrollBar->setVisible(scrolls);
+    }
+    const QRect client = ClientRect();
+    m_winMgr.CalcLayout({0, 0, client.width(), client.height()}, *this);
+}
+
+void CDockBarWnd::OnVScroll(int request, int thumbPosition) {
+    int step = 0;
+    switch (request) {
+    case kLineUp:
+        step = -kLineStep;
+        break;
+    case kLineDown:
+        step = kLineStep;
+        break;
+    case kPageUp:
+        step = -m_page;
+        break;
+    case kPageDown:
+        step = m_page;
+        break;
+    case kThumbTrack:
+        step = thumbPosition - m_scrollPos;
+        break;
+    default:
+        return;
+    }
+    step = std::clamp(m_scrollPos + step, 0, std::max(0, GetContentHeight() - m_page)) - m_scrollPos;
+    if (step == 0)
+        return;
+    m_scrollPos += step;
+    if (m_scrollBar)
+        m_scrollBar->setValue(m_scrollPos);
+    if (m_dockTab) {
+        const QRect client = ClientRect();
+        m_dockTab->Scroll(client.left() + kTabMargin, client.top(), client.right() + 1 - kTabMargin,
+                          client.bottom() + 1, step);
+    }
+}
+
+bool CDockBarWnd::OnWinMgr(CWinMgrEvent& message) {
+    NMWINMGR& notification = message.Notification();
+    if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
+        // The sizer keeps its thickness, and a fixed lower pane keeps the sizes the map gives.
+        if (m_dockTab && (message.ControlId() == kSizerId || m_dockTab->IsOptionsShown()))
+            message.SetResult(TRUE);
+        return true;
+    }
+    if (notification.hdr.code == NMWINMGR::SIZEBAR_MOVED) {
+        if (WINRECT* sizer = m_winMgr.FindWindowEntry(message.ControlId()))
+            m_winMgr.MoveSplitter(sizer, notification.ptMoved.x, notification.ptMoved.y, *this);
+        m_winMgr.SetWindowPositions(*this);
+        message.SetResult(TRUE);
+        return true;
+    }
+    return false;
+}
+
+bool CDockBarWnd::event(QEvent* event) {
+    if (event->type() == WM_WINMGR())
+        return OnWinMgr(*static_cast<CWinMgrEvent*>(event));
+    return QWidget::event(event);
+}
+
+CDockingBar::~CDockingBar() {
+    // The panes go before the window they lie in.
+    if (m_dockTab)
+        m_dockTab->Destroy();
+    m_dockTab.reset();
+}
+
+bool CDockingBar::Create(QMainWindow* parent, UINT id, const std::wstring& title, int32_t width,
+                         int32_t height, DWORD style) {
+    if (!CLControlBar::Create(parent, id, title, width, height, style))
+        return false;
+    m_dockBarWnd = new CDockBarWnd;
+    m_dockBarWnd->Create(*this);
+    m_dockTab = std::make_unique<CDescriptorDockTab>();
+    m_dockTab->Create(m_dockBarWnd);
+    m_dockBarWnd->SetDockTab(m_dockTab.get());
+    PlaceChild();
+    return true;
+}
+
+void CDockingBar::PlaceChild() {
+    if (m_dockBarWnd == nullptr)
+        return;
+    m_dockBarWnd->setGeometry(::PlaceChild(kPlacement, BarPlaceOf(*this), size()));
+    m_dockBarWnd->update();
+    if (m_dockTab) {
+        const QRect client = m_dockBarWnd->ClientRect();
+        m_dockTab->Layout(client.left() + kTabMargin, client.top() + kTabMargin,
+                          client.right() + 1 - kTabMargin, client.bottom() + 1 - kTabMargin);
+    }
+}
+
+void CDockingBar::showEvent(QShowEvent* event) {
+    CLControlBar::showEvent(event);
+    PlaceChild();
+}
+
+void CDockContainer::SetBrowserBar(QWidget* browserBar) {
+    m_browserBar = browserBar;
+    if (browserBar == nullptr)
+        return;
+    browserBar->setParent(this);
+    browserBar->show();
+    PlaceChild();
+}
+
+void CDockContainer::PlaceChild() {
+    if (!m_browserBar)
+        return;
+    m_browserBar->setGeometry(::PlaceChild(kPlacement, BarPlaceOf(*this), size()));
+    m_browserBar->update();
+    NotifyPlaced();
+}
+
+CViewMenue::CViewMenue(QWidget* parent) : QWidget(parent) {
+    m_tabs = new QTabBar(this);
+    SetDlgCtrlID(*m_tabs, kControlId);
+    for (const char* page : {"Acquire", "View", "3 D", "Process", "Quantify", "Annotate"})
+        m_tabs->addTab(QString::fromLatin1(page));
+    m_pageArea = new QWidget(this);
+}
+
+void CViewMenue::MoveTo(int x, int y, int width, int height) {
+    setGeometry(x, y, width, height);
+    update();
+}
+
+QRect CViewMenue::GetFreeRect() const {
+    return QRect(0, kTabHeight, width(), std::max(0, height() - kTabHeight));
+}
+
+void CViewMenue::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_tabs->setGeometry(0, 0, width(), kTabHeight);
+    m_pageArea->setGeometry(GetFreeRect());
+}
+
+// While the menu floats, a press on its floating frame's caption in customise mode starts a drag of the
+// bar with the program's drag cursor; everything else passes on.
+class CDockMenu::CCaptionFilter : public QObject {
+public:
+    CCaptionFilter(CDockMenu& bar, QWidget& caption) : m_bar(bar), m_caption(&caption) {
+        caption.installEventFilter(this);
+    }
+    ~CCaptionFilter() override {
+        if (m_caption)
+            m_caption->removeEventFilter(this);
+    }
+    bool IsCaptionPressed() const { return m_bCaptionPressed; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove && m_bCaptionPressed) {
+            m_bCaptionPressed = false;
+            m_bar.setCursor(Qt::DragMoveCursor);
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_bar.unsetCursor();
+        if (event->type() != QEvent::MouseButtonPress ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        if (!m_bar.m_customizeMode || !m_bar.m_customizeMode() || !m_bar.IsFloating())
+            return false;
+        m_bCaptionPressed = true;
+        if (QWidget* frame = m_bar.parentWidget())
+            SendMessage(frame, WM_SETCURSOR, 0, LPARAM(MAKELONG(0, WM_LBUTTONDOWN)));
+        return true;
+    }
+
+private:
+    CDockMenu& m_bar;
+    QPointer<QWidget> m_caption;
+    bool m_bCaptionPressed = false;
+};
+
+CDockMenu::CDockMenu() = default;
+
+// The filter goes with the bar, also when the bar is destroyed while it floats.
+CDockMenu::~CDockMenu() = default;
+
+bool CDockMenu::Create(QMainWindow* parent, UINT id, const std::wstring& title, int32_t width, int32_t height,
+                       DWORD style) {
+    if (!CLControlBar::Create(parent, id, title, width, height, style))
+        return false;
+    m_view = new CViewMenue(this);
+    m_view->show();
+    PlaceChild();
+    return true;
+}
+
+QRect CDockMenu::GetViewFreeRect() const {
+    return m_view ? m_view->GetFreeRect() : QRect();
+}
+
+QSize CDockMenu::CalcFixedLayout() {
+    if (IsFloating() && m_bHoldSize)
+        return m_fixedSize;
+    m_bHoldSize = false;
+    return CLControlBar::sizeHint();
+}
+
+void CDockMenu::WatchFloatingFrame() {
+    QWidget* caption = titleBarWidget();
+    if (IsFloating() && !m_captionFilter && caption != nullptr)
+        m_captionFilter = std::make_unique<CCaptionFilter>(*this, *caption);
+    else if (!IsFloating() && m_captionFilter)
+        m_captionFilter.reset();
+}
+
+void CDockMenu::PlaceChild() {
+    WatchFloatingFrame();
+    const QSize fixed = CalcFixedLayout();
+    if (IsFloating() && m_bHoldSize && size() != fixed) {
+        resize(fixed);
+        return;
+    }
+    if (m_view == nullptr)
+        return;
+    static constexpr int kModes[] = {CViewMenue::kFloating, CViewMenue::kHorizontal, CViewMenue::kVertical};
+    const EBarPlace place = BarPlaceOf(*this);
+    m_view->SetLayoutMode(kModes[size_t(place)]);
+    const QRect rect = ::PlaceChild(kPlacement, place, size());
+    m_view->MoveTo(rect.x(), rect.y(), rect.width(), rect.height());
+    NotifyPlaced();
+}
