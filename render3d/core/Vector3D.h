@@ -27,6 +27,11 @@ public:
     // Each component times the inverse of the divisor.
     C3DVector Divided(double divisor) const { return Scaled(1.0 / divisor); }
     float Length() const { return float(std::sqrt(double(x) * x + double(y) * y + double(z) * z)); }
+    // This vector minus the other, written into the result, which is returned.
+    C3DVector& Subtract(const C3DVector& v, C3DVector& result) const {
+        result.Set(x - v.x, y - v.y, z - v.z);
+        return result;
+    }
     bool IsEqual(const C3DVector& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator==(const C3DVector& v) const { return IsEqual(v); }
 
