@@ -1,7 +1,8 @@
 #pragma once
-// The display state of one image window: layout, tiling, display flags, calculation and rendering
+// The display state of one image window: layout, tiling, overlay flags, calculation and rendering
 // method, quantification, channel mask, current pane and movie, with the rules that keep them
-// consistent when one of them changes.
+// consistent when one of them changes. The window keeps a second state, the one its panes were drawn
+// with, and computes them again when the two differ.
 
 #include "foundation/Quantity.h"
 #include "imagemodel/NDLUTDescription.h"
