@@ -173,12 +173,12 @@ public:
     void SetSequentialMethods(const std::vector<CString>& names);
 
     // ROI scanning (virtual). Switching it off on the instrument also ends the ROI zoom-in.
-    void EnableRoiScan(bool on);
+    void EnableRoiScan(bool on) override;
     bool IsRoiScanEnabled() const override;
     bool IsRoiScanShown() const { return IsRoiScanEnabled(); }
     void MarkRoisChanged();
     // Zooming in switches ROI scan off first; the answer is the switch.
-    bool EnableZoomIn(bool on);
+    bool EnableZoomIn(bool on) override;
     bool IsZoomInEnabled() const override;
     // Switching on where the field cannot take the ROI zoom leaves it off.
     void EnableRoiZoomIn(bool on);

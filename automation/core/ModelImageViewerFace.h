@@ -24,6 +24,8 @@ public:
     virtual void SelectNextPane() {}
     // The window's scale bar is being placed.
     virtual bool IsScaleBarMode() const { return false; }
+    // Makes sure the window's scale bar exists; false when it has none and can make none.
+    virtual bool EnsureScaleBar() { return false; }
     // The view of the window's 3-D rendering takes a copy, without a refresh; a window without one
     // ignores it.
     virtual void Set3DTransformation(const C3DTransformation& /*transformation*/) {}

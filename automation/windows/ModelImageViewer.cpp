@@ -21,7 +21,7 @@
 #include "viewer/miv/MIVROIRotationIndicator.h"
 #include "viewer/miv/MIVStrategyA.h"
 #include "viewer/miv/MIVStrategyOrtho.h"
-#include "viewer/miv/ScannerROISet.h"
+#include "viewer/miv/ScannerbasedROISet.h"
 
 #include <QWidget>
 #include <chrono>
@@ -78,6 +78,7 @@ CModelImageViewer::CModelImageViewer(CModel* document)
           return (s_strategyCreator ? s_strategyCreator : StandardStrategies)(m_strategyModel, m_context);
       }) {
     m_luts.Reset();
+    m_state.SetContext(&m_context);
     m_subscribed = Subscribe(typeid(TM_SCN_Update), kSubscribeDecoupled) &&
                    Subscribe(typeid(TM_SCN_ScanState), kSubscribeDecoupled) &&
                    Subscribe(typeid(TM_APPLOGIC_UpdateMovie), kSubscribeDecoupled);
@@ -85,7 +86,7 @@ CModelImageViewer::CModelImageViewer(CModel* document)
                       Subscribe(typeid(TM_SCN_ROI_CHANGED), kSubscribeDecoupled) &&
                       Subscribe(typeid(TM_SCN_ROI_INVALID), kSubscribeDecoupled);
     // Before the context makes its ROI sets.
-    CMIVScannerROISet::Install();
+    CMIVScannerbasedROISet::Install();
     CMIVROIRotationIndicator::Install();
     m_context.RenewRotationIndicator();
     m_roiSets = new CModelROISets;
@@ -141,7 +142,7 @@ void CModelImageViewer::StopMovie() {
 void CModelImageViewer::StepMovie() {
     const int32_t current = m_state.GetCurrentPane();
     int32_t next = 0;
-    if (m_state.IsMovieLoop()) {
+    if (m_state.GetMovieWrapAround()) {
         next = m_context.IsValidPaneIndex(current + 1) ? current + 1 : 0;
     } else {
         const int32_t step = m_state.GetMovieStep();
@@ -335,7 +336,7 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
             m_updates.Drop();
         }
         if (const CScannerViewFace* scanner = CScannerViewFace::Get())
-            CMIVState::SetRoiScanShown(scanner->IsRoiScanEnabled());
+            CMIVState::SetROIScanActive(scanner->IsRoiScanEnabled());
     } else if (dynamic_cast<const TM_SCN_RoiBleachModified*>(message) ||
                dynamic_cast<const TM_SCN_ROI_CHANGED*>(message)) {
         if (CModelROISet* active = GetActiveROISetModel())
@@ -418,7 +419,7 @@ void CModelImageViewer::SetTopoLevelMode(int32_t value) {
             application->ClearYLineSelection();
         ClearExclusiveModes();
     }
-    m_state.GetViewOptions().topoLevelMode = value > 0;
+    m_state.SetTopoViewFlag(value > 0);
     UpdateGUI();
 }
 
@@ -536,7 +537,7 @@ void CModelImageViewer::StartImage() {
     m_context.Reset();
     m_context.RenewRotationIndicator();
     ResetChannelLUTs();
-    m_state.ResetForNewImage();
+    m_state.ResetForNewScan();
     UpdateGUI();
     m_updates.Start(IsBidirectionalY());
     PublishNew(new TM_APPLOGIC_UpdateLUTs(this));

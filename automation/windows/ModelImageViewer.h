@@ -90,7 +90,7 @@ public:
 
     // The window's choice of catalogue tables; null outside it.
     CDBLUTSubset& GetLUTSubset() { return m_lutSubset; }
-    const CNDLUTDescription* GetLUTSubsetEntry(int32_t index) const { return m_lutSubset.GetEntry(index); }
+    CNDLUTRef* GetLUTSubsetEntry(int32_t index) const { return m_lutSubset.GetRef(index); }
 
     const CMIVState& GetState() const { return m_state; }
     CMIVState& GetState() { return m_state; }
@@ -134,7 +134,7 @@ public:
     bool GetCytoCLutSmoothing() const { return m_state.GetViewOptions().cytoLUTSmoothing; }
     // Switching the mask on leaves 2.5-D rendering for 2-D.
     void ToggleCytoMaskEnabled();
-    bool IsCytoMaskEnabled() const { return m_state.IsCytoMaskShown(); }
+    bool IsCytoMaskEnabled() const { return m_state.IsMaskShown(); }
     bool CanToggleCytoMaskEnabled() const { return true; }
     void ToggleCytoMaskInverted();
     bool IsCytoMaskInverted() const { return m_state.GetViewOptions().cytoMaskInverted; }
@@ -213,7 +213,7 @@ public:
     void ToggleMovie();
     void StopMovie();
     void StepMovie();
-    void SetMovieLoop(bool loop) { m_state.SetMovieLoop(loop); }
+    void SetMovieLoop(bool loop) { m_state.SetMovieWrapAround(loop ? 1 : 0); }
     // The process's trigger, made for the first window; the last window's end stops it. Null while
     // no window exists.
     static CMovieTrigger* GetMovieTrigger();
@@ -264,7 +264,7 @@ public:
     // Rendering in 2.5-D or 3-D, or the 3-D cytofluorogram shown.
     bool Can3DNavigate() const {
         return m_state.GetRenderingMethod() == eRender25D || m_state.GetRenderingMethod() == eRender3D ||
-               (m_state.GetDisplayFlags() & CMIVState::kFlagCyto3D) != 0;
+               (m_state.GetOverlayFlags() & CMIVState::kFlagCyto3D) != 0;
     }
     // The images the current stage computes from; 0 without a stage.
     int32_t GetStageInputCount();
@@ -332,7 +332,7 @@ public:
     bool CreateScaleBar(double length, int32_t lineWidth, COLORREF colour, LOGFONTW font, bool autoRescale,
                         bool endMarkers);
     // A default bar unless the scale-bar set holds one.
-    bool EnsureScaleBar();
+    bool EnsureScaleBar() override;
     static LOGFONTW DefaultScaleBarFont();
 
     // New images of the experiment, named uniquely after "Snapshot" or "Chart": the current pane, all
@@ -494,6 +494,8 @@ private:
     CImageSelector m_selector;
     CScanUpdateRegion m_updates;
     CMIVState m_state;
+    // The state the panes were last computed with.
+    CMIVState m_drawnState;
     CMIVContext m_context;
     CDBLUTSubset m_lutSubset;
     CModelROISets* m_roiSets = nullptr;

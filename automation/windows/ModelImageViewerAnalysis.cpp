@@ -80,7 +80,7 @@ bool CModelImageViewer::IsInteractionAllowed(int32_t set, int32_t mode) {
     case e_ROISET_CF2D:
     case e_ROISET_CF3D:
     case e_ROISET_CFMASK:
-        return m_state.IsCytoMaskShown() &&
+        return m_state.IsMaskShown() &&
                (IsSelecting(mode) || (DrawsRegion(mode) && GetEnabledChannelCount() == 2));
     case e_ROISET_QUANTIFY_PROFILE:
     case e_ROISET_SCANFIELDDIRECTION:
@@ -144,12 +144,12 @@ bool CModelImageViewer::CanSetInteractionMode(int32_t mode) {
     default:
         break;
     }
-    if (m_state.IsCytoMaskShown())
+    if (m_state.IsMaskShown())
         return single && IsInteractionAllowed(e_ROISET_CFMASK, mode);
-    if (m_state.GetDisplayFlags() & CMIVState::kCytoFlags)
+    if (m_state.GetOverlayFlags() & CMIVState::kCytoFlags)
         return IsInteractionAllowed(e_ROISET_CF1D, mode) || IsInteractionAllowed(e_ROISET_CF2D, mode) ||
                IsInteractionAllowed(e_ROISET_CF3D, mode);
-    if (m_state.GetViewOptions().topoLevelMode && m_state.GetCalculationMethod() == eCalcDepthMap)
+    if (m_state.GetTopoViewFlag() && m_state.GetCalculationMethod() == eCalcDepthMap)
         return IsInteractionAllowed(e_ROISET_TOPOLEVEL, mode);
     return false;
 }

@@ -64,7 +64,7 @@ HRESULT CModelImageViewer::put_Gallery(BOOL on) {
 }
 
 HRESULT CModelImageViewer::get_Tiled(BOOL* on) {
-    return Answer(on, AutomationBool(m_state.GetTilingMode() & CMIVState::kTiled));
+    return Answer(on, AutomationBool(m_state.GetTilingFlags() & CMIVState::kTiled));
 }
 
 HRESULT CModelImageViewer::put_Tiled(BOOL on) {
@@ -72,12 +72,12 @@ HRESULT CModelImageViewer::put_Tiled(BOOL on) {
 }
 
 HRESULT CModelImageViewer::GetDisplayFlag(uint32_t flag, BOOL* on) const {
-    return Answer(on, AutomationBool(m_state.GetDisplayFlags() & flag));
+    return Answer(on, AutomationBool(m_state.GetOverlayFlags() & flag));
 }
 
 HRESULT CModelImageViewer::PutDisplayFlag(uint32_t flag, BOOL on) {
     return Reported([&] {
-        if (IsTrue(on) != bool(m_state.GetDisplayFlags() & flag))
+        if (IsTrue(on) != bool(m_state.GetOverlayFlags() & flag))
             ToggleDisplayFlag(flag);
     });
 }

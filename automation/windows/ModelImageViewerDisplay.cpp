@@ -19,10 +19,6 @@ bool IsOneOf(int32_t value, std::initializer_list<int32_t> allowed) {
     return false;
 }
 
-double GreyValueMaximum(int32_t bitsPerSample) {
-    return bitsPerSample > 0 ? std::ldexp(1.0, bitsPerSample) - 1.0 : 0.0;
-}
-
 } // namespace
 
 void CModelImageViewer::SetLayoutMode(int32_t mode) {
@@ -37,7 +33,7 @@ void CModelImageViewer::SetLayoutMode(int32_t mode) {
 }
 
 void CModelImageViewer::SetTilingMode(int32_t mode) {
-    m_state.SetTilingMode(mode);
+    m_state.SetTileMode(mode);
     UpdateGUI();
 }
 
@@ -77,25 +73,12 @@ void CModelImageViewer::Set25DMethod(int32_t method) {
 }
 
 void CModelImageViewer::SetCytoFreqRange(int32_t lower, int32_t upper) {
-    int32_t dataLower = 0;
-    int32_t dataUpper = 0;
-    m_context.GetCytoFreqDataRange(dataLower, dataUpper);
-    CMIVState::SCytoFreqRange range;
-    range.automaticLower = lower <= dataLower;
-    range.automaticUpper = upper >= dataUpper;
-    range.lower = range.automaticLower ? dataLower : lower;
-    range.upper = range.automaticUpper ? dataUpper : upper;
-    m_state.SetCytoFreqRange(range);
+    m_state.SetCytoFreqRange(lower, upper);
     UpdateGUI();
 }
 
 void CModelImageViewer::GetCytoFreqRange(int32_t& lower, int32_t& upper) const {
-    int32_t dataLower = 0;
-    int32_t dataUpper = 0;
-    m_context.GetCytoFreqDataRange(dataLower, dataUpper);
-    const CMIVState::SCytoFreqRange& range = m_state.GetCytoFreqRange();
-    lower = range.automaticLower ? dataLower : range.lower;
-    upper = range.automaticUpper ? dataUpper : range.upper;
+    m_state.GetCytoFreqRange(lower, upper, false);
 }
 
 void CModelImageViewer::SelectPane(int32_t index, bool refresh) {
@@ -217,10 +200,10 @@ void CModelImageViewer::ToggleDisplayFlag(uint32_t bits) {
 bool CModelImageViewer::CanShowDisplayFlags(uint32_t bits) {
     const int32_t shown = GetEnabledChannelCount();
     if (bits & CMIVState::kCytoFlags)
-        return (shown == 2 || shown == 3) && m_state.GetTilingMode() != CMIVState::kNotTiled &&
+        return (shown == 2 || shown == 3) && m_state.GetTilingFlags() != CMIVState::kNotTiled &&
                !IsApplicationBusy();
     if (bits & CMIVState::kFlagOverlay)
-        return shown > 1 || m_state.GetTilingMode() == CMIVState::kNotTiled;
+        return shown > 1 || m_state.GetTilingFlags() == CMIVState::kNotTiled;
     if (bits & CMIVState::kFlagRatio)
         return shown > 1;
     return true;
@@ -265,7 +248,7 @@ int32_t CModelImageViewer::GetEnabledChannelNumber(int32_t n) {
 }
 
 void CModelImageViewer::ToggleChannel(int32_t index) {
-    m_state.ToggleChannel(index);
+    m_state.SelectChannel(index);
     UpdateGUI();
 }
 
@@ -275,24 +258,17 @@ int32_t CModelImageViewer::GetBitsPerSample() {
 }
 
 void CModelImageViewer::SetCytoGrayScaleRange(int32_t channel, int32_t lower, int32_t upper) {
-    const double maximum = GreyValueMaximum(GetBitsPerSample());
-    if (maximum == 0.0)
-        m_state.SetCytoGrayScaleRange(channel, 0.0, 0.0);
-    else
-        m_state.SetCytoGrayScaleRange(channel, lower / maximum, upper / maximum);
+    m_state.SetCytoGrayScaleRange(channel, GetBitsPerSample(), lower, upper);
     UpdateGUI();
 }
 
 void CModelImageViewer::GetCytoGrayScaleRange(int32_t channel, int32_t& lower, int32_t& upper) {
-    const double maximum = GreyValueMaximum(GetBitsPerSample());
-    const auto [storedLower, storedUpper] = m_state.GetCytoGrayScaleRange(channel);
-    lower = int32_t(maximum * storedLower);
-    upper = int32_t(maximum * storedUpper);
+    m_state.GetCytoGrayScaleRange(channel, GetBitsPerSample(), lower, upper);
 }
 
 void CModelImageViewer::SetAdditionOverlay(bool show, bool addition) {
     m_state.GetViewOptions().additionOverlay = addition;
-    if (show != bool(m_state.GetDisplayFlags() & CMIVState::kFlagOverlay))
+    if (show != bool(m_state.GetOverlayFlags() & CMIVState::kFlagOverlay))
         ToggleDisplayFlag(CMIVState::kFlagOverlay);
     else
         UpdateGUI();
@@ -342,10 +318,7 @@ void CModelImageViewer::SetCytoCLutSmoothing(bool smoothing) {
 }
 
 void CModelImageViewer::ToggleCytoMaskEnabled() {
-    const bool show = !m_state.IsCytoMaskShown();
-    if (show && (m_state.GetRenderingMethod() & eRender25D))
-        m_state.SetRenderingMethod(eRender2D);
-    m_state.SetCytoMaskShown(show);
+    m_state.ToggleMaskShown();
     UpdateGUI();
 }
 
@@ -358,15 +331,12 @@ void CModelImageViewer::SetCytoMaskMode(int32_t mode) {
 }
 
 void CModelImageViewer::SetCytoFreqScale(int32_t scale) {
-    m_state.GetViewOptions().cytoFreqAutoScale = false;
-    SetAndRefresh(m_state.GetViewOptions().cytoFreqScale, scale);
+    m_state.SetCytoFreqScale(scale);
+    UpdateGUI();
 }
 
 int32_t CModelImageViewer::GetCytoFreqScale() {
-    CMIVState::SViewOptions& options = m_state.GetViewOptions();
-    if (options.cytoFreqAutoScale)
-        options.cytoFreqScale = m_context.GetCytoFreqDataScale();
-    return options.cytoFreqScale;
+    return m_state.GetCytoFreqScale();
 }
 
 void CModelImageViewer::ToggleCytoFreqAutoScale() {
@@ -435,10 +405,10 @@ void CModelImageViewer::SetMeshLOD(int32_t levelOfDetail) {
 bool CModelImageViewer::IsNon2DView() const {
     const int32_t rendering = m_state.GetRenderingMethod();
     return rendering == eRender25D || rendering == eRender3D ||
-           (m_state.GetDisplayFlags() & CMIVState::kFlagCyto3D);
+           (m_state.GetOverlayFlags() & CMIVState::kFlagCyto3D);
 }
 
 bool CModelImageViewer::IsPlainView() const {
-    return m_state.GetQuantificationMethod() == CMIVState::kNoQuantification && !m_state.IsCytoMaskShown() &&
+    return m_state.GetQuantificationMethod() == CMIVState::kNoQuantification && !m_state.IsMaskShown() &&
            !m_scaleBarMode;
 }

@@ -55,7 +55,7 @@ class CModelROIs : public CModelReporting<ROIs> {
 public:
     void SetROISet(CMIVROISet* set) { m_set = set; }
     // e_ROISET_NONE before a set is given.
-    EROISet GetSetID() const { return m_set ? m_set->GetID() : e_ROISET_NONE; }
+    EROISet GetSetID() const { return m_set ? m_set->GetKind() : e_ROISET_NONE; }
     // Refreshes the image window three parent links above.
     void UpdateViewer();
 
@@ -111,7 +111,7 @@ public:
     void SetROISet(CMIVROISet* set);
     CModelROIs* GetROIsModel() const { return m_rois; }
     // The set's EROISet value; e_ROISET_NONE before a set is given.
-    EROISet GetID() const { return m_set ? m_set->GetID() : e_ROISET_NONE; }
+    EROISet GetID() const { return m_set ? m_set->GetKind() : e_ROISET_NONE; }
     CROIContainer* GetContainer() const { return m_set ? m_set->GetContainer() : nullptr; }
 
     // ROISet

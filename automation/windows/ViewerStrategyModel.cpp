@@ -44,6 +44,9 @@ bool CViewerStrategyModel::NeedsRecalculation() {
     m_signature = signature;
     // Asked every time: a change is acknowledged by the recalculation that any reason causes.
     const bool roisChanged = m_viewer.m_context.GetROISets().HasChanged(true);
+    const bool stateChanged = m_viewer.m_state.DiffersFrom(m_viewer.m_drawnState);
+    if (stateChanged)
+        m_viewer.m_drawnState.Assign(m_viewer.m_state);
     if (image != m_calculatedImage || m_viewer.m_context.GetStageCount() == 0)
         return true;
     if (signature != m_viewer.m_context.GetImageCheckSum() || m_viewer.m_luts.HasChanged())
@@ -51,7 +54,7 @@ bool CViewerStrategyModel::NeedsRecalculation() {
     for (size_t c = 0; c < m_tables.size(); ++c)
         if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
             return true;
-    return roisChanged;
+    return roisChanged || stateChanged;
 }
 
 uint32_t CViewerStrategyModel::TakeImageSignature(const CNDMultiDimImage& image) {

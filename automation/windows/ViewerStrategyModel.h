@@ -18,7 +18,8 @@ public:
     ~CViewerStrategyModel();
 
     CNDMultiDimImage* GetImage() override;
-    // Another image, new samples, other drawn tables or changed regions since the last calculation.
+    // Another image, new samples, other drawn tables, changed regions or a state that differs from the
+    // drawn one since the last calculation; the drawn state then takes the current one.
     bool NeedsRecalculation() override;
     uint32_t TakeImageSignature(const CNDMultiDimImage& image) override;
     void RefreshImageReference() override;

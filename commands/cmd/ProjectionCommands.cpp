@@ -121,7 +121,7 @@ bool CCmdSetRendereringAndCalculationMethod::CanExecute(const NMHDR* context) {
     if (m_nCalculation == eCalcRawData || (m_nRendering != eRender25D && m_nRendering != eRender3D))
         return canCalculate;
     return canCalculate && ContextViewerIs(context, [](CModelImageViewer& viewer) {
-               return (viewer.GetState().GetDisplayFlags() & CMIVState::kCytoFlags) == 0;
+               return (viewer.GetState().GetOverlayFlags() & CMIVState::kCytoFlags) == 0;
            });
 }
 

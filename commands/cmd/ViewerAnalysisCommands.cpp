@@ -59,7 +59,7 @@ bool CCmdToggleAdditionOverlay::CanExecute(const NMHDR* context) {
 
 bool CCmdToggleAdditionOverlay::IsChecked(const NMHDR* context) {
     return ContextViewerIs(context, [](CModelImageViewer& viewer) {
-        return (viewer.GetState().GetDisplayFlags() & CMIVState::kFlagOverlay) != 0;
+        return (viewer.GetState().GetOverlayFlags() & CMIVState::kFlagOverlay) != 0;
     });
 }
 

@@ -21,7 +21,7 @@ void CCmdSetGallery::ExecuteOn(CModelImageViewer& viewer) {
 
 bool CCmdSetTilingBase::IsChecked(const NMHDR* context) {
     return ContextViewerIs(context, [this](CModelImageViewer& viewer) {
-        return (viewer.GetState().GetTilingMode() & m_nMode) != 0;
+        return (viewer.GetState().GetTilingFlags() & m_nMode) != 0;
     });
 }
 

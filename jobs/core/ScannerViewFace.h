@@ -16,6 +16,9 @@ public:
     virtual LONG GetZoomDisplayValue(double zoom) const = 0;
     virtual bool IsZoomInEnabled() const { return false; }
     virtual bool IsBleachEnabled() const { return false; }
+    // A quantification switches the ROI scan and the zoom-in off; the answer is the zoom-in's switch.
+    virtual void EnableRoiScan(bool /*on*/) {}
+    virtual bool EnableZoomIn(bool /*on*/) { return false; }
     // The regions the ROI scan, the zoom-in and the bleach run with, owned by the scanner; null for none.
     virtual CROIContainer* GetRoiScanRegions() const { return nullptr; }
     virtual CROIContainer* GetZoomInRegions() const { return nullptr; }

@@ -24,8 +24,9 @@ public:
     void AddROI(CROI* roi) override;
     // Publishes kind 0, then counts.
     void IncrementChangeCount() override;
-    // A bleach container always counts as holding its list.
+    // A bleach container always counts as holding a valid list.
     bool HasROIs() override { return true; }
+    bool HasROIList() override { return true; }
     bool CanSaveROIs() override { return true; }
     bool AllROIsRegular() override { return true; }
 

@@ -121,7 +121,6 @@ void CMIVContext::Reset() {
         m_stages.pop_back();
     m_paneSet.RemoveAll();
     m_paneIds.clear();
-    m_paneSet.SetRect(RECT{0, 0, 0, 0});
     m_channelCount = 0;
     m_frameCount = 0;
     m_changed = true;

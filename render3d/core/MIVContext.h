@@ -168,7 +168,7 @@ public:
     bool HasMeshContext() const { return m_meshContext != nullptr; }
 
     // Drops every stage and pane and forgets what was computed, and marks the context changed; the
-    // colours and the ROI sets stay.
+    // colours, the ROI sets and the pane set's rectangle stay: the window is no other size for it.
     void Reset();
 
     // The window's ROI sets, made on first use and kept as long as the context; the profile set then

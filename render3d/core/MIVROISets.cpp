@@ -1,9 +1,34 @@
 #include "render3d/core/MIVROISets.h"
 
+#include "platform/dc/DC.h"
+
 CROIContainer* CMIVROISet::GetContainer() {
     if (!m_container)
         m_container = std::make_unique<CROIContainer>();
     return m_container.get();
+}
+
+int32_t CMIVROISet::GetCount() {
+    CROIContainer* container = ExistingContainer();
+    if (!container)
+        return 0;
+    if (!container->IsHeld())
+        m_cachedCount = container->GetROICount();
+    return m_cachedCount;
+}
+
+void CMIVROISet::Draw(CDC& dc, const CROIContext& context) {
+    const int saved = dc.SaveDC();
+    if (CROIContainer* container = ExistingContainer()) {
+        container->SetContext(context, true);
+        container->Draw(dc);
+    }
+    dc.RestoreDC(saved);
+}
+
+void CMIVROISet::Invalidate() {
+    if (CROIContainer* container = ExistingContainer())
+        container->IncrementChangeCount();
 }
 
 namespace {
@@ -52,4 +77,23 @@ bool CMIVROISets::SetSelectionMode(int32_t mode) {
         if (set->GetContainer()->GetSelection()->SetDrawMode(mode))
             changed = true;
     return changed;
+}
+
+bool CMIVROISets::AnyContainerReports(int32_t query) {
+    for (const auto& set : m_sets)
+        if (set->HasContainer() && set->GetContainer()->AnswersQuery(query))
+            return true;
+    return false;
+}
+
+bool CMIVROISets::AnySelectionReports(int32_t query) {
+    for (const auto& set : m_sets)
+        if (set->HasContainer() && set->GetContainer()->GetSelection()->AnswersQuery(query))
+            return true;
+    return false;
+}
+
+void CMIVROISets::InvalidateAll() {
+    for (const auto& set : m_sets)
+        set->Invalidate();
 }

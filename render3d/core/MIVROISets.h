@@ -37,15 +37,22 @@ enum EROISet : int32_t {
 
 class CMIVROISet {
 public:
-    explicit CMIVROISet(EROISet id) : m_id(id) {}
+    explicit CMIVROISet(EROISet kind) : m_kind(kind) {}
     CMIVROISet(const CMIVROISet&) = delete;
     CMIVROISet& operator=(const CMIVROISet&) = delete;
     virtual ~CMIVROISet() = default;
 
-    EROISet GetID() const { return m_id; }
+    EROISet GetKind() const { return m_kind; }
+    void SetKind(EROISet kind) { m_kind = kind; }
     // The set's own container, made on first use, unless a kind of set hands out another owner's.
     virtual CROIContainer* GetContainer();
     bool HasContainer() const { return ExistingContainer() != nullptr; }
+    // The container's ROIs; while the container is held the count noted before. 0 without one.
+    int32_t GetCount();
+    // The ROIs in the image context, the device context as it was afterwards.
+    void Draw(CDC& dc, const CROIContext& context);
+    // Counts a change of the container, when there is one.
+    void Invalidate();
     // 0 while the set has no container.
     uint32_t GetChecksum() const {
         const CROIContainer* container = ExistingContainer();
@@ -57,7 +64,8 @@ protected:
     virtual CROIContainer* ExistingContainer() const { return m_container.get(); }
 
 private:
-    EROISet m_id;
+    EROISet m_kind;
+    int32_t m_cachedCount = 0;
     std::unique_ptr<CROIContainer> m_container;
 };
 
@@ -82,6 +90,10 @@ public:
     bool HasChanged(bool acknowledge);
     // The handle style of every set's selection; true when one changed.
     bool SetSelectionMode(int32_t mode);
+    // Whether a set's container, or its selection, answers the query.
+    bool AnyContainerReports(int32_t query);
+    bool AnySelectionReports(int32_t query);
+    void InvalidateAll();
 
 private:
     std::array<std::unique_ptr<CMIVROISet>, kCount> m_sets;

@@ -48,6 +48,11 @@ public:
         }
     }
     std::array<float, 4> ToHomogeneous(float w) const { return {x, y, z, w}; }
+    // This vector minus the other, written into the result, which is returned.
+    C3DVector& Subtract(const C3DVector& v, C3DVector& result) const {
+        result.Set(x - v.x, y - v.y, z - v.z);
+        return result;
+    }
     bool IsEqual(const C3DVector& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator==(const C3DVector& v) const { return IsEqual(v); }
 

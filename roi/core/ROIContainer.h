@@ -29,6 +29,9 @@ public:
     const CROIContext& GetContext() const { return m_context; }
     void Draw(CDC& dc);
     uint32_t GetChecksum() const { return m_rois ? m_rois->GetChecksum() : 0; }
+    // While held, the viewers keep using the ROI count they noted before.
+    bool IsHeld() const { return m_held; }
+    void SetHeld(bool held) { m_held = held; }
 
     virtual void SelectROIs(const CROIs& rois, bool add);
     // Null empties the selection.
@@ -72,6 +75,9 @@ public:
     virtual bool CanInvertSelection();
     virtual bool CanUninvertSelection();
     virtual int FindOutermostSelected();
+    // A question the image windows put to every container: whether one of its ROIs answers it. None
+    // does here.
+    virtual bool AnswersQuery(int32_t /*query*/) { return false; }
 
 private:
     CROISelection* ExistingSelection() const;
@@ -80,6 +86,7 @@ private:
     void AdoptAsSelection(const CROIs& rois, const double* offset);
 
     bool m_showTracker = false;
+    bool m_held = false;
     std::unique_ptr<CROIs> m_rois;
     std::unique_ptr<CROISelection> m_ownSelection;
     CROISelection* m_externalSelection = nullptr;

@@ -92,6 +92,8 @@ public:
     void SelectROI(CROI* roi, bool add);
     void SelectInRect(const SROIRect& rect, const CROIs& rois, bool add);
     void ScaleAboutOppositeHandle(const double* factors, int handle);
+    // The same question as the container's over the selected ROIs; none answers it here.
+    virtual bool AnswersQuery(int32_t /*query*/) { return false; }
 
 private:
     int m_drawMode = kFrameHandles;

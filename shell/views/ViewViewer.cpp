@@ -76,7 +76,7 @@ POINT PointOf(const QPointF& position) {
 bool DrawsSlowly(const CMIVState& state) {
     constexpr int32_t kSlowRendering = 2 | 4;
     return (state.GetRenderingMethod() & kSlowRendering) != 0 ||
-           (state.GetDisplayFlags() & kThreeDimensionalCytofluorogram) != 0;
+           (state.GetOverlayFlags() & kThreeDimensionalCytofluorogram) != 0;
 }
 
 } // namespace

@@ -35,7 +35,7 @@ EROISet AuxiliaryViewKind(const CMIVPaneDescr& pane, const CMIVState& state,
     // The scanner's regions are not edited while it scans with them.
     if (modes.yLineSelection)
         return modes.applicationBusy ? e_ROISET_NONE : e_ROISET_SCANFIELDDIRECTION;
-    if (state.GetViewOptions().topoLevelMode)
+    if (state.GetTopoViewFlag())
         return e_ROISET_TOPOLEVEL;
     if (modes.roiScan)
         return modes.applicationBusy ? e_ROISET_NONE : e_ROISET_ROISCAN;
@@ -47,7 +47,7 @@ EROISet AuxiliaryViewKind(const CMIVPaneDescr& pane, const CMIVState& state,
         return e_ROISET_CF3D;
     if (pane.displayFlag == CMIVState::kFlagCyto2D)
         return e_ROISET_CF2D;
-    if (state.IsCytoMaskShown())
+    if (state.IsMaskShown())
         return e_ROISET_CFMASK;
     switch (state.GetQuantificationMethod()) {
     case 0: // profile

@@ -110,7 +110,7 @@ CInteractor& CMIVPaneInteractor::Choose() {
         return *m_3D;
     }
     const CMIVState& state = m_model->GetState();
-    if (state.IsCytoMaskShown() && state.GetLayoutMode() == CMIVState::kLayoutSingle) {
+    if (state.IsMaskShown() && state.GetLayoutMode() == CMIVState::kLayoutSingle) {
         CMIVROIInteractor2* mask = nullptr;
         if (descr.displayFlag & CMIVState::kFlagCyto2D) {
             // Sets 1 to 3 hold the cytofluorogram regions of one to three shown channels.

@@ -188,13 +188,13 @@ CMIVROISet& CMIVStrategyA::LevelingSet() {
 }
 
 CMIVStrategyA::SWeights CMIVStrategyA::Weights(const CMIVState& state) {
-    const int32_t flags = std::popcount(state.GetDisplayFlags() & 0x1F);
+    const int32_t flags = std::popcount(state.GetOverlayFlags() & 0x1F);
     const bool raw = state.GetCalculationMethod() == eCalcRawData;
     const bool model25D = state.GetRenderingMethod() & eRender25D;
     SWeights weights{};
     weights.base = flags == 0 ? 0.1 : raw ? 5.0 * flags : double(flags);
     weights.calculation = raw ? 0.1 : 10.0;
-    weights.mask = state.IsCytoMaskShown() ? 5.0 : 0.1;
+    weights.mask = state.IsMaskShown() ? 5.0 : 0.1;
     weights.model25D = model25D ? 2.0 : 0.1;
     weights.painting = raw && state.GetLayoutMode() == CMIVState::kLayoutGallery ? 12.0
                        : model25D                                                ? 2.0
@@ -225,7 +225,7 @@ void CMIVStrategyA::Recalculate(bool /*quick*/) {
             CMIVProgressReporter::CShare share(ShownProgress(), (weights.base + weights.calculation) / total);
             CalculateAndDisplay(weights);
         }
-        if (State().IsCytoMaskShown()) {
+        if (State().IsMaskShown()) {
             CMIVProgressReporter::CShare share(ShownProgress(), weights.mask / total);
             MaskStage();
         }
@@ -265,9 +265,9 @@ void CMIVStrategyA::Prepare(CNDMultiDimImage& image) {
         progress.SwitchOn();
     progress.SetText(L"Preparing");
     m_viewer->RefreshImageReference();
-    if (!(State().GetDisplayFlags() & CMIVState::kFlagOverlay))
+    if (!(State().GetOverlayFlags() & CMIVState::kFlagOverlay))
         DropOverlay();
-    if (!(State().GetDisplayFlags() & CMIVState::kFlagRatio)) {
+    if (!(State().GetOverlayFlags() & CMIVState::kFlagRatio)) {
         const std::lock_guard lock(m_lock);
         m_ratioResult.reset();
     }
@@ -311,10 +311,9 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(m_viewer));
-    const int32_t channels = ChannelCountOf(image);
     std::vector<CMIVPane> panes;
-    for (int32_t p = 0; p < State().GetPaneCount(channels); ++p)
-        panes.emplace_back(State().GetPaneDescr(channels, p));
+    for (int32_t p = 0; p < State().GetPaneCount(&image); ++p)
+        panes.emplace_back(State().GetPaneDescr(&image, p));
     Context().SetPanes(std::move(panes));
     AssignROISets();
 }
@@ -324,7 +323,7 @@ void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {
     SelectChannels();
     CalculationStage(weights.calculation / share);
     SliceSelectionStage();
-    if (State().IsCytoMaskShown())
+    if (State().IsMaskShown())
         MaskCalculation();
     m_displayStageIndex = Context().GetStageCount();
     DisplayStage(false, weights.base / share);
@@ -332,7 +331,7 @@ void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {
 
 void CMIVStrategyA::DisplayAndMask(bool quick, double share) {
     DisplayStage(quick, share);
-    if (State().IsCytoMaskShown())
+    if (State().IsMaskShown())
         MaskStage();
 }
 
@@ -618,7 +617,7 @@ void CMIVStrategyA::GiveBackLUTReferences() {
 }
 
 CNDLookUpTable* CMIVStrategyA::ChannelPaneLUT(CNDAImage* stageLUT) {
-    switch (State().GetLUTMode()) {
+    switch (State().GetLUTToggle()) {
     case CMIVState::kLUTModeGlow:
         return m_viewer->GetShowUnderflow() ? m_glowUnderflow : m_glow;
     case CMIVState::kLUTModeGray:
@@ -635,7 +634,7 @@ void CMIVStrategyA::DisplayStage(bool quick, double share) {
     if (CNDLookUpTable* first = luts && luts->GetCount() > 0 ? AsLUT(luts->GetAt(0)) : nullptr)
         RemakeLUTReferences(first->GetEntryCount());
     const CMIVProgressReporter::CShare stageShare(ShownProgress(), share);
-    const int32_t panes = State().GetPaneCount(Context().GetChannelCount());
+    const int32_t panes = Context().GetPaneCount();
     for (int32_t p = 0; p < panes && m_data->GetAbortWord() == 0; ++p) {
         const CMIVProgressReporter::CShare paneShare(ShownProgress(), 1.0 / panes);
         const CMIVPane& pane = Context().GetPane(p);
@@ -742,7 +741,7 @@ bool CMIVStrategyA::SetUpCytofluorogram(CCytofluorogramCalculator& calculator, C
     setup.luts = &luts;
     if (CMIVROISet* set = Context().GetROISet(count + 3))
         setup.cytofluorogramROIs = ImageOutlines(*set);
-    if (State().IsCytoMaskShown())
+    if (State().IsMaskShown())
         if (CMIVROISet* set = Context().GetROISet(count))
             setup.maskROIs = ImageOutlines(*set);
     for (int32_t c = 0; c < count; ++c) {
@@ -868,7 +867,7 @@ CNDAImage* CMIVStrategyA::CytofluorogramContent(const CMIVPane& pane, CNDImageCo
         OwnedImage diagrams(new CNDImageCollection);
         for (int32_t tile = 0; tile < m_arranger.GetTileCount(); ++tile) {
             OwnedImage diagram =
-                calculator->Make2DTile(tile, m_arranger.GetImageRect(tile), State().IsCytoMaskShown());
+                calculator->Make2DTile(tile, m_arranger.GetImageRect(tile), State().IsMaskShown());
             if (!diagram) {
                 // A tile without diagram leaves the whole pane empty.
                 LogInternalError(__LINE__);
@@ -1310,7 +1309,7 @@ void CMIVStrategyA::OnTimer(uint32_t /*identifier*/) {
     if (frames <= 1)
         return;
     const int32_t frame = std::clamp(State().GetSelectedFrame(), 0, frames - 1);
-    if (State().IsMovieLoop()) {
+    if (State().GetMovieWrapAround()) {
         State().SetSelectedFrame((frame + 1) % frames);
         return;
     }

@@ -197,7 +197,7 @@ CNDImageCollection* CMIVStrategyOrtho::Section(int32_t section, CNDImageCollecti
 
 CNDImageCollection* CMIVStrategyOrtho::CombinedChannels(CNDImageCollection& images, CNDImageCollection& luts,
                                                         CMIVContext::SStage& stage) {
-    const uint32_t flags = State().GetDisplayFlags();
+    const uint32_t flags = State().GetOverlayFlags();
     OwnedImage combined;
     if (flags & CMIVState::kFlagOverlay)
         combined = RunOverlay(State(), images, luts, &m_toolPreview, false, kAllChannels, nullptr);

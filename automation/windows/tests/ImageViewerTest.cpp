@@ -268,17 +268,17 @@ TEST_F(ImageViewerDisplayTest,
     viewer.SetRenderingMethod(eRender3D, true);
     viewer.SelectPane(3, false);
     ASSERT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutGallery);
-    ASSERT_EQ(viewer.GetState().GetTilingMode(), CMIVState::kTiled);
+    ASSERT_EQ(viewer.GetState().GetTilingFlags(), CMIVState::kTiled);
 
     viewer.SetCalculationMethod(eCalcOrthoSection, true);
     const CMIVState& state = viewer.GetState();
     EXPECT_EQ(state.GetCalculationMethod(), eCalcOrthoSection);
     EXPECT_EQ(state.GetRenderingMethod(), eRender2D);
-    EXPECT_EQ(state.GetTilingMode(), CMIVState::kNotTiled);
+    EXPECT_EQ(state.GetTilingFlags(), CMIVState::kNotTiled);
     EXPECT_EQ(state.GetLayoutMode(), CMIVState::kLayoutSingle);
     EXPECT_EQ(state.GetCurrentPane(), 0);
     EXPECT_EQ(state.GetQuantificationMethod(), CMIVState::kNoQuantification);
-    EXPECT_EQ(state.GetDisplayFlags() & CMIVState::kCytoFlags, 0u);
+    EXPECT_EQ(state.GetOverlayFlags() & CMIVState::kCytoFlags, 0u);
     // Untiled without a display flag shows one channel.
     EXPECT_EQ(state.GetChannelMask(), 1u);
 }
@@ -314,7 +314,7 @@ TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChang
     EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
     EXPECT_EQ(viewer.GetState().Get25DMethod(), 1);
     EXPECT_EQ(viewer.GetState().GetOverlayMethod(), 4);
-    EXPECT_EQ(viewer.GetState().GetTopoMethod(), 0);
+    EXPECT_EQ(viewer.GetState().GetTopoMethod(), 1);
     EXPECT_EQ(viewer.GetState().Get3DProjectionType(), 0);
 }
 
@@ -352,11 +352,12 @@ TEST_F(ImageViewerDisplayTest, DisplayFlagsToggleByTheTilingAndLeaveOrthoSection
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Channels", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Channels");
-    const auto flags = [&] { return viewer.GetState().GetDisplayFlags(); };
+    const auto flags = [&] { return viewer.GetState().GetOverlayFlags(); };
 
+    // Tiled, the overlay and the cytofluorogram overlay exclude each other.
     viewer.ToggleDisplayFlag(CMIVState::kFlagCytoOverlay);
     viewer.ToggleDisplayFlag(CMIVState::kFlagCyto2D);
-    EXPECT_EQ(flags(), CMIVState::kFlagCyto2D);
+    EXPECT_EQ(flags(), CMIVState::kFlagCytoOverlay | CMIVState::kFlagCyto2D);
     viewer.ToggleDisplayFlag(CMIVState::kFlagOverlay);
     EXPECT_EQ(flags(), CMIVState::kFlagCyto2D | CMIVState::kFlagOverlay);
 
@@ -550,14 +551,14 @@ TEST_F(ImageViewerROITest, QuantificationAndTopoLevelModeExcludeEachOther) {
     CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
 
     viewer.SetTopoLevelMode(1);
-    EXPECT_TRUE(viewer.GetState().GetViewOptions().topoLevelMode);
+    EXPECT_TRUE(viewer.GetState().GetTopoViewFlag());
     viewer.SetQuantificationMethod(4);
     EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), 4);
-    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+    EXPECT_FALSE(viewer.GetState().GetTopoViewFlag());
     // A negative value switches the mode off, after the exclusive modes were cleared.
     viewer.SetTopoLevelMode(-5);
     EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
-    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+    EXPECT_FALSE(viewer.GetState().GetTopoViewFlag());
 
     viewer.SetQuantificationMethod(1);
     viewer.ClearExclusiveModes();
@@ -757,7 +758,7 @@ TEST_F(ImageViewerSettingsTest, TheAdditionOverlaySwitchesTheOverlayOnlyWhenItsS
     AddImage(experiment, L"Cells", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
     CModelImageViewer& viewer = ShowIn(experiment, L"Cells");
     const auto overlayShown = [&] {
-        return bool(viewer.GetState().GetDisplayFlags() & CMIVState::kFlagOverlay);
+        return bool(viewer.GetState().GetOverlayFlags() & CMIVState::kFlagOverlay);
     };
 
     viewer.SetAdditionOverlay(true, true);
@@ -792,7 +793,7 @@ TEST_F(ImageViewerSettingsTest, PlainAndNon2DViews) {
         EXPECT_TRUE(viewer.IsNon2DView()) << rendering;
     }
     viewer.SetRenderingMethod(eRender2D, true);
-    viewer.GetState().SetDisplayFlags(CMIVState::kFlagCyto3D);
+    viewer.GetState().SetOverlayFlags(CMIVState::kFlagCyto3D);
     EXPECT_TRUE(viewer.IsNon2DView());
 }
 
@@ -847,7 +848,7 @@ public:
     CScannerStandIn() : m_previous(CScannerViewFace::Get()) { CScannerViewFace::Set(this); }
     ~CScannerStandIn() {
         CScannerViewFace::Set(m_previous);
-        CMIVState::SetRoiScanShown(false);
+        CMIVState::SetROIScanActive(false);
     }
     LONG GetScanDirectionY() const override { return directionY; }
     bool IsRoiScanEnabled() const override { return roiScan; }
@@ -911,7 +912,7 @@ TEST_F(ImageViewerScannerTest, ScanStatesShowTheRoiScanAndRefreshingTakesTheImag
         scanner.roiScan = roiScan;
         CLPublisher::PublishNew(new TM_SCN_ScanState(roiScan ? 1 : 0));
         m_queue->Drain();
-        EXPECT_EQ(CMIVState::IsRoiScanShown(), roiScan);
+        EXPECT_EQ(CMIVState::IsROIScanActive(), roiScan);
     }
 }
 

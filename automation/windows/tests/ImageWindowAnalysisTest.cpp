@@ -101,7 +101,7 @@ TEST_F(ImageWindowAnalysisTest, WhichInteractionModeEachRoiSetAllows) {
     };
     for (const SScene& scene : scenes) {
         CModelImageViewer& viewer = Show(scene.dimensions, scene.channelMask);
-        viewer.GetState().SetCytoMaskShown(scene.cytoMask);
+        viewer.GetState().SetMaskShown(scene.cytoMask);
         for (int32_t set = 0; set <= 21; ++set)
             EXPECT_EQ(AllowedModes(viewer, set), scene.allowed[size_t(set)]) << scene.name << ", set " << set;
         EXPECT_FALSE(viewer.IsInteractionAllowed(e_ROISET_ROISCAN, 10));
@@ -186,12 +186,12 @@ TEST_F(ImageWindowAnalysisTest, TheTopoLevelModeClearsTheExclusiveModesFirst) {
     CModelImageViewer& viewer = Show({{NDKind::X, 16}, {NDKind::Y, 16}});
     viewer.SetQuantificationMethod(4);
     viewer.SetTopoLevelMode(1);
-    EXPECT_TRUE(viewer.GetState().GetViewOptions().topoLevelMode);
+    EXPECT_TRUE(viewer.GetState().GetTopoViewFlag());
     EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
 
     viewer.SetQuantificationMethod(4);
     viewer.SetTopoLevelMode(-5);
-    EXPECT_FALSE(viewer.GetState().GetViewOptions().topoLevelMode);
+    EXPECT_FALSE(viewer.GetState().GetTopoViewFlag());
     EXPECT_EQ(viewer.GetState().GetQuantificationMethod(), CMIVState::kNoQuantification);
 }
 

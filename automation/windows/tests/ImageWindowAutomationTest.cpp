@@ -94,11 +94,11 @@ TEST_F(ImageWindowAutomationTest, OnlyVariantTrueCountsAsTrue) {
         EXPECT_EQ(Get(c.property), c.read) << c.value;
     }
     EXPECT_EQ(m_viewer->GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
-    EXPECT_EQ(m_viewer->GetState().GetTilingMode(), CMIVState::kNotTiled);
+    EXPECT_EQ(m_viewer->GetState().GetTilingFlags(), CMIVState::kNotTiled);
 }
 
 TEST_F(ImageWindowAutomationTest, ADisplayFlagChangesAndRefreshesOnlyWhenItDiffers) {
-    m_viewer->GetState().SetDisplayFlags(CMIVState::kFlagOverlay);
+    m_viewer->GetState().SetOverlayFlags(CMIVState::kFlagOverlay);
     {
         UpdateRecorder recorder;
         EXPECT_EQ(Put(u"ShowOverlay", COleVariant(LONG(-1))).hr, S_OK);
@@ -110,13 +110,13 @@ TEST_F(ImageWindowAutomationTest, ADisplayFlagChangesAndRefreshesOnlyWhenItDiffe
     EXPECT_GT(recorder.count, 0);
     EXPECT_EQ(Get(u"ShowOverlay"), 0);
     EXPECT_EQ(Put(u"ShowRatio", COleVariant(LONG(-1))).hr, S_OK);
-    EXPECT_EQ(m_viewer->GetState().GetDisplayFlags(), CMIVState::kFlagRatio);
+    EXPECT_EQ(m_viewer->GetState().GetOverlayFlags(), CMIVState::kFlagRatio);
     EXPECT_EQ(Get(u"ShowRatio"), -1);
     EXPECT_EQ(Get(u"ShowCytofluorogram2D"), 0);
 }
 
 TEST_F(ImageWindowAutomationTest, EnableChannelFlipsOnlyAChannelInTheOtherState) {
-    m_viewer->GetState().SetTilingMode(CMIVState::kTiled);
+    m_viewer->GetState().SetTileMode(CMIVState::kTiled);
     m_viewer->GetState().SetChannelMask(0x1);
     {
         UpdateRecorder recorder;

@@ -163,4 +163,30 @@ TEST_F(ImageWindowDrawingTest, BlocksForAViewThatIsGoneAreDroppedWithoutHarm) {
     EXPECT_EQ(viewer.GetPaneCount(), int32_t(kChannels));
 }
 
+// The window computes its panes again only when its state differs from the one they were drawn with.
+TEST_F(ImageWindowDrawingTest, AChangedOverlayMethodAloneRecomputesThePanesOnceAndTheNextPaintNothing) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Stored", {{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, kChannels}}, 1,
+             [](uint64_t offset) { return BYTE(offset % 251); });
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
+    viewer.SelectImage(L"Stored");
+    m_view = std::make_unique<CViewerView>(viewer);
+    m_view->resize(300, 160);
+    m_view->Redraw();
+    ASSERT_EQ(viewer.GetPaneCount(), int32_t(kChannels));
+    // A computation starts from a new input stage: the mark on the first one tells whether one ran.
+    const auto mark = [&] { viewer.GetContext().GetStage(0).images.SetNameAndComment(L"drawn", L""); };
+    const auto recomputed = [&] { return viewer.GetContext().GetStage(0).images.GetName() != L"drawn"; };
+    mark();
+    m_view->Redraw();
+    EXPECT_FALSE(recomputed()) << "nothing changed";
+
+    viewer.SetOverlayMethod(2);
+    EXPECT_TRUE(recomputed());
+    mark();
+    m_view->Redraw();
+    EXPECT_FALSE(recomputed()) << "the drawn state took the change";
+    EXPECT_EQ(viewer.GetPaneCount(), int32_t(kChannels));
+}
+
 } // namespace

@@ -164,14 +164,14 @@ TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsWrapAroundThePanesAndRestInTheGa
 
 TEST_F(ViewerActionsOnStoreTest, TheLUTButtonCyclesTheDisplayModeAndTheSliceAndZoomAreRecorded) {
     CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
-    const int32_t start = viewer.GetState().GetLUTMode();
+    const int32_t start = viewer.GetState().GetLUTToggle();
     std::vector<int32_t> modes;
     for (int press = 0; press < 3; ++press) {
         Send(35061, kButtonDown);
-        modes.push_back(viewer.GetState().GetLUTMode());
+        modes.push_back(viewer.GetState().GetLUTToggle());
     }
     EXPECT_EQ(modes, (std::vector<int32_t>{1, 2, 0}));
-    EXPECT_EQ(viewer.GetState().GetLUTMode(), start);
+    EXPECT_EQ(viewer.GetState().GetLUTToggle(), start);
 
     auto* slice = new CCmdSelectASlice(4);
     EXPECT_EQ(slice->GetDescription(), CString(L"CCmdSelectASlice 5"));
@@ -248,7 +248,7 @@ TEST_F(ViewerActionsOnStoreTest,
 
     auto* surface = new CCmdSetRendereringAndCalculationMethod(eRender25D, eCalcProjection, 0);
     EXPECT_TRUE(surface->CanExecute(nullptr));
-    viewer.GetState().SetDisplayFlags(CMIVState::kFlagCyto2D);
+    viewer.GetState().SetOverlayFlags(CMIVState::kFlagCyto2D);
     EXPECT_FALSE(surface->CanExecute(nullptr));
     ReleaseCommand(surface);
 }

@@ -68,6 +68,15 @@ bool IsXYZStack(CNDAImage* image) {
            HasKind(*single, NDKind::Y) && HasKind(*single, NDKind::Z);
 }
 
+bool HasSingleUnitSamples(const CNDMultiDimImage* image) {
+    const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    if (!description)
+        return false;
+    const CNDSampleDescription& samples = description->GetSampleDescription();
+    const CString unit = samples.GetMinimum().GetUnitText();
+    return !unit.IsEmpty() && unit == samples.GetMaximum().GetUnitText();
+}
+
 bool HasHeightValues(const CNDMultiDimImage* image) {
     const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
     return description && description->GetSampleDescription().GetMinimum().GetUnitText() == L"m";

@@ -13,5 +13,8 @@ bool HasThreeExtendedDimensions(CNDAImage* image);
 // Three extended dimensions among which x, y and z; a collection's elements need only the three
 // extended dimensions.
 bool IsXYZStack(CNDAImage* image);
+// The sample values carry one physical unit: both ends of their range have the same, non-empty unit.
+// False for null.
+bool HasSingleUnitSamples(const CNDMultiDimImage* image);
 // The samples are heights: their unit is a length. False for null.
 bool HasHeightValues(const CNDMultiDimImage* image);

@@ -18,6 +18,8 @@ public:
     LONG GetZoomDisplayValue(double) const override { return 0; }
     bool IsZoomInEnabled() const override { return zoomIn; }
     bool IsBleachEnabled() const override { return bleach; }
+    void EnableRoiScan(bool on) override { roiScan = on; }
+    bool EnableZoomIn(bool on) override { return zoomIn = on; }
     CROIContainer* GetRoiScanRegions() const override { return roiScanRegions; }
     CROIContainer* GetZoomInRegions() const override { return zoomInRegions; }
     CROIContainer* GetBleachRegions() const override { return bleachRegions; }

@@ -68,6 +68,7 @@ TEST_F(RoiBleachContainerTest, IdentifiersCountOnAcrossContainersAndNeverComeBac
 TEST_F(RoiBleachContainerTest, AnEmptyContainerCountsAsHoldingItsListAndFindsNothing) {
     CRoiBleachContainer container;
     EXPECT_TRUE(container.HasROIs());
+    EXPECT_TRUE(container.HasROIList());
     EXPECT_FALSE(container.HoldsROIs());
     EXPECT_EQ(container.FindByBleachId(0), nullptr);
 }

@@ -51,8 +51,8 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
     const auto quantification = [](int32_t method) {
         return [method](CMIVState& state) { state.SetQuantificationMethod(method); };
     };
-    const auto topoLevel = [](CMIVState& state) { state.GetViewOptions().topoLevelMode = true; };
-    const auto mask = [](CMIVState& state) { state.SetCytoMaskShown(true); };
+    const auto topoLevel = [](CMIVState& state) { state.SetTopoViewFlag(true); };
+    const auto mask = [](CMIVState& state) { state.SetMaskShown(true); };
     const auto none = [](CMIVState&) {};
     SAuxiliaryViewModes busy;
     busy.applicationBusy = true;

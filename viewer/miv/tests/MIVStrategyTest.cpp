@@ -328,16 +328,18 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
 TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     ShowImage(8, 8, 3);
     CMIVState& state = m_viewer.m_state;
-    state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    state.SetOverlayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
     m_strategy->Recalculate(false);
     ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 5);
-    const std::vector<std::pair<uint32_t, uint32_t>> expected{{1, 0}, {2, 0}, {4, 0}, {7, 1}, {7, 2}};
+    // The overlay panes take the whole mask, channels beyond the image's included.
+    const std::vector<std::pair<uint32_t, uint32_t>> expected{
+        {1, 0}, {2, 0}, {4, 0}, {0xFFFF, 1}, {0xFFFF, 2}};
     for (int32_t p = 0; p < 5; ++p) {
         EXPECT_EQ(m_viewer.m_context.GetPane(p).GetDescr().channelMask, expected[size_t(p)].first) << p;
         EXPECT_EQ(m_viewer.m_context.GetPane(p).GetDescr().displayFlag, expected[size_t(p)].second) << p;
     }
 
-    state.SetTilingMode(CMIVState::kNotTiled);
+    state.SetTileMode(CMIVState::kNotTiled);
     m_strategy->Recalculate(false);
     ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 1);
     EXPECT_EQ(m_viewer.m_context.GetPane(0).GetDescr().displayFlag, CMIVState::kFlagOverlay);
@@ -353,8 +355,9 @@ TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
 TEST_F(MIVStrategyTest, EveryPaneTakesTheROISetOfTheModesWhenBuiltAndWhenLaidOut) {
     ShowImage(8, 8, 2);
     CMIVState& state = m_viewer.m_state;
-    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
-    state.SetQuantificationMethod(1);
+    state.SetOverlayFlags(CMIVState::kFlagCyto2D);
+    state.SetQuantificationMethod(CMIVState::kQuantifyCFMask);
+    state.SetMaskShown(true);
     m_strategy->Recalculate(false);
     const auto kinds = [&] {
         std::vector<EROISet> kinds;
@@ -362,8 +365,7 @@ TEST_F(MIVStrategyTest, EveryPaneTakesTheROISetOfTheModesWhenBuiltAndWhenLaidOut
             kinds.push_back(m_viewer.m_context.GetPane(p).GetAuxiliaryViewKind());
         return kinds;
     };
-    EXPECT_EQ(kinds(),
-              (std::vector<EROISet>{e_ROISET_QUANTIFY_LIVECELL, e_ROISET_QUANTIFY_LIVECELL, e_ROISET_CF2D}));
+    EXPECT_EQ(kinds(), (std::vector<EROISet>{e_ROISET_CFMASK, e_ROISET_CFMASK, e_ROISET_CF2D}));
 
     // The scanner's ROI scan starts while the panes stay; the next layout follows it, and a scan
     // running with it leaves its regions alone.
@@ -430,18 +432,18 @@ TEST_F(MIVStrategyTest, TheLUTModeGivesTheChannelPanesGlowOrGrayAndEveryReferenc
     };
     for (const Case& c :
          {Case{1, false, L"Glow (O)"}, Case{1, true, L"Glow (O&U)"}, Case{2, false, L"Gray"}}) {
-        m_viewer.m_state.SetLUTMode(c.mode);
+        m_viewer.m_state.SetLUTToggle(c.mode);
         m_viewer.m_showUnderflow = c.underflow;
         m_strategy->Recalculate(false);
         EXPECT_EQ(DisplayLUT(0), shared(c.name, 256)) << c.name;
         EXPECT_EQ(DisplayLUT(1), shared(c.name, 256)) << c.name;
     }
-    m_viewer.m_state.SetLUTMode(0);
+    m_viewer.m_state.SetLUTToggle(0);
     m_strategy->Recalculate(false);
     EXPECT_EQ(DisplayLUT(1), m_viewer.m_luts[1].get());
 
     ShowImage(8, 8, 2, 12);
-    m_viewer.m_state.SetLUTMode(2);
+    m_viewer.m_state.SetLUTToggle(2);
     m_strategy->Recalculate(false);
     EXPECT_EQ(static_cast<CNDLookUpTable*>(DisplayLUT(0))->GetEntryCount(), 4096u);
     for (const wchar_t* name : {L"Glow (O)", L"Glow (O&U)", L"Gray"}) {
@@ -494,7 +496,7 @@ TEST_F(MIVStrategyTest, AProjectionIsCachedUntilASettingItDependsOnChanges) {
     EXPECT_EQ(projection.Record().axis, NDKind::Z);
     EXPECT_EQ(DisplayImage(0)->GetImageRect().right, 8);
 
-    m_viewer.m_state.SetLUTMode(CMIVState::kLUTModeGray);
+    m_viewer.m_state.SetLUTToggle(CMIVState::kLUTModeGray);
     m_strategy->Recalculate(false);
     EXPECT_EQ(projection.Record().runs, 2);
 
@@ -642,7 +644,7 @@ TEST_F(MIVStrategyTest, TheRatioAndOverlayPanesShowTheirToolsResultsAndQuickUpda
     CToolRegistration<CNDILToolCPOverlay> overlay;
     CToolRegistration<CNDILToolCPPhysiology> ratio;
     ShowImage(8, 8, 3);
-    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
     m_strategy->Recalculate(false);
     ASSERT_EQ(DisplayStage().images.GetCount(), 5);
     EXPECT_EQ(overlay.Record().method, 4);
@@ -669,7 +671,7 @@ TEST_F(MIVStrategyTest, ARatioWithoutImageLeavesItsPaneEmptyAndCytofluorogramsOf
     CToolRegistration<CNDILToolCPPhysiology> ratio;
     ratio.Record().yieldsNothing = true;
     ShowImage(8, 8, 4);
-    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagCyto2D);
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagRatio | CMIVState::kFlagCyto2D);
     m_strategy->Recalculate(false);
     EXPECT_EQ(ratio.Record().runs, 1);
     EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 6);
@@ -708,9 +710,9 @@ TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOp
     selection->SetContext(roi_testing::Context(8, 8), true);
     m_viewer.m_context.GetROISet(3 + 3)->GetContainer()->AddROI(selection);
     CMIVState& state = m_viewer.m_state;
-    state.SetDisplayFlags(CMIVState::kCytoFlags);
+    state.SetOverlayFlags(CMIVState::kCytoFlags);
     state.SetCytoGrayScaleRange(1, 0.5, 1.0);
-    state.SetCytoFreqRange({5, 900, false, true});
+    state.SetCytoFreqRange(5, 900);
     state.GetViewOptions().cytoVisibleElements = 8;
     state.GetViewOptions().cytoBinaryLUTNames[3] = L"Glow (O)";
     state.GetViewOptions().cytoFrequencyLUTName = L"Gray";
@@ -767,7 +769,7 @@ TEST_F(MIVStrategyTest, ACytofluorogramThatCannotBeComputedLeavesItsPaneEmptyAnd
     // A tile without diagram ends the 2-D pane, not the viewer.
     record.failingTile = 1;
     ShowImage(8, 8, 3);
-    state.SetDisplayFlags(CMIVState::kFlagCyto2D | CMIVState::kFlagCyto3D);
+    state.SetOverlayFlags(CMIVState::kFlagCyto2D | CMIVState::kFlagCyto3D);
     m_strategy->Recalculate(false);
     EXPECT_EQ(record.tilesAsked, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(DisplayStage().images.GetCount(), 4);
@@ -782,7 +784,7 @@ TEST_F(MIVStrategyTest, ACytofluorogramThatCannotBeComputedLeavesItsPaneEmptyAnd
     m_viewer.m_luts.clear();
     m_viewer.m_luts.push_back(IndexTable(256));
     m_viewer.m_luts.push_back(IndexTable(256));
-    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    state.SetOverlayFlags(CMIVState::kFlagCyto2D);
     m_strategy->Recalculate(false);
     EXPECT_EQ(record.setUps, 0);
     EXPECT_EQ(record.closes, record.opens);
@@ -794,8 +796,8 @@ TEST_F(MIVStrategyTest, TheShownMaskIsComputedFromTheSelectedFramesAndAppliedToT
     SCalculatorRecord& record = calculator.Record();
     ShowImage(8, 8, 2, 8, 3);
     CMIVState& state = m_viewer.m_state;
-    state.SetDisplayFlags(CMIVState::kFlagCyto2D);
-    state.SetCytoMaskShown(true);
+    state.SetOverlayFlags(CMIVState::kFlagCyto2D);
+    state.SetMaskShown(true);
     record.frequencies = {7, 9, 8};
     m_strategy->Recalculate(false);
     EXPECT_EQ(record.masksComputed, 1);
@@ -826,7 +828,7 @@ TEST_F(MIVStrategyTest, TheProgressDisplayShowsEachStageAndLeavesTheRestToPainti
     ShowImage(8, 8, 2, 8, 3);
     CMIVState& state = m_viewer.m_state;
     state.SetCalculationMethod(eCalcProjection);
-    state.SetDisplayFlags(CMIVState::kFlagOverlay);
+    state.SetOverlayFlags(CMIVState::kFlagOverlay);
     CMIVProgressReporter& progress = m_data.GetProgressReporter();
     std::vector<std::wstring> texts;
     progress.SetTextListener([&](const CString& text) { texts.emplace_back(text.GetString()); });
@@ -923,9 +925,9 @@ TEST_F(MIVStrategyTest, TheMovieStepsThroughTheFramesRoundOrBackAndForth) {
         }
         return seen;
     };
-    state.SetMovieLoop(true);
+    state.SetMovieWrapAround(1);
     EXPECT_EQ(frames(4), (std::vector<int32_t>{1, 2, 0, 1}));
-    state.SetMovieLoop(false);
+    state.SetMovieWrapAround(0);
     state.SetSelectedFrame(0);
     EXPECT_EQ(frames(5), (std::vector<int32_t>{1, 2, 1, 0, 1}));
 
@@ -1079,7 +1081,7 @@ TEST_F(MIVStrategyOrthoTest, ASectionThatCannotBeCutLeavesTheLastPaneEmpty) {
 
 TEST_F(MIVStrategyOrthoTest, WithTheOverlayEverySectionShowsTheOverlayOfItsChannels) {
     CToolRegistration<CNDILToolCPOverlay> overlay;
-    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagOverlay);
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagOverlay);
     ShowVolume(8, 8, 4, 2);
     Recalculate();
     EXPECT_EQ(overlay.Record().runs, 3);
@@ -1127,10 +1129,10 @@ TEST_F(MIVStrategyTest, TheSpecialPanesKeepTheirOwnLUTWhateverTheLUTMode) {
     CToolRegistration<CNDILToolCPOverlay> overlay;
     CToolRegistration<CNDILToolCPPhysiology> ratio;
     ShowImage(8, 8, 3);
-    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagRatio | CMIVState::kFlagOverlay);
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     for (const auto& [mode, name] : {std::pair{1, L"Glow (O)"}, std::pair{2, L"Gray"}}) {
-        m_viewer.m_state.SetLUTMode(mode);
+        m_viewer.m_state.SetLUTToggle(mode);
         m_strategy->Recalculate(false);
         ASSERT_EQ(DisplayStage().luts.GetCount(), 5) << mode;
         CNDLookUpTable* shared = catalogue->AddLUTReferenceByName(name, 256, false);
@@ -1147,7 +1149,7 @@ TEST_F(MIVStrategyTest, ThirtyTwoBitChannelsGetNoLUTInAnyModeAndNoCytofluorogram
     CCalculatorRegistration calculator;
     // An earlier image leaves the glow and gray tables made for 256 entries.
     ShowImage(8, 8, 2);
-    m_viewer.m_state.SetLUTMode(1);
+    m_viewer.m_state.SetLUTToggle(1);
     m_strategy->Recalculate(false);
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     const int32_t held = catalogue->GetCompoundCount();
@@ -1157,9 +1159,9 @@ TEST_F(MIVStrategyTest, ThirtyTwoBitChannelsGetNoLUTInAnyModeAndNoCytofluorogram
     m_image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 4, 32);
     m_viewer.m_image = m_image.get();
     m_viewer.m_luts.clear();
-    m_viewer.m_state.SetDisplayFlags(CMIVState::kFlagCyto2D);
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagCyto2D);
     for (int32_t mode : {0, 1, 2}) {
-        m_viewer.m_state.SetLUTMode(mode);
+        m_viewer.m_state.SetLUTToggle(mode);
         m_strategy->Recalculate(false);
         EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 3) << mode;
         EXPECT_EQ(DisplayStage().luts.GetCount(), 0) << mode;

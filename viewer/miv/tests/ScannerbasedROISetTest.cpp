@@ -1,22 +1,25 @@
 // The image window's ROI sets of the scanner's modes edit the scanner's own regions.
 
-#include "viewer/miv/ScannerROISet.h"
+#include "viewer/miv/ScannerbasedROISet.h"
 
 #include "jobs/core/testing/ScannerModes.h"
+#include "platform/dc/DC.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/QtTestApp.h"
 #include "roi/core/tests/ROIFixtures.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
 
 using scanner_testing::CScannerModes;
 
-class ScannerROISetTest : public platform::testing::HermeticTest {
+class ScannerbasedROISetTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
         HermeticTest::SetUp();
-        CMIVScannerROISet::Install();
+        CMIVScannerbasedROISet::Install();
     }
     void TearDown() override {
         CMIVROISets::SetSetCreator(nullptr);
@@ -24,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(ScannerROISetTest, TheScannersSetsHandOutItsRegionsWhileItIsRegistered) {
+TEST_F(ScannerbasedROISetTest, TheScannersSetsHandOutItsRegionsWhileItIsRegistered) {
     CMIVROISets sets;
     CROIContainer own;
     {
@@ -36,7 +39,10 @@ TEST_F(ScannerROISetTest, TheScannersSetsHandOutItsRegionsWhileItIsRegistered) {
         const struct {
             EROISet set;
             CROIContainer* expected;
-        } cases[] = {{e_ROISET_ROISCAN, &roiScan}, {e_ROISET_ZOOMIN, &zoomIn}, {e_ROISET_BLEACH, &bleach}};
+        } cases[] = {{e_ROISET_ROISCAN, &roiScan},
+                     {e_ROISET_QUANTIFY_SURFACEAREA, &zoomIn},
+                     {e_ROISET_ZOOMIN, &zoomIn},
+                     {e_ROISET_BLEACH, &bleach}};
         for (const auto& c : cases) {
             CMIVROISet& set = *sets.GetSet(c.set);
             EXPECT_TRUE(set.HasContainer()) << c.set;
@@ -60,8 +66,27 @@ TEST_F(ScannerROISetTest, TheScannersSetsHandOutItsRegionsWhileItIsRegistered) {
     EXPECT_FALSE(roiScan.HasContainer());
     roiScan.GetContainer()->AddROI(roi_testing::ShapeROI<CPSRepSquare>(1, 1, 3, 3).release());
     EXPECT_EQ(roiScan.GetContainer()->GetROICount(), 1);
-    EXPECT_EQ(dynamic_cast<CMIVScannerROISet*>(sets.GetSet(e_ROISET_QUANTIFY_PROFILE)), nullptr);
-    EXPECT_NE(dynamic_cast<CMIVScannerROISet*>(sets.GetSet(e_ROISET_ZOOMIN)), nullptr);
+    EXPECT_EQ(dynamic_cast<CMIVScannerbasedROISet*>(sets.GetSet(e_ROISET_QUANTIFY_PROFILE)), nullptr);
+    EXPECT_NE(dynamic_cast<CMIVScannerbasedROISet*>(sets.GetSet(e_ROISET_ZOOMIN)), nullptr);
+}
+
+class ScannerbasedROISetDrawingTest : public platform::testing::GuiTest {};
+
+TEST_F(ScannerbasedROISetDrawingTest, ASetOfAnotherKindHasNoContainerBesideTheScannerAndDrawsNothing) {
+    CScannerModes scanner;
+    CMIVScannerbasedROISet set(e_ROISET_QUANTIFY_AREAANALYSIS);
+    EXPECT_EQ(set.GetContainer(), nullptr);
+    EXPECT_FALSE(set.HasContainer());
+    EXPECT_EQ(set.GetCount(), 0);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QImage untouched = image.copy();
+    {
+        CDC dc(image);
+        set.Draw(dc, roi_testing::Context(8, 8));
+        EXPECT_EQ(dc.SaveDC(), 1) << "saved and restored";
+    }
+    EXPECT_EQ(image, untouched);
 }
 
 } // namespace
