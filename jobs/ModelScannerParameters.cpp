@@ -93,6 +93,14 @@ void CModelScanner::GetScanFormat(LONG& x, LONG& y) const {
         record->GetFormat(x, y);
 }
 
+void CModelScanner::GetScanFormats(CScanFormatArray& formats) const {
+    Responder().GetScanFormats(formats);
+}
+
+LONG CModelScanner::GetPixelStep() const {
+    return Responder().GetPixelStep();
+}
+
 void CModelScanner::SetScanFormat(LONG x, LONG y) {
     Write([&](CVirtualScannerSettings& record) { record.SetFormat(x, y); },
           [&](CScanSettingsResponder& responder) { responder.SetScanSize(x, y); });
@@ -508,7 +516,25 @@ void CModelScanner::GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEM
 void CModelScanner::SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete,
                                   LONG calculation) {
     Responder().SetTimePeriod(period, replications, complete, calculation);
+    if (calculation >= 1 && calculation <= 3)
+        m_timeCalculation = calculation;
     UpdateGUI();
+}
+
+bool CModelScanner::GetTMinimize() const {
+    return Responder().IsMinimizeRequested();
+}
+
+void CModelScanner::SetTMinimize(bool minimize, bool notify) {
+    if (IsScanRunning())
+        return;
+    Responder().SetMinimizeMode(minimize, true);
+    if (notify)
+        UpdateGUI();
+}
+
+bool CModelScanner::CanMinimizeTimePeriod() const {
+    return !IsScanRunning() && Responder().IsMinimizeAvailable();
 }
 
 void CModelScanner::GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,

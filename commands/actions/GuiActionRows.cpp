@@ -133,6 +133,9 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionViewerOptions>(kGuiActionViewerOptions, kAnyEvent, false),
         Own<CGUIActionViewerOptions>(kGuiActionViewerPreferences, kAnyEvent, true),
         Own<CGUIActionProgressView>(kGuiActionProgressView, kAnyEvent),
+        // The panels' rows.
+        Own<CGUIActionScanSize>(kGuiActionScanSize, kAnyEvent),
+        Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
     };
 }
 

@@ -158,6 +158,8 @@ public:
     bool GetLowLevelFlag1() const;
     bool GetLowLevelFlag2() const;
     bool GetLowLevelFlag3() const;
+    // The granularity of free pixel counts; 0 while the unit is not initialised or has none.
+    LONG GetPixelStep() const;
 
     // What the bleach wizards and applications set for their scans. The settings flag re-evaluates
     // the timing that depends on the settings; lines and value go to the low-level scan.

@@ -1,0 +1,429 @@
+// The scan panels on the simulated instrument, opened through their buttons' GUI actions as the main
+// frame's dispatcher runs them; their commands are recorded as macro lines.
+
+#include "panels/scan/ViewFormat.h"
+#include "panels/scan/ViewPhase.h"
+#include "panels/scan/ViewReplications.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "commands/actions/GuiActionRows.h"
+#include "commands/actions/PanelActions.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
+#include "commands/core/MainWindow.h"
+#include "controls/ScrollSlider.h"
+#include "controls/bars/EditCtrls.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "foundation/LPublisher.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/MiniFrames.h"
+#include "shell/frames/PanelWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the panels see it: what reaches it as WM_NOTIFY goes to the GUI actions.
+class NoticeRouter : public QWidget {
+public:
+    std::vector<std::pair<UINT, UINT>> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            const auto* header = ParamPointer<const NMHDR>(message.LParam());
+            notices.emplace_back(UINT(message.WParam()), header->code);
+            CCommandDispatcher::GetRegistered()->Execute(UINT(message.WParam()), header);
+        }
+        message.SetResult(TRUE);
+        return true;
+    }
+};
+
+class PhaseCounter : public CLSubscriber {
+public:
+    PhaseCounter() { Subscribe(typeid(TM_HW_Phase), kSubscribeDirect); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+class ScanPanelsTest : public SimulatedInstrumentTest {
+protected:
+    ScanPanelsTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        CCommandDispatcher::Register(&dispatcher);
+        InstallGuiActionRows();
+        dispatcher.GetCommandManager()->CreateGuiActions();
+        RegisterPanelWindows();
+        router = std::make_unique<NoticeRouter>();
+        SetMainWnd(router.get());
+        CCommandLogic::SetMacroRecorder([this](const CString& line) {
+            macro.push_back(line.Str());
+            return true;
+        });
+        GetCommandLogic()->StartRecording();
+    }
+    void TearDown() override {
+        // The panels go with their main window, while the models they watch still exist.
+        router.reset();
+        CCommandLogic::SetMacroRecorder(nullptr);
+        CCommandManager::SetTableRows({});
+        CCommandDispatcher::Register(nullptr);
+        SetMainWnd(nullptr);
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+
+    bool Send(UINT id, UINT code) {
+        const NMHDR notice{nullptr, id, code};
+        return dispatcher.Execute(id, &notice);
+    }
+    template <class View> View* Open(UINT id) {
+        Send(id, kButtonLatched);
+        auto* action =
+            dynamic_cast<CGUIActionClosingPanel*>(dispatcher.GetCommandManager()->FindAnyAction(id));
+        QWidget* view = action && action->GetDescriptor() ? action->GetDescriptor()->GetView() : nullptr;
+        return dynamic_cast<View*>(view);
+    }
+    static void Screenshot(QWidget& window, const char* name) {
+        QDir().mkpath(PANELS_SCAN_ARTIFACT_DIR);
+        window.grab().save(QString(PANELS_SCAN_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+    template <class Control> static Control* Item(QWidget& view, UINT id) {
+        return dynamic_cast<Control*>(GetDlgItem(view, id));
+    }
+    static void Drag(CScrollSlider& slider, std::initializer_list<int> positions) {
+        slider.setSliderDown(true);
+        for (int position : positions)
+            slider.setSliderPosition(position);
+        slider.setSliderDown(false);
+    }
+    std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    CCommandDispatcher dispatcher;
+    std::unique_ptr<NoticeRouter> router;
+    std::vector<std::wstring> macro;
+};
+
+class ScanFormatPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        // A frame mode, whose standard formats have lines.
+        app->GetScanner()->SetScanMode(L"xyz");
+    }
+};
+
+TEST_F(ScanFormatPanelTest, ItOpensFromItsButtonAndThePixelsSnapToTheStepWhileDragged) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    LONG x = 0;
+    LONG y = 0;
+    app->GetScanner()->GetScanFormat(x, y);
+    ASSERT_EQ(x, 512);
+    Screenshot(*view->window(), "CViewFormat");
+
+    auto* pixels = Item<CScrollSlider>(*view, CViewFormat::kPixelsSliderId);
+    ASSERT_NE(pixels, nullptr);
+    Drag(*pixels, {515});
+    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 520, " + std::to_wstring(y));
+    macro.clear();
+    Drag(*pixels, {509});
+    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 504, " + std::to_wstring(y));
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text(), "504");
+}
+
+TEST_F(ScanFormatPanelTest, TenLinesTypedWithEnterGiveThirtyTwo) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    auto* lines = Item<QLineEdit>(*view, CViewFormat::kLinesEditId);
+    lines->setFocus();
+    lines->setText("10");
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(lines->text(), "32");
+    EXPECT_EQ(LastMacro(), L"\tScanner.SetScanSize 512, 32");
+}
+
+TEST_F(ScanFormatPanelTest, ANonStandardFormatIsOneExtraEntryThatTheNextReplaces) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    auto* combo = Item<QComboBox>(*view, CViewFormat::kComboId);
+    CScanFormatArray formats;
+    app->GetScanner()->GetScanFormats(formats);
+    ASSERT_EQ(combo->count(), int(formats.size()));
+
+    app->GetScanner()->SetScanFormat(520, 100);
+    EXPECT_EQ(combo->count(), int(formats.size()) + 1);
+    EXPECT_EQ(combo->currentText(), "520 * 100");
+    app->GetScanner()->SetScanFormat(528, 64);
+    EXPECT_EQ(combo->count(), int(formats.size()) + 1);
+    EXPECT_EQ(combo->currentText(), "528 * 64");
+    app->GetScanner()->SetScanFormat(formats.front().first, formats.front().second);
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(ScanFormatPanelTest, AControllerWithoutFreeCountsGivesReadOnlyEditsAndDeadSliders) {
+    controller->lineCountEditable = false;
+    controller->pixelCountEditable = false;
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    for (UINT id : {CViewFormat::kLinesEditId, CViewFormat::kPixelsEditId})
+        EXPECT_TRUE(Item<QLineEdit>(*view, id)->isReadOnly()) << id;
+    for (UINT id : {CViewFormat::kLinesSliderId, CViewFormat::kPixelsSliderId})
+        EXPECT_FALSE(Item<QWidget>(*view, id)->isEnabled()) << id;
+    EXPECT_TRUE(Item<QWidget>(*view, CViewFormat::kComboId)->isEnabled());
+}
+
+TEST_F(ScanFormatPanelTest, ItsCloseButtonClosesItThroughItsAction) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> frame = view->window();
+    SendNotify(view, view->GetCloseButton(), CViewFormat::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewFormat::kPanelId, CViewFormat::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionScanSize, nullptr));
+}
+
+class PhasePanelTest : public ScanPanelsTest {
+protected:
+    CViewPhase* OpenPhase() {
+        Send(kGuiActionPhase, kButtonLatched);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFramePhase*>(widget); frame && frame->isVisible())
+                for (QObject* child : frame->children())
+                    if (auto* view = dynamic_cast<CViewPhase*>(child))
+                        return view;
+        return nullptr;
+    }
+    CModelHardware& Hardware() { return *app->GetHardware(); }
+    // The slider position of a raw phase.
+    static int PositionOf(const CScrollSlider& slider, LONG raw) {
+        return slider.maximum() - raw + slider.minimum();
+    }
+};
+
+TEST_F(PhasePanelTest, ADragIssuesACommandPerMoveAndRecordsOnlyItsEnd) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewPhase");
+    auto* slider = Item<CScrollSlider>(*view, CViewPhase::kSliderId);
+    ASSERT_NE(slider, nullptr);
+    const LONG start = Hardware().GetPhaseDev();
+    PhaseCounter phases;
+    Drag(*slider,
+         {PositionOf(*slider, start + 1), PositionOf(*slider, start + 2), PositionOf(*slider, start + 3)});
+    EXPECT_EQ(Hardware().GetPhaseDev(), start + 3);
+    // Three moves and the recorded end.
+    EXPECT_EQ(phases.count, 4);
+    wchar_t line[64];
+    swprintf(line, 64, L"\tHardware.SetPhase %.2f", Hardware().PhaseToUnits(start + 3));
+    EXPECT_EQ(macro, std::vector<std::wstring>{line});
+
+    // A drag that ends where it began still records its end once.
+    macro.clear();
+    Drag(*slider, {PositionOf(*slider, start + 3)});
+    EXPECT_EQ(macro, std::vector<std::wstring>{line});
+}
+
+TEST_F(PhasePanelTest, ATypedValueBeyondTheRangeSetsTheLimitAndEscapeCommitsLikeEnter) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    auto* value = Item<QLineEdit>(*view, CViewPhase::kValueId);
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        value->setFocus();
+        EXPECT_FALSE(value->isReadOnly());
+        value->setText(key == Qt::Key_Return ? "1e9" : "-1e9");
+        QTest::keyClick(value, key);
+        const LONG limit = key == Qt::Key_Return ? Hardware().GetPhaseDevMax() : Hardware().GetPhaseDevMin();
+        EXPECT_EQ(Hardware().GetPhaseDev(), limit) << key;
+        EXPECT_TRUE(value->isReadOnly());
+        EXPECT_TRUE(value->text().startsWith(QString::number(Hardware().PhaseToUnits(limit), 'f', 2))) << key;
+    }
+}
+
+TEST_F(PhasePanelTest, APhaseSetElsewhereMovesTheSlider) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    auto* slider = Item<CScrollSlider>(*view, CViewPhase::kSliderId);
+    const LONG phase = Hardware().GetPhaseDevMin() + 5;
+    Hardware().SetPhaseDev(phase, true);
+    EXPECT_EQ(slider->value(), PositionOf(*slider, phase));
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(PhasePanelTest, ClosingItsFrameSendsItsNoticeAndTheActionHidesItAndStopsItsHelpTimer) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsHelpTracking());
+    QWidget* frame = view->window();
+    frame->close();
+    EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewPhase::kPanelId, CViewPhase::kClosedCode}));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(view->IsHelpTracking());
+    EXPECT_EQ(OpenPhase(), view);
+    EXPECT_TRUE(view->IsHelpTracking());
+}
+
+class ReplicationsPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xyt");
+    }
+    CViewReplications* OpenReplications() { return Open<CViewReplications>(kGuiActionTPeriode); }
+    static QString Field(QWidget& view, UINT id) { return Item<CLAdvancedEditCtrl>(view, id)->text(); }
+    static void Type(QWidget& view, UINT id, const QString& text) {
+        Item<CLAdvancedEditCtrl>(view, id)->setText(text);
+    }
+    static void Click(QWidget& view, UINT id) {
+        QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
+    }
+    static void Press(CViewReplications& view, UINT button) {
+        SendNotify(&view, &view, button, CLButton::CLBN_RELEASED);
+    }
+    void SetTiming(const SYSTEMTIME& period, LONG replications, LONG calculation) {
+        SYSTEMTIME delta = period;
+        SYSTEMTIME complete{};
+        app->GetScanner()->SetTimePeriod(delta, replications, complete, calculation);
+    }
+    LONG Replications() const {
+        SYSTEMTIME period{};
+        SYSTEMTIME complete{};
+        LONG replications = 0;
+        app->GetScanner()->GetTimePeriod(period, replications, complete);
+        return replications;
+    }
+};
+
+TEST_F(ReplicationsPanelTest, ADayAndTwoHoursShowAsTwentySixHours) {
+    SYSTEMTIME period{};
+    period.wDay = 1;
+    period.wHour = 2;
+    SetTiming(period, 3, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewReplications");
+    EXPECT_EQ(Field(*view, CViewReplications::kDeltaTIds[0]), "26");
+    EXPECT_EQ(Field(*view, CViewReplications::kReplicationsId), "3");
+    // The replications' caption follows the scanner's kind of series.
+    QStringList captions;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains("Frames:")) << captions.join(',').toStdString();
+}
+
+TEST_F(ReplicationsPanelTest, TheComputedQuantitysFieldsAreReadOnlyAndShowTheComputedValueAfterApply) {
+    SetTiming(SYSTEMTIME{}, 2, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    for (UINT id : CViewReplications::kCompleteIds)
+        EXPECT_FALSE(Item<CLAdvancedEditCtrl>(*view, id)->IsActive()) << id;
+    EXPECT_TRUE(Item<CLAdvancedEditCtrl>(*view, CViewReplications::kDeltaTIds[2])->IsActive());
+    Type(*view, CViewReplications::kDeltaTIds[2], "10");
+    Type(*view, CViewReplications::kReplicationsId, "4");
+    Type(*view, CViewReplications::kCompleteIds[1], "99");
+    Press(*view, CViewReplications::kApplyId);
+    SYSTEMTIME period{};
+    SYSTEMTIME complete{};
+    LONG replications = 0;
+    app->GetScanner()->GetTimePeriod(period, replications, complete);
+    EXPECT_EQ(replications, 4);
+    EXPECT_EQ(Field(*view, CViewReplications::kCompleteIds[1]), QString::number(complete.wMinute));
+    EXPECT_EQ(Field(*view, CViewReplications::kCompleteIds[2]), QString::number(complete.wSecond));
+    EXPECT_NE(complete.wMinute, 99);
+    EXPECT_EQ(app->GetScanner()->GetTimeCalculation(), 3);
+    EXPECT_EQ(macro.size(), 1u);
+}
+
+TEST_F(ReplicationsPanelTest, TheMinimiseBoxMakesDeltaTReadOnlyAtOnce) {
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    auto* minimize = Item<QCheckBox>(*view, CViewReplications::kMinimizeId);
+    minimize->setEnabled(true);
+    Click(*view, CViewReplications::kMinimizeId);
+    for (UINT id : CViewReplications::kDeltaTIds)
+        EXPECT_FALSE(Item<CLAdvancedEditCtrl>(*view, id)->IsActive()) << id;
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(ReplicationsPanelTest, NegativeAndOversizedFieldsAreReadAsZeroAndTheMost) {
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    Type(*view, CViewReplications::kDeltaTIds[0], "-5");
+    Type(*view, CViewReplications::kDeltaTIds[1], "x");
+    Type(*view, CViewReplications::kDeltaTIds[2], "99999999");
+    Type(*view, CViewReplications::kDeltaTIds[3], "-1");
+    Press(*view, CViewReplications::kApplyId);
+    ASSERT_EQ(macro.size(), 1u);
+    EXPECT_NE(macro.front().find(L"DeltaT 0:00:65535.000"), std::wstring::npos) << macro.front();
+}
+
+TEST_F(ReplicationsPanelTest, ClosingAppliesThenNotifiesAndResetRestoresTheOpeningsTiming) {
+    SetTiming(SYSTEMTIME{}, 5, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    for (const char* count : {"7", "9"}) {
+        Type(*view, CViewReplications::kReplicationsId, count);
+        Press(*view, CViewReplications::kApplyId);
+    }
+    EXPECT_EQ(Replications(), 9);
+    Press(*view, CViewReplications::kResetId);
+    EXPECT_EQ(Replications(), 5);
+
+    QPointer<QWidget> frame = view->window();
+    Type(*view, CViewReplications::kReplicationsId, "6");
+    Press(*view, CViewReplications::kCloseButtonId);
+    EXPECT_EQ(Replications(), 6);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewReplications::kPanelId, CViewReplications::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+}
+
+} // namespace
