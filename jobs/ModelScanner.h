@@ -23,6 +23,7 @@
 #include <vector>
 
 struct CBurstModeEx;
+struct SZPositionerInfo;
 class CFilterSetting;
 class CInstrumentSettingsMask;
 class CLTime;
@@ -343,6 +344,30 @@ public:
     LONG SetZPosition(double physical) const;
     void SetPosition(LONG position, bool wait);
     LONG GetZUseMode() const;
+    // The positioner's state; without one a range of 0 to 10 with nothing known, kind 2.
+    void FillZPositionerInfo(SZPositionerInfo& record) const;
+    // The ends of the positioner's device range; 0 without one.
+    LONG GetZRangeHigh() const;
+    LONG GetZRangeLow() const;
+    // The unit of the positioner's physical values.
+    CString GetZPositionUnit() const;
+    // The device position of a physical one; 0 without a positioner.
+    LONG ZPositionToDevice(double physical) const;
+
+    // Z-intensity compensation: the modes, and the points of the present z-use mode keyed by their
+    // device positions, the set marks listed among them.
+    static void GetZIntensityCompensationModes(std::vector<LONG>& modes);
+    LONG GetZIntensityCompensationMode() const;
+    void SetZIntensityCompensationMode(LONG mode);
+    // At the positioner's position with the present detector and laser-line values; a point of the
+    // same position replaces the one there.
+    void AddInterpolationPoint();
+    // False when there is no point at the position.
+    bool RemoveInterpolationPoint(LONG position);
+    void RemoveAllInterpolationPoints();
+    void GetInterpolationPoints(std::vector<LONG>& positions, std::vector<CString>& texts) const;
+    // Moves to a point of the present z-use mode and, when asked, recalls its values.
+    void MoveToInterpolationPoint(LONG position, bool recall);
     // Another mode clears both marks.
     void SetZUseMode(LONG mode);
 

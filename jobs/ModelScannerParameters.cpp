@@ -7,6 +7,7 @@
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZPositionerInfo.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -17,6 +18,7 @@
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/PositionInterface.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
@@ -416,6 +418,72 @@ void CModelScanner::SetPosition(LONG position, bool wait) {
 
 LONG CModelScanner::GetZUseMode() const {
     return Responder().GetZUseMode();
+}
+
+void CModelScanner::FillZPositionerInfo(SZPositionerInfo& record) const {
+    if (const CPositionInterface* positioner = Responder().GetZPositioner()) {
+        positioner->GetPositionerRecord(record);
+        return;
+    }
+    record.positions = {10, 0, -1, -1, 0, 0};
+    record.flags = {0, 0, 0, 0};
+    record.lengths = {};
+    record.unit = CString();
+    record.kind = 2;
+}
+
+LONG CModelScanner::GetZRangeHigh() const {
+    SZPositionerInfo record;
+    FillZPositionerInfo(record);
+    return Responder().GetZPositioner() ? record.positions[0] : 0;
+}
+
+LONG CModelScanner::GetZRangeLow() const {
+    SZPositionerInfo record;
+    FillZPositionerInfo(record);
+    return Responder().GetZPositioner() ? record.positions[1] : 0;
+}
+
+CString CModelScanner::GetZPositionUnit() const {
+    return Responder().GetZPositionUnit();
+}
+
+LONG CModelScanner::ZPositionToDevice(double physical) const {
+    return Responder().ZPositionToPositionerUnits(physical);
+}
+
+void CModelScanner::GetZIntensityCompensationModes(std::vector<LONG>& modes) {
+    CScanSettingsResponder::GetCompensationModes(modes);
+}
+
+LONG CModelScanner::GetZIntensityCompensationMode() const {
+    return Responder().GetZCompensationMode();
+}
+
+void CModelScanner::SetZIntensityCompensationMode(LONG mode) {
+    Responder().SetZCompensationMode(mode);
+}
+
+void CModelScanner::AddInterpolationPoint() {
+    CScanSettingsResponder& responder = Responder();
+    responder.RemoveCompensationPoint(responder.QueryZPositioner());
+    responder.AddCompensationPoint();
+}
+
+bool CModelScanner::RemoveInterpolationPoint(LONG position) {
+    return Responder().RemoveCompensationPoint(position);
+}
+
+void CModelScanner::RemoveAllInterpolationPoints() {
+    Responder().ClearIntensityCompensation();
+}
+
+void CModelScanner::GetInterpolationPoints(std::vector<LONG>& positions, std::vector<CString>& texts) const {
+    Responder().GetCompensationPointTexts(texts, positions);
+}
+
+void CModelScanner::MoveToInterpolationPoint(LONG position, bool recall) {
+    Responder().GoToCompensationPoint(position, recall);
 }
 
 void CModelScanner::SetZUseMode(LONG mode) {

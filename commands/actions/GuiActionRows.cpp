@@ -136,6 +136,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         // The panels' rows.
         Own<CGUIActionScanSize>(kGuiActionScanSize, kAnyEvent),
         Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
+        Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
     };
 }
 

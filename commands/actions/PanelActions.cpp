@@ -189,6 +189,12 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionScanSize::MakeDescriptor() const
     return std::make_unique<CDescriptorFormatView>();
 }
 
+CGUIActionSeriesScan::CGUIActionSeriesScan() : CGUIActionClosingPanel(kGuiActionSeriesScan, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionSeriesScan::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSeriesScan>();
+}
+
 namespace {
 
 // The scanner's kind of replication: stacks with three axes before t, frames with two. A line mode

@@ -109,6 +109,16 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
+// The series-scan panel; it goes on its close (35078, 35309).
+class CGUIActionSeriesScan : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35309;
+    CGUIActionSeriesScan();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
 // The replications panel of the scanner's mode; it goes on its close (35053, 35317).
 class CGUIActionTPeriode : public CGUIActionClosingPanel {
 public:

@@ -19,6 +19,15 @@ bool CPanelView::IsCloseButtonNotice(const NMHDR* header) const {
            header->code == CLButton::CLBN_RELEASED;
 }
 
+int CPanelView::CreatePanel(const CString& dialogName, UINT closeButtonId, UINT id, UINT code) {
+    if (CBaseDlgControl::OnCreate() != 0)
+        return -1;
+    SetDialogName(dialogName);
+    SetHelpTracking(true);
+    SetCloseNotice(closeButtonId, id, code);
+    return 0;
+}
+
 void CPanelView::OnDraw(CDC& dc) {
     CDC* buffer = Buffer().GetDC(dc, width(), height(), COLORREF(-1));
     if (buffer == nullptr)
@@ -79,4 +88,14 @@ void CPanelView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         OnLButtonDown();
     CBaseDlgControl::mousePressEvent(event);
+}
+
+void SubscribeDecoupled(CLSubscriber& subscriber, std::span<const std::type_info* const> messages) {
+    for (const std::type_info* message : messages)
+        subscriber.Subscribe(*message, kSubscribeDecoupled);
+}
+
+void UnsubscribeAll(CLSubscriber& subscriber, std::span<const std::type_info* const> messages) {
+    for (const std::type_info* message : messages)
+        subscriber.Unsubscribe(*message);
 }

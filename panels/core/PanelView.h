@@ -4,7 +4,11 @@
 // the panel before its controls see them, the focus notifications of its edits, and the click on the
 // panel's own surface.
 
+#include "foundation/LSubscriber.h"
 #include "workspace/core/BaseDlgControl.h"
+
+#include <span>
+#include <typeinfo>
 
 class CPanelView : public CBaseDlgControl {
 public:
@@ -14,6 +18,10 @@ public:
     void SetCloseNotice(UINT closeButtonId, UINT id, UINT code);
 
 protected:
+    // The base's creation, then the dialog name, the help timer and the close button's notice; -1 when
+    // the base fails.
+    int CreatePanel(const CString& dialogName, UINT closeButtonId, UINT id, UINT code);
+
     // The panel through its display buffer: the base's background and help pane, then DrawContent.
     void OnDraw(CDC& dc) final;
     virtual void DrawContent(CDC&) {}
@@ -44,3 +52,7 @@ private:
     UINT m_closeId = 0;
     UINT m_closeCode = 0;
 };
+
+// The panels' subscriptions, all decoupled, and their removal.
+void SubscribeDecoupled(CLSubscriber& subscriber, std::span<const std::type_info* const> messages);
+void UnsubscribeAll(CLSubscriber& subscriber, std::span<const std::type_info* const> messages);

@@ -7,6 +7,7 @@
 #include "controls/ScrollSlider.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -39,10 +40,6 @@ LONG ReadInteger(const QString& text) {
     return LONG(std::wcstol(text.toStdWString().c_str(), nullptr, 10));
 }
 
-QRect Rect(const RECT& rect) {
-    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
 } // namespace
 
 namespace {
@@ -54,21 +51,16 @@ const std::type_info* const kMessages[] = {&typeid(TM_SCN_ImageSize), &typeid(TM
 } // namespace
 
 CViewFormat::CViewFormat() {
-    for (const std::type_info* message : kMessages)
-        Subscribe(*message, kSubscribeDecoupled);
+    SubscribeDecoupled(*this, kMessages);
 }
 
 CViewFormat::~CViewFormat() {
-    for (const std::type_info* message : kMessages)
-        Unsubscribe(*message);
+    UnsubscribeAll(*this, kMessages);
 }
 
 int CViewFormat::OnCreate() {
-    if (CPanelView::OnCreate() != 0)
+    if (CreatePanel(L"Dialog_Format", kCloseButtonId, kPanelId, kClosedCode) != 0)
         return -1;
-    SetDialogName(L"Dialog_Format");
-    SetHelpTracking(true);
-    SetCloseNotice(kCloseButtonId, kPanelId, kClosedCode);
     Guarded([this] {
         CModelScanner& scanner = ScannerModel();
         BuildFormatCombo();
@@ -126,8 +118,8 @@ CScrollSlider* CViewFormat::BuildSlider(UINT id, const RECT& offsets, bool free)
     const RECT inner = GetInnerRect();
     auto* slider = new CScrollSlider(Qt::Horizontal, this);
     SetDlgCtrlID(*slider, id);
-    slider->setGeometry(Rect({inner.left + offsets.left, inner.top + offsets.top, inner.right + offsets.right,
-                              inner.top + offsets.bottom}));
+    slider->setGeometry(ToQRect(RECT{inner.left + offsets.left, inner.top + offsets.top,
+                                     inner.right + offsets.right, inner.top + offsets.bottom}));
     slider->setEnabled(free);
     slider->show();
     AddHelpWindow(L"__Slider_Format", slider);
@@ -138,8 +130,8 @@ QLineEdit* CViewFormat::BuildEdit(UINT id, const RECT& offsets, LONG value, bool
     const RECT inner = GetInnerRect();
     auto* edit = new QLineEdit(QString::number(value), this);
     SetDlgCtrlID(*edit, id);
-    edit->setGeometry(Rect({inner.right + offsets.left, inner.top + offsets.top, inner.right + offsets.right,
-                            inner.top + offsets.bottom}));
+    edit->setGeometry(ToQRect(RECT{inner.right + offsets.left, inner.top + offsets.top,
+                                   inner.right + offsets.right, inner.top + offsets.bottom}));
     edit->setAlignment(Qt::AlignCenter);
     edit->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
     edit->setReadOnly(!free);

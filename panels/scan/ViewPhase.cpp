@@ -31,22 +31,23 @@ QString Fixed(double value, int decimals) {
 
 } // namespace
 
+namespace {
+
+const std::type_info* const kMessages[] = {&typeid(TM_HW_Phase), &typeid(TM_App_VirtualRealAccessChanged)};
+
+} // namespace
+
 CViewPhase::CViewPhase() {
-    Subscribe(typeid(TM_HW_Phase), kSubscribeDecoupled);
-    Subscribe(typeid(TM_App_VirtualRealAccessChanged), kSubscribeDecoupled);
+    SubscribeDecoupled(*this, kMessages);
 }
 
 CViewPhase::~CViewPhase() {
-    Unsubscribe(typeid(TM_HW_Phase));
-    Unsubscribe(typeid(TM_App_VirtualRealAccessChanged));
+    UnsubscribeAll(*this, kMessages);
 }
 
 int CViewPhase::OnCreate() {
-    if (CPanelView::OnCreate() != 0)
+    if (CreatePanel(L"Dialog_Phase", kCloseButtonId, kPanelId, kClosedCode) != 0)
         return -1;
-    SetDialogName(L"Dialog_Phase");
-    SetHelpTracking(true);
-    SetCloseNotice(kCloseButtonId, kPanelId, kClosedCode);
     CModelHardware* hardware = HardwareOrNull();
     BuildSlider(hardware);
     m_value = new QLineEdit(this);

@@ -10,6 +10,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -39,10 +40,6 @@ constexpr LONG kDurationLefts[] = {210, 280, 350, 420};
 const wchar_t* const kUnitKeys[] = {L"__StaticText_Hour", L"__StaticText_Min", L"__StaticText_Sec",
                                     L"__StaticText_MSec"};
 
-QRect Rect(LONG left, LONG top, LONG right, LONG bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
-
 QString Text(const CString& text) {
     return QString::fromStdWString(text.Str());
 }
@@ -61,31 +58,26 @@ LONG ReadField(CLAdvancedEditCtrl& field, LONG maximum) {
 } // namespace
 
 CViewReplications::CViewReplications() {
-    for (const std::type_info* message : kMessages)
-        Subscribe(*message, kSubscribeDecoupled);
+    SubscribeDecoupled(*this, kMessages);
 }
 
 CViewReplications::~CViewReplications() {
-    for (const std::type_info* message : kMessages)
-        Unsubscribe(*message);
+    UnsubscribeAll(*this, kMessages);
 }
 
 int CViewReplications::OnCreate() {
-    if (CPanelView::OnCreate() != 0)
+    if (CreatePanel(L"Dialog_Replications", kCloseButtonId, kPanelId, kClosedCode) != 0)
         return -1;
-    SetDialogName(L"Dialog_Replications");
-    SetHelpTracking(true);
-    SetCloseNotice(kCloseButtonId, kPanelId, kClosedCode);
     const CString label(m_label.toStdWString());
     QFont captionFont = Fonts().GetFontTahoma16Bold()->GetQFont();
 
     m_radios[0] = MakeRadio(kRadioIds[0], 35, CString(L"__RadioButton_Delta_T_") + label);
     auto* deltaCaption = new QLabel(Text(GetHelpText(L"__StaticText_Delta_T_Delay_Time")), this);
-    deltaCaption->setGeometry(Rect(60, 35, 180, 55));
+    deltaCaption->setGeometry(ToQRect(RECT{60, 35, 180, 55}));
     deltaCaption->setFont(captionFont);
     m_minimize = new QCheckBox(Text(GetHelpText(L"__CheckBoxText_Minimize")), this);
     SetDlgCtrlID(*m_minimize, kMinimizeId);
-    m_minimize->setGeometry(Rect(105, 35, 195, 55));
+    m_minimize->setGeometry(ToQRect(RECT{105, 35, 195, 55}));
     m_minimize->setFont(Fonts().GetFontArial12()->GetQFont());
     AddHelpWindow(L"__CheckBox_DeltaT_Minimize", m_minimize);
     connect(m_minimize, &QCheckBox::clicked, this, [this] { Guarded([this] { OnMinimizeToggled(); }); });
@@ -93,13 +85,13 @@ int CViewReplications::OnCreate() {
 
     m_radios[1] = MakeRadio(kRadioIds[1], 90, CString(L"__RadioButton_") + label);
     auto* replicationsCaption = new QLabel(m_label, this);
-    replicationsCaption->setGeometry(Rect(60, 90, 180, 110));
+    replicationsCaption->setGeometry(ToQRect(RECT{60, 90, 180, 110}));
     replicationsCaption->setFont(captionFont);
     m_replications = MakeEdit(kReplicationsId, {210, 90, 280, 115}, CString(L"__Edit_") + label);
 
     m_radios[2] = MakeRadio(kRadioIds[2], 145, L"__RadioButton_Complete_Time");
     auto* completeCaption = new QLabel(Text(GetHelpText(L"__StaticText_Complete_Time")), this);
-    completeCaption->setGeometry(Rect(60, 145, 200, 165));
+    completeCaption->setGeometry(ToQRect(RECT{60, 145, 200, 165}));
     completeCaption->setFont(captionFont);
     m_complete = MakeDurationRow(kCompleteIds, 145, L"__Edit_Complete_Time_Hour");
 
@@ -120,7 +112,7 @@ int CViewReplications::OnCreate() {
 CLAdvancedEditCtrl* CViewReplications::MakeEdit(UINT id, const RECT& rect, const CString& helpName) {
     auto* edit = new CLAdvancedEditCtrl(this);
     SetDlgCtrlID(*edit, id);
-    edit->setGeometry(Rect(rect.left, rect.top, rect.right, rect.bottom));
+    edit->setGeometry(ToQRect(rect));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     WatchChild(*edit);
     AddHelpWindow(helpName, edit);
@@ -134,7 +126,7 @@ CViewReplications::CDurationFields CViewReplications::MakeDurationRow(const UINT
         const LONG left = kDurationLefts[i];
         fields[i] = MakeEdit(ids[i], {left, top, left + 40, top + 25}, helpName);
         auto* unit = new QLabel(Text(GetHelpText(kUnitKeys[i])), this);
-        unit->setGeometry(Rect(left + 40, top + 5, left + 70, top + 25));
+        unit->setGeometry(ToQRect(RECT{left + 40, top + 5, left + 70, top + 25}));
         unit->setAlignment(Qt::AlignCenter);
         unit->setFont(Fonts().GetFontArial12()->GetQFont());
     }
@@ -144,7 +136,7 @@ CViewReplications::CDurationFields CViewReplications::MakeDurationRow(const UINT
 QRadioButton* CViewReplications::MakeRadio(UINT id, LONG top, const CString& helpName) {
     auto* radio = new QRadioButton(this);
     SetDlgCtrlID(*radio, id);
-    radio->setGeometry(Rect(35, top, 50, top + 20));
+    radio->setGeometry(ToQRect(RECT{35, top, 50, top + 20}));
     // The panel checks its radio buttons itself.
     radio->setAutoExclusive(false);
     AddHelpWindow(helpName, radio);

@@ -434,6 +434,8 @@ public:
                                  CLaserLineSettingArray* lasers, LONG position) const;
     // The present values at the positioner's present position, behind the entries of that position.
     void AddCompensationPoint();
+    // The point of the present z-use mode at the position; false when there is none.
+    bool RemoveCompensationPoint(LONG position);
     const CIntensityCompensationArray& GetIntensityCompensation() const { return m_compensation; }
     // The marks and points of the present z-use mode in ascending position, as texts and positions.
     void GetCompensationPointTexts(std::vector<CString>& texts, std::vector<LONG>& positions);

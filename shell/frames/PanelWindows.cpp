@@ -22,6 +22,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorPhaseView", "CMiniFramePhase", "CViewPhase"},
     {"CDescriptorFormatView", "CMiniFrameFormat", "CViewFormat"},
     {"CViewReplications", "CMiniFrameReplications", "CViewReplications"},
+    {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

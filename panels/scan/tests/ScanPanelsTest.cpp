@@ -4,6 +4,7 @@
 #include "panels/scan/ViewFormat.h"
 #include "panels/scan/ViewPhase.h"
 #include "panels/scan/ViewReplications.h"
+#include "panels/scan/ViewSeriesScan.h"
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -16,6 +17,7 @@
 #include "commands/core/MainWindow.h"
 #include "controls/ScrollSlider.h"
 #include "controls/bars/EditCtrls.h"
+#include "controls/pictures/SeriesScanCtrl.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "foundation/LPublisher.h"
@@ -30,6 +32,7 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/PanelWindows.h"
+#include "workspace/core/DialogHelpReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,6 +141,9 @@ protected:
             slider.setSliderPosition(position);
         slider.setSliderDown(false);
     }
+    static void Click(QWidget& view, UINT id) {
+        QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
+    }
     std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
 
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
@@ -144,6 +152,38 @@ protected:
     std::unique_ptr<NoticeRouter> router;
     std::vector<std::wstring> macro;
 };
+
+// The shipped dialog help file holds every panel's head and the texts its captions take.
+TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
+    const struct {
+        const wchar_t* dialog;
+        std::vector<const wchar_t*> keys;
+    } panels[] = {
+        {L"Dialog_Format", {L"__Combo_Format", L"__Slider_Format", L"__Edit_Format_Value"}},
+        {L"Dialog_Phase", {L"__BorderText_Phase_Current_Value"}},
+        {L"Dialog_Replications",
+         {L"__StaticText_Delta_T_Delay_Time", L"__StaticText_Complete_Time", L"__StaticText_Hour",
+          L"__StaticText_Min", L"__StaticText_Sec", L"__StaticText_MSec", L"__CheckBoxText_Minimize",
+          L"__ButtonText_Reset", L"__ButtonText_Apply"}},
+        {L"Dialog_Series_Scan_Control",
+         {L"__CheckBoxText_Begin", L"__CheckBoxText_End", L"__CheckBoxText_IntensityCompensation",
+          L"__StaticText_Scan_Mode", L"__StaticText_Absolute_Position", L"__StaticText_Relative_Position",
+          L"__StaticText_Begin", L"__StaticText_End", L"__StaticText_Total", L"__StaticText_Upper_Threshold",
+          L"__StaticText_Lower_Threshold"}},
+    };
+    const CDialogHelpReader& reader = CDialogHelpReader::GetInstance();
+    for (const auto& panel : panels) {
+        CString head;
+        reader.GetDialogHead(panel.dialog, head);
+        EXPECT_FALSE(head.IsEmpty()) << CString(panel.dialog).ToUtf8();
+        for (const wchar_t* key : panel.keys) {
+            SHelpRegion help;
+            help.id = key;
+            reader.GetHelp(panel.dialog, help);
+            EXPECT_FALSE(help.text.IsEmpty()) << CString(key).ToUtf8();
+        }
+    }
+}
 
 class ScanFormatPanelTest : public ScanPanelsTest {
 protected:
@@ -424,6 +464,128 @@ TEST_F(ReplicationsPanelTest, ClosingAppliesThenNotifiesAndResetRestoresTheOpeni
     EXPECT_EQ(router->notices.back(),
               (std::pair<UINT, UINT>{CViewReplications::kPanelId, CViewReplications::kClosedCode}));
     EXPECT_TRUE(frame.isNull());
+}
+
+class SeriesScanPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xyz");
+    }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    CViewSeriesScan* OpenSeries() { return Open<CViewSeriesScan>(kGuiActionSeriesScan); }
+    static void Knob(CViewSeriesScan& view, WORD knob, WORD phase, LPARAM coordinate) {
+        SendMessage(&view, WM_SERIES_SCAN, MAKEWPARAM(knob, phase), coordinate);
+    }
+    void Commit(CViewSeriesScan& view, UINT id, const QString& text, Qt::Key key = Qt::Key_Return) {
+        view.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.window()));
+        auto* field = Item<CColorEditCtrl>(view, id);
+        field->setFocus();
+        ASSERT_FALSE(field->isReadOnly());
+        field->setText(text);
+        QTest::keyClick(field, key);
+    }
+    static std::wstring PositionLine(double value) {
+        wchar_t line[64];
+        swprintf(line, 64, L"\tScanner.Position = %f", value);
+        return line;
+    }
+};
+
+TEST_F(SeriesScanPanelTest, ItOpensFromItsButtonAndUsesTheGalvosWholeRangeWithoutARelativePosition) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewSeriesScan");
+    EXPECT_EQ(view->GetRecord().kind, 2);
+    EXPECT_EQ(view->ControlLow(), Scanner().GetZRangeLow());
+    EXPECT_EQ(view->ControlHigh(), Scanner().GetZRangeHigh());
+    auto* relative = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[1]);
+    EXPECT_EQ(relative->text(), "-");
+    EXPECT_TRUE(relative->isReadOnly());
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[2])->text(), "-");
+}
+
+TEST_F(SeriesScanPanelTest, ADragDrivesEachStepUnrecordedAndItsReleaseRecordsOneLineAtIdle) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const LONG lo = view->ControlLow();
+    const LONG hi = view->ControlHigh();
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, lo + 10);
+    EXPECT_EQ(Scanner().QueryZPositioner(), hi - 10);
+    // Past the range's end the position stops at the end.
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, hi + 1000);
+    EXPECT_EQ(Scanner().QueryZPositioner(), lo);
+    EXPECT_TRUE(macro.empty());
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueCommitted, hi + 1000);
+    Knob(*view, CLSeriesScanCtrl::kNoPlane, CLSeriesScanCtrl::kDragEnded, 0);
+    EXPECT_TRUE(macro.empty());
+    ASSERT_EQ(GetCommandLogic()->GetQueueCount(), 1);
+    GetCommandLogic()->ExecuteQueue();
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(Scanner().GetZPosition(lo))});
+}
+
+TEST_F(SeriesScanPanelTest, ATypedValueIsClampedToTheRangeAndTextThatIsNoNumberRestoresTheField) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const UINT absolute = CViewSeriesScan::kFieldIds[0];
+    const QString before = Item<CColorEditCtrl>(*view, absolute)->text();
+    Commit(*view, absolute, "abc");
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, absolute)->text(), before);
+    EXPECT_TRUE(macro.empty());
+
+    Commit(*view, absolute, "1e12", Qt::Key_Escape);
+    const SZPositionerInfo& record = view->GetRecord();
+    const double highest = std::max(record.lengths[0], record.lengths[1]);
+    EXPECT_EQ(Scanner().QueryZPositioner(), Scanner().ZPositionToDevice(highest));
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(highest)});
+}
+
+TEST_F(SeriesScanPanelTest, TheBeginBoxRecordsTheMarkSetThenCleared) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    EXPECT_TRUE(Scanner().IsBeginSet());
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    EXPECT_FALSE(Scanner().IsBeginSet());
+    EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tScanner.Begin = true", L"\tScanner.Begin = false"}));
+}
+
+TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointPerPosition) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    QWidget* frame = view->window();
+    const QSize frameSize = frame->size();
+    const QSize viewSize = view->size();
+    Scanner().SetZIntensityCompensationMode(2);
+    Click(*view, CViewSeriesScan::kCompensationBoxId);
+    EXPECT_EQ(frame->height(), frameSize.height() + CViewSeriesScan::kExtraHeight);
+    EXPECT_EQ(view->height(), viewSize.height() + CViewSeriesScan::kExtraHeight);
+    std::vector<UINT> shown{CViewSeriesScan::kMethodId, CViewSeriesScan::kPointListId};
+    shown.insert(shown.end(), std::begin(CViewSeriesScan::kPointButtonIds),
+                 std::end(CViewSeriesScan::kPointButtonIds));
+    for (UINT id : shown)
+        EXPECT_TRUE(Item<QWidget>(*view, id)->isVisible()) << id;
+    Screenshot(*frame, "CViewSeriesScan-compensation");
+
+    auto* points = Item<QListWidget>(*view, CViewSeriesScan::kPointListId);
+    Click(*view, CViewSeriesScan::kPointButtonIds[0]);
+    Click(*view, CViewSeriesScan::kPointButtonIds[0]);
+    EXPECT_EQ(points->count(), 1);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    Click(*view, CViewSeriesScan::kEndBoxId);
+    view->RefreshPointList();
+    ASSERT_EQ(points->count(), 3);
+    for (int i = 0; i < points->count(); ++i)
+        EXPECT_TRUE(points->item(i)->text().endsWith(" (Begin/End)"))
+            << points->item(i)->text().toStdString();
+
+    Click(*view, CViewSeriesScan::kCompensationBoxId);
+    EXPECT_EQ(frame->size(), frameSize);
+    for (UINT id : shown)
+        EXPECT_FALSE(Item<QWidget>(*view, id)->isVisible()) << id;
+    EXPECT_EQ(Scanner().GetZIntensityCompensationMode(), 2);
 }
 
 } // namespace
