@@ -18,8 +18,14 @@
 #include "controls/ScrollSlider.h"
 #include "controls/bars/EditCtrls.h"
 #include "controls/pictures/SeriesScanCtrl.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
@@ -75,6 +81,27 @@ public:
     int count = 0;
 };
 
+// A galvo whose moves fail while asked to, as a switched-off controller's do.
+class CFailingActuator : public CDrvActuatorSimulator {
+public:
+    bool failMoves = false;
+    void SetOffset(LONG position) override {
+        if (failMoves)
+            throw CLErrorPtr(
+                CLMessageManager::GetInstance()->AddErrorGeneral(E_VAL_OUTOFRANGE, L"test", __LINE__));
+        CDrvActuatorSimulator::SetOffset(position);
+    }
+};
+
+class ZStateCounter : public CLSubscriber {
+public:
+    ZStateCounter() { Subscribe(typeid(TM_HW_MicZPosChanged), kSubscribeDirect); }
+    void OnMessage(CLSubscriptive* message) override {
+        positions.push_back(static_cast<TM_HW_MicZPosChanged*>(message)->info.positions[4]);
+    }
+    std::vector<LONG> positions;
+};
+
 class ScanPanelsTest : public SimulatedInstrumentTest {
 protected:
     ScanPanelsTest() : SimulatedInstrumentTest(u"Quorvel") {}
@@ -82,8 +109,11 @@ protected:
         SimulatedInstrumentTest::SetUp();
         platform::testing::EnsureWidgetsApplication();
         RegisterMirellTypeLibrary();
-        for (LONG axis : {0, 1, 2})
-            AddGalvo(axis);
+        AddGalvo(0);
+        AddGalvo(1);
+        zGalvo = Add<CFailingActuator>(root);
+        zGalvo->put_ActuatorType(2);
+        Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(zGalvo);
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -147,6 +177,7 @@ protected:
     std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
 
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CFailingActuator* zGalvo = nullptr;
     CModelApplication* app = nullptr;
     CCommandDispatcher dispatcher;
     std::unique_ptr<NoticeRouter> router;
@@ -586,6 +617,22 @@ TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointP
     for (UINT id : shown)
         EXPECT_FALSE(Item<QWidget>(*view, id)->isVisible()) << id;
     EXPECT_EQ(Scanner().GetZIntensityCompensationMode(), 2);
+}
+
+TEST_F(SeriesScanPanelTest, AFailedMoveShowsItsErrorAndPublishesThePositionersRealState) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const LONG real = Scanner().QueryZPositioner();
+    const QString shown = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text();
+    ZStateCounter published;
+    zGalvo->failMoves = true;
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlLow() + 10);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().ownStyle, std::optional<UINT>(0x800));
+    EXPECT_EQ(published.positions, std::vector<LONG>{real});
+    EXPECT_EQ(Scanner().QueryZPositioner(), real);
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text(), shown);
+    EXPECT_TRUE(macro.empty());
 }
 
 } // namespace
