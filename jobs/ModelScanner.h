@@ -19,9 +19,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct CBurstModeEx;
+struct SZPositionerInfo;
 class CFilterSetting;
 class CInstrumentSettingsMask;
 class CLTime;
@@ -40,6 +42,9 @@ class CVirtualScannerSettings;
 class CVirtualScannerSettingsStore;
 
 class TM_App_VirtualRealAccessChanged : public CLSubscriptive {};
+
+// Scan formats as pixels per line and lines per frame.
+using CScanFormatArray = std::vector<std::pair<LONG, LONG>>;
 
 class CModelScanner : public CModel,
                       public CLSubscriber,
@@ -114,8 +119,16 @@ public:
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
     void GetScanFormat(LONG& x, LONG& y) const; // virtual
     void SetScanFormat(LONG x, LONG y);         // virtual
-    LONG GetScanSpeed() const;                  // virtual
-    void SetScanSpeed(LONG speed);              // virtual
+    // The scan controller's standard formats.
+    void GetScanFormats(CScanFormatArray& formats) const;
+    // Whether the controller takes a line count, or a pixel count, that is no standard format; false
+    // while its unit is not initialised.
+    bool CanSetLinesFreely() const { return GetLowLevelFlag2(); }
+    bool CanSetPixelsFreely() const { return GetLowLevelFlag3(); }
+    // The granularity of free pixel counts; 0 when there is none.
+    LONG GetPixelStep() const;
+    LONG GetScanSpeed() const;     // virtual
+    void SetScanSpeed(LONG speed); // virtual
     // The speeds on offer for the present (or the record's) format, bits and direction.
     void GetScanSpeeds(CDiscreteSpeedArray& speeds) const;
     LONG GetZoom() const;    // virtual
@@ -331,6 +344,30 @@ public:
     LONG SetZPosition(double physical) const;
     void SetPosition(LONG position, bool wait);
     LONG GetZUseMode() const;
+    // The positioner's state; without one a range of 0 to 10 with nothing known, kind 2.
+    void FillZPositionerInfo(SZPositionerInfo& record) const;
+    // The ends of the positioner's device range; 0 without one.
+    LONG GetZRangeHigh() const;
+    LONG GetZRangeLow() const;
+    // The unit of the positioner's physical values.
+    CString GetZPositionUnit() const;
+    // The device position of a physical one; 0 without a positioner.
+    LONG ZPositionToDevice(double physical) const;
+
+    // Z-intensity compensation: the modes, and the points of the present z-use mode keyed by their
+    // device positions, the set marks listed among them.
+    static void GetZIntensityCompensationModes(std::vector<LONG>& modes);
+    LONG GetZIntensityCompensationMode() const;
+    void SetZIntensityCompensationMode(LONG mode);
+    // At the positioner's position with the present detector and laser-line values; a point of the
+    // same position replaces the one there.
+    void AddInterpolationPoint();
+    // False when there is no point at the position.
+    bool RemoveInterpolationPoint(LONG position);
+    void RemoveAllInterpolationPoints();
+    void GetInterpolationPoints(std::vector<LONG>& positions, std::vector<CString>& texts) const;
+    // Moves to a point of the present z-use mode and, when asked, recalls its values.
+    void MoveToInterpolationPoint(LONG position, bool recall);
     // Another mode clears both marks.
     void SetZUseMode(LONG mode);
 
@@ -359,7 +396,16 @@ public:
 
     // Time series and xt scans.
     void GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete) const;
+    // A calculation of 1 (period), 2 (replications) or 3 (complete time) is remembered as the one the
+    // settings compute.
     void SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete, LONG calculation);
+    // 0 unknown, 1 period, 2 replications, 3 complete time.
+    LONG GetTimeCalculation() const { return m_timeCalculation; }
+    // The shortest-period request; refused while a scan runs. Notifying refreshes the panels.
+    bool GetTMinimize() const;
+    void SetTMinimize(bool minimize, bool notify);
+    // No scan runs and the settings allow the shortest period.
+    bool CanMinimizeTimePeriod() const;
     void GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,
                        SYSTEMTIME& complete) const;
     void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
@@ -519,4 +565,6 @@ private:
     bool m_virtualMode = false;
     bool m_sequentialLock = false;
     bool m_subscribed = false;
+    // The settings' period follows from the replications and the complete time until told otherwise.
+    LONG m_timeCalculation = 3;
 };

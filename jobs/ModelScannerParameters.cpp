@@ -7,6 +7,7 @@
 #include "automation/core/VirtualScannerSettingsStore.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZPositionerInfo.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -17,6 +18,7 @@
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/configurators/SequentialConfigurator.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/PositionInterface.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
@@ -91,6 +93,14 @@ void CModelScanner::GetScanFormat(LONG& x, LONG& y) const {
     x = y = 512;
     if (const CRecordRef record = CurrentRecord())
         record->GetFormat(x, y);
+}
+
+void CModelScanner::GetScanFormats(CScanFormatArray& formats) const {
+    Responder().GetScanFormats(formats);
+}
+
+LONG CModelScanner::GetPixelStep() const {
+    return Responder().GetPixelStep();
 }
 
 void CModelScanner::SetScanFormat(LONG x, LONG y) {
@@ -410,6 +420,72 @@ LONG CModelScanner::GetZUseMode() const {
     return Responder().GetZUseMode();
 }
 
+void CModelScanner::FillZPositionerInfo(SZPositionerInfo& record) const {
+    if (const CPositionInterface* positioner = Responder().GetZPositioner()) {
+        positioner->GetPositionerRecord(record);
+        return;
+    }
+    record.positions = {10, 0, -1, -1, 0, 0};
+    record.flags = {0, 0, 0, 0};
+    record.lengths = {};
+    record.unit = CString();
+    record.kind = 2;
+}
+
+LONG CModelScanner::GetZRangeHigh() const {
+    SZPositionerInfo record;
+    FillZPositionerInfo(record);
+    return Responder().GetZPositioner() ? record.positions[0] : 0;
+}
+
+LONG CModelScanner::GetZRangeLow() const {
+    SZPositionerInfo record;
+    FillZPositionerInfo(record);
+    return Responder().GetZPositioner() ? record.positions[1] : 0;
+}
+
+CString CModelScanner::GetZPositionUnit() const {
+    return Responder().GetZPositionUnit();
+}
+
+LONG CModelScanner::ZPositionToDevice(double physical) const {
+    return Responder().ZPositionToPositionerUnits(physical);
+}
+
+void CModelScanner::GetZIntensityCompensationModes(std::vector<LONG>& modes) {
+    CScanSettingsResponder::GetCompensationModes(modes);
+}
+
+LONG CModelScanner::GetZIntensityCompensationMode() const {
+    return Responder().GetZCompensationMode();
+}
+
+void CModelScanner::SetZIntensityCompensationMode(LONG mode) {
+    Responder().SetZCompensationMode(mode);
+}
+
+void CModelScanner::AddInterpolationPoint() {
+    CScanSettingsResponder& responder = Responder();
+    responder.RemoveCompensationPoint(responder.QueryZPositioner());
+    responder.AddCompensationPoint();
+}
+
+bool CModelScanner::RemoveInterpolationPoint(LONG position) {
+    return Responder().RemoveCompensationPoint(position);
+}
+
+void CModelScanner::RemoveAllInterpolationPoints() {
+    Responder().ClearIntensityCompensation();
+}
+
+void CModelScanner::GetInterpolationPoints(std::vector<LONG>& positions, std::vector<CString>& texts) const {
+    Responder().GetCompensationPointTexts(texts, positions);
+}
+
+void CModelScanner::MoveToInterpolationPoint(LONG position, bool recall) {
+    Responder().GoToCompensationPoint(position, recall);
+}
+
 void CModelScanner::SetZUseMode(LONG mode) {
     Responder().SetZUseMode(mode);
     UpdateGUI();
@@ -508,7 +584,25 @@ void CModelScanner::GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEM
 void CModelScanner::SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete,
                                   LONG calculation) {
     Responder().SetTimePeriod(period, replications, complete, calculation);
+    if (calculation >= 1 && calculation <= 3)
+        m_timeCalculation = calculation;
     UpdateGUI();
+}
+
+bool CModelScanner::GetTMinimize() const {
+    return Responder().IsMinimizeRequested();
+}
+
+void CModelScanner::SetTMinimize(bool minimize, bool notify) {
+    if (IsScanRunning())
+        return;
+    Responder().SetMinimizeMode(minimize, true);
+    if (notify)
+        UpdateGUI();
+}
+
+bool CModelScanner::CanMinimizeTimePeriod() const {
+    return !IsScanRunning() && Responder().IsMinimizeAvailable();
 }
 
 void CModelScanner::GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages,

@@ -382,6 +382,11 @@ double CModelHardware::PhaseYToUnits(LONG phase) const {
     return scanCtrl ? scanCtrl->PhaseYToDisplay(phase) : 0.0;
 }
 
+LONG CModelHardware::UnitsToPhase(double value) const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->DisplayToPhase(value) : 0;
+}
+
 CString CModelHardware::GetPhaseUnit() const {
     return GetScanCtrlUnit() ? CString() : CString(L"?");
 }

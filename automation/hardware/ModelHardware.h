@@ -119,6 +119,11 @@ public:
     LONG GetPhaseStepCount() const override;
     double PhaseToUnits(LONG phase) const override;
     double PhaseYToUnits(LONG phase) const;
+    // The display values of the device range's ends.
+    double GetPhaseMinInUnits() const { return PhaseToUnits(GetPhaseDevMin()); }
+    double GetPhaseMaxInUnits() const { return PhaseToUnits(GetPhaseDevMax()); }
+    // Display units to device steps; 0 without a scan control unit.
+    LONG UnitsToPhase(double value) const;
     // Without a scan control unit "?".
     CString GetPhaseUnit() const override;
     // A display value outside the physical range raises the scan control unit's range error; a value

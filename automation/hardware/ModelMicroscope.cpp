@@ -218,6 +218,10 @@ bool CModelMicroscope::CheckObjectiveChange(const CObjective* current, const COb
     return current->CheckImmersion(next, message);
 }
 
+bool CModelMicroscope::IsInvertedStand() const {
+    return m_pStand != nullptr && m_pStand->GetStandModeFlag(false);
+}
+
 bool CModelMicroscope::IsManualStand() const {
     return m_pStand && m_pStand->CanTurnTurret();
 }

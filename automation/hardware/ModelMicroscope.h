@@ -72,6 +72,8 @@ public:
     bool CheckObjectiveChange(const CObjective* current, const CObjective* next, CString& message) const;
     // A stand without motorised functions; false without a stand.
     bool IsManualStand() const;
+    // The stand's driver reports an inverted stand; false without a stand.
+    bool IsInvertedStand() const;
     // The objective stays while a scan runs.
     bool CanSelectObjective() const;
     // The operator's choice of the objective in that slot (from 0). When the change may go ahead the

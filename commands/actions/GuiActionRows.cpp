@@ -133,6 +133,10 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionViewerOptions>(kGuiActionViewerOptions, kAnyEvent, false),
         Own<CGUIActionViewerOptions>(kGuiActionViewerPreferences, kAnyEvent, true),
         Own<CGUIActionProgressView>(kGuiActionProgressView, kAnyEvent),
+        // The panels' rows.
+        Own<CGUIActionScanSize>(kGuiActionScanSize, kAnyEvent),
+        Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
+        Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
     };
 }
 

@@ -6,14 +6,18 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/Printers.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
 #include "dialogs/PanelDialogs.h"
+#include "jobs/ModelScanner.h"
+#include "panels/scan/ViewPhase.h"
 #include "platform/DialogHook.h"
 #include "shell/views/WindowManager.h"
+#include "workspace/core/PanelDescriptors.h"
 
 #include <QRect>
 #include <QWidget>
@@ -129,42 +133,102 @@ bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
             m_pDescriptor.reset();
             return true;
         }
-        m_pDescriptor->SetVisible(true);
-        m_pDescriptor->ShowFrame(true);
+        ShowPanel(true);
     } else if (code == UINT(kButtonReleased) || code == kPanelClosedPhase ||
                (code == kPanelHideById && namesPhase)) {
-        m_pDescriptor->SetVisible(false);
-        m_pDescriptor->ShowFrame(false);
+        ShowPanel(false);
     } else if (code == kPanelShowById && namesPhase) {
-        m_pDescriptor->SetVisible(true);
-        m_pDescriptor->ShowFrame(true);
+        ShowPanel(true);
     }
     return true;
 }
 
-CGUIActionViewerOptions::~CGUIActionViewerOptions() = default;
-
-UINT CGUIActionViewerOptions::OwnId() const {
-    return m_bPreferences ? kGuiActionViewerPreferences : kGuiActionViewerOptions;
+void CGUIActionPhase::ShowPanel(bool show) {
+    m_pDescriptor->SetVisible(show);
+    m_pDescriptor->ShowFrame(show);
+    if (auto* panel = dynamic_cast<CViewPhase*>(m_pDescriptor->GetView()))
+        panel->SetHelpTimer(show);
 }
 
-bool CGUIActionViewerOptions::FillCommands(CCommands*, UINT, const NMHDR* context) {
+CGUIActionClosingPanel::~CGUIActionClosingPanel() = default;
+
+bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
     if (!m_pDescriptor) {
         if (code != UINT(kButtonLatched))
             return false;
-        auto descriptor = std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
-        const UINT id = OwnId();
-        descriptor->SetCloseNotice([id] { Notify(id, kPanelClosedViewerOptions); });
-        if (!descriptor->CreateWindows(GetMainWnd(), 500, 500))
+        std::unique_ptr<CDescriptorPanelView> descriptor = MakeDescriptor();
+        descriptor->SetCloseNotice([id = m_nOwnId, closed = m_nClosedCode] { Notify(id, closed); });
+        if (!CreateWindows(*descriptor))
             return false;
         descriptor->SetVisible(true);
         descriptor->ShowFrame(true);
         m_pDescriptor = std::move(descriptor);
-    } else if (code == UINT(kButtonReleased) || code == kPanelClosedViewerOptions) {
+    } else if (code == UINT(kButtonReleased) || code == m_nClosedCode) {
         m_pDescriptor.reset();
     }
     return false;
+}
+
+bool CGUIActionClosingPanel::CreateWindows(CDescriptorPanelView& descriptor) const {
+    return descriptor.CreateWindows(GetMainWnd(), 500, 500);
+}
+
+CGUIActionViewerOptions::CGUIActionViewerOptions(bool preferences)
+    : CGUIActionClosingPanel(preferences ? kGuiActionViewerPreferences : kGuiActionViewerOptions,
+                             kPanelClosedViewerOptions),
+      m_bPreferences(preferences) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionViewerOptions::MakeDescriptor() const {
+    return std::make_unique<CDescriptorViewerOptionsView>(m_bPreferences);
+}
+
+CGUIActionScanSize::CGUIActionScanSize() : CGUIActionClosingPanel(kGuiActionScanSize, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionScanSize::MakeDescriptor() const {
+    return std::make_unique<CDescriptorFormatView>();
+}
+
+CGUIActionSeriesScan::CGUIActionSeriesScan() : CGUIActionClosingPanel(kGuiActionSeriesScan, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionSeriesScan::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSeriesScan>();
+}
+
+namespace {
+
+// The scanner's kind of replication: stacks with three axes before t, frames with two. A line mode
+// has no replications panel of its own yet.
+class CScannerReplications : public CReplicationScannerFace {
+public:
+    int GetReplicationKind() const override {
+        const CModelScanner* scanner = command_models::FindScanner();
+        if (scanner == nullptr)
+            return 0;
+        const std::wstring mode = scanner->GetScanMode().Str();
+        const size_t time = mode.find(L't');
+        if (time == std::wstring::npos)
+            return 0;
+        return time >= 3 ? 4 : time == 2 ? 3 : 2;
+    }
+    void GetLineTimeSettings(SLineTimeSettings&) const override {}
+    void SetLineTimeValues(LONG, LONG, bool) override {}
+    void SetLineTimeSettings(const SLineTimeSettings&, int) override {}
+    void ResetReplications() override {}
+};
+
+} // namespace
+
+CGUIActionTPeriode::CGUIActionTPeriode() : CGUIActionClosingPanel(kGuiActionTPeriode, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionTPeriode::MakeDescriptor() const {
+    return std::make_unique<CDescriptorReplicationsView>();
+}
+
+bool CGUIActionTPeriode::CreateWindows(CDescriptorPanelView& descriptor) const {
+    static CScannerReplications scanner;
+    return static_cast<CDescriptorReplicationsView&>(descriptor)
+        .CreateWindows(GetMainWnd(), 500, 500, scanner);
 }
 
 CGUIActionProgressView::~CGUIActionProgressView() = default;

@@ -58,24 +58,76 @@ public:
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 private:
+    // The frame and, on the panel, the help timer.
+    void ShowPanel(bool show);
+
     std::unique_ptr<CDescriptorPhaseView> m_pDescriptor;
+};
+
+// A panel made when its button is latched and destroyed when the button is released or the panel
+// reports its close with the code.
+class CGUIActionClosingPanel : public CGUIAAction {
+public:
+    ~CGUIActionClosingPanel() override;
+    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+    CDescriptorPanelView* GetDescriptor() const { return m_pDescriptor.get(); }
+
+protected:
+    CGUIActionClosingPanel(UINT ownId, UINT closedCode) : m_nOwnId(ownId), m_nClosedCode(closedCode) {}
+    virtual std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const = 0;
+    // In the main window; false when no window was made.
+    virtual bool CreateWindows(CDescriptorPanelView& descriptor) const;
+
+private:
+    UINT m_nOwnId;
+    UINT m_nClosedCode;
+    std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
 };
 
 // One of the two viewer-options sheets (the preferences flag chooses which): open while its button
 // is latched, each closing only itself.
-class CGUIActionViewerOptions : public CGUIAAction {
+class CGUIActionViewerOptions : public CGUIActionClosingPanel {
 public:
-    explicit CGUIActionViewerOptions(bool preferences) : m_bPreferences(preferences) {}
-    ~CGUIActionViewerOptions() override;
-    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
-    bool IsEnabled(const NMHDR*) override { return true; }
-    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+    explicit CGUIActionViewerOptions(bool preferences);
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 
 private:
-    UINT OwnId() const;
-
     bool m_bPreferences;
-    std::unique_ptr<CDescriptorViewerOptionsView> m_pDescriptor;
+};
+
+// The scan-format panel; it goes on its close (35026, 35339).
+class CGUIActionScanSize : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35339;
+    CGUIActionScanSize();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
+// The series-scan panel; it goes on its close (35078, 35309).
+class CGUIActionSeriesScan : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35309;
+    CGUIActionSeriesScan();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
+// The replications panel of the scanner's mode; it goes on its close (35053, 35317).
+class CGUIActionTPeriode : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35317;
+    CGUIActionTPeriode();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+    bool CreateWindows(CDescriptorPanelView& descriptor) const override;
 };
 
 // The progress view, which only the main frame's notices show and hide; its button stays disabled.

@@ -36,6 +36,33 @@ void CCmdSetScanSize::Execute(bool) {
     ScannerModel().SetScanFormat(m_nX, m_nY);
 }
 
+namespace {
+
+// Hours (days counted in), minutes, seconds and milliseconds of a duration record.
+CString DurationText(const SYSTEMTIME& time) {
+    CString text;
+    text.Format(L"%i:%02i:%02i.%03i", int(time.wDay) * 24 + time.wHour, time.wMinute, time.wSecond,
+                time.wMilliseconds);
+    return text;
+}
+
+} // namespace
+
+CCmdTPeriode::CCmdTPeriode(const SYSTEMTIME& period, LONG replications, const SYSTEMTIME& complete,
+                           LONG calculation)
+    : m_period(period), m_nReplications(replications), m_complete(complete), m_nCalculation(calculation) {
+    m_sDescription.Format(L"CCmdTPeriode:DeltaT %s, Replications %i, Complete %s, Calculation %i",
+                          DurationText(period).GetString(), replications, DurationText(complete).GetString(),
+                          calculation);
+}
+
+void CCmdTPeriode::Execute(bool) {
+    SYSTEMTIME period = m_period;
+    SYSTEMTIME complete = m_complete;
+    LONG replications = m_nReplications;
+    ScannerModel().SetTimePeriod(period, replications, complete, m_nCalculation);
+}
+
 CCmdSetScanSpeed::CCmdSetScanSpeed(LONG speed, const CString& speedText)
     : m_nSpeed(speed), m_sSpeedText(speedText) {
     m_sDescription.Format(L"CCmdSetScanSpeed:%d", speed);

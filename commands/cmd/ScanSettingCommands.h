@@ -30,6 +30,24 @@ private:
     LONG m_nY;
 };
 
+// The timing of a time series: Delta T, the replications and the complete time, of which the
+// calculation (1 Delta T, 2 replications, 3 complete time) is computed from the other two. No macro
+// statement takes the three durations, so the line recorded is the description as a comment.
+class CCmdTPeriode : public CCommand {
+public:
+    CCmdTPeriode(const SYSTEMTIME& period, LONG replications, const SYSTEMTIME& complete, LONG calculation);
+    CCommand* Clone() override {
+        return new CCmdTPeriode(m_period, m_nReplications, m_complete, m_nCalculation);
+    }
+    void Execute(bool mode) override;
+
+private:
+    SYSTEMTIME m_period;
+    LONG m_nReplications;
+    SYSTEMTIME m_complete;
+    LONG m_nCalculation;
+};
+
 class CCmdSetScanSpeed : public CCommand {
 public:
     // The text is the speed's name as the automation interface knows it.

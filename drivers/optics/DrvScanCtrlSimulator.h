@@ -55,8 +55,8 @@ public:
     LONG GetLineFactor() override { return 1; }
     LONG GetYLength() override;
     bool HasFormatList() override { return true; }
-    bool IsLineCountEditable() override { return true; }
-    bool IsPixelCountEditable() override { return true; }
+    bool IsLineCountEditable() override { return lineCountEditable; }
+    bool IsPixelCountEditable() override { return pixelCountEditable; }
     LONG GetFormatStep() override { return 8; }
     bool HasSpeedList() override { return true; }
     void SetScanDirection(LONG direction) override { m_bidirectionalX = direction; }
@@ -179,6 +179,10 @@ public:
     HRESULT get_SystemType(LONG* value) override;
     HRESULT put_SystemType(LONG value) override;
     HRESULT get_SystemType_Choices(VARIANT* choices) override;
+
+    // Whether the controller takes counts that are no standard format; tests switch them off.
+    bool lineCountEditable = true;
+    bool pixelCountEditable = true;
 
 private:
     void CheckSpeedIndex(LONG index, int line);

@@ -382,6 +382,13 @@ bool CScanSettingsResponder::GetLowLevelFlag3() const {
     return AskScanCtrlUnit(&CScanCtrlUnit::IsPixelCountEditable);
 }
 
+LONG CScanSettingsResponder::GetPixelStep() const {
+    CDevicePtr<CScanCtrlUnit> ctrl;
+    if (!m_initialized || !m_lowLevel->GetScanCtrlUnit(ctrl) || ctrl == nullptr || !ctrl->IsInitialized())
+        return 0;
+    return ctrl->GetFormatStep();
+}
+
 bool CScanSettingsResponder::HasVisibleShutter() const {
     return m_initialized && m_lowLevel->HasShutter(CScanLowLevel::kVisible);
 }

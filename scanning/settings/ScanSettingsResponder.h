@@ -158,6 +158,8 @@ public:
     bool GetLowLevelFlag1() const;
     bool GetLowLevelFlag2() const;
     bool GetLowLevelFlag3() const;
+    // The granularity of free pixel counts; 0 while the unit is not initialised or has none.
+    LONG GetPixelStep() const;
 
     // What the bleach wizards and applications set for their scans. The settings flag re-evaluates
     // the timing that depends on the settings; lines and value go to the low-level scan.
@@ -432,6 +434,8 @@ public:
                                  CLaserLineSettingArray* lasers, LONG position) const;
     // The present values at the positioner's present position, behind the entries of that position.
     void AddCompensationPoint();
+    // The point of the present z-use mode at the position; false when there is none.
+    bool RemoveCompensationPoint(LONG position);
     const CIntensityCompensationArray& GetIntensityCompensation() const { return m_compensation; }
     // The marks and points of the present z-use mode in ascending position, as texts and positions.
     void GetCompensationPointTexts(std::vector<CString>& texts, std::vector<LONG>& positions);

@@ -331,6 +331,10 @@ void CScanSettingsResponder::AddCompensationPoint() {
     m_compensation.InsertSorted(std::move(entry));
 }
 
+bool CScanSettingsResponder::RemoveCompensationPoint(LONG position) {
+    return m_compensation.RemoveEntry(m_compensation.Find(position, m_zUseMode));
+}
+
 void CScanSettingsResponder::GetCompensationPointTexts(std::vector<CString>& texts,
                                                        std::vector<LONG>& positions) {
     texts.clear();

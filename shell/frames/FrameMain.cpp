@@ -1,5 +1,7 @@
 #include "shell/frames/FrameMain.h"
 
+#include "shell/frames/PanelWindows.h"
+
 #include "dialogs/ValueDialogs.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -316,6 +318,7 @@ bool CFrameMain::Create() {
     SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
     m_bProgressHook = true;
     SetMainWnd(this);
+    RegisterPanelWindows();
     CreateStatusBars();
     CreateWorkspace();
     CreateMenus();

@@ -152,7 +152,8 @@ private:
 
 class CDescriptorPhaseView : public CDescriptorPanelView {
 public:
-    CDescriptorPhaseView() : CDescriptorPanelView(QStringLiteral("Phase"), QSize(270, 320)) {}
+    CDescriptorPhaseView()
+        : CDescriptorPanelView(QStringLiteral("Phase"), QSize(270, 320), "CDescriptorPhaseView") {}
 };
 
 class CDescriptorViewerOptionsView : public CDescriptorPanelView {

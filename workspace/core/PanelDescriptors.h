@@ -129,6 +129,15 @@ protected:
     ~CReplicationScannerFace() = default;
 };
 
+// The frames and stacks view takes the descriptor's label before its window exists.
+class CReplicationsLabelFace {
+public:
+    virtual void SetLabel(const QString& label) = 0;
+
+protected:
+    ~CReplicationsLabelFace() = default;
+};
+
 // The replications panel of the scanner's kind of replication; its view's maker is registered under
 // "CViewXTReplications" (line-time mode) or "CViewReplications" (frames and stacks).
 class CDescriptorReplicationsView : public CDescriptorPanelView {

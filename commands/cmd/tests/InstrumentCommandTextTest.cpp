@@ -5,6 +5,7 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
 #include "commands/cmd/SettingsMaskCommands.h"
+#include "commands/cmd/ZSeriesCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "platform/testing/CommaLocale.h"
 #include "platform/testing/HermeticTest.h"
@@ -48,6 +49,15 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
          L"CCmdSetScanMode:xy\"\"zBeep"},
         {CommandPtr(new CCmdSetScanSize(512, 256)), L"\tScanner.SetScanSize 512, 256",
          L"CCmdSetScanSize:512,256"},
+        {CommandPtr(new CCmdTPeriode(SYSTEMTIME{0, 0, 0, 1, 2, 3, 4, 5}, 7,
+                                     SYSTEMTIME{0, 0, 0, 0, 30, 0, 0, 250}, 3)),
+         L"\t' TPeriode:DeltaT 26:03:04.005, Replications 7, Complete 30:00:00.250, Calculation 3", nullptr},
+        {CommandPtr(new CCmdSetZPosition(-120, 12.5)), L"\tScanner.Position = 12.500000",
+         L"CCmdSetZPosition:-120"},
+        {CommandPtr(new CCmdSetBeginDev(30, -1.25)), L"\tScanner.BeginPosition = -1.250000",
+         L"CCmdSetBeginDev:m_nValue->30"},
+        {CommandPtr(new CCmdSetEndDev(40, 2.0)), L"\tScanner.EndPosition = 2.000000",
+         L"CCmdSetEndDev:m_nValue->40"},
         {CommandPtr(new CCmdSetScanSpeed(400, L"e400Hz")), L"\tScanner.Scanspeed = e400Hz",
          L"CCmdSetScanSpeed:400"},
         {CommandPtr(new CCmdSetZoomValue(12, 2.5)), L"\tScanner.Zoom = 2.5", L"CCmdSetZoomValue:12"},

@@ -1,0 +1,26 @@
+#pragma once
+// A slider that reports as a Windows trackbar does: a drag gives SB_THUMBTRACK at every move and, at
+// the release, SB_THUMBPOSITION then SB_ENDSCROLL; a key or a click beside the thumb gives its own code
+// then SB_ENDSCROLL. Positions are the trackbar's: a vertical slider has its minimum at the top.
+
+#include "platform/wintypes.h"
+
+#include <QSlider>
+#include <functional>
+
+class CScrollSlider : public QSlider {
+public:
+    // The scroll code and the slider's position after it.
+    using ScrollHandler = std::function<void(UINT code, int position)>;
+
+    explicit CScrollSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+    void SetScrollHandler(ScrollHandler handler) { m_handler = std::move(handler); }
+    // The range, the tick frequency and the page size as a trackbar sets them.
+    void SetTrackbarRange(int minimum, int maximum, int ticks);
+
+private:
+    void Report(UINT code, int position) const;
+
+    ScrollHandler m_handler;
+};

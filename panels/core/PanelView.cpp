@@ -1,0 +1,101 @@
+#include "panels/core/PanelView.h"
+
+#include "controls/Button.h"
+#include "controls/exchange/ExchangeNotifications.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+void CPanelView::SetCloseNotice(UINT closeButtonId, UINT id, UINT code) {
+    m_closeButtonId = closeButtonId;
+    m_closeId = id;
+    m_closeCode = code;
+}
+
+bool CPanelView::IsCloseButtonNotice(const NMHDR* header) const {
+    return header != nullptr && m_closeButtonId != 0 && header->idFrom == m_closeButtonId &&
+           header->code == CLButton::CLBN_RELEASED;
+}
+
+int CPanelView::CreatePanel(const CString& dialogName, UINT closeButtonId, UINT id, UINT code) {
+    if (CBaseDlgControl::OnCreate() != 0)
+        return -1;
+    SetDialogName(dialogName);
+    SetHelpTracking(true);
+    SetCloseNotice(closeButtonId, id, code);
+    return 0;
+}
+
+void CPanelView::OnDraw(CDC& dc) {
+    CDC* buffer = Buffer().GetDC(dc, width(), height(), COLORREF(-1));
+    if (buffer == nullptr)
+        return;
+    DrawPanelBackground(*buffer);
+    DrawHelpPane(*buffer);
+    DrawContent(*buffer);
+    Buffer().Flush(dc, ClientRect(), true);
+}
+
+BOOL CPanelView::OnNotify(WPARAM wParam, const NMHDR* header) {
+    if (IsCloseButtonNotice(header))
+        SendCloseNotice();
+    else if (header != nullptr)
+        SendMessage(parentWidget(), WM_NOTIFY, wParam, PointerParam(header));
+    return TRUE;
+}
+
+void CPanelView::NotifyParent(UINT id, UINT code) {
+    SendNotify(parentWidget(), this, id, code);
+}
+
+void CPanelView::WatchChild(QWidget& child) {
+    child.installEventFilter(this);
+}
+
+bool CPanelView::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            message.SetResult(OnNotify(message.WParam(), ParamPointer<const NMHDR>(message.LParam())));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && PreTranslateKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return CBaseDlgControl::event(event);
+}
+
+bool CPanelView::eventFilter(QObject* watched, QEvent* event) {
+    auto* child = qobject_cast<QWidget*>(watched);
+    if (child == nullptr)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return PreTranslateKey(static_cast<QKeyEvent*>(event)->key());
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (qobject_cast<QLineEdit*>(child) != nullptr)
+            OnEditFocus(GetDlgCtrlID(*child), event->type() == QEvent::FocusIn);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CPanelView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown();
+    CBaseDlgControl::mousePressEvent(event);
+}
+
+void SubscribeDecoupled(CLSubscriber& subscriber, std::span<const std::type_info* const> messages) {
+    for (const std::type_info* message : messages)
+        subscriber.Subscribe(*message, kSubscribeDecoupled);
+}
+
+void UnsubscribeAll(CLSubscriber& subscriber, std::span<const std::type_info* const> messages) {
+    for (const std::type_info* message : messages)
+        subscriber.Unsubscribe(*message);
+}

@@ -1,0 +1,191 @@
+#include "panels/scan/ViewPhase.h"
+
+#include "automation/hardware/ModelHardware.h"
+#include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/OpticsCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "controls/ScrollSlider.h"
+#include "controls/exchange/ExchangeNotifications.h"
+#include "controls/exchange/ExchangeNumbers.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "foundation/gui/ControlId.h"
+#include "jobs/ModelScanner.h"
+#include "shell/views/GuardedHandler.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_DYNCREATE(CViewPhase, CObject)
+
+namespace {
+
+CModelHardware* HardwareOrNull() {
+    return TheApplication().GetHardware();
+}
+
+QString Fixed(double value, int decimals) {
+    return QString::number(value, 'f', decimals) + u' ';
+}
+
+} // namespace
+
+namespace {
+
+const std::type_info* const kMessages[] = {&typeid(TM_HW_Phase), &typeid(TM_App_VirtualRealAccessChanged)};
+
+} // namespace
+
+CViewPhase::CViewPhase() {
+    SubscribeDecoupled(*this, kMessages);
+}
+
+CViewPhase::~CViewPhase() {
+    UnsubscribeAll(*this, kMessages);
+}
+
+int CViewPhase::OnCreate() {
+    if (CreatePanel(L"Dialog_Phase", kCloseButtonId, kPanelId, kClosedCode) != 0)
+        return -1;
+    CModelHardware* hardware = HardwareOrNull();
+    BuildSlider(hardware);
+    m_value = new QLineEdit(this);
+    SetDlgCtrlID(*m_value, kValueId);
+    m_value->setGeometry(130, 90, 90, 25);
+    m_value->setAlignment(Qt::AlignCenter);
+    m_value->setFont(Fonts().GetFontTahoma20Bold()->GetQFont());
+    m_value->setReadOnly(true);
+    WatchChild(*m_value);
+    AddHelpWindow(L"__Static_Phase_Current_Value", m_value);
+    if (hardware != nullptr)
+        Guarded([&] { m_value->setText(ValueText(hardware->PhaseToUnits(hardware->GetPhaseDev()))); });
+    CreateCloseButton(kCloseButtonId);
+    return 0;
+}
+
+void CViewPhase::BuildSlider(CModelHardware* hardware) {
+    const RECT inner = GetInnerRect();
+    m_slider = new CScrollSlider(Qt::Vertical, this);
+    SetDlgCtrlID(*m_slider, kSliderId);
+    m_slider->setGeometry(inner.left + 30, inner.top + 30, 40, inner.bottom - inner.top - 60);
+    AddHelpWindow(L"__Slider_Phase_Shift", m_slider);
+    const auto label = [this](int top) {
+        const RECT inner = GetInnerRect();
+        auto* text = new QLabel(this);
+        text->setGeometry(inner.left + 10, top, 80, 18);
+        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        text->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
+        return text;
+    };
+    m_upperLabel = label(inner.top + 10);
+    m_lowerLabel = label(inner.bottom - 28);
+    if (hardware == nullptr) {
+        m_slider->SetTrackbarRange(0, 0, 0);
+    } else {
+        Guarded([&] {
+            const LONG minimum = hardware->GetPhaseDevMin();
+            const LONG maximum = hardware->GetPhaseDevMax();
+            const LONG span = std::labs(maximum - minimum);
+            m_slider->SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
+            m_slider->setValue(maximum - hardware->GetPhaseDev() + minimum);
+            const QString unit = QString::fromStdWString(hardware->GetPhaseUnit().Str());
+            m_upperLabel->setText(Fixed(hardware->GetPhaseMaxInUnits(), 0) + unit);
+            m_lowerLabel->setText(Fixed(hardware->GetPhaseMinInUnits(), 0) + unit);
+        });
+    }
+    m_slider->SetScrollHandler([this](UINT code, int position) { OnSliderMoved(code, position); });
+    m_slider->show();
+}
+
+QString CViewPhase::ValueText(double value) const {
+    const CModelHardware* hardware = HardwareOrNull();
+    return Fixed(value, 2) + (hardware ? QString::fromStdWString(hardware->GetPhaseUnit().Str()) : QString());
+}
+
+void CViewPhase::OnSliderMoved(UINT code, int position) {
+    CModelHardware* hardware = HardwareOrNull();
+    CCommandLogic* logic = GetCommandLogic();
+    if (hardware == nullptr || logic == nullptr)
+        return;
+    Guarded([&] {
+        const LONG raw = m_slider->maximum() - position + m_slider->minimum();
+        const double value = hardware->PhaseToUnits(raw);
+        const bool end = code == SB_ENDSCROLL || code == SB_THUMBPOSITION;
+        if (raw != hardware->GetPhaseDev()) {
+            auto* command = new CCmdSetPhase(raw, value);
+            command->SetRecordMacro(end);
+            logic->ExecuteAndRelease(command);
+            m_value->setText(ValueText(value));
+        } else if (code == SB_ENDSCROLL) {
+            // The end of a drag is recorded once, also where the drag ended on the phase it set.
+            logic->ExecuteAndRelease(new CCmdSetPhase(raw, value));
+        }
+    });
+}
+
+void CViewPhase::CommitValue() {
+    if (m_value == nullptr)
+        return;
+    Guarded([this] {
+        double value = 0.0;
+        CModelHardware* hardware = HardwareOrNull();
+        if (StringToDouble(m_value->text().toStdWString(), value) && hardware != nullptr) {
+            const double lowest = hardware->GetPhaseMinInUnits();
+            const double highest = hardware->GetPhaseMaxInUnits();
+            value = std::clamp(value, std::min(lowest, highest), std::max(lowest, highest));
+            const LONG raw = hardware->UnitsToPhase(value);
+            if (raw != hardware->GetPhaseDev())
+                if (CCommandLogic* logic = GetCommandLogic())
+                    logic->ExecuteAndRelease(new CCmdSetPhase(raw, value));
+            m_value->setText(ValueText(value));
+            const QSignalBlocker block(m_slider);
+            m_slider->setValue(m_slider->maximum() - hardware->GetPhaseDev() + m_slider->minimum());
+        } else if (hardware != nullptr) {
+            m_value->setText(ValueText(hardware->PhaseToUnits(hardware->GetPhaseDev())));
+        }
+    });
+    m_slider->setFocus();
+}
+
+bool CViewPhase::PreTranslateKey(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
+    CommitValue();
+    return true;
+}
+
+void CViewPhase::OnEditFocus(UINT, bool gained) {
+    if (!gained) {
+        m_value->setReadOnly(true);
+        CommitValue();
+        return;
+    }
+    m_value->setReadOnly(false);
+    if (CModelHardware* hardware = HardwareOrNull())
+        Guarded([&] { m_value->setText(Fixed(hardware->PhaseToUnits(hardware->GetPhaseDev()), 2)); });
+}
+
+void CViewPhase::ShowHardwarePhase() {
+    CModelHardware* hardware = HardwareOrNull();
+    if (hardware == nullptr || m_slider == nullptr)
+        return;
+    Guarded([&] {
+        const LONG phase = hardware->GetPhaseDev();
+        const QSignalBlocker block(m_slider);
+        m_slider->setValue(m_slider->maximum() - phase + m_slider->minimum());
+        m_value->setText(ValueText(hardware->PhaseToUnits(phase)));
+    });
+}
+
+void CViewPhase::OnMessage(CLSubscriptive* message) {
+    if (dynamic_cast<TM_HW_Phase*>(message) != nullptr ||
+        dynamic_cast<TM_App_VirtualRealAccessChanged*>(message) != nullptr)
+        ShowHardwarePhase();
+}
+
+void CViewPhase::DrawContent(CDC& dc) {
+    const RECT inner = GetInnerRect();
+    DrawGroupBox(dc, RECT{inner.left + 100, inner.top + 60, inner.right - 20, inner.top + 110},
+                 GetHelpText(L"__BorderText_Phase_Current_Value"));
+}

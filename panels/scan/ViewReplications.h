@@ -1,0 +1,79 @@
+#pragma once
+// The replications panel: Delta T, the number of replications and the complete time of a time series.
+// A radio button chooses which of the three the scan settings compute from the other two, whose fields
+// alone are writable; Apply, Enter and closing issue the three as one recorded command, Reset the
+// timing the panel opened with. A check box asks for the shortest Delta T.
+
+#include "foundation/LSubscriber.h"
+#include "panels/core/PanelView.h"
+#include "platform/classlib/CObject.h"
+#include "workspace/core/PanelDescriptors.h"
+
+#include <array>
+
+class CLAdvancedEditCtrl;
+class CLButton;
+class QCheckBox;
+class QRadioButton;
+
+class CViewReplications : public CPanelView,
+                          public CObject,
+                          public CLSubscriber,
+                          public CReplicationsLabelFace {
+    DECLARE_DYNCREATE(CViewReplications)
+
+public:
+    // The fields: Delta T hours to milliseconds, the replications, the complete time's four.
+    static constexpr UINT kDeltaTIds[] = {2000, 2001, 2002, 2003};
+    static constexpr UINT kReplicationsId = 2004;
+    static constexpr UINT kCompleteIds[] = {2009, 2010, 2011, 2012};
+    // The radio buttons of the computed quantity (calculation 1, 2, 3) and the minimise box.
+    static constexpr UINT kRadioIds[] = {2006, 2007, 2008};
+    static constexpr UINT kMinimizeId = 2013;
+    static constexpr UINT kResetId = 35227, kApplyId = 35224, kCloseButtonId = 35225;
+    static constexpr UINT kPanelId = 35053, kClosedCode = 35317;
+
+    CViewReplications();
+    ~CViewReplications() override;
+
+    void SetLabel(const QString& label) override { m_label = label; }
+    int OnCreate() override;
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void DrawContent(CDC& dc) override;
+    BOOL OnNotify(WPARAM wParam, const NMHDR* header) override;
+    bool PreTranslateKey(int key) override;
+
+private:
+    // Hours, minutes, seconds, milliseconds.
+    using CDurationFields = std::array<CLAdvancedEditCtrl*, 4>;
+    CLAdvancedEditCtrl* MakeEdit(UINT id, const RECT& rect, const CString& helpName);
+    // The four fields of a duration row and their unit texts.
+    CDurationFields MakeDurationRow(const UINT (&ids)[4], LONG top, const CString& helpName);
+    QRadioButton* MakeRadio(UINT id, LONG top, const CString& helpName);
+    CLButton* MakeButton(UINT id, const RECT& rect, const wchar_t* textKey, const CString& helpName);
+    // 0 when no radio button is checked.
+    LONG CheckedCalculation() const;
+    void CheckCalculation(LONG calculation);
+    void SetEditableState();
+    void FillFromScanner();
+    static void ShowDuration(const CDurationFields& fields, const SYSTEMTIME& duration);
+    static SYSTEMTIME ReadDuration(const CDurationFields& fields);
+    void Apply();
+    void Reset();
+    void IssueTimePeriod(const SYSTEMTIME& period, LONG replications, const SYSTEMTIME& complete);
+    void OnMinimizeToggled();
+
+    QString m_label;
+    CDurationFields m_deltaT{};
+    CLAdvancedEditCtrl* m_replications = nullptr;
+    CDurationFields m_complete{};
+    std::array<QRadioButton*, 3> m_radios{};
+    QCheckBox* m_minimize = nullptr;
+    std::unique_ptr<CLButton> m_reset;
+    std::unique_ptr<CLButton> m_apply;
+    SYSTEMTIME m_savedPeriod{};
+    LONG m_savedReplications = 0;
+    SYSTEMTIME m_savedComplete{};
+};

@@ -1,0 +1,594 @@
+#include "panels/scan/ViewSeriesScan.h"
+
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/ModelAccess.h"
+#include "commands/cmd/ZSeriesCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "controls/bars/EditCtrls.h"
+#include "controls/exchange/ExchangeNumbers.h"
+#include "controls/pictures/SeriesScanCtrl.h"
+#include "devices/logical/DrvScanActuatorDevice.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
+#include "foundation/gui/ControlId.h"
+#include "jobs/ModelScanner.h"
+#include "platform/dc/DC.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/settings/ScanSettingsMessages.h"
+#include "shell/views/GuardedHandler.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+using namespace command_models;
+
+IMPLEMENT_DYNCREATE(CViewSeriesScan, CObject)
+
+namespace {
+
+const std::type_info* const kMessages[] = {&typeid(TM_HW_ActuatorPosition),
+                                           &typeid(TM_HW_ZDrivePosition),
+                                           &typeid(TM_SCN_ScanMode),
+                                           &typeid(TM_SCN_Begin),
+                                           &typeid(TM_SCN_End),
+                                           &typeid(TM_SCN_SectionsCount),
+                                           &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_SCN_ScanFormat),
+                                           &typeid(TM_HW_Objective),
+                                           &typeid(TM_HW_MicZPosChanged),
+                                           &typeid(TM_HW_MicThresholdChanged)};
+
+// The record's positions and flags by their meaning.
+enum : size_t { kRangeHigh, kRangeLow, kUpper, kLower, kPosition, kRelative };
+enum : size_t { kPositionValid, kRelativeValid, kUpperSet, kLowerSet };
+// The text members: the four fields', then the total and the thresholds.
+enum : size_t { kTotalText = 4, kUpperText, kLowerText };
+
+constexpr COLORREF kUnknownColour = 0xE6E6E6;
+constexpr COLORREF kKnownColours[] = {0x00FFFF, 0x00FFFF, 0x46CD46, 0x0000C8};
+constexpr COLORREF kEditingColour = 0xFFFFFF;
+constexpr LONG kGalvoPositioner = 1;
+const wchar_t* const kMethodTexts[] = {L"No compensation", L"Linear by AOTF", L"Linear by Gain",
+                                       L"Linear by AOTF and Gain"};
+const char* const kPointButtonTexts[] = {"Add", "Remove", "Remove All", "Move To", "Recall settings"};
+
+QString Fixed(double value, bool blank) {
+    return QString::number(value, 'f', 2) + (blank ? QStringLiteral(" ") : QString());
+}
+
+} // namespace
+
+CViewSeriesScan::CViewSeriesScan() {
+    SubscribeDecoupled(*this, kMessages);
+    m_texts.fill(QStringLiteral("-"));
+    for (QTimer* timer : {&m_marksTimer, &m_positionTimer}) {
+        timer->setSingleShot(true);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, this, [this] {
+            Guarded([this] {
+                RefreshInfo();
+                UpdateControls();
+                UpdateFieldColours();
+            });
+        });
+    }
+}
+
+CViewSeriesScan::~CViewSeriesScan() {
+    UnsubscribeAll(*this, kMessages);
+}
+
+int CViewSeriesScan::OnCreate() {
+    if (CreatePanel(L"Dialog_Series_Scan_Control", kCloseButtonId, kPanelId, kClosedCode) != 0)
+        return -1;
+    CreateCloseButton(kCloseButtonId);
+    Guarded([this] {
+        CModelScanner& scanner = ScannerModel();
+        m_scanMode = scanner.GetScanMode();
+        const CModelHardware* hardware = TheApplication().GetHardware();
+        const CModelMicroscope* microscope = hardware ? hardware->GetMicroscope() : nullptr;
+        m_invertedStand = microscope != nullptr && microscope->IsInvertedStand();
+        BuildControls();
+        BuildCompensationSection();
+        RefreshInfo();
+        UpdateControls();
+        UpdateFieldColours();
+    });
+    return 0;
+}
+
+void CViewSeriesScan::BuildControls() {
+    const LONG r = width();
+    const LONG b = height();
+    const LONG x = b - 65;
+    m_control = new CLSeriesScanCtrl(this);
+    m_control->Create(RECT{20, 20, x, b - 75}, this, kControlId);
+    m_control->SetReportOnRelease(true);
+    m_control->SetOrientation(CLSeriesScanCtrlHelper::kVertical);
+    m_control->SetPlane2Shown(false);
+    m_control->SetPlane3Shown(false);
+    m_control->show();
+
+    const auto box = [this, x](UINT id, LONG top, const wchar_t* captionKey, const wchar_t* helpName) {
+        auto* check = new QCheckBox(QString::fromStdWString(GetHelpText(captionKey).Str()), this);
+        SetDlgCtrlID(*check, id);
+        check->setGeometry(ToQRect(RECT{x + 25, top + 4, x + 40, top + 19}));
+        AddHelpWindow(helpName, check);
+        return check;
+    };
+    m_beginBox = box(kBeginBoxId, 158, L"__CheckBoxText_Begin", L"__CheckBox_Begin");
+    m_endBox = box(kEndBoxId, 187, L"__CheckBoxText_End", L"__CheckBox_End");
+    connect(m_beginBox, &QCheckBox::clicked, this, [this] { OnMarkBox(false); });
+    connect(m_endBox, &QCheckBox::clicked, this, [this] { OnMarkBox(true); });
+
+    const struct {
+        LONG left, top, bottom;
+        const wchar_t* helpName;
+    } fields[] = {{138, 72, 92, L"__Static_Absolute_Position"},
+                  {138, 102, 120, L"__Static_Relative_Position"},
+                  {128, 161, 179, L"__Static_Begin"},
+                  {128, 190, 208, L"__Static_End"}};
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        auto* field = new CColorEditCtrl(kUnknownColour, this);
+        SetDlgCtrlID(*field, kFieldIds[i]);
+        field->setGeometry(ToQRect(RECT{r - fields[i].left, fields[i].top, r - 37, fields[i].bottom}));
+        field->setAlignment(Qt::AlignCenter);
+        field->setReadOnly(true);
+        field->setFont(Fonts().GetFontTahoma12Bold()->GetQFont());
+        WatchChild(*field);
+        AddHelpWindow(fields[i].helpName, field);
+        m_fields[i] = field;
+    }
+}
+
+void CViewSeriesScan::BuildCompensationSection() {
+    const RECT inner = GetInnerRect();
+    const LONG x = height() - 65;
+    m_compensationBox = new QCheckBox(
+        QString::fromStdWString(GetHelpText(L"__CheckBoxText_IntensityCompensation").Str()), this);
+    SetDlgCtrlID(*m_compensationBox, kCompensationBoxId);
+    m_compensationBox->setGeometry(ToQRect(RECT{x + 15, 314, width() - 40, 329}));
+    AddHelpWindow(L"__CheckBox_IntensityCompensation", m_compensationBox);
+    connect(m_compensationBox, &QCheckBox::clicked, this, [this] { ToggleCompensationSection(); });
+
+    CModelScanner& scanner = ScannerModel();
+    m_method = new QComboBox(this);
+    SetDlgCtrlID(*m_method, kMethodId);
+    m_method->setGeometry(ToQRect(RECT{inner.left + 20, inner.top + 375, inner.left + 190, inner.top + 397}));
+    std::vector<LONG> modes;
+    CModelScanner::GetZIntensityCompensationModes(modes);
+    for (const LONG mode : modes)
+        if (mode >= 0 && size_t(mode) < std::size(kMethodTexts)) {
+            m_method->addItem(QString::fromWCharArray(kMethodTexts[mode]), int(mode));
+            if (mode == scanner.GetZIntensityCompensationMode())
+                m_method->setCurrentIndex(m_method->count() - 1);
+        }
+    AddHelpWindow(L"__ComboBox_IntensityCompensationMethod", m_method);
+    connect(m_method, &QComboBox::activated, this, [this] {
+        Guarded([this] { ScannerModel().SetZIntensityCompensationMode(m_method->currentData().toInt()); });
+    });
+
+    m_points = new QListWidget(this);
+    SetDlgCtrlID(*m_points, kPointListId);
+    m_points->setGeometry(
+        ToQRect(RECT{inner.left + 220, inner.top + 375, inner.left + 390, inner.top + 540}));
+    for (size_t i = 0; i < m_pointButtons.size(); ++i) {
+        auto* button = new QPushButton(kPointButtonTexts[i], this);
+        SetDlgCtrlID(*button, kPointButtonIds[i]);
+        const LONG top = inner.top + 375 + LONG(i) * 30;
+        button->setGeometry(ToQRect(RECT{inner.left + 410, top, inner.right - 20, top + 25}));
+        m_pointButtons[i] = button;
+    }
+    const auto selected = [this] {
+        const QListWidgetItem* item = m_points->currentItem();
+        return item ? LONG(item->data(Qt::UserRole).toInt()) : LONG(-1);
+    };
+    const std::function<void()> handlers[] = {
+        [] { ScannerModel().AddInterpolationPoint(); },
+        [selected] { ScannerModel().RemoveInterpolationPoint(selected()); },
+        [] { ScannerModel().RemoveAllInterpolationPoints(); },
+        [selected] { ScannerModel().MoveToInterpolationPoint(selected(), false); },
+        [selected] { ScannerModel().MoveToInterpolationPoint(selected(), true); }};
+    for (size_t i = 0; i < m_pointButtons.size(); ++i)
+        connect(m_pointButtons[i], &QPushButton::clicked, this, [this, handler = handlers[i]] {
+            Guarded([&] {
+                handler();
+                RefreshPointList();
+            });
+        });
+    RefreshPointList();
+    m_method->hide();
+    m_points->hide();
+    for (QPushButton* button : m_pointButtons)
+        button->hide();
+}
+
+double CViewSeriesScan::RangeFactor() const {
+    // A focus drive's range ends are kept clear of.
+    return m_record.kind != 2 ? 0.98 : 1.0;
+}
+
+LONG CViewSeriesScan::ControlLow() const {
+    return LONG(std::trunc(ScannerModel().GetZRangeLow() * RangeFactor()));
+}
+
+LONG CViewSeriesScan::ControlHigh() const {
+    return LONG(std::trunc(ScannerModel().GetZRangeHigh() * RangeFactor()));
+}
+
+QString CViewSeriesScan::ValueText(bool known, double value) const {
+    if (!known)
+        return QStringLiteral("-");
+    const SConvertedValue shown = ConvertLength(value, m_record.unit, L"\u00b5m");
+    return Fixed(shown.value, true) + QString::fromStdWString(shown.unit.Str());
+}
+
+void CViewSeriesScan::RefreshInfo() {
+    m_recordBusy = true;
+    try {
+        CModelScanner& scanner = ScannerModel();
+        scanner.FillZPositionerInfo(m_record);
+        const auto& flags = m_record.flags;
+        const auto& lengths = m_record.lengths;
+        const double relative = m_invertedStand ? -lengths[kRelative] : lengths[kRelative];
+        m_texts[0] = ValueText(flags[kPositionValid] != 0, lengths[kPosition]);
+        m_texts[1] = ValueText(flags[kRelativeValid] != 0, relative);
+        const bool begin = scanner.IsBeginSet();
+        const bool end = scanner.IsEndSet();
+        const double beginValue = begin ? scanner.GetZPosition(scanner.GetBeginMark()) : 0.0;
+        const double endValue = end ? scanner.GetZPosition(scanner.GetEndMark()) : 0.0;
+        m_texts[2] = ValueText(begin, beginValue);
+        m_texts[3] = ValueText(end, endValue);
+        m_texts[kTotalText] = ValueText(begin && end, std::fabs(endValue - beginValue));
+        m_texts[kUpperText] = ValueText(flags[kUpperSet] != 0, lengths[kUpper]);
+        m_texts[kLowerText] = ValueText(flags[kLowerSet] != 0, lengths[kLower]);
+    } catch (const CLErrorPtr& error) {
+        m_recordBusy = false;
+        ShowErrorBox(error);
+        return;
+    }
+    m_recordBusy = false;
+}
+
+bool CViewSeriesScan::IsFieldKnown(size_t index) const {
+    switch (index) {
+    case 0:
+        return m_record.flags[kPositionValid] != 0;
+    case 1:
+        return m_record.flags[kRelativeValid] != 0;
+    case 2:
+        return m_beginBox->isChecked();
+    default:
+        return m_endBox->isChecked();
+    }
+}
+
+void CViewSeriesScan::ShowFieldTexts() {
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (!Field(i).hasFocus())
+            Field(i).setText(m_texts[i]);
+}
+
+void CViewSeriesScan::UpdateControls() {
+    if (m_control == nullptr)
+        return;
+    CModelScanner& scanner = ScannerModel();
+    const LONG lo = ControlLow();
+    const LONG hi = ControlHigh();
+    const auto toControl = [lo, hi](LONG device) { return lo + hi - device; };
+    m_control->SetRange(lo, hi);
+    const bool known = m_record.flags[kPositionValid] != 0 || m_record.flags[kRelativeValid] != 0;
+    m_control->SetDraggingAllowed(known);
+    m_control->SetPlaneValue(1, toControl(m_record.positions[kPosition]));
+    m_control->SetValueText(1, m_texts[0].toStdWString());
+    const bool begin = scanner.IsBeginSet();
+    const bool end = scanner.IsEndSet();
+    m_control->SetPlane2Shown(begin);
+    m_control->SetPlane3Shown(end);
+    if (begin)
+        m_control->SetPlaneValue(2, toControl(scanner.GetBeginMark()));
+    if (end)
+        m_control->SetPlaneValue(3, toControl(scanner.GetEndMark()));
+    const LONG upper = m_record.positions[kUpper];
+    const LONG lower = m_record.positions[kLower];
+    const bool mapUpper =
+        upper > 0 || (upper == 0 && m_record.flags[kRelativeValid] && m_record.flags[kUpperSet]);
+    m_control->SetMarkerValue(1, mapUpper ? toControl(upper) : upper);
+    m_control->SetMarkerValue(2, lower >= 0 ? toControl(lower) : lower);
+    // The axes: the scan format, and the range's length along the series.
+    LONG pixels = 0;
+    LONG lines = 0;
+    scanner.GetScanFormat(pixels, lines);
+    const std::wstring length =
+        ValueText(true, std::fabs(m_record.lengths[kRangeHigh] - m_record.lengths[kRangeLow])).toStdWString();
+    m_control->SetAxisLabels(std::to_wstring(pixels), std::to_wstring(lines), length);
+    m_control->SetSections(scanner.GetSections());
+    m_control->SetInteractive(scanner.IsScanning() != 3);
+    m_beginBox->setChecked(begin);
+    m_endBox->setChecked(end);
+    ShowFieldTexts();
+    m_control->update();
+    update();
+}
+
+void CViewSeriesScan::UpdateFieldColours() {
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (!Field(i).hasFocus())
+            Field(i).SetBackgroundColor(IsFieldKnown(i) ? kKnownColours[i] : kUnknownColour);
+}
+
+size_t CViewSeriesScan::FieldIndex(UINT id) const {
+    return size_t(std::find(std::begin(kFieldIds), std::end(kFieldIds), id) - std::begin(kFieldIds));
+}
+
+void CViewSeriesScan::OnEditFocus(UINT id, bool gained) {
+    const size_t index = FieldIndex(id);
+    if (index >= m_fields.size())
+        return;
+    CColorEditCtrl& field = Field(index);
+    if (!gained) {
+        CommitField(id);
+        field.setReadOnly(true);
+        field.SetBackgroundColor(IsFieldKnown(index) ? kKnownColours[index] : kUnknownColour);
+        field.setText(m_texts[index]);
+        return;
+    }
+    Guarded([&] {
+        CModelScanner& scanner = ScannerModel();
+        field.SetBackgroundColor(kEditingColour);
+        field.setReadOnly(false);
+        const LONG device = index < 2    ? scanner.QueryZPositioner()
+                            : index == 2 ? scanner.GetBeginMark()
+                                         : scanner.GetEndMark();
+        const SConvertedValue shown = ConvertLength(scanner.GetZPosition(device), m_record.unit, L"\u00b5m");
+        // The edit text is always a position, never a distance.
+        field.setText(Fixed(shown.value, index == 2));
+    });
+}
+
+void CViewSeriesScan::CommitField(UINT id) {
+    const size_t index = FieldIndex(id);
+    if (index >= m_fields.size() || TheApplication().GetScanner() == nullptr)
+        return;
+    Guarded([&] {
+        double typed = 0.0;
+        if (!StringToDouble(Field(index).text().toStdWString(), typed)) {
+            Field(index).setText(m_texts[index]);
+            return;
+        }
+        const bool positionValid = m_record.flags[kPositionValid] != 0;
+        const bool relativeValid = m_record.flags[kRelativeValid] != 0;
+        if (!positionValid && !relativeValid)
+            return;
+        CModelScanner& scanner = ScannerModel();
+        RefreshInfo();
+        const auto& lengths = m_record.lengths;
+        const double upper = m_record.flags[kUpperSet] ? lengths[kUpper] : lengths[kRangeHigh];
+        const double lower = m_record.flags[kLowerSet] ? lengths[kLower] : lengths[kRangeLow];
+        // A known absolute position is what the field offers, also where the relative one is known.
+        SConvertedValue shown =
+            ConvertLength(positionValid ? lengths[kPosition] : lengths[kRelative], m_record.unit, L"\u00b5m");
+        if (shown.unit == L"nm") {
+            shown.unit = L"\u00b5m";
+            shown.factor *= 0.001;
+        }
+        const double value = std::clamp(typed / shown.factor, std::min(lower, upper), std::max(lower, upper));
+        const LONG device = scanner.ZPositionToDevice(value);
+        CCommand* command = nullptr;
+        if (index == 0 && device != m_record.positions[kPosition])
+            command = new CCmdSetZPosition(device, value);
+        else if (index == 1 && device != m_record.positions[kRelative])
+            command = new CCmdSetZPosition(device, value);
+        else if (index == 2 && device != scanner.GetBeginMark())
+            command = new CCmdSetBeginDev(device, value);
+        else if (index == 3 && device != scanner.GetEndMark())
+            command = new CCmdSetEndDev(device, value);
+        if (command != nullptr) {
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->ExecuteAndRelease(command);
+            else
+                ReleaseCommand(command);
+        }
+        Field(index).setText(Fixed(shown.factor * value, true) + QString::fromStdWString(shown.unit.Str()));
+    });
+    if (m_control != nullptr)
+        m_control->setFocus();
+}
+
+bool CViewSeriesScan::PreTranslateKey(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return false;
+    if (const QWidget* focused = focusWidget())
+        CommitField(GetDlgCtrlID(*focused));
+    return true;
+}
+
+void CViewSeriesScan::OnMarkBox(bool end) {
+    Guarded([&] {
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(end ? static_cast<CCommand*>(new CCmdSetEnd()) : new CCmdSetBegin());
+        update();
+    });
+}
+
+void CViewSeriesScan::OnSeriesControl(WPARAM wParam, LPARAM lParam) {
+    if (m_control == nullptr)
+        return;
+    const WORD phase = HIWORD(DWORD(wParam));
+    const WORD knob = LOWORD(DWORD(wParam));
+    if (phase == CLSeriesScanCtrl::kDragEnded && lParam == 0)
+        return;
+    try {
+        if (phase == CLSeriesScanCtrl::kDragStarted && lParam == 0) {
+            RefreshInfo();
+            UpdateControls();
+            UpdateFieldColours();
+            return;
+        }
+        CModelScanner& scanner = ScannerModel();
+        const LONG lo = ControlLow();
+        const LONG hi = ControlHigh();
+        LONG device = lo + hi - std::clamp(LONG(lParam), lo, hi);
+        if (m_record.flags[kUpperSet] && device > m_record.positions[kUpper])
+            device = m_record.positions[kUpper];
+        if (m_record.flags[kLowerSet] && device < m_record.positions[kLower])
+            device = m_record.positions[kLower];
+        const double value = scanner.GetZPosition(device);
+        CCommand* command = knob == kPositionKnob
+                                ? static_cast<CCommand*>(new CCmdSetZPosition(device, value))
+                            : knob == kBeginKnob ? static_cast<CCommand*>(new CCmdSetBeginDev(device, value))
+                            : knob == kEndKnob   ? static_cast<CCommand*>(new CCmdSetEndDev(device, value))
+                                                 : nullptr;
+        if (command == nullptr)
+            return;
+        if (phase == CLSeriesScanCtrl::kValueCommitted) {
+            // The final value is logged and recorded once, at idle.
+            command->SetRecordMacro(true);
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->Enqueue(command);
+            ReleaseCommand(command);
+            return;
+        }
+        try {
+            command->Execute(false);
+        } catch (...) {
+            ReleaseCommand(command);
+            throw;
+        }
+        ReleaseCommand(command);
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+        PublishZState();
+    }
+}
+
+void CViewSeriesScan::PublishZState() {
+    try {
+        RefreshInfo();
+        UpdateControls();
+        UpdateFieldColours();
+        auto* message = new TM_HW_MicZPosChanged;
+        message->info = m_record;
+        PublishNew(message);
+    } catch (const CLErrorPtr&) {
+        // Nothing is published then.
+    }
+}
+
+void CViewSeriesScan::ToggleCompensationSection() {
+    const bool open = m_compensationBox->isChecked();
+    const int change = open ? kExtraHeight : -kExtraHeight;
+    if (QWidget* frame = parentWidget())
+        frame->resize(frame->width(), frame->height() + change);
+    resize(width(), height() + change);
+    StoreClientRect();
+    PlaceCloseButton();
+    m_method->setVisible(open);
+    m_points->setVisible(open);
+    for (QPushButton* button : m_pointButtons)
+        button->setVisible(open);
+    update();
+}
+
+void CViewSeriesScan::RefreshPointList() {
+    const CModelScanner* scanner = TheApplication().GetScanner();
+    if (scanner == nullptr || m_points == nullptr)
+        return;
+    std::vector<LONG> positions;
+    std::vector<CString> texts;
+    scanner->GetInterpolationPoints(positions, texts);
+    m_points->clear();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdWString(texts[i].Str()), m_points);
+        item->setData(Qt::UserRole, int(positions[i]));
+    }
+}
+
+bool CViewSeriesScan::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_SERIES_SCAN) {
+            OnSeriesControl(message.WParam(), message.LParam());
+            return true;
+        }
+    }
+    return CPanelView::event(event);
+}
+
+void CViewSeriesScan::OnMessage(CLSubscriptive* message) {
+    if (m_control == nullptr)
+        return;
+    Guarded([&] {
+        CModelScanner& scanner = ScannerModel();
+        const bool drive = dynamic_cast<TM_HW_MicZPosChanged*>(message) != nullptr ||
+                           dynamic_cast<TM_HW_MicThresholdChanged*>(message) != nullptr ||
+                           dynamic_cast<TM_HW_ZDrivePosition*>(message) != nullptr;
+        if (drive) {
+            if (scanner.GetZUseMode() == kGalvoPositioner || m_recordBusy)
+                return;
+            RefreshInfo();
+        } else if (dynamic_cast<TM_HW_ActuatorPosition*>(message) != nullptr) {
+            if (!m_marksTimer.isActive() && !m_positionTimer.isActive())
+                m_positionTimer.start();
+            return;
+        } else if (dynamic_cast<TM_SCN_Begin*>(message) != nullptr ||
+                   dynamic_cast<TM_SCN_End*>(message) != nullptr) {
+            m_marksTimer.start();
+            RefreshPointList();
+            return;
+        } else if (dynamic_cast<TM_SCN_ScanMode*>(message) != nullptr) {
+            m_scanMode = scanner.GetScanMode();
+        } else {
+            RefreshInfo();
+        }
+        UpdateControls();
+        UpdateFieldColours();
+    });
+}
+
+void CViewSeriesScan::DrawContent(CDC& dc) {
+    const LONG r = width();
+    const LONG open = m_compensationBox && m_compensationBox->isChecked() ? kExtraHeight : 0;
+    const LONG x = height() - open - 65;
+    DrawGroupBox(dc, RECT{x, 60, r - 25, 133}, L"Position");
+    DrawGroupBox(dc, RECT{x, 148, r - 25, 241}, L"Series Range");
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectFont(Fonts().GetFontTahoma11()->GetLogFont());
+    // The begin and end rows' labels stand after their check boxes.
+    const struct {
+        const wchar_t* key;
+        LONG left;
+        LONG top;
+        LONG bottom;
+        QString value;
+    } rows[] = {{L"__StaticText_Scan_Mode", 20, 25, 40, QString::fromStdWString(m_scanMode.Str())},
+                {L"__StaticText_Absolute_Position", 10, 70, 94, QString()},
+                {L"__StaticText_Relative_Position", 10, 99, 123, QString()},
+                {L"__StaticText_Begin", 45, 158, 182, QString()},
+                {L"__StaticText_End", 45, 187, 211, QString()},
+                {L"__StaticText_Total", 10, 216, 231, m_texts[kTotalText]},
+                {L"__StaticText_Upper_Threshold", 10, 250, 265, m_texts[kUpperText]},
+                {L"__StaticText_Lower_Threshold", 10, 270, 285, m_texts[kLowerText]}};
+    constexpr UINT kRowFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER;
+    for (const auto& row : rows) {
+        dc.DrawText(GetHelpText(row.key).Str(), RECT{x + row.left, row.top, r - 140, row.bottom}, kRowFormat);
+        if (!row.value.isEmpty())
+            dc.DrawText(row.value.toStdWString(), RECT{r - 100, row.top, r - 35, row.bottom}, kRowFormat);
+    }
+    if (open != 0) {
+        const RECT inner = GetInnerRect();
+        dc.MoveTo(inner.left + 5, inner.top + 340);
+        dc.LineTo(inner.right - 5, inner.top + 340);
+        DrawGroupBox(dc, RECT{inner.left + 10, inner.top + 360, inner.left + 200, inner.top + 410},
+                     L"Method");
+        DrawGroupBox(dc, RECT{inner.left + 210, inner.top + 360, inner.right - 10, inner.top + 535},
+                     L"Interpolation Points");
+    }
+}

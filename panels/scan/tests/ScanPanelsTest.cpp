@@ -1,0 +1,638 @@
+// The scan panels on the simulated instrument, opened through their buttons' GUI actions as the main
+// frame's dispatcher runs them; their commands are recorded as macro lines.
+
+#include "panels/scan/ViewFormat.h"
+#include "panels/scan/ViewPhase.h"
+#include "panels/scan/ViewReplications.h"
+#include "panels/scan/ViewSeriesScan.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "commands/actions/GuiActionRows.h"
+#include "commands/actions/PanelActions.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
+#include "commands/core/MainWindow.h"
+#include "controls/ScrollSlider.h"
+#include "controls/bars/EditCtrls.h"
+#include "controls/pictures/SeriesScanCtrl.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanActuator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
+#include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/MiniFrames.h"
+#include "shell/frames/PanelWindows.h"
+#include "workspace/core/DialogHelpReader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the panels see it: what reaches it as WM_NOTIFY goes to the GUI actions.
+class NoticeRouter : public QWidget {
+public:
+    std::vector<std::pair<UINT, UINT>> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            const auto* header = ParamPointer<const NMHDR>(message.LParam());
+            notices.emplace_back(UINT(message.WParam()), header->code);
+            CCommandDispatcher::GetRegistered()->Execute(UINT(message.WParam()), header);
+        }
+        message.SetResult(TRUE);
+        return true;
+    }
+};
+
+class PhaseCounter : public CLSubscriber {
+public:
+    PhaseCounter() { Subscribe(typeid(TM_HW_Phase), kSubscribeDirect); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+// A galvo whose moves fail while asked to, as a switched-off controller's do.
+class CFailingActuator : public CDrvActuatorSimulator {
+public:
+    bool failMoves = false;
+    void SetOffset(LONG position) override {
+        if (failMoves)
+            throw CLErrorPtr(
+                CLMessageManager::GetInstance()->AddErrorGeneral(E_VAL_OUTOFRANGE, L"test", __LINE__));
+        CDrvActuatorSimulator::SetOffset(position);
+    }
+};
+
+class ZStateCounter : public CLSubscriber {
+public:
+    ZStateCounter() { Subscribe(typeid(TM_HW_MicZPosChanged), kSubscribeDirect); }
+    void OnMessage(CLSubscriptive* message) override {
+        positions.push_back(static_cast<TM_HW_MicZPosChanged*>(message)->info.positions[4]);
+    }
+    std::vector<LONG> positions;
+};
+
+class ScanPanelsTest : public SimulatedInstrumentTest {
+protected:
+    ScanPanelsTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        AddGalvo(0);
+        AddGalvo(1);
+        zGalvo = Add<CFailingActuator>(root);
+        zGalvo->put_ActuatorType(2);
+        Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(zGalvo);
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        CCommandDispatcher::Register(&dispatcher);
+        InstallGuiActionRows();
+        dispatcher.GetCommandManager()->CreateGuiActions();
+        RegisterPanelWindows();
+        router = std::make_unique<NoticeRouter>();
+        SetMainWnd(router.get());
+        CCommandLogic::SetMacroRecorder([this](const CString& line) {
+            macro.push_back(line.Str());
+            return true;
+        });
+        GetCommandLogic()->StartRecording();
+    }
+    void TearDown() override {
+        // The panels go with their main window, while the models they watch still exist.
+        router.reset();
+        CCommandLogic::SetMacroRecorder(nullptr);
+        CCommandManager::SetTableRows({});
+        CCommandDispatcher::Register(nullptr);
+        SetMainWnd(nullptr);
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+
+    bool Send(UINT id, UINT code) {
+        const NMHDR notice{nullptr, id, code};
+        return dispatcher.Execute(id, &notice);
+    }
+    template <class View> View* Open(UINT id) {
+        Send(id, kButtonLatched);
+        auto* action =
+            dynamic_cast<CGUIActionClosingPanel*>(dispatcher.GetCommandManager()->FindAnyAction(id));
+        QWidget* view = action && action->GetDescriptor() ? action->GetDescriptor()->GetView() : nullptr;
+        return dynamic_cast<View*>(view);
+    }
+    static void Screenshot(QWidget& window, const char* name) {
+        QDir().mkpath(PANELS_SCAN_ARTIFACT_DIR);
+        window.grab().save(QString(PANELS_SCAN_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+    template <class Control> static Control* Item(QWidget& view, UINT id) {
+        return dynamic_cast<Control*>(GetDlgItem(view, id));
+    }
+    static void Drag(CScrollSlider& slider, std::initializer_list<int> positions) {
+        slider.setSliderDown(true);
+        for (int position : positions)
+            slider.setSliderPosition(position);
+        slider.setSliderDown(false);
+    }
+    static void Click(QWidget& view, UINT id) {
+        QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
+    }
+    std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CFailingActuator* zGalvo = nullptr;
+    CModelApplication* app = nullptr;
+    CCommandDispatcher dispatcher;
+    std::unique_ptr<NoticeRouter> router;
+    std::vector<std::wstring> macro;
+};
+
+// The shipped dialog help file holds every panel's head and the texts its captions take.
+TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
+    const struct {
+        const wchar_t* dialog;
+        std::vector<const wchar_t*> keys;
+    } panels[] = {
+        {L"Dialog_Format", {L"__Combo_Format", L"__Slider_Format", L"__Edit_Format_Value"}},
+        {L"Dialog_Phase", {L"__BorderText_Phase_Current_Value"}},
+        {L"Dialog_Replications",
+         {L"__StaticText_Delta_T_Delay_Time", L"__StaticText_Complete_Time", L"__StaticText_Hour",
+          L"__StaticText_Min", L"__StaticText_Sec", L"__StaticText_MSec", L"__CheckBoxText_Minimize",
+          L"__ButtonText_Reset", L"__ButtonText_Apply"}},
+        {L"Dialog_Series_Scan_Control",
+         {L"__CheckBoxText_Begin", L"__CheckBoxText_End", L"__CheckBoxText_IntensityCompensation",
+          L"__StaticText_Scan_Mode", L"__StaticText_Absolute_Position", L"__StaticText_Relative_Position",
+          L"__StaticText_Begin", L"__StaticText_End", L"__StaticText_Total", L"__StaticText_Upper_Threshold",
+          L"__StaticText_Lower_Threshold"}},
+    };
+    const CDialogHelpReader& reader = CDialogHelpReader::GetInstance();
+    for (const auto& panel : panels) {
+        CString head;
+        reader.GetDialogHead(panel.dialog, head);
+        EXPECT_FALSE(head.IsEmpty()) << CString(panel.dialog).ToUtf8();
+        for (const wchar_t* key : panel.keys) {
+            SHelpRegion help;
+            help.id = key;
+            reader.GetHelp(panel.dialog, help);
+            EXPECT_FALSE(help.text.IsEmpty()) << CString(key).ToUtf8();
+        }
+    }
+}
+
+class ScanFormatPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        // A frame mode, whose standard formats have lines.
+        app->GetScanner()->SetScanMode(L"xyz");
+    }
+};
+
+TEST_F(ScanFormatPanelTest, ItOpensFromItsButtonAndThePixelsSnapToTheStepWhileDragged) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    LONG x = 0;
+    LONG y = 0;
+    app->GetScanner()->GetScanFormat(x, y);
+    ASSERT_EQ(x, 512);
+    Screenshot(*view->window(), "CViewFormat");
+
+    auto* pixels = Item<CScrollSlider>(*view, CViewFormat::kPixelsSliderId);
+    ASSERT_NE(pixels, nullptr);
+    Drag(*pixels, {515});
+    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 520, " + std::to_wstring(y));
+    macro.clear();
+    Drag(*pixels, {509});
+    EXPECT_EQ(macro.front(), L"\tScanner.SetScanSize 504, " + std::to_wstring(y));
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewFormat::kPixelsEditId)->text(), "504");
+}
+
+TEST_F(ScanFormatPanelTest, TenLinesTypedWithEnterGiveThirtyTwo) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    auto* lines = Item<QLineEdit>(*view, CViewFormat::kLinesEditId);
+    lines->setFocus();
+    lines->setText("10");
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(lines->text(), "32");
+    EXPECT_EQ(LastMacro(), L"\tScanner.SetScanSize 512, 32");
+}
+
+TEST_F(ScanFormatPanelTest, ANonStandardFormatIsOneExtraEntryThatTheNextReplaces) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    auto* combo = Item<QComboBox>(*view, CViewFormat::kComboId);
+    CScanFormatArray formats;
+    app->GetScanner()->GetScanFormats(formats);
+    ASSERT_EQ(combo->count(), int(formats.size()));
+
+    app->GetScanner()->SetScanFormat(520, 100);
+    EXPECT_EQ(combo->count(), int(formats.size()) + 1);
+    EXPECT_EQ(combo->currentText(), "520 * 100");
+    app->GetScanner()->SetScanFormat(528, 64);
+    EXPECT_EQ(combo->count(), int(formats.size()) + 1);
+    EXPECT_EQ(combo->currentText(), "528 * 64");
+    app->GetScanner()->SetScanFormat(formats.front().first, formats.front().second);
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(ScanFormatPanelTest, AControllerWithoutFreeCountsGivesReadOnlyEditsAndDeadSliders) {
+    controller->lineCountEditable = false;
+    controller->pixelCountEditable = false;
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    for (UINT id : {CViewFormat::kLinesEditId, CViewFormat::kPixelsEditId})
+        EXPECT_TRUE(Item<QLineEdit>(*view, id)->isReadOnly()) << id;
+    for (UINT id : {CViewFormat::kLinesSliderId, CViewFormat::kPixelsSliderId})
+        EXPECT_FALSE(Item<QWidget>(*view, id)->isEnabled()) << id;
+    EXPECT_TRUE(Item<QWidget>(*view, CViewFormat::kComboId)->isEnabled());
+}
+
+TEST_F(ScanFormatPanelTest, ItsCloseButtonClosesItThroughItsAction) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> frame = view->window();
+    SendNotify(view, view->GetCloseButton(), CViewFormat::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewFormat::kPanelId, CViewFormat::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionScanSize, nullptr));
+}
+
+class PhasePanelTest : public ScanPanelsTest {
+protected:
+    CViewPhase* OpenPhase() {
+        Send(kGuiActionPhase, kButtonLatched);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFramePhase*>(widget); frame && frame->isVisible())
+                for (QObject* child : frame->children())
+                    if (auto* view = dynamic_cast<CViewPhase*>(child))
+                        return view;
+        return nullptr;
+    }
+    CModelHardware& Hardware() { return *app->GetHardware(); }
+    // The slider position of a raw phase.
+    static int PositionOf(const CScrollSlider& slider, LONG raw) {
+        return slider.maximum() - raw + slider.minimum();
+    }
+};
+
+TEST_F(PhasePanelTest, ADragIssuesACommandPerMoveAndRecordsOnlyItsEnd) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewPhase");
+    auto* slider = Item<CScrollSlider>(*view, CViewPhase::kSliderId);
+    ASSERT_NE(slider, nullptr);
+    const LONG start = Hardware().GetPhaseDev();
+    PhaseCounter phases;
+    Drag(*slider,
+         {PositionOf(*slider, start + 1), PositionOf(*slider, start + 2), PositionOf(*slider, start + 3)});
+    EXPECT_EQ(Hardware().GetPhaseDev(), start + 3);
+    // Three moves and the recorded end.
+    EXPECT_EQ(phases.count, 4);
+    wchar_t line[64];
+    swprintf(line, 64, L"\tHardware.SetPhase %.2f", Hardware().PhaseToUnits(start + 3));
+    EXPECT_EQ(macro, std::vector<std::wstring>{line});
+
+    // A drag that ends where it began still records its end once.
+    macro.clear();
+    Drag(*slider, {PositionOf(*slider, start + 3)});
+    EXPECT_EQ(macro, std::vector<std::wstring>{line});
+}
+
+TEST_F(PhasePanelTest, ATypedValueBeyondTheRangeSetsTheLimitAndEscapeCommitsLikeEnter) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    auto* value = Item<QLineEdit>(*view, CViewPhase::kValueId);
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        value->setFocus();
+        EXPECT_FALSE(value->isReadOnly());
+        value->setText(key == Qt::Key_Return ? "1e9" : "-1e9");
+        QTest::keyClick(value, key);
+        const LONG limit = key == Qt::Key_Return ? Hardware().GetPhaseDevMax() : Hardware().GetPhaseDevMin();
+        EXPECT_EQ(Hardware().GetPhaseDev(), limit) << key;
+        EXPECT_TRUE(value->isReadOnly());
+        EXPECT_TRUE(value->text().startsWith(QString::number(Hardware().PhaseToUnits(limit), 'f', 2))) << key;
+    }
+}
+
+TEST_F(PhasePanelTest, APhaseSetElsewhereMovesTheSlider) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    auto* slider = Item<CScrollSlider>(*view, CViewPhase::kSliderId);
+    const LONG phase = Hardware().GetPhaseDevMin() + 5;
+    Hardware().SetPhaseDev(phase, true);
+    EXPECT_EQ(slider->value(), PositionOf(*slider, phase));
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(PhasePanelTest, ClosingItsFrameSendsItsNoticeAndTheActionHidesItAndStopsItsHelpTimer) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsHelpTracking());
+    QWidget* frame = view->window();
+    frame->close();
+    EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewPhase::kPanelId, CViewPhase::kClosedCode}));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(view->IsHelpTracking());
+    EXPECT_EQ(OpenPhase(), view);
+    EXPECT_TRUE(view->IsHelpTracking());
+}
+
+class ReplicationsPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xyt");
+    }
+    CViewReplications* OpenReplications() { return Open<CViewReplications>(kGuiActionTPeriode); }
+    static QString Field(QWidget& view, UINT id) { return Item<CLAdvancedEditCtrl>(view, id)->text(); }
+    static void Type(QWidget& view, UINT id, const QString& text) {
+        Item<CLAdvancedEditCtrl>(view, id)->setText(text);
+    }
+    static void Click(QWidget& view, UINT id) {
+        QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
+    }
+    static void Press(CViewReplications& view, UINT button) {
+        SendNotify(&view, &view, button, CLButton::CLBN_RELEASED);
+    }
+    void SetTiming(const SYSTEMTIME& period, LONG replications, LONG calculation) {
+        SYSTEMTIME delta = period;
+        SYSTEMTIME complete{};
+        app->GetScanner()->SetTimePeriod(delta, replications, complete, calculation);
+    }
+    LONG Replications() const {
+        SYSTEMTIME period{};
+        SYSTEMTIME complete{};
+        LONG replications = 0;
+        app->GetScanner()->GetTimePeriod(period, replications, complete);
+        return replications;
+    }
+};
+
+TEST_F(ReplicationsPanelTest, ADayAndTwoHoursShowAsTwentySixHours) {
+    SYSTEMTIME period{};
+    period.wDay = 1;
+    period.wHour = 2;
+    SetTiming(period, 3, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewReplications");
+    EXPECT_EQ(Field(*view, CViewReplications::kDeltaTIds[0]), "26");
+    EXPECT_EQ(Field(*view, CViewReplications::kReplicationsId), "3");
+    // The replications' caption follows the scanner's kind of series.
+    QStringList captions;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains("Frames:")) << captions.join(',').toStdString();
+}
+
+TEST_F(ReplicationsPanelTest, TheComputedQuantitysFieldsAreReadOnlyAndShowTheComputedValueAfterApply) {
+    SetTiming(SYSTEMTIME{}, 2, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    for (UINT id : CViewReplications::kCompleteIds)
+        EXPECT_FALSE(Item<CLAdvancedEditCtrl>(*view, id)->IsActive()) << id;
+    EXPECT_TRUE(Item<CLAdvancedEditCtrl>(*view, CViewReplications::kDeltaTIds[2])->IsActive());
+    Type(*view, CViewReplications::kDeltaTIds[2], "10");
+    Type(*view, CViewReplications::kReplicationsId, "4");
+    Type(*view, CViewReplications::kCompleteIds[1], "99");
+    Press(*view, CViewReplications::kApplyId);
+    SYSTEMTIME period{};
+    SYSTEMTIME complete{};
+    LONG replications = 0;
+    app->GetScanner()->GetTimePeriod(period, replications, complete);
+    EXPECT_EQ(replications, 4);
+    EXPECT_EQ(Field(*view, CViewReplications::kCompleteIds[1]), QString::number(complete.wMinute));
+    EXPECT_EQ(Field(*view, CViewReplications::kCompleteIds[2]), QString::number(complete.wSecond));
+    EXPECT_NE(complete.wMinute, 99);
+    EXPECT_EQ(app->GetScanner()->GetTimeCalculation(), 3);
+    EXPECT_EQ(macro.size(), 1u);
+}
+
+TEST_F(ReplicationsPanelTest, TheMinimiseBoxMakesDeltaTReadOnlyAtOnce) {
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    auto* minimize = Item<QCheckBox>(*view, CViewReplications::kMinimizeId);
+    minimize->setEnabled(true);
+    Click(*view, CViewReplications::kMinimizeId);
+    for (UINT id : CViewReplications::kDeltaTIds)
+        EXPECT_FALSE(Item<CLAdvancedEditCtrl>(*view, id)->IsActive()) << id;
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(ReplicationsPanelTest, NegativeAndOversizedFieldsAreReadAsZeroAndTheMost) {
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    Type(*view, CViewReplications::kDeltaTIds[0], "-5");
+    Type(*view, CViewReplications::kDeltaTIds[1], "x");
+    Type(*view, CViewReplications::kDeltaTIds[2], "99999999");
+    Type(*view, CViewReplications::kDeltaTIds[3], "-1");
+    Press(*view, CViewReplications::kApplyId);
+    ASSERT_EQ(macro.size(), 1u);
+    EXPECT_NE(macro.front().find(L"DeltaT 0:00:65535.000"), std::wstring::npos) << macro.front();
+}
+
+TEST_F(ReplicationsPanelTest, ClosingAppliesThenNotifiesAndResetRestoresTheOpeningsTiming) {
+    SetTiming(SYSTEMTIME{}, 5, 3);
+    CViewReplications* view = OpenReplications();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewReplications::kRadioIds[2]);
+    for (const char* count : {"7", "9"}) {
+        Type(*view, CViewReplications::kReplicationsId, count);
+        Press(*view, CViewReplications::kApplyId);
+    }
+    EXPECT_EQ(Replications(), 9);
+    Press(*view, CViewReplications::kResetId);
+    EXPECT_EQ(Replications(), 5);
+
+    QPointer<QWidget> frame = view->window();
+    Type(*view, CViewReplications::kReplicationsId, "6");
+    Press(*view, CViewReplications::kCloseButtonId);
+    EXPECT_EQ(Replications(), 6);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewReplications::kPanelId, CViewReplications::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+}
+
+class SeriesScanPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xyz");
+    }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    CViewSeriesScan* OpenSeries() { return Open<CViewSeriesScan>(kGuiActionSeriesScan); }
+    static void Knob(CViewSeriesScan& view, WORD knob, WORD phase, LPARAM coordinate) {
+        SendMessage(&view, WM_SERIES_SCAN, MAKEWPARAM(knob, phase), coordinate);
+    }
+    void Commit(CViewSeriesScan& view, UINT id, const QString& text, Qt::Key key = Qt::Key_Return) {
+        view.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.window()));
+        auto* field = Item<CColorEditCtrl>(view, id);
+        field->setFocus();
+        ASSERT_FALSE(field->isReadOnly());
+        field->setText(text);
+        QTest::keyClick(field, key);
+    }
+    static std::wstring PositionLine(double value) {
+        wchar_t line[64];
+        swprintf(line, 64, L"\tScanner.Position = %f", value);
+        return line;
+    }
+};
+
+TEST_F(SeriesScanPanelTest, ItOpensFromItsButtonAndUsesTheGalvosWholeRangeWithoutARelativePosition) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewSeriesScan");
+    EXPECT_EQ(view->GetRecord().kind, 2);
+    EXPECT_EQ(view->ControlLow(), Scanner().GetZRangeLow());
+    EXPECT_EQ(view->ControlHigh(), Scanner().GetZRangeHigh());
+    auto* relative = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[1]);
+    EXPECT_EQ(relative->text(), "-");
+    EXPECT_TRUE(relative->isReadOnly());
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[2])->text(), "-");
+}
+
+TEST_F(SeriesScanPanelTest, ADragDrivesEachStepUnrecordedAndItsReleaseRecordsOneLineAtIdle) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const LONG lo = view->ControlLow();
+    const LONG hi = view->ControlHigh();
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, lo + 10);
+    EXPECT_EQ(Scanner().QueryZPositioner(), hi - 10);
+    // Past the range's end the position stops at the end.
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, hi + 1000);
+    EXPECT_EQ(Scanner().QueryZPositioner(), lo);
+    EXPECT_TRUE(macro.empty());
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueCommitted, hi + 1000);
+    Knob(*view, CLSeriesScanCtrl::kNoPlane, CLSeriesScanCtrl::kDragEnded, 0);
+    EXPECT_TRUE(macro.empty());
+    ASSERT_EQ(GetCommandLogic()->GetQueueCount(), 1);
+    GetCommandLogic()->ExecuteQueue();
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(Scanner().GetZPosition(lo))});
+}
+
+TEST_F(SeriesScanPanelTest, ATypedValueIsClampedToTheRangeAndTextThatIsNoNumberRestoresTheField) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const UINT absolute = CViewSeriesScan::kFieldIds[0];
+    const QString before = Item<CColorEditCtrl>(*view, absolute)->text();
+    Commit(*view, absolute, "abc");
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, absolute)->text(), before);
+    EXPECT_TRUE(macro.empty());
+
+    Commit(*view, absolute, "1e12", Qt::Key_Escape);
+    const SZPositionerInfo& record = view->GetRecord();
+    const double highest = std::max(record.lengths[0], record.lengths[1]);
+    EXPECT_EQ(Scanner().QueryZPositioner(), Scanner().ZPositionToDevice(highest));
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(highest)});
+}
+
+TEST_F(SeriesScanPanelTest, TheBeginBoxRecordsTheMarkSetThenCleared) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    EXPECT_TRUE(Scanner().IsBeginSet());
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    EXPECT_FALSE(Scanner().IsBeginSet());
+    EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tScanner.Begin = true", L"\tScanner.Begin = false"}));
+}
+
+TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointPerPosition) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    QWidget* frame = view->window();
+    const QSize frameSize = frame->size();
+    const QSize viewSize = view->size();
+    Scanner().SetZIntensityCompensationMode(2);
+    Click(*view, CViewSeriesScan::kCompensationBoxId);
+    EXPECT_EQ(frame->height(), frameSize.height() + CViewSeriesScan::kExtraHeight);
+    EXPECT_EQ(view->height(), viewSize.height() + CViewSeriesScan::kExtraHeight);
+    std::vector<UINT> shown{CViewSeriesScan::kMethodId, CViewSeriesScan::kPointListId};
+    shown.insert(shown.end(), std::begin(CViewSeriesScan::kPointButtonIds),
+                 std::end(CViewSeriesScan::kPointButtonIds));
+    for (UINT id : shown)
+        EXPECT_TRUE(Item<QWidget>(*view, id)->isVisible()) << id;
+    Screenshot(*frame, "CViewSeriesScan-compensation");
+
+    auto* points = Item<QListWidget>(*view, CViewSeriesScan::kPointListId);
+    Click(*view, CViewSeriesScan::kPointButtonIds[0]);
+    Click(*view, CViewSeriesScan::kPointButtonIds[0]);
+    EXPECT_EQ(points->count(), 1);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    Click(*view, CViewSeriesScan::kEndBoxId);
+    view->RefreshPointList();
+    ASSERT_EQ(points->count(), 3);
+    for (int i = 0; i < points->count(); ++i)
+        EXPECT_TRUE(points->item(i)->text().endsWith(" (Begin/End)"))
+            << points->item(i)->text().toStdString();
+
+    Click(*view, CViewSeriesScan::kCompensationBoxId);
+    EXPECT_EQ(frame->size(), frameSize);
+    for (UINT id : shown)
+        EXPECT_FALSE(Item<QWidget>(*view, id)->isVisible()) << id;
+    EXPECT_EQ(Scanner().GetZIntensityCompensationMode(), 2);
+}
+
+TEST_F(SeriesScanPanelTest, AFailedMoveShowsItsErrorAndPublishesThePositionersRealState) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const LONG real = Scanner().QueryZPositioner();
+    const QString shown = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text();
+    ZStateCounter published;
+    zGalvo->failMoves = true;
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlLow() + 10);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().ownStyle, std::optional<UINT>(0x800));
+    EXPECT_EQ(published.positions, std::vector<LONG>{real});
+    EXPECT_EQ(Scanner().QueryZPositioner(), real);
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text(), shown);
+    EXPECT_TRUE(macro.empty());
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "shell/frames/PanelWindows.h"
+
+#include "shell/frames/MiniFrames.h"
+#include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/PanelDescriptors.h"
+
+#include <memory>
+
+namespace {
+
+// The control id of a frame's view.
+constexpr UINT kViewId = 0xE900;
+
+struct SPanelWindows {
+    const char* descriptorKind;
+    const char* frameClass;
+    const char* viewClass;
+};
+
+constexpr SPanelWindows kPanels[] = {
+    {"CDescriptorPhaseView", "CMiniFramePhase", "CViewPhase"},
+    {"CDescriptorFormatView", "CMiniFrameFormat", "CViewFormat"},
+    {"CViewReplications", "CMiniFrameReplications", "CViewReplications"},
+    {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
+};
+
+CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
+                                           QWidget* parent, const RECT& rect) {
+    std::unique_ptr<QWidget> made(CreateWindowByClassName(panel.viewClass));
+    auto* view = dynamic_cast<CBaseDlgControl*>(made.get());
+    auto* labelled = dynamic_cast<CReplicationsLabelFace*>(view);
+    if (const auto* replications = dynamic_cast<const CDescriptorReplicationsView*>(&descriptor);
+        labelled && replications)
+        labelled->SetLabel(replications->GetLabel());
+    std::unique_ptr<CMiniFrameWnd> frame(CMiniFrameWnd::CreateByClassName(panel.frameClass));
+    if (view == nullptr || !frame || !frame->Create(descriptor.GetCaption(), rect, parent))
+        return {};
+    // From here the frame owns the view.
+    made.release();
+    if (!view->Create(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, frame.get(), kViewId))
+        return {};
+    return {frame.release(), view};
+}
+
+} // namespace
+
+void RegisterPanelWindows() {
+    for (const SPanelWindows& panel : kPanels)
+        CDescriptorPanelView::SetWindowsCreator(
+            panel.descriptorKind,
+            [&panel](CDescriptorPanelView& descriptor, QWidget* parent, const RECT& rect) {
+                return MakeWindows(panel, descriptor, parent, rect);
+            });
+}

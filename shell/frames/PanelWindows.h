@@ -1,0 +1,6 @@
+#pragma once
+// The floating panels' windows: each panel descriptor makes its mini frame and its view by class name,
+// the view over the frame's whole client area. The panels' own libraries register the view classes.
+
+// Registers the makers with the panel descriptors; again replaces them.
+void RegisterPanelWindows();
