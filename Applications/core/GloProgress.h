@@ -6,6 +6,7 @@
 #include "foundation/LSubscriptive.h"
 #include "platform/classlib/CString.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class TM_GLO_Progress : public CLSubscriptive {
@@ -21,6 +22,11 @@ public:
     int32_t GetPosition() const { return m_position; }
     bool IsStart() const { return m_start; }
     bool IsDone() const { return m_done; }
+    // The start a display measures the operation from, given the one it measured from so far: a new
+    // operation's own range start, also below the previous one's; else the range start never moves back.
+    int32_t MeasuredStart(int32_t previous) const {
+        return m_start ? m_minimum : std::max(previous, m_minimum);
+    }
 
 private:
     CString m_text;

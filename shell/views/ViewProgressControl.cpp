@@ -101,7 +101,7 @@ void CViewProgressControl::OnMessage(CLSubscriptive* message) {
     if (!progress)
         return;
     std::lock_guard lock(m_lock);
-    m_progress.start = std::max(progress->GetMinimum(), m_progress.start);
+    m_progress.start = progress->MeasuredStart(m_progress.start);
     m_progress.end = progress->GetMaximum();
     m_progress.current = progress->GetPosition();
     m_progress.text = progress->GetText();

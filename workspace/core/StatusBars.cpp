@@ -198,9 +198,7 @@ void CEnhStatusBar::OnMessage(CLSubscriptive* message) {
         record.end == progress->GetMaximum() && record.position == progress->GetPosition() &&
         record.text == progress->GetText() && record.done == progress->IsDone())
         return;
-    // A new operation is measured from its own range start, also when it lies below the previous one's.
-    record.start =
-        progress->IsStart() ? progress->GetMinimum() : std::max(record.start, progress->GetMinimum());
+    record.start = progress->MeasuredStart(record.start);
     record.end = progress->GetMaximum();
     record.position = progress->GetPosition();
     record.text = progress->GetText();

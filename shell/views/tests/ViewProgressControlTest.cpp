@@ -25,8 +25,8 @@ protected:
         m_parent.reset();
         WidgetsTest::TearDown();
     }
-    void Receive(int32_t position, bool start, bool done) {
-        TM_GLO_Progress message(L"/data/scan.lei", 0, 100, position, start, done);
+    void Receive(int32_t position, bool start, bool done, int32_t minimum = 0, int32_t maximum = 100) {
+        TM_GLO_Progress message(L"/data/scan.lei", minimum, maximum, position, start, done);
         m_view->OnMessage(&message);
     }
 
@@ -50,6 +50,22 @@ TEST_F(ViewProgressControlTest, MessagesEveryHundredMillisecondsShowEveryFourHun
     m_now = 1050;
     Receive(52, false, true);
     EXPECT_EQ(std::make_pair(bar.value(), bar.maximum()), std::make_pair(1, 1));
+}
+
+TEST_F(ViewProgressControlTest, ANewOperationIsMeasuredFromItsOwnRangeStartAlsoBelowThePreviousOne) {
+    QProgressBar& bar = *m_view->GetProgressBar();
+    Receive(50, true, false, 50, 150);
+    m_now = 500;
+    Receive(100, false, false, 50, 150);
+    EXPECT_EQ(std::make_pair(bar.value(), bar.maximum()), std::make_pair(50, 100));
+    m_now = 600;
+    Receive(150, false, true, 50, 150);
+
+    m_now = 700;
+    Receive(0, true, false);
+    m_now = 1200;
+    Receive(40, false, false);
+    EXPECT_EQ(std::make_pair(bar.value(), bar.maximum()), std::make_pair(40, 100));
 }
 
 TEST_F(ViewProgressControlTest, ATooWidePathShowsItsTailAndEscapeClosesTheParent) {
