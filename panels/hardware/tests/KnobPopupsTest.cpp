@@ -1,0 +1,241 @@
+#include "panels/hardware/ViewPanelHWCtrl.h"
+
+#include "automation/core/EventManagerFace.h"
+#include "controls/ScrollSlider.h"
+#include "devices/logical/LightPathMessages.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/settings/ScanSettingsMessages.h"
+#include "workspace/core/StatusBars.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+void SaveArtifact(QWidget& window, const std::string& name) {
+    std::filesystem::create_directories(PANELS_HARDWARE_ARTIFACT_DIR);
+    window.grab().save(QString::fromStdString(std::string(PANELS_HARDWARE_ARTIFACT_DIR) + "/" + name));
+}
+
+// A knob handler over a device value of its own: half a volt per unit.
+class GainHandler : public CEventHandlerBase {
+public:
+    GainHandler() : CEventHandlerBase(L"CEvtH_TestGain", L"Gain") {}
+
+    void GetValueRecord(KnobValueRecord& record) override {
+        if (!valid)
+            return;
+        FillShownRecord(record, kind);
+        record.LowLimit = low;
+        record.HighLimit = high;
+        record.Span = high - low + 1;
+        record.Current = value;
+        record.Physical = DeviceToPhysical(value);
+        record.ValueText = ValueText(record.Physical, 2);
+        record.Unit = L"V";
+        record.Flag = percent;
+    }
+    void SetValueFromRecord(const KnobValueRecord& record) override {
+        if (failWrites)
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(DWORD(E_FAIL), L"Test", 1));
+        value = record.Current;
+        ++writes;
+    }
+    double DeviceToPhysical(LONG device) const override { return device * 0.5; }
+    LONG PhysicalToDevice(double physical) const override { return LONG(std::lround(physical * 2.0)); }
+
+    LONG low = 0, high = 4095, value = 1000;
+    LONG kind = kValueSliderControl;
+    bool percent = false, valid = true, failWrites = false;
+    int writes = 0;
+};
+
+// The one knob of the panel box, driven by the test's handler.
+class EventManager : public CEventManagerFace {
+public:
+    bool IsInitialized() const override { return true; }
+    bool IsBusy() const override { return false; }
+    CString GetAssignmentFile() const override { return {}; }
+    void PauseProcessing() override {}
+    void ResumeProcessing() override {}
+    void LoadAssignment(const CString&) override {}
+    void SaveAssignment(const CString&) override {}
+    LONG GetAssignmentCount() const override { return 7; }
+    void SetAssignment(LONG, const CString&) override {}
+    CKnobHandlerFace* GetHandler(LONG position) const override { return position == 0 ? handler : nullptr; }
+    std::vector<HandlerEntry> GetHandlers() const override { return {{L"class CEvtH_TestGain", handler}}; }
+
+    CKnobHandlerFace* handler = nullptr;
+};
+
+class KnobPopupsTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        CLSubscriptionRouter::CreateInstance();
+        platform::GuiQueue::SetMain(m_queue);
+        m_manager.handler = &m_handler;
+        CEventManagerFace::Set(&m_manager);
+        m_bar = std::make_unique<CPanelBoxBar>();
+        m_bar->resize(900, 24);
+        m_bar->SetParts(CPanelBoxBar::PartEdges(0, 900));
+        m_bar->SetPaneCount(CPanelBoxBar::kParts);
+        m_bar->show();
+        m_bar->RefreshKnobPanes();
+    }
+    void TearDown() override {
+        m_bar.reset();
+        CEventManagerFace::Set(nullptr);
+        m_queue->Close();
+        platform::GuiQueue::SetMain(nullptr);
+        CLSubscriptionRouter::DestroyInstance();
+        CLMessageManager::DestroyInstance();
+        WidgetsTest::TearDown();
+    }
+
+    // A click on the first knob's pane, as the operator opens its popup.
+    CViewPanelHWCtrl* Open() {
+        QTest::mouseClick(m_bar.get(), Qt::LeftButton, {}, QPoint(m_bar->GetParts()[0] + 20, 12));
+        QWidget* frame = m_bar->GetKnobControlFrame();
+        return frame != nullptr ? frame->findChild<CViewPanelHWCtrl*>(QStringLiteral("35337")) : nullptr;
+    }
+    static CScrollSlider* Slider(QWidget& view) {
+        return dynamic_cast<CScrollSlider*>(GetDlgItem(view, CViewPanelHWCtrl::kSliderId));
+    }
+    static QLineEdit* Edit(QWidget& view) {
+        return dynamic_cast<QLineEdit*>(GetDlgItem(view, CViewPanelHWCtrl::kValueId));
+    }
+    // Types the text into the value field and ends the entry with the key.
+    static void Enter(QWidget& view, const QString& text, Qt::Key key = Qt::Key_Return) {
+        QLineEdit* edit = Edit(view);
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(edit, &focus);
+        edit->setText(text);
+        QTest::keyClick(edit, key);
+    }
+
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    GainHandler m_handler;
+    EventManager m_manager;
+    std::unique_ptr<CPanelBoxBar> m_bar;
+};
+
+TEST_F(KnobPopupsTest, AKnobClickOpensTheGeneralPopupWithTheTopAtTheHighestValue) {
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->size(), CPanelBoxBar::kKnobControlSize);
+    CScrollSlider* slider = Slider(*view);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 4095);
+    EXPECT_EQ(slider->tickInterval(), 410);
+    EXPECT_EQ(slider->pageStep(), 410);
+    EXPECT_EQ(slider->value(), 4095 - 1000);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("500.00  V"));
+    EXPECT_TRUE(Edit(*view)->isReadOnly());
+    SaveArtifact(*m_bar->GetKnobControlFrame(), "CViewPanelHWCtrl.png");
+}
+
+TEST_F(KnobPopupsTest, TickSpacingIsATenthOfTheSpanRoundedHalfUp) {
+    EXPECT_EQ(CViewPanelHWCtrl::TickSpacing(0, 4095), 410);
+    EXPECT_EQ(CViewPanelHWCtrl::TickSpacing(0, 44), 4);
+    EXPECT_EQ(CViewPanelHWCtrl::TickSpacing(0, 45), 5);
+    EXPECT_EQ(CViewPanelHWCtrl::TickSpacing(100, 0), 10);
+    EXPECT_EQ(CViewPanelHWCtrl::TickSpacing(7, 7), 0);
+}
+
+TEST_F(KnobPopupsTest, ASliderMoveSetsTheValueThroughTheHandler) {
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    Slider(*view)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(m_handler.value, 1000 - 410);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("295.00  V"));
+}
+
+TEST_F(KnobPopupsTest, TypedValuesAreClampedToTheRangeAndUnreadableOnesRefused) {
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        LONG device;
+        const char* shown;
+    } const cases[] = {
+        {"100", Qt::Key_Return, 200, "100.00  V"},
+        {"5000", Qt::Key_Enter, 4095, "2047.50  V"},
+        {"-3", Qt::Key_Escape, 0, "0.00  V"},
+        {"abc", Qt::Key_Return, 1000, "Wrong Value !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_handler.value = 1000;
+        CViewPanelHWCtrl* view = Open();
+        ASSERT_NE(view, nullptr);
+        Enter(*view, QString::fromLatin1(c.typed), c.key);
+        EXPECT_EQ(m_handler.value, c.device);
+        EXPECT_EQ(Edit(*view)->text(), QString::fromLatin1(c.shown));
+        if (c.device != 1000) {
+            EXPECT_EQ(Slider(*view)->value(), 4095 - c.device);
+        }
+    }
+}
+
+TEST_F(KnobPopupsTest, InPercentModeTheValueIsAShareOfTheRange) {
+    m_handler.percent = true;
+    m_handler.high = 200;
+    m_handler.value = 50;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("25.0  V"));
+    Enter(*view, QStringLiteral("50"));
+    EXPECT_EQ(m_handler.value, 100);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("50.0  V"));
+
+    // An empty range has no share: 0 %, not a division by zero.
+    KnobValueRecord empty;
+    empty.Flag = true;
+    empty.LowLimit = empty.HighLimit = empty.Current = 7;
+    EXPECT_EQ(CViewPanelHWCtrl::EditText(empty), CString(L"0.0  "));
+}
+
+TEST_F(KnobPopupsTest, AHandlerErrorShowsWrongValue) {
+    m_handler.failWrites = true;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    Enter(*view, QStringLiteral("20"));
+    EXPECT_EQ(m_handler.value, 1000);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("Wrong Value !"));
+}
+
+TEST_F(KnobPopupsTest, AParameterThatCannotBeSetGivesAnEmptyPopup) {
+    m_handler.valid = false;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Slider(*view), nullptr);
+    EXPECT_EQ(Edit(*view), nullptr);
+}
+
+TEST_F(KnobPopupsTest, TheGeneralPopupRefreshesOnHardwareMessagesOnly) {
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    m_handler.value = 3000;
+    CLPublisher::PublishNew(new TM_SCN_ZoomDev(1, 1.0));
+    QApplication::processEvents();
+    EXPECT_EQ(Slider(*view)->value(), 4095 - 1000);
+    CLPublisher::PublishNew(new TM_HW_Pinhole);
+    QApplication::processEvents();
+    EXPECT_EQ(Slider(*view)->value(), 4095 - 3000);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("1500.00  V"));
+}
+
+} // namespace
