@@ -11,6 +11,7 @@
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/ControlId.h"
 #include "panels/core/PanelView.h"
+#include "panels/hardware/ViewPanelPaneCtrl.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/StatusBars.h"
 
@@ -39,7 +40,6 @@ const char* ClassOfKind(LONG controlKind) {
     case kZWideControl:
         return "CViewPanelZWideCtrl";
     case kHorizontalPanningControl:
-    case kVerticalPanningControl:
         return "CViewPanelPaneCtrl";
     default:
         return "CViewPanelHWCtrl";
@@ -78,7 +78,10 @@ CViewPanelHWCtrl::~CViewPanelHWCtrl() {
 
 CViewPanelHWCtrl* CViewPanelHWCtrl::CreateForKind(LONG controlKind, CEventHandlerBase& handler,
                                                   QWidget& frame) {
-    std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(ClassOfKind(controlKind)));
+    // Made by name the panning popup is horizontal.
+    std::unique_ptr<CObject> made(controlKind == kVerticalPanningControl
+                                      ? new CViewPanelPaneCtrl(CViewPanelPaneCtrl::kVertical)
+                                      : CRuntimeClass::CreateObject(ClassOfKind(controlKind)));
     auto* view = dynamic_cast<CViewPanelHWCtrl*>(made.get());
     if (view == nullptr)
         return nullptr;
@@ -105,7 +108,7 @@ CString CViewPanelHWCtrl::EditText(KnobValueRecord& record) {
     return record.ValueText + L" " + record.Unit;
 }
 
-template <class Body> void CViewPanelHWCtrl::GuardedByEdit(Body&& body) {
+void CViewPanelHWCtrl::GuardedByEdit(const std::function<void()>& body) {
     try {
         body();
     } catch (const CLErrorPtr&) {
@@ -215,23 +218,17 @@ void CViewPanelHWCtrl::ApplyEdit() {
     });
 }
 
-bool CViewPanelHWCtrl::RefreshesOn(CLSubscriptive* message) const {
-    return std::any_of(std::begin(kMessages), std::end(kMessages),
-                       [message](const std::type_info* type) { return typeid(*message) == *type; });
-}
-
-void CViewPanelHWCtrl::Refresh() {
-    if (m_handler == nullptr || m_value == nullptr)
+void CViewPanelHWCtrl::OnMessage(CLSubscriptive* message) {
+    const bool watched = message != nullptr && std::any_of(std::begin(kMessages), std::end(kMessages),
+                                                           [message](const std::type_info* type) {
+                                                               return typeid(*message) == *type;
+                                                           });
+    if (!watched || m_handler == nullptr || m_value == nullptr)
         return;
     GuardedByEdit([&] {
         m_handler->GetValueRecord(m_record);
         ShowRecord();
     });
-}
-
-void CViewPanelHWCtrl::OnMessage(CLSubscriptive* message) {
-    if (message != nullptr && RefreshesOn(message))
-        Refresh();
 }
 
 void CViewPanelHWCtrl::paintEvent(QPaintEvent*) {
@@ -247,7 +244,7 @@ void CViewPanelHWCtrl::paintEvent(QPaintEvent*) {
 }
 
 void CViewPanelHWCtrl::mouseReleaseEvent(QMouseEvent* event) {
-    ApplyEdit();
+    EndEdit();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -266,7 +263,7 @@ bool CViewPanelHWCtrl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            ApplyEdit();
+            EndEdit();
             return true;
         }
         break;

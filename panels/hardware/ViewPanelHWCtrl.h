@@ -9,6 +9,7 @@
 #include "platform/classlib/CObject.h"
 
 #include <QWidget>
+#include <functional>
 
 class CScrollSlider;
 class QLineEdit;
@@ -33,6 +34,7 @@ public:
     // the popup empty.
     int OnCreate();
 
+    // The general popup follows the hardware messages it subscribed to.
     void OnMessage(CLSubscriptive* message) override;
 
     // The value field's text: the value text and the unit, in percent mode the value's share of the
@@ -43,10 +45,10 @@ public:
 
 protected:
     virtual void CreateControls();
-    virtual bool RefreshesOn(CLSubscriptive* message) const;
-    virtual void Refresh();
     virtual void ApplyEdit();
     virtual void OnSliderMoved(int position);
+    // Ends an entry in the value field: Return, Escape and a click in the popup.
+    virtual void EndEdit() { ApplyEdit(); }
     // The value field shows the value text alone while it is edited.
     virtual CString EditingText() const { return m_record.ValueText; }
 
@@ -56,7 +58,8 @@ protected:
     bool ApplyRecordValue(LONG value);
     void ShowWrongValue();
     void ShowRecord();
-    template <class Body> void GuardedByEdit(Body&& body);
+    // Runs the body; a handler error shows "Wrong Value !".
+    void GuardedByEdit(const std::function<void()>& body);
 
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,14 +1,18 @@
 #include "panels/hardware/ViewPanelHWCtrl.h"
 
 #include "automation/core/EventManagerFace.h"
+#include "controls/PressBtnCtrl.h"
 #include "controls/ScrollSlider.h"
 #include "devices/logical/LightPathMessages.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/ControlId.h"
+#include "panels/hardware/ViewPanelPaneCtrl.h"
+#include "panels/hardware/ViewPanelZWideCtrl.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -16,6 +20,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -53,6 +58,16 @@ public:
         value = record.Current;
         ++writes;
     }
+    void MoveBy(LONG difference) override {
+        moves.push_back(difference);
+        value += difference;
+    }
+    void OnKnobTurned(LONG count, LONG range, LONG panel) override {
+        turns.push_back(count);
+        EXPECT_EQ(range, 1);
+        EXPECT_EQ(panel, 0);
+    }
+    void SetScale(double step) override { scale = step; }
     double DeviceToPhysical(LONG device) const override { return device * 0.5; }
     LONG PhysicalToDevice(double physical) const override { return LONG(std::lround(physical * 2.0)); }
 
@@ -60,6 +75,8 @@ public:
     LONG kind = kValueSliderControl;
     bool percent = false, valid = true, failWrites = false;
     int writes = 0;
+    std::vector<LONG> moves, turns;
+    double scale = 0.0;
 };
 
 // The one knob of the panel box, driven by the test's handler.
@@ -116,6 +133,25 @@ protected:
     }
     static QLineEdit* Edit(QWidget& view) {
         return dynamic_cast<QLineEdit*>(GetDlgItem(view, CViewPanelHWCtrl::kValueId));
+    }
+    // The step field edited: focus in, the text, focus out.
+    static void EditStep(QWidget& view, const QString& text) {
+        auto* step = dynamic_cast<QLineEdit*>(GetDlgItem(view, CViewPanelStepCtrl::kStepId));
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(step, &in);
+        step->setText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(step, &out);
+    }
+    static QString StepText(QWidget& view) {
+        return dynamic_cast<QLineEdit*>(GetDlgItem(view, CViewPanelStepCtrl::kStepId))->text();
+    }
+    static QScrollBar* StepSpin(QWidget& view) {
+        return dynamic_cast<QScrollBar*>(GetDlgItem(view, CViewPanelStepCtrl::kStepSpinId));
+    }
+    // One repeat report of a held press button.
+    static void Report(QWidget& view, UINT button) {
+        dynamic_cast<CPressBtnCtrl*>(GetDlgItem(view, button))->NotifyParent(CPressBtnCtrl::kCommandCode);
     }
     // Types the text into the value field and ends the entry with the key.
     static void Enter(QWidget& view, const QString& text, Qt::Key key = Qt::Key_Return) {
@@ -236,6 +272,106 @@ TEST_F(KnobPopupsTest, TheGeneralPopupRefreshesOnHardwareMessagesOnly) {
     QApplication::processEvents();
     EXPECT_EQ(Slider(*view)->value(), 4095 - 3000);
     EXPECT_EQ(Edit(*view)->text(), QStringLiteral("1500.00  V"));
+}
+
+TEST_F(KnobPopupsTest, TheZStepTakesTenthsUpToAHundredMicrometres) {
+    m_handler.kind = kZWideControl;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(dynamic_cast<CViewPanelZWideCtrl*>(view), nullptr);
+    EXPECT_EQ(Slider(*view), nullptr);
+    EXPECT_EQ(StepText(*view), QStringLiteral("1.0 µm"));
+    EXPECT_EQ(StepSpin(*view)->value(), 10);
+    SaveArtifact(*m_bar->GetKnobControlFrame(), "CViewPanelZWideCtrl.png");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int spin;
+    } const cases[] = {{"0.1", "0.1 µm", 1},      {"100", "100.0 µm", 1000}, {"0.05", "100.0 µm", 1000},
+                       {"150", "100.0 µm", 1000}, {"2.5", "2.5 µm", 25},     {"x", "2.5 µm", 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditStep(*view, QString::fromUtf8(c.typed));
+        EXPECT_EQ(StepText(*view), QString::fromUtf8(c.shown));
+        EXPECT_EQ(StepSpin(*view)->value(), c.spin);
+    }
+    EXPECT_DOUBLE_EQ(m_handler.scale, 2.5);
+    // The spin steps by tenths and refuses 0.
+    StepSpin(*view)->setValue(0);
+    EXPECT_EQ(StepText(*view), QStringLiteral("2.5 µm"));
+    StepSpin(*view)->setValue(7);
+    EXPECT_EQ(StepText(*view), QStringLiteral("0.7 µm"));
+    EXPECT_DOUBLE_EQ(m_handler.scale, 0.7);
+}
+
+TEST_F(KnobPopupsTest, AHeldZButtonMovesOneStepPerReportedPositionAndStopsBeforeTheMaximum) {
+    m_handler.kind = kZWideControl;
+    m_handler.high = 1005;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    // 1 µm is two device units; without a new position the button moves once.
+    for (int repeat = 0; repeat < 3; ++repeat)
+        Report(*view, CViewPanelStepCtrl::kUpId);
+    EXPECT_EQ(m_handler.moves, std::vector<LONG>{2});
+    const auto reach = [](LONG device) {
+        auto* position = new TM_HW_ZDrivePosition;
+        position->SetReachedPosition(device);
+        CLPublisher::PublishNew(position);
+    };
+    reach(1002);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("501.00 V"));
+    Report(*view, CViewPanelStepCtrl::kUpId);
+    reach(1004);
+    Report(*view, CViewPanelStepCtrl::kUpId);
+    EXPECT_EQ(m_handler.moves, (std::vector<LONG>{2, 2}));
+    Report(*view, CViewPanelStepCtrl::kDownId);
+    EXPECT_EQ(m_handler.moves, (std::vector<LONG>{2, 2, -2}));
+}
+
+TEST_F(KnobPopupsTest, ATypedZPositionMovesTheDriveByTheDifferenceWithinTheRange) {
+    m_handler.kind = kZWideControl;
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    Enter(*view, QStringLiteral("510"));
+    EXPECT_EQ(m_handler.moves, std::vector<LONG>{20});
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("510.00 V"));
+    Enter(*view, QStringLiteral("9999"));
+    EXPECT_EQ(m_handler.moves, (std::vector<LONG>{20, 4095 - 1020}));
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("2047.50 V"));
+    Enter(*view, QStringLiteral("deep"));
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("Wrong Value !"));
+}
+
+TEST_F(KnobPopupsTest, ThePanningButtonsTurnTheKnobByTheStepAtEveryReport) {
+    struct Case {
+        LONG kind;
+        UINT back, forth;
+        const char* artifact;
+    } const cases[] = {
+        {kHorizontalPanningControl, CViewPanelStepCtrl::kLeftId, CViewPanelStepCtrl::kRightId,
+         "CViewPanelPaneCtrl.png"},
+        {kVerticalPanningControl, CViewPanelStepCtrl::kUpId, CViewPanelStepCtrl::kDownId,
+         "CViewPanelPaneCtrlVertical.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_handler.kind = c.kind;
+        m_handler.turns.clear();
+        CViewPanelHWCtrl* view = Open();
+        ASSERT_NE(dynamic_cast<CViewPanelPaneCtrl*>(view), nullptr);
+        EXPECT_EQ(GetDlgItem(*view, c.kind == kVerticalPanningControl ? CViewPanelStepCtrl::kLeftId
+                                                                      : CViewPanelStepCtrl::kUpId),
+                  nullptr);
+        StepSpin(*view)->setValue(3);
+        EXPECT_EQ(StepText(*view), QStringLiteral("3"));
+        EXPECT_DOUBLE_EQ(m_handler.scale, 3.0);
+        Report(*view, c.back);
+        Report(*view, c.back);
+        Report(*view, c.forth);
+        EXPECT_EQ(m_handler.turns, (std::vector<LONG>{-3, -3, 3}));
+        EditStep(*view, QStringLiteral("11"));
+        EXPECT_EQ(StepText(*view), QStringLiteral("3"));
+        SaveArtifact(*m_bar->GetKnobControlFrame(), c.artifact);
+    }
 }
 
 } // namespace
