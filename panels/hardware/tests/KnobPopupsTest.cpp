@@ -4,6 +4,7 @@
 #include "controls/PressBtnCtrl.h"
 #include "controls/ScrollSlider.h"
 #include "devices/logical/LightPathMessages.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
@@ -13,6 +14,7 @@
 #include "foundation/gui/ControlId.h"
 #include "panels/hardware/ViewPanelPaneCtrl.h"
 #include "panels/hardware/ViewPanelZWideCtrl.h"
+#include "panels/hardware/ViewPanelZoomCtrl.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -49,7 +51,7 @@ public:
         record.Current = value;
         record.Physical = DeviceToPhysical(value);
         record.ValueText = ValueText(record.Physical, 2);
-        record.Unit = L"V";
+        record.Unit = unit;
         record.Flag = percent;
     }
     void SetValueFromRecord(const KnobValueRecord& record) override {
@@ -73,10 +75,27 @@ public:
 
     LONG low = 0, high = 4095, value = 1000;
     LONG kind = kValueSliderControl;
+    CString unit = L"V";
     bool percent = false, valid = true, failWrites = false;
     int writes = 0;
     std::vector<LONG> moves, turns;
     double scale = 0.0;
+};
+
+// A zoom whose device value is the scan gain: the factor is 4095 over it, from 1 at 4095 to 32 at 128.
+class ZoomHandler : public GainHandler {
+public:
+    ZoomHandler() {
+        low = 4095;
+        high = 128;
+        value = 1024;
+        kind = kZoomControl;
+        unit = CString();
+    }
+    double DeviceToPhysical(LONG device) const override { return device != 0 ? 4095.0 / device : 0.0; }
+    LONG PhysicalToDevice(double factor) const override {
+        return factor > 0.0 ? LONG(std::lround(4095.0 / factor)) : 0;
+    }
 };
 
 // The one knob of the panel box, driven by the test's handler.
@@ -372,6 +391,72 @@ TEST_F(KnobPopupsTest, ThePanningButtonsTurnTheKnobByTheStepAtEveryReport) {
         EXPECT_EQ(StepText(*view), QStringLiteral("3"));
         SaveArtifact(*m_bar->GetKnobControlFrame(), c.artifact);
     }
+}
+
+TEST(ZoomPopupGeometry, TheMarksStandAtWholeFactorsAndQuotientsByZeroCountAsZero) {
+    KnobValueRecord record;
+    record.LowLimit = 4095;
+    record.HighLimit = 128;
+    record.Current = 1024;
+    const CViewPanelZoomCtrl::SGeometry zoom = CViewPanelZoomCtrl::Geometry(record, 30.0);
+    EXPECT_EQ(zoom.marks, (std::vector<int>{136, 1088, 2176, 3264, 4352}));
+    // 136.5 x 3 at creation, 136 x 3 at a refresh.
+    EXPECT_EQ(zoom.createdAt, 409);
+    EXPECT_EQ(zoom.refreshedAt, 408);
+    // A highest factor below 1 and a value of 0 leave no marks and no position.
+    record.Current = 0;
+    for (double highest : {0.5, 0.0}) {
+        const CViewPanelZoomCtrl::SGeometry none = CViewPanelZoomCtrl::Geometry(record, highest);
+        EXPECT_EQ(none.marks, (std::vector<int>{0, 0, 0, 0, 0}));
+        EXPECT_EQ(none.createdAt, 0);
+        EXPECT_EQ(none.refreshedAt, 0);
+    }
+}
+
+class ZoomPopupTest : public KnobPopupsTest {
+protected:
+    void SetUp() override {
+        KnobPopupsTest::SetUp();
+        m_manager.handler = &m_zoom;
+        m_bar->RefreshKnobPanes();
+    }
+    ZoomHandler m_zoom;
+};
+
+TEST_F(ZoomPopupTest, TheZoomPopupFollowsTheZoomOnly) {
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(dynamic_cast<CViewPanelZoomCtrl*>(view), nullptr);
+    EXPECT_EQ(Slider(*view)->minimum(), 128);
+    EXPECT_EQ(Slider(*view)->maximum(), 4095);
+    EXPECT_EQ(Slider(*view)->value(), 384);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("4.00  "));
+    SaveArtifact(*m_bar->GetKnobControlFrame(), "CViewPanelZoomCtrl.png");
+    m_zoom.value = 512;
+    CLPublisher::PublishNew(new TM_HW_Pinhole);
+    CLPublisher::PublishNew(new TM_HW_Phase);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("4.00  "));
+    CLPublisher::PublishNew(new TM_SCN_ZoomDev(512, 8.0));
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("8.00  "));
+    EXPECT_EQ(Slider(*view)->value(), 128 * 7);
+}
+
+TEST_F(ZoomPopupTest, TheSliderIsLinearInTheFactorAndTypedFactorsAreClamped) {
+    CViewPanelHWCtrl* view = Open();
+    ASSERT_NE(view, nullptr);
+    // Position 1016 is factor 1016 x 31.99 / 4095 = 7.94, device 4095 / 7.94 = 516.
+    CScrollSlider* slider = Slider(*view);
+    slider->setSliderDown(true);
+    slider->setSliderPosition(1016);
+    slider->setSliderDown(false);
+    EXPECT_EQ(m_zoom.value, 516);
+    EXPECT_EQ(slider->value(), 1016);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("7.94  "));
+    Enter(*view, QStringLiteral("2"));
+    EXPECT_EQ(m_zoom.value, 2048);
+    EXPECT_EQ(slider->value(), 128);
+    Enter(*view, QStringLiteral("100"));
+    EXPECT_EQ(m_zoom.value, 128);
+    EXPECT_EQ(Edit(*view)->text(), QStringLiteral("31.99  "));
 }
 
 } // namespace
