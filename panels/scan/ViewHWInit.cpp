@@ -1,0 +1,69 @@
+#include "panels/scan/ViewHWInit.h"
+
+#include "devices/framework/DeviceMessages.h"
+#include "foundation/gui/ControlId.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <mutex>
+
+IMPLEMENT_DYNCREATE(CViewHWInit, CObject)
+
+namespace {
+
+// Appends of all the views, one at a time.
+std::mutex& AppendLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+CViewHWInit::CViewHWInit() {
+    Subscribe(typeid(TM_HW_InitDevice), kSubscribeDecoupled);
+}
+
+CViewHWInit::~CViewHWInit() {
+    Unsubscribe(typeid(TM_HW_InitDevice));
+}
+
+int CViewHWInit::OnCreate() {
+    const QRect area = rect();
+    const auto text = [&](const QString& shown, int top) {
+        auto* label = new QLabel(shown, this);
+        label->setGeometry(QRect(QPoint(10, top), QPoint(area.right() - 10, top + 19)));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->show();
+    };
+    text(QStringLiteral("Initializing Hardware ..."), 110);
+    text(QStringLiteral("Please Wait !"), 130);
+    // The animation's area; without a movie to play it stays empty.
+    auto* animation = new QFrame(this);
+    animation->setFrameShape(QFrame::Box);
+    animation->setGeometry(QRect(QPoint(10, 10), QPoint(area.right() - 10, 99)));
+    animation->show();
+    m_list = new QListWidget(this);
+    SetDlgCtrlID(*m_list, kListId);
+    m_list->setGeometry(QRect(QPoint(10, 150), QPoint(area.right() - 10, area.bottom() - 5)));
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->addItem(QStringLiteral("Start initialization"));
+    m_list->show();
+    return 0;
+}
+
+void CViewHWInit::OnMessage(CLSubscriptive* message) {
+    const auto* device = dynamic_cast<TM_HW_InitDevice*>(message);
+    if (device == nullptr || m_list == nullptr)
+        return;
+    const std::lock_guard lock(AppendLock());
+    m_list->addItem(QString::fromStdWString(device->GetText().Str()));
+    m_list->setCurrentRow(m_list->count() - 1);
+    m_list->scrollToItem(m_list->currentItem());
+}
+
+void CViewHWInit::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Button));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The window the operator sees while the hardware initialises: an animation area, "Initializing
+// Hardware ..." and "Please Wait !", and a list that grows by a line for every device that reports
+// its initialisation, the newest line selected and in view.
+
+#include "foundation/LSubscriber.h"
+#include "platform/classlib/CObject.h"
+
+#include <QWidget>
+
+class QListWidget;
+
+class CViewHWInit : public QWidget, public CObject, public CLSubscriber {
+    DECLARE_DYNCREATE(CViewHWInit)
+
+public:
+    static constexpr UINT kListId = 23;
+
+    CViewHWInit();
+    ~CViewHWInit() override;
+
+    // Makes the texts, the animation area and the list over the client area; 0.
+    int OnCreate();
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QListWidget* m_list = nullptr;
+};
