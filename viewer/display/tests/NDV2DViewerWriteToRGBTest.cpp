@@ -1,5 +1,6 @@
 #include "viewer/display/NDV2DViewerWriteToRGB.h"
 #include "viewer/display/NDV2DViewerPixelBuffer.h"
+#include "viewer/display/tests/IndexQuads.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@
 #include <memory>
 
 namespace {
-
-// Entry i spells i in blue (low byte) and green (high byte); red marks a table entry.
-std::vector<RGBQUAD> IndexTable(size_t entries) {
-    std::vector<RGBQUAD> table(entries);
-    for (size_t i = 0; i < entries; ++i)
-        table[i] = RGBQUAD{BYTE(i), BYTE(i >> 8), 7, 0};
-    return table;
-}
 
 // A bitmap with guard bytes behind its rows, so that a write past them shows.
 class Bitmap {
@@ -60,7 +53,7 @@ uint32_t Pattern(int32_t x, int32_t y) {
 }
 
 TEST(NDV2DViewerWriteToRGBTest, ShrinkingTakesEveryOtherPixelAndRowAndACopyTakesEach) {
-    const auto table = IndexTable(65536);
+    const auto table = IndexQuads(65536);
     for (const int32_t sourceSize : {1024, 512}) {
         SCOPED_TRACE(sourceSize);
         const auto data = Slice<uint16_t>(sourceSize, sourceSize, Pattern);
@@ -98,7 +91,7 @@ TEST(NDV2DViewerWriteToRGBTest, SamplesAreLimitedToTheirDepthAndDeepSamplesUseTh
         Case{32, 20, 0xFFFFFFFF, 0xFFFF},
         Case{32, 32, 0xFFFFFFFF, 0xFFFF},
     };
-    const auto table = IndexTable(65536);
+    const auto table = IndexQuads(65536);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storage << " bits, depth " << c.bits << ", " << c.sample);
         std::unique_ptr<CNDV2DViewerWriteToRGB> converter;
@@ -127,9 +120,9 @@ TEST(NDV2DViewerWriteToRGBTest, ATableShorterThanTheDepthNeedsConvertsNothing) {
     EXPECT_EQ(converter.GetColoursNeeded(), 4096u);
     converter.SetGeometry(1, 4, SIZE{4, 1}, SIZE{4, 1});
     Bitmap bitmap(4, 1);
-    EXPECT_FALSE(converter.Convert(data.data(), IndexTable(4095), bitmap.Bits(), Rows(0, 0)));
+    EXPECT_FALSE(converter.Convert(data.data(), IndexQuads(4095), bitmap.Bits(), Rows(0, 0)));
     EXPECT_EQ(bitmap.IndexAt(1, 0), -1);
-    EXPECT_TRUE(converter.Convert(data.data(), IndexTable(4096), bitmap.Bits(), Rows(0, 0)));
+    EXPECT_TRUE(converter.Convert(data.data(), IndexQuads(4096), bitmap.Bits(), Rows(0, 0)));
     EXPECT_EQ(bitmap.IndexAt(0, 0), 4095);
     EXPECT_EQ(TCNDV2DViewerRAWToRGB<uint32_t>(32).GetColoursNeeded(), 65536u);
     EXPECT_EQ(TCNDV2DViewerRAWToRGB<uint8_t>(8).GetColoursNeeded(), 256u);
@@ -162,7 +155,7 @@ TEST(NDV2DViewerWriteToRGBTest, ABandGivesTheRowsThatTheWholeConversionGives) {
     const int32_t width = 301, height = 77;
     const auto data =
         Slice<uint8_t>(width, height, [](int32_t x, int32_t y) { return uint32_t(x + 3 * y) & 0xFF; });
-    const auto table = IndexTable(256);
+    const auto table = IndexQuads(256);
     TCNDV2DViewerRAWToRGB<uint8_t> converter(8);
     converter.SetGeometry(1, width, SIZE{width, height}, SIZE{200, 50});
     Bitmap whole(200, 50);
@@ -188,7 +181,7 @@ TEST(NDV2DViewerWriteToRGBTest, ABandGivesTheRowsThatTheWholeConversionGives) {
 }
 
 TEST(NDV2DViewerWriteToRGBTest, UnevenStepsNeverWriteBeyondTheBitmap) {
-    const auto table = IndexTable(256);
+    const auto table = IndexQuads(256);
     for (const SIZE bitmapSize : {SIZE{3, 3}, SIZE{7, 7}, SIZE{1, 1}, SIZE{6, 2}}) {
         SCOPED_TRACE(testing::Message() << bitmapSize.cx << 'x' << bitmapSize.cy);
         const auto data = Slice<uint8_t>(7, 7, [](int32_t x, int32_t y) { return uint32_t(x + 7 * y); });
@@ -204,7 +197,7 @@ TEST(NDV2DViewerWriteToRGBTest, UnevenStepsNeverWriteBeyondTheBitmap) {
 
 TEST(NDV2DViewerWriteToRGBTest, WithoutGeometryOrForRowsOutsideTheSliceNothingIsConverted) {
     const std::vector<uint8_t> data(16, 1);
-    const auto table = IndexTable(256);
+    const auto table = IndexQuads(256);
     Bitmap bitmap(4, 4);
     TCNDV2DViewerRAWToRGB<uint8_t> converter(8);
     EXPECT_FALSE(converter.Convert(data.data(), table, bitmap.Bits(), Rows(0, 3)));
