@@ -2,30 +2,16 @@
 
 #include "platform/dc/tests/Pixels.h"
 #include "platform/testing/QtTestApp.h"
-#include "viewer/display/tests/IndexQuads.h"
+#include "viewer/display/tests/SliceData.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-template <typename T>
-std::vector<T> Slice(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& sample) {
-    std::vector<T> data(size_t(width) * size_t(height));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            data[size_t(y) * size_t(width) + size_t(x)] = T(sample(x, y));
-    return data;
-}
-
-uint32_t Pattern(int32_t x, int32_t y) {
-    return uint32_t(x * 37 + y * 101) & 0xFFFF;
-}
 
 class NDV2DViewerRendererTest : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "viewer/display/NDV2DViewerWriteToRGB.h"
 #include "viewer/display/NDV2DViewerPixelBuffer.h"
-#include "viewer/display/tests/IndexQuads.h"
+#include "viewer/display/tests/SliceData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +35,8 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
-template <typename T>
-std::vector<T> Slice(int32_t width, int32_t height, uint32_t (*sample)(int32_t, int32_t)) {
-    std::vector<T> data(size_t(width) * size_t(height));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            data[size_t(y) * width + x] = T(sample(x, y));
-    return data;
-}
-
 RECT Rows(int32_t top, int32_t bottom) {
     return RECT{0, top, 0, bottom};
-}
-
-uint32_t Pattern(int32_t x, int32_t y) {
-    return uint32_t(x * 37 + y * 101) & 0xFFFF;
 }
 
 TEST(NDV2DViewerWriteToRGBTest, ShrinkingTakesEveryOtherPixelAndRowAndACopyTakesEach) {
