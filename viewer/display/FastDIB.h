@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <memory>
+
 class CFastDIB {
 public:
     using HPackedDIB = BITMAPINFOHEADER*;
@@ -59,3 +61,9 @@ private:
     QImage m_section;
     HPackedDIB m_dib = nullptr;
 };
+
+// Frees a packed DIB when it goes out of scope.
+struct PackedDIBFree {
+    void operator()(BITMAPINFOHEADER* dib) const { CFastDIB::FreePackedDIB(dib); }
+};
+using PackedDIBHolder = std::unique_ptr<BITMAPINFOHEADER, PackedDIBFree>;

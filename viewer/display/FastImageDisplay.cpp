@@ -46,11 +46,6 @@ std::vector<int32_t> SourceIndices(uint32_t sourceCount, double scale, int64_t f
     return map;
 }
 
-struct DibHeaderFree {
-    void operator()(BITMAPINFOHEADER* header) const { CFastDIB::FreePackedDIB(header); }
-};
-using DibHeader = std::unique_ptr<BITMAPINFOHEADER, DibHeaderFree>;
-
 int32_t Width(const RECT& rect) {
     return rect.right - rect.left;
 }
@@ -203,7 +198,7 @@ void CFastImageBuffer::Convert(const CNDMultiDimImage& image, const CNDMultiDimI
 }
 
 void CFastImageBuffer::Blit(CDC& dc, const RECT& visible) {
-    const DibHeader header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
+    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
     if (header)
         dc.SetDIBitsToDevice(visible.left, visible.top, m_width, m_height, 0, 0, 0,
                              UINT(CFastDIB::GetDIBHeight(header.get())), CFastDIB::GetDIBBits(header.get()),
@@ -211,7 +206,7 @@ void CFastImageBuffer::Blit(CDC& dc, const RECT& visible) {
 }
 
 void CFastImageBuffer::StretchBlit(CDC& dc, const RECT& visible) {
-    const DibHeader header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
+    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
     if (!header)
         return;
     dc.SetStretchBltMode(COLORONCOLOR);
