@@ -26,6 +26,7 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjBegin", &Make<CEntryObjBegin>},
     {"CEntryObjEnd", &Make<CEntryObjEnd>},
     {"CEntryObjBidirectional", &Make<CEntryObjBidirectional>},
+    {"CEntryObjPos3Dim", &Make<CEntryObjPos3Dim>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {

@@ -1,6 +1,7 @@
 #include "panels/legend/ScanSettingEntries.h"
 
 #include "commands/cmd/ModelAccess.h"
+#include "devices/logical/DrvScanActuatorDevice.h"
 
 using command_models::ScannerModel;
 
@@ -153,6 +154,24 @@ void CEntryObjSeriesMark::RefreshLegendRow() {
             return;
         MicrometreTexts(scanner.GetZPosition(begin ? scanner.GetBeginMark() : scanner.GetEndMark()),
                         scanner.GetZPositionUnit(), value, unit);
+    });
+    WriteValueAndUnit(value, unit);
+}
+
+CEntryObjPos3Dim::CEntryObjPos3Dim(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_ActuatorPosition)}) {}
+
+void CEntryObjPos3Dim::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_ActuatorPosition*>(message) != nullptr && IsShown())
+        RefreshLegendRow();
+}
+
+void CEntryObjPos3Dim::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        const CModelScanner& scanner = ScannerModel();
+        MicrometreTexts(scanner.GetZPosition(scanner.QueryZPositioner()), scanner.GetZPositionUnit(), value,
+                        unit);
     });
     WriteValueAndUnit(value, unit);
 }

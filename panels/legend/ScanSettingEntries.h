@@ -1,7 +1,7 @@
 #pragma once
 // The legend lines of the scan settings: mode, format, averaging, sections, time period, zoom, the
-// series' begin and end marks and the scan direction. Each reads the scanner model; a model error
-// while the legend asks for the texts leaves the line's defaults.
+// series' begin and end marks, the z position and the scan direction. Each reads the scanner model; a model
+// error while the legend asks for the texts leaves the line's defaults.
 
 #include "jobs/ModelScanner.h"
 #include "panels/legend/EntryObj.h"
@@ -104,6 +104,14 @@ public:
 class CEntryObjEnd : public CEntryObjSeriesMark {
 public:
     explicit CEntryObjEnd(const SLegendEntrySpec& spec) : CEntryObjSeriesMark(spec, EMark::End) {}
+};
+
+// The z positioner's present position; any actuator's move refreshes it.
+class CEntryObjPos3Dim : public CEntryObj {
+public:
+    explicit CEntryObjPos3Dim(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
 };
 
 class CEntryObjBidirectional : public CEntryObj {

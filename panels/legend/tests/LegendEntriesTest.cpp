@@ -29,7 +29,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
-               kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kLineAverage = 36537;
+               kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
+               kLineAverage = 36537;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -144,8 +145,8 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections,
-                         kPeriod,   kZoom,   kBegin,        kEnd,         kDirection};
+        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod,
+                         kZoom,     kBegin,  kEnd,          kDirection,   kPosition};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -194,6 +195,11 @@ TEST_F(LegendOnInstrumentTest, TheDockedLegendShowsTheScanSettingsAndFollowsThei
     EXPECT_EQ(Value(kBegin), "-");
     EXPECT_EQ(Unit(kBegin), "-");
     EXPECT_EQ(Cell(*legend, RowOf(kFormat), 1), "Format");
+    const CValueFormatHelper micrometres;
+    const SConvertedValue position = micrometres.ConvertLength(
+        scanner.GetZPosition(scanner.QueryZPositioner()), scanner.GetZPositionUnit(), L"\u00b5m");
+    EXPECT_EQ(Value(kPosition), QString::asprintf("%.2f ", position.value));
+    EXPECT_EQ(Unit(kPosition), "\u00b5m");
 
     scanner.SetScanFormat(256, 256);
     EXPECT_TRUE(Shows(kFormat, "256 * 256"));
