@@ -35,11 +35,19 @@ public:
     bool IsValueRight() const { return m_valueRight; }
     // From 1 while the line is shown; below 1 while it is not.
     int GetRow() const { return m_row; }
-    void SetRow(int row) { m_row = row; }
+    void SetRow(int row) {
+        const int old = m_row;
+        m_row = row;
+        OnRowChanged(old);
+    }
     bool IsAvailable() const { return m_available; }
     void SetAvailable(bool available) { m_available = available; }
     // Writes the line's current value and unit into its row.
     virtual void Update(CLegendeControl& legend) = 0;
+
+protected:
+    // After every row change: a line that follows messages starts or stops listening here.
+    virtual void OnRowChanged(int /*oldRow*/) {}
 
 private:
     UINT m_id;

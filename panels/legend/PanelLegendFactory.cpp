@@ -1,0 +1,49 @@
+#include "panels/legend/PanelLegendFactory.h"
+
+#include "panels/legend/ScanSettingEntries.h"
+
+#include <cstring>
+
+namespace {
+
+template <class Entry> std::unique_ptr<CLegendEntry> Make(const SLegendEntrySpec& spec) {
+    return std::make_unique<Entry>(spec);
+}
+
+struct SMaker {
+    const char* className;
+    std::unique_ptr<CLegendEntry> (*make)(const SLegendEntrySpec&);
+};
+
+constexpr SMaker kMakers[] = {
+    {"CEntryObjScanMode", &Make<CEntryObjScanMode>},
+    {"CEntryObjScanSize", &Make<CEntryObjScanSize>},
+    {"CEntryObjAverageFrame", &Make<CEntryObjAverageFrame>},
+    {"CEntryObjAverageLine", &Make<CEntryObjAverageLine>},
+    {"CEntryObjSections", &Make<CEntryObjSections>},
+    {"CEntryObjTPeriode", &Make<CEntryObjTPeriode>},
+    {"CEntryObjZoom", &Make<CEntryObjZoom>},
+    {"CEntryObjBegin", &Make<CEntryObjBegin>},
+    {"CEntryObjEnd", &Make<CEntryObjEnd>},
+    {"CEntryObjBidirectional", &Make<CEntryObjBidirectional>},
+    {"CEntryObjPos3Dim", &Make<CEntryObjPos3Dim>},
+};
+
+[[maybe_unused]] const bool g_registered = [] {
+    CLegendEntryFactory::Set(&CPanelLegendFactory::Instance());
+    return true;
+}();
+
+} // namespace
+
+std::unique_ptr<CLegendEntry> CPanelLegendFactory::CreateEntry(const SLegendEntrySpec& spec) const {
+    for (const SMaker& maker : kMakers)
+        if (std::strcmp(maker.className, spec.className) == 0)
+            return maker.make(spec);
+    return nullptr;
+}
+
+CPanelLegendFactory& CPanelLegendFactory::Instance() {
+    static CPanelLegendFactory factory;
+    return factory;
+}

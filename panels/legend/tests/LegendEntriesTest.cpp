@@ -1,0 +1,269 @@
+// The legend's scan-setting lines: made through the registered factory, shown in the main frame's
+// docked legend on the simulated instrument and following the scan settings' messages, also those a
+// worker publishes; their row rule; and the defaults while the models cannot be read.
+
+#include "panels/legend/PanelLegendFactory.h"
+#include "panels/legend/ScanSettingEntries.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "foundation/LPublisher.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "workspace/core/DescriptorSurface.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
+               kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
+               kLineAverage = 36537;
+
+SLegendEntrySpec Spec(const char* className, UINT id) {
+    return {className, id, L"", true, false, true};
+}
+
+QString Cell(const CLegendeControl& legend, int row, int column) {
+    const QTableWidgetItem* cell = legend.GetGrid()->item(row - 1, column - 1);
+    return cell != nullptr ? cell->text() : QString();
+}
+
+TEST(LegendFactoryTest, TheScanSettingLinesAreMadeByTheRegisteredFactory) {
+    ASSERT_EQ(CLegendEntryFactory::Get(), &CPanelLegendFactory::Instance());
+    const CLegendEntryFactory& factory = *CLegendEntryFactory::Get();
+    const auto made = [&](const char* className, UINT id) {
+        return factory.CreateEntry(Spec(className, id));
+    };
+    EXPECT_NE(dynamic_cast<CEntryObjTPeriode*>(made("CEntryObjTPeriode", kPeriod).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEntryObjEnd*>(made("CEntryObjEnd", kEnd).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CEntryObjAverageLine*>(made("CEntryObjAverageLine", kLineAverage).get()), nullptr);
+    // The user's texts and the blank line stay the descriptor's own.
+    EXPECT_EQ(made("CEntryObjUser", 36507), nullptr);
+    EXPECT_EQ(made("CEntryObjNone", 36500), nullptr);
+}
+
+// Counts how often the line starts and stops listening.
+class CountingEntry : public CEntryObjAverageFrame {
+public:
+    using CEntryObjAverageFrame::CEntryObjAverageFrame;
+    void SubscribeMessages() override {
+        ++subscribed;
+        CEntryObjAverageFrame::SubscribeMessages();
+    }
+    void UnsubscribeMessages() override {
+        ++unsubscribed;
+        CEntryObjAverageFrame::UnsubscribeMessages();
+    }
+    int subscribed = 0, unsubscribed = 0;
+};
+
+TEST(LegendEntryRowTest, ANewLineIsHiddenAndListensOnceWhileShown) {
+    CountingEntry entry(Spec("CEntryObjAverageFrame", kFrameAverage));
+    EXPECT_EQ(entry.GetRow(), -1);
+    EXPECT_TRUE(entry.IsAvailable());
+    EXPECT_EQ(entry.GetSubscriptionCount(), 0);
+    entry.SetLegendRow(3);
+    entry.SetLegendRow(5);
+    EXPECT_EQ(entry.subscribed, 1);
+    EXPECT_EQ(entry.GetSubscriptionCount(), 1);
+    entry.SetLegendRow(-1);
+    EXPECT_EQ(entry.unsubscribed, 1);
+    entry.SetLegendRow(-1);
+    EXPECT_EQ(entry.unsubscribed, 1);
+    EXPECT_EQ(entry.GetSubscriptionCount(), 0);
+    EXPECT_EQ(entry.subscribed, 1);
+}
+
+// Without a scanner model every read fails: the lines show their defaults and a message that makes a
+// line read the models leaves its row as it was.
+TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
+    platform::testing::EnsureWidgetsApplication();
+    LegendEntries entries;
+    for (const auto& [className, id] :
+         std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjScanSize", kFormat},
+                                                             {"CEntryObjAverageFrame", kFrameAverage},
+                                                             {"CEntryObjBegin", kBegin},
+                                                             {"CEntryObjZoom", kZoom},
+                                                             {"CEntryObjTPeriode", kPeriod},
+                                                             {"CEntryObjScanMode", kScanMode}})
+        entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
+    CLegendeControl legend;
+    legend.SetEntryTable(&entries);
+    SLegendSelection selection;
+    // An id no catalogue line has is dropped and the rows close up.
+    selection.ids = {kFormat, kFrameAverage, 99999, kBegin, kZoom, kPeriod, kScanMode};
+    legend.SetSelection(selection);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 6);
+    EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
+    EXPECT_EQ(Cell(legend, 2, 2), "-");
+    EXPECT_EQ(Cell(legend, 3, 2), "-");
+    EXPECT_EQ(Cell(legend, 3, 3), "-");
+    EXPECT_EQ(Cell(legend, 4, 2), "-");
+    EXPECT_EQ(Cell(legend, 5, 2), "-");
+    EXPECT_EQ(Cell(legend, 5, 3), "");
+    EXPECT_EQ(Cell(legend, 6, 2), "");
+    TM_SCN_ScanMode mode(SScanModes(L"xyt", {}));
+    EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[4]).OnMessage(&mode));
+    EXPECT_EQ(Cell(legend, 5, 2), "-");
+    for (const auto& entry : entries)
+        entry->SetRow(-1);
+}
+
+class LegendOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    LegendOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        descriptor = frame->GetDescriptorSurface()->FindDockLegendDescriptor();
+        ASSERT_NE(descriptor, nullptr);
+        legend = descriptor->GetLegend();
+        ASSERT_NE(legend, nullptr);
+        if (!descriptor->IsShown())
+            frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+        SLegendSelection selection;
+        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod,
+                         kZoom,     kBegin,  kEnd,          kDirection,   kPosition};
+        legend->SetSelection(selection);
+    }
+    void TearDown() override {
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    int RowOf(UINT id) const {
+        const auto& shown = legend->GetDisplayedEntries();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i]->GetId() == id)
+                return int(i) + 1;
+        return -1;
+    }
+    QString Value(UINT id) const { return Cell(*legend, RowOf(id), 2); }
+    QString Unit(UINT id) const { return Cell(*legend, RowOf(id), 3); }
+    // Delivers what the bus queued for the GUI thread until the line shows the value.
+    bool Shows(UINT id, const QString& value) {
+        return platform::DeliverMessagesUntil([&] { return Value(id) == value; }, 5s);
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+    CDescriptorDockLegende* descriptor = nullptr;
+    CLegendeControl* legend = nullptr;
+};
+
+TEST_F(LegendOnInstrumentTest, TheDockedLegendShowsTheScanSettingsAndFollowsTheirChanges) {
+    CModelScanner& scanner = *app->GetScanner();
+    LONG x = 0, y = 0;
+    scanner.GetScanFormat(x, y);
+    EXPECT_EQ(Value(kFormat), QString("%1 * %2").arg(x).arg(y));
+    EXPECT_EQ(Value(kScanMode), QString::fromStdWString(scanner.GetScanMode().Str()));
+    EXPECT_EQ(Value(kFrameAverage), QString::number(scanner.GetFrameAverage()));
+    EXPECT_EQ(Value(kZoom), QString::asprintf("%.2f", scanner.GetZoomValue(scanner.GetZoom())));
+    EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+    EXPECT_EQ(Value(kBegin), "-");
+    EXPECT_EQ(Unit(kBegin), "-");
+    EXPECT_EQ(Cell(*legend, RowOf(kFormat), 1), "Format");
+    const CValueFormatHelper micrometres;
+    const SConvertedValue position = micrometres.ConvertLength(
+        scanner.GetZPosition(scanner.QueryZPositioner()), scanner.GetZPositionUnit(), L"\u00b5m");
+    EXPECT_EQ(Value(kPosition), QString::asprintf("%.2f ", position.value));
+    EXPECT_EQ(Unit(kPosition), "\u00b5m");
+
+    scanner.SetScanFormat(256, 256);
+    EXPECT_TRUE(Shows(kFormat, "256 * 256"));
+    scanner.SetFrameAverage(3);
+    EXPECT_TRUE(Shows(kFrameAverage, "3"));
+
+    frame->resize(1000, 700);
+    QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
+    frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend.png");
+}
+
+TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
+    SYSTEMTIME period{};
+    period.wSecond = 2;
+    period.wMilliseconds = 500;
+    struct SCase {
+        std::function<void()> publish;
+        UINT id;
+        QString value, unit;
+    };
+    const std::vector<SCase> cases = {
+        {[] { CLPublisher::PublishNew(new TM_SCN_ScanFormat(512, 512)); }, kFormat, "512 * 512", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_Begin(true, 7, 0.000125)); }, kBegin, "125.00 ", "\u00b5m"},
+        {[] { CLPublisher::PublishNew(new TM_SCN_End(false, 7, 0.000125, false)); }, kEnd, "125.00 ",
+         "\u00b5m"},
+        {[] { CLPublisher::PublishNew(new TM_SCN_ZoomDev(0, 1.0)); }, kZoom, "1.00", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_AverageLine(4)); }, kLineAverage, "4", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_SectionsCount(12)); }, kSections, "12", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(2)); }, kDirection, "bidirectional", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(3)); }, kDirection, "", ""},
+        {[] { CLPublisher::PublishNew(new TM_SCN_ScanMode(SScanModes(L"xzy", {}))); }, kScanMode, "xzy", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        // The worker waits until the GUI thread has taken the message for every receiver.
+        std::atomic<bool> published = false;
+        std::thread worker([&] {
+            c.publish();
+            published = true;
+        });
+        EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return published.load(); }, 5s));
+        worker.join();
+        EXPECT_EQ(Value(c.id), c.value);
+        if (!c.unit.isEmpty()) {
+            EXPECT_EQ(Unit(c.id), c.unit);
+        }
+    }
+    // The end line takes no begin message, though the end message is one.
+    const QString end = Value(kEnd);
+    TM_SCN_Begin begin(true, 7, 0.0003);
+    dynamic_cast<CEntryObj*>(legend->FindEntry(kEnd))->OnMessage(&begin);
+    EXPECT_EQ(Value(kEnd), end);
+    EXPECT_NE(end, "300.00 ");
+
+    // The period shows only in a mode with a time dimension; the refresh shows it whatever the mode.
+    app->GetScanner()->SetScanMode(L"xyzt");
+    CLPublisher::PublishNew(new TM_SCN_TPeriode(period, 10));
+    EXPECT_TRUE(Shows(kPeriod, "10 x 0:0:2:500"));
+    EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+    app->GetScanner()->SetScanMode(L"xyz");
+    EXPECT_TRUE(Shows(kPeriod, "-"));
+    EXPECT_EQ(Unit(kPeriod), "");
+    legend->GetRefreshButton()->click();
+    EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+}
+
+} // namespace
