@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CViewPinhole, CObject)
 
@@ -115,24 +114,11 @@ void CViewPinhole::TakeModels() {
 }
 
 void CViewPinhole::BuildSlider() {
-    const RECT inner = GetInnerRect();
-    m_slider = new CScrollSlider(Qt::Vertical, this);
-    SetDlgCtrlID(*m_slider, kSliderId);
-    m_slider->setGeometry(inner.left + 30, inner.top + 30, 40, inner.bottom - inner.top - 60);
-    AddHelpWindow(L"__Slider_Pinhole_Gain", m_slider);
-    const auto label = [this, &inner](int top) {
-        auto* text = new QLabel(this);
-        text->setGeometry(inner.left + 10, top, 80, 18);
-        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        text->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
-        return text;
-    };
-    m_upperLabel = label(inner.top + 10);
-    m_lowerLabel = label(inner.bottom - 28);
-    const LONG minimum = m_pinhole->GetPinholeDevMin();
-    const LONG maximum = m_pinhole->GetPinholeDevMax();
-    const LONG span = std::labs(maximum - minimum);
-    m_slider->SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
+    const SValueSlider made = AddValueSlider(kSliderId, L"__Slider_Pinhole_Gain");
+    m_slider = made.slider;
+    m_upperLabel = made.upper;
+    m_lowerLabel = made.lower;
+    SetSliderRange(*m_slider, m_pinhole->GetPinholeDevMin(), m_pinhole->GetPinholeDevMax());
     ShowPositionOnSlider();
     m_slider->SetScrollHandler([this](UINT code, int position) { OnSliderMoved(code, position); });
     m_slider->show();
@@ -292,7 +278,7 @@ void CViewPinhole::CommitValue() {
 }
 
 bool CViewPinhole::PreTranslateKey(int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+    if (!IsCommitKey(key))
         return false;
     CommitValue();
     return true;
