@@ -11,9 +11,13 @@
 #include "commands/actions/PanelActions.h"
 #include "controls/ScrollSlider.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/Objective.h"
 #include "devices/logical/Pinhole.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Turret.h"
 #include "devices/logical/tests/TestLightPath.h"
+#include "devices/logical/tests/TestStandDevices.h"
 #include "foundation/gui/ControlId.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "shell/frames/MiniFrames.h"
@@ -182,6 +186,42 @@ TEST_F(PinholePanelTest, ItsCloseButtonHidesItThroughItsActionAndTheNextOpeningS
     EXPECT_EQ(Open(), view);
     EXPECT_TRUE(view->IsHelpTracking());
     EXPECT_EQ(Item<QComboBox>(*view, CViewPinhole::kUnitComboId)->currentIndex(), CViewPinhole::kRawUnit);
+}
+
+// With a 63x, NA 1.4 objective in the working position of the stand's turret one Airy unit is about
+// 143 micrometres.
+class PinholeWithObjectiveTest : public PinholePanelTest {
+protected:
+    void AddDevices() override {
+        PinholePanelTest::AddDevices();
+        auto* stand = Add<CMicroscopeStand>(root);
+        stand->SetPhysicalDevice(Add<CTestStandDriver>(root));
+        objective = Add<CObjective>(root);
+        objective->SetMagnification(63.0);
+        objective->SetNumericalAperture(1.4);
+        auto* turret = Add<CTurret>(stand);
+        turret->SetPhysicalDevice(Add<CTestTurretDriver>(root));
+        turret->Initialize();
+        turret->SetHoleObjective(0, objective, 0);
+    }
+    CObjective* objective = nullptr;
+};
+
+TEST_F(PinholeWithObjectiveTest, TheAiryButtonAndATypedAiryValueSetThatManyAiryUnits) {
+    CViewPinhole* view = Open();
+    ASSERT_NE(view, nullptr);
+    Item<QComboBox>(*view, CViewPinhole::kUnitComboId)->setCurrentIndex(CViewPinhole::kAiryUnit);
+    QTest::mouseClick(GetDlgItem(*view, CViewPinhole::kAiryButtonId), Qt::LeftButton);
+    EXPECT_EQ(driver->m_position, 123);
+    EXPECT_EQ(macro, std::vector<std::wstring>{L"\tHardware.SetPinholeAiryDisc 1.000000"});
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewPinhole::kValueId)->text(),
+              QString::number(Model().ToAiryUnits(Model().GetPinholePosition(), objective), 'f', 2) +
+                  " P AU");
+
+    // Beyond the largest pinhole the typed value is clamped to it.
+    Type(*view, "99");
+    EXPECT_EQ(driver->m_position, 580);
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
