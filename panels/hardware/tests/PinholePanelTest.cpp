@@ -224,4 +224,16 @@ TEST_F(PinholeWithObjectiveTest, TheAiryButtonAndATypedAiryValueSetThatManyAiryU
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// An instrument without a pinhole: the panel is not made and says why.
+using PinholeMissingTest = PanelsOnInstrumentTest;
+
+TEST_F(PinholeMissingTest, TheButtonShowsThatThereIsNoPinholeAndMakesNoPanel) {
+    Send(kGuiActionPinhole, kButtonLatched);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().text, L"This instrument has no pinhole.");
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<CMiniFramePinhole*>(widget), nullptr);
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionPinhole, nullptr));
+}
+
 } // namespace
