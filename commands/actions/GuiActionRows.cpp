@@ -38,6 +38,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionLoad>(kGuiActionLoad, kButtonLatched),
         Generic<CCmdSetCalculationMethod>(35013, kButtonLatched, eCalcDepthMap),
         Generic<CCmdSetCalculationMethod>(35013, kButtonReleased, eCalcDepthMap),
+        Own<CGUIActionPinhole>(kGuiActionPinhole, kAnyEvent),
         Generic<CCmdSet3DNavigationMode>(35016, kButtonLatched, 1),
         Generic<CCmdSet3DNavigationMode>(35016, kButtonReleased, 1),
         Generic<CCmdFileNew>(kGuiActionFileNew, kButtonLatched),

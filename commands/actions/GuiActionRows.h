@@ -24,6 +24,7 @@ constexpr UINT kGuiActionNewWindow = 35310;
 constexpr UINT kGuiActionSelectASlice = 35050;
 constexpr UINT kGuiActionPrintPreview = 35307;
 constexpr UINT kGuiActionPhase = 35059;
+constexpr UINT kGuiActionPinhole = 35014;
 constexpr UINT kGuiActionScanSize = 35026;
 constexpr UINT kGuiActionTPeriode = 35053;
 constexpr UINT kGuiActionSeriesScan = 35078;

@@ -14,9 +14,9 @@
 #include "commands/core/MainWindow.h"
 #include "dialogs/PanelDialogs.h"
 #include "jobs/ModelScanner.h"
-#include "panels/scan/ViewPhase.h"
 #include "platform/DialogHook.h"
 #include "shell/views/WindowManager.h"
+#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/PanelDescriptors.h"
 
 #include <QRect>
@@ -108,47 +108,55 @@ void Notify(UINT id, UINT code) {
 
 } // namespace
 
-CGUIActionPhase::CGUIActionPhase() : m_pDescriptor(std::make_unique<CDescriptorPhaseView>()) {
-    m_pDescriptor->SetCloseNotice([] { Notify(kGuiActionPhase, kPanelClosedPhase); });
+CGUIActionKeptPanel::CGUIActionKeptPanel(UINT ownId, UINT closedCode,
+                                         std::unique_ptr<CDescriptorPanelView> descriptor)
+    : m_nOwnId(ownId), m_nClosedCode(closedCode), m_pDescriptor(std::move(descriptor)) {
+    m_pDescriptor->SetCloseNotice([ownId, closedCode] { Notify(ownId, closedCode); });
 }
 
-CGUIActionPhase::~CGUIActionPhase() = default;
+CGUIActionKeptPanel::~CGUIActionKeptPanel() = default;
 
-bool CGUIActionPhase::IsChecked(const NMHDR*) {
+bool CGUIActionKeptPanel::IsChecked(const NMHDR*) {
     return m_pDescriptor && m_pDescriptor->IsVisible();
 }
 
-bool CGUIActionPhase::IsEnabled(const NMHDR*) {
+bool CGUIActionKeptPanel::IsEnabled(const NMHDR*) {
     const CWindowManager* manager = CWindowManager::GetWindowManager();
     return !manager || manager->GetPanelMode(CWindowManager::kHardwareControl) == CWindowManager::kShow;
 }
 
-bool CGUIActionPhase::FillCommands(CCommands*, UINT, const NMHDR* context) {
+bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     if (!m_pDescriptor)
         return true;
     const UINT code = CodeOf(context);
-    const bool namesPhase = context && context->idFrom == kGuiActionPhase;
+    const bool namesOwn = context && context->idFrom == m_nOwnId;
     if (code == UINT(kButtonLatched)) {
         if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateWindows(GetMainWnd(), 500, 500)) {
             m_pDescriptor.reset();
             return true;
         }
         ShowPanel(true);
-    } else if (code == UINT(kButtonReleased) || code == kPanelClosedPhase ||
-               (code == kPanelHideById && namesPhase)) {
+    } else if (code == UINT(kButtonReleased) || code == m_nClosedCode ||
+               (code == kPanelHideById && namesOwn)) {
         ShowPanel(false);
-    } else if (code == kPanelShowById && namesPhase) {
+    } else if (code == kPanelShowById && namesOwn) {
         ShowPanel(true);
     }
     return true;
 }
 
-void CGUIActionPhase::ShowPanel(bool show) {
+void CGUIActionKeptPanel::ShowPanel(bool show) {
     m_pDescriptor->SetVisible(show);
     m_pDescriptor->ShowFrame(show);
-    if (auto* panel = dynamic_cast<CViewPhase*>(m_pDescriptor->GetView()))
-        panel->SetHelpTimer(show);
+    if (auto* panel = dynamic_cast<CBaseDlgControl*>(m_pDescriptor->GetView()))
+        panel->SetHelpTracking(show);
 }
+
+CGUIActionPhase::CGUIActionPhase()
+    : CGUIActionKeptPanel(kGuiActionPhase, kPanelClosedPhase, std::make_unique<CDescriptorPhaseView>()) {}
+
+CGUIActionPinhole::CGUIActionPinhole()
+    : CGUIActionKeptPanel(kGuiActionPinhole, kClosedCode, std::make_unique<CDescriptorPinholeView>()) {}
 
 CGUIActionClosingPanel::~CGUIActionClosingPanel() = default;
 

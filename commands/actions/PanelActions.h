@@ -47,21 +47,38 @@ constexpr UINT kPanelClosedViewerOptions = 35239;
 constexpr UINT kProgressViewShow = 35331;
 constexpr UINT kProgressViewHide = 35332;
 
-// The phase panel: made once, then only shown and hidden.
-class CGUIActionPhase : public CGUIAAction {
+// A panel made on its button's first latch, then only shown and hidden: on its button, on the panel's
+// close code and on the hide and show notices that name its own id. The panel's help timer runs only
+// while it is shown.
+class CGUIActionKeptPanel : public CGUIAAction {
 public:
-    CGUIActionPhase();
-    ~CGUIActionPhase() override;
+    ~CGUIActionKeptPanel() override;
     bool IsChecked(const NMHDR*) override;
     // Enabled while the window manager shows hardware-control panels (always without a main frame).
     bool IsEnabled(const NMHDR*) override;
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
+protected:
+    CGUIActionKeptPanel(UINT ownId, UINT closedCode, std::unique_ptr<CDescriptorPanelView> descriptor);
+
 private:
-    // The frame and, on the panel, the help timer.
     void ShowPanel(bool show);
 
-    std::unique_ptr<CDescriptorPhaseView> m_pDescriptor;
+    UINT m_nOwnId;
+    UINT m_nClosedCode;
+    std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
+};
+
+class CGUIActionPhase : public CGUIActionKeptPanel {
+public:
+    CGUIActionPhase();
+};
+
+// The pinhole panel; its close button sends 35305.
+class CGUIActionPinhole : public CGUIActionKeptPanel {
+public:
+    static constexpr UINT kClosedCode = 35305;
+    CGUIActionPinhole();
 };
 
 // A panel made when its button is latched and destroyed when the button is released or the panel

@@ -36,6 +36,10 @@ CModelMicroscope& MicroscopeModel() {
     return Present(HardwareModel().GetMicroscope());
 }
 
+CModelPinhole& PinholeModel() {
+    return Present(HardwareModel().GetPinholeModel());
+}
+
 CModelScanner* FindScanner() {
     return TheApplication().GetScanner();
 }

@@ -5,6 +5,7 @@
 class CModelHardware;
 class CModelJobs;
 class CModelMicroscope;
+class CModelPinhole;
 class CModelScanner;
 class CModelSettings;
 
@@ -15,6 +16,7 @@ CModelJobs& JobsModel();
 CModelHardware& HardwareModel();
 CModelSettings& SettingsModel();
 CModelMicroscope& MicroscopeModel();
+CModelPinhole& PinholeModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 

@@ -3,6 +3,7 @@
 #include "Applications/core/EnumToString.h"
 #include "Applications/core/GloWait.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelPinhole.h"
 #include "automation/hardware/ModelSettings.h"
 #include "commands/cmd/ModelAccess.h"
 #include "foundation/LErrorPtr.h"
@@ -81,6 +82,27 @@ CCmdSetPhase::CCmdSetPhase(LONG phaseSteps, double phase) : m_nPhaseSteps(phaseS
 
 void CCmdSetPhase::Execute(bool) {
     HardwareModel().SetPhaseDev(m_nPhaseSteps, true);
+}
+
+CCmdSetPinhole::CCmdSetPinhole(LONG position, double physical)
+    : m_nPosition(position), m_dPhysical(physical) {
+    m_sDescription.Format(L"CCmdSetPinhole:%i", position);
+    m_sMacro.Format(L"Hardware.SetPinholeMicrons %f", physical * 1e6);
+}
+
+void CCmdSetPinhole::Execute(bool) {
+    PinholeModel().SetPinholePosition(m_nPosition, true);
+}
+
+CCmdSetAiryDisc::CCmdSetAiryDisc(double airyUnits, const CObjective* objective)
+    : m_dAiryUnits(airyUnits), m_pObjective(objective) {
+    m_sDescription.Format(L"CCmdSetAiryDisc:%f", airyUnits);
+    m_sMacro.Format(L"Hardware.SetPinholeAiryDisc %f", airyUnits);
+}
+
+void CCmdSetAiryDisc::Execute(bool) {
+    CModelPinhole& pinhole = PinholeModel();
+    pinhole.SetPinholePosition(pinhole.FromAiryUnits(m_dAiryUnits, m_pObjective), true);
 }
 
 CCmdSetScanRotationAngle::CCmdSetScanRotationAngle(LONG rotationSteps, double angle)

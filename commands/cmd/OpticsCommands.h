@@ -1,10 +1,12 @@
 #pragma once
 // The commands that set optical elements of the light path: laser-line intensities of the AOTFs, the
-// filter wheels, the scan phase and the scan-field rotation. Lines and filter positions count from 0
-// here and from 1 in the macro lines. A clone copies every argument.
+// filter wheels, the scan phase, the pinhole and the scan-field rotation. Lines and filter positions count
+// from 0 here and from 1 in the macro lines. A clone copies every argument.
 
 #include "commands/core/Command.h"
 #include "foundation/LPublisher.h"
+
+class CObjective;
 
 class CCmdSetAOTFValue : public CCommand {
 public:
@@ -62,6 +64,31 @@ public:
 private:
     LONG m_nPhaseSteps;
     double m_dPhase;
+};
+
+class CCmdSetPinhole : public CCommand {
+public:
+    // The position in device units; the physical size, in the device's unit (metres), is what the
+    // macro line shows in micrometres.
+    CCmdSetPinhole(LONG position, double physical);
+    CCommand* Clone() override { return new CCmdSetPinhole(m_nPosition, m_dPhysical); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nPosition;
+    double m_dPhysical;
+};
+
+class CCmdSetAiryDisc : public CCommand {
+public:
+    // That many Airy units of the objective.
+    CCmdSetAiryDisc(double airyUnits, const CObjective* objective);
+    CCommand* Clone() override { return new CCmdSetAiryDisc(m_dAiryUnits, m_pObjective); }
+    void Execute(bool mode) override;
+
+private:
+    double m_dAiryUnits;
+    const CObjective* m_pObjective;
 };
 
 class CCmdSetScanRotationAngle : public CCommand {

@@ -1,12 +1,15 @@
 #include "panels/core/PanelView.h"
 
 #include "controls/Button.h"
+#include "controls/ScrollSlider.h"
 #include "controls/exchange/ExchangeNotifications.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <cstdlib>
 
 void CPanelView::SetCloseNotice(UINT closeButtonId, UINT id, UINT code) {
     m_closeButtonId = closeButtonId;
@@ -26,6 +29,31 @@ int CPanelView::CreatePanel(const CString& dialogName, UINT closeButtonId, UINT 
     SetHelpTracking(true);
     SetCloseNotice(closeButtonId, id, code);
     return 0;
+}
+
+CPanelView::SValueSlider CPanelView::AddValueSlider(UINT id, const CString& helpName) {
+    const RECT inner = GetInnerRect();
+    auto* slider = new CScrollSlider(Qt::Vertical, this);
+    SetDlgCtrlID(*slider, id);
+    slider->setGeometry(inner.left + 30, inner.top + 30, 40, inner.bottom - inner.top - 60);
+    AddHelpWindow(helpName, slider);
+    const auto label = [this, &inner](int top) {
+        auto* text = new QLabel(this);
+        text->setGeometry(inner.left + 10, top, 80, 18);
+        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        text->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
+        return text;
+    };
+    return {slider, label(inner.top + 10), label(inner.bottom - 28)};
+}
+
+void CPanelView::SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum) {
+    const LONG span = std::labs(maximum - minimum);
+    slider.SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
+}
+
+bool CPanelView::IsCommitKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 void CPanelView::OnDraw(CDC& dc) {

@@ -10,6 +10,9 @@
 #include <span>
 #include <typeinfo>
 
+class CScrollSlider;
+class QLabel;
+
 class CPanelView : public CBaseDlgControl {
 public:
     // The panels watch the bus, not the observed subjects.
@@ -33,6 +36,19 @@ protected:
     // WM_NOTIFY (this panel, id, code) to the parent.
     void NotifyParent(UINT id, UINT code);
     void SendCloseNotice() { NotifyParent(m_closeId, m_closeCode); }
+
+    // The panels' vertical value sliders: a slider of the content rectangle's height, the bounds'
+    // labels above and below it (empty until the panel fills them), and its range with ticks and page
+    // a tenth of the span.
+    struct SValueSlider {
+        CScrollSlider* slider;
+        QLabel* upper;
+        QLabel* lower;
+    };
+    SValueSlider AddValueSlider(UINT id, const CString& helpName);
+    static void SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum);
+    // Enter and Escape commit what a value field holds.
+    static bool IsCommitKey(int key);
 
     // A key pressed in the panel or one of its watched children; true consumes it.
     virtual bool PreTranslateKey(int) { return false; }

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CViewPhase, CObject)
 
@@ -65,29 +64,17 @@ int CViewPhase::OnCreate() {
 }
 
 void CViewPhase::BuildSlider(CModelHardware* hardware) {
-    const RECT inner = GetInnerRect();
-    m_slider = new CScrollSlider(Qt::Vertical, this);
-    SetDlgCtrlID(*m_slider, kSliderId);
-    m_slider->setGeometry(inner.left + 30, inner.top + 30, 40, inner.bottom - inner.top - 60);
-    AddHelpWindow(L"__Slider_Phase_Shift", m_slider);
-    const auto label = [this](int top) {
-        const RECT inner = GetInnerRect();
-        auto* text = new QLabel(this);
-        text->setGeometry(inner.left + 10, top, 80, 18);
-        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        text->setFont(Fonts().GetFontTahoma14Bold()->GetQFont());
-        return text;
-    };
-    m_upperLabel = label(inner.top + 10);
-    m_lowerLabel = label(inner.bottom - 28);
+    const SValueSlider made = AddValueSlider(kSliderId, L"__Slider_Phase_Shift");
+    m_slider = made.slider;
+    m_upperLabel = made.upper;
+    m_lowerLabel = made.lower;
     if (hardware == nullptr) {
         m_slider->SetTrackbarRange(0, 0, 0);
     } else {
         Guarded([&] {
             const LONG minimum = hardware->GetPhaseDevMin();
             const LONG maximum = hardware->GetPhaseDevMax();
-            const LONG span = std::labs(maximum - minimum);
-            m_slider->SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
+            SetSliderRange(*m_slider, minimum, maximum);
             m_slider->setValue(maximum - hardware->GetPhaseDev() + minimum);
             const QString unit = QString::fromStdWString(hardware->GetPhaseUnit().Str());
             m_upperLabel->setText(Fixed(hardware->GetPhaseMaxInUnits(), 0) + unit);
@@ -149,7 +136,7 @@ void CViewPhase::CommitValue() {
 }
 
 bool CViewPhase::PreTranslateKey(int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
+    if (!IsCommitKey(key))
         return false;
     CommitValue();
     return true;

@@ -89,6 +89,11 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
          L"CCmdSetFilter:EType->60 m_nValue->0"},
         {CommandPtr(new CCmdSetFilter(120, 3)), L"\tHardware.SetFilter eBeamExpander, 4", nullptr},
         {CommandPtr(new CCmdSetPhase(17, -1.5)), L"\tHardware.SetPhase -1.50", L"CCmdSetPhase:17"},
+        // The pinhole's size is in metres; its macro member takes micrometres.
+        {CommandPtr(new CCmdSetPinhole(40, 60.5e-6)), L"\tHardware.SetPinholeMicrons 60.500000",
+         L"CCmdSetPinhole:40"},
+        {CommandPtr(new CCmdSetAiryDisc(1.5, nullptr)), L"\tHardware.SetPinholeAiryDisc 1.500000",
+         L"CCmdSetAiryDisc:1.500000"},
         {CommandPtr(new CCmdSetScanRotationAngle(300, 12.5)), L"\tHardware.SetScanFieldRotation 12.500000",
          L"CCmdSetScanRotationAngle:300"},
         {CommandPtr(new CCmdSetActiveObjectiveSlot(0, true)), L"\tHardware.Microscope.SetActiveSlot 1, true",

@@ -31,6 +31,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "jobs/ModelScanner.h"
+#include "panels/testing/PanelsOnInstrument.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
@@ -53,26 +54,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The main window as the panels see it: what reaches it as WM_NOTIFY goes to the GUI actions.
-class NoticeRouter : public QWidget {
-public:
-    std::vector<std::pair<UINT, UINT>> notices;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() != CWindowMessageEvent::EventType())
-            return QWidget::event(event);
-        auto& message = static_cast<CWindowMessageEvent&>(*event);
-        if (message.Message() == WM_NOTIFY) {
-            const auto* header = ParamPointer<const NMHDR>(message.LParam());
-            notices.emplace_back(UINT(message.WParam()), header->code);
-            CCommandDispatcher::GetRegistered()->Execute(UINT(message.WParam()), header);
-        }
-        message.SetResult(TRUE);
-        return true;
-    }
-};
 
 class PhaseCounter : public CLSubscriber {
 public:
@@ -102,55 +83,20 @@ public:
     std::vector<LONG> positions;
 };
 
-class ScanPanelsTest : public SimulatedInstrumentTest {
+class ScanPanelsTest : public PanelsOnInstrumentTest {
 protected:
-    ScanPanelsTest() : SimulatedInstrumentTest(u"Quorvel") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        RegisterMirellTypeLibrary();
+    void AddDevices() override {
         AddGalvo(0);
         AddGalvo(1);
         zGalvo = Add<CFailingActuator>(root);
         zGalvo->put_ActuatorType(2);
         Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(zGalvo);
-        platform::GuiQueue::SetMain(queue);
-        Initialize();
-        app = CModelApplication::GetInstance();
-        app->Initialize();
-        app->GetScanner()->Initialize();
-        CCommandDispatcher::Register(&dispatcher);
-        InstallGuiActionRows();
-        dispatcher.GetCommandManager()->CreateGuiActions();
-        RegisterPanelWindows();
-        router = std::make_unique<NoticeRouter>();
-        SetMainWnd(router.get());
-        CCommandLogic::SetMacroRecorder([this](const CString& line) {
-            macro.push_back(line.Str());
-            return true;
-        });
-        GetCommandLogic()->StartRecording();
     }
-    void TearDown() override {
-        // The panels go with their main window, while the models they watch still exist.
-        router.reset();
-        CCommandLogic::SetMacroRecorder(nullptr);
-        CCommandManager::SetTableRows({});
-        CCommandDispatcher::Register(nullptr);
-        SetMainWnd(nullptr);
-        queue->Close();
-        app->DeInitialize();
-        CModelApplication::Disconnect();
-        platform::GuiQueue::SetMain(nullptr);
-        CDBLookUpTables::DestroyInstance();
-        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
-        SimulatedInstrumentTest::TearDown();
+    void SetUp() override {
+        PanelsOnInstrumentTest::SetUp();
+        app->GetScanner()->Initialize();
     }
 
-    bool Send(UINT id, UINT code) {
-        const NMHDR notice{nullptr, id, code};
-        return dispatcher.Execute(id, &notice);
-    }
     template <class View> View* Open(UINT id) {
         Send(id, kButtonLatched);
         auto* action =
@@ -162,26 +108,12 @@ protected:
         QDir().mkpath(PANELS_SCAN_ARTIFACT_DIR);
         window.grab().save(QString(PANELS_SCAN_ARTIFACT_DIR) + "/" + name + ".png");
     }
-    template <class Control> static Control* Item(QWidget& view, UINT id) {
-        return dynamic_cast<Control*>(GetDlgItem(view, id));
-    }
-    static void Drag(CScrollSlider& slider, std::initializer_list<int> positions) {
-        slider.setSliderDown(true);
-        for (int position : positions)
-            slider.setSliderPosition(position);
-        slider.setSliderDown(false);
-    }
     static void Click(QWidget& view, UINT id) {
         QTest::mouseClick(Item<QAbstractButton>(view, id), Qt::LeftButton);
     }
     std::wstring LastMacro() const { return macro.empty() ? std::wstring() : macro.back(); }
 
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     CFailingActuator* zGalvo = nullptr;
-    CModelApplication* app = nullptr;
-    CCommandDispatcher dispatcher;
-    std::unique_ptr<NoticeRouter> router;
-    std::vector<std::wstring> macro;
 };
 
 // The shipped dialog help file holds every panel's head and the texts its captions take.

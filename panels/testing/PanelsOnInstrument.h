@@ -1,0 +1,51 @@
+#pragma once
+// The control panels' tests on the simulated instrument: the application's models, the GUI actions of
+// the main frame's table, the panels' windows by class name, a main window that passes the panels'
+// notices to the dispatcher as the main frame does, and every command's macro line recorded.
+
+#include "commands/core/CommandDispatcher.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <QWidget>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CModelApplication;
+class CScrollSlider;
+
+// The main window as the panels see it: what reaches it as WM_NOTIFY goes to the GUI actions.
+class NoticeRouter : public QWidget {
+public:
+    std::vector<std::pair<UINT, UINT>> notices;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+class PanelsOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    PanelsOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override;
+    void TearDown() override;
+    // The devices a test adds before the scan path is initialised.
+    virtual void AddDevices() {}
+
+    // The notice (id, code) through the dispatcher, as a button sends it.
+    bool Send(UINT id, UINT code);
+    // Pressed, moved through the positions and released, as a mouse drags it.
+    static void Drag(CScrollSlider& slider, std::initializer_list<int> positions);
+    template <class Control> static Control* Item(QWidget& view, UINT id) {
+        return dynamic_cast<Control*>(GetDlgItem(view, id));
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    CCommandDispatcher dispatcher;
+    std::unique_ptr<NoticeRouter> router;
+    std::vector<std::wstring> macro;
+};
