@@ -101,7 +101,8 @@ bool CModelImageTool::Execute(bool addToViewer) {
     const bool ran = m_pCurrent->RunIntoResult(m_result);
     CopyMessages();
     if (ran && !IsCancelRequested()) {
-        if (CNDMultiDimImage* image = m_result.GetImage()) {
+        if (CNDMultiDimImage* image =
+                m_result.GetImage() ? m_result.GetImage()->AsMultiDimImage() : nullptr) {
             if (m_pViewer)
                 m_pViewer->ShowImage(image);
             if (addToViewer)

@@ -23,14 +23,14 @@ void PassImageLock(CNDMultiDimImage& image) {
 } // namespace
 
 bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, bool activate) {
-    CNDMultiDimImage* image = result.GetImage();
+    CNDMultiDimImage* image = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
     CModelImageViewer* window = ActiveImageWindow();
     auto* experiment = window ? dynamic_cast<CMirellExperiment*>(window->GetDocument()) : nullptr;
     if (!image || !experiment)
         return false;
     PassImageLock(*image);
     const CString name = window->GetUniqueImageName(baseName);
-    result.ReleaseImages();
+    result.ReleaseImage();
     image->SetNameAndComment(name, L"");
     experiment->AddImage(image, 0);
     window->SelectImage(name);

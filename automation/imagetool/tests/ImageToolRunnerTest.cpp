@@ -149,7 +149,7 @@ TEST_F(ImageToolRunnerTest, ACurrentResultIsShownAgainWithoutARun) {
     SelectGamma(tool, PathOf(experiment, L"Cells"));
     ASSERT_TRUE(tool.Prepare());
     ASSERT_TRUE(tool.Execute(false));
-    CNDMultiDimImage* preview = tool.GetResult().GetImage();
+    CNDAImage* preview = tool.GetResult().GetImage();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(m_viewer.calls, (std::vector<std::wstring>{L"clear", L"begin", L"show"}));
 

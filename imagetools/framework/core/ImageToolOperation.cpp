@@ -23,9 +23,28 @@ SRegistry& Registry() {
 
 } // namespace
 
+void CImageToolResult::Set(OwnedImage image, const CImageToolOperationParameter* parameters, bool complete) {
+    if (image)
+        image->SyncAccess(1);
+    Clear();
+    m_image = std::move(image);
+    m_complete = complete;
+    if (parameters)
+        m_parameters = std::make_unique<CImageToolOperationParameter>(*parameters);
+}
+
 void CImageToolResult::Clear() {
     m_image.reset();
-    m_parameters.RemoveAll();
+    m_parameters.reset();
+}
+
+CNDAImage* CImageToolResult::ReleaseImage() {
+    m_parameters.reset();
+    return m_image.release();
+}
+
+bool CImageToolResult::IsResultOf(const CImageToolOperationParameter* parameters) const {
+    return m_complete && parameters && m_image && m_parameters && m_parameters->IsEqual(*parameters);
 }
 
 CImageToolOperation::CImageToolOperation(int32_t toolId, const CString& name)
@@ -68,9 +87,13 @@ bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
     } catch (const std::exception& error) {
         AddError(kProcessing, CString(error.what()));
     }
-    if (ran && result.GetImage())
-        result.SetComputedWith(m_parameters);
     return ran;
+}
+
+bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage image) const {
+    const bool taken = image != nullptr;
+    result.Set(std::move(image), &m_parameters, !IsCancelRequested());
+    return taken;
 }
 
 bool CImageToolOperation::IsCancelRequested() const {

@@ -41,8 +41,7 @@ protected:
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"store full", L"Test", 1));
         if (run == ERun::Exception)
             throw std::runtime_error("no memory for the image");
-        result.SetImage(std::make_unique<CNDMultiDimImage>());
-        return true;
+        return TakeResultImage(result, OwnedImage(new CNDMultiDimImage));
     }
 };
 
@@ -116,6 +115,43 @@ TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
         EXPECT_EQ(errors[0].what, CString(text));
         EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
     }
+}
+
+TEST_F(ImageToolOperationTest, AResultIsOfEqualParametersOfACompleteRunOnly) {
+    CImageToolOperationParameter parameters = m_operation.GetParameterSet();
+    CImageToolResult result;
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, false);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, true);
+    EXPECT_TRUE(result.IsResultOf(&parameters));
+    EXPECT_FALSE(result.IsResultOf(nullptr));
+
+    // The result keeps its own copy of the values.
+    CImageToolOperationParameter changed = parameters;
+    ASSERT_TRUE(parameters.SetValueByName(L"Gamma", 4.0));
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    EXPECT_TRUE(result.IsResultOf(&changed));
+    changed.AddParamTyped(L"Offset", 1.0);
+    EXPECT_FALSE(result.IsResultOf(&changed));
+
+    result.Set(OwnedImage(new CNDMultiDimImage), nullptr, true);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+}
+
+TEST_F(ImageToolOperationTest, AReleasedImageOutlivesTheResult) {
+    const CImageToolOperationParameter parameters = m_operation.GetParameterSet();
+    CImageToolResult result;
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, true);
+    OwnedImage released(result.ReleaseImage());
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(result.GetImage(), nullptr);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    result.Clear();
+    EXPECT_TRUE(CLValidObject<0>::IsValid(released->AsMultiDimImage()));
+    // Clearing keeps the complete flag.
+    EXPECT_TRUE(result.IsComplete());
 }
 
 TEST_F(ImageToolOperationTest, TheListHoldsTheRegisteredToolsByIdAndHandsThemTheirContext) {
