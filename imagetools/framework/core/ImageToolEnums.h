@@ -21,12 +21,3 @@ enum EITLinearFilteringFilterTyp : int32_t {};
 enum EITCalculationArithmeticTyp : int32_t {};
 enum EITCalculationOperationTyp : int32_t {};
 enum EITWaveletDenoisingFilterTyp : int32_t {};
-
-// Selections that some tools keep in their own form; they have no macro text.
-struct CImageToolChannelSelection {
-    friend bool operator==(const CImageToolChannelSelection&, const CImageToolChannelSelection&) = default;
-};
-struct CImageToolDimensionSelection {
-    friend bool operator==(const CImageToolDimensionSelection&,
-                           const CImageToolDimensionSelection&) = default;
-};
