@@ -90,7 +90,7 @@ bool CModelImageTool::Execute(bool addToViewer) {
         return false;
     m_pCurrent->SetViewerControl(m_pViewer);
     m_pCurrent->SetProgress(m_pProgress);
-    m_pCurrent->SetCancelTester(m_pCancelTester);
+    m_pCurrent->SetAbortHandler(m_pCancelTester);
     if (!m_pCurrent->IsResultCurrent(m_result)) {
         if (m_pViewer)
             m_pViewer->Clear();

@@ -2,6 +2,7 @@
 
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 
 #include <exception>
 #include <mutex>
@@ -92,11 +93,19 @@ bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
 
 bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage image) const {
     const bool taken = image != nullptr;
-    result.Set(std::move(image), &m_parameters, !IsCancelRequested());
+    result.Set(std::move(image), &m_parameters, !IsAbortRequested());
     return taken;
 }
 
-bool CImageToolOperation::IsCancelRequested() const {
+bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind,
+                                                 const CString& label) {
+    if (CImageAnalyser(image).GetDimensionIndex(kind) >= 0)
+        return true;
+    AddError(label, L"Image has no " + CNDDegreeOfFreedom(kind).GetCode() + L"-Direction");
+    return false;
+}
+
+bool CImageToolOperation::IsAbortRequested() const {
     return m_cancelTester && m_cancelTester->IsCancelRequested();
 }
 

@@ -94,8 +94,9 @@ public:
 
     void SetViewerControl(CIToolCtrl_ViewerCtrl* viewer) { m_viewer = viewer; }
     void SetProgress(CIToolCtrl_Progress* progress) { m_progress = progress; }
-    void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
-    bool IsCancelRequested() const;
+    // The cancel tester of the driver's abort button; null for none.
+    void SetAbortHandler(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
+    bool IsAbortRequested() const;
 
 protected:
     // Registration in the constructor of a tool, in its parameters' order.
@@ -111,6 +112,9 @@ protected:
     // Stores the image with a copy of the parameters, complete unless a cancel was asked for; whether
     // there was an image.
     bool TakeResultImage(CImageToolResult& result, OwnedImage image) const;
+    // Whether the image has a dimension of the kind; else an error "Image has no <code>-Direction"
+    // under the label.
+    bool CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind, const CString& label);
 
     CIToolCtrl_ViewerCtrl* GetViewerControl() const { return m_viewer; }
     CIToolCtrl_Progress* GetProgress() const { return m_progress; }

@@ -1,7 +1,9 @@
 #include "imagetools/framework/core/ImageToolOperation.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/tests/TestValues.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
 #include "platform/testing/HermeticTest.h"
 
@@ -16,12 +18,19 @@ public:
     bool ContainsImageId(uint32_t) override { return false; }
 };
 
+class CAbortButton : public CImageToolCtrlCancelTester {
+public:
+    bool IsCancelRequested() override { return pressed; }
+    bool pressed = false;
+};
+
 enum class ERun { Image, Error, Exception };
 
 // A gamma tool whose check passes for a positive gamma and whose run makes an empty image or fails.
 class CGammaOperation : public CImageToolOperation {
 public:
     CGammaOperation() : CImageToolOperation(42001, L"GammaCorrection") { AddParameter(L"Gamma", 1.0); }
+    using CImageToolOperation::CheckImageHasDimension;
 
     int runs = 0;
     ERun run = ERun::Image;
@@ -115,6 +124,41 @@ TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
         EXPECT_EQ(errors[0].what, CString(text));
         EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
     }
+}
+
+TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
+    CAbortButton abort;
+    m_operation.SetAbortHandler(&abort);
+    abort.pressed = true;
+    EXPECT_TRUE(m_operation.IsAbortRequested());
+    ASSERT_TRUE(m_operation.Validate(m_images, m_result));
+    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    EXPECT_NE(m_result.GetImage(), nullptr);
+    EXPECT_FALSE(m_result.IsComplete());
+    EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
+
+    abort.pressed = false;
+    ASSERT_TRUE(m_operation.Validate(m_images, m_result));
+    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    EXPECT_EQ(m_operation.runs, 2);
+    EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
+    m_operation.SetAbortHandler(nullptr);
+    EXPECT_FALSE(m_operation.IsAbortRequested());
+}
+
+TEST_F(ImageToolOperationTest, AMissingDimensionIsReportedUnderTheLabel) {
+    CNDMultiDimImage image;
+    image.AddDimension(Dimension(NDKind::X, 4), 0);
+    image.AddDimension(Dimension(NDKind::Y, 3), 0);
+    EXPECT_TRUE(m_operation.CheckImageHasDimension(&image, NDKind::Y, L"Source"));
+    EXPECT_FALSE(m_operation.CheckImageHasDimension(&image, NDKind::Z, L"Source"));
+    EXPECT_FALSE(m_operation.CheckImageHasDimension(nullptr, NDKind::X, L"Other"));
+    CImageToolMessageList errors;
+    ASSERT_TRUE(m_operation.GetErrors(errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].where, CString(L"Source"));
+    EXPECT_EQ(errors[0].what, CString(L"Image has no z-Direction"));
+    EXPECT_EQ(errors[1].what, CString(L"Image has no x-Direction"));
 }
 
 TEST_F(ImageToolOperationTest, AResultIsOfEqualParametersOfACompleteRunOnly) {
