@@ -77,7 +77,7 @@ bool CModelImageTool::Prepare() {
     if (!m_pCurrent)
         return false;
     CSpezExperimentsAnalyser analyser;
-    m_bPrepared = m_pCurrent->Validate(analyser, m_result);
+    m_bPrepared = m_pCurrent->CheckParameters(analyser, m_result);
     CopyMessages();
     return m_bPrepared;
 }
@@ -98,7 +98,7 @@ bool CModelImageTool::Execute(bool addToViewer) {
         if (m_pViewer)
             m_pViewer->BeginRun(nullptr);
     }
-    const bool ran = m_pCurrent->RunIntoResult(m_result);
+    const bool ran = m_pCurrent->Run(m_result);
     CopyMessages();
     if (ran && !IsCancelRequested()) {
         if (CNDMultiDimImage* image =

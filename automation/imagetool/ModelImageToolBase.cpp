@@ -53,9 +53,9 @@ bool CModelImageTool_ToolsBaseModel::Run() {
         return false;
     CSpezExperimentsAnalyser analyser;
     m_operation->SetParameters(m_parameters);
-    bool ran = m_operation->Validate(analyser, m_result);
+    bool ran = m_operation->CheckParameters(analyser, m_result);
     if (ran)
-        ran = m_operation->RunIntoResult(m_result);
+        ran = m_operation->Run(m_result);
     if (m_operation->GetErrors(m_errors)) {
         CString text;
         for (const SImageToolMessage& error : m_errors)

@@ -3,6 +3,7 @@
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "store/base/VeskException.h"
 
 #include <exception>
 #include <mutex>
@@ -66,28 +67,39 @@ CString CImageToolOperation::GetOutputFileName() const {
     return name;
 }
 
-bool CImageToolOperation::Validate(CExperimentAnalyser& analyser, CImageToolResult& result) {
-    if (IsResultCurrent(result))
-        return m_validated = true;
+bool CImageToolOperation::CheckParameters(CExperimentAnalyser& analyser, CImageToolResult& result) {
     m_errors.clear();
     m_warnings.clear();
-    m_validated = ValidateParameters(analyser, result) && m_errors.empty();
-    return m_validated;
+    m_ready = false;
+    m_failed = false;
+    if (IsResultCurrent(result))
+        return m_ready = true;
+    // A check that reported an error is not passed, whatever it answered.
+    m_ready = ValidateParameters(analyser, result) && m_errors.empty();
+    m_failed = !m_ready;
+    return m_ready;
 }
 
-bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
-    if (!m_validated)
+bool CImageToolOperation::Run(CImageToolResult& result) {
+    m_warnings.clear();
+    if (!m_ready || m_failed)
         return false;
     if (IsResultCurrent(result))
         return true;
+    m_ready = false;
     bool ran = false;
     try {
         ran = Execute(result);
-    } catch (const CLErrorPtr&) {
+    } catch (const KetraVessamo::CVeskException& error) {
+        AddError(kProcessing, CString(error.GetDescription().ToWide()));
+    } catch (const CLErrorPtr& error) {
+        if (error.GetMessage())
+            error->Show();
         AddError(kProcessing, L"Error");
     } catch (const std::exception& error) {
         AddError(kProcessing, CString(error.what()));
     }
+    m_failed = !ran;
     return ran;
 }
 

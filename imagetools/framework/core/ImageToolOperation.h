@@ -81,11 +81,13 @@ public:
     bool SetParameters(const CLSubject& parameters);
     CString GetOutputFileName() const;
 
-    // True at once for a current result; else checks the parameters, keeping their messages.
-    bool Validate(CExperimentAnalyser& analyser, CImageToolResult& result);
-    // False unless the last Validate passed; true at once for a current result; else runs. An error
-    // of the run lands in the error list and answers false.
-    bool RunIntoResult(CImageToolResult& result);
+    // True at once (ready) for a current result; else checks the parameters, keeping their messages,
+    // and marks the operation ready or failed.
+    bool CheckParameters(CExperimentAnalyser& analyser, CImageToolResult& result);
+    // False unless a check made the operation ready; true at once for a current result; else runs once
+    // per check. An error of the run lands in the error list (a program error is also shown) and
+    // answers false.
+    bool Run(CImageToolResult& result);
     bool IsResultCurrent(const CImageToolResult& result) const { return result.IsResultOf(&m_parameters); }
 
     // Replaces the list's entries with the errors; whether there are any.
@@ -124,7 +126,8 @@ private:
     CImageToolOperationParameter m_parameters;
     CImageToolMessageList m_errors;
     CImageToolMessageList m_warnings;
-    bool m_validated = false;
+    bool m_ready = false;
+    bool m_failed = false;
     CIToolCtrl_ViewerCtrl* m_viewer = nullptr;
     CIToolCtrl_Progress* m_progress = nullptr;
     CImageToolCtrlCancelTester* m_cancelTester = nullptr;

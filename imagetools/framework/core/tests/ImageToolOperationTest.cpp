@@ -6,6 +6,7 @@
 #include "imagemodel/tests/TestValues.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -83,25 +84,27 @@ TEST_F(ImageToolOperationTest, TheOutputNameComesFirstAndOnlyASubjectOfTheSameLa
 }
 
 TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComputedAgain) {
-    EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+    EXPECT_FALSE(m_operation.Run(m_result));
     ASSERT_TRUE(SetGamma(0.0));
-    EXPECT_FALSE(m_operation.Validate(m_images, m_result));
+    EXPECT_FALSE(m_operation.CheckParameters(m_images, m_result));
     CImageToolMessageList messages;
     EXPECT_TRUE(m_operation.GetErrors(messages));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].what, CString(L"must be positive"));
-    EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+    EXPECT_FALSE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 0);
 
     ASSERT_TRUE(SetGamma(1.5));
-    EXPECT_TRUE(m_operation.Validate(m_images, m_result));
+    EXPECT_TRUE(m_operation.CheckParameters(m_images, m_result));
     EXPECT_FALSE(m_operation.GetErrors(messages));
     m_operation.GetWarnings(messages);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
-    EXPECT_TRUE(m_operation.Validate(m_images, m_result));
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    // Every run needs its own check.
+    EXPECT_FALSE(m_operation.Run(m_result));
+    EXPECT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 1);
 
     ASSERT_TRUE(SetGamma(2.5));
@@ -111,19 +114,24 @@ TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComput
 }
 
 TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
+    platform::testing::MessageBoxRecorder boxes;
     const std::pair<ERun, const wchar_t*> cases[] = {{ERun::Error, L"Error"},
                                                      {ERun::Exception, L"no memory for the image"}};
     for (const auto& [run, text] : cases) {
         m_operation.run = run;
-        ASSERT_TRUE(m_operation.Validate(m_images, m_result));
-        EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+        ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+        EXPECT_FALSE(m_operation.Run(m_result));
         CImageToolMessageList errors;
         ASSERT_TRUE(m_operation.GetErrors(errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].where, CString(L"Image Processing"));
         EXPECT_EQ(errors[0].what, CString(text));
         EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
+        // A failed run stays failed until the next check.
+        EXPECT_FALSE(m_operation.Run(m_result));
     }
+    // Only the program error is shown to the user.
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
@@ -131,15 +139,15 @@ TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
     m_operation.SetAbortHandler(&abort);
     abort.pressed = true;
     EXPECT_TRUE(m_operation.IsAbortRequested());
-    ASSERT_TRUE(m_operation.Validate(m_images, m_result));
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_NE(m_result.GetImage(), nullptr);
     EXPECT_FALSE(m_result.IsComplete());
     EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
 
     abort.pressed = false;
-    ASSERT_TRUE(m_operation.Validate(m_images, m_result));
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 2);
     EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
     m_operation.SetAbortHandler(nullptr);
