@@ -59,7 +59,7 @@ bool CModelImageTool_ToolsBaseModel::Run() {
     if (m_operation->GetErrors(m_errors)) {
         CString text;
         for (const SImageToolMessage& error : m_errors)
-            text += error.where, text += L": ", text += error.what, text += L"\r\n";
+            text += error.label, text += L": ", text += error.text, text += L"\r\n";
         throw CLErrorPtr(
             CLMessageManager::GetInstance()->AddGenericError(text, L"ModelImageTool_ToolsBaseModel", 753));
     }

@@ -126,7 +126,7 @@ TEST_F(ImageToolRunnerTest, AFailedCheckKeepsItsErrorsAndAllowsNoRun) {
     CImageToolMessageList errors;
     EXPECT_TRUE(tool.GetErrors(errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].where, CString(L"Source_Image"));
+    EXPECT_EQ(errors[0].label, CString(L"Source_Image"));
     EXPECT_FALSE(tool.Execute(true));
     EXPECT_EQ(Log().runs, 0);
 }

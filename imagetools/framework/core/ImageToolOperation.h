@@ -20,10 +20,10 @@ class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
 
-// One error or warning: where it arose and what it says.
+// One error or warning: the label of where it arose (a parameter or image name) and its text.
 struct SImageToolMessage {
-    CString where;
-    CString what;
+    CString label;
+    CString text;
 };
 using CImageToolMessageList = std::deque<SImageToolMessage>;
 
@@ -105,8 +105,8 @@ protected:
     template <typename T> void AddParameter(const CString& name, const T& value) {
         m_parameters.AddParamTyped(name, value);
     }
-    void AddError(const CString& where, const CString& what) { m_errors.push_back({where, what}); }
-    void AddWarning(const CString& where, const CString& what) { m_warnings.push_back({where, what}); }
+    void AddError(const CString& label, const CString& text) { m_errors.push_back({label, text}); }
+    void AddWarning(const CString& label, const CString& text) { m_warnings.push_back({label, text}); }
 
     virtual bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) = 0;
     // Puts the result image into the result (TakeResultImage).

@@ -90,7 +90,7 @@ TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComput
     CImageToolMessageList messages;
     EXPECT_TRUE(m_operation.GetErrors(messages));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].what, CString(L"must be positive"));
+    EXPECT_EQ(messages[0].text, CString(L"must be positive"));
     EXPECT_FALSE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 0);
 
@@ -124,8 +124,8 @@ TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
         CImageToolMessageList errors;
         ASSERT_TRUE(m_operation.GetErrors(errors));
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].where, CString(L"Image Processing"));
-        EXPECT_EQ(errors[0].what, CString(text));
+        EXPECT_EQ(errors[0].label, CString(L"Image Processing"));
+        EXPECT_EQ(errors[0].text, CString(text));
         EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
         // A failed run stays failed until the next check.
         EXPECT_FALSE(m_operation.Run(m_result));
@@ -164,9 +164,9 @@ TEST_F(ImageToolOperationTest, AMissingDimensionIsReportedUnderTheLabel) {
     CImageToolMessageList errors;
     ASSERT_TRUE(m_operation.GetErrors(errors));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].where, CString(L"Source"));
-    EXPECT_EQ(errors[0].what, CString(L"Image has no z-Direction"));
-    EXPECT_EQ(errors[1].what, CString(L"Image has no x-Direction"));
+    EXPECT_EQ(errors[0].label, CString(L"Source"));
+    EXPECT_EQ(errors[0].text, CString(L"Image has no z-Direction"));
+    EXPECT_EQ(errors[1].text, CString(L"Image has no x-Direction"));
 }
 
 TEST_F(ImageToolOperationTest, AResultIsOfEqualParametersOfACompleteRunOnly) {
