@@ -76,9 +76,11 @@ std::unique_ptr<CNDMultiDimImage> CApp_QuantificationCalc::ExtractPlane(LONG ima
         !analyser.GetDimensionDOF(1, second))
         return nullptr;
     const std::optional<uint64_t> offset = GetPositionOffset(*image, channel, position);
-    if (!offset || *offset > UINT32_MAX)
+    int32_t bytesPerSample = 0;
+    if (!offset || !analyser.GetPixelFormatCode(bytesPerSample) ||
+        *offset * uint64_t(bytesPerSample) > uint64_t(INT32_MAX))
         return nullptr;
-    return analyser.CreatePlaneImage(uint32_t(*offset), first, second);
+    return analyser.CreatePlaneImage(int32_t(*offset * uint64_t(bytesPerSample)), first, second);
 }
 
 bool CApp_QuantificationCalc_FRET_ROI_Analyse::Calculate(LONG /*imageHandle*/, int32_t roiHandle,

@@ -77,7 +77,7 @@ bool CModelImageTool::Prepare() {
     if (!m_pCurrent)
         return false;
     CSpezExperimentsAnalyser analyser;
-    m_bPrepared = m_pCurrent->Validate(analyser, m_result);
+    m_bPrepared = m_pCurrent->CheckParameters(analyser, m_result);
     CopyMessages();
     return m_bPrepared;
 }
@@ -90,7 +90,7 @@ bool CModelImageTool::Execute(bool addToViewer) {
         return false;
     m_pCurrent->SetViewerControl(m_pViewer);
     m_pCurrent->SetProgress(m_pProgress);
-    m_pCurrent->SetCancelTester(m_pCancelTester);
+    m_pCurrent->SetAbortHandler(m_pCancelTester);
     if (!m_pCurrent->IsResultCurrent(m_result)) {
         if (m_pViewer)
             m_pViewer->Clear();
@@ -98,10 +98,11 @@ bool CModelImageTool::Execute(bool addToViewer) {
         if (m_pViewer)
             m_pViewer->BeginRun(nullptr);
     }
-    const bool ran = m_pCurrent->RunIntoResult(m_result);
+    const bool ran = m_pCurrent->Run(m_result);
     CopyMessages();
     if (ran && !IsCancelRequested()) {
-        if (CNDMultiDimImage* image = m_result.GetImage()) {
+        if (CNDMultiDimImage* image =
+                m_result.GetImage() ? m_result.GetImage()->AsMultiDimImage() : nullptr) {
             if (m_pViewer)
                 m_pViewer->ShowImage(image);
             if (addToViewer)

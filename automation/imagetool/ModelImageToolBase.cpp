@@ -23,14 +23,14 @@ void PassImageLock(CNDMultiDimImage& image) {
 } // namespace
 
 bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, bool activate) {
-    CNDMultiDimImage* image = result.GetImage();
+    CNDMultiDimImage* image = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
     CModelImageViewer* window = ActiveImageWindow();
     auto* experiment = window ? dynamic_cast<CMirellExperiment*>(window->GetDocument()) : nullptr;
     if (!image || !experiment)
         return false;
     PassImageLock(*image);
     const CString name = window->GetUniqueImageName(baseName);
-    result.ReleaseImages();
+    result.ReleaseImage();
     image->SetNameAndComment(name, L"");
     experiment->AddImage(image, 0);
     window->SelectImage(name);
@@ -53,13 +53,13 @@ bool CModelImageTool_ToolsBaseModel::Run() {
         return false;
     CSpezExperimentsAnalyser analyser;
     m_operation->SetParameters(m_parameters);
-    bool ran = m_operation->Validate(analyser, m_result);
+    bool ran = m_operation->CheckParameters(analyser, m_result);
     if (ran)
-        ran = m_operation->RunIntoResult(m_result);
+        ran = m_operation->Run(m_result);
     if (m_operation->GetErrors(m_errors)) {
         CString text;
         for (const SImageToolMessage& error : m_errors)
-            text += error.where, text += L": ", text += error.what, text += L"\r\n";
+            text += error.label, text += L": ", text += error.text, text += L"\r\n";
         throw CLErrorPtr(
             CLMessageManager::GetInstance()->AddGenericError(text, L"ModelImageTool_ToolsBaseModel", 753));
     }

@@ -247,9 +247,9 @@ bool CAVIFileWriter::WriteImage(const CNDMultiDimImage* image) {
     const int32_t dimensions = analyser.GetDimensionCount();
     if (dimensions < 3 || analyser.GetDimensionIndex(NDKind::Channel) < 0 ||
         !analyser.GetDimensionDOF(0, xKind) || !analyser.GetDimensionDOF(1, yKind) ||
-        !analyser.GetDimensionOffsetAndSize(xKind, xStep, width) ||
-        !analyser.GetDimensionOffsetAndSize(yKind, yStep, height) ||
-        !analyser.GetDimensionOffsetAndSize(NDKind::Channel, channelStep, channels))
+        !analyser.GetDimensionStrideAndSize(xKind, xStep, width) ||
+        !analyser.GetDimensionStrideAndSize(yKind, yStep, height) ||
+        !analyser.GetDimensionStrideAndSize(NDKind::Channel, channelStep, channels))
         return false;
     int32_t dataType = 0, pixelFormat = 0;
     if (!analyser.GetDataType(dataType) || !analyser.GetPixelFormatCode(pixelFormat))

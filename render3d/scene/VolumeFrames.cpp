@@ -157,7 +157,7 @@ bool C3DFrameVolumePreView::SetVolume(const CNDMultiDimImage* image, C3DVector& 
     std::array<uint32_t, 3> strides{}, sizes{};
     std::array<double, 3> lengths{};
     for (size_t k = 0; k < 3; ++k)
-        if (!analyser.GetDimensionOffsetAndSize(kinds[k], strides[k], sizes[k]) ||
+        if (!analyser.GetDimensionStrideAndSize(kinds[k], strides[k], sizes[k]) ||
             !analyser.GetPhysicalLength(kinds[k], lengths[k]))
             return false;
     if (std::find(lengths.begin(), lengths.end(), 0.0) != lengths.end())
@@ -223,7 +223,7 @@ bool C3DFrameVolumeView::SetImage(const CNDMultiDimImage* image, C3DVector& exte
     for (int32_t d = 0; d < 2; ++d) {
         uint32_t kind = 0;
         if (!analyser.GetDimensionDOF(d, kind) ||
-            !analyser.GetDimensionOffsetAndSize(kind, strides[size_t(d)], sizes[size_t(d)]) ||
+            !analyser.GetDimensionStrideAndSize(kind, strides[size_t(d)], sizes[size_t(d)]) ||
             !analyser.GetPhysicalLength(kind, lengths[size_t(d)]))
             return false;
     }

@@ -120,14 +120,16 @@ bool GetChannelIntensityRanges(const CNDMultiDimImage* image, const CROIs* rois,
     // The planes are those of x and y, wherever the channel dimension lies among them.
     const uint32_t first = NDKind::X, second = NDKind::Y;
     std::pair<uint32_t, uint32_t> a, b, channels;
+    int32_t bytesPerSample = 0;
     if (!analyser.IsImageValid() || !analyser.GetDimensionRange(first, a) ||
-        !analyser.GetDimensionRange(second, b) || !analyser.GetDimensionRange(NDKind::Channel, channels))
+        !analyser.GetDimensionRange(second, b) || !analyser.GetDimensionRange(NDKind::Channel, channels) ||
+        !analyser.GetPixelFormatCode(bytesPerSample))
         return false;
     const std::unique_ptr<CROI> region = rois ? rois->MergeIntoPolygon() : nullptr;
     bool all = true;
     for (uint32_t c = 0; c < channels.second; ++c) {
         const std::unique_ptr<CNDMultiDimImage> plane =
-            analyser.CreatePlaneImage(c * channels.first, first, second);
+            analyser.CreatePlaneImage(int32_t(c * channels.first * uint32_t(bytesPerSample)), first, second);
         const std::unique_ptr<CNDMultiDimImage> histogram =
             plane ? CreateHistogram(plane.get(), plane->GetBitsPerSample()) : nullptr;
         SStatisticValues statistics;

@@ -36,7 +36,7 @@ bool CScanImageMonitor::Check(const CNDMultiDimImage& image) {
     const uint32_t frameSamples =
         description->GetDimension(0)->GetSize() *
         (description->GetDimensionCount() > 1 ? description->GetDimension(1)->GetSize() : 1);
-    if (!analyser.GetDimensionOffsetAndSize(NDKind::Channel, stride, channels)) {
+    if (!analyser.GetDimensionStrideAndSize(NDKind::Channel, stride, channels)) {
         channels = 1;
         stride = frameSamples;
     }

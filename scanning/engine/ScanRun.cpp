@@ -498,7 +498,7 @@ bool CScanND::BuildIterationPlan(LONG& frameCount, bool stageLoop, std::vector<S
         uint32_t stride = 0;
         uint32_t size = 0;
         const ULONG bytes = ULONG(description.GetBytesPerSample());
-        if (CImageAnalyser(target.image).GetDimensionOffsetAndSize(NDKind::Channel, stride, size)) {
+        if (CImageAnalyser(target.image).GetDimensionStrideAndSize(NDKind::Channel, stride, size)) {
             target.channelStride = bytes * stride;
             target.channelCount = LONG(size);
         } else {

@@ -28,8 +28,8 @@ bool CScanSettingsResponder::MergeSpectralChannels(CNDMultiDimImage* image) {
     uint32_t channels = 0;
     uint32_t steps = 0;
     if (!image || !analyser.IsImageValid() ||
-        !analyser.GetDimensionOffsetAndSize(NDKind::Channel, stride, channels) ||
-        !analyser.GetDimensionOffsetAndSize(NDKind::Lambda, stride, steps) || channels < 2 || steps < 2)
+        !analyser.GetDimensionStrideAndSize(NDKind::Channel, stride, channels) ||
+        !analyser.GetDimensionStrideAndSize(NDKind::Lambda, stride, steps) || channels < 2 || steps < 2)
         return false;
     const OwnedImage split = analyser.SplitAlongDimension(NDKind::Channel);
     CNDImageCollection* views = split ? split->AsImageCollection() : nullptr;

@@ -37,7 +37,7 @@ bool FirstDimension(const CNDMultiDimImage* image, uint32_t& stride, uint32_t& s
     const CImageAnalyser analyser(image);
     uint32_t kind = 0;
     int32_t format = 0;
-    return analyser.GetDimensionDOF(0, kind) && analyser.GetDimensionOffsetAndSize(kind, stride, size) &&
+    return analyser.GetDimensionDOF(0, kind) && analyser.GetDimensionStrideAndSize(kind, stride, size) &&
            analyser.GetPixelFormatCode(format) && format == kGreyPixelFormat;
 }
 

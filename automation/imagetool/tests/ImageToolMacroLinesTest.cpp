@@ -4,6 +4,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagetools/framework/core/ChannelCrossTalkMatrix.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
+#include "imagetools/framework/core/ImageToolMultiDataTypes.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 #include "imagetools/processing/core/ImageToolEntryTemplates.h"
 #include "platform/macro/MacroStatement.h"

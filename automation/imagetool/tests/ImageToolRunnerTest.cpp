@@ -126,7 +126,7 @@ TEST_F(ImageToolRunnerTest, AFailedCheckKeepsItsErrorsAndAllowsNoRun) {
     CImageToolMessageList errors;
     EXPECT_TRUE(tool.GetErrors(errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].where, CString(L"Source_Image"));
+    EXPECT_EQ(errors[0].label, CString(L"Source_Image"));
     EXPECT_FALSE(tool.Execute(true));
     EXPECT_EQ(Log().runs, 0);
 }
@@ -149,7 +149,7 @@ TEST_F(ImageToolRunnerTest, ACurrentResultIsShownAgainWithoutARun) {
     SelectGamma(tool, PathOf(experiment, L"Cells"));
     ASSERT_TRUE(tool.Prepare());
     ASSERT_TRUE(tool.Execute(false));
-    CNDMultiDimImage* preview = tool.GetResult().GetImage();
+    CNDAImage* preview = tool.GetResult().GetImage();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(m_viewer.calls, (std::vector<std::wstring>{L"clear", L"begin", L"show"}));
 

@@ -146,8 +146,7 @@ bool CTestToolOperation::Execute(CImageToolResult& result) {
         return true;
     if (!m_source)
         return false;
-    result.SetImage(CopyImage(*m_source));
-    return result.GetImage() != nullptr;
+    return TakeResultImage(result, OwnedImage(CopyImage(*m_source).release()));
 }
 
 CTestToolRegistration::CTestToolRegistration() {

@@ -1,6 +1,7 @@
 #pragma once
 // The crosstalk matrix of the channel crosstalk tool: rows and columns of doubles, addressed from 1.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,15 +9,32 @@ class CChannelCrossTalkManipulationMatrix {
 public:
     CChannelCrossTalkManipulationMatrix(int32_t columns = 0, int32_t rows = 0) { SetSize(columns, rows); }
 
-    // Zeros everywhere; negative sizes count as 0.
-    void SetSize(int32_t columns, int32_t rows) {
-        m_columns = columns > 0 ? columns : 0;
-        m_rows = rows > 0 ? rows : 0;
-        m_values.assign(size_t(m_columns) * size_t(m_rows), 0.0);
+    // Negative sizes count as 0. The values stay, in their order, when the number of entries does not
+    // change (unless zeroFill); a new number of entries starts at zeros.
+    void Resize(int32_t columns, int32_t rows, bool zeroFill) {
+        m_columns = std::max(columns, 0);
+        m_rows = std::max(rows, 0);
+        const size_t count = size_t(m_columns) * size_t(m_rows);
+        if (count != m_values.size())
+            m_values.assign(count, 0.0);
+        else if (zeroFill)
+            SetZero();
     }
+    // Zeros everywhere.
+    void SetSize(int32_t columns, int32_t rows) { Resize(columns, rows, true); }
+    CChannelCrossTalkManipulationMatrix& Assign(const CChannelCrossTalkManipulationMatrix& other) {
+        return *this = other;
+    }
+    // No entries and no size.
+    void Free() {
+        m_values = {};
+        m_columns = 0;
+        m_rows = 0;
+    }
+    void SetZero() { std::fill(m_values.begin(), m_values.end(), 0.0); }
     // Zeros with 1.0 on the diagonal.
     void SetIdentity() {
-        SetSize(m_columns, m_rows);
+        SetZero();
         for (int32_t i = 1; i <= m_columns && i <= m_rows; ++i)
             Set(i, i, 1.0);
     }
@@ -38,9 +56,21 @@ public:
         m_values[Index(row, column)] = value;
         return true;
     }
+    // The other's entries of the top-left block both matrices have; the rest keep their values.
+    void CopyBlock(const CChannelCrossTalkManipulationMatrix& other) {
+        for (int32_t row = 1; row <= std::min(m_rows, other.m_rows); ++row)
+            for (int32_t column = 1; column <= std::min(m_columns, other.m_columns); ++column)
+                Set(row, column, other.Get(row, column));
+    }
+    // Same size and exactly the same entries; a NaN entry is never equal.
+    bool IsEqual(const CChannelCrossTalkManipulationMatrix& other) const {
+        return m_columns == other.m_columns && m_rows == other.m_rows && m_values == other.m_values;
+    }
 
-    friend bool operator==(const CChannelCrossTalkManipulationMatrix&,
-                           const CChannelCrossTalkManipulationMatrix&) = default;
+    friend bool operator==(const CChannelCrossTalkManipulationMatrix& a,
+                           const CChannelCrossTalkManipulationMatrix& b) {
+        return a.IsEqual(b);
+    }
 
 private:
     size_t Index(int32_t row, int32_t column) const {

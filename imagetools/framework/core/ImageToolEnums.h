@@ -11,9 +11,20 @@ enum ECIASAnalysisType : int32_t {
     e_ITCBoundarySpectralTracesIdentification = 1,
     e_ITCManualMatrixInput = 2,
 };
-enum EITAmplitudeFittingInterpolationTyp : int32_t {};
+enum EITAmplitudeFittingInterpolationTyp : int32_t {
+    eITCLinear1 = 0,
+    eITCLinear2 = 1,
+    eITCQuadratic = 2,
+    eITCCubic = 3
+};
 enum EITBitConverterOptionTyp : int32_t {};
-enum EITRotationOptionTyp : int32_t {};
+// A full, half or quarter turn, or the free angle of "FreeRotationDegree".
+enum EITRotationOptionTyp : int32_t {
+    eITCRotateFullTurn = 0,
+    eITCRotateHalfTurn = 1,
+    eITCRotateQuaterTurn = 2,
+    eITCRotateFreeAngle = 3,
+};
 // The automation's degree-of-freedom numbering (EITCOMDegreeOfFreedom) as a tool parameter.
 enum EITDegreeOfFreedom : int32_t {};
 enum EITProjectionTyp : int32_t {};
@@ -21,12 +32,3 @@ enum EITLinearFilteringFilterTyp : int32_t {};
 enum EITCalculationArithmeticTyp : int32_t {};
 enum EITCalculationOperationTyp : int32_t {};
 enum EITWaveletDenoisingFilterTyp : int32_t {};
-
-// Selections that some tools keep in their own form; they have no macro text.
-struct CImageToolChannelSelection {
-    friend bool operator==(const CImageToolChannelSelection&, const CImageToolChannelSelection&) = default;
-};
-struct CImageToolDimensionSelection {
-    friend bool operator==(const CImageToolDimensionSelection&,
-                           const CImageToolDimensionSelection&) = default;
-};

@@ -2,6 +2,8 @@
 
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "store/base/VeskException.h"
 
 #include <exception>
 #include <mutex>
@@ -23,9 +25,28 @@ SRegistry& Registry() {
 
 } // namespace
 
+void CImageToolResult::Set(OwnedImage image, const CImageToolOperationParameter* parameters, bool complete) {
+    if (image)
+        image->SyncAccess(1);
+    Clear();
+    m_image = std::move(image);
+    m_complete = complete;
+    if (parameters)
+        m_parameters = std::make_unique<CImageToolOperationParameter>(*parameters);
+}
+
 void CImageToolResult::Clear() {
     m_image.reset();
-    m_parameters.RemoveAll();
+    m_parameters.reset();
+}
+
+CNDAImage* CImageToolResult::ReleaseImage() {
+    m_parameters.reset();
+    return m_image.release();
+}
+
+bool CImageToolResult::IsResultOf(const CImageToolOperationParameter* parameters) const {
+    return m_complete && parameters && m_image && m_parameters && m_parameters->IsEqual(*parameters);
 }
 
 CImageToolOperation::CImageToolOperation(int32_t toolId, const CString& name)
@@ -46,34 +67,57 @@ CString CImageToolOperation::GetOutputFileName() const {
     return name;
 }
 
-bool CImageToolOperation::Validate(CExperimentAnalyser& analyser, CImageToolResult& result) {
-    if (IsResultCurrent(result))
-        return m_validated = true;
+bool CImageToolOperation::CheckParameters(CExperimentAnalyser& analyser, CImageToolResult& result) {
     m_errors.clear();
     m_warnings.clear();
-    m_validated = ValidateParameters(analyser, result) && m_errors.empty();
-    return m_validated;
+    m_ready = false;
+    m_failed = false;
+    if (IsResultCurrent(result))
+        return m_ready = true;
+    // A check that reported an error is not passed, whatever it answered.
+    m_ready = ValidateParameters(analyser, result) && m_errors.empty();
+    m_failed = !m_ready;
+    return m_ready;
 }
 
-bool CImageToolOperation::RunIntoResult(CImageToolResult& result) {
-    if (!m_validated)
+bool CImageToolOperation::Run(CImageToolResult& result) {
+    m_warnings.clear();
+    if (!m_ready || m_failed)
         return false;
     if (IsResultCurrent(result))
         return true;
+    m_ready = false;
     bool ran = false;
     try {
         ran = Execute(result);
-    } catch (const CLErrorPtr&) {
+    } catch (const KetraVessamo::CVeskException& error) {
+        AddError(kProcessing, CString(error.GetDescription().ToWide()));
+    } catch (const CLErrorPtr& error) {
+        if (error.GetMessage())
+            error->Show();
         AddError(kProcessing, L"Error");
     } catch (const std::exception& error) {
         AddError(kProcessing, CString(error.what()));
     }
-    if (ran && result.GetImage())
-        result.SetComputedWith(m_parameters);
+    m_failed = !ran;
     return ran;
 }
 
-bool CImageToolOperation::IsCancelRequested() const {
+bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage image) const {
+    const bool taken = image != nullptr;
+    result.Set(std::move(image), &m_parameters, !IsAbortRequested());
+    return taken;
+}
+
+bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind,
+                                                 const CString& label) {
+    if (CImageAnalyser(image).GetDimensionIndex(kind) >= 0)
+        return true;
+    AddError(label, L"Image has no " + CNDDegreeOfFreedom(kind).GetCode() + L"-Direction");
+    return false;
+}
+
+bool CImageToolOperation::IsAbortRequested() const {
     return m_cancelTester && m_cancelTester->IsCancelRequested();
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/LSubject.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
 
 #include <deque>
@@ -19,10 +20,10 @@ class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
 
-// One error or warning: where it arose and what it says.
+// One error or warning: the label of where it arose (a parameter or image name) and its text.
 struct SImageToolMessage {
-    CString where;
-    CString what;
+    CString label;
+    CString text;
 };
 using CImageToolMessageList = std::deque<SImageToolMessage>;
 
@@ -36,22 +37,31 @@ private:
     int32_t m_toolId;
 };
 
-// The image of the last run and the parameter values it was computed with.
+// The image of the last run, a copy of the parameter set it was computed with, and whether the run went
+// to its end; a driver skips a run whose complete result it holds.
 class CImageToolResult {
 public:
-    CNDMultiDimImage* GetImage() const { return m_image.get(); }
-    void SetImage(std::unique_ptr<CNDMultiDimImage> image) { m_image = std::move(image); }
-    // Releases the image and forgets the parameters.
+    CImageToolResult() = default;
+    virtual ~CImageToolResult() { Clear(); }
+    CImageToolResult(const CImageToolResult&) = delete;
+    CImageToolResult& operator=(const CImageToolResult&) = delete;
+
+    // Waits until no other thread holds the image, then replaces what the result held; without
+    // parameters the result is of no parameter set.
+    void Set(OwnedImage image, const CImageToolOperationParameter* parameters, bool complete);
+    // Destroys the image and forgets the parameters; the complete flag stays.
     void Clear();
-    // Gives the image up without destroying it.
-    CNDMultiDimImage* ReleaseImages() { return m_image.release(); }
-    void SetComputedWith(const CLSubject& parameters) { m_parameters = parameters; }
-    // Holds an image computed with values equal to these.
-    bool IsResultOf(const CLSubject& parameters) const { return m_image && m_parameters.IsEqual(parameters); }
+    // Hands the image to the caller without destroying it and forgets the parameters.
+    CNDAImage* ReleaseImage();
+    CNDAImage* GetImage() const { return m_image.get(); }
+    bool IsComplete() const { return m_complete; }
+    // Holds the image of a complete run with parameters equal to these.
+    bool IsResultOf(const CImageToolOperationParameter* parameters) const;
 
 private:
-    std::unique_ptr<CNDMultiDimImage> m_image;
-    CLSubject m_parameters{true};
+    OwnedImage m_image;
+    std::unique_ptr<CImageToolOperationParameter> m_parameters;
+    bool m_complete = false;
 };
 
 class CImageToolOperation {
@@ -71,12 +81,14 @@ public:
     bool SetParameters(const CLSubject& parameters);
     CString GetOutputFileName() const;
 
-    // True at once for a current result; else checks the parameters, keeping their messages.
-    bool Validate(CExperimentAnalyser& analyser, CImageToolResult& result);
-    // False unless the last Validate passed; true at once for a current result; else runs. An error
-    // of the run lands in the error list and answers false.
-    bool RunIntoResult(CImageToolResult& result);
-    bool IsResultCurrent(const CImageToolResult& result) const { return result.IsResultOf(m_parameters); }
+    // True at once (ready) for a current result; else checks the parameters, keeping their messages,
+    // and marks the operation ready or failed.
+    bool CheckParameters(CExperimentAnalyser& analyser, CImageToolResult& result);
+    // False unless a check made the operation ready; true at once for a current result; else runs once
+    // per check. An error of the run lands in the error list (a program error is also shown) and
+    // answers false.
+    bool Run(CImageToolResult& result);
+    bool IsResultCurrent(const CImageToolResult& result) const { return result.IsResultOf(&m_parameters); }
 
     // Replaces the list's entries with the errors; whether there are any.
     bool GetErrors(CImageToolMessageList& errors) const;
@@ -84,20 +96,27 @@ public:
 
     void SetViewerControl(CIToolCtrl_ViewerCtrl* viewer) { m_viewer = viewer; }
     void SetProgress(CIToolCtrl_Progress* progress) { m_progress = progress; }
-    void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
-    bool IsCancelRequested() const;
+    // The cancel tester of the driver's abort button; null for none.
+    void SetAbortHandler(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
+    bool IsAbortRequested() const;
 
 protected:
     // Registration in the constructor of a tool, in its parameters' order.
     template <typename T> void AddParameter(const CString& name, const T& value) {
         m_parameters.AddParamTyped(name, value);
     }
-    void AddError(const CString& where, const CString& what) { m_errors.push_back({where, what}); }
-    void AddWarning(const CString& where, const CString& what) { m_warnings.push_back({where, what}); }
+    void AddError(const CString& label, const CString& text) { m_errors.push_back({label, text}); }
+    void AddWarning(const CString& label, const CString& text) { m_warnings.push_back({label, text}); }
 
     virtual bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) = 0;
-    // Puts the result image into the result.
+    // Puts the result image into the result (TakeResultImage).
     virtual bool Execute(CImageToolResult& result) = 0;
+    // Stores the image with a copy of the parameters, complete unless a cancel was asked for; whether
+    // there was an image.
+    bool TakeResultImage(CImageToolResult& result, OwnedImage image) const;
+    // Whether the image has a dimension of the kind; else an error "Image has no <code>-Direction"
+    // under the label.
+    bool CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind, const CString& label);
 
     CIToolCtrl_ViewerCtrl* GetViewerControl() const { return m_viewer; }
     CIToolCtrl_Progress* GetProgress() const { return m_progress; }
@@ -107,7 +126,8 @@ private:
     CImageToolOperationParameter m_parameters;
     CImageToolMessageList m_errors;
     CImageToolMessageList m_warnings;
-    bool m_validated = false;
+    bool m_ready = false;
+    bool m_failed = false;
     CIToolCtrl_ViewerCtrl* m_viewer = nullptr;
     CIToolCtrl_Progress* m_progress = nullptr;
     CImageToolCtrlCancelTester* m_cancelTester = nullptr;

@@ -49,12 +49,38 @@ bool CNDILSubSpaceIterator::AttachBlockwise() {
     return AttachWithDescription(SourceDimensionCount() < 2 ? 1 : 2);
 }
 
+bool CNDILSubSpaceIterator::AttachContiguous() {
+    if (!m_source)
+        return false;
+    const CNDImageDescription& whole = *m_source->GetDescription();
+    if (whole.IsDensePacked())
+        return SetSubSpaceDescription(&whole);
+    std::unique_ptr<CNDImageDescription> packed;
+    for (int32_t inner = 1; inner < whole.GetDimensionCount(); ++inner)
+        if (std::unique_ptr<CNDImageDescription> part = whole.CopyPart(inner, false, m_copyFlags);
+            part && part->IsDensePacked())
+            packed = std::move(part);
+    if (!packed) {
+        m_description.reset();
+        m_count = 0;
+        m_index = 0;
+        return false;
+    }
+    return SetSubSpaceDescription(packed.get());
+}
+
 int32_t CNDILSubSpaceIterator::SourceDimensionCount() const {
     return m_source ? m_source->GetDescription()->GetDimensionCount() : 0;
 }
 
 int32_t CNDILSubSpaceIterator::GetOuterDimensionCount() const {
     return std::max(0, SourceDimensionCount() - InnerCount());
+}
+
+bool CNDILSubSpaceIterator::GetOuterDimension(int32_t outer, CNDDimensionSingle& dimension) const {
+    if (outer < 0 || outer >= GetOuterDimensionCount())
+        return false;
+    return m_source->GetReselDimension(SourceDimensionCount() - 1 - outer, dimension);
 }
 
 void CNDILSubSpaceIterator::Recount() {
@@ -103,9 +129,41 @@ std::wstring CNDILSubSpaceIterator::DescribePosition() {
     return text;
 }
 
+std::wstring CNDILSubSpaceIterator::GetPositionText() {
+    const CNDGenericCoordinate& position = GetRange().Begin();
+    const int32_t outerCount = GetOuterDimensionCount();
+    std::wstring text;
+    for (int32_t outer = 0; outer < outerCount; ++outer) {
+        CNDDimensionSingle dimension;
+        if (!GetOuterDimension(outer, dimension) || dimension.GetSize() <= 1)
+            continue;
+        const int32_t coordinate = position[outerCount - 1 - outer];
+        std::wstring entry;
+        const CNDDegreeOfFreedom& kind = dimension.GetDegreeOfFreedom();
+        if (kind.HasRelatedKind()) {
+            const CQuantityRange& range = dimension.GetRange();
+            const double size = double(dimension.GetSize());
+            const int32_t width =
+                range.Interpolate(1.0).GetDecade() - range.Interpolate(1.0 / size).GetDecade();
+            entry = kind.GetCode().Str() + L"=" +
+                    range.Interpolate(coordinate / (size - 1.0))
+                        .Format(CQuantity::kModeAuto, range.Interpolate(0.5).GetDecade(), width, 3)
+                        .Str();
+        } else {
+            entry = std::to_wstring(coordinate);
+        }
+        text += (text.empty() ? L"" : L" ; ") + entry;
+    }
+    return text;
+}
+
+bool CNDILSubSpaceIterator::HasViewableSubSpace() const {
+    return m_index >= 0 && m_index < m_count && m_source && m_description &&
+           m_description->GetDimensionArray()->IsCompatible(*m_source->GetDescription()->GetDimensionArray());
+}
+
 std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImage() {
-    if (m_index < 0 || m_index >= m_count || !m_source || !m_description ||
-        !m_description->GetDimensionArray()->IsCompatible(*m_source->GetDescription()->GetDimensionArray()))
+    if (!HasViewableSubSpace())
         return nullptr;
     auto image = std::make_unique<CNDMultiDimImage>();
     if (!image->SetDescription(*m_description))
@@ -123,4 +181,27 @@ std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImage() {
 void CNDILSubSpaceIterator::ReleaseSubImage(std::unique_ptr<CNDMultiDimImage> image) {
     if (image)
         image->SyncAccess(0);
+}
+
+std::unique_ptr<CNDMultiDimImage> CNDILSubSpaceIterator::CreateSubImageReference() {
+    // Only a sub-space of the source: any other index would share memory beyond the image.
+    if (!HasViewableSubSpace())
+        return nullptr;
+    const CNDImageDescription& whole = *m_source->GetDescription();
+    const CNDGenericCoordinate& position = GetRange().Begin();
+    uint64_t offset = 0;
+    for (int32_t outer = 0; outer < position.GetSize(); ++outer)
+        offset += uint64_t(position[outer]) * whole.GetDimension(InnerCount() + outer)->GetStride();
+    offset *= uint64_t(whole.GetBytesPerSample());
+    auto image = std::make_unique<CNDMultiDimImage>();
+    if (offset > CNDMultiDimImage::kMaxStoredBytes || !image->SetDescription(*m_description) ||
+        !image->AttachAsSubImage(m_source, ULONG(offset)))
+        return nullptr;
+    return image;
+}
+
+void CNDILSubSpaceIterator::ReleaseSubImageReference(std::unique_ptr<CNDMultiDimImage> image) {
+    ReleaseSubImage(std::move(image));
+    if (m_source)
+        m_source->SyncAccess(0);
 }

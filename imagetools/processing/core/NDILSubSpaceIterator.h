@@ -37,28 +37,45 @@ public:
     bool AttachWithDescription(int32_t innerCount);
     // Planes: the first two dimensions, or one for an image of one dimension.
     bool AttachBlockwise();
+    // The whole image when its samples are densely packed, else its longest densely packed leading
+    // dimensions; false, with no sub-spaces, when not even the first dimension is packed.
+    bool AttachContiguous();
     CNDImageDescription* GetSubSpaceDescription() const { return m_description.get(); }
 
     int32_t GetCount() const { return m_count; }
     int32_t GetIndex() const { return m_index; }
     bool SetPosition(int32_t index);
     bool First() { return SetPosition(0); }
+    bool Last() { return SetPosition(m_count - 1); }
     bool Next() { return SetPosition(m_index + 1); }
+    bool Previous() { return SetPosition(m_index - 1); }
     int32_t GetOuterDimensionCount() const;
+    // The outer dimension counted from the outermost (0 is the source's last dimension); false outside.
+    bool GetOuterDimension(int32_t outer, CNDDimensionSingle& dimension) const;
     // Begin and end both hold the outer coordinates of the current sub-space, in dimension order.
     const CNDGenericRange& GetRange();
     // The outer coordinates of the current sub-space as text: each dimension's code and index
     // ("z=3"), joined by " ; " in dimension order; empty without outer dimensions.
     std::wstring DescribePosition();
+    // The outer position as the gallery's viewers caption it, outermost dimension first: each
+    // dimension of more than one element as code and physical value ("t=2.000 s") when the kind has a
+    // physical meaning, else its index, joined by " ; ".
+    std::wstring GetPositionText();
 
     // A new image over the source's samples of the current sub-space; null outside the sub-spaces or
     // when the view cannot be made.
     std::unique_ptr<CNDMultiDimImage> CreateSubImage();
     // Waits until no other thread is inside the image, then deletes it.
     void ReleaseSubImage(std::unique_ptr<CNDMultiDimImage> image);
+    // The same view, made directly at the byte offset of the current sub-space.
+    std::unique_ptr<CNDMultiDimImage> CreateSubImageReference();
+    // Waits until no other thread is inside the image or the source, then deletes the image.
+    void ReleaseSubImageReference(std::unique_ptr<CNDMultiDimImage> image);
 
 private:
     void Recount();
+    // A current sub-space whose description fits the source.
+    bool HasViewableSubSpace() const;
     int32_t InnerCount() const { return m_description ? m_description->GetDimensionCount() : 0; }
     int32_t SourceDimensionCount() const;
 

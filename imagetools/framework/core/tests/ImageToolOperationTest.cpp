@@ -1,9 +1,12 @@
 #include "imagetools/framework/core/ImageToolOperation.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/tests/TestValues.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
 #include "platform/testing/HermeticTest.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -16,12 +19,19 @@ public:
     bool ContainsImageId(uint32_t) override { return false; }
 };
 
+class CAbortButton : public CImageToolCtrlCancelTester {
+public:
+    bool IsCancelRequested() override { return pressed; }
+    bool pressed = false;
+};
+
 enum class ERun { Image, Error, Exception };
 
 // A gamma tool whose check passes for a positive gamma and whose run makes an empty image or fails.
 class CGammaOperation : public CImageToolOperation {
 public:
     CGammaOperation() : CImageToolOperation(42001, L"GammaCorrection") { AddParameter(L"Gamma", 1.0); }
+    using CImageToolOperation::CheckImageHasDimension;
 
     int runs = 0;
     ERun run = ERun::Image;
@@ -41,8 +51,7 @@ protected:
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"store full", L"Test", 1));
         if (run == ERun::Exception)
             throw std::runtime_error("no memory for the image");
-        result.SetImage(std::make_unique<CNDMultiDimImage>());
-        return true;
+        return TakeResultImage(result, OwnedImage(new CNDMultiDimImage));
     }
 };
 
@@ -75,25 +84,27 @@ TEST_F(ImageToolOperationTest, TheOutputNameComesFirstAndOnlyASubjectOfTheSameLa
 }
 
 TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComputedAgain) {
-    EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+    EXPECT_FALSE(m_operation.Run(m_result));
     ASSERT_TRUE(SetGamma(0.0));
-    EXPECT_FALSE(m_operation.Validate(m_images, m_result));
+    EXPECT_FALSE(m_operation.CheckParameters(m_images, m_result));
     CImageToolMessageList messages;
     EXPECT_TRUE(m_operation.GetErrors(messages));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].what, CString(L"must be positive"));
-    EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+    EXPECT_EQ(messages[0].text, CString(L"must be positive"));
+    EXPECT_FALSE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 0);
 
     ASSERT_TRUE(SetGamma(1.5));
-    EXPECT_TRUE(m_operation.Validate(m_images, m_result));
+    EXPECT_TRUE(m_operation.CheckParameters(m_images, m_result));
     EXPECT_FALSE(m_operation.GetErrors(messages));
     m_operation.GetWarnings(messages);
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
-    EXPECT_TRUE(m_operation.Validate(m_images, m_result));
-    EXPECT_TRUE(m_operation.RunIntoResult(m_result));
+    // Every run needs its own check.
+    EXPECT_FALSE(m_operation.Run(m_result));
+    EXPECT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
     EXPECT_EQ(m_operation.runs, 1);
 
     ASSERT_TRUE(SetGamma(2.5));
@@ -103,19 +114,96 @@ TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComput
 }
 
 TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
+    platform::testing::MessageBoxRecorder boxes;
     const std::pair<ERun, const wchar_t*> cases[] = {{ERun::Error, L"Error"},
                                                      {ERun::Exception, L"no memory for the image"}};
     for (const auto& [run, text] : cases) {
         m_operation.run = run;
-        ASSERT_TRUE(m_operation.Validate(m_images, m_result));
-        EXPECT_FALSE(m_operation.RunIntoResult(m_result));
+        ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+        EXPECT_FALSE(m_operation.Run(m_result));
         CImageToolMessageList errors;
         ASSERT_TRUE(m_operation.GetErrors(errors));
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].where, CString(L"Image Processing"));
-        EXPECT_EQ(errors[0].what, CString(text));
+        EXPECT_EQ(errors[0].label, CString(L"Image Processing"));
+        EXPECT_EQ(errors[0].text, CString(text));
         EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
+        // A failed run stays failed until the next check.
+        EXPECT_FALSE(m_operation.Run(m_result));
     }
+    // Only the program error is shown to the user.
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
+    CAbortButton abort;
+    m_operation.SetAbortHandler(&abort);
+    abort.pressed = true;
+    EXPECT_TRUE(m_operation.IsAbortRequested());
+    ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
+    EXPECT_NE(m_result.GetImage(), nullptr);
+    EXPECT_FALSE(m_result.IsComplete());
+    EXPECT_FALSE(m_operation.IsResultCurrent(m_result));
+
+    abort.pressed = false;
+    ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_TRUE(m_operation.Run(m_result));
+    EXPECT_EQ(m_operation.runs, 2);
+    EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
+    m_operation.SetAbortHandler(nullptr);
+    EXPECT_FALSE(m_operation.IsAbortRequested());
+}
+
+TEST_F(ImageToolOperationTest, AMissingDimensionIsReportedUnderTheLabel) {
+    CNDMultiDimImage image;
+    image.AddDimension(Dimension(NDKind::X, 4), 0);
+    image.AddDimension(Dimension(NDKind::Y, 3), 0);
+    EXPECT_TRUE(m_operation.CheckImageHasDimension(&image, NDKind::Y, L"Source"));
+    EXPECT_FALSE(m_operation.CheckImageHasDimension(&image, NDKind::Z, L"Source"));
+    EXPECT_FALSE(m_operation.CheckImageHasDimension(nullptr, NDKind::X, L"Other"));
+    CImageToolMessageList errors;
+    ASSERT_TRUE(m_operation.GetErrors(errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].label, CString(L"Source"));
+    EXPECT_EQ(errors[0].text, CString(L"Image has no z-Direction"));
+    EXPECT_EQ(errors[1].text, CString(L"Image has no x-Direction"));
+}
+
+TEST_F(ImageToolOperationTest, AResultIsOfEqualParametersOfACompleteRunOnly) {
+    CImageToolOperationParameter parameters = m_operation.GetParameterSet();
+    CImageToolResult result;
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, false);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, true);
+    EXPECT_TRUE(result.IsResultOf(&parameters));
+    EXPECT_FALSE(result.IsResultOf(nullptr));
+
+    // The result keeps its own copy of the values.
+    CImageToolOperationParameter changed = parameters;
+    ASSERT_TRUE(parameters.SetValueByName(L"Gamma", 4.0));
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    EXPECT_TRUE(result.IsResultOf(&changed));
+    changed.AddParamTyped(L"Offset", 1.0);
+    EXPECT_FALSE(result.IsResultOf(&changed));
+
+    result.Set(OwnedImage(new CNDMultiDimImage), nullptr, true);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+}
+
+TEST_F(ImageToolOperationTest, AReleasedImageOutlivesTheResult) {
+    const CImageToolOperationParameter parameters = m_operation.GetParameterSet();
+    CImageToolResult result;
+    result.Set(OwnedImage(new CNDMultiDimImage), &parameters, true);
+    OwnedImage released(result.ReleaseImage());
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(result.GetImage(), nullptr);
+    EXPECT_FALSE(result.IsResultOf(&parameters));
+    result.Clear();
+    EXPECT_TRUE(CLValidObject<0>::IsValid(released->AsMultiDimImage()));
+    // Clearing keeps the complete flag.
+    EXPECT_TRUE(result.IsComplete());
 }
 
 TEST_F(ImageToolOperationTest, TheListHoldsTheRegisteredToolsByIdAndHandsThemTheirContext) {
