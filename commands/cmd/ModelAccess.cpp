@@ -1,6 +1,7 @@
 #include "commands/cmd/ModelAccess.h"
 
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -34,6 +35,10 @@ CModelSettings& SettingsModel() {
 
 CModelMicroscope& MicroscopeModel() {
     return Present(HardwareModel().GetMicroscope());
+}
+
+CModelStage& StageModel() {
+    return Present(MicroscopeModel().GetStageModel());
 }
 
 CModelScanner* FindScanner() {

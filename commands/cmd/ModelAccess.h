@@ -7,6 +7,7 @@ class CModelJobs;
 class CModelMicroscope;
 class CModelScanner;
 class CModelSettings;
+class CModelStage;
 
 namespace command_models {
 
@@ -15,6 +16,7 @@ CModelJobs& JobsModel();
 CModelHardware& HardwareModel();
 CModelSettings& SettingsModel();
 CModelMicroscope& MicroscopeModel();
+CModelStage& StageModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 

@@ -23,6 +23,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorFormatView", "CMiniFrameFormat", "CViewFormat"},
     {"CViewReplications", "CMiniFrameReplications", "CViewReplications"},
     {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
+    {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
