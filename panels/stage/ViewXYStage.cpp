@@ -41,13 +41,6 @@ constexpr double kLimitShare = 0.995;
 // The map's timer 1 ticks once a second until its delay has run out.
 constexpr int32_t kDelayTickMs = 1000;
 
-// A travel limit moved 0.5 % toward the inside of the travel; a limit of 0 by 0.5 % of the X travel.
-LONG PullLimitInward(LONG value, bool minimum, LONG xTravel) {
-    const auto share = [](LONG span) { return LONG(span - LONG(span * kLimitShare)); };
-    const LONG inward = value == 0 ? share(xTravel) : share(std::labs(value));
-    return minimum ? value + inward : value - inward;
-}
-
 LogFont ArialBold(int32_t height) {
     LogFont font;
     font.height = -height;
@@ -177,6 +170,12 @@ bool CViewXYStage::CheckStageInterface() {
         ShowMessageBox(GetHelpText(L"__ErrorText_Stage_Interface").Str(), caption.GetString(), 0);
     }
     return usable;
+}
+
+LONG CViewXYStage::PullLimitInward(LONG value, bool minimum, LONG xTravel) {
+    const auto share = [](LONG span) { return LONG(span - LONG(span * kLimitShare)); };
+    const LONG inward = value == 0 ? share(xTravel) : share(std::labs(value));
+    return minimum ? value + inward : value - inward;
 }
 
 void CViewXYStage::GetStageLimits(double& xMin, double& yMin, double& xMax, double& yMax) {

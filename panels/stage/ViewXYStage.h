@@ -41,6 +41,9 @@ public:
     CLStageControl* GetStageArea() const { return m_area; }
     // "%.0f µm", "%.3f mm"...: the value in metres in the map's unit; empty outside the units.
     QString FormatInAreaUnit(double metres) const;
+    // A travel limit in steps moved 0.5 % toward the inside of the travel; a limit of 0 by 0.5 % of the
+    // X travel.
+    static LONG PullLimitInward(LONG value, bool minimum, LONG xTravel);
     // The field's width, height and depth of the next scan, metres.
     void GetScanFieldSize(double& width, double& height, double& depth) const;
 

@@ -290,6 +290,42 @@ TEST_F(StagePanelTest, AChangeOfTheStandOrTheCloseButtonClosesThePanel) {
     EXPECT_EQ(Action()->GetDescriptor(), nullptr);
 }
 
+TEST_F(StagePanelTest, TheMapFollowsTheStagesPositionAndZoomsNoFurtherOutThanTheTravel) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    CLPublisher::PublishNew(new TM_HW_StagePosition(0.001, -0.0005, 0.0, -1));
+    queue->Drain();
+    double x = 0, y = 0;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.001);
+    EXPECT_DOUBLE_EQ(y, -0.0005);
+
+    const int32_t fitted = view->GetStageArea()->GetZoom();
+    ASSERT_GT(fitted, 1);
+    Repeat(*view, CViewXYStage::kZoomInId);
+    EXPECT_EQ(view->GetStageArea()->GetZoom(), fitted + 1);
+    for (int32_t level = fitted + 1; level > 0; --level)
+        Repeat(*view, CViewXYStage::kZoomOutId);
+    EXPECT_EQ(view->GetStageArea()->GetZoom(), 1);
+    double width = 0, height = 0;
+    view->GetStageArea()->GetVisibleExtent(width, height);
+    EXPECT_NEAR(width, 2 * 0.00995, 1e-9);
+    Screenshot(*view->window(), "CViewXYStage-zoomedout");
+}
+
+// Every limit goes inward, also a positive minimum and a negative maximum; 0 by 0.5 % of the X travel.
+TEST(StageLimitTest, EveryLimitIsPulledTowardTheInsideOfTheTravel) {
+    const struct {
+        LONG value;
+        bool minimum;
+        LONG pulled;
+    } rows[] = {{-100000, true, -99500}, {100000, false, 99500}, {1000, true, 1005},
+                {-1000, false, -1005},   {0, true, 1000},        {0, false, -1000}};
+    for (const auto& row : rows)
+        EXPECT_EQ(CViewXYStage::PullLimitInward(row.value, row.minimum, 200000), row.pulled)
+            << row.value << (row.minimum ? " minimum" : " maximum");
+}
+
 // A parent that counts the buttons' clicks.
 class ClickCounter : public QWidget {
 public:
