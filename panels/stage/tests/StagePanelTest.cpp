@@ -313,6 +313,32 @@ TEST_F(StagePanelTest, TheMapFollowsTheStagesPositionAndZoomsNoFurtherOutThanThe
     Screenshot(*view->window(), "CViewXYStage-zoomedout");
 }
 
+TEST_F(StagePanelTest, ZeroPositionMakesThePositionTheOriginButNotWhileTheMapIsBusy) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetStagePos(0.001, 0.0005, 0.0));
+    view->RefreshFromStage();
+    macro.clear();
+
+    Repeat(*view, CViewXYStage::kRightId);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kZeroPositionId), Qt::LeftButton);
+    EXPECT_TRUE(StageMoves().empty());
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    ASSERT_EQ(StageMoves().size(), 1u);
+    macro.clear();
+
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kZeroPositionId), Qt::LeftButton);
+    EXPECT_EQ(StageMoves(),
+              std::vector<std::wstring>{
+                  L"\tHardware.Microscope.Stage.SetPosXYZ 0.000000000, 0.000000000, 0.000000000"});
+    double x = -1, y = -1;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(view->FormatInAreaUnit(x), "0.000 mm");
+}
+
 // Every limit goes inward, also a positive minimum and a negative maximum; 0 by 0.5 % of the X travel.
 TEST(StageLimitTest, EveryLimitIsPulledTowardTheInsideOfTheTravel) {
     const struct {
