@@ -201,10 +201,6 @@ void CModelStage::MoveTo(double x, double y, double z) {
     SetPositionSteps(stage.ToDevice(x, kX), stage.ToDevice(y, kY), zSteps);
 }
 
-LONG CModelStage::GetMoveTimeout() const {
-    return Available().GetTimeout();
-}
-
 void CModelStage::SetMoveTimeout(LONG milliseconds) {
     Available().SetTimeout(milliseconds);
 }

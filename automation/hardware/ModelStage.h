@@ -64,7 +64,6 @@ public:
     // operations do, also for a stage without X and Y axes.
     void MoveTo(double x, double y, double z);
     // Milliseconds.
-    LONG GetMoveTimeout() const;
     void SetMoveTimeout(LONG milliseconds);
     // The stage's current position becomes the origin of every axis.
     void SetZeroPosition();
