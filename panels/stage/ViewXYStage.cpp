@@ -369,8 +369,12 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
         GetScanFieldSize(width, height, depth);
         m_area->SetFieldOfViewSize(width, height);
         if (!m_area->Recentre(false)) {
+            // The new field does not fit at this zoom: the whole travel again.
+            ShowHelpText(GetHelpText(L"__ErrorText_Out_Of_Range"));
+            ShowMessageBox(GetHelpText(L"__ErrorText_Reset_Zoom_Mode").Str(), nullptr, 0);
             m_nZoomLevel = 1;
-            Zoom(-1);
+            m_area->SetZoom(m_nZoomLevel);
+            m_area->ApplyZoom(true, true);
         }
     } else if (auto* position = dynamic_cast<TM_HW_StagePosition*>(message)) {
         m_area->SetPosition(position->GetX(), position->GetY(), false);
