@@ -5,7 +5,6 @@
 #include "platform/dc/DC.h"
 #include "workspace/core/ColorFactory.h"
 
-#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,16 +23,11 @@ CStageButton::CStageButton() : m_background(CColorFactory::kLightBackground) {}
 
 CStageButton::~CStageButton() = default;
 
-void CStageButton::Store(const CString& caption, const RECT& rect, UINT id) {
-    m_sCaption = caption;
-    m_nId = id;
-    m_origin = POINT{rect.left, rect.top};
-}
-
 bool CStageButton::Create(const CString& caption, QWidget* parent, const RECT& rect, UINT id, int32_t kind) {
     if (parent == nullptr)
         return false;
-    Store(caption, rect, id);
+    m_sCaption = caption;
+    m_nId = id;
     m_nKind = kind;
     setParent(parent);
     SetDlgCtrlID(*this, id);
@@ -43,30 +37,11 @@ bool CStageButton::Create(const CString& caption, QWidget* parent, const RECT& r
     return true;
 }
 
-bool CStageButton::CreatePlainCheckBox(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
-    if (parent == nullptr)
-        return false;
-    Store(caption, rect, id);
-    m_pCheckBox = new QCheckBox(parent);
-    SetDlgCtrlID(*m_pCheckBox, id);
-    m_pCheckBox->setGeometry(ToQRect(rect));
-    m_pCheckBox->setFont(CaptionFont());
-    QObject::connect(m_pCheckBox, &QCheckBox::clicked, m_pCheckBox, [this, parent] { NotifyClick(parent); });
-    m_pCheckBox->show();
-    return true;
-}
-
-void CStageButton::NotifyClick(QWidget* parent) {
-    SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(m_nId), kClicked), PointerParam(this));
-}
-
 void CStageButton::SetEnabled(bool enabled) {
     if (enabled == m_bEnabled)
         return;
     m_bEnabled = enabled;
     setEnabled(enabled);
-    if (m_pCheckBox != nullptr)
-        m_pCheckBox->setEnabled(enabled);
     repaint();
 }
 
@@ -132,5 +107,5 @@ void CStageButton::mouseReleaseEvent(QMouseEvent* event) {
     if (m_nKind == kToggleKind)
         m_bToggled = !m_bToggled;
     repaint();
-    NotifyClick(parentWidget());
+    SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(WORD(m_nId), kClicked), PointerParam(this));
 }
