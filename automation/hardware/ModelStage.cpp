@@ -191,6 +191,24 @@ void CModelStage::SetJoystickActive(bool on) {
         stage.SetJoystickActive(on);
 }
 
+bool CModelStage::IsStageAvailable() const {
+    return m_pStage && m_pStage->IsInitialized();
+}
+
+void CModelStage::MoveTo(double x, double y, double z) {
+    CXYZStage& stage = AvailableXY();
+    const LONG zSteps = HasZAxis() ? stage.ToDevice(z, kZ) : 0;
+    SetPositionSteps(stage.ToDevice(x, kX), stage.ToDevice(y, kY), zSteps);
+}
+
+void CModelStage::SetMoveTimeout(LONG milliseconds) {
+    Available().SetTimeout(milliseconds);
+}
+
+void CModelStage::SetZeroPosition() {
+    Available().SetZeroAllAxes();
+}
+
 HRESULT CModelStage::GetPosXYZ(double* xPos, double* yPos, double* zPos) {
     return AutomationCall([&]() -> HRESULT {
         if (!xPos || !yPos || !zPos)

@@ -58,6 +58,16 @@ public:
     void SetSpeedOfAllAxes(double speed);
     void SetJoystickActive(bool on);
 
+    // Whether the stage is attached and initialised; raises nothing.
+    bool IsStageAvailable() const;
+    // X and Y, and Z where the stage has a z axis, in the drivers' unit (metres); raises as the step
+    // operations do, also for a stage without X and Y axes.
+    void MoveTo(double x, double y, double z);
+    // Milliseconds.
+    void SetMoveTimeout(LONG milliseconds);
+    // The stage's current position becomes the origin of every axis.
+    void SetZeroPosition();
+
     // Stage points: in virtual mode the list of the current record (nothing, or false, without one), else
     // the scan settings' point store.
     // The current position with the scan settings' z stack or z position; the new point's index.

@@ -138,6 +138,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionScanSize>(kGuiActionScanSize, kAnyEvent),
         Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
         Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
+        Own<CGUIActionXYStage>(kGuiActionXYStage, kAnyEvent),
     };
 }
 

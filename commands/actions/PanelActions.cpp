@@ -203,6 +203,12 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionSeriesScan::MakeDescriptor() con
     return std::make_unique<CDescriptorSeriesScan>();
 }
 
+CGUIActionXYStage::CGUIActionXYStage() : CGUIActionClosingPanel(kGuiActionXYStage, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionXYStage::MakeDescriptor() const {
+    return std::make_unique<CDescriptorXYStageView>();
+}
+
 namespace {
 
 // The scanner's kind of replication: stacks with three axes before t, frames with two. A line mode

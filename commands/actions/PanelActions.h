@@ -147,6 +147,16 @@ protected:
     bool CreateWindows(CDescriptorPanelView& descriptor) const override;
 };
 
+// The XY stage panel; it goes on its close (35087, 35318), which a change of the stand also sends.
+class CGUIActionXYStage : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35318;
+    CGUIActionXYStage();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
 // The progress view, which only the main frame's notices show and hide; its button stays disabled.
 class CGUIActionProgressView : public CGUIAAction {
 public:

@@ -1,6 +1,7 @@
 #include "commands/cmd/ModelAccess.h"
 
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -38,6 +39,10 @@ CModelMicroscope& MicroscopeModel() {
 
 CModelPinhole& PinholeModel() {
     return Present(HardwareModel().GetPinholeModel());
+}
+
+CModelStage& StageModel() {
+    return Present(MicroscopeModel().GetStageModel());
 }
 
 CModelScanner* FindScanner() {

@@ -8,6 +8,7 @@ class CModelMicroscope;
 class CModelPinhole;
 class CModelScanner;
 class CModelSettings;
+class CModelStage;
 
 namespace command_models {
 
@@ -17,6 +18,7 @@ CModelHardware& HardwareModel();
 CModelSettings& SettingsModel();
 CModelMicroscope& MicroscopeModel();
 CModelPinhole& PinholeModel();
+CModelStage& StageModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 

@@ -24,6 +24,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CViewReplications", "CMiniFrameReplications", "CViewReplications"},
     {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
     {"CDescriptorPinholeView", "CMiniFramePinhole", "CViewPinhole"},
+    {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

@@ -1,0 +1,394 @@
+// The XY stage panel on the simulated instrument with a stage of +-10 mm, opened through its button's
+// GUI action as the main frame's dispatcher runs it; its stage commands are recorded as macro lines and
+// the map's delay timer is ticked by hand.
+
+#include "panels/core/StageButton.h"
+#include "panels/stage/ViewXYStage.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelStage.h"
+#include "commands/actions/GuiActionRows.h"
+#include "commands/actions/PanelActions.h"
+#include "commands/cmd/StageCommands.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
+#include "commands/core/MainWindow.h"
+#include "controls/PressBtnCtrl.h"
+#include "controls/pictures/StageControl.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/XYZStage.h"
+#include "dialogs/PanelDialogs.h"
+#include "drivers/optics/DrvStageControllerSimulator.h"
+#include "foundation/LPublisher.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/tests/SimulatedStage.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/core/ScanMessages.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/PanelWindows.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the panels see it: what reaches it as WM_NOTIFY goes to the GUI actions.
+class NoticeRouter : public QWidget {
+public:
+    std::vector<std::pair<UINT, UINT>> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            const auto* header = ParamPointer<const NMHDR>(message.LParam());
+            notices.emplace_back(UINT(message.WParam()), header->code);
+            CCommandDispatcher::GetRegistered()->Execute(UINT(message.WParam()), header);
+        }
+        message.SetResult(TRUE);
+        return true;
+    }
+};
+
+class StagePanelTest : public SimulatedInstrumentTest {
+protected:
+    StagePanelTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        AddGalvo(0);
+        AddGalvo(1);
+        AddGalvo(2);
+        const SSimulatedStage added = AddSimulatedStage(root, AddStageController());
+        controller = added.controller;
+        stand = added.stand;
+        stage = added.stage;
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        stand->Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        app->GetScanner()->SetScanMode(L"xyz");
+        StageModel()->AttachStage(stage);
+        CCommandDispatcher::Register(&dispatcher);
+        InstallGuiActionRows();
+        dispatcher.GetCommandManager()->CreateGuiActions();
+        RegisterPanelWindows();
+        router = std::make_unique<NoticeRouter>();
+        SetMainWnd(router.get());
+        CCommandLogic::SetMacroRecorder([this](const CString& line) {
+            macro.push_back(line.Str());
+            return true;
+        });
+        GetCommandLogic()->StartRecording();
+    }
+    void TearDown() override {
+        router.reset();
+        CCommandLogic::SetMacroRecorder(nullptr);
+        CCommandManager::SetTableRows({});
+        CCommandDispatcher::Register(nullptr);
+        SetMainWnd(nullptr);
+        StageModel()->AttachStage(nullptr);
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        stand->DeInitialize();
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+
+    CModelStage* StageModel() const { return app->GetHardware()->GetMicroscope()->GetStageModel(); }
+    bool Send(UINT id, UINT code) {
+        const NMHDR notice{nullptr, id, code};
+        return dispatcher.Execute(id, &notice);
+    }
+    CGUIActionClosingPanel* Action() {
+        return dynamic_cast<CGUIActionClosingPanel*>(
+            dispatcher.GetCommandManager()->FindAnyAction(kGuiActionXYStage));
+    }
+    CViewXYStage* Open() {
+        Send(kGuiActionXYStage, kButtonLatched);
+        CGUIActionClosingPanel* action = Action();
+        QWidget* view = action && action->GetDescriptor() ? action->GetDescriptor()->GetView() : nullptr;
+        return dynamic_cast<CViewXYStage*>(view);
+    }
+    static void Screenshot(QWidget& window, const char* name) {
+        QDir().mkpath(PANELS_STAGE_ARTIFACT_DIR);
+        window.grab().save(QString(PANELS_STAGE_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+    // One repeat of a held press button, as its repeat timer gives it.
+    static void Repeat(QWidget& view, UINT id) { SendMessage(GetDlgItem(view, id), WM_TIMER, 1, 0); }
+    // The map's delay timer once (a second).
+    static void Tick(CViewXYStage& view) { view.GetStageArea()->TimerTick(); }
+    std::vector<std::wstring> StageMoves() const {
+        std::vector<std::wstring> moves;
+        for (const std::wstring& line : macro)
+            if (line.find(L"Stage.SetPosXYZ") != std::wstring::npos)
+                moves.push_back(line);
+        return moves;
+    }
+    void StagePosition(LONG& x, LONG& y) const { controller->GetPositionXY(x, y); }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CDrvStageControllerSimulator* controller = nullptr;
+    CMicroscopeStand* stand = nullptr;
+    CXYZStage* stage = nullptr;
+    CModelApplication* app = nullptr;
+    CCommandDispatcher dispatcher;
+    std::unique_ptr<NoticeRouter> router;
+    std::vector<std::wstring> macro;
+};
+
+TEST_F(StagePanelTest, ItOpensFromItsButtonAndShowsPositionAndTheFreeRangeInItsUnit) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    CLStageControl& area = *view->GetStageArea();
+    double x = -1, y = -1;
+    area.GetPosition(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 0.0);
+    Screenshot(*view->window(), "CViewXYStage");
+
+    // The free range is the travel (pulled 0.5 % inward from +-10 mm) less the scan field.
+    double width = 0, height = 0, depth = 0;
+    view->GetScanFieldSize(width, height, depth);
+    ASSERT_GT(width, 0.0);
+    double rangeX = 0, rangeY = 0;
+    area.GetMaxPosition(rangeX, rangeY);
+    double extentX = 0, extentY = 0;
+    area.GetVisibleExtent(extentX, extentY);
+    EXPECT_DOUBLE_EQ(rangeX, extentX - width);
+    EXPECT_DOUBLE_EQ(rangeY, extentY - height);
+
+    const struct {
+        int32_t unit;
+        double metres;
+        QString text;
+    } texts[] = {{0, 0.0012346, "1234600 nm"},    {1, 0.0012346, QString::fromUtf8("1235 \u00B5m")},
+                 {2, 0.0012346, "1.235 mm"},      {3, 0.0012346, "0.123460 cm"},
+                 {4, 0.0012346, "0.001234600 m"}, {5, 0.0012346, ""}};
+    for (const auto& row : texts) {
+        area.SetUnit(row.unit);
+        EXPECT_EQ(view->FormatInAreaUnit(row.metres), row.text) << row.unit;
+    }
+}
+
+TEST_F(StagePanelTest, AnArrowHeldASecondStepsTwentyTimesAndMovesTheStageOnceAfterTheDelay) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    double startX = 0, startY = 0;
+    view->GetStageArea()->GetPosition(startX, startY);
+    ASSERT_FALSE(view->GetStageArea()->IsTimerRunning());
+    for (int i = 0; i < 20; ++i)
+        Repeat(*view, CViewXYStage::kRightId);
+    double x = 0, y = 0;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_GT(x, startX);
+    EXPECT_TRUE(StageMoves().empty());
+
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    const std::vector<std::wstring> moves = StageMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    double movedX = 0, movedY = 0, movedZ = -1;
+    ASSERT_EQ(swscanf(moves[0].c_str(), L"\tHardware.Microscope.Stage.SetPosXYZ %lf, %lf, %lf", &movedX,
+                      &movedY, &movedZ),
+              3);
+    EXPECT_NEAR(movedX, x, 1e-6);
+    EXPECT_EQ(movedZ, 0.0);
+    LONG stageX = 0, stageY = 0;
+    StagePosition(stageX, stageY);
+    EXPECT_EQ(stageX, stage->ToDevice(movedX, 100));
+    EXPECT_EQ(stageY, stage->ToDevice(movedY, 200));
+}
+
+TEST_F(StagePanelTest, ATypedPositionMovesAfterTheDelayAndAnUnchangedOneNever) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    platform::testing::DialogDriver dialogs;
+    dialogs.Next([](QDialog& dialog) {
+        EXPECT_EQ(platform::testing::DialogDriver::Text(dialog, CDlgSetValues::kItemX).toDouble(), 0.0);
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    dialogs.Next([](QDialog& dialog) {
+        platform::testing::DialogDriver::Type(dialog, CDlgSetValues::kItemX, "1.5");
+        platform::testing::DialogDriver::Type(dialog, CDlgSetValues::kItemY, "-2");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSetPositionId), Qt::LeftButton);
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    EXPECT_TRUE(StageMoves().empty());
+
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSetPositionId), Qt::LeftButton);
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    EXPECT_EQ(StageMoves(),
+              std::vector<std::wstring>{
+                  L"\tHardware.Microscope.Stage.SetPosXYZ 0.001500000, -0.002000000, 0.000000000"});
+    LONG stageX = 0, stageY = 0;
+    StagePosition(stageX, stageY);
+    EXPECT_EQ(stageX, 15000);
+    EXPECT_EQ(stageY, -20000);
+}
+
+TEST_F(StagePanelTest, SpeedAndTimeoutCommandsReachTheStageAndRecordTheirLines) {
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetPosTimeout(4000));
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetAxisSpeed(0.002));
+    EXPECT_EQ(controller->GetTimeout(), 4000);
+    EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tHardware.Microscope.Stage.Timeout = 4000",
+                                                L"\tHardware.Microscope.Stage.SetSpeedAllAxes 0.002000000"}));
+}
+
+TEST_F(StagePanelTest, ALostStageGivesOneMessageOverManyRedrawsAndMovesFailShown) {
+    platform::testing::MessageBoxRecorder boxes;
+    StageModel()->AttachStage(nullptr);
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        view->RefreshFromStage();
+        view->repaint();
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Stage");
+
+    // Back again, the panel reads it; lost once more, one more message.
+    StageModel()->AttachStage(stage);
+    view->RefreshFromStage();
+    StageModel()->AttachStage(nullptr);
+    view->RefreshFromStage();
+    view->RefreshFromStage();
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+}
+
+TEST_F(StagePanelTest, AChangeOfTheStandOrTheCloseButtonClosesThePanel) {
+    ASSERT_NE(Open(), nullptr);
+    CLPublisher::PublishNew(new TM_HW_CurrentMicroscopeStand(nullptr));
+    queue->Drain();
+    ASSERT_FALSE(router->notices.empty());
+    EXPECT_EQ(router->notices.back(),
+              std::make_pair(UINT(kGuiActionXYStage), CGUIActionXYStage::kClosedCode));
+    EXPECT_EQ(Action()->GetDescriptor(), nullptr);
+}
+
+TEST_F(StagePanelTest, TheMapFollowsTheStagesPositionAndZoomsNoFurtherOutThanTheTravel) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    CLPublisher::PublishNew(new TM_HW_StagePosition(0.001, -0.0005, 0.0, -1));
+    queue->Drain();
+    double x = 0, y = 0;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_DOUBLE_EQ(x, 0.001);
+    EXPECT_DOUBLE_EQ(y, -0.0005);
+
+    const int32_t fitted = view->GetStageArea()->GetZoom();
+    ASSERT_GT(fitted, 1);
+    Repeat(*view, CViewXYStage::kZoomInId);
+    EXPECT_EQ(view->GetStageArea()->GetZoom(), fitted + 1);
+    for (int32_t level = fitted + 1; level > 0; --level)
+        Repeat(*view, CViewXYStage::kZoomOutId);
+    EXPECT_EQ(view->GetStageArea()->GetZoom(), 1);
+    double width = 0, height = 0;
+    view->GetStageArea()->GetVisibleExtent(width, height);
+    EXPECT_NEAR(width, 2 * 0.00995, 1e-9);
+    Screenshot(*view->window(), "CViewXYStage-zoomedout");
+}
+
+TEST_F(StagePanelTest, ZeroPositionMakesThePositionTheOriginButNotWhileTheMapIsBusy) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetStagePos(0.001, 0.0005, 0.0));
+    view->RefreshFromStage();
+    macro.clear();
+
+    Repeat(*view, CViewXYStage::kRightId);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kZeroPositionId), Qt::LeftButton);
+    EXPECT_TRUE(StageMoves().empty());
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    ASSERT_EQ(StageMoves().size(), 1u);
+    macro.clear();
+
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kZeroPositionId), Qt::LeftButton);
+    EXPECT_EQ(StageMoves(),
+              std::vector<std::wstring>{
+                  L"\tHardware.Microscope.Stage.SetPosXYZ 0.000000000, 0.000000000, 0.000000000"});
+    double x = -1, y = -1;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(view->FormatInAreaUnit(x), "0.000 mm");
+}
+
+// Every limit goes inward, also a positive minimum and a negative maximum; 0 by 0.5 % of the X travel.
+TEST(StageLimitTest, EveryLimitIsPulledTowardTheInsideOfTheTravel) {
+    const struct {
+        LONG value;
+        bool minimum;
+        LONG pulled;
+    } rows[] = {{-100000, true, -99500}, {100000, false, 99500}, {1000, true, 1005},
+                {-1000, false, -1005},   {0, true, 1000},        {0, false, -1000}};
+    for (const auto& row : rows)
+        EXPECT_EQ(CViewXYStage::PullLimitInward(row.value, row.minimum, 200000), row.pulled)
+            << row.value << (row.minimum ? " minimum" : " maximum");
+}
+
+// A parent that counts the buttons' clicks.
+class ClickCounter : public QWidget {
+public:
+    std::vector<UINT> clicks;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_COMMAND && HIWORD(message.WParam()) == CStageButton::kClicked)
+            clicks.push_back(LOWORD(message.WParam()));
+        return true;
+    }
+};
+
+TEST(StageButtonTest, ATwoStateButtonTogglesPerClickWithOneCommandEach) {
+    platform::testing::EnsureWidgetsApplication();
+    ClickCounter parent;
+    parent.resize(200, 100);
+    auto* toggle = new CStageButton;
+    ASSERT_TRUE(toggle->Create(L"Toggle", &parent, RECT{10, 10, 110, 35}, 700, CStageButton::kToggleKind));
+    auto* push = new CStageButton;
+    ASSERT_TRUE(push->Create(L"Push", &parent, RECT{10, 40, 110, 65}, 701, 0));
+    const std::vector<bool> expected{true, false, true};
+    for (bool state : expected) {
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(toggle->GetToggleState(), state);
+    }
+    QTest::mouseClick(push, Qt::LeftButton);
+    push->SetToggleState(true);
+    EXPECT_FALSE(push->GetToggleState());
+    EXPECT_EQ(parent.clicks, (std::vector<UINT>{700, 700, 700, 701}));
+
+    toggle->SetEnabled(false);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(parent.clicks.size(), 4u);
+}
+
+} // namespace
