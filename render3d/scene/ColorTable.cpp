@@ -7,21 +7,8 @@
 #define GL_BGRA 0x80E1
 #endif
 
-bool C3DColorTable::Load(int32_t count, const uint32_t* entries) {
-    if (count < 256 || count > 65536)
-        return false;
-    if (!entries) {
-        m_entries.clear();
-        return false;
-    }
-    m_entries.assign(entries, entries + count);
-    for (uint32_t& entry : m_entries)
-        entry |= 0xFF000000u;
-    return true;
-}
-
 void C3DColorTable::Draw() {
-    if (m_entries.empty())
+    if (GetEntries().empty())
         return;
     glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
@@ -30,7 +17,7 @@ void C3DColorTable::Draw() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    std::vector<uint32_t> texels = m_entries;
+    std::vector<uint32_t> texels = GetEntries();
     if (maxSize > 0 && GLint(texels.size()) > maxSize) {
         std::vector<uint32_t> scaled(static_cast<size_t>(maxSize));
         gluScaleImage(GL_BGRA, GLint(texels.size()), 1, GL_UNSIGNED_BYTE, texels.data(), maxSize, 1,
