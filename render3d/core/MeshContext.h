@@ -2,19 +2,13 @@
 // The 2.5-D models of a viewer: a height grid per channel built from its image, and the meshes or
 // isoline builders made from the grids, with the options they are built with.
 
-#include "render3d/core/FrameGrid.h"
+#include "render3d/core/FrameMesh.h"
 #include "render3d/core/GridData.h"
 #include "render3d/core/IsolineBuilder.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// A surface mesh over a grid.
-class C3DFrameMesh : public C3DFrameGrid {
-public:
-    using C3DFrameGrid::C3DFrameGrid;
-};
 
 class C3DMeshContext {
 public:
