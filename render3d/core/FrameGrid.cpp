@@ -50,3 +50,12 @@ void C3DFrameGrid::Recenter() {
     SetTransformation(nullptr);
     CenterOn(m_extent.Scaled(0.5f));
 }
+
+std::optional<uint64_t> C3DFrameGrid::DragBudget(uint64_t drawn) const {
+    const double seconds = GetDrawSeconds();
+    const double share = GetTimeShare();
+    if (!(seconds > 0) || !(share > 0))
+        return std::nullopt;
+    const double left = kPictureSeconds - (1 - share) / share * seconds;
+    return left > 0 ? uint64_t(double(drawn) / seconds * left) : 0;
+}

@@ -5,6 +5,9 @@
 #include "render3d/core/Node3D.h"
 #include "render3d/core/Vector3D.h"
 
+#include <cstdint>
+#include <optional>
+
 class C3DGridData;
 
 class C3DFrameGrid : public C3DFrame {
@@ -23,6 +26,12 @@ public:
     // x extent, height extent, z extent.
     const C3DVector& GetExtent() const { return m_extent; }
     const C3DVector& GetPhysicalExtent() const { return m_physicalExtent; }
+
+protected:
+    // How many of the drawn items fit a picture of kPictureSeconds, going by the last picture's time
+    // and this frame's share of it: 0 without time left, none before a timed picture.
+    std::optional<uint64_t> DragBudget(uint64_t drawn) const;
+    static constexpr double kPictureSeconds = 0.1;
 
 private:
     void Recenter();

@@ -89,19 +89,15 @@ std::vector<float> C3DFrameMesh::ComputeNormals(int32_t step) const {
     return normals;
 }
 
-uint64_t C3DFrameMesh::PointBudget(uint64_t drawnPoints) const {
-    const double seconds = GetDrawSeconds();
-    const double share = GetTimeShare();
-    const double left = m_timeBudget - (1 - share) / share * seconds;
-    return left > 0 ? uint64_t(double(drawnPoints) / seconds * left) : 0;
-}
-
 void C3DFrameMesh::Update() {
-    // Without a timed picture there is nothing to go by: the steps stay.
-    if (IsInteractive() || !(GetDrawSeconds() > 0) || !(GetTimeShare() > 0))
+    if (IsInteractive())
         return;
     if (m_drawMode == kSurface) {
-        const uint64_t budget = PointBudget(m_baseSize.Points());
+        // Without a timed picture there is nothing to go by: the steps stay.
+        const std::optional<uint64_t> timed = DragBudget(m_baseSize.Points());
+        if (!timed)
+            return;
+        const uint64_t budget = *timed;
         int32_t extra = 1;
         if (m_baseSize.Points() > budget) {
             int32_t k = 1;
@@ -123,9 +119,10 @@ void C3DFrameMesh::Update() {
         }
     } else if (m_drawMode == kWire) {
         const uint64_t drawn = 2 * m_baseSize.Points();
-        const uint64_t budget = PointBudget(drawn);
-        if (budget >= drawn)
+        const std::optional<uint64_t> timed = DragBudget(drawn);
+        if (!timed || *timed >= drawn)
             return;
+        const uint64_t budget = *timed;
         // With no time left at all the drag shows no wire grid.
         m_wireInteractiveStep =
             budget == 0 ? kWireFallbackStep : int32_t(double(drawn) / double(budget) + 0.5) + m_baseStep;

@@ -57,8 +57,6 @@ public:
 
 private:
     std::vector<float> ComputeNormals(int32_t step) const;
-    // The samples of the grid that fit into the budget of the picture time; 0 without time left.
-    uint64_t PointBudget(uint64_t drawnPoints) const;
 
     std::vector<float> m_baseNormals;
     std::vector<float> m_interactiveNormals;
@@ -74,6 +72,5 @@ private:
     int32_t m_drawMode = kSurface;
     int32_t m_interactiveStep = 4;
     int32_t m_wireInteractiveStep = 4;
-    double m_timeBudget = 0.1;
     bool m_heightTexture = true;
 };
