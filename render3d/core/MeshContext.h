@@ -2,78 +2,13 @@
 // The 2.5-D models of a viewer: a height grid per channel built from its image, and the meshes or
 // isoline builders made from the grids, with the options they are built with.
 
-#include "platform/classlib/CString.h"
+#include "render3d/core/FrameMesh.h"
+#include "render3d/core/GridData.h"
+#include "render3d/core/IsolineBuilder.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CNDLookUpTable;
-class CNDMultiDimImage;
-
-// The heights of a two-dimensional image, one per sample.
-class C3DGridData {
-public:
-    // False, and empty, for an image of fewer than 2 x 2 samples or samples that cannot be read.
-    bool Build(const CNDMultiDimImage& image);
-    // Each height takes the colour of its sample in the table.
-    void ApplyLUT(const CNDLookUpTable& lut);
-
-    uint32_t GetWidth() const { return m_width; }
-    uint32_t GetHeight() const { return m_height; }
-    const std::vector<float>& GetHeights() const { return m_heights; }
-    const std::vector<uint32_t>& GetColours() const { return m_colours; }
-    uint32_t GetShapeCheckSum() const { return m_shapeCheckSum; }
-
-    // Axis 0 is x, 1 the sample values, 2 y; the coordinate-system frame labels its axes with them.
-    void SetAxisTexts(int axis, const CString& unitText, const CString& caption) {
-        m_unitTexts.at(size_t(axis)) = unitText;
-        m_captions.at(size_t(axis)) = caption;
-    }
-    CString GetUnitText0() const { return m_unitTexts[0]; }
-    CString GetUnitText1() const { return m_unitTexts[1]; }
-    CString GetUnitText2() const { return m_unitTexts[2]; }
-    CString GetCaption0() const { return m_captions[0]; }
-    CString GetCaption1() const { return m_captions[1]; }
-    CString GetCaption2() const { return m_captions[2]; }
-
-private:
-    std::array<CString, 3> m_unitTexts;
-    std::array<CString, 3> m_captions;
-    uint32_t m_width = 0;
-    uint32_t m_height = 0;
-    std::vector<float> m_heights;
-    std::vector<uint32_t> m_colours;
-    uint32_t m_shapeCheckSum = 0;
-};
-
-// A surface mesh over a grid.
-class C3DFrameMesh {
-public:
-    C3DFrameMesh(const char* name, const C3DGridData& grid) : m_name(name), m_grid(&grid) {}
-    const char* GetName() const { return m_name; }
-    const C3DGridData& GetGrid() const { return *m_grid; }
-
-private:
-    const char* m_name;
-    const C3DGridData* m_grid;
-};
-
-// The isolines of a grid at the interval, shorter ones left out.
-class C3DIsolineBuilder {
-public:
-    C3DIsolineBuilder(const C3DGridData& grid, double interval, double minimumLength)
-        : m_grid(&grid), m_interval(interval), m_minimumLength(minimumLength) {}
-    const C3DGridData& GetGrid() const { return *m_grid; }
-    double GetInterval() const { return m_interval; }
-    double GetMinimumLength() const { return m_minimumLength; }
-
-private:
-    const C3DGridData* m_grid;
-    double m_interval;
-    double m_minimumLength;
-};
 
 class C3DMeshContext {
 public:
@@ -94,14 +29,54 @@ public:
     };
     SOptions& GetOptions() { return m_options; }
 
-    std::vector<std::unique_ptr<C3DGridData>>& GetGrids() { return m_grids; }
-    std::vector<std::unique_ptr<C3DFrameMesh>>& GetFrames() { return m_frames; }
-    std::vector<std::unique_ptr<C3DIsolineBuilder>>& GetIsolines() { return m_isolines; }
+    // Get answers null outside the array; Set replaces, and is ignored outside the array.
+    void AddGridData(std::unique_ptr<C3DGridData> grid) { m_grids.push_back(std::move(grid)); }
+    C3DGridData* GetGridData(int32_t index) const {
+        return InRange(m_grids, index) ? m_grids[size_t(index)].get() : nullptr;
+    }
+    void SetGridData(int32_t index, std::unique_ptr<C3DGridData> grid) {
+        Set(m_grids, index, std::move(grid));
+    }
+    int32_t GetGridDataCount() const { return int32_t(m_grids.size()); }
+
+    // A pane's scene shares each mesh: the last of them to let go deletes it.
+    void AddMesh(std::shared_ptr<C3DFrame> mesh) { m_meshes.push_back(std::move(mesh)); }
+    std::shared_ptr<C3DFrame> GetMesh(int32_t index) const {
+        return InRange(m_meshes, index) ? m_meshes[size_t(index)] : nullptr;
+    }
+    void SetMesh(int32_t index, std::shared_ptr<C3DFrame> mesh) { Set(m_meshes, index, std::move(mesh)); }
+    int32_t GetMeshCount() const { return int32_t(m_meshes.size()); }
+
+    void AddIsolineBuilder(std::unique_ptr<C3DIsolineBuilder> builder) {
+        m_isolines.push_back(std::move(builder));
+    }
+    C3DIsolineBuilder* GetIsolineBuilder(int32_t index) const {
+        return InRange(m_isolines, index) ? m_isolines[size_t(index)].get() : nullptr;
+    }
+    void SetIsolineBuilder(int32_t index, std::unique_ptr<C3DIsolineBuilder> builder) {
+        Set(m_isolines, index, std::move(builder));
+    }
+    int32_t GetIsolineBuilderCount() const { return int32_t(m_isolines.size()); }
+
+    // Meshes and builders first: they point into the grids.
+    void Clear() {
+        m_meshes.clear();
+        m_isolines.clear();
+        m_grids.clear();
+    }
 
 private:
+    template <typename Holder> static bool InRange(const std::vector<Holder>& array, int32_t index) {
+        return index >= 0 && size_t(index) < array.size();
+    }
+    template <typename Holder> static void Set(std::vector<Holder>& array, int32_t index, Holder object) {
+        if (InRange(array, index))
+            array[size_t(index)] = std::move(object);
+    }
+
     SOptions m_options;
-    // The grids first: the meshes and builders point into them.
+    // The grids first, so that they go last: the meshes and builders point into them.
     std::vector<std::unique_ptr<C3DGridData>> m_grids;
-    std::vector<std::unique_ptr<C3DFrameMesh>> m_frames;
+    std::vector<std::shared_ptr<C3DFrame>> m_meshes;
     std::vector<std::unique_ptr<C3DIsolineBuilder>> m_isolines;
 };

@@ -1,50 +1,13 @@
 #include "render3d/scene/ColorTable.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
-
-bool C3DColorTable::Load(int32_t count, const uint32_t* entries) {
-    if (count < 256 || count > 65536)
-        return false;
-    if (!entries) {
-        m_entries.clear();
-        return false;
-    }
-    m_entries.assign(entries, entries + count);
-    for (uint32_t& entry : m_entries)
-        entry |= 0xFF000000u;
-    return true;
-}
+#include "render3d/scene/ColorTexture.h"
 
 void C3DColorTable::Draw() {
-    if (m_entries.empty())
+    if (GetEntries().empty())
         return;
     glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    std::vector<uint32_t> texels = m_entries;
-    if (maxSize > 0 && GLint(texels.size()) > maxSize) {
-        std::vector<uint32_t> scaled(static_cast<size_t>(maxSize));
-        gluScaleImage(GL_BGRA, GLint(texels.size()), 1, GL_UNSIGNED_BYTE, texels.data(), maxSize, 1,
-                      GL_UNSIGNED_BYTE, scaled.data());
-        texels.swap(scaled);
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_1D, texture);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage1D(GL_TEXTURE_1D, 0, 4, GLsizei(texels.size()), 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    const GLuint texture = BindColorTexture1D(GetEntries(), GL_LINEAR);
 
     // s runs from 0 at the fourth corner to 1 at the first: along the axis from its start to its end.
     const C3DVector& from = m_rect.corners[3];

@@ -684,22 +684,26 @@ void CMIVStrategyA::Model25DStage() {
         if (!image || !(Context().GetPane(i).GetDescr().renderingMethod & eRender25D))
             continue;
         auto grid = std::make_unique<C3DGridData>();
-        if (!grid->Build(*image))
+        if (!grid->Load(image))
             continue;
-        if (CNDLookUpTable* lut = i < stage->luts.GetCount() ? AsLUT(stage->luts.GetAt(i)) : nullptr)
-            grid->ApplyLUT(*lut);
-        const C3DGridData& built = *grid;
-        meshes.GetGrids().push_back(std::move(grid));
+        grid->LoadColorTable(i < stage->luts.GetCount() ? AsLUT(stage->luts.GetAt(i)) : nullptr);
+        const C3DGridData* built = grid.get();
+        meshes.AddGridData(std::move(grid));
         switch (meshes.GetOptions().method) {
         case C3DMeshContext::kSurface:
         case C3DMeshContext::kWire:
-        case C3DMeshContext::kPlateau:
-            meshes.GetFrames().push_back(std::make_unique<C3DFrameMesh>("Mesh", built));
+        case C3DMeshContext::kPlateau: {
+            auto mesh = std::make_shared<C3DFrameMesh>("Mesh");
+            mesh->SetGridData(built);
+            meshes.AddMesh(std::move(mesh));
             break;
-        case C3DMeshContext::kIsolines:
-            meshes.GetIsolines().push_back(std::make_unique<C3DIsolineBuilder>(
-                built, meshes.GetOptions().isolineInterval, meshes.GetOptions().minimumIsolineLength));
+        }
+        case C3DMeshContext::kIsolines: {
+            auto builder = std::make_unique<C3DIsolineBuilder>();
+            builder->SetGridData(built);
+            meshes.AddIsolineBuilder(std::move(builder));
             break;
+        }
         default:
             break;
         }

@@ -40,3 +40,15 @@ template <typename Sample, typename Value> void WriteSamples(const CNDMultiDimIm
     for (size_t i = 0; i < access->GetSize() / sizeof(Sample); ++i)
         samples[i] = Sample(value(i));
 }
+
+// Writes every sample as an integer of the image's width in bytes (1, 2 or 4) through the function of
+// the sample's index.
+template <typename Value>
+void WriteIntegerSamples(const CNDMultiDimImage& image, int32_t bytes, Value value) {
+    if (bytes == 1)
+        WriteSamples<uint8_t>(image, value);
+    else if (bytes == 2)
+        WriteSamples<uint16_t>(image, value);
+    else
+        WriteSamples<uint32_t>(image, value);
+}

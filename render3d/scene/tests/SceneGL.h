@@ -96,11 +96,13 @@ inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 
     return feedback;
 }
 
-// A widgets application, so that the view widgets' tests run in the same program.
-class SceneGLTest : public platform::testing::WidgetsTest {
+// A widgets application, so that the view widgets' tests run in the same program; the base fixture
+// may bring more, such as a store for images.
+template <typename Base> class TSceneGLTest : public Base {
 protected:
     // False, with the test skipped, where no OpenGL context can be made.
     bool MakePicture(int width, int height) {
+        platform::testing::EnsureWidgetsApplication();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return false;
         m_image = QImage(width, height, QImage::Format_RGB32);
@@ -127,6 +129,8 @@ protected:
     QImage m_image;
     std::unique_ptr<CDC> m_dc;
 };
+
+using SceneGLTest = TSceneGLTest<platform::testing::WidgetsTest>;
 
 #define SKIP_WITHOUT_OPENGL(width, height)                                                                   \
     if (!MakePicture(width, height))                                                                         \

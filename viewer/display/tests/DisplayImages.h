@@ -26,12 +26,7 @@ GreyImage(uint32_t width, uint32_t height, int32_t bits,
     const int32_t bytes = bits <= 8 ? 1 : bits <= 16 ? 2 : 4;
     auto image = StoredImage({{NDKind::X, width}, {NDKind::Y, height}}, bytes, bits);
     const auto value = [&](size_t i) { return sample(uint32_t(i % width), uint32_t(i / width)); };
-    if (bytes == 1)
-        WriteSamples<uint8_t>(*image, value);
-    else if (bytes == 2)
-        WriteSamples<uint16_t>(*image, value);
-    else
-        WriteSamples<uint32_t>(*image, value);
+    WriteIntegerSamples(*image, bytes, value);
     return image;
 }
 

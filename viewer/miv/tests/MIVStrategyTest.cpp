@@ -684,23 +684,23 @@ TEST_F(MIVStrategyTest, The25DMethodBuildsIsolinesOrMeshesForEveryChannelWithAGr
     m_viewer.m_state.SetRenderingMethod(eRender25D);
     struct Case {
         int32_t method;
-        size_t meshes;
-        size_t isolines;
+        int32_t meshes;
+        int32_t isolines;
     };
     for (const Case& c : {Case{0, 2, 0}, Case{1, 2, 0}, Case{2, 0, 2}, Case{3, 2, 0}, Case{4, 0, 0}}) {
         m_viewer.m_state.Set25DMethod(c.method);
         m_strategy->Recalculate(false);
         C3DMeshContext& meshes = m_viewer.m_context.GetMeshContext();
-        EXPECT_EQ(meshes.GetGrids().size(), 2u) << c.method;
-        EXPECT_EQ(meshes.GetFrames().size(), c.meshes) << c.method;
-        EXPECT_EQ(meshes.GetIsolines().size(), c.isolines) << c.method;
+        EXPECT_EQ(meshes.GetGridDataCount(), 2) << c.method;
+        EXPECT_EQ(meshes.GetMeshCount(), c.meshes) << c.method;
+        EXPECT_EQ(meshes.GetIsolineBuilderCount(), c.isolines) << c.method;
     }
-    EXPECT_EQ(m_viewer.m_context.GetMeshContext().GetGrids()[0]->GetHeights()[5], 2.0f);
+    EXPECT_EQ(m_viewer.m_context.GetMeshContext().GetGridData(0)->GetHeights()[5], 2.0f / 255.0f);
 
     // A grid needs 2 x 2 samples.
     ShowImage(1, 4, 1);
     m_strategy->Recalculate(false);
-    EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGrids().empty());
+    EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGridDataCount() == 0);
 }
 
 TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOpenBracketEach) {

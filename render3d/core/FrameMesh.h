@@ -1,0 +1,76 @@
+#pragma once
+// A height grid as a surface mesh: its reduced grids at the base step and at the coarser step that
+// pictures drawn during a drag use, with the vertex normals of each, and the choice of that step from
+// the time the last picture took.
+
+#include "render3d/core/FrameGrid.h"
+
+#include <cstdint>
+#include <vector>
+
+class C3DFrameMesh : public C3DFrameGrid {
+public:
+    static constexpr int32_t kSurface = 0;
+    static constexpr int32_t kWire = 1;
+    static constexpr int32_t kColumns = 3;
+    // From this step on a drag draws the wire grid, at the step below it, in place of the surface.
+    static constexpr int32_t kWireFallbackStep = 33;
+
+    struct SGridSize {
+        uint32_t columns = 0;
+        uint32_t rows = 0;
+        uint64_t Points() const { return uint64_t(columns) * rows; }
+        bool operator==(const SGridSize&) const = default;
+    };
+
+    using C3DFrameGrid::C3DFrameGrid;
+
+    bool SetGridData(const C3DGridData* grid) override;
+    bool SetZScale(float scale) override;
+    // Chooses the drag steps; only after pictures drawn while no drag is under way.
+    void Update() override;
+
+    // Steps below 1 count as 1; the normals follow when recompute is set.
+    void SetStep(int32_t step, bool recompute);
+    int32_t GetStep() const { return m_baseStep; }
+    int32_t GetInteractiveStep() const { return m_interactiveStep; }
+    int32_t GetWireInteractiveStep() const { return m_wireInteractiveStep; }
+    // Every step-th sample in both directions: (0, 0) below step 1.
+    SGridSize GetReducedSize(int32_t step) const;
+    const SGridSize& GetBaseSize() const { return m_baseSize; }
+    const SGridSize& GetInteractiveSize() const { return m_interactiveSize; }
+    // Three floats per reduced grid point, row by row.
+    const std::vector<float>& GetBaseNormals() const { return m_baseNormals; }
+    const std::vector<float>& GetInteractiveNormals() const { return m_interactiveNormals; }
+
+    void SetDrawMode(int32_t mode) { m_drawMode = mode; }
+    int32_t GetDrawMode() const { return m_drawMode; }
+    void SetWireFrame(bool wireFrame) { m_wireFrame = wireFrame; }
+    void SetClipping(bool clipping) { m_clipping = clipping; }
+    // In height-extent units.
+    void SetClipRange(float low, float high) {
+        m_clipLow = low;
+        m_clipHigh = high;
+    }
+    // The colour comes from a 1-D texture over the height below 24 bits per sample.
+    bool HasHeightTexture() const { return m_heightTexture; }
+
+private:
+    std::vector<float> ComputeNormals(int32_t step) const;
+
+    std::vector<float> m_baseNormals;
+    std::vector<float> m_interactiveNormals;
+    double m_xSpacing = 0.0;
+    double m_zSpacing = 0.0;
+    SGridSize m_baseSize;
+    SGridSize m_interactiveSize;
+    float m_clipLow = 0.0f;
+    float m_clipHigh = 1.0f;
+    int32_t m_baseStep = 4;
+    bool m_wireFrame = false;
+    bool m_clipping = false;
+    int32_t m_drawMode = kSurface;
+    int32_t m_interactiveStep = 4;
+    int32_t m_wireInteractiveStep = 4;
+    bool m_heightTexture = true;
+};
