@@ -1,6 +1,7 @@
 #include "commands/cmd/ModelAccess.h"
 
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSignal.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -36,8 +37,17 @@ CModelMicroscope& MicroscopeModel() {
     return Present(HardwareModel().GetMicroscope());
 }
 
+CModelSignal& SignalModel() {
+    return Present(HardwareModel().GetSignal());
+}
+
 CModelScanner* FindScanner() {
     return TheApplication().GetScanner();
+}
+
+CModelSignal* FindSignal() {
+    CModelHardware* hardware = TheApplication().GetHardware();
+    return hardware ? hardware->GetSignal() : nullptr;
 }
 
 } // namespace command_models

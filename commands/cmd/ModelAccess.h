@@ -7,6 +7,7 @@ class CModelJobs;
 class CModelMicroscope;
 class CModelScanner;
 class CModelSettings;
+class CModelSignal;
 
 namespace command_models {
 
@@ -15,7 +16,9 @@ CModelJobs& JobsModel();
 CModelHardware& HardwareModel();
 CModelSettings& SettingsModel();
 CModelMicroscope& MicroscopeModel();
+CModelSignal& SignalModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
+CModelSignal* FindSignal();
 
 } // namespace command_models
