@@ -137,6 +137,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionScanSize>(kGuiActionScanSize, kAnyEvent),
         Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
         Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
+        Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
     };
 }
 

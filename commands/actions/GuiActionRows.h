@@ -27,6 +27,7 @@ constexpr UINT kGuiActionPhase = 35059;
 constexpr UINT kGuiActionScanSize = 35026;
 constexpr UINT kGuiActionTPeriode = 35053;
 constexpr UINT kGuiActionSeriesScan = 35078;
+constexpr UINT kGuiActionZoom = 35033;
 constexpr UINT kGuiActionViewerOptions = 35319;
 constexpr UINT kGuiActionViewerPreferences = 35320;
 constexpr UINT kGuiActionProgressView = 35330;

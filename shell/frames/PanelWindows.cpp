@@ -23,6 +23,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorFormatView", "CMiniFrameFormat", "CViewFormat"},
     {"CViewReplications", "CMiniFrameReplications", "CViewReplications"},
     {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
+    {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
