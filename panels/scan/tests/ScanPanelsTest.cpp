@@ -195,6 +195,7 @@ TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
     } panels[] = {
         {L"Dialog_Format", {L"__Combo_Format", L"__Slider_Format", L"__Edit_Format_Value"}},
         {L"Dialog_Phase", {L"__BorderText_Phase_Current_Value"}},
+        {L"Dialog_Zoom", {L"__BorderText_Current_Value", L"__Slider_Zoom", L"__Static_Zoom_Current_Value"}},
         {L"Dialog_Replications",
          {L"__StaticText_Delta_T_Delay_Time", L"__StaticText_Complete_Time", L"__StaticText_Hour",
           L"__StaticText_Min", L"__StaticText_Sec", L"__StaticText_MSec", L"__CheckBoxText_Minimize",
