@@ -26,21 +26,16 @@ CModelScanner* ScannerOrNull() {
     return TheApplication().GetScanner();
 }
 
-// The zoom range of the scanner: the device value grows as the factor shrinks.
-struct SZoomRange {
-    explicit SZoomRange(const CModelScanner& scanner)
-        : devHigh(scanner.GetZoomMin()), devLow(scanner.GetZoomMax()), current(scanner.GetZoom()),
-          zMin(scanner.GetZoomValue(devHigh)), zMax(scanner.GetZoomValue(devLow)) {}
-
-    // The slider is linear in the factor, zMax at devHigh; the lowest position without a largest factor.
-    int PositionOf(double factor) const { return zMax > 0.0 ? int(double(devHigh) / zMax * factor) : devLow; }
-    double FactorAt(int position) const {
-        const double factor = devHigh != 0 ? position * zMax / devHigh : zMin;
-        return std::clamp(factor, std::min(zMin, zMax), std::max(zMin, zMax));
+// The scale of the scanner's zoom range and the device value in force.
+struct SZoomRange : SZoomScale {
+    explicit SZoomRange(const CModelScanner& scanner) : current(scanner.GetZoom()) {
+        devHigh = scanner.GetZoomMin();
+        devLow = scanner.GetZoomMax();
+        zMin = scanner.GetZoomValue(devHigh);
+        zMax = scanner.GetZoomValue(devLow);
     }
 
-    LONG devHigh, devLow, current;
-    double zMin, zMax;
+    LONG current;
 };
 
 QString Fixed(double value) {
@@ -48,6 +43,29 @@ QString Fixed(double value) {
 }
 
 } // namespace
+
+int SZoomScale::PositionOf(double factor) const {
+    if (!(zMax > 0.0))
+        return int(devLow);
+    const double position = double(devHigh) / zMax * factor;
+    return int(std::clamp(position, double(std::min(devLow, devHigh)), double(std::max(devLow, devHigh))));
+}
+
+double SZoomScale::FactorAt(int position) const {
+    return Clamp(devHigh != 0 ? position * zMax / devHigh : zMin);
+}
+
+double SZoomScale::Clamp(double factor) const {
+    return std::clamp(factor, std::min(zMin, zMax), std::max(zMin, zMax));
+}
+
+std::vector<int> SZoomScale::Ticks() const {
+    const LONG whole = zMax >= 1.0 && zMax < 1e9 ? LONG(zMax) : 0;
+    const LONG unit = whole >= 1 ? devHigh / whole : 0;
+    if (unit <= 0)
+        return {};
+    return {int(unit), int(8 * unit), int(16 * unit), int(24 * unit), int(32 * unit)};
+}
 
 CViewZoom::CViewZoom() {
     SubscribeDecoupled(*this, kMessages);
@@ -79,12 +97,7 @@ void CViewZoom::CreateZoomSlider(const CModelScanner* scanner) {
         Guarded([&] {
             const SZoomRange range(*scanner);
             m_slider->SetTrackbarRange(range.devLow, range.devHigh, 0);
-            // The marks of the factors 1, 8, 16, 24 and 32.
-            const LONG whole = LONG(range.zMax);
-            const LONG unit = whole >= 1 ? range.devHigh / whole : 0;
-            if (unit > 0)
-                m_slider->SetTicks(
-                    {int(unit), int(8 * unit), int(16 * unit), int(24 * unit), int(32 * unit)});
+            m_slider->SetTicks(range.Ticks());
             m_slider->setValue(range.PositionOf(scanner->GetZoomValue(range.current)));
         });
     }
@@ -154,7 +167,7 @@ void CViewZoom::ApplyEditValue() {
                 m_value->setText(Fixed(scanner->GetZoomValue(range.current)) + u' ');
                 return;
             }
-            value = std::clamp(value, std::min(range.zMin, range.zMax), std::max(range.zMin, range.zMax));
+            value = range.Clamp(value);
             const LONG device = scanner->SetZoomFactor(value);
             if (device != range.current)
                 if (CCommandLogic* logic = GetCommandLogic())

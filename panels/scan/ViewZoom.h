@@ -7,10 +7,27 @@
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
 
+#include <vector>
+
 class CModelScanner;
 class CScrollSlider;
 class QLabel;
 class QLineEdit;
+
+// The zoom slider's scale: linear in the factor, zMax at devHigh (the device value grows as the factor
+// shrinks). Every division is guarded, so no range of the scanner divides by zero.
+struct SZoomScale {
+    LONG devHigh = 0, devLow = 0;
+    double zMin = 0.0, zMax = 0.0;
+
+    // Clamped to the slider's range.
+    int PositionOf(double factor) const;
+    // Clamped to the factor range.
+    double FactorAt(int position) const;
+    double Clamp(double factor) const;
+    // The marks of the factors 1, 8, 16, 24 and 32; none below a largest factor of 1.
+    std::vector<int> Ticks() const;
+};
 
 class CViewZoom : public CPanelView, public CObject, public CLSubscriber {
     DECLARE_DYNCREATE(CViewZoom)

@@ -741,3 +741,29 @@ TEST_F(ZoomPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
     EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewZoom::kPanelId, CViewZoom::kClosedCode}));
     EXPECT_FALSE(dispatcher.IsChecked(kGuiActionZoom, nullptr));
 }
+
+// The scale over the ranges a scanner may report, the degenerate ones included: no division by zero,
+// positions within the slider and factors within the range.
+TEST(ZoomScaleTest, MarksPositionsAndFactorsOverTheScannersRanges) {
+    const struct {
+        SZoomScale scale;
+        std::vector<int> ticks;
+        double factor;
+        int position;
+    } cases[] = {
+        {{4095, 127, 1.0, 32.0}, {127, 1016, 2032, 3048, 4064}, 2.0, 255},
+        {{4095, 127, 1.0, 32.0}, {127, 1016, 2032, 3048, 4064}, 40.0, 4095},
+        {{4095, 127, 0.2, 0.5}, {}, 0.5, 4095},
+        {{4095, 127, 0.0, 0.0}, {}, 2.0, 127},
+        {{0, 0, 0.0, 0.0}, {}, 2.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale.zMax);
+        EXPECT_EQ(c.scale.Ticks(), c.ticks);
+        EXPECT_EQ(c.scale.PositionOf(c.factor), c.position);
+        const double factor = c.scale.FactorAt(c.position);
+        EXPECT_GE(factor, c.scale.zMin);
+        EXPECT_LE(factor, c.scale.zMax);
+    }
+    EXPECT_DOUBLE_EQ((SZoomScale{4095, 127, 1.0, 32.0}).FactorAt(4095), 32.0);
+}
