@@ -2,6 +2,10 @@
 
 #include "controls/exchange/ExchangeNotifications.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
 namespace {
 
 UINT CodeOfAction(int action) {
@@ -23,13 +27,17 @@ UINT CodeOfAction(int action) {
     }
 }
 
+QSlider::TickPosition RegularTicks(Qt::Orientation orientation) {
+    return orientation == Qt::Vertical ? QSlider::TicksBothSides : QSlider::TicksAbove;
+}
+
 } // namespace
 
 CScrollSlider::CScrollSlider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {
     // A trackbar counts downwards from its top; Qt's vertical slider counts upwards.
     setInvertedAppearance(orientation == Qt::Vertical);
     setInvertedControls(orientation == Qt::Vertical);
-    setTickPosition(orientation == Qt::Vertical ? QSlider::TicksBothSides : QSlider::TicksAbove);
+    setTickPosition(RegularTicks(orientation));
     // The position after the action is known when the action is reported: the handler may move the
     // thumb on, which the slider then keeps.
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
@@ -52,6 +60,43 @@ void CScrollSlider::SetTrackbarRange(int minimum, int maximum, int ticks) {
     setRange(minimum, maximum);
     setTickInterval(ticks);
     setPageStep(ticks > 0 ? ticks : 1);
+}
+
+void CScrollSlider::SetTicks(std::vector<int> ticks) {
+    m_ticks = std::move(ticks);
+    // The style draws the slider without ticks; paintEvent adds the marks.
+    setTickPosition(m_ticks.empty() ? RegularTicks(orientation()) : NoTicks);
+    update();
+}
+
+void CScrollSlider::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (m_ticks.empty())
+        return;
+    // The marks go on both sides, where the thumb's centre stands at their positions.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int length = vertical ? handle.height() : handle.width();
+    const int span = (vertical ? groove.height() : groove.width()) - length;
+    const int start = (vertical ? groove.top() : groove.left()) + length / 2;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int tick : m_ticks) {
+        if (tick < minimum() || tick > maximum())
+            continue;
+        const int at =
+            start + QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span, option.upsideDown);
+        if (vertical) {
+            painter.drawLine(0, at, 3, at);
+            painter.drawLine(width() - 4, at, width() - 1, at);
+        } else {
+            painter.drawLine(at, 0, at, 3);
+            painter.drawLine(at, height() - 4, at, height() - 1);
+        }
+    }
 }
 
 void CScrollSlider::Report(UINT code, int position) const {

@@ -7,6 +7,7 @@
 
 #include <QSlider>
 #include <functional>
+#include <vector>
 
 class CScrollSlider : public QSlider {
 public:
@@ -18,9 +19,16 @@ public:
     void SetScrollHandler(ScrollHandler handler) { m_handler = std::move(handler); }
     // The range, the tick frequency and the page size as a trackbar sets them.
     void SetTrackbarRange(int minimum, int maximum, int ticks);
+    // Tick marks at these positions in place of the regular ones, as a trackbar's own ticks.
+    void SetTicks(std::vector<int> ticks);
+    const std::vector<int>& GetTicks() const { return m_ticks; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Report(UINT code, int position) const;
 
     ScrollHandler m_handler;
+    std::vector<int> m_ticks;
 };

@@ -263,3 +263,9 @@ bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context
     }
     return true;
 }
+
+CGUIActionZoom::CGUIActionZoom() : CGUIActionClosingPanel(kGuiActionZoom, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {
+    return std::make_unique<CDescriptorZoomView>();
+}

@@ -168,3 +168,13 @@ public:
 private:
     std::unique_ptr<CDescriptorProgressView> m_pDescriptor;
 };
+
+// The zoom panel; it goes on its close (35033, 35308).
+class CGUIActionZoom : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35308;
+    CGUIActionZoom();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};

@@ -2,6 +2,7 @@
 
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSignal.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -45,8 +46,17 @@ CModelStage& StageModel() {
     return Present(MicroscopeModel().GetStageModel());
 }
 
+CModelSignal& SignalModel() {
+    return Present(HardwareModel().GetSignal());
+}
+
 CModelScanner* FindScanner() {
     return TheApplication().GetScanner();
+}
+
+CModelSignal* FindSignal() {
+    CModelHardware* hardware = TheApplication().GetHardware();
+    return hardware ? hardware->GetSignal() : nullptr;
 }
 
 } // namespace command_models

@@ -9,6 +9,7 @@ class CModelPinhole;
 class CModelScanner;
 class CModelSettings;
 class CModelStage;
+class CModelSignal;
 
 namespace command_models {
 
@@ -19,7 +20,9 @@ CModelSettings& SettingsModel();
 CModelMicroscope& MicroscopeModel();
 CModelPinhole& PinholeModel();
 CModelStage& StageModel();
+CModelSignal& SignalModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
+CModelSignal* FindSignal();
 
 } // namespace command_models

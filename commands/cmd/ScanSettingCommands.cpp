@@ -63,6 +63,32 @@ void CCmdTPeriode::Execute(bool) {
     ScannerModel().SetTimePeriod(period, replications, complete, m_nCalculation);
 }
 
+CCmdTPeriodeXT::CCmdTPeriodeXT(const SYSTEMTIME& period, LONG lines, LONG linesPerPage,
+                               const SYSTEMTIME& complete, LONG calculation)
+    : m_period(period), m_nLines(lines), m_nLinesPerPage(linesPerPage), m_complete(complete),
+      m_nCalculation(calculation) {
+    m_sDescription.Format(L"CCmdTPeriodeXT: Lines:%i, LinesPerPage:%i", lines, linesPerPage);
+}
+
+void CCmdTPeriodeXT::Execute(bool) {
+    SYSTEMTIME period = m_period;
+    SYSTEMTIME complete = m_complete;
+    LONG lines = m_nLines;
+    LONG linesPerPage = m_nLinesPerPage;
+    // The scanner answers the pages it derived.
+    LONG pages = 0;
+    ScannerModel().SetLinePeriod(period, lines, linesPerPage, pages, complete, m_nCalculation);
+}
+
+CCmdMaxLinesXT::CCmdMaxLinesXT(bool on) : m_bOn(on) {
+    m_sDescription.Format(L"CCmdMaxLinesXT:%i", int(on));
+    m_sMacro = on ? L"Scanner.EnableMaxXTLines True" : L"Scanner.EnableMaxXTLines False";
+}
+
+void CCmdMaxLinesXT::Execute(bool) {
+    ScannerModel().EnableMaxXTLines(m_bOn);
+}
+
 CCmdSetScanSpeed::CCmdSetScanSpeed(LONG speed, const CString& speedText)
     : m_nSpeed(speed), m_sSpeedText(speedText) {
     m_sDescription.Format(L"CCmdSetScanSpeed:%d", speed);

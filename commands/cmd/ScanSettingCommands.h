@@ -48,6 +48,35 @@ private:
     LONG m_nCalculation;
 };
 
+// The xt line timing: the line period, the lines and lines per page, the complete time and how the
+// scanner derives the rest (0, 1 or 2).
+class CCmdTPeriodeXT : public CCommand {
+public:
+    CCmdTPeriodeXT(const SYSTEMTIME& period, LONG lines, LONG linesPerPage, const SYSTEMTIME& complete,
+                   LONG calculation);
+    CCommand* Clone() override {
+        return new CCmdTPeriodeXT(m_period, m_nLines, m_nLinesPerPage, m_complete, m_nCalculation);
+    }
+    void Execute(bool mode) override;
+
+private:
+    SYSTEMTIME m_period;
+    LONG m_nLines;
+    LONG m_nLinesPerPage;
+    SYSTEMTIME m_complete;
+    LONG m_nCalculation;
+};
+
+class CCmdMaxLinesXT : public CCommand {
+public:
+    explicit CCmdMaxLinesXT(bool on);
+    CCommand* Clone() override { return new CCmdMaxLinesXT(m_bOn); }
+    void Execute(bool mode) override;
+
+private:
+    bool m_bOn;
+};
+
 class CCmdSetScanSpeed : public CCommand {
 public:
     // The text is the speed's name as the automation interface knows it.

@@ -25,6 +25,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
     {"CDescriptorPinholeView", "CMiniFramePinhole", "CViewPinhole"},
     {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
+    {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

@@ -75,6 +75,12 @@ public:
         : CDescriptorPanelView(QStringLiteral("Stage control"), QSize(510, 500), "CDescriptorXYStageView") {}
 };
 
+class CDescriptorZoomView : public CDescriptorPanelView {
+public:
+    CDescriptorZoomView()
+        : CDescriptorPanelView(QStringLiteral("Zoom"), QSize(270, 320), "CDescriptorZoomView") {}
+};
+
 // Panels without windows of their own.
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};

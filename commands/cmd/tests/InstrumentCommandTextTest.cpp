@@ -1,5 +1,6 @@
 #include "Applications/core/EnumToString.h"
 #include "automation/ModelApplication.h"
+#include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ObjectiveCommands.h"
 #include "commands/cmd/OpticsCommands.h"
 #include "commands/cmd/ScanCommands.h"
@@ -52,6 +53,11 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         {CommandPtr(new CCmdTPeriode(SYSTEMTIME{0, 0, 0, 1, 2, 3, 4, 5}, 7,
                                      SYSTEMTIME{0, 0, 0, 0, 30, 0, 0, 250}, 3)),
          L"\t' TPeriode:DeltaT 26:03:04.005, Replications 7, Complete 30:00:00.250, Calculation 3", nullptr},
+        {CommandPtr(new CCmdTPeriodeXT(SYSTEMTIME{0, 0, 0, 0, 0, 0, 0, 2}, 1000, 300,
+                                       SYSTEMTIME{0, 0, 0, 0, 0, 0, 2, 0}, 1)),
+         L"\t' TPeriodeXT: Lines:1000, LinesPerPage:300", L"CCmdTPeriodeXT: Lines:1000, LinesPerPage:300"},
+        {CommandPtr(new CCmdMaxLinesXT(true)), L"\tScanner.EnableMaxXTLines True", L"CCmdMaxLinesXT:1"},
+        {CommandPtr(new CCmdMaxLinesXT(false)), L"\tScanner.EnableMaxXTLines False", nullptr},
         {CommandPtr(new CCmdSetZPosition(-120, 12.5)), L"\tScanner.Position = 12.500000",
          L"CCmdSetZPosition:-120"},
         {CommandPtr(new CCmdSetBeginDev(30, -1.25)), L"\tScanner.BeginPosition = -1.250000",
@@ -104,6 +110,20 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
          L"\t'Hardware.Microscope.SetParfocalityOnCurrentPos 2", L"CCmdSetParfocality"},
         {CommandPtr(new CCmdSetParfocality(2, -1500, false)),
          L"\t'Hardware.Microscope.SetParfocality 2 -1500", nullptr},
+        {CommandPtr(new CCmdSetDetActive(2, true)), L"\tHardware.ActivateDetectionUnit eChannel2",
+         L"CCmdSetDetActive:Channel->2 Value->1"},
+        {CommandPtr(new CCmdSetDetActive(100, false)),
+         L"\tHardware.DeactivateDetectionUnit eChannelTransmission", nullptr},
+        {CommandPtr(new CCmdSetDetUnitPreampMode(1, 3)),
+         L"\tHardware.SetDetUnitPreampMode eChannel1, eExtendedPreamp", nullptr},
+        {CommandPtr(new CCmdAutoCalibrateDetectionUnit(3)),
+         L"\tHardware.AutoCalibrateDetectionUnit eChannel3", L"CCmdAutoCalibrateDetectionUnit:Channel->3"},
+        {CommandPtr(new CCmdSetExtDynDetVoltage(1, 2047)), L"\t' SetExtDynDetVoltage:Channel->1 Value->2047",
+         nullptr},
+        {CommandPtr(new CCmdSetExtDynDetOffset(2, 0)), L"\t' SetExtDynDetOffset:Channel->2 Value->0",
+         nullptr},
+        {CommandPtr(new CCmdSetExtDynDetActive(1, false)), L"\t' SetExtDynDetActive:Channel->1 Value->0",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command->GetDescription().ToUtf8());

@@ -6,8 +6,10 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
+#include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ObjectiveCommands.h"
 #include "commands/cmd/OpticsCommands.h"
 #include "commands/cmd/ScanCommands.h"
@@ -427,3 +429,36 @@ TEST_F(StandScanTest, TheSeriesScanLeavesTheObjectiveAloneTheOthersReadIt) {
 }
 
 } // namespace
+
+class DetectorCommandsTest : public ScanCommandsOnInstrumentTest {
+protected:
+    void AddDevices() override { AddDetectionChannel(1); }
+    CModelSignal& Signal() { return *app->GetHardware()->GetSignal(); }
+    static std::string Line(const char* format, double value) {
+        char line[96];
+        snprintf(line, sizeof line, format, value);
+        return line;
+    }
+};
+
+// Gain and offset reach the unit in device values and are recorded in physical ones; activation,
+// the extended dynamics and the maximum xt lines reach their owners.
+TEST_F(DetectorCommandsTest, TheDetectorCommandsSetTheUnitAndRecordPhysicalValues) {
+    const LONG gain = Signal().GetHighVoltageDevMin(1) + 10;
+    Logic().ExecuteAndRelease(new CCmdSetDetVoltage(1, gain));
+    EXPECT_EQ(Signal().GetDetectorGain(1), gain);
+    EXPECT_EQ(lines.back(),
+              Line("\tHardware.SetDetectorGain eChannel1, %f", Signal().HighVoltageToPhysical(gain, 1)));
+    const LONG offset = Signal().GetVideoOffsetDevMin(1) + 3;
+    Logic().ExecuteAndRelease(new CCmdSetDetOffset(1, offset));
+    EXPECT_EQ(Signal().GetDetectorOffset(1), offset);
+    EXPECT_EQ(lines.back(),
+              Line("\tHardware.SetDetectorOffset eChannel1, %f", Signal().VideoOffsetToPhysical(offset, 1)));
+    for (const bool active : {false, true}) {
+        Logic().ExecuteAndRelease(new CCmdSetDetActive(1, active));
+        EXPECT_EQ(Signal().IsDetectionUnitActive(1), active);
+    }
+    Logic().ExecuteAndRelease(new CCmdMaxLinesXT(true));
+    EXPECT_TRUE(Scanner().IsMaxXTLinesEnabled());
+    EXPECT_EQ(lines.back(), "\tScanner.EnableMaxXTLines True");
+}

@@ -5,6 +5,7 @@
 #include "panels/scan/ViewPhase.h"
 #include "panels/scan/ViewReplications.h"
 #include "panels/scan/ViewSeriesScan.h"
+#include "panels/scan/ViewZoom.h"
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -36,6 +37,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/PanelWindows.h"
@@ -52,6 +54,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -124,6 +127,7 @@ TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
     } panels[] = {
         {L"Dialog_Format", {L"__Combo_Format", L"__Slider_Format", L"__Edit_Format_Value"}},
         {L"Dialog_Phase", {L"__BorderText_Phase_Current_Value"}},
+        {L"Dialog_Zoom", {L"__BorderText_Current_Value", L"__Slider_Zoom", L"__Static_Zoom_Current_Value"}},
         {L"Dialog_Replications",
          {L"__StaticText_Delta_T_Delay_Time", L"__StaticText_Complete_Time", L"__StaticText_Hour",
           L"__StaticText_Min", L"__StaticText_Sec", L"__StaticText_MSec", L"__CheckBoxText_Minimize",
@@ -568,3 +572,130 @@ TEST_F(SeriesScanPanelTest, AFailedMoveShowsItsErrorAndPublishesThePositionersRe
 }
 
 } // namespace
+
+class ZoomPanelTest : public ScanPanelsTest {
+protected:
+    CViewZoom* OpenZoom() { return Open<CViewZoom>(kGuiActionZoom); }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    LONG DevHigh() { return Scanner().GetZoomMin(); }
+    double ZMax() { return Scanner().GetZoomValue(Scanner().GetZoomMax()); }
+    int PositionOf(double factor) { return int(DevHigh() / ZMax() * factor); }
+    static std::wstring ZoomLine(double factor) {
+        wchar_t line[64];
+        swprintf(line, 64, L"\tScanner.Zoom = %.1f", factor);
+        return line;
+    }
+};
+
+// The slider is linear in the factor with the largest at the bottom end; its marks stand at the
+// factors 1, 8, 16, 24 and 32, the middle label at half the largest factor.
+TEST_F(ZoomPanelTest, TheSliderIsLinearInTheFactorWithMarksAtWholeFactors) {
+    CViewZoom* view = OpenZoom();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewZoom");
+    auto* slider = Item<CScrollSlider>(*view, CViewZoom::kSliderId);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), Scanner().GetZoomMax());
+    EXPECT_EQ(slider->maximum(), DevHigh());
+    const int unit = int(DevHigh() / LONG(ZMax()));
+    EXPECT_EQ(slider->GetTicks(), (std::vector<int>{unit, 8 * unit, 16 * unit, 24 * unit, 32 * unit}));
+    EXPECT_EQ(slider->value(), PositionOf(Scanner().GetZoomValue(Scanner().GetZoom())));
+    QStringList labels;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QString::asprintf("%2.f", ZMax() * 0.5))) << labels.join(',').toStdString();
+}
+
+// A zoom set elsewhere is reported from any thread and moves slider and field on the GUI thread.
+TEST_F(ZoomPanelTest, AZoomReportedFromAWorkerMovesSliderAndField) {
+    CViewZoom* view = OpenZoom();
+    ASSERT_NE(view, nullptr);
+    // The worker waits until the GUI thread took the message.
+    std::thread worker([] { CLPublisher::PublishNew(new TM_SCN_ZoomDev(0, 2.0)); });
+    EXPECT_TRUE(queue->WaitForMessage(std::chrono::seconds(10)));
+    queue->Drain();
+    worker.join();
+    EXPECT_EQ(Item<CScrollSlider>(*view, CViewZoom::kSliderId)->value(), PositionOf(2.0));
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewZoom::kValueId)->text(), "2.00");
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(ZoomPanelTest, ADragIssuesUnrecordedCommandsAndRecordsItsEndOnce) {
+    CViewZoom* view = OpenZoom();
+    ASSERT_NE(view, nullptr);
+    auto* slider = Item<CScrollSlider>(*view, CViewZoom::kSliderId);
+    Drag(*slider, {PositionOf(3.0), PositionOf(4.0), PositionOf(5.0)});
+    const double factor = Scanner().GetZoomValue(Scanner().GetZoom());
+    EXPECT_NEAR(factor, 5.0, 0.05);
+    EXPECT_EQ(macro, std::vector<std::wstring>{ZoomLine(factor)});
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewZoom::kValueId)->text(), QString::number(factor, 'f', 2));
+
+    // A drag that ends on the zoom in force still records its end.
+    macro.clear();
+    Drag(*slider, {slider->value()});
+    EXPECT_EQ(macro, std::vector<std::wstring>{ZoomLine(factor)});
+}
+
+// Typed values are clamped to the factor range; text that is no number restores the current factor.
+TEST_F(ZoomPanelTest, TypedValuesAreClampedAndTextRestoresTheCurrentFactor) {
+    CViewZoom* view = OpenZoom();
+    ASSERT_NE(view, nullptr);
+    auto* value = Item<QLineEdit>(*view, CViewZoom::kValueId);
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        LONG device;
+        QString shown;
+    } cases[] = {
+        {"1e3", Qt::Key_Return, Scanner().GetZoomMax(), QString::number(ZMax(), 'f', 2)},
+        {"abc", Qt::Key_Return, Scanner().GetZoomMax(), QString::number(ZMax(), 'f', 2)},
+        {"-5", Qt::Key_Escape, DevHigh(), QString::number(Scanner().GetZoomValue(DevHigh()), 'f', 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        value->setFocus();
+        EXPECT_FALSE(value->isReadOnly());
+        value->setText(c.typed);
+        QTest::keyClick(value, c.key);
+        EXPECT_EQ(Scanner().GetZoom(), c.device);
+        EXPECT_EQ(value->text(), c.shown);
+        EXPECT_TRUE(value->isReadOnly());
+    }
+    EXPECT_EQ(macro.size(), 2u);
+}
+
+TEST_F(ZoomPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
+    CViewZoom* view = OpenZoom();
+    ASSERT_NE(view, nullptr);
+    SendNotify(view, view->GetCloseButton(), CViewZoom::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewZoom::kPanelId, CViewZoom::kClosedCode}));
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionZoom, nullptr));
+}
+
+// The scale over the ranges a scanner may report, the degenerate ones included: no division by zero,
+// positions within the slider and factors within the range.
+TEST(ZoomScaleTest, MarksPositionsAndFactorsOverTheScannersRanges) {
+    const struct {
+        SZoomScale scale;
+        std::vector<int> ticks;
+        double factor;
+        int position;
+    } cases[] = {
+        {{4095, 127, 1.0, 32.0}, {127, 1016, 2032, 3048, 4064}, 2.0, 255},
+        {{4095, 127, 1.0, 32.0}, {127, 1016, 2032, 3048, 4064}, 40.0, 4095},
+        {{4095, 127, 0.2, 0.5}, {}, 0.5, 4095},
+        {{4095, 127, 0.0, 0.0}, {}, 2.0, 127},
+        {{0, 0, 0.0, 0.0}, {}, 2.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale.zMax);
+        EXPECT_EQ(c.scale.Ticks(), c.ticks);
+        EXPECT_EQ(c.scale.PositionOf(c.factor), c.position);
+        const double factor = c.scale.FactorAt(c.position);
+        EXPECT_GE(factor, c.scale.zMin);
+        EXPECT_LE(factor, c.scale.zMax);
+    }
+    EXPECT_DOUBLE_EQ((SZoomScale{4095, 127, 1.0, 32.0}).FactorAt(4095), 32.0);
+}
