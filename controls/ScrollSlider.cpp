@@ -1,31 +1,13 @@
 #include "controls/ScrollSlider.h"
 
 #include "controls/exchange/ExchangeNotifications.h"
+#include "controls/exchange/SliderScrollCode.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 namespace {
-
-UINT CodeOfAction(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        return SB_LINEDOWN;
-    case QAbstractSlider::SliderSingleStepSub:
-        return SB_LINEUP;
-    case QAbstractSlider::SliderPageStepAdd:
-        return SB_PAGEDOWN;
-    case QAbstractSlider::SliderPageStepSub:
-        return SB_PAGEUP;
-    case QAbstractSlider::SliderToMinimum:
-        return SB_TOP;
-    case QAbstractSlider::SliderToMaximum:
-        return SB_BOTTOM;
-    default:
-        return SB_THUMBTRACK;
-    }
-}
 
 QSlider::TickPosition RegularTicks(Qt::Orientation orientation) {
     return orientation == Qt::Vertical ? QSlider::TicksBothSides : QSlider::TicksAbove;
@@ -47,7 +29,7 @@ CScrollSlider::CScrollSlider(Qt::Orientation orientation, QWidget* parent) : QSl
             Report(SB_THUMBTRACK, sliderPosition());
             return;
         }
-        Report(CodeOfAction(action), sliderPosition());
+        Report(ScrollCodeOfSliderAction(action), sliderPosition());
         Report(SB_ENDSCROLL, sliderPosition());
     });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {

@@ -1,6 +1,7 @@
 #include "controls/exchange/ItemMessages.h"
 
 #include "controls/exchange/ExchangeNotifications.h"
+#include "controls/exchange/SliderScrollCode.h"
 #include "foundation/gui/ControlId.h"
 
 #include <QAbstractButton>
@@ -61,25 +62,6 @@ private:
     ItemSender m_sender;
 };
 
-UINT ScrollCode(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        return SB_LINEDOWN;
-    case QAbstractSlider::SliderSingleStepSub:
-        return SB_LINEUP;
-    case QAbstractSlider::SliderPageStepAdd:
-        return SB_PAGEDOWN;
-    case QAbstractSlider::SliderPageStepSub:
-        return SB_PAGEUP;
-    case QAbstractSlider::SliderToMinimum:
-        return SB_TOP;
-    case QAbstractSlider::SliderToMaximum:
-        return SB_BOTTOM;
-    default:
-        return SB_THUMBTRACK;
-    }
-}
-
 } // namespace
 
 void ConnectItemMessages(QWidget& item, QWidget& window) {
@@ -99,7 +81,7 @@ void ConnectItemMessages(QWidget& item, QWidget& window) {
     } else if (auto* bar = qobject_cast<QScrollBar*>(&item)) {
         const bool vertical = bar->orientation() == Qt::Vertical;
         QObject::connect(bar, &QScrollBar::actionTriggered, bar, [sender, vertical, bar](int action) {
-            sender.Scroll(vertical, ScrollCode(action), bar->sliderPosition());
+            sender.Scroll(vertical, ScrollCodeOfSliderAction(action), bar->sliderPosition());
         });
         QObject::connect(bar, &QScrollBar::sliderReleased, bar, [sender, vertical, bar] {
             sender.Scroll(vertical, SB_THUMBPOSITION, bar->sliderPosition());
