@@ -131,6 +131,10 @@ public:
     void SetScanSpeed(LONG speed); // virtual
     // The speeds on offer for the present (or the record's) format, bits and direction.
     void GetScanSpeeds(CDiscreteSpeedArray& speeds) const;
+    // The scan controller's speed range and unit; 0 and empty without a scan controller.
+    LONG GetMinScanSpeed() const;
+    LONG GetMaxScanSpeed() const;
+    CString GetScanSpeedUnit() const;
     LONG GetZoom() const;    // virtual
     void SetZoom(LONG zoom); // virtual
     LONG GetMaxZoom() const; // virtual

@@ -137,6 +137,21 @@ void CModelScanner::GetScanSpeeds(CDiscreteSpeedArray& speeds) const {
                                     GetScanDirection());
 }
 
+LONG CModelScanner::GetMinScanSpeed() const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl ? ctrl->GetSpeedCodeMin() : 0;
+}
+
+LONG CModelScanner::GetMaxScanSpeed() const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl ? ctrl->GetSpeedCodeMax() : 0;
+}
+
+CString CModelScanner::GetScanSpeedUnit() const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl ? ctrl->GetSpeedUnit() : CString();
+}
+
 LONG CModelScanner::GetZoom() const {
     return Read<LONG>(
         0, [](const CVirtualScannerSettings& record) { return record.GetZoom(); },

@@ -139,6 +139,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
         Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
         Own<CGUIActionXYStage>(kGuiActionXYStage, kAnyEvent),
+        Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
     };
 }

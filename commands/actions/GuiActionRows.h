@@ -28,6 +28,7 @@ constexpr UINT kGuiActionPinhole = 35014;
 constexpr UINT kGuiActionScanSize = 35026;
 constexpr UINT kGuiActionTPeriode = 35053;
 constexpr UINT kGuiActionSeriesScan = 35078;
+constexpr UINT kGuiActionSpeed = 35028;
 constexpr UINT kGuiActionZoom = 35033;
 constexpr UINT kGuiActionViewerOptions = 35319;
 constexpr UINT kGuiActionViewerPreferences = 35320;

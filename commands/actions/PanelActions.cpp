@@ -264,6 +264,12 @@ bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context
     return true;
 }
 
+CGUIActionSpeed::CGUIActionSpeed() : CGUIActionClosingPanel(kGuiActionSpeed, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionSpeed::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSpeedView>();
+}
+
 CGUIActionZoom::CGUIActionZoom() : CGUIActionClosingPanel(kGuiActionZoom, kClosedCode) {}
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {

@@ -169,6 +169,16 @@ private:
     std::unique_ptr<CDescriptorProgressView> m_pDescriptor;
 };
 
+// The scan-speed panel; it goes on its close (35028, 35340).
+class CGUIActionSpeed : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35340;
+    CGUIActionSpeed();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
 // The zoom panel; it goes on its close (35033, 35308).
 class CGUIActionZoom : public CGUIActionClosingPanel {
 public:

@@ -7,6 +7,7 @@
 #include "controls/ScrollSlider.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "panels/scan/ChoiceCombo.h"
 #include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
@@ -16,8 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
-#include <cstdlib>
-#include <cwchar>
 
 using namespace command_models;
 
@@ -27,17 +26,6 @@ namespace {
 
 QString FormatText(LONG x, LONG y) {
     return QStringLiteral("%1 * %2").arg(x).arg(y);
-}
-
-// The quotient, plus one when the remainder is at least half the divisor.
-int RoundedSteps(LONG span, LONG divisor) {
-    span = std::labs(span);
-    return int(span / divisor + (span % divisor >= (divisor + 1) / 2 ? 1 : 0));
-}
-
-// A decimal integer with leading blanks; 0 when the text holds none.
-LONG ReadInteger(const QString& text) {
-    return LONG(std::wcstol(text.toStdWString().c_str(), nullptr, 10));
 }
 
 } // namespace
@@ -243,18 +231,9 @@ void CViewFormat::OnImageSize() {
     scanner.GetScanFormat(x, y);
     m_reportedPixels = m_linesMaximum = m_pixels = x;
     m_lines = y;
-    const QString text = FormatText(x, y);
-    int found = m_combo->findText(text, Qt::MatchExactly);
-    if (found < 0) {
-        CScanFormatArray formats;
-        scanner.GetScanFormats(formats);
-        // One entry at most stands for a format that is not standard.
-        if (m_combo->count() > int(formats.size()))
-            m_combo->removeItem(m_combo->count() - 1);
-        m_combo->addItem(text);
-        found = m_combo->count() - 1;
-    }
-    m_combo->setCurrentIndex(found);
+    CScanFormatArray formats;
+    scanner.GetScanFormats(formats);
+    SelectOrAppendCustom(*m_combo, int(formats.size()), FormatText(x, y));
     Refresh();
 }
 

@@ -25,6 +25,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorSeriesScan", "CMiniFrameSeriesScan", "CViewSeriesScan"},
     {"CDescriptorPinholeView", "CMiniFramePinhole", "CViewPinhole"},
     {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
+    {"CDescriptorSpeedView", "CMiniFrameSpeed", "CViewSpeed"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
 };
 

@@ -5,6 +5,7 @@
 #include "panels/scan/ViewPhase.h"
 #include "panels/scan/ViewReplications.h"
 #include "panels/scan/ViewSeriesScan.h"
+#include "panels/scan/ViewSpeed.h"
 #include "panels/scan/ViewZoom.h"
 
 #include "automation/MirellTypeLib.h"
@@ -698,4 +699,131 @@ TEST(ZoomScaleTest, MarksPositionsAndFactorsOverTheScannersRanges) {
         EXPECT_LE(factor, c.scale.zMax);
     }
     EXPECT_DOUBLE_EQ((SZoomScale{4095, 127, 1.0, 32.0}).FactorAt(4095), 32.0);
+}
+
+class SpeedPanelTest : public ScanPanelsTest {
+protected:
+    CViewSpeed* OpenSpeed() { return Open<CViewSpeed>(kGuiActionSpeed); }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    CDiscreteSpeedArray Speeds() {
+        CDiscreteSpeedArray speeds;
+        Scanner().GetScanSpeeds(speeds);
+        return speeds;
+    }
+    static QStringList Entries(const QComboBox& combo) {
+        QStringList entries;
+        for (int i = 0; i < combo.count(); ++i)
+            entries << combo.itemText(i);
+        return entries;
+    }
+    QStringList DiscreteEntries() {
+        QStringList entries;
+        for (const CDiscreteSpeed& speed : Speeds())
+            entries << QString::number(speed.id) + " Hz";
+        return entries;
+    }
+    // The speed set as automation sets it, then its report from a worker thread.
+    void SetSpeedElsewhere(LONG speed) {
+        Scanner().SetScanSpeed(speed);
+        std::thread worker([] { CLPublisher::PublishNew(new TM_HW_Speed); });
+        EXPECT_TRUE(queue->WaitForMessage(std::chrono::seconds(10)));
+        queue->Drain();
+        worker.join();
+    }
+};
+
+// A speed that is none of the discrete ones is the one entry after them; the next such speed replaces
+// it, a discrete one selects its own entry. The panel shows the speed the scanner reports, also one set
+// elsewhere.
+TEST_F(SpeedPanelTest, ASpeedSetElsewhereShowsAsTheOneEntryAfterTheDiscreteSpeeds) {
+    ASSERT_FALSE(Speeds().empty());
+    Scanner().SetScanSpeed(550);
+    CViewSpeed* view = OpenSpeed();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewSpeed");
+    auto* combo = Item<QComboBox>(*view, CViewSpeed::kComboId);
+    auto* slider = Item<CScrollSlider>(*view, CViewSpeed::kSliderId);
+    auto* edit = Item<QLineEdit>(*view, CViewSpeed::kEditId);
+    ASSERT_TRUE(combo && slider && edit);
+    EXPECT_EQ(Item<QLabel>(*view, CViewSpeed::kUnitId)->text(), "Hz");
+    EXPECT_EQ(slider->minimum(), 100);
+    EXPECT_EQ(slider->maximum(), 1000);
+    EXPECT_EQ(Entries(*combo), DiscreteEntries() << "550 Hz");
+    EXPECT_EQ(combo->currentIndex(), combo->count() - 1);
+
+    const LONG discrete = Speeds().front().id;
+    const struct {
+        LONG speed;
+        QString last;
+        int selected;
+    } reports[] = {{650, "650 Hz", int(Speeds().size())},
+                   {discrete, "650 Hz", 0},
+                   {720, "720 Hz", int(Speeds().size())}};
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.speed);
+        SetSpeedElsewhere(report.speed);
+        EXPECT_EQ(Entries(*combo), DiscreteEntries() << report.last);
+        EXPECT_EQ(combo->currentIndex(), report.selected);
+        EXPECT_EQ(edit->text(), QString::number(report.speed));
+        EXPECT_EQ(slider->value(), report.speed);
+    }
+    EXPECT_TRUE(macro.empty());
+}
+
+// Typed speeds are clamped to the range; letters, 0 and numbers below it set the lowest speed, also
+// numbers too long for a 32-bit value set the highest.
+TEST_F(SpeedPanelTest, TypedSpeedsAreClampedAndLettersSetTheLowest) {
+    CViewSpeed* view = OpenSpeed();
+    ASSERT_NE(view, nullptr);
+    auto* edit = Item<QLineEdit>(*view, CViewSpeed::kEditId);
+    auto* slider = Item<CScrollSlider>(*view, CViewSpeed::kSliderId);
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    const struct {
+        const char* typed;
+        LONG speed;
+    } cases[] = {{"abc", 100},   {"500", 500},          {"0", 100},          {"50", 100},
+                 {"5000", 1000}, {"99999999999", 1000}, {"-4294966796", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setFocus();
+        edit->setText(c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Scanner().GetScanSpeed(), c.speed);
+        EXPECT_EQ(edit->text(), QString::number(c.speed));
+        EXPECT_EQ(slider->value(), c.speed);
+    }
+    EXPECT_TRUE(macro.empty());
+}
+
+// A discrete entry sets its speed, the extra entry the speed the panel holds; a drag sets every position.
+TEST_F(SpeedPanelTest, TheComboAndTheSliderSetTheSpeedDirectly) {
+    Scanner().SetScanSpeed(550);
+    CViewSpeed* view = OpenSpeed();
+    ASSERT_NE(view, nullptr);
+    auto* combo = Item<QComboBox>(*view, CViewSpeed::kComboId);
+    auto* edit = Item<QLineEdit>(*view, CViewSpeed::kEditId);
+    const LONG discrete = Speeds().back().id;
+    const struct {
+        int index;
+        LONG speed;
+    } choices[] = {{combo->count() - 2, discrete}, {combo->count() - 1, discrete}};
+    for (const auto& choice : choices) {
+        combo->setCurrentIndex(choice.index);
+        emit combo->activated(choice.index);
+        EXPECT_EQ(Scanner().GetScanSpeed(), choice.speed);
+        EXPECT_EQ(edit->text(), QString::number(choice.speed));
+    }
+    Drag(*Item<CScrollSlider>(*view, CViewSpeed::kSliderId), {300, 400, 450});
+    EXPECT_EQ(Scanner().GetScanSpeed(), 450);
+    EXPECT_EQ(edit->text(), "450");
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(SpeedPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
+    CViewSpeed* view = OpenSpeed();
+    ASSERT_NE(view, nullptr);
+    SendNotify(view, view->GetCloseButton(), CViewSpeed::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewSpeed::kPanelId, CViewSpeed::kClosedCode}));
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionSpeed, nullptr));
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The scan-speed panel: the scan speed chosen from the scan controller's discrete speeds, on a slider
+// over its whole range or typed. Each sets the speed on the scanner model directly, so no change here is
+// a command or a macro line. The panel follows the speed the controller reports and locks its controls
+// while the instrument is busy.
+
+#include "foundation/LSubscriber.h"
+#include "panels/core/PanelView.h"
+#include "platform/classlib/CObject.h"
+
+class CModelScanner;
+class CScrollSlider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class CViewSpeed : public CPanelView, public CObject, public CLSubscriber {
+    DECLARE_DYNCREATE(CViewSpeed)
+
+public:
+    static constexpr UINT kComboId = 1180, kSliderId = 1181, kUnitId = 11, kEditId = 111;
+    static constexpr UINT kCloseButtonId = 35265;
+    static constexpr UINT kPanelId = 35028, kClosedCode = 35340;
+
+    CViewSpeed();
+    ~CViewSpeed() override;
+
+    int OnCreate() override;
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    bool PreTranslateKey(int key) override;
+    void OnEditFocus(UINT id, bool gained) override;
+    void OnLButtonDown() override { ApplyEditSpeed(); }
+
+private:
+    // The edit is made last: with it every control exists.
+    bool IsBuilt() const { return m_edit != nullptr; }
+    void CreateSpeedCombo(const CModelScanner& scanner);
+    void CreateSpeedSlider();
+    void CreateSpeedEdit(const CModelScanner& scanner);
+    QString SpeedText(const CModelScanner& scanner) const;
+    void ShowSpeed();
+    void SetSpeed(LONG speed);
+    void OnSliderMoved(int position);
+    void OnSpeedSelected();
+    void ApplyEditSpeed();
+    void OnSpeedReported();
+    void OnScanState();
+
+    QComboBox* m_combo = nullptr;
+    CScrollSlider* m_slider = nullptr;
+    QLabel* m_unit = nullptr;
+    QLineEdit* m_edit = nullptr;
+    LONG m_minSpeed = 0;
+    LONG m_maxSpeed = 0;
+    LONG m_speed = 0;
+};
