@@ -195,14 +195,20 @@ void CViewPanelHWCtrl::OnSliderMoved(int position) {
     }
 }
 
-void CViewPanelHWCtrl::ApplyEdit() {
+bool CViewPanelHWCtrl::ReadTypedValue(double& typed) {
     if (m_value == nullptr || m_handler == nullptr)
-        return;
-    double typed = 0.0;
+        return false;
     if (!StringToDouble(m_value->text().toStdWString(), typed)) {
         ShowWrongValue();
-        return;
+        return false;
     }
+    return true;
+}
+
+void CViewPanelHWCtrl::ApplyEdit() {
+    double typed = 0.0;
+    if (!ReadTypedValue(typed))
+        return;
     GuardedByEdit([&] {
         const LONG value =
             m_record.Flag ? LONG(std::trunc(double(m_record.HighLimit - m_record.LowLimit) * typed * 0.01))

@@ -57,6 +57,9 @@ protected:
     // which the value field shows.
     bool ApplyRecordValue(LONG value);
     void ShowWrongValue();
+    // The number typed in the value field; false, with "Wrong Value !" shown for text that is no number,
+    // and without a word when there is no field or handler.
+    bool ReadTypedValue(double& typed);
     void ShowRecord();
     // Runs the body; a handler error shows "Wrong Value !".
     void GuardedByEdit(const std::function<void()>& body);

@@ -90,13 +90,9 @@ void CViewPanelZWideCtrl::OnCommand(UINT id, WORD code) {
 }
 
 void CViewPanelZWideCtrl::ApplyEdit() {
-    if (m_value == nullptr || m_handler == nullptr)
-        return;
     double typed = 0.0;
-    if (!StringToDouble(m_value->text().toStdWString(), typed)) {
-        ShowWrongValue();
+    if (!ReadTypedValue(typed))
         return;
-    }
     GuardedByEdit([&] {
         const LONG device = m_handler->PhysicalToDevice(typed);
         if (device == m_record.Current) {
