@@ -7,6 +7,8 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSignal.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/com/TypeLib.h"
@@ -30,7 +32,8 @@ using namespace std::chrono_literals;
 
 constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
-               kLineAverage = 36537;
+               kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
+               kPhase = 36522, kPinhole = 36523;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -145,8 +148,9 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod,
-                         kZoom,     kBegin,  kEnd,          kDirection,   kPosition};
+        selection.ids = {kScanMode, kFormat,  kFrameAverage, kLineAverage, kSections, kPeriod,
+                         kZoom,     kBegin,   kEnd,          kDirection,   kPosition, kGain1,
+                         kGain2,    kOffset1, kOffset2,      kPhase,       kPinhole};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -264,6 +268,45 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
     EXPECT_EQ(Unit(kPeriod), "");
     legend->GetRefreshButton()->click();
     EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+}
+
+// The detection channels' gain and offset lines come from the instrument; each follows its own channel.
+TEST_F(LegendOnInstrumentTest, TheHardwareLinesShowTheDetectorsPhaseAndPinhole) {
+    CModelSignal& signal = *app->GetHardware()->GetSignal();
+    for (const auto& [id, channel] : std::initializer_list<std::pair<UINT, LONG>>{{kGain1, 1}, {kGain2, 2}}) {
+        ASSERT_GE(RowOf(id), 1) << id;
+        EXPECT_EQ(Cell(*legend, RowOf(id), 1),
+                  "Gain " + QString::fromStdWString(signal.GetDetectionUnitName(channel).Str()));
+        EXPECT_EQ(Value(id), QString::asprintf("%1.f", signal.HighVoltageToPhysical(
+                                                           signal.GetDetectorGain(channel), channel)));
+        EXPECT_EQ(Unit(id), QString::fromStdWString(signal.GetHighVoltageUnit(channel).Str()));
+    }
+    const LONG range = signal.GetVideoOffsetDevMax(1) - signal.GetVideoOffsetDevMin(1);
+    ASSERT_NE(range, 0);
+    EXPECT_EQ(Value(kOffset1), QString::asprintf("%1.f", signal.GetDetectorOffset(1) * 100.0 / range));
+    EXPECT_EQ(Unit(kOffset1), QString::fromStdWString(signal.GetDetectorOffsetUnit(1).Str()));
+    const CModelHardware& hardware = *app->GetHardware();
+    EXPECT_EQ(Value(kPhase), QString::asprintf("%.2f ", hardware.PhaseToUnits(hardware.GetPhaseDev())));
+    EXPECT_EQ(Unit(kPhase), QString::fromStdWString(hardware.GetPhaseUnit().Str()));
+    // No pinhole on this instrument: the defaults, and no message box.
+    EXPECT_EQ(Value(kPinhole), "-");
+    EXPECT_EQ(Unit(kPinhole), "dig.");
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // A gain change of channel 2 leaves channel 1's row alone.
+    const QString gain1 = Value(kGain1);
+    const LONG raw = (signal.GetHighVoltageDevMin(2) + signal.GetHighVoltageDevMax(2)) / 2;
+    signal.SetDetectorGain(raw, 2, true);
+    const QString expected = QString::asprintf("%1.f", signal.HighVoltageToPhysical(raw, 2));
+    EXPECT_TRUE(Shows(kGain2, expected));
+    EXPECT_EQ(Value(kGain1), gain1);
+    const LONG offset = signal.GetVideoOffsetDevMin(1) + range / 2;
+    signal.SetDetectorOffset(offset, 1, true);
+    EXPECT_TRUE(Shows(kOffset1, QString::asprintf("%1.f", offset * 100.0 / range)));
+
+    frame->resize(1000, 800);
+    QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
+    frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-detectors.png");
 }
 
 } // namespace
