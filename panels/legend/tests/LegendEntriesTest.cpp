@@ -9,6 +9,9 @@
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSignal.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
+#include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/com/TypeLib.h"
@@ -101,15 +104,20 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
                                                              {"CEntryObjBegin", kBegin},
                                                              {"CEntryObjZoom", kZoom},
                                                              {"CEntryObjTPeriode", kPeriod},
-                                                             {"CEntryObjScanMode", kScanMode}})
+                                                             {"CEntryObjScanMode", kScanMode},
+                                                             {"CEntryObjDetUnit", kGain1},
+                                                             {"CEntryObjDetUnitOffset", kOffset1},
+                                                             {"CEntryObjPhase", kPhase},
+                                                             {"CEntryObjPinhole", kPinhole}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
     // An id no catalogue line has is dropped and the rows close up.
-    selection.ids = {kFormat, kFrameAverage, 99999, kBegin, kZoom, kPeriod, kScanMode};
+    selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,   kPeriod,
+                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 6);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 10);
     EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
     EXPECT_EQ(Cell(legend, 2, 2), "-");
     EXPECT_EQ(Cell(legend, 3, 2), "-");
@@ -118,6 +126,15 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
     EXPECT_EQ(Cell(legend, 5, 2), "-");
     EXPECT_EQ(Cell(legend, 5, 3), "");
     EXPECT_EQ(Cell(legend, 6, 2), "");
+    // Outside the detection-unit list the gain writes nothing and the offset its defaults; the phase of
+    // a hardware without a scan control unit has no unit; without a pinhole there is nothing to report.
+    EXPECT_EQ(Cell(legend, 7, 2), "");
+    EXPECT_EQ(Cell(legend, 8, 2), "-");
+    EXPECT_EQ(Cell(legend, 8, 3), "-");
+    EXPECT_EQ(Cell(legend, 9, 2), "0.00 ");
+    EXPECT_EQ(Cell(legend, 9, 3), "?");
+    EXPECT_EQ(Cell(legend, 10, 2), "-");
+    EXPECT_EQ(Cell(legend, 10, 3), "dig.");
     TM_SCN_ScanMode mode(SScanModes(L"xyt", {}));
     EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[4]).OnMessage(&mode));
     EXPECT_EQ(Cell(legend, 5, 2), "-");
@@ -303,6 +320,14 @@ TEST_F(LegendOnInstrumentTest, TheHardwareLinesShowTheDetectorsPhaseAndPinhole) 
     const LONG offset = signal.GetVideoOffsetDevMin(1) + range / 2;
     signal.SetDetectorOffset(offset, 1, true);
     EXPECT_TRUE(Shows(kOffset1, QString::asprintf("%1.f", offset * 100.0 / range)));
+
+    // A unit whose driver gives the offset no range shows no percentage.
+    auto* pmt = dynamic_cast<CDrvPmtSimulator*>(GetDetectionUnit(2)->GetPhysicalDevice());
+    ASSERT_NE(pmt, nullptr);
+    pmt->put_VideoOffsetDevMax(signal.GetVideoOffsetDevMin(2));
+    legend->GetRefreshButton()->click();
+    EXPECT_EQ(Value(kOffset2), "-");
+    EXPECT_EQ(Value(kOffset1), QString::asprintf("%1.f", offset * 100.0 / range));
 
     frame->resize(1000, 800);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
