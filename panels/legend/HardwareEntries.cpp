@@ -7,6 +7,7 @@
 #include "commands/cmd/ModelAccess.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/LightPathMessages.h"
+#include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "workspace/core/MessageBox.h"
 
@@ -30,6 +31,16 @@ CString PinholeText(const CPinholeFace& pinhole) {
     CString text;
     text.Format(L"%i", pinhole.GetPinholePosition());
     return text;
+}
+
+// False, the texts untouched, without a rotator.
+bool RotationTexts(CString& value, CString& unit) {
+    CModelHardware& hardware = HardwareModel();
+    if (!hardware.HasRotator())
+        return false;
+    value.Format(L"%.2f ", hardware.GetRotationAngle());
+    unit = hardware.GetRotationAngleUnit();
+    return true;
 }
 
 } // namespace
@@ -117,4 +128,19 @@ void CEntryObjPinhole::RefreshLegendRow() {
         ShowMessageBox(L"Can't access Pinhole", nullptr, kPinholeErrorStyle);
     }
     WriteValueAndUnit(value, L"dig.");
+}
+
+CEntryScanFieldRotation::CEntryScanFieldRotation(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_Rotator)}) {}
+
+void CEntryScanFieldRotation::Receive(CLSubscriptive* message) {
+    CString value, unit;
+    if (dynamic_cast<const TM_HW_Rotator*>(message) != nullptr && RotationTexts(value, unit))
+        WriteValueAndUnit(value, unit);
+}
+
+void CEntryScanFieldRotation::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] { RotationTexts(value, unit); });
+    WriteValueAndUnit(value, unit);
 }

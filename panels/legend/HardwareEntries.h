@@ -55,3 +55,11 @@ public:
     // A pinhole that fails to answer is reported to the operator; the row still gets its texts.
     void RefreshLegendRow() override;
 };
+
+// The scan field's rotation angle; "-" without a rotator.
+class CEntryScanFieldRotation : public CEntryObj {
+public:
+    explicit CEntryScanFieldRotation(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};

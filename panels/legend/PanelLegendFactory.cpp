@@ -35,6 +35,7 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjDetUnitOffset", &Make<CEntryObjDetUnitOffset>},
     {"CEntryObjPhase", &Make<CEntryObjPhase>},
     {"CEntryObjPinhole", &Make<CEntryObjPinhole>},
+    {"CEntryScanFieldRotation", &Make<CEntryScanFieldRotation>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {

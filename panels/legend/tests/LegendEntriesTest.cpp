@@ -11,6 +11,7 @@
 #include "automation/hardware/ModelSignal.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Rotator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
@@ -36,7 +37,7 @@ using namespace std::chrono_literals;
 constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
                kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
-               kPhase = 36522, kPinhole = 36523;
+               kPhase = 36522, kPinhole = 36523, kRotation = 36525;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -108,16 +109,17 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
                                                              {"CEntryObjDetUnit", kGain1},
                                                              {"CEntryObjDetUnitOffset", kOffset1},
                                                              {"CEntryObjPhase", kPhase},
-                                                             {"CEntryObjPinhole", kPinhole}})
+                                                             {"CEntryObjPinhole", kPinhole},
+                                                             {"CEntryScanFieldRotation", kRotation}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
     // An id no catalogue line has is dropped and the rows close up.
-    selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,   kPeriod,
-                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole};
+    selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,    kPeriod,
+                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole, kRotation};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 10);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 11);
     EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
     EXPECT_EQ(Cell(legend, 2, 2), "-");
     EXPECT_EQ(Cell(legend, 3, 2), "-");
@@ -135,6 +137,13 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
     EXPECT_EQ(Cell(legend, 9, 3), "?");
     EXPECT_EQ(Cell(legend, 10, 2), "-");
     EXPECT_EQ(Cell(legend, 10, 3), "dig.");
+    // No rotator: the defaults after a refresh, and its message writes nothing.
+    EXPECT_EQ(Cell(legend, 11, 2), "-");
+    EXPECT_EQ(Cell(legend, 11, 3), "-");
+    legend.SetValueText(11, L"kept");
+    TM_HW_Rotator turned;
+    dynamic_cast<CEntryObj&>(*entries[10]).OnMessage(&turned);
+    EXPECT_EQ(Cell(legend, 11, 2), "kept");
     TM_SCN_ScanMode mode(SScanModes(L"xyt", {}));
     EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[4]).OnMessage(&mode));
     EXPECT_EQ(Cell(legend, 5, 2), "-");
