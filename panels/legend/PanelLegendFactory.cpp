@@ -1,6 +1,10 @@
 #include "panels/legend/PanelLegendFactory.h"
 
+#include "panels/legend/HardwareEntries.h"
 #include "panels/legend/ScanSettingEntries.h"
+
+#include "automation/hardware/ModelSignal.h"
+#include "commands/cmd/ModelAccess.h"
 
 #include <cstring>
 
@@ -27,6 +31,11 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjEnd", &Make<CEntryObjEnd>},
     {"CEntryObjBidirectional", &Make<CEntryObjBidirectional>},
     {"CEntryObjPos3Dim", &Make<CEntryObjPos3Dim>},
+    {"CEntryObjDetUnit", &Make<CEntryObjDetUnit>},
+    {"CEntryObjDetUnitOffset", &Make<CEntryObjDetUnitOffset>},
+    {"CEntryObjPhase", &Make<CEntryObjPhase>},
+    {"CEntryObjPinhole", &Make<CEntryObjPinhole>},
+    {"CEntryScanFieldRotation", &Make<CEntryScanFieldRotation>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {
@@ -35,6 +44,18 @@ constexpr SMaker kMakers[] = {
 }();
 
 } // namespace
+
+SLegendInstrument CPanelLegendFactory::DescribeInstrument() const {
+    SLegendInstrument instrument;
+    if (CModelSignal* signal = command_models::FindSignal()) {
+        std::vector<LONG> channels;
+        signal->GetDetectionUnitChannels(channels);
+        auto& names = instrument.channels.emplace();
+        for (LONG channel : channels)
+            names.push_back(signal->GetDetectionUnitName(channel));
+    }
+    return instrument;
+}
 
 std::unique_ptr<CLegendEntry> CPanelLegendFactory::CreateEntry(const SLegendEntrySpec& spec) const {
     for (const SMaker& maker : kMakers)

@@ -6,9 +6,8 @@
 
 class CPanelLegendFactory : public CLegendEntryFactory {
 public:
-    // The instrument's channels, AOTFs and filter wheels come with the hardware lines; until then the
-    // table holds the lines of their own.
-    SLegendInstrument DescribeInstrument() const override { return {}; }
+    // The detection channels of the signal model; the AOTFs and filter wheels come with their lines.
+    SLegendInstrument DescribeInstrument() const override;
     std::unique_ptr<CLegendEntry> CreateEntry(const SLegendEntrySpec& spec) const override;
 
     static CPanelLegendFactory& Instance();

@@ -7,6 +7,12 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSignal.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Rotator.h"
+#include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/com/TypeLib.h"
@@ -30,7 +36,8 @@ using namespace std::chrono_literals;
 
 constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
-               kLineAverage = 36537;
+               kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
+               kPhase = 36522, kPinhole = 36523, kRotation = 36525;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -98,15 +105,21 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
                                                              {"CEntryObjBegin", kBegin},
                                                              {"CEntryObjZoom", kZoom},
                                                              {"CEntryObjTPeriode", kPeriod},
-                                                             {"CEntryObjScanMode", kScanMode}})
+                                                             {"CEntryObjScanMode", kScanMode},
+                                                             {"CEntryObjDetUnit", kGain1},
+                                                             {"CEntryObjDetUnitOffset", kOffset1},
+                                                             {"CEntryObjPhase", kPhase},
+                                                             {"CEntryObjPinhole", kPinhole},
+                                                             {"CEntryScanFieldRotation", kRotation}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
     // An id no catalogue line has is dropped and the rows close up.
-    selection.ids = {kFormat, kFrameAverage, 99999, kBegin, kZoom, kPeriod, kScanMode};
+    selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,    kPeriod,
+                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole, kRotation};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 6);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 11);
     EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
     EXPECT_EQ(Cell(legend, 2, 2), "-");
     EXPECT_EQ(Cell(legend, 3, 2), "-");
@@ -115,6 +128,22 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
     EXPECT_EQ(Cell(legend, 5, 2), "-");
     EXPECT_EQ(Cell(legend, 5, 3), "");
     EXPECT_EQ(Cell(legend, 6, 2), "");
+    // Outside the detection-unit list the gain writes nothing and the offset its defaults; the phase of
+    // a hardware without a scan control unit has no unit; without a pinhole there is nothing to report.
+    EXPECT_EQ(Cell(legend, 7, 2), "");
+    EXPECT_EQ(Cell(legend, 8, 2), "-");
+    EXPECT_EQ(Cell(legend, 8, 3), "-");
+    EXPECT_EQ(Cell(legend, 9, 2), "0.00 ");
+    EXPECT_EQ(Cell(legend, 9, 3), "?");
+    EXPECT_EQ(Cell(legend, 10, 2), "-");
+    EXPECT_EQ(Cell(legend, 10, 3), "dig.");
+    // No rotator: the defaults after a refresh, and its message writes nothing.
+    EXPECT_EQ(Cell(legend, 11, 2), "-");
+    EXPECT_EQ(Cell(legend, 11, 3), "-");
+    legend.SetValueText(11, L"kept");
+    TM_HW_Rotator turned;
+    dynamic_cast<CEntryObj&>(*entries[10]).OnMessage(&turned);
+    EXPECT_EQ(Cell(legend, 11, 2), "kept");
     TM_SCN_ScanMode mode(SScanModes(L"xyt", {}));
     EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[4]).OnMessage(&mode));
     EXPECT_EQ(Cell(legend, 5, 2), "-");
@@ -145,8 +174,9 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod,
-                         kZoom,     kBegin,  kEnd,          kDirection,   kPosition};
+        selection.ids = {kScanMode, kFormat,  kFrameAverage, kLineAverage, kSections, kPeriod,
+                         kZoom,     kBegin,   kEnd,          kDirection,   kPosition, kGain1,
+                         kGain2,    kOffset1, kOffset2,      kPhase,       kPinhole};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -264,6 +294,53 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
     EXPECT_EQ(Unit(kPeriod), "");
     legend->GetRefreshButton()->click();
     EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+}
+
+// The detection channels' gain and offset lines come from the instrument; each follows its own channel.
+TEST_F(LegendOnInstrumentTest, TheHardwareLinesShowTheDetectorsPhaseAndPinhole) {
+    CModelSignal& signal = *app->GetHardware()->GetSignal();
+    for (const auto& [id, channel] : std::initializer_list<std::pair<UINT, LONG>>{{kGain1, 1}, {kGain2, 2}}) {
+        ASSERT_GE(RowOf(id), 1) << id;
+        EXPECT_EQ(Cell(*legend, RowOf(id), 1),
+                  "Gain " + QString::fromStdWString(signal.GetDetectionUnitName(channel).Str()));
+        EXPECT_EQ(Value(id), QString::asprintf("%1.f", signal.HighVoltageToPhysical(
+                                                           signal.GetDetectorGain(channel), channel)));
+        EXPECT_EQ(Unit(id), QString::fromStdWString(signal.GetHighVoltageUnit(channel).Str()));
+    }
+    const LONG range = signal.GetVideoOffsetDevMax(1) - signal.GetVideoOffsetDevMin(1);
+    ASSERT_NE(range, 0);
+    EXPECT_EQ(Value(kOffset1), QString::asprintf("%1.f", signal.GetDetectorOffset(1) * 100.0 / range));
+    EXPECT_EQ(Unit(kOffset1), QString::fromStdWString(signal.GetDetectorOffsetUnit(1).Str()));
+    const CModelHardware& hardware = *app->GetHardware();
+    EXPECT_EQ(Value(kPhase), QString::asprintf("%.2f ", hardware.PhaseToUnits(hardware.GetPhaseDev())));
+    EXPECT_EQ(Unit(kPhase), QString::fromStdWString(hardware.GetPhaseUnit().Str()));
+    // No pinhole on this instrument: the defaults, and no message box.
+    EXPECT_EQ(Value(kPinhole), "-");
+    EXPECT_EQ(Unit(kPinhole), "dig.");
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // A gain change of channel 2 leaves channel 1's row alone.
+    const QString gain1 = Value(kGain1);
+    const LONG raw = (signal.GetHighVoltageDevMin(2) + signal.GetHighVoltageDevMax(2)) / 2;
+    signal.SetDetectorGain(raw, 2, true);
+    const QString expected = QString::asprintf("%1.f", signal.HighVoltageToPhysical(raw, 2));
+    EXPECT_TRUE(Shows(kGain2, expected));
+    EXPECT_EQ(Value(kGain1), gain1);
+    const LONG offset = signal.GetVideoOffsetDevMin(1) + range / 2;
+    signal.SetDetectorOffset(offset, 1, true);
+    EXPECT_TRUE(Shows(kOffset1, QString::asprintf("%1.f", offset * 100.0 / range)));
+
+    // A unit whose driver gives the offset no range shows no percentage.
+    auto* pmt = dynamic_cast<CDrvPmtSimulator*>(GetDetectionUnit(2)->GetPhysicalDevice());
+    ASSERT_NE(pmt, nullptr);
+    pmt->put_VideoOffsetDevMax(signal.GetVideoOffsetDevMin(2));
+    legend->GetRefreshButton()->click();
+    EXPECT_EQ(Value(kOffset2), "-");
+    EXPECT_EQ(Value(kOffset1), QString::asprintf("%1.f", offset * 100.0 / range));
+
+    frame->resize(1000, 800);
+    QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
+    frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-detectors.png");
 }
 
 } // namespace
