@@ -140,6 +140,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
         Own<CGUIActionXYStage>(kGuiActionXYStage, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
+        Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
     };
 }
 

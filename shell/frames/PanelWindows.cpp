@@ -26,6 +26,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorPinholeView", "CMiniFramePinhole", "CViewPinhole"},
     {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
+    {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
