@@ -1,6 +1,5 @@
 #include "panels/hardware/ViewWelvar.h"
 
-#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelWelvar.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/OpticsCommands.h"

@@ -90,6 +90,7 @@ TEST_F(WelvarPanelTest, ThreeLinesOnFivePositionsLeaveTheLastTwoDisabled) {
         const bool used = index < std::size(kInUse);
         EXPECT_EQ(position.IsUsed(), used) << index;
         EXPECT_EQ(position.Slider()->isEnabled(), used) << index;
+        EXPECT_EQ(ReflectionButton(*view, int(index))->isEnabled(), used) << index;
         if (used) {
             const LONG line = kInUse[index];
             EXPECT_EQ(position.GetLaserLine(), line);
