@@ -161,10 +161,12 @@ CWelvarSlider* CViewWelvar::PositionOfLine(LONG line) const {
 }
 
 void CViewWelvar::Execute(CCommand* command) {
-    if (CCommandLogic* logic = GetCommandLogic())
-        logic->ExecuteAndRelease(command);
-    else
-        delete command;
+    Guarded([command] {
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(command);
+        else
+            delete command;
+    });
 }
 
 void CViewWelvar::OnSliderMoved(CWelvarSlider& position, UINT code, int sliderPosition) {
@@ -185,8 +187,13 @@ void CViewWelvar::OnSliderMoved(CWelvarSlider& position, UINT code, int sliderPo
 }
 
 void CViewWelvar::OnDoubleSuppressionClicked(CWelvarSlider& position, bool on) {
-    if (position.IsUsed())
-        Execute(new CCmdEnableWelvarDoubleMode(position.GetLaserLine(), on));
+    if (!position.IsUsed())
+        return;
+    Execute(new CCmdEnableWelvarDoubleMode(position.GetLaserLine(), on));
+    // A refused switch leaves the box as the beam splitter is.
+    Guarded([&] {
+        position.DoubleSuppressionBox()->setChecked(WelvarModel().IsDoubleMode(position.GetLaserLine()));
+    });
 }
 
 void CViewWelvar::OnUltrahighClicked() {

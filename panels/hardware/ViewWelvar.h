@@ -43,6 +43,7 @@ private:
     void OnSliderMoved(CWelvarSlider& position, UINT code, int sliderPosition);
     void OnDoubleSuppressionClicked(CWelvarSlider& position, bool on);
     void OnUltrahighClicked();
+    // Through the command logic; an error is shown.
     static void Execute(CCommand* command);
 
     std::vector<std::unique_ptr<CWelvarSlider>> m_positions;

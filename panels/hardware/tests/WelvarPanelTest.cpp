@@ -158,6 +158,28 @@ TEST_F(WelvarPanelTest, TheDoubleSuppressionBoxesFollowTheFreeChannelsAndAClickS
     }
 }
 
+// With all five lines on, the eight channels are taken; a box enabled by a stale notice is refused.
+TEST_F(WelvarPanelTest, DoubleSuppressionWithoutAFreeChannelIsShownAndTheBoxFollowsTheBeamSplitter) {
+    CAotf* visible = GetAotf(10);
+    for (LONG line : {458, 514})
+        visible->SetLaserLineIntensity(visible->FindLaserLine(line), 100, true, 0);
+    queue->Drain();
+    CViewWelvar* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(Model().HasFreeChannel());
+    const CWelvarSlider& single = *view->Positions()[0];
+    ASSERT_EQ(single.GetLaserLine(), 458);
+    ASSERT_FALSE(single.DoubleSuppressionBox()->isEnabled());
+    CLPublisher::PublishNew(new TM_SCN_WELVARChannelsEmpty(false));
+    queue->Drain();
+    QTest::mouseClick(single.DoubleSuppressionBox(), Qt::LeftButton);
+    EXPECT_FALSE(Model().IsDoubleMode(458));
+    EXPECT_FALSE(single.DoubleSuppressionBox()->isChecked());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().ownStyle, std::optional<UINT>(0x800));
+    EXPECT_TRUE(macro.empty());
+}
+
 TEST_F(WelvarPanelTest, ReflectionAndUltrahighGoThroughTheirCommands) {
     CViewWelvar* view = Open();
     ASSERT_NE(view, nullptr);
