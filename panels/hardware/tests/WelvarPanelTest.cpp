@@ -180,6 +180,26 @@ TEST_F(WelvarPanelTest, DoubleSuppressionWithoutAFreeChannelIsShownAndTheBoxFoll
     EXPECT_TRUE(macro.empty());
 }
 
+TEST_F(WelvarPanelTest, ALineSwitchedOffMovesTheOthersUpAndAnIntensityNoticeMovesItsSlider) {
+    CViewWelvar* view = Open();
+    ASSERT_NE(view, nullptr);
+    CAotf* visible = GetAotf(10);
+    visible->SetLaserLineIntensity(visible->FindLaserLine(561), 0, true, 0);
+    CLPublisher::PublishNew(new TM_SCN_WELVARLaserConfigs(false));
+    queue->Drain();
+    ASSERT_EQ(view->Positions().size(), 5u);
+    EXPECT_EQ(view->Positions()[0]->GetLaserLine(), 488);
+    EXPECT_EQ(view->Positions()[1]->GetLaserLine(), 633);
+    EXPECT_FALSE(view->Positions()[2]->IsUsed());
+    EXPECT_FALSE(view->Positions()[2]->Slider()->isEnabled());
+    EXPECT_FALSE(ReflectionButton(*view, 2)->isEnabled());
+
+    CLPublisher::PublishNew(new TM_SCN_WELVARIntensity(633, 1000));
+    queue->Drain();
+    EXPECT_EQ(Slider(*view, 1).value(), Model().GetIntensityDevMax() - 1000 + Model().GetIntensityDevMin());
+    EXPECT_TRUE(macro.empty());
+}
+
 TEST_F(WelvarPanelTest, ReflectionAndUltrahighGoThroughTheirCommands) {
     CViewWelvar* view = Open();
     ASSERT_NE(view, nullptr);
