@@ -141,6 +141,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionXYStage>(kGuiActionXYStage, kAnyEvent),
         Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
+        Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
     };
 }
 

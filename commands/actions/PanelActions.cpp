@@ -275,3 +275,9 @@ CGUIActionZoom::CGUIActionZoom() : CGUIActionClosingPanel(kGuiActionZoom, kClose
 std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {
     return std::make_unique<CDescriptorZoomView>();
 }
+
+CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {
+    return std::make_unique<CDescriptorWelvarView>();
+}

@@ -188,3 +188,13 @@ public:
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
+
+// The beam-splitter panel; it goes on its close (35122, 35327).
+class CGUIActionWelvar : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35327;
+    CGUIActionWelvar();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};

@@ -3,6 +3,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -48,6 +49,10 @@ CModelStage& StageModel() {
 
 CModelSignal& SignalModel() {
     return Present(HardwareModel().GetSignal());
+}
+
+CModelWelvar& WelvarModel() {
+    return Present(HardwareModel().GetWelvar());
 }
 
 CModelScanner* FindScanner() {

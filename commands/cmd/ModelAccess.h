@@ -10,6 +10,7 @@ class CModelScanner;
 class CModelSettings;
 class CModelStage;
 class CModelSignal;
+class CModelWelvar;
 
 namespace command_models {
 
@@ -21,6 +22,7 @@ CModelMicroscope& MicroscopeModel();
 CModelPinhole& PinholeModel();
 CModelStage& StageModel();
 CModelSignal& SignalModel();
+CModelWelvar& WelvarModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 CModelSignal* FindSignal();

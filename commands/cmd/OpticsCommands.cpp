@@ -5,6 +5,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelPinhole.h"
 #include "automation/hardware/ModelSettings.h"
+#include "automation/hardware/ModelWelvar.h"
 #include "commands/cmd/ModelAccess.h"
 #include "foundation/LErrorPtr.h"
 
@@ -113,4 +114,50 @@ CCmdSetScanRotationAngle::CCmdSetScanRotationAngle(LONG rotationSteps, double an
 
 void CCmdSetScanRotationAngle::Execute(bool) {
     HardwareModel().SetRotationAngleDev(m_nRotationSteps);
+}
+
+namespace {
+
+const wchar_t* TrueOrFalse(bool value) {
+    return value ? L"True" : L"False";
+}
+
+} // namespace
+
+CCmdSetWelvarValue::CCmdSetWelvarValue(LONG line, LONG deviceIntensity, double intensity)
+    : m_nLine(line), m_nDeviceIntensity(deviceIntensity), m_dIntensity(intensity) {
+    m_sDescription.Format(L"CCmdSetWelvarValue:%i:%i", line, deviceIntensity);
+    m_sMacro.Format(L"Hardware.Welvar.SetLaserLineIntensity  %i, %.0f", line, intensity);
+}
+
+void CCmdSetWelvarValue::Execute(bool) {
+    WelvarModel().SetValue(m_nLine, m_nDeviceIntensity);
+}
+
+CCmdSetWelvarReflection::CCmdSetWelvarReflection(LONG line) : m_nLine(line) {
+    m_sDescription.Format(L"CCmdSetWelvarReflection:%i", line);
+    m_sMacro.Format(L"Hardware.Welvar.SetReflectionMode %i", line);
+}
+
+void CCmdSetWelvarReflection::Execute(bool) {
+    WelvarModel().SetReflection(m_nLine);
+}
+
+CCmdEnableWelvarDoubleMode::CCmdEnableWelvarDoubleMode(LONG line, bool enable)
+    : m_nLine(line), m_bEnable(enable) {
+    m_sDescription.Format(L"CCmdEnableWelvarDoubleMode:%i", line);
+    m_sMacro.Format(L"Hardware.Welvar.EnableDoubleSuppression  %i, %s", line, TrueOrFalse(enable));
+}
+
+void CCmdEnableWelvarDoubleMode::Execute(bool) {
+    WelvarModel().EnableDoubleMode(m_nLine, m_bEnable);
+}
+
+CCmdWelvarSuppressReflection::CCmdWelvarSuppressReflection(bool suppress) : m_bSuppress(suppress) {
+    m_sDescription.Format(L"CCmdWelvarSuppressReflection:%s", TrueOrFalse(suppress));
+    m_sMacro.Format(L"Hardware.Welvar.SuppressReflection = %s", TrueOrFalse(suppress));
+}
+
+void CCmdWelvarSuppressReflection::Execute(bool) {
+    WelvarModel().SetSecondCrystal(m_bSuppress, false);
 }

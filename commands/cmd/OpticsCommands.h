@@ -102,3 +102,48 @@ private:
     LONG m_nRotationSteps;
     double m_dAngle;
 };
+
+// The beam splitter's commands address its lines by wavelength (nm).
+class CCmdSetWelvarValue : public CCommand {
+public:
+    // The device intensity goes to the beam splitter; the physical one is what the macro line shows.
+    CCmdSetWelvarValue(LONG line, LONG deviceIntensity, double intensity);
+    CCommand* Clone() override { return new CCmdSetWelvarValue(m_nLine, m_nDeviceIntensity, m_dIntensity); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nLine;
+    LONG m_nDeviceIntensity;
+    double m_dIntensity;
+};
+
+class CCmdSetWelvarReflection : public CCommand {
+public:
+    explicit CCmdSetWelvarReflection(LONG line);
+    CCommand* Clone() override { return new CCmdSetWelvarReflection(m_nLine); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nLine;
+};
+
+class CCmdEnableWelvarDoubleMode : public CCommand {
+public:
+    CCmdEnableWelvarDoubleMode(LONG line, bool enable);
+    CCommand* Clone() override { return new CCmdEnableWelvarDoubleMode(m_nLine, m_bEnable); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nLine;
+    bool m_bEnable;
+};
+
+class CCmdWelvarSuppressReflection : public CCommand {
+public:
+    explicit CCmdWelvarSuppressReflection(bool suppress);
+    CCommand* Clone() override { return new CCmdWelvarSuppressReflection(m_bSuppress); }
+    void Execute(bool mode) override;
+
+private:
+    bool m_bSuppress;
+};

@@ -27,6 +27,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorXYStageView", "CMiniFrameXYStage", "CViewXYStage"},
     {"CDescriptorSpeedView", "CMiniFrameSpeed", "CViewSpeed"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
+    {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
