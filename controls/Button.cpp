@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -307,6 +308,9 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
     const int32_t up = m_mouseOver ? LookNormalHover : LookNormal;
     const int32_t checked = m_mouseOver ? LookCheckedHover : LookChecked;
     const bool wasChecked = m_previousLook == LookChecked || m_previousLook == LookCheckedHover;
+    // The parent may destroy the button on its click or release (a panel's close button ends the panel):
+    // after each word to the parent the button touches itself only while it still exists.
+    const QPointer<CLButton> alive(this);
     bool released = false;
     if (m_type == TypePush) {
         m_look = up;
@@ -316,6 +320,8 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
         if (m_look == LookPressed && !wasChecked) {
             m_look = checked;
             Notify(CLBN_CHECKED);
+            if (!alive)
+                return;
         } else if (wasChecked) {
             m_look = up;
             released = true;
@@ -326,9 +332,12 @@ void CLButton::OnLeftButtonUp(const QPoint& point) {
     }
     m_previousLook = m_look;
     DefaultRelease(point);
+    if (!alive)
+        return;
     if (released)
         Notify(CLBN_RELEASED);
-    update();
+    if (alive)
+        update();
 }
 
 void CLButton::OnMouseMove(UINT flags, const QPoint& point) {

@@ -93,6 +93,44 @@ TEST_F(ButtonTest, AClickInsideAlsoSendsTheClickCommand) {
     EXPECT_EQ(LOWORD(DWORD(m_parent->commands[0])), kId);
 }
 
+// Destroys its button when the button's click command or release notice arrives, as a panel's frame
+// ends the panel when its close button is clicked.
+class DestroyingParent : public QWidget {
+public:
+    DestroyingParent(std::unique_ptr<CLButton>& button, UINT message) : m_button(button), m_message(message) {
+        setGeometry(100, 100, 300, 300);
+        show();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        const bool released = message.Message() == WM_NOTIFY &&
+                              ParamPointer<const NMHDR>(message.LParam())->code == CLButton::CLBN_RELEASED;
+        if (message.Message() == m_message && (m_message == WM_COMMAND || released))
+            m_button.reset();
+        return true;
+    }
+
+private:
+    std::unique_ptr<CLButton>& m_button;
+    UINT m_message;
+};
+
+TEST_F(ButtonTest, AButtonThatItsClickOrReleaseDestroysTouchesNothingAfterwards) {
+    for (const UINT message : {UINT(WM_COMMAND), UINT(WM_NOTIFY)}) {
+        std::unique_ptr<CLButton> button = std::make_unique<CLButton>();
+        DestroyingParent parent(button, message);
+        ASSERT_TRUE(button->CreateAtPoint(kStyle, 1, 10, 10, 0, ImageNone, &parent, kId));
+        QWidget& widget = *button;
+        Press(widget, kInside);
+        Release(widget, kInside);
+        EXPECT_EQ(button, nullptr) << message;
+    }
+}
+
 TEST_F(ButtonTest, GetStateFoldsTheLooksAndSetStateAddsHoverUnderTheCursor) {
     CLButton& button = MakeButton(1);
     for (const auto& [look, state] :
