@@ -88,8 +88,8 @@ bool CModelImageTool::Execute(bool addToViewer) {
     m_bPrepared = false;
     if (!m_pCurrent)
         return false;
-    m_pCurrent->SetViewerControl(m_pViewer);
-    m_pCurrent->SetProgress(m_pProgress);
+    m_pCurrent->SetProgressHandler(m_pViewer);
+    m_pCurrent->SetProgressContext(m_pProgress);
     m_pCurrent->SetAbortHandler(m_pCancelTester);
     if (!m_pCurrent->IsResultCurrent(m_result)) {
         if (m_pViewer)

@@ -42,7 +42,7 @@ bool DeliverToImageWindow(CImageToolResult& result, const CString& baseName, boo
 
 CModelImageTool_ToolsBaseModel::CModelImageTool_ToolsBaseModel(std::unique_ptr<CImageToolOperation> operation)
     : m_operation(std::move(operation)),
-      m_parameters(m_operation ? m_operation->GetParameterSet() : CImageToolOperationParameter()) {}
+      m_parameters(m_operation ? m_operation->BuildParameterSet() : CImageToolOperationParameter()) {}
 
 CModelImageTool_ToolsBaseModel::~CModelImageTool_ToolsBaseModel() {
     m_operation.reset();

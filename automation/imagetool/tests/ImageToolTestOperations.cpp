@@ -57,66 +57,71 @@ bool IsSourceName(const CString& name) {
 
 CTestToolOperation::CTestToolOperation(int32_t toolId, const CString& name,
                                        std::span<const SToolProperty> properties, SRunLog& log)
-    : CImageToolOperation(toolId, name), m_log(log) {
-    for (const SToolProperty& property : properties) {
+    : CImageToolOperation(toolId, name), m_properties(properties), m_log(log) {
+    InitParameters();
+}
+
+bool CTestToolOperation::RegisterParameters() {
+    for (const SToolProperty& property : m_properties) {
         switch (property.value) {
         case V::Text:
-            AddParameter(property.parameter, CString());
+            Register(property.parameter, CString());
             break;
         case V::Bool:
-            AddParameter(property.parameter, false);
+            Register(property.parameter, false);
             break;
         case V::Double:
-            AddParameter(property.parameter, 0.0);
+            Register(property.parameter, 0.0);
             break;
         case V::Int:
-            AddParameter(property.parameter, 0);
+            Register(property.parameter, 0);
             break;
         case V::TopoMethod:
-            AddParameter(property.parameter, EITTopoMethod{});
+            Register(property.parameter, EITTopoMethod{});
             break;
         case V::TracingMethod:
-            AddParameter(property.parameter, ECIASAnalysisType{});
+            Register(property.parameter, ECIASAnalysisType{});
             break;
         case V::InterpolationTyp:
-            AddParameter(property.parameter, EITAmplitudeFittingInterpolationTyp{});
+            Register(property.parameter, EITAmplitudeFittingInterpolationTyp{});
             break;
         case V::BitConverterOption:
-            AddParameter(property.parameter, EITBitConverterOptionTyp{});
+            Register(property.parameter, EITBitConverterOptionTyp{});
             break;
         case V::RotationOption:
-            AddParameter(property.parameter, EITRotationOptionTyp{});
+            Register(property.parameter, EITRotationOptionTyp{});
             break;
         case V::DegreeOfFreedom:
-            AddParameter(property.parameter, EITDegreeOfFreedom{});
+            Register(property.parameter, EITDegreeOfFreedom{});
             break;
         case V::ProjectionTyp:
-            AddParameter(property.parameter, EITProjectionTyp{});
+            Register(property.parameter, EITProjectionTyp{});
             break;
         case V::FilterTyp:
-            AddParameter(property.parameter, EITLinearFilteringFilterTyp{});
+            Register(property.parameter, EITLinearFilteringFilterTyp{});
             break;
         case V::ArithmeticTyp:
-            AddParameter(property.parameter, EITCalculationArithmeticTyp{});
+            Register(property.parameter, EITCalculationArithmeticTyp{});
             break;
         case V::OperationTyp:
-            AddParameter(property.parameter, EITCalculationOperationTyp{});
+            Register(property.parameter, EITCalculationOperationTyp{});
             break;
         case V::MatrixElement:
-            AddParameter(property.parameter, CChannelCrossTalkManipulationMatrix(2, 2));
+            Register(property.parameter, CChannelCrossTalkManipulationMatrix(2, 2));
             break;
         case V::FilterDirection:
-            AddParameter(property.parameter, std::vector<uint32_t>());
+            Register(property.parameter, std::vector<uint32_t>());
             break;
         case V::Unused:
             break;
         }
     }
     // The structured parameters of the tools that have methods.
-    if (name == L"GammaCorrection" || name == L"BrightnessAndContrast")
-        AddParameter(L"Channels", CLSubject(true));
-    if (name == L"Separation" || name == L"Merging")
-        AddParameter(L"Dimensions", CLSubject(true));
+    if (GetName() == L"GammaCorrection" || GetName() == L"BrightnessAndContrast")
+        Register(L"Channels", CLSubject(true));
+    if (GetName() == L"Separation" || GetName() == L"Merging")
+        Register(L"Dimensions", CLSubject(true));
+    return true;
 }
 
 bool CTestToolOperation::ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult&) {
@@ -141,6 +146,8 @@ bool CTestToolOperation::ValidateParameters(CExperimentAnalyser& analyser, CImag
 
 bool CTestToolOperation::Execute(CImageToolResult& result) {
     ++m_log.runs;
+    // The log serves every tool: unlocked, it takes each set's own layout, not the first one's.
+    m_log.lastRun.SetLocked(false);
     m_log.lastRun = GetParameters();
     if (m_log.runWithoutImage)
         return true;

@@ -7,6 +7,8 @@
 #include "automation/imagetool/ImageToolInterfaces.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 
+#include <any>
+#include <deque>
 #include <vector>
 
 namespace imagetool_testing {
@@ -28,11 +30,20 @@ public:
                        SRunLog& log);
 
 protected:
+    bool RegisterParameters() override;
     bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) override;
     bool Execute(CImageToolResult& result) override;
 
 private:
+    // A variable of the value's type, kept for the life of the operation, bound to the parameter.
+    template <typename T> void Register(const CString& name, const T& value) {
+        AddParameter(name, value, &std::any_cast<T&>(m_variables.emplace_back(value)));
+    }
+
+    std::span<const SToolProperty> m_properties;
     SRunLog& m_log;
+    // A deque, so that the bound variables stay where they are.
+    std::deque<std::any> m_variables;
     CNDMultiDimImage* m_source = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 
+#include "foundation/LErrorPtr.h"
 #include "imagemodel/DBLookUpTables.h"
 
 #include <algorithm>
@@ -36,7 +37,14 @@ bool CImageAnalyser::IsValidObject() const {
 }
 
 bool CImageAnalyser::IsImageValid() const {
-    return IsValidChecked(this) && GetDimensionCount() >= 1;
+    if (!IsValidChecked(this) || GetDimensionCount() < 1)
+        return false;
+    try {
+        m_image->AssertDataState();
+    } catch (const CLErrorPtr&) {
+        return false;
+    }
+    return true;
 }
 
 int32_t CImageAnalyser::GetDimensionCount() const {

@@ -29,7 +29,7 @@ public:
     void SetImage(const CNDMultiDimImage* image);
     const CNDMultiDimImage* GetImage() const { return m_image; }
     bool IsValidObject() const override;
-    // Valid, with at least one dimension.
+    // Valid, with at least one dimension and, once its samples are made, a bit depth.
     bool IsImageValid() const;
 
     // 0 when not valid.

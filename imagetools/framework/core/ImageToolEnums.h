@@ -17,7 +17,14 @@ enum EITAmplitudeFittingInterpolationTyp : int32_t {
     eITCQuadratic = 2,
     eITCCubic = 3
 };
-enum EITBitConverterOptionTyp : int32_t {};
+// The bit depth of a converted or merged image.
+enum EITBitConverterOptionTyp : int32_t {
+    eITC__8_Bit = 0,
+    eITC_12_Bit = 1,
+    eITC_16_Bit = 2,
+    eITC_24_Bit = 3,
+    eITC_32_Bit = 4,
+};
 // A full, half or quarter turn, or the free angle of "FreeRotationDegree".
 enum EITRotationOptionTyp : int32_t {
     eITCRotateFullTurn = 0,
@@ -25,10 +32,74 @@ enum EITRotationOptionTyp : int32_t {
     eITCRotateQuaterTurn = 2,
     eITCRotateFreeAngle = 3,
 };
-// The automation's degree-of-freedom numbering (EITCOMDegreeOfFreedom) as a tool parameter.
-enum EITDegreeOfFreedom : int32_t {};
-enum EITProjectionTyp : int32_t {};
-enum EITLinearFilteringFilterTyp : int32_t {};
-enum EITCalculationArithmeticTyp : int32_t {};
-enum EITCalculationOperationTyp : int32_t {};
-enum EITWaveletDenoisingFilterTyp : int32_t {};
+// The automation's degree-of-freedom numbering (EITCOMDegreeOfFreedom) as a tool parameter; the
+// members have names of their own because the automation's are in scope beside them.
+enum EITDegreeOfFreedom : int32_t {
+    eITDoFNone = 0,
+    eITDoFX = 1,
+    eITDoFY = 2,
+    eITDoFZ = 3,
+    eITDoFTime = 4,
+    eITDoFChannel = 5,
+    eITDoFLambda = 6,
+    eITDoFXWide = 7,
+    eITDoFYWide = 8,
+    eITDoFZWide = 9,
+    eITDoFUser1 = 10,
+    eITDoFUser2 = 11,
+    eITDoFUser3 = 12,
+    eITDoFAnimation = 13,
+    eITDoFGraylevel = 14,
+    eITDoFGraylevel1 = 15,
+    eITDoFGraylevel2 = 16,
+    eITDoFGraylevel3 = 17,
+    eITDoFFrequency = 18,
+};
+// The transparent projection is weighted by "TransparentFactor"; the projection checks also accept 5,
+// which has no name.
+enum EITProjectionTyp : int32_t {
+    eITCMaxProjection = 0,
+    eITCAverageProjection = 1,
+    eITCTransparentProjection = 2,
+    eITCSFP_LightProjection = 3,
+    eITCSFP_RadiationProjection = 4,
+};
+enum EITLinearFilteringFilterTyp : int32_t {
+    eITCSmoothFilter = 0,
+    eITCSharpFilter = 1,
+    eITCHighPassFilter = 2,
+};
+// On raw sample values or on their scaled values; the calculation checks also accept 2.
+enum EITCalculationArithmeticTyp : int32_t {
+    eITCRAW_Arithmetic = 0,
+    eITCScale_Arithmetic = 1,
+};
+// Sample by sample, a op b; the last three are bitwise.
+enum EITCalculationOperationTyp : int32_t {
+    eITCAddition = 0,
+    eITCSubtraction = 1,
+    eITCMultiplication = 2,
+    eITCDivision = 3,
+    eITCMaximum = 4,
+    eITCMinimum = 5,
+    eITCAverage = 6,
+    eITCAND = 7,
+    eITCOR = 8,
+    eITCXOR = 9,
+};
+// The wavelet families of the denoising form, in its choices' order.
+enum EITWaveletDenoisingFilterTyp : int32_t {
+    eITBattleLemarie = 0,
+    eITBurtAdelson = 1,
+    eITCoiflet_2 = 2,
+    eITCoiflet_4 = 3,
+    eITCoiflet_6 = 4,
+    eITDaubechies_4 = 5,
+    eITDaubechies_6 = 6,
+    eITDaubechies_8 = 7,
+    eITDaubechies_10 = 8,
+    eITDaubechies_12 = 9,
+    eITDaubechies_20 = 10,
+    eITHaar = 11,
+    eITPseudocoiflet_4_4 = 12,
+};

@@ -1,7 +1,9 @@
 #include "imagetools/framework/core/ImageToolOperation.h"
 
 #include "Applications/core/ImageToolControls.h"
+#include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LErrorPtr.h"
+#include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "store/base/VeskException.h"
 
@@ -50,8 +52,27 @@ bool CImageToolResult::IsResultOf(const CImageToolOperationParameter* parameters
 }
 
 CImageToolOperation::CImageToolOperation(int32_t toolId, const CString& name)
-    : m_name(name), m_parameters(toolId) {
-    AddParameter(kOutputFileName, name);
+    : m_parameters(toolId), m_name(name) {}
+
+void CImageToolOperation::InitParameters() {
+    RegisterParameters();
+    m_parameters = BuildParameterSet();
+    for (CITParamManager* manager : m_managers)
+        manager->ConnectToParent(m_parameters);
+}
+
+CImageToolOperationParameter CImageToolOperation::BuildParameterSet() const {
+    CImageToolOperationParameter parameters(GetToolId());
+    parameters.AddParamTyped(kOutputFileName, m_name);
+    m_analyser.AddDefaults(parameters);
+    return parameters;
+}
+
+void CImageToolOperation::AddParamManager(CITParamManager* manager) {
+    if (!manager)
+        return;
+    m_managers.push_back(manager);
+    m_analyser.AddExtraParams(manager->CreateDefaultSubject());
 }
 
 bool CImageToolOperation::SetParameters(const CLSubject& parameters) {
@@ -74,6 +95,12 @@ bool CImageToolOperation::CheckParameters(CExperimentAnalyser& analyser, CImageT
     m_failed = false;
     if (IsResultCurrent(result))
         return m_ready = true;
+    if (!m_analyser.ReadValues(m_parameters)) {
+        m_failed = true;
+        return false;
+    }
+    for (CITParamManager* manager : m_managers)
+        manager->Synchronize();
     // A check that reported an error is not passed, whatever it answered.
     m_ready = ValidateParameters(analyser, result) && m_errors.empty();
     m_failed = !m_ready;
@@ -115,6 +142,24 @@ bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, 
         return true;
     AddError(label, L"Image has no " + CNDDegreeOfFreedom(kind).GetCode() + L"-Direction");
     return false;
+}
+
+CNDMultiDimImage* CImageToolOperation::GetSourceImage(CExperimentAnalyser& analyser, const CString& imageName,
+                                                      const CString& parameterName, bool rawRequired) {
+    CNDAImage* found = analyser.FindInExperiments(imageName);
+    const CString& label = parameterName.IsEmpty() ? imageName : parameterName;
+    if (!found)
+        AddError(label, L"Image does not exist");
+    CNDMultiDimImage* image = found ? found->AsMultiDimImage() : nullptr;
+    const CImageAnalyser imageAnalyser(image);
+    int32_t dataType = 0;
+    if (!imageAnalyser.IsImageValid() || !imageAnalyser.GetDataType(dataType))
+        return nullptr;
+    if (rawRequired && dataType != NDSampleKind::Single) {
+        AddError(label, L"Image is not of Datatype RAW");
+        return nullptr;
+    }
+    return image;
 }
 
 bool CImageToolOperation::IsAbortRequested() const {

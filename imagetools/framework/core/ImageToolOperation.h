@@ -1,12 +1,14 @@
 #pragma once
 // The image-tool operation: one tool with its id, name and live parameter set, which checks its
 // parameters against the open experiments, runs into a result object, and keeps the errors and
-// warnings of the last check or run. The tools derive from it; they are created by class name through
-// the operation registry, so that the layers that drive them need not know the tools themselves.
+// warnings of the last check or run. The tools derive from it, binding their member variables to the
+// parameters they register; they are created by class name through the operation registry, so that the
+// layers that drive them need not know the tools themselves.
 
 #include "foundation/LSubject.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/OwnedImage.h"
+#include "imagetools/framework/core/ImageToolParameterAnalyser.h"
 #include "platform/classlib/CString.h"
 
 #include <deque>
@@ -16,6 +18,7 @@
 
 class CExperimentAnalyser;
 class CHardwareInformationStains;
+class CITParamManager;
 class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
@@ -76,13 +79,17 @@ public:
 
     // Every parameter the operation has, the output file name among them.
     CImageToolOperationParameter GetParameterSet() const { return m_parameters; }
+    // A new set with every parameter at its default: the output file name (the tool name), the
+    // registered parameters in their order, then those of the parameter managers.
+    CImageToolOperationParameter BuildParameterSet() const;
     const CImageToolOperationParameter& GetParameters() const { return m_parameters; }
     // Takes over the values when the subject has the same parameters in the same order; false else.
     bool SetParameters(const CLSubject& parameters);
     CString GetOutputFileName() const;
 
-    // True at once (ready) for a current result; else checks the parameters, keeping their messages,
-    // and marks the operation ready or failed.
+    // True at once (ready) for a current result; else reads the parameters into the bound variables
+    // and the parameter managers, checks them, keeping their messages, and marks the operation ready
+    // or failed.
     bool CheckParameters(CExperimentAnalyser& analyser, CImageToolResult& result);
     // False unless a check made the operation ready; true at once for a current result; else runs once
     // per check. An error of the run lands in the error list (a program error is also shown) and
@@ -94,17 +101,26 @@ public:
     bool GetErrors(CImageToolMessageList& errors) const;
     void GetWarnings(CImageToolMessageList& warnings) const { warnings = m_warnings; }
 
-    void SetViewerControl(CIToolCtrl_ViewerCtrl* viewer) { m_viewer = viewer; }
-    void SetProgress(CIToolCtrl_Progress* progress) { m_progress = progress; }
+    // The three handles a run hands to its processing tool; null for none.
+    void SetProgressHandler(CIToolCtrl_ViewerCtrl* viewer) { m_progressHandler = viewer; }
+    void SetProgressContext(CIToolCtrl_Progress* progress) { m_progressContext = progress; }
     // The cancel tester of the driver's abort button; null for none.
     void SetAbortHandler(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
     bool IsAbortRequested() const;
 
 protected:
-    // Registration in the constructor of a tool, in its parameters' order.
-    template <typename T> void AddParameter(const CString& name, const T& value) {
-        m_parameters.AddParamTyped(name, value);
+    // The last step of a tool's constructor: registers the parameters, builds the parameter set (which
+    // stays locked) and connects the parameter managers to it.
+    void InitParameters();
+    // Binds each parameter to its variable (AddParameter) and adds the managers, in the parameters'
+    // order.
+    virtual bool RegisterParameters() { return true; }
+    template <typename T> void AddParameter(const CString& name, const T& defaultValue, T* variable) {
+        m_analyser.AddParameter(name, defaultValue, variable);
     }
+    // The manager, not owned, joins with its parameters; null is ignored.
+    void AddParamManager(CITParamManager* manager);
+
     void AddError(const CString& label, const CString& text) { m_errors.push_back({label, text}); }
     void AddWarning(const CString& label, const CString& text) { m_warnings.push_back({label, text}); }
 
@@ -117,19 +133,27 @@ protected:
     // Whether the image has a dimension of the kind; else an error "Image has no <code>-Direction"
     // under the label.
     bool CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind, const CString& label);
+    // The named image of the open experiments, not owned; null, with an error under the parameter name
+    // (the image name without one) when it does not exist or is not of raw samples where raw is
+    // required, and without one when it is no usable image.
+    CNDMultiDimImage* GetSourceImage(CExperimentAnalyser& analyser, const CString& imageName,
+                                     const CString& parameterName, bool rawRequired);
 
-    CIToolCtrl_ViewerCtrl* GetViewerControl() const { return m_viewer; }
-    CIToolCtrl_Progress* GetProgress() const { return m_progress; }
+    CIToolCtrl_ViewerCtrl* GetProgressHandler() const { return m_progressHandler; }
+    CIToolCtrl_Progress* GetProgressContext() const { return m_progressContext; }
+    CImageToolCtrlCancelTester* GetAbortHandler() const { return m_cancelTester; }
 
 private:
-    CString m_name;
+    std::deque<CITParamManager*> m_managers;
     CImageToolOperationParameter m_parameters;
+    CImageToolParameterAnalyser m_analyser;
+    CString m_name;
     CImageToolMessageList m_errors;
     CImageToolMessageList m_warnings;
     bool m_ready = false;
     bool m_failed = false;
-    CIToolCtrl_ViewerCtrl* m_viewer = nullptr;
-    CIToolCtrl_Progress* m_progress = nullptr;
+    CIToolCtrl_ViewerCtrl* m_progressHandler = nullptr;
+    CIToolCtrl_Progress* m_progressContext = nullptr;
     CImageToolCtrlCancelTester* m_cancelTester = nullptr;
 };
 

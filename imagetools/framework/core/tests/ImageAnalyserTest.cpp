@@ -56,6 +56,21 @@ TEST_F(ImageAnalyserTest, TheLayoutIsAnsweredByDegreeOfFreedom) {
     EXPECT_EQ(code, 2);
 }
 
+TEST_F(ImageAnalyserTest, AnImageIsValidWithDimensionsAndSamplesOfABitDepth) {
+    const auto image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}}, 1, 8);
+    EXPECT_TRUE(CImageAnalyser(image.get()).IsImageValid());
+    // Samples made for an image that has lost its bit depth fail the image's own consistency check.
+    image->GetDescription()->SetBitsPerSample(0);
+    EXPECT_FALSE(CImageAnalyser(image.get()).IsImageValid());
+
+    CNDMultiDimImage noDimensions;
+    EXPECT_FALSE(CImageAnalyser(&noDimensions).IsImageValid());
+    // Without samples there is nothing to be inconsistent with.
+    CNDMultiDimImage noSamples;
+    noSamples.AddDimension(Dimension(NDKind::X, 4), 0);
+    EXPECT_TRUE(CImageAnalyser(&noSamples).IsImageValid());
+}
+
 TEST_F(ImageAnalyserTest, AnAnalyserWithoutImageAnswersWithFailures) {
     const CImageAnalyser analyser(nullptr);
     EXPECT_FALSE(analyser.IsImageValid());

@@ -4,11 +4,16 @@
 #include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/tests/TestValues.h"
+#include "imagetools/framework/core/ITParamManager.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
+#include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "store/client/testing/RealVessamoService.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -30,20 +35,25 @@ enum class ERun { Image, Error, Exception };
 // A gamma tool whose check passes for a positive gamma and whose run makes an empty image or fails.
 class CGammaOperation : public CImageToolOperation {
 public:
-    CGammaOperation() : CImageToolOperation(42001, L"GammaCorrection") { AddParameter(L"Gamma", 1.0); }
+    CGammaOperation() : CImageToolOperation(42001, L"GammaCorrection") { InitParameters(); }
     using CImageToolOperation::CheckImageHasDimension;
+    using CImageToolOperation::GetSourceImage;
 
+    int checks = 0;
     int runs = 0;
     ERun run = ERun::Image;
 
 protected:
+    bool RegisterParameters() override {
+        AddParameter(CString(L"Gamma"), 1.0, &m_gamma);
+        return true;
+    }
     bool ValidateParameters(CExperimentAnalyser&, CImageToolResult&) override {
-        double gamma = 0;
-        GetParameters().GetValueByName(L"Gamma", gamma);
-        if (gamma <= 0)
+        ++checks;
+        if (m_gamma <= 0)
             AddError(L"Gamma", L"must be positive");
         AddWarning(L"Gamma", L"checked");
-        return gamma > 0;
+        return m_gamma > 0;
     }
     bool Execute(CImageToolResult& result) override {
         ++runs;
@@ -53,7 +63,64 @@ protected:
             throw std::runtime_error("no memory for the image");
         return TakeResultImage(result, OwnedImage(new CNDMultiDimImage));
     }
+
+private:
+    double m_gamma = 0;
 };
+
+// The channel range that a form shares with its tool, as a parameter manager.
+class CChannelRangeManager : public CITParamManager {
+public:
+    CChannelRangeManager() { InitParameters(); }
+
+    double minimum = -1;
+    int32_t channel = -1;
+
+protected:
+    bool RegisterParameters() override {
+        AddParameter(CString(L"Range_Min"), 0.0, &minimum);
+        AddParameter(CString(L"Range_Channel"), 0, &channel);
+        return true;
+    }
+};
+
+// A projection tool with parameters of several types and a manager registered between them.
+class CProjectionOperation : public CImageToolOperation {
+public:
+    CProjectionOperation() : CImageToolOperation(42000, L"ParallelProjection") { InitParameters(); }
+
+    CString source;
+    EITProjectionTyp projection = eITCMaxProjection;
+    bool invert = true;
+    CChannelRangeManager range;
+
+protected:
+    bool RegisterParameters() override {
+        AddParameter(CString(L"Source_Image"), CString(L"a/b"), &source);
+        AddParameter(CString(L"Projection_Option"), eITCTransparentProjection, &projection);
+        AddParamManager(&range);
+        AddParamManager(nullptr);
+        AddParameter(CString(L"Invert"), false, &invert);
+        return true;
+    }
+    bool ValidateParameters(CExperimentAnalyser&, CImageToolResult&) override { return true; }
+    bool Execute(CImageToolResult&) override { return false; }
+};
+
+std::vector<CString> Names(const CLSubject& subject) {
+    std::vector<CString> names;
+    for (int i = 0; i < subject.GetParamCount(); ++i)
+        names.push_back(subject.GetNameAt(i));
+    return names;
+}
+
+// The set's parameters in the given order, in a set open to more.
+CImageToolOperationParameter Rearranged(const CLSubject& set, const std::vector<int>& order) {
+    CImageToolOperationParameter subject;
+    for (int index : order)
+        subject.AddParam(set.GetNameAt(index), *set.GetParam(index)->GetValueObject());
+    return subject;
+}
 
 class ImageToolOperationTest : public platform::testing::HermeticTest {
 protected:
@@ -67,20 +134,75 @@ protected:
     CNoImages m_images;
 };
 
-TEST_F(ImageToolOperationTest, TheOutputNameComesFirstAndOnlyASubjectOfTheSameLayoutIsTakenOver) {
-    const CImageToolOperationParameter parameters = m_operation.GetParameterSet();
-    EXPECT_EQ(parameters.GetToolId(), 42001);
-    EXPECT_EQ(parameters.GetNameAt(0), CString(L"ImageTool_OutputFileName"));
-    EXPECT_EQ(m_operation.GetOutputFileName(), CString(L"GammaCorrection"));
+TEST_F(ImageToolOperationTest, TheSetHoldsTheOutputNameThenTheRegisteredParametersThenTheManagers) {
+    const CProjectionOperation operation;
+    const CImageToolOperationParameter parameters = operation.GetParameterSet();
+    EXPECT_EQ(parameters.GetToolId(), 42000);
+    EXPECT_EQ(Names(parameters),
+              (std::vector<CString>{L"ImageTool_OutputFileName", L"Source_Image", L"Projection_Option",
+                                    L"Invert", L"Range_Min", L"Range_Channel"}));
+    EXPECT_EQ(operation.GetOutputFileName(), CString(L"ParallelProjection"));
+    EITProjectionTyp projection{};
+    EXPECT_TRUE(parameters.GetValueByName(L"Projection_Option", projection));
+    EXPECT_EQ(projection, eITCTransparentProjection);
+    CString source;
+    EXPECT_TRUE(parameters.GetValueByName(L"Source_Image", source));
+    EXPECT_EQ(source, CString(L"a/b"));
+    EXPECT_TRUE(operation.BuildParameterSet().IsEqual(parameters));
+    // The variables take the values only when a check reads them.
+    EXPECT_EQ(operation.projection, eITCMaxProjection);
+    EXPECT_EQ(operation.range.channel, -1);
+}
 
-    CLSubject other(true);
-    other.AddParamTyped(L"Gamma", 3.0);
-    EXPECT_FALSE(m_operation.SetParameters(other));
-    EXPECT_TRUE(SetGamma(2.0));
-    double gamma = 0;
-    EXPECT_TRUE(m_operation.GetParameters().GetValueByName(L"Gamma", gamma));
-    EXPECT_EQ(gamma, 2.0);
-    EXPECT_EQ(m_operation.GetParameters().GetToolId(), 42001);
+TEST_F(ImageToolOperationTest, ACheckReadsTheSetIntoTheVariablesAndTheManagers) {
+    CProjectionOperation operation;
+    CLSubject parameters = operation.GetParameters();
+    ASSERT_TRUE(parameters.SetValueByName(L"Projection_Option", eITCSFP_LightProjection));
+    ASSERT_TRUE(parameters.SetValueByName(L"Invert", true));
+    ASSERT_TRUE(parameters.SetValueByName(L"Range_Min", 0.25));
+    ASSERT_TRUE(parameters.SetValueByName(L"Range_Channel", 2));
+    ASSERT_TRUE(operation.SetParameters(parameters));
+    EXPECT_TRUE(operation.CheckParameters(m_images, m_result));
+    EXPECT_EQ(operation.projection, eITCSFP_LightProjection);
+    EXPECT_TRUE(operation.invert);
+    EXPECT_EQ(operation.source, CString(L"a/b"));
+    EXPECT_EQ(operation.range.minimum, 0.25);
+    EXPECT_EQ(operation.range.channel, 2);
+    double minimum = 0;
+    EXPECT_TRUE(operation.range.GetSubject().GetValueByName(L"Range_Min", minimum));
+    EXPECT_EQ(minimum, 0.25);
+
+    // A later change reaches the manager too.
+    ASSERT_TRUE(parameters.SetValueByName(L"Range_Channel", 1));
+    ASSERT_TRUE(operation.SetParameters(parameters));
+    EXPECT_TRUE(operation.CheckParameters(m_images, m_result));
+    EXPECT_EQ(operation.range.channel, 1);
+}
+
+TEST_F(ImageToolOperationTest, OnlyASubjectOfTheSameLayoutIsTakenOver) {
+    CProjectionOperation operation;
+    const CImageToolOperationParameter before = operation.GetParameterSet();
+    CImageToolOperationParameter otherType = Rearranged(before, {0, 1, 2, 3, 4});
+    otherType.AddParamTyped(L"Range_Channel", 2.0);
+    CImageToolOperationParameter oneMore = Rearranged(before, {0, 1, 2, 3, 4, 5});
+    oneMore.AddParamTyped(L"Range_Max", 1.0);
+    const std::pair<const char*, CImageToolOperationParameter> cases[] = {
+        {"another type", otherType},
+        {"one more", oneMore},
+        {"one fewer", Rearranged(before, {0, 1, 2, 3, 4})},
+        {"another order", Rearranged(before, {0, 2, 1, 3, 4, 5})},
+    };
+    for (const auto& [what, subject] : cases) {
+        EXPECT_FALSE(operation.SetParameters(subject)) << what;
+        EXPECT_TRUE(operation.GetParameters().IsEqual(before)) << what;
+    }
+    CImageToolOperationParameter same = Rearranged(before, {0, 1, 2, 3, 4, 5});
+    ASSERT_TRUE(same.SetValueByName(L"Invert", true));
+    EXPECT_TRUE(operation.SetParameters(same));
+    bool invert = false;
+    EXPECT_TRUE(operation.GetParameters().GetValueByName(L"Invert", invert));
+    EXPECT_TRUE(invert);
+    EXPECT_EQ(operation.GetParameters().GetToolId(), 42000);
 }
 
 TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComputedAgain) {
@@ -103,8 +225,10 @@ TEST_F(ImageToolOperationTest, ARunNeedsAPassedCheckAndACurrentResultIsNotComput
     EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
     // Every run needs its own check.
     EXPECT_FALSE(m_operation.Run(m_result));
+    // A current result is neither checked nor computed again.
     EXPECT_TRUE(m_operation.CheckParameters(m_images, m_result));
     EXPECT_TRUE(m_operation.Run(m_result));
+    EXPECT_EQ(m_operation.checks, 2);
     EXPECT_EQ(m_operation.runs, 1);
 
     ASSERT_TRUE(SetGamma(2.5));
@@ -185,8 +309,10 @@ TEST_F(ImageToolOperationTest, AResultIsOfEqualParametersOfACompleteRunOnly) {
     ASSERT_TRUE(parameters.SetValueByName(L"Gamma", 4.0));
     EXPECT_FALSE(result.IsResultOf(&parameters));
     EXPECT_TRUE(result.IsResultOf(&changed));
-    changed.AddParamTyped(L"Offset", 1.0);
-    EXPECT_FALSE(result.IsResultOf(&changed));
+    CImageToolOperationParameter oneMore = Rearranged(changed, {0, 1});
+    EXPECT_TRUE(result.IsResultOf(&oneMore));
+    oneMore.AddParamTyped(L"Offset", 1.0);
+    EXPECT_FALSE(result.IsResultOf(&oneMore));
 
     result.Set(OwnedImage(new CNDMultiDimImage), nullptr, true);
     EXPECT_FALSE(result.IsResultOf(&parameters));
@@ -226,6 +352,56 @@ TEST_F(ImageToolOperationTest, TheListHoldsTheRegisteredToolsByIdAndHandsThemThe
     EXPECT_EQ(CImageToolOperationList(nullptr, L"").GetCount(), 0);
     EXPECT_EQ(CImageToolOperationList::ClassNameOf(42023), CString(L"CImageTool_Topo"));
     EXPECT_EQ(CImageToolOperationList::ClassNameOf(42030), CString());
+}
+
+// Images of the open experiments by name.
+class CNamedImages : public CExperimentAnalyser {
+public:
+    CNDAImage* FindInExperiments(const CString& path) override {
+        const auto found = images.find(path);
+        return found != images.end() ? found->second : nullptr;
+    }
+    bool ContainsImageId(uint32_t) override { return false; }
+
+    std::map<CString, CNDAImage*> images;
+};
+
+class ImageToolSourceImageTest : public KetraVessamo::testing::RealVessamoServiceTest {
+protected:
+    ImageToolSourceImageTest() : RealVessamoServiceTest(u"imagetools_framework_core_tests") {}
+
+    CImageToolMessageList Errors() const {
+        CImageToolMessageList errors;
+        m_operation.GetErrors(errors);
+        return errors;
+    }
+
+    CGammaOperation m_operation;
+    CNamedImages m_images;
+};
+
+TEST_F(ImageToolSourceImageTest, AnImageIsFoundByNameAndRefusedWithAMessageUnderItsLabel) {
+    const auto raw = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}}, 1, 8);
+    const auto colour = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}}, 3, 24, NDSampleKind::Rgb);
+    CNDMultiDimImage empty;
+    m_images.images = {{L"e/raw", raw.get()}, {L"e/colour", colour.get()}, {L"e/empty", &empty}};
+
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/raw", L"Source_Image", true), raw.get());
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/colour", L"Source_Image", false), colour.get());
+    // An image without dimensions is no image to work on, with no message of its own.
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/empty", L"Source_Image", false), nullptr);
+    EXPECT_TRUE(Errors().empty());
+
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/missing", L"", false), nullptr);
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/missing", L"Source_Image", false), nullptr);
+    EXPECT_EQ(m_operation.GetSourceImage(m_images, L"e/colour", L"", true), nullptr);
+    const CImageToolMessageList errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].label, CString(L"e/missing"));
+    EXPECT_EQ(errors[0].text, CString(L"Image does not exist"));
+    EXPECT_EQ(errors[1].label, CString(L"Source_Image"));
+    EXPECT_EQ(errors[2].label, CString(L"e/colour"));
+    EXPECT_EQ(errors[2].text, CString(L"Image is not of Datatype RAW"));
 }
 
 } // namespace
