@@ -5,6 +5,7 @@
 #include "foundation/LErrorPtr.h"
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/NDILToolCP.h"
 #include "store/base/VeskException.h"
 
 #include <exception>
@@ -134,6 +135,18 @@ bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage i
     const bool taken = image != nullptr;
     result.Set(std::move(image), &m_parameters, !IsAbortRequested());
     return taken;
+}
+
+bool CImageToolOperation::TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const {
+    const OwnedImage target = tool.TakeTarget();
+    CNDImageCollection* images = target ? target->AsImageCollection() : nullptr;
+    OwnedImage first;
+    // Anything but an N-dimensional image stays in the target, to be destroyed with it.
+    if (images && images->GetCount() > 0 && images->GetAt(0) && images->GetAt(0)->AsMultiDimImage()) {
+        first.reset(images->GetAt(0));
+        images->RemoveAt(0);
+    }
+    return TakeResultImage(result, std::move(first));
 }
 
 bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind,

@@ -22,6 +22,7 @@ class CITParamManager;
 class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
+class CNDILToolCP;
 
 // One error or warning: the label of where it arose (a parameter or image name) and its text.
 struct SImageToolMessage {
@@ -130,6 +131,9 @@ protected:
     // Stores the image with a copy of the parameters, complete unless a cancel was asked for; whether
     // there was an image.
     bool TakeResultImage(CImageToolResult& result, OwnedImage image) const;
+    // The same with the first image of the tool's target, which the tool gives up; the target's other
+    // images are destroyed with it.
+    bool TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const;
     // Whether the image has a dimension of the kind; else an error "Image has no <code>-Direction"
     // under the label.
     bool CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind, const CString& label);

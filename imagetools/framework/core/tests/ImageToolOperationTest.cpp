@@ -7,6 +7,7 @@
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
+#include "imagetools/framework/core/NDILToolCP.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -38,6 +39,7 @@ public:
     CGammaOperation() : CImageToolOperation(42001, L"GammaCorrection") { InitParameters(); }
     using CImageToolOperation::CheckImageHasDimension;
     using CImageToolOperation::GetSourceImage;
+    using CImageToolOperation::TakeResultImage;
 
     int checks = 0;
     int runs = 0;
@@ -66,6 +68,25 @@ protected:
 
 private:
     double m_gamma = 0;
+};
+
+// An image that counts its destruction.
+class CCountedImage : public CNDMultiDimImage {
+public:
+    explicit CCountedImage(int& destroyed) : m_destroyed(destroyed) {}
+    void Destroy() override {
+        ++m_destroyed;
+        CNDMultiDimImage::Destroy();
+    }
+
+private:
+    int& m_destroyed;
+};
+
+// A tool whose target the test fills.
+class CTargetTool : public CNDILToolCP {
+public:
+    bool Run(int32_t) override { return true; }
 };
 
 // The channel range that a form shares with its tool, as a parameter manager.
@@ -276,6 +297,31 @@ TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
     EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
     m_operation.SetAbortHandler(nullptr);
     EXPECT_FALSE(m_operation.IsAbortRequested());
+}
+
+TEST_F(ImageToolOperationTest, TheFirstTargetImageBecomesTheResultAndTheOthersGoWithTheTarget) {
+    int destroyed = 0;
+    CTargetTool tool;
+    auto* first = new CCountedImage(destroyed);
+    tool.GetTarget()->Add(first);
+    tool.GetTarget()->Add(new CCountedImage(destroyed));
+    EXPECT_TRUE(m_operation.TakeResultImage(m_result, tool));
+    EXPECT_EQ(m_result.GetImage(), first);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(tool.HasTarget());
+    EXPECT_TRUE(m_operation.IsResultCurrent(m_result));
+
+    // Without a target there is no image; the result's earlier one is destroyed.
+    EXPECT_FALSE(m_operation.TakeResultImage(m_result, tool));
+    EXPECT_EQ(m_result.GetImage(), nullptr);
+    EXPECT_EQ(destroyed, 2);
+    // A collection in the first place is no result and goes with the target.
+    auto* nested = new CNDImageCollection;
+    nested->Add(new CCountedImage(destroyed));
+    tool.GetTarget()->Add(nested);
+    EXPECT_FALSE(m_operation.TakeResultImage(m_result, tool));
+    EXPECT_EQ(m_result.GetImage(), nullptr);
+    EXPECT_EQ(destroyed, 3);
 }
 
 TEST_F(ImageToolOperationTest, AMissingDimensionIsReportedUnderTheLabel) {
