@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -112,6 +113,25 @@ TEST(DeConvolutionFilters, MatchTheComplexReference) {
     filter->ApplyFilter(inPlace.data(), h.data(), inPlace.data());
     filter->ApplyFilter(g.data(), h.data(), out.data());
     EXPECT_EQ(std::memcmp(inPlace.data(), out.data(), n * sizeof(mycomplex)), 0);
+}
+
+// Written back, every value lands in the sample range; one that is not finite gives 0.
+TEST(DeConvolutionConverter, CopiesBetweenSamplesAndTheArrayInRowMajorOrder) {
+    // x of 2 (stride 1) slowest, z of 3 (stride 2) fastest.
+    const CNDImageToTypeConverterAlgo::DimensionTable table{{{1, 2}, {0, 1}, {2, 3}}};
+    const TCNDImageToTypeConverterAlgo<uint8_t, mycomplex> converter(3, &table);
+    std::vector<uint8_t> samples{10, 11, 20, 21, 30, 31};
+    std::vector<mycomplex> array(6);
+    converter.Convert(samples.data(), array.data(), true, 0, 1.0, 8);
+    std::vector<float> real;
+    for (const mycomplex& e : array)
+        real.push_back(e.re);
+    EXPECT_EQ(real, (std::vector<float>{10, 20, 30, 11, 21, 31}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    array = {{nan, 0}, {infinity, 0}, {-5, 0}, {300, 0}, {12.9f, 0}, {255, 0}};
+    converter.Convert(samples.data(), array.data(), false, 0, 1.0, 8);
+    EXPECT_EQ(samples, (std::vector<uint8_t>{0, 255, 0, 12, 0, 255}));
 }
 
 std::vector<double> ReadValues(const CNDMultiDimImage& image) {
