@@ -8,6 +8,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/MergingTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "jobs/JobMessages.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kProcessingAxis = 123;
+constexpr uint32_t kProcessingThreshold = 123;
 
 // Rounds half away from the first tile on the right, towards it on the left, as the stage panel has
 // always placed tiles.
@@ -208,19 +209,17 @@ bool CMirellJobBioMapScan::ProcessTiles(CString& errorText, ULONG cycle, bool to
             tool = CNDILToolCP::Create(CNDILToolCPTopo::kClassName);
             if (auto* topo = dynamic_cast<CNDILToolCPTopo*>(tool.get())) {
                 topo->m_method = 1;
-                topo->m_threshold = int32_t(kProcessingAxis);
+                topo->m_threshold = int32_t(kProcessingThreshold);
                 topo->m_invertHeight = false;
                 topo->m_fourthByte = 0;
             }
         } else {
             tool = CNDILToolCP::Create(CNDILToolCPOrthoProjection::kClassName);
             if (auto* projection = dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get())) {
-                projection->m_transparencyFactor = 0.9;
-                projection->m_threshold = 0;
-                projection->m_axis = kProcessingAxis;
-                projection->m_rescaleToMaximum = false;
-                projection->m_otherOption = 1;
-                projection->m_method = 3;
+                projection->SetProjectionThreshold(int32_t(kProcessingThreshold));
+                projection->SetInvertDirection(false);
+                projection->SetReScaleToMaximum(true);
+                projection->SetProjectionDirection(eITCZ);
             }
         }
         CNDAImage* processed = tool ? ProcessTile(*tool, *tile) : nullptr;

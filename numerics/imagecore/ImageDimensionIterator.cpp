@@ -1,6 +1,13 @@
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/MultiBlockIterator.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <new>
 
 namespace {
 
@@ -14,6 +21,10 @@ const CNDDimensionSingle* DimensionOfKind(const CNDImageDescription* description
     return index < 0 ? nullptr : description->GetDimension(index);
 }
 
+bool Contains(const std::vector<uint32_t>& kinds, uint32_t kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
 } // namespace
 
 CImageDimensionIterator::~CImageDimensionIterator() {
@@ -23,14 +34,17 @@ CImageDimensionIterator::~CImageDimensionIterator() {
 int CImageDimensionIterator::AddImage(const CNDMultiDimImage* image) {
     if (!image)
         return -1;
-    Record record{image, {}, 0, 0, nullptr};
+    Record record{image, {}, 0, 0, 0, nullptr};
     KetraVessamo::CThreadLock lock(image->GetImageLock());
     const CNDImageDescription* description = image->GetDescription();
     const int64_t bytes = description ? description->GetBytesPerSample() : 0;
     for (int32_t i = 0; description && i < description->GetDimensionCount(); ++i) {
         const CNDDimensionSingle* dimension = description->GetDimension(i);
-        record.entries.push_back(Entry{dimension->GetSize(), bytes * int64_t(dimension->GetStride()), 0,
-                                       dimension->GetDegreeOfFreedom().GetKind()});
+        Entry entry;
+        entry.size = dimension->GetSize();
+        entry.step = bytes * int64_t(dimension->GetStride());
+        entry.kind = dimension->GetDegreeOfFreedom().GetKind();
+        record.entries.push_back(entry);
     }
     m_records.push_back(std::move(record));
     return int(m_records.size() - 1);
@@ -47,8 +61,27 @@ void CImageDimensionIterator::ExcludeDimensionOf(const CNDDimensionSingle* dimen
         ExcludeDimension(dimension->GetDegreeOfFreedom().GetKind(), blockDimension);
 }
 
+bool CImageDimensionIterator::SetReversed(int index, uint32_t kind) {
+    if (!RecordAt(index))
+        return false;
+    std::vector<Entry>& entries = m_records[size_t(index)].entries;
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.kind == kind; });
+    if (found == entries.end())
+        return false;
+    found->reversed = true;
+    return true;
+}
+
+bool CImageDimensionIterator::SetStartOffset(int index, uint64_t byteOffset) {
+    if (!RecordAt(index))
+        return false;
+    m_records[size_t(index)].startOffset = byteOffset;
+    return true;
+}
+
 bool CImageDimensionIterator::IsExcluded(uint32_t kind) const {
-    return std::find(m_excluded.begin(), m_excluded.end(), kind) != m_excluded.end();
+    return Contains(m_excluded, kind);
 }
 
 const CImageDimensionIterator::Record* CImageDimensionIterator::RecordAt(int index) const {
@@ -84,9 +117,16 @@ bool CImageDimensionIterator::Start() {
         for (const Record& record : m_records) {
             const auto found = std::find_if(record.entries.begin(), record.entries.end(),
                                             [&](const Entry& entry) { return entry.kind == slot.kind; });
-            Entry entry = found != record.entries.end() ? *found : Entry{1, 0, 0, slot.kind};
+            Entry entry;
+            entry.kind = slot.kind;
+            if (found != record.entries.end())
+                entry = *found;
             if (entry.size <= 1)
                 entry.step = 0;
+            if (entry.reversed) {
+                entry.reverseStart = uint64_t(std::abs(entry.step)) * (entry.size - 1);
+                entry.step = -entry.step;
+            }
             if (slot.size == 1 && entry.size > 1)
                 slot.size = entry.size;
             if (entry.size != slot.size && entry.size > 1 && slot.stepped) {
@@ -103,7 +143,14 @@ bool CImageDimensionIterator::Start() {
         Record& record = m_records[i];
         record.memoryLock.reset(record.image->LockMemory(false));
         record.blockSize = GetBlockSize(int(i));
-        record.currentOffset = 0;
+        record.currentOffset = record.startOffset;
+        for (const size_t slot : m_stepped)
+            record.currentOffset += m_slots[slot].entries[i].reverseStart;
+    }
+    for (const size_t slot : m_stepped) {
+        m_slots[slot].counter = 0;
+        for (size_t i = 0; i < m_records.size(); ++i)
+            m_slots[slot].entries[i].levelOffset = m_records[i].currentOffset;
     }
     m_active = true;
     return true;
@@ -160,7 +207,16 @@ bool CImageDimensionIterator::GetCurrentPosition(int index, CNDGenericCoordinate
     return true;
 }
 
-uint64_t CImageDimensionIterator::GetBlockSize(int index) const {
+bool CImageDimensionIterator::GetPosition(CNDGenericCoordinate& position) const {
+    position.RemoveAll();
+    if (!m_active)
+        return false;
+    for (const size_t slot : m_stepped)
+        position.Add(int32_t(m_slots[slot].counter));
+    return true;
+}
+
+uint64_t CImageDimensionIterator::GetBlockSize(int index, const std::vector<uint32_t>& leaveOut) const {
     const Record* record = RecordAt(index);
     if (!record)
         return 0;
@@ -170,18 +226,73 @@ uint64_t CImageDimensionIterator::GetBlockSize(int index) const {
         return 0;
     uint64_t span = 0;
     for (const uint32_t kind : m_excluded)
-        if (m_blockKinds.count(kind))
+        if (m_blockKinds.count(kind) && !Contains(leaveOut, kind))
             if (const CNDDimensionSingle* dimension = DimensionOfKind(description, kind))
                 span += uint64_t(dimension->GetSize() - 1) * dimension->GetStride();
     return (span + 1) * uint64_t(description->GetBytesPerSample());
 }
 
+bool CImageDimensionIterator::GetBlockDimensions(int index, std::vector<CNDDimensionSingle>& dimensions,
+                                                 const std::vector<uint32_t>& leaveOut) const {
+    dimensions.clear();
+    const Record* record = ActiveRecordAt(index);
+    if (!record)
+        return false;
+    KetraVessamo::CThreadLock lock(record->image->GetImageLock());
+    const CNDImageDescription* description = record->image->GetDescription();
+    for (const uint32_t kind : m_excluded) {
+        if (Contains(leaveOut, kind))
+            continue;
+        for (int32_t i = 0; description && i < description->GetDimensionCount(); ++i)
+            if (description->GetDimension(i)->GetDegreeOfFreedom().GetKind() == kind)
+                dimensions.push_back(*description->GetDimension(i));
+    }
+    return !dimensions.empty();
+}
+
 KetraVessamo::CVeskMemoryAccess*
 CImageDimensionIterator::GetCurrentBlock(int index, KetraVessamo::EVeskMemoryFlushMode mode) const {
     const Record* record = RecordAt(index);
-    if (!record || !m_active || record->currentOffset + record->blockSize > CNDMultiDimImage::kMaxStoredBytes)
+    return record ? GetBlock(index, record->blockSize, mode) : nullptr;
+}
+
+KetraVessamo::CVeskMemoryAccess*
+CImageDimensionIterator::GetBlock(int index, uint64_t byteSize,
+                                  KetraVessamo::EVeskMemoryFlushMode mode) const {
+    const Record* record = ActiveRecordAt(index);
+    if (!record || record->currentOffset + byteSize > CNDMultiDimImage::kMaxStoredBytes)
         return nullptr;
-    return record->image->GetMemoryRangeAccess(ULONG(record->currentOffset), ULONG(record->blockSize), mode);
+    return record->image->GetMemoryRangeAccess(ULONG(record->currentOffset), ULONG(byteSize), mode);
+}
+
+std::unique_ptr<CNDMultiDimImage>
+CImageDimensionIterator::CreateCurrentSubImage(int index, const std::vector<uint32_t>& leaveOut,
+                                               uint64_t extraOffset) const {
+    std::vector<CNDDimensionSingle> dimensions;
+    if (!GetBlockDimensions(index, dimensions, leaveOut))
+        return nullptr;
+    const Record& record = *RecordAt(index);
+    const uint64_t offset = record.currentOffset + extraOffset;
+    if (offset > uint64_t(INT32_MAX))
+        return nullptr;
+    return CImageAnalyser(record.image)
+        .CreateSubImage(int32_t(offset),
+                        std::deque<CNDDimensionSingle>(dimensions.begin(), dimensions.end()));
+}
+
+std::unique_ptr<CMultiBlockIterator>
+CImageDimensionIterator::CreateBlockIterator(const std::vector<uint32_t>& leaveOut) const {
+    if (!m_active)
+        return nullptr;
+    auto blocks = std::make_unique<CMultiBlockIterator>();
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        std::vector<CNDDimensionSingle> dimensions;
+        if (!GetBlockDimensions(int(i), dimensions, leaveOut) ||
+            blocks->AddImageWithDimensions(m_records[i].image, m_records[i].currentOffset, dimensions) !=
+                int(i))
+            return nullptr;
+    }
+    return blocks;
 }
 
 CString CImageDimensionIterator::GetPositionText(bool includeAll) const {
@@ -216,4 +327,23 @@ void CImageDimensionIterator::Clear() {
     ReleaseLayout();
     m_records.clear();
     m_excluded.clear();
+}
+
+std::unique_ptr<double[]> CreateBinomialKernel(int n) {
+    if (n < 1)
+        return nullptr;
+    std::unique_ptr<double[]> weights(new (std::nothrow) double[size_t(n)]);
+    if (!weights)
+        return nullptr;
+    // Pascal's triangle row by row, each row in place from its end.
+    weights[0] = 1.0;
+    for (int row = 1; row < n; ++row) {
+        weights[row] = 1.0;
+        for (int k = row - 1; k > 0; --k)
+            weights[k] += weights[k - 1];
+    }
+    const double scale = std::ldexp(1.0, -(n - 1));
+    for (int k = 0; k < n; ++k)
+        weights[k] *= scale;
+    return weights;
 }

@@ -10,6 +10,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/TopographyTools.h"
@@ -463,12 +464,15 @@ OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
     if (auto* projection = dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get())) {
         const CMIVState::SCalculationSettings& settings = State().GetCalculationSettings();
         projection->m_transparencyFactor = settings.transparencyFactor;
-        projection->m_threshold = settings.projectionThreshold;
+        projection->SetProjectionThreshold(settings.projectionThreshold);
         projection->m_method =
             settings.projectionMethod == CMIVState::kProjectionSFP ? 0 : settings.projectionMethod;
-        projection->m_rescaleToMaximum = settings.rescaleToMaximum;
-        projection->m_axis = ProjectionAxis(image);
-        projection->m_otherOption = 0;
+        projection->SetReScaleToMaximum(settings.rescaleToMaximum);
+        // An axis without an automation code (code 0) projects nothing.
+        EITCOMDegreeOfFreedom direction = eITCVoid;
+        ConvertToCOMDegreeOfFreedom(ProjectionAxis(image), direction);
+        projection->SetProjectionDirection(direction);
+        projection->SetInvertDirection(false);
     }
     return RunChannelTool(channel, image, dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get()));
 }

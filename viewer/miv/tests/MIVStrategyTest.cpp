@@ -13,6 +13,7 @@
 #include "viewer/display/tests/DisplayImages.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
+#include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
@@ -90,7 +91,8 @@ public:
 private:
     static void Record(Tool& tool) {
         if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoProjection>) {
-            s_record.axis = tool.m_axis;
+            s_record.axis = 0;
+            ConvertCOMDegreeOfFreedom(EITCOMDegreeOfFreedom(tool.GetProjectionDirection()), s_record.axis);
             s_record.method = tool.m_method;
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPAmplitudeFitting>) {
             s_record.referenceROIs = tool.m_referenceROIs.size();
@@ -553,8 +555,8 @@ TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 2}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}},
          NDKind::Lambda},
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}, {NDKind::Channel, 1}}, NDKind::T},
-        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Angle, 3}, {NDKind::Channel, 1}},
-         NDKind::Pack(L'N', L'o')},
+        // The angle stack's axis has no automation code: nothing is projected.
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Angle, 3}, {NDKind::Channel, 1}}, 0},
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 0},
     };
     m_viewer.m_state.SetCalculationMethod(eCalcProjection);
