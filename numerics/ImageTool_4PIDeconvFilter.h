@@ -13,9 +13,15 @@ public:
     CImageTool_4PIDeconvFilter();
 
 protected:
+    bool RegisterParameters() override;
     bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) override;
     bool Execute(CImageToolResult& result) override;
 
 private:
+    CString m_sourceName;
+    double m_factor1 = -0.4;
+    int32_t m_distance1 = 10;
+    double m_factor2 = 0.0;
+    int32_t m_distance2 = 0;
     CNDMultiDimImage* m_source = nullptr;
 };
