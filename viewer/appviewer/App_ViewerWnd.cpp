@@ -20,6 +20,8 @@ constexpr UINT kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 constexpr COLORREF kEraseColour = RGB(255, 255, 255);
 // A drawing that keeps asking for another one is cut off after this many rounds.
 constexpr int kMaxDrawRounds = 4;
+// Scroll bars that come and go with the client area settle within a few rounds.
+constexpr int kMaxSizeRounds = 4;
 
 POINT PointOf(const QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
@@ -146,8 +148,11 @@ void CApp_ViewerWnd::PlaceScrollBars() {
     const RECT client = GetClientRect();
     m_bars[true]->setGeometry(client.right, 0, width() - client.right, client.bottom);
     m_bars[false]->setGeometry(0, client.bottom, client.right, height() - client.bottom);
-    // Showing or hiding a bar changes the client area, as a resize does; not again from within one.
-    if (!m_sizing)
+    // Showing or hiding a bar changes the client area, as a resize does; from within one, once more
+    // after it.
+    if (m_sizing)
+        m_sizeAgain = true;
+    else
         OnSize(kSizeRestored, client.right, client.bottom);
 }
 
@@ -248,10 +253,18 @@ void CApp_ViewerWnd::OnPaint() {
 
 void CApp_ViewerWnd::OnSize(UINT type, int cx, int cy) {
     m_sizing = true;
-    if (CApp_ViewerLayouter* layouter = ValidLayouter())
-        layouter->SetRect(RECT{0, 0, cx, cy});
-    if (CApp_ViewerInteractor* interactor = ValidInteractor())
-        interactor->OnSize(this, type, cx, cy);
+    for (int round = 0; round < kMaxSizeRounds; ++round) {
+        m_sizeAgain = false;
+        if (CApp_ViewerLayouter* layouter = ValidLayouter())
+            layouter->SetRect(RECT{0, 0, cx, cy});
+        if (CApp_ViewerInteractor* interactor = ValidInteractor())
+            interactor->OnSize(this, type, cx, cy);
+        if (!m_sizeAgain)
+            break;
+        const RECT client = GetClientRect();
+        cx = client.right;
+        cy = client.bottom;
+    }
     m_sizing = false;
 }
 
@@ -382,6 +395,7 @@ void CApp_ViewerWnd::resizeEvent(QResizeEvent* event) {
     m_sizing = true;
     PlaceScrollBars();
     m_sizing = false;
+    m_sizeAgain = false;
     const RECT client = GetClientRect();
     OnSize(kSizeRestored, client.right, client.bottom);
 }

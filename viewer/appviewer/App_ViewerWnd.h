@@ -130,4 +130,5 @@ private:
     bool m_drawing = false;
     bool m_drawAgain = false;
     bool m_sizing = false;
+    bool m_sizeAgain = false;
 };

@@ -23,10 +23,10 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-class App_ViewerDecoratorTest : public platform::testing::WidgetsTest {
+class App_ViewerDecoratorTest : public WindowFixture {
 protected:
     void SetUp() override {
-        WidgetsTest::SetUp();
+        WindowFixture::SetUp();
         m_preview = std::make_unique<ArrayPreView>(std::vector<CNDDimensionSingle>{
             MakeDimension(NDKind::X, 100, 100e-6, L"m"), MakeDimension(NDKind::Y, 100, 100e-6, L"m")});
         m_window.resize(400, 200);
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         m_window.SetViewer(nullptr);
-        WidgetsTest::TearDown();
+        WindowFixture::TearDown();
     }
     // A viewer with its picture in the square of that client area.
     std::unique_ptr<CApp_Viewer_OneSlice> MakeViewer(const RECT& client, CApp_ViewerDecorator* decorator) {

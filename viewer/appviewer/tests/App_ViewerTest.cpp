@@ -26,7 +26,7 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-class App_ViewerTest : public platform::testing::WidgetsTest {
+class App_ViewerTest : public WindowFixture {
 protected:
     void Show(std::vector<CNDDimensionSingle> dimensions, int size, bool drawAtOnce = true,
               uint16_t value = 4095) {

@@ -4,10 +4,17 @@
 
 #include "foundation/LSubjectOwner.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
 #include <vector>
+
+// For fixtures whose members are widgets: the application exists before they are made.
+class WindowFixture : public platform::testing::WidgetsTest {
+protected:
+    WindowFixture() { platform::testing::EnsureWidgetsApplication(); }
+};
 
 struct ViewerHost : CLSubjectOwner {
     ViewerHost() : CLSubjectOwner(true) {
