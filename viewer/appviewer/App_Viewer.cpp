@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_PreView.h"
 #include "Applications/core/SliceGeometry.h"
+#include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
@@ -13,14 +14,6 @@ namespace {
 
 bool Holds(const std::vector<uint32_t>& ids, uint32_t id) {
     return id != 0 && std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-LONG Width(const RECT& rect) {
-    return rect.right - rect.left;
-}
-
-LONG Height(const RECT& rect) {
-    return rect.bottom - rect.top;
 }
 
 bool FindDimension(const CApp_PreView& provider, const CString& name, CNDDimensionSingle& dimension) {

@@ -1,23 +1,12 @@
 #include "viewer/appviewer/App_ViewerDecorator.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_Viewer.h"
 #include "viewer/appviewer/App_ViewerCursors.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QWidget>
-
-namespace {
-
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-} // namespace
 
 void CApp_ViewerInteractor::SetTarget(CApp_ViewerDecoratorInterface* target) {
     if (!CLValidObject<1>::IsValidChecked(target))
@@ -96,7 +85,7 @@ void CApp_ViewerDecoratorInterface::SetWindow(CApp_ViewerWnd* window) {
 }
 
 void CApp_ViewerDecoratorInterface::SetImageRect(const RECT& rect) {
-    if (SameRect(rect, m_geometry.m_imageRect))
+    if (rect == m_geometry.m_imageRect)
         return;
     m_geometry.m_imageRect = rect;
     CountChange();
@@ -184,7 +173,7 @@ void CApp_ViewerDecorator_OneSlice::OnMouseAt(CDC&, POINT point) {
     if (!target || width < 1 || height < 1)
         return;
     CApp_StatusBarWnd::SPositionalData data;
-    if (Contains(image, point))
+    if (PtInRect(image, point))
         target->GetValueAt(data, double(point.x - image.left) / width, double(point.y - image.top) / height,
                            true);
     else
@@ -204,7 +193,7 @@ void CApp_ViewerDecorator_OneSlice::WriteDataAtMouse() {
 bool CApp_ViewerDecorator_OneSlice::OnMouseMove(QWidget* window, const RECT& client, UINT, POINT point) {
     Refresh();
     auto* viewerWindow = dynamic_cast<CApp_ViewerWnd*>(window);
-    if (viewerWindow && Contains(client, point))
+    if (viewerWindow && PtInRect(client, point))
         viewerWindow->DrawOnWindow([&](CDC& dc) {
             dc.IntersectClipRect(client);
             OnMouseAt(dc, point);
@@ -215,7 +204,7 @@ bool CApp_ViewerDecorator_OneSlice::OnMouseMove(QWidget* window, const RECT& cli
 bool CApp_ViewerDecorator_OneSlice::OnSetCursor(QWidget* window, const RECT& client, UINT, UINT,
                                                 POINT point) {
     Refresh();
-    const bool overPicture = Contains(client, point) && Contains(GetGeometry().m_imageRect, point);
+    const bool overPicture = PtInRect(client, point) && PtInRect(GetGeometry().m_imageRect, point);
     if (window)
         window->setCursor(AppViewerCursor(overPicture ? IDC_APP_VIEWER_PICTURE : 0));
     return true;

@@ -1,5 +1,6 @@
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/ColorFactory.h"
 
@@ -11,10 +12,6 @@ COLORREF PanelBackground() {
     CColorFactory colours;
     colours.Initialize();
     return colours.GetButtonFaceColor();
-}
-
-bool Contains(const RECT& rect, int32_t x, int32_t y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
 } // namespace
@@ -59,7 +56,7 @@ void CApp_ViewerLayouter::Detach() {
 void CApp_ViewerLayouter::Draw(CDC& dc) {
     for (CApp_ViewerLayouter* child : ValidChildren(true)) {
         const RECT& rect = child->GetRect();
-        if (Contains(m_rect, rect.left, rect.top) || Contains(m_rect, rect.right, rect.bottom))
+        if (PtInRect(m_rect, POINT{rect.left, rect.top}) || PtInRect(m_rect, POINT{rect.right, rect.bottom}))
             child->Draw(dc);
     }
 }
@@ -71,7 +68,7 @@ void CApp_ViewerLayouter::DrawPending() {
 
 void CApp_ViewerLayouter::OnMouse(int event, UINT flags, int32_t x, int32_t y) {
     for (CApp_ViewerLayouter* child : ValidChildren(true))
-        if (Contains(child->GetRect(), x, y))
+        if (PtInRect(child->GetRect(), POINT{x, y}))
             child->OnMouse(event, flags, x, y);
 }
 

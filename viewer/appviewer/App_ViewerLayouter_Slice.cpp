@@ -1,16 +1,9 @@
 #include "viewer/appviewer/App_ViewerLayouter_Slice.h"
 
+#include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_Viewer.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
-
-namespace {
-
-bool Contains(const RECT& rect, LONG x, LONG y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-} // namespace
 
 CApp_ViewerLayouter_Slice::CApp_ViewerLayouter_Slice(CApp_PreView* data, CString title)
     : m_data(data), m_title(std::move(title)) {
@@ -192,7 +185,7 @@ void CApp_ViewerLayouter_Slice::Draw(CDC& dc) {
         const RECT client = window->GetClientRect();
         const RECT& rect = GetRect();
         const bool visible =
-            Contains(client, rect.left, rect.top) || Contains(client, rect.right, rect.bottom);
+            PtInRect(client, POINT{rect.left, rect.top}) || PtInRect(client, POINT{rect.right, rect.bottom});
         RECT placement;
         placement.left = rect.left - m_overflowX / 2 - m_scrollX;
         placement.top = rect.top - m_overflowY / 2 - m_scrollY;
@@ -224,7 +217,7 @@ void CApp_ViewerLayouter_Slice::DrawPending() {
 CApp_ViewerInteractor* CApp_ViewerLayouter_Slice::GetInteractorAt(POINT point) {
     if (!CLValidObject<1>::IsValidChecked(m_viewer.get()))
         return nullptr;
-    return Contains(m_viewer->GetClientRect(), point.x, point.y) ? m_viewer->GetInteractor() : nullptr;
+    return PtInRect(m_viewer->GetClientRect(), point) ? m_viewer->GetInteractor() : nullptr;
 }
 
 CApp_ViewerInteractor* CApp_ViewerLayouter_Slice::GetInteractor() {

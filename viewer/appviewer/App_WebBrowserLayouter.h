@@ -29,6 +29,8 @@ public:
 
     void GoBack();
     void GoForward();
+    // The page shown, on the printer the print dialog gives, one sheet after another.
+    void Print();
     void SetBackPossible(bool state);
     void SetForwardPossible(bool state);
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-struct LayouterSubject : CLSubjectOwner {
-    LayouterSubject() : CLSubjectOwner(true) {
+struct LayouterSubject : TestSubject {
+    LayouterSubject() {
         CLSubject& own = GetOwnSubject();
         dataStatus = own.AddParamTyped<uint32_t>(L"PreViewDataStatusOriginal", 0);
         coordinates = own.AddParamTyped<CLSubject>(L"CoorPosition", CLSubject());
@@ -21,15 +21,6 @@ struct LayouterSubject : CLSubjectOwner {
         dataAtMouse = own.AddParamTyped<CApp_StatusBarWnd::SPositionalData>(L"DataAtMousePosition", {});
         gallery = own.AddParamTyped<bool>(L"ShowGallery", true);
         progress = own.AddParamTyped<CLSubject>(L"ProgressValue", CLSubject());
-    }
-    template <typename T> void Set(uint32_t id, const T& value) {
-        CLSubjectFullAccess access = GetFullAccess();
-        access->SetValue(id, value);
-    }
-    template <typename T> T Get(uint32_t id) {
-        T value{};
-        GetOwnSubject().GetValue(id, value);
-        return value;
     }
     uint32_t Coordinate(const wchar_t* name) {
         uint32_t value = 0;

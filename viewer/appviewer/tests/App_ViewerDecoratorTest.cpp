@@ -6,6 +6,8 @@
 #include "viewer/appviewer/tests/ArrayPreView.h"
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
+#include "foundation/gui/RectHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,10 +20,6 @@ struct CountingDecorator : CApp_ViewerDecorator {
     void OnUpdate(const std::vector<uint32_t>&) override {}
     int& m_draws;
 };
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 class App_ViewerDecoratorTest : public WindowFixture {
 protected:
@@ -63,10 +61,10 @@ TEST_F(App_ViewerDecoratorTest, TwoViewersOfOneDecoratorBothRepaintOnAChange) {
 
     decorator.NotifyChanged();
     ASSERT_EQ(m_layouter.drawnClips.size(), 2u);
-    EXPECT_TRUE(SameRect(m_layouter.drawnClips[0], left->GetImageRect()) ||
-                SameRect(m_layouter.drawnClips[1], left->GetImageRect()));
-    EXPECT_TRUE(SameRect(m_layouter.drawnClips[0], right->GetImageRect()) ||
-                SameRect(m_layouter.drawnClips[1], right->GetImageRect()));
+    EXPECT_TRUE(m_layouter.drawnClips[0] == left->GetImageRect() ||
+                m_layouter.drawnClips[1] == left->GetImageRect());
+    EXPECT_TRUE(m_layouter.drawnClips[0] == right->GetImageRect() ||
+                m_layouter.drawnClips[1] == right->GetImageRect());
 }
 
 TEST_F(App_ViewerDecoratorTest, ADeletedDecoratorIsNoLongerDrawn) {
@@ -87,7 +85,7 @@ TEST_F(App_ViewerDecoratorTest,
     decorator.SetDataAtMouseId(m_host.dataAtMouse);
     m_host.GetOwnChangeManager().AddObserver(&decorator);
     auto viewer = MakeViewer(RECT{0, 0, 200, 200}, &decorator);
-    ASSERT_TRUE(SameRect(viewer->GetImageRect(), RECT{0, 0, 200, 200}));
+    ASSERT_TRUE(viewer->GetImageRect() == (RECT{0, 0, 200, 200}));
     ASSERT_EQ(viewer->GetInteractor(), &decorator);
     const RECT client = m_window.GetClientRect();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/dc/tests/Pixels.h"
+#include "platform/print/Printing.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_Viewer.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-struct ApplicationSubject : CLSubjectOwner {
-    ApplicationSubject() : CLSubjectOwner(true) {
+struct ApplicationSubject : TestSubject {
+    ApplicationSubject() {
         CLSubject& own = GetOwnSubject();
         dataStatus = own.AddParamTyped<uint32_t>(L"DataStatus", 0);
         channels = own.AddParamTyped<CLSubject>(L"Channels", CLSubject());
@@ -33,15 +34,6 @@ struct ApplicationSubject : CLSubjectOwner {
         address = own.AddParamTyped<CString>(L"WebBrowserAdress", CString(L"about:blank"));
         back = own.AddParamTyped<bool>(L"BrowserBack", false);
         forward = own.AddParamTyped<bool>(L"BrowserForward", false);
-    }
-    template <typename T> void Set(uint32_t id, const T& value) {
-        CLSubjectFullAccess access = GetFullAccess();
-        access->SetValue(id, value);
-    }
-    template <typename T> T Get(uint32_t id) {
-        T value{};
-        GetOwnSubject().GetValue(id, value);
-        return value;
     }
 
     uint32_t dataStatus, channels, position, progress, zoom, relX, relY, enabled, address, back, forward;
@@ -256,6 +248,27 @@ TEST_F(App_ViewerLayouterBaseTest, AProgressIdOfZeroIsStoredAndConnectsNothing) 
     EXPECT_EQ(layouter.GetObservedIDs().size(), 1u);
 }
 
+// A printer whose sheets are images.
+struct ImagePrinter : platform::PrinterContext {
+    explicit ImagePrinter(std::vector<QImage>& sheets) : m_sheets(sheets) {}
+    int GetDeviceCaps(int index) const override {
+        return index == platform::HORZRES ? 300 : index == platform::VERTRES ? 200 : 96;
+    }
+    int StartDoc(const std::wstring&) override { return 1; }
+    int StartPage() override {
+        m_sheets.push_back(BlankImage(300, 200));
+        m_dc = std::make_unique<CDC>(m_sheets.back());
+        return 1;
+    }
+    CDC& GetDC() override { return *m_dc; }
+    int EndPage() override { return m_dc.reset(), 1; }
+    int EndDoc() override { return 1; }
+    int AbortDoc() override { return 1; }
+
+    std::vector<QImage>& m_sheets;
+    std::unique_ptr<CDC> m_dc;
+};
+
 class App_WebBrowserLayouterTest : public WindowFixture {
 protected:
     void SetUp() override {
@@ -304,6 +317,36 @@ TEST_F(App_WebBrowserLayouterTest, OnlyLocalReportAndHelpFilesAreShown) {
         m_app.Set(m_app.address, CString::FromUtf8(address));
         EXPECT_TRUE(Shown().isEmpty()) << address;
     }
+}
+
+TEST_F(App_WebBrowserLayouterTest, PrintingPutsThePageOnTheSheetsOfThePrinterChosen) {
+    m_window.SetViewer(&m_layouter);
+    std::string text;
+    for (int line = 0; line < 40; ++line)
+        text += "<p>Line " + std::to_string(line) + "</p>";
+    const auto report = WriteFile(platform::DataDir() / "Reports", text.c_str());
+    m_app.Set(m_app.address, CString::FromUtf8(report.string()));
+    std::vector<QImage> sheets;
+    int dialogs = 0;
+    platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest& request) {
+        ++dialogs;
+        EXPECT_TRUE(request.flags & platform::PD_RETURNDC);
+        platform::PrintDialogAnswer answer;
+        answer.result = IDOK;
+        answer.printer = std::make_unique<ImagePrinter>(sheets);
+        return answer;
+    });
+    m_layouter.Print();
+    platform::SetPrintDialogHandler(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_GT(sheets.size(), 1u);
+    for (const QImage& sheet : sheets)
+        EXPECT_LT(CountColor(sheet, sheet.rect(), RGB(255, 255, 255)), 300 * 200);
+
+    // Cancelled, nothing prints.
+    sheets.clear();
+    m_layouter.Print();
+    EXPECT_TRUE(sheets.empty());
 }
 
 TEST_F(App_WebBrowserLayouterTest, TheBrowsersBackAndForwardAvailabilityReachTheParameters) {

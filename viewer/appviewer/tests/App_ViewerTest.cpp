@@ -6,6 +6,8 @@
 #include "viewer/appviewer/tests/ArrayPreView.h"
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
+#include "foundation/gui/RectHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,10 +22,6 @@ constexpr COLORREF kMarker = RGB(255, 0, 0);
 std::vector<CNDDimensionSingle> Micrometres(uint32_t width, uint32_t height) {
     return {MakeDimension(NDKind::X, width, width * 1e-6, L"m"),
             MakeDimension(NDKind::Y, height, height * 1e-6, L"m")};
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 class App_ViewerTest : public WindowFixture {
@@ -51,7 +49,7 @@ protected:
 
 TEST_F(App_ViewerTest, ASliceIsFittedWithItsPhysicalAspectAndCentredWithMarginsOfTheBackground) {
     Show(Micrometres(512, 256), 400);
-    EXPECT_TRUE(SameRect(m_viewer->GetImageRect(), RECT{0, 100, 400, 300}));
+    EXPECT_TRUE(m_viewer->GetImageRect() == (RECT{0, 100, 400, 300}));
     const CSize written = m_host.Get<CSize>(m_host.childSize);
     EXPECT_EQ(written.cx, 400);
     EXPECT_EQ(written.cy, 200);
@@ -117,7 +115,7 @@ TEST_F(App_ViewerTest, ProgressForTheShownPositionAddsRowsBelowWithoutClearingTh
     std::vector<CNDDimensionSingle> dimensions = Micrometres(400, 200);
     m_host.Set(m_host.position, Coordinates({{L"z", 0}}));
     Show(dimensions, 400, true, 0);
-    ASSERT_TRUE(SameRect(m_viewer->GetImageRect(), RECT{0, 100, 400, 300}));
+    ASSERT_TRUE(m_viewer->GetImageRect() == (RECT{0, 100, 400, 300}));
     m_window.DrawOnWindow([](CDC& dc) { dc.FillSolidRect(RECT{0, 0, 400, 100}, kMarker); });
 
     m_preview->SetRows(0, 49, 4095);

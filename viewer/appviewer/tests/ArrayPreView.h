@@ -3,20 +3,11 @@
 // entries (or a table it is given), that records what the viewers ask of it.
 
 #include "Applications/core/App_PreView.h"
+#include "Applications/core/testing/Dimensions.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-inline CNDDimensionSingle MakeDimension(uint32_t kind, uint32_t size, double length, const wchar_t* unit) {
-    CNDDimensionSingle dimension;
-    dimension.SetDegreeOfFreedom(CNDDegreeOfFreedom(kind));
-    dimension.SetSize(size);
-    CQuantityRange range;
-    range.Set(0.0, length, unit);
-    dimension.SetRange(range);
-    return dimension;
-}
 
 inline std::vector<RGBQUAD> GreyTable(uint32_t entries) {
     std::vector<RGBQUAD> table(entries);

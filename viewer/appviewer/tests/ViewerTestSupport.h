@@ -16,17 +16,9 @@ protected:
     WindowFixture() { platform::testing::EnsureWidgetsApplication(); }
 };
 
-struct ViewerHost : CLSubjectOwner {
-    ViewerHost() : CLSubjectOwner(true) {
-        CLSubject& own = GetOwnSubject();
-        dataStatus = own.AddParamTyped<uint32_t>(L"DataStatus", 0);
-        position = own.AddParamTyped<CLSubject>(L"Position", CLSubject());
-        channels = own.AddParamTyped<CLSubject>(L"Channels", CLSubject());
-        enabled = own.AddParamTyped<bool>(L"IsEnabled", true);
-        childSize = own.AddParamTyped<CSize>(L"ChildViewerSize", CSize());
-        progress = own.AddParamTyped<CLSubject>(L"ProgressValue", CLSubject());
-        dataAtMouse = own.AddParamTyped<CApp_StatusBarWnd::SPositionalData>(L"DataAtMousePosition", {});
-    }
+// A subject of mixed parameters, written as an application writes its own.
+struct TestSubject : CLSubjectOwner {
+    TestSubject() : CLSubjectOwner(true) {}
     template <typename T> void Set(uint32_t id, const T& value) {
         CLSubjectFullAccess access = GetFullAccess();
         access->SetValue(id, value);
@@ -35,6 +27,19 @@ struct ViewerHost : CLSubjectOwner {
         T value{};
         GetOwnSubject().GetValue(id, value);
         return value;
+    }
+};
+
+struct ViewerHost : TestSubject {
+    ViewerHost() {
+        CLSubject& own = GetOwnSubject();
+        dataStatus = own.AddParamTyped<uint32_t>(L"DataStatus", 0);
+        position = own.AddParamTyped<CLSubject>(L"Position", CLSubject());
+        channels = own.AddParamTyped<CLSubject>(L"Channels", CLSubject());
+        enabled = own.AddParamTyped<bool>(L"IsEnabled", true);
+        childSize = own.AddParamTyped<CSize>(L"ChildViewerSize", CSize());
+        progress = own.AddParamTyped<CLSubject>(L"ProgressValue", CLSubject());
+        dataAtMouse = own.AddParamTyped<CApp_StatusBarWnd::SPositionalData>(L"DataAtMousePosition", {});
     }
 
     uint32_t dataStatus, position, channels, enabled, childSize, progress, dataAtMouse;
