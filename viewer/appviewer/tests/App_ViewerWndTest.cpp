@@ -4,6 +4,8 @@
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,20 @@ TEST_F(App_ViewerWndTest, ADeletedLayouterIsNeverCalledAndDestroyingDetachesTheA
     m_window->DestroyWindow();
     EXPECT_EQ(layouter.detaches, 1);
     EXPECT_EQ(layouter.GetWindow(), nullptr);
+}
+
+TEST_F(App_ViewerWndTest, AWindowThatDeletesItselfTakesItsLayouterWithIt) {
+    bool deleted = false;
+    auto* layouter = new RecordingLayouter(&deleted);
+    QPointer<CApp_ViewerWnd> window = new CApp_ViewerWnd(true, true);
+    window->resize(100, 100);
+    window->SetViewer(layouter);
+    window->DestroyWindow();
+    EXPECT_EQ(layouter->detaches, 1);
+    EXPECT_FALSE(deleted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(deleted);
 }
 
 } // namespace
