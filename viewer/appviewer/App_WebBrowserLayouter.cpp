@@ -29,7 +29,7 @@ bool IsBelow(const std::filesystem::path& file, const std::filesystem::path& fol
 CApp_WebBrowserLayouter::CApp_WebBrowserLayouter() = default;
 
 CApp_WebBrowserLayouter::~CApp_WebBrowserLayouter() {
-    delete m_browser;
+    delete m_browser.data();
 }
 
 void CApp_WebBrowserLayouter::SetParameterIds(uint32_t addressId, uint32_t boolId, uint32_t backId,
@@ -78,7 +78,7 @@ void CApp_WebBrowserLayouter::Navigate() {
 }
 
 void CApp_WebBrowserLayouter::Attach(CApp_ViewerWnd* window, const RECT& rect) {
-    delete m_browser;
+    delete m_browser.data();
     m_browser = new QTextBrowser(window);
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(true);
@@ -99,8 +99,7 @@ void CApp_WebBrowserLayouter::Attach(CApp_ViewerWnd* window, const RECT& rect) {
 }
 
 void CApp_WebBrowserLayouter::Detach() {
-    delete m_browser;
-    m_browser = nullptr;
+    delete m_browser.data();
 }
 
 void CApp_WebBrowserLayouter::SetRect(const RECT& rect) {

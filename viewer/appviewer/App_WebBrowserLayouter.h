@@ -5,9 +5,10 @@
 
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
-#include <filesystem>
+#include <QPointer>
+#include <QTextBrowser>
 
-class QTextBrowser;
+#include <filesystem>
 
 class CApp_WebBrowserLayouter : public CApp_ViewerLayouter {
 public:
@@ -43,7 +44,8 @@ private:
     void Navigate();
     void SetPossible(uint32_t id, bool state);
 
-    QTextBrowser* m_browser = nullptr;
+    // A child of the host window, which may take it down first.
+    QPointer<QTextBrowser> m_browser;
     uint32_t m_addressId = 0;
     uint32_t m_boolId = 0;
     uint32_t m_backId = 0;

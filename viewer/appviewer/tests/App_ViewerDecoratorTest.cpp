@@ -8,6 +8,7 @@
 
 #include "foundation/gui/RectHelpers.h"
 
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,7 +115,9 @@ TEST_F(App_ViewerDecoratorTest, TheOneSliceDecoratorShowsItsCursorOverThePicture
     auto viewer = MakeViewer(RECT{0, 0, 200, 200}, &decorator);
     viewer->GetInteractor();
     const RECT client = m_window.GetClientRect();
+    EXPECT_FALSE(QPixmap(":/viewer/appviewer/cursor1208.xpm").isNull());
     EXPECT_TRUE(decorator.OnSetCursor(&m_window, client, 1, 0x200, POINT{100, 100}));
+    EXPECT_EQ(m_window.cursor().shape(), Qt::BitmapCursor);
     EXPECT_NE(m_window.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(decorator.OnSetCursor(&m_window, client, 1, 0x200, POINT{300, 100}));
     EXPECT_EQ(m_window.cursor().shape(), Qt::ArrowCursor);
