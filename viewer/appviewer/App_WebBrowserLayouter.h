@@ -1,0 +1,55 @@
+#pragma once
+// A layouter that fills its rectangle with a browser of local pages: the address held in a parameter
+// is shown when it is "about:blank" or a file below the program's help or report folders; any other
+// address shows "about:blank" and is logged. No scripts and no network.
+
+#include "viewer/appviewer/App_ViewerLayouter.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+
+#include <filesystem>
+
+class CApp_WebBrowserLayouter : public CApp_ViewerLayouter {
+public:
+    // The browser's command-state changes as the host window reports them.
+    static constexpr int32_t kCommandForward = 1;
+    static constexpr int32_t kCommandBack = 2;
+    static constexpr int kBrowserControlId = 1;
+
+    CApp_WebBrowserLayouter();
+    ~CApp_WebBrowserLayouter() override;
+
+    // The bool, back and forward ids only unless 0.
+    void SetParameterIds(uint32_t addressId, uint32_t boolId, uint32_t backId, uint32_t forwardId);
+
+    void Attach(CApp_ViewerWnd* window, const RECT& rect) override;
+    void Detach() override;
+    void SetRect(const RECT& rect) override;
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+
+    void GoBack();
+    void GoForward();
+    // The page shown, on the printer the print dialog gives, one sheet after another.
+    void Print();
+    void SetBackPossible(bool state);
+    void SetForwardPossible(bool state);
+
+    const CString& GetAddress() const { return m_address; }
+    QTextBrowser* GetBrowser() const { return m_browser; }
+    // The file the address names when it may be shown; empty for "about:blank" and for any other.
+    static std::filesystem::path AllowedFile(const CString& address);
+
+private:
+    void Navigate();
+    void SetPossible(uint32_t id, bool state);
+
+    // A child of the host window, which may take it down first.
+    QPointer<QTextBrowser> m_browser;
+    uint32_t m_addressId = 0;
+    uint32_t m_boolId = 0;
+    uint32_t m_backId = 0;
+    uint32_t m_forwardId = 0;
+    CString m_address = L"about:blank";
+    bool m_bool = true;
+};
