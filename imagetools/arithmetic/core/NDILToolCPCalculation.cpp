@@ -1,7 +1,7 @@
 #include "imagetools/arithmetic/core/NDILToolCPCalculation.h"
 
-#include "imagemodel/DBLookUpTables.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/DOFOrderList.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
@@ -112,9 +112,10 @@ bool CNDILToolCPCalculation::Run(int32_t /*targetMode*/) {
     CNDImageCollection& target = *GetTarget();
     if (count % 2 != 0)
         return false;
+    bool combined = true;
     for (int32_t pair = 0; pair < count / 2; ++pair) {
         if (IsAborted())
-            return true;
+            return combined;
         m_first.SetImage(SourceImage(source, 2 * pair));
         m_second.SetImage(SourceImage(source, 2 * pair + 1));
         m_targetImage = nullptr;
@@ -125,10 +126,10 @@ bool CNDILToolCPCalculation::Run(int32_t /*targetMode*/) {
             return false;
         m_targetImage = image.get();
         target.Add(image.release());
-        if (!(m_arithmeticType == 0 ? RunRaw() : RunScaled()))
-            return false;
+        // A pair that cannot be combined leaves its target as made; the next pairs still run.
+        combined = (m_arithmeticType == 0 ? RunRaw() : RunScaled()) && combined;
     }
-    return true;
+    return combined;
 }
 
 bool CNDILToolCPCalculation::CreateOperator() {

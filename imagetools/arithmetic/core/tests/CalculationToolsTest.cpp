@@ -136,11 +136,14 @@ TEST_F(CalculationToolsTest, TheTargetDepthIsTheLargerSourceDepthOr12) {
 TEST_F(CalculationToolsTest, TheTargetSpansBothSourcesAndPairsThatDoNotWalkTogetherFail) {
     const auto large = Image({{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Channel, 2}}, 8, {1});
     const auto small = Image({{NDKind::X, 256}, {NDKind::Y, 256}, {NDKind::Channel, 2}}, 8, {2});
+    const auto a = Image(kXYCh, 8, {1}), b = Image(kXYCh, 8, {2});
     CNDILToolCPCalculation tool;
-    SetSources(tool, {&large, &small});
+    SetSources(tool, {&large, &small, &a, &b});
     tool.SetParameters(kArithmeticAddition, 0, {});
     EXPECT_FALSE(tool.Run());
-    ASSERT_EQ(tool.GetTarget()->GetCount(), 1);
+    // The pair after the one that could not be combined is still computed.
+    ASSERT_EQ(tool.GetTarget()->GetCount(), 2);
+    EXPECT_EQ(Read(Target(tool, 1)), Samples(4, 3));
     const CNDImageDescription& target = *Target(tool, 0).GetDescription();
     ASSERT_EQ(target.GetDimensionCount(), 3);
     EXPECT_EQ(target.GetDimension(0)->GetSize(), 512u);
