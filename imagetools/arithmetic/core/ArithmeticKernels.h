@@ -260,17 +260,24 @@ private:
     bool m_rescaleActive = false;
 };
 
-// The one sample loop of every pass: r = COp(a, b) into the sink.
+// The one sample loop of every pass: r = COp(a, b) into the sink. It works on copies of the readers and
+// the sink, so that their state stays in registers: a store through a byte pointer could otherwise alias
+// every field and force it to be reloaded for each sample.
 template <typename COp, typename First, typename Second, typename Sink>
 bool ProcessSamples(First& first, Second& second, Sink& sink, int32_t count) {
+    First a = first;
+    Second b = second;
+    Sink out = sink;
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
-        const double b = second.Read();
-        const double a = first.Read();
-        ok = sink.Store(COp::Compute(a, b)) && ok;
-        first.Advance();
-        second.Advance();
+        const double secondValue = b.Read();
+        ok = out.Store(COp::Compute(a.Read(), secondValue)) && ok;
+        a.Advance();
+        b.Advance();
     }
+    first = a;
+    second = b;
+    sink = out;
     return ok;
 }
 
