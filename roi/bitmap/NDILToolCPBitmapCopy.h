@@ -18,7 +18,7 @@ public:
     void SetBitmap(const QImage* bitmap) { m_bitmap = bitmap; }
     bool CheckParameters() override { return m_bitmap != nullptr; }
     // x, y and a channel of size 1 for the bitmap; null without one or for an empty bitmap.
-    std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
+    std::unique_ptr<CNDImageDescription> CreateTargetDescription() const override;
     // True once the image was created and added to the target collection.
     bool Run(int32_t targetMode) override;
 

@@ -1,11 +1,14 @@
 #pragma once
-// The base of the image tools: a source collection, a target collection (made on demand), a progress,
-// an abort word the tool polls and a preview context of temporary images kept between runs. Tools are
-// made by class name through the class registry, so that a caller needs no link to their
-// implementation.
+// The base of the image tools that create target images: a source collection, a target collection (made
+// on demand), the handles a descriptor hands down (progress, abort flag and abort handler, the message
+// list it reports through), a preview context of temporary images kept between runs, and the rule by
+// which a target image is described and created. Tools are made by class name through the class
+// registry, so that a caller needs no link to their implementation.
 
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/OwnedImage.h"
+#include "imagetools/framework/core/ImageToolOperation.h"
 #include "platform/classlib/CObject.h"
 
 #include <atomic>
@@ -15,6 +18,9 @@
 #include <vector>
 
 class CIToolCtrl_Progress;
+class CIToolCtrl_ViewerCtrl;
+class CImageToolCtrlCancelTester;
+class CNDMultiDimImage;
 
 // The work list of temporary images that a tool keeps between calls; its owner empties it.
 class CPreviewContext {
@@ -28,9 +34,20 @@ private:
 };
 
 class CNDILToolCP : public CObject {
+    DECLARE_DYNAMIC(CNDILToolCP)
+
 public:
     // Target modes of Run.
     static constexpr int32_t kTargetCollection = 1;
+    // Sample kinds of CreateTargetImage.
+    static constexpr int32_t kGreyKind = 10;
+    static constexpr int32_t kColourKind = 30;
+    static constexpr int32_t kColourAlphaKind = 40;
+    // What a target description takes over from its source besides the dimensions: all but the XML
+    // document.
+    static constexpr uint32_t kDefaultDescriptionCopyFlags = CNDImageDescription::kCopySettings |
+                                                             CNDImageDescription::kCopyTimeInfo |
+                                                             CNDImageDescription::kCopyChannelAttachment;
 
     void SetSource(CNDImageCollection* source) { m_source = source; }
     CNDImageCollection* GetSource() const { return m_source; }
@@ -40,16 +57,37 @@ public:
     void SetTarget(OwnedImage target);
     // The target with its images, or null when the run made none.
     OwnedImage TakeTarget() { return std::move(m_target); }
+    void SetProgressHandler(CIToolCtrl_ViewerCtrl* handler) { m_progressHandler = handler; }
+    CIToolCtrl_ViewerCtrl* GetProgressHandler() const { return m_progressHandler; }
     void SetProgressContext(CIToolCtrl_Progress* progress) { m_progress = progress; }
     CIToolCtrl_Progress* GetProgressContext() const { return m_progress; }
+    // The flag that stops the tool between images; null for none.
     void SetAbortHandler(const std::atomic<uint32_t>* abort) { m_abort = abort; }
     bool IsAborted() const { return m_abort && *m_abort != 0; }
+    // The operator's cancel button, asked inside the tools' loops; null for none.
+    void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
+    bool IsAbortRequested() const;
+    // The calling descriptor's message list; null for none.
+    void SetNotifier(CImageToolMessageList* notifier) { m_notifier = notifier; }
+    void Notify(const CString& label, const CString& text) const;
     void SetPreviewContext(CPreviewContext* preview) { m_preview = preview; }
     CPreviewContext* GetPreviewContext() const { return m_preview; }
+    void SetDescriptionCopyFlags(uint32_t flags) { m_descriptionCopyFlags = flags; }
+    uint32_t GetDescriptionCopyFlags() const { return m_descriptionCopyFlags; }
 
     virtual bool CheckParameters() { return true; }
+    bool IsReady() { return m_source && CheckParameters(); }
+    bool CanExecute() { return IsReady(); }
     // Computes the target from the source; false when it could not.
     virtual bool Run(int32_t targetMode) = 0;
+
+    // The description of a target image: by default the first source image's, strides laid out anew,
+    // with the description-copy flags; null without one.
+    virtual std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
+    // A new image of the target description with the sample kind and bits; bytes per sample 1 for grey
+    // up to 8 bits, 2 up to 16, else as described; 3 and 4 for the colour kinds. Null when no description
+    // is made or the samples cannot be created (reported to the notifier as "Target Image Creation").
+    std::unique_ptr<CNDMultiDimImage> CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind);
 
     // A new tool of the class registered under that name; null when none is, or it is no tool.
     static std::unique_ptr<CNDILToolCP> Create(std::string_view className);
@@ -57,7 +95,11 @@ public:
 private:
     CNDImageCollection* m_source = nullptr;
     OwnedImage m_target;
+    CIToolCtrl_ViewerCtrl* m_progressHandler = nullptr;
     CIToolCtrl_Progress* m_progress = nullptr;
     const std::atomic<uint32_t>* m_abort = nullptr;
+    CImageToolCtrlCancelTester* m_cancelTester = nullptr;
+    CImageToolMessageList* m_notifier = nullptr;
     CPreviewContext* m_preview = nullptr;
+    uint32_t m_descriptionCopyFlags = kDefaultDescriptionCopyFlags;
 };

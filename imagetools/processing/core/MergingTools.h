@@ -43,7 +43,7 @@ public:
     static uint64_t ClampWindow(uint64_t offset, uint64_t needed, uint64_t total, uint64_t budget);
     // The first source's description, each dimension as far as the sources reach along its kind, with
     // the range given for the kind; null when a source lacks a kind of the first.
-    std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
+    std::unique_ptr<CNDImageDescription> CreateTargetDescription() const override;
 
 private:
     uint32_t m_memoryBudget = 0;

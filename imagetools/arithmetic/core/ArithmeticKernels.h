@@ -1,0 +1,419 @@
+#pragma once
+// The per-sample parts of the arithmetic operators: the operations, a reader per input type, the result
+// range, and a scaled and a rounding writer per output type. They are bound at compile time into one
+// loop per pass, so that a sample costs two reads, the operation and one store, without a call.
+
+#include "imagetools/arithmetic/core/AritmeticOperator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Truncation toward zero that is defined for every double: beyond the 64-bit range the nearest end of
+// it, NaN 0.
+inline int64_t SaturatingInt64(double value) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwoTo63)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -kTwoTo63)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(value);
+}
+
+// The operand of the bit operations: the low 32 bits of the truncated value.
+inline uint32_t BitOperand(double value) {
+    return uint32_t(uint64_t(SaturatingInt64(value)));
+}
+
+struct CArithmeticAddition {
+    static double Compute(double a, double b) { return a + b; }
+};
+struct CArithmeticSubtraction {
+    static double Compute(double a, double b) { return a - b; }
+};
+struct CArithmeticMultiplication {
+    static double Compute(double a, double b) { return a * b; }
+};
+struct CArithmeticDivision {
+    static double Compute(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+};
+// Equal operands give the second.
+struct CArithmeticMaximum {
+    static double Compute(double a, double b) { return a > b ? a : b; }
+};
+struct CArithmeticMinimum {
+    static double Compute(double a, double b) { return a < b ? a : b; }
+};
+struct CArithmeticAverage {
+    static double Compute(double a, double b) { return (a + b) * 0.5; }
+};
+struct CArithmeticAND {
+    static double Compute(double a, double b) { return double(BitOperand(a) & BitOperand(b)); }
+};
+struct CArithmeticOR {
+    static double Compute(double a, double b) { return double(BitOperand(a) | BitOperand(b)); }
+};
+struct CArithmeticXOR {
+    static double Compute(double a, double b) { return double(BitOperand(a) ^ BitOperand(b)); }
+};
+// The relative rise of the second input over the first, measured against the second.
+struct CArithmeticFRET {
+    static double Compute(double a, double b) {
+        const double rise = b - a;
+        return rise > 0.0 && b != 0.0 && a != 0.0 ? rise / b : 0.0;
+    }
+};
+
+// Calls function(COp{}) with the operation class of the code; FRET only where allowed.
+template <typename Function> auto DispatchByOperation(int32_t code, bool withFret, Function&& function) {
+    switch (code) {
+    case kArithmeticSubtraction:
+        return function(CArithmeticSubtraction{});
+    case kArithmeticMultiplication:
+        return function(CArithmeticMultiplication{});
+    case kArithmeticDivision:
+        return function(CArithmeticDivision{});
+    case kArithmeticMaximum:
+        return function(CArithmeticMaximum{});
+    case kArithmeticMinimum:
+        return function(CArithmeticMinimum{});
+    case kArithmeticAverage:
+        return function(CArithmeticAverage{});
+    case kArithmeticAND:
+        return function(CArithmeticAND{});
+    case kArithmeticOR:
+        return function(CArithmeticOR{});
+    case kArithmeticXOR:
+        return function(CArithmeticXOR{});
+    case kArithmeticFRET:
+        if (withFret)
+            return function(CArithmeticFRET{});
+        break;
+    default:
+        break;
+    }
+    return function(CArithmeticAddition{});
+}
+
+// One input line; a null line reads the reader's constant sample with step 0.
+template <typename T> class TSampleReader {
+public:
+    void Prepare(const SLineParameters& parameters) {
+        m_parameters = parameters;
+        // A NaN compares unequal and so keeps the transform on.
+        m_transform = !(parameters.offset == 0.0 && parameters.scale == 1.0);
+    }
+    void Begin(const void* line, int32_t start) {
+        if (line) {
+            m_step = m_parameters.step;
+            m_cursor = static_cast<const T*>(line) + int64_t(start) * m_step;
+        } else {
+            m_step = 0;
+            m_cursor = &m_constant;
+        }
+    }
+    double Read() const {
+        const double value = double(*m_cursor);
+        return m_transform ? value * m_parameters.scale + m_parameters.offset : value;
+    }
+    void Advance() { m_cursor += m_step; }
+
+private:
+    T m_constant = 0;
+    uint32_t m_step = 0;
+    const T* m_cursor = nullptr;
+    SLineParameters m_parameters;
+    bool m_transform = false;
+};
+
+// The second operand of the image-and-constant operators.
+class CConstantOperand {
+public:
+    void Set(double value) { m_value = value; }
+    double Read() const { return m_value; }
+    void Advance() {}
+
+private:
+    double m_value = 0.0;
+};
+
+class CResultRange {
+public:
+    void Reset() {
+        m_min = m_max = 0.0;
+        m_first = true;
+        m_absolute = false;
+    }
+    void SetAbsolute(bool absolute) { m_absolute = absolute; }
+    bool Store(double value) {
+        if (m_absolute)
+            value = std::fabs(value);
+        if (m_first)
+            m_min = m_max = value;
+        if (value < m_min)
+            m_min = value;
+        if (value > m_max)
+            m_max = value;
+        m_first = false;
+        return true;
+    }
+    double GetMin() const { return m_min; }
+    double GetMax() const { return m_max; }
+
+private:
+    double m_min = 0.0;
+    double m_max = 0.0;
+    bool m_first = true;
+    bool m_absolute = false;
+};
+
+// The target cursor, its step and the output mask, common to both writers.
+template <typename TOut> class TTargetCursor {
+public:
+    explicit TTargetCursor(uint32_t bits) : m_maxValue(MaxValueOfBits(bits)) {}
+
+    void SetStep(uint32_t step) { m_step = step; }
+    void Begin(void* line, int32_t start) { m_cursor = static_cast<TOut*>(line) + int64_t(start) * m_step; }
+    uint32_t GetMaxValue() const { return m_maxValue; }
+    // The low bits of the integer, masked with the output maximum.
+    void Put(int64_t value) {
+        *m_cursor = TOut(uint64_t(value) & m_maxValue);
+        m_cursor += m_step;
+    }
+    // The factor that maps max - min onto the output's full scale; 0 for an empty range.
+    double FactorFor(double min, double max) const {
+        const double span = max - min;
+        return span == 0.0 ? 0.0 : double(m_maxValue) / span;
+    }
+
+private:
+    uint32_t m_maxValue;
+    TOut* m_cursor = nullptr;
+    uint32_t m_step = 1;
+};
+
+template <typename TOut> class TScaledWriter : public TTargetCursor<TOut> {
+public:
+    using TTargetCursor<TOut>::TTargetCursor;
+
+    void SetAbsolute(bool absolute) { m_absolute = absolute; }
+    void SetRange(double min, double max) {
+        m_min = min;
+        m_factor = this->FactorFor(min, max);
+    }
+    bool Store(double value) {
+        if (m_absolute)
+            value = std::fabs(value);
+        this->Put(SaturatingInt64((value - m_min) * m_factor));
+        return true;
+    }
+
+private:
+    double m_factor = 0.0;
+    double m_min = 0.0;
+    bool m_absolute = false;
+};
+
+template <typename TOut> class TRoundedWriter : public TTargetCursor<TOut> {
+public:
+    using TTargetCursor<TOut>::TTargetCursor;
+
+    void SetOptions(bool clip, bool absolute, bool rescale) {
+        m_clip = clip;
+        m_absolute = absolute;
+        m_rescale = rescale;
+    }
+    void PrepareRescale(double min, double max) {
+        if (!m_rescale) {
+            m_rescaleActive = false;
+            return;
+        }
+        m_min = min;
+        m_factor = this->FactorFor(min, max);
+        m_rescaleActive = !(min == 0.0 && m_factor == 1.0);
+    }
+    bool Store(double value) {
+        if (m_rescaleActive)
+            value = (value - m_min) * m_factor;
+        int64_t rounded = SaturatingInt64(value > 0.0 ? value + 0.5 : value - 0.5);
+        if (m_absolute)
+            rounded = rounded == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                                     : (rounded < 0 ? -rounded : rounded);
+        if (m_clip) {
+            if (rounded > int64_t(this->GetMaxValue()))
+                rounded = this->GetMaxValue();
+            else if (rounded < 0)
+                rounded = 0;
+        }
+        this->Put(rounded);
+        return true;
+    }
+
+private:
+    double m_factor = 0.0;
+    double m_min = 0.0;
+    bool m_clip = false;
+    bool m_absolute = false;
+    bool m_rescale = false;
+    bool m_rescaleActive = false;
+};
+
+// The one sample loop of every pass: r = COp(a, b) into the sink. It works on copies of the readers and
+// the sink, so that their state stays in registers: a store through a byte pointer could otherwise alias
+// every field and force it to be reloaded for each sample.
+template <typename COp, typename First, typename Second, typename Sink>
+bool ProcessSamples(First& first, Second& second, Sink& sink, int32_t count) {
+    First a = first;
+    Second b = second;
+    Sink out = sink;
+    bool ok = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const double secondValue = b.Read();
+        ok = out.Store(COp::Compute(a.Read(), secondValue)) && ok;
+        a.Advance();
+        b.Advance();
+    }
+    first = a;
+    second = b;
+    sink = out;
+    return ok;
+}
+
+// The range and the two writers of one output type, with the settings both families share.
+template <typename TOut> class TArithmeticSinks {
+public:
+    explicit TArithmeticSinks(uint32_t outBits) : m_scaled(outBits), m_rounded(outBits) { m_range.Reset(); }
+
+    void SetAbsolute(bool absolute) {
+        m_scaled.SetAbsolute(absolute);
+        m_range.SetAbsolute(absolute);
+    }
+    void SetOutputOptions(bool clip, bool absolute, bool rescale) {
+        m_rounded.SetOptions(clip, absolute, rescale);
+        m_range.SetAbsolute(absolute);
+    }
+    void SetTargetStep(uint32_t step) {
+        m_scaled.SetStep(step);
+        m_rounded.SetStep(step);
+    }
+    void GetRange(double& min, double& max) const {
+        min = m_range.GetMin();
+        max = m_range.GetMax();
+    }
+
+    template <typename COp, typename First, typename Second>
+    bool Accumulate(First& first, Second& second, int32_t count) {
+        return ProcessSamples<COp>(first, second, m_range, count);
+    }
+    template <typename COp, typename First, typename Second>
+    bool WriteScaled(First& first, Second& second, void* target, int32_t start, int32_t count, double min,
+                     double max) {
+        m_scaled.SetRange(min, max);
+        m_scaled.Begin(target, start);
+        return ProcessSamples<COp>(first, second, m_scaled, count);
+    }
+    template <typename COp, typename First, typename Second>
+    bool WriteRounded(First& first, Second& second, void* target, int32_t start, int32_t count) {
+        m_rounded.PrepareRescale(m_range.GetMin(), m_range.GetMax());
+        m_rounded.Begin(target, start);
+        return ProcessSamples<COp>(first, second, m_rounded, count);
+    }
+
+    CResultRange m_range;
+
+private:
+    TScaledWriter<TOut> m_scaled;
+    TRoundedWriter<TOut> m_rounded;
+};
+
+template <typename TIn1, typename TIn2, typename TOut, typename COp>
+class TCAritmeticOperator final : public CAritmeticOperator {
+public:
+    // The input depths play no part in the arithmetic: every sample enters with its stored value.
+    TCAritmeticOperator(uint32_t /*bits1*/, uint32_t /*bits2*/, uint32_t outBits) : m_sinks(outBits) {}
+
+    bool AccumulateRange(const void* first, const void* second, int32_t start, int32_t count) override {
+        Begin(first, second, start);
+        return m_sinks.template Accumulate<COp>(m_reader1, m_reader2, count);
+    }
+    bool ProcessLineScaled(const void* first, const void* second, void* target, int32_t start, int32_t count,
+                           double min, double max) override {
+        Begin(first, second, start);
+        return m_sinks.template WriteScaled<COp>(m_reader1, m_reader2, target, start, count, min, max);
+    }
+    bool ProcessLineStoredRange(const void* first, const void* second, void* target, int32_t start,
+                                int32_t count) override {
+        return ProcessLineScaled(first, second, target, start, count, m_sinks.m_range.GetMin(),
+                                 m_sinks.m_range.GetMax());
+    }
+    bool ProcessLine(const void* first, const void* second, void* target, int32_t start,
+                     int32_t count) override {
+        Begin(first, second, start);
+        return m_sinks.template WriteRounded<COp>(m_reader1, m_reader2, target, start, count);
+    }
+    bool ResetRange() override {
+        m_sinks.m_range.Reset();
+        return true;
+    }
+    void GetRange(double& min, double& max) const override { m_sinks.GetRange(min, max); }
+    void SetAbsolute(bool absolute) override { m_sinks.SetAbsolute(absolute); }
+    void SetOutputOptions(bool clip, bool absolute, bool rescale) override {
+        m_sinks.SetOutputOptions(clip, absolute, rescale);
+    }
+    void Prepare() override {
+        m_reader1.Prepare(m_first);
+        m_reader2.Prepare(m_second);
+        m_sinks.SetTargetStep(m_target.step);
+    }
+
+private:
+    void Begin(const void* first, const void* second, int32_t start) {
+        m_reader1.Begin(first, start);
+        m_reader2.Begin(second, start);
+    }
+
+    TSampleReader<TIn1> m_reader1;
+    TSampleReader<TIn2> m_reader2;
+    TArithmeticSinks<TOut> m_sinks;
+};
+
+template <typename TIn, typename TOut, typename COp>
+class TCConstAritmeticOperator final : public CConstAritmeticOperator {
+public:
+    TCConstAritmeticOperator(uint32_t /*inBits*/, uint32_t outBits) : m_sinks(outBits) {}
+
+    bool AccumulateRange(const void* source, int32_t start, int32_t count) override {
+        m_reader.Begin(source, start);
+        return m_sinks.template Accumulate<COp>(m_reader, m_constant, count);
+    }
+    bool ProcessLineScaled(const void* source, void* target, int32_t start, int32_t count) override {
+        m_reader.Begin(source, start);
+        return m_sinks.template WriteScaled<COp>(m_reader, m_constant, target, start, count,
+                                                 m_sinks.m_range.GetMin(), m_sinks.m_range.GetMax());
+    }
+    bool ProcessLine(const void* source, void* target, int32_t start, int32_t count) override {
+        m_reader.Begin(source, start);
+        return m_sinks.template WriteRounded<COp>(m_reader, m_constant, target, start, count);
+    }
+    bool ResetRange() override {
+        m_sinks.m_range.Reset();
+        return true;
+    }
+    void GetRange(double& min, double& max) const override { m_sinks.GetRange(min, max); }
+    void SetAbsolute(bool absolute) override { m_sinks.SetAbsolute(absolute); }
+    void SetOutputOptions(bool clip, bool absolute, bool rescale) override {
+        m_sinks.SetOutputOptions(clip, absolute, rescale);
+    }
+    void SetConstant(double value) override { m_constant.Set(value); }
+    void Prepare() override {
+        m_reader.Prepare(m_source);
+        m_sinks.SetTargetStep(m_target.step);
+    }
+
+private:
+    TSampleReader<TIn> m_reader;
+    CConstantOperand m_constant;
+    TArithmeticSinks<TOut> m_sinks;
+};
