@@ -9,6 +9,17 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+void SetUnitlessRange(CNDDimensionSingle& dimension, double origin, double length) {
+    CQuantity start, span;
+    start.SetFromUnitText(origin, L"");
+    span.SetFromUnitText(length, L"");
+    dimension.SetOriginAndLength(start, span);
+}
+
+} // namespace
+
 std::unique_ptr<CNDMultiDimImage>
 CNDILAlgorithmIPSelect::CreateSelection(CNDMultiDimImage* image, const CNDDegreeOfFreedom& degreeOfFreedom,
                                         int32_t from, int32_t to) {
@@ -33,10 +44,7 @@ CNDILAlgorithmIPSelect::CreateSelection(CNDMultiDimImage* image, const CNDDegree
     CNDDimensionSingle& dimension = *description->GetDimension(index);
     const int32_t count = to - from + 1;
     dimension.SetSize(uint32_t(count));
-    CQuantity origin, length;
-    origin.SetFromUnitText(from + 1, L"");
-    length.SetFromUnitText(count, L"");
-    dimension.SetOriginAndLength(origin, length);
+    SetUnitlessRange(dimension, from + 1, count);
 
     const uint64_t offset =
         uint64_t(selected.GetStride()) * uint64_t(source->GetBytesPerSample()) * uint64_t(from);
@@ -88,10 +96,7 @@ bool CopyImageData(CNDMultiDimImage* target, CNDMultiDimImage* source) {
         CNDDimensionSingle channel;
         channel.GetDegreeOfFreedom().SetKind(NDKind::Channel);
         channel.SetSize(1);
-        CQuantity origin, length;
-        origin.SetFromUnitText(0, L"");
-        length.SetFromUnitText(1, L"");
-        channel.SetOriginAndLength(origin, length);
+        SetUnitlessRange(channel, 0, 1);
         target->AddDimension(channel, 0);
     }
     source->SyncAccess(0);
