@@ -151,11 +151,15 @@ TEST_F(HistogramCacheTest, EveryChannelGetsAFullHistogram) {
         EXPECT_EQ(entry->GetHistogram(2), nullptr);
         EXPECT_EQ(entry->GetHistogram(-1), nullptr);
     }
+    // Without channels, or with samples too deep for a bin per value, the entry holds no histograms.
     const auto plain = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}}, 1, 8);
-    CImageHist* entry = GetImageHistograms(nullptr, plain.get());
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetChannelCount(), 0);
-    EXPECT_EQ(entry->GetHistogram(0), nullptr);
+    const auto deep = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}}, 4, 32);
+    for (CNDMultiDimImage* image : {plain.get(), deep.get()}) {
+        CImageHist* entry = GetImageHistograms(nullptr, image);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetChannelCount(), 0);
+        EXPECT_EQ(entry->GetHistogram(0), nullptr);
+    }
 }
 
 TEST_F(HistogramCacheTest, TheEntryUsedLongestAgoGivesWay) {
