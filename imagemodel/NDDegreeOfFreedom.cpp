@@ -96,6 +96,13 @@ CString CNDDegreeOfFreedom::GetName(uint32_t kind) {
     return entry ? CString(entry->name) : CString();
 }
 
+uint32_t CNDDegreeOfFreedom::FromName(const CString& name) {
+    for (const SKindEntry& entry : kKinds)
+        if (!name.IsEmpty() && name == entry.name)
+            return PackCode(entry.code);
+    return NDKind::Undefined;
+}
+
 uint32_t CNDDegreeOfFreedom::GetRelatedKind(uint32_t kind) {
     const SKindEntry* entry = FindKind(kind);
     return entry ? PackCode(entry->related) : NDKind::Undefined;

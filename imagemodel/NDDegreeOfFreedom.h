@@ -53,6 +53,8 @@ public:
     static uint32_t FromCode(const CString& code);
     static CString GetName(uint32_t kind);
     CString GetName() const { return GetName(m_kind); }
+    // The first table kind with this display name, else the undefined kind.
+    static uint32_t FromName(const CString& name);
     static CString GetNameOfCode(const CString& code) { return GetName(FromCode(code)); }
     static uint32_t GetRelatedKind(uint32_t kind);
     bool HasRelatedKind() const { return GetRelatedKind(m_kind) != NDKind::Undefined; }

@@ -74,7 +74,7 @@ SROIRect FittedPlace(const RECT& area, uint32_t width, uint32_t height) {
 bool CModelImageViewer::IsInteractionAllowed(int32_t set, int32_t mode) {
     if (mode < 0 || mode > kLastInteractionMode)
         return false;
-    const bool xt = IsXTImage(GetImage());
+    const bool xt = IsXTImageOrCollection(GetImage());
     switch (set) {
     case e_ROISET_CF1D:
     case e_ROISET_CF2D:
@@ -165,7 +165,7 @@ bool CModelImageViewer::CanSetQuantificationMethod(int32_t method) {
         m_state.GetCalculationMethod() == eCalcFreeProjection)
         return false;
     const bool single = m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
-    const bool profileLike = single && !IsXTImage(image);
+    const bool profileLike = single && !IsXTImageOrCollection(image);
     switch (method) {
     case kHistogram:
         return true;
@@ -220,15 +220,15 @@ CROIContext CModelImageViewer::GetROIContext() {
 }
 
 bool CModelImageViewer::ShownImageHasThreeExtendedDimensions() {
-    return HasThreeExtendedDimensions(GetImage());
+    return IsThreeDimensionalImage(GetImage());
 }
 
 bool CModelImageViewer::ShownImageIsXYZStack() {
-    return IsXYZStack(GetImage());
+    return IsXYZStackImage(GetImage());
 }
 
 bool CModelImageViewer::ShownImageHasHeightValues() {
-    return HasHeightValues(GetMultiDimImage());
+    return HasLengthSampleUnit(GetMultiDimImage());
 }
 
 LOGFONTW CModelImageViewer::DefaultScaleBarFont() {

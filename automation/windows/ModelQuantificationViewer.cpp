@@ -97,7 +97,7 @@ CMQVBase* CModelQuantificationViewer::GetCurrentView() const {
         return m_primary.get();
     CModelImageViewer* viewer = GetImageViewer();
     CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
-    if (image && viewer->ShownImageHasThreeExtendedDimensions() && !IsXTImage(image))
+    if (image && viewer->ShownImageHasThreeExtendedDimensions() && !IsXTImageOrCollection(image))
         return m_secondary.get();
     return m_primary.get();
 }

@@ -342,12 +342,13 @@ void CMIVState::AdaptToImage(const CNDMultiDimImage* image) {
     const bool greyValues = SampleKindOf(*image) == NDSampleKind::Single;
     if (!greyValues)
         m_decorationFlags = 0;
-    if (!HasThreeExtendedDimensions(node) && m_calculationMethod != eCalcOrthoSection) {
+    if (!IsThreeDimensionalImage(node) && m_calculationMethod != eCalcOrthoSection) {
         m_calculationMethod = eCalcRawData;
         if (m_renderingMethod == eRender3D)
             m_renderingMethod = eRender2D;
     }
-    if (!IsXYZStack(node) && m_calculationMethod != eCalcOrthoSection && m_renderingMethod == eRender3D) {
+    if (!IsXYZStackImage(node) && m_calculationMethod != eCalcOrthoSection &&
+        m_renderingMethod == eRender3D) {
         m_calculationMethod = eCalcRawData;
         m_renderingMethod = eRender2D;
     }

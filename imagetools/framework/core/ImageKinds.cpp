@@ -7,9 +7,9 @@
 
 namespace {
 
-// True when every element answers true; an empty collection answers empty.
+// True when every member answers true; an empty collection answers empty.
 template <class Question>
-bool ForEveryElement(CNDImageCollection& collection, bool empty, Question question) {
+bool ForEveryMember(const CNDImageCollection& collection, bool empty, Question question) {
     if (collection.GetCount() == 0)
         return empty;
     for (int32_t i = 0; i < collection.GetCount(); ++i)
@@ -33,39 +33,63 @@ int32_t ExtendedDimensionCount(const CNDMultiDimImage& image) {
     return extended;
 }
 
-bool HasKind(const CNDMultiDimImage& image, uint32_t kind) {
+bool HasKind(const CNDMultiDimImage* image, uint32_t kind) {
     CNDDimensionSingle dimension;
-    return image.GetDimensionByKind(kind, dimension);
+    return image && image->GetDimensionByKind(kind, dimension);
+}
+
+bool IsThreeDimensionalSingle(const CNDMultiDimImage* image) {
+    return image && ExtendedDimensionCount(*image) == 3;
 }
 
 } // namespace
 
-bool IsXTImage(CNDAImage* image) {
-    if (!image)
-        return false;
-    if (CNDImageCollection* collection = image->AsImageCollection())
-        return ForEveryElement(*collection, true, IsXTImage);
-    const CNDMultiDimImage* single = image->AsMultiDimImage();
-    return single && KindOf(*single, 0) == NDKind::X && KindOf(*single, 1) == NDKind::T;
+bool IsXTImage(const CNDMultiDimImage* image) {
+    return image && image->GetDimensionCount() >= 2 && KindOf(*image, 0) == NDKind::X &&
+           KindOf(*image, 1) == NDKind::T;
 }
 
-bool HasThreeExtendedDimensions(CNDAImage* image) {
+bool IsXTImageOrCollection(CNDAImage* image) {
     if (!image)
         return false;
     if (CNDImageCollection* collection = image->AsImageCollection())
-        return ForEveryElement(*collection, false, HasThreeExtendedDimensions);
-    const CNDMultiDimImage* single = image->AsMultiDimImage();
-    return single && ExtendedDimensionCount(*single) == 3;
+        return AreAllXTImages(collection);
+    return IsXTImage(image->AsMultiDimImage());
 }
 
-bool IsXYZStack(CNDAImage* image) {
+bool AreAllXTImages(CNDImageCollection* collection) {
+    return collection && ForEveryMember(*collection, true, IsXTImageOrCollection);
+}
+
+bool IsThreeDimensionalImage(CNDAImage* image) {
     if (!image)
         return false;
     if (CNDImageCollection* collection = image->AsImageCollection())
-        return ForEveryElement(*collection, true, HasThreeExtendedDimensions);
+        return ForEveryMember(*collection, false, IsThreeDimensionalImage);
+    return IsThreeDimensionalSingle(image->AsMultiDimImage());
+}
+
+bool IsXYZStackImage(CNDAImage* image) {
+    if (!image)
+        return false;
+    if (CNDImageCollection* collection = image->AsImageCollection())
+        return ForEveryMember(*collection, false, IsThreeDimensionalImage);
     const CNDMultiDimImage* single = image->AsMultiDimImage();
-    return single && ExtendedDimensionCount(*single) == 3 && HasKind(*single, NDKind::X) &&
-           HasKind(*single, NDKind::Y) && HasKind(*single, NDKind::Z);
+    return IsThreeDimensionalSingle(single) && HasKind(single, NDKind::X) && HasKind(single, NDKind::Y) &&
+           HasKind(single, NDKind::Z);
+}
+
+bool HasLambdaDimension(const CNDMultiDimImage* image) {
+    return HasKind(image, NDKind::Lambda);
+}
+
+bool HasTimeDimension(const CNDMultiDimImage* image) {
+    return HasKind(image, NDKind::T);
+}
+
+int GetLambdaDimensionIndex(const CNDMultiDimImage* image) {
+    const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    return description ? description->FindDimensionIndex(NDKind::Lambda) : -1;
 }
 
 bool HasSingleUnitSamples(const CNDMultiDimImage* image) {
@@ -77,7 +101,11 @@ bool HasSingleUnitSamples(const CNDMultiDimImage* image) {
     return !unit.IsEmpty() && unit == samples.GetMaximum().GetUnitText();
 }
 
-bool HasHeightValues(const CNDMultiDimImage* image) {
+bool HasLengthSampleUnit(const CNDMultiDimImage* image) {
     const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
-    return description && description->GetSampleDescription().GetMinimum().GetUnitText() == L"m";
+    if (!description)
+        return false;
+    const CUnit unit = description->GetSampleDescription().GetMinimum().GetUnit();
+    return unit.GetBaseUnitCount() == 1 && unit.GetNumerator().GetSize() == 1 &&
+           unit.GetNumerator().GetAt(0).GetId() == UnitId::Meter;
 }
