@@ -488,6 +488,8 @@ void CFrameMain::CreateViewMenus() {
     QAction* legendInfo = tools->addAction(QStringLiteral("Legend Info..."));
     legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(legendInfo, &QAction::triggered, this, [this] { OnCommand(kCommandLegendInfo); });
+    connect(tools->addAction(QStringLiteral("Customize...")), &QAction::triggered, this,
+            [this] { OnCommand(kCommandCustomize); });
 }
 
 void CFrameMain::ToggleDockPanel(CDescriptorBaseClass* panel) {
@@ -523,6 +525,18 @@ void CFrameMain::OnLegendInfo() {
     for (size_t i = 0; i < texts.size(); ++i)
         (m_surfaceData.get()->*kTexts[i].second)(dialog.GetTexts()[i]);
     CSurfaceData::PublishLegendInfoUpdate();
+}
+
+void CFrameMain::OnCustomize() {
+    if (!m_surface)
+        return;
+    m_surface->SetCustomizeMode(true);
+    platform::DialogRecord record;
+    platform::DoPropertySheet(kCommandCustomize, record);
+    m_surface->SetCustomizeMode(false);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+    RecalcLayout();
 }
 
 void CFrameMain::UpdateCloseEntries() {
@@ -595,6 +609,10 @@ void CFrameMain::OnCommand(UINT id) {
         }
         if (id == kCommandLegendInfo) {
             OnLegendInfo();
+            return;
+        }
+        if (id == kCommandCustomize) {
+            OnCustomize();
             return;
         }
         if (id == kCommandClose) {

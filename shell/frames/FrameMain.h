@@ -57,6 +57,8 @@ public:
     static constexpr UINT kLegendInfoDialogId = 379;
     static constexpr UINT kLegendInfoFirstItem = 1022;
     static constexpr UINT kLegendInfoAccelerator = 37021;
+    // The customisation sheet's command, in the Tools menu.
+    static constexpr UINT kCommandCustomize = 36303;
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
     static constexpr UINT kCommandNewWindow = 37030;
     static constexpr UINT kNewWindowAction = 35310;
@@ -212,6 +214,8 @@ private:
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     // The user's legend texts edited in their dialog; the legend reads them again.
     void OnLegendInfo();
+    // The customisation sheet, run while the workspace is customised; the windows then follow the bars.
+    void OnCustomize();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
