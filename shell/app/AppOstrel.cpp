@@ -475,6 +475,8 @@ void CAppOstrel::OnFileFromSecondStart() {
 
 void CAppOstrel::RunIdlePass() {
     const bool more = m_idle.RunPass();
+    if (m_mainFrame)
+        m_mainFrame->UpdateCommandStates();
     if (m_bScreenshotPending) {
         m_bScreenshotPending = false;
         if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame) {
