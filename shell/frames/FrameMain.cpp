@@ -410,7 +410,9 @@ void CFrameMain::CreateMenus() {
     // The titles follow the models: the entries are made again each time the menu opens.
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
     UpdateWindowMenu();
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    CreateHelpMenu();
+    QMenu* help = m_helpMenu;
+    help->addSeparator();
     connect(help->addAction(QStringLiteral("&About Quorvel...")), &QAction::triggered, this, [] {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
@@ -421,8 +423,64 @@ void CFrameMain::CreateMenus() {
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
 }
 
-QAction* CFrameMain::AddCommand(QMenu& menu, const char* text, UINT id, CommandUpdate update) {
-    QAction* entry = menu.addAction(QString::fromUtf8(text));
+namespace {
+
+struct SHelpLanguage {
+    UINT command;
+    const wchar_t* name;
+    int32_t code;
+};
+// In the order of the Set Language menu.
+constexpr SHelpLanguage kHelpLanguages[] = {
+    {39000, L"Danish", 1},    {39001, L"Dutch", 2},    {37099, L"English", 3}, {39003, L"Finnish", 4},
+    {37100, L"French", 5},    {37101, L"German", 6},   {39006, L"Greek", 7},   {37102, L"Italian", 8},
+    {39008, L"Norwegian", 9}, {37103, L"Spanish", 10},
+};
+
+std::wstring UserHelpFile() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    return (environment.GetUserHelpPath() + environment.GetUserHelpFileName()).GetString();
+}
+
+} // namespace
+
+void CFrameMain::CreateHelpMenu() {
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddCommand(*m_helpMenu, "&Contents", kCommandHelpContents);
+    AddCommand(*m_helpMenu, "Index...", kCommandHelpIndex);
+    AddCommand(*m_helpMenu, "&Search...", kCommandHelpSearch);
+    QMenu* languages = m_helpMenu->addMenu(QStringLiteral("Set Language"));
+    for (const SHelpLanguage& language : kHelpLanguages)
+        AddCommand(*languages, QString::fromWCharArray(language.name), language.command,
+                   [language](QAction& entry) {
+                       CAppEnvironment& environment = CAppEnvironment::GetInstance();
+                       entry.setEnabled(environment.HasUserHelp(language.name));
+                       entry.setCheckable(true);
+                       entry.setChecked(entry.isEnabled() && environment.GetLanguage() == language.code);
+                   });
+}
+
+bool CFrameMain::OnHelpCommand(UINT id) {
+    using Command = platform::HelpRequest::Command;
+    for (const auto& [command, help] :
+         {std::pair{kCommandHelpContents, Command::Contents}, std::pair{kCommandHelpIndex, Command::Index},
+          std::pair{kCommandHelpSearch, Command::Search}})
+        if (id == command) {
+            platform::ShowHelpFile(UserHelpFile(), help);
+            return true;
+        }
+    for (const SHelpLanguage& language : kHelpLanguages)
+        if (id == language.command) {
+            CAppEnvironment::GetInstance().SetLanguage(language.code);
+            if (m_surface)
+                m_surfaceData->SetLanguage(language.code);
+            return true;
+        }
+    return false;
+}
+
+QAction* CFrameMain::AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update) {
+    QAction* entry = menu.addAction(text);
     connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
     if (update)
         m_commandUpdates.emplace_back(entry, std::move(update));
@@ -707,7 +765,7 @@ void CFrameMain::OnCommand(UINT id) {
             OpenRecentFile(int(id - kFirstRecentFileId));
             return;
         }
-        if (RunGuiActionOf(id))
+        if (RunGuiActionOf(id) || OnHelpCommand(id))
             return;
         if (id == kCommandExperimentOverview || id == kCommandHardwareLegend) {
             ToggleDockPanel(DockPanel(id));
@@ -967,7 +1025,7 @@ void CFrameMain::ReleaseOwned() {
 }
 
 void CFrameMain::ShowHelpContext(LONG contextId) {
-    platform::ShowHelpContext(DWORD(contextId));
+    platform::ShowHelpContext(DWORD(contextId), UserHelpFile());
 }
 
 void CFrameMain::SetWhatsThisMode(bool on) {

@@ -69,6 +69,8 @@ public:
     // properties.
     static constexpr UINT kCommandMenuView = 37023, kCommandToolBarView = 32779, kCommandStatusBar = 59393,
                           kCommandPanelBoxBar = 37048, kCommandImageProperties = 37149;
+    // The Help menu's contents, index and search of the user help.
+    static constexpr UINT kCommandHelpContents = 37037, kCommandHelpIndex = 57666, kCommandHelpSearch = 37038;
     // The customisation sheet's command, in the Tools menu.
     static constexpr UINT kCommandCustomize = 36303;
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
@@ -227,10 +229,15 @@ private:
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     using CommandUpdate = std::function<void(QAction&)>;
     // An entry of the menu that runs the command; its update, if any, joins the update pass.
-    QAction* AddCommand(QMenu& menu, const char* text, UINT id, CommandUpdate update = {});
+    QAction* AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update = {});
     // Enabled while the dispatcher says the GUI action is.
     CommandUpdate GuiActionEnabled(UINT action);
     static CommandUpdate CheckedWhile(std::function<bool()> shown);
+    // Contents, index, search and the languages of the user help, each language enabled only with its
+    // help installed.
+    void CreateHelpMenu();
+    // False for ids other than the Help menu's.
+    bool OnHelpCommand(UINT id);
     // The menu entry or key that stands for a GUI action runs it; false for other ids.
     bool RunGuiActionOf(UINT id);
     CDescriptorBaseClass* DockPanel(UINT command) const;
@@ -267,6 +274,7 @@ private:
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
     QAction* m_closeEntry = nullptr;
     QAction* m_closeAllEntry = nullptr;
