@@ -385,12 +385,10 @@ void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddCommand(*file, "New... \tCtrl+N", kCommandNew);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
-    m_closeEntry = AddCommand(*file, "Close", kCommandClose, [this](QAction& entry) {
-        entry.setEnabled(GetActiveDocumentFrame() != nullptr);
-    });
-    m_closeAllEntry = AddCommand(*file, "Close All", kCommandCloseAll, [this](QAction& entry) {
-        entry.setEnabled(m_surface && m_surface->HasViewers());
-    });
+    AddCommand(*file, "Close", kCommandClose,
+               [this](QAction& entry) { entry.setEnabled(GetActiveDocumentFrame() != nullptr); });
+    AddCommand(*file, "Close All", kCommandCloseAll,
+               [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->HasViewers()); });
     file->addSeparator();
     AddCommand(*file, "Save \tCtrl+S", kCommandSave, GuiActionEnabled(kGuiActionOfSave));
     AddCommand(*file, "Save As...", kCommandSaveAs, GuiActionEnabled(kGuiActionOfSaveAs));

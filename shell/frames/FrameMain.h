@@ -276,8 +276,6 @@ private:
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
-    QAction* m_closeEntry = nullptr;
-    QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;
