@@ -512,12 +512,23 @@ struct SAccelerator {
     UINT id;
 };
 const SAccelerator kAccelerators[] = {
-    {Qt::CTRL | Qt::Key_B, 37145}, {Qt::CTRL | Qt::Key_Space, 37157}, {Qt::CTRL | Qt::Key_0, 37167},
-    {Qt::CTRL | Qt::Key_1, 37158}, {Qt::CTRL | Qt::Key_2, 37159},     {Qt::CTRL | Qt::Key_3, 37160},
-    {Qt::CTRL | Qt::Key_4, 37161}, {Qt::CTRL | Qt::Key_5, 37162},     {Qt::CTRL | Qt::Key_6, 37163},
-    {Qt::CTRL | Qt::Key_7, 37164}, {Qt::CTRL | Qt::Key_8, 37165},     {Qt::CTRL | Qt::Key_9, 37166},
-    {Qt::CTRL | Qt::Key_E, 37168}, {Qt::CTRL | Qt::Key_O, 37126},     {Qt::CTRL | Qt::Key_N, 37127},
+    {Qt::CTRL | Qt::Key_B, 37145},
+    {Qt::CTRL | Qt::Key_Space, 37157},
+    {Qt::CTRL | Qt::Key_0, 37167},
+    {Qt::CTRL | Qt::Key_1, 37158},
+    {Qt::CTRL | Qt::Key_2, 37159},
+    {Qt::CTRL | Qt::Key_3, 37160},
+    {Qt::CTRL | Qt::Key_4, 37161},
+    {Qt::CTRL | Qt::Key_5, 37162},
+    {Qt::CTRL | Qt::Key_6, 37163},
+    {Qt::CTRL | Qt::Key_7, 37164},
+    {Qt::CTRL | Qt::Key_8, 37165},
+    {Qt::CTRL | Qt::Key_9, 37166},
+    {Qt::CTRL | Qt::Key_E, 37168},
+    {Qt::CTRL | Qt::Key_O, 37126},
+    {Qt::CTRL | Qt::Key_N, 37127},
     {Qt::CTRL | Qt::Key_S, 37131},
+    {Qt::ALT | Qt::Key_F10, CFrameMain::kCommandMacroHelp},
 };
 
 // The shortcut number an accelerator publishes; 0 for the others.
@@ -540,6 +551,9 @@ void CFrameMain::CreateAccelerators() {
         auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
         connect(shortcut, &QShortcut::activated, this, [this, id = accelerator.id] { OnAccelerator(id); });
     }
+    // The help key opens the user help's contents.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { OnCommand(kCommandHelpContents); });
 }
 
 void CFrameMain::OnAccelerator(UINT id) {
@@ -549,6 +563,13 @@ void CFrameMain::OnAccelerator(UINT id) {
     }
     if (RunGuiActionOf(id))
         return;
+    if (id == kCommandMacroHelp) {
+        const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+        platform::ShowHelpFile(
+            (environment.GetMacroHelpPath() + environment.GetInterfaceHelpFileName()).GetString(),
+            platform::HelpRequest::Command::Contents);
+        return;
+    }
     if (id == kLegendInfoAccelerator)
         OnLegendInfo();
 }

@@ -71,6 +71,8 @@ public:
                           kCommandPanelBoxBar = 37048, kCommandImageProperties = 37149;
     // The Help menu's contents, index and search of the user help.
     static constexpr UINT kCommandHelpContents = 37037, kCommandHelpIndex = 57666, kCommandHelpSearch = 37038;
+    // The key of the macro interface's help (Alt+F10).
+    static constexpr UINT kCommandMacroHelp = 37135;
     // The customisation sheet's command, in the Tools menu.
     static constexpr UINT kCommandCustomize = 36303;
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.

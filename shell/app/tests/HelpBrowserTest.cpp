@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +96,33 @@ TEST_F(HelpBrowserTest, TheHelpMenuShowsTheUserHelpsLocalPagesInTheRunningMainWi
     EXPECT_TRUE(Entry(menus, "English")->isEnabled());
     EXPECT_TRUE(Entry(menus, "English")->isChecked());
     EXPECT_FALSE(Entry(menus, "German")->isEnabled());
+}
+
+TEST_F(HelpBrowserTest, TheHelpKeyOpensTheContentsAndTheMacroHelpKeyItsOwnFile) {
+    InstallQtHooks(std::nullopt);
+    platform::HelpRequest asked;
+    const platform::HelpHandler shell = platform::SetHelpHandler({});
+    platform::SetHelpHandler([&asked, shell](const platform::HelpRequest& request) {
+        asked = request;
+        shell(request);
+    });
+    m_frame = ShownMainFrame(Root());
+    ASSERT_NE(m_frame, nullptr);
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    QTest::keyClick(m_frame.get(), Qt::Key_F1);
+    CHelpBrowser* help = ShownHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(Page(*help), "toc.html");
+    help->close();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    QTest::keyClick(m_frame.get(), Qt::Key_F10, Qt::AltModifier);
+    EXPECT_EQ(asked.kind, platform::HelpRequest::Kind::File);
+    EXPECT_EQ(asked.command, platform::HelpRequest::Command::Contents);
+    EXPECT_TRUE(QString::fromStdWString(asked.file).endsWith("InterfaceHelp.CHM"));
+    // No macro help is shipped: nothing opens.
+    EXPECT_EQ(ShownHelp(), nullptr);
 }
 
 TEST_F(HelpBrowserTest, AMissingHelpFileOpensNothing) {
