@@ -19,79 +19,36 @@ struct SPoolRow {
 
 // In the order the catalogue lists them; the texts come from the button string table.
 constexpr std::array kRows{
-    SPoolRow{35008, 5, 1, 701},
-    SPoolRow{35010, 1, 1, 661},
-    SPoolRow{35013, 5, 0, 682},
-    SPoolRow{35016, 6, 1, 768},
-    SPoolRow{35021, 1, 1, 687},
-    SPoolRow{35022, 5, 1, 698},
-    SPoolRow{35023, 1, 1, 671},
-    SPoolRow{35024, 1, 1, 673},
-    SPoolRow{35025, 1, 1, 674},
-    SPoolRow{35027, 9, 1, 497},
-    SPoolRow{35029, 5, 1, 698},
-    SPoolRow{35032, 9, 1, 498},
-    SPoolRow{35035, 5, 1, 698},
-    SPoolRow{35036, 0, 0, 698},
-    SPoolRow{35037, 5, 1, 663},
-    SPoolRow{35038, 5, 2, 706},
-    SPoolRow{35039, 5, 2, 681},
-    SPoolRow{35040, 5, 1, 665},
-    SPoolRow{35042, 5, 1, 697},
-    SPoolRow{35043, 1, 0, 667},
-    SPoolRow{35044, 5, 1, 654},
-    SPoolRow{35045, 5, 1, 657},
-    SPoolRow{35046, 5, 1, 658},
-    SPoolRow{35047, 5, 1, 659},
-    SPoolRow{35076, 5, 1, 689},
-    SPoolRow{35111, 5, 1, 1123},
-    SPoolRow{35112, 5, 1, 1124},
-    SPoolRow{35113, 5, 1, 1125},
-    SPoolRow{35048, 9, 1, 491},
-    SPoolRow{35049, 5, 1, 702},
-    SPoolRow{35050, 5, 1, 704},
-    SPoolRow{35051, 5, 0, 700},
-    SPoolRow{35052, 5, 0, 716},
-    SPoolRow{35055, 9, 1, 878},
-    SPoolRow{35056, 5, 1, 713},
-    SPoolRow{35058, 7, 1, 708},
-    SPoolRow{35060, 9, 1, 693},
-    SPoolRow{35061, 5, 0, 879},
-    SPoolRow{35062, 8, 1, 501},
-    SPoolRow{35063, 8, 1, 504},
-    SPoolRow{35064, 8, 1, 503},
-    SPoolRow{35065, 8, 1, 692},
-    SPoolRow{35066, 12, 0, 774},
-    SPoolRow{35067, 12, 0, 771},
-    SPoolRow{35070, 12, 1, 775},
-    SPoolRow{35071, 12, 1, 766},
-    SPoolRow{35072, 12, 1, 709},
-    SPoolRow{35073, 0, 1, 668},
-    SPoolRow{35079, 5, 1, 897},
-    SPoolRow{35083, 6, 1, 769},
-    SPoolRow{35084, 6, 1, 800},
-    SPoolRow{35085, 8, 1, 640},
-    SPoolRow{35088, 5, 1, 715},
-    SPoolRow{35089, 5, 1, 714},
-    SPoolRow{35093, 1, 1, 684},
-    SPoolRow{35095, 8, 1, 642},
-    SPoolRow{35096, 8, 0, 645},
-    SPoolRow{35098, 9, 1, 771},
-    SPoolRow{35099, 9, 1, 1129},
-    SPoolRow{35100, 9, 1, 1128},
-    SPoolRow{35104, 8, 1, 776},
-    SPoolRow{35116, 9, 1, 896},
-    SPoolRow{35129, 4, 1, 1249},
-    SPoolRow{35130, 3, 1, 1273},
-    SPoolRow{35131, 5, 1, 1272},
-    // The instrument panels' buttons, which the instrument-parameter view and the applications' forms
-    // take from the pool too; like the z-position button they are listed under All Commands only.
-    SPoolRow{35014, 0, 1, 669},
-    SPoolRow{35019, 0, 1, 685},
-    SPoolRow{35026, 0, 1, 707},
-    SPoolRow{35028, 0, 1, 679},
-    SPoolRow{35033, 0, 1, 772},
-    SPoolRow{35122, 0, 1, 1130},
+    SPoolRow{35008, 5, 1, 701},  SPoolRow{35010, 1, 1, 661},  SPoolRow{35013, 5, 0, 682},
+    SPoolRow{35016, 6, 1, 768},  SPoolRow{35021, 1, 1, 687},  SPoolRow{35022, 5, 1, 698},
+    SPoolRow{35023, 1, 1, 671},  SPoolRow{35024, 1, 1, 673},  SPoolRow{35025, 1, 1, 674},
+    SPoolRow{35027, 9, 1, 497},  SPoolRow{35029, 5, 1, 698},  SPoolRow{35032, 9, 1, 498},
+    SPoolRow{35035, 5, 1, 698},  SPoolRow{35036, 0, 0, 698},  SPoolRow{35037, 5, 1, 663},
+    SPoolRow{35038, 5, 2, 706},  SPoolRow{35039, 5, 2, 681},  SPoolRow{35040, 5, 1, 665},
+    SPoolRow{35042, 5, 1, 697},  SPoolRow{35043, 1, 0, 667},  SPoolRow{35044, 5, 1, 654},
+    SPoolRow{35045, 5, 1, 657},  SPoolRow{35046, 5, 1, 658},  SPoolRow{35047, 5, 1, 659},
+    SPoolRow{35076, 5, 1, 689},  SPoolRow{35111, 5, 1, 1123}, SPoolRow{35112, 5, 1, 1124},
+    SPoolRow{35113, 5, 1, 1125}, SPoolRow{35048, 9, 1, 491},  SPoolRow{35049, 5, 1, 702},
+    SPoolRow{35050, 5, 1, 704},  SPoolRow{35051, 5, 0, 700},  SPoolRow{35052, 5, 0, 716},
+    SPoolRow{35055, 9, 1, 878},  SPoolRow{35056, 5, 1, 713},  SPoolRow{35058, 7, 1, 708},
+    SPoolRow{35060, 9, 1, 693},  SPoolRow{35061, 5, 0, 879},  SPoolRow{35062, 8, 1, 501},
+    SPoolRow{35063, 8, 1, 504},  SPoolRow{35064, 8, 1, 503},  SPoolRow{35065, 8, 1, 692},
+    SPoolRow{35066, 12, 0, 774}, SPoolRow{35067, 12, 0, 771}, SPoolRow{35070, 12, 1, 775},
+    SPoolRow{35071, 12, 1, 766}, SPoolRow{35072, 12, 1, 709}, SPoolRow{35073, 0, 1, 668},
+    SPoolRow{35079, 5, 1, 897},  SPoolRow{35083, 6, 1, 769},  SPoolRow{35084, 6, 1, 800},
+    SPoolRow{35085, 8, 1, 640},  SPoolRow{35088, 5, 1, 715},  SPoolRow{35089, 5, 1, 714},
+    SPoolRow{35093, 1, 1, 684},  SPoolRow{35095, 8, 1, 642},  SPoolRow{35096, 8, 0, 645},
+    SPoolRow{35098, 9, 1, 771},  SPoolRow{35099, 9, 1, 1129}, SPoolRow{35100, 9, 1, 1128},
+    SPoolRow{35104, 8, 1, 776},  SPoolRow{35116, 9, 1, 896},  SPoolRow{35129, 4, 1, 1249},
+    SPoolRow{35130, 3, 1, 1273}, SPoolRow{35131, 5, 1, 1272},
+};
+
+// After the catalogue, the instrument panels' buttons, which the instrument-parameter view and the
+// applications' forms take from the pool too; like the z-position button they are listed under All
+// Commands only.
+constexpr std::array kPanelRows{
+    SPoolRow{35014, 0, 1, 669}, SPoolRow{35019, 0, 1, 685}, SPoolRow{35026, 0, 1, 707},
+    SPoolRow{35028, 0, 1, 679}, SPoolRow{35033, 0, 1, 772}, SPoolRow{35122, 0, 1, 1130},
 };
 
 // Their pictures are 27 x 27 pixels; all others fit the smaller cell.
@@ -150,6 +107,8 @@ const CButtonPool& CButtonPool::Get() {
 
 void CButtonPool::Build() {
     for (const SPoolRow& row : kRows)
+        AddButton(MakeRecord(row));
+    for (const SPoolRow& row : kPanelRows)
         AddButton(MakeRecord(row));
 }
 
