@@ -1,14 +1,18 @@
 #include "proppages/PropSheetCustomize.h"
 
+#include "commands/core/MainWindow.h"
 #include "controls/PressBtnCtrl.h"
 #include "foundation/gui/BitmapDrawer.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
 #include "platform/dc/DC.h"
+#include "shell/core/WindowMessage.h"
 #include "shell/views/ViewButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/DualMonitorPositioning.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -77,11 +81,69 @@ void CPropCommands::paintEvent(QPaintEvent*) {
                                              kTransparentWhite);
 }
 
-CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CButtonPool& pool, int startPage) {
+CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
+    setWindowTitle(QStringLiteral("Toolbars"));
+    auto* label = new QLabel(QStringLiteral("Toolbars:"), this);
+    m_bars = new QListWidget(this);
+    SetDlgCtrlID(*m_bars, kBarListId);
+    m_bars->setSortingEnabled(true);
+    auto* newBar = new QPushButton(QStringLiteral("New toolbar"), this);
+    SetDlgCtrlID(*newBar, kNewToolBarId);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(m_bars, 1, 0, 2, 1);
+    layout->addWidget(newBar, 1, 1, Qt::AlignTop);
+    connect(newBar, &QPushButton::clicked, this, [this] {
+        SendMessage(GetMainWnd(), kMessageNewToolBar, 0, 0);
+        Fill();
+    });
+    connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnCheckChanged(item); });
+    Fill();
+}
+
+void CPropToolBars::Fill() {
+    const QSignalBlocker quiet(m_bars);
+    m_bars->clear();
+    auto add = [this](const CDescriptorButtonBar& bar, bool shown) {
+        auto* item = new QListWidgetItem(QString::fromStdWString(bar.GetName().Str()));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&bar)));
+        m_bars->addItem(item);
+    };
+    if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
+        for (const auto& bar : *bars)
+            add(*bar, true);
+    for (const auto& bar : m_workspace.GetHidePool().GetBars())
+        add(*bar, false);
+}
+
+void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
+    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<const void*>());
+    CButtonBarHidePool& hidden = m_workspace.GetHidePool();
+    if (item->checkState() == Qt::Checked) {
+        m_workspace.FloatElement(m_placement, *bar);
+        hidden.RemoveBar(bar);
+        m_placement = {m_placement.left + kPlacementStep, m_placement.top + kPlacementStep,
+                       m_placement.right + kPlacementStep, m_placement.bottom + kPlacementStep};
+        if (m_placement.left > kPlacementLimit)
+            m_placement = kFirstPlacement;
+    } else {
+        hidden.AddBarCopy(*bar);
+        m_workspace.RemoveElement(*bar);
+    }
+    // The item goes with the list's refill: not while its own signal runs.
+    QMetaObject::invokeMethod(
+        this, [this] { Fill(); }, Qt::QueuedConnection);
+}
+
+CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage) {
     setWindowTitle(QString::fromStdWString(caption));
     m_pages = new QTabWidget(this);
-    m_commands = new CPropCommands(pool);
+    m_commands = new CPropCommands(workspace.GetButtonPool());
     m_pages->addTab(m_commands, m_commands->windowTitle());
+    m_toolBars = new CPropToolBars(workspace);
+    m_pages->addTab(m_toolBars, m_toolBars->windowTitle());
     m_pages->setCurrentIndex(startPage);
     // The sheet's OK stays hidden: what the operator does takes effect at once, and Close ends it.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -99,12 +161,11 @@ CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CButtonPoo
 }
 
 void RegisterCustomizeSheet() {
-    CDialogMakers::Register(CPropSheetCustomize::kId,
-                            [](const platform::DialogRequest& request) -> std::unique_ptr<QWidget> {
-                                CDescriptorSurface* workspace = CDescriptorSurface::Get();
-                                if (workspace == nullptr)
-                                    return nullptr;
-                                return std::make_unique<CPropSheetCustomize>(
-                                    L"Customize", workspace->GetButtonPool(), int(request.startPage));
-                            });
+    CDialogMakers::Register(
+        CPropSheetCustomize::kId, [](const platform::DialogRequest& request) -> std::unique_ptr<QWidget> {
+            CDescriptorSurface* workspace = CDescriptorSurface::Get();
+            if (workspace == nullptr)
+                return nullptr;
+            return std::make_unique<CPropSheetCustomize>(L"Customize", *workspace, int(request.startPage));
+        });
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 class CButtonPool;
+class CUISupport;
+class QListWidgetItem;
 class CViewButtonPool;
 class QListWidget;
 class QTabWidget;
@@ -44,19 +46,44 @@ private:
     RECT m_removalArea{0, 0, 0, 0};
 };
 
+// The Toolbars page: every user bar, checked while it shows, unchecked while it lies in the hide pool;
+// a check shows a bar again, an uncheck hides it, and "New toolbar" has the main window make one.
+class CPropToolBars : public QWidget {
+public:
+    static constexpr UINT kTemplateId = 151;
+    static constexpr UINT kNewToolBarId = 1005, kBarListId = 35201;
+    static constexpr RECT kFirstPlacement{100, 100, 120, 120};
+    static constexpr int kPlacementStep = 10, kPlacementLimit = 300;
+
+    explicit CPropToolBars(CUISupport& workspace);
+
+    QListWidget* GetBarList() const { return m_bars; }
+    RECT GetPlacement() const { return m_placement; }
+    void Fill();
+
+private:
+    void OnCheckChanged(QListWidgetItem* item);
+
+    CUISupport& m_workspace;
+    QListWidget* m_bars = nullptr;
+    RECT m_placement = kFirstPlacement;
+};
+
 class CPropSheetCustomize : public QDialog {
 public:
     // Asked for through the dialog hook by the id of the command that opens it.
     static constexpr UINT kId = 36303;
 
-    CPropSheetCustomize(const std::wstring& caption, CButtonPool& pool, int startPage = 0);
+    CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage = 0);
 
     CPropCommands* GetCommandsPage() const { return m_commands; }
+    CPropToolBars* GetToolBarsPage() const { return m_toolBars; }
     QTabWidget* GetPages() const { return m_pages; }
 
 private:
     QTabWidget* m_pages = nullptr;
     CPropCommands* m_commands = nullptr;
+    CPropToolBars* m_toolBars = nullptr;
 };
 
 // Registers the sheet's maker with the dialog hook; it makes the sheet for the program's workspace.

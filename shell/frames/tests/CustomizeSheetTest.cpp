@@ -3,6 +3,7 @@
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
 #include "proppages/PropSheetCustomize.h"
@@ -16,10 +17,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +130,39 @@ TEST_F(CustomizeSheetTest, TheToolsMenusSheetPutsPoolAndPanelButtonsOntoAUserBar
         // Let go over the sheet, a button goes nowhere.
         SendMouse(gallery, QEvent::MouseButtonPress, {10, 10});
         SendMouse(gallery, QEvent::MouseButtonRelease, {20, 20});
+        EXPECT_EQ(CommandIds(bar), (std::vector<UINT>{35037, 35014, 35122}));
+
+        // The Toolbars page hides the bar into the hide pool and shows it again where it places bars.
+        CPropToolBars* toolBars = sheet->GetToolBarsPage();
+        sheet->GetPages()->setCurrentWidget(toolBars);
+        QListWidget* list = toolBars->GetBarList();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), "Panels");
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(surface->GetButtonBarCount(), 0);
+        ASSERT_EQ(surface->GetHidePool().GetBarCount(), 1);
+        EXPECT_EQ(CommandIds(*surface->GetHidePool().GetBars().front()),
+                  (std::vector<UINT>{35037, 35014, 35122}));
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        list->item(0)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(surface->GetHidePool().GetBarCount(), 0);
+        ASSERT_EQ(surface->GetButtonBarCount(), 1);
+        EXPECT_EQ(toolBars->GetPlacement(), (RECT{110, 110, 130, 130}));
+
+        // "New toolbar" has the main window make one, named in its dialog.
+        dialogs.Next([](QDialog& caption) {
+            Driver::Type(caption, CDlgButtonBarCaption::kItemCaption, "Second");
+            Driver::Click(caption, IDOK);
+        });
+        auto* newBar = qobject_cast<QPushButton*>(GetDlgItem(*toolBars, CPropToolBars::kNewToolBarId));
+        ASSERT_NE(newBar, nullptr);
+        newBar->click();
+        EXPECT_EQ(surface->GetButtonBarCount(), 2);
+        EXPECT_EQ(list->count(), 2);
         Driver::Click(dialog, IDCANCEL);
     });
     QAction* customize = MenuEntry(*frame, "&Tools", "Customize...");
@@ -133,11 +170,13 @@ TEST_F(CustomizeSheetTest, TheToolsMenusSheetPutsPoolAndPanelButtonsOntoAUserBar
     customize->trigger();
     ASSERT_TRUE(ran);
     EXPECT_FALSE(surface->IsCustomizeMode());
-    EXPECT_EQ(CommandIds(bar), (std::vector<UINT>{35037, 35014, 35122}));
-    ASSERT_EQ(bar.GetButtons().size(), 3u);
-    EXPECT_EQ(bar.GetButtons()[1]->GetText(), CString(L"Pinh"));
-    EXPECT_EQ(bar.GetButtons()[2]->GetText(), CString(L"Welvar"));
-    EXPECT_EQ(surface->GetButtonBarCount(), 1);
+    ASSERT_EQ(surface->GetButtonBarCount(), 2);
+    const CDescriptorButtonBar& panels = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(panels.GetName(), CString(L"Panels"));
+    EXPECT_EQ(CommandIds(panels), (std::vector<UINT>{35037, 35014, 35122}));
+    ASSERT_EQ(panels.GetButtons().size(), 3u);
+    EXPECT_EQ(panels.GetButtons()[1]->GetText(), CString(L"Pinh"));
+    EXPECT_EQ(panels.GetButtons()[2]->GetText(), CString(L"Welvar"));
     Driver::Screenshot(*frame, SHELL_FRAMES_ARTIFACT_DIR, "customize-panel-buttons.png");
 }
 
