@@ -134,8 +134,12 @@ bool ShowHelpTopic(const std::wstring& topic) {
     return Help(HelpRequest{HelpRequest::Kind::Topic, topic});
 }
 
-bool ShowHelpContext(DWORD contextId) {
-    return Help(HelpRequest{HelpRequest::Kind::Context, {}, contextId});
+bool ShowHelpContext(DWORD contextId, const std::wstring& file) {
+    return Help(HelpRequest{HelpRequest::Kind::Context, {}, contextId, false, file});
+}
+
+bool ShowHelpFile(const std::wstring& file, HelpRequest::Command command) {
+    return Help(HelpRequest{HelpRequest::Kind::File, {}, 0, false, file, command});
 }
 
 bool SetWhatsThisMode(bool on) {

@@ -100,21 +100,25 @@ bool MessageBeep(UINT type);
 bool Beep(DWORD frequency, DWORD duration);
 bool PlaySoundFile(const std::wstring& path, bool async);
 
-// Help: a topic (a page of the help files), a context id, and the what's-this mode in which the
-// next click asks for help on what it hits.
+// Help: a topic (a page of the help files), a context id, a help file's contents, index or search, and
+// the what's-this mode in which the next click asks for help on what it hits.
 struct HelpRequest {
-    enum class Kind { Topic, Context, WhatsThisMode };
+    enum class Kind { Topic, Context, WhatsThisMode, File };
+    enum class Command { Contents, Index, Search, Context };
     Kind kind = Kind::Topic;
     std::wstring topic{};
     DWORD contextId = 0;
-    bool on = false; // what's-this mode
+    bool on = false;                    // what's-this mode
+    std::wstring file{};                // context and file: the help file; empty: the handler chooses
+    Command command = Command::Context; // file
 };
 
 using HelpHandler = std::function<void(const HelpRequest&)>;
 HelpHandler SetHelpHandler(HelpHandler handler);
 // Each runs the handler on the GUI thread and answers whether a handler took the request.
 bool ShowHelpTopic(const std::wstring& topic);
-bool ShowHelpContext(DWORD contextId);
+bool ShowHelpContext(DWORD contextId, const std::wstring& file = {});
+bool ShowHelpFile(const std::wstring& file, HelpRequest::Command command);
 bool SetWhatsThisMode(bool on);
 
 // Runs work on the GUI thread and returns once it ran there; false when it could not run. The GUI

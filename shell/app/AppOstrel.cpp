@@ -33,6 +33,7 @@
 #include "platform/com/InprocServer.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "proppages/PropSheetCustomize.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -350,6 +351,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         // The dialogs that openers below them ask for by their ids alone.
         RegisterDialogMakers();
+        RegisterCustomizeSheet();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();
@@ -473,6 +475,8 @@ void CAppOstrel::OnFileFromSecondStart() {
 
 void CAppOstrel::RunIdlePass() {
     const bool more = m_idle.RunPass();
+    if (m_mainFrame)
+        m_mainFrame->UpdateCommandStates();
     if (m_bScreenshotPending) {
         m_bScreenshotPending = false;
         if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame) {

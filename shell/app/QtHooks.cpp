@@ -10,6 +10,7 @@
 #include "platform/dc/QtClipboard.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
+#include "shell/app/HelpBrowser.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/QuorvelMessageBox.h"
 #include "workspace/core/UISupport.h"
@@ -143,7 +144,7 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
     platform::GuiQueue::SetMain(queue);
     platform::InstallQtClipboard();
     // Reports are shown as help topics.
-    platform::SetHelpHandler(CApp_ReportViewer::MakeHelpHandler({}));
+    platform::SetHelpHandler(CApp_ReportViewer::MakeHelpHandler(CHelpBrowser::MakeHelpHandler({})));
     platform::SetWaitCursorHandler([](bool shown) {
         if (shown)
             QApplication::setOverrideCursor(Qt::WaitCursor);

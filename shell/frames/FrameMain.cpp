@@ -2,12 +2,14 @@
 
 #include "shell/frames/PanelWindows.h"
 
+#include "dialogs/DlgImageProperties.h"
 #include "dialogs/ValueDialogs.h"
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/FontFactory.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
@@ -381,29 +383,125 @@ void CFrameMain::CreateStatusBars() {
 
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    m_closeEntry = file->addAction(QStringLiteral("Close"));
-    m_closeAllEntry = file->addAction(QStringLiteral("Close All"));
-    connect(m_closeEntry, &QAction::triggered, this, [this] { OnCommand(kCommandClose); });
-    connect(m_closeAllEntry, &QAction::triggered, this, [this] { OnCommand(kCommandCloseAll); });
+    AddCommand(*file, "New... \tCtrl+N", kCommandNew);
+    AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
+    AddCommand(*file, "Close", kCommandClose,
+               [this](QAction& entry) { entry.setEnabled(GetActiveDocumentFrame() != nullptr); });
+    AddCommand(*file, "Close All", kCommandCloseAll,
+               [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->HasViewers()); });
+    file->addSeparator();
+    AddCommand(*file, "Save \tCtrl+S", kCommandSave, GuiActionEnabled(kGuiActionOfSave));
+    AddCommand(*file, "Save As...", kCommandSaveAs, GuiActionEnabled(kGuiActionOfSaveAs));
+    AddCommand(*file, "Save All", kCommandSaveAll);
+    file->addSeparator();
+    AddCommand(*file, "Print Preview \tCtrl+P", kCommandPrintPreview);
+    file->addSeparator();
     InsertRecentFilesMenu(*file);
-    connect(file, &QMenu::aboutToShow, this, [this] {
-        UpdateCloseEntries();
-        FillRecentFilesMenu();
-    });
+    file->addSeparator();
+    AddCommand(*file, "E&xit", kCommandExit);
+    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
     CreateViewMenus();
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
-    connect(acquire->addAction(QStringLiteral("&Single scan")), &QAction::triggered, this,
-            [this] { OnCommand(kCommandScanSingle); });
+    AddCommand(*acquire, "&Single scan", kCommandScanSingle);
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
     UpdateWindowMenu();
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    CreateHelpMenu();
+    QMenu* help = m_helpMenu;
+    help->addSeparator();
     connect(help->addAction(QStringLiteral("&About Quorvel...")), &QAction::triggered, this, [] {
         if (CMyAppClass* app = CMyAppClass::GetApp())
             app->OnAppAbout();
     });
+    // A menu shows its entries' states as they are when it opens.
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+}
+
+namespace {
+
+struct SHelpLanguage {
+    UINT command;
+    const wchar_t* name;
+    int32_t code;
+};
+// In the order of the Set Language menu.
+constexpr SHelpLanguage kHelpLanguages[] = {
+    {39000, L"Danish", 1},    {39001, L"Dutch", 2},    {37099, L"English", 3}, {39003, L"Finnish", 4},
+    {37100, L"French", 5},    {37101, L"German", 6},   {39006, L"Greek", 7},   {37102, L"Italian", 8},
+    {39008, L"Norwegian", 9}, {37103, L"Spanish", 10},
+};
+
+std::wstring UserHelpFile() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    return (environment.GetUserHelpPath() + environment.GetUserHelpFileName()).GetString();
+}
+
+} // namespace
+
+void CFrameMain::CreateHelpMenu() {
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddCommand(*m_helpMenu, "&Contents", kCommandHelpContents);
+    AddCommand(*m_helpMenu, "Index...", kCommandHelpIndex);
+    AddCommand(*m_helpMenu, "&Search...", kCommandHelpSearch);
+    QMenu* languages = m_helpMenu->addMenu(QStringLiteral("Set Language"));
+    for (const SHelpLanguage& language : kHelpLanguages)
+        AddCommand(*languages, QString::fromWCharArray(language.name), language.command,
+                   [language](QAction& entry) {
+                       CAppEnvironment& environment = CAppEnvironment::GetInstance();
+                       entry.setEnabled(environment.HasUserHelp(language.name));
+                       entry.setCheckable(true);
+                       entry.setChecked(entry.isEnabled() && environment.GetLanguage() == language.code);
+                   });
+}
+
+bool CFrameMain::OnHelpCommand(UINT id) {
+    using Command = platform::HelpRequest::Command;
+    for (const auto& [command, help] :
+         {std::pair{kCommandHelpContents, Command::Contents}, std::pair{kCommandHelpIndex, Command::Index},
+          std::pair{kCommandHelpSearch, Command::Search}})
+        if (id == command) {
+            platform::ShowHelpFile(UserHelpFile(), help);
+            return true;
+        }
+    for (const SHelpLanguage& language : kHelpLanguages)
+        if (id == language.command) {
+            CAppEnvironment::GetInstance().SetLanguage(language.code);
+            if (m_surface)
+                m_surfaceData->SetLanguage(language.code);
+            return true;
+        }
+    return false;
+}
+
+QAction* CFrameMain::AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update) {
+    QAction* entry = menu.addAction(text);
+    connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    if (update)
+        m_commandUpdates.emplace_back(entry, std::move(update));
+    return entry;
+}
+
+CFrameMain::CommandUpdate CFrameMain::GuiActionEnabled(UINT action) {
+    return [this, action](QAction& entry) {
+        const NMHDR header{nullptr, action, UINT(kButtonLatched)};
+        entry.setEnabled(m_dispatcher != nullptr && m_dispatcher->IsEnabled(action, &header));
+    };
+}
+
+CFrameMain::CommandUpdate CFrameMain::CheckedWhile(std::function<bool()> shown) {
+    return [shown = std::move(shown)](QAction& entry) {
+        entry.setCheckable(true);
+        entry.setChecked(shown());
+    };
+}
+
+void CFrameMain::UpdateCommandStates() {
+    for (auto& [entry, update] : m_commandUpdates)
+        update(*entry);
 }
 
 namespace {
@@ -414,12 +512,23 @@ struct SAccelerator {
     UINT id;
 };
 const SAccelerator kAccelerators[] = {
-    {Qt::CTRL | Qt::Key_B, 37145}, {Qt::CTRL | Qt::Key_Space, 37157}, {Qt::CTRL | Qt::Key_0, 37167},
-    {Qt::CTRL | Qt::Key_1, 37158}, {Qt::CTRL | Qt::Key_2, 37159},     {Qt::CTRL | Qt::Key_3, 37160},
-    {Qt::CTRL | Qt::Key_4, 37161}, {Qt::CTRL | Qt::Key_5, 37162},     {Qt::CTRL | Qt::Key_6, 37163},
-    {Qt::CTRL | Qt::Key_7, 37164}, {Qt::CTRL | Qt::Key_8, 37165},     {Qt::CTRL | Qt::Key_9, 37166},
-    {Qt::CTRL | Qt::Key_E, 37168}, {Qt::CTRL | Qt::Key_O, 37126},     {Qt::CTRL | Qt::Key_N, 37127},
+    {Qt::CTRL | Qt::Key_B, 37145},
+    {Qt::CTRL | Qt::Key_Space, 37157},
+    {Qt::CTRL | Qt::Key_0, 37167},
+    {Qt::CTRL | Qt::Key_1, 37158},
+    {Qt::CTRL | Qt::Key_2, 37159},
+    {Qt::CTRL | Qt::Key_3, 37160},
+    {Qt::CTRL | Qt::Key_4, 37161},
+    {Qt::CTRL | Qt::Key_5, 37162},
+    {Qt::CTRL | Qt::Key_6, 37163},
+    {Qt::CTRL | Qt::Key_7, 37164},
+    {Qt::CTRL | Qt::Key_8, 37165},
+    {Qt::CTRL | Qt::Key_9, 37166},
+    {Qt::CTRL | Qt::Key_E, 37168},
+    {Qt::CTRL | Qt::Key_O, 37126},
+    {Qt::CTRL | Qt::Key_N, 37127},
     {Qt::CTRL | Qt::Key_S, 37131},
+    {Qt::ALT | Qt::Key_F10, CFrameMain::kCommandMacroHelp},
 };
 
 // The shortcut number an accelerator publishes; 0 for the others.
@@ -442,6 +551,9 @@ void CFrameMain::CreateAccelerators() {
         auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
         connect(shortcut, &QShortcut::activated, this, [this, id = accelerator.id] { OnAccelerator(id); });
     }
+    // The help key opens the user help's contents.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { OnCommand(kCommandHelpContents); });
 }
 
 void CFrameMain::OnAccelerator(UINT id) {
@@ -449,20 +561,37 @@ void CFrameMain::OnAccelerator(UINT id) {
         CLPublisher::PublishNew(new TM_ShortCut_Message(number));
         return;
     }
-    // The keys that stand for a GUI action run it as its button would.
-    for (const auto& [accelerator, action] : {std::pair{37145u, 35007u}, std::pair{37126u, 35010u},
-                                              std::pair{37127u, 35021u}, std::pair{37131u, 35023u}})
-        if (id == accelerator) {
-            const NMHDR header{nullptr, action, UINT(kButtonLatched)};
-            OnNotify(action, &header);
-            return;
-        }
+    if (RunGuiActionOf(id))
+        return;
+    if (id == kCommandMacroHelp) {
+        const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+        platform::ShowHelpFile(
+            (environment.GetMacroHelpPath() + environment.GetInterfaceHelpFileName()).GetString(),
+            platform::HelpRequest::Command::Contents);
+        return;
+    }
     if (id == kLegendInfoAccelerator)
         OnLegendInfo();
 }
 
 void CFrameMain::CreateViewMenus() {
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* menus = view->addMenu(QStringLiteral("Menus"));
+    AddCommand(*menus, "Mirell-Menu", kCommandMenuView, CheckedWhile([this] {
+        const CDescriptorBaseClass* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr;
+        return menu != nullptr && menu->IsShown();
+    }));
+    AddCommand(*menus, "Container", kCommandToolBarView, CheckedWhile([this] {
+        const CDescriptorBaseClass* bar = m_surface ? m_surface->FindToolBarViewDescriptor() : nullptr;
+        return bar != nullptr && bar->IsShown();
+    }));
+    QMenu* statusBars = view->addMenu(QStringLiteral("Status Bars"));
+    AddCommand(*statusBars, "&Status Bar", kCommandStatusBar,
+               CheckedWhile([this] { return m_statusBar != nullptr && m_statusBar->isVisible(); }));
+    AddCommand(*statusBars, "Control Panel Status Bar", kCommandPanelBoxBar, [this](QAction& entry) {
+        entry.setEnabled(m_surface && m_panelBoxBar != nullptr);
+        CheckedWhile([this] { return m_panelBoxBar != nullptr && m_panelBoxBar->isVisible(); })(entry);
+    });
     struct Toggle {
         UINT command;
         const char* text;
@@ -471,23 +600,85 @@ void CFrameMain::CreateViewMenus() {
     for (const Toggle toggle :
          {Toggle{kCommandExperimentOverview, "Experiment Overview", CPanelModeSource::kDocumentTree},
           Toggle{kCommandHardwareLegend, "Hardware Legend", CPanelModeSource::kHardwareStatus}}) {
-        QAction* entry = view->addAction(QString::fromLatin1(toggle.text));
-        entry->setCheckable(true);
-        connect(entry, &QAction::triggered, this, [this, command = toggle.command] { OnCommand(command); });
-        connect(view, &QMenu::aboutToShow, this, [this, entry, toggle] {
-            const CDescriptorBaseClass* panel = nullptr;
-            if (m_surface)
-                panel = toggle.command == kCommandHardwareLegend
-                            ? static_cast<CDescriptorBaseClass*>(m_surface->FindDockLegendDescriptor())
-                            : m_surface->FindDocumentTreeDescriptor();
-            entry->setEnabled(panel != nullptr && CPanelModeSource::IsShown(toggle.kind));
-            entry->setChecked(panel != nullptr && panel->IsVisible() && panel->IsShown());
+        AddCommand(*view, toggle.text, toggle.command, [this, toggle](QAction& entry) {
+            const CDescriptorBaseClass* panel = DockPanel(toggle.command);
+            entry.setEnabled(panel != nullptr && CPanelModeSource::IsShown(toggle.kind));
+            CheckedWhile([panel] { return panel != nullptr && panel->IsVisible() && panel->IsShown(); })(
+                entry);
         });
     }
+    AddCommand(*view, "Image Properties", kCommandImageProperties,
+               [this](QAction& entry) { entry.setEnabled(m_surface && ActiveImage() != nullptr); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    QAction* legendInfo = tools->addAction(QStringLiteral("Legend Info..."));
+    QAction* legendInfo = AddCommand(*tools, "Legend Info...", kCommandLegendInfo);
     legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(legendInfo, &QAction::triggered, this, [this] { OnCommand(kCommandLegendInfo); });
+    AddCommand(*tools, "Customize...", kCommandCustomize);
+}
+
+CDescriptorBaseClass* CFrameMain::DockPanel(UINT command) const {
+    if (!m_surface)
+        return nullptr;
+    if (command == kCommandHardwareLegend)
+        return m_surface->FindDockLegendDescriptor();
+    return m_surface->FindDocumentTreeDescriptor();
+}
+
+CNDAImage* CFrameMain::ActiveImage() const {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    CModelImageViewerFace* viewer = application != nullptr ? application->GetActiveImageViewer() : nullptr;
+    return viewer != nullptr ? viewer->GetImage() : nullptr;
+}
+
+void CFrameMain::OnImageProperties() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    CNDAImage* image = ActiveImage();
+    if (!m_surface || image == nullptr)
+        return;
+    CDlgImageProperties(*image, application->GetActiveExperiment()).DoModal();
+}
+
+void CFrameMain::ToggleDockedBar(CDescriptorBaseClass* bar) {
+    if (!m_surface || bar == nullptr)
+        return;
+    bar->ShowWindow(bar->IsShown() ? 0 : 1);
+    if (bar == m_surface->FindToolBarViewDescriptor())
+        if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
+            menu->Arrange(GetFreeClientRect());
+            menu->Refresh();
+        }
+    RecalcLayout();
+}
+
+void CFrameMain::ToggleStatusBar(QWidget* bar, void (CSurfaceData::*store)(int32_t)) {
+    if (!m_surface || bar == nullptr)
+        return;
+    bar->setVisible(bar->isHidden());
+    (m_surfaceData.get()->*store)(bar->isHidden() ? 0 : 1);
+    if (!m_dockingLayout)
+        return;
+    RecalcLayout();
+    LayoutStatusBarPanes();
+    LayoutPanelBoxBarPanes();
+}
+
+bool CFrameMain::RunGuiActionOf(UINT id) {
+    // Menu entries and keys that stand for a GUI action run it as its button would.
+    static constexpr std::pair<UINT, UINT> kGuiActions[] = {
+        {kCommandNew, 35021},
+        {kCommandOpen, 35010},
+        {kCommandSave, kGuiActionOfSave},
+        {kCommandSaveAs, kGuiActionOfSaveAs},
+        {kCommandSaveAll, 35024},
+        {kCommandPrintPreview, 35307},
+        {37145, 35007},
+    };
+    for (const auto& [command, action] : kGuiActions)
+        if (id == command) {
+            const NMHDR header{nullptr, action, UINT(kButtonLatched)};
+            OnNotify(action, &header);
+            return true;
+        }
+    return false;
 }
 
 void CFrameMain::ToggleDockPanel(CDescriptorBaseClass* panel) {
@@ -525,9 +716,16 @@ void CFrameMain::OnLegendInfo() {
     CSurfaceData::PublishLegendInfoUpdate();
 }
 
-void CFrameMain::UpdateCloseEntries() {
-    m_closeEntry->setEnabled(GetActiveDocumentFrame() != nullptr);
-    m_closeAllEntry->setEnabled(m_surface && m_surface->HasViewers());
+void CFrameMain::OnCustomize() {
+    if (!m_surface)
+        return;
+    m_surface->SetCustomizeMode(true);
+    platform::DialogRecord record;
+    platform::DoPropertySheet(kCommandCustomize, record);
+    m_surface->SetCustomizeMode(false);
+    if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
+        application->UpdateGUI();
+    RecalcLayout();
 }
 
 QWidget* CFrameMain::GetActiveDocumentFrame() const {
@@ -586,15 +784,40 @@ void CFrameMain::OnCommand(UINT id) {
             OpenRecentFile(int(id - kFirstRecentFileId));
             return;
         }
+        if (RunGuiActionOf(id) || OnHelpCommand(id))
+            return;
         if (id == kCommandExperimentOverview || id == kCommandHardwareLegend) {
+            ToggleDockPanel(DockPanel(id));
+            return;
+        }
+        if (id == kCommandMenuView || id == kCommandToolBarView) {
             if (m_surface)
-                ToggleDockPanel(id == kCommandHardwareLegend ? static_cast<CDescriptorBaseClass*>(
-                                                                   m_surface->FindDockLegendDescriptor())
-                                                             : m_surface->FindDocumentTreeDescriptor());
+                ToggleDockedBar(id == kCommandMenuView
+                                    ? static_cast<CDescriptorBaseClass*>(m_surface->FindMenuViewDescriptor())
+                                    : m_surface->FindToolBarViewDescriptor());
+            return;
+        }
+        if (id == kCommandStatusBar || id == kCommandPanelBoxBar) {
+            if (id == kCommandStatusBar)
+                ToggleStatusBar(m_statusBar, &CSurfaceData::SetStatusBarVisible);
+            else
+                ToggleStatusBar(m_panelBoxBar, &CSurfaceData::SetPanelBoxBarVisible);
+            return;
+        }
+        if (id == kCommandImageProperties) {
+            OnImageProperties();
+            return;
+        }
+        if (id == kCommandExit) {
+            OnClose();
             return;
         }
         if (id == kCommandLegendInfo) {
             OnLegendInfo();
+            return;
+        }
+        if (id == kCommandCustomize) {
+            OnCustomize();
             return;
         }
         if (id == kCommandClose) {
@@ -821,7 +1044,7 @@ void CFrameMain::ReleaseOwned() {
 }
 
 void CFrameMain::ShowHelpContext(LONG contextId) {
-    platform::ShowHelpContext(DWORD(contextId));
+    platform::ShowHelpContext(DWORD(contextId), UserHelpFile());
 }
 
 void CFrameMain::SetWhatsThisMode(bool on) {

@@ -11,7 +11,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CApp_ApplicationManager;
 class CColorFactory;
@@ -21,6 +23,7 @@ class CDescriptorProgressView;
 class CDescriptorSurface;
 class CEnhStatusBar;
 class CFontFactory;
+class CNDAImage;
 class CPanelBoxBar;
 class CSurfaceData;
 class CWhatsThisFilter;
@@ -57,6 +60,21 @@ public:
     static constexpr UINT kLegendInfoDialogId = 379;
     static constexpr UINT kLegendInfoFirstItem = 1022;
     static constexpr UINT kLegendInfoAccelerator = 37021;
+    // The File menu's commands that run a GUI action, and its Exit.
+    static constexpr UINT kCommandNew = 37127, kCommandOpen = 37126, kCommandSave = 37131,
+                          kCommandSaveAs = 37132, kCommandSaveAll = 37133, kCommandPrintPreview = 37027,
+                          kCommandExit = 37134;
+    static constexpr UINT kGuiActionOfSave = 35023, kGuiActionOfSaveAs = 35316;
+    // The View menu's toggles of the menu view, the tool-bar view and the two status bars, and its image
+    // properties.
+    static constexpr UINT kCommandMenuView = 37023, kCommandToolBarView = 32779, kCommandStatusBar = 59393,
+                          kCommandPanelBoxBar = 37048, kCommandImageProperties = 37149;
+    // The Help menu's contents, index and search of the user help.
+    static constexpr UINT kCommandHelpContents = 37037, kCommandHelpIndex = 57666, kCommandHelpSearch = 37038;
+    // The key of the macro interface's help (Alt+F10).
+    static constexpr UINT kCommandMacroHelp = 37135;
+    // The customisation sheet's command, in the Tools menu.
+    static constexpr UINT kCommandCustomize = 36303;
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
     static constexpr UINT kCommandNewWindow = 37030;
     static constexpr UINT kNewWindowAction = 35310;
@@ -184,6 +202,9 @@ public:
     // Sets the experiment overview's control to its first state.
     void ResetExperimentOverview();
     bool IsDockingLayout() const { return m_dockingLayout; }
+    // Each menu entry's enabled and checked state as its command's state is now: the menus run it when
+    // they open, the program's idle pass after every burst of messages.
+    void UpdateCommandStates();
 
 protected:
     bool event(QEvent* event) override;
@@ -204,14 +225,35 @@ private:
     void OnNewWindow();
     // Made by its class name, maximised in the document area; nothing while that class is missing.
     void OnShowHardwareTree();
-    // Close needs an active document, Close All a document window.
-    void UpdateCloseEntries();
     void CreateViewMenus();
     void CreateAccelerators();
     // A shown panel is hidden, any other shown.
     void ToggleDockPanel(CDescriptorBaseClass* panel);
+    using CommandUpdate = std::function<void(QAction&)>;
+    // An entry of the menu that runs the command; its update, if any, joins the update pass.
+    QAction* AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update = {});
+    // Enabled while the dispatcher says the GUI action is.
+    CommandUpdate GuiActionEnabled(UINT action);
+    static CommandUpdate CheckedWhile(std::function<bool()> shown);
+    // Contents, index, search and the languages of the user help, each language enabled only with its
+    // help installed.
+    void CreateHelpMenu();
+    // False for ids other than the Help menu's.
+    bool OnHelpCommand(UINT id);
+    // The menu entry or key that stands for a GUI action runs it; false for other ids.
+    bool RunGuiActionOf(UINT id);
+    CDescriptorBaseClass* DockPanel(UINT command) const;
+    // The image of the active image window, or null.
+    CNDAImage* ActiveImage() const;
+    void OnImageProperties();
+    // A docked bar that shows is hidden, one hidden shown.
+    void ToggleDockedBar(CDescriptorBaseClass* bar);
+    // Shown when hidden, else hidden; the surface data keeps the new state.
+    void ToggleStatusBar(QWidget* bar, void (CSurfaceData::*store)(int32_t));
     // The user's legend texts edited in their dialog; the legend reads them again.
     void OnLegendInfo();
+    // The customisation sheet, run while the workspace is customised; the windows then follow the bars.
+    void OnCustomize();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -234,9 +276,8 @@ private:
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
-    QAction* m_closeEntry = nullptr;
-    QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;
@@ -246,4 +287,5 @@ private:
     bool m_bWhatsThis = false;
     std::unique_ptr<CWhatsThisFilter> m_whatsThisFilter;
     bool m_bProgressHook = false;
+    std::vector<std::pair<QAction*, CommandUpdate>> m_commandUpdates;
 };

@@ -43,6 +43,14 @@ constexpr std::array kRows{
     SPoolRow{35130, 3, 1, 1273}, SPoolRow{35131, 5, 1, 1272},
 };
 
+// After the catalogue, the instrument panels' buttons, which the instrument-parameter view and the
+// applications' forms take from the pool too; like the z-position button they are listed under All
+// Commands only.
+constexpr std::array kPanelRows{
+    SPoolRow{35014, 0, 1, 669}, SPoolRow{35019, 0, 1, 685}, SPoolRow{35026, 0, 1, 707},
+    SPoolRow{35028, 0, 1, 679}, SPoolRow{35033, 0, 1, 772}, SPoolRow{35122, 0, 1, 1130},
+};
+
 // Their pictures are 27 x 27 pixels; all others fit the smaller cell.
 constexpr std::array kLargeCellIds{35010u, 35021u, 35023u, 35024u, 35025u, 35043u, 35093u};
 constexpr std::array kRedSubTextIds{35049u, 35130u};
@@ -99,6 +107,8 @@ const CButtonPool& CButtonPool::Get() {
 
 void CButtonPool::Build() {
     for (const SPoolRow& row : kRows)
+        AddButton(MakeRecord(row));
+    for (const SPoolRow& row : kPanelRows)
         AddButton(MakeRecord(row));
 }
 

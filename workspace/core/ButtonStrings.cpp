@@ -85,6 +85,12 @@ constexpr std::array kRows{
                      L"Automatically the system appointed the best gain and offset settings"},
     SButtonStringRow{35130, L"Calib.", nullptr, L"Calibrate XYZ"},
     SButtonStringRow{35131, L"Scale", nullptr, L"Create a scalebar"},
+    SButtonStringRow{35014, L"Pinh", nullptr, L"Adjust diameter of detection pinhole"},
+    SButtonStringRow{35019, L"Signal", nullptr, L"Set gain and offset values for detectors"},
+    SButtonStringRow{35026, L"Format", nullptr, L"Select pixel format for acquisition"},
+    SButtonStringRow{35028, L"Speed", nullptr, L"Select scanning speed"},
+    SButtonStringRow{35033, L"Zoom", nullptr, L"Zoom in on image to increase magnification"},
+    SButtonStringRow{35122, L"Welvar", nullptr, L"Set the beam splitter's intensity for each laser line"},
 };
 
 } // namespace

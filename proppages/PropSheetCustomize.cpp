@@ -1,0 +1,171 @@
+#include "proppages/PropSheetCustomize.h"
+
+#include "commands/core/MainWindow.h"
+#include "controls/PressBtnCtrl.h"
+#include "foundation/gui/BitmapDrawer.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/dc/DC.h"
+#include "shell/core/WindowMessage.h"
+#include "shell/views/ViewButtonPool.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogMakers.h"
+#include "workspace/core/DualMonitorPositioning.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+
+namespace {
+
+// In the order of the pool's categories 1 to 13.
+constexpr std::array kCategories{L"File",          L"Basic Scan", L"Serial Scan", L"Hardware", L"View",
+                                 L"3D Navigation", L"3D",         L"ROIs",        L"Quantify", L"Physiology",
+                                 L"Multicolor",    L"Annotation", L"All Commands"};
+constexpr COLORREF kTransparentWhite = 0xFFFFFF;
+
+} // namespace
+
+CPropCommands::CPropCommands(CButtonPool& pool) {
+    setWindowTitle(QStringLiteral("Commands"));
+    setFixedSize(kWidth, kHeight);
+    const RECT client{0, 0, kWidth, kHeight};
+    // The views end inside the page, so that the buttons at their right edge are not cut off.
+    const RECT viewArea{150, client.top + 10, client.right - 10, client.bottom - 10};
+    m_removalArea = {30, client.bottom - 90, 130, client.bottom - 10};
+    m_removalPicture = LoadBitmapResource(kRemovalPicture);
+
+    auto* label = new QLabel(QStringLiteral("Category:"), this);
+    label->move(10, 10);
+    m_categories = new QListWidget(this);
+    SetDlgCtrlID(*m_categories, kCategoryListId);
+    m_categories->setGeometry(10, 28, 130, m_removalArea.top - 38);
+    for (const wchar_t* name : kCategories)
+        m_categories->addItem(QString::fromWCharArray(name));
+    for (int category = 1; category <= int(kCategories.size()); ++category) {
+        auto* view = new CViewButtonPool;
+        view->SetCategory(category);
+        view->Create(this, viewArea, &pool);
+        view->hide();
+        m_views.push_back(view);
+    }
+    m_categories->setCurrentRow(0);
+    connect(m_categories, &QListWidget::currentRowChanged, this, [this] { ShowSelectedView(); });
+    ShowSelectedView();
+}
+
+CViewButtonPool* CPropCommands::GetView(int category) const {
+    return category >= 1 && category <= int(m_views.size()) ? m_views[size_t(category - 1)] : nullptr;
+}
+
+CViewButtonPool* CPropCommands::GetShownView() const {
+    return GetView(m_categories->currentRow() + 1);
+}
+
+void CPropCommands::ShowSelectedView() {
+    for (CViewButtonPool* view : m_views)
+        view->hide();
+    if (CViewButtonPool* shown = GetShownView())
+        shown->show();
+}
+
+void CPropCommands::paintEvent(QPaintEvent*) {
+    if (m_removalPicture.isNull())
+        return;
+    CDC dc(*this);
+    CLBitmapDrawer(dc).DrawTransparentScaled(m_removalPicture, m_removalArea.left, m_removalArea.top, 1.0,
+                                             kTransparentWhite);
+}
+
+CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
+    setWindowTitle(QStringLiteral("Toolbars"));
+    auto* label = new QLabel(QStringLiteral("Toolbars:"), this);
+    m_bars = new QListWidget(this);
+    SetDlgCtrlID(*m_bars, kBarListId);
+    m_bars->setSortingEnabled(true);
+    auto* newBar = new QPushButton(QStringLiteral("New toolbar"), this);
+    SetDlgCtrlID(*newBar, kNewToolBarId);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(m_bars, 1, 0, 2, 1);
+    layout->addWidget(newBar, 1, 1, Qt::AlignTop);
+    connect(newBar, &QPushButton::clicked, this, [this] {
+        SendMessage(GetMainWnd(), kMessageNewToolBar, 0, 0);
+        Fill();
+    });
+    connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnCheckChanged(item); });
+    Fill();
+}
+
+void CPropToolBars::Fill() {
+    const QSignalBlocker quiet(m_bars);
+    m_bars->clear();
+    auto add = [this](const CDescriptorButtonBar& bar, bool shown) {
+        auto* item = new QListWidgetItem(QString::fromStdWString(bar.GetName().Str()));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&bar)));
+        m_bars->addItem(item);
+    };
+    if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
+        for (const auto& bar : *bars)
+            add(*bar, true);
+    for (const auto& bar : m_workspace.GetHidePool().GetBars())
+        add(*bar, false);
+}
+
+void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
+    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<const void*>());
+    CButtonBarHidePool& hidden = m_workspace.GetHidePool();
+    if (item->checkState() == Qt::Checked) {
+        m_workspace.FloatElement(m_placement, *bar);
+        hidden.RemoveBar(bar);
+        m_placement = {m_placement.left + kPlacementStep, m_placement.top + kPlacementStep,
+                       m_placement.right + kPlacementStep, m_placement.bottom + kPlacementStep};
+        if (m_placement.left > kPlacementLimit)
+            m_placement = kFirstPlacement;
+    } else {
+        hidden.AddBarCopy(*bar);
+        m_workspace.RemoveElement(*bar);
+    }
+    // The item goes with the list's refill: not while its own signal runs.
+    QMetaObject::invokeMethod(
+        this, [this] { Fill(); }, Qt::QueuedConnection);
+}
+
+CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage) {
+    setWindowTitle(QString::fromStdWString(caption));
+    m_pages = new QTabWidget(this);
+    m_commands = new CPropCommands(workspace.GetButtonPool());
+    m_pages->addTab(m_commands, m_commands->windowTitle());
+    m_toolBars = new CPropToolBars(workspace);
+    m_pages->addTab(m_toolBars, m_toolBars->windowTitle());
+    m_pages->setCurrentIndex(startPage);
+    // The sheet's OK stays hidden: what the operator does takes effect at once, and Close ends it.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetDlgCtrlID(*ok, IDOK);
+    ok->hide();
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    SetDlgCtrlID(*close, IDCANCEL);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    adjustSize();
+    CDualMonitorPositioning positioning;
+    positioning.PlaceWindow(this);
+}
+
+void RegisterCustomizeSheet() {
+    CDialogMakers::Register(
+        CPropSheetCustomize::kId, [](const platform::DialogRequest& request) -> std::unique_ptr<QWidget> {
+            CDescriptorSurface* workspace = CDescriptorSurface::Get();
+            if (workspace == nullptr)
+                return nullptr;
+            return std::make_unique<CPropSheetCustomize>(L"Customize", *workspace, int(request.startPage));
+        });
+}

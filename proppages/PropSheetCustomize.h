@@ -1,0 +1,90 @@
+#pragma once
+// The modal sheet in which the operator arranges the workspace's button bars. Its Commands page shows
+// the button pool by category; the operator drags a button from it onto a bar, or onto the main window
+// for a new bar. Close ends it; it has no OK and no Apply button.
+
+#include "platform/wintypes.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class CButtonPool;
+class CUISupport;
+class QListWidgetItem;
+class CViewButtonPool;
+class QListWidget;
+class QTabWidget;
+
+// The Commands page: the category list and one pool view per category, of which the chosen one shows.
+class CPropCommands : public QWidget {
+public:
+    static constexpr UINT kTemplateId = 149;
+    static constexpr UINT kCategoryListId = 1442;
+    static constexpr WORD kRemovalPicture = 1081, kRemovalHighlighted = 1082;
+    static constexpr int kWidth = 520, kHeight = 330;
+
+    explicit CPropCommands(CButtonPool& pool);
+
+    QListWidget* GetCategoryList() const { return m_categories; }
+    // The view of the category (1 to 13), or null.
+    CViewButtonPool* GetView(int category) const;
+    // The view shown, that of the selected row.
+    CViewButtonPool* GetShownView() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowSelectedView();
+
+    QListWidget* m_categories = nullptr;
+    std::vector<CViewButtonPool*> m_views;
+    QImage m_removalPicture;
+    RECT m_removalArea{0, 0, 0, 0};
+};
+
+// The Toolbars page: every user bar, checked while it shows, unchecked while it lies in the hide pool;
+// a check shows a bar again, an uncheck hides it, and "New toolbar" has the main window make one.
+class CPropToolBars : public QWidget {
+public:
+    static constexpr UINT kTemplateId = 151;
+    static constexpr UINT kNewToolBarId = 1005, kBarListId = 35201;
+    static constexpr RECT kFirstPlacement{100, 100, 120, 120};
+    static constexpr int kPlacementStep = 10, kPlacementLimit = 300;
+
+    explicit CPropToolBars(CUISupport& workspace);
+
+    QListWidget* GetBarList() const { return m_bars; }
+    RECT GetPlacement() const { return m_placement; }
+    void Fill();
+
+private:
+    void OnCheckChanged(QListWidgetItem* item);
+
+    CUISupport& m_workspace;
+    QListWidget* m_bars = nullptr;
+    RECT m_placement = kFirstPlacement;
+};
+
+class CPropSheetCustomize : public QDialog {
+public:
+    // Asked for through the dialog hook by the id of the command that opens it.
+    static constexpr UINT kId = 36303;
+
+    CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage = 0);
+
+    CPropCommands* GetCommandsPage() const { return m_commands; }
+    CPropToolBars* GetToolBarsPage() const { return m_toolBars; }
+    QTabWidget* GetPages() const { return m_pages; }
+
+private:
+    QTabWidget* m_pages = nullptr;
+    CPropCommands* m_commands = nullptr;
+    CPropToolBars* m_toolBars = nullptr;
+};
+
+// Registers the sheet's maker with the dialog hook; it makes the sheet for the program's workspace.
+void RegisterCustomizeSheet();

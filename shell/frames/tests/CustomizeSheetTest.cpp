@@ -1,0 +1,183 @@
+#include "shell/frames/FrameMain.h"
+
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/TextDialogs.h"
+#include "foundation/LMessageManager.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/QtTestApp.h"
+#include "proppages/PropSheetCustomize.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "shell/views/ViewButtonPool.h"
+#include "workspace/core/ButtonBarWindow.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogMakers.h"
+#include "workspace/core/tests/BarButtons.h"
+#include "workspace/hardware/ListBoxAllComands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Driver = platform::testing::DialogDriver;
+
+class CustomizeSheetTest : public platform::testing::WidgetsTest {
+protected:
+    void TearDown() override {
+        CLMessageManager::DestroyInstance();
+        WidgetsTest::TearDown();
+    }
+
+    static void SendMouse(QWidget* target, QEvent::Type type, QPoint local) {
+        QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    static QAction* MenuEntry(QMainWindow& frame, const QString& menu, const QString& entry) {
+        for (QAction* top : frame.menuBar()->actions())
+            if (top->text() == menu && top->menu() != nullptr)
+                for (QAction* action : top->menu()->actions())
+                    if (action->text() == entry)
+                        return action;
+        return nullptr;
+    }
+
+    // Right of the buttons the bar holds, over its first row, on the screen.
+    static QPoint NextCell(const CDescriptorButtonBar& bar) {
+        const int along = bar.GetButtons().empty() ? 20 : 15 + 50 * int(bar.GetButtons().size() - 1) + 40;
+        return bar.GetBar()->mapToGlobal(QPoint(along, 25));
+    }
+};
+
+TEST_F(CustomizeSheetTest, TheToolsMenusSheetPutsPoolAndPanelButtonsOntoAUserBar) {
+    RegisterDialogMakers();
+    RegisterCustomizeSheet();
+    Driver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    dialogs.Next([](QDialog& dialog) {
+        Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, "Panels");
+        Driver::Click(dialog, IDOK);
+    });
+    frame->WindowProc(kMessageNewToolBar, 0, 0);
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    CDescriptorButtonBar& bar = *surface->GetButtonBarList()->front();
+
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto* sheet = dynamic_cast<CPropSheetCustomize*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), "Customize");
+        EXPECT_TRUE(surface->IsCustomizeMode());
+        // Clear of the main window, so that what is let go over it is not let go over the sheet.
+        sheet->move(frame->frameGeometry().right() + 20, 0);
+        CPropCommands* page = sheet->GetCommandsPage();
+        QListWidget* categories = page->GetCategoryList();
+        ASSERT_EQ(categories->count(), 13);
+        EXPECT_EQ(categories->item(0)->text(), "File");
+        EXPECT_EQ(categories->item(12)->text(), "All Commands");
+
+        // A pool button of the View category, dragged over the bar, shows where it lands.
+        categories->setCurrentRow(4);
+        CViewButtonPool* view = page->GetShownView();
+        ASSERT_EQ(view->GetCategory(), 5);
+        CLButton* gallery = surface->GetButtonPool().FindButton(35037)->GetButtonWindow();
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_EQ(gallery->parentWidget(), view);
+        SendMouse(gallery, QEvent::MouseButtonPress, {10, 10});
+        EXPECT_TRUE(view->IsDragging());
+        const QPoint first = NextCell(bar);
+        SendMouse(gallery, QEvent::MouseMove, gallery->mapFromGlobal(first));
+        EXPECT_TRUE(bar.GetBar()->IsMarkerShown());
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "customize-sheet.png");
+        SendMouse(gallery, QEvent::MouseButtonRelease, gallery->mapFromGlobal(first));
+        EXPECT_FALSE(view->IsDragging());
+        EXPECT_FALSE(bar.GetBar()->IsMarkerShown());
+
+        // The panels' buttons are listed under All Commands by their help texts.
+        categories->setCurrentRow(12);
+        CListBoxAllComands* commands = page->GetShownView()->GetCommandList();
+        ASSERT_NE(commands, nullptr);
+        for (const UINT command : {35014u, 35122u}) {
+            QListWidgetItem* entry = nullptr;
+            for (int row = 0; row < commands->count(); ++row)
+                if (commands->item(row)->data(Qt::UserRole).toUInt() == command)
+                    entry = commands->item(row);
+            ASSERT_NE(entry, nullptr) << command;
+            commands->scrollToItem(entry);
+            const QPoint at = NextCell(bar);
+            SendMouse(commands->viewport(), QEvent::MouseButtonPress,
+                      commands->visualItemRect(entry).center());
+            SendMouse(commands->viewport(), QEvent::MouseButtonRelease,
+                      commands->viewport()->mapFromGlobal(at));
+        }
+        // Let go over the sheet, a button goes nowhere.
+        SendMouse(gallery, QEvent::MouseButtonPress, {10, 10});
+        SendMouse(gallery, QEvent::MouseButtonRelease, {20, 20});
+        EXPECT_EQ(CommandIds(bar), (std::vector<UINT>{35037, 35014, 35122}));
+
+        // The Toolbars page hides the bar into the hide pool and shows it again where it places bars.
+        CPropToolBars* toolBars = sheet->GetToolBarsPage();
+        sheet->GetPages()->setCurrentWidget(toolBars);
+        QListWidget* list = toolBars->GetBarList();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), "Panels");
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(surface->GetButtonBarCount(), 0);
+        ASSERT_EQ(surface->GetHidePool().GetBarCount(), 1);
+        EXPECT_EQ(CommandIds(*surface->GetHidePool().GetBars().front()),
+                  (std::vector<UINT>{35037, 35014, 35122}));
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        list->item(0)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(surface->GetHidePool().GetBarCount(), 0);
+        ASSERT_EQ(surface->GetButtonBarCount(), 1);
+        EXPECT_EQ(toolBars->GetPlacement(), (RECT{110, 110, 130, 130}));
+
+        // "New toolbar" has the main window make one, named in its dialog.
+        dialogs.Next([](QDialog& caption) {
+            Driver::Type(caption, CDlgButtonBarCaption::kItemCaption, "Second");
+            Driver::Click(caption, IDOK);
+        });
+        auto* newBar = qobject_cast<QPushButton*>(GetDlgItem(*toolBars, CPropToolBars::kNewToolBarId));
+        ASSERT_NE(newBar, nullptr);
+        newBar->click();
+        EXPECT_EQ(surface->GetButtonBarCount(), 2);
+        EXPECT_EQ(list->count(), 2);
+        Driver::Click(dialog, IDCANCEL);
+    });
+    QAction* customize = MenuEntry(*frame, "&Tools", "Customize...");
+    ASSERT_NE(customize, nullptr);
+    customize->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(surface->IsCustomizeMode());
+    ASSERT_EQ(surface->GetButtonBarCount(), 2);
+    const CDescriptorButtonBar& panels = *surface->GetButtonBarList()->front();
+    EXPECT_EQ(panels.GetName(), CString(L"Panels"));
+    EXPECT_EQ(CommandIds(panels), (std::vector<UINT>{35037, 35014, 35122}));
+    ASSERT_EQ(panels.GetButtons().size(), 3u);
+    EXPECT_EQ(panels.GetButtons()[1]->GetText(), CString(L"Pinh"));
+    EXPECT_EQ(panels.GetButtons()[2]->GetText(), CString(L"Welvar"));
+    Driver::Screenshot(*frame, SHELL_FRAMES_ARTIFACT_DIR, "customize-panel-buttons.png");
+}
+
+} // namespace
