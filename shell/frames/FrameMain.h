@@ -60,6 +60,8 @@ public:
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
     static constexpr UINT kCommandNewWindow = 37030;
     static constexpr UINT kNewWindowAction = 35310;
+    // A test command without a menu entry: the multiband panel in a frame of its own, made once.
+    static constexpr UINT kCommandMultiBandTest = 36309;
     // The window class and title of the hardware-tree window.
     static constexpr const char* kHardwareTreeClass = "CWndHWTree";
     static constexpr const wchar_t* kHardwareTreeTitle = L"Hardware Tree";
@@ -212,6 +214,7 @@ private:
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     // The user's legend texts edited in their dialog; the legend reads them again.
     void OnLegendInfo();
+    void ShowMultiBandTest();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -235,6 +238,7 @@ private:
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
+    QPointer<QWidget> m_multiBandTest;
     QAction* m_closeEntry = nullptr;
     QAction* m_closeAllEntry = nullptr;
     CWndBackground* m_background = nullptr;
