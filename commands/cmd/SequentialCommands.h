@@ -1,0 +1,67 @@
+#pragma once
+// The commands of the sequential scan: switching it, its mode, its list of methods (stored instrument
+// parameter settings) and its setting files.
+
+#include "commands/core/Command.h"
+
+class CCmdEnableSequential : public CCommand {
+public:
+    explicit CCmdEnableSequential(bool on);
+    CCommand* Clone() override { return new CCmdEnableSequential(m_bOn); }
+    void Execute(bool mode) override;
+
+private:
+    bool m_bOn;
+};
+
+class CCmdSequentialMode : public CCommand {
+public:
+    explicit CCmdSequentialMode(LONG mode);
+    CCommand* Clone() override { return new CCmdSequentialMode(m_nMode); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nMode;
+};
+
+// Appends the method of the setting file.
+class CCmdAddFilterSetting : public CCommand {
+public:
+    explicit CCmdAddFilterSetting(const CString& path);
+    CCommand* Clone() override { return new CCmdAddFilterSetting(m_sPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
+};
+
+class CCmdRemoveOneSequence : public CCommand {
+public:
+    explicit CCmdRemoveOneSequence(LONG index);
+    CCommand* Clone() override { return new CCmdRemoveOneSequence(m_nIndex); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nIndex;
+};
+
+// A whole sequential setting from or to its ".SEQ" file.
+class CCmdLoadSequentialSetting : public CCommand {
+public:
+    explicit CCmdLoadSequentialSetting(const CString& path);
+    CCommand* Clone() override { return new CCmdLoadSequentialSetting(m_sPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
+};
+
+class CCmdSaveSequentialSetting : public CCommand {
+public:
+    explicit CCmdSaveSequentialSetting(const CString& path);
+    CCommand* Clone() override { return new CCmdSaveSequentialSetting(m_sPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
+};
