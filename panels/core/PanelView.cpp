@@ -60,10 +60,14 @@ void CPanelView::OnDraw(CDC& dc) {
     CDC* buffer = Buffer().GetDC(dc, width(), height(), COLORREF(-1));
     if (buffer == nullptr)
         return;
-    DrawPanelBackground(*buffer);
-    DrawHelpPane(*buffer);
+    DrawBackground(*buffer);
     DrawContent(*buffer);
     Buffer().Flush(dc, ClientRect(), true);
+}
+
+void CPanelView::DrawBackground(CDC& dc) {
+    DrawPanelBackground(dc);
+    DrawHelpPane(dc);
 }
 
 BOOL CPanelView::OnNotify(WPARAM wParam, const NMHDR* header) {

@@ -25,8 +25,10 @@ protected:
     // the base fails.
     int CreatePanel(const CString& dialogName, UINT closeButtonId, UINT id, UINT code);
 
-    // The panel through its display buffer: the base's background and help pane, then DrawContent.
+    // The panel through its display buffer: DrawBackground, then DrawContent.
     void OnDraw(CDC& dc) final;
+    // The base's background and help pane.
+    virtual void DrawBackground(CDC& dc);
     virtual void DrawContent(CDC&) {}
 
     // A child's notification. By default the close notice goes to the parent as set, every other

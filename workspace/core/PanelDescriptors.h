@@ -81,6 +81,13 @@ public:
         : CDescriptorPanelView(QStringLiteral("Zoom"), QSize(270, 320), "CDescriptorZoomView") {}
 };
 
+class CDescriptorSequentialView : public CDescriptorPanelView {
+public:
+    CDescriptorSequentialView()
+        : CDescriptorPanelView(QStringLiteral("Sequential Scan"), QSize(654, 210),
+                               "CDescriptorSequentialView") {}
+};
+
 // Panels without windows of their own.
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
