@@ -11,6 +11,7 @@
 #include "dialogs/DlgSequential.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -59,6 +60,8 @@ protected:
 };
 
 TEST_F(SequentialPanelTest, ItsButtonSwitchesSequentialScanningAndShowsThePanel) {
+    Scanner().Initialize();
+    AddMethods({L"green.IPS", L"red.IPS"});
     CViewSequential* view = Open();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(Scanner().IsSequentialScan());
@@ -128,6 +131,37 @@ TEST_F(SequentialPanelTest, ADoubleClickOnlyInLineModeAndBeforeTheFirstScanShows
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"Please make first a scan with the current sequential setting.");
     EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(33));
+}
+
+TEST_F(SequentialPanelTest, TheModeComboAndTheParameterGroupsFollowTheModesMask) {
+    Scanner().Initialize();
+    Scanner().SetSequentialScanMode(1);
+    CViewSequential* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto& groups = *Item<QListWidget>(*view, CViewSequential::kParameterListId);
+    auto& modes = *Item<QComboBox>(*view, CViewSequential::kModeComboId);
+    ASSERT_GT(groups.count(), 0);
+    EXPECT_EQ(modes.currentData().toInt(), 1);
+
+    const CInstrumentSettingsMask& mask = *Scanner().GetSequentialMask(1);
+    QListWidgetItem& first = *groups.item(0);
+    const int group = first.data(Qt::UserRole).toInt();
+    const bool was = mask.IsGroupSet(group);
+    macro.clear();
+    first.setCheckState(was ? Qt::Unchecked : Qt::Checked);
+    EXPECT_EQ(mask.IsGroupSet(group), !was);
+    ASSERT_EQ(macro.size(), 1u);
+    EXPECT_EQ(macro[0].rfind(L"\t' SetInstrumentSettingsMaskSequential:", 0), 0u) << macro[0];
+
+    // Between lines only the laser groups are offered.
+    const int lines = modes.findData(0);
+    ASSERT_GE(lines, 0);
+    modes.setCurrentIndex(lines);
+    emit modes.activated(lines);
+    EXPECT_EQ(macro.back(), L"\tScanner.SetSequentialScanMode 0");
+    EXPECT_EQ(Scanner().GetSequentialScanMode(), 0);
+    const int lineGroups = int(Scanner().GetSequentialMask(0)->GetGroupsInContext(0x1).size());
+    EXPECT_EQ(groups.count(), lineGroups);
 }
 
 TEST_F(SequentialPanelTest, LoadAndSaveNameAFileInTheGroupsFolderAndRefuseOtherPlaces) {
