@@ -29,6 +29,7 @@ public:
     // The channels of the units, ordered by unit number.
     void GetUnitChannels(std::vector<LONG>& channels) const;
     void GetStains(std::vector<CStain*>& stains) const;
+    bool HasDevice() const { return Device() != nullptr; }
     // The ends of the spectrophotometer's detection spectrum (nm); 400 and 800 without one.
     double GetWorldMin() const;
     double GetWorldMax() const;

@@ -143,6 +143,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
         Own<CGUIActionSequential>(kGuiActionSequential, kAnyEvent),
+        Own<CGUIActionIPS>(kGuiActionIPS, kAnyEvent),
     };
 }
 

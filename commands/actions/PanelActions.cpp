@@ -298,6 +298,22 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {
     return std::make_unique<CDescriptorZoomView>();
 }
 
+CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCode) {}
+
+bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if ((code == kPanelHideById || code == kPanelShowById) && context->idFrom == kGuiActionIPS) {
+        if (CDescriptorPanelView* descriptor = GetDescriptor())
+            descriptor->ShowFrame(code == kPanelShowById);
+        return false;
+    }
+    return CGUIActionClosingPanel::FillCommands(commands, id, context);
+}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionIPS::MakeDescriptor() const {
+    return std::make_unique<CDescriptorIPSView>();
+}
+
 CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, kClosedCode) {}
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {

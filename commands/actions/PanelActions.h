@@ -201,6 +201,18 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
+// The instrument-parameter-setting panel; it goes on its close (35007, 35312) and is hidden and shown
+// again by the notices under its own id.
+class CGUIActionIPS : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35312;
+    CGUIActionIPS();
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
 // The beam-splitter panel; it goes on its close (35122, 35327).
 class CGUIActionWelvar : public CGUIActionClosingPanel {
 public:

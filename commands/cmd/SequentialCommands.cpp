@@ -41,6 +41,14 @@ void CCmdRemoveOneSequence::Execute(bool) {
     ScannerModel().RemoveSequentialMethodAt(m_nIndex);
 }
 
+CCmdSaveFilterSetting::CCmdSaveFilterSetting(const CString& path) : m_sPath(path) {
+    m_sDescription = L"CCmdSaveFilterSetting:" + path;
+}
+
+void CCmdSaveFilterSetting::Execute(bool) {
+    ScannerModel().StoreSetting(m_sPath);
+}
+
 CCmdLoadSequentialSetting::CCmdLoadSequentialSetting(const CString& path) : m_sPath(path) {
     m_sDescription = L"CCmdLoadSequentialSetting:" + path;
 }

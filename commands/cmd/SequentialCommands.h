@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the sequential scan: switching it, its mode, its list of methods (stored instrument
-// parameter settings) and its setting files.
+// The commands of the sequential scan and of the stored instrument parameter settings: switching the
+// scan, its mode, its list of methods (stored settings), its setting files, and storing a setting.
 
 #include "commands/core/Command.h"
 
@@ -43,6 +43,17 @@ public:
 
 private:
     LONG m_nIndex;
+};
+
+// The instrument's current parameter setting into its ".IPS" file.
+class CCmdSaveFilterSetting : public CCommand {
+public:
+    explicit CCmdSaveFilterSetting(const CString& path);
+    CCommand* Clone() override { return new CCmdSaveFilterSetting(m_sPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
 };
 
 // A whole sequential setting from or to its ".SEQ" file.

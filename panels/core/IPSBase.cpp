@@ -5,6 +5,8 @@
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 
+#include <filesystem>
+
 namespace {
 
 CIPSBase::CSettingsSelection* g_selection = nullptr;
@@ -51,6 +53,20 @@ CString CIPSBase::SettingPath(const CString& group, const CString& name, const C
     if (group == UserGroup())
         return UserSettingPath(name, extension);
     return CString();
+}
+
+bool CIPSBase::FindUserSetting(const CString& name, const CString& extension, CString& stored) {
+    std::error_code failed;
+    const std::filesystem::path folder(CUserEnvironment::GetInstance().GetIPSFolder().Str());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::filesystem::path& file = entry.path();
+        if (CString(file.extension().wstring()).CompareNoCase(extension.GetString()) == 0 &&
+            CString(file.stem().wstring()).CompareNoCase(name.GetString()) == 0) {
+            stored = CString(file.stem().wstring());
+            return true;
+        }
+    }
+    return false;
 }
 
 CString CIPSBase::UserSettingPath(const CString& name, const CString& extension) {

@@ -3,6 +3,7 @@
 // unless a view changes it), and the place of a stored setting's file from its group and name.
 
 #include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
 
 class CIPSBase {
 public:
@@ -31,7 +32,15 @@ public:
     static CString SettingPath(const CString& group, const CString& name, const CString& extension);
     // The user's folder alone.
     static CString UserSettingPath(const CString& name, const CString& extension);
+    // Whether the user's folder holds a setting of the name with the extension, ignoring case; the
+    // stored spelling of the name when it does.
+    static bool FindUserSetting(const CString& name, const CString& extension, CString& stored);
+
+    // The detection channel a detector view shows; 0 for none.
+    virtual void SetChannel(LONG channel) { m_channel = channel; }
+    LONG GetChannel() const { return m_channel; }
 
 private:
     int m_sequentialFlag = 1;
+    LONG m_channel = 0;
 };

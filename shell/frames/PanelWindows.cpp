@@ -29,6 +29,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
     {"CDescriptorSequentialView", "CMiniFrameSequential", "CViewSequential"},
+    {"CDescriptorIPSView", "CMiniFrameIPSView", "CViewIPS"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

@@ -88,6 +88,13 @@ public:
                                "CDescriptorSequentialView") {}
 };
 
+class CDescriptorIPSView : public CDescriptorPanelView {
+public:
+    CDescriptorIPSView()
+        : CDescriptorPanelView(QStringLiteral("Instrument Parameter Setting"), QSize(636, 570),
+                               "CDescriptorIPSView") {}
+};
+
 // Panels without windows of their own.
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};

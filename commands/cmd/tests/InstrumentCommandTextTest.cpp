@@ -133,6 +133,7 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         {CommandPtr(new CCmdRemoveOneSequence(3)), L"\tScanner.RemoveSequentialMethod \"3\"", nullptr},
         {CommandPtr(new CCmdLoadSequentialSetting(L"u/A.SEQ")), L"\t' LoadSequentialSetting:u/A.SEQ",
          nullptr},
+        {CommandPtr(new CCmdSaveFilterSetting(L"u/B.IPS")), L"\t' SaveFilterSetting:u/B.IPS", nullptr},
         {CommandPtr(new CCmdSaveSequentialSetting(L"u/A.SEQ")), L"\t' SaveSequentialSetting:u/A.SEQ",
          nullptr},
     };

@@ -172,6 +172,7 @@ TEST_F(SequentialPanelTest, LoadAndSaveNameAFileInTheGroupsFolderAndRefuseOtherP
     Click(*view, CViewSequential::kSaveId);
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].record.at(CDlgSequential::kItemMode), L"35250");
+    ASSERT_FALSE(folder.IsEmpty());
     const CString saved = folder + L"/Mine.SEQ";
     EXPECT_EQ(macro.back(), L"\t' SaveSequentialSetting:" + saved.Str());
 
