@@ -82,6 +82,8 @@ bool Contains(const std::vector<LONG>& channels, LONG channel) {
     return std::find(channels.begin(), channels.end(), channel) != channels.end();
 }
 
+QPointer<CViewIPS> g_openPanel;
+
 void Execute(CCommand* command) {
     if (CCommandLogic* logic = GetCommandLogic())
         logic->ExecuteAndRelease(command);
@@ -97,6 +99,7 @@ CViewIPS::CViewIPS() {
 
 CViewIPS::~CViewIPS() {
     UnsubscribeAll(*this, kMessages);
+    // Its sequential-scan panel closes with it.
     if (m_sequentialPanel)
         NotifyParent(kSequentialPanelId, kSequentialCloseCode);
 }
@@ -128,9 +131,14 @@ int CViewIPS::GetBandViewKind() {
     return spectrophotometer != nullptr && spectrophotometer->HasDevice() ? 2 : 1;
 }
 
+CViewIPS* CViewIPS::GetOpenPanel() {
+    return g_openPanel;
+}
+
 int CViewIPS::OnCreate() {
     if (CBaseDlgControl::OnCreate() != 0)
         return -1;
+    g_openPanel = this;
     Guarded([this] {
         CModelSignal& signal = command_models::SignalModel();
         m_firstKindCount = signal.GetTransmissionChannelCount();

@@ -39,6 +39,8 @@ public:
     // The detector views made, with their channels, in creation order.
     const std::vector<std::pair<QWidget*, LONG>>& GetDetectorViews() const { return m_detectors; }
 
+    // The panel while it is open; null otherwise.
+    static CViewIPS* GetOpenPanel();
     void SetSequentialPanel(QWidget* panel);
     QWidget* GetSequentialPanel() const { return m_sequentialPanel; }
     QWidget* GetLaserControlView() const { return GetChildView(kLaserControlId); }

@@ -1,5 +1,7 @@
 #include "panels/scan/ViewSequential.h"
 
+#include "panels/scan/ViewIPS.h"
+
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/cmd/ModelAccess.h"
@@ -66,6 +68,8 @@ int CViewSequential::OnCreate() {
     const RECT client = ClientRect();
     CreateCloseButtonAt(client.right - 63, client.bottom - 63, kCloseButtonId);
     BuildControls();
+    if (CViewIPS* settingsPanel = CViewIPS::GetOpenPanel())
+        settingsPanel->SetSequentialPanel(this);
     Guarded([this] {
         FillParameterList();
         FillMethodList();

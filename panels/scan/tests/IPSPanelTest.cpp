@@ -2,6 +2,7 @@
 // as the main frame's dispatcher runs it; none of its views' classes is there, so every slot stays empty.
 
 #include "panels/scan/ViewIPS.h"
+#include "panels/scan/ViewSequential.h"
 
 #include "automation/core/UserEnvironment.h"
 #include "commands/actions/GuiActionRows.h"
@@ -103,6 +104,28 @@ TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) 
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(macro.back(), L"\t' SaveFilterSetting:" + (folder + L"/Other.IPS").Str());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Str()) / L"Other.IPS"));
+}
+
+TEST_F(IPSPanelTest, TheSequentialPanelOpenedBesideItClosesWithIt) {
+    ASSERT_NE(Open(), nullptr);
+    Send(kGuiActionSequential, kButtonLatched);
+    const auto sequentialPanel = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFrameSequential*>(widget))
+                if (auto* view = frame->findChild<CViewSequential*>())
+                    return view;
+        return static_cast<CViewSequential*>(nullptr);
+    };
+    QPointer<CViewSequential> sequential = sequentialPanel();
+    ASSERT_FALSE(sequential.isNull());
+    EXPECT_EQ(CViewIPS::GetOpenPanel()->GetSequentialPanel(), sequential.data());
+
+    Send(kGuiActionIPS, kButtonReleased);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CViewIPS::GetOpenPanel(), nullptr);
+    EXPECT_TRUE(sequential.isNull());
+    Send(kGuiActionSequential, kButtonLatched);
+    EXPECT_NE(sequentialPanel(), nullptr);
 }
 
 } // namespace
