@@ -1,5 +1,7 @@
 #include "panels/core/PanelView.h"
 
+#include "commands/core/Command.h"
+#include "commands/core/CommandLogic.h"
 #include "controls/Button.h"
 #include "controls/ScrollSlider.h"
 #include "controls/exchange/ExchangeNotifications.h"
@@ -50,6 +52,13 @@ CPanelView::SValueSlider CPanelView::AddValueSlider(UINT id, const CString& help
 void CPanelView::SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum) {
     const LONG span = std::labs(maximum - minimum);
     slider.SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
+}
+
+void CPanelView::ExecuteCommand(CCommand* command) {
+    if (CCommandLogic* logic = GetCommandLogic())
+        logic->ExecuteAndRelease(command);
+    else
+        delete command;
 }
 
 bool CPanelView::IsCommitKey(int key) {

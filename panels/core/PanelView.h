@@ -10,6 +10,7 @@
 #include <span>
 #include <typeinfo>
 
+class CCommand;
 class CScrollSlider;
 class QLabel;
 
@@ -49,6 +50,8 @@ protected:
     };
     SValueSlider AddValueSlider(UINT id, const CString& helpName);
     static void SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum);
+    // Through the command logic, which logs and records it; without one the command is dropped.
+    static void ExecuteCommand(CCommand* command);
     // Enter and Escape commit what a value field holds.
     static bool IsCommitKey(int key);
 

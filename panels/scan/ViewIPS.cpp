@@ -7,7 +7,6 @@
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/SequentialCommands.h"
-#include "commands/core/CommandLogic.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/SizerBar.h"
@@ -83,13 +82,6 @@ bool Contains(const std::vector<LONG>& channels, LONG channel) {
 }
 
 QPointer<CViewIPS> g_openPanel;
-
-void Execute(CCommand* command) {
-    if (CCommandLogic* logic = GetCommandLogic())
-        logic->ExecuteAndRelease(command);
-    else
-        delete command;
-}
 
 } // namespace
 
@@ -248,5 +240,5 @@ void CViewIPS::SaveSetting() {
             return;
         name = stored;
     }
-    Execute(new CCmdSaveFilterSetting(UserSettingPath(name, extension)));
+    ExecuteCommand(new CCmdSaveFilterSetting(UserSettingPath(name, extension)));
 }

@@ -7,7 +7,6 @@
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/SequentialCommands.h"
 #include "commands/cmd/SettingsMaskCommands.h"
-#include "commands/core/CommandLogic.h"
 #include "controls/lists/MoveItemListBox.h"
 #include "dialogs/DlgSequential.h"
 #include "foundation/gui/ControlId.h"
@@ -125,13 +124,6 @@ void CViewSequential::BuildControls() {
     Guarded([this] { FillModeCombo(); });
 }
 
-void CViewSequential::Execute(CCommand* command) {
-    if (CCommandLogic* logic = GetCommandLogic())
-        logic->ExecuteAndRelease(command);
-    else
-        delete command;
-}
-
 void CViewSequential::FillMethodList() {
     m_methods->clear();
     m_paths.clear();
@@ -171,7 +163,7 @@ void CViewSequential::FillModeCombo() {
 
 void CViewSequential::AddMethod(const CString& path) {
     Guarded([&] {
-        Execute(new CCmdAddFilterSetting(path));
+        ExecuteCommand(new CCmdAddFilterSetting(path));
         FillMethodList();
     });
 }
@@ -194,7 +186,7 @@ void CViewSequential::OnRemove() {
     // From the last one, so that the indices still to come stay valid.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         if (*row < LONG(Scanner().GetSequentialMethods().size()))
-            Execute(new CCmdRemoveOneSequence(*row));
+            ExecuteCommand(new CCmdRemoveOneSequence(*row));
     FillMethodList();
 }
 
@@ -212,7 +204,7 @@ void CViewSequential::OnMethodsReordered() {
 void CViewSequential::OnModeChosen() {
     if (m_modes->currentIndex() < 0)
         return;
-    Execute(new CCmdSequentialMode(LONG(m_modes->currentData().toInt())));
+    ExecuteCommand(new CCmdSequentialMode(LONG(m_modes->currentData().toInt())));
     FillParameterList();
 }
 
@@ -225,14 +217,14 @@ void CViewSequential::OnGroupChecked(int row) {
     const DWORD group = item->data(Qt::UserRole).toUInt();
     const bool checked = item->checkState() == Qt::Checked;
     if (checked != mask->IsGroupSet(int(group)))
-        Execute(new CCmdSetInstrumentSettingsMaskSequential(mode, group, BYTE(checked)));
+        ExecuteCommand(new CCmdSetInstrumentSettingsMaskSequential(mode, group, BYTE(checked)));
 }
 
 void CViewSequential::OnLoad() {
     CDlgSequential dialog(CDlgSequential::kLoadMode);
     if (dialog.DoModal() != IDOK)
         return;
-    Execute(new CCmdLoadSequentialSetting(
+    ExecuteCommand(new CCmdLoadSequentialSetting(
         SettingPath(dialog.GetGroup(), dialog.GetName(), kSequentialExtension)));
 }
 
@@ -240,7 +232,7 @@ void CViewSequential::OnSave() {
     CDlgSequential dialog(CDlgSequential::kSaveMode);
     if (dialog.DoModal() != IDOK)
         return;
-    Execute(new CCmdSaveSequentialSetting(UserSettingPath(dialog.GetName(), kSequentialExtension)));
+    ExecuteCommand(new CCmdSaveSequentialSetting(UserSettingPath(dialog.GetName(), kSequentialExtension)));
 }
 
 void CViewSequential::OnShowMethod() {

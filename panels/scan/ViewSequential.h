@@ -11,7 +11,6 @@
 
 #include <vector>
 
-class CCommand;
 class CLMoveItemListBox;
 class CModelScanner;
 class QComboBox;
@@ -59,8 +58,6 @@ private:
     void OnSave();
     void OnShowMethod();
     void OnScanState();
-    // An error is shown in the message box.
-    static void Execute(CCommand* command);
     static CModelScanner& Scanner();
 
     QPushButton* m_add = nullptr;
