@@ -1,8 +1,8 @@
 #include "panels/hardware/ViewMultiband.h"
 
 #include "automation/ModelApplication.h"
-#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
+#include "commands/cmd/ModelAccess.h"
 #include "controls/ranges/MultiRangeCtrl.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/LErrorPtr.h"
@@ -29,9 +29,7 @@ constexpr int kSpectrumWidth = 472, kSpectrumHeight = 90;
 constexpr int kSelectorsTop = 265, kSelectorHeight = 26;
 constexpr COLORREF kBlack = RGB(0, 0, 0), kConnectorGrey = RGB(128, 128, 128);
 
-CModelSpectrophotometer& SpectrophotometerModel() {
-    return *CModelApplication::GetInstance()->GetHardware()->GetSpectrophotometer();
-}
+using command_models::SpectrophotometerModel;
 
 std::vector<LONG> Channels() {
     std::vector<LONG> channels;
