@@ -137,8 +137,9 @@ bool CViewMultiband::event(QEvent* event) {
         return QWidget::event(event);
     auto& message = static_cast<CWindowMessageEvent&>(*event);
     // The range control names the moved band in the high word beside its own id.
-    if (message.Message() == WM_COMMAND && LOWORD(DWORD(message.WParam())) == kRangeId)
-        OnBandMoved(HIWORD(DWORD(message.WParam())));
+    if (message.Message() != WM_COMMAND || LOWORD(DWORD(message.WParam())) != kRangeId)
+        return QWidget::event(event);
+    OnBandMoved(HIWORD(DWORD(message.WParam())));
     message.SetResult(0);
     return true;
 }

@@ -141,7 +141,7 @@ TEST_F(MultibandPanelTest, AClickUnderASelectorChangesItsLUTAndCancelKeepsIt) {
 }
 
 TEST(MultibandLUTNameTest, ANameWiderThanItsBarEndsInTwoDots) {
-    platform::testing::EnsureGuiApplication();
+    platform::testing::EnsureWidgetsApplication();
     QImage image(10, 10, QImage::Format_RGB32);
     CDC dc(image);
     dc.SelectFont(LogFont{L"Arial", -12});
