@@ -17,6 +17,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "foundation/LErrorCodes.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/files/IOImageFileAdapter.h"
@@ -79,6 +80,10 @@ CModelApplication* CModelApplication::GetInstance() {
     if (!s_instance)
         s_instance = new CModelApplication;
     return s_instance;
+}
+
+CDBLookUpTables* CModelApplication::GetLookUpTables() {
+    return CDBLookUpTables::GetInstance();
 }
 
 void CModelApplication::Disconnect() {

@@ -18,6 +18,7 @@
 
 class CAotfModelsFace;
 class CCOMMessageRouter;
+class CDBLookUpTables;
 class CLastRecent;
 class CModelAnnotation;
 class CModelAnnotations;
@@ -56,6 +57,8 @@ public:
     CModel* GetActiveDocument() const override { return m_pActiveDocument; }
     CModelJobs* GetJobs() const { return m_pJobs; }
     CModelPrinter* GetPrinter() const { return m_pPrinter; }
+    // The program's LUT catalogue, read on first use.
+    static CDBLookUpTables* GetLookUpTables();
     // The server nodes, which live as long as the root; not a child of it.
     CModelServerNodes* GetServerNodes() const { return m_pServerNodes; }
     // The router of bus messages to events, while sinks are advised; null otherwise.

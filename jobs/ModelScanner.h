@@ -14,6 +14,7 @@
 #include "jobs/core/ScanModes.h"
 #include "jobs/core/ScannerViewFace.h"
 #include "render3d/core/LutIdentifier.h"
+#include "scanning/engine/ScanRecords.h"
 #include "scanning/settings/SeriesChoiceList.h"
 
 #include <chrono>
@@ -188,6 +189,15 @@ public:
     LONG GetSequentialMethodCount() const;
     std::vector<CString> GetSequentialMethods() const;
     void SetSequentialMethods(const std::vector<CString>& names);
+    // The modes offered in the current scan mode; none in virtual mode.
+    CSequentialModeArray GetSequentialModes() const;
+    // What may change between the sequences of the mode; null in virtual mode.
+    CInstrumentSettingsMask* GetSequentialMask(LONG mode) const;
+    // Whether a scan has switched line by line with the current sequential setting.
+    bool IsSequentialSettingScanned() const;
+    // The whole sequential setting from or to a file; false in virtual mode.
+    bool LoadSequentialSetting(const CString& path);
+    bool SaveSequentialSetting(const CString& path);
 
     // ROI scanning (virtual). Switching it off on the instrument also ends the ROI zoom-in.
     void EnableRoiScan(bool on) override;

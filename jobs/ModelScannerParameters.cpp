@@ -392,6 +392,46 @@ void CModelScanner::SetSequentialMethods(const std::vector<CString>& names) {
           });
 }
 
+CSequentialModeArray CModelScanner::GetSequentialModes() const {
+    return Read<CSequentialModeArray>(
+        {}, [](const CVirtualScannerSettings&) { return CSequentialModeArray(); },
+        [](CScanSettingsResponder& responder) {
+            return responder.GetSequentialConfigurator().GetSequentialModes(true);
+        });
+}
+
+CInstrumentSettingsMask* CModelScanner::GetSequentialMask(LONG mode) const {
+    return Read<CInstrumentSettingsMask*>(
+        nullptr, [](const CVirtualScannerSettings&) { return nullptr; },
+        [mode](CScanSettingsResponder& responder) { return &responder.GetSequentialMask(mode); });
+}
+
+bool CModelScanner::IsSequentialSettingScanned() const {
+    return Read<bool>(
+        false, [](const CVirtualScannerSettings&) { return false; },
+        [](CScanSettingsResponder& responder) {
+            return responder.GetSequentialConfigurator().IsLineMuxPrepared();
+        });
+}
+
+bool CModelScanner::LoadSequentialSetting(const CString& path) {
+    bool loaded = false;
+    Write([](CVirtualScannerSettings&) {},
+          [&](CScanSettingsResponder& responder) {
+              loaded = responder.GetSequentialConfigurator().LoadSequentialSetting(path);
+          });
+    return loaded;
+}
+
+bool CModelScanner::SaveSequentialSetting(const CString& path) {
+    bool saved = false;
+    Write([](CVirtualScannerSettings&) {},
+          [&](CScanSettingsResponder& responder) {
+              saved = responder.GetSequentialConfigurator().SaveSequentialSetting(path);
+          });
+    return saved;
+}
+
 void CModelScanner::EnableRoiScan(bool on) {
     if (on)
         ClearOtherScanFieldSelections();

@@ -19,12 +19,26 @@ constexpr const wchar_t* kSource = L"ModelSpectrophotometer";
 
 } // namespace
 
+CSpectrophotometer* CModelSpectrophotometer::Device() {
+    CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetSpectrophotometer() : nullptr;
+}
+
 std::vector<CSpectrophotometerUnit*> CModelSpectrophotometer::Units() {
     CSpectrophotometerUnitArray units;
-    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
-        if (CSpectrophotometer* spectrophotometer = scanCtrl->GetSpectrophotometer())
-            spectrophotometer->GetSpectrophotometerUnits(units);
+    if (CSpectrophotometer* spectrophotometer = Device())
+        spectrophotometer->GetSpectrophotometerUnits(units);
     return units;
+}
+
+double CModelSpectrophotometer::GetWorldMin() const {
+    const CSpectrophotometer* spectrophotometer = Device();
+    return spectrophotometer ? spectrophotometer->GetDetectionBegin() : 400.0;
+}
+
+double CModelSpectrophotometer::GetWorldMax() const {
+    const CSpectrophotometer* spectrophotometer = Device();
+    return spectrophotometer ? spectrophotometer->GetDetectionEnd() : 800.0;
 }
 
 void CModelSpectrophotometer::SetStainName(LONG channel, const CString& name) {

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CSpectrophotometer;
 class CSpectrophotometerUnit;
 class CStain;
 
@@ -28,6 +29,10 @@ public:
     // The channels of the units, ordered by unit number.
     void GetUnitChannels(std::vector<LONG>& channels) const;
     void GetStains(std::vector<CStain*>& stains) const;
+    bool HasDevice() const { return Device() != nullptr; }
+    // The ends of the spectrophotometer's detection spectrum (nm); 400 and 800 without one.
+    double GetWorldMin() const;
+    double GetWorldMax() const;
 
     // Spectrophotometer. Without any unit nothing happens and S_OK is answered; a channel without a unit
     // answers S_FALSE. In virtual mode only the record is used (nothing without one).
@@ -39,6 +44,7 @@ public:
 private:
     // The spectrophotometer's units ordered by unit number; empty without one.
     static std::vector<CSpectrophotometerUnit*> Units();
+    static CSpectrophotometer* Device();
     // S_OK without any unit, S_FALSE for a channel without one, else the body's work on the unit.
     template <class Body> HRESULT WithUnit(EChannel channel, Body&& body);
 

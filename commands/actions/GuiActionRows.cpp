@@ -142,6 +142,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
+        Own<CGUIActionSequential>(kGuiActionSequential, kAnyEvent),
+        Own<CGUIActionIPS>(kGuiActionIPS, kAnyEvent),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/Printers.h"
+#include "commands/cmd/SequentialCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
@@ -145,6 +146,11 @@ bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     return true;
 }
 
+void CGUIActionKeptPanel::DestroyPanel() {
+    if (m_pDescriptor)
+        m_pDescriptor->DestroyWindows();
+}
+
 void CGUIActionKeptPanel::ShowPanel(bool show) {
     m_pDescriptor->SetVisible(show);
     m_pDescriptor->ShowFrame(show);
@@ -157,6 +163,22 @@ CGUIActionPhase::CGUIActionPhase()
 
 CGUIActionPinhole::CGUIActionPinhole()
     : CGUIActionKeptPanel(kGuiActionPinhole, kClosedCode, std::make_unique<CDescriptorPinholeView>()) {}
+
+CGUIActionSequential::CGUIActionSequential()
+    : CGUIActionKeptPanel(kGuiActionSequential, kClosedCode, std::make_unique<CDescriptorSequentialView>()) {}
+
+bool CGUIActionSequential::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (code == kCloseById && context->idFrom == kGuiActionSequential) {
+        DestroyPanel();
+        return true;
+    }
+    if (code == UINT(kButtonLatched))
+        commands->Add(new CCmdEnableSequential(true));
+    else if (code == UINT(kButtonReleased) || code == kClosedCode)
+        commands->Add(new CCmdEnableSequential(false));
+    return CGUIActionKeptPanel::FillCommands(commands, id, context);
+}
 
 CGUIActionClosingPanel::~CGUIActionClosingPanel() = default;
 
@@ -274,6 +296,22 @@ CGUIActionZoom::CGUIActionZoom() : CGUIActionClosingPanel(kGuiActionZoom, kClose
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {
     return std::make_unique<CDescriptorZoomView>();
+}
+
+CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCode) {}
+
+bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if ((code == kPanelHideById || code == kPanelShowById) && context->idFrom == kGuiActionIPS) {
+        if (CDescriptorPanelView* descriptor = GetDescriptor())
+            descriptor->ShowFrame(code == kPanelShowById);
+        return false;
+    }
+    return CGUIActionClosingPanel::FillCommands(commands, id, context);
+}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionIPS::MakeDescriptor() const {
+    return std::make_unique<CDescriptorIPSView>();
 }
 
 CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, kClosedCode) {}

@@ -60,6 +60,8 @@ public:
 
 protected:
     CGUIActionKeptPanel(UINT ownId, UINT closedCode, std::unique_ptr<CDescriptorPanelView> descriptor);
+    // The panel's windows go; the next latch makes them again.
+    void DestroyPanel();
 
 private:
     void ShowPanel(bool show);
@@ -72,6 +74,16 @@ private:
 class CGUIActionPhase : public CGUIActionKeptPanel {
 public:
     CGUIActionPhase();
+};
+
+// The sequential-scan panel: its button switches sequential scanning on and shows the panel, its release
+// and the panel's close button switch it off and hide it; the panel itself asks to be hidden, shown
+// again and closed (35336) under its own id.
+class CGUIActionSequential : public CGUIActionKeptPanel {
+public:
+    static constexpr UINT kClosedCode = 35329, kCloseById = 35336;
+    CGUIActionSequential();
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 };
 
 // The pinhole panel; its close button sends 35305.
@@ -184,6 +196,18 @@ class CGUIActionZoom : public CGUIActionClosingPanel {
 public:
     static constexpr UINT kClosedCode = 35308;
     CGUIActionZoom();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
+// The instrument-parameter-setting panel; it goes on its close (35007, 35312) and is hidden and shown
+// again by the notices under its own id.
+class CGUIActionIPS : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35312;
+    CGUIActionIPS();
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;

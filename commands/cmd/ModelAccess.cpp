@@ -3,6 +3,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelSpectrophotometer.h"
 #include "automation/hardware/ModelWelvar.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "foundation/LErrorPtr.h"
@@ -62,6 +63,10 @@ CModelScanner* FindScanner() {
 CModelSignal* FindSignal() {
     CModelHardware* hardware = TheApplication().GetHardware();
     return hardware ? hardware->GetSignal() : nullptr;
+}
+
+CModelSpectrophotometer& SpectrophotometerModel() {
+    return Present(HardwareModel().GetSpectrophotometer());
 }
 
 } // namespace command_models

@@ -10,6 +10,7 @@ class CModelScanner;
 class CModelSettings;
 class CModelStage;
 class CModelSignal;
+class CModelSpectrophotometer;
 class CModelWelvar;
 
 namespace command_models {
@@ -26,5 +27,6 @@ CModelWelvar& WelvarModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 CModelSignal* FindSignal();
+CModelSpectrophotometer& SpectrophotometerModel();
 
 } // namespace command_models

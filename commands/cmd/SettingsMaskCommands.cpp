@@ -11,3 +11,9 @@ CCmdSetInstrumentSettingsMask::CCmdSetInstrumentSettingsMask(const wchar_t* name
 void CCmdSetInstrumentSettingsMask::Execute(bool) {
     (command_models::ScannerModel().*m_setter)(int(m_dwGroup), m_bEnable != 0);
 }
+
+void CCmdSetInstrumentSettingsMaskSequential::Execute(bool) {
+    CModelScanner& scanner = command_models::ScannerModel();
+    if (CInstrumentSettingsMask* mask = scanner.GetSequentialMask(m_nMode))
+        scanner.SetMaskGroup(*mask, int(m_dwGroup), m_bEnable != 0);
+}

@@ -45,3 +45,19 @@ public:
                                         &CModelScanner::SetTimeLapseSettingMaskGroup) {}
     CCommand* Clone() override { return new CCmdSetInstrumentSettingsMaskTimeLapse(m_dwGroup, m_bEnable); }
 };
+
+// The mask of what changes between the sequences of a sequential mode.
+class CCmdSetInstrumentSettingsMaskSequential : public CCmdSetInstrumentSettingsMask {
+public:
+    CCmdSetInstrumentSettingsMaskSequential(LONG mode, DWORD group, BYTE enable)
+        : CCmdSetInstrumentSettingsMask(L"CCmdSetInstrumentSettingsMaskSequential", group, enable, nullptr),
+          m_nMode(mode) {}
+    CCommand* Clone() override {
+        return new CCmdSetInstrumentSettingsMaskSequential(m_nMode, m_dwGroup, m_bEnable);
+    }
+    // Nothing without the mode's mask.
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nMode;
+};

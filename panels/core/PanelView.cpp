@@ -1,5 +1,7 @@
 #include "panels/core/PanelView.h"
 
+#include "commands/core/Command.h"
+#include "commands/core/CommandLogic.h"
 #include "controls/Button.h"
 #include "controls/ScrollSlider.h"
 #include "controls/exchange/ExchangeNotifications.h"
@@ -52,6 +54,13 @@ void CPanelView::SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximu
     slider.SetTrackbarRange(minimum, maximum, int(span / 10 + (span % 10 >= 5 ? 1 : 0)));
 }
 
+void CPanelView::ExecuteCommand(CCommand* command) {
+    if (CCommandLogic* logic = GetCommandLogic())
+        logic->ExecuteAndRelease(command);
+    else
+        delete command;
+}
+
 bool CPanelView::IsCommitKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
@@ -60,10 +69,14 @@ void CPanelView::OnDraw(CDC& dc) {
     CDC* buffer = Buffer().GetDC(dc, width(), height(), COLORREF(-1));
     if (buffer == nullptr)
         return;
-    DrawPanelBackground(*buffer);
-    DrawHelpPane(*buffer);
+    DrawBackground(*buffer);
     DrawContent(*buffer);
     Buffer().Flush(dc, ClientRect(), true);
+}
+
+void CPanelView::DrawBackground(CDC& dc) {
+    DrawPanelBackground(dc);
+    DrawHelpPane(dc);
 }
 
 BOOL CPanelView::OnNotify(WPARAM wParam, const NMHDR* header) {

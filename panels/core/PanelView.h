@@ -10,6 +10,7 @@
 #include <span>
 #include <typeinfo>
 
+class CCommand;
 class CScrollSlider;
 class QLabel;
 
@@ -25,8 +26,10 @@ protected:
     // the base fails.
     int CreatePanel(const CString& dialogName, UINT closeButtonId, UINT id, UINT code);
 
-    // The panel through its display buffer: the base's background and help pane, then DrawContent.
+    // The panel through its display buffer: DrawBackground, then DrawContent.
     void OnDraw(CDC& dc) final;
+    // The base's background and help pane.
+    virtual void DrawBackground(CDC& dc);
     virtual void DrawContent(CDC&) {}
 
     // A child's notification. By default the close notice goes to the parent as set, every other
@@ -47,6 +50,8 @@ protected:
     };
     SValueSlider AddValueSlider(UINT id, const CString& helpName);
     static void SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum);
+    // Through the command logic, which logs and records it; without one the command is dropped.
+    static void ExecuteCommand(CCommand* command);
     // Enter and Escape commit what a value field holds.
     static bool IsCommitKey(int key);
 

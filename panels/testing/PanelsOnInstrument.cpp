@@ -2,6 +2,7 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/UserEnvironment.h"
 #include "commands/actions/GuiActionRows.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
@@ -33,6 +34,8 @@ void PanelsOnInstrumentTest::SetUp() {
     AddDevices();
     platform::GuiQueue::SetMain(queue);
     Initialize();
+    // The user's folders under the test's home, where the panels keep their settings.
+    CUserEnvironment::GetInstance().Initialize(true);
     app = CModelApplication::GetInstance();
     app->Initialize();
     CCommandDispatcher::Register(&dispatcher);
@@ -60,6 +63,7 @@ void PanelsOnInstrumentTest::TearDown() {
     CModelApplication::Disconnect();
     platform::GuiQueue::SetMain(nullptr);
     CDBLookUpTables::DestroyInstance();
+    CUserEnvironment::ReleaseInstance();
     platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
     SimulatedInstrumentTest::TearDown();
 }

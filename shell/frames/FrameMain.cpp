@@ -833,6 +833,10 @@ void CFrameMain::OnCommand(UINT id) {
             OnNewWindow();
             return;
         }
+        if (id == kCommandMultiBandTest) {
+            ShowMultiBandTest();
+            return;
+        }
         if (id == kCommandScanSingle) {
             // The scan command also stops a scan that runs.
             if (CCommandLogic* logic = GetCommandLogic())
@@ -846,6 +850,16 @@ void CFrameMain::OnCommand(UINT id) {
     } catch (...) {
         ShowUnspecificError(__FILE__, __LINE__);
     }
+}
+
+void CFrameMain::ShowMultiBandTest() {
+    if (m_multiBandTest == nullptr) {
+        std::unique_ptr<CMiniFrameWnd> frame(CMiniFrameWnd::CreateByClassName("CMiniFrameMultiBand"));
+        if (!frame || !frame->Create(QStringLiteral("MultiBand Test"), RECT{200, 200, 900, 800}, this))
+            return;
+        m_multiBandTest = frame.release();
+    }
+    m_multiBandTest->show();
 }
 
 void CFrameMain::LayoutStatusBarPanes() {

@@ -78,6 +78,8 @@ public:
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
     static constexpr UINT kCommandNewWindow = 37030;
     static constexpr UINT kNewWindowAction = 35310;
+    // A test command without a menu entry: the multiband panel in a frame of its own, made once.
+    static constexpr UINT kCommandMultiBandTest = 36309;
     // The window class and title of the hardware-tree window.
     static constexpr const char* kHardwareTreeClass = "CWndHWTree";
     static constexpr const wchar_t* kHardwareTreeTitle = L"Hardware Tree";
@@ -254,6 +256,7 @@ private:
     void OnLegendInfo();
     // The customisation sheet, run while the workspace is customised; the windows then follow the bars.
     void OnCustomize();
+    void ShowMultiBandTest();
     LRESULT OnMoveDocked(int elementId, POINT screen);
     void EndDockDrag(int elementId, QPoint screen, int position);
 
@@ -278,6 +281,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
+    QPointer<QWidget> m_multiBandTest;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;
     CString m_startProfile;

@@ -28,6 +28,8 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorSpeedView", "CMiniFrameSpeed", "CViewSpeed"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
+    {"CDescriptorSequentialView", "CMiniFrameSequential", "CViewSequential"},
+    {"CDescriptorIPSView", "CMiniFrameIPSView", "CViewIPS"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

@@ -81,6 +81,20 @@ public:
         : CDescriptorPanelView(QStringLiteral("Zoom"), QSize(270, 320), "CDescriptorZoomView") {}
 };
 
+class CDescriptorSequentialView : public CDescriptorPanelView {
+public:
+    CDescriptorSequentialView()
+        : CDescriptorPanelView(QStringLiteral("Sequential Scan"), QSize(654, 210),
+                               "CDescriptorSequentialView") {}
+};
+
+class CDescriptorIPSView : public CDescriptorPanelView {
+public:
+    CDescriptorIPSView()
+        : CDescriptorPanelView(QStringLiteral("Instrument Parameter Setting"), QSize(636, 570),
+                               "CDescriptorIPSView") {}
+};
+
 // Panels without windows of their own.
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};

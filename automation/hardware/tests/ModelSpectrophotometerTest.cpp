@@ -35,7 +35,7 @@ protected:
 
     // A spectrophotometer below the scan control unit with an initialised band per channel.
     void AddSpectrophotometer(std::initializer_list<LONG> channels) {
-        auto* spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
+        spectrophotometer = Add<CSpectrophotometer>(scanCtrl);
         for (LONG channel : channels) {
             auto* mirror = Add<CTestMirrorDriver>(root);
             mirror->m_channel = channel;
@@ -60,6 +60,7 @@ protected:
     }
 
     CModelSpectrophotometer* model = nullptr;
+    CSpectrophotometer* spectrophotometer = nullptr;
     std::vector<CSpectrophotometerUnit*> units;
 };
 
@@ -88,6 +89,16 @@ TEST_F(ModelSpectrophotometerTest, TheBandsAreTheUnitsOfTheirChannels) {
     EXPECT_EQ(right, 560.0);
     units[0]->GetRange(left, right);
     EXPECT_NE(left, 510.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, TheWorldRangeIsTheDetectionSpectrum) {
+    EXPECT_EQ(model->GetWorldMin(), 400.0);
+    EXPECT_EQ(model->GetWorldMax(), 800.0);
+    AddSpectrophotometer({1});
+    EXPECT_EQ(model->GetWorldMin(), 380.0);
+    spectrophotometer->SetDetectionRange(420.0, 750.0);
+    EXPECT_EQ(model->GetWorldMin(), 420.0);
+    EXPECT_EQ(model->GetWorldMax(), 750.0);
 }
 
 TEST_F(ModelSpectrophotometerTest, AChannelWithoutABandAnswersSFalse) {

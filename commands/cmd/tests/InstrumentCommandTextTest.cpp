@@ -5,6 +5,7 @@
 #include "commands/cmd/OpticsCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
+#include "commands/cmd/SequentialCommands.h"
 #include "commands/cmd/SettingsMaskCommands.h"
 #include "commands/cmd/ZSeriesCommands.h"
 #include "commands/core/CommandLogic.h"
@@ -123,6 +124,17 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         {CommandPtr(new CCmdSetExtDynDetOffset(2, 0)), L"\t' SetExtDynDetOffset:Channel->2 Value->0",
          nullptr},
         {CommandPtr(new CCmdSetExtDynDetActive(1, false)), L"\t' SetExtDynDetActive:Channel->1 Value->0",
+         nullptr},
+        {CommandPtr(new CCmdEnableSequential(true)), L"\tScanner.EnableSequentialScan true", nullptr},
+        {CommandPtr(new CCmdEnableSequential(false)), L"\tScanner.EnableSequentialScan false", nullptr},
+        {CommandPtr(new CCmdSequentialMode(2)), L"\tScanner.SetSequentialScanMode 2", nullptr},
+        {CommandPtr(new CCmdAddFilterSetting(L"C:/ips/Beam.IPS")),
+         L"\tScanner.AddSequentialMethod \"C:/ips/Beam.IPS\"", nullptr},
+        {CommandPtr(new CCmdRemoveOneSequence(3)), L"\tScanner.RemoveSequentialMethod \"3\"", nullptr},
+        {CommandPtr(new CCmdLoadSequentialSetting(L"u/A.SEQ")), L"\t' LoadSequentialSetting:u/A.SEQ",
+         nullptr},
+        {CommandPtr(new CCmdSaveFilterSetting(L"u/B.IPS")), L"\t' SaveFilterSetting:u/B.IPS", nullptr},
+        {CommandPtr(new CCmdSaveSequentialSetting(L"u/A.SEQ")), L"\t' SaveSequentialSetting:u/A.SEQ",
          nullptr},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,131 @@
+// The instrument-parameter-setting panel on the simulated instrument, opened by its button's GUI action
+// as the main frame's dispatcher runs it; none of its views' classes is there, so every slot stays empty.
+
+#include "panels/scan/ViewIPS.h"
+#include "panels/scan/ViewSequential.h"
+
+#include "automation/core/UserEnvironment.h"
+#include "commands/actions/GuiActionRows.h"
+#include "dialogs/TextDialogs.h"
+#include "foundation/LPublisher.h"
+#include "panels/testing/PanelsOnInstrument.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "scanning/core/ScanMessages.h"
+#include "shell/frames/MiniFrames.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IPSPanelTest : public PanelsOnInstrumentTest {
+protected:
+    // The shown panel after its button's latch.
+    CViewIPS* Open() {
+        Send(kGuiActionIPS, kButtonLatched);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFrameIPSView*>(widget); frame && frame->isVisible())
+                if (auto* view = frame->findChild<CViewIPS*>())
+                    return view;
+        return nullptr;
+    }
+    // A stored setting of the name in the user's folder.
+    static std::filesystem::path Stored(const wchar_t* name) {
+        const std::filesystem::path folder(CUserEnvironment::GetInstance().GetIPSFolder().Str());
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / (std::wstring(name) + L".IPS");
+        std::ofstream(file) << "stored";
+        return file;
+    }
+    static void PressSave(CViewIPS& view) {
+        const NMHDR press{nullptr, CViewIPS::kSaveButtonId, 1082};
+        SendMessage(&view, WM_NOTIFY, CViewIPS::kSaveButtonId, PointerParam(&press));
+    }
+
+    platform::testing::MessageBoxRecorder boxes;
+    platform::testing::DialogRecorder dialogs;
+};
+
+TEST_F(IPSPanelTest, ItsButtonOpensItWithEmptySlotsAndAStandChangeClosesIt) {
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (UINT id : {CViewIPS::kLaserControlId, CViewIPS::kSettingsId, CViewIPS::kBandViewId,
+                    CViewIPS::kSpecimenId, CViewIPS::kButtonsId})
+        EXPECT_EQ(view->GetChildView(id), nullptr) << id;
+    EXPECT_TRUE(view->GetDetectorViews().empty());
+    QDir().mkpath(PANELS_SCAN_ARTIFACT_DIR);
+    EXPECT_TRUE(view->window()->grab().save(QString(PANELS_SCAN_ARTIFACT_DIR) + "/CViewIPS.png"));
+
+    QPointer<QWidget> frame = view->window();
+    CLPublisher::PublishNew(new TM_HW_CurrentMicroscopeStand(nullptr));
+    queue->Drain();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(router->notices.empty());
+    EXPECT_EQ(router->notices.back(), std::pair(CViewIPS::kPanelId, CViewIPS::kClosedCode));
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    // The next opening builds it afresh.
+    CViewIPS* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+}
+
+TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) {
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path stored = Stored(L"Beam");
+    const CString folder = CUserEnvironment::GetInstance().GetIPSFolder();
+
+    // Declined: nothing is saved.
+    dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"beam"}});
+    boxes.Answer(kMessageBoxSecondButton);
+    macro.clear();
+    PressSave(*view);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CDlgNameOfFS::kId);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(0x884));
+    EXPECT_TRUE(macro.empty());
+
+    dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"beam"}});
+    boxes.Answer(kMessageBoxFirstButton);
+    PressSave(*view);
+    ASSERT_EQ(macro.size(), 1u);
+    EXPECT_EQ(macro[0], L"\t' SaveFilterSetting:" + (folder + L"/Beam.IPS").Str());
+
+    // A new name saves without asking.
+    dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"Other"}});
+    PressSave(*view);
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(macro.back(), L"\t' SaveFilterSetting:" + (folder + L"/Other.IPS").Str());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Str()) / L"Other.IPS"));
+}
+
+TEST_F(IPSPanelTest, TheSequentialPanelOpenedBesideItClosesWithIt) {
+    ASSERT_NE(Open(), nullptr);
+    Send(kGuiActionSequential, kButtonLatched);
+    const auto sequentialPanel = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFrameSequential*>(widget))
+                if (auto* view = frame->findChild<CViewSequential*>())
+                    return view;
+        return static_cast<CViewSequential*>(nullptr);
+    };
+    QPointer<CViewSequential> sequential = sequentialPanel();
+    ASSERT_FALSE(sequential.isNull());
+    EXPECT_EQ(CViewIPS::GetOpenPanel()->GetSequentialPanel(), sequential.data());
+
+    Send(kGuiActionIPS, kButtonReleased);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CViewIPS::GetOpenPanel(), nullptr);
+    EXPECT_TRUE(sequential.isNull());
+    Send(kGuiActionSequential, kButtonLatched);
+    EXPECT_NE(sequentialPanel(), nullptr);
+}
+
+} // namespace
