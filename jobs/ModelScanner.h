@@ -344,7 +344,8 @@ public:
 
     // Z position, in the positioner's units unless physical.
     LONG QueryZPositioner() const;
-    double GetZPosition(LONG position) const;
+    // Converted with the positioner's conversion flag: a z-wide drive's control value reads otherwise.
+    double GetZPosition(LONG position, bool convert = true) const;
     LONG SetZPosition(double physical) const;
     void SetPosition(LONG position, bool wait);
     LONG GetZUseMode() const;

@@ -418,8 +418,8 @@ LONG CModelScanner::QueryZPositioner() const {
     return Responder().QueryZPositioner();
 }
 
-double CModelScanner::GetZPosition(LONG position) const {
-    return Responder().GetZPosition(position, true);
+double CModelScanner::GetZPosition(LONG position, bool convert) const {
+    return Responder().GetZPosition(position, convert);
 }
 
 LONG CModelScanner::SetZPosition(double physical) const {

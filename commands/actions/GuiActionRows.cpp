@@ -142,6 +142,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
+        Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
     };
 }
 

@@ -36,6 +36,7 @@ constexpr UINT kGuiActionProgressView = 35330;
 constexpr UINT kGuiActionWhatsThisHelp = 35093;
 constexpr UINT kGuiActionXYStage = 35087;
 constexpr UINT kGuiActionWelvar = 35122;
+constexpr UINT kGuiActionZPos = 35073;
 
 std::vector<SGuiActionRow> GuiActionRows();
 // Hands the rows to the command manager; the main frame's installation then binds them.

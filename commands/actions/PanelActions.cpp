@@ -281,3 +281,9 @@ CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, 
 std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {
     return std::make_unique<CDescriptorWelvarView>();
 }
+
+CGUIActionZPos::CGUIActionZPos() : CGUIActionClosingPanel(kGuiActionZPos, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionZPos::MakeDescriptor() const {
+    return std::make_unique<CDescriptorZPosView>();
+}

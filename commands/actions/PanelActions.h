@@ -198,3 +198,13 @@ public:
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
+
+// The z-position panel; it goes on its close (35073, 35311).
+class CGUIActionZPos : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35311;
+    CGUIActionZPos();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};

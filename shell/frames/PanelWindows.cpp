@@ -28,6 +28,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorSpeedView", "CMiniFrameSpeed", "CViewSpeed"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
+    {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
