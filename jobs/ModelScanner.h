@@ -135,6 +135,9 @@ public:
     LONG GetMinScanSpeed() const;
     LONG GetMaxScanSpeed() const;
     CString GetScanSpeedUnit() const;
+    // How many detection channels may be active together with the present (or the record's) format,
+    // speed and bits; at least 1.
+    LONG GetMaxActiveChannels() const;
     LONG GetZoom() const;    // virtual
     void SetZoom(LONG zoom); // virtual
     LONG GetMaxZoom() const; // virtual

@@ -147,6 +147,16 @@ LONG CModelScanner::GetMaxScanSpeed() const {
     return ctrl ? ctrl->GetSpeedCodeMax() : 0;
 }
 
+LONG CModelScanner::GetMaxActiveChannels() const {
+    const LONG channels = Read<LONG>(
+        0, [](const CVirtualScannerSettings& record) { return record.GetMaxChannels(); },
+        [this](CScanSettingsResponder& responder) {
+            const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+            return ctrl ? ctrl->GetMaxChannelsNow(responder.GetScanBits(), responder.GetScanDirection()) : 0;
+        });
+    return std::max<LONG>(channels, 1);
+}
+
 CString CModelScanner::GetScanSpeedUnit() const {
     const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
     return ctrl ? ctrl->GetSpeedUnit() : CString();

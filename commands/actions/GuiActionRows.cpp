@@ -143,6 +143,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
         Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
+        Own<CGUIActionSignalDlg>(kGuiActionSignal, kAnyEvent),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "commands/actions/GuiActionRows.h"
 
 #include "automation/CommandAvailability.h"
+#include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
@@ -286,4 +287,16 @@ CGUIActionZPos::CGUIActionZPos() : CGUIActionClosingPanel(kGuiActionZPos, kClose
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionZPos::MakeDescriptor() const {
     return std::make_unique<CDescriptorZPosView>();
+}
+
+CGUIActionSignalDlg::CGUIActionSignalDlg() : CGUIActionClosingPanel(kGuiActionSignal, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionSignalDlg::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSignalView>();
+}
+
+bool CGUIActionSignalDlg::CreateWindows(CDescriptorPanelView& descriptor) const {
+    auto& signal = static_cast<CDescriptorSignalView&>(descriptor);
+    signal.Create(GetMainWnd(), RECT{500, 500, 500, 500}, command_models::FindSignal());
+    return signal.GetView() != nullptr;
 }

@@ -208,3 +208,15 @@ public:
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
+
+// The signal panel, one column per detection unit of the signal model; it goes on its close
+// (35019, 35313).
+class CGUIActionSignalDlg : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35313;
+    CGUIActionSignalDlg();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+    bool CreateWindows(CDescriptorPanelView& descriptor) const override;
+};

@@ -29,6 +29,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
     {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},
+    {"CDescriptorSignalView", "CMiniFrameSignal", "CViewSignal"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
@@ -39,6 +40,9 @@ CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescript
     if (const auto* replications = dynamic_cast<const CDescriptorReplicationsView*>(&descriptor);
         labelled && replications)
         labelled->SetLabel(replications->GetLabel());
+    if (const auto* signal = dynamic_cast<const CDescriptorSignalView*>(&descriptor))
+        if (auto* columns = dynamic_cast<CSignalColumnsFace*>(view))
+            signal->SetUpColumns(*columns);
     std::unique_ptr<CMiniFrameWnd> frame(CMiniFrameWnd::CreateByClassName(panel.frameClass));
     if (view == nullptr || !frame || !frame->Create(descriptor.GetCaption(), rect, parent))
         return {};

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/CString.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/SignalChannelsFace.h"
 
 #include <vector>
 
@@ -85,20 +86,6 @@ public:
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
 
-// What the signal panels read of the detection channels; the signal model offers it.
-class CSignalChannelsFace {
-public:
-    virtual int GetDetectionChannelCount() const = 0;
-    // The caption of the channel (from 1); empty for none.
-    virtual CString GetChannelName(int channel) const = 0;
-    // The two channel properties that make the panel higher.
-    virtual bool HasFirstChannelProperty(int channel) const = 0;
-    virtual bool HasSecondChannelProperty(int channel) const = 0;
-
-protected:
-    ~CSignalChannelsFace() = default;
-};
-
 // The signal panel: a column of 130 pixels per detection channel.
 class CDescriptorSignalView : public CDescriptorPanelView {
 public:
@@ -109,8 +96,11 @@ public:
     const std::vector<CString>& GetChannelNames() const { return m_names; }
     bool HasFirstProperty() const { return m_bFirst; }
     bool HasSecondProperty() const { return m_bSecond; }
+    // The channels, their names and the two flags, as Create read them.
+    void SetUpColumns(CSignalColumnsFace& view) const;
 
 private:
+    std::vector<LONG> m_channels;
     std::vector<CString> m_names;
     bool m_bFirst = false;
     bool m_bSecond = false;

@@ -85,6 +85,7 @@ TEST_F(PanelDescriptorsTest, TheScanFormatPanelsKeepTheMainWindowWaitingUntilThe
 class Channels : public CModel, public CSignalChannelsFace {
 public:
     int GetDetectionChannelCount() const override { return count; }
+    LONG GetChannelNumber(int channel) const override { return channel * 10; }
     CString GetChannelName(int channel) const override {
         CString name;
         name.Format(L"Ch%i", channel);
