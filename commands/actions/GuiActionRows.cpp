@@ -144,6 +144,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
         Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
         Own<CGUIActionSignalDlg>(kGuiActionSignal, kAnyEvent),
+        Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
     };
 }
 

@@ -289,7 +289,7 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionZPos::MakeDescriptor() const {
     return std::make_unique<CDescriptorZPosView>();
 }
 
-CGUIActionSignalDlg::CGUIActionSignalDlg() : CGUIActionClosingPanel(kGuiActionSignal, kClosedCode) {}
+CGUIActionSignalDlg::CGUIActionSignalDlg() : CGUIActionSignalDlg(kGuiActionSignal) {}
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionSignalDlg::MakeDescriptor() const {
     return std::make_unique<CDescriptorSignalView>();
@@ -299,4 +299,10 @@ bool CGUIActionSignalDlg::CreateWindows(CDescriptorPanelView& descriptor) const 
     auto& signal = static_cast<CDescriptorSignalView&>(descriptor);
     signal.Create(GetMainWnd(), RECT{500, 500, 500, 500}, command_models::FindSignal());
     return signal.GetView() != nullptr;
+}
+
+CGUIActionExtDynamicDlg::CGUIActionExtDynamicDlg() : CGUIActionSignalDlg(kGuiActionExtDynamic) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionExtDynamicDlg::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSignalViewExtDyn>();
 }

@@ -217,6 +217,16 @@ public:
     CGUIActionSignalDlg();
 
 protected:
+    explicit CGUIActionSignalDlg(UINT ownId) : CGUIActionClosingPanel(ownId, kClosedCode) {}
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
     bool CreateWindows(CDescriptorPanelView& descriptor) const override;
+};
+
+// The extended-dynamics signal panel; it goes on its close (35117, 35313).
+class CGUIActionExtDynamicDlg : public CGUIActionSignalDlg {
+public:
+    CGUIActionExtDynamicDlg();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };

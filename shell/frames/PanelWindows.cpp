@@ -30,6 +30,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
     {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},
     {"CDescriptorSignalView", "CMiniFrameSignal", "CViewSignal"},
+    {"CDescriptorSignalViewExtDyn", "CMiniFrameSignalExtDyn", "CViewSignalExtDyn"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

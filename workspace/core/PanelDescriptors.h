@@ -89,8 +89,7 @@ class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
 // The signal panel: a column of 130 pixels per detection channel.
 class CDescriptorSignalView : public CDescriptorPanelView {
 public:
-    CDescriptorSignalView()
-        : CDescriptorPanelView(QStringLiteral("Signal"), QSize(0, 0), "CDescriptorSignalView") {}
+    CDescriptorSignalView() : CDescriptorSignalView(QStringLiteral("Signal"), "CDescriptorSignalView") {}
     // At the rectangle's top-left corner, for the channels of the model; nothing without a channel.
     void Create(QWidget* parent, const RECT& rect, CModel* model);
     const std::vector<CString>& GetChannelNames() const { return m_names; }
@@ -99,11 +98,22 @@ public:
     // The channels, their names and the two flags, as Create read them.
     void SetUpColumns(CSignalColumnsFace& view) const;
 
+protected:
+    CDescriptorSignalView(const QString& caption, std::string kind)
+        : CDescriptorPanelView(caption, QSize(0, 0), std::move(kind)) {}
+
 private:
     std::vector<LONG> m_channels;
     std::vector<CString> m_names;
     bool m_bFirst = false;
     bool m_bSecond = false;
+};
+
+// The extended-dynamics signal panel, made as the signal panel.
+class CDescriptorSignalViewExtDyn : public CDescriptorSignalView {
+public:
+    CDescriptorSignalViewExtDyn()
+        : CDescriptorSignalView(QStringLiteral("Signal - Extended Dynamic"), "CDescriptorSignalViewExtDyn") {}
 };
 
 // What the replications panel reads of the scanner and hands back to it; the scanner model offers it.

@@ -2,6 +2,7 @@
 // button's GUI action; its commands are recorded as macro lines.
 
 #include "panels/scan/ViewSignal.h"
+#include "panels/scan/ViewSignalExtDyn.h"
 
 #include "automation/ModelApplication.h"
 #include "commands/actions/GuiActionRows.h"
@@ -66,12 +67,12 @@ protected:
         for (CTestDetectorDriver* driver : drivers)
             driver->m_calls.clear();
     }
-    CViewSignal* Open() {
-        Send(kGuiActionSignal, kButtonLatched);
-        auto* action = dynamic_cast<CGUIActionClosingPanel*>(
-            dispatcher.GetCommandManager()->FindAnyAction(kGuiActionSignal));
+    template <class View = CViewSignal> View* Open(UINT id = kGuiActionSignal) {
+        Send(id, kButtonLatched);
+        auto* action =
+            dynamic_cast<CGUIActionClosingPanel*>(dispatcher.GetCommandManager()->FindAnyAction(id));
         QWidget* view = action && action->GetDescriptor() ? action->GetDescriptor()->GetView() : nullptr;
-        return dynamic_cast<CViewSignal*>(view);
+        return dynamic_cast<View*>(view);
     }
     static CScrollSlider* Slider(QWidget& view, int column, bool gain) {
         return Item<CScrollSlider>(view, CViewSignal::SliderId(column, gain));
@@ -241,6 +242,72 @@ TEST_F(UnavailableSignalPanelTest, AnUnavailableUnitHasDisabledSlidersAtZero) {
     }
     EXPECT_TRUE(Slider(*view, kSecond, true)->isEnabled());
     EXPECT_EQ(Edit(*view, kSecond, true)->text(), "100");
+}
+
+class ExtDynPanelTest : public SignalPanelTest {
+protected:
+    CViewSignalExtDyn* OpenExtDyn() { return Open<CViewSignalExtDyn>(kGuiActionExtDynamic); }
+};
+
+// Whatever the units hold, the fields show 0 % and the sliders stand at the bottom until the first report.
+TEST_F(ExtDynPanelTest, ItOpensFromItsButtonAtZeroUntilTheUnitsReport) {
+    drivers[0]->m_extDynGain = 1000;
+    CViewSignalExtDyn* view = OpenExtDyn();
+    ASSERT_NE(view, nullptr);
+    view->grab().save(QString(PANELS_SCAN_ARTIFACT_DIR) + "/CViewSignalExtDyn.png");
+    for (bool gain : {true, false}) {
+        EXPECT_EQ(Edit(*view, kFirst, gain)->text(), "0.0");
+        EXPECT_EQ(Slider(*view, kFirst, gain)->maximum(), 4095);
+        EXPECT_EQ(Slider(*view, kFirst, gain)->value(), 4095);
+        EXPECT_EQ(Slider(*view, kFirst, gain)->tickInterval(), 410);
+    }
+    drivers[0]->m_extDynGain = 2048;
+    CLPublisher::PublishNew(new TM_HW_DetectionUnitExtDyn(kFirst));
+    queue->Drain();
+    EXPECT_EQ(Edit(*view, kFirst, true)->text(), "50.0");
+    EXPECT_EQ(Slider(*view, kFirst, true)->value(), 2047);
+}
+
+// A gain is cut to the device value below, an offset rounded; 150 % is the most and a negative offset 0.
+TEST_F(ExtDynPanelTest, TypedPercentagesBecomeTwelveBitDeviceValues) {
+    CViewSignalExtDyn* view = OpenExtDyn();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        bool gain;
+        const char* typed;
+        LONG device;
+    } cases[] = {{true, "150", 4095}, {true, "50", 2047}, {false, "50", 2048}, {false, "-10", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(*view, *Edit(*view, kFirst, c.gain), c.typed);
+        EXPECT_EQ(c.gain ? drivers[0]->m_extDynGain : drivers[0]->m_extDynOffset, c.device);
+        EXPECT_EQ(Slider(*view, kFirst, c.gain)->value(), 4095 - c.device);
+    }
+    // The extended-dynamics commands have no macro line: the recording holds only their comments.
+    for (const std::wstring& line : macro)
+        EXPECT_EQ(line.rfind(L"\t'", 0), 0u) << CString(line).ToUtf8();
+}
+
+TEST_F(ExtDynPanelTest, TheActiveBoxSwitchesTheExtendedDynamicsOfItsUnitOnly) {
+    CViewSignalExtDyn* view = OpenExtDyn();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(Active(*view, kFirst), Qt::LeftButton);
+    EXPECT_TRUE(drivers[0]->m_extDynActive);
+    QTest::mouseClick(Active(*view, kSecond), Qt::LeftButton);
+    EXPECT_TRUE(drivers[1]->m_extDynActive);
+    QTest::mouseClick(Active(*view, kFirst), Qt::LeftButton);
+    EXPECT_FALSE(Active(*view, kFirst)->isChecked());
+    EXPECT_FALSE(drivers[0]->m_extDynActive);
+    EXPECT_TRUE(drivers[1]->m_extDynActive);
+}
+
+TEST_F(ExtDynPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
+    CViewSignalExtDyn* view = OpenExtDyn();
+    ASSERT_NE(view, nullptr);
+    SendNotify(view, view->GetCloseButton(), CViewSignal::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewSignalExtDyn::kPanelId, CViewSignal::kClosedCode}));
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionExtDynamic, nullptr));
 }
 
 } // namespace
