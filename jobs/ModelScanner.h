@@ -419,6 +419,8 @@ public:
     void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
                        LONG calculation);
     void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    // The lines and pages SetReplications would set, changing nothing.
+    static void FitTLines(LONG& lines, LONG& linesPerPage, LONG& pages);
     // Also sets the reference flag to the opposite.
     void EnableMaxXTLines(bool on);
     bool IsMaxXTLinesEnabled() const;

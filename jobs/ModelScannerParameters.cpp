@@ -646,6 +646,10 @@ void CModelScanner::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages
     UpdateGUI();
 }
 
+void CModelScanner::FitTLines(LONG& lines, LONG& linesPerPage, LONG& pages) {
+    CScanSettingsResponder::FitReplications(lines, linesPerPage, pages);
+}
+
 void CModelScanner::EnableMaxXTLines(bool on) {
     Responder().SetMaxLinesXT(on);
 }

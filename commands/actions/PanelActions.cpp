@@ -212,8 +212,7 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionXYStage::MakeDescriptor() const 
 
 namespace {
 
-// The scanner's kind of replication: stacks with three axes before t, frames with two. A line mode
-// has no replications panel of its own yet.
+// The scanner's kind of replication: stacks with three axes before t, frames with two, lines with one.
 class CScannerReplications : public CReplicationScannerFace {
 public:
     int GetReplicationKind() const override {
@@ -224,7 +223,7 @@ public:
         const size_t time = mode.find(L't');
         if (time == std::wstring::npos)
             return 0;
-        return time >= 3 ? 4 : time == 2 ? 3 : 2;
+        return time >= 3 ? 4 : time == 2 ? 3 : time == 1 ? 1 : 2;
     }
     void GetLineTimeSettings(SLineTimeSettings&) const override {}
     void SetLineTimeValues(LONG, LONG, bool) override {}

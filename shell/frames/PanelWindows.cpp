@@ -31,6 +31,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},
     {"CDescriptorSignalView", "CMiniFrameSignal", "CViewSignal"},
     {"CDescriptorSignalViewExtDyn", "CMiniFrameSignalExtDyn", "CViewSignalExtDyn"},
+    {"CViewXTReplications", "CMiniFrameReplications", "CViewXTReplications"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,

@@ -6,6 +6,7 @@
 #include "panels/scan/ViewReplications.h"
 #include "panels/scan/ViewSeriesScan.h"
 #include "panels/scan/ViewSpeed.h"
+#include "panels/scan/ViewXTReplications.h"
 #include "panels/scan/ViewZPos.h"
 #include "panels/scan/ViewZoom.h"
 
@@ -1058,4 +1059,102 @@ TEST_F(ZPosPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
     SendNotify(view, view->GetCloseButton(), CViewZPos::kCloseButtonId, CLButton::CLBN_RELEASED);
     EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewZPos::kPanelId, CViewZPos::kClosedCode}));
     EXPECT_FALSE(dispatcher.IsChecked(kGuiActionZPos, nullptr));
+}
+
+class XTReplicationsPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xt");
+        // The lines per page as typed.
+        app->GetScanner()->EnableMaxXTLines(false);
+    }
+    CViewXTReplications* OpenXT() { return Open<CViewXTReplications>(kGuiActionTPeriode); }
+    static CLAdvancedEditCtrl* Field(QWidget& view, UINT id) { return Item<CLAdvancedEditCtrl>(view, id); }
+    static void Press(CViewXTReplications& view, UINT button) {
+        SendNotify(&view, &view, button, CLButton::CLBN_RELEASED);
+    }
+    void Lines(LONG& lines, LONG& linesPerPage) const {
+        SYSTEMTIME period{}, complete{};
+        LONG pages = 0;
+        app->GetScanner()->GetLinePeriod(period, lines, linesPerPage, pages, complete);
+    }
+};
+
+// The line-time mode opens the xt panel through the replications button; Apply fits the lines to pages.
+TEST_F(XTReplicationsPanelTest, ItOpensInLineModeAndApplyFitsTheLinesToWholePages) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view, "CViewXTReplications");
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kDeltaTId)->IsActive());
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kPagesId)->IsActive());
+    // The complete time follows the lines: its fields are display only.
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kCompleteIds[0])->IsActive());
+    Click(*view, CViewXTReplications::kLinesRadioId);
+    EXPECT_TRUE(Field(*view, CViewXTReplications::kCompleteIds[0])->IsActive());
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kLinesId)->IsActive());
+    Click(*view, CViewXTReplications::kCompleteRadioId);
+
+    Field(*view, CViewXTReplications::kLinesId)->setText("1000");
+    Field(*view, CViewXTReplications::kLinesPerPageId)->setText("300");
+    Press(*view, CViewXTReplications::kApplyId);
+    EXPECT_EQ(Field(*view, CViewXTReplications::kPagesId)->text(), "4");
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesId)->text(), "1200");
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 1200);
+    EXPECT_EQ(linesPerPage, 300);
+}
+
+TEST_F(XTReplicationsPanelTest, AnEmptyLinesFieldReadsZeroAndTheScannerTakesOneLine) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    Field(*view, CViewXTReplications::kLinesId)->setText("");
+    Press(*view, CViewXTReplications::kApplyId);
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, linesPerPage);
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesId)->text(), QString::number(lines));
+}
+
+TEST_F(XTReplicationsPanelTest, ResetRestoresTheOpeningTimingAndClosingApplies) {
+    LONG opened = 0, openedPerPage = 0;
+    Lines(opened, openedPerPage);
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    for (const char* count : {"700", "900"}) {
+        Field(*view, CViewXTReplications::kLinesId)->setText(count);
+        Field(*view, CViewXTReplications::kLinesPerPageId)->setText("100");
+        Press(*view, CViewXTReplications::kApplyId);
+    }
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 900);
+    Press(*view, CViewXTReplications::kResetId);
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, opened);
+    EXPECT_EQ(linesPerPage, openedPerPage);
+
+    QPointer<QWidget> frame = view->window();
+    Field(*view, CViewXTReplications::kLinesId)->setText("400");
+    Field(*view, CViewXTReplications::kLinesPerPageId)->setText("100");
+    Press(*view, CViewXTReplications::kCloseButtonId);
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 400);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewXTReplications::kPanelId, CViewXTReplications::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+}
+
+// The box asks for the most lines as a recorded command and locks the lines per page.
+TEST_F(XTReplicationsPanelTest, TheMaximizeBoxIsARecordedCommandThatLocksTheLinesPerPage) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    const bool before = app->GetScanner()->IsMaxXTLinesEnabled();
+    // On its box: the text is shorter than the control.
+    QTest::mouseClick(Item<QCheckBox>(*view, CViewXTReplications::kMaximizeId), Qt::LeftButton, {},
+                      QPoint(6, 10));
+    EXPECT_EQ(app->GetScanner()->IsMaxXTLinesEnabled(), !before);
+    EXPECT_EQ(LastMacro(), before ? L"\tScanner.EnableMaxXTLines False" : L"\tScanner.EnableMaxXTLines True");
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesPerPageId)->IsActive(), before);
 }
