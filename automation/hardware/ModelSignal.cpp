@@ -261,3 +261,11 @@ bool CModelSignal::HasSecondChannelProperty(int channel) const {
     const LONG number = GetChannelNumber(channel);
     return IsDetectionUnitInitialized(number) && CanAutoCalibrate(number);
 }
+
+void CModelSignal::SwitchOffExtendedDynamics() {
+    std::vector<LONG> channels;
+    GetDetectionUnitChannels(channels);
+    for (LONG channel : channels)
+        if (CDetectionUnit* unit = GetDetectionUnit(channel); unit != nullptr && unit->IsInitialized())
+            unit->SetExtDynActive(false);
+}

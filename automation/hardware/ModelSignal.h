@@ -81,6 +81,8 @@ public:
     CString GetChannelName(int channel) const override;
     bool HasFirstChannelProperty(int channel) const override;
     bool HasSecondChannelProperty(int channel) const override;
+    // Units that are not initialised are left alone.
+    void SwitchOffExtendedDynamics() override;
 
 private:
     // The unit's answer, or the fallback for a channel without one.

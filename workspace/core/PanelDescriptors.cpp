@@ -19,10 +19,11 @@ void CDescriptorModalPanelView::OnDestroyingWindows() {
 }
 
 void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* model) {
-    const auto* channels = dynamic_cast<const CSignalChannelsFace*>(model);
+    auto* channels = dynamic_cast<CSignalChannelsFace*>(model);
     const int count = channels != nullptr ? channels->GetDetectionChannelCount() : 0;
     if (count < 1)
         return;
+    m_model = channels;
     m_channels.clear();
     m_names.clear();
     m_bFirst = m_bSecond = false;
@@ -45,6 +46,11 @@ void CDescriptorSignalView::SetUpColumns(CSignalColumnsFace& view) const {
     view.SetShowPreamplifier(m_bFirst);
     view.SetShowCalibrate(m_bSecond);
     view.SetColumnCount(int(m_channels.size()));
+}
+
+void CDescriptorSignalViewExtDyn::OnDestroyingWindows() {
+    if (CSignalChannelsFace* channels = GetChannels())
+        channels->SwitchOffExtendedDynamics();
 }
 
 bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,

@@ -99,21 +99,31 @@ public:
     void SetUpColumns(CSignalColumnsFace& view) const;
 
 protected:
+    // The model Create read; null before.
+    CSignalChannelsFace* GetChannels() const { return m_model; }
+
+protected:
     CDescriptorSignalView(const QString& caption, std::string kind)
         : CDescriptorPanelView(caption, QSize(0, 0), std::move(kind)) {}
 
 private:
+    CSignalChannelsFace* m_model = nullptr;
     std::vector<LONG> m_channels;
     std::vector<CString> m_names;
     bool m_bFirst = false;
     bool m_bSecond = false;
 };
 
-// The extended-dynamics signal panel, made as the signal panel.
+// The extended-dynamics signal panel, made as the signal panel; as it goes, every channel leaves its
+// extended dynamics.
 class CDescriptorSignalViewExtDyn : public CDescriptorSignalView {
 public:
     CDescriptorSignalViewExtDyn()
         : CDescriptorSignalView(QStringLiteral("Signal - Extended Dynamic"), "CDescriptorSignalViewExtDyn") {}
+    ~CDescriptorSignalViewExtDyn() override { DestroyWindows(); }
+
+protected:
+    void OnDestroyingWindows() override;
 };
 
 // What the replications panel reads of the scanner and hands back to it; the scanner model offers it.

@@ -15,6 +15,8 @@ public:
     // The two channel properties that make the panel higher.
     virtual bool HasFirstChannelProperty(int channel) const = 0;
     virtual bool HasSecondChannelProperty(int channel) const = 0;
+    // Every channel leaves its extended dynamics, as the extended-dynamics panel goes.
+    virtual void SwitchOffExtendedDynamics() = 0;
 
 protected:
     ~CSignalChannelsFace() = default;

@@ -299,6 +299,10 @@ TEST_F(ExtDynPanelTest, TheActiveBoxSwitchesTheExtendedDynamicsOfItsUnitOnly) {
     EXPECT_FALSE(Active(*view, kFirst)->isChecked());
     EXPECT_FALSE(drivers[0]->m_extDynActive);
     EXPECT_TRUE(drivers[1]->m_extDynActive);
+
+    // Closing the panel switches every unit's extended dynamics off.
+    SendNotify(view, view->GetCloseButton(), CViewSignal::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_FALSE(drivers[1]->m_extDynActive);
 }
 
 TEST_F(ExtDynPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {

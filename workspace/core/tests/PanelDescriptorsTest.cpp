@@ -93,6 +93,7 @@ public:
     }
     bool HasFirstChannelProperty(int channel) const override { return channel == first; }
     bool HasSecondChannelProperty(int channel) const override { return channel == second; }
+    void SwitchOffExtendedDynamics() override {}
 
     int count = 0;
     int first = 0;
