@@ -114,6 +114,8 @@ public:
 
     // Format, mode, speed, zoom, direction, bits; those marked virtual follow the virtual mode.
     CString GetScanMode() const;
+    // Where the time dimension stands among the mode's dimensions, the channel's counted; -1 without one.
+    LONG GetTimeDimensionIndex() const;
     // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;

@@ -70,6 +70,10 @@ CString CModelScanner::GetScanMode() const {
     return Responder().GetScanMode().m_name;
 }
 
+LONG CModelScanner::GetTimeDimensionIndex() const {
+    return Responder().GetScanMode().FindDimension(NDKind::T, true);
+}
+
 void CModelScanner::SetScanMode(const CString& name) {
     CScanSettingsResponder& responder = Responder();
     const std::vector<SScanModes>& modes = responder.GetScanModes();

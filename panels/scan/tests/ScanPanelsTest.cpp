@@ -1158,3 +1158,14 @@ TEST_F(XTReplicationsPanelTest, TheMaximizeBoxIsARecordedCommandThatLocksTheLine
     EXPECT_EQ(LastMacro(), before ? L"\tScanner.EnableMaxXTLines False" : L"\tScanner.EnableMaxXTLines True");
     EXPECT_EQ(Field(*view, CViewXTReplications::kLinesPerPageId)->IsActive(), before);
 }
+
+TEST_F(ScanPanelsTest, TheTimeDimensionStandsWhereTheScanModePutsIt) {
+    const struct {
+        const wchar_t* mode;
+        LONG index;
+    } cases[] = {{L"xyz", -1}, {L"xt", 1}, {L"xyt", 3}, {L"xyzt", 4}};
+    for (const auto& c : cases) {
+        app->GetScanner()->SetScanMode(c.mode);
+        EXPECT_EQ(app->GetScanner()->GetTimeDimensionIndex(), c.index) << CString(c.mode).ToUtf8();
+    }
+}

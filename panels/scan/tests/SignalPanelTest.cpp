@@ -178,6 +178,9 @@ TEST_F(SignalPanelTest, AUnitsGainReportedFromAWorkerUpdatesTheField) {
 
 // With one active channel allowed, ticking a second box first switches the other unit off.
 TEST_F(SignalPanelTest, TickingABoxBeyondTheActiveChannelsAllowedDeactivatesTheOtherFirst) {
+    // A controller that allows none still lets one be active.
+    limited->maxChannels = 0;
+    EXPECT_EQ(app->GetScanner()->GetMaxActiveChannels(), 1);
     limited->maxChannels = 1;
     ASSERT_EQ(app->GetScanner()->GetMaxActiveChannels(), 1);
     CViewSignal* view = Open();
