@@ -86,7 +86,7 @@ int CViewSignal::OnCreate() {
         return -1;
     m_gainLabel = GetHelpText(L"__StaticText_Gain");
     m_offsetLabel = GetHelpText(L"__StaticText_Offset");
-    const CModelSignal* signal = SignalOrNull();
+    CModelSignal* signal = SignalOrNull();
     CreateSliders(signal);
     CreateDetectorControls(signal);
     CreateValueEdits();
@@ -196,7 +196,7 @@ int CViewSignal::ActiveTextY() const {
     return (m_showPreamplifier ? 340 : 293) + (m_showCalibrate ? 23 : 0);
 }
 
-void CViewSignal::CreateDetectorControls(const CModelSignal* signal) {
+void CViewSignal::CreateDetectorControls(CModelSignal* signal) {
     const QFont small = Fonts().GetFontArial12()->GetQFont();
     const int calibrateY = m_showPreamplifier ? 320 : 275;
     for (SDetector& detector : m_detectors) {
@@ -240,9 +240,7 @@ void CViewSignal::CreateDetectorControls(const CModelSignal* signal) {
         detector.active->setGeometry(75 + o, ActiveBoxY(), 20, 20);
         AddHelpWindow(L"__CheckBox_Active", detector.active);
         try {
-            detector.active->setChecked(
-                signal != nullptr &&
-                const_cast<CModelSignal*>(signal)->IsDetectionUnitActive(detector.channel));
+            detector.active->setChecked(signal != nullptr && signal->IsDetectionUnitActive(detector.channel));
         } catch (const CLErrorPtr& error) {
             ShowErrorBox(error);
             detector.active->setEnabled(false);

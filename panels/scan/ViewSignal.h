@@ -105,7 +105,7 @@ private:
     int ColumnOffset(int column) const { return 130 * (column - 1); }
     void CreateSliders(const CModelSignal* signal);
     void InitSliderRange(const CModelSignal& signal, SSlider& record);
-    void CreateDetectorControls(const CModelSignal* signal);
+    void CreateDetectorControls(CModelSignal* signal);
     void CreateValueEdits();
     QString Format(const SSlider& record) const;
     void ShowValue(SSlider& record);
