@@ -115,6 +115,8 @@ public:
 
     // Format, mode, speed, zoom, direction, bits; those marked virtual follow the virtual mode.
     CString GetScanMode() const;
+    // Where the time dimension stands among the mode's dimensions, the channel's counted; -1 without one.
+    LONG GetTimeDimensionIndex() const;
     // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
@@ -136,6 +138,9 @@ public:
     LONG GetMinScanSpeed() const;
     LONG GetMaxScanSpeed() const;
     CString GetScanSpeedUnit() const;
+    // How many detection channels may be active together with the present (or the record's) format,
+    // speed and bits; at least 1.
+    LONG GetMaxActiveChannels() const;
     LONG GetZoom() const;    // virtual
     void SetZoom(LONG zoom); // virtual
     LONG GetMaxZoom() const; // virtual
@@ -354,7 +359,8 @@ public:
 
     // Z position, in the positioner's units unless physical.
     LONG QueryZPositioner() const;
-    double GetZPosition(LONG position) const;
+    // Converted with the positioner's conversion flag: a z-wide drive's control value reads otherwise.
+    double GetZPosition(LONG position, bool convert = true) const;
     LONG SetZPosition(double physical) const;
     void SetPosition(LONG position, bool wait);
     LONG GetZUseMode() const;
@@ -425,6 +431,8 @@ public:
     void SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, LONG& pages, SYSTEMTIME& complete,
                        LONG calculation);
     void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    // The lines and pages SetReplications would set, changing nothing.
+    static void FitTLines(LONG& lines, LONG& linesPerPage, LONG& pages);
     // Also sets the reference flag to the opposite.
     void EnableMaxXTLines(bool on);
     bool IsMaxXTLinesEnabled() const;

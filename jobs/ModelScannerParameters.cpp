@@ -70,6 +70,10 @@ CString CModelScanner::GetScanMode() const {
     return Responder().GetScanMode().m_name;
 }
 
+LONG CModelScanner::GetTimeDimensionIndex() const {
+    return Responder().GetScanMode().FindDimension(NDKind::T, true);
+}
+
 void CModelScanner::SetScanMode(const CString& name) {
     CScanSettingsResponder& responder = Responder();
     const std::vector<SScanModes>& modes = responder.GetScanModes();
@@ -145,6 +149,16 @@ LONG CModelScanner::GetMinScanSpeed() const {
 LONG CModelScanner::GetMaxScanSpeed() const {
     const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
     return ctrl ? ctrl->GetSpeedCodeMax() : 0;
+}
+
+LONG CModelScanner::GetMaxActiveChannels() const {
+    const LONG channels = Read<LONG>(
+        0, [](const CVirtualScannerSettings& record) { return record.GetMaxChannels(); },
+        [this](CScanSettingsResponder& responder) {
+            const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+            return ctrl ? ctrl->GetMaxChannelsNow(responder.GetScanBits(), responder.GetScanDirection()) : 0;
+        });
+    return std::max<LONG>(channels, 1);
 }
 
 CString CModelScanner::GetScanSpeedUnit() const {
@@ -458,8 +472,8 @@ LONG CModelScanner::QueryZPositioner() const {
     return Responder().QueryZPositioner();
 }
 
-double CModelScanner::GetZPosition(LONG position) const {
-    return Responder().GetZPosition(position, true);
+double CModelScanner::GetZPosition(LONG position, bool convert) const {
+    return Responder().GetZPosition(position, convert);
 }
 
 LONG CModelScanner::SetZPosition(double physical) const {
@@ -674,6 +688,10 @@ void CModelScanner::SetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG& linesPe
 void CModelScanner::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
     Responder().SetReplications(lines, linesPerPage, pages);
     UpdateGUI();
+}
+
+void CModelScanner::FitTLines(LONG& lines, LONG& linesPerPage, LONG& pages) {
+    CScanSettingsResponder::FitReplications(lines, linesPerPage, pages);
 }
 
 void CModelScanner::EnableMaxXTLines(bool on) {

@@ -234,3 +234,38 @@ bool CModelSignal::GetReferenceCorrection(LONG number) const {
         return on;
     return unit->IsReferenceCorrectionEnabled();
 }
+
+int CModelSignal::GetDetectionChannelCount() const {
+    std::vector<LONG> channels;
+    GetDetectionUnitChannels(channels);
+    return int(channels.size());
+}
+
+LONG CModelSignal::GetChannelNumber(int channel) const {
+    std::vector<LONG> channels;
+    GetDetectionUnitChannels(channels);
+    return channel >= 1 && size_t(channel) <= channels.size() ? channels[size_t(channel) - 1] : 0;
+}
+
+CString CModelSignal::GetChannelName(int channel) const {
+    return GetDetectionUnitName(GetChannelNumber(channel));
+}
+
+// A unit that is not initialised offers neither: its driver cannot be asked.
+bool CModelSignal::HasFirstChannelProperty(int channel) const {
+    const LONG number = GetChannelNumber(channel);
+    return IsDetectionUnitInitialized(number) && HasPreampModes(number);
+}
+
+bool CModelSignal::HasSecondChannelProperty(int channel) const {
+    const LONG number = GetChannelNumber(channel);
+    return IsDetectionUnitInitialized(number) && CanAutoCalibrate(number);
+}
+
+void CModelSignal::SwitchOffExtendedDynamics() {
+    std::vector<LONG> channels;
+    GetDetectionUnitChannels(channels);
+    for (LONG channel : channels)
+        if (CDetectionUnit* unit = GetDetectionUnit(channel); unit != nullptr && unit->IsInitialized())
+            unit->SetExtDynActive(false);
+}

@@ -8,11 +8,15 @@
 #include "automation/core/SignalFace.h"
 #include "automation/hardware/VirtualMode.h"
 #include "automation/support/SignalChannelAccess.h"
+#include "workspace/core/SignalChannelsFace.h"
 
 class CDetectionUnit;
 class CReferenceUnit;
 
-class CModelSignal : public CModel, public CSignalFace, public CSignalChannelAccess {
+class CModelSignal : public CModel,
+                     public CSignalFace,
+                     public CSignalChannelAccess,
+                     public CSignalChannelsFace {
     DECLARE_DYNAMIC(CModelSignal)
 public:
     explicit CModelSignal(CVirtualScannerSettingsStore* store) : m_virtualMode(store) {}
@@ -69,6 +73,16 @@ public:
     void EnableReferenceCorrection(LONG number) override;
     void DisableReferenceCorrection(LONG number) override;
     bool GetReferenceCorrection(LONG number) const override;
+
+    // The detection units' columns of the signal panels, in the order of the unit list: the first
+    // property is a preamplifier choice, the second the automatic calibration.
+    int GetDetectionChannelCount() const override;
+    LONG GetChannelNumber(int channel) const override;
+    CString GetChannelName(int channel) const override;
+    bool HasFirstChannelProperty(int channel) const override;
+    bool HasSecondChannelProperty(int channel) const override;
+    // Units that are not initialised are left alone.
+    void SwitchOffExtendedDynamics() override;
 
 private:
     // The unit's answer, or the fallback for a channel without one.

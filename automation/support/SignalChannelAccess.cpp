@@ -125,7 +125,7 @@ LONG CSignalChannelAccess::GetExternalChannelCount() {
         [](const CVirtualScannerSettings& record) { return record.GetExternalChannelCount(); });
 }
 
-void CSignalChannelAccess::GetDetectionUnitChannels(std::vector<LONG>& channels) {
+void CSignalChannelAccess::GetDetectionUnitChannels(std::vector<LONG>& channels) const {
     channels.clear();
     const CDetectionUnitArray units = GetDetectionUnits();
     for (CDetectionUnit* unit : units.GetUnits())

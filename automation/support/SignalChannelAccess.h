@@ -29,7 +29,7 @@ public:
 
     // Whatever the mode: the channels of the detection-unit list in its order, and whether any of
     // its units runs extended dynamics.
-    void GetDetectionUnitChannels(std::vector<LONG>& channels);
+    void GetDetectionUnitChannels(std::vector<LONG>& channels) const;
     bool IsAnyExtendedDynamicActive();
 
 protected:

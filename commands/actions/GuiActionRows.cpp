@@ -144,6 +144,9 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
         Own<CGUIActionSequential>(kGuiActionSequential, kAnyEvent),
         Own<CGUIActionIPS>(kGuiActionIPS, kAnyEvent),
+        Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
+        Own<CGUIActionSignalDlg>(kGuiActionSignal, kAnyEvent),
+        Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
     };
 }
 

@@ -38,6 +38,9 @@ constexpr UINT kGuiActionXYStage = 35087;
 constexpr UINT kGuiActionWelvar = 35122;
 constexpr UINT kGuiActionSequential = 35125;
 constexpr UINT kGuiActionIPS = 35007;
+constexpr UINT kGuiActionZPos = 35073;
+constexpr UINT kGuiActionSignal = 35019;
+constexpr UINT kGuiActionExtDynamic = 35117;
 
 std::vector<SGuiActionRow> GuiActionRows();
 // Hands the rows to the command manager; the main frame's installation then binds them.

@@ -3,6 +3,7 @@
 #include "commands/actions/GuiActionRows.h"
 
 #include "automation/CommandAvailability.h"
+#include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
@@ -233,8 +234,7 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionXYStage::MakeDescriptor() const 
 
 namespace {
 
-// The scanner's kind of replication: stacks with three axes before t, frames with two. A line mode
-// has no replications panel of its own yet.
+// The scanner's kind of replication: stacks with three axes before t, frames with two, lines with one.
 class CScannerReplications : public CReplicationScannerFace {
 public:
     int GetReplicationKind() const override {
@@ -245,7 +245,7 @@ public:
         const size_t time = mode.find(L't');
         if (time == std::wstring::npos)
             return 0;
-        return time >= 3 ? 4 : time == 2 ? 3 : 2;
+        return time >= 3 ? 4 : time == 2 ? 3 : time == 1 ? 1 : 2;
     }
     void GetLineTimeSettings(SLineTimeSettings&) const override {}
     void SetLineTimeValues(LONG, LONG, bool) override {}
@@ -318,4 +318,28 @@ CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, 
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {
     return std::make_unique<CDescriptorWelvarView>();
+}
+
+CGUIActionZPos::CGUIActionZPos() : CGUIActionClosingPanel(kGuiActionZPos, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionZPos::MakeDescriptor() const {
+    return std::make_unique<CDescriptorZPosView>();
+}
+
+CGUIActionSignalDlg::CGUIActionSignalDlg() : CGUIActionSignalDlg(kGuiActionSignal) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionSignalDlg::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSignalView>();
+}
+
+bool CGUIActionSignalDlg::CreateWindows(CDescriptorPanelView& descriptor) const {
+    auto& signal = static_cast<CDescriptorSignalView&>(descriptor);
+    signal.Create(GetMainWnd(), RECT{500, 500, 500, 500}, command_models::FindSignal());
+    return signal.GetView() != nullptr;
+}
+
+CGUIActionExtDynamicDlg::CGUIActionExtDynamicDlg() : CGUIActionSignalDlg(kGuiActionExtDynamic) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionExtDynamicDlg::MakeDescriptor() const {
+    return std::make_unique<CDescriptorSignalViewExtDyn>();
 }

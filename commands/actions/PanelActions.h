@@ -222,3 +222,35 @@ public:
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
+
+// The z-position panel; it goes on its close (35073, 35311).
+class CGUIActionZPos : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35311;
+    CGUIActionZPos();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
+// The signal panel, one column per detection unit of the signal model; it goes on its close
+// (35019, 35313).
+class CGUIActionSignalDlg : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35313;
+    CGUIActionSignalDlg();
+
+protected:
+    explicit CGUIActionSignalDlg(UINT ownId) : CGUIActionClosingPanel(ownId, kClosedCode) {}
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+    bool CreateWindows(CDescriptorPanelView& descriptor) const override;
+};
+
+// The extended-dynamics signal panel; it goes on its close (35117, 35313).
+class CGUIActionExtDynamicDlg : public CGUIActionSignalDlg {
+public:
+    CGUIActionExtDynamicDlg();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};

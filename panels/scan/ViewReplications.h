@@ -5,7 +5,7 @@
 // timing the panel opened with. A check box asks for the shortest Delta T.
 
 #include "foundation/LSubscriber.h"
-#include "panels/core/PanelView.h"
+#include "panels/scan/TimingPanel.h"
 #include "platform/classlib/CObject.h"
 #include "workspace/core/PanelDescriptors.h"
 
@@ -16,7 +16,7 @@ class CLButton;
 class QCheckBox;
 class QRadioButton;
 
-class CViewReplications : public CPanelView,
+class CViewReplications : public CTimingPanel,
                           public CObject,
                           public CLSubscriber,
                           public CReplicationsLabelFace {
@@ -46,20 +46,13 @@ protected:
     bool PreTranslateKey(int key) override;
 
 private:
-    // Hours, minutes, seconds, milliseconds.
-    using CDurationFields = std::array<CLAdvancedEditCtrl*, 4>;
-    CLAdvancedEditCtrl* MakeEdit(UINT id, const RECT& rect, const CString& helpName);
-    // The four fields of a duration row and their unit texts.
-    CDurationFields MakeDurationRow(const UINT (&ids)[4], LONG top, const CString& helpName);
-    QRadioButton* MakeRadio(UINT id, LONG top, const CString& helpName);
-    CLButton* MakeButton(UINT id, const RECT& rect, const wchar_t* textKey, const CString& helpName);
+    // Checking it clears the other two.
+    QRadioButton* MakeCalculationRadio(UINT id, LONG top, const CString& helpName);
     // 0 when no radio button is checked.
     LONG CheckedCalculation() const;
     void CheckCalculation(LONG calculation);
     void SetEditableState();
     void FillFromScanner();
-    static void ShowDuration(const CDurationFields& fields, const SYSTEMTIME& duration);
-    static SYSTEMTIME ReadDuration(const CDurationFields& fields);
     void Apply();
     void Reset();
     void IssueTimePeriod(const SYSTEMTIME& period, LONG replications, const SYSTEMTIME& complete);

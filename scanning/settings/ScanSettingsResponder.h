@@ -514,6 +514,8 @@ public:
                        SYSTEMTIME& complete) const;
     // Lines below 1 become 1; the lines fill whole pages.
     void SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
+    // At least one line per page and one line; whole pages.
+    static void FitReplications(LONG& lines, LONG& linesPerPage, LONG& pages);
     // The stack of a stage point against the positioner; false, with the point corrected, when it
     // needed correcting.
     bool CheckStagePoint(SStagePoint& point);

@@ -405,12 +405,16 @@ void CScanSettingsResponder::GetLinePeriod(SYSTEMTIME& period, LONG& lines, LONG
     complete = FromSeconds(total.GetSeconds());
 }
 
-void CScanSettingsResponder::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
-    CheckInitialized();
+void CScanSettingsResponder::FitReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
     lines = std::max<LONG>(lines, 1);
     linesPerPage = std::max<LONG>(linesPerPage, 1);
     pages = (lines + linesPerPage - 1) / linesPerPage;
     lines = pages * linesPerPage;
+}
+
+void CScanSettingsResponder::SetReplications(LONG& lines, LONG& linesPerPage, LONG& pages) {
+    CheckInitialized();
+    FitReplications(lines, linesPerPage, pages);
     m_lines = lines;
     m_lineModeHeight = linesPerPage;
     m_pages = pages;

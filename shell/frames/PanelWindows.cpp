@@ -30,6 +30,10 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
     {"CDescriptorSequentialView", "CMiniFrameSequential", "CViewSequential"},
     {"CDescriptorIPSView", "CMiniFrameIPSView", "CViewIPS"},
+    {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},
+    {"CDescriptorSignalView", "CMiniFrameSignal", "CViewSignal"},
+    {"CDescriptorSignalViewExtDyn", "CMiniFrameSignalExtDyn", "CViewSignalExtDyn"},
+    {"CViewXTReplications", "CMiniFrameReplications", "CViewXTReplications"},
 };
 
 CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescriptorPanelView& descriptor,
@@ -40,6 +44,9 @@ CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescript
     if (const auto* replications = dynamic_cast<const CDescriptorReplicationsView*>(&descriptor);
         labelled && replications)
         labelled->SetLabel(replications->GetLabel());
+    if (const auto* signal = dynamic_cast<const CDescriptorSignalView*>(&descriptor))
+        if (auto* columns = dynamic_cast<CSignalColumnsFace*>(view))
+            signal->SetUpColumns(*columns);
     std::unique_ptr<CMiniFrameWnd> frame(CMiniFrameWnd::CreateByClassName(panel.frameClass));
     if (view == nullptr || !frame || !frame->Create(descriptor.GetCaption(), rect, parent))
         return {};

@@ -19,13 +19,16 @@ void CDescriptorModalPanelView::OnDestroyingWindows() {
 }
 
 void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* model) {
-    const auto* channels = dynamic_cast<const CSignalChannelsFace*>(model);
+    auto* channels = dynamic_cast<CSignalChannelsFace*>(model);
     const int count = channels != nullptr ? channels->GetDetectionChannelCount() : 0;
     if (count < 1)
         return;
+    m_model = channels;
+    m_channels.clear();
     m_names.clear();
     m_bFirst = m_bSecond = false;
     for (int channel = 1; channel <= count; ++channel) {
+        m_channels.push_back(channels->GetChannelNumber(channel));
         m_names.push_back(channels->GetChannelName(channel));
         m_bFirst = m_bFirst || channels->HasFirstChannelProperty(channel);
         m_bSecond = m_bSecond || channels->HasSecondChannelProperty(channel);
@@ -35,6 +38,19 @@ void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* mo
         GetView()->show();
         GetFrame()->show();
     }
+}
+
+void CDescriptorSignalView::SetUpColumns(CSignalColumnsFace& view) const {
+    for (size_t column = 0; column < m_channels.size(); ++column)
+        view.AddDetectionUnit(m_channels[column], m_names[column], int(column) + 1);
+    view.SetShowPreamplifier(m_bFirst);
+    view.SetShowCalibrate(m_bSecond);
+    view.SetColumnCount(int(m_channels.size()));
+}
+
+void CDescriptorSignalViewExtDyn::OnDestroyingWindows() {
+    if (CSignalChannelsFace* channels = GetChannels())
+        channels->SwitchOffExtendedDynamics();
 }
 
 bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/CString.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/SignalChannelsFace.h"
 
 #include <vector>
 
@@ -99,35 +100,44 @@ public:
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
 
-// What the signal panels read of the detection channels; the signal model offers it.
-class CSignalChannelsFace {
-public:
-    virtual int GetDetectionChannelCount() const = 0;
-    // The caption of the channel (from 1); empty for none.
-    virtual CString GetChannelName(int channel) const = 0;
-    // The two channel properties that make the panel higher.
-    virtual bool HasFirstChannelProperty(int channel) const = 0;
-    virtual bool HasSecondChannelProperty(int channel) const = 0;
-
-protected:
-    ~CSignalChannelsFace() = default;
-};
-
 // The signal panel: a column of 130 pixels per detection channel.
 class CDescriptorSignalView : public CDescriptorPanelView {
 public:
-    CDescriptorSignalView()
-        : CDescriptorPanelView(QStringLiteral("Signal"), QSize(0, 0), "CDescriptorSignalView") {}
+    CDescriptorSignalView() : CDescriptorSignalView(QStringLiteral("Signal"), "CDescriptorSignalView") {}
     // At the rectangle's top-left corner, for the channels of the model; nothing without a channel.
     void Create(QWidget* parent, const RECT& rect, CModel* model);
     const std::vector<CString>& GetChannelNames() const { return m_names; }
     bool HasFirstProperty() const { return m_bFirst; }
     bool HasSecondProperty() const { return m_bSecond; }
+    // The channels, their names and the two flags, as Create read them.
+    void SetUpColumns(CSignalColumnsFace& view) const;
+
+protected:
+    // The model Create read; null before.
+    CSignalChannelsFace* GetChannels() const { return m_model; }
+
+protected:
+    CDescriptorSignalView(const QString& caption, std::string kind)
+        : CDescriptorPanelView(caption, QSize(0, 0), std::move(kind)) {}
 
 private:
+    CSignalChannelsFace* m_model = nullptr;
+    std::vector<LONG> m_channels;
     std::vector<CString> m_names;
     bool m_bFirst = false;
     bool m_bSecond = false;
+};
+
+// The extended-dynamics signal panel, made as the signal panel; as it goes, every channel leaves its
+// extended dynamics.
+class CDescriptorSignalViewExtDyn : public CDescriptorSignalView {
+public:
+    CDescriptorSignalViewExtDyn()
+        : CDescriptorSignalView(QStringLiteral("Signal - Extended Dynamic"), "CDescriptorSignalViewExtDyn") {}
+    ~CDescriptorSignalViewExtDyn() override { DestroyWindows(); }
+
+protected:
+    void OnDestroyingWindows() override;
 };
 
 // What the replications panel reads of the scanner and hands back to it; the scanner model offers it.

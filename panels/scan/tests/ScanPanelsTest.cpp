@@ -6,6 +6,8 @@
 #include "panels/scan/ViewReplications.h"
 #include "panels/scan/ViewSeriesScan.h"
 #include "panels/scan/ViewSpeed.h"
+#include "panels/scan/ViewXTReplications.h"
+#include "panels/scan/ViewZPos.h"
 #include "panels/scan/ViewZoom.h"
 
 #include "automation/MirellTypeLib.h"
@@ -24,8 +26,10 @@
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ZDriveMessages.h"
+#include "dialogs/ValueDialogs.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
@@ -36,6 +40,7 @@
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -47,6 +52,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -826,4 +832,340 @@ TEST_F(SpeedPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
     SendNotify(view, view->GetCloseButton(), CViewSpeed::kCloseButtonId, CLButton::CLBN_RELEASED);
     EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewSpeed::kPanelId, CViewSpeed::kClosedCode}));
     EXPECT_FALSE(dispatcher.IsChecked(kGuiActionSpeed, nullptr));
+}
+
+class ZPosPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        Scanner().SetScanMode(L"xyz");
+        queue->Drain();
+    }
+    CModelScanner& Scanner() { return *app->GetScanner(); }
+    CViewZPos* OpenZPos() { return Open<CViewZPos>(kGuiActionZPos); }
+    SZPosScale Scale() { return SZPosScale::Of(Scanner().GetZRangeLow(), Scanner().GetZRangeHigh()); }
+    QString Shown(double physical) {
+        const SConvertedValue shown =
+            CValueFormatHelper::ConvertLength(physical, Scanner().GetZPositionUnit(), L"µm");
+        return QString::asprintf("%.2f ", shown.value) + QString::fromStdWString(shown.unit.Str());
+    }
+    QString Text(LONG device, bool convert = true) { return Shown(Scanner().GetZPosition(device, convert)); }
+    static QString Label(QWidget& view, int top) {
+        for (const QLabel* label : view.findChildren<QLabel*>())
+            if (label->geometry().top() == top)
+                return label->text();
+        return QString();
+    }
+    static QString Current(QWidget& view) { return Label(view, CViewZPos::kCurrentRect.top); }
+    static void DoubleClick(QWidget& view, QPoint at) {
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    static std::wstring PositionLine(double value) {
+        wchar_t line[64];
+        swprintf(line, 64, L"\tScanner.Position = %f", value);
+        return line;
+    }
+};
+
+// The largest position sits at the top of the slider; the labels show the range's ends and the current
+// position; the frame's title follows the scan mode.
+TEST_F(ZPosPanelTest, ItOpensFromItsButtonWithTheLargestPositionOnTopAndTitledByTheScanMode) {
+    CViewZPos* view = OpenZPos();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view, "CViewZPos");
+    const SZPosScale scale = Scale();
+    auto* slider = Item<CScrollSlider>(*view, CViewZPos::kSliderId);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), scale.SliderMin());
+    EXPECT_EQ(slider->maximum(), scale.SliderMax());
+    EXPECT_EQ(slider->value(), scale.PositionOf(Scanner().QueryZPositioner()));
+    EXPECT_EQ(scale.DeviceAt(slider->minimum()), scale.devMax);
+    EXPECT_EQ(Label(*view, 15), Text(scale.devMax));
+    EXPECT_EQ(Label(*view, 180), Text(scale.devMin));
+    EXPECT_EQ(Current(*view), Text(Scanner().QueryZPositioner()));
+    EXPECT_EQ(view->window()->windowTitle(), "Z-Position");
+    Scanner().SetScanMode(L"xt");
+    queue->Drain();
+    EXPECT_EQ(view->window()->windowTitle(), "Y-Position");
+}
+
+TEST(ZPosTitleTest, TheScanModeNamesTheFrame) {
+    const struct {
+        const wchar_t* mode;
+        const char* title;
+    } cases[] = {{L"xyz", "Z-Position"}, {L"xyzt", "Z-Position"}, {L"xyt", "Z-Position"},
+                 {L"xzy", "Y-Position"}, {L"xt", "Y-Position"},   {L"xzt", "Y-Position"},
+                 {L"xy", "Positioning"}, {L"", "Positioning"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CViewZPos::TitleForScanMode(c.mode), c.title) << CString(c.mode).ToUtf8();
+}
+
+// The slider moves in single device units below a range of a million and in thousands from there; its
+// marks and page are a tenth of its span, rounded half up.
+TEST(ZPosScaleTest, TheRangeGivesDivisorTicksAndAnInvertedScale) {
+    struct SliderRange : CPanelView {
+        using CPanelView::SetSliderRange;
+    };
+    platform::testing::EnsureWidgetsApplication();
+    const struct {
+        LONG devMin, devMax, divisor;
+        int ticks;
+    } cases[] = {{0, 95, 1, 10},
+                 {0, 94, 1, 9},
+                 {0, 999999, 1, 100000},
+                 {0, 1000000, 1000, 100},
+                 {-500000, 500000, 1000, 100},
+                 {7, 7, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devMax);
+        const SZPosScale scale = SZPosScale::Of(c.devMin, c.devMax);
+        EXPECT_EQ(scale.divisor, c.divisor);
+        CScrollSlider slider(Qt::Vertical);
+        SliderRange::SetSliderRange(slider, scale.SliderMin(), scale.SliderMax());
+        EXPECT_EQ(slider.tickInterval(), c.ticks);
+        // A slider pages by one at least.
+        EXPECT_EQ(slider.pageStep(), std::max(c.ticks, 1));
+        EXPECT_EQ(scale.PositionOf(c.devMax), slider.minimum());
+        EXPECT_EQ(scale.PositionOf(c.devMin), slider.maximum());
+        EXPECT_EQ(scale.DeviceAt(slider.minimum()), c.devMax);
+        // Moving the thumb down lowers the position.
+        if (c.devMax > c.devMin) {
+            EXPECT_LT(scale.DeviceAt(slider.minimum() + 1), c.devMax);
+        }
+    }
+}
+
+TEST(ZPosDialogValueTest, MetresAndNanometresShowAsMicrometres) {
+    const struct {
+        double physical;
+        const wchar_t* unit;
+        double value, factor;
+        const wchar_t* shown;
+    } cases[] = {{1500.0, L"nm", 1.5, 0.001, L"µm"},
+                 {2e-6, L"m", 2.0, 1e6, L"µm"},
+                 {3.0, L"µm", 3.0, 1.0, L"µm"},
+                 {-40.0, L"nm", -0.04, 0.001, L"µm"}};
+    for (const auto& c : cases) {
+        const SConvertedValue shown = CViewZPos::DialogValue(c.physical, c.unit);
+        EXPECT_NEAR(shown.value, c.value, 1e-9);
+        EXPECT_DOUBLE_EQ(shown.factor, c.factor);
+        EXPECT_EQ(shown.unit, c.shown);
+    }
+}
+
+TEST_F(ZPosPanelTest, ADragIssuesUnrecordedCommandsAndRecordsItsEndOnce) {
+    CViewZPos* view = OpenZPos();
+    ASSERT_NE(view, nullptr);
+    const SZPosScale scale = Scale();
+    auto* slider = Item<CScrollSlider>(*view, CViewZPos::kSliderId);
+    const int start = slider->value();
+    const int step = std::max(1, (slider->maximum() - slider->minimum()) / 10);
+    const int end = start > slider->minimum() + 3 * step ? start - 3 * step : start + 3 * step;
+    const int direction = end < start ? -1 : 1;
+    Drag(*slider, {start + direction * step, start + direction * 2 * step, end});
+    const LONG device = scale.DeviceAt(end);
+    EXPECT_EQ(Scanner().QueryZPositioner(), device);
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(Scanner().GetZPosition(device))});
+    EXPECT_EQ(Current(*view), Text(device));
+
+    macro.clear();
+    Drag(*slider, {slider->value()});
+    EXPECT_EQ(macro, std::vector<std::wstring>{PositionLine(Scanner().GetZPosition(device))});
+}
+
+// The value dialog opens only on the current position; the position it shows again does nothing, another
+// one within the range moves there.
+TEST_F(ZPosPanelTest, ATypedPositionMovesAndTheCurrentOneDoesNothing) {
+    CViewZPos* view = OpenZPos();
+    ASSERT_NE(view, nullptr);
+    const SZPosScale scale = Scale();
+    const LONG target = scale.devMin + (scale.devMax - scale.devMin) / 4;
+    const SConvertedValue typed =
+        CViewZPos::DialogValue(Scanner().GetZPosition(target), Scanner().GetZPositionUnit());
+    const LONG before = Scanner().QueryZPositioner();
+    ASSERT_NE(before, target);
+    using Driver = platform::testing::DialogDriver;
+    Driver dialogs;
+    dialogs.Next([&](QDialog& dialog) {
+        Driver::Screenshot(static_cast<QWidget&>(dialog), PANELS_SCAN_ARTIFACT_DIR, "CViewZPos-value.png");
+        EXPECT_EQ(Driver::Text(dialog, CDlgEditValues::kItemUnit), "µm");
+        Driver::Click(dialog, IDOK);
+    });
+    dialogs.Next([&](QDialog& dialog) {
+        Driver::Type(dialog, CDlgEditValues::kItemValue, QString::number(typed.value, 'f', 2));
+        Driver::Click(dialog, IDOK);
+    });
+    DoubleClick(*view, QPoint(20, 200));
+    EXPECT_TRUE(dialogs.Asked().empty());
+    const QPoint onCurrent((CViewZPos::kCurrentRect.left + CViewZPos::kCurrentRect.right) / 2,
+                           (CViewZPos::kCurrentRect.top + CViewZPos::kCurrentRect.bottom) / 2);
+    DoubleClick(*view, onCurrent);
+    EXPECT_EQ(Scanner().QueryZPositioner(), before);
+    EXPECT_TRUE(macro.empty());
+
+    DoubleClick(*view, onCurrent);
+    EXPECT_EQ(dialogs.Asked().size(), 2u);
+    const LONG moved = Scanner().QueryZPositioner();
+    EXPECT_NEAR(double(moved), double(target), std::max(2.0, (scale.devMax - scale.devMin) / 1000.0));
+    EXPECT_EQ(macro.size(), 1u);
+    EXPECT_EQ(Current(*view), Text(moved));
+    EXPECT_EQ(Item<CScrollSlider>(*view, CViewZPos::kSliderId)->value(), scale.PositionOf(moved));
+}
+
+// The drive's and the series panel's reports move label and slider; the series record's flag picks the
+// position and its conversion.
+TEST_F(ZPosPanelTest, TheDrivesAndTheSeriesPanelsReportsMoveLabelAndSlider) {
+    CViewZPos* view = OpenZPos();
+    ASSERT_NE(view, nullptr);
+    const SZPosScale scale = Scale();
+    auto* slider = Item<CScrollSlider>(*view, CViewZPos::kSliderId);
+    const LONG quarter = scale.devMin + (scale.devMax - scale.devMin) / 4;
+    const LONG half = scale.devMin + (scale.devMax - scale.devMin) / 2;
+    std::thread worker([quarter] {
+        auto* drive = new TM_HW_ZDrivePosition;
+        drive->SetPosition(12.5e-6);
+        drive->SetReachedPosition(quarter);
+        CLPublisher::PublishNew(drive);
+    });
+    EXPECT_TRUE(queue->WaitForMessage(std::chrono::seconds(10)));
+    queue->Drain();
+    worker.join();
+    EXPECT_EQ(slider->value(), scale.PositionOf(quarter));
+    EXPECT_EQ(Current(*view), Shown(12.5e-6));
+
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        auto* series = new TM_HW_MicZPosChanged;
+        series->info.flags[0] = first ? 1 : 0;
+        series->info.positions[4] = quarter;
+        series->info.positions[5] = half;
+        CLPublisher::PublishNew(series);
+        queue->Drain();
+        const LONG shown = first ? quarter : half;
+        EXPECT_EQ(slider->value(), scale.PositionOf(shown));
+        EXPECT_EQ(Current(*view), Text(shown, first));
+    }
+
+    CLPublisher::PublishNew(new TM_HW_ActuatorPosition);
+    queue->Drain();
+    EXPECT_EQ(slider->value(), scale.PositionOf(Scanner().QueryZPositioner()));
+    EXPECT_EQ(Current(*view), Text(Scanner().QueryZPositioner()));
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(ZPosPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
+    CViewZPos* view = OpenZPos();
+    ASSERT_NE(view, nullptr);
+    SendNotify(view, view->GetCloseButton(), CViewZPos::kCloseButtonId, CLButton::CLBN_RELEASED);
+    EXPECT_EQ(router->notices.back(), (std::pair<UINT, UINT>{CViewZPos::kPanelId, CViewZPos::kClosedCode}));
+    EXPECT_FALSE(dispatcher.IsChecked(kGuiActionZPos, nullptr));
+}
+
+class XTReplicationsPanelTest : public ScanPanelsTest {
+protected:
+    void SetUp() override {
+        ScanPanelsTest::SetUp();
+        app->GetScanner()->SetScanMode(L"xt");
+        // The lines per page as typed.
+        app->GetScanner()->EnableMaxXTLines(false);
+    }
+    CViewXTReplications* OpenXT() { return Open<CViewXTReplications>(kGuiActionTPeriode); }
+    static CLAdvancedEditCtrl* Field(QWidget& view, UINT id) { return Item<CLAdvancedEditCtrl>(view, id); }
+    static void Press(CViewXTReplications& view, UINT button) {
+        SendNotify(&view, &view, button, CLButton::CLBN_RELEASED);
+    }
+    void Lines(LONG& lines, LONG& linesPerPage) const {
+        SYSTEMTIME period{}, complete{};
+        LONG pages = 0;
+        app->GetScanner()->GetLinePeriod(period, lines, linesPerPage, pages, complete);
+    }
+};
+
+// The line-time mode opens the xt panel through the replications button; Apply fits the lines to pages.
+TEST_F(XTReplicationsPanelTest, ItOpensInLineModeAndApplyFitsTheLinesToWholePages) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view, "CViewXTReplications");
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kDeltaTId)->IsActive());
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kPagesId)->IsActive());
+    // The complete time follows the lines: its fields are display only.
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kCompleteIds[0])->IsActive());
+    Click(*view, CViewXTReplications::kLinesRadioId);
+    EXPECT_TRUE(Field(*view, CViewXTReplications::kCompleteIds[0])->IsActive());
+    EXPECT_FALSE(Field(*view, CViewXTReplications::kLinesId)->IsActive());
+    Click(*view, CViewXTReplications::kCompleteRadioId);
+
+    Field(*view, CViewXTReplications::kLinesId)->setText("1000");
+    Field(*view, CViewXTReplications::kLinesPerPageId)->setText("300");
+    Press(*view, CViewXTReplications::kApplyId);
+    EXPECT_EQ(Field(*view, CViewXTReplications::kPagesId)->text(), "4");
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesId)->text(), "1200");
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 1200);
+    EXPECT_EQ(linesPerPage, 300);
+}
+
+TEST_F(XTReplicationsPanelTest, AnEmptyLinesFieldReadsZeroAndTheScannerTakesOneLine) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    Field(*view, CViewXTReplications::kLinesId)->setText("");
+    Press(*view, CViewXTReplications::kApplyId);
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, linesPerPage);
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesId)->text(), QString::number(lines));
+}
+
+TEST_F(XTReplicationsPanelTest, ResetRestoresTheOpeningTimingAndClosingApplies) {
+    LONG opened = 0, openedPerPage = 0;
+    Lines(opened, openedPerPage);
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    for (const char* count : {"700", "900"}) {
+        Field(*view, CViewXTReplications::kLinesId)->setText(count);
+        Field(*view, CViewXTReplications::kLinesPerPageId)->setText("100");
+        Press(*view, CViewXTReplications::kApplyId);
+    }
+    LONG lines = 0, linesPerPage = 0;
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 900);
+    Press(*view, CViewXTReplications::kResetId);
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, opened);
+    EXPECT_EQ(linesPerPage, openedPerPage);
+
+    QPointer<QWidget> frame = view->window();
+    Field(*view, CViewXTReplications::kLinesId)->setText("400");
+    Field(*view, CViewXTReplications::kLinesPerPageId)->setText("100");
+    Press(*view, CViewXTReplications::kCloseButtonId);
+    Lines(lines, linesPerPage);
+    EXPECT_EQ(lines, 400);
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CViewXTReplications::kPanelId, CViewXTReplications::kClosedCode}));
+    EXPECT_TRUE(frame.isNull());
+}
+
+// The box asks for the most lines as a recorded command and locks the lines per page.
+TEST_F(XTReplicationsPanelTest, TheMaximizeBoxIsARecordedCommandThatLocksTheLinesPerPage) {
+    CViewXTReplications* view = OpenXT();
+    ASSERT_NE(view, nullptr);
+    const bool before = app->GetScanner()->IsMaxXTLinesEnabled();
+    // On its box: the text is shorter than the control.
+    QTest::mouseClick(Item<QCheckBox>(*view, CViewXTReplications::kMaximizeId), Qt::LeftButton, {},
+                      QPoint(6, 10));
+    EXPECT_EQ(app->GetScanner()->IsMaxXTLinesEnabled(), !before);
+    EXPECT_EQ(LastMacro(), before ? L"\tScanner.EnableMaxXTLines False" : L"\tScanner.EnableMaxXTLines True");
+    EXPECT_EQ(Field(*view, CViewXTReplications::kLinesPerPageId)->IsActive(), before);
+}
+
+TEST_F(ScanPanelsTest, TheTimeDimensionStandsWhereTheScanModePutsIt) {
+    const struct {
+        const wchar_t* mode;
+        LONG index;
+    } cases[] = {{L"xyz", -1}, {L"xt", 1}, {L"xyt", 3}, {L"xyzt", 4}};
+    for (const auto& c : cases) {
+        app->GetScanner()->SetScanMode(c.mode);
+        EXPECT_EQ(app->GetScanner()->GetTimeDimensionIndex(), c.index) << CString(c.mode).ToUtf8();
+    }
 }

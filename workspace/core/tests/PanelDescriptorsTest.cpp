@@ -85,6 +85,7 @@ TEST_F(PanelDescriptorsTest, TheScanFormatPanelsKeepTheMainWindowWaitingUntilThe
 class Channels : public CModel, public CSignalChannelsFace {
 public:
     int GetDetectionChannelCount() const override { return count; }
+    LONG GetChannelNumber(int channel) const override { return channel * 10; }
     CString GetChannelName(int channel) const override {
         CString name;
         name.Format(L"Ch%i", channel);
@@ -92,6 +93,7 @@ public:
     }
     bool HasFirstChannelProperty(int channel) const override { return channel == first; }
     bool HasSecondChannelProperty(int channel) const override { return channel == second; }
+    void SwitchOffExtendedDynamics() override {}
 
     int count = 0;
     int first = 0;
