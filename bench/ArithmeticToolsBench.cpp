@@ -24,24 +24,11 @@ constexpr size_t kSamples = size_t(kSide) * kSide;
 
 // A stored x-y-ch image of one channel with samples of that many bytes, each set by the function.
 template <typename Sample, typename Value> std::unique_ptr<CNDMultiDimImage> NewImage(Value value) {
-    auto image = std::make_unique<CNDMultiDimImage>();
-    CNDDimensionSingle dimension;
-    for (const auto& [kind, size] :
-         {std::pair{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 1u}}) {
-        dimension.GetDegreeOfFreedom().SetKind(kind);
-        dimension.SetSize(size);
-        image->AddDimension(dimension, 0);
-    }
-    image->GetDescription()->SetBytesPerSample(int32_t(sizeof(Sample)));
-    image->GetDescription()->SetBitsPerSample(int32_t(8 * sizeof(Sample)));
+    auto image = NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 1u}},
+                                int32_t(sizeof(Sample)), int32_t(8 * sizeof(Sample)));
     image->GetDescription()->GetSampleDescription().SetMinimumValue(0.0, L"");
     image->GetDescription()->GetSampleDescription().SetMaximumValue(100.0, L"");
-    if (!image->CreateData())
-        throw std::runtime_error("no image");
-    VeskHeld<CVeskMemoryAccess> access(image->GetDataPointer(VeskFlushSync));
-    auto* samples = reinterpret_cast<Sample*>(access->GetMemoryPtr());
-    for (size_t i = 0; i < kSamples; ++i)
-        samples[i] = Sample(value(i));
+    FillSamples<Sample>(*image, value);
     return image;
 }
 

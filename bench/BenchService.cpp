@@ -76,19 +76,24 @@ bool CopyAndSync(const std::vector<std::filesystem::path>& sources, const std::f
     return true;
 }
 
-std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
-                                                 int32_t bitsPerSample, uint32_t thirdKind) {
+std::unique_ptr<CNDMultiDimImage> NewStoredImage(std::initializer_list<std::pair<uint32_t, uint32_t>> dimensions,
+                                                 int32_t bytesPerSample, int32_t bitsPerSample) {
     auto image = std::make_unique<CNDMultiDimImage>();
     CNDDimensionSingle dimension;
-    for (const auto& [kind, size] :
-         {std::pair{NDKind::X, width}, {NDKind::Y, height}, {thirdKind ? thirdKind : NDKind::Z, planes}}) {
+    for (const auto& [kind, size] : dimensions) {
         dimension.GetDegreeOfFreedom().SetKind(kind);
         dimension.SetSize(size);
         image->AddDimension(dimension, 0);
     }
-    image->GetDescription()->SetBytesPerSample(2);
+    image->GetDescription()->SetBytesPerSample(bytesPerSample);
     image->GetDescription()->SetBitsPerSample(bitsPerSample);
     if (!image->CreateData())
         throw std::runtime_error("no image");
     return image;
+}
+
+std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
+                                                 int32_t bitsPerSample, uint32_t thirdKind) {
+    return NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {thirdKind ? thirdKind : NDKind::Z, planes}}, 2,
+                          bitsPerSample);
 }

@@ -25,20 +25,8 @@ constexpr size_t kSamples = size_t(kSide) * kSide;
 template <typename Value>
 std::unique_ptr<CNDMultiDimImage> NewImage(uint32_t width, uint32_t height, uint32_t planes, int32_t bytes,
                                            Value value) {
-    auto image = std::make_unique<CNDMultiDimImage>();
-    CNDDimensionSingle dimension;
-    for (const auto& [kind, size] : {std::pair{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Z, planes}}) {
-        dimension.GetDegreeOfFreedom().SetKind(kind);
-        dimension.SetSize(size);
-        image->AddDimension(dimension, 0);
-    }
-    image->GetDescription()->SetBytesPerSample(bytes);
-    image->GetDescription()->SetBitsPerSample(8 * bytes);
-    if (!image->CreateData())
-        throw std::runtime_error("no image");
-    VeskHeld<CVeskMemoryAccess> access(image->GetDataPointer(VeskFlushSync));
-    for (ULONG i = 0; i < access->GetSize(); ++i)
-        access->GetMemoryPtr()[i] = BYTE(value(i));
+    auto image = NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Z, planes}}, bytes, 8 * bytes);
+    FillSamples<BYTE>(*image, value);
     return image;
 }
 

@@ -25,25 +25,12 @@ using namespace KetraVessamo;
 // A stored x, y, ch (one channel), z stack of 16-bit samples, each set by the function of its index.
 template <typename Value>
 std::unique_ptr<CNDMultiDimImage> NewStack(uint32_t side, uint32_t planes, int32_t bytes, Value value) {
-    auto image = std::make_unique<CNDMultiDimImage>();
-    CNDDimensionSingle dimension;
-    for (const auto& [kind, size] :
-         {std::pair{NDKind::X, side}, {NDKind::Y, side}, {NDKind::Channel, 1u}, {NDKind::Z, planes}}) {
-        dimension.GetDegreeOfFreedom().SetKind(kind);
-        dimension.SetSize(size);
-        image->AddDimension(dimension, 0);
-    }
-    image->GetDescription()->SetBytesPerSample(bytes);
-    image->GetDescription()->SetBitsPerSample(8 * bytes);
-    if (!image->CreateData())
-        throw std::runtime_error("no image");
-    VeskHeld<CVeskMemoryAccess> access(image->GetDataPointer(VeskFlushSync));
+    auto image = NewStoredImage({{NDKind::X, side}, {NDKind::Y, side}, {NDKind::Channel, 1u}, {NDKind::Z, planes}},
+                                bytes, 8 * bytes);
     if (bytes == 1)
-        for (ULONG i = 0; i < access->GetSize(); ++i)
-            access->GetMemoryPtr()[i] = BYTE(value(i));
+        FillSamples<BYTE>(*image, value);
     else
-        for (ULONG i = 0; i < access->GetSize() / 2; ++i)
-            reinterpret_cast<uint16_t*>(access->GetMemoryPtr())[i] = uint16_t(value(i));
+        FillSamples<uint16_t>(*image, value);
     return image;
 }
 
