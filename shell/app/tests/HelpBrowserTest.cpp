@@ -4,6 +4,7 @@
 #include "foundation/LMessageManager.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/app/QtHooks.h"
+#include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
 
 #include <QAction>
@@ -31,16 +32,6 @@ protected:
         WidgetsTest::TearDown();
     }
 
-    static QAction* Entry(const QList<QAction*>& actions, const QString& text) {
-        for (QAction* action : actions) {
-            if (action->text() == text)
-                return action;
-            if (action->menu() != nullptr)
-                if (QAction* inner = Entry(action->menu()->actions(), text))
-                    return inner;
-        }
-        return nullptr;
-    }
 
     static CHelpBrowser* ShownHelp() {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -61,7 +52,7 @@ TEST_F(HelpBrowserTest, TheHelpMenuShowsTheUserHelpsLocalPagesInTheRunningMainWi
     m_frame = ShownMainFrame(Root());
     ASSERT_NE(m_frame, nullptr);
     const QList<QAction*> menus = m_frame->menuBar()->actions();
-    QAction* contents = Entry(menus, "&Contents");
+    QAction* contents = MenuEntry(menus, "&Contents");
     ASSERT_NE(contents, nullptr);
     contents->trigger();
     CHelpBrowser* help = ShownHelp();
@@ -80,9 +71,9 @@ TEST_F(HelpBrowserTest, TheHelpMenuShowsTheUserHelpsLocalPagesInTheRunningMainWi
         EXPECT_EQ(Page(*help), "buttonbars.html") << outside.toString().toStdString();
     }
 
-    Entry(menus, "Index...")->trigger();
+    MenuEntry(menus, "Index...")->trigger();
     EXPECT_EQ(Page(*help), "index.html");
-    Entry(menus, "&Search...")->trigger();
+    MenuEntry(menus, "&Search...")->trigger();
     EXPECT_EQ(Page(*help), "toc.html");
     // The context of a pool button opens its page; one the map lacks, the contents.
     m_frame->ShowHelpContext(35014);
@@ -93,9 +84,9 @@ TEST_F(HelpBrowserTest, TheHelpMenuShowsTheUserHelpsLocalPagesInTheRunningMainWi
 
     // Only English help is shipped: the other languages cannot be chosen.
     m_frame->UpdateCommandStates();
-    EXPECT_TRUE(Entry(menus, "English")->isEnabled());
-    EXPECT_TRUE(Entry(menus, "English")->isChecked());
-    EXPECT_FALSE(Entry(menus, "German")->isEnabled());
+    EXPECT_TRUE(MenuEntry(menus, "English")->isEnabled());
+    EXPECT_TRUE(MenuEntry(menus, "English")->isChecked());
+    EXPECT_FALSE(MenuEntry(menus, "German")->isEnabled());
 }
 
 TEST_F(HelpBrowserTest, TheHelpKeyOpensTheContentsAndTheMacroHelpKeyItsOwnFile) {

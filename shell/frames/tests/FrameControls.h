@@ -16,10 +16,18 @@ inline CLButton* ToolBarButton(CFrameMain& frame, UINT command) {
     return nullptr;
 }
 
-inline QAction* MenuEntry(CFrameMain& frame, const QString& text) {
-    for (QAction* menu : frame.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == text)
-                return action;
+// The entry of that text among the actions or in one of their submenus.
+inline QAction* MenuEntry(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (action->text() == text)
+            return action;
+        if (action->menu() != nullptr)
+            if (QAction* inner = MenuEntry(action->menu()->actions(), text))
+                return inner;
+    }
     return nullptr;
+}
+
+inline QAction* MenuEntry(CFrameMain& frame, const QString& text) {
+    return MenuEntry(frame.menuBar()->actions(), text);
 }

@@ -4,6 +4,7 @@
 #include "commands/core/GuiAction.h"
 #include "foundation/LMessageManager.h"
 #include "platform/testing/QtTestApp.h"
+#include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/StatusBars.h"
@@ -54,18 +55,7 @@ protected:
         return *m_frame;
     }
 
-    // The entry of that text in the menu or one of its submenus.
-    static QAction* Entry(const QList<QAction*>& actions, const QString& text) {
-        for (QAction* action : actions) {
-            if (action->text() == text)
-                return action;
-            if (action->menu() != nullptr)
-                if (QAction* inner = Entry(action->menu()->actions(), text))
-                    return inner;
-        }
-        return nullptr;
-    }
-    QAction* Entry(const QString& text) { return Entry(m_frame->menuBar()->actions(), text); }
+    QAction* Entry(const QString& text) { return MenuEntry(*m_frame, text); }
 
     std::vector<UINT> m_ran;
     bool m_enabled = false;
