@@ -2,7 +2,7 @@
 #include "numerics/NDILToolCP4PIDeconvFilter.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 
-#include "automation/core/ExperimentAnalyser.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <algorithm>
@@ -124,18 +124,6 @@ TEST_F(FourPiDeconvFilterTest, SourcesWithoutZOrAbove16BitsAnswerFalse) {
     EXPECT_FALSE(Filter(wide.get(), Kernel(-0.4, 10, 0, 0), result));
 }
 
-class CSingleImageAnalyser : public CExperimentAnalyser {
-public:
-    explicit CSingleImageAnalyser(CNDAImage* image) : m_image(image) {}
-    CNDAImage* FindInExperiments(const CString& path) override {
-        return path == L"stack" ? m_image : nullptr;
-    }
-    bool ContainsImageId(uint32_t) override { return false; }
-
-private:
-    CNDAImage* m_image;
-};
-
 TEST_F(FourPiDeconvFilterTest, TheOperationRunsFromTheRegistryWithItsDefaults) {
     auto image = Stack(30, 2, 16);
     std::unique_ptr<CImageToolOperation> operation =
@@ -144,7 +132,8 @@ TEST_F(FourPiDeconvFilterTest, TheOperationRunsFromTheRegistryWithItsDefaults) {
     EXPECT_EQ(operation->GetToolId(), 42029);
     EXPECT_EQ(operation->GetName(), CString(L"4PIDeconvFilter"));
     CImageToolOperationParameter parameters = operation->GetParameterSet();
-    CSingleImageAnalyser analyser(image.get());
+    tool_testing::CNamedImages analyser;
+    analyser.images[L"stack"] = image.get();
     CImageToolResult result;
     EXPECT_FALSE(operation->CheckParameters(analyser, result));
     ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"stack")));

@@ -1,7 +1,7 @@
 #include "imagetools/framework/ImageToolThreshold.h"
 
-#include "automation/core/ExperimentAnalyser.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include <map>
@@ -9,18 +9,6 @@
 namespace {
 
 using tool_testing::ReadAll;
-
-// The open experiments: images by path.
-class CImages : public CExperimentAnalyser {
-public:
-    CNDAImage* FindInExperiments(const CString& path) override {
-        const auto found = images.find(path);
-        return found != images.end() ? found->second : nullptr;
-    }
-    bool ContainsImageId(uint32_t) override { return false; }
-
-    std::map<CString, CNDAImage*> images;
-};
 
 class ImageToolThresholdTest : public tool_testing::StoreTest {
 protected:
@@ -62,7 +50,7 @@ protected:
     }
 
     std::unique_ptr<CNDMultiDimImage> image;
-    CImages experiments;
+    tool_testing::CNamedImages experiments;
 };
 
 TEST_F(ImageToolThresholdTest, TheCheckReadsOneRangePerChannelGroup) {

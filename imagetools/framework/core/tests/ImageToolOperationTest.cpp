@@ -1,13 +1,13 @@
 #include "imagetools/framework/core/ImageToolOperation.h"
 
 #include "Applications/core/ImageToolControls.h"
-#include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/tests/TestValues.h"
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -400,18 +400,6 @@ TEST_F(ImageToolOperationTest, TheListHoldsTheRegisteredToolsByIdAndHandsThemThe
     EXPECT_EQ(CImageToolOperationList::ClassNameOf(42030), CString());
 }
 
-// Images of the open experiments by name.
-class CNamedImages : public CExperimentAnalyser {
-public:
-    CNDAImage* FindInExperiments(const CString& path) override {
-        const auto found = images.find(path);
-        return found != images.end() ? found->second : nullptr;
-    }
-    bool ContainsImageId(uint32_t) override { return false; }
-
-    std::map<CString, CNDAImage*> images;
-};
-
 class ImageToolSourceImageTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     ImageToolSourceImageTest() : RealVessamoServiceTest(u"imagetools_framework_core_tests") {}
@@ -423,7 +411,7 @@ protected:
     }
 
     CGammaOperation m_operation;
-    CNamedImages m_images;
+    tool_testing::CNamedImages m_images;
 };
 
 TEST_F(ImageToolSourceImageTest, AnImageIsFoundByNameAndRefusedWithAMessageUnderItsLabel) {
