@@ -46,6 +46,6 @@ bool CImageTool_4PIDeconvFilter::Execute(CImageToolResult& result) {
                     {0, 1.0},
                     {m_distance1, m_factor1},
                     {m_distance2, m_factor2}});
-    tool.SetProgressContext(GetProgressContext());
+    PrepareTool(tool);
     return tool.Run() && TakeResultImage(result, tool);
 }

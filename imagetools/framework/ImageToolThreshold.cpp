@@ -122,7 +122,7 @@ bool CImageTool_Threshold::Execute(CImageToolResult& result) {
     CNDILToolCPThreshold tool;
     tool.SetSource(&source);
     tool.SetParameters(&m_ranges, false);
-    tool.SetProgressContext(GetProgressContext());
+    PrepareTool(tool);
     if (!tool.Run())
         return false;
     return TakeResultImage(result, tool.TakeTarget());

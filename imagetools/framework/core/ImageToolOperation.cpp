@@ -131,6 +131,13 @@ bool CImageToolOperation::Run(CImageToolResult& result) {
     return ran;
 }
 
+void CImageToolOperation::PrepareTool(CNDILToolCP& tool) {
+    tool.SetProgressHandler(m_progressHandler);
+    tool.SetProgressContext(m_progressContext);
+    tool.SetCancelTester(m_cancelTester);
+    tool.SetNotifier(&m_errors);
+}
+
 bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage image) const {
     const bool taken = image != nullptr;
     result.Set(std::move(image), &m_parameters, !IsAbortRequested());

@@ -146,6 +146,9 @@ protected:
     CIToolCtrl_ViewerCtrl* GetProgressHandler() const { return m_progressHandler; }
     CIToolCtrl_Progress* GetProgressContext() const { return m_progressContext; }
     CImageToolCtrlCancelTester* GetAbortHandler() const { return m_cancelTester; }
+    // Hands the processing tool this run's progress handler, progress, cancel tester and the error list
+    // as its notifier, so that its messages reach the driver as the run's errors.
+    void PrepareTool(CNDILToolCP& tool);
 
 private:
     std::deque<CITParamManager*> m_managers;

@@ -31,7 +31,18 @@ public:
     bool pressed = false;
 };
 
-enum class ERun { Image, Error, Exception };
+enum class ERun { Image, Error, Exception, Tool };
+
+// A processing tool that reports one message and notes whether it was asked to stop.
+class CReportingTool : public CNDILToolCP {
+public:
+    bool Run(int32_t) override {
+        Notify(L"Arithmetic", L"Bits per sample not supported");
+        stopped = IsAbortRequested();
+        return false;
+    }
+    bool stopped = false;
+};
 
 // A gamma tool whose check passes for a positive gamma and whose run makes an empty image or fails.
 class CGammaOperation : public CImageToolOperation {
@@ -44,6 +55,7 @@ public:
     int checks = 0;
     int runs = 0;
     ERun run = ERun::Image;
+    bool toolStopped = false;
 
 protected:
     bool RegisterParameters() override {
@@ -63,6 +75,13 @@ protected:
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"store full", L"Test", 1));
         if (run == ERun::Exception)
             throw std::runtime_error("no memory for the image");
+        if (run == ERun::Tool) {
+            CReportingTool tool;
+            PrepareTool(tool);
+            const bool ran = tool.Run(0);
+            toolStopped = tool.stopped;
+            return ran;
+        }
         return TakeResultImage(result, OwnedImage(new CNDMultiDimImage));
     }
 
@@ -277,6 +296,22 @@ TEST_F(ImageToolOperationTest, AFailingRunLandsInTheErrorList) {
     }
     // Only the program error is shown to the user.
     EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(ImageToolOperationTest, TheProcessingToolReportsIntoTheRunsErrorsAndHearsTheCancelButton) {
+    CAbortButton abort;
+    abort.pressed = true;
+    m_operation.SetAbortHandler(&abort);
+    m_operation.run = ERun::Tool;
+    ASSERT_TRUE(m_operation.CheckParameters(m_images, m_result));
+    EXPECT_FALSE(m_operation.Run(m_result));
+    EXPECT_TRUE(m_operation.toolStopped);
+    CImageToolMessageList errors;
+    ASSERT_TRUE(m_operation.GetErrors(errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].label, CString(L"Arithmetic"));
+    EXPECT_EQ(errors[0].text, CString(L"Bits per sample not supported"));
+    m_operation.SetAbortHandler(nullptr);
 }
 
 TEST_F(ImageToolOperationTest, AStoppedRunLeavesAResultThatIsNeverCurrent) {
