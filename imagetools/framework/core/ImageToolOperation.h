@@ -26,8 +26,13 @@ class CNDILToolCP;
 
 // One error or warning: the label of where it arose (a parameter or image name) and its text.
 struct SImageToolMessage {
-    CString label;
-    CString text;
+    CString label = L"Not Valid";
+    CString text = L"Not Valid";
+
+    void Get(CString& labelOut, CString& textOut) const {
+        labelOut = label;
+        textOut = text;
+    }
 };
 using CImageToolMessageList = std::deque<SImageToolMessage>;
 
