@@ -3,7 +3,11 @@
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/MultiBlockIterator.h"
+#include "imagetools/framework/core/ToolAssertion.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 IMPLEMENT_DYNAMIC(CNDILToolCP, CObject)
@@ -39,28 +43,124 @@ std::unique_ptr<CNDImageDescription> CNDILToolCP::CreateTargetDescription() cons
     return image->GetDescription()->Copy(true, m_descriptionCopyFlags);
 }
 
+namespace {
+
+// Bytes per sample of a target of the kind and bits; 0 keeps what the description says.
+uint32_t TargetBytesPerSample(int32_t sampleKind, int32_t bitsPerSample) {
+    // The operators write one byte per sample for every depth up to 8 bits.
+    if (sampleKind == CNDILToolCP::kGreyKind && bitsPerSample <= 16)
+        return bitsPerSample <= 8 ? 1 : 2;
+    if (sampleKind == CNDILToolCP::kColourKind)
+        return 3;
+    if (sampleKind == CNDILToolCP::kColourAlphaKind)
+        return 4;
+    return 0;
+}
+
+uint64_t DenseDataSize(const CNDImageDescription& description) {
+    return description.Copy(true, 0)->GetDataSize();
+}
+
+} // namespace
+
+OwnedImage CPreviewContext::TakeImageOfDataSize(uint64_t bytes) {
+    for (auto image = m_images.begin(); image != m_images.end(); ++image) {
+        const CNDMultiDimImage* candidate = *image ? (*image)->AsMultiDimImage() : nullptr;
+        if (candidate && candidate->GetDescription() &&
+            DenseDataSize(*candidate->GetDescription()) == bytes) {
+            OwnedImage taken = std::move(*image);
+            m_images.erase(image);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+CSetImageMemory_RGB::CSetImageMemory_RGB(uint32_t bytesPerSample)
+    : m_bytesPerSample(std::min(bytesPerSample, 4u)) {}
+
+bool CSetImageMemory_RGB::Fill(void* first, uint32_t step, uint64_t count, uint32_t value) const {
+    auto* sample = static_cast<BYTE*>(first);
+    for (uint64_t i = 0; i < count; ++i, sample += uint64_t(step) * m_bytesPerSample)
+        std::memcpy(sample, &value, m_bytesPerSample);
+    return true;
+}
+
+void CNDILToolCP::ClearImage(CNDMultiDimImage& image) {
+    const CNDImageDescription* description = image.GetDescription();
+    if (!description)
+        return;
+    const int32_t bits = description->GetBitsPerSample();
+    std::unique_ptr<CSetImageMemory> filler;
+    if (description->GetSampleDescription().GetKind() != kGreyKind)
+        filler = std::make_unique<CSetImageMemory_RGB>(uint32_t(description->GetBytesPerSample()));
+    else if (bits < 9)
+        filler = std::make_unique<TCSetImageMemory<uint8_t>>(uint32_t(bits));
+    else if (bits < 17)
+        filler = std::make_unique<TCSetImageMemory<uint16_t>>(uint32_t(bits));
+    else if (bits < 33)
+        filler = std::make_unique<TCSetImageMemory<uint32_t>>(uint32_t(bits));
+    else
+        return;
+    CMultiBlockIterator blocks(&image);
+    uint32_t samples = 0, step = 0;
+    uint64_t blockCount = 0;
+    if (!blocks.Begin(0, samples, blockCount) || !blocks.GetBlockStride(0, step))
+        return;
+    do {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> chunk(
+            blocks.GetChunkMemory(0, 0, KetraVessamo::VeskFlushSync));
+        if (!chunk || !chunk->GetMemoryPtr())
+            return;
+        filler->Fill(chunk->GetMemoryPtr(), step, samples, 0);
+    } while (blocks.NextBlock(samples));
+}
+
+std::unique_ptr<CNDMultiDimImage> CNDILToolCP::FindReusableImage(const CNDImageDescription& description) {
+    if (!m_preview)
+        return nullptr;
+    OwnedImage taken = m_preview->TakeImageOfDataSize(DenseDataSize(description));
+    if (!taken)
+        return nullptr;
+    std::unique_ptr<CNDMultiDimImage> image(taken.release()->AsMultiDimImage());
+    image->GetDescription()->SetTimeInfo(nullptr);
+    if (m_clearReusedImages)
+        ClearImage(*image);
+    image->SetDescription(*description.Copy(true, 0xFFFF));
+    return image;
+}
+
 std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind) {
     const std::unique_ptr<CNDImageDescription> description = CreateTargetDescription();
     if (!description)
         return nullptr;
     description->GetSampleDescription().SetKind(sampleKind);
     description->SetBitsPerSample(bitsPerSample);
-    // The operators write one byte per sample for every depth up to 8 bits.
-    if (sampleKind == kGreyKind && bitsPerSample <= 16)
-        description->SetBytesPerSample(bitsPerSample <= 8 ? 1 : 2);
-    else if (sampleKind == kColourKind)
-        description->SetBytesPerSample(3);
-    else if (sampleKind == kColourAlphaKind)
-        description->SetBytesPerSample(4);
+    if (const uint32_t bytes = TargetBytesPerSample(sampleKind, bitsPerSample))
+        description->SetBytesPerSample(int32_t(bytes));
+    return CreateImage(*description);
+}
 
-    auto image = std::make_unique<CNDMultiDimImage>();
+std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescription& description) {
+    std::unique_ptr<CNDMultiDimImage> image = FindReusableImage(description);
+    if (!image) {
+        image = std::make_unique<CNDMultiDimImage>();
+        if (!image->SetDescription(description))
+            return nullptr;
+    }
+    image->SetNameAndComment(CString(GetRuntimeClass()->m_lpszClassName), CString());
+    CNDImageDescription& own = *image->GetDescription();
+    const int32_t kind = own.GetSampleDescription().GetKind();
+    if (kind != kGreyKind && kind != kColourKind && kind != kColourAlphaKind)
+        RaiseToolAssertion(L"NDILToolCP", 0);
+    if (const uint32_t bytes = TargetBytesPerSample(kind, own.GetBitsPerSample()))
+        own.SetBytesPerSample(int32_t(bytes));
+    if (image->HasData())
+        return image;
     CString failure = L"The target image could not be created.";
     try {
-        if (image->SetDescription(*description)) {
-            image->SetNameAndComment(CString(GetRuntimeClass()->m_lpszClassName), CString());
-            if (image->CreateData())
-                return image;
-        }
+        if (image->CreateData())
+            return image;
     } catch (const CLErrorPtr& error) {
         if (error.GetMessage())
             failure = error.GetMessage()->GetText();

@@ -8,6 +8,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/OwnedImage.h"
+#include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 #include "platform/classlib/CObject.h"
 
@@ -22,15 +23,48 @@ class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
 class CNDMultiDimImage;
 
-// The work list of temporary images that a tool keeps between calls; its owner empties it.
+// The work list of temporary images that a tool keeps between calls; its owner empties it. A tool takes
+// an image of the data size it needs from it as a target instead of making a new one.
 class CPreviewContext {
 public:
     void Add(OwnedImage image) { m_images.push_back(std::move(image)); }
     int32_t GetCount() const { return int32_t(m_images.size()); }
     void RemoveAll() { m_images.clear(); }
+    // The first image of that many bytes of samples (all dimension sizes times the bytes per sample),
+    // removed from the list; null when none is.
+    OwnedImage TakeImageOfDataSize(uint64_t bytes);
 
 private:
     std::vector<OwnedImage> m_images;
+};
+
+// Writes one value into samples: count of them from the pointer on, step samples apart.
+class CSetImageMemory {
+public:
+    virtual ~CSetImageMemory() = default;
+    virtual bool Fill(void* first, uint32_t step, uint64_t count, uint32_t value) const = 0;
+};
+
+// Grey samples of the type; the value is cut to the type's width.
+template <typename T> class TCSetImageMemory : public CSetImageMemory, public TCImageToolBaseTemplate<T> {
+public:
+    explicit TCSetImageMemory(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
+    bool Fill(void* first, uint32_t step, uint64_t count, uint32_t value) const override {
+        T* sample = static_cast<T*>(first);
+        for (uint64_t i = 0; i < count; ++i, sample += step)
+            *sample = T(value);
+        return true;
+    }
+};
+
+// Colour samples: the value's leading bytes in memory order, as many as a sample has (at most 4).
+class CSetImageMemory_RGB : public CSetImageMemory {
+public:
+    explicit CSetImageMemory_RGB(uint32_t bytesPerSample);
+    bool Fill(void* first, uint32_t step, uint64_t count, uint32_t value) const override;
+
+private:
+    uint32_t m_bytesPerSample;
 };
 
 class CNDILToolCP : public CObject {
@@ -74,6 +108,10 @@ public:
     CPreviewContext* GetPreviewContext() const { return m_preview; }
     void SetDescriptionCopyFlags(uint32_t flags) { m_descriptionCopyFlags = flags; }
     uint32_t GetDescriptionCopyFlags() const { return m_descriptionCopyFlags; }
+    // When set, an image taken from the preview context as a target is first cleared to 0.
+    void SetOption(bool clearReusedImages) { m_clearReusedImages = clearReusedImages; }
+    // Every sample of the image set to 0, block by block; grey samples above 32 bits stay as they are.
+    static void ClearImage(CNDMultiDimImage& image);
 
     virtual bool CheckParameters() { return true; }
     bool IsReady() { return m_source && CheckParameters(); }
@@ -84,17 +122,25 @@ public:
     // The description of a target image: by default the first source image's, strides laid out anew,
     // with the description-copy flags; null without one.
     virtual std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
-    // A new image of the target description with the sample kind and bits; bytes per sample 1 for grey
-    // up to 8 bits, 2 up to 16, else as described; 3 and 4 for the colour kinds. Null when no description
-    // is made or the samples cannot be created (reported to the notifier as "Target Image Creation").
+    // An image of the target description with the sample kind and bits, taken from the preview context
+    // when it holds one of the data size, else new; named after the tool's class; bytes per sample 1 for
+    // grey up to 8 bits, 2 up to 16, else as described; 3 and 4 for the colour kinds. Null when no
+    // description is made or the samples cannot be created (reported to the notifier as "Target Image
+    // Creation"); another sample kind raises the internal-assertion error.
     std::unique_ptr<CNDMultiDimImage> CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind);
 
     // A new tool of the class registered under that name; null when none is, or it is no tool.
     static std::unique_ptr<CNDILToolCP> Create(std::string_view className);
 
 private:
+    std::unique_ptr<CNDMultiDimImage> CreateImage(const CNDImageDescription& description);
+    // The preview context's image of the description's data size, given the description with dense
+    // strides and an empty time record; null without one.
+    std::unique_ptr<CNDMultiDimImage> FindReusableImage(const CNDImageDescription& description);
+
     CNDImageCollection* m_source = nullptr;
     OwnedImage m_target;
+    bool m_clearReusedImages = false;
     CIToolCtrl_ViewerCtrl* m_progressHandler = nullptr;
     CIToolCtrl_Progress* m_progress = nullptr;
     const std::atomic<uint32_t>* m_abort = nullptr;

@@ -98,7 +98,7 @@ private:
     uint64_t m_offset = 0;
 };
 
-bool ClearImage(CMovingWindow& image, uint64_t budget) {
+bool ClearWindow(CMovingWindow& image, uint64_t budget) {
     for (uint64_t offset = 0; offset < image.GetTotal(); offset += budget) {
         const uint64_t size = std::min(budget, image.GetTotal() - offset);
         BYTE* at = image.At(offset, size);
@@ -239,7 +239,7 @@ bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
     const CNDImageDescription& target = *merged->GetDescription();
     {
         CMovingWindow to(*merged, KetraVessamo::VeskFlushSync, m_memoryBudget);
-        if (!ClearImage(to, m_memoryBudget))
+        if (!ClearWindow(to, m_memoryBudget))
             return false;
         const std::vector<Offsets> offsets = NonNegative(m_description.offsets);
         const CNDImageCollection& source = *GetSource();

@@ -1,6 +1,5 @@
 #include "imagetools/processing/core/NDILToolIP.h"
 
-#include "foundation/LMessageManager.h"
 #include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -20,11 +19,6 @@ void Complete(CIToolCtrl_Progress* progress) {
 }
 
 } // namespace
-
-void RaiseToolAssertion(const wchar_t* source, int32_t line) {
-    throw CLErrorPtr(
-        CLMessageManager::GetInstance()->AddGenericError(L"Internal Error (LLASSERT)", source, line));
-}
 
 bool CNDILToolIP::Keep(CNDAImage* image, bool write, CNDMultiDimImage*& field,
                        VeskHeld<KetraVessamo::CVeskMemoryLock>& lock) {

@@ -8,6 +8,7 @@
 // images' memory locked until then.
 
 #include "imagemodel/VeskReleasing.h"
+#include "imagetools/framework/core/ToolAssertion.h"
 #include "store/client/VeskMemoryAccess.h"
 
 #include <atomic>
@@ -31,9 +32,6 @@ struct SNDILToolIPBlockArgs {
     const CNDGenericRange* targetRange = nullptr;
     CIToolCtrl_Progress* progress = nullptr;
 };
-
-// Throws the internal-assertion error of a tool, naming its source.
-[[noreturn]] void RaiseToolAssertion(const wchar_t* source, int32_t line = 0);
 
 class CNDILToolIP {
 public:

@@ -1,6 +1,7 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 
 #include "Applications/core/ImageToolControls.h"
+#include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "store/client/testing/RealVessamoService.h"
@@ -62,6 +63,75 @@ TEST_F(NDILToolCPTest, TheCancelTesterAndTheNotifierAreOptional) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].label, CString(L"Label"));
     EXPECT_EQ(messages[0].text, CString(L"Text"));
+}
+
+// Whether every sample of the image reads the value.
+template <typename Sample> bool AllSamplesAre(const CNDMultiDimImage& image, Sample value) {
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushNone));
+    const auto* samples = reinterpret_cast<const Sample*>(access->GetMemoryPtr());
+    for (size_t i = 0; i < access->GetSize() / sizeof(Sample); ++i)
+        if (samples[i] != value)
+            return false;
+    return true;
+}
+
+TEST_F(NDILToolCPTest, APreviewImageOfTheDataSizeIsReusedWithTheWantedLayout) {
+    const auto source = StoredImage({{NDKind::X, 6}, {NDKind::Y, 4}}, 2, 12);
+    CNDImageCollection sources;
+    sources.Add(source.get());
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear);
+        // 12 x 2 samples of 2 bytes: the data size of the 6 x 4 target, in other dimensions.
+        auto pooled = StoredImage({{NDKind::X, 12}, {NDKind::Y, 2}}, 2, 16);
+        WriteSamples<uint16_t>(*pooled, [](size_t) { return 777; });
+        CNDMultiDimImage* const pooledImage = pooled.get();
+        CPreviewContext preview;
+        preview.Add(OwnedImage(StoredImage({{NDKind::X, 5}, {NDKind::Y, 5}}, 2, 16).release()));
+        preview.Add(OwnedImage(pooled.release()));
+        CNDILToolCPProbe tool;
+        tool.SetSource(&sources);
+        tool.SetPreviewContext(&preview);
+        tool.SetOption(clear);
+
+        const std::unique_ptr<CNDMultiDimImage> target = tool.CreateTargetImage(12, CNDILToolCP::kGreyKind);
+        ASSERT_EQ(target.get(), pooledImage);
+        EXPECT_EQ(preview.GetCount(), 1);
+        EXPECT_EQ(target->GetName(), CString(L"CNDILToolCPProbe"));
+        const CNDImageDescription& description = *target->GetDescription();
+        EXPECT_EQ(description.GetDimension(0)->GetSize(), 6u);
+        EXPECT_EQ(description.GetDimension(1)->GetSize(), 4u);
+        EXPECT_EQ(description.GetDimension(1)->GetStride(), 6u);
+        EXPECT_EQ(description.GetBitsPerSample(), 12);
+        EXPECT_EQ(AllSamplesAre<uint16_t>(*target, clear ? 0 : 777), true);
+    }
+}
+
+TEST_F(NDILToolCPTest, ATargetOfAnUnknownSampleKindIsAnInternalError) {
+    const auto source = StoredImage({{NDKind::X, 6}, {NDKind::Y, 4}}, 1, 8);
+    CNDImageCollection sources;
+    sources.Add(source.get());
+    CNDILToolCPProbe tool;
+    tool.SetSource(&sources);
+    try {
+        tool.CreateTargetImage(8, 50);
+        ADD_FAILURE() << "no error";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetText(), CString(L"Internal Error (LLASSERT)"));
+    }
+}
+
+TEST_F(NDILToolCPTest, ClearingWritesZeroIntoEverySampleOfEachKind) {
+    struct Case {
+        int32_t bytes, bits, kind;
+    };
+    for (const Case& c : {Case{1, 8, NDSampleKind::Single}, Case{2, 12, NDSampleKind::Single},
+                          Case{4, 32, NDSampleKind::Single}, Case{3, 24, CNDILToolCP::kColourKind}}) {
+        SCOPED_TRACE(c.bits);
+        const auto image = StoredImage({{NDKind::X, 7}, {NDKind::Y, 3}}, c.bytes, c.bits, c.kind);
+        WriteSamples<uint8_t>(*image, [](size_t) { return 0xA5; });
+        CNDILToolCP::ClearImage(*image);
+        EXPECT_TRUE(AllSamplesAre<uint8_t>(*image, 0));
+    }
 }
 
 } // namespace
