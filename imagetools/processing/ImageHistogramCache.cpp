@@ -51,7 +51,7 @@ void CountChannels(CImageHist& entry, CNDMultiDimImage& image) {
         const auto channel =
             CNDILAlgorithmIPSelect::CreateSelection(&image, NDKind::Channel, int32_t(c), int32_t(c));
         const auto counts = channel ? CreateHistogram(channel.get(), bits) : nullptr;
-        if (!counts || !FillPlaneHistogram(counts.get(), channel.get(), nullptr))
+        if (!counts || !FillHistogram(counts.get(), channel.get(), nullptr))
             continue;
         auto histogram = std::make_unique<SHistogramData>();
         if (histogram->FromHistogramImage(*counts))

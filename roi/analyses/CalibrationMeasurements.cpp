@@ -133,8 +133,8 @@ bool GetChannelIntensityRanges(const CNDMultiDimImage* image, const CROIs* rois,
         const std::unique_ptr<CNDMultiDimImage> histogram =
             plane ? CreateHistogram(plane.get(), plane->GetBitsPerSample()) : nullptr;
         SStatisticValues statistics;
-        if (!histogram || !FillPlaneHistogram(histogram.get(), plane.get(), region.get()) ||
-            !GetHistogramStatistics(histogram.get(), statistics)) {
+        if (!histogram || !FillHistogram(histogram.get(), plane.get(), region.get()) ||
+            !ComputeHistogramStatistics(histogram.get(), statistics)) {
             all = false;
             continue;
         }

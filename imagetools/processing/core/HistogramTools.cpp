@@ -1,9 +1,9 @@
 #include "imagetools/processing/core/HistogramTools.h"
 
+#include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
-#include "imagetools/processing/core/NDILMaskedRunIterator.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "roi/core/ROI.h"
 
@@ -14,53 +14,43 @@ namespace {
 
 using KetraVessamo::CVeskMemoryAccess;
 
-template <typename Sample>
-void CountSamples(const BYTE* data, size_t count, uint32_t* bins, size_t binCount) {
-    for (size_t i = 0; i < count; ++i) {
-        Sample value;
-        std::memcpy(&value, data + i * sizeof(Sample), sizeof(Sample));
-        if (size_t(value) < binCount)
-            ++bins[value];
-    }
-}
-
-bool CountRun(const BYTE* data, size_t count, int32_t bytes, uint32_t* bins, size_t binCount) {
-    if (bytes == 1)
-        CountSamples<uint8_t>(data, count, bins, binCount);
-    else if (bytes == 2)
-        CountSamples<uint16_t>(data, count, bins, binCount);
-    else
-        return false;
-    return true;
-}
-
-bool CountInsideRegion(CNDMultiDimImage& image, CPointSet& mask, uint32_t* bins, size_t binCount) {
+// Adds the samples under the mask of every plane; false, leaving the progress, at a plane whose
+// samples are neither 1 nor 2 bytes wide.
+bool CountInsideRegion(CNDMultiDimImage& image, CPointSet& mask, uint32_t* bins, size_t binCount,
+                       CIToolCtrl_Progress* progress) {
     CNDILSubSpaceIterator planes;
     if (!planes.Attach(&image) || !planes.AttachBlockwise())
         return false;
+    const uint32_t shift =
+        CNDILToolIAHistogram::GetBinShift(image.GetDescription()->GetBitsPerSample(), binCount);
     for (int32_t index = 0; index < planes.GetCount(); ++index) {
         planes.SetPosition(index);
         std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
         if (!plane)
             return false;
-        CNDImageCollection collection;
-        collection.Add(plane.get());
-        CNDILMaskedRunIterator runs;
-        runs.SetPointSet(&mask);
-        bool counted = runs.SetImages(&collection);
-        int32_t left = runs.Start();
-        uint32_t length = 0;
-        while (counted && left > 0 && runs.NextRun(length, left))
-            counted = CountRun(runs.GetSample(0), length, runs.GetBytesPerSample(0), bins, binCount);
-        runs.Reset();
+        CPointSetRunIterator runs;
+        runs.SetImage(plane.get());
+        runs.AddPointSet(&mask);
+        const int32_t bytes = plane->GetDescription()->GetBytesPerSample();
+        if (bytes == 1)
+            CountRunSamples<uint8_t>(runs, bins, binCount, shift);
+        else if (bytes == 2)
+            CountRunSamples<uint16_t>(runs, bins, binCount, shift);
+        runs.Destroy();
         planes.ReleaseSubImage(std::move(plane));
-        if (!counted)
+        if (bytes != 1 && bytes != 2)
             return false;
+        if (progress)
+            progress->AddFraction(1.0 / planes.GetCount());
     }
     return true;
 }
 
 } // namespace
+
+CQuantity GetAbsoluteSpan(const CQuantityRange& range) {
+    return range.GetSpan().Abs();
+}
 
 std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image, int32_t bits) {
     if (!image || !image->GetDescription() || bits < 1 || bits > 24)
@@ -91,72 +81,102 @@ std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image,
     return histogram;
 }
 
-bool FillPlaneHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* roi) {
-    if (!histogram || !image || !image->GetDescription() || histogram->GetDimensionCount() != 1)
+bool FillHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* roi,
+                   CIToolCtrl_Progress* progress) {
+    if (!histogram || !image || !image->GetDescription() || histogram->GetDimensionCount() != 1) {
+        if (progress)
+            progress->Complete();
         return false;
-    VeskHeld<CVeskMemoryAccess> data(histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (!data)
-        return false;
-    auto* bins = reinterpret_cast<uint32_t*>(data->GetMemoryPtr());
-    const size_t binCount = data->GetSize() / sizeof(uint32_t);
-    if (roi) {
-        CPointSet* mask = roi->GetPointSet();
-        return mask && CountInsideRegion(*image, *mask, bins, binCount);
     }
-    // Every pixel of every plane, whatever the planes' strides.
-    std::memset(bins, 0, binCount * sizeof(uint32_t));
-    CPointSet everything(MakeRepresentation<CPSRepPlane>());
-    return CountInsideRegion(*image, everything, bins, binCount);
+    if (!roi) {
+        CNDILToolIAHistogram counting;
+        counting.SetSourceImage(image);
+        counting.SetTargetImage(histogram);
+        counting.SetSourceDescription(image->GetDescription());
+        counting.Execute();
+    } else {
+        CPointSet* mask = roi->GetPointSet();
+        VeskHeld<CVeskMemoryAccess> data(histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
+        if (!mask || !data ||
+            !CountInsideRegion(*image, *mask, reinterpret_cast<uint32_t*>(data->GetMemoryPtr()),
+                               data->GetSize() / sizeof(uint32_t), progress))
+            return false;
+    }
+    if (progress)
+        progress->Complete();
+    return true;
 }
 
-bool GetHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values) {
+bool FillCumulativeHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image) {
+    if (!FillHistogram(histogram, image, nullptr))
+        return false;
+    CNDDimensionSingle axis;
+    VeskHeld<CVeskMemoryAccess> data(histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (!data || !histogram->GetDimension(0, axis))
+        return false;
+    auto* counts = reinterpret_cast<uint32_t*>(data->GetMemoryPtr());
+    const size_t n = std::min<size_t>(axis.GetSize(), data->GetSize() / sizeof(uint32_t));
+    for (size_t i = 1; i < n; ++i)
+        counts[i] += counts[i - 1];
+    return true;
+}
+
+void ComputeHistogramMoments(uint32_t binCount, const uint32_t* counts, SHistogramMoments& moments) {
+    moments = SHistogramMoments{};
+    moments.lowestOccupied = binCount + 2;
+    for (uint32_t i = 0; i < binCount; ++i) {
+        const double c = counts[i];
+        moments.total += counts[i];
+        moments.firstSum += c * double(i);
+        moments.squareSum += c * double(i) * double(i);
+        if (counts[i] != 0) {
+            moments.highestOccupied = std::max(moments.highestOccupied, i);
+            moments.lowestOccupied = std::min(moments.lowestOccupied, i);
+        }
+    }
+    const double mean = moments.firstSum / (moments.total > 0 ? double(moments.total) : 1.0);
+    for (uint32_t i = 0; i < binCount; ++i) {
+        const double c = counts[i], d = double(i) - mean;
+        moments.absoluteCentralSum += c * std::fabs(d);
+        moments.secondCentralSum += c * d * d;
+        moments.thirdCentralSum += c * d * d * d;
+    }
+}
+
+bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values) {
     CNDDimensionSingle axisDimension;
-    if (!histogram || histogram->GetDimensionCount() != 1 || !histogram->GetDimension(0, axisDimension))
+    if (!histogram || histogram->GetDimensionCount() != 1 || !histogram->GetDimension(0, axisDimension) ||
+        axisDimension.GetSize() == 0)
         return false;
     VeskHeld<CVeskMemoryAccess> data(histogram->GetDataPointer(KetraVessamo::VeskFlushNone));
     if (!data)
         return false;
-    const auto* counts = reinterpret_cast<const uint32_t*>(data->GetMemoryPtr());
-    const size_t n = std::min<size_t>(axisDimension.GetSize(), data->GetSize() / sizeof(uint32_t));
-    double total = 0, first = 0, squares = 0;
-    size_t highest = 0, lowest = n + 2;
-    for (size_t i = 0; i < n; ++i) {
-        const double c = counts[i];
-        total += c;
-        first += c * double(i);
-        squares += c * double(i) * double(i);
-        if (counts[i] != 0) {
-            highest = std::max(highest, i);
-            lowest = std::min(lowest, i);
-        }
-    }
+    const auto n = uint32_t(std::min<size_t>(axisDimension.GetSize(), data->GetSize() / sizeof(uint32_t)));
+    SHistogramMoments moments;
+    ComputeHistogramMoments(n, reinterpret_cast<const uint32_t*>(data->GetMemoryPtr()), moments);
+    const double total = moments.total;
     const double divisor = total > 0 ? total : 1;
-    const double mean = first / divisor;
-    double absolute = 0, second = 0, third = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double c = counts[i], d = double(i) - mean;
-        absolute += c * std::fabs(d);
-        second += c * d * d;
-        third += c * d * d * d;
-    }
     const CQuantityRange& range = axisDimension.GetRange();
-    const CQuantity span = range.GetSpan().Abs();
+    const CQuantity span = GetAbsoluteSpan(range);
     // A single bin spans nothing: its value is the origin.
     const double s = n > 1 ? double(n - 1) : 1.0;
-    const double sigma = std::sqrt(total > 1 ? second / (total - 1) : 0.0);
+    const double sigma = std::sqrt(total > 1 ? moments.secondCentralSum / (total - 1) : 0.0);
     CQuantity pixels;
     pixels.SetFromUnitText(total, L"");
     values[0] = pixels;
-    values[1] = range.Interpolate(mean / s);
-    values[4] = span.Multiply(absolute / divisor / s);
-    values[8] = range.Interpolate(double(highest) / s);
-    values[9] = range.Interpolate(double(lowest) / s);
+    values[1] = range.Interpolate(moments.firstSum / divisor / s);
+    values[4] = span.Multiply(moments.absoluteCentralSum / divisor / s);
+    values[8] = range.Interpolate(double(moments.highestOccupied) / s);
+    values[9] = range.Interpolate(double(moments.lowestOccupied) / s);
     values[3] = span.Multiply(sigma / s);
     values[2] = values[3] * values[3];
-    values[6] = span.Multiply(std::sqrt(squares / divisor) / s);
+    values[6] = span.Multiply(std::sqrt(moments.squareSum / divisor) / s);
     values[5] = values[6] * values[6];
     CQuantity skewness;
-    skewness.SetFromUnitText(third != 0 && sigma != 0 ? third / (divisor * sigma * sigma * sigma) : 0.0, L"");
+    skewness.SetFromUnitText(moments.thirdCentralSum != 0 && sigma != 0
+                                 ? moments.thirdCentralSum / (divisor * sigma * sigma * sigma)
+                                 : 0.0,
+                             L"");
     values[7] = skewness;
     return true;
 }

@@ -4,11 +4,15 @@
 // reduced to statistics.
 
 #include "foundation/Quantity.h"
+#include "foundation/QuantityRange.h"
+#include "imagetools/processing/core/NDILToolIAHistogram.h"
+#include "imagetools/processing/core/PointSetRunIterator.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
+class CIToolCtrl_Progress;
 class CNDMultiDimImage;
 class CROI;
 
@@ -16,12 +20,43 @@ class CROI;
 // maximum and minimum, in the units of the histogram's axis.
 using SStatisticValues = std::array<CQuantity, 10>;
 
+// Sums over the bins i with counts c and the mean bin m: d = i - m.
+struct SHistogramMoments {
+    uint32_t total = 0;
+    double firstSum = 0;           // c * i
+    double secondCentralSum = 0;   // c * d^2
+    double absoluteCentralSum = 0; // c * |d|
+    double squareSum = 0;          // c * i^2
+    double thirdCentralSum = 0;    // c * d^3
+    uint32_t highestOccupied = 0;  // 0 when none
+    uint32_t lowestOccupied = 0;   // bin count + 2 when none
+};
+
+// |maximum - minimum|.
+CQuantity GetAbsoluteSpan(const CQuantityRange& range);
 // 2^bits bins (768 for 24-bit colour) over the image's sample range, all counts 0, named "Histogram";
 // null without an image or for a depth outside 1 to 24.
 std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image, int32_t bits);
 // Without a region the counts become those of every sample of the image; with one, the samples under
-// its mask in every plane are added to the counts. Samples of 1 and 2 bytes are counted; values
-// without a bin are skipped. False for a missing argument or samples of another width.
-bool FillPlaneHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* roi);
-// False, leaving the record, for a histogram that has not exactly one dimension.
-bool GetHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values);
+// its mask in every plane are added to the counts, the progress advancing by plane. Samples are
+// folded into the bins as by CNDILToolIAHistogram; values without a bin are skipped. The progress is
+// completed unless a plane's samples are neither 1 nor 2 bytes wide; false then and for a missing
+// argument.
+bool FillHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image, CROI* roi,
+                   CIToolCtrl_Progress* progress = nullptr);
+// The counts of the whole image, each bin then holding the sum of itself and all bins before it.
+bool FillCumulativeHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* image);
+void ComputeHistogramMoments(uint32_t binCount, const uint32_t* counts, SHistogramMoments& moments);
+// False, leaving the record, for a histogram that has not exactly one dimension or no bins.
+bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values);
+
+// Adds one to the bin of every sample >> shift of the first image of every run, skipping values
+// without a bin.
+template <typename Sample>
+void CountRunSamples(CPointSetRunIterator& runs, uint32_t* counts, size_t binCount, uint32_t shift) {
+    for (PSRunCookie cursor = runs.Begin(); cursor != 0;) {
+        uint32_t length = 0;
+        if (const BYTE* samples = runs.GetRunFirstImage(cursor, length))
+            CNDILToolIAHistogram::CountSamples<Sample>(counts, binCount, samples, length, shift, 0, 1);
+    }
+}

@@ -19,13 +19,32 @@ public:
     uint8_t m_fourthByte = 0;
 };
 
-// Levels a height map, fitted in the reference regions (none: the whole map).
+class CROIs;
+
+struct SAmplitudeFittingParameters {
+    // 0 plane, 1 bilinear, 2 quadratic, 3 cubic.
+    int32_t surfaceType = 0;
+    // Pixels between grid samples in x and y.
+    int32_t sampleStepWidth = 1;
+    // Of the bit depth's largest value: grid samples below it are not fitted, target pixels whose
+    // source lies below it are not written.
+    double thresholdFraction = 0.0;
+    // Sampled inside these (borrowed) instead of on the grid; null for the grid.
+    const CROIs* regions = nullptr;
+};
+
+// Levels every image of the source plane by plane: a polynomial surface fitted on a grid of samples,
+// or inside the regions, is subtracted. The image tools run it by class name.
 class CNDILToolCPAmplitudeFitting : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCPAmplitudeFitting";
 
-    int32_t m_first = 0;
-    int32_t m_second = 10;
-    double m_third = 0.0;
+    void SetParameters(const SAmplitudeFittingParameters& parameters) { m_parameters = parameters; }
+    const SAmplitudeFittingParameters& GetParameters() const { return m_parameters; }
+
+    // Outlines in pixels that bound the sampling as regions do, besides the record's regions.
     std::vector<std::vector<POINT>> m_referenceROIs;
+
+protected:
+    SAmplitudeFittingParameters m_parameters{0, 10, 0.0, nullptr};
 };

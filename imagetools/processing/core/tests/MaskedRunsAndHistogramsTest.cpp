@@ -75,18 +75,18 @@ TEST_F(MaskedRunsAndHistogramsTest, HistogramsCountTheImageOrAddTheRegionOfEvery
     EXPECT_EQ(histogram->GetName(), CString(L"Histogram"));
     EXPECT_EQ(Counts(*histogram), (std::vector<uint32_t>{0, 0, 0, 0}));
 
-    ASSERT_TRUE(FillPlaneHistogram(histogram.get(), image.get(), nullptr));
+    ASSERT_TRUE(FillHistogram(histogram.get(), image.get(), nullptr));
     EXPECT_EQ(Counts(*histogram), (std::vector<uint32_t>{8, 8, 8, 8}));
-    ASSERT_TRUE(FillPlaneHistogram(histogram.get(), image.get(), nullptr));
+    ASSERT_TRUE(FillHistogram(histogram.get(), image.get(), nullptr));
     EXPECT_EQ(Counts(*histogram), (std::vector<uint32_t>{8, 8, 8, 8}));
 
     // Columns 2 and 3 of every row of both planes, added to what the histogram holds.
     const auto roi = PolygonROI(Square(2, 0, 4, 4));
-    ASSERT_TRUE(FillPlaneHistogram(histogram.get(), image.get(), roi.get()));
+    ASSERT_TRUE(FillHistogram(histogram.get(), image.get(), roi.get()));
     EXPECT_EQ(Counts(*histogram), (std::vector<uint32_t>{8, 8, 16, 16}));
 
     SStatisticValues values;
-    ASSERT_TRUE(GetHistogramStatistics(histogram.get(), values));
+    ASSERT_TRUE(ComputeHistogramStatistics(histogram.get(), values));
     EXPECT_DOUBLE_EQ(values[0].GetValue(), 48);
     EXPECT_EQ(CreateHistogram(nullptr, 8), nullptr);
     for (const auto& [bits, bins] : {std::pair{12, 4096u}, {24, 768u}, {1, 2u}}) {
@@ -102,9 +102,9 @@ TEST_F(MaskedRunsAndHistogramsTest, StatisticsOfTwoOccupiedBins) {
     image->GetDescription()->GetSampleDescription().SetMaximumValue(3, L"");
     WriteSamples<uint8_t>(*image, [](size_t i) { return i % 2 ? 1 : 3; });
     std::unique_ptr<CNDMultiDimImage> histogram = CreateHistogram(image.get(), 2);
-    ASSERT_TRUE(FillPlaneHistogram(histogram.get(), image.get(), nullptr));
+    ASSERT_TRUE(FillHistogram(histogram.get(), image.get(), nullptr));
     SStatisticValues v;
-    ASSERT_TRUE(GetHistogramStatistics(histogram.get(), v));
+    ASSERT_TRUE(ComputeHistogramStatistics(histogram.get(), v));
     EXPECT_DOUBLE_EQ(v[0].GetValue(), 10);
     EXPECT_DOUBLE_EQ(v[1].GetValue(), 2);
     EXPECT_DOUBLE_EQ(v[8].GetValue(), 3);

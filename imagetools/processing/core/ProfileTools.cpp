@@ -1,0 +1,278 @@
+#include "imagetools/processing/core/ProfileTools.h"
+
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
+#include "imagetools/processing/core/ImageUtilities.h"
+#include "imagetools/processing/core/NDILSubSpaceIterator.h"
+#include "imagetools/processing/core/NDILToolIP.h"
+#include "roi/core/ROI.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using KetraVessamo::CVeskMemoryAccess;
+
+constexpr double kSamplesPerPixel = 5.0;
+constexpr double kProfileScale = 4294967296.0; // 2^32
+
+// The outline's length in the units of the region's image: its pixels scaled by the context's span
+// per pixel; in pixels without a context.
+CQuantity RealOutlineLength(const CROI& roi) {
+    const CROIContext context = roi.GetContext();
+    CQuantity length;
+    if (context.width == 0 || context.height == 0) {
+        length.SetFromUnitText(roi.GetMeasureInPixels(1.0, 1.0), L"");
+        return length;
+    }
+    const double sx = context.xRange.GetSpan().GetValue() / context.width;
+    const double sy = context.yRange.GetSpan().GetValue() / context.height;
+    length.Set(std::fabs(roi.GetMeasureInPixels(std::fabs(sx), std::fabs(sy))),
+               context.xRange.GetMaximum().GetUnit());
+    return length;
+}
+
+// The plane's four neighbours of a position, read only when all lie inside the plane.
+struct SNeighbours {
+    double s00 = 0, s10 = 0, s01 = 0, s11 = 0;
+};
+
+template <typename Sample>
+SNeighbours ReadNeighbours(const BYTE* plane, int64_t ix, int64_t iy, int64_t strideX, int64_t strideY,
+                           int64_t limitX, int64_t limitY, int64_t offset) {
+    SNeighbours n;
+    if (ix < 0 || iy < 0 || ix >= limitX || iy >= limitY)
+        return n;
+    const auto* samples = reinterpret_cast<const Sample*>(plane);
+    const int64_t base = iy * strideY + offset + ix * strideX;
+    n.s00 = samples[base];
+    n.s01 = samples[base + strideY];
+    n.s10 = samples[base + strideX];
+    n.s11 = samples[base + strideY + strideX];
+    return n;
+}
+
+// Writes the samples along the outline into the profile, at most count of them.
+template <typename Sample>
+void SampleOutline(const CROI& roi, const BYTE* plane, const CNDImageDescription& description, int64_t offset,
+                   uint32_t* profile, size_t count) {
+    const int64_t strideX = description.GetDimension(0)->GetStride();
+    const int64_t strideY =
+        description.GetDimensionCount() > 1 ? description.GetDimension(1)->GetStride() : 0;
+    const int64_t limitX = int64_t(description.GetDimension(0)->GetSize()) - 1;
+    const int64_t limitY =
+        description.GetDimensionCount() > 1 ? int64_t(description.GetDimension(1)->GetSize()) - 1 : 0;
+    size_t written = 0;
+    int64_t lastX = INT64_MIN, lastY = INT64_MIN;
+    SNeighbours neighbours;
+    CPointSet* points = roi.GetPointSet();
+    for (int32_t k = 0; k < roi.GetContourCount() && written < count; ++k) {
+        CPSRepContour* contour = points->GetContour(k);
+        const int32_t vertices = contour->GetVertexCount();
+        const int32_t segments = contour->IsClosed() ? vertices : vertices - 1;
+        for (int32_t j = 0; j < segments && written < count; ++j) {
+            const double* p0 = contour->GetVertex(j);
+            const double* p1 = contour->GetVertex((j + 1) % vertices);
+            const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
+            const auto m = int64_t(std::hypot(dx, dy) * kSamplesPerPixel + 0.5);
+            for (int64_t s = 0; s < m && written < count; ++s) {
+                double fx = double(s) * dx / double(m) + p0[0];
+                double fy = dy * double(s) / double(m) + p0[1];
+                const auto ix = int64_t(fx), iy = int64_t(fy);
+                fx -= double(ix);
+                fy -= double(iy);
+                if (ix != lastX || iy != lastY)
+                    neighbours =
+                        ReadNeighbours<Sample>(plane, ix, iy, strideX, strideY, limitX, limitY, offset);
+                lastX = ix;
+                lastY = iy;
+                const double top = neighbours.s00 + (neighbours.s10 - neighbours.s00) * fx;
+                const double bottom = neighbours.s01 + (neighbours.s11 - neighbours.s01) * fx;
+                profile[written++] = uint32_t((bottom - top) * fy + top);
+            }
+        }
+    }
+}
+
+uint64_t LastPlaneSample(const CNDImageDescription& description) {
+    uint64_t last = 0;
+    for (int32_t d = 0; d < std::min(2, description.GetDimensionCount()); ++d)
+        last +=
+            uint64_t(description.GetDimension(d)->GetSize() - 1) * description.GetDimension(d)->GetStride();
+    return last;
+}
+
+uint32_t ProfileLength(const CNDMultiDimImage& profile) {
+    CNDDimensionSingle axis;
+    return profile.GetDimension(0, axis) ? axis.GetSize() : 0;
+}
+
+} // namespace
+
+bool IsProfileROI(const CROI* roi) {
+    return CLValidObject<0>::IsValid(roi) && roi->GetVertexCount() >= 2;
+}
+
+int32_t GetProfileSampleCount(const CROI* roi) {
+    return roi ? int32_t(roi->GetMeasureInPixels(1.0, 1.0) * kSamplesPerPixel + 0.5) : 0;
+}
+
+std::unique_ptr<CNDMultiDimImage> CreateProfile(const CNDMultiDimImage* image, const CROI* roi) {
+    if (!image || !image->GetDescription() || !IsProfileROI(roi))
+        return nullptr;
+    const CQuantity length = RealOutlineLength(*roi);
+    CNDDimensionSingle axis;
+    axis.GetDegreeOfFreedom().SetKind(NDKind::X);
+    axis.SetSize(uint32_t(std::max(0, GetProfileSampleCount(roi))));
+    CQuantityRange range;
+    range.Set(0.0, length.GetValue(), length.GetUnit().Format(true, 1));
+    axis.SetRange(range);
+    auto profile = std::make_unique<CNDMultiDimImage>(2);
+    profile->AddDimension(axis, 0);
+    CNDSampleDescription& samples = profile->GetDescription()->GetSampleDescription();
+    samples.SetBitsPerSample(32);
+    samples.SetBytesPerSample(4);
+    const CNDSampleDescription& source = image->GetDescription()->GetSampleDescription();
+    const CQuantity a = source.GetMinimum(), b = source.GetMaximum();
+    const double factor = 4294967295.0 / (std::ldexp(1.0, image->GetDescription()->GetBitsPerSample()) - 1.0);
+    samples.SetRange(CQuantityRange(a, (b - a).Multiply(factor) + a));
+    samples.SetQuantityName(source.GetQuantityName());
+    profile->SetNameAndComment(L"Profile", L"");
+    if (!profile->CreateData())
+        RaiseToolAssertion(L"NDILHistogrammTools", 127);
+    return profile;
+}
+
+bool FillProfile(CNDMultiDimImage* image, CNDMultiDimImage* profile, const CROI* roi, int32_t sampleOffset) {
+    if (!image || !profile || !IsProfileROI(roi))
+        return false;
+    CNDILSubSpaceIterator planes;
+    if (!planes.Attach(image) || !planes.AttachBlockwise() || planes.GetCount() != 1 ||
+        !planes.SetPosition(0))
+        return false;
+    std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
+    if (!plane)
+        return false;
+    const CNDImageDescription& description = *plane->GetDescription();
+    const int32_t bytes = description.GetBytesPerSample();
+    bool filled = false;
+    {
+        VeskHeld<CVeskMemoryAccess> output(profile->GetDataPointer(KetraVessamo::VeskFlushSync));
+        VeskHeld<CVeskMemoryAccess> samples(plane->GetDataPointer(KetraVessamo::VeskFlushNone));
+        // The neighbours are read within the plane's first two dimensions: their memory must be there.
+        const bool complete = output && samples && (bytes == 1 || bytes == 2) && sampleOffset >= 0 &&
+                              (LastPlaneSample(description) + uint64_t(sampleOffset) + 1) * uint64_t(bytes) <=
+                                  samples->GetSize();
+        if (complete) {
+            auto* values = reinterpret_cast<uint32_t*>(output->GetMemoryPtr());
+            const size_t count =
+                std::min<size_t>(ProfileLength(*profile), output->GetSize() / sizeof(uint32_t));
+            if (bytes == 1)
+                SampleOutline<uint8_t>(*roi, samples->GetMemoryPtr(), description, sampleOffset, values,
+                                       count);
+            else
+                SampleOutline<uint16_t>(*roi, samples->GetMemoryPtr(), description, sampleOffset, values,
+                                        count);
+            filled = true;
+        }
+    }
+    planes.ReleaseSubImage(std::move(plane));
+    return filled;
+}
+
+void ComputeSampleStatistics(SSampleStatistics& statistics, int32_t n, const uint32_t* values) {
+    statistics = SSampleStatistics{};
+    statistics.count = n;
+    // Summed in 64 bits: long 16-bit profiles pass 2^32.
+    uint64_t total = 0;
+    double weighted = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t v = values[i];
+        total += v;
+        weighted += double(i) * double(v);
+        if (v > statistics.maximum) {
+            statistics.maximum = v;
+            statistics.maximumIndex = i;
+        }
+        if (v < statistics.minimum) {
+            statistics.minimum = v;
+            statistics.minimumIndex = i;
+        }
+    }
+    statistics.total = double(total);
+    if (total != 0)
+        statistics.weightedMeanIndex = weighted / statistics.total;
+    if (n < 1)
+        return;
+    const double mean = statistics.total / n;
+    for (int32_t i = 0; i < n; ++i) {
+        const double d = double(values[i]) - mean;
+        statistics.squaredDeviationSum += d * d;
+        statistics.absoluteDeviationSum += std::fabs(d);
+    }
+}
+
+bool ComputeProfileStatistics(const CNDMultiDimImage* profile, SStatisticValues& values) {
+    CNDDimensionSingle axisDimension;
+    if (!profile || profile->GetDimensionCount() != 1 || !profile->GetDimension(0, axisDimension) ||
+        axisDimension.GetSize() == 0)
+        return false;
+    VeskHeld<CVeskMemoryAccess> data(profile->GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!data)
+        return false;
+    const auto size = uint32_t(std::min<size_t>(axisDimension.GetSize(), data->GetSize() / sizeof(uint32_t)));
+    SSampleStatistics statistics;
+    ComputeSampleStatistics(statistics, int32_t(size),
+                            reinterpret_cast<const uint32_t*>(data->GetMemoryPtr()));
+    const CQuantityRange range = profile->GetDescription()->GetSampleDescription().GetRange();
+    const CQuantityRange& axis = axisDimension.GetRange();
+    const double n = statistics.count > 0 ? statistics.count : 1;
+    const CQuantity span = GetAbsoluteSpan(range);
+    CQuantity samples;
+    samples.SetFromUnitText(statistics.count, L"");
+    values[0] = samples;
+    values[1] = range.Interpolate(statistics.total / n / kProfileScale);
+    values[4] = span.Multiply(statistics.absoluteDeviationSum / n / kProfileScale);
+    values[5] = range.Interpolate(statistics.maximum / kProfileScale);
+    values[7] = range.Interpolate(statistics.minimum / kProfileScale);
+    values[9] = axis.Interpolate(statistics.weightedMeanIndex / axisDimension.GetSize());
+    values[6] = axis.Interpolate(double(statistics.maximumIndex) / axisDimension.GetSize());
+    values[8] = axis.Interpolate(double(statistics.minimumIndex) / axisDimension.GetSize());
+    const double sigma = statistics.count > 1 ? std::sqrt(statistics.squaredDeviationSum / (n - 1)) : 0.0;
+    values[3] = span.Multiply(sigma / kProfileScale);
+    values[2] = values[3] * values[3];
+    return true;
+}
+
+std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage* profile, uint32_t first,
+                                                          uint32_t second) {
+    if (!profile)
+        return nullptr;
+    std::unique_ptr<CNDMultiDimImage> result = ImageUtilities::CloneImage(profile);
+    if (!result)
+        return nullptr;
+    VeskHeld<CVeskMemoryAccess> data(result->GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (!data)
+        return nullptr;
+    auto* samples = reinterpret_cast<uint32_t*>(data->GetMemoryPtr());
+    const uint32_t n = uint32_t(std::min<size_t>(ProfileLength(*result), data->GetSize() / sizeof(uint32_t)));
+    if (n == 0)
+        return result;
+    if (first >= n || second >= n) {
+        first = 0;
+        second = n - 1;
+    }
+    std::vector<double> y(samples, samples + n);
+    // Two equal points give no direction: the profile is only moved to 0.
+    const double slope = first == second ? 0.0 : (y[second] - y[first]) / (double(second) - double(first));
+    double lowest = 1e36;
+    for (uint32_t i = 0; i < n; ++i) {
+        y[i] -= double(i) * slope;
+        lowest = std::min(lowest, y[i]);
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        samples[i] = uint32_t(y[i] - lowest);
+    return result;
+}
