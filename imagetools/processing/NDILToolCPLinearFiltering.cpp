@@ -2,9 +2,9 @@
 
 #include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/processing/FilterRefinementTools.h"
+#include "imagetools/processing/ImagePairWalk.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
 #include <algorithm>
@@ -123,32 +123,26 @@ bool CNDILToolCPLinearFiltering::FilterDirection(const CNDMultiDimImage& input,
     CNDDimensionSingle inLine, outLine;
     if (!input.GetDimensionByKind(direction, inLine) || !output.GetDimensionByKind(direction, outLine))
         return false;
-    CImageDimensionIterator lines;
-    const int in = lines.AddImage(&input);
-    const int out = lines.AddImage(&output);
-    lines.ExcludeDimension(direction);
-    if (!lines.Start())
-        return false;
-    const VeskHeld<KetraVessamo::CVeskMemoryAccess> read(input.GetDataPointer(KetraVessamo::VeskFlushNone));
-    const VeskHeld<KetraVessamo::CVeskMemoryAccess> write(output.GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (!read || !write)
-        return false;
     const uint32_t length = std::min(inLine.GetSize(), outLine.GetSize());
-    const uint32_t count = lines.GetPositionCount();
+    double lineCount = 1.0;
+    for (int32_t i = 0; i < input.GetDimensionCount(); ++i) {
+        CNDDimensionSingle dimension;
+        if (input.GetDimension(i, dimension) && dimension.GetDegreeOfFreedom().GetKind() != direction)
+            lineCount *= dimension.GetSize();
+    }
+    bool walked = false;
     DispatchBySampleBits(m_bits, [&](auto sample) {
         using T = decltype(sample);
         _TConvolutionFIFO<T> fifo(m_kernel.get(), m_kernelSize);
-        const auto* from = static_cast<const uint8_t*>(read->GetMemoryPtr());
-        auto* to = static_cast<uint8_t*>(write->GetMemoryPtr());
-        do {
+        walked = ForEachPositionPair(input, output, {direction}, [&](const uint8_t* from, uint8_t* to) {
             if (IsAbortRequested())
-                return;
-            FilterLine(fifo, m_kernelSize, reinterpret_cast<const T*>(from + lines.GetCurrentOffset(in)),
-                       inLine.GetStride(), reinterpret_cast<T*>(to + lines.GetCurrentOffset(out)),
-                       outLine.GetStride(), length);
+                return false;
+            FilterLine(fifo, m_kernelSize, reinterpret_cast<const T*>(from), inLine.GetStride(),
+                       reinterpret_cast<T*>(to), outLine.GetStride(), length);
             if (progress)
-                progress->AddFraction(1.0 / double(count));
-        } while (lines.Next());
+                progress->AddFraction(1.0 / lineCount);
+            return true;
+        });
     });
-    return true;
+    return walked;
 }
