@@ -56,11 +56,10 @@ TEST_F(LinearFilteringToolTest, LinesAreSmoothedWithTheBinomialKernel) {
 TEST_F(LinearFilteringToolTest, LinesNotLongerThanTheKernelAreLeftAlone) {
     const auto image = StoredImage({{NDKind::X, 3}}, 1, 8);
     WriteAll<uint8_t>(*image, {10, 20, 30});
-    // The target is a new image: the short line is not written into it.
+    // The short line is not written: the new target keeps its zeros.
     const auto target = Filtered(*image, {});
     ASSERT_NE(target, nullptr);
-    EXPECT_NE(ReadAll<uint8_t>(*target), (std::vector<uint8_t>{10, 20, 30}));
-    EXPECT_EQ(FilterLineOf<uint8_t>({10, 20, 30, 40}, {.kernelSize = 3}, 8).size(), 4u);
+    EXPECT_EQ(ReadAll<uint8_t>(*target), (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST_F(LinearFilteringToolTest, ConstantPlaneFallsOffAtTheLineEnds) {
