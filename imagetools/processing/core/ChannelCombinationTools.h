@@ -9,10 +9,30 @@
 class CNDGenericRange;
 class CNDLookUpTable;
 
-// The colour overlay of the channels, each through its own table.
+// The colour overlay of the channels, each through its own table: the coloured channels are averaged,
+// or ORed, into a colour target. The image-tool library registers the working tool under this class
+// name, so that the viewers need no link to it.
 class CNDILToolCPOverlay : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCPOverlay";
+
+    void SetLUTImages(CNDImageCollection* tables) { m_channelColours = tables; }
+    void SetTargetBitsPerComponent(int32_t bits) { m_bitsPerComponent = bits; }
+    void SetNormalize(bool normalize) { m_normalize = normalize; }
+    void SetCombineByOr(bool combineByOr) { m_or = combineByOr; }
+    void SetUseDefaultLUTs(bool useDefaults) { m_useDefaultLUTs = useDefaults; }
+    void SetChannelMask(uint32_t mask) { m_channelMask = mask; }
+    // The box to combine, ignored when normalising; with the flag it is cleared first.
+    void SetRange(const CNDGenericRange* range, bool clearTarget) {
+        m_range = range;
+        m_rangeFlag = clearTarget;
+    }
+    // A source with a first image, and at least one overlay table.
+    bool CheckParameters() override {
+        return GetSource() && GetSource()->GetCount() > 0 && GetSource()->GetAt(0) &&
+               GetSource()->GetAt(0)->AsMultiDimImage() && m_channelColours &&
+               m_channelColours->GetCount() > 0;
+    }
 
     // The tables of the channels, parallel to the source.
     CNDImageCollection* m_channelColours = nullptr;
@@ -23,13 +43,17 @@ public:
     // Channel colours combined by bitwise OR instead of added.
     bool m_or = false;
     bool m_primaryColours = false;
-    uint32_t m_channelMask = 0;
+    uint32_t m_channelMask = 0xFFFF;
     bool m_useSourceLUT = false;
     bool m_keepTargetLUT = false;
     BYTE m_option = 0;
     // The part of the source to combine, null for all; with the flag the target passed in is filled.
     const CNDGenericRange* m_range = nullptr;
     bool m_rangeFlag = false;
+    // Brighten the target to full scale after combining.
+    bool m_normalize = false;
+    // Colour the channels green, red, blue by the channel mask instead of through the overlay tables.
+    bool m_useDefaultLUTs = false;
 };
 
 // What a ratio is calibrated with: the mode word and the description of its colour table.

@@ -1,0 +1,98 @@
+#include "imagetools/framework/ImageToolLinearFiltering.h"
+
+#include "automation/core/ExperimentAnalyser.h"
+#include "imagetools/processing/core/tests/ToolImages.h"
+
+#include <map>
+
+namespace {
+
+using tool_testing::ReadAll;
+
+class CImages : public CExperimentAnalyser {
+public:
+    CNDAImage* FindInExperiments(const CString& path) override {
+        const auto found = images.find(path);
+        return found != images.end() ? found->second : nullptr;
+    }
+    bool ContainsImageId(uint32_t) override { return false; }
+
+    std::map<CString, CNDAImage*> images;
+};
+
+class ImageToolLinearFilteringTest : public tool_testing::StoreTest {
+protected:
+    void TearDown() override {
+        image.reset();
+        tool_testing::StoreTest::TearDown();
+    }
+
+    void UseImage(uint32_t width, uint32_t height) {
+        image = StoredImage({{NDKind::X, width}, {NDKind::Y, height}}, 1, 8);
+        WriteSamples<uint8_t>(*image, [](size_t) { return 100; });
+        experiments.images[L"Exp/Image"] = image.get();
+    }
+
+    // The check's answer and its errors.
+    std::pair<bool, CImageToolMessageList> Check(CImageTool_LinearFiltering& tool, int32_t type,
+                                                 int32_t kernel, const std::vector<uint32_t>& directions) {
+        CImageToolOperationParameter parameters = tool.GetParameterSet();
+        EXPECT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"Exp/Image")));
+        EXPECT_TRUE(parameters.SetValueByName(L"FilterTyp", EITLinearFilteringFilterTyp(type)));
+        EXPECT_TRUE(parameters.SetValueByName(L"KernelSize", kernel));
+        EXPECT_TRUE(parameters.SetValueByName(L"FilterDimDOFs", directions));
+        EXPECT_TRUE(tool.SetParameters(parameters));
+        CImageToolResult result;
+        const bool valid = tool.CheckParameters(experiments, result);
+        CImageToolMessageList errors;
+        tool.GetErrors(errors);
+        return {valid, errors};
+    }
+
+    CImages experiments;
+    std::unique_ptr<CNDMultiDimImage> image;
+};
+
+TEST_F(ImageToolLinearFilteringTest, DirectionsTheImageLacksAreDropped) {
+    UseImage(5, 5);
+    CImageTool_LinearFiltering tool;
+    const auto [valid, errors] = Check(tool, eITCSmoothFilter, 3, {NDKind::X, NDKind::Y, NDKind::Z});
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(tool.GetFilterDirections(), (std::vector<uint32_t>{NDKind::X, NDKind::Y}));
+    CImageToolResult result;
+    ASSERT_TRUE(tool.Run(result));
+}
+
+TEST_F(ImageToolLinearFilteringTest, DirectionsNotLongerThanTheKernelAreErrors) {
+    UseImage(8, 5);
+    CImageTool_LinearFiltering tool;
+    const auto [valid, errors] = Check(tool, eITCSmoothFilter, 5, {NDKind::X, NDKind::Y});
+    EXPECT_FALSE(valid);
+    ASSERT_EQ(errors.size(), 1u);
+    CString expected;
+    expected.Format(L"Size of %s-Dimension (%d) is too small",
+                    CNDDegreeOfFreedom::GetName(NDKind::Y).GetString(), 5);
+    EXPECT_EQ(errors[0].label, CString(L"Filter Directions"));
+    EXPECT_EQ(errors[0].text, expected);
+    UseImage(8, 6);
+    CImageTool_LinearFiltering passing;
+    EXPECT_TRUE(Check(passing, eITCSmoothFilter, 5, {NDKind::X, NDKind::Y}).first);
+}
+
+TEST_F(ImageToolLinearFilteringTest, TypeAndKernelFaultsAreReportedTogether) {
+    UseImage(8, 8);
+    CImageTool_LinearFiltering tool;
+    const auto [valid, errors] = Check(tool, 3, 0, {NDKind::X});
+    EXPECT_FALSE(valid);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text, CString(L"No Valid Filtertyp"));
+    EXPECT_EQ(errors[1].text, CString(L"Parameter must be greater than 0"));
+    CImageTool_LinearFiltering undirected;
+    const auto [checked, messages] = Check(undirected, eITCSmoothFilter, 3, {});
+    EXPECT_FALSE(checked);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, CString(L"No Filter Direction set"));
+}
+
+} // namespace

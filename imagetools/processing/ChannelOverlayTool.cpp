@@ -1,0 +1,167 @@
+#include "imagetools/processing/ChannelOverlayTool.h"
+
+#include "foundation/NumberHelpers.h"
+#include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDLookUpTable.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/arithmetic/core/NDILToolIPArithmeticInPlace.h"
+#include "imagetools/processing/NDILToolIAMaximum.h"
+#include "imagetools/processing/NDILToolIPAddTo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The built-in colour of the i-th set bit of the mask: green, red, blue, green ... by bit position;
+// a mask with too few set bits gives bit 32, blue.
+int32_t DefaultColourID(int32_t i, uint32_t mask) {
+    const double bit = double(GetNthSetBit(i, mask));
+    return int32_t(std::log(bit) / std::log(2.0) + 0.5) % 3;
+}
+
+// The default tables of the channel slots, handed back to the catalogue at the end of the run.
+class CDefaultOverlayTables {
+public:
+    CDefaultOverlayTables(int32_t count, uint32_t mask, const CNDMultiDimImage* first) {
+        CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+        for (int32_t i = 0; catalogue && i < count; ++i)
+            m_tables.push_back(catalogue->AddLUTReferenceForImage(
+                CNDLUTDescription::FromID(DefaultColourID(i, mask)), first));
+    }
+    ~CDefaultOverlayTables() {
+        CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+        for (size_t i = m_tables.size(); catalogue && i-- > 0;)
+            catalogue->ReleaseLUTReference(m_tables[i]);
+    }
+    CDefaultOverlayTables(const CDefaultOverlayTables&) = delete;
+    CDefaultOverlayTables& operator=(const CDefaultOverlayTables&) = delete;
+
+    CNDMultiDimImage* At(size_t i) const { return i < m_tables.size() ? m_tables[i] : nullptr; }
+
+private:
+    std::vector<CNDLookUpTable*> m_tables;
+};
+
+// The stage's share of the progress, completed when the stage ends.
+class CStageProgress {
+public:
+    explicit CStageProgress(CIToolCtrl_Progress* progress)
+        : m_stage(progress ? progress->CreateSubProgress(1.0, false) : nullptr) {}
+    ~CStageProgress() {
+        if (m_stage)
+            m_stage->Complete();
+    }
+    CStageProgress(const CStageProgress&) = delete;
+    CStageProgress& operator=(const CStageProgress&) = delete;
+
+    CIToolCtrl_Progress* Get() const { return m_stage; }
+
+private:
+    CIToolCtrl_Progress* m_stage;
+};
+
+// An in-place tool on the target alone, over the range when one is given.
+void ChangeInPlace(CNDMultiDimImage& target, int32_t mode, double value, const CNDGenericRange* range,
+                   CIToolCtrl_Progress* progress) {
+    const CStageProgress stage(progress);
+    CNDILToolIPArithmeticInPlace tool;
+    tool.SetSourceImage(&target);
+    tool.SetTargetImage(&target);
+    tool.SetSourceDescription(target.GetDescription());
+    tool.SetTargetDescription(target.GetDescription());
+    tool.SetSourceRange(range);
+    tool.SetTargetRange(range);
+    tool.SetValue(value);
+    tool.mode = mode;
+    tool.SetProgress(stage.Get());
+    tool.Execute();
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CChannelOverlayTool, CNDILToolCP)
+
+// The overlay's callers create it by the declared class name.
+static const CRuntimeClass s_overlayClass = {CNDILToolCPOverlay::kClassName,
+                                             int32_t(sizeof(CChannelOverlayTool)), kNoArchiveSchema,
+                                             CChannelOverlayTool::CreateObject, RUNTIME_CLASS(CNDILToolCP)};
+static const CRuntimeClassRegistration s_overlayRegistration(s_overlayClass);
+
+CNDMultiDimImage* CChannelOverlayTool::PrepareTarget() {
+    if (HasTarget() && GetTarget()->GetCount() > 0) {
+        CNDAImage* existing = GetTarget()->GetAt(0);
+        return existing ? existing->AsMultiDimImage() : nullptr;
+    }
+    std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bitsPerComponent, kColourKind);
+    if (!target)
+        return nullptr;
+    CNDSampleDescription& sample = target->GetDescription()->GetSampleDescription();
+    sample.SetRange(CQuantityRange(CQuantity(0.0, CUnit()), CQuantity(255.0, CUnit())));
+    if (!GetTarget()->Add(target.get()))
+        return nullptr;
+    return target.release();
+}
+
+bool CChannelOverlayTool::Run(int32_t) {
+    if (!CanExecute() || IsAborted())
+        return false;
+    CNDImageCollection* source = GetSource();
+    const int32_t count = source->GetCount();
+    const int32_t tableCount = m_channelColours->GetCount();
+    const CDefaultOverlayTables defaults(m_useDefaultLUTs ? tableCount : 0, m_channelMask,
+                                         source->GetAt(0)->AsMultiDimImage());
+    CNDMultiDimImage* target = PrepareTarget();
+    if (!target)
+        return false;
+    CIToolCtrl_Progress* progress = GetProgressContext();
+    const CNDGenericRange* range = m_normalize ? nullptr : m_range;
+    if (m_rangeFlag)
+        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFill, 0.0, range, progress);
+
+    {
+        const CStageProgress stage(progress);
+        std::unique_ptr<CNDILToolIPAddTo> combine =
+            m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
+        combine->SetTargetImage(target);
+        combine->SetTargetDescription(target->GetDescription());
+        combine->SetTargetRange(range);
+        combine->SetDivisor(uint32_t(count));
+        for (int32_t i = 0; i < count && !IsAborted(); ++i) {
+            CNDMultiDimImage* channel = source->GetAt(i) ? source->GetAt(i)->AsMultiDimImage() : nullptr;
+            if (!channel)
+                continue;
+            const size_t slot = size_t(i % tableCount);
+            CNDAImage* table = m_channelColours->GetAt(int32_t(slot));
+            combine->SetColourTableImage(m_useDefaultLUTs ? defaults.At(slot)
+                                         : table          ? table->AsMultiDimImage()
+                                                          : nullptr);
+            combine->SetSourceImage(channel);
+            combine->SetSourceDescription(channel->GetDescription());
+            combine->SetSourceRange(range);
+            combine->SetProgress(stage.Get() ? stage.Get()->CreateSubProgress(1.0 / count, false) : nullptr);
+            combine->Execute();
+        }
+    }
+
+    if (m_normalize && !IsAborted()) {
+        CNDILToolIAMaximum maximum;
+        {
+            const CStageProgress stage(progress);
+            maximum.SetSourceImage(target);
+            maximum.SetSourceDescription(target->GetDescription());
+            maximum.SetProgress(stage.Get());
+            maximum.Execute();
+        }
+        // Whole factors only, and never more than the channel count that the adding divided by.
+        const int32_t factor = std::min(int32_t(maximum.GetNormalisationFactor()), count);
+        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFactor, double(factor), nullptr, progress);
+    }
+    if (progress)
+        progress->Complete();
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The working channel overlay: every channel is coloured through its table and the coloured channels
+// are added (each divided by the channel count) or ORed into a colour target, which normalising then
+// brightens to full scale. Registered under the overlay's class name.
+
+#include "imagetools/processing/core/ChannelCombinationTools.h"
+
+class CChannelOverlayTool : public CNDILToolCPOverlay {
+    DECLARE_DYNCREATE(CChannelOverlayTool)
+
+public:
+    // True when the combining stage was reached, also when an abort stopped it half way; false when
+    // the tool cannot execute, an abort was requested before, or no target image exists.
+    bool Run(int32_t targetMode) override;
+
+private:
+    // The target passed in, or a new colour image of the first source's layout.
+    CNDMultiDimImage* PrepareTarget();
+};

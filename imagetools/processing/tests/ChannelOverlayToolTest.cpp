@@ -1,0 +1,143 @@
+#include "imagetools/processing/ChannelOverlayTool.h"
+#include "imagetools/processing/core/tests/ToolImages.h"
+
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDLookUpTable.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using tool_testing::ReadAll;
+using tool_testing::WriteAll;
+
+using Rgb = std::array<uint32_t, 3>;
+constexpr int32_t kGreen = 0, kRed = 1, kBlue = 2;
+
+class ChannelOverlayToolTest : public tool_testing::StoreTest {
+protected:
+    // The catalogue's tables live in the store, which goes down with the base.
+    void TearDown() override {
+        CDBLookUpTables::DestroyInstance();
+        tool_testing::StoreTest::TearDown();
+    }
+
+    // A one-pixel 8-bit channel of the value.
+    std::unique_ptr<CNDMultiDimImage> Channel(uint8_t value) {
+        auto image = StoredImage({{NDKind::X, 1}, {NDKind::Y, 1}}, 1, 8);
+        WriteAll<uint8_t>(*image, {value});
+        return image;
+    }
+
+    // Components 0, 1, 2 of the built-in table's entry for the value.
+    static Rgb BuiltIn(int32_t id, uint8_t value, const CNDMultiDimImage& like) {
+        CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+        CNDLookUpTable* table = catalogue->AddLUTReferenceForImage(CNDLUTDescription::FromID(id), &like);
+        EXPECT_NE(table, nullptr);
+        if (!table)
+            return {};
+        const std::vector<uint8_t> bytes = ReadAll<uint8_t>(*table);
+        catalogue->ReleaseLUTReference(table);
+        return {bytes[4 * value], bytes[4 * value + 1], bytes[4 * value + 2]};
+    }
+
+    struct Settings {
+        uint32_t mask = 0xFFFF;
+        bool normalize = false;
+        // Overlay table slots; the default tables colour them.
+        int32_t tables = 0;
+    };
+
+    // The overlay pixel of one-pixel channels.
+    Rgb Overlay(const std::vector<uint8_t>& values, const Settings& settings) {
+        CNDImageCollection source, tables;
+        std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
+        for (uint8_t v : values) {
+            channels.push_back(Channel(v));
+            source.Add(channels.back().get());
+        }
+        const int32_t slots = settings.tables > 0 ? settings.tables : int32_t(values.size());
+        std::vector<std::unique_ptr<CNDLookUpTable>> placeholders;
+        for (int32_t i = 0; i < slots; ++i) {
+            placeholders.push_back(std::make_unique<CNDLookUpTable>());
+            placeholders.back()->SetEntryCount(256);
+            tables.Add(placeholders.back().get());
+        }
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetTargetBitsPerComponent(8);
+        tool.SetCombineByOr(false);
+        tool.SetChannelMask(settings.mask);
+        tool.SetNormalize(settings.normalize);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        EXPECT_TRUE(tool.Run(2));
+        source.RemoveAll();
+        tables.RemoveAll();
+        OwnedImage target = tool.TakeTarget();
+        CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
+        if (!targets || targets->GetCount() != 1)
+            return {};
+        const CNDMultiDimImage* colour = targets->GetAt(0)->AsMultiDimImage();
+        EXPECT_EQ(colour->GetDescription()->GetBytesPerSample(), 3);
+        const std::vector<uint8_t> bytes = ReadAll<uint8_t>(*colour);
+        return {bytes[0], bytes[1], bytes[2]};
+    }
+};
+
+Rgb Sum(std::initializer_list<Rgb> parts, uint32_t divisor) {
+    Rgb sum{};
+    for (const Rgb& part : parts)
+        for (size_t c = 0; c < 3; ++c)
+            sum[c] = (sum[c] + part[c] / divisor) % 256;
+    return sum;
+}
+
+TEST_F(ChannelOverlayToolTest, DefaultTablesColourGreenRedBlueAndAreAveraged) {
+    const auto like = Channel(0);
+    const Rgb green = BuiltIn(kGreen, 200, *like), red = BuiltIn(kRed, 100, *like),
+              blue = BuiltIn(kBlue, 50, *like);
+    EXPECT_NE(green, red);
+    EXPECT_EQ(Overlay({200, 100, 50}, {}), Sum({green, red, blue}, 3));
+}
+
+TEST_F(ChannelOverlayToolTest, ChannelMaskChoosesTheColours) {
+    const auto like = Channel(0);
+    // Bits 1 and 3: red, then green.
+    EXPECT_EQ(Overlay({255, 0}, {.mask = 0b1010}), Sum({BuiltIn(kRed, 255, *like)}, 2));
+    EXPECT_EQ(Overlay({0, 255}, {.mask = 0b1010}), Sum({BuiltIn(kGreen, 255, *like)}, 2));
+    // Too few set bits: the missing slot counts as bit 32, blue.
+    EXPECT_EQ(Overlay({0, 255}, {.mask = 0b1}), Sum({BuiltIn(kBlue, 255, *like)}, 2));
+}
+
+TEST_F(ChannelOverlayToolTest, NormalisingBrightensByWholeFactors) {
+    const auto like = Channel(0);
+    // One channel: the factor is at most the channel count, 1.
+    EXPECT_EQ(Overlay({100}, {.normalize = true}), BuiltIn(kGreen, 100, *like));
+    // Two green channels of 200: 100 each, sum 200, doubled to 400, which wraps.
+    const Rgb green = BuiltIn(kGreen, 200, *like);
+    Rgb doubled = Sum({green, green}, 2);
+    for (uint32_t& c : doubled)
+        c = (2 * c) % 256;
+    EXPECT_EQ(Overlay({200, 200}, {.mask = 0b1001, .normalize = true}), doubled);
+}
+
+TEST_F(ChannelOverlayToolTest, RefusesToRunWithoutOverlayTables) {
+    const auto channel = Channel(10);
+    CNDImageCollection source, tables;
+    source.Add(channel.get());
+    CChannelOverlayTool tool;
+    tool.SetSource(&source);
+    EXPECT_FALSE(tool.Run(2));
+    tool.SetLUTImages(&tables);
+    EXPECT_FALSE(tool.Run(2));
+    EXPECT_FALSE(tool.HasTarget() && tool.GetTarget()->GetCount() > 0);
+    source.RemoveAll();
+    // The viewers find the working tool by the overlay's class name.
+    EXPECT_NE(dynamic_cast<CChannelOverlayTool*>(CNDILToolCP::Create(CNDILToolCPOverlay::kClassName).get()),
+              nullptr);
+}
+
+} // namespace
