@@ -1,26 +1,12 @@
 #include "imagetools/framework/ImageToolThreshold.h"
 
-#include "automation/core/ExperimentAnalyser.h"
 #include "imagetools/framework/core/ImageToolOperationList.h"
+#include "imagetools/processing/core/tests/ExperimentImages.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
-
-#include <map>
 
 namespace {
 
 using tool_testing::ReadAll;
-
-// The open experiments: images by path.
-class CImages : public CExperimentAnalyser {
-public:
-    CNDAImage* FindInExperiments(const CString& path) override {
-        const auto found = images.find(path);
-        return found != images.end() ? found->second : nullptr;
-    }
-    bool ContainsImageId(uint32_t) override { return false; }
-
-    std::map<CString, CNDAImage*> images;
-};
 
 class ImageToolThresholdTest : public tool_testing::StoreTest {
 protected:
@@ -62,7 +48,7 @@ protected:
     }
 
     std::unique_ptr<CNDMultiDimImage> image;
-    CImages experiments;
+    tool_testing::CExperimentImages experiments;
 };
 
 TEST_F(ImageToolThresholdTest, TheCheckReadsOneRangePerChannelGroup) {
