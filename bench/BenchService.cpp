@@ -77,7 +77,8 @@ bool CopyAndSync(const std::vector<std::filesystem::path>& sources, const std::f
 }
 
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
-                                                 int32_t bitsPerSample, uint32_t thirdKind) {
+                                                 int32_t bitsPerSample, uint32_t thirdKind,
+                                                 int32_t bytesPerSample) {
     auto image = std::make_unique<CNDMultiDimImage>();
     CNDDimensionSingle dimension;
     for (const auto& [kind, size] :
@@ -86,7 +87,7 @@ std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height
         dimension.SetSize(size);
         image->AddDimension(dimension, 0);
     }
-    image->GetDescription()->SetBytesPerSample(2);
+    image->GetDescription()->SetBytesPerSample(bytesPerSample);
     image->GetDescription()->SetBitsPerSample(bitsPerSample);
     if (!image->CreateData())
         throw std::runtime_error("no image");
