@@ -93,7 +93,7 @@ std::unique_ptr<CNDMultiDimImage> NewStoredImage(std::initializer_list<std::pair
 }
 
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
-                                                 int32_t bitsPerSample, uint32_t thirdKind) {
-    return NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {thirdKind ? thirdKind : NDKind::Z, planes}}, 2,
-                          bitsPerSample);
+                                                 int32_t bitsPerSample, uint32_t thirdKind, int32_t bytesPerSample) {
+    return NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {thirdKind ? thirdKind : NDKind::Z, planes}},
+                          bytesPerSample, bitsPerSample);
 }

@@ -51,10 +51,11 @@ template <typename Sample, typename Value> void FillSamples(CNDMultiDimImage& im
         samples[i] = Sample(value(i));
 }
 
-// A stored image of x, y and z (or the third axis of that kind) with 16-bit samples (of that many
-// significant bits), samples not set.
+// A stored image of x, y and z (or the third axis of that kind) with 16-bit samples, or of the bytes
+// given (of that many significant bits), samples not set.
 std::unique_ptr<CNDMultiDimImage> NewStoredStack(uint32_t width, uint32_t height, uint32_t planes,
-                                                 int32_t bitsPerSample, uint32_t thirdKind = 0);
+                                                 int32_t bitsPerSample, uint32_t thirdKind = 0,
+                                                 int32_t bytesPerSample = 2);
 
 // Runs the benchmarks of the command line with one fixture, made before the first and ended after the
 // last, reachable through current while they run.

@@ -1,9 +1,8 @@
 #pragma once
 // Copies a block of image samples into an array of another element type and back, over up to three
-// dimensions given as (stride in samples, element count), the array in row-major order with the last
-// dimension fastest. The element type F supplies its conversions through two overloads found by
-// argument-dependent lookup: F ConverterElementFrom(double, const F*) and
-// double ConverterElementValue(const F&).
+// dimensions given as (stride in samples, element count), the array in one of the layouts below. The element
+// type F supplies its conversions through two overloads found by argument-dependent lookup: F
+// ConverterElementFrom(double, const F*) and double ConverterElementValue(const F&).
 
 #include <algorithm>
 #include <array>
@@ -30,28 +29,63 @@ protected:
     const DimensionTable* m_dimensions;
 };
 
+// Float arrays, which argument-dependent lookup cannot find.
+inline float ConverterElementFrom(double value, const float*) {
+    return float(value);
+}
+inline double ConverterElementValue(const float& element) {
+    return double(element);
+}
+
+// Array layouts of Convert.
+enum EConverterLayout : int32_t {
+    // The dimension table's box, the last dimension fastest.
+    kConverterRowMajor = 0,
+    // A power-of-two box of the padded sizes, the first dimension fastest; the scale is not applied.
+    kConverterPadded = 1,
+    // The first dimension fastest, then the third, then the second; the scale is not applied.
+    kConverterFirstThirdSecond = 2,
+};
+
+// The smallest power of two not below the count (1 for a count up to 1).
+inline int32_t PaddedConverterSize(uint32_t count) {
+    int32_t size = 1;
+    while (uint32_t(size) < count)
+        size *= 2;
+    return size;
+}
+
 template <typename T, typename F> class TCNDImageToTypeConverterAlgo : public CNDImageToTypeConverterAlgo {
 public:
     using CNDImageToTypeConverterAlgo::CNDImageToTypeConverterAlgo;
 
-    // With toArray the samples become elements; otherwise each element's value times the scale becomes a
-    // sample, truncated and held in 0 .. 2^bits - 1 (a value that is not finite gives 0). Layout 0 is the
-    // only one: the array follows the dimension table.
-    void Convert(T* samples, F* array, bool toArray, int32_t /*layout*/, double scale, int32_t bits) const {
+    // With toArray the samples become elements, elements outside the box untouched; otherwise each
+    // element's value (times the scale in the row-major layout) becomes a sample, truncated and held in
+    // 0 .. 2^bits - 1 (a value that is not finite gives 0).
+    void Convert(T* samples, F* array, bool toArray, int32_t layout, double scale, int32_t bits) const {
         const auto [sx, nx] = DimensionAt(0);
         const auto [sy, ny] = DimensionAt(1);
         const auto [sz, nz] = DimensionAt(2);
+        std::array<size_t, 3> steps{size_t(ny) * nz, nz, 1};
+        if (layout == kConverterPadded) {
+            const size_t px = size_t(PaddedConverterSize(nx)), py = size_t(PaddedConverterSize(ny));
+            steps = {1, px, px * py};
+            scale = 1.0;
+        } else if (layout == kConverterFirstThirdSecond) {
+            steps = {1, size_t(nx) * nz, nx};
+            scale = 1.0;
+        }
         const double maximum = double((uint64_t(1) << bits) - 1);
-        F* element = array;
-        for (uint32_t ix = 0; ix < nx; ++ix)
+        for (uint32_t iz = 0; iz < nz; ++iz)
             for (uint32_t iy = 0; iy < ny; ++iy)
-                for (uint32_t iz = 0; iz < nz; ++iz, ++element) {
+                for (uint32_t ix = 0; ix < nx; ++ix) {
                     T& sample = samples[size_t(ix) * sx + size_t(iy) * sy + size_t(iz) * sz];
+                    F& element = array[ix * steps[0] + iy * steps[1] + iz * steps[2]];
                     if (toArray) {
-                        *element = ConverterElementFrom(double(sample), static_cast<const F*>(nullptr));
+                        element = ConverterElementFrom(double(sample), static_cast<const F*>(nullptr));
                         continue;
                     }
-                    const double value = ConverterElementValue(*element) * scale;
+                    const double value = ConverterElementValue(element) * scale;
                     sample = std::isfinite(value) ? T(std::clamp(std::trunc(value), 0.0, maximum)) : T(0);
                 }
     }

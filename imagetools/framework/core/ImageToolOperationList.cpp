@@ -14,7 +14,7 @@ constexpr std::array<const wchar_t*, CImageToolOperationList::kToolCount> kClass
     L"CImageTool_SFP_Projection",
     L"CImageTool_Calculation",
     L"CImageTool_Separation",
-    L"CImageTool_Seeding",
+    L"CImageTool_OrthoSlicing",
     L"CImageTool_ChannelCrossTalkManipulation",
     L"CImageTool_BitConverter",
     L"CImageTool_AmplitudeFitting",

@@ -1,24 +1,11 @@
 #include "imagetools/framework/ImageToolLinearFiltering.h"
 
-#include "automation/core/ExperimentAnalyser.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
-
-#include <map>
 
 namespace {
 
 using tool_testing::ReadAll;
-
-class CImages : public CExperimentAnalyser {
-public:
-    CNDAImage* FindInExperiments(const CString& path) override {
-        const auto found = images.find(path);
-        return found != images.end() ? found->second : nullptr;
-    }
-    bool ContainsImageId(uint32_t) override { return false; }
-
-    std::map<CString, CNDAImage*> images;
-};
 
 class ImageToolLinearFilteringTest : public tool_testing::StoreTest {
 protected:
@@ -49,7 +36,7 @@ protected:
         return {valid, errors};
     }
 
-    CImages experiments;
+    tool_testing::CNamedImages experiments;
     std::unique_ptr<CNDMultiDimImage> image;
 };
 

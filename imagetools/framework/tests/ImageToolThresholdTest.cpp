@@ -4,8 +4,6 @@
 #include "imagetools/framework/core/testing/NamedImages.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
-#include <map>
-
 namespace {
 
 using tool_testing::ReadAll;
@@ -46,7 +44,7 @@ protected:
         EXPECT_FALSE(tool.CheckParameters(experiments, result));
         CImageToolMessageList errors;
         tool.GetErrors(errors);
-        return errors.empty() ? SImageToolMessage{} : errors.front();
+        return errors.empty() ? SImageToolMessage{CString(), CString()} : errors.front();
     }
 
     std::unique_ptr<CNDMultiDimImage> image;

@@ -1,0 +1,86 @@
+#include "imagetools/processing/ImageToolSeeding.h"
+
+#include "automation/core/ExperimentAnalyser.h"
+
+namespace {
+
+constexpr const wchar_t* kSourceImage = L"Source_Image";
+
+const struct SRegistration {
+    SRegistration() {
+        CImageToolOperationRegistry::Register(L"CImageTool_OrthoSlicing", [](const SImageToolContext&) {
+            return std::make_unique<CImageTool_OrthoSlicing>();
+        });
+    }
+} s_registration;
+
+} // namespace
+
+CITParamManager_Position::CITParamManager_Position() {
+    InitParameters();
+}
+
+bool CITParamManager_Position::RegisterParameters() {
+    AddParameter(L"XPosition", -1, &m_x);
+    AddParameter(L"YPosition", -1, &m_y);
+    AddParameter(L"ZPosition", -1, &m_z);
+    AddParameter(L"ChannelNr", 0, &m_channel);
+    AddParameter(L"FourthDimNr", 0, &m_fourthDimension);
+    return true;
+}
+
+CITParamManager_RegGrowOptions::CITParamManager_RegGrowOptions() {
+    InitParameters();
+}
+
+bool CITParamManager_RegGrowOptions::RegisterParameters() {
+    AddParameter(L"SeedingMethode", 0, &m_method);
+    AddParameter(L"LowerThreshold", 123, &m_lowerThreshold);
+    AddParameter(L"UpperThreshold", 4095, &m_upperThreshold);
+    AddParameter(L"RelVariance", 0.5, &m_relativeVariance);
+    AddParameter(L"SepareteChannels", true, &m_separateChannels);
+    return true;
+}
+
+CImageTool_OrthoSlicing::CImageTool_OrthoSlicing() : CImageToolOperation(kToolId, L"Seeding") {
+    InitParameters();
+}
+
+bool CImageTool_OrthoSlicing::RegisterParameters() {
+    AddParameter(kSourceImage, CString(), &m_sourceName);
+    AddParamManager(&m_options);
+    AddParamManager(&m_position);
+    return true;
+}
+
+CNDILToolCPSeededRegionGrowing::SParameters CImageTool_OrthoSlicing::GetGrowingParameters() const {
+    return {m_options.m_method,
+            m_options.m_relativeVariance,
+            m_options.m_separateChannels ? 1 : 0,
+            m_options.m_lowerThreshold,
+            m_options.m_upperThreshold,
+            m_position.m_x,
+            m_position.m_y,
+            m_position.m_z,
+            m_position.m_channel,
+            m_position.m_fourthDimension};
+}
+
+bool CImageTool_OrthoSlicing::ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult&) {
+    m_sourceImage = GetSourceImage(analyser, m_sourceName, kSourceImage, true);
+    return m_sourceImage != nullptr;
+}
+
+bool CImageTool_OrthoSlicing::Execute(CImageToolResult& result) {
+    CNDImageCollection source;
+    source.Add(m_sourceImage);
+    CNDILToolCPSeededRegionGrowing tool;
+    tool.SetSource(&source);
+    tool.SetParameters(GetGrowingParameters());
+    tool.SetProgressHandler(GetProgressHandler());
+    tool.SetProgressContext(GetProgressContext());
+    tool.SetCancelTester(GetAbortHandler());
+    if (!tool.Run())
+        return false;
+    return TakeResultImage(result, tool);
+}

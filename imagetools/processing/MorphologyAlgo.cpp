@@ -1,0 +1,169 @@
+#include "imagetools/processing/MorphologyAlgo.h"
+
+#include "foundation/ToolCtrlProgress.h"
+#include "imagetools/framework/core/ImageToolBaseTemplate.h"
+
+#include <algorithm>
+
+namespace {
+
+// Progress and abort checks run about every 0.3 % of a sub-volume.
+constexpr double kProgressGrain = 0.003;
+
+} // namespace
+
+template <typename T> void TCMorphMedian<T>::Add(T value) {
+    if (m_used >= m_nodes.size())
+        m_nodes.resize(m_used + 1);
+    const uint32_t node = m_used++;
+    m_nodes[node].value = value;
+    uint32_t* link = &m_head;
+    while (*link != kNone && m_nodes[*link].value < value)
+        link = &m_nodes[*link].next;
+    m_nodes[node].next = *link;
+    *link = node;
+}
+
+template <typename T> bool TCMorphMedian<T>::Result(T& value) const {
+    if (m_used == 0)
+        return false;
+    uint32_t node = m_head;
+    for (uint32_t i = 0; i < m_used / 2; ++i)
+        node = m_nodes[node].next;
+    value = m_nodes[node].value;
+    return true;
+}
+
+bool CSerpentineVoxelWalk::StepAxis(int32_t axis) {
+    const int32_t next = m_position[axis] + m_direction[axis];
+    if (next < 0 || next >= int32_t(m_counts[axis])) {
+        m_direction[axis] = -m_direction[axis];
+        return false;
+    }
+    m_position[axis] = next;
+    return true;
+}
+
+bool CSerpentineVoxelWalk::Next() {
+    return StepAxis(0) || StepAxis(1) || StepAxis(2);
+}
+
+template <typename T, typename Op>
+bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
+    m_step = step;
+    m_voxelCount = 1;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const uint32_t in = step.input[axis].second, out = step.output[axis].second;
+        if (out == 0 || in < out)
+            return false;
+        m_ratios[axis] = (in + out - 1) / out;
+        m_voxelCount *= in;
+    }
+    m_op.Reserve(size_t(step.maskLayout[0].second) * step.maskLayout[1].second * step.maskLayout[2].second);
+    return true;
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position) {
+    std::array<int32_t, 3> low{}, high{}, origin{};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        origin[axis] = position[axis] - m_step.centre[axis];
+        low[axis] = std::max(origin[axis], 0);
+        high[axis] = std::min(origin[axis] + int32_t(m_step.maskLayout[axis].second),
+                              int32_t(m_step.input[axis].second));
+    }
+    m_op.Reset();
+    for (int32_t z = low[2]; z < high[2]; ++z)
+        for (int32_t y = low[1]; y < high[1]; ++y)
+            for (int32_t x = low[0]; x < high[0]; ++x) {
+                const uint64_t maskIndex = uint64_t(x - origin[0]) * m_step.maskLayout[0].first +
+                                           uint64_t(y - origin[1]) * m_step.maskLayout[1].first +
+                                           uint64_t(z - origin[2]) * m_step.maskLayout[2].first;
+                if (m_step.mask[maskIndex])
+                    m_op.Add(input[uint64_t(x) * m_step.input[0].first + uint64_t(y) * m_step.input[1].first +
+                                   uint64_t(z) * m_step.input[2].first]);
+            }
+    T& target = output[uint64_t(position[0]) * m_step.output[0].first +
+                       uint64_t(position[1]) * m_step.output[1].first +
+                       uint64_t(position[2]) * m_step.output[2].first];
+    m_op.Result(target);
+}
+
+template <typename T, typename Op>
+bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtrl_Progress* progress) {
+    if (!input || !output || m_ratios != std::array<uint32_t, 3>{1, 1, 1})
+        return false;
+    const T* in = static_cast<const T*>(input);
+    T* out = static_cast<T*>(output);
+    CSerpentineVoxelWalk walk({m_step.input[0].second, m_step.input[1].second, m_step.input[2].second});
+    const double share = 1.0 / double(m_voxelCount);
+    double pending = 0;
+    do {
+        FilterVoxel(in, out, walk.GetPosition());
+        pending += share;
+        if (pending > kProgressGrain) {
+            if (progress)
+                progress->AddFraction(pending);
+            pending = 0;
+            if (m_step.abortRequested && m_step.abortRequested())
+                break;
+        }
+    } while (walk.Next());
+    return true;
+}
+
+template <typename T>
+TCMorphologyAlgoFactory<T>::TCMorphologyAlgoFactory(uint32_t bits)
+    : m_bits(bits), m_maxValue(MaxValueOfBits(bits)) {}
+
+template <typename T>
+std::unique_ptr<CMorphologyAlgo> TCMorphologyAlgoFactory<T>::CreateAlgo(int32_t operation) const {
+    switch (operation) {
+    case kMorphErosion:
+        return std::make_unique<TCMorphologyAlgo<T, TCMorphErosion<T>>>(m_bits, m_maxValue);
+    case kMorphDilation:
+        return std::make_unique<TCMorphologyAlgo<T, TCMorphDilation<T>>>(m_bits, m_maxValue);
+    case kMorphMedian:
+        return std::make_unique<TCMorphologyAlgo<T, TCMorphMedian<T>>>(m_bits, m_maxValue);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<CMorphologyAlgoFactory> CMorphologyAlgoFactory::ForBits(int32_t bits) {
+    if (bits < 1 || bits > 32)
+        return nullptr;
+    if (bits < 9)
+        return std::make_unique<TCMorphologyAlgoFactory<uint8_t>>(uint32_t(bits));
+    if (bits < 17)
+        return std::make_unique<TCMorphologyAlgoFactory<uint16_t>>(uint32_t(bits));
+    return std::make_unique<TCMorphologyAlgoFactory<uint32_t>>(uint32_t(bits));
+}
+
+template <typename T>
+void TCMorphSubstraction<T>::Apply(const void* source, uint32_t sourceStep, void* target, uint32_t targetStep,
+                                   uint32_t count, bool topHat) const {
+    const T* in = static_cast<const T*>(source);
+    T* out = static_cast<T*>(target);
+    for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep) {
+        const int64_t difference = topHat ? int64_t(*in) - int64_t(*out) : int64_t(*out) - int64_t(*in);
+        *out = T(std::max<int64_t>(difference, 0));
+    }
+}
+
+std::unique_ptr<CMorphSubstraction> CMorphSubstraction::ForBits(int32_t bits) {
+    if (bits < 1 || bits > 32)
+        return nullptr;
+    if (bits < 9)
+        return std::make_unique<TCMorphSubstraction<uint8_t>>();
+    if (bits < 17)
+        return std::make_unique<TCMorphSubstraction<uint16_t>>();
+    return std::make_unique<TCMorphSubstraction<uint32_t>>();
+}
+
+template class TCMorphMedian<uint8_t>;
+template class TCMorphMedian<uint16_t>;
+template class TCMorphMedian<uint32_t>;
+template class TCMorphologyAlgoFactory<uint8_t>;
+template class TCMorphologyAlgoFactory<uint16_t>;
+template class TCMorphologyAlgoFactory<uint32_t>;

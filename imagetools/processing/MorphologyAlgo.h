@@ -1,0 +1,162 @@
+#pragma once
+// The pixel work of grey-scale morphology: rank filters (minimum, maximum, median) of the voxels under a
+// structuring element, run over one x-y-z sub-volume whose every voxel is visited in a serpentine order.
+// The family is a template over the pixel type; the mask stays bytes in all of its members.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CIToolCtrl_Progress;
+
+// (stride in samples, count) of each of the three spatial axes, in the image's order.
+using MorphAxes = std::array<std::pair<uint32_t, uint32_t>, 3>;
+
+// What one elementary step needs of its images and of the mask.
+struct SMorphStepDescription {
+    MorphAxes input{};
+    MorphAxes output{};
+    const uint8_t* mask = nullptr;
+    // x: (1, size x), y: (size x, size y), z: (size x · size y, size z).
+    MorphAxes maskLayout{};
+    std::array<int32_t, 3> centre{};
+    // Asked now and then inside a sub-volume; empty for none.
+    std::function<bool()> abortRequested;
+};
+
+// The elementary operations of a step.
+enum EMorphOperation : int32_t { kMorphErosion = 0, kMorphDilation = 1, kMorphMedian = 2 };
+
+class CMorphologyAlgo {
+public:
+    virtual ~CMorphologyAlgo() = default;
+    // False when an input count is below its output count.
+    virtual bool Initialize(const SMorphStepDescription& step) = 0;
+    // Filters one sub-volume; false without an output or with unequal extents.
+    virtual bool Process(const void* input, void* output, CIToolCtrl_Progress* progress) = 0;
+};
+
+// The minimum, starting from the image's largest value (not the type's).
+template <typename T> class TCMorphErosion {
+public:
+    explicit TCMorphErosion(uint32_t maxValue) : m_max(T(maxValue)) {}
+    void Reset() { m_value = m_max; }
+    void Add(T value) { m_value = value < m_value ? value : m_value; }
+    bool Result(T& value) const { return value = m_value, true; }
+    void Reserve(size_t) {}
+
+private:
+    T m_max;
+    T m_value = 0;
+};
+
+// The maximum, starting from 0.
+template <typename T> class TCMorphDilation {
+public:
+    explicit TCMorphDilation(uint32_t) {}
+    void Reset() { m_value = 0; }
+    void Add(T value) { m_value = value > m_value ? value : m_value; }
+    bool Result(T& value) const { return value = m_value, true; }
+    void Reserve(size_t) {}
+
+private:
+    T m_value = 0;
+};
+
+// The value at position floor(m / 2) of the m values sorted ascending (the upper middle one for even m),
+// kept in a sorted singly linked list of nodes from one buffer allocated once.
+template <typename T> class TCMorphMedian {
+public:
+    explicit TCMorphMedian(uint32_t) {}
+    void Reserve(size_t nodes) { m_nodes.resize(nodes); }
+    void Reset() {
+        m_head = kNone;
+        m_used = 0;
+    }
+    void Add(T value);
+    // False with no value.
+    bool Result(T& value) const;
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Node {
+        T value;
+        uint32_t next;
+    };
+    std::vector<Node> m_nodes;
+    uint32_t m_head = kNone;
+    uint32_t m_used = 0;
+};
+
+// Visits every voxel of a sub-volume once: x runs in its current direction, reversing at the end of a
+// row while y advances; y reverses at the end of a plane while z advances.
+class CSerpentineVoxelWalk {
+public:
+    explicit CSerpentineVoxelWalk(const std::array<uint32_t, 3>& counts) : m_counts(counts) {}
+    const std::array<int32_t, 3>& GetPosition() const { return m_position; }
+    // False after the last voxel.
+    bool Next();
+
+private:
+    // Steps the axis in its direction; false (and reversed) at its end.
+    bool StepAxis(int32_t axis);
+
+    std::array<uint32_t, 3> m_counts;
+    std::array<int32_t, 3> m_position{};
+    std::array<int32_t, 3> m_direction{1, 1, 1};
+};
+
+template <typename T, typename Op> class TCMorphologyAlgo : public CMorphologyAlgo {
+public:
+    TCMorphologyAlgo(uint32_t bits, uint32_t maxValue) : m_bits(bits), m_op(maxValue) {}
+    bool Initialize(const SMorphStepDescription& step) override;
+    bool Process(const void* input, void* output, CIToolCtrl_Progress* progress) override;
+
+private:
+    // The filter of the mask placed with its centre on the voxel, the window cut at the borders.
+    void FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position);
+
+    SMorphStepDescription m_step;
+    uint64_t m_voxelCount = 0;
+    std::array<uint32_t, 3> m_ratios{};
+    uint32_t m_bits;
+    Op m_op;
+};
+
+// The creator of the algorithms of one pixel type, for the image's bit depth.
+class CMorphologyAlgoFactory {
+public:
+    virtual ~CMorphologyAlgoFactory() = default;
+    // Null for an operation other than erosion, dilation and median.
+    virtual std::unique_ptr<CMorphologyAlgo> CreateAlgo(int32_t operation) const = 0;
+    // The factory of the pixel type for the bits (up to 8, 16, 32); null above.
+    static std::unique_ptr<CMorphologyAlgoFactory> ForBits(int32_t bits);
+};
+
+template <typename T> class TCMorphologyAlgoFactory : public CMorphologyAlgoFactory {
+public:
+    explicit TCMorphologyAlgoFactory(uint32_t bits);
+    std::unique_ptr<CMorphologyAlgo> CreateAlgo(int32_t operation) const override;
+
+private:
+    uint32_t m_bits;
+    uint32_t m_maxValue;
+};
+
+// The clamped difference that ends top hat (source − target) and bottom hat (target − source).
+class CMorphSubstraction {
+public:
+    virtual ~CMorphSubstraction() = default;
+    virtual void Apply(const void* source, uint32_t sourceStep, void* target, uint32_t targetStep,
+                       uint32_t count, bool topHat) const = 0;
+    static std::unique_ptr<CMorphSubstraction> ForBits(int32_t bits);
+};
+
+template <typename T> class TCMorphSubstraction : public CMorphSubstraction {
+public:
+    void Apply(const void* source, uint32_t sourceStep, void* target, uint32_t targetStep, uint32_t count,
+               bool topHat) const override;
+};

@@ -1,0 +1,244 @@
+#include "imagetools/processing/NDILToolCPSeparation.h"
+
+#include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/MultiBlockIterator.h"
+#include "imagetools/processing/DOFText.h"
+
+#include <cstring>
+
+using namespace KetraVessamo;
+
+void CNDDimensionSingleObjectList::AddDimension(CNDDimensionSingle dimension,
+                                                const CImageToolDimensionSelection* selection) {
+    if (selection) {
+        int32_t step = 1, count = 0;
+        selection->GetStep(step);
+        selection->GetCount(count);
+        dimension.SetStride(dimension.GetStride() * uint32_t(std::max(step, 1)));
+        dimension.SetSize(uint32_t(std::max(count, 1)));
+    }
+    m_dimensions.push_back(std::move(dimension));
+}
+
+bool CSeparateCopy::Copy(uint64_t sourceOffset, uint64_t targetOffset) {
+    uint32_t samples = 0, sourceStep = 0, targetStep = 0;
+    uint64_t blocks = 0;
+    if (!m_iterator || !m_iterator->Begin(0, samples, blocks) || !m_iterator->GetBlockStride(0, sourceStep) ||
+        !m_iterator->GetBlockStride(1, targetStep))
+        return false;
+    do {
+        const VeskHeld<CVeskMemoryAccess> read(
+            m_iterator->GetChunkMemory(0, sourceOffset * m_bytes, VeskFlushNone));
+        const VeskHeld<CVeskMemoryAccess> write(
+            m_iterator->GetChunkMemory(1, targetOffset * m_bytes, VeskFlushSync));
+        if (!read || !write)
+            return false;
+        CopyRun(static_cast<const uint8_t*>(read->GetMemoryPtr()), sourceStep,
+                static_cast<uint8_t*>(write->GetMemoryPtr()), targetStep, samples);
+    } while (m_iterator->NextBlock(samples));
+    return true;
+}
+
+std::unique_ptr<CSeparateCopy> CSeparateCopy::Create(int32_t sampleKind, int32_t bits,
+                                                     int32_t bytesPerSample) {
+    if (sampleKind == CNDILToolCP::kColourKind || sampleKind == CNDILToolCP::kColourAlphaKind)
+        return bytesPerSample > 0 ? std::make_unique<CSeparateCopyRGB>(uint32_t(bytesPerSample)) : nullptr;
+    if (sampleKind != CNDILToolCP::kGreyKind || bits < 1 || bits > 32)
+        return nullptr;
+    if (bits <= 8)
+        return std::make_unique<TCSeparateCopyRAW<uint8_t>>();
+    if (bits <= 16)
+        return std::make_unique<TCSeparateCopyRAW<uint16_t>>();
+    return std::make_unique<TCSeparateCopyRAW<uint32_t>>();
+}
+
+template <typename T>
+void TCSeparateCopyRAW<T>::CopyRun(const uint8_t* source, uint32_t sourceStep, uint8_t* target,
+                                   uint32_t targetStep, uint32_t count) const {
+    const T* in = reinterpret_cast<const T*>(source);
+    T* out = reinterpret_cast<T*>(target);
+    for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep)
+        *out = *in;
+}
+
+void CSeparateCopyRGB::CopyRun(const uint8_t* source, uint32_t sourceStep, uint8_t* target,
+                               uint32_t targetStep, uint32_t count) const {
+    const uint64_t inStep = uint64_t(sourceStep) * m_bytes, outStep = uint64_t(targetStep) * m_bytes;
+    for (uint32_t i = 0; i < count; ++i, source += inStep, target += outStep)
+        std::memcpy(target, source, m_bytes);
+}
+
+namespace {
+
+// The source's dimensions in target order: the others in source order, the channel third (last when
+// fewer than two others are there, so that lines keep their channels); null in place of a channel that
+// a source of three or more dimensions lacks.
+std::vector<const CNDDimensionSingle*> TargetOrder(const CNDImageDescription& source) {
+    std::vector<const CNDDimensionSingle*> order;
+    for (int32_t i = 0; i < source.GetDimensionCount(); ++i)
+        if (source.GetDimension(i)->GetDegreeOfFreedom().GetKind() != NDKind::Channel)
+            order.push_back(source.GetDimension(i));
+    if (int32_t(order.size()) < source.GetDimensionCount() || order.size() > 2)
+        order.insert(order.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(order.size())),
+                     source.FindChannelDimension());
+    return order;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CNDILToolCPSeparation, CNDILToolCP)
+
+bool CNDILToolCPSeparation::CheckParameters() {
+    return GetSource() && GetSource()->GetCount() > 0;
+}
+
+const CImageToolDimensionSelection* CNDILToolCPSeparation::FindSelection(const CITDimensionList* list,
+                                                                         uint32_t kind) {
+    if (!list)
+        return nullptr;
+    const CString code = GetDOFCodeText(kind);
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        if (const auto* selection = dynamic_cast<const CImageToolDimensionSelection*>(list->GetAt(i))) {
+            CString name;
+            int32_t first = 0, last = 0, step = 0;
+            selection->GetSelection(name, first, last, step);
+            if (name == code)
+                return selection;
+        }
+    return nullptr;
+}
+
+int32_t CNDILToolCPSeparation::SelectedCount(const CNDDimensionSingle& dimension) const {
+    const uint32_t kind = dimension.GetDegreeOfFreedom().GetKind();
+    int32_t count = int32_t(dimension.GetSize());
+    if (kind == NDKind::Channel) {
+        const CImageToolChannelSelection* channels =
+            m_selection ? m_selection->GetChannelSelection() : nullptr;
+        if (channels)
+            channels->GetSelectedCount(count);
+    } else if (const CImageToolDimensionSelection* selection = FindSelection(m_selection, kind)) {
+        selection->GetCount(count);
+    }
+    return count;
+}
+
+std::unique_ptr<CNDImageDescription> CNDILToolCPSeparation::CreateTargetDescription() const {
+    const CNDImageDescription* source = m_sourceAnalyser.GetImageDescription();
+    std::unique_ptr<CNDImageDescription> target =
+        source ? source->CopyPart(0, false, GetDescriptionCopyFlags()) : nullptr;
+    if (!target)
+        return nullptr;
+    for (const CNDDimensionSingle* found : TargetOrder(*source)) {
+        if (!found)
+            return nullptr;
+        CNDDimensionSingle dimension(*found);
+        const int32_t count = SelectedCount(dimension);
+        if (count <= 0)
+            return nullptr;
+        const uint32_t kind = dimension.GetDegreeOfFreedom().GetKind();
+        if (const CImageToolDimensionSelection* selection =
+                kind == NDKind::Channel ? nullptr : FindSelection(m_selection, kind)) {
+            CString name;
+            int32_t first = 0, last = 0, step = 0;
+            selection->GetSelection(name, first, last, step);
+            step = std::max(step, 1);
+            const int32_t lastUsed = (count - 1) * step + first;
+            const uint32_t size = dimension.GetSize();
+            const CQuantity origin = dimension.GetOrigin(), length = dimension.GetLength();
+            const CQuantity spacing = size > 1 ? length.Divide(double(size - 1)) : length;
+            const CQuantity start = origin + spacing.Multiply(double(first - 1));
+            const CQuantity end = origin + spacing.Multiply(double(lastUsed - 1));
+            dimension.SetOriginAndLength(start, first == lastUsed ? spacing : end - start);
+        } else if (kind == NDKind::Channel && source->GetLUTAttachment()) {
+            const CNDLUTAttachment& luts = *source->GetLUTAttachment();
+            auto kept = std::make_unique<CNDLUTAttachment>();
+            kept->SetKind(luts.GetDegreeOfFreedom().GetKind());
+            for (int32_t i = 0; i < luts.GetSize(); ++i)
+                if (!m_selection || m_selection->IsChannelSelected(i + 1))
+                    kept->Add(luts.ElementAt(i));
+            target->SetLUTAttachment(std::move(kept));
+        }
+        dimension.SetSize(uint32_t(count));
+        target->AddDimension(dimension, 0);
+    }
+    return target;
+}
+
+bool CNDILToolCPSeparation::Run(int32_t) {
+    bool failed = true;
+    if (!CanExecute())
+        return false;
+    CNDImageCollection* source = GetSource();
+    CNDImageCollection* targets = GetTarget();
+    const int32_t count = source->GetCount();
+    CIToolCtrl_Progress* progress = GetProgressContext();
+    for (int32_t i = 0; i < count && !IsAborted() && !IsAbortRequested(); ++i) {
+        CNDAImage* image = source->GetAt(i);
+        m_sourceAnalyser.SetImage(image ? image->AsMultiDimImage() : nullptr);
+        if (!m_sourceAnalyser.IsImageValid())
+            return false;
+        const CNDMultiDimImage* sourceImage = m_sourceAnalyser.GetImage();
+        m_bits = sourceImage->GetBitsPerSample();
+        std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(
+            m_bits, m_sourceAnalyser.GetImageDescription()->GetSampleDescription().GetKind());
+        if (!target)
+            return false;
+        target->SetNameAndComment(sourceImage->GetName(), sourceImage->GetComment());
+        m_targetAnalyser.SetImage(target.get());
+        targets->Add(target.release());
+        CIToolCtrl_Progress* sub =
+            progress ? progress->CreateSubProgress(1.0 / double(count), false) : nullptr;
+        Separate();
+        if (sub)
+            sub->Complete();
+        failed = false;
+    }
+    if (progress)
+        progress->Complete();
+    return !failed;
+}
+
+void CNDILToolCPSeparation::Separate() {
+    std::pair<uint32_t, uint32_t> sourceChannels, targetChannels;
+    if (IsAbortRequested() || !m_sourceAnalyser.GetDimensionRange(NDKind::Channel, sourceChannels) ||
+        !m_targetAnalyser.GetDimensionRange(NDKind::Channel, targetChannels))
+        return;
+    const CNDImageDescription& source = *m_sourceAnalyser.GetImageDescription();
+    CNDDimensionSingleObjectList sourceList, targetList;
+    uint64_t sampleOffset = 0;
+    for (int32_t i = 0; i < source.GetDimensionCount(); ++i) {
+        const CNDDimensionSingle& dimension = *source.GetDimension(i);
+        const uint32_t kind = dimension.GetDegreeOfFreedom().GetKind();
+        if (kind == NDKind::Channel)
+            continue;
+        const CImageToolDimensionSelection* selection = FindSelection(m_selection, kind);
+        if (selection) {
+            int32_t first = 1;
+            selection->GetFirst(first);
+            sampleOffset += uint64_t(dimension.GetStride()) * uint64_t(std::max(first - 1, 0));
+        }
+        sourceList.AddDimension(dimension, selection);
+        CNDDimensionSingle targetDimension;
+        if (!m_targetAnalyser.FindDimension(kind, targetDimension))
+            return;
+        targetList.AddDimension(targetDimension, nullptr);
+    }
+    const int32_t bytes = source.GetSampleDescription().GetBytesPerSample();
+    const std::unique_ptr<CSeparateCopy> copier =
+        CSeparateCopy::Create(source.GetSampleDescription().GetKind(), m_bits, bytes);
+    CMultiBlockIterator iterator;
+    if (!copier ||
+        iterator.AddImageWithDimensions(m_sourceAnalyser.GetImage(), sampleOffset * uint64_t(bytes),
+                                        sourceList.GetDimensions()) < 0 ||
+        iterator.AddImageWithDimensions(m_targetAnalyser.GetImage(), 0, targetList.GetDimensions()) < 0)
+        return;
+    copier->SetIterator(&iterator);
+    uint64_t targetOffset = 0;
+    for (uint32_t c = 0; c < sourceChannels.second; ++c)
+        if (!m_selection || m_selection->IsChannelSelected(int32_t(c) + 1)) {
+            copier->Copy(uint64_t(c) * sourceChannels.first, targetOffset);
+            targetOffset += targetChannels.first;
+        }
+}

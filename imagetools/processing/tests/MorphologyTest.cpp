@@ -1,0 +1,235 @@
+#include "imagetools/processing/NDILToolCPMorphology.h"
+#include "imagetools/processing/core/tests/ToolImages.h"
+
+#include "imagemodel/NDImageCollection.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using tool_testing::ReadAll;
+using tool_testing::WriteAll;
+using Tool = CNDILToolCPMorphology;
+
+using MorphologyTest = tool_testing::StoreTest;
+
+Tool::SParameters Mask(int32_t sx, int32_t sy, int32_t sz, int32_t type, int32_t operation = Tool::kErosion,
+                       int32_t iterations = 1) {
+    return {sx, sy, sz, sx / 2, sy / 2, sz / 2, type, operation, iterations};
+}
+
+// The indexes of the mask's set elements.
+std::vector<size_t> SetElements(const Tool::SParameters& parameters) {
+    std::vector<uint8_t> mask;
+    EXPECT_TRUE(Tool::BuildMask(parameters, mask));
+    std::vector<size_t> set;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] == 255)
+            set.push_back(i);
+        else
+            EXPECT_EQ(mask[i], 0);
+    return set;
+}
+
+struct Targets {
+    bool ok = false;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+};
+
+// The targets of the tool run over the images.
+Targets Morph(const std::vector<CNDMultiDimImage*>& images, const Tool::SParameters& parameters) {
+    CNDImageCollection source;
+    for (CNDMultiDimImage* image : images)
+        source.Add(image);
+    Tool tool;
+    tool.SetSource(&source);
+    tool.SetParameters(parameters);
+    Targets result;
+    result.ok = tool.RunDefault();
+    OwnedImage target = tool.TakeTarget();
+    if (CNDImageCollection* collection = target ? target->AsImageCollection() : nullptr) {
+        for (int32_t i = 0; i < collection->GetCount(); ++i)
+            result.images.emplace_back(collection->GetAt(i)->AsMultiDimImage());
+        collection->RemoveAll();
+    }
+    return result;
+}
+
+template <typename Sample>
+std::vector<Sample> MorphPlane(int32_t width, int32_t height, int32_t bits,
+                               const std::vector<Sample>& samples, const Tool::SParameters& parameters) {
+    const auto image = StoredImage({{NDKind::X, uint32_t(width)}, {NDKind::Y, uint32_t(height)}},
+                                   int32_t(sizeof(Sample)), bits);
+    WriteAll(*image, samples);
+    Targets targets = Morph({image.get()}, parameters);
+    EXPECT_TRUE(targets.ok);
+    if (targets.images.size() != 1)
+        return {};
+    EXPECT_EQ(targets.images[0]->GetBitsPerSample(), bits);
+    return ReadAll<Sample>(*targets.images[0]);
+}
+
+TEST(MorphologyMask, ShapesHoldTheirElements) {
+    // A box is full.
+    EXPECT_EQ(SetElements(Mask(3, 3, 1, Tool::kBox)).size(), 9u);
+    EXPECT_EQ(SetElements(Mask(3, 3, 1, 7)).size(), 9u) << "an unknown type is a box";
+    // The cross: the lines through the centre, the centre once.
+    EXPECT_EQ(SetElements(Mask(5, 5, 1, Tool::kCross)),
+              (std::vector<size_t>{2, 7, 10, 11, 12, 13, 14, 17, 22}));
+    EXPECT_EQ(SetElements(Mask(3, 3, 3, Tool::kCross)).size(), 7u);
+    // The ellipsoid 5 × 3: the centre row and (2, 0), (2, 2).
+    EXPECT_EQ(SetElements(Mask(5, 3, 1, Tool::kEllipsoid)), (std::vector<size_t>{2, 5, 6, 7, 8, 9, 12}));
+    // A centre coordinate 0 ignores its axis: every row of the 5 × 2 mask is the full x extent.
+    Tool::SParameters flat = Mask(5, 2, 1, Tool::kEllipsoid);
+    flat.centreY = 0;
+    EXPECT_EQ(SetElements(flat).size(), 10u);
+}
+
+TEST(MorphologyMask, SizesBelowOneAreRefused) {
+    std::vector<uint8_t> mask;
+    EXPECT_FALSE(Tool::BuildMask(Mask(0, 3, 1, Tool::kBox), mask));
+    EXPECT_FALSE(Tool::BuildMask(Mask(3, 3, -1, Tool::kBox), mask));
+}
+
+TEST(MorphologyMedian, PicksTheUpperMiddleValue) {
+    TCMorphMedian<uint8_t> median(255);
+    uint8_t value = 99;
+    median.Reset();
+    EXPECT_FALSE(median.Result(value)) << "no value leaves the output";
+    EXPECT_EQ(value, 99);
+    for (uint8_t v : {4, 2, 1, 3})
+        median.Add(v);
+    ASSERT_TRUE(median.Result(value));
+    EXPECT_EQ(value, 3);
+    median.Reset();
+    for (uint8_t v : {5, 1, 5})
+        median.Add(v);
+    ASSERT_TRUE(median.Result(value));
+    EXPECT_EQ(value, 5);
+}
+
+TEST(MorphologySteps, AlternateSoThatTheLastWritesTheTarget) {
+    using S = Tool::SStep;
+    const auto roles = [](const std::deque<S>& steps) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const S& s : steps)
+            out.emplace_back(s.input, s.output, s.operation);
+        return out;
+    };
+    Tool tool;
+    tool.SetParameters(Mask(3, 3, 1, Tool::kBox, Tool::kErosion, 1));
+    ASSERT_TRUE(tool.BuildSteps());
+    EXPECT_EQ(roles(tool.GetSteps()), (std::vector<std::tuple<int, int, int>>{
+                                          {Tool::kSourceImage, Tool::kTargetImage, kMorphErosion}}));
+    tool.SetParameters(Mask(3, 3, 1, Tool::kBox, Tool::kOpening, 2));
+    ASSERT_TRUE(tool.BuildSteps());
+    EXPECT_EQ(tool.GetOperationName(), CString(L"Opening"));
+    EXPECT_EQ(roles(tool.GetSteps()), (std::vector<std::tuple<int, int, int>>{
+                                          {Tool::kSourceImage, Tool::kTemporaryImage, kMorphErosion},
+                                          {Tool::kTemporaryImage, Tool::kTargetImage, kMorphErosion},
+                                          {Tool::kTargetImage, Tool::kTemporaryImage, kMorphDilation},
+                                          {Tool::kTemporaryImage, Tool::kTargetImage, kMorphDilation}}));
+    tool.SetParameters(Mask(3, 3, 1, Tool::kBox, 7, 1));
+    EXPECT_FALSE(tool.BuildSteps());
+    tool.SetParameters(Mask(3, 3, 1, Tool::kBox, Tool::kErosion, 0));
+    EXPECT_FALSE(tool.BuildSteps());
+}
+
+TEST_F(MorphologyTest, BoxErosionIsTheMinimumInsideTheImage) {
+    // 4 × 4 with distinct values: every output is the minimum of the clipped 3 × 3 neighbourhood.
+    const std::vector<uint8_t> in = {50, 40, 90, 80, 60, 30, 70, 20, 95, 85, 75, 65, 10, 99, 98, 97};
+    const std::vector<uint8_t> out = MorphPlane<uint8_t>(4, 4, 8, in, Mask(3, 3, 1, Tool::kBox));
+    std::vector<uint8_t> expected(16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t low = 255;
+            for (int j = std::max(0, y - 1); j <= std::min(3, y + 1); ++j)
+                for (int i = std::max(0, x - 1); i <= std::min(3, x + 1); ++i)
+                    low = std::min(low, in[size_t(j * 4 + i)]);
+            expected[size_t(y * 4 + x)] = low;
+        }
+    EXPECT_EQ(out, expected);
+    // The corner (0, 0) only sees the 2 × 2 inside: 50, 40, 60, 30.
+    EXPECT_EQ(out[0], 30);
+    // Dilation is the maximum.
+    const std::vector<uint8_t> grown =
+        MorphPlane<uint8_t>(4, 4, 8, in, Mask(3, 3, 1, Tool::kBox, Tool::kDilation));
+    EXPECT_EQ(grown[0], 60);
+    EXPECT_EQ(grown[15], 98);
+}
+
+TEST_F(MorphologyTest, TwelveBitErosionNeverExceedsTheLargestValue) {
+    const std::vector<uint16_t> out =
+        MorphPlane<uint16_t>(3, 3, 12, std::vector<uint16_t>(9, 60000), Mask(3, 3, 1, Tool::kBox));
+    EXPECT_EQ(out, std::vector<uint16_t>(9, 4095));
+}
+
+TEST_F(MorphologyTest, MedianFiltersANoiseSpike) {
+    std::vector<uint8_t> in(25, 10);
+    in[12] = 200;
+    const std::vector<uint8_t> out =
+        MorphPlane<uint8_t>(5, 5, 8, in, Mask(3, 3, 1, Tool::kBox, Tool::kMedian));
+    EXPECT_EQ(out, std::vector<uint8_t>(25, 10));
+}
+
+TEST_F(MorphologyTest, HatsKeepNarrowDetailsAndAreNeverNegative) {
+    // A flat background of 20 with a one-sample bright detail of 120, and one with a dark pit of 5.
+    std::vector<uint8_t> bright(49, 20), pit(49, 20);
+    bright[3 * 7 + 3] = 120;
+    pit[3 * 7 + 3] = 5;
+    std::vector<uint8_t> detail(49, 0);
+    detail[3 * 7 + 3] = 100;
+    const auto hat = [](const std::vector<uint8_t>& in, int32_t operation) {
+        return MorphPlane<uint8_t>(7, 7, 8, in, Mask(3, 3, 1, Tool::kBox, operation));
+    };
+    EXPECT_EQ(hat(bright, Tool::kTopHat), detail);
+    std::vector<uint8_t> depth(49, 0);
+    depth[3 * 7 + 3] = 15;
+    EXPECT_EQ(hat(pit, Tool::kBottomHat), depth);
+    // The other hat would be negative there and is clamped to 0.
+    EXPECT_EQ(hat(bright, Tool::kBottomHat), std::vector<uint8_t>(49, 0));
+    EXPECT_EQ(hat(pit, Tool::kTopHat), std::vector<uint8_t>(49, 0));
+}
+
+TEST_F(MorphologyTest, StacksAndChannelsAreFilteredPerSubVolume) {
+    // x, channel, y: the box works inside each channel's plane only.
+    const auto image = StoredImage({{NDKind::X, 3}, {NDKind::Channel, 2}, {NDKind::Y, 3}}, 1, 8);
+    WriteSamples<uint8_t>(*image, [](size_t i) { return (i / 3) % 2 ? 200 : 100 + i; });
+    Targets targets = Morph({image.get()}, Mask(3, 3, 1, Tool::kBox));
+    ASSERT_TRUE(targets.ok);
+    ASSERT_EQ(targets.images.size(), 1u);
+    const std::vector<uint8_t> out = ReadAll<uint8_t>(*targets.images[0]);
+    // Channel 0 sits at 0..2, 6..8, 12..14 with 100 + index; its centre (1, 1) sees 100 .. 108.
+    EXPECT_EQ(out[7], 100);
+    EXPECT_EQ(out[13], 106);
+    EXPECT_EQ(out[4], 200) << "channel 1 stays flat";
+}
+
+TEST_F(MorphologyTest, RunAnswersTheLastImagesSuccess) {
+    const auto first = StoredImage({{NDKind::X, 3}, {NDKind::Y, 3}}, 1, 8);
+    const auto spatialless = StoredImage({{NDKind::T, 3}}, 1, 8);
+    const auto third = StoredImage({{NDKind::X, 3}, {NDKind::Y, 3}}, 1, 8);
+    WriteSamples<uint8_t>(*third, [](size_t i) { return i + 1; });
+    Targets targets = Morph({first.get(), spatialless.get(), third.get()}, Mask(3, 3, 1, Tool::kBox));
+    EXPECT_TRUE(targets.ok);
+    ASSERT_EQ(targets.images.size(), 3u);
+    EXPECT_EQ(ReadAll<uint8_t>(*targets.images[2])[4], 1);
+    Targets failing = Morph({first.get(), spatialless.get()}, Mask(3, 3, 1, Tool::kBox));
+    EXPECT_FALSE(failing.ok);
+    EXPECT_EQ(failing.images.size(), 2u);
+}
+
+TEST_F(MorphologyTest, WrongOperationOrNoIterationsFail) {
+    const auto image = StoredImage({{NDKind::X, 3}, {NDKind::Y, 3}}, 1, 8);
+    EXPECT_FALSE(Morph({image.get()}, Mask(3, 3, 1, Tool::kBox, 7, 1)).ok);
+    EXPECT_FALSE(Morph({image.get()}, Mask(3, 3, 1, Tool::kBox, Tool::kErosion, 0)).ok);
+    EXPECT_FALSE(Morph({image.get()}, Mask(0, 3, 1, Tool::kBox)).ok) << "a refused mask fails the image";
+    EXPECT_FALSE(Morph({}, Mask(3, 3, 1, Tool::kBox)).ok);
+}
+
+TEST(MorphologyRegistry, ToolIsMadeByClassName) {
+    EXPECT_NE(dynamic_cast<Tool*>(CNDILToolCP::Create(Tool::kClassName).get()), nullptr);
+}
+
+} // namespace
