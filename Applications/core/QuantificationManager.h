@@ -3,12 +3,25 @@
 // its other process-wide managers, and destroys it at shut-down; outside that time there is none.
 
 #include "Applications/core/ResourceManager.h"
+#include "foundation/LSubject.h"
 #include "foundation/LValidObject.h"
+#include "platform/wintypes.h"
 
-// A quantification the manager keeps.
+// A quantification the manager keeps: per channel and ROI one element with its results.
 class CApp_Quantification {
 public:
     virtual ~CApp_Quantification() = default;
+
+    virtual int GetChannelCount() const { return 0; }
+    virtual int GetROICount() const { return 0; }
+    // The id of the element of that channel and ROI; 0 when there is none.
+    virtual uint32_t FindElementInfo(int /*channel*/, int /*roi*/) const { return 0; }
+    virtual bool GetElementName(int /*channel*/, int /*roi*/, CString& /*name*/) const { return false; }
+    // The element's results with its colour; false when absent.
+    virtual bool GetElementData(uint32_t /*id*/, CLSubject& /*results*/, COLORREF& /*colour*/,
+                                bool& /*updated*/) const {
+        return false;
+    }
 };
 
 class CApp_QuantificationManager : public TCApp_ResourceManager<CApp_Quantification>,

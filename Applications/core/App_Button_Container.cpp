@@ -1,0 +1,93 @@
+#include "Applications/core/App_Button_Container.h"
+
+#include "controls/Button.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/dc/DC.h"
+#include "workspace/core/DescriptorControl.h"
+
+#include <algorithm>
+
+CApp_Button_Container::CApp_Button_Container(CApp_HelpTipMap* helpTips, QWidget* parent)
+    : QWidget(parent), CLObserverWithSubject(true), m_helpTips(helpTips) {}
+
+CApp_Button_Container::~CApp_Button_Container() {
+    RemoveAllButtons();
+}
+
+std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeButtonDescriptor(UINT commandId,
+                                                                                UINT bitmapId) {
+    auto button = std::make_unique<CDescriptorControl>();
+    button->SetCommandId(commandId);
+    button->SetType(CLButton::TypeToggle);
+    button->SetImageKind(CDescriptorControl::kImageBitmap);
+    button->SetRect(RECT{0, 0, 36, 36});
+    button->SetBitmap(bitmapId, RECT{3, 3, 33, 33});
+    return button;
+}
+
+bool CApp_Button_Container::Create(QWidget* parent, const RECT& rect) {
+    setParent(parent);
+    setGeometry(ToQRect(NormalizedRect(rect)));
+    show();
+    m_created = true;
+    OnCreate();
+    UpdateButtonStates();
+    return true;
+}
+
+CDescriptorControl* CApp_Button_Container::AddButton(std::unique_ptr<CDescriptorControl> button,
+                                                     const CString& name) {
+    const RECT size = button->GetRect();
+    const RECT rect = GetNextButtonRect(SIZE{size.right - size.left, size.bottom - size.top});
+    button->SetRect(rect);
+    CDescriptorControl* added = button.get();
+    m_buttons.emplace_back(std::move(button), name);
+    if (added->CreateButton(this, rect))
+        added->UpdateButton();
+    return added;
+}
+
+void CApp_Button_Container::RemoveAllButtons() {
+    for (auto& [button, name] : m_buttons)
+        button->DeleteWindow();
+    m_buttons.clear();
+}
+
+void CApp_Button_Container::AddControl(QWidget* control, const CString& name) {
+    m_controls.emplace_back(control, name);
+}
+
+void CApp_Button_Container::SetStatusId(uint32_t id) {
+    m_statusId = id;
+    if (id != 0)
+        AddObservedID(id);
+}
+
+CDescriptorControl* CApp_Button_Container::FindButton(UINT commandId) const {
+    const auto found = std::find_if(m_buttons.begin(), m_buttons.end(), [commandId](const auto& entry) {
+        return entry.first->GetCommandId() == commandId;
+    });
+    return found == m_buttons.end() ? nullptr : found->first.get();
+}
+
+void CApp_Button_Container::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    CLObserverWithSubject::OnUpdate(changedIds);
+    if (m_statusId != 0 && std::find(changedIds.begin(), changedIds.end(), m_statusId) != changedIds.end())
+        UpdateButtonStates();
+}
+
+bool CApp_Button_Container::OnNotify(const NMHDR& header) {
+    if (m_notifyTarget)
+        SendNotify(m_notifyTarget, header.hwndFrom, header.idFrom, header.code);
+    return true;
+}
+
+bool CApp_Button_Container::event(QEvent* event) {
+    if (event->type() != CWindowMessageEvent::EventType())
+        return QWidget::event(event);
+    auto& message = static_cast<CWindowMessageEvent&>(*event);
+    if (message.Message() == WM_NOTIFY)
+        OnNotify(*ParamPointer<NMHDR>(message.LParam()));
+    message.SetResult(0);
+    return true;
+}

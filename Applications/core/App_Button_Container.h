@@ -1,0 +1,67 @@
+#pragma once
+// A child window holding owner-drawn command buttons of an application: the buttons are button
+// descriptors placed where the derived container's layout puts the next one. It observes the
+// application's subject so that button states can follow parameters, and passes the buttons'
+// notifications to its notify target unless a derived container acts on them itself.
+
+#include "foundation/LObserverWithSubject.h"
+#include "platform/NotifyHeader.h"
+#include "platform/wintypes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CApp_HelpTipMap;
+class CDescriptorControl;
+
+class CApp_Button_Container : public QWidget, public CLObserverWithSubject {
+public:
+    // The map is the application window's registry of windows and their help texts; may be null.
+    explicit CApp_Button_Container(CApp_HelpTipMap* helpTips, QWidget* parent = nullptr);
+    ~CApp_Button_Container() override;
+
+    // A toggle button of the viewer bars: 36 x 36, the bitmap resource as its image.
+    static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
+
+    // The window over the rectangle as a child of the parent; then the button states are refreshed.
+    bool Create(QWidget* parent, const RECT& rect);
+    // Places the button where GetNextButtonRect puts it and makes its window.
+    CDescriptorControl* AddButton(std::unique_ptr<CDescriptorControl> button, const CString& name);
+    void RemoveAllButtons();
+    // A control of the container that context help knows by the name.
+    void AddControl(QWidget* control, const CString& name);
+    void SetNotifyTarget(QWidget* target) { m_notifyTarget = target; }
+    void SetStatusId(uint32_t id);
+
+    CDescriptorControl* FindButton(UINT commandId) const;
+    const std::vector<std::pair<std::unique_ptr<CDescriptorControl>, CString>>& GetButtons() const {
+        return m_buttons;
+    }
+    const std::vector<std::pair<QWidget*, CString>>& GetControls() const { return m_controls; }
+    CApp_HelpTipMap* GetHelpTips() const { return m_helpTips; }
+    bool IsCreated() const { return m_created; }
+
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+    // A button's notification; true when handled. The base passes it on to the notify target.
+    virtual bool OnNotify(const NMHDR& header);
+
+protected:
+    // The rectangle of the next button of that size; advances the layout.
+    virtual RECT GetNextButtonRect(SIZE size) = 0;
+    virtual void UpdateButtonStates() {}
+    virtual void OnCreate() {}
+
+    bool event(QEvent* event) override;
+
+private:
+    std::vector<std::pair<std::unique_ptr<CDescriptorControl>, CString>> m_buttons;
+    std::vector<std::pair<QWidget*, CString>> m_controls;
+    QPointer<QWidget> m_notifyTarget;
+    uint32_t m_statusId = 0;
+    CApp_HelpTipMap* m_helpTips;
+    bool m_created = false;
+};

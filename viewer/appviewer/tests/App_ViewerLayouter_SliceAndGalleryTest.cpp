@@ -1,0 +1,210 @@
+#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
+
+#include "Applications/core/App_LUTWnd.h"
+#include "viewer/appviewer/App_ViewerLayouter_Gallery.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+#include "viewer/appviewer/App_Viewer_Control.h"
+#include "viewer/appviewer/tests/ArrayPreView.h"
+#include "viewer/appviewer/tests/ViewerTestSupport.h"
+
+#include "foundation/gui/RectHelpers.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct LayoutHost : TestSubject {
+    LayoutHost() {
+        CLSubject& own = GetOwnSubject();
+        statusOriginal = own.AddParamTyped<uint32_t>(L"StatusOriginal", 0);
+        statusCalc = own.AddParamTyped<uint32_t>(L"StatusCalc", 0);
+        twoViews = own.AddParamTyped<bool>(L"TwoViews", true);
+        zoom = own.AddParamTyped<double>(L"Zoom", 1.0);
+    }
+    uint32_t statusOriginal, statusCalc, twoViews, zoom;
+};
+
+std::unique_ptr<ArrayPreView> Stack(uint32_t slices) {
+    std::vector<CNDDimensionSingle> dimensions{MakeDimension(NDKind::X, 64, 64e-6, L"m"),
+                                               MakeDimension(NDKind::Y, 64, 64e-6, L"m")};
+    if (slices > 1)
+        dimensions.push_back(MakeDimension(NDKind::Z, slices, slices * 1e-6, L"m"));
+    dimensions.push_back(MakeDimension(NDKind::Channel, 2, 2, L""));
+    auto preview = std::make_unique<ArrayPreView>(dimensions);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            preview->m_samples[y * 64 + x] = uint16_t((x * 2 + y) * 4095 / 192);
+    return preview;
+}
+
+RECT Placed(const QWidget* window) {
+    const QRect g = window->geometry();
+    return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+struct MoveCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            ++moves;
+        return false;
+    }
+    int moves = 0;
+};
+
+class SliceAndGalleryTest : public WindowFixture {
+protected:
+    void Show(uint32_t slices, bool withPrimary = true) {
+        m_primaryData = Stack(slices);
+        m_secondaryData = Stack(slices);
+        m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(
+            withPrimary ? m_primaryData.get() : nullptr, m_secondaryData.get(), nullptr);
+        m_layouter->SetParameterIds(m_host.statusOriginal, m_host.statusCalc, 0, 0, m_host.twoViews, 0,
+                                    m_host.zoom, 0, 0, 0, 0, 0);
+        m_host.GetOwnChangeManager().AddObserver(m_layouter.get());
+        m_window.resize(500, 400);
+        m_window.SetViewer(m_layouter.get());
+    }
+    void TearDown() override {
+        m_window.SetViewer(nullptr);
+        WindowFixture::TearDown();
+    }
+    template <typename T> void SetOwn(uint32_t id, const T& value) {
+        CLSubjectFullAccess access = m_layouter->CLSubjectOwner::GetFullAccess();
+        access->SetValue(id, value);
+    }
+    // Children of the host window, as the layout places them.
+    std::vector<QWidget*> Children() const {
+        std::vector<QWidget*> children{m_layouter->GetViewerControl(), m_layouter->GetSliceControlButtons(),
+                                       m_layouter->GetLUTWindow(), m_layouter->GetPreviewPane().m_window};
+        if (m_layouter->GetPrimaryPane().m_window)
+            children.push_back(m_layouter->GetPrimaryPane().m_window);
+        return children;
+    }
+
+    LayoutHost m_host;
+    std::unique_ptr<ArrayPreView> m_primaryData;
+    std::unique_ptr<ArrayPreView> m_secondaryData;
+    std::unique_ptr<CApp_ViewerLayouter_SliceAndGallery> m_layouter;
+    CApp_ViewerWnd m_window{false, false};
+};
+
+TEST_F(SliceAndGalleryTest, TwoViewsShareTheContentColumnBesideControlAndLookUpTable) {
+    Show(3);
+    ASSERT_EQ(m_layouter->GetLUTWindow()->GetDesiredWidth(), 46);
+    const RECT primary = Placed(m_layouter->GetPrimaryPane().m_window);
+    const RECT preview = Placed(m_layouter->GetPreviewPane().m_window);
+    const int32_t contentLeft = 6 + 40 + 10;
+    EXPECT_EQ(primary.left, contentLeft);
+    EXPECT_EQ(primary.right - primary.left, 181);
+    EXPECT_EQ(preview.left, contentLeft + 201);
+    EXPECT_EQ(preview.right - preview.left, 181);
+    const RECT lut = Placed(m_layouter->GetLUTWindow());
+    EXPECT_EQ(lut.left, contentLeft + 382 + 10);
+    EXPECT_EQ(lut.right, 494);
+    const RECT control = Placed(m_layouter->GetViewerControl());
+    EXPECT_EQ(control.left, 6);
+    EXPECT_EQ(control.right, 46);
+    const RECT buttons = Placed(m_layouter->GetSliceControlButtons());
+    EXPECT_EQ(buttons.bottom - buttons.top, 40);
+    EXPECT_EQ(buttons.bottom, 394);
+    EXPECT_EQ(buttons.right - buttons.left, 382);
+}
+
+TEST_F(SliceAndGalleryTest, WithoutPositionsEveryChildShrinksToNothing) {
+    Show(1);
+    SetOwn(m_layouter->GetNumberOfPositionsId(), 0);
+    for (QWidget* child : Children())
+        EXPECT_TRUE(Placed(child) == (RECT{0, 0, 0, 0}));
+    SetOwn(m_layouter->GetNumberOfPositionsId(), 1);
+    m_layouter->SetRect(RECT{0, 0, 500, 400});
+    EXPECT_EQ(Placed(m_layouter->GetPreviewPane().m_window).right -
+                  Placed(m_layouter->GetPreviewPane().m_window).left,
+              181);
+    RECT buttons = Placed(m_layouter->GetSliceControlButtons());
+    EXPECT_EQ(buttons.bottom - buttons.top, 0);
+    SetOwn(m_layouter->GetNumberOfPositionsId(), 2);
+    m_layouter->SetRect(RECT{0, 0, 500, 400});
+    buttons = Placed(m_layouter->GetSliceControlButtons());
+    EXPECT_EQ(buttons.bottom - buttons.top, 40);
+}
+
+TEST_F(SliceAndGalleryTest, TheSecondViewComesAndGoesWithItsSwitch) {
+    Show(3);
+    CApp_ViewerLayouter* before = m_layouter->GetPrimaryPane().m_layouter;
+    ASSERT_NE(before, nullptr);
+    m_host.Set(m_host.twoViews, false);
+    EXPECT_EQ(m_layouter->GetPrimaryPane().m_layouter, nullptr);
+    EXPECT_EQ(m_layouter->GetPrimaryPane().m_window, nullptr);
+    const RECT preview = Placed(m_layouter->GetPreviewPane().m_window);
+    EXPECT_EQ(preview.left, 56);
+    EXPECT_EQ(preview.right - preview.left, 382);
+    m_host.Set(m_host.twoViews, true);
+    ASSERT_NE(m_layouter->GetPrimaryPane().m_window, nullptr);
+    EXPECT_EQ(Placed(m_layouter->GetPrimaryPane().m_window).right -
+                  Placed(m_layouter->GetPrimaryPane().m_window).left,
+              181);
+    EXPECT_EQ(Placed(m_layouter->GetPreviewPane().m_window).left, 56 + 201);
+}
+
+TEST_F(SliceAndGalleryTest, TheGalleryNeedsPrimaryData) {
+    Show(3, false);
+    SetOwn(m_layouter->GetShowGalleryId(), true);
+    EXPECT_EQ(m_layouter->GetGalleryPane().m_layouter, nullptr);
+    EXPECT_EQ(m_layouter->GetViewerControl(), nullptr);
+    m_window.SetViewer(nullptr);
+
+    Show(3);
+    SetOwn(m_layouter->GetShowGalleryId(), true);
+    ASSERT_NE(m_layouter->GetGalleryPane().m_window, nullptr);
+    auto* gallery = dynamic_cast<CApp_ViewerLayouter_LineGallery*>(m_layouter->GetGalleryPane().m_layouter);
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetViewers().size(), 3u);
+    const RECT row = Placed(m_layouter->GetGalleryPane().m_window);
+    EXPECT_EQ(row.bottom - row.top,
+              gallery->GetPreferredExtent() + m_window.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_EQ(row.right - row.left, 382);
+}
+
+TEST_F(SliceAndGalleryTest, AResizeMovesOnlyTheChildrenWhosePlaceChanged) {
+    Show(3);
+    m_window.show();
+    MoveCounter control;
+    MoveCounter lut;
+    m_layouter->GetViewerControl()->installEventFilter(&control);
+    m_layouter->GetLUTWindow()->installEventFilter(&lut);
+    m_window.resize(600, 400);
+    m_window.OnSize(0, 600, 400);
+    EXPECT_EQ(control.moves, 0);
+    EXPECT_GT(lut.moves, 0);
+    EXPECT_EQ(Placed(m_layouter->GetLUTWindow()).right, 594);
+}
+
+TEST_F(SliceAndGalleryTest, APointOverThePreviewIsAnsweredInThePreviewWindow) {
+    Show(3);
+    m_window.show();
+    SetOwn(m_layouter->GetShowGalleryId(), true);
+    for (const SViewPane* pane :
+         {&m_layouter->GetPrimaryPane(), &m_layouter->GetPreviewPane(), &m_layouter->GetGalleryPane()})
+        pane->m_window->RedrawNow();
+    m_window.RedrawNow();
+    const RECT preview = Placed(m_layouter->GetPreviewPane().m_window);
+    const POINT inPreview{(preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2};
+    CApp_ViewerInteractor* answer = m_layouter->GetInteractorAt(inPreview);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer, m_layouter->GetPreviewPane().m_layouter->GetInteractor());
+    EXPECT_EQ(m_layouter->GetInteractorAt(POINT{2, 2}), nullptr);
+
+    // The gallery loads one cell per tick.
+    for (int tick = 0; tick < 3; ++tick)
+        m_layouter->GetGalleryPane().m_layouter->DrawPending();
+    m_layouter->GetGalleryPane().m_window->RedrawNow();
+    QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
+    EXPECT_TRUE(m_window.grab().save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/slice-and-gallery.png"));
+}
+
+} // namespace
