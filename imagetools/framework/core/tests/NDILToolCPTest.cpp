@@ -120,6 +120,24 @@ TEST_F(NDILToolCPTest, ATargetOfAnUnknownSampleKindIsAnInternalError) {
     }
 }
 
+TEST_F(NDILToolCPTest, ATargetTheStoreRefusesIsReportedAndNotMade) {
+    // 65536 x 65536 samples of 2 bytes are beyond what the store holds in one image.
+    CNDMultiDimImage huge;
+    huge.AddDimension(Dimension(NDKind::X, 65536), 0);
+    huge.AddDimension(Dimension(NDKind::Y, 65536), 0);
+    huge.GetDescription()->SetBytesPerSample(2);
+    huge.GetDescription()->SetBitsPerSample(16);
+    CNDImageCollection sources;
+    sources.Add(&huge);
+    CNDILToolCPProbe tool;
+    tool.SetSource(&sources);
+    CImageToolMessageList messages;
+    tool.SetNotifier(&messages);
+    EXPECT_EQ(tool.CreateTargetImage(16, CNDILToolCP::kGreyKind), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].label, CString(L"Target Image Creation"));
+}
+
 TEST_F(NDILToolCPTest, ClearingWritesZeroIntoEverySampleOfEachKind) {
     struct Case {
         int32_t bytes, bits, kind;
