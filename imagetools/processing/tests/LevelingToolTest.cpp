@@ -171,4 +171,16 @@ TEST_F(LevelingToolTest, ProfileLevelingConsumesItsInputOnSuccess) {
         EXPECT_NEAR(double(value), 7 * 19 / 2.0, 1.0);
 }
 
+TEST_F(LevelingToolTest, ProfileSmoothingFiltersAlongTheFirstDimensionAndConsumesItsInput) {
+    std::unique_ptr<CNDMultiDimImage> none;
+    EXPECT_EQ(SmoothProfile(none, false, 3), nullptr);
+    auto profile = StoredImage({{NDKind::X, 4}}, 1, 8);
+    const std::vector<uint8_t> line = {10, 20, 30, 40};
+    WriteSamples<uint8_t>(*profile, [&](size_t i) { return line[i]; });
+    const auto smoothed = SmoothProfile(profile, false, 3);
+    ASSERT_NE(smoothed, nullptr);
+    EXPECT_EQ(profile, nullptr);
+    EXPECT_EQ(ReadAll<uint8_t>(*smoothed), (std::vector<uint8_t>{10, 20, 30, 27}));
+}
+
 } // namespace
