@@ -190,9 +190,10 @@ void Reach(CNDImageDescription& target, const CNDDimensionSingle& pattern, uint3
     }
 }
 
+// Grey samples of fewer than 8 bits take one byte too, as the run copies them.
 int32_t BytesPerSample(int32_t kind, int32_t bits) {
     if (kind == NDSampleKind::Single)
-        return bits == 8 ? 1 : bits <= 16 ? 2 : 0;
+        return bits <= 8 ? 1 : bits <= 16 ? 2 : 0;
     return kind == NDSampleKind::Rgb ? 3 : kind == NDSampleKind::Rgba ? 4 : 0;
 }
 

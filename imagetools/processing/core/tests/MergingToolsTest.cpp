@@ -237,6 +237,14 @@ TEST_F(MultiMergingTargetTest, ExtraChannelsTakeCatalogueTablesAndTransformsSetT
     EXPECT_EQ(target->GetDimension(0)->GetLength(), Q(4, L"m"));
 }
 
+TEST_F(MultiMergingTargetTest, GreySamplesOfFewerThanEightBitsKeepOneByte) {
+    const auto first = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 6);
+    const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 6);
+    const std::unique_ptr<CNDImageDescription> target = Describe({first.get(), second.get()}, {{}, {}});
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetBytesPerSample(), 1);
+}
+
 TEST(MultiMergingRegistrationTest, TheToolIsMadeByItsClassName) {
     EXPECT_NE(dynamic_cast<CNDILToolCPMultiMerging*>(
                   CNDILToolCP::Create(CNDILToolCPMultiMerging::kClassName).get()),
