@@ -39,11 +39,9 @@ struct SExtent {
     }
 };
 
-CNDDimensionSingle WithRange(const CNDDimensionSingle& first, const SExtent& extent) {
-    CNDDimensionSingle dimension = first;
+CLinearTransform WithRange(const CNDDimensionSingle& first, const SExtent& extent) {
     const CUnit unit = first.GetRange().GetMinimum().GetUnit();
-    dimension.SetRange(CQuantityRange(CQuantity(extent.low, unit), CQuantity(extent.high, unit)));
-    return dimension;
+    return CLinearTransform(CQuantity(extent.low, unit), CQuantity(extent.high, unit));
 }
 
 } // namespace
@@ -126,6 +124,7 @@ bool CMirellJobBioMapScan::MergeTiles(const CString& stem, CString& errorText, U
         return false;
     }
     CNDImageCollection sources;
+    SMultiMergingParameters parameters;
     for (const SXYPositionStage& entry : m_mergeList) {
         CNDMultiDimImage* tile = FindImage(entry.Name);
         if (!tile) {
@@ -137,15 +136,16 @@ bool CMirellJobBioMapScan::MergeTiles(const CString& stem, CString& errorText, U
         const double yi = m_stage->ToPhysical(entry.Y, kStageAxisY);
         extentX.Take(xi, width);
         extentY.Take(yi, height);
-        std::map<uint32_t, int32_t> offsets;
+        std::map<CNDDegreeOfFreedom, int32_t> offsets;
         if (const int32_t dx = PixelOffset(xi - x0, sx))
             offsets[NDKind::X] = dx;
         if (const int32_t dy = PixelOffset(yi - y0, sy))
             offsets[NDKind::Y] = dy;
-        merging->m_description.offsets.push_back(std::move(offsets));
+        parameters.shiftMaps.push_back(std::move(offsets));
     }
-    merging->m_description.ranges[NDKind::X] = WithRange(firstX, extentX);
-    merging->m_description.ranges[NDKind::Y] = WithRange(firstY, extentY);
+    parameters.transformMap[NDKind::X] = WithRange(firstX, extentX);
+    parameters.transformMap[NDKind::Y] = WithRange(firstY, extentY);
+    merging->SetParameters(parameters);
     merging->SetSource(&sources);
     merging->Run(CNDILToolCP::kTargetCollection);
     sources.RemoveAll();

@@ -25,12 +25,12 @@ namespace {
 // The offsets the merge was given, and one copy of the first source as its map.
 class CRecordingMerge : public CNDILToolCPMultiMerging {
 public:
-    static inline std::vector<std::map<uint32_t, int32_t>> s_offsets;
-    static inline std::map<uint32_t, CNDDimensionSingle> s_ranges;
+    static inline std::vector<std::map<CNDDegreeOfFreedom, int32_t>> s_offsets;
+    static inline CLinearTransformMap s_ranges;
     static CObject* Create() { return new CRecordingMerge; }
     bool Run(int32_t) override {
-        s_offsets = m_description.offsets;
-        s_ranges = m_description.ranges;
+        s_offsets = GetParameters().shiftMaps;
+        s_ranges = GetParameters().transformMap;
         auto* map = new CNDMultiDimImage;
         map->SetDescription(*static_cast<CNDMultiDimImage*>(GetSource()->GetAt(0))->GetDescription());
         GetTarget()->Add(map);
@@ -79,7 +79,7 @@ protected:
 TEST_F(BioMapOnInstrumentTest, TwoTilesAreScannedOnTheStageAndMergedByTheirDistanceInPixels) {
     CRuntimeClass mergeClass{CNDILToolCPMultiMerging::kClassName, int32_t(sizeof(CRecordingMerge)),
                              kNoArchiveSchema, &CRecordingMerge::Create, nullptr};
-    CRuntimeClassRegistration registration(mergeClass);
+    CRuntimeClassReplacement registration(mergeClass);
     ASSERT_EQ(stand->GetStage(), stage);
     stage->SetPositionXY(1000, 2000, -1);
 
@@ -123,9 +123,10 @@ TEST_F(BioMapOnInstrumentTest, TwoTilesAreScannedOnTheStageAndMergedByTheirDista
     const auto expected = int32_t(5e-5 / yAxis.GetStepSize() + 0.5);
     ASSERT_EQ(CRecordingMerge::s_offsets.size(), 2u);
     EXPECT_TRUE(CRecordingMerge::s_offsets[0].empty());
-    EXPECT_EQ(CRecordingMerge::s_offsets[1], (std::map<uint32_t, int32_t>{{NDKind::Y, expected}}));
+    EXPECT_EQ(CRecordingMerge::s_offsets[1], (std::map<CNDDegreeOfFreedom, int32_t>{{NDKind::Y, expected}}));
     // The map spans both tiles.
-    EXPECT_NEAR(CRecordingMerge::s_ranges[NDKind::Y].GetLength().GetValue(), 1.5e-4, 1e-12);
+    const CLinearTransform& yRange = CRecordingMerge::s_ranges[NDKind::Y];
+    EXPECT_NEAR(yRange.GetMaximum().GetValue() - yRange.GetMinimum().GetValue(), 1.5e-4, 1e-12);
     EXPECT_EQ(log.Entries(),
               (std::vector<std::string>{"working 0", "working 1", "finished", "finish 0", "map"}));
 }

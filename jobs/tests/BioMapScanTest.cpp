@@ -42,7 +42,7 @@ void GiveTileLayout(CNDMultiDimImage& image, double length = kTilePixels) {
 // What the fake tools were handed, and a result image per run unless told otherwise.
 struct SToolLog {
     int runs = 0;
-    std::vector<std::map<uint32_t, int32_t>> offsets;
+    std::vector<std::map<CNDDegreeOfFreedom, int32_t>> offsets;
     std::vector<std::wstring> sources;
     int32_t topoMethod = -1;
     int32_t topoSecond = -1;
@@ -60,7 +60,7 @@ public:
         for (int32_t i = 0; i < this->GetSource()->GetCount(); ++i)
             s_log.sources.push_back(this->GetSource()->GetAt(i)->GetName().Str());
         if constexpr (std::is_same_v<Tool, CNDILToolCPMultiMerging>)
-            s_log.offsets = this->m_description.offsets;
+            s_log.offsets = this->GetParameters().shiftMaps;
         if constexpr (std::is_same_v<Tool, CNDILToolCPTopo>) {
             s_log.topoMethod = this->m_method;
             s_log.topoSecond = this->m_threshold;
@@ -85,7 +85,7 @@ public:
 
 private:
     CRuntimeClass m_class;
-    CRuntimeClassRegistration m_registration;
+    CRuntimeClassReplacement m_registration;
 };
 
 // A stand with its stage on the test stage driver (travel -1000 .. 1000), the job's scans on the
@@ -319,7 +319,7 @@ TEST_F(BioMapScanTest, MergeOffsetsAreWholePixelsFromTheFirstTileRoundedHalfUp) 
     ASSERT_EQ(merging.Log().offsets.size(), 2u);
     EXPECT_TRUE(merging.Log().offsets[0].empty());
     // 104 device units are 10.4 pixels.
-    EXPECT_EQ(merging.Log().offsets[1], (std::map<uint32_t, int32_t>{{NDKind::X, 10}}));
+    EXPECT_EQ(merging.Log().offsets[1], (std::map<CNDDegreeOfFreedom, int32_t>{{NDKind::X, 10}}));
 
     struct SCase {
         LONG dx;
@@ -328,7 +328,13 @@ TEST_F(BioMapScanTest, MergeOffsetsAreWholePixelsFromTheFirstTileRoundedHalfUp) 
     for (const SCase& c : cases) {
         job->BuildGridAtCurrentPosition(c.dx, 1, 0, 0, 0, 0, 2, 1);
         ASSERT_TRUE(job->Run());
-        EXPECT_EQ(merging.Log().offsets[1], (std::map<uint32_t, int32_t>{{NDKind::X, c.offset}})) << c.dx;
+        // The tool moves a tile left of the first, and with it every other, to offset 0.
+        const auto along = [&](size_t tile) {
+            const auto& shifts = merging.Log().offsets[tile];
+            return shifts.count(NDKind::X) ? shifts.at(NDKind::X) : 0;
+        };
+        EXPECT_EQ(along(1) - along(0), c.offset) << c.dx;
+        EXPECT_EQ(std::min(along(0), along(1)), 0) << c.dx;
     }
     // Each run added its map under the series stem, announced by name.
     const std::vector<std::string> entries = log.Entries();

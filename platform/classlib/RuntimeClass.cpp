@@ -70,3 +70,24 @@ CRuntimeClassRegistration::~CRuntimeClassRegistration() {
     if (found != registry.classes.end() && found->second == &m_class)
         registry.classes.erase(found);
 }
+
+CRuntimeClassReplacement::CRuntimeClassReplacement(const CRuntimeClass& runtimeClass)
+    : m_class(runtimeClass) {
+    Registry& registry = TheRegistry();
+    std::lock_guard guard(registry.lock);
+    const CRuntimeClass*& entry = registry.classes[runtimeClass.m_lpszClassName];
+    m_replaced = entry;
+    entry = &runtimeClass;
+}
+
+CRuntimeClassReplacement::~CRuntimeClassReplacement() {
+    Registry& registry = TheRegistry();
+    std::lock_guard guard(registry.lock);
+    const auto found = registry.classes.find(std::string_view(m_class.m_lpszClassName));
+    if (found == registry.classes.end() || found->second != &m_class)
+        return;
+    if (m_replaced)
+        found->second = m_replaced;
+    else
+        registry.classes.erase(found);
+}

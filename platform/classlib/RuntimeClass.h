@@ -45,6 +45,20 @@ private:
     const CRuntimeClass& m_class;
 };
 
+// Puts a class in the place of the one registered under its name for the lifetime of the object and
+// gives the place back afterwards, so that a test can stand in for a class the program registers.
+class CRuntimeClassReplacement {
+public:
+    explicit CRuntimeClassReplacement(const CRuntimeClass& runtimeClass);
+    ~CRuntimeClassReplacement();
+    CRuntimeClassReplacement(const CRuntimeClassReplacement&) = delete;
+    CRuntimeClassReplacement& operator=(const CRuntimeClassReplacement&) = delete;
+
+private:
+    const CRuntimeClass& m_class;
+    const CRuntimeClass* m_replaced = nullptr;
+};
+
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // In the class body: run-time information only (IsKindOf), with creation by name, with archiving.

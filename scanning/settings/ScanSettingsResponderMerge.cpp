@@ -38,6 +38,7 @@ bool CScanSettingsResponder::MergeSpectralChannels(CNDMultiDimImage* image) {
 
     // Each channel follows the one before on the wavelength axis, sharing the sample at the junction.
     CNDILToolCPMultiMerging merging;
+    SMultiMergingParameters parameters;
     int32_t offset = 0;
     CNDDimensionSingle first;
     CNDDimensionSingle last;
@@ -46,14 +47,15 @@ bool CScanSettingsResponder::MergeSpectralChannels(CNDMultiDimImage* image) {
         CNDDimensionSingle lambda;
         if (!view.FindDimension(NDKind::Lambda, lambda))
             return false;
-        merging.m_description.offsets.push_back(offset ? std::map<uint32_t, int32_t>{{NDKind::Lambda, offset}}
-                                                       : std::map<uint32_t, int32_t>{});
+        parameters.shiftMaps.push_back(offset
+                                           ? std::map<CNDDegreeOfFreedom, int32_t>{{NDKind::Lambda, offset}}
+                                           : std::map<CNDDegreeOfFreedom, int32_t>{});
         offset += int32_t(lambda.GetSize()) - 1;
         (i == 0 ? first : last) = lambda;
     }
-    CNDDimensionSingle axis = first;
-    axis.SetRange(CQuantityRange(first.GetRange().GetMinimum(), last.GetRange().GetMaximum()));
-    merging.m_description.ranges[NDKind::Lambda] = axis;
+    parameters.transformMap[NDKind::Lambda] =
+        CLinearTransform(first.GetRange().GetMinimum(), last.GetRange().GetMaximum());
+    merging.SetParameters(parameters);
     merging.SetSource(views);
     if (!merging.Run(CNDILToolCP::kTargetCollection))
         return false;

@@ -1,6 +1,7 @@
 #include "imagetools/processing/core/MergingTools.h"
 
 #include "foundation/SystemUtilities.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDimensionArray.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -13,28 +14,10 @@
 
 namespace {
 
-using Offsets = std::map<uint32_t, int32_t>;
+using Shifts = std::map<CNDDegreeOfFreedom, int32_t>;
 
 CNDMultiDimImage* SourceImage(const CNDImageCollection& source, int32_t index) {
     return dynamic_cast<CNDMultiDimImage*>(source.GetAt(index));
-}
-
-// Every offset made non-negative, kind by kind, by the smallest offset of that kind.
-std::vector<Offsets> NonNegative(std::vector<Offsets> offsets) {
-    Offsets lowest;
-    for (const Offsets& image : offsets)
-        for (const auto& [kind, offset] : image)
-            lowest[kind] = std::min(lowest[kind], offset);
-    for (Offsets& image : offsets)
-        for (const auto& [kind, low] : lowest)
-            if (low < 0)
-                image[kind] -= low;
-    return offsets;
-}
-
-int32_t OffsetAlong(const Offsets& offsets, uint32_t kind) {
-    const auto found = offsets.find(kind);
-    return found == offsets.end() ? 0 : found->second;
 }
 
 int32_t IndexOf(const CNDImageDescription& description, uint32_t kind) {
@@ -159,9 +142,11 @@ bool PasteMax(const CNDImageDescription& source, CMovingWindow& from, const CNDI
 
 } // namespace
 
+IMPLEMENT_DYNCREATE(CNDILToolCPMultiMerging, CNDILToolCP)
+
 bool CNDILToolCPMultiMerging::CheckParameters() {
     const CNDImageCollection* source = GetSource();
-    if (!source || source->GetCount() < 2 || int32_t(m_description.offsets.size()) != source->GetCount())
+    if (!source || source->GetCount() < 2 || int32_t(m_parameters.shiftMaps.size()) != source->GetCount())
         return false;
     const CNDMultiDimImage* first = SourceImage(*source, 0);
     if (!first || !first->GetDescription())
@@ -178,32 +163,100 @@ bool CNDILToolCPMultiMerging::CheckParameters() {
     return true;
 }
 
+void CNDILToolCPMultiMerging::SetParameters(const SMultiMergingParameters& parameters) {
+    m_parameters = parameters;
+    Shifts lowest;
+    for (const Shifts& image : m_parameters.shiftMaps)
+        for (const auto& [degreeOfFreedom, shift] : image)
+            if (shift < 0)
+                lowest[degreeOfFreedom] = std::min(lowest[degreeOfFreedom], shift);
+    for (Shifts& image : m_parameters.shiftMaps)
+        for (const auto& [degreeOfFreedom, low] : lowest)
+            image[degreeOfFreedom] -= low;
+}
+
+namespace {
+
+// Grows the target's dimension of the kind to count elements, appending a copy of the pattern when the
+// target has none.
+void Reach(CNDImageDescription& target, const CNDDimensionSingle& pattern, uint32_t count) {
+    const int32_t index = IndexOf(target, pattern.GetDegreeOfFreedom().GetKind());
+    if (index < 0) {
+        CNDDimensionSingle added = pattern;
+        added.SetSize(count);
+        target.AddDimension(added, 0);
+    } else if (count > target.GetDimension(index)->GetSize()) {
+        target.GetDimensionArray()->SetSizeAndStrides(index, count);
+    }
+}
+
+// Grey samples of fewer than 8 bits take one byte too, as the run copies them.
+int32_t BytesPerSample(int32_t kind, int32_t bits) {
+    if (kind == NDSampleKind::Single)
+        return bits <= 8 ? 1 : bits <= 16 ? 2 : 0;
+    return kind == NDSampleKind::Rgb ? 3 : kind == NDSampleKind::Rgba ? 4 : 0;
+}
+
+// A table per channel: the first source's where it has one, else the catalogue's in turn (the
+// attachment's defaults when the catalogue holds none).
+std::unique_ptr<CNDLUTAttachment> ChannelLUTs(const CNDImageDescription& first, uint32_t channels) {
+    auto luts = std::make_unique<CNDLUTAttachment>();
+    luts->SetKind(NDKind::Channel);
+    const CNDLUTAttachment* own = first.GetLUTAttachment();
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    CNDLUTAttachment defaults;
+    defaults.SetDefault();
+    for (uint32_t c = 0; c < channels; ++c) {
+        if (own && int64_t(c) < own->GetSize())
+            luts->Add(own->ElementAt(int32_t(c)));
+        else if (catalogue && catalogue->GetLUTCount() > 0)
+            luts->Add(catalogue->GetLUTDescription(int32_t(c % uint32_t(catalogue->GetLUTCount()))));
+        else
+            luts->Add(defaults.ElementAt(int32_t(c % uint32_t(defaults.GetSize()))));
+    }
+    return luts;
+}
+
+} // namespace
+
 std::unique_ptr<CNDImageDescription> CNDILToolCPMultiMerging::CreateTargetDescription() const {
     const CNDImageCollection* source = GetSource();
     const CNDMultiDimImage* first = source ? SourceImage(*source, 0) : nullptr;
     if (!first || !first->GetDescription())
         return nullptr;
-    const std::vector<Offsets> offsets = NonNegative(m_description.offsets);
-    std::unique_ptr<CNDImageDescription> target = first->GetDescription()->Copy(true, 0);
-    CNDDimensionArray& dimensions = *target->GetDimensionArray();
-    for (int32_t d = 0; d < target->GetDimensionCount(); ++d) {
-        const uint32_t kind = target->GetDimension(d)->GetDegreeOfFreedom().GetKind();
-        uint32_t reach = 0;
-        for (int32_t i = 0; i < source->GetCount(); ++i) {
-            const CNDMultiDimImage* image = SourceImage(*source, i);
-            const int32_t index =
-                image && image->GetDescription() ? IndexOf(*image->GetDescription(), kind) : -1;
-            if (index < 0 || size_t(i) >= offsets.size())
-                return nullptr;
-            reach = std::max(reach, uint32_t(OffsetAlong(offsets[size_t(i)], kind)) +
-                                        image->GetDescription()->GetDimension(index)->GetSize());
+    auto target = std::make_unique<CNDImageDescription>();
+    const CNDImageDescription& reference = *first->GetDescription();
+    const int32_t kind = reference.GetSampleDescription().GetKind();
+    target->GetSampleDescription().SetKind(kind);
+    target->SetBitsPerSample(reference.GetBitsPerSample());
+    if (const int32_t bytes = BytesPerSample(kind, reference.GetBitsPerSample()))
+        target->SetBytesPerSample(bytes);
+    for (int32_t i = 0; i < source->GetCount(); ++i) {
+        const CNDMultiDimImage* image = SourceImage(*source, i);
+        if (!image || !image->GetDescription())
+            continue;
+        static const Shifts kNone;
+        const Shifts& shifts =
+            size_t(i) < m_parameters.shiftMaps.size() ? m_parameters.shiftMaps[size_t(i)] : kNone;
+        const CNDImageDescription& layout = *image->GetDescription();
+        for (int32_t d = 0; d < layout.GetDimensionCount(); ++d) {
+            const CNDDimensionSingle& dimension = *layout.GetDimension(d);
+            const auto shift = shifts.find(dimension.GetDegreeOfFreedom());
+            Reach(*target, dimension,
+                  dimension.GetSize() + uint32_t(shift == shifts.end() ? 0 : shift->second));
         }
-        dimensions.SetSizeAndStrides(d, reach);
-        if (const auto range = m_description.ranges.find(kind); range != m_description.ranges.end())
-            target->GetDimension(d)->SetRange(range->second.GetRange());
+        for (const auto& [degreeOfFreedom, shift] : shifts) {
+            CNDDimensionSingle stacked;
+            stacked.SetDegreeOfFreedom(degreeOfFreedom);
+            Reach(*target, stacked, uint32_t(shift) + 1);
+        }
     }
-    if (CNDTimeInfo* times = target->GetTimeInfo())
-        times->SetDimensionArray(target->GetDimensionArray());
+    if (const CNDDimensionSingle* channels = target->FindChannelDimension())
+        target->SetLUTAttachment(ChannelLUTs(reference, channels->GetSize()));
+    for (const auto& [degreeOfFreedom, transform] : m_parameters.transformMap)
+        if (const int32_t d = IndexOf(*target, degreeOfFreedom.GetKind()); d >= 0)
+            target->GetDimension(d)->SetRange(CQuantityRange(transform.GetMinimum(), transform.GetMaximum()));
+    target->GetTimeInfo()->SetDimensionArray(target->GetDimensionArray());
     return target;
 }
 
@@ -241,15 +294,14 @@ bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
         CMovingWindow to(*merged, KetraVessamo::VeskFlushSync, m_memoryBudget);
         if (!ClearWindow(to, m_memoryBudget))
             return false;
-        const std::vector<Offsets> offsets = NonNegative(m_description.offsets);
         const CNDImageCollection& source = *GetSource();
         for (int32_t i = 0; i < source.GetCount(); ++i) {
             const CNDMultiDimImage* image = SourceImage(source, i);
             if (IsAborted() || !image || image->GetDescription()->GetDimensionCount() < 2)
                 return false;
             uint64_t offset = 0;
-            for (const auto& [kind, shift] : offsets[size_t(i)]) {
-                const int32_t d = IndexOf(target, kind);
+            for (const auto& [degreeOfFreedom, shift] : m_parameters.shiftMaps[size_t(i)]) {
+                const int32_t d = IndexOf(target, degreeOfFreedom.GetKind());
                 if (d < 0)
                     return false;
                 offset += uint64_t(shift) * target.GetDimension(d)->GetStride();

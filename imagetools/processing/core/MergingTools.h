@@ -1,8 +1,8 @@
 #pragma once
-// The merging tool. Callers that create it by class name find it once it is registered under that
-// name; the scan settings use it directly.
+// The tool that joins many images into one, registered by class name for the callers that create it so;
+// the scan settings use it directly.
 
-#include "imagemodel/NDDimensionSingle.h"
+#include "imagetools/framework/core/LinearTransform.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 
 #include <cstdint>
@@ -13,23 +13,26 @@
 
 class CNDImageDescription;
 
+// Where each source image goes and what range the result gets, by degree of freedom.
+struct SMultiMergingParameters {
+    // One map per source image, in source order: the pixel offsets along degrees of freedom; one the
+    // image does not have stacks the images along a new dimension.
+    std::vector<std::map<CNDDegreeOfFreedom, int32_t>> shiftMaps;
+    // The physical range of the result's dimension of each degree of freedom.
+    CLinearTransformMap transformMap;
+};
+
 // Joins the images of its source collection into one image of its target collection: each source at
-// its offsets, the larger sample kept where sources overlap. Offsets below 0 move every source along
-// that kind until the smallest is 0.
+// its offsets, the larger sample kept where sources overlap.
 class CNDILToolCPMultiMerging : public CNDILToolCP {
+    DECLARE_DYNCREATE(CNDILToolCPMultiMerging)
+
 public:
     static constexpr const char* kClassName = "CNDILToolCPMultiMerging";
 
-    // Where each source image goes and how large the result is, both by degree-of-freedom kind.
-    struct SMergeDescription {
-        // One record per source image, in source order: the pixel offsets from the first image; only
-        // non-zero offsets have an entry.
-        std::vector<std::map<uint32_t, int32_t>> offsets;
-        // The result's extent per kind, each a copy of the first image's dimension with the extent's
-        // ends as its range.
-        std::map<uint32_t, CNDDimensionSingle> ranges;
-    };
-    SMergeDescription m_description;
+    // Offsets below 0 move every source along that degree of freedom until the smallest is 0.
+    void SetParameters(const SMultiMergingParameters& parameters);
+    const SMultiMergingParameters& GetParameters() const { return m_parameters; }
 
     // At least two sources of one sample kind and depth, with one offset record each.
     bool CheckParameters() override;
@@ -41,11 +44,13 @@ public:
     void SetMemoryBudgetLimit(uint32_t bytes) { m_memoryBudgetLimit = bytes; }
     // The bytes to map from offset on: the budget unless a row needs more or the image ends sooner.
     static uint64_t ClampWindow(uint64_t offset, uint64_t needed, uint64_t total, uint64_t budget);
-    // The first source's description, each dimension as far as the sources reach along its kind, with
-    // the range given for the kind; null when a source lacks a kind of the first.
+    // The sources' sample kind and bits; every dimension of a source, and one for every shift along a
+    // degree of freedom no source has, as far as the shifted sources reach; a LUT per channel (the first
+    // source's, else the catalogue's in turn); the ranges of the transform map.
     std::unique_ptr<CNDImageDescription> CreateTargetDescription() const override;
 
 private:
+    SMultiMergingParameters m_parameters;
     uint32_t m_memoryBudget = 0;
     uint32_t m_memoryBudgetLimit = std::numeric_limits<uint32_t>::max();
 };

@@ -234,6 +234,23 @@ TEST(RuntimeClassTest, ARegistrationLastsAsLongAsItsObject) {
     EXPECT_EQ(CRuntimeClass::FromName("CTemporaryClass"), nullptr);
 }
 
+TEST(RuntimeClassTest, AReplacementStandsInForARegisteredClassWhileItLives) {
+    static const CRuntimeClass registered = {"CReplacedClass", 8, 0, nullptr, RUNTIME_CLASS(CObject)};
+    static const CRuntimeClass standIn = {"CReplacedClass", 8, 0, nullptr, nullptr};
+    const CRuntimeClassRegistration registration(registered);
+    {
+        const CRuntimeClassReplacement replacement(standIn);
+        EXPECT_EQ(CRuntimeClass::FromName("CReplacedClass"), &standIn);
+    }
+    EXPECT_EQ(CRuntimeClass::FromName("CReplacedClass"), &registered);
+    static const CRuntimeClass alone = {"CUnregisteredClass", 8, 0, nullptr, nullptr};
+    {
+        const CRuntimeClassReplacement replacement(alone);
+        EXPECT_EQ(CRuntimeClass::FromName("CUnregisteredClass"), &alone);
+    }
+    EXPECT_EQ(CRuntimeClass::FromName("CUnregisteredClass"), nullptr);
+}
+
 TEST(ArchiveTest, ObjectsAreWrittenInTheClassLibrarysByteForm) {
     CTestCircle first;
     first.m_name = L"c";

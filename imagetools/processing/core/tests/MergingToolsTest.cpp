@@ -1,5 +1,6 @@
 #include "imagetools/processing/core/MergingTools.h"
 
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -21,10 +22,12 @@ protected:
 
     // Runs the merge of the images at the offsets; the merged image, or null when the run failed.
     CNDMultiDimImage* Merge(const std::vector<CNDMultiDimImage*>& images,
-                            std::vector<std::map<uint32_t, int32_t>> offsets) {
+                            std::vector<std::map<CNDDegreeOfFreedom, int32_t>> offsets) {
         for (CNDMultiDimImage* image : images)
             m_sources.Add(image);
-        m_tool.m_description.offsets = std::move(offsets);
+        SMultiMergingParameters parameters;
+        parameters.shiftMaps = std::move(offsets);
+        m_tool.SetParameters(parameters);
         m_tool.SetSource(&m_sources);
         const bool merged = m_tool.Run(CNDILToolCP::kTargetCollection);
         m_sources.RemoveAll();
@@ -85,7 +88,7 @@ TEST_F(MergingToolsTest, ASmallMemoryBudgetMergesWindowByWindowAlikeAndLessThanA
     const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 2, 16);
     WriteSamples<uint16_t>(*first, [](size_t i) { return 1000 + 3 * i; });
     WriteSamples<uint16_t>(*second, [](size_t i) { return 1010 + 2 * i; });
-    const std::vector<std::map<uint32_t, int32_t>> offsets{{}, {{NDKind::X, 1}, {NDKind::Z, 1}}};
+    const std::vector<std::map<CNDDegreeOfFreedom, int32_t>> offsets{{}, {{NDKind::X, 1}, {NDKind::Z, 1}}};
     const CNDMultiDimImage* whole = Merge({first.get(), second.get()}, offsets);
     ASSERT_NE(whole, nullptr);
     const std::vector<uint16_t> expected = Read<uint16_t>(*whole);
@@ -108,7 +111,6 @@ TEST_F(MergingToolsTest, SourcesThatCannotBeMergedGiveNoImage) {
     const auto otherLine = StoredImage({{NDKind::X, 4}}, 1, 8);
     const auto wide = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 4, 32);
     const auto otherWide = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 4, 32);
-    const auto planes = StoredImage({{NDKind::X, 4}, {NDKind::Z, 2}}, 1, 8);
     struct SCase {
         const char* what;
         std::vector<CNDMultiDimImage*> images;
@@ -118,11 +120,135 @@ TEST_F(MergingToolsTest, SourcesThatCannotBeMergedGiveNoImage) {
                            SCase{"an offset record missing", {bytes.get(), bytes.get()}, 1},
                            SCase{"8 and 16 bits", {bytes.get(), words.get()}, 2},
                            SCase{"one dimension", {line.get(), otherLine.get()}, 2},
-                           SCase{"32 bits", {wide.get(), otherWide.get()}, 2},
-                           SCase{"a kind the first lacks", {bytes.get(), planes.get()}, 2}}) {
-        EXPECT_EQ(Merge(c.images, std::vector<std::map<uint32_t, int32_t>>(c.offsets)), nullptr) << c.what;
+                           SCase{"32 bits", {wide.get(), otherWide.get()}, 2}}) {
+        EXPECT_EQ(Merge(c.images, std::vector<std::map<CNDDegreeOfFreedom, int32_t>>(c.offsets)), nullptr)
+            << c.what;
         EXPECT_FALSE(m_tool.HasTarget() && m_tool.GetTarget()->GetCount() > 0) << c.what;
     }
+}
+
+using ShiftMaps = std::vector<std::map<CNDDegreeOfFreedom, int32_t>>;
+
+TEST(MultiMergingParametersTest, NegativeShiftsMoveEveryImageUntilTheSmallestIsZero) {
+    struct SCase {
+        ShiftMaps given, normalised;
+    };
+    for (const SCase& c : {SCase{{{{NDKind::X, -10}}, {}}, {{{NDKind::X, 0}}, {{NDKind::X, 10}}}},
+                           SCase{{{{NDKind::X, 3}}, {{NDKind::Y, 0}}}, {{{NDKind::X, 3}}, {{NDKind::Y, 0}}}},
+                           SCase{{{{NDKind::X, -2}, {NDKind::Y, 4}}, {{NDKind::X, -5}}},
+                                 {{{NDKind::X, 3}, {NDKind::Y, 4}}, {{NDKind::X, 0}}}}}) {
+        CNDILToolCPMultiMerging tool;
+        SMultiMergingParameters parameters;
+        parameters.shiftMaps = c.given;
+        tool.SetParameters(parameters);
+        EXPECT_EQ(tool.GetParameters().shiftMaps, c.normalised);
+    }
+}
+
+class MultiMergingTargetTest : public MergingToolsTest {
+protected:
+    void TearDown() override {
+        m_images.RemoveAll();
+        MergingToolsTest::TearDown();
+    }
+    // The target description of the images at the shifts.
+    std::unique_ptr<CNDImageDescription> Describe(const std::vector<CNDMultiDimImage*>& images,
+                                                  ShiftMaps shifts, CLinearTransformMap transforms = {}) {
+        for (CNDMultiDimImage* image : images)
+            m_images.Add(image);
+        SMultiMergingParameters parameters;
+        parameters.shiftMaps = std::move(shifts);
+        parameters.transformMap = std::move(transforms);
+        m_tool.SetParameters(parameters);
+        m_tool.SetSource(&m_images);
+        return m_tool.CreateTargetDescription();
+    }
+    static std::vector<std::pair<uint32_t, uint32_t>> Layout(const CNDImageDescription& description) {
+        std::vector<std::pair<uint32_t, uint32_t>> layout;
+        for (int32_t d = 0; d < description.GetDimensionCount(); ++d)
+            layout.emplace_back(description.GetDimension(d)->GetDegreeOfFreedom().GetKind(),
+                                description.GetDimension(d)->GetSize());
+        return layout;
+    }
+
+    CNDImageCollection m_images;
+};
+
+TEST_F(MultiMergingTargetTest, TheTargetHoldsEverySourceAtItsShift) {
+    using Layout_t = std::vector<std::pair<uint32_t, uint32_t>>;
+    const auto first = StoredImage({{NDKind::X, 512}, {NDKind::Y, 512}}, 2, 12);
+    const auto second = StoredImage({{NDKind::X, 512}, {NDKind::Y, 512}}, 2, 12);
+    const auto taller = StoredImage({{NDKind::X, 512}, {NDKind::Y, 600}}, 2, 12);
+    const auto planes = StoredImage({{NDKind::X, 512}, {NDKind::Z, 3}}, 2, 12);
+    struct SCase {
+        const char* what;
+        CNDMultiDimImage* second;
+        ShiftMaps shifts;
+        Layout_t layout;
+    };
+    const SCase cases[] = {
+        {"side by side",
+         second.get(),
+         {{{NDKind::X, 0}}, {{NDKind::X, 512}}},
+         {{NDKind::X, 1024}, {NDKind::Y, 512}}},
+        {"stacked along a new z",
+         second.get(),
+         {{{NDKind::Z, 0}}, {{NDKind::Z, 1}}},
+         {{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Z, 2}}},
+        {"a larger source", taller.get(), {{}, {{NDKind::Y, 10}}}, {{NDKind::X, 512}, {NDKind::Y, 610}}},
+        {"a dimension the first lacks",
+         planes.get(),
+         {{}, {}},
+         {{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Z, 3}}},
+    };
+    for (const SCase& c : cases) {
+        m_images.RemoveAll();
+        const std::unique_ptr<CNDImageDescription> target = Describe({first.get(), c.second}, c.shifts);
+        ASSERT_NE(target, nullptr) << c.what;
+        EXPECT_EQ(Layout(*target), c.layout) << c.what;
+        EXPECT_EQ(target->GetBitsPerSample(), 12) << c.what;
+        EXPECT_EQ(target->GetBytesPerSample(), 2) << c.what;
+    }
+}
+
+TEST_F(MultiMergingTargetTest, ExtraChannelsTakeCatalogueTablesAndTransformsSetTheRanges) {
+    const auto first = StoredImage({{NDKind::X, 4}, {NDKind::Channel, 1}}, 1, 8);
+    const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Channel, 1}}, 1, 8);
+    CNDLUTAttachment own;
+    own.SetKind(NDKind::Channel);
+    own.Add(CDBLookUpTables::GetInstance()->GetLUTDescription(5));
+    first->GetDescription()->SetLUTAttachment(std::make_unique<CNDLUTAttachment>(own));
+    const CLinearTransformMap transforms{{CNDDegreeOfFreedom(NDKind::X), {Q(-1, L"m"), Q(3, L"m")}},
+                                         {CNDDegreeOfFreedom(NDKind::Z), {Q(0, L"m"), Q(9, L"m")}}};
+    const std::unique_ptr<CNDImageDescription> target =
+        Describe({first.get(), second.get()}, {{}, {{NDKind::Channel, 2}}}, transforms);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Layout(*target),
+              (std::vector<std::pair<uint32_t, uint32_t>>{{NDKind::X, 4}, {NDKind::Channel, 3}}));
+    const CNDLUTAttachment* luts = target->GetLUTAttachment();
+    ASSERT_NE(luts, nullptr);
+    ASSERT_EQ(luts->GetSize(), 3);
+    const CDBLookUpTables& catalogue = *CDBLookUpTables::GetInstance();
+    ASSERT_GT(catalogue.GetLUTCount(), 5);
+    EXPECT_EQ(luts->ElementAt(0).GetName(), catalogue.GetLUTDescription(5).GetName());
+    EXPECT_EQ(luts->ElementAt(1).GetName(), catalogue.GetLUTDescription(1).GetName());
+    EXPECT_EQ(luts->ElementAt(2).GetName(), catalogue.GetLUTDescription(2).GetName());
+    EXPECT_EQ(target->GetDimension(0)->GetOrigin(), Q(-1, L"m"));
+    EXPECT_EQ(target->GetDimension(0)->GetLength(), Q(4, L"m"));
+}
+
+TEST_F(MultiMergingTargetTest, GreySamplesOfFewerThanEightBitsKeepOneByte) {
+    const auto first = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 6);
+    const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 6);
+    const std::unique_ptr<CNDImageDescription> target = Describe({first.get(), second.get()}, {{}, {}});
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetBytesPerSample(), 1);
+}
+
+TEST(MultiMergingRegistrationTest, TheToolIsMadeByItsClassName) {
+    EXPECT_NE(dynamic_cast<CNDILToolCPMultiMerging*>(
+                  CNDILToolCP::Create(CNDILToolCPMultiMerging::kClassName).get()),
+              nullptr);
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#include "imagetools/processing/MergingDimSteps.h"
+
+#include "imagetools/framework/core/ImageToolMultiDataTypes.h"
+#include "imagetools/framework/core/MergeDimList.h"
+
+#include <algorithm>
+#include <cmath>
+
+SMergeDimStep CMergeDimStepList::MakeDimStep(CNDDimensionSingle dimension) {
+    return SMergeDimStep{dimension.GetStride(), dimension.GetSize(), dimension.GetOrigin().GetValue(),
+                         dimension.GetLength().GetValue()};
+}
+
+SMergeDimStepTriple CMergeDimStepList::MakeDimStepTriple(CNDDimensionSingle image1, CNDDimensionSingle image2,
+                                                         CNDDimensionSingle result) {
+    return SMergeDimStepTriple{MakeDimStep(image1), MakeDimStep(image2), MakeDimStep(result)};
+}
+
+void CMergeDimStepList::AddDimension(const CImageToolMergeDimensions& entry, CNDDimensionSingle image1,
+                                     CNDDimensionSingle image2, CNDDimensionSingle result) {
+    SMergeDimensionEntry place;
+    entry.GetEntry(place);
+    SMergeDimStepTriple triple = MakeDimStepTriple(image1, image2, result);
+    triple.image1.origin = place.Start1;
+    triple.image1.length = place.Length1;
+    triple.image2.origin = place.Start2;
+    triple.image2.length = place.Length2;
+    double start = 0.0, end = 0.0;
+    GetMergedRange(place.Start1, place.Length1, place.Start2, place.Length2, start, end);
+    triple.result.origin = start;
+    triple.result.length = end - start;
+    push_back(triple);
+}
+
+void CMergeDimStepList::AddChannelDimension(const CImageToolMergeChannels& entry, CNDDimensionSingle image1,
+                                            CNDDimensionSingle image2, CNDDimensionSingle result) {
+    SMergeChannelEntry place;
+    entry.GetEntry(place);
+    SMergeDimStepTriple triple = MakeDimStepTriple(image1, image2, result);
+    // The smaller first channel becomes 1 when both are at least 1.
+    const int64_t shift = std::max<int64_t>(std::min<int64_t>(place.start1, place.start2) - 1, 0);
+    const int64_t first1 = std::min<int64_t>(place.start1 - shift, int64_t(triple.image2.count) + 1);
+    const int64_t first2 = std::min<int64_t>(place.start2 - shift, int64_t(triple.image1.count) + 1);
+    triple.image1.origin = double(first1);
+    triple.image1.length = triple.image1.count;
+    triple.image2.origin = double(first2);
+    triple.image2.length = triple.image2.count;
+    triple.result.origin = double(std::min(first1, first2));
+    triple.result.length = triple.result.count;
+    push_back(triple);
+}
+
+bool CMergingDimStepInfo::Init(const SMergeDimStep& source, const SMergeDimStep& result, int32_t factor) {
+    m_stride = source.stride;
+    m_sourceCount = int32_t(source.count);
+    m_count = int32_t(result.count);
+    m_index = 0;
+    m_factor = factor;
+    // Without elements there is no spacing to map by.
+    m_empty = source.count == 0 || result.count == 0;
+    double resultSpacing = m_empty ? 1.0 : result.length / double(result.count);
+    double sourceSpacing = m_empty ? 1.0 : source.length / double(source.count);
+    if (sourceSpacing == 0.0) {
+        sourceSpacing = 1.0;
+        resultSpacing = 1.0;
+    }
+    // The centre of result element 0 in source elements, from the centre of source element 0.
+    m_start = ((resultSpacing * 0.5 + result.origin) - (sourceSpacing * 0.5 + source.origin)) *
+              (1.0 / sourceSpacing);
+    m_step = (1.0 / sourceSpacing) * resultSpacing;
+    return BuildTable();
+}
+
+bool CMergingDimStepInfo::BuildTable() {
+    m_table.assign(size_t(std::max(m_count, 0)), SEntry{});
+    double position = m_start;
+    for (SEntry& entry : m_table) {
+        const int64_t index = int64_t(position > 0 ? position + 0.5 : position - 0.5);
+        entry.valid = !m_empty && index >= 0 && index < m_sourceCount;
+        entry.offset = int32_t(uint32_t(int64_t(m_stride) * index * m_factor));
+        position += m_step;
+    }
+    return true;
+}
+
+bool CMergingDimStepInfo::GetCurrentOffset(uint32_t& offset) const {
+    if (m_index < 0 || size_t(m_index) >= m_table.size()) {
+        offset = m_baseOffset;
+        return false;
+    }
+    const SEntry& entry = m_table[size_t(m_index)];
+    offset = uint32_t(entry.offset) + m_baseOffset;
+    return entry.valid && m_baseValid;
+}
+
+void CMergingDimStepInfoList::Reset() {
+    uint32_t offset = 0;
+    bool valid = true;
+    for (auto info = rbegin(); info != rend(); ++info) {
+        info->m_index = 0;
+        info->m_baseOffset = offset;
+        info->m_baseValid = valid;
+        valid = info->GetCurrentOffset(offset);
+    }
+    m_inUse = int32_t(size());
+}
+
+bool CMergingDimStepInfoList::Next() {
+    if (m_inUse <= 0)
+        return false;
+    int32_t moved = 0;
+    for (;;) {
+        CMergingDimStepInfo& info = (*this)[size_t(moved)];
+        if (++info.m_index < info.m_count)
+            break;
+        info.m_index = 0;
+        info.m_baseOffset = 0;
+        info.m_baseValid = true;
+        if (++moved == m_inUse)
+            return false;
+    }
+    uint32_t offset = 0;
+    bool valid = (*this)[size_t(moved)].GetCurrentOffset(offset);
+    for (int32_t j = moved - 1; j >= 0; --j) {
+        CMergingDimStepInfo& info = (*this)[size_t(j)];
+        info.m_baseOffset = offset;
+        info.m_baseValid = valid;
+        if (valid)
+            valid = info.GetCurrentOffset(offset);
+    }
+    return true;
+}
+
+uint32_t CMergingDimStepInfoList::GetTotalCount() const {
+    if (empty())
+        return 0;
+    uint32_t total = 1;
+    for (const CMergingDimStepInfo& info : *this)
+        total *= uint32_t(std::max(info.m_count, 0));
+    return total;
+}
+
+bool CMergingDimStepInfoList::GetCurrentOffset(uint32_t& offset) const {
+    if (empty()) {
+        offset = 0;
+        return true;
+    }
+    return front().GetCurrentOffset(offset);
+}
