@@ -115,6 +115,8 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
          L"CCmdSetDetActive:Channel->2 Value->1"},
         {CommandPtr(new CCmdSetDetActive(100, false)),
          L"\tHardware.DeactivateDetectionUnit eChannelTransmission", nullptr},
+        {CommandPtr(new CCmdSetFSLut(1000, L"Green")), L"\tHardware.SetLUT eChannelNDD1, \"Green\"",
+         L"CCmdSetFSLut:Channel->1000 Lut->Green"},
         {CommandPtr(new CCmdSetDetUnitPreampMode(1, 3)),
          L"\tHardware.SetDetUnitPreampMode eChannel1, eExtendedPreamp", nullptr},
         {CommandPtr(new CCmdAutoCalibrateDetectionUnit(3)),
