@@ -12,8 +12,10 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/tests/TestDetectors.h"
+#include "devices/logical/tests/TestStandDevices.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/WindowMessage.h"
@@ -21,6 +23,7 @@
 #include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/testing/DialogRecorder.h"
+#include "platform/testing/QtTestApp.h"
 #include "scanning/configurators/LutConfigurator.h"
 #include "shell/frames/MiniFrames.h"
 
@@ -263,7 +266,63 @@ TEST_F(IPSDetectorViewTest, MoreRunsTheLutDialogAndItsChoiceIsRecorded) {
     EXPECT_EQ(macro.size(), 1u);
 }
 
+// A stand whose driver offers sub-modes for transmitted and reflected light.
+class IPSDetectorSubModeTest : public IPSDetectorViewTest {
+protected:
+    void AddDevices() override {
+        IPSDetectorViewTest::AddDevices();
+        stand = Add<CMicroscopeStand>(root);
+        auto* driver = Add<CTestStandDriver>(root);
+        driver->m_transmitted = {Mode(110, L"DIC"), Mode(100, L"BF"), Mode(1000, L"TLD/RLD")};
+        driver->m_reflected = {Mode(500, L"BS RLD"), Mode(1000, L"TLD/RLD")};
+        stand->SetPhysicalDevice(driver);
+    }
+    static MICROSCOPE_CS_MODES Mode(LONG id, const wchar_t* name) {
+        MICROSCOPE_CS_MODES mode;
+        mode.nSubMode = id;
+        mode.shortName = name;
+        return mode;
+    }
+    static std::vector<std::pair<QString, int>> Entries(const QComboBox& list) {
+        std::vector<std::pair<QString, int>> entries;
+        for (int index = 0; index < list.count(); ++index)
+            entries.emplace_back(list.itemText(index), list.itemData(index).toInt());
+        return entries;
+    }
+    CMicroscopeStand* stand = nullptr;
+};
+
+TEST_F(IPSDetectorSubModeTest, TheListHoldsTheSortedSubModesOfTheDetectorsKindAndActivationSetsADefault) {
+    CIPSDetectorView& transmitted = View(kTransmitted);
+    CIPSDetectorView& reflected = View(kReflected);
+    EXPECT_EQ(transmitted.GetViewHeight(), CIPSDetectorView::kHeightWithSubModes);
+    ASSERT_NE(transmitted.GetSubModeList(), nullptr);
+    ASSERT_NE(reflected.GetSubModeList(), nullptr);
+    using Entries_ = std::vector<std::pair<QString, int>>;
+    EXPECT_EQ(Entries(*transmitted.GetSubModeList()),
+              (Entries_{{"BF", 100}, {"DIC", 110}, {"TLD/RLD", 1000}}));
+    EXPECT_EQ(Entries(*reflected.GetSubModeList()), (Entries_{{"BS RLD", 500}, {"TLD/RLD", 1000}}));
+    EXPECT_FALSE(transmitted.GetSubModeList()->isEnabled());
+
+    // Activated with no sub-mode of its kind, each takes its kind's default.
+    Box(transmitted).click();
+    queue->Drain();
+    EXPECT_TRUE(transmitted.GetSubModeList()->isEnabled());
+    EXPECT_EQ(stand->GetContrastMode(true), 100);
+    EXPECT_EQ(transmitted.GetSubModeList()->currentText(), "BF");
+    Box(reflected).click();
+    queue->Drain();
+    EXPECT_EQ(stand->GetContrastMode(false), 500);
+    EXPECT_EQ(reflected.GetSubModeList()->currentText(), "BS RLD");
+
+    // A choice in the list goes to the stand for the view's kind.
+    transmitted.GetSubModeList()->setCurrentIndex(1);
+    transmitted.ApplySubMode();
+    EXPECT_EQ(stand->GetContrastMode(true), 110);
+}
+
 TEST(IPSBaseTest, FitTextShortensWithTwoDotsByMeasuredWidths) {
+    platform::testing::EnsureWidgetsApplication();
     QImage image(10, 10, QImage::Format_RGB32);
     CDC dc(image);
     dc.SelectFont(CIPSBase::LargeBoldFont());
