@@ -226,6 +226,23 @@ bool CModelMicroscope::IsManualStand() const {
     return m_pStand && m_pStand->CanTurnTurret();
 }
 
+bool CModelMicroscope::HasContrastSubModes() const {
+    return m_pStand && m_pStand->HasContrastSubModes();
+}
+
+CMicCS_SubModesArray CModelMicroscope::GetContrastSubModes(bool transmitted) const {
+    return m_pStand ? m_pStand->GetContrastSubModes(transmitted) : CMicCS_SubModesArray();
+}
+
+LONG CModelMicroscope::GetContrastSubMode(bool transmitted) const {
+    return m_pStand ? m_pStand->GetContrastMode(transmitted) : 0;
+}
+
+void CModelMicroscope::SetContrastSubMode(bool transmitted, LONG subMode) {
+    if (m_pStand)
+        m_pStand->SetContrastMode(subMode, transmitted, false);
+}
+
 bool CModelMicroscope::CanSelectObjective() const {
     return !(m_pScanner && m_pScanner->IsScanRunning());
 }

@@ -7,6 +7,7 @@
 #include "automation/core/MicroscopeFace.h"
 #include "automation/core/Model.h"
 #include "automation/hardware/MicroscopeInterfaces.h"
+#include "devices/logical/DrvMicroscopeStandDevice.h"
 #include "foundation/LErrorPtr.h"
 #include "platform/wintypes.h"
 
@@ -89,6 +90,12 @@ public:
     bool SwitchTubeExitTo(LONG exit);
     // None of the program's stand drivers asks to be put into scan mode.
     bool NeedsScanMode() const { return false; }
+    // The current stand's contrast sub-modes, kept per detector kind (transmitted light or not); none,
+    // 0 and nothing done without a stand.
+    bool HasContrastSubModes() const;
+    CMicCS_SubModesArray GetContrastSubModes(bool transmitted) const;
+    LONG GetContrastSubMode(bool transmitted) const;
+    void SetContrastSubMode(bool transmitted, LONG subMode);
     // Warns when a manual tube optic is not in its scan position.
     void SetScanMode();
     bool CanSetParfocality() const;

@@ -1,6 +1,7 @@
 #include "automation/hardware/ModelSignal.h"
 
 #include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DetectorChannelNames.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ReferenceUnit.h"
 
@@ -23,9 +24,12 @@ void CModelSignal::AutoCalibrateDetectionUnit(LONG channel) {
     UpdateGUI();
 }
 
-bool CModelSignal::IsReflectedLightDetector(LONG /*channel*/) const {
-    // No detector driver tells reflected from transmitted light, so no unit is one.
-    return false;
+bool CModelSignal::IsReflectedLightDetector(LONG channel) const {
+    return GetDetectionUnitTypeLabel(channel) == L"RLD";
+}
+
+CString CModelSignal::GetDetectionUnitTypeLabel(LONG channel) const {
+    return DetectorPosition(GetDetectionUnitDescription(channel));
 }
 
 CString CModelSignal::GetDetectionUnitName(LONG channel) const {

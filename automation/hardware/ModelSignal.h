@@ -34,6 +34,8 @@ public:
     void AutoCalibrateDetectionUnit(LONG channel) override;
     bool IsReflectedLightDetector(LONG channel) const override;
     CString GetDetectionUnitName(LONG channel) const override;
+    // "RLD" or "TLD" as the unit's second name tells where it sits; empty otherwise or without a unit.
+    CString GetDetectionUnitTypeLabel(LONG channel) const;
     CString GetDetectionUnitDescription(LONG channel) const override;
     bool IsDetectionUnitInitialized(LONG channel) const override;
 

@@ -1,6 +1,7 @@
 #include "commands/cmd/DetectorCommands.h"
 
 #include "Applications/core/EnumToString.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "commands/cmd/ModelAccess.h"
 
@@ -54,6 +55,15 @@ CCmdSetDetActive::CCmdSetDetActive(LONG channel, bool active) : m_nChannel(chann
 
 void CCmdSetDetActive::Execute(bool) {
     SignalModel().SetDetectionUnitActive(m_bActive, m_nChannel);
+}
+
+CCmdSetFSLut::CCmdSetFSLut(LONG channel, const CString& lutName) : m_nChannel(channel), m_sLutName(lutName) {
+    m_sDescription.Format(L"CCmdSetFSLut:Channel->%i Lut->%s", channel, lutName.GetString());
+    m_sMacro.Format(L"Hardware.SetLUT %s, \"%s\"", ChannelName(channel).GetString(), lutName.GetString());
+}
+
+void CCmdSetFSLut::Execute(bool) {
+    SettingsModel().SetChannelLut(m_nChannel, m_sLutName);
 }
 
 CCmdSetDetUnitPreampMode::CCmdSetDetUnitPreampMode(LONG channel, LONG mode)

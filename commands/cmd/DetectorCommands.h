@@ -39,6 +39,18 @@ private:
     bool m_bActive;
 };
 
+// A channel's LUT by its full name; its macro line quotes the name.
+class CCmdSetFSLut : public CCommand {
+public:
+    CCmdSetFSLut(LONG channel, const CString& lutName);
+    CCommand* Clone() override { return new CCmdSetFSLut(m_nChannel, m_sLutName); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nChannel;
+    CString m_sLutName;
+};
+
 class CCmdSetDetUnitPreampMode : public CCommand {
 public:
     CCmdSetDetUnitPreampMode(LONG channel, LONG mode);

@@ -65,6 +65,11 @@ CModelSignal* FindSignal() {
     return hardware ? hardware->GetSignal() : nullptr;
 }
 
+CModelMicroscope* FindMicroscope() {
+    CModelHardware* hardware = TheApplication().GetHardware();
+    return hardware ? hardware->GetMicroscope() : nullptr;
+}
+
 CModelSpectrophotometer& SpectrophotometerModel() {
     return Present(HardwareModel().GetSpectrophotometer());
 }

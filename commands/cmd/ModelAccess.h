@@ -27,6 +27,7 @@ CModelWelvar& WelvarModel();
 // The scanner model, or null before the root made it: for the questions that only ask.
 CModelScanner* FindScanner();
 CModelSignal* FindSignal();
+CModelMicroscope* FindMicroscope();
 CModelSpectrophotometer& SpectrophotometerModel();
 
 } // namespace command_models

@@ -55,6 +55,32 @@ void CCmdSetLowAOTFValue::Execute(bool) {
     SettingsModel().SetLowLaserLineIntensity(m_nQualifier, m_nLine, m_nDeviceIntensity);
 }
 
+CCmdShutter::CCmdShutter(const wchar_t* name, const wchar_t* property, Setter set, bool open)
+    : m_bOpen(open), m_set(set) {
+    m_sDescription.Format(L"%s:Open->%i", name, int(open));
+    m_sMacro.Format(L"Hardware.%s = %s", property, open ? L"True" : L"False");
+}
+
+void CCmdShutter::Execute(bool) {
+    (SettingsModel().*m_set)(m_bOpen);
+}
+
+CCmdVisShutter::CCmdVisShutter(bool open)
+    : CCmdShutter(L"CCmdVisShutter", L"VisibleShutter", &CModelSettings::SetVisibleShutter, open) {}
+
+CCmdUVShutter::CCmdUVShutter(bool open)
+    : CCmdShutter(L"CCmdUVShutter", L"UVShutter", &CModelSettings::SetUVShutter, open) {}
+
+CCmdMPShutter::CCmdMPShutter(bool open)
+    : CCmdShutter(L"CCmdMPShutter", L"MPShutter", &CModelSettings::SetMPShutter, open) {}
+
+CCmdChaserVisShutter::CCmdChaserVisShutter(bool open)
+    : CCmdShutter(L"CCmdChaserVisShutter", L"ChaserVisibleShutter", &CModelSettings::SetChaserVisibleShutter,
+                  open) {}
+
+CCmdChaserUVShutter::CCmdChaserUVShutter(bool open)
+    : CCmdShutter(L"CCmdChaserUVShutter", L"ChaserUVShutter", &CModelSettings::SetChaserUVShutter, open) {}
+
 CCmdSetFilter::CCmdSetFilter(LONG filterType, LONG position) : m_nType(filterType), m_nPosition(position) {
     m_sDescription.Format(L"CCmdSetFilter:EType->%i m_nValue->%i", filterType, position);
     m_sMacro.Format(L"Hardware.SetFilter %s, %i", CEnumToString().FilterWheelName(filterType).GetString(),

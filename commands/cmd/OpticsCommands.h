@@ -6,6 +6,7 @@
 #include "commands/core/Command.h"
 #include "foundation/LPublisher.h"
 
+class CModelSettings;
 class CObjective;
 
 class CCmdSetAOTFValue : public CCommand {
@@ -52,6 +53,52 @@ public:
 private:
     LONG m_nType;
     LONG m_nPosition;
+};
+
+// A shutter of the excitation paths opened (true) or closed through the instrument-settings model; the
+// macro line sets the shutter's property to True or False.
+class CCmdShutter : public CCommand {
+public:
+    void Execute(bool mode) override;
+
+protected:
+    using Setter = void (CModelSettings::*)(bool);
+    CCmdShutter(const wchar_t* name, const wchar_t* property, Setter set, bool open);
+
+    bool m_bOpen;
+
+private:
+    Setter m_set;
+};
+
+class CCmdVisShutter : public CCmdShutter {
+public:
+    explicit CCmdVisShutter(bool open);
+    CCommand* Clone() override { return new CCmdVisShutter(m_bOpen); }
+};
+
+class CCmdUVShutter : public CCmdShutter {
+public:
+    explicit CCmdUVShutter(bool open);
+    CCommand* Clone() override { return new CCmdUVShutter(m_bOpen); }
+};
+
+class CCmdMPShutter : public CCmdShutter {
+public:
+    explicit CCmdMPShutter(bool open);
+    CCommand* Clone() override { return new CCmdMPShutter(m_bOpen); }
+};
+
+class CCmdChaserVisShutter : public CCmdShutter {
+public:
+    explicit CCmdChaserVisShutter(bool open);
+    CCommand* Clone() override { return new CCmdChaserVisShutter(m_bOpen); }
+};
+
+class CCmdChaserUVShutter : public CCmdShutter {
+public:
+    explicit CCmdChaserUVShutter(bool open);
+    CCommand* Clone() override { return new CCmdChaserUVShutter(m_bOpen); }
 };
 
 class CCmdSetPhase : public CCommand {

@@ -70,6 +70,13 @@ CString NonDescannedSecondName(LONG channel) {
     return IsNonDescannedChannel(channel) ? CString(kNames[channel - kFirstNonDescannedChannel]) : CString();
 }
 
+CString DetectorPosition(const CString& secondName) {
+    for (const wchar_t* position : {L"RLD", L"TLD"})
+        if (secondName == position || secondName.Left(4) == CString(position) + L" ")
+            return position;
+    return CString();
+}
+
 void GetLogicalChannelChoices(VARIANT* choices, bool descannedOnly) {
     CPropertyChoices list;
     const size_t count = descannedOnly ? kDescannedChoices : std::size(kChannelChoices);

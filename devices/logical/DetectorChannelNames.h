@@ -20,6 +20,9 @@ CString DetectorChannelName(LONG detectorNumber, LONG channel, const wchar_t* fa
 CString DetectorChannelDescription(LONG channel, const CString& reference);
 // "RLD 1", "RLD 2", "TLD 1", "TLD 2" for the non-descanned channels; empty otherwise.
 CString NonDescannedSecondName(LONG channel);
+// Where a detector sits, as its second name begins: "RLD" (reflected light) or "TLD" (transmitted
+// light); empty for any other name.
+CString DetectorPosition(const CString& secondName);
 // "Channel 1" (1) ... "Channel 10" (10), "Channel Transmission" (100), then, unless only the
 // descanned ones are asked for, "Channel NDD1" (1000) ... "Channel NDD4" (1003), "Channel LP Visible".
 void GetLogicalChannelChoices(VARIANT* choices, bool descannedOnly = false);

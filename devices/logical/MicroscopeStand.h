@@ -128,7 +128,10 @@ public:
     bool SetMode(LONG mode);
     // The mode the components' positions match; kUnknown for none or a stand error.
     LONG GetCurrentMode() const;
-    // Contrast sub-modes.
+    // Contrast sub-modes: whether the stand's driver offers them, and those of transmitted (else
+    // reflected) light, none without a driver.
+    bool HasContrastSubModes() const;
+    CMicCS_SubModesArray GetContrastSubModes(bool transmitted) const;
     void SetContrastMode(LONG subMode, bool transmitted, bool force);
     void ReapplyContrastModes();
     void RefreshContrastModes();

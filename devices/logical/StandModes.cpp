@@ -287,6 +287,19 @@ LONG CMicroscopeStand::GetCurrentMode() const {
     return match.index >= 0 ? match.index + 1 : LONG(kUnknown);
 }
 
+bool CMicroscopeStand::HasContrastSubModes() const {
+    IDrvMicroscopeStandDevice* stand = StandDriver();
+    return stand && stand->HasContrastSubModes();
+}
+
+CMicCS_SubModesArray CMicroscopeStand::GetContrastSubModes(bool transmitted) const {
+    CMicCS_SubModesArray modes;
+    if (IDrvMicroscopeStandDevice* stand = StandDriver();
+        !stand || !stand->GetContrastSubModes(&modes, transmitted))
+        modes.clear();
+    return modes;
+}
+
 void CMicroscopeStand::SetContrastMode(LONG subMode, bool transmitted, bool force) {
     IDrvMicroscopeStandDevice* stand = StandDriver();
     if (!stand || !stand->IsInScanState())

@@ -1,15 +1,67 @@
 #include "panels/core/IPSBase.h"
 
+#include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
+#include "automation/hardware/ModelSettings.h"
+#include "automation/hardware/ModelSignal.h"
+#include "commands/cmd/DetectorCommands.h"
+#include "commands/cmd/ModelAccess.h"
+#include "commands/core/CommandLogic.h"
+#include "controls/bars/MenueControl.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "jobs/ModelScanner.h"
+#include "platform/DialogHook.h"
+#include "shell/views/GuardedHandler.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 CIPSBase::CSettingsSelection* g_selection = nullptr;
+
+// Every shown channel of every view; each view takes its own out when it goes.
+std::vector<CPMTSelection*>& Registry() {
+    static std::vector<CPMTSelection*> selections;
+    return selections;
+}
+
+bool IsChecked(const CPMTSelection& selection) {
+    return selection.m_active != nullptr && selection.m_active->isChecked();
+}
+
+// Executed through the command logic, which logs and records it.
+void Execute(CCommand* command) {
+    if (CCommandLogic* logic = GetCommandLogic())
+        logic->ExecuteAndRelease(command);
+    else
+        delete command;
+}
+
+bool ListedInLutMenu(const CNDLUTDescription& description) {
+    const CString name = description.GetFullName();
+    return description.GetDimensionCount() == 1 && name.Find(L"Inv") < 0 && name.Find(L"P.") < 0;
+}
+
+RECT Grown(const RECT& rect, int32_t margin) {
+    return RECT{rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin};
+}
+
+LogFont Tahoma(int32_t height, int32_t weight, int32_t escapement = 0) {
+    LogFont font;
+    font.face = L"TAHOMA";
+    font.height = height;
+    font.weight = weight;
+    font.escapement = escapement;
+    return font;
+}
 
 // A typed name names one file in the folder: no separator, no NUL, no "." or "..".
 bool IsPlainName(const CString& name) {
@@ -71,4 +123,245 @@ bool CIPSBase::FindUserSetting(const CString& name, const CString& extension, CS
 
 CString CIPSBase::UserSettingPath(const CString& name, const CString& extension) {
     return InFolder(CUserEnvironment::GetInstance().GetIPSFolder(), name, extension);
+}
+
+CIPSBase::CIPSBase() = default;
+
+CIPSBase::~CIPSBase() {
+    CloseLutMenu();
+    for (const std::unique_ptr<CPMTSelection>& selection : m_selections) {
+        UnregisterSelection(selection.get());
+        delete selection->m_label;
+        delete selection->m_active;
+        delete selection->m_extendedDynamics;
+    }
+}
+
+LogFont CIPSBase::SmallBoldFont() {
+    return Tahoma(-10, 700);
+}
+
+LogFont CIPSBase::LargeBoldFont() {
+    return Tahoma(-12, 700);
+}
+
+LogFont CIPSBase::VerticalFont() {
+    return Tahoma(-10, 400, 899);
+}
+
+bool CIPSBase::IsChannelPresent(LONG channel) {
+    const CModelSignal* signal = command_models::FindSignal();
+    if (signal == nullptr)
+        return false;
+    std::vector<LONG> channels;
+    signal->GetDetectionUnitChannels(channels);
+    return std::find(channels.begin(), channels.end(), channel) != channels.end();
+}
+
+CNDLUTDescription CIPSBase::ChannelLut(LONG channel, bool grayFallback) {
+    CString name;
+    if (const CModelScanner* scanner = command_models::FindScanner()) {
+        const CLutIdentifierArray& luts = scanner->GetChannelLuts();
+        const auto held = std::find_if(luts.begin(), luts.end(),
+                                       [&](const CLutIdentifier& lut) { return lut.GetNumber() == channel; });
+        if (held != luts.end())
+            name = held->GetName();
+    }
+    if (name.IsEmpty() && grayFallback)
+        name = L"Gray";
+    if (name.IsEmpty())
+        return CNDLUTDescription();
+    const CNDLUTDescription listed = CModelApplication::GetLookUpTables()->FindByName(name);
+    return listed.GetName().IsEmpty() ? CNDLUTDescription::FromName(name) : listed;
+}
+
+void CIPSBase::RegisterSelection(CPMTSelection* selection) {
+    Registry().push_back(selection);
+}
+
+void CIPSBase::UnregisterSelection(const CPMTSelection* selection) {
+    std::erase(Registry(), selection);
+}
+
+LONG CIPSBase::CountActiveSelections() {
+    return LONG(std::count_if(Registry().begin(), Registry().end(),
+                              [](const CPMTSelection* selection) { return IsChecked(*selection); }));
+}
+
+void CIPSBase::DeactivateOtherSelection(const CPMTSelection* except) {
+    for (CPMTSelection* selection : Registry())
+        if (selection != except && IsChecked(*selection)) {
+            Guarded([&] { Execute(new CCmdSetDetActive(selection->m_channel, false)); });
+            return;
+        }
+}
+
+CPMTSelection& CIPSBase::AddSelection() {
+    m_selections.push_back(std::make_unique<CPMTSelection>());
+    RegisterSelection(m_selections.back().get());
+    return *m_selections.back();
+}
+
+void CIPSBase::EnableSelections(bool enable) {
+    const CModelApplication* app = CModelApplication::GetInstance();
+    const bool enabled = enable && !(app != nullptr && app->IsHardwareBusy());
+    for (const std::unique_ptr<CPMTSelection>& selection : m_selections)
+        if (selection->m_active != nullptr && selection->m_active->isEnabled() != enabled)
+            selection->m_active->setEnabled(enabled);
+}
+
+void CIPSBase::RedrawBar(CPMTSelection& selection, const CNDLUTDescription& description, int32_t margin) {
+    selection.ShowLUT(*CModelApplication::GetLookUpTables(), description);
+    if (m_owner)
+        m_owner->update(ToQRect(Grown(selection.m_barRect, margin)));
+}
+
+void CIPSBase::RefreshSelectionLut(CPMTSelection* selection) {
+    if (selection != nullptr && selection->m_channel != 0)
+        RedrawBar(*selection, ChannelLut(selection->m_channel, true), 0);
+}
+
+void CIPSBase::RefreshSelectionLuts() {
+    for (const std::unique_ptr<CPMTSelection>& selection : m_selections)
+        RefreshSelectionLut(selection.get());
+}
+
+const QImage* CIPSBase::CreateLutMenuBitmap(const CNDLUTDescription& description) {
+    auto preview = std::make_unique<QImage>(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    CPMTSelection::DrawLUT(*CModelApplication::GetLookUpTables(), description, *preview, nullptr);
+    m_previews.push_back(std::move(preview));
+    return m_previews.back().get();
+}
+
+void CIPSBase::OpenLutMenu(POINT point, CPMTSelection* selection) {
+    if (selection == nullptr || !m_owner)
+        return;
+    CloseLutMenu();
+    m_lutMenu = std::make_unique<CLLutMenuCtrl>();
+    const CDBLookUpTables& catalogue = *CModelApplication::GetLookUpTables();
+    for (int32_t index = 0; index < catalogue.GetLUTCount(); ++index) {
+        const CNDLUTDescription description = catalogue.GetLUTDescription(index);
+        if (!ListedInLutMenu(description))
+            continue;
+        if (description.GetFullName() == selection->m_lutName)
+            m_lutMenu->SetCurSel(int32_t(m_lutMenu->GetItemCount()));
+        m_lutMenu->AddItem(CreateLutMenuBitmap(description), description.GetFullName().Str(),
+                           kFirstLutItem + UINT(index));
+    }
+    if (m_lutMenu->GetCurSel() < 0) {
+        m_lutMenu->SetCurSel(int32_t(m_lutMenu->GetItemCount()));
+        m_lutMenu->AddItem(&selection->m_barBitmap, selection->m_lutName.Str(),
+                           kFirstLutItem + UINT(catalogue.GetLUTCount()));
+    }
+    m_lutMenu->AddItem(nullptr, L"More ...", kMoreLutItem);
+    m_lutMenu->SetNotifyCode(kLutMenuCloseCode);
+    m_lutMenu->SetRestoreActiveWindow(true);
+    CLMenuCtrlColors colors;
+    colors.hotFill = RGB(255, 255, 255);
+    colors.text = RGB(0, 0, 0);
+    colors.hotText = RGB(255, 255, 255);
+    m_lutMenu->SetColors(colors);
+    const QPoint screen = m_owner->mapToGlobal(QPoint(point.x, point.y));
+    m_lutMenu->OpenPopup(m_owner, RECT{screen.x(), screen.y(), screen.x() + 20, screen.y() + 20}, kLutMenuId);
+}
+
+void CIPSBase::CloseLutMenu() {
+    if (m_lutMenu) {
+        m_lutMenu->DestroyWindow();
+        // The list's mouse watch goes only once the event loop runs again; the list must outlive it.
+        m_lutMenu.release()->deleteLater();
+    }
+    m_previews.clear();
+}
+
+bool CIPSBase::OnLutMenuNotify(UINT controlId, UINT code, CPMTSelection* selection) {
+    if (controlId != kLutMenuId)
+        return false;
+    if (code >= kFirstLutItem && code <= kLastLutItem) {
+        ApplyLutMenuChoice(code, selection);
+    } else if (code == kMoreLutItem) {
+        CloseLutMenu();
+        ChooseLutFromDialog(selection);
+    }
+    CloseLutMenu();
+    return true;
+}
+
+void CIPSBase::SetChannelLut(CPMTSelection& selection, const CNDLUTDescription& description) {
+    RedrawBar(selection, description, 2);
+    Guarded([&] { Execute(new CCmdSetFSLut(selection.m_channel, description.GetFullName())); });
+}
+
+void CIPSBase::ApplyLutMenuChoice(UINT itemId, CPMTSelection* selection) {
+    if (selection == nullptr || selection->m_channel == 0 || itemId < kFirstLutItem)
+        return;
+    const CDBLookUpTables& catalogue = *CModelApplication::GetLookUpTables();
+    const auto index = int32_t(itemId - kFirstLutItem);
+    if (index < catalogue.GetLUTCount())
+        SetChannelLut(*selection, catalogue.GetLUTDescription(index));
+}
+
+void CIPSBase::ChooseLutFromDialog(CPMTSelection* selection) {
+    if (selection == nullptr || selection->m_channel == 0)
+        return;
+    const CDBLookUpTables& catalogue = *CModelApplication::GetLookUpTables();
+    CNDLUTDescription preset;
+    for (int32_t index = 0;
+         index < catalogue.GetLUTCount() && !selection->m_lutDescription.GetName().IsEmpty(); ++index)
+        if (catalogue.GetLUTDescription(index).IsEqual(selection->m_lutDescription)) {
+            preset = catalogue.GetLUTDescription(index);
+            break;
+        }
+    CDlgLutSelect dialog(preset);
+    if (dialog.DoModal() == IDOK)
+        SetChannelLut(*selection, dialog.GetLUTDescription());
+    else if (m_owner)
+        m_owner->update(ToQRect(Grown(selection->m_barRect, 2)));
+}
+
+CPMTSelection* CIPSBase::SelectionWithLutAt(POINT point) const {
+    for (const std::unique_ptr<CPMTSelection>& selection : m_selections) {
+        const RECT& bar = selection->m_barRect;
+        if (!selection->m_lutDescription.GetName().IsEmpty() && point.x >= bar.left && point.x < bar.right &&
+            point.y >= bar.top && point.y < bar.bottom)
+            return selection.get();
+    }
+    return nullptr;
+}
+
+LONG CIPSBase::FilterKindOfControl(UINT controlId) {
+    constexpr LONG kKinds[] = {50, 60, 70, 80, 90, 100, 110, 40, 10, 20, 25};
+    constexpr UINT kFirstControl = 1031;
+    return controlId >= kFirstControl && controlId < kFirstControl + std::size(kKinds)
+               ? kKinds[controlId - kFirstControl]
+               : 0;
+}
+
+void CIPSBase::ShowFilterMenu(POINT point, UINT controlId) {
+    if (!m_owner)
+        return;
+    Guarded([&] {
+        const CModelSettings& settings = command_models::SettingsModel();
+        const LONG kind = FilterKindOfControl(controlId);
+        std::vector<CString> names;
+        settings.GetFilterNames(kind, names);
+        if (!settings.HasFilterWheel(kind))
+            return;
+        m_filterKind = kind;
+        std::vector<platform::MenuItem> menu;
+        for (size_t index = 0; index < names.size(); ++index)
+            menu.push_back(platform::MenuItem{kFirstFilterItem + UINT(index), names[index].Str()});
+        const QPoint screen = m_owner->mapToGlobal(QPoint(point.x, point.y));
+        if (const UINT chosen = platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()}))
+            SendMessage(m_owner, WM_COMMAND, chosen, 0);
+    });
+}
+
+CString CIPSBase::FitText(const CDC& dc, const CString& text, int32_t width) {
+    if (dc.GetTextExtent(text.Str()).cx <= width)
+        return text;
+    CString shortened = text;
+    while (!shortened.IsEmpty() && dc.GetTextExtent(shortened.Str()).cx > width)
+        shortened = shortened.Left(shortened.GetLength() - 1);
+    return shortened.Left(std::max(shortened.GetLength() - 2, 0)) + L"..";
 }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
-void CPMTSelection::ShowLUT(CDBLookUpTables& catalogue, const CNDLUTDescription& description) {
+bool CPMTSelection::DrawLUT(CDBLookUpTables& catalogue, const CNDLUTDescription& description, QImage& picture,
+                            CString* name) {
+    picture.fill(Qt::white);
     CNDLookUpTable* table = catalogue.AddLUTReference(description, kBarEntries, false);
     if (table == nullptr)
-        return;
+        return false;
     // One row of 32-bit pixels: blue, green, red and a zero byte, as the table holds its entries.
     CFastDIB row(true);
     if (row.Create(kBarEntries, 1, 32) != nullptr) {
@@ -23,14 +25,20 @@ void CPMTSelection::ShowLUT(CDBLookUpTables& catalogue, const CNDLUTDescription&
             pixel[2] = red;
             pixel[3] = 0;
         }
-        const int width = m_barRect.right - m_barRect.left;
-        const int height = m_barRect.bottom - m_barRect.top;
-        m_barBitmap = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-        CDC dc(m_barBitmap);
-        const RECT bar{0, 0, width, height};
-        row.Draw(dc, bar, bar, RECT{0, 0, kBarEntries, 1});
+        CDC dc(picture);
+        const RECT whole{0, 0, picture.width(), picture.height()};
+        row.Draw(dc, whole, whole, RECT{0, 0, kBarEntries, 1});
     }
-    m_lutName = table->GetName();
-    m_lutDescription = description;
+    if (name != nullptr)
+        *name = table->GetName();
     catalogue.ReleaseLUTReference(table);
+    return true;
+}
+
+void CPMTSelection::ShowLUT(CDBLookUpTables& catalogue, const CNDLUTDescription& description) {
+    const int width = m_barRect.right - m_barRect.left;
+    const int height = m_barRect.bottom - m_barRect.top;
+    m_barBitmap = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    if (DrawLUT(catalogue, description, m_barBitmap, &m_lutName))
+        m_lutDescription = description;
 }

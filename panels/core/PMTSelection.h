@@ -23,12 +23,16 @@ public:
     CPMTSelection& operator=(const CPMTSelection&) = delete;
 
     // The bar's picture becomes the LUT, stretched to the bar rectangle, and the name the LUT image's.
-    // A LUT the catalogue cannot make leaves picture, name and description as they were.
+    // A LUT the catalogue cannot make leaves the picture blank, name and description as they were.
     void ShowLUT(CDBLookUpTables& catalogue, const CNDLUTDescription& description);
+    // The LUT's row of entries stretched over the whole picture, and the LUT image's name; false,
+    // leaving it blank, when the catalogue cannot make the LUT.
+    static bool DrawLUT(CDBLookUpTables& catalogue, const CNDLUTDescription& description, QImage& picture,
+                        CString* name);
 
     // In the owner window's client coordinates.
     RECT m_barRect{0, 0, 0, 0};
-    // The owner's windows; it deletes them.
+    // The owner's windows; the view that made the selection deletes them with it.
     QLabel* m_label = nullptr;
     QCheckBox* m_active = nullptr;
     QCheckBox* m_extendedDynamics = nullptr;

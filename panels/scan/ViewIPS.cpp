@@ -104,8 +104,13 @@ QWidget* CViewIPS::MakeChild(const char* className, UINT id, LONG channel) {
     object.release();
     if (auto* parameterView = dynamic_cast<CIPSBase*>(view))
         parameterView->SetChannel(channel);
-    view->setParent(this);
-    SetDlgCtrlID(*view, id);
+    // A view on the panel base creates its controls as it is made; the layout sizes it.
+    if (auto* panel = dynamic_cast<CBaseDlgControl*>(view)) {
+        panel->Create(RECT{0, 0, 0, 0}, this, id);
+    } else {
+        view->setParent(this);
+        SetDlgCtrlID(*view, id);
+    }
     view->show();
     m_children.emplace_back(view);
     return view;

@@ -4,11 +4,13 @@
 // notices to the dispatcher as the main frame does, and every command's macro line recorded.
 
 #include "commands/core/CommandDispatcher.h"
+#include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -25,6 +27,15 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
+
+// A scan controller that allows no more channels together than the test says.
+class CLimitedScanCtrl : public CDrvScanCtrlSimulator {
+public:
+    LONG GetMaxChannelsNow(LONG bitsPerSample, LONG direction) override {
+        return std::min(maxChannels, CDrvScanCtrlSimulator::GetMaxChannelsNow(bitsPerSample, direction));
+    }
+    LONG maxChannels = 8;
 };
 
 class PanelsOnInstrumentTest : public SimulatedInstrumentTest {

@@ -67,7 +67,7 @@ public:
     bool IsVideoOffsetDevInRange(LONG dev) override;
     LONG GetLogicalChannel() override { return m_channel; }
     LONG GetDetectorNumber() override { return 2; }
-    CString GetSecondName() override { return L"PMT"; }
+    CString GetSecondName() override { return m_secondName; }
     bool IsNonDescanned() override { return m_channel == 1000 || m_channel == 1001; }
     void SetPreampMode(LONG mode) override;
     LONG GetPreampMode() override { return m_preampMode; }
@@ -85,6 +85,7 @@ public:
     CPanelBoxSelectivityArray* GetSelectivityArray(LONG knob) override;
 
     LONG m_channel = 1;
+    CString m_secondName = L"PMT";
     double m_hvMin = 100.0, m_hvMax = 1000.0, m_offsetMin = 100.0, m_offsetMax = 1000.0;
     LONG m_hvDevMin = 0, m_hvDevMax = 255, m_offsetDevMin = 0, m_offsetDevMax = 255;
     bool m_active = false;

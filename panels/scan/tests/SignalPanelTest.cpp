@@ -16,7 +16,6 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/tests/TestDetectors.h"
-#include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
@@ -33,15 +32,6 @@
 #include <thread>
 
 namespace {
-
-// A scan controller that allows no more channels together than the test says.
-class CLimitedScanCtrl : public CDrvScanCtrlSimulator {
-public:
-    LONG GetMaxChannelsNow(LONG bitsPerSample, LONG direction) override {
-        return std::min(maxChannels, CDrvScanCtrlSimulator::GetMaxChannelsNow(bitsPerSample, direction));
-    }
-    LONG maxChannels = 8;
-};
 
 class SignalPanelTest : public PanelsOnInstrumentTest {
 protected:

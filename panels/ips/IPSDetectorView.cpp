@@ -1,0 +1,321 @@
+#include "panels/ips/IPSDetectorView.h"
+
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSignal.h"
+#include "commands/cmd/DetectorCommands.h"
+#include "commands/cmd/ModelAccess.h"
+#include "devices/logical/DetectionUnitMessages.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/StandMessages.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WinMgr.h"
+#include "jobs/ModelScanner.h"
+#include "platform/classlib/RuntimeClass.h"
+#include "scanning/configurators/LutConfigurator.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "shell/views/GuardedHandler.h"
+#include "workspace/core/ColorFactory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+
+IMPLEMENT_DYNCREATE(CIPSDetectorView, CObject)
+
+namespace {
+
+const std::type_info* const kMessages[] = {&typeid(TM_HW_DetectionUnitActivate),
+                                           &typeid(TM_SCN_ScanState),
+                                           &typeid(TM_SCN_LutChanged),
+                                           &typeid(TM_HW_MicCS_SubModeChanged),
+                                           &typeid(TM_HW_Objective),
+                                           &typeid(TM_App_VirtualRealAccessChanged)};
+constexpr COLORREF kFrame = RGB(200, 200, 200);
+constexpr LONG kTransmittedDefaultSubMode = 100, kReflectedDefaultSubMode = 500;
+
+// The microscope model when its stand offers contrast sub-modes.
+CModelMicroscope* SubModeStand() {
+    CModelMicroscope* microscope = command_models::FindMicroscope();
+    return microscope != nullptr && microscope->HasContrastSubModes() ? microscope : nullptr;
+}
+
+bool IsHardwareBusy() {
+    const CModelApplication* app = CModelApplication::GetInstance();
+    return app != nullptr && app->IsHardwareBusy();
+}
+
+// The unit's name; with a type label "PMT " goes and the label follows in brackets.
+CString ChannelLabel(const CModelSignal& signal, LONG channel) {
+    CString name = signal.GetDetectionUnitName(channel);
+    const CString type = signal.GetDetectionUnitTypeLabel(channel);
+    if (type.IsEmpty())
+        return name;
+    if (const int at = name.Find(L"PMT "); at >= 0)
+        name = name.Left(at) + name.Mid(at + 4);
+    return name + L" (" + type + L")";
+}
+
+RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return RECT{left, top, right, bottom};
+}
+
+} // namespace
+
+CIPSDetectorView::~CIPSDetectorView() {
+    if (m_subscribed)
+        UnsubscribeAll(*this, kMessages);
+}
+
+int CIPSDetectorView::OnCreate() {
+    if (CBaseDlgControl::OnCreate() != 0)
+        return -1;
+    SetOwnerWindow(this);
+    setMouseTracking(true);
+    if (GetChannel() != 0) {
+        SubscribeDecoupled(*this, kMessages);
+        m_subscribed = true;
+    }
+    Guarded([this] {
+        if (SubModeStand() != nullptr)
+            m_height = kHeightWithSubModes;
+    });
+    return 0;
+}
+
+void CIPSDetectorView::resizeEvent(QResizeEvent* event) {
+    CPanelView::resizeEvent(event);
+    if (GetChannel() == 0 || GetSelection() != nullptr || width() <= 0 || height() <= 0)
+        return;
+    Guarded([this] {
+        CreateSelection();
+        CreateSubModeList();
+        const CModelApplication* app = CModelApplication::GetInstance();
+        if (app != nullptr && app->IsBusy())
+            EnableControls(false);
+    });
+}
+
+void CIPSDetectorView::CreateSelection() {
+    CModelSignal* signal = command_models::FindSignal();
+    if (signal == nullptr || !IsChannelPresent(GetChannel()))
+        return;
+    const RECT client = ClientRect();
+    CPMTSelection& selection = AddSelection();
+    selection.m_channel = GetChannel();
+    selection.m_barRect = Rect(client.left + 5, client.top + 21, client.right - 5, client.top + 43);
+    const QFont small = ToQFont(SmallBoldFont());
+
+    selection.m_label = new QLabel(QString::fromStdWString(ChannelLabel(*signal, GetChannel()).Str()), this);
+    selection.m_label->setGeometry(
+        ToQRect(Rect(client.left + 5, client.top + 3, client.right - 5, client.top + 18)));
+    selection.m_label->setFont(small);
+    selection.m_label->show();
+
+    selection.m_active = new QCheckBox(QStringLiteral("Active"), this);
+    SetDlgCtrlID(*selection.m_active, kActiveBoxId);
+    selection.m_active->setGeometry(
+        ToQRect(Rect(client.left + 5, client.top + 48, client.right - 5, client.top + 63)));
+    selection.m_active->setFont(small);
+    selection.m_active->setChecked(signal->IsDetectionUnitActive(GetChannel()));
+    connect(selection.m_active, &QCheckBox::clicked, this, [this] { OnActiveClicked(); });
+    selection.m_active->show();
+
+    // Unlike a refresh, a channel without a LUT of its own shows the empty field.
+    const CNDLUTDescription lut = ChannelLut(GetChannel(), false);
+    if (!lut.GetName().IsEmpty())
+        RedrawBar(selection, lut, 0);
+}
+
+void CIPSDetectorView::CreateSubModeList() {
+    CModelMicroscope* stand = SubModeStand();
+    CPMTSelection* selection = GetSelection();
+    if (stand == nullptr || selection == nullptr)
+        return;
+    const RECT client = ClientRect();
+    m_subModes = new QComboBox(this);
+    SetDlgCtrlID(*m_subModes, kSubModeListId);
+    m_subModes->setGeometry(
+        ToQRect(Rect(client.left + 5, client.bottom - 25, client.right - 5, client.bottom - 5)));
+    m_subModes->setFont(ToQFont(SmallBoldFont()));
+    m_subModes->setEnabled(selection->m_active->isChecked());
+    // Sorted by name, each entry carrying its sub-mode's id.
+    for (const MICROSCOPE_CS_MODES& mode : stand->GetContrastSubModes(IsTransmittedKind())) {
+        const QString name = QString::fromStdWString(mode.shortName.Str());
+        int at = 0;
+        while (at < m_subModes->count() && m_subModes->itemText(at) < name)
+            ++at;
+        m_subModes->insertItem(at, name, QVariant::fromValue(int(mode.nSubMode)));
+    }
+    SelectCurrentSubMode();
+    connect(m_subModes, &QComboBox::activated, this, [this] { Guarded([this] { ApplySubMode(); }); });
+    m_subModes->show();
+}
+
+void CIPSDetectorView::SelectCurrentSubMode() {
+    CModelMicroscope* stand = SubModeStand();
+    if (stand == nullptr || m_subModes == nullptr)
+        return;
+    m_subModes->setCurrentIndex(m_subModes->findData(int(stand->GetContrastSubMode(IsTransmittedKind()))));
+}
+
+void CIPSDetectorView::ApplySubMode() {
+    CModelMicroscope* stand = SubModeStand();
+    if (stand != nullptr && m_subModes != nullptr && m_subModes->currentIndex() >= 0)
+        stand->SetContrastSubMode(IsTransmittedKind(), m_subModes->currentData().toInt());
+}
+
+void CIPSDetectorView::EnsureSubMode() {
+    Guarded([this] {
+        CModelMicroscope* stand = SubModeStand();
+        const bool transmitted = IsTransmittedKind();
+        if (stand != nullptr && stand->GetContrastSubMode(transmitted) == 0)
+            stand->SetContrastSubMode(transmitted,
+                                      transmitted ? kTransmittedDefaultSubMode : kReflectedDefaultSubMode);
+    });
+}
+
+bool CIPSDetectorView::IsTransmittedKind() const {
+    const CModelSignal* signal = command_models::FindSignal();
+    return signal != nullptr && IsChannelPresent(GetChannel()) &&
+           !signal->IsReflectedLightDetector(GetChannel());
+}
+
+void CIPSDetectorView::EnableControls(bool enable) {
+    if (CPMTSelection* selection = GetSelection();
+        selection != nullptr && selection->m_active->isEnabled() != enable)
+        selection->m_active->setEnabled(enable);
+}
+
+void CIPSDetectorView::OnActiveClicked() {
+    CPMTSelection* selection = GetSelection();
+    CModelSignal* signal = command_models::FindSignal();
+    if (selection == nullptr || signal == nullptr || !IsChannelPresent(GetChannel()))
+        return;
+    Guarded([&] {
+        const bool checked = selection->m_active->isChecked();
+        const bool active = signal->IsDetectionUnitActive(GetChannel());
+        if (!checked && active) {
+            ExecuteCommand(new CCmdSetDetActive(GetChannel(), false));
+        } else if (checked && !active) {
+            if (CountActiveSelections() > command_models::ScannerModel().GetMaxActiveChannels())
+                DeactivateOtherSelection(selection);
+            ExecuteCommand(new CCmdSetDetActive(GetChannel(), true));
+        }
+    });
+}
+
+void CIPSDetectorView::OnMessage(CLSubscriptive* message) {
+    CPMTSelection* selection = GetSelection();
+    Guarded([&] {
+        if (const auto* activation = dynamic_cast<TM_HW_DetectionUnitActivate*>(message)) {
+            CModelSignal* signal = command_models::FindSignal();
+            if (selection == nullptr || signal == nullptr || activation->GetChannel() != selection->m_channel)
+                return;
+            const bool active = signal->IsDetectionUnitActive(selection->m_channel);
+            if (m_subModes != nullptr)
+                m_subModes->setEnabled(active);
+            if (selection->m_active->isChecked() != active)
+                selection->m_active->setChecked(active);
+            if (active)
+                EnsureSubMode();
+        } else if (dynamic_cast<TM_SCN_ScanState*>(message) != nullptr) {
+            EnableControls(!IsHardwareBusy());
+        } else if (dynamic_cast<TM_SCN_LutChanged*>(message) != nullptr) {
+            RefreshSelectionLut(selection);
+        } else if (dynamic_cast<TM_HW_MicCS_SubModeChanged*>(message) != nullptr) {
+            SelectCurrentSubMode();
+        } else if (dynamic_cast<TM_App_VirtualRealAccessChanged*>(message) != nullptr) {
+            EnableControls(!IsHardwareBusy());
+            if (CModelSignal* signal = command_models::FindSignal();
+                signal != nullptr && selection != nullptr)
+                selection->m_active->setChecked(signal->IsDetectionUnitActive(selection->m_channel));
+            SelectCurrentSubMode();
+        }
+    });
+}
+
+BOOL CIPSDetectorView::OnNotify(WPARAM wParam, const NMHDR* header) {
+    if (header != nullptr && OnLutMenuNotify(UINT(header->idFrom), header->code, GetSelection()))
+        return TRUE;
+    return CPanelView::OnNotify(wParam, header);
+}
+
+bool CIPSDetectorView::event(QEvent* event) {
+    if (event->type() != WM_WINMGR())
+        return CPanelView::event(event);
+    auto& request = static_cast<CWinMgrEvent&>(*event);
+    NMWINMGR& notification = request.Notification();
+    if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
+        notification.sizeinfo.szMin = SIZE{100, m_height};
+        request.SetResult(1);
+    }
+    return true;
+}
+
+void CIPSDetectorView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        if (CPMTSelection* selection = SelectionWithLutAt(POINT{at.x(), at.y()}))
+            OpenLutMenu(POINT{at.x(), at.y()}, selection);
+    CPanelView::mouseReleaseEvent(event);
+}
+
+void CIPSDetectorView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (SelectionWithLutAt(POINT{at.x(), at.y()}) != nullptr)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    CPanelView::mouseMoveEvent(event);
+}
+
+void CIPSDetectorView::DrawBackground(CDC& dc) {
+    const COLORREF light = CColorFactory::kLightBackground;
+    dc.SelectPen(LogPen{PS_SOLID, 1, GetSelection() != nullptr ? kFrame : light});
+    dc.SelectBrush(LogBrush{false, light});
+    dc.Rectangle(ClientRect());
+}
+
+void CIPSDetectorView::DrawContent(CDC& dc) {
+    if (const CPMTSelection* selection = GetSelection()) {
+        const int saved = dc.SaveDC();
+        DrawBar(dc, *selection);
+        dc.RestoreDC(saved);
+    }
+}
+
+void CIPSDetectorView::DrawBar(CDC& dc, const CPMTSelection& selection) {
+    const RECT& bar = selection.m_barRect;
+    const COLORREF light = CColorFactory::kLightBackground;
+    if (selection.m_lutDescription.GetName().IsEmpty()) {
+        // The empty sunken field.
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(128, 128, 128)});
+        dc.SelectBrush(LogBrush{false, light});
+        dc.Rectangle(Rect(bar.left - 1, bar.top - 1, bar.right, bar.bottom));
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 255, 255)});
+        dc.MoveTo(bar.left, bar.bottom);
+        dc.LineTo(bar.right, bar.bottom);
+        dc.MoveTo(bar.right, bar.top);
+        dc.LineTo(bar.right, bar.bottom + 1);
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(192, 192, 192)});
+        dc.SelectBrush(LogBrush{false, RGB(192, 192, 192)});
+        dc.Rectangle(Rect(bar.left, bar.top, bar.right - 1, bar.bottom - 1));
+        return;
+    }
+    // The bar with its shadow below and to the right.
+    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    dc.Rectangle(Rect(bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1));
+    dc.MoveTo(bar.left, bar.bottom + 1);
+    dc.LineTo(bar.right + 1, bar.bottom + 1);
+    dc.MoveTo(bar.right + 1, bar.top);
+    dc.LineTo(bar.right + 1, bar.bottom + 2);
+    dc.BitBlt(bar.left, bar.top, selection.m_barBitmap.width(), selection.m_barBitmap.height(),
+              selection.m_barBitmap, 0, 0, SRCCOPY);
+    dc.SelectFont(LargeBoldFont());
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(FitText(dc, selection.m_lutName, bar.right - bar.left).Str(), bar,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
