@@ -39,6 +39,26 @@ public:
     virtual CString GetText() const { return {}; }
     virtual void SetText(const CString& /*text*/) {}
 
+    // Line and rectangle properties; shapes without them answer 0 and ignore the setters.
+    virtual int32_t GetPenWidth() const { return 0; }
+    virtual int32_t GetPenStyle() const { return 0; }
+    virtual void SetPenWidth(int32_t /*width*/) {}
+    virtual void SetPenStyle(int32_t /*style*/) {}
+    virtual bool GetRoundEnds() const { return false; }
+    virtual void SetRoundEnds(bool /*round*/) {}
+    // The rectangle's kRounded and kFilled bits.
+    virtual int32_t GetShapeFlags() const { return 0; }
+    virtual void SetShapeFlags(int32_t /*flags*/) {}
+    // The line's arrow heads: 1 shows a head; the steps are 40 logical units of length, 20 of width.
+    virtual int32_t GetStartArrow() const { return 0; }
+    virtual int32_t GetEndArrow() const { return 0; }
+    virtual void SetStartArrow(int32_t /*flag*/) {}
+    virtual void SetEndArrow(int32_t /*flag*/) {}
+    virtual int32_t GetArrowLengthStep() const { return 0; }
+    virtual int32_t GetArrowWidthStep() const { return 0; }
+    virtual void SetArrowLengthStep(int32_t /*step*/) {}
+    virtual void SetArrowWidthStep(int32_t /*step*/) {}
+
     // Returns the previous flag.
     bool SetSelected(bool selected) {
         const bool was = m_selected;

@@ -1,5 +1,6 @@
 #include "render3d/core/annotation/LineObject.h"
 
+#include "foundation/gui/DashPen.h"
 #include "platform/classlib/Archive.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/PageMapping.h"
@@ -77,6 +78,14 @@ void CLineObject::UpdateDirections() {
     m_endHead.SetDirection(m_end, m_start);
 }
 
+void CLineObject::SetArrowLengthStep(int32_t step) {
+    m_startHead.length = m_endHead.length = step * kArrowLengthStep;
+}
+
+void CLineObject::SetArrowWidthStep(int32_t step) {
+    m_startHead.width = m_endHead.width = step * kArrowWidthStep;
+}
+
 void CLineObject::Serialize(CArchive& archive) {
     constexpr LONG kVersion = 0;
     if (archive.IsStoring()) {
@@ -108,11 +117,16 @@ void CLineObject::Serialize(CArchive& archive) {
 void CLineObject::Draw(CDC& dc, const CPageMapping& mapping) {
     const int level = dc.SaveDC();
     const int32_t width = std::max(1, mapping.SizeToDevice(SIZE{m_penWidth, m_penWidth}).cx);
-    dc.SelectPen(LogPen{m_penStyle == 0 ? PS_SOLID : PS_DASH, width, m_color});
     const POINT start = mapping.ToDevice(m_start);
     const POINT end = mapping.ToDevice(m_end);
-    dc.MoveTo(start.x, start.y);
-    dc.LineTo(end.x, end.y);
+    // Built from the line's properties at the device's width, so that dashes scale with the line on
+    // screen and on paper.
+    CDashPen pen;
+    pen.SetStyle(m_penStyle, width, m_roundEnds);
+    QPainterPath path;
+    pen.MoveTo(path, start.x, start.y);
+    pen.LineTo(path, end.x, end.y);
+    pen.StrokeGeometricPath(m_color, dc, path);
     if (m_startArrow == 1)
         m_startHead.Draw(dc, mapping, m_start, m_color);
     if (m_endArrow == 1)

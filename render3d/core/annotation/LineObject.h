@@ -47,13 +47,26 @@ public:
     POINT GetEnd() const { return m_end; }
     const CArrow& GetStartHead() const { return m_startHead; }
     const CArrow& GetEndHead() const { return m_endHead; }
-    int32_t GetPenWidth() const { return m_penWidth; }
-    int32_t GetPenStyle() const { return m_penStyle; }
     bool HasRoundEnds() const { return m_roundEnds; }
-    int32_t GetStartArrow() const { return m_startArrow; }
-    int32_t GetEndArrow() const { return m_endArrow; }
+    int32_t GetPenWidth() const override { return m_penWidth; }
+    int32_t GetPenStyle() const override { return m_penStyle; }
+    void SetPenWidth(int32_t width) override { m_penWidth = width; }
+    void SetPenStyle(int32_t style) override { m_penStyle = style; }
+    bool GetRoundEnds() const override { return m_roundEnds; }
+    void SetRoundEnds(bool round) override { m_roundEnds = round; }
+    int32_t GetStartArrow() const override { return m_startArrow; }
+    int32_t GetEndArrow() const override { return m_endArrow; }
+    void SetStartArrow(int32_t flag) override { m_startArrow = flag; }
+    void SetEndArrow(int32_t flag) override { m_endArrow = flag; }
+    int32_t GetArrowLengthStep() const override { return m_startHead.length / kArrowLengthStep; }
+    int32_t GetArrowWidthStep() const override { return m_startHead.width / kArrowWidthStep; }
+    void SetArrowLengthStep(int32_t step) override;
+    void SetArrowWidthStep(int32_t step) override;
 
 private:
+    static constexpr int32_t kArrowLengthStep = 40;
+    static constexpr int32_t kArrowWidthStep = 20;
+
     void UpdateDirections();
 
     int32_t m_penStyle = 0;

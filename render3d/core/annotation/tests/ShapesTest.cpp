@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -41,6 +42,74 @@ TEST(ShapesTest, ArrowHeadsPointAwayFromTheLine) {
     ASSERT_TRUE(CRotate::RotatePoint(10, 0, 90, turned));
     EXPECT_EQ(turned.x, 0);
     EXPECT_EQ(turned.y, 10);
+}
+
+TEST(ShapesTest, ArrowStepsSetBothHeadsAndOnlyLinesAndRectanglesHaveAPen) {
+    CLineObject line(0, 0, 100, 0, 0, 120, 60);
+    line.SetArrowLengthStep(3);
+    line.SetArrowWidthStep(2);
+    EXPECT_EQ(line.GetStartHead().length, 120);
+    EXPECT_EQ(line.GetEndHead().length, 120);
+    EXPECT_EQ(line.GetEndHead().width, 40);
+    EXPECT_EQ(line.GetArrowLengthStep(), 3);
+    EXPECT_EQ(line.GetArrowWidthStep(), 2);
+    // Shapes without the property answer 0 and keep nothing.
+    CTextObject text(L"a");
+    CDrawObject& shape = text;
+    shape.SetPenWidth(9);
+    shape.SetArrowLengthStep(3);
+    shape.SetShapeFlags(CRectObject::kFilled);
+    EXPECT_EQ(shape.GetPenWidth(), 0);
+    EXPECT_EQ(shape.GetArrowLengthStep(), 0);
+    EXPECT_EQ(shape.GetShapeFlags(), 0);
+    CRectObject rect(0, 0, 10, 10);
+    CDrawObject& framed = rect;
+    framed.SetPenWidth(4);
+    framed.SetPenStyle(2);
+    EXPECT_EQ(framed.GetPenWidth(), 4);
+    EXPECT_EQ(framed.GetPenStyle(), 2);
+}
+
+TEST(ShapesTest, OnlyAFilledSquareUnselectedRectangleHidesWhatLiesBelow) {
+    struct Case {
+        int32_t flags;
+        bool selected;
+        bool hides;
+    };
+    const Case cases[] = {
+        {CRectObject::kFilled, false, true},
+        {CRectObject::kFilled, true, false},
+        {CRectObject::kFilled | CRectObject::kRounded, false, false},
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        CRectObject rect(10, 20, 30, 40);
+        rect.SetShapeFlags(c.flags);
+        rect.SetSelected(c.selected);
+        RECT bounds{};
+        EXPECT_EQ(rect.GetBoundRect(bounds), c.hides) << c.flags << " " << c.selected;
+        EXPECT_EQ(bounds.bottom, 40);
+    }
+}
+
+TEST(ShapesTest, ADashedLineIsDrawnInDashesOfItsWidth) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(80, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CLineObject line(0, 10, 80, 10, RGB(0, 0, 0), 120, 60);
+    line.SetStartArrow(0);
+    line.SetPenStyle(1);
+    line.SetRoundEnds(false);
+    {
+        CDC dc(image);
+        line.Draw(dc, OneToOne());
+    }
+    // Width 6 with flat ends: dashes of 18, gaps of 6.
+    std::string row;
+    for (int x = 0; x < image.width(); ++x)
+        row += image.pixel(x, 10) == qRgb(0, 0, 0) ? '#' : '.';
+    const std::string period = std::string(18, '#') + std::string(6, '.');
+    EXPECT_EQ(row, period + period + period + std::string(8, '#'));
 }
 
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
