@@ -99,13 +99,16 @@ void CViewAnnotation::Draw(CDC& dc) {
     list.Draw(dc, mapping);
 }
 
+void CViewAnnotation::Repaint() {
+    m_image = QImage(size(), QImage::Format_RGB32);
+    CDC dc(m_image);
+    Draw(dc);
+}
+
 void CViewAnnotation::paintEvent(QPaintEvent*) {
-    QImage image(size(), QImage::Format_RGB32);
-    {
-        CDC dc(image);
-        Draw(dc);
-    }
-    QPainter(this).drawImage(0, 0, image);
+    if (!m_tracking || m_image.size() != size())
+        Repaint();
+    QPainter(this).drawImage(0, 0, m_image);
 }
 
 void CViewAnnotation::MoveMarker(POINT point) {
@@ -126,6 +129,9 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         Guarded([&] { document->OnLButtonDown(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        m_tracking = document->GetDrawList().IsTracking();
+        if (m_tracking)
+            Repaint();
         update();
     } else if (event->button() == Qt::RightButton) {
         const QPoint global = mapToGlobal(at);
@@ -137,8 +143,18 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
 void CViewAnnotation::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     MoveMarker(POINT{at.x(), at.y()});
-    if (CModelAnnotation* document = GetAnnotationDocument())
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    if (!m_tracking) {
         Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        return;
+    }
+    {
+        CDC band(m_image);
+        Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}, &band); });
+    }
+    update();
 }
 
 void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
@@ -146,6 +162,7 @@ void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
     CModelAnnotation* document = GetAnnotationDocument();
     if (!document || event->button() != Qt::LeftButton)
         return;
+    m_tracking = false;
     Guarded([&] { document->OnLButtonUp(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
     update();
 }

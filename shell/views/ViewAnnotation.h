@@ -7,6 +7,7 @@
 #include "foundation/LSubscriber.h"
 #include "platform/DialogHook.h"
 
+#include <QImage>
 #include <QWidget>
 
 class CDC;
@@ -58,6 +59,8 @@ public:
     std::vector<platform::MenuItem> ContextMenu() const;
     // Paints the page as the screen shows it.
     void Draw(CDC& dc);
+    // The picture of the page the window shows; while a handle is dragged it carries the rubber band.
+    const QImage& GetImage() const { return m_image; }
 
     void OnMessage(CLSubscriptive* message) override;
 
@@ -71,10 +74,15 @@ private:
     static constexpr int32_t kNoMarker = -100;
 
     void MoveMarker(POINT point);
+    // Paints the page afresh into the picture.
+    void Repaint();
 
     QWidget* m_frame;
     POINT m_marker{kNoMarker, kNoMarker};
     bool m_frameActive = false;
     int32_t m_zoom = 1000;
     bool m_grid = false;
+    // While a handle is dragged the picture is kept, so that its rubber band can be erased.
+    bool m_tracking = false;
+    QImage m_image;
 };

@@ -14,6 +14,12 @@ struct CPageMapping;
 class CDrawObject : public CObject {
     DECLARE_SERIAL(CDrawObject)
 public:
+    // Handles: 0-7 the tracker's corners and sides, then the middle and the two ends of a line.
+    static constexpr int kNoHandle = -1;
+    static constexpr int kMiddleHandle = 8;
+    static constexpr int kStartHandle = 9;
+    static constexpr int kEndHandle = 10;
+
     ~CDrawObject() override = default;
 
     // Paints the shape; on paper (the context is printing) no selection marks are drawn.
@@ -27,6 +33,13 @@ public:
     virtual void BeginCreate(POINT /*point*/) {}
     virtual void TrackCreate(POINT /*point*/) {}
     virtual void EndCreate(POINT /*point*/) {}
+    // The handle of the selected shape under the logical point, or kNoHandle.
+    virtual int HitTestHandle(POINT /*point*/, const CPageMapping& /*mapping*/) const { return kNoHandle; }
+    // Dragging a handle: the press, each mouse position (with the context the rubber band is drawn on,
+    // or null), and the release that applies the new geometry.
+    virtual void BeginTrack(POINT /*point*/) {}
+    virtual void TrackMove(CDC* /*band*/, POINT /*point*/, int /*handle*/, const CPageMapping& /*mapping*/) {}
+    virtual void EndTrack() {}
     virtual bool IsTextObject() const { return false; }
     virtual bool IsLineObject() const { return false; }
     virtual bool IsRectObject() const { return false; }

@@ -42,6 +42,13 @@ public:
     void TrackCreate(POINT point) override { m_end = point; }
     void EndCreate(POINT point) override;
     bool IsLineObject() const override { return true; }
+    // The middle square wins over the ends, so that a short line can still be moved.
+    int HitTestHandle(POINT point, const CPageMapping& mapping) const override;
+    void BeginTrack(POINT point) override;
+    // Moves the dragged end, or both for the middle, as long as both ends stay on the page; the rubber
+    // band (inverted dots) is erased and drawn again at the new place.
+    void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override;
+    void EndTrack() override;
 
     POINT GetStart() const { return m_start; }
     POINT GetEnd() const { return m_end; }
@@ -68,6 +75,9 @@ private:
     static constexpr int32_t kArrowWidthStep = 20;
 
     void UpdateDirections();
+    // Inverting, so that drawing the band twice leaves the picture as it was.
+    void DrawBand(CDC& dc, const CPageMapping& mapping) const;
+    bool IsOnPage(POINT point) const;
 
     int32_t m_penStyle = 0;
     int32_t m_penWidth = 6;
@@ -78,4 +88,9 @@ private:
     CArrow m_startHead;
     int32_t m_startArrow = 1;
     int32_t m_endArrow = 0;
+    // The geometry while a handle is dragged, and the last mouse position applied.
+    POINT m_trackStart{};
+    POINT m_trackEnd{};
+    POINT m_trackPoint{};
+    bool m_bandShown = false;
 };

@@ -10,13 +10,16 @@
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/PrintItem.h"
 #include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/LineObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
 #include "shell/views/ViewAnnotation.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +57,33 @@ protected:
     }
     static QImage Shown(QWidget& widget) {
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Mouse events with the buttons held stated, as a drag delivers them.
+    static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(&widget, &event);
+    }
+    static void Press(QWidget& widget, QPoint at) {
+        Mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    }
+    static void MoveHeld(QWidget& widget, QPoint at) { Mouse(widget, QEvent::MouseMove, at, Qt::LeftButton); }
+    static void Release(QWidget& widget, QPoint at) { Mouse(widget, QEvent::MouseButtonRelease, at, {}); }
+    static void Drag(QWidget& widget, QPoint from, QPoint to) {
+        Press(widget, from);
+        MoveHeld(widget, (from + to) / 2);
+        MoveHeld(widget, to);
+        Release(widget, to);
+    }
+    // The page as the view paints it when nothing is being dragged.
+    static QImage Fresh(CViewAnnotation& view) {
+        QImage image(view.size(), QImage::Format_RGB32);
+        CDC dc(image);
+        view.Draw(dc);
+        return image;
+    }
+    QPoint OnScreen(POINT logical) const {
+        const POINT device = m_annotation->GetDrawList().ScreenMapping().ToDevice(logical);
+        return QPoint(device.x, device.y);
     }
 
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
@@ -124,6 +154,75 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     QTest::mouseClick(&view, Qt::RightButton, {}, inside);
     EXPECT_EQ(dialogs.Asked().back().menu.size(), 3u);
     EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 1u);
+}
+
+TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubberBand) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddLine);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    ASSERT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
+    const auto& line = dynamic_cast<const CLineObject&>(m_annotation->GetDrawList().GetObject(1));
+    const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+    const auto logicalDelta = [&](QPoint from, QPoint to) {
+        return SIZE{mapping.XToLogical(to.x()) - mapping.XToLogical(from.x()),
+                    mapping.YToLogical(to.y()) - mapping.YToLogical(from.y())};
+    };
+
+    // A click on the line away from its handles selects it; its middle then drags it into place.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    const POINT start = line.GetStart();
+    const POINT end = line.GetEnd();
+    const QPoint middle = OnScreen(POINT{(start.x + end.x) / 2, (start.y + end.y) / 2});
+    const QPoint placed = middle + QPoint(100, 150);
+    Drag(view, middle, placed);
+    const SIZE moved = logicalDelta(middle, placed);
+    EXPECT_EQ(line.GetStart().x, start.x + moved.cx);
+    EXPECT_EQ(line.GetStart().y, start.y + moved.cy);
+    EXPECT_EQ(line.GetEnd().x, end.x + moved.cx);
+    EXPECT_EQ(line.GetEnd().y, end.y + moved.cy);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+
+    // The end handle moves the end only; while it is held the picture carries the band.
+    const POINT placedStart = line.GetStart();
+    const POINT placedEnd = line.GetEnd();
+    const QPoint endHandle = OnScreen(placedEnd);
+    const QPoint stretched = endHandle + QPoint(60, -20);
+    Press(view, endHandle);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbedHandle(), CDrawObject::kEndHandle);
+    MoveHeld(view, endHandle + QPoint(30, 30));
+    MoveHeld(view, stretched);
+    EXPECT_NE(view.GetImage(), Fresh(view));
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-editing.png")));
+    Release(view, stretched);
+    const SIZE stretch = logicalDelta(endHandle, stretched);
+    EXPECT_EQ(line.GetStart().x, placedStart.x);
+    EXPECT_EQ(line.GetStart().y, placedStart.y);
+    EXPECT_EQ(line.GetEnd().x, placedEnd.x + stretch.cx);
+    EXPECT_EQ(line.GetEnd().y, placedEnd.y + stretch.cy);
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+    EXPECT_TRUE(m_annotation->NeedsSaving());
+
+    // Taking the end off the page is ignored.
+    const POINT before = line.GetEnd();
+    const QPoint offPage(-30, OnScreen(before).y());
+    Press(view, OnScreen(before));
+    MoveHeld(view, offPage);
+    Release(view, offPage);
+    EXPECT_EQ(line.GetEnd().x, before.x);
+    EXPECT_EQ(line.GetEnd().y, before.y);
+
+    // A click on the selected line lets it go.
+    const QPoint onLine = OnScreen(
+        POINT{(3 * line.GetStart().x + line.GetEnd().x) / 4, (3 * line.GetStart().y + line.GetEnd().y) / 4});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onLine);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    EXPECT_FALSE(line.IsSelected());
 }
 
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {

@@ -112,6 +112,80 @@ TEST(ShapesTest, ADashedLineIsDrawnInDashesOfItsWidth) {
     EXPECT_EQ(row, period + period + period + std::string(8, '#'));
 }
 
+TEST(ShapesTest, LineHandlesAreTheEndsAndTheMiddleWhichWinsOverThem) {
+    struct Case {
+        POINT end;
+        POINT at;
+        int handle;
+    };
+    const Case cases[] = {
+        {{300, 100}, {300, 101}, CDrawObject::kEndHandle},
+        {{300, 100}, {98, 102}, CDrawObject::kStartHandle},
+        {{300, 100}, {207, 93}, CDrawObject::kMiddleHandle},
+        {{300, 100}, {150, 100}, CDrawObject::kNoHandle},
+        // A short line: its ends lie in the middle square.
+        {{110, 100}, {110, 100}, CDrawObject::kMiddleHandle},
+        {{110, 100}, {100, 100}, CDrawObject::kMiddleHandle},
+    };
+    for (const Case& c : cases) {
+        const CLineObject line(100, 100, c.end.x, c.end.y, 0, 120, 60);
+        EXPECT_EQ(line.HitTestHandle(c.at, OneToOne()), c.handle) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST(ShapesTest, ALineHandleTrackStaysOnThePageAndAppliesOnTheRelease) {
+    CLineObject line(100, 100, 300, 100, 0, 120, 60);
+    line.SetPageSize(400, 400);
+    line.BeginTrack(POINT{300, 100});
+    line.TrackMove(nullptr, POINT{350, 150}, CDrawObject::kEndHandle, OneToOne());
+    EXPECT_EQ(line.GetEnd().x, 300); // nothing changes before the release
+    // Off the page: ignored, and the next move counts from the last one applied.
+    line.TrackMove(nullptr, POINT{450, 150}, CDrawObject::kEndHandle, OneToOne());
+    line.TrackMove(nullptr, POINT{360, 160}, CDrawObject::kEndHandle, OneToOne());
+    line.EndTrack();
+    EXPECT_EQ(line.GetStart().x, 100);
+    EXPECT_EQ(line.GetEnd().x, 360);
+    EXPECT_EQ(line.GetEnd().y, 160);
+    const CLineObject same(100, 100, 360, 160, 0, 120, 60);
+    EXPECT_EQ(line.GetEndHead().angle, same.GetEndHead().angle);
+
+    line.BeginTrack(POINT{200, 100});
+    line.TrackMove(nullptr, POINT{210, 90}, CDrawObject::kMiddleHandle, OneToOne());
+    line.EndTrack();
+    EXPECT_EQ(line.GetStart().x, 110);
+    EXPECT_EQ(line.GetStart().y, 90);
+    EXPECT_EQ(line.GetEnd().x, 370);
+    EXPECT_EQ(line.GetEnd().y, 150);
+}
+
+TEST(ShapesTest, TheRubberBandOfALineIsErasedByDrawingItAgain) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage blank = image;
+    CLineObject line(10, 10, 40, 10, 0, 120, 60);
+    line.SetPageSize(60, 60);
+    {
+        CDC dc(image);
+        line.BeginTrack(POINT{40, 10});
+        line.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+        EXPECT_NE(image, blank);
+        // Back where it started: the first band was erased, the second lies where the first was.
+        line.TrackMove(&dc, POINT{40, 10}, CDrawObject::kEndHandle, OneToOne());
+        line.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+    }
+    QImage once(60, 60, QImage::Format_RGB32);
+    once.fill(Qt::white);
+    {
+        CDC dc(once);
+        CLineObject other(10, 10, 40, 10, 0, 120, 60);
+        other.SetPageSize(60, 60);
+        other.BeginTrack(POINT{40, 10});
+        other.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+    }
+    EXPECT_EQ(image, once);
+}
+
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
     const CLineObject vertical(100, 100, 104, 300, 0, 120, 60);
     CLineObject line = vertical;
@@ -162,7 +236,7 @@ TEST(ShapesTest, AClickTogglesTheSelectionAndShiftClicksMoveAGroup) {
     EXPECT_TRUE(left.IsSelected());
     EXPECT_TRUE(right.IsSelected());
     EXPECT_EQ(list.GetGrabbed(), nullptr);
-    list.OnLButtonDown(POINT{250, 50});
+    list.OnLButtonDown(POINT{250, 50}, list.ScreenMapping());
     list.OnLButtonUp(POINT{260, 80});
     EXPECT_EQ(dynamic_cast<CRectObject&>(left).GetRect().left, 10);
     EXPECT_EQ(dynamic_cast<CRectObject&>(right).GetRect().top, 30);
