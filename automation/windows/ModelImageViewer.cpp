@@ -283,14 +283,15 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     return Draw(window, dc, area);
 }
 
-bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area) {
+bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area, bool serialized) {
     const int state = dc.SaveDC();
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
     PrepareRendering();
     m_luts.ClearChanged();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
-    const bool painted = strategy && strategy->Paint(window, dc, area, nullptr);
+    const bool painted = strategy && (serialized ? strategy->RenderSerialized(window, dc, area, nullptr)
+                                                 : strategy->Paint(window, dc, area, nullptr));
     ReleaseImageMemoryIfLow();
     m_drawing = false;
     dc.RestoreDC(state);
