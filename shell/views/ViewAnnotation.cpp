@@ -174,8 +174,7 @@ std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
         return {};
     if (const CDrawObject* grabbed = document->GetDrawList().GetGrabbed()) {
         std::vector<MenuItem> items;
-        if (grabbed->IsBitmapObject())
-            items = {{kOriginalSize, L"Original size"}, {kFitToPage, L"Fit to page"}};
+        grabbed->AppendMenuItems(items);
         items.insert(
             items.end(),
             {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}});

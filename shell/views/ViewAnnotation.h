@@ -6,6 +6,7 @@
 #include "automation/core/ModelDependend.h"
 #include "foundation/LSubscriber.h"
 #include "platform/DialogHook.h"
+#include "render3d/core/annotation/DrawObject.h"
 
 #include <QImage>
 #include <QWidget>
@@ -28,8 +29,8 @@ public:
         kBringToFront = 41643,
         kSendToBack = 41644,
         kDelete = 41645,
-        kFitToPage = 41650,
-        kOriginalSize = 41651,
+        kFitToPage = CDrawObject::kFitToPageCommand,
+        kOriginalSize = CDrawObject::kOriginalSizeCommand,
         kZoomDefault = 41655,
         kZoom150 = 41656,
         kZoom100 = 41657,

@@ -36,6 +36,10 @@ public:
     bool GetBoundRect(RECT& rect) const override;
     void Offset(SIZE delta) override;
     bool IsBitmapObject() const override { return true; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override {
+        items.push_back({kOriginalSizeCommand, L"Original size"});
+        items.push_back({kFitToPageCommand, L"Fit to page"});
+    }
     void FitToPage();
     void NaturalSize();
 

@@ -17,3 +17,8 @@ void CDrawObject::SerializePoint(CArchive& archive, POINT& point) {
     else
         archive >> point.x >> point.y;
 }
+
+void CDrawObject::AppendPenItems(std::vector<platform::MenuItem>& items) {
+    items.push_back({kStyleCommand, L"Style"});
+    items.push_back({kColorCommand, L"Color"});
+}

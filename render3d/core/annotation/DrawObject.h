@@ -3,9 +3,12 @@
 // class name, painted through a page mapping, hit-tested and moved in logical units. The page list
 // gives every shape it takes the page size and the text scale.
 
+#include "platform/DialogHook.h"
 #include "platform/classlib/CObject.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+
+#include <vector>
 
 class CArchive;
 class CDC;
@@ -14,6 +17,16 @@ struct CPageMapping;
 class CDrawObject : public CObject {
     DECLARE_SERIAL(CDrawObject)
 public:
+    // The shapes' own entries of the page's context menu.
+    enum : UINT {
+        kColorCommand = 41646,
+        kFontCommand = 41647,
+        kStyleCommand = 41648,
+        kTransparentCommand = 41649,
+        kFitToPageCommand = 41650,
+        kOriginalSizeCommand = 41651,
+    };
+
     // Handles: 0-7 the tracker's corners and sides, then the middle and the two ends of a line.
     static constexpr int kNoHandle = -1;
     static constexpr int kMiddleHandle = 8;
@@ -40,6 +53,8 @@ public:
     virtual void BeginTrack(POINT /*point*/) {}
     virtual void TrackMove(CDC* /*band*/, POINT /*point*/, int /*handle*/, const CPageMapping& /*mapping*/) {}
     virtual void EndTrack() {}
+    // Adds the shape's own entries to the context menu of the grabbed shape.
+    virtual void AppendMenuItems(std::vector<platform::MenuItem>& /*items*/) const {}
     virtual bool IsTextObject() const { return false; }
     virtual bool IsLineObject() const { return false; }
     virtual bool IsRectObject() const { return false; }
@@ -92,6 +107,9 @@ public:
 
 protected:
     CDrawObject() = default;
+
+    // "Style" and "Color", the entries of the shapes drawn with a pen.
+    static void AppendPenItems(std::vector<platform::MenuItem>& items);
 
     // The record fields every shape shares, field by field in the archive's little-endian form.
     static void SerializeRect(CArchive& archive, RECT& rect);

@@ -42,6 +42,7 @@ public:
     void TrackCreate(POINT point) override { m_end = point; }
     void EndCreate(POINT point) override;
     bool IsLineObject() const override { return true; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
     // The middle square wins over the ends, so that a short line can still be moved.
     int HitTestHandle(POINT point, const CPageMapping& mapping) const override;
     void BeginTrack(POINT point) override;

@@ -25,6 +25,7 @@ public:
     void TrackCreate(POINT point) override;
     void EndCreate(POINT point) override;
     bool IsRectObject() const override { return true; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
 
     const RECT& GetRect() const { return m_rect; }
     int32_t GetShapeFlags() const override { return m_shapeFlags; }

@@ -35,6 +35,10 @@ public:
     int32_t GetCaret() const { return m_caret; }
     const LOGFONTW& GetLogFont() const { return m_font; }
     bool IsTransparent() const { return m_transparent != 0; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override {
+        items.push_back({kFontCommand, L"Font"});
+        items.push_back({kTransparentCommand, L"Transparent", m_transparent > 0 ? platform::MF_CHECKED : 0u});
+    }
     void SetTransparent(int32_t transparent) { m_transparent = transparent; }
 
     // The text with "$User" replaced by the user's name and "$Year", "$Month", "$Day", "$Hour", "$Min"

@@ -145,14 +145,16 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     EXPECT_EQ(view.GetScrollSize().cy, 989);
     EXPECT_EQ(m_annotation->GetDrawList().GetZoom(), 590);
 
-    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers the order and Delete.
+    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers its pen, the order and
+    // Delete.
     const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
     const QPoint inside(mapping.XToDevice(200), mapping.YToDevice(200));
     QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
     ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
     dialogs.AnswerCommand(CViewAnnotation::kDelete);
     QTest::mouseClick(&view, Qt::RightButton, {}, inside);
-    EXPECT_EQ(dialogs.Asked().back().menu.size(), 3u);
+    ASSERT_EQ(dialogs.Asked().back().menu.size(), 5u);
+    EXPECT_EQ(dialogs.Asked().back().menu.front().text, L"Style");
     EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 1u);
 }
 

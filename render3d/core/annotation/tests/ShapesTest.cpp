@@ -186,6 +186,27 @@ TEST(ShapesTest, TheRubberBandOfALineIsErasedByDrawingItAgain) {
     EXPECT_EQ(image, once);
 }
 
+TEST(ShapesTest, EachShapeOffersItsOwnMenuEntries) {
+    using Items = std::vector<std::pair<UINT, UINT>>;
+    const auto entries = [](const CDrawObject& shape) {
+        std::vector<platform::MenuItem> items;
+        shape.AppendMenuItems(items);
+        Items result;
+        for (const platform::MenuItem& item : items)
+            result.emplace_back(item.command, item.flags);
+        return result;
+    };
+    const Items pen{{41648, 0}, {41646, 0}};
+    EXPECT_EQ(entries(CLineObject()), pen);
+    EXPECT_EQ(entries(CRectObject(0, 0, 10, 10)), pen);
+    CTextObject text(L"a");
+    EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, 0}}));
+    text.SetTransparent(1);
+    EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, platform::MF_CHECKED}}));
+    const QImage image(10, 10, QImage::Format_RGB32);
+    EXPECT_EQ(entries(CBitmapObject(image, 600, 300)), (Items{{41651, 0}, {41650, 0}}));
+}
+
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
     const CLineObject vertical(100, 100, 104, 300, 0, 120, 60);
     CLineObject line = vertical;
