@@ -129,7 +129,7 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         Guarded([&] { document->OnLButtonDown(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
-        m_tracking = document->GetDrawList().IsTracking();
+        m_tracking = document->GetDrawList().IsDraggingBand();
         if (m_tracking)
             Repaint();
         update();

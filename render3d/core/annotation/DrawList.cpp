@@ -86,6 +86,7 @@ void CDrawList::ExcludeOpaqueObjects(CDC& dc, const CPageMapping& mapping) const
 
 void CDrawList::OnLButtonDown(POINT point, const CPageMapping& mapping) {
     m_lastPoint = point;
+    m_bandShown = false;
     m_grabbedHandle =
         m_grabbed && !m_groupMode ? m_grabbed->HitTestHandle(point, mapping) : CDrawObject::kNoHandle;
     if (IsTracking())
@@ -93,8 +94,21 @@ void CDrawList::OnLButtonDown(POINT point, const CPageMapping& mapping) {
 }
 
 void CDrawList::OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping) {
-    if (IsTracking())
+    if (IsTracking()) {
         m_grabbed->TrackMove(band, point, m_grabbedHandle, mapping);
+        return;
+    }
+    if (!m_groupMode || !band)
+        return;
+    const int level = CDrawObject::SelectBandPen(*band);
+    if (m_bandShown)
+        band->Rectangle(mapping.ToDevice(m_bandRect));
+    const SIZE delta{point.x - m_lastPoint.x, point.y - m_lastPoint.y};
+    m_bandRect = RECT{m_groupRect.left + delta.cx, m_groupRect.top + delta.cy, m_groupRect.right + delta.cx,
+                      m_groupRect.bottom + delta.cy};
+    band->Rectangle(mapping.ToDevice(m_bandRect));
+    m_bandShown = true;
+    band->RestoreDC(level);
 }
 
 void CDrawList::EndTrack() {

@@ -87,6 +87,10 @@ public:
     virtual void SetArrowLengthStep(int32_t /*step*/) {}
     virtual void SetArrowWidthStep(int32_t /*step*/) {}
 
+    // Selects the rubber bands' pen: dotted and inverting, so that drawing a band twice leaves the
+    // picture as it was; and no fill. Returns the level to restore.
+    static int SelectBandPen(CDC& dc);
+
     // Returns the previous flag.
     bool SetSelected(bool selected) {
         const bool was = m_selected;

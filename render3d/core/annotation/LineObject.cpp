@@ -250,9 +250,7 @@ void CLineObject::EndTrack() {
 }
 
 void CLineObject::DrawBand(CDC& dc, const CPageMapping& mapping) const {
-    const int level = dc.SaveDC();
-    dc.SetROP2(R2_NOT);
-    dc.SelectPen(LogPen{PS_DOT, 1, 0});
+    const int level = SelectBandPen(dc);
     const POINT start = mapping.ToDevice(m_trackStart);
     const POINT end = mapping.ToDevice(m_trackEnd);
     dc.MoveTo(start.x, start.y);

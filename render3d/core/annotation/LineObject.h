@@ -76,7 +76,6 @@ private:
     static constexpr int32_t kArrowWidthStep = 20;
 
     void UpdateDirections();
-    // Inverting, so that drawing the band twice leaves the picture as it was.
     void DrawBand(CDC& dc, const CPageMapping& mapping) const;
     bool IsOnPage(POINT point) const;
 

@@ -254,10 +254,8 @@ void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
 void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
     if ((flags & kLeftButton) == 0)
         return;
-    if (m_drawList.IsTracking()) {
+    if (m_drawList.HasSelection()) {
         m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
-        SetModified(true);
-    } else if (m_drawList.HasSelection()) {
         SetModified(true);
     } else if (m_pending) {
         m_pending->TrackCreate(PreparePoint(devicePoint));

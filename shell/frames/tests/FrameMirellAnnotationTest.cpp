@@ -14,6 +14,7 @@
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
+#include "render3d/core/annotation/RectObject.h"
 #include "shell/views/ViewAnnotation.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
 
@@ -59,8 +60,9 @@ protected:
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // Mouse events with the buttons held stated, as a drag delivers them.
-    static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+    static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers keys = {}) {
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
         QApplication::sendEvent(&widget, &event);
     }
     static void Press(QWidget& widget, QPoint at) {
@@ -225,6 +227,47 @@ TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubbe
     QTest::mouseClick(&view, Qt::LeftButton, {}, onLine);
     EXPECT_EQ(m_annotation->GetDrawList().GetGrabbed(), nullptr);
     EXPECT_FALSE(line.IsSelected());
+}
+
+TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheReleaseThenAllShapes) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    dialogs.AnswerCommand(CViewAnnotation::kAddLine);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    CDrawList& list = m_annotation->GetDrawList();
+    ASSERT_EQ(list.GetCount(), 3u);
+    const auto& rect = dynamic_cast<const CRectObject&>(list.GetObject(1));
+    const auto& line = dynamic_cast<const CLineObject&>(list.GetObject(2));
+    // Shift-clicks gather the shapes hit into the group: both at (350, 350), the rectangle at (200, 150).
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, OnScreen(POINT{350, 350}));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, OnScreen(POINT{200, 150}));
+    ASSERT_TRUE(list.IsGroupMode());
+    ASSERT_TRUE(rect.IsSelected());
+    ASSERT_TRUE(line.IsSelected());
+
+    const RECT rectBefore = rect.GetRect();
+    const POINT lineBefore = line.GetStart();
+    const QPoint from = OnScreen(POINT{200, 150});
+    const QPoint to = from + QPoint(80, 120);
+    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(view, QEvent::MouseMove, from + QPoint(40, 10), Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(rect.GetRect().left, rectBefore.left);
+    EXPECT_EQ(line.GetStart().x, lineBefore.x);
+    EXPECT_NE(view.GetImage(), Fresh(view));
+    Mouse(view, QEvent::MouseButtonRelease, to, {}, Qt::ShiftModifier);
+    const CPageMapping mapping = list.ScreenMapping();
+    const SIZE delta{mapping.XToLogical(to.x()) - mapping.XToLogical(from.x()),
+                     mapping.YToLogical(to.y()) - mapping.YToLogical(from.y())};
+    EXPECT_EQ(rect.GetRect().left, rectBefore.left + delta.cx);
+    EXPECT_EQ(rect.GetRect().bottom, rectBefore.bottom + delta.cy);
+    EXPECT_EQ(line.GetStart().x, lineBefore.x + delta.cx);
+    EXPECT_EQ(line.GetStart().y, lineBefore.y + delta.cy);
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
 }
 
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
