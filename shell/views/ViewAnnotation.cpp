@@ -8,12 +8,15 @@
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/TextObject.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+
+constexpr int kCaretBlinkMilliseconds = 530;
 
 constexpr COLORREF kGridColor = RGB(127, 127, 127);
 constexpr COLORREF kOutsideColor = RGB(58, 110, 165);
@@ -39,6 +42,8 @@ int32_t GridSpacing(int32_t zoom) {
 
 CViewAnnotation::CViewAnnotation(QWidget* frame) : QWidget(frame), m_frame(frame) {
     setMouseTracking(true);
+    QObject::connect(&m_caretTimer, &QTimer::timeout, this, [this] { BlinkCaret(); });
+    m_caretTimer.start(kCaretBlinkMilliseconds);
     Subscribe(typeid(TM_UI_DrawListUpdate), kSubscribeDecoupled);
 }
 
@@ -97,6 +102,15 @@ void CViewAnnotation::Draw(CDC& dc) {
         dc.SelectPen(previous);
     }
     list.Draw(dc, mapping);
+    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed()); text && m_caretShown)
+        dc.FillSolidRect(text->GetCaretRect(), RGB(0, 0, 0));
+}
+
+void CViewAnnotation::BlinkCaret() {
+    m_caretShown = !m_caretShown;
+    if (CModelAnnotation* document = GetAnnotationDocument())
+        if (const auto* text = dynamic_cast<const CTextObject*>(document->GetDrawList().GetGrabbed()))
+            update(ToQRect(text->GetCaretRect()));
 }
 
 void CViewAnnotation::Repaint() {

@@ -9,6 +9,7 @@
 #include "render3d/core/annotation/DrawObject.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class CDC;
@@ -62,6 +63,9 @@ public:
     void Draw(CDC& dc);
     // The picture of the page the window shows; while a handle is dragged it carries the rubber band.
     const QImage& GetImage() const { return m_image; }
+    // The caret of the text box being edited blinks: the timer turns it on and off.
+    void BlinkCaret();
+    bool IsCaretShown() const { return m_caretShown; }
 
     void OnMessage(CLSubscriptive* message) override;
 
@@ -86,4 +90,6 @@ private:
     // While a handle is dragged the picture is kept, so that its rubber band can be erased.
     bool m_tracking = false;
     QImage m_image;
+    QTimer m_caretTimer;
+    bool m_caretShown = true;
 };

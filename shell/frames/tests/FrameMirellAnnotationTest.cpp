@@ -15,6 +15,7 @@
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
 #include "render3d/core/annotation/RectObject.h"
+#include "render3d/core/annotation/TextObject.h"
 #include "shell/views/ViewAnnotation.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
 
@@ -279,6 +280,18 @@ TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     QTest::keyClick(&frame, Qt::Key_Backspace);
     EXPECT_TRUE(m_annotation->GetDrawList().GetObject(0).GetText().Str().starts_with(L"User:5 $User"));
     EXPECT_TRUE(m_annotation->NeedsSaving());
+
+    // The caret stands after the "5" and blinks.
+    CViewAnnotation& view = *frame.GetView();
+    const auto& text = dynamic_cast<const CTextObject&>(m_annotation->GetDrawList().GetObject(0));
+    Shown(view);
+    const RECT caret = text.GetCaretRect();
+    ASSERT_FALSE(IsRectEmpty(caret));
+    ASSERT_TRUE(view.IsCaretShown());
+    EXPECT_EQ(view.GetImage().pixel(caret.left, caret.top + 5), qRgb(0, 0, 0));
+    view.BlinkCaret();
+    Shown(view);
+    EXPECT_NE(view.GetImage().pixel(caret.left, caret.top + 5), qRgb(0, 0, 0));
 }
 
 TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescriptors) {

@@ -207,6 +207,35 @@ TEST(ShapesTest, EachShapeOffersItsOwnMenuEntries) {
     EXPECT_EQ(entries(CBitmapObject(image, 600, 300)), (Items{{41651, 0}, {41650, 0}}));
 }
 
+TEST(ShapesTest, TheCaretOfTheBoxBeingEditedStandsAfterTheCharactersBeforeIt) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(300, 300, QImage::Format_RGB32);
+    CDC dc(image);
+    CTextObject text(CString(L"a\rb"), RECT{10, 20, 200, 200});
+    text.OnChar(37);
+    ASSERT_EQ(text.GetCaret(), 2);
+    text.Draw(dc, OneToOne());
+    EXPECT_TRUE(IsRectEmpty(text.GetCaretRect())); // not being edited
+    text.SetSelected(true);
+    text.Draw(dc, OneToOne());
+    const int32_t lineHeight = [&] {
+        LOGFONTW font = text.GetLogFont();
+        font.lfHeight = MulDiv(font.lfHeight, text.GetTextScale(), 108);
+        dc.SelectFont(font);
+        return dc.GetTextHeight();
+    }();
+    // At the start of the second line.
+    EXPECT_EQ(text.GetCaretRect().left, 10);
+    EXPECT_EQ(text.GetCaretRect().top, 20 + lineHeight);
+    EXPECT_EQ(text.GetCaretRect().right - text.GetCaretRect().left, 2);
+    EXPECT_EQ(text.GetCaretRect().bottom - text.GetCaretRect().top, 11);
+    // After the "a" of the first line, as wide as the font measures it.
+    text.OnChar(37);
+    text.Draw(dc, OneToOne());
+    EXPECT_EQ(text.GetCaretRect().left, 10 + dc.GetTextExtent(L"a").cx);
+    EXPECT_EQ(text.GetCaretRect().top, 20);
+}
+
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
     const CLineObject vertical(100, 100, 104, 300, 0, 120, 60);
     CLineObject line = vertical;
