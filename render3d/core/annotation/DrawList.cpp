@@ -90,7 +90,7 @@ void CDrawList::OnLButtonDown(POINT point, const CPageMapping& mapping) {
     m_grabbedHandle =
         m_grabbed && !m_groupMode ? m_grabbed->HitTestHandle(point, mapping) : CDrawObject::kNoHandle;
     if (IsTracking())
-        m_grabbed->BeginTrack(point);
+        m_grabbed->BeginTrack(point, mapping);
 }
 
 void CDrawList::OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping) {

@@ -50,7 +50,7 @@ public:
     virtual int HitTestHandle(POINT /*point*/, const CPageMapping& /*mapping*/) const { return kNoHandle; }
     // Dragging a handle: the press, each mouse position (with the context the rubber band is drawn on,
     // or null), and the release that applies the new geometry.
-    virtual void BeginTrack(POINT /*point*/) {}
+    virtual void BeginTrack(POINT /*point*/, const CPageMapping& /*mapping*/) {}
     virtual void TrackMove(CDC* /*band*/, POINT /*point*/, int /*handle*/, const CPageMapping& /*mapping*/) {}
     virtual void EndTrack() {}
     // Adds the shape's own entries to the context menu of the grabbed shape.

@@ -208,7 +208,7 @@ int CLineObject::HitTestHandle(POINT point, const CPageMapping& mapping) const {
     return kNoHandle;
 }
 
-void CLineObject::BeginTrack(POINT point) {
+void CLineObject::BeginTrack(POINT point, const CPageMapping&) {
     m_trackStart = m_start;
     m_trackEnd = m_end;
     m_trackPoint = point;

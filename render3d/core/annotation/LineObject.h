@@ -45,7 +45,7 @@ public:
     void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
     // The middle square wins over the ends, so that a short line can still be moved.
     int HitTestHandle(POINT point, const CPageMapping& mapping) const override;
-    void BeginTrack(POINT point) override;
+    void BeginTrack(POINT point, const CPageMapping& mapping) override;
     // Moves the dragged end, or both for the middle, as long as both ends stay on the page; the rubber
     // band (inverted dots) is erased and drawn again at the new place.
     void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override;

@@ -271,6 +271,38 @@ TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheRelease
     EXPECT_EQ(view.GetImage(), Fresh(view));
 }
 
+TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASideDoesNot) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    CPrintItem item(std::make_unique<CFilledObject>());
+    item.SetSize(92, 46);
+    m_annotation->GetViewer()->InsertSnapshot(item);
+    m_queue->Drain();
+    const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &picture);
+    const auto ratio = [&] {
+        const RECT r = picture.GetRect();
+        return double(r.right - r.left) / (r.bottom - r.top);
+    };
+    const auto handle = [&](int which) {
+        const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+        CRectTracker tracker(NormalizedRect(mapping.ToDevice(picture.GetRect())),
+                             CRectTracker::resizeOutside | CRectTracker::dottedLine);
+        const RECT square = tracker.GetHandleRect(which);
+        return QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    };
+    const double before = ratio();
+    const QPoint corner = handle(CRectTracker::hitBottomRight);
+    Drag(view, corner, corner + QPoint(60, 10));
+    EXPECT_NEAR(ratio(), before, 0.01);
+    EXPECT_GT(picture.GetRect().right, 400);
+
+    const QPoint side = handle(CRectTracker::hitRight);
+    Drag(view, side, side + QPoint(50, 0));
+    EXPECT_GT(ratio(), before + 0.1);
+}
+
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     CFrameMirellAnnotation& frame = Frame();
     // The stamp's box runs from 10 to 390 pixels across and 2 to 20 down at the first zoom.

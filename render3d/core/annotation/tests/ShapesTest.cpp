@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/annotation/AnnotationTracker.h"
 #include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/DrawList.h"
 #include "render3d/core/annotation/LineObject.h"
@@ -136,7 +137,7 @@ TEST(ShapesTest, LineHandlesAreTheEndsAndTheMiddleWhichWinsOverThem) {
 TEST(ShapesTest, ALineHandleTrackStaysOnThePageAndAppliesOnTheRelease) {
     CLineObject line(100, 100, 300, 100, 0, 120, 60);
     line.SetPageSize(400, 400);
-    line.BeginTrack(POINT{300, 100});
+    line.BeginTrack(POINT{300, 100}, OneToOne());
     line.TrackMove(nullptr, POINT{350, 150}, CDrawObject::kEndHandle, OneToOne());
     EXPECT_EQ(line.GetEnd().x, 300); // nothing changes before the release
     // Off the page: ignored, and the next move counts from the last one applied.
@@ -149,7 +150,7 @@ TEST(ShapesTest, ALineHandleTrackStaysOnThePageAndAppliesOnTheRelease) {
     const CLineObject same(100, 100, 360, 160, 0, 120, 60);
     EXPECT_EQ(line.GetEndHead().angle, same.GetEndHead().angle);
 
-    line.BeginTrack(POINT{200, 100});
+    line.BeginTrack(POINT{200, 100}, OneToOne());
     line.TrackMove(nullptr, POINT{210, 90}, CDrawObject::kMiddleHandle, OneToOne());
     line.EndTrack();
     EXPECT_EQ(line.GetStart().x, 110);
@@ -167,7 +168,7 @@ TEST(ShapesTest, TheRubberBandOfALineIsErasedByDrawingItAgain) {
     line.SetPageSize(60, 60);
     {
         CDC dc(image);
-        line.BeginTrack(POINT{40, 10});
+        line.BeginTrack(POINT{40, 10}, OneToOne());
         line.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
         EXPECT_NE(image, blank);
         // Back where it started: the first band was erased, the second lies where the first was.
@@ -180,7 +181,7 @@ TEST(ShapesTest, TheRubberBandOfALineIsErasedByDrawingItAgain) {
         CDC dc(once);
         CLineObject other(10, 10, 40, 10, 0, 120, 60);
         other.SetPageSize(60, 60);
-        other.BeginTrack(POINT{40, 10});
+        other.BeginTrack(POINT{40, 10}, OneToOne());
         other.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
     }
     EXPECT_EQ(image, once);
@@ -234,6 +235,30 @@ TEST(ShapesTest, TheCaretOfTheBoxBeingEditedStandsAfterTheCharactersBeforeIt) {
     text.Draw(dc, OneToOne());
     EXPECT_EQ(text.GetCaretRect().left, 10 + dc.GetTextExtent(L"a").cx);
     EXPECT_EQ(text.GetCaretRect().top, 20);
+}
+
+TEST(ShapesTest, ThePictureTrackerKeepsTheRatioOnlyForCorners) {
+    struct Case {
+        int handle;
+        RECT wanted;
+        RECT taken;
+    };
+    // Ratio 2: a bottom corner moves the bottom, a top corner the top, a side nothing.
+    const Case cases[] = {
+        {CRectTracker::hitBottomRight, {0, 0, 300, 100}, {0, 0, 300, 150}},
+        {CRectTracker::hitTopLeft, {0, 0, 300, 100}, {0, -50, 300, 100}},
+        {CRectTracker::hitRight, {0, 0, 300, 100}, {0, 0, 300, 100}},
+        {CRectTracker::hitBottomLeft, {0, 0, 201, 100}, {0, 0, 201, 100}}, // within 0.01
+    };
+    CAnnotationTracker tracker;
+    tracker.m_keepAspect = true;
+    tracker.m_aspectRatio = 2.0;
+    for (const Case& c : cases) {
+        RECT rect = c.wanted;
+        tracker.AdjustRect(c.handle, rect);
+        EXPECT_EQ(rect.top, c.taken.top) << c.handle;
+        EXPECT_EQ(rect.bottom, c.taken.bottom) << c.handle;
+    }
 }
 
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
