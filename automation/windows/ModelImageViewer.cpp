@@ -94,13 +94,13 @@ CModelImageViewer::CModelImageViewer(CModel* document)
     m_roiSets->SetParent(this);
     if (!s_movieTrigger)
         s_movieTrigger = std::make_unique<CMovieTrigger>();
-    s_movieTrigger->Register(this);
+    s_movieTrigger->Add(this);
 }
 
 CModelImageViewer::~CModelImageViewer() {
     // Also ends the window's movie.
-    s_movieTrigger->Unregister(this);
-    if (!s_movieTrigger->HasViewers())
+    s_movieTrigger->Remove(this);
+    if (!s_movieTrigger->HasEntries())
         s_movieTrigger.reset();
     Unsubscribe();
     if (m_roiSubscribed) {
@@ -130,7 +130,7 @@ void CModelImageViewer::Unsubscribe() {
 
 void CModelImageViewer::ToggleMovie() {
     m_state.ToggleDirectRender();
-    s_movieTrigger->SetPlaying(this, m_state.IsDirectRender());
+    s_movieTrigger->SetEnabled(this, m_state.IsDirectRender());
     UpdateGUI();
 }
 
@@ -283,14 +283,15 @@ bool CModelImageViewer::PaintView(CDC& dc, const RECT& area, HWND window) {
     return Draw(window, dc, area);
 }
 
-bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area) {
+bool CModelImageViewer::Draw(HWND window, CDC& dc, const RECT& area, bool serialized) {
     const int state = dc.SaveDC();
     const std::lock_guard drawing(m_drawingLock);
     m_drawing = true;
     PrepareRendering();
     m_luts.ClearChanged();
     CMIVStrategy* strategy = m_strategies.GetStrategy(m_state, m_context);
-    const bool painted = strategy && strategy->Paint(window, dc, area, nullptr);
+    const bool painted = strategy && (serialized ? strategy->RenderSerialized(window, dc, area, nullptr)
+                                                 : strategy->Paint(window, dc, area, nullptr));
     ReleaseImageMemoryIfLow();
     m_drawing = false;
     dc.RestoreDC(state);

@@ -363,8 +363,9 @@ public:
     bool PaintView(CDC& dc, const RECT& area, HWND window) override;
     void CommitChannelLUTs() override;
     // Draws the panes into the context; the window, when there is one, is the view painted.
-    bool Draw(HWND window, CDC& dc, const RECT& area);
-    bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area); }
+    // Printing and snapshots render serialised with every other window's printing.
+    bool Draw(HWND window, CDC& dc, const RECT& area, bool serialized = false);
+    bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area, true); }
     // The panes drawn at the size of their set, the current one's inner rectangle scaled into the area.
     bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override;
     // The whole window for printing, sized to the inner rectangle of the panes' area; null while that

@@ -102,3 +102,7 @@ bool CViewerStrategyModel::PaintOnWindow(HWND window, const std::function<RECT(C
     auto* view = dynamic_cast<CViewerOffScreenWindow*>(platform::WindowOf(window));
     return view && view->PaintOffScreen(painter);
 }
+
+void CViewerStrategyModel::RefreshWindow() {
+    m_viewer.InvalidateView();
+}

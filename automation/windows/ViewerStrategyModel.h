@@ -32,6 +32,7 @@ public:
     bool GetShowUnderflow() override { return false; }
     // False unless the handle names a viewer window.
     bool PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT&)>& painter) override;
+    void RefreshWindow() override;
 
 private:
     struct STable {

@@ -17,13 +17,28 @@ void CLPatternLine::SetPattern(const int32_t* pattern, int32_t count) {
     Reset();
 }
 
+namespace {
+
+// What the walk draws on: the context's pen, or a path stroked later.
+struct DcSink {
+    CDC& dc;
+    void moveTo(int32_t x, int32_t y) { dc.MoveTo(x, y); }
+    void lineTo(int32_t x, int32_t y) { dc.LineTo(x, y); }
+};
+
+} // namespace
+
 void CLPatternLine::SetLineStyle(int32_t style, int32_t unit, bool dotted) {
+    ApplyStyle(style, unit, dotted, style >= 6 && style <= 9);
+}
+
+void CLPatternLine::ApplyStyle(int32_t style, int32_t unit, bool dotted, bool widerGaps) {
     m_unit = std::max(1, unit);
     m_dotted = dotted;
     const int32_t u = m_unit;
     const int32_t dot = dotted ? 1 : u;
     const int32_t dash = dotted ? 2 * u : 3 * u;
-    const int32_t gap = (dotted ? 2 * u : u) * (style >= 6 && style <= 9 ? 2 : 1);
+    const int32_t gap = (dotted ? 2 * u : u) * (widerGaps ? 2 : 1);
     std::vector<int32_t> pattern;
     switch (style) {
     case 0:
@@ -55,25 +70,43 @@ void CLPatternLine::Reset() {
     m_stepsLeft = m_pattern.empty() ? 0 : m_pattern.front();
 }
 
-void CLPatternLine::MoveTo(CDC& dc, int32_t x, int32_t y) {
+template <typename Sink> void CLPatternLine::Restart(Sink& sink, int32_t x, int32_t y) {
     Reset();
     m_x = x;
     m_y = y;
-    dc.MoveTo(x, y);
+    sink.moveTo(x, y);
 }
 
-void CLPatternLine::NextEntry(CDC& dc, int32_t x, int32_t y) {
-    m_index = (m_index + 1) % m_pattern.size();
-    m_stepsLeft = m_pattern[m_index];
-    if (m_index % 2 == 1)
-        dc.LineTo(x, y);
-    else
-        dc.MoveTo(x, y);
+void CLPatternLine::MoveTo(CDC& dc, int32_t x, int32_t y) {
+    DcSink sink{dc};
+    Restart(sink, x, y);
 }
 
 void CLPatternLine::LineTo(CDC& dc, int32_t x, int32_t y) {
+    DcSink sink{dc};
+    Walk(sink, x, y);
+}
+
+void CLPatternLine::MoveTo(QPainterPath& path, int32_t x, int32_t y) {
+    Restart(path, x, y);
+}
+
+void CLPatternLine::LineTo(QPainterPath& path, int32_t x, int32_t y) {
+    Walk(path, x, y);
+}
+
+template <typename Sink> void CLPatternLine::NextEntry(Sink& sink, int32_t x, int32_t y) {
+    m_index = (m_index + 1) % m_pattern.size();
+    m_stepsLeft = m_pattern[m_index];
+    if (m_index % 2 == 1)
+        sink.lineTo(x, y);
+    else
+        sink.moveTo(x, y);
+}
+
+template <typename Sink> void CLPatternLine::Walk(Sink& sink, int32_t x, int32_t y) {
     if (m_pattern.empty()) {
-        dc.LineTo(x, y);
+        sink.lineTo(x, y);
         m_x = x;
         m_y = y;
         return;
@@ -96,10 +129,10 @@ void CLPatternLine::LineTo(CDC& dc, int32_t x, int32_t y) {
             error -= major;
         }
         if (--m_stepsLeft <= 0)
-            NextEntry(dc, px, py);
+            NextEntry(sink, px, py);
     }
     if (m_index % 2 == 0)
-        dc.LineTo(x, y);
+        sink.lineTo(x, y);
     m_x = x;
     m_y = y;
 }

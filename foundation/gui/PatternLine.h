@@ -22,13 +22,26 @@ public:
     void MoveTo(CDC& dc, int32_t x, int32_t y);
     // Draws with the context's pen from the current point, continuing the pattern where the last line ended.
     void LineTo(CDC& dc, int32_t x, int32_t y);
+    // The same walk, adding the drawn pieces to a path (for StrokeGeometricPath).
+    void MoveTo(QPainterPath& path, int32_t x, int32_t y);
+    void LineTo(QPainterPath& path, int32_t x, int32_t y);
     // Strokes the path with a solid pen of the unit's width: round ends and joins when dotted, else flat
     // ends and mitred joins.
     void StrokeGeometricPath(COLORREF color, CDC& dc, const QPainterPath& path) const;
 
+protected:
+    int32_t GetUnit() const { return m_unit; }
+    bool IsDotted() const { return m_dotted; }
+    // The dash, dot and dash-dot patterns; the gaps double for the styles that ask for wider gaps.
+    void ApplyStyle(int32_t style, int32_t unit, bool dotted, bool widerGaps);
+
 private:
+    // Restarts the pattern at (x, y).
+    template <typename Sink> void Restart(Sink& sink, int32_t x, int32_t y);
+    // Walks from the current point to (x, y), calling the sink's moveTo and lineTo as the pattern says.
+    template <typename Sink> void Walk(Sink& sink, int32_t x, int32_t y);
     // Moves to the next pattern entry at (x, y): ends a drawn piece there or starts one.
-    void NextEntry(CDC& dc, int32_t x, int32_t y);
+    template <typename Sink> void NextEntry(Sink& sink, int32_t x, int32_t y);
 
     size_t m_index = 0;
     int32_t m_stepsLeft = 0;

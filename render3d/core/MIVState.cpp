@@ -89,6 +89,11 @@ void CMIVState::ToggleDirectRender() {
     m_directRender = !m_directRender;
 }
 
+void CMIVState::StampRenderTime() {
+    PassBarrier();
+    m_renderStamp = MillisecondTick();
+}
+
 void CMIVState::SetLastMovieStep(uint64_t tick) {
     PassBarrier();
     m_lastMovieStep = tick;

@@ -130,6 +130,9 @@ public:
     // The millisecond tick of the last movie step.
     uint64_t GetLastMovieStep() const { return m_lastMovieStep; }
     void SetLastMovieStep(uint64_t tick);
+    // The millisecond tick at which the panes were last stamped as rendered; 0 before.
+    uint64_t GetRenderStamp() const { return m_renderStamp; }
+    void StampRenderTime();
     // Shared by every window.
     static int32_t GetMovieInterval();
     static void SetMovieInterval(int32_t milliseconds);
@@ -389,6 +392,7 @@ private:
     uint32_t m_tiledMask = 0xFFFF;
     uint32_t m_channelMask = 0xFFFF;
     uint64_t m_lastMovieStep;
+    uint64_t m_renderStamp = 0;
     int32_t m_overlayMethod = 4;
     bool m_overlayPrimaryColours = false;
     int32_t m_topoMethod = 1;

@@ -7,6 +7,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <atomic>
 #include <memory>
 
 class CDC;
@@ -58,8 +59,22 @@ public:
     // One step of the window's movie through the frames of its image.
     virtual void OnTimer(uint32_t /*identifier*/) {}
 
+    // Stamps the state with the time the panes were rendered and has the window painted again.
+    virtual void StampRenderTime(int32_t /*reason*/) {}
+
+    // Paints as Paint does while no other strategy of the process renders: printing and snapshots run
+    // on other threads than the windows' painting. The context is restored afterwards.
+    bool RenderSerialized(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange);
+
+    // Set while the strategy is being destroyed: painting then leaves the panes alone.
+    void SetClosing() { m_closing = true; }
+    bool IsClosing() const { return m_closing; }
+
     CMIVStrategyData* GetData() const { return m_data; }
 
 protected:
     CMIVStrategyData* m_data = nullptr;
+
+private:
+    std::atomic<bool> m_closing{false};
 };

@@ -33,6 +33,8 @@ public:
     // Lets the painter draw on the window's own off-screen image (with its client rectangle), then
     // shows the rectangle the painter answers; false for a window that is gone.
     virtual bool PaintOnWindow(HWND window, const std::function<RECT(CDC&, const RECT& client)>& painter) = 0;
+    // Has the window painted again.
+    virtual void RefreshWindow() = 0;
 
 protected:
     ~CMIVViewerModel() = default;

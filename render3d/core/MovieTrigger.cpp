@@ -2,17 +2,15 @@
 
 #include "foundation/LPublisher.h"
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "render3d/core/MIVState.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr UINT kStepMessage = WM_USER + 0x120;
-
-void Erase(std::vector<const void*>& viewers, const void* viewer) {
-    viewers.erase(std::remove(viewers.begin(), viewers.end(), viewer), viewers.end());
-}
 
 } // namespace
 
@@ -22,38 +20,76 @@ CMovieTrigger::~CMovieTrigger() {
     Stop();
 }
 
-void CMovieTrigger::Register(const void* viewer) {
-    const std::lock_guard lock(m_lock);
-    if (std::find(m_viewers.begin(), m_viewers.end(), viewer) == m_viewers.end())
-        m_viewers.push_back(viewer);
+std::deque<CMovieTrigger::Entry>::iterator CMovieTrigger::Find(const void* viewer) {
+    return std::find_if(m_entries.begin(), m_entries.end(),
+                        [viewer](const Entry& entry) { return entry.first == viewer; });
 }
 
-void CMovieTrigger::Unregister(const void* viewer) {
+void CMovieTrigger::Add(const void* viewer) {
+    if (!viewer)
+        return;
+    const std::lock_guard lock(m_lock);
+    if (Find(viewer) == m_entries.end())
+        m_entries.emplace_back(viewer, false);
+}
+
+void CMovieTrigger::Remove(const void* viewer) {
+    if (!viewer)
+        return;
     {
         const std::lock_guard lock(m_lock);
-        Erase(m_viewers, viewer);
-        Erase(m_playing, viewer);
-        // A step in flight for the window is never answered now.
-        m_frameDone = true;
+        const auto entry = Find(viewer);
+        if (entry == m_entries.end())
+            return;
+        if (entry->second) {
+            entry->second = false;
+            --m_enabledCount;
+            UpdateEvents();
+        }
+        const auto index = int32_t(entry - m_entries.begin());
+        m_entries.erase(entry);
+        if (m_cursor > index && --m_cursor >= int32_t(m_entries.size()))
+            m_cursor = 0;
+        ClearPending(viewer);
     }
     m_wake.notify_all();
 }
 
-bool CMovieTrigger::HasViewers() const {
-    const std::lock_guard lock(m_lock);
-    return !m_viewers.empty();
-}
-
-void CMovieTrigger::SetPlaying(const void* viewer, bool playing) {
+void CMovieTrigger::SetEnabled(const void* viewer, bool enabled) {
+    if (!viewer)
+        return;
     {
         const std::lock_guard lock(m_lock);
-        Erase(m_playing, viewer);
-        if (playing)
-            m_playing.push_back(viewer);
-        else
-            m_frameDone = true;
+        const auto entry = Find(viewer);
+        if (entry == m_entries.end() || entry->second == enabled)
+            return;
+        entry->second = enabled;
+        if (enabled) {
+            ++m_enabledCount;
+        } else {
+            --m_enabledCount;
+            ClearPending(viewer);
+        }
+        UpdateEvents();
     }
     m_wake.notify_all();
+}
+
+void CMovieTrigger::FrameDone(const void* viewer) {
+    if (!viewer)
+        return;
+    {
+        const std::lock_guard lock(m_lock);
+        ClearPending(viewer);
+    }
+    m_wake.notify_all();
+}
+
+void CMovieTrigger::ClearPending(const void* viewer) {
+    if (m_current != viewer)
+        return;
+    m_current = nullptr;
+    m_frameDone = true;
 }
 
 void CMovieTrigger::SignalFrameDone() {
@@ -64,9 +100,9 @@ void CMovieTrigger::SignalFrameDone() {
     m_wake.notify_all();
 }
 
-void CMovieTrigger::SetFrameTime(std::chrono::milliseconds frameTime) {
+bool CMovieTrigger::HasEntries() const {
     const std::lock_guard lock(m_lock);
-    m_frameTime = frameTime;
+    return !m_entries.empty();
 }
 
 void CMovieTrigger::Stop() {
@@ -81,6 +117,30 @@ void CMovieTrigger::Stop() {
         queue->Discard(this);
 }
 
+void CMovieTrigger::UpdateEvents() {
+    if (m_enabledCount < 0 || m_enabledCount > int32_t(m_entries.size()))
+        m_enabledCount = int32_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) {
+            return entry.first && entry.second;
+        }));
+    if (m_enabledCount < 1)
+        m_frameDone = true;
+}
+
+const void* CMovieTrigger::NextEnabled() {
+    const auto size = int32_t(m_entries.size());
+    if (m_enabledCount < 0 || m_enabledCount > size || size == 0)
+        return nullptr;
+    m_cursor = std::max(m_cursor, 0);
+    for (int32_t visited = 0; visited < size; ++visited) {
+        if (m_cursor >= size)
+            m_cursor = 0;
+        const Entry& entry = m_entries[size_t(m_cursor++)];
+        if (entry.second)
+            return entry.first;
+    }
+    return nullptr;
+}
+
 void CMovieTrigger::PostStep(const void* viewer) {
     const std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main();
     if (!queue ||
@@ -91,25 +151,38 @@ void CMovieTrigger::PostStep(const void* viewer) {
 
 void CMovieTrigger::Run() {
     platform::SetThreadName("MovieTrigger");
+    platform::SetCurrentThreadIdlePriority();
     std::unique_lock lock(m_lock);
-    while (!m_stop) {
-        if (m_playing.empty()) {
-            m_wake.wait(lock, [this] { return m_stop || !m_playing.empty(); });
-            continue;
-        }
-        const auto frameEnd = std::chrono::steady_clock::now() + m_frameTime;
-        const std::vector<const void*> playing = m_playing;
-        for (const void* viewer : playing) {
-            if (std::find(m_playing.begin(), m_playing.end(), viewer) == m_playing.end())
-                continue;
-            m_frameDone = false;
-            lock.unlock();
-            PostStep(viewer);
-            lock.lock();
-            m_wake.wait(lock, [this] { return m_stop || m_frameDone; });
-            if (m_stop)
-                return;
-        }
-        m_wake.wait_until(lock, frameEnd, [this] { return m_stop; });
+    while (true) {
+        m_wake.wait(lock, [this] { return m_stop || m_enabledCount > 0; });
+        if (m_stop)
+            return;
+        Step(lock);
     }
+}
+
+void CMovieTrigger::Step(std::unique_lock<std::mutex>& lock) {
+    const auto stopped = [this] { return m_stop; };
+    const void* viewer = NextEnabled();
+    if (!viewer) {
+        m_wake.wait_for(lock, kNoneFoundPause, stopped);
+        return;
+    }
+    m_frameDone = false;
+    m_current = viewer;
+    const auto start = std::chrono::steady_clock::now();
+    lock.unlock();
+    PostStep(viewer);
+    lock.lock();
+    m_wake.wait(lock, [this] { return m_stop || m_frameDone; });
+    if (m_stop) {
+        m_current = nullptr;
+        return;
+    }
+    // A window that went away meanwhile leaves only the minimum pause.
+    const std::chrono::milliseconds interval{m_current ? CMIVState::GetMovieInterval() : 0};
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    m_current = nullptr;
+    m_wake.wait_for(lock, std::max(interval - elapsed, kMinimumPause), stopped);
 }

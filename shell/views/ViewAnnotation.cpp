@@ -8,12 +8,15 @@
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/TextObject.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+
+constexpr int kCaretBlinkMilliseconds = 530;
 
 constexpr COLORREF kGridColor = RGB(127, 127, 127);
 constexpr COLORREF kOutsideColor = RGB(58, 110, 165);
@@ -39,6 +42,8 @@ int32_t GridSpacing(int32_t zoom) {
 
 CViewAnnotation::CViewAnnotation(QWidget* frame) : QWidget(frame), m_frame(frame) {
     setMouseTracking(true);
+    QObject::connect(&m_caretTimer, &QTimer::timeout, this, [this] { BlinkCaret(); });
+    m_caretTimer.start(kCaretBlinkMilliseconds);
     Subscribe(typeid(TM_UI_DrawListUpdate), kSubscribeDecoupled);
 }
 
@@ -97,15 +102,27 @@ void CViewAnnotation::Draw(CDC& dc) {
         dc.SelectPen(previous);
     }
     list.Draw(dc, mapping);
+    if (const auto* text = dynamic_cast<const CTextObject*>(list.GetGrabbed()); text && m_caretShown)
+        dc.FillSolidRect(text->GetCaretRect(), RGB(0, 0, 0));
+}
+
+void CViewAnnotation::BlinkCaret() {
+    m_caretShown = !m_caretShown;
+    if (CModelAnnotation* document = GetAnnotationDocument())
+        if (const auto* text = dynamic_cast<const CTextObject*>(document->GetDrawList().GetGrabbed()))
+            update(ToQRect(text->GetCaretRect()));
+}
+
+void CViewAnnotation::Repaint() {
+    m_image = QImage(size(), QImage::Format_RGB32);
+    CDC dc(m_image);
+    Draw(dc);
 }
 
 void CViewAnnotation::paintEvent(QPaintEvent*) {
-    QImage image(size(), QImage::Format_RGB32);
-    {
-        CDC dc(image);
-        Draw(dc);
-    }
-    QPainter(this).drawImage(0, 0, image);
+    if (!m_tracking || m_image.size() != size())
+        Repaint();
+    QPainter(this).drawImage(0, 0, m_image);
 }
 
 void CViewAnnotation::MoveMarker(POINT point) {
@@ -126,6 +143,9 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         Guarded([&] { document->OnLButtonDown(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        m_tracking = document->GetDrawList().IsDraggingBand();
+        if (m_tracking)
+            Repaint();
         update();
     } else if (event->button() == Qt::RightButton) {
         const QPoint global = mapToGlobal(at);
@@ -137,8 +157,18 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
 void CViewAnnotation::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     MoveMarker(POINT{at.x(), at.y()});
-    if (CModelAnnotation* document = GetAnnotationDocument())
+    CModelAnnotation* document = GetAnnotationDocument();
+    if (!document)
+        return;
+    if (!m_tracking) {
         Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        return;
+    }
+    {
+        CDC band(m_image);
+        Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}, &band); });
+    }
+    update();
 }
 
 void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
@@ -146,6 +176,7 @@ void CViewAnnotation::mouseReleaseEvent(QMouseEvent* event) {
     CModelAnnotation* document = GetAnnotationDocument();
     if (!document || event->button() != Qt::LeftButton)
         return;
+    m_tracking = false;
     Guarded([&] { document->OnLButtonUp(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
     update();
 }
@@ -157,8 +188,7 @@ std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
         return {};
     if (const CDrawObject* grabbed = document->GetDrawList().GetGrabbed()) {
         std::vector<MenuItem> items;
-        if (grabbed->IsBitmapObject())
-            items = {{kOriginalSize, L"Original size"}, {kFitToPage, L"Fit to page"}};
+        grabbed->AppendMenuItems(items);
         items.insert(
             items.end(),
             {{kBringToFront, L"Bring to front"}, {kSendToBack, L"Send to back"}, {kDelete, L"Delete"}});

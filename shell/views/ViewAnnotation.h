@@ -6,7 +6,10 @@
 #include "automation/core/ModelDependend.h"
 #include "foundation/LSubscriber.h"
 #include "platform/DialogHook.h"
+#include "render3d/core/annotation/DrawObject.h"
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class CDC;
@@ -27,8 +30,8 @@ public:
         kBringToFront = 41643,
         kSendToBack = 41644,
         kDelete = 41645,
-        kFitToPage = 41650,
-        kOriginalSize = 41651,
+        kFitToPage = CDrawObject::kFitToPageCommand,
+        kOriginalSize = CDrawObject::kOriginalSizeCommand,
         kZoomDefault = 41655,
         kZoom150 = 41656,
         kZoom100 = 41657,
@@ -58,6 +61,11 @@ public:
     std::vector<platform::MenuItem> ContextMenu() const;
     // Paints the page as the screen shows it.
     void Draw(CDC& dc);
+    // The picture of the page the window shows; while a handle is dragged it carries the rubber band.
+    const QImage& GetImage() const { return m_image; }
+    // The caret of the text box being edited blinks: the timer turns it on and off.
+    void BlinkCaret();
+    bool IsCaretShown() const { return m_caretShown; }
 
     void OnMessage(CLSubscriptive* message) override;
 
@@ -71,10 +79,17 @@ private:
     static constexpr int32_t kNoMarker = -100;
 
     void MoveMarker(POINT point);
+    // Paints the page afresh into the picture.
+    void Repaint();
 
     QWidget* m_frame;
     POINT m_marker{kNoMarker, kNoMarker};
     bool m_frameActive = false;
     int32_t m_zoom = 1000;
     bool m_grid = false;
+    // While a handle is dragged the picture is kept, so that its rubber band can be erased.
+    bool m_tracking = false;
+    QImage m_image;
+    QTimer m_caretTimer;
+    bool m_caretShown = true;
 };

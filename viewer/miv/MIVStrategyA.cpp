@@ -162,8 +162,14 @@ CMIVStrategyA::CMIVStrategyA(CMIVViewerModel* viewer, CMIVStrategyData* data)
     : CMIVStrategy(data), m_viewer(viewer) {}
 
 CMIVStrategyA::~CMIVStrategyA() {
+    SetClosing();
     m_data->GetAbortWord() = 1;
     ReleasePanes();
+}
+
+void CMIVStrategyA::StampRenderTime(int32_t) {
+    State().StampRenderTime();
+    m_viewer->RefreshWindow();
 }
 
 CMIVState& CMIVStrategyA::State() {
@@ -1074,7 +1080,9 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
         const int saved = dc.SaveDC();
         const bool interacting =
             State().IsInteracting() && State().GetCalculationMethod() != eCalcOrthoSection;
-        if (m_data->GetAbortWord() != 0 || interacting) {
+        if (IsClosing()) {
+            // A strategy being destroyed leaves its panes alone.
+        } else if (m_data->GetAbortWord() != 0 || interacting) {
             if (State().IsInteracting() && Context().IsValidPaneIndex(State().GetCurrentPane()))
                 PaintPane(dc, State().GetCurrentPane(), updateRange);
         } else {

@@ -30,6 +30,7 @@ public:
 
     void UpdateLayout(const RECT* rect) override;
     bool Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) override;
+    void StampRenderTime(int32_t reason) override;
     void Recalculate(bool quick) override;
     // Recalculates when the viewer reports a change, then ends the progress display with "Rendering ...".
     void Prepare() override;

@@ -448,7 +448,6 @@ TEST_F(ImageViewerMovieTest, TheTriggerStepsAPlayingWindowAndStopsWithTheLastWin
     viewer.GetContext().SetPaneCount(3);
     viewer.SetMovieLoop(true);
     ASSERT_NE(CModelImageViewer::GetMovieTrigger(), nullptr);
-    CModelImageViewer::GetMovieTrigger()->SetFrameTime(0ms);
 
     viewer.ToggleMovie();
     ASSERT_TRUE(viewer.IsMoviePlaying());

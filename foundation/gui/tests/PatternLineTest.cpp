@@ -1,4 +1,5 @@
 #include "foundation/gui/PatternLine.h"
+#include "foundation/gui/DashPen.h"
 #include "foundation/gui/tests/ChartTest.h"
 
 #include <string>
@@ -115,6 +116,70 @@ TEST_F(PatternLineTest, ASolidLineAndAWidePathStroke) {
     EXPECT_EQ(PixelAt(image, 24, 17), RGB(255, 0, 0));
     EXPECT_EQ(PixelAt(image, 4, 15), kWhite);
     EXPECT_EQ(PixelAt(image, 25, 15), kWhite);
+}
+
+TEST_F(PatternLineTest, DashPenStylesFollowWidthAndEnds) {
+    struct Case {
+        int32_t style;
+        bool roundEnds;
+        std::vector<int32_t> pattern;
+    };
+    // Width 6: dash 18 (12 with round ends), dot 6 (1), gap 6 (12), gaps doubled from style 6 on.
+    const Case cases[] = {
+        {0, false, {}},
+        {0, true, {}},
+        {1, false, {18, 6}},
+        {1, true, {12, 12}},
+        {3, false, {18, 6, 6, 6}},
+        {3, true, {12, 12, 1, 12}},
+        {5, false, {18, 6, 6, 6, 6, 6, 18, 6, 6, 6}},
+        {5, true, {12, 12, 1, 12, 1, 12, 12, 12, 1, 12}},
+        {6, false, {18, 12}},
+        {6, true, {12, 24}},
+        {12, false, {18, 12, 6, 12, 6, 12, 18, 12, 6, 12}},
+        {12, true, {12, 24, 1, 24, 1, 24, 12, 24, 1, 24}},
+    };
+    CDashPen pen;
+    for (const Case& c : cases) {
+        pen.SetStyle(c.style, 6, c.roundEnds);
+        EXPECT_EQ(pen.GetPattern(), c.pattern) << "style " << c.style << (c.roundEnds ? " round" : " flat");
+        EXPECT_EQ(pen.GetWidth(), 6);
+        EXPECT_EQ(pen.HasRoundEnds(), c.roundEnds);
+    }
+}
+
+TEST_F(PatternLineTest, ADashPenStrokesItsDashesIntoAPath) {
+    QImage image = BlankImage(60, 12);
+    {
+        CDC dc(image);
+        CDashPen pen;
+        pen.SetStyle(1, 6, false);
+        QPainterPath path;
+        pen.MoveTo(path, 0, 6);
+        pen.LineTo(path, 10, 6);
+        // The dash begun in the first piece goes on in the second.
+        pen.LineTo(path, 60, 6);
+        pen.StrokeGeometricPath(kBlack, dc, path);
+    }
+    const std::string dashes = std::string(18, '#') + std::string(6, '.');
+    EXPECT_EQ(Row(image, 6), dashes + dashes + std::string(12, '#'));
+    EXPECT_EQ(Row(image, 3), Row(image, 6));
+    EXPECT_EQ(Row(image, 2), std::string(60, '.'));
+
+    QPainterPath restarted;
+    CDashPen pen;
+    pen.SetStyle(1, 6, false);
+    pen.MoveTo(restarted, 0, 0);
+    pen.LineTo(restarted, 10, 0);
+    pen.MoveTo(restarted, 0, 20);
+    pen.LineTo(restarted, 30, 20);
+    // A fresh dash of 18 from the second start, then the gap, then the rest.
+    const QPainterPath::Element last = restarted.elementAt(restarted.elementCount() - 1);
+    const QPainterPath::Element beforeLast = restarted.elementAt(restarted.elementCount() - 2);
+    EXPECT_TRUE(beforeLast.isMoveTo());
+    EXPECT_EQ(QPointF(beforeLast), QPointF(24, 20));
+    EXPECT_EQ(QPointF(last), QPointF(30, 20));
+    EXPECT_EQ(QPointF(restarted.elementAt(restarted.elementCount() - 3)), QPointF(18, 20));
 }
 
 } // namespace

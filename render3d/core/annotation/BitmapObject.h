@@ -2,7 +2,9 @@
 // A picture on an annotation page, usually a snapshot of an image window: its pixel rows as the screen
 // keeps them (32 or 24 bits per pixel, top row first), shown stretched into its display rectangle.
 
+#include "render3d/core/annotation/AnnotationTracker.h"
 #include "render3d/core/annotation/DrawObject.h"
+#include "render3d/core/annotation/PageMapping.h"
 
 #include <QImage>
 #include <vector>
@@ -36,6 +38,15 @@ public:
     bool GetBoundRect(RECT& rect) const override;
     void Offset(SIZE delta) override;
     bool IsBitmapObject() const override { return true; }
+    // The corner and side handles size the picture, a corner keeping its aspect ratio.
+    int HitTestHandle(POINT point, const CPageMapping& mapping) const override;
+    void BeginTrack(POINT point, const CPageMapping& mapping) override;
+    void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override;
+    void EndTrack() override;
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override {
+        items.push_back({kOriginalSizeCommand, L"Original size"});
+        items.push_back({kFitToPageCommand, L"Fit to page"});
+    }
     void FitToPage();
     void NaturalSize();
 
@@ -48,9 +59,14 @@ public:
 
 private:
     void ReadPixels(CArchive& archive);
+    CAnnotationTracker TrackerOnDevice(const CPageMapping& mapping) const;
 
     SBitmapHeader m_header;
     std::vector<BYTE> m_bits;
     RECT m_rect{};
     RECT m_naturalRect{};
+    CAnnotationTracker m_tracker;
+    CPageMapping m_trackMapping;
+    POINT m_trackPoint{};
+    int m_trackHandle = kNoHandle;
 };

@@ -84,6 +84,40 @@ void CDrawList::ExcludeOpaqueObjects(CDC& dc, const CPageMapping& mapping) const
     }
 }
 
+void CDrawList::OnLButtonDown(POINT point, const CPageMapping& mapping) {
+    m_lastPoint = point;
+    m_bandShown = false;
+    m_grabbedHandle =
+        m_grabbed && !m_groupMode ? m_grabbed->HitTestHandle(point, mapping) : CDrawObject::kNoHandle;
+    if (IsTracking())
+        m_grabbed->BeginTrack(point, mapping);
+}
+
+void CDrawList::OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping) {
+    if (IsTracking()) {
+        m_grabbed->TrackMove(band, point, m_grabbedHandle, mapping);
+        return;
+    }
+    if (!m_groupMode || !band)
+        return;
+    const int level = CDrawObject::SelectBandPen(*band);
+    if (m_bandShown)
+        band->Rectangle(mapping.ToDevice(m_bandRect));
+    const SIZE delta{point.x - m_lastPoint.x, point.y - m_lastPoint.y};
+    m_bandRect = RECT{m_groupRect.left + delta.cx, m_groupRect.top + delta.cy, m_groupRect.right + delta.cx,
+                      m_groupRect.bottom + delta.cy};
+    band->Rectangle(mapping.ToDevice(m_bandRect));
+    m_bandShown = true;
+    band->RestoreDC(level);
+}
+
+void CDrawList::EndTrack() {
+    if (!IsTracking())
+        return;
+    m_grabbed->EndTrack();
+    m_grabbedHandle = CDrawObject::kNoHandle;
+}
+
 void CDrawList::OnLButtonUp(POINT point) {
     const SIZE delta{point.x - m_lastPoint.x, point.y - m_lastPoint.y};
     for (const auto& object : m_objects)
@@ -132,6 +166,7 @@ int32_t CDrawList::ChangeZoom(int32_t delta) {
 }
 
 std::unique_ptr<CDrawObject> CDrawList::TakeGrabbed() {
+    m_grabbedHandle = CDrawObject::kNoHandle;
     const auto found = std::find_if(m_objects.begin(), m_objects.end(),
                                     [this](const auto& object) { return object.get() == m_grabbed; });
     m_grabbed = nullptr;
@@ -144,6 +179,7 @@ std::unique_ptr<CDrawObject> CDrawList::TakeGrabbed() {
 
 void CDrawList::RemoveAll() {
     m_grabbed = nullptr;
+    m_grabbedHandle = CDrawObject::kNoHandle;
     m_groupMode = false;
     m_objects.clear();
 }

@@ -41,8 +41,18 @@ public:
     // Takes the rectangles of the shapes that hide what lies under them out of the clipping.
     void ExcludeOpaqueObjects(CDC& dc, const CPageMapping& mapping) const;
 
-    // A press at the logical point: remembered as the start of a drag.
-    void OnLButtonDown(POINT point) { m_lastPoint = point; }
+    // A press at the logical point: remembered as the start of a drag; on a handle of the grabbed shape
+    // it starts that handle's track.
+    void OnLButtonDown(POINT point, const CPageMapping& mapping);
+    // The mouse moved with the button down: the grabbed handle follows, or a group's frame, their
+    // rubber band drawn on the band context (null: none). The group's shapes stay until the release.
+    void OnMouseMove(CDC* band, POINT point, const CPageMapping& mapping);
+    // The grabbed shape takes the geometry of its track.
+    void EndTrack();
+    bool IsTracking() const { return m_grabbedHandle != CDrawObject::kNoHandle; }
+    // Whether a press now drags a rubber band: a handle's or the group's frame.
+    bool IsDraggingBand() const { return IsTracking() || m_groupMode; }
+    int GetGrabbedHandle() const { return m_grabbedHandle; }
     // The button went up elsewhere than it went down: the selection moves by the drag.
     void OnLButtonUp(POINT point);
     // The button went up where it went down. Without Shift a selected shape is deselected and the first
@@ -79,8 +89,12 @@ private:
     int32_t m_zoom = kDefaultZoom;
     POINT m_scrollPosition{0, 0};
     RECT m_groupRect{0, 0, 0, 0};
+    // The group's frame where the mouse has dragged it, while it is shown on the band context.
+    RECT m_bandRect{0, 0, 0, 0};
+    bool m_bandShown = false;
     POINT m_lastPoint{0, 0};
     CDrawObject* m_grabbed = nullptr;
+    int m_grabbedHandle = CDrawObject::kNoHandle;
     bool m_groupMode = false;
     std::vector<std::unique_ptr<CDrawObject>> m_objects;
     int32_t m_textScale = 300;

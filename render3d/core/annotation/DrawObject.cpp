@@ -1,6 +1,7 @@
 #include "render3d/core/annotation/DrawObject.h"
 
 #include "platform/classlib/Archive.h"
+#include "platform/dc/DC.h"
 
 IMPLEMENT_SERIAL(CDrawObject, CObject, 1)
 
@@ -16,4 +17,17 @@ void CDrawObject::SerializePoint(CArchive& archive, POINT& point) {
         archive << LONG(point.x) << LONG(point.y);
     else
         archive >> point.x >> point.y;
+}
+
+void CDrawObject::AppendPenItems(std::vector<platform::MenuItem>& items) {
+    items.push_back({kStyleCommand, L"Style"});
+    items.push_back({kColorCommand, L"Color"});
+}
+
+int CDrawObject::SelectBandPen(CDC& dc) {
+    const int level = dc.SaveDC();
+    dc.SetROP2(R2_NOT);
+    dc.SelectPen(LogPen{PS_DOT, 1, 0});
+    dc.SelectBrush(LogBrush{true});
+    return level;
 }

@@ -3,9 +3,12 @@
 // class name, painted through a page mapping, hit-tested and moved in logical units. The page list
 // gives every shape it takes the page size and the text scale.
 
+#include "platform/DialogHook.h"
 #include "platform/classlib/CObject.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+
+#include <vector>
 
 class CArchive;
 class CDC;
@@ -14,6 +17,22 @@ struct CPageMapping;
 class CDrawObject : public CObject {
     DECLARE_SERIAL(CDrawObject)
 public:
+    // The shapes' own entries of the page's context menu.
+    enum : UINT {
+        kColorCommand = 41646,
+        kFontCommand = 41647,
+        kStyleCommand = 41648,
+        kTransparentCommand = 41649,
+        kFitToPageCommand = 41650,
+        kOriginalSizeCommand = 41651,
+    };
+
+    // Handles: 0-7 the tracker's corners and sides, then the middle and the two ends of a line.
+    static constexpr int kNoHandle = -1;
+    static constexpr int kMiddleHandle = 8;
+    static constexpr int kStartHandle = 9;
+    static constexpr int kEndHandle = 10;
+
     ~CDrawObject() override = default;
 
     // Paints the shape; on paper (the context is printing) no selection marks are drawn.
@@ -27,6 +46,15 @@ public:
     virtual void BeginCreate(POINT /*point*/) {}
     virtual void TrackCreate(POINT /*point*/) {}
     virtual void EndCreate(POINT /*point*/) {}
+    // The handle of the selected shape under the logical point, or kNoHandle.
+    virtual int HitTestHandle(POINT /*point*/, const CPageMapping& /*mapping*/) const { return kNoHandle; }
+    // Dragging a handle: the press, each mouse position (with the context the rubber band is drawn on,
+    // or null), and the release that applies the new geometry.
+    virtual void BeginTrack(POINT /*point*/, const CPageMapping& /*mapping*/) {}
+    virtual void TrackMove(CDC* /*band*/, POINT /*point*/, int /*handle*/, const CPageMapping& /*mapping*/) {}
+    virtual void EndTrack() {}
+    // Adds the shape's own entries to the context menu of the grabbed shape.
+    virtual void AppendMenuItems(std::vector<platform::MenuItem>& /*items*/) const {}
     virtual bool IsTextObject() const { return false; }
     virtual bool IsLineObject() const { return false; }
     virtual bool IsRectObject() const { return false; }
@@ -38,6 +66,30 @@ public:
     virtual bool InsertCharacter(wchar_t /*character*/) { return false; }
     virtual CString GetText() const { return {}; }
     virtual void SetText(const CString& /*text*/) {}
+
+    // Line and rectangle properties; shapes without them answer 0 and ignore the setters.
+    virtual int32_t GetPenWidth() const { return 0; }
+    virtual int32_t GetPenStyle() const { return 0; }
+    virtual void SetPenWidth(int32_t /*width*/) {}
+    virtual void SetPenStyle(int32_t /*style*/) {}
+    virtual bool GetRoundEnds() const { return false; }
+    virtual void SetRoundEnds(bool /*round*/) {}
+    // The rectangle's kRounded and kFilled bits.
+    virtual int32_t GetShapeFlags() const { return 0; }
+    virtual void SetShapeFlags(int32_t /*flags*/) {}
+    // The line's arrow heads: 1 shows a head; the steps are 40 logical units of length, 20 of width.
+    virtual int32_t GetStartArrow() const { return 0; }
+    virtual int32_t GetEndArrow() const { return 0; }
+    virtual void SetStartArrow(int32_t /*flag*/) {}
+    virtual void SetEndArrow(int32_t /*flag*/) {}
+    virtual int32_t GetArrowLengthStep() const { return 0; }
+    virtual int32_t GetArrowWidthStep() const { return 0; }
+    virtual void SetArrowLengthStep(int32_t /*step*/) {}
+    virtual void SetArrowWidthStep(int32_t /*step*/) {}
+
+    // Selects the rubber bands' pen: dotted and inverting, so that drawing a band twice leaves the
+    // picture as it was; and no fill. Returns the level to restore.
+    static int SelectBandPen(CDC& dc);
 
     // Returns the previous flag.
     bool SetSelected(bool selected) {
@@ -59,6 +111,9 @@ public:
 
 protected:
     CDrawObject() = default;
+
+    // "Style" and "Color", the entries of the shapes drawn with a pen.
+    static void AppendPenItems(std::vector<platform::MenuItem>& items);
 
     // The record fields every shape shares, field by field in the archive's little-endian form.
     static void SerializeRect(CArchive& archive, RECT& rect);

@@ -1,5 +1,6 @@
 #include "render3d/core/annotation/LineObject.h"
 
+#include "foundation/gui/DashPen.h"
 #include "platform/classlib/Archive.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/PageMapping.h"
@@ -17,6 +18,13 @@ constexpr double kRadiansPerDegree = 0.017453292519444445;
 // A line is hit within this many pixels, and a box narrower than twice that is widened by half of it.
 constexpr int32_t kHitDistance = 10;
 constexpr int32_t kHitWidening = 5;
+// Half the side of a handle square in pixels: the ends' squares as drawn, the middle's larger.
+constexpr int32_t kEndHandleHalf = 2;
+constexpr int32_t kMiddleHandleHalf = 8;
+
+bool WithinSquare(POINT point, POINT centre, int32_t half) {
+    return std::abs(point.x - centre.x) <= half && std::abs(point.y - centre.y) <= half;
+}
 
 } // namespace
 
@@ -77,6 +85,14 @@ void CLineObject::UpdateDirections() {
     m_endHead.SetDirection(m_end, m_start);
 }
 
+void CLineObject::SetArrowLengthStep(int32_t step) {
+    m_startHead.length = m_endHead.length = step * kArrowLengthStep;
+}
+
+void CLineObject::SetArrowWidthStep(int32_t step) {
+    m_startHead.width = m_endHead.width = step * kArrowWidthStep;
+}
+
 void CLineObject::Serialize(CArchive& archive) {
     constexpr LONG kVersion = 0;
     if (archive.IsStoring()) {
@@ -108,11 +124,16 @@ void CLineObject::Serialize(CArchive& archive) {
 void CLineObject::Draw(CDC& dc, const CPageMapping& mapping) {
     const int level = dc.SaveDC();
     const int32_t width = std::max(1, mapping.SizeToDevice(SIZE{m_penWidth, m_penWidth}).cx);
-    dc.SelectPen(LogPen{m_penStyle == 0 ? PS_SOLID : PS_DASH, width, m_color});
     const POINT start = mapping.ToDevice(m_start);
     const POINT end = mapping.ToDevice(m_end);
-    dc.MoveTo(start.x, start.y);
-    dc.LineTo(end.x, end.y);
+    // Built from the line's properties at the device's width, so that dashes scale with the line on
+    // screen and on paper.
+    CDashPen pen;
+    pen.SetStyle(m_penStyle, width, m_roundEnds);
+    QPainterPath path;
+    pen.MoveTo(path, start.x, start.y);
+    pen.LineTo(path, end.x, end.y);
+    pen.StrokeGeometricPath(m_color, dc, path);
     if (m_startArrow == 1)
         m_startHead.Draw(dc, mapping, m_start, m_color);
     if (m_endArrow == 1)
@@ -172,4 +193,67 @@ void CLineObject::BeginCreate(POINT point) {
 void CLineObject::EndCreate(POINT point) {
     m_end = point;
     UpdateDirections();
+}
+
+int CLineObject::HitTestHandle(POINT point, const CPageMapping& mapping) const {
+    const POINT p = mapping.ToDevice(point);
+    const POINT start = mapping.ToDevice(m_start);
+    const POINT end = mapping.ToDevice(m_end);
+    if (WithinSquare(p, POINT{(start.x + end.x) / 2, (start.y + end.y) / 2}, kMiddleHandleHalf))
+        return kMiddleHandle;
+    if (WithinSquare(p, end, kEndHandleHalf))
+        return kEndHandle;
+    if (WithinSquare(p, start, kEndHandleHalf))
+        return kStartHandle;
+    return kNoHandle;
+}
+
+void CLineObject::BeginTrack(POINT point, const CPageMapping&) {
+    m_trackStart = m_start;
+    m_trackEnd = m_end;
+    m_trackPoint = point;
+    m_bandShown = false;
+}
+
+bool CLineObject::IsOnPage(POINT point) const {
+    return point.x >= 0 && point.y >= 0 && point.x <= m_pageWidth && point.y <= m_pageHeight;
+}
+
+void CLineObject::TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) {
+    if (point.x == m_trackPoint.x && point.y == m_trackPoint.y)
+        return;
+    const bool movesStart = handle == kMiddleHandle || handle == kStartHandle;
+    const bool movesEnd = handle == kMiddleHandle || handle == kEndHandle;
+    const SIZE delta{point.x - m_trackPoint.x, point.y - m_trackPoint.y};
+    const POINT start{m_trackStart.x + (movesStart ? delta.cx : 0),
+                      m_trackStart.y + (movesStart ? delta.cy : 0)};
+    const POINT end{m_trackEnd.x + (movesEnd ? delta.cx : 0), m_trackEnd.y + (movesEnd ? delta.cy : 0)};
+    // A move taking an end off the page is ignored; the band stays and the next move counts from the
+    // last one applied, so that the end follows the mouse back onto the page.
+    if (!(movesStart || movesEnd) || !IsOnPage(start) || !IsOnPage(end))
+        return;
+    if (band && m_bandShown)
+        DrawBand(*band, mapping);
+    m_trackStart = start;
+    m_trackEnd = end;
+    m_trackPoint = point;
+    if (band) {
+        DrawBand(*band, mapping);
+        m_bandShown = true;
+    }
+}
+
+void CLineObject::EndTrack() {
+    m_start = m_trackStart;
+    m_end = m_trackEnd;
+    UpdateDirections();
+}
+
+void CLineObject::DrawBand(CDC& dc, const CPageMapping& mapping) const {
+    const int level = SelectBandPen(dc);
+    const POINT start = mapping.ToDevice(m_trackStart);
+    const POINT end = mapping.ToDevice(m_trackEnd);
+    dc.MoveTo(start.x, start.y);
+    dc.LineTo(end.x, end.y);
+    dc.RestoreDC(level);
 }

@@ -42,19 +42,42 @@ public:
     void TrackCreate(POINT point) override { m_end = point; }
     void EndCreate(POINT point) override;
     bool IsLineObject() const override { return true; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
+    // The middle square wins over the ends, so that a short line can still be moved.
+    int HitTestHandle(POINT point, const CPageMapping& mapping) const override;
+    void BeginTrack(POINT point, const CPageMapping& mapping) override;
+    // Moves the dragged end, or both for the middle, as long as both ends stay on the page; the rubber
+    // band (inverted dots) is erased and drawn again at the new place.
+    void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override;
+    void EndTrack() override;
 
     POINT GetStart() const { return m_start; }
     POINT GetEnd() const { return m_end; }
     const CArrow& GetStartHead() const { return m_startHead; }
     const CArrow& GetEndHead() const { return m_endHead; }
-    int32_t GetPenWidth() const { return m_penWidth; }
-    int32_t GetPenStyle() const { return m_penStyle; }
     bool HasRoundEnds() const { return m_roundEnds; }
-    int32_t GetStartArrow() const { return m_startArrow; }
-    int32_t GetEndArrow() const { return m_endArrow; }
+    int32_t GetPenWidth() const override { return m_penWidth; }
+    int32_t GetPenStyle() const override { return m_penStyle; }
+    void SetPenWidth(int32_t width) override { m_penWidth = width; }
+    void SetPenStyle(int32_t style) override { m_penStyle = style; }
+    bool GetRoundEnds() const override { return m_roundEnds; }
+    void SetRoundEnds(bool round) override { m_roundEnds = round; }
+    int32_t GetStartArrow() const override { return m_startArrow; }
+    int32_t GetEndArrow() const override { return m_endArrow; }
+    void SetStartArrow(int32_t flag) override { m_startArrow = flag; }
+    void SetEndArrow(int32_t flag) override { m_endArrow = flag; }
+    int32_t GetArrowLengthStep() const override { return m_startHead.length / kArrowLengthStep; }
+    int32_t GetArrowWidthStep() const override { return m_startHead.width / kArrowWidthStep; }
+    void SetArrowLengthStep(int32_t step) override;
+    void SetArrowWidthStep(int32_t step) override;
 
 private:
+    static constexpr int32_t kArrowLengthStep = 40;
+    static constexpr int32_t kArrowWidthStep = 20;
+
     void UpdateDirections();
+    void DrawBand(CDC& dc, const CPageMapping& mapping) const;
+    bool IsOnPage(POINT point) const;
 
     int32_t m_penStyle = 0;
     int32_t m_penWidth = 6;
@@ -65,4 +88,9 @@ private:
     CArrow m_startHead;
     int32_t m_startArrow = 1;
     int32_t m_endArrow = 0;
+    // The geometry while a handle is dragged, and the last mouse position applied.
+    POINT m_trackStart{};
+    POINT m_trackEnd{};
+    POINT m_trackPoint{};
+    bool m_bandShown = false;
 };

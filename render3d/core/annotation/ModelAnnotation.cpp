@@ -245,16 +245,17 @@ POINT CModelAnnotation::PreparePoint(POINT devicePoint) const {
 void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
     const POINT point = PreparePoint(devicePoint);
     if (m_drawList.HasSelection())
-        m_drawList.OnLButtonDown(point);
+        m_drawList.OnLButtonDown(point, m_drawList.ScreenMapping());
     if (m_pending)
         m_pending->BeginCreate(point);
     m_startPoint = point;
 }
 
-void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint) {
+void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
     if ((flags & kLeftButton) == 0)
         return;
     if (m_drawList.HasSelection()) {
+        m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);
     } else if (m_pending) {
         m_pending->TrackCreate(PreparePoint(devicePoint));
@@ -274,7 +275,13 @@ void CModelAnnotation::OnLButtonUp(UINT flags, POINT devicePoint) {
         }
         return;
     }
-    if (m_drawList.HasSelection() && moved) {
+    if (m_drawList.IsTracking()) {
+        m_drawList.EndTrack();
+        if (moved) {
+            PublishDrawListUpdate(true);
+            return;
+        }
+    } else if (m_drawList.HasSelection() && moved) {
         m_drawList.OnLButtonUp(point);
         SetModified(true);
         PublishDrawListUpdate(true);

@@ -67,9 +67,10 @@ public:
     bool HandleKey(UINT code);
     bool HandleCharacter(wchar_t character);
 
-    // Mouse editing with the page on screen: device points and the mouse-key flags.
+    // Mouse editing with the page on screen: device points and the mouse-key flags. A handle's rubber
+    // band is drawn on the band context, the view's picture of the page (null: none).
     void OnLButtonDown(UINT flags, POINT devicePoint);
-    void OnMouseMove(UINT flags, POINT devicePoint);
+    void OnMouseMove(UINT flags, POINT devicePoint, CDC* band = nullptr);
     void OnLButtonUp(UINT flags, POINT devicePoint);
 
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;

@@ -25,12 +25,15 @@ public:
     void TrackCreate(POINT point) override;
     void EndCreate(POINT point) override;
     bool IsRectObject() const override { return true; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
 
     const RECT& GetRect() const { return m_rect; }
-    int32_t GetShapeFlags() const { return m_shapeFlags; }
-    void SetShapeFlags(int32_t flags) { m_shapeFlags = flags; }
-    int32_t GetPenStyle() const { return m_penStyle; }
-    int32_t GetPenWidth() const { return m_penWidth; }
+    int32_t GetShapeFlags() const override { return m_shapeFlags; }
+    void SetShapeFlags(int32_t flags) override { m_shapeFlags = flags; }
+    int32_t GetPenStyle() const override { return m_penStyle; }
+    int32_t GetPenWidth() const override { return m_penWidth; }
+    void SetPenStyle(int32_t style) override { m_penStyle = style; }
+    void SetPenWidth(int32_t width) override { m_penWidth = width; }
 
 private:
     int32_t m_penStyle = 0;

@@ -17,6 +17,9 @@ IMPLEMENT_SERIAL(CTextObject, CDrawObject, 1)
 
 namespace {
 
+constexpr int32_t kCaretWidth = 2;
+constexpr int32_t kCaretHeight = 11;
+
 // The font's height is given for this text scale.
 constexpr int32_t kFontScaleBase = 108;
 constexpr size_t kMaxUserName = 100;
@@ -154,13 +157,27 @@ void CTextObject::Draw(CDC& dc, const CPageMapping& mapping) {
     const std::wstring text = editing ? m_text.Str() : ExpandMacros(m_text.Str());
     const RECT device = NormalizedRect(mapping.ToDevice(m_rect));
     const int32_t lineHeight = dc.GetTextHeight();
-    const auto lines = WrapLines(text, device.right - device.left, [&dc](wchar_t character) {
-        return dc.GetTextExtent(std::wstring(1, character)).cx;
-    });
+    const auto measure = [&dc](wchar_t character) { return dc.GetTextExtent(std::wstring(1, character)).cx; };
+    std::vector<size_t> starts;
+    const auto lines = WrapLines(text, device.right - device.left, measure, &starts);
     int32_t y = device.top;
     for (const std::wstring& line : lines) {
         dc.TextOut(device.left, y, line);
         y += lineHeight;
+    }
+    m_caretRect = RECT{0, 0, 0, 0};
+    if (editing) {
+        // The caret stands on the last line starting at or before it, after the characters before it.
+        const size_t caret = size_t(std::clamp(m_caret, 0, int32_t(text.size())));
+        size_t index = 0;
+        while (index + 1 < starts.size() && starts[index + 1] <= caret)
+            ++index;
+        const std::wstring& line = lines[index];
+        int32_t x = device.left;
+        for (size_t i = 0; i < std::min(caret - starts[index], line.size()); ++i)
+            x += measure(line[i]);
+        const int32_t top = device.top + int32_t(index) * lineHeight;
+        m_caretRect = RECT{x, top, x + kCaretWidth, top + kCaretHeight};
     }
     if (editing) {
         dc.SelectPen(LogPen{PS_DOT, 1, 0});

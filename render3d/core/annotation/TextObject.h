@@ -35,6 +35,10 @@ public:
     int32_t GetCaret() const { return m_caret; }
     const LOGFONTW& GetLogFont() const { return m_font; }
     bool IsTransparent() const { return m_transparent != 0; }
+    void AppendMenuItems(std::vector<platform::MenuItem>& items) const override {
+        items.push_back({kFontCommand, L"Font"});
+        items.push_back({kTransparentCommand, L"Transparent", m_transparent > 0 ? platform::MF_CHECKED : 0u});
+    }
     void SetTransparent(int32_t transparent) { m_transparent = transparent; }
 
     // The text with "$User" replaced by the user's name and "$Year", "$Month", "$Day", "$Hour", "$Min"
@@ -42,8 +46,13 @@ public:
     static std::wstring ExpandMacros(const std::wstring& text);
     // The lines the text breaks into within the width: at the last space of a line that is too long
     // (the space dropped), else before the character that overflowed; every "\r" starts a new line.
+    // With starts, the index in the text of each line's first character.
     template <class Measure>
-    static std::vector<std::wstring> WrapLines(const std::wstring& text, int32_t width, Measure&& measure);
+    static std::vector<std::wstring> WrapLines(const std::wstring& text, int32_t width, Measure&& measure,
+                                               std::vector<size_t>* starts = nullptr);
+    // Where the caret of the box being edited stands, in device pixels (2 x 11); empty while the box is
+    // not being edited on screen.
+    const RECT& GetCaretRect() const { return m_caretRect; }
 
 private:
     int32_t m_caret = 5;
@@ -51,13 +60,17 @@ private:
     LOGFONTW m_font{};
     RECT m_rect{};
     int32_t m_transparent = 0;
+    RECT m_caretRect{0, 0, 0, 0};
 };
 
 template <class Measure>
-std::vector<std::wstring> CTextObject::WrapLines(const std::wstring& text, int32_t width, Measure&& measure) {
+std::vector<std::wstring> CTextObject::WrapLines(const std::wstring& text, int32_t width, Measure&& measure,
+                                                 std::vector<size_t>* starts) {
     std::vector<std::wstring> lines;
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
+        if (starts)
+            starts->push_back(paragraphStart);
         size_t paragraphEnd = text.find(L'\r', paragraphStart);
         if (paragraphEnd == std::wstring::npos)
             paragraphEnd = text.size();
@@ -81,6 +94,8 @@ std::vector<std::wstring> CTextObject::WrapLines(const std::wstring& text, int32
                 line.pop_back();
             }
             lines.push_back(line);
+            if (starts)
+                starts->push_back(i + 1 - rest.size());
             line = rest;
             lineWidth = 0;
             for (const wchar_t kept : line)

@@ -10,13 +10,18 @@
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/PrintItem.h"
 #include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/LineObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
+#include "render3d/core/annotation/RectObject.h"
+#include "render3d/core/annotation/TextObject.h"
 #include "shell/views/ViewAnnotation.h"
 #include "workspace/core/DescriptorMirellAnnotation.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +59,34 @@ protected:
     }
     static QImage Shown(QWidget& widget) {
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Mouse events with the buttons held stated, as a drag delivers them.
+    static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers keys = {}) {
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
+        QApplication::sendEvent(&widget, &event);
+    }
+    static void Press(QWidget& widget, QPoint at) {
+        Mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    }
+    static void MoveHeld(QWidget& widget, QPoint at) { Mouse(widget, QEvent::MouseMove, at, Qt::LeftButton); }
+    static void Release(QWidget& widget, QPoint at) { Mouse(widget, QEvent::MouseButtonRelease, at, {}); }
+    static void Drag(QWidget& widget, QPoint from, QPoint to) {
+        Press(widget, from);
+        MoveHeld(widget, (from + to) / 2);
+        MoveHeld(widget, to);
+        Release(widget, to);
+    }
+    // The page as the view paints it when nothing is being dragged.
+    static QImage Fresh(CViewAnnotation& view) {
+        QImage image(view.size(), QImage::Format_RGB32);
+        CDC dc(image);
+        view.Draw(dc);
+        return image;
+    }
+    QPoint OnScreen(POINT logical) const {
+        const POINT device = m_annotation->GetDrawList().ScreenMapping().ToDevice(logical);
+        return QPoint(device.x, device.y);
     }
 
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
@@ -115,15 +148,159 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
     EXPECT_EQ(view.GetScrollSize().cy, 989);
     EXPECT_EQ(m_annotation->GetDrawList().GetZoom(), 590);
 
-    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers the order and Delete.
+    // The rectangle (100, 100, 400, 400) is hit inside; its menu then offers its pen, the order and
+    // Delete.
     const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
     const QPoint inside(mapping.XToDevice(200), mapping.YToDevice(200));
     QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
     ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
     dialogs.AnswerCommand(CViewAnnotation::kDelete);
     QTest::mouseClick(&view, Qt::RightButton, {}, inside);
-    EXPECT_EQ(dialogs.Asked().back().menu.size(), 3u);
+    ASSERT_EQ(dialogs.Asked().back().menu.size(), 5u);
+    EXPECT_EQ(dialogs.Asked().back().menu.front().text, L"Style");
     EXPECT_EQ(m_annotation->GetDrawList().GetCount(), 1u);
+}
+
+TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubberBand) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddLine);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    ASSERT_EQ(m_annotation->GetDrawList().GetCount(), 2u);
+    const auto& line = dynamic_cast<const CLineObject&>(m_annotation->GetDrawList().GetObject(1));
+    const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+    const auto logicalDelta = [&](QPoint from, QPoint to) {
+        return SIZE{mapping.XToLogical(to.x()) - mapping.XToLogical(from.x()),
+                    mapping.YToLogical(to.y()) - mapping.YToLogical(from.y())};
+    };
+
+    // A click on the line away from its handles selects it; its middle then drags it into place.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    const POINT start = line.GetStart();
+    const POINT end = line.GetEnd();
+    const QPoint middle = OnScreen(POINT{(start.x + end.x) / 2, (start.y + end.y) / 2});
+    const QPoint placed = middle + QPoint(100, 150);
+    Drag(view, middle, placed);
+    const SIZE moved = logicalDelta(middle, placed);
+    EXPECT_EQ(line.GetStart().x, start.x + moved.cx);
+    EXPECT_EQ(line.GetStart().y, start.y + moved.cy);
+    EXPECT_EQ(line.GetEnd().x, end.x + moved.cx);
+    EXPECT_EQ(line.GetEnd().y, end.y + moved.cy);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+
+    // The end handle moves the end only; while it is held the picture carries the band.
+    const POINT placedStart = line.GetStart();
+    const POINT placedEnd = line.GetEnd();
+    const QPoint endHandle = OnScreen(placedEnd);
+    const QPoint stretched = endHandle + QPoint(60, -20);
+    Press(view, endHandle);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbedHandle(), CDrawObject::kEndHandle);
+    MoveHeld(view, endHandle + QPoint(30, 30));
+    MoveHeld(view, stretched);
+    EXPECT_NE(view.GetImage(), Fresh(view));
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-editing.png")));
+    Release(view, stretched);
+    const SIZE stretch = logicalDelta(endHandle, stretched);
+    EXPECT_EQ(line.GetStart().x, placedStart.x);
+    EXPECT_EQ(line.GetStart().y, placedStart.y);
+    EXPECT_EQ(line.GetEnd().x, placedEnd.x + stretch.cx);
+    EXPECT_EQ(line.GetEnd().y, placedEnd.y + stretch.cy);
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+    EXPECT_TRUE(m_annotation->NeedsSaving());
+
+    // Taking the end off the page is ignored.
+    const POINT before = line.GetEnd();
+    const QPoint offPage(-30, OnScreen(before).y());
+    Press(view, OnScreen(before));
+    MoveHeld(view, offPage);
+    Release(view, offPage);
+    EXPECT_EQ(line.GetEnd().x, before.x);
+    EXPECT_EQ(line.GetEnd().y, before.y);
+
+    // A click on the selected line lets it go.
+    const QPoint onLine = OnScreen(
+        POINT{(3 * line.GetStart().x + line.GetEnd().x) / 4, (3 * line.GetStart().y + line.GetEnd().y) / 4});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, onLine);
+    EXPECT_EQ(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    EXPECT_FALSE(line.IsSelected());
+}
+
+TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheReleaseThenAllShapes) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    dialogs.AnswerCommand(CViewAnnotation::kAddLine);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    CDrawList& list = m_annotation->GetDrawList();
+    ASSERT_EQ(list.GetCount(), 3u);
+    const auto& rect = dynamic_cast<const CRectObject&>(list.GetObject(1));
+    const auto& line = dynamic_cast<const CLineObject&>(list.GetObject(2));
+    // Shift-clicks gather the shapes hit into the group: both at (350, 350), the rectangle at (200, 150).
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, OnScreen(POINT{350, 350}));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, OnScreen(POINT{200, 150}));
+    ASSERT_TRUE(list.IsGroupMode());
+    ASSERT_TRUE(rect.IsSelected());
+    ASSERT_TRUE(line.IsSelected());
+
+    const RECT rectBefore = rect.GetRect();
+    const POINT lineBefore = line.GetStart();
+    const QPoint from = OnScreen(POINT{200, 150});
+    const QPoint to = from + QPoint(80, 120);
+    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(view, QEvent::MouseMove, from + QPoint(40, 10), Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(view, QEvent::MouseMove, to, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(rect.GetRect().left, rectBefore.left);
+    EXPECT_EQ(line.GetStart().x, lineBefore.x);
+    EXPECT_NE(view.GetImage(), Fresh(view));
+    Mouse(view, QEvent::MouseButtonRelease, to, {}, Qt::ShiftModifier);
+    const CPageMapping mapping = list.ScreenMapping();
+    const SIZE delta{mapping.XToLogical(to.x()) - mapping.XToLogical(from.x()),
+                     mapping.YToLogical(to.y()) - mapping.YToLogical(from.y())};
+    EXPECT_EQ(rect.GetRect().left, rectBefore.left + delta.cx);
+    EXPECT_EQ(rect.GetRect().bottom, rectBefore.bottom + delta.cy);
+    EXPECT_EQ(line.GetStart().x, lineBefore.x + delta.cx);
+    EXPECT_EQ(line.GetStart().y, lineBefore.y + delta.cy);
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+}
+
+TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASideDoesNot) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    CPrintItem item(std::make_unique<CFilledObject>());
+    item.SetSize(92, 46);
+    m_annotation->GetViewer()->InsertSnapshot(item);
+    m_queue->Drain();
+    const auto& picture = dynamic_cast<const CBitmapObject&>(m_annotation->GetDrawList().GetObject(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(30, 25));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &picture);
+    const auto ratio = [&] {
+        const RECT r = picture.GetRect();
+        return double(r.right - r.left) / (r.bottom - r.top);
+    };
+    const auto handle = [&](int which) {
+        const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+        CRectTracker tracker(NormalizedRect(mapping.ToDevice(picture.GetRect())),
+                             CRectTracker::resizeOutside | CRectTracker::dottedLine);
+        const RECT square = tracker.GetHandleRect(which);
+        return QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    };
+    const double before = ratio();
+    const QPoint corner = handle(CRectTracker::hitBottomRight);
+    Drag(view, corner, corner + QPoint(60, 10));
+    EXPECT_NEAR(ratio(), before, 0.01);
+    EXPECT_GT(picture.GetRect().right, 400);
+
+    const QPoint side = handle(CRectTracker::hitRight);
+    Drag(view, side, side + QPoint(50, 0));
+    EXPECT_GT(ratio(), before + 0.1);
 }
 
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
@@ -135,6 +312,18 @@ TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     QTest::keyClick(&frame, Qt::Key_Backspace);
     EXPECT_TRUE(m_annotation->GetDrawList().GetObject(0).GetText().Str().starts_with(L"User:5 $User"));
     EXPECT_TRUE(m_annotation->NeedsSaving());
+
+    // The caret stands after the "5" and blinks.
+    CViewAnnotation& view = *frame.GetView();
+    const auto& text = dynamic_cast<const CTextObject&>(m_annotation->GetDrawList().GetObject(0));
+    Shown(view);
+    const RECT caret = text.GetCaretRect();
+    ASSERT_FALSE(IsRectEmpty(caret));
+    ASSERT_TRUE(view.IsCaretShown());
+    EXPECT_EQ(view.GetImage().pixel(caret.left, caret.top + 5), qRgb(0, 0, 0));
+    view.BlinkCaret();
+    Shown(view);
+    EXPECT_NE(view.GetImage().pixel(caret.left, caret.top + 5), qRgb(0, 0, 0));
 }
 
 TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescriptors) {

@@ -462,6 +462,28 @@ TEST_F(MIVStrategyTest, TheLUTModeGivesTheChannelPanesGlowOrGrayAndEveryReferenc
     }
 }
 
+TEST_F(MIVStrategyTest, AStrategyBeingClosedPaintsNothingAndLeavesTheContextAsItWas) {
+    ShowImage(16, 16, 1, 8, 1, [](uint32_t, uint32_t, uint32_t) { return 200; });
+    m_strategy->SetClosing();
+    const QImage before = m_viewer.m_window;
+    {
+        CDC dc(m_viewer.m_window);
+        dc.SetTextColor(RGB(1, 2, 3));
+        EXPECT_TRUE(m_strategy->Paint(
+            kWindow, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()}, nullptr));
+        EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3));
+        EXPECT_FALSE(dc.RestoreDC(-1));
+    }
+    EXPECT_EQ(m_viewer.m_window, before);
+}
+
+TEST_F(MIVStrategyTest, StampingTheRenderTimeStampsTheStateAndRefreshesTheWindow) {
+    EXPECT_EQ(m_viewer.m_state.GetRenderStamp(), 0u);
+    m_strategy->StampRenderTime(0);
+    EXPECT_GT(m_viewer.m_state.GetRenderStamp(), 0u);
+    EXPECT_EQ(m_viewer.m_refreshes, 1);
+}
+
 TEST_F(MIVStrategyTest, RawDataInTheGalleryLeavesMostOfTheProgressToPainting) {
     CMIVState state;
     state.SetLayoutMode(CMIVState::kLayoutGallery);

@@ -50,6 +50,7 @@ public:
         ++m_windowPaints;
         return true;
     }
+    void RefreshWindow() override { ++m_refreshes; }
 
     CNDMultiDimImage* m_image = nullptr;
     std::vector<std::unique_ptr<CNDLookUpTable>> m_luts;
@@ -62,6 +63,7 @@ public:
     int m_signaturesTaken = 0;
     QImage m_window;
     int m_windowPaints = 0;
+    int m_refreshes = 0;
     // What the last painter on the window changed.
     RECT m_shown{0, 0, 0, 0};
 };

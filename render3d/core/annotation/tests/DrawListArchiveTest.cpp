@@ -2,6 +2,8 @@
 
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
+#include "platform/dc/DC.h"
+#include "platform/testing/QtTestApp.h"
 #include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/DrawList.h"
 #include "render3d/core/annotation/LineObject.h"
@@ -61,6 +63,46 @@ void Load(CDrawList& list, const std::vector<BYTE>& bytes) {
     platform::MemoryArchiveStream stream(bytes);
     CArchive archive(stream, CArchive::load);
     list.Serialize(archive);
+}
+
+TEST(DrawListArchiveTest, AnEditedPageOfEveryShapeLoadsBackToTheSameBytesAndPicture) {
+    platform::testing::EnsureGuiApplication();
+    CDrawList list;
+    auto line = std::make_unique<CLineObject>(100, 200, 900, 600, RGB(10, 20, 30), 120, 60);
+    line->SetPenStyle(3);
+    line->SetPenWidth(10);
+    line->SetRoundEnds(false);
+    line->SetStartArrow(1);
+    line->SetEndArrow(1);
+    list.AddObject(std::move(line));
+    auto rect = std::make_unique<CRectObject>(300, 300, 700, 800);
+    rect->SetShapeFlags(CRectObject::kRounded | CRectObject::kFilled);
+    list.AddObject(std::move(rect));
+    auto text = std::make_unique<CTextObject>(CString(L"a note"));
+    text->SetTransparent(1);
+    list.AddObject(std::move(text));
+    auto picture = std::make_unique<CBitmapObject>(QImage(20, 10, QImage::Format_RGB32), 600, 300);
+    picture->FitToPage();
+    list.AddObject(std::move(picture));
+
+    const std::vector<BYTE> stored = Store(list);
+    CDrawList loaded;
+    Load(loaded, stored);
+    EXPECT_EQ(Store(loaded), stored);
+    // The loaded line draws in the dashes of its style and width.
+    const auto pictureOf = [](CDrawList& page) {
+        QImage image(210, 297, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc(image);
+        page.Draw(dc, page.TargetMapping(RECT{0, 0, 210, 297}));
+        return image;
+    };
+    EXPECT_EQ(pictureOf(loaded), pictureOf(list));
+    const auto& loadedLine = dynamic_cast<const CLineObject&>(loaded.GetObject(0));
+    EXPECT_EQ(loadedLine.GetPenStyle(), 3);
+    EXPECT_EQ(loadedLine.GetPenWidth(), 10);
+    EXPECT_FALSE(loadedLine.HasRoundEnds());
+    EXPECT_EQ(loadedLine.GetEndArrow(), 1);
 }
 
 TEST(DrawListArchiveTest, AnEmptyPageIsItsHeaderAndLoadsBackEmpty) {

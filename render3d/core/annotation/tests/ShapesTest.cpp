@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/annotation/AnnotationTracker.h"
 #include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/DrawList.h"
 #include "render3d/core/annotation/LineObject.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -41,6 +43,222 @@ TEST(ShapesTest, ArrowHeadsPointAwayFromTheLine) {
     ASSERT_TRUE(CRotate::RotatePoint(10, 0, 90, turned));
     EXPECT_EQ(turned.x, 0);
     EXPECT_EQ(turned.y, 10);
+}
+
+TEST(ShapesTest, ArrowStepsSetBothHeadsAndOnlyLinesAndRectanglesHaveAPen) {
+    CLineObject line(0, 0, 100, 0, 0, 120, 60);
+    line.SetArrowLengthStep(3);
+    line.SetArrowWidthStep(2);
+    EXPECT_EQ(line.GetStartHead().length, 120);
+    EXPECT_EQ(line.GetEndHead().length, 120);
+    EXPECT_EQ(line.GetEndHead().width, 40);
+    EXPECT_EQ(line.GetArrowLengthStep(), 3);
+    EXPECT_EQ(line.GetArrowWidthStep(), 2);
+    // Shapes without the property answer 0 and keep nothing.
+    CTextObject text(L"a");
+    CDrawObject& shape = text;
+    shape.SetPenWidth(9);
+    shape.SetArrowLengthStep(3);
+    shape.SetShapeFlags(CRectObject::kFilled);
+    EXPECT_EQ(shape.GetPenWidth(), 0);
+    EXPECT_EQ(shape.GetArrowLengthStep(), 0);
+    EXPECT_EQ(shape.GetShapeFlags(), 0);
+    CRectObject rect(0, 0, 10, 10);
+    CDrawObject& framed = rect;
+    framed.SetPenWidth(4);
+    framed.SetPenStyle(2);
+    EXPECT_EQ(framed.GetPenWidth(), 4);
+    EXPECT_EQ(framed.GetPenStyle(), 2);
+}
+
+TEST(ShapesTest, OnlyAFilledSquareUnselectedRectangleHidesWhatLiesBelow) {
+    struct Case {
+        int32_t flags;
+        bool selected;
+        bool hides;
+    };
+    const Case cases[] = {
+        {CRectObject::kFilled, false, true},
+        {CRectObject::kFilled, true, false},
+        {CRectObject::kFilled | CRectObject::kRounded, false, false},
+        {0, false, false},
+    };
+    for (const Case& c : cases) {
+        CRectObject rect(10, 20, 30, 40);
+        rect.SetShapeFlags(c.flags);
+        rect.SetSelected(c.selected);
+        RECT bounds{};
+        EXPECT_EQ(rect.GetBoundRect(bounds), c.hides) << c.flags << " " << c.selected;
+        EXPECT_EQ(bounds.bottom, 40);
+    }
+}
+
+TEST(ShapesTest, ADashedLineIsDrawnInDashesOfItsWidth) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(80, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CLineObject line(0, 10, 80, 10, RGB(0, 0, 0), 120, 60);
+    line.SetStartArrow(0);
+    line.SetPenStyle(1);
+    line.SetRoundEnds(false);
+    {
+        CDC dc(image);
+        line.Draw(dc, OneToOne());
+    }
+    // Width 6 with flat ends: dashes of 18, gaps of 6.
+    std::string row;
+    for (int x = 0; x < image.width(); ++x)
+        row += image.pixel(x, 10) == qRgb(0, 0, 0) ? '#' : '.';
+    const std::string period = std::string(18, '#') + std::string(6, '.');
+    EXPECT_EQ(row, period + period + period + std::string(8, '#'));
+}
+
+TEST(ShapesTest, LineHandlesAreTheEndsAndTheMiddleWhichWinsOverThem) {
+    struct Case {
+        POINT end;
+        POINT at;
+        int handle;
+    };
+    const Case cases[] = {
+        {{300, 100}, {300, 101}, CDrawObject::kEndHandle},
+        {{300, 100}, {98, 102}, CDrawObject::kStartHandle},
+        {{300, 100}, {207, 93}, CDrawObject::kMiddleHandle},
+        {{300, 100}, {150, 100}, CDrawObject::kNoHandle},
+        // A short line: its ends lie in the middle square.
+        {{110, 100}, {110, 100}, CDrawObject::kMiddleHandle},
+        {{110, 100}, {100, 100}, CDrawObject::kMiddleHandle},
+    };
+    for (const Case& c : cases) {
+        const CLineObject line(100, 100, c.end.x, c.end.y, 0, 120, 60);
+        EXPECT_EQ(line.HitTestHandle(c.at, OneToOne()), c.handle) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST(ShapesTest, ALineHandleTrackStaysOnThePageAndAppliesOnTheRelease) {
+    CLineObject line(100, 100, 300, 100, 0, 120, 60);
+    line.SetPageSize(400, 400);
+    line.BeginTrack(POINT{300, 100}, OneToOne());
+    line.TrackMove(nullptr, POINT{350, 150}, CDrawObject::kEndHandle, OneToOne());
+    EXPECT_EQ(line.GetEnd().x, 300); // nothing changes before the release
+    // Off the page: ignored, and the next move counts from the last one applied.
+    line.TrackMove(nullptr, POINT{450, 150}, CDrawObject::kEndHandle, OneToOne());
+    line.TrackMove(nullptr, POINT{360, 160}, CDrawObject::kEndHandle, OneToOne());
+    line.EndTrack();
+    EXPECT_EQ(line.GetStart().x, 100);
+    EXPECT_EQ(line.GetEnd().x, 360);
+    EXPECT_EQ(line.GetEnd().y, 160);
+    const CLineObject same(100, 100, 360, 160, 0, 120, 60);
+    EXPECT_EQ(line.GetEndHead().angle, same.GetEndHead().angle);
+
+    line.BeginTrack(POINT{200, 100}, OneToOne());
+    line.TrackMove(nullptr, POINT{210, 90}, CDrawObject::kMiddleHandle, OneToOne());
+    line.EndTrack();
+    EXPECT_EQ(line.GetStart().x, 110);
+    EXPECT_EQ(line.GetStart().y, 90);
+    EXPECT_EQ(line.GetEnd().x, 370);
+    EXPECT_EQ(line.GetEnd().y, 150);
+}
+
+TEST(ShapesTest, TheRubberBandOfALineIsErasedByDrawingItAgain) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage blank = image;
+    CLineObject line(10, 10, 40, 10, 0, 120, 60);
+    line.SetPageSize(60, 60);
+    {
+        CDC dc(image);
+        line.BeginTrack(POINT{40, 10}, OneToOne());
+        line.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+        EXPECT_NE(image, blank);
+        // Back where it started: the first band was erased, the second lies where the first was.
+        line.TrackMove(&dc, POINT{40, 10}, CDrawObject::kEndHandle, OneToOne());
+        line.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+    }
+    QImage once(60, 60, QImage::Format_RGB32);
+    once.fill(Qt::white);
+    {
+        CDC dc(once);
+        CLineObject other(10, 10, 40, 10, 0, 120, 60);
+        other.SetPageSize(60, 60);
+        other.BeginTrack(POINT{40, 10}, OneToOne());
+        other.TrackMove(&dc, POINT{40, 50}, CDrawObject::kEndHandle, OneToOne());
+    }
+    EXPECT_EQ(image, once);
+}
+
+TEST(ShapesTest, EachShapeOffersItsOwnMenuEntries) {
+    using Items = std::vector<std::pair<UINT, UINT>>;
+    const auto entries = [](const CDrawObject& shape) {
+        std::vector<platform::MenuItem> items;
+        shape.AppendMenuItems(items);
+        Items result;
+        for (const platform::MenuItem& item : items)
+            result.emplace_back(item.command, item.flags);
+        return result;
+    };
+    const Items pen{{41648, 0}, {41646, 0}};
+    EXPECT_EQ(entries(CLineObject()), pen);
+    EXPECT_EQ(entries(CRectObject(0, 0, 10, 10)), pen);
+    CTextObject text(L"a");
+    EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, 0}}));
+    text.SetTransparent(1);
+    EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, platform::MF_CHECKED}}));
+    const QImage image(10, 10, QImage::Format_RGB32);
+    EXPECT_EQ(entries(CBitmapObject(image, 600, 300)), (Items{{41651, 0}, {41650, 0}}));
+}
+
+TEST(ShapesTest, TheCaretOfTheBoxBeingEditedStandsAfterTheCharactersBeforeIt) {
+    platform::testing::EnsureGuiApplication();
+    QImage image(300, 300, QImage::Format_RGB32);
+    CDC dc(image);
+    CTextObject text(CString(L"a\rb"), RECT{10, 20, 200, 200});
+    text.OnChar(37);
+    ASSERT_EQ(text.GetCaret(), 2);
+    text.Draw(dc, OneToOne());
+    EXPECT_TRUE(IsRectEmpty(text.GetCaretRect())); // not being edited
+    text.SetSelected(true);
+    text.Draw(dc, OneToOne());
+    const int32_t lineHeight = [&] {
+        LOGFONTW font = text.GetLogFont();
+        font.lfHeight = MulDiv(font.lfHeight, text.GetTextScale(), 108);
+        dc.SelectFont(font);
+        return dc.GetTextHeight();
+    }();
+    // At the start of the second line.
+    EXPECT_EQ(text.GetCaretRect().left, 10);
+    EXPECT_EQ(text.GetCaretRect().top, 20 + lineHeight);
+    EXPECT_EQ(text.GetCaretRect().right - text.GetCaretRect().left, 2);
+    EXPECT_EQ(text.GetCaretRect().bottom - text.GetCaretRect().top, 11);
+    // After the "a" of the first line, as wide as the font measures it.
+    text.OnChar(37);
+    text.Draw(dc, OneToOne());
+    EXPECT_EQ(text.GetCaretRect().left, 10 + dc.GetTextExtent(L"a").cx);
+    EXPECT_EQ(text.GetCaretRect().top, 20);
+}
+
+TEST(ShapesTest, ThePictureTrackerKeepsTheRatioOnlyForCorners) {
+    struct Case {
+        int handle;
+        RECT wanted;
+        RECT taken;
+    };
+    // Ratio 2: a bottom corner moves the bottom, a top corner the top, a side nothing.
+    const Case cases[] = {
+        {CRectTracker::hitBottomRight, {0, 0, 300, 100}, {0, 0, 300, 150}},
+        {CRectTracker::hitTopLeft, {0, 0, 300, 100}, {0, -50, 300, 100}},
+        {CRectTracker::hitRight, {0, 0, 300, 100}, {0, 0, 300, 100}},
+        {CRectTracker::hitBottomLeft, {0, 0, 201, 100}, {0, 0, 201, 100}}, // within 0.01
+    };
+    CAnnotationTracker tracker;
+    tracker.m_keepAspect = true;
+    tracker.m_aspectRatio = 2.0;
+    for (const Case& c : cases) {
+        RECT rect = c.wanted;
+        tracker.AdjustRect(c.handle, rect);
+        EXPECT_EQ(rect.top, c.taken.top) << c.handle;
+        EXPECT_EQ(rect.bottom, c.taken.bottom) << c.handle;
+    }
 }
 
 TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
@@ -93,7 +311,7 @@ TEST(ShapesTest, AClickTogglesTheSelectionAndShiftClicksMoveAGroup) {
     EXPECT_TRUE(left.IsSelected());
     EXPECT_TRUE(right.IsSelected());
     EXPECT_EQ(list.GetGrabbed(), nullptr);
-    list.OnLButtonDown(POINT{250, 50});
+    list.OnLButtonDown(POINT{250, 50}, list.ScreenMapping());
     list.OnLButtonUp(POINT{260, 80});
     EXPECT_EQ(dynamic_cast<CRectObject&>(left).GetRect().left, 10);
     EXPECT_EQ(dynamic_cast<CRectObject&>(right).GetRect().top, 30);
