@@ -91,9 +91,11 @@ void CNDIAPackedHistogramFilter::ApplyRegions() {
     const std::vector<double> widths(size_t(channels), double(range) / cells);
     CPSPointInsideTester tester;
     tester.SetPointSets(*m_regions);
-    const BYTE* grid = tester.BuildCellMask(counts.data(), widths.data());
+    // Regions of another dimension than the tuples select nothing.
+    const BYTE* grid =
+        tester.GetDimension() == channels ? tester.BuildCellMask(counts.data(), widths.data()) : nullptr;
     if (!grid) {
-        target->SetSelectedCount(0);
+        Narrow([](uint32_t) { return false; });
         return;
     }
     std::vector<double> point(static_cast<size_t>(channels));

@@ -210,6 +210,17 @@ TEST_F(PackedHistogramTest, RegionsDecideByCellAndOnBordersByPoint) {
     EXPECT_FALSE(subset.IsSelected(2));
     EXPECT_FALSE(subset.IsSelected(3));
     EXPECT_FALSE(subset.IsSelected(4));
+
+    // Planar regions do not select tuples of three channels.
+    CNDIAPackedHistogram three;
+    Fill(three, 3, {{50, 50, 50}});
+    CNDIAPackedHistogramSubSet threeSubset;
+    ASSERT_TRUE(threeSubset.Attach(three, true));
+    filter.source = &three;
+    filter.target = &threeSubset;
+    filter.Apply();
+    EXPECT_EQ(threeSubset.GetSelectedCount(), 0u);
+    EXPECT_FALSE(threeSubset.IsSelected(0));
 }
 
 TEST_F(PackedHistogramTest, RegionsLimitTheCountingToTheirSamples) {
