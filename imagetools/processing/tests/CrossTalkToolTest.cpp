@@ -1,4 +1,5 @@
 #include "imagetools/processing/NDILToolCPCrossTalkManipulation.h"
+#include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
 
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
@@ -76,6 +77,15 @@ TEST_F(CrossTalkToolTest, WavelengthsGiveOneChannelPerRowUnlessLimited) {
 TEST_F(CrossTalkToolTest, AMatrixSmallerThanTheChannelsIsReportedAsFailure) {
     const auto image = StoredImage({{NDKind::X, 3}, {NDKind::Y, 1}, {NDKind::Channel, 3}}, 1, 8);
     EXPECT_NE(Combine(*image, Identity(2), false), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChannelToolRegistryTest, TheToolsAreMadeByClassName) {
+    for (const char* name : {"CNDILToolCPCrossTalkManipulation", "CNDILToolCPSeededRegionGrowing"})
+        EXPECT_NE(CNDILToolCP::Create(name), nullptr) << name;
 }
 
 } // namespace

@@ -70,6 +70,7 @@ TEST_F(PackedHistogramTest, TwoByteChannelsCountEachTupleOnce) {
     EXPECT_EQ(histogram->GetMinCount(), 1u);
     EXPECT_EQ(histogram->GetMaxCount(), 2u);
     EXPECT_EQ(tool.DetachHistogram(), nullptr);
+    EXPECT_NE(CNDILToolCP::Create("CNDILToolPackedHistogram"), nullptr);
 }
 
 TEST_F(PackedHistogramTest, ThreeChannelsGiveTheSameEntriesInsertedOrCountedDensely) {
