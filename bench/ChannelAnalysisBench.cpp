@@ -1,9 +1,11 @@
 // The multi-channel analyses on samples in memory, each against a plain loop over the same samples:
 // the dense worker of the packed histogram on two 2048 x 2048 8-bit channels against counting into
 // 65536 bins (goal: within 1.5 times), inserting three 16-bit channels against counting in a hash map
-// (goal: no slower), and growing a region over 512 x 512 x 128 samples against a breadth-first fill
+// (goal: no slower), recombining four 2048 x 2048 16-bit channels against a fixed-point loop (goal:
+// within 1.5 times), and growing a region over 512 x 512 x 128 samples against a breadth-first fill
 // with a visited array (goal: within 1.5 times).
 
+#include "imagetools/processing/ChannelCrossTalkAlg.h"
 #include "imagetools/processing/SeededRegionGrowingAlgo.h"
 #include "imagetools/processing/core/NDILToolPackedHistogram.h"
 
@@ -90,6 +92,76 @@ void BM_PlainHashMapCounting(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kInserted));
 }
 BENCHMARK(BM_PlainHashMapCounting)->Unit(benchmark::kMillisecond);
+
+// Four channels of a plane, one after the other, and a matrix mixing each with its neighbour.
+std::vector<uint16_t> FourChannels() {
+    std::vector<uint16_t> samples;
+    for (uint32_t c = 0; c < 4; ++c) {
+        const auto channel = Channel<uint16_t>(kPlane, c, 65536);
+        samples.insert(samples.end(), channel.begin(), channel.end());
+    }
+    return samples;
+}
+
+CChannelCrossTalkManipulationMatrix Mixing() {
+    CChannelCrossTalkManipulationMatrix matrix(4, 4);
+    for (int32_t k = 1; k <= 4; ++k) {
+        matrix.Set(k, k, 1.0);
+        matrix.Set(k, k % 4 + 1, -0.25);
+    }
+    return matrix;
+}
+
+void BM_CrossTalkFourChannels(benchmark::State& state) {
+    const auto input = FourChannels();
+    std::vector<uint16_t> output(input.size());
+    const SCrossTalkChannels channels{int32_t(kPlane), 4};
+    TCChannelCrossTalkTemplate<uint16_t> alg(16);
+    for (auto _ : state) {
+        for (bool measure : {true, false}) {
+            alg.Setup(Mixing(), channels, channels, int32_t(kPlane), 1, 1, measure, true, false);
+            for (int32_t k = 0; k < 4; ++k)
+                alg.ProcessLine(output.data() + size_t(k) * kPlane, input.data(), k);
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+}
+BENCHMARK(BM_CrossTalkFourChannels)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFixedPointLoop(benchmark::State& state) {
+    const auto input = FourChannels();
+    std::vector<uint16_t> output(input.size());
+    const auto matrix = Mixing();
+    for (auto _ : state) {
+        for (int32_t k = 0; k < 4; ++k) {
+            int64_t coefficients[4];
+            for (int32_t j = 0; j < 4; ++j)
+                coefficients[j] = int64_t(matrix.Get(k + 1, j + 1) * 4096.0);
+            int64_t low = INT64_MAX, high = 0;
+            for (size_t i = 0; i < kPlane; ++i) {
+                int64_t sum = 0;
+                for (size_t j = 0; j < 4; ++j)
+                    sum += int64_t(input[j * kPlane + i]) * coefficients[j];
+                const int64_t r = std::max<int64_t>(sum >> 12, 0);
+                low = std::min(low, r);
+                high = std::max(high, r);
+            }
+            const double scale = high == low ? 0.0 : 65535.0 / double(high - low);
+            for (size_t i = 0; i < kPlane; ++i) {
+                int64_t sum = 0;
+                for (size_t j = 0; j < 4; ++j)
+                    sum += int64_t(input[j * kPlane + i]) * coefficients[j];
+                const int64_t r = std::max<int64_t>(sum >> 12, 0);
+                output[size_t(k) * kPlane + i] =
+                    uint16_t(std::clamp<int64_t>(int64_t((r - low) * scale), 0, 65535));
+            }
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+}
+BENCHMARK(BM_PlainFixedPointLoop)->Unit(benchmark::kMillisecond);
 
 // A bright ball in a dark volume.
 std::vector<uint8_t> Ball() {

@@ -8,6 +8,7 @@
 #include "imagetools/framework/core/ChannelCrossTalkMatrix.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -7,8 +7,10 @@
 
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
