@@ -53,17 +53,17 @@ bool CImageTool_OrthoSlicing::RegisterParameters() {
     return true;
 }
 
-CNDILToolCPSeededRegionGrowing::SParameters CImageTool_OrthoSlicing::GetGrowingParameters() const {
-    return {m_options.m_method,
-            m_options.m_relativeVariance,
-            m_options.m_separateChannels ? 1 : 0,
-            m_options.m_lowerThreshold,
-            m_options.m_upperThreshold,
-            m_position.m_x,
-            m_position.m_y,
-            m_position.m_z,
-            m_position.m_channel,
-            m_position.m_fourthDimension};
+SSeededRegionGrowingParameters CImageTool_OrthoSlicing::GetGrowingParameters() const {
+    SSeededRegionGrowingParameters parameters;
+    parameters.method = m_options.m_method;
+    parameters.tolerance = m_options.m_relativeVariance;
+    parameters.separateChannels = m_options.m_separateChannels;
+    parameters.lowerThreshold = m_options.m_lowerThreshold;
+    parameters.upperThreshold = m_options.m_upperThreshold;
+    parameters.seed = {m_position.m_x, m_position.m_y, m_position.m_z};
+    parameters.channelIndex = m_position.m_channel;
+    parameters.fourthDimensionIndex = m_position.m_fourthDimension;
+    return parameters;
 }
 
 bool CImageTool_OrthoSlicing::ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult&) {
@@ -77,10 +77,6 @@ bool CImageTool_OrthoSlicing::Execute(CImageToolResult& result) {
     CNDILToolCPSeededRegionGrowing tool;
     tool.SetSource(&source);
     tool.SetParameters(GetGrowingParameters());
-    tool.SetProgressHandler(GetProgressHandler());
-    tool.SetProgressContext(GetProgressContext());
-    tool.SetCancelTester(GetAbortHandler());
-    if (!tool.Run())
-        return false;
-    return TakeResultImage(result, tool);
+    PrepareTool(tool);
+    return tool.Run() && TakeResultImage(result, tool);
 }

@@ -4,7 +4,7 @@
 
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
-#include "imagetools/processing/core/NDILToolCPSeededRegionGrowing.h"
+#include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
 
 // "XPosition", "YPosition", "ZPosition" (−1: none), "ChannelNr", "FourthDimNr".
 class CITParamManager_Position : public CITParamManager {
@@ -41,7 +41,7 @@ public:
     CImageTool_OrthoSlicing();
 
     // The block the region growing gets, from the managers' values.
-    CNDILToolCPSeededRegionGrowing::SParameters GetGrowingParameters() const;
+    SSeededRegionGrowingParameters GetGrowingParameters() const;
 
 protected:
     bool RegisterParameters() override;

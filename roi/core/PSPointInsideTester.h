@@ -25,6 +25,8 @@ public:
     // Each contour's image box, dimension values per contour.
     void GetBoundingBoxes(std::vector<double>& minima, std::vector<double>& maxima, int32_t& count) const;
     bool IsInside(const double* point) const;
+    // The dimension of the contours' points, 0 before any are set.
+    int32_t GetDimension() const { return m_dimension; }
     // One byte per cell, dimension 0 fastest, the grid starting at 0: 0 when all corners of the cell
     // are inside, 1 when all are outside, 2 when the outline cuts it. Owned by the tester until the
     // next call; null for counts below 1, widths that are not positive or a grid too large.

@@ -30,13 +30,14 @@ TEST_F(ImageToolSeedingTest, TheManagersDefaultsMakeTheBlock) {
     ASSERT_TRUE(tool.SetParameters(parameters));
     CImageToolResult result;
     ASSERT_TRUE(tool.CheckParameters(experiments, result));
-    const CNDILToolCPSeededRegionGrowing::SParameters block = tool.GetGrowingParameters();
-    EXPECT_EQ(block.seedingMethod, 0);
-    EXPECT_DOUBLE_EQ(block.relativeVariance, 0.5);
-    EXPECT_EQ(block.separateChannels, 1);
+    const SSeededRegionGrowingParameters block = tool.GetGrowingParameters();
+    EXPECT_EQ(block.method, 0);
+    EXPECT_DOUBLE_EQ(block.tolerance, 0.5);
+    EXPECT_TRUE(block.separateChannels);
     EXPECT_EQ(block.lowerThreshold, 123);
     EXPECT_EQ(block.upperThreshold, 4095);
-    EXPECT_EQ(std::vector<int32_t>({block.x, block.y, block.z, block.channel, block.fourthDimension}),
+    EXPECT_EQ(std::vector<int32_t>({block.seed[0], block.seed[1], block.seed[2], block.channelIndex,
+                                    block.fourthDimensionIndex}),
               std::vector<int32_t>({-1, -1, -1, 0, 0}));
 }
 
@@ -54,7 +55,7 @@ TEST_F(ImageToolSeedingTest, ThresholdsReachTheToolInAscendingOrder) {
     ASSERT_TRUE(tool->SetParameters(parameters));
     CImageToolResult result;
     ASSERT_TRUE(tool->CheckParameters(experiments, result));
-    EXPECT_EQ(tool->GetGrowingParameters().x, 2);
+    EXPECT_EQ(tool->GetGrowingParameters().seed[0], 2);
     CNDILToolCPSeededRegionGrowing growing;
     growing.SetParameters(tool->GetGrowingParameters());
     EXPECT_EQ(growing.GetParameters().lowerThreshold, 1000);
