@@ -21,13 +21,7 @@ protected:
         tool.SetParameters(parameters);
         EXPECT_EQ(tool.Run(), expected);
         source.RemoveAll();
-        OwnedImage target = tool.TakeTarget();
-        CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-        if (!targets || targets->GetCount() != 1)
-            return nullptr;
-        std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-        targets->RemoveAll();
-        return result;
+        return tool_testing::TakeOnlyTarget(tool);
     }
     static SCrossTalkParameters Identity(int32_t channels) {
         SCrossTalkParameters parameters;

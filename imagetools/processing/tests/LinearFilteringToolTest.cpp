@@ -29,13 +29,7 @@ std::unique_ptr<CNDMultiDimImage> Filtered(CNDMultiDimImage& image, const Filter
     tool.SetFilterType(settings.type);
     EXPECT_TRUE(tool.Run());
     source.RemoveAll();
-    OwnedImage target = tool.TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!targets || targets->GetCount() != 1)
-        return nullptr;
-    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-    targets->RemoveAll();
-    return result;
+    return tool_testing::TakeOnlyTarget(tool);
 }
 
 template <typename T>

@@ -28,21 +28,14 @@ CImageToolChannelSelection Channels(const std::vector<bool>& flags) {
 std::unique_ptr<CNDMultiDimImage> Separate(CNDMultiDimImage& image, const CITDimensionList& selection) {
     CNDImageCollection source;
     source.Add(&image);
-    const std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(CNDILToolCPSeparation::kClassName);
-    auto* tool = dynamic_cast<CNDILToolCPSeparation*>(made.get());
-    EXPECT_NE(tool, nullptr);
+    const std::unique_ptr<CNDILToolCPSeparation> tool =
+        tool_testing::CreateTool<CNDILToolCPSeparation>(CNDILToolCPSeparation::kClassName);
     if (!tool)
         return nullptr;
     tool->SetSource(&source);
     tool->SetSelection(&selection);
     EXPECT_TRUE(tool->Run());
-    OwnedImage target = tool->TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!targets || targets->GetCount() != 1)
-        return nullptr;
-    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-    targets->RemoveAll();
-    return result;
+    return tool_testing::TakeOnlyTarget(*tool);
 }
 
 const CNDDimensionSingle& DimensionOf(const CNDMultiDimImage& image, uint32_t kind) {

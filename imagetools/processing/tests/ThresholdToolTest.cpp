@@ -27,13 +27,7 @@ std::unique_ptr<CNDMultiDimImage> Threshold(CNDMultiDimImage& image, const SThre
     tool.SetSource(&source);
     tool.SetParameters(&ranges, keepOriginal);
     EXPECT_TRUE(tool.Run());
-    OwnedImage target = tool.TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!targets || targets->GetCount() != 1)
-        return nullptr;
-    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-    targets->RemoveAll();
-    return result;
+    return tool_testing::TakeOnlyTarget(tool);
 }
 
 TEST_F(ThresholdToolTest, BoundsAndThresholdsMakeClasses) {

@@ -23,9 +23,8 @@ struct TopoRun {
 std::unique_ptr<CNDMultiDimImage> Topography(CNDMultiDimImage& image, const TopoRun& run) {
     CNDImageCollection source;
     source.Add(&image);
-    const std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(CNDILToolCPTopo::kClassName);
-    auto* tool = dynamic_cast<CNDILToolCPTopo*>(made.get());
-    EXPECT_NE(tool, nullptr);
+    const std::unique_ptr<CNDILToolCPTopo> tool =
+        tool_testing::CreateTool<CNDILToolCPTopo>(CNDILToolCPTopo::kClassName);
     if (!tool)
         return nullptr;
     tool->SetSource(&source);
@@ -33,13 +32,7 @@ std::unique_ptr<CNDMultiDimImage> Topography(CNDMultiDimImage& image, const Topo
     tool->m_threshold = run.threshold;
     tool->m_invertHeight = run.invert;
     EXPECT_TRUE(tool->Run(CNDILToolCP::kTargetCollection));
-    OwnedImage target = tool->TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!targets || targets->GetCount() != 1)
-        return nullptr;
-    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-    targets->RemoveAll();
-    return result;
+    return tool_testing::TakeOnlyTarget(*tool);
 }
 
 // A 2 × 1 × planes stack, z ascending from 0 to 10 µm: sample (0, 0) has the values at the planes, sample

@@ -20,9 +20,7 @@ std::unique_ptr<CNDMultiDimImage> Denoise(CNDMultiDimImage& image, int32_t basis
                                           int32_t option) {
     CNDImageCollection source;
     source.Add(&image);
-    const std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(Tool::kClassName);
-    auto* tool = dynamic_cast<Tool*>(made.get());
-    EXPECT_NE(tool, nullptr);
+    const std::unique_ptr<Tool> tool = tool_testing::CreateTool<Tool>(Tool::kClassName);
     if (!tool)
         return nullptr;
     tool->SetSource(&source);
@@ -32,13 +30,7 @@ std::unique_ptr<CNDMultiDimImage> Denoise(CNDMultiDimImage& image, int32_t basis
     parameters.option = option;
     tool->SetParameters(parameters);
     EXPECT_TRUE(tool->Run());
-    OwnedImage target = tool->TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!targets || targets->GetCount() != 1)
-        return nullptr;
-    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
-    targets->RemoveAll();
-    return result;
+    return tool_testing::TakeOnlyTarget(*tool);
 }
 
 TEST(WaveletFilters, RecordsHoldTheirTapsOffsetsAndSums) {

@@ -1,13 +1,37 @@
 #pragma once
 // Images in the real store for the tests of the in-place tools, and their samples as vectors.
 
+#include "imagetools/framework/core/NDILToolCP.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace tool_testing {
+
+// The tool registered under the class name, as its class; a test failure and null when there is none.
+template <class Tool> std::unique_ptr<Tool> CreateTool(std::string_view className) {
+    std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(className);
+    std::unique_ptr<Tool> tool(dynamic_cast<Tool*>(made.get()));
+    if (tool)
+        made.release();
+    EXPECT_NE(tool, nullptr) << className;
+    return tool;
+}
+
+// The tool's only target image, taken from it; null unless its target holds exactly one image.
+inline std::unique_ptr<CNDMultiDimImage> TakeOnlyTarget(CNDILToolCP& tool) {
+    OwnedImage target = tool.TakeTarget();
+    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
+    if (!targets || targets->GetCount() != 1)
+        return nullptr;
+    std::unique_ptr<CNDMultiDimImage> result(targets->GetAt(0)->AsMultiDimImage());
+    targets->RemoveAll();
+    return result;
+}
 
 template <typename Sample> std::vector<Sample> ReadAll(const CNDMultiDimImage& image) {
     VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushNone));
