@@ -36,9 +36,7 @@ bool CImageTool_BrightnessAndContrast::RegisterParameters() {
 }
 
 CString CImageTool_BrightnessAndContrast::GetChannelParameterName(int32_t channel) {
-    CString name;
-    name.Format(L"Channel_%d", channel);
-    return name;
+    return ChannelGroupName(channel);
 }
 
 const CLSubject& CImageTool_BrightnessAndContrast::GetChannelTemplate() {
@@ -111,9 +109,7 @@ bool CImageTool_BrightnessAndContrast::Execute(CImageToolResult& result) {
     CNDILToolCPBrightnessAndContrast tool;
     tool.SetSource(&source);
     tool.SetChannelParameters(m_records);
-    tool.SetProgressHandler(GetProgressHandler());
-    tool.SetProgressContext(GetProgressContext());
-    tool.SetCancelTester(GetAbortHandler());
+    PrepareTool(tool);
     tool.Run();
     source.RemoveAll();
     return TakeResultImage(result, tool.TakeTarget());

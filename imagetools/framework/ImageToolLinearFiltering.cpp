@@ -75,9 +75,7 @@ bool CImageTool_LinearFiltering::Execute(CImageToolResult& result) {
     tool.SetKernelSize(m_kernelSize);
     tool.SetSharpFactor(m_sharpFactor);
     tool.SetFilterDOFs(m_directions);
-    tool.SetProgressHandler(GetProgressHandler());
-    tool.SetProgressContext(GetProgressContext());
-    tool.SetCancelTester(GetAbortHandler());
+    PrepareTool(tool);
     const bool run = tool.Run();
     source.RemoveAll();
     return run && TakeResultImage(result, tool.TakeTarget());

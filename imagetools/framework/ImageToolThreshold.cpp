@@ -41,9 +41,7 @@ bool CImageTool_Threshold::RegisterParameters() {
 }
 
 CString CImageTool_Threshold::FormatChannelParameterName(int32_t channel) {
-    CString name;
-    name.Format(L"Channel_%d", channel);
-    return name;
+    return ChannelGroupName(channel);
 }
 
 const CLSubject& CImageTool_Threshold::GetChannelTemplate() {

@@ -126,9 +126,7 @@ bool CImageTool_Separation::Execute(CImageToolResult& result) {
     CNDILToolCPSeparation tool;
     tool.SetSource(&source);
     tool.SetSelection(&m_dimensionList);
-    tool.SetProgressHandler(GetProgressHandler());
-    tool.SetProgressContext(GetProgressContext());
-    tool.SetCancelTester(GetAbortHandler());
+    PrepareTool(tool);
     if (!tool.Run())
         return false;
     return TakeResultImage(result, tool);

@@ -36,6 +36,13 @@ struct SImageToolMessage {
 };
 using CImageToolMessageList = std::deque<SImageToolMessage>;
 
+// The name of a channel's parameter group in the descriptors' "Channels" group: "Channel_<number>".
+inline CString ChannelGroupName(int32_t channel) {
+    CString name;
+    name.Format(L"Channel_%d", channel);
+    return name;
+}
+
 // The parameter set of one operation: a subject that carries the tool id.
 class CImageToolOperationParameter : public CLSubject {
 public:
