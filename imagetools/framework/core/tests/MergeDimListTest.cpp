@@ -62,25 +62,25 @@ TEST(MergeDimListEntriesTest, TheFrontMostDimensionEntryOfTheKindIsFoundPastOthe
 
 TEST(MergeDimListGeometryTest, ExtentsCountsAndRangesOfTwoDimensions) {
     double origin = 0, extent = 0;
-    ASSERT_TRUE(GetDimensionExtent(Dimension(NDKind::X, 5, Q(1, L""), Q(8, L"")), origin, extent));
+    ASSERT_TRUE(MergeGetDimensionExtent(Dimension(NDKind::X, 5, Q(1, L""), Q(8, L"")), origin, extent));
     EXPECT_EQ(origin, 1.0);
     EXPECT_EQ(extent, 10.0);
-    ASSERT_TRUE(GetDimensionExtent(Dimension(NDKind::X, 1, Q(1, L""), Q(8, L"")), origin, extent));
+    ASSERT_TRUE(MergeGetDimensionExtent(Dimension(NDKind::X, 1, Q(1, L""), Q(8, L"")), origin, extent));
     EXPECT_EQ(extent, 8.0);
 
     // Spacing 1 and 1.5 take the finer, 1 and 3 the coarser.
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 15, 10), 15u);
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 30, 10), 10u);
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 10, 10), 10u);
-    EXPECT_EQ(MergedElementCount(0, 0, 3, 0, 0, 4), 4u);
-    EXPECT_EQ(MergedElementCount(0, 10, 0, 0, 10, 10), 0u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 15, 10), 15u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 30, 10), 10u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 10, 10), 10u);
+    EXPECT_EQ(MergeResultElementCount(0, 0, 3, 0, 0, 4), 4u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 0, 0, 10, 10), 0u);
 
     double start = 0, end = 0;
-    GetMergedRange(0, 4, 10, 2, start, end);
+    MergeUnionRange(0, 4, 10, 2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 12.0));
-    GetMergedRange(4, -4, 12, -2, start, end);
+    MergeUnionRange(4, -4, 12, -2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(12.0, 0.0));
-    GetMergedRange(4, -4, 10, 2, start, end);
+    MergeUnionRange(4, -4, 10, 2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 12.0));
 }
 
