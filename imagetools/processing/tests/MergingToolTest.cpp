@@ -115,6 +115,8 @@ TEST_F(MergingToolTest, ASourcePlacedAfterTheOtherFillsItsOwnHalf) {
 }
 
 TEST_F(MergingToolTest, ParametersRunsAndDepths) {
+    EXPECT_NE(dynamic_cast<CNDILToolCPMerging*>(CNDILToolCP::Create(CNDILToolCPMerging::kClassName).get()),
+              nullptr);
     CITMergeDimList list;
     CNDILToolCPMerging tool;
     tool.SetParameters(Amplitudes(list, 9, 1, 7, 3, eITCMaximum));
