@@ -156,12 +156,16 @@ TEST_F(MergingToolTest, OverlaidChannelsTakeTheFirstSourcesLUTsWhereBothHaveOne)
             luts->Add(CNDLUTDescription::FromName(name));
         image->GetDescription()->SetLUTAttachment(std::move(luts));
     }
+    WriteAll<uint8_t>(first, {5, 60});
+    WriteAll<uint8_t>(second, {50, 6, 70, 80});
     CITMergeDimList list;
     CImageToolMergeChannels channels;
     channels.SetEntry(SMergeChannelEntry{1, 1});
     list.Add(channels);
     const auto target = MergeOne(first, second, Amplitudes(list, 0, 255, 0, 255, eITCMaximum));
     ASSERT_NE(target, nullptr);
+    // Channel 2 only source 2 covers.
+    EXPECT_EQ(ReadAll<uint8_t>(*target), (std::vector<uint8_t>{50, 60, 70, 80}));
     const CNDLUTAttachment* luts = target->GetDescription()->GetLUTAttachment();
     ASSERT_NE(luts, nullptr);
     ASSERT_EQ(luts->GetSize(), 2);
