@@ -1,15 +1,20 @@
 // Stepping the three step-info lists of a merge over the 2048 x 2048 x 4 positions of its result against
 // a nested loop computing the same offsets from strides (goal: within 2 times), and the multi-image merge
 // of two overlapping 2048 x 2048 16-bit images against a plain maximum loop over the same samples
-// (goal: within 1.5 times), on the real service.
+// (goal: within 1.5 times); the two-image merge of two 2048 x 2048 8-bit images of one layout by maximum
+// and the calculation tool's addition of two 2048 x 2048 16-bit images, each against a plain loop that
+// makes its target as the tool does (goal: within 1.5 times), on the real service.
 
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
+#include "imagetools/arithmetic/core/NDILToolCPCalculation.h"
 #include "imagetools/processing/MergingDimSteps.h"
+#include "imagetools/processing/NDILToolCPMerging.h"
 #include "imagetools/processing/core/MergingTools.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -32,20 +37,30 @@ class Images {
 public:
     Images()
         : m_service("merging_bench"), first(NewStoredStack(kSide, kSide, 1, 16)),
-          second(NewStoredStack(kSide, kSide, 1, 16)) {
+          second(NewStoredStack(kSide, kSide, 1, 16)), first8(NewPlane(1)), second8(NewPlane(1)),
+          first16(NewPlane(2)), second16(NewPlane(2)) {
         Fill(*first, 37);
         Fill(*second, 91);
+        FillSamples<uint8_t>(*first8, [](size_t i) { return i * 37; });
+        FillSamples<uint8_t>(*second8, [](size_t i) { return i * 91 + 5; });
+        FillSamples<uint16_t>(*first16, [](size_t i) { return (i * 13) & 0x7FFF; });
+        FillSamples<uint16_t>(*second16, [](size_t i) { return (i * 7 + 5) & 0x7FFF; });
     }
     ~Images() {
-        first.release()->Destroy();
-        second.release()->Destroy();
+        for (auto* image : {&first, &second, &first8, &second8, &first16, &second16})
+            image->release()->Destroy();
+    }
+    // x, y and one channel of 8 or 16 bits.
+    static std::unique_ptr<CNDMultiDimImage> NewPlane(int32_t bytes) {
+        return NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 1u}}, bytes,
+                              8 * bytes);
     }
 
 private:
     BenchService m_service;
 
 public:
-    std::unique_ptr<CNDMultiDimImage> first, second;
+    std::unique_ptr<CNDMultiDimImage> first, second, first8, second8, first16, second16;
 };
 
 Images* s_images = nullptr;
@@ -150,6 +165,90 @@ void BM_PlainMaximumLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * 2 * kSide * kSide);
 }
 BENCHMARK(BM_PlainMaximumLoop)->Unit(benchmark::kMillisecond);
+
+// Runs the tool once per iteration on the pair; its target is destroyed outside the timing.
+template <typename Configure>
+void RunPairTool(benchmark::State& state, CNDImageCollection& pair, Configure configure) {
+    for (auto _ : state) {
+        auto tool = configure();
+        tool->SetSource(&pair);
+        if (!tool->Run(CNDILToolCP::kTargetCollection)) {
+            state.SkipWithError("the tool failed");
+            break;
+        }
+        state.PauseTiming();
+        tool->TakeTarget().reset();
+        state.ResumeTiming();
+    }
+    pair.RemoveAll();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+
+// The plain loop over the two sources' samples into a target it makes, of the sources' layout.
+template <typename Sample, typename Combine>
+void PlainPairLoop(benchmark::State& state, const CNDMultiDimImage& a, const CNDMultiDimImage& b,
+                   Combine combine) {
+    for (auto _ : state) {
+        const auto target = Images::NewPlane(int32_t(sizeof(Sample)));
+        {
+            VeskHeld<CVeskMemoryAccess> in1(a.GetDataPointer(VeskFlushNone));
+            VeskHeld<CVeskMemoryAccess> in2(b.GetDataPointer(VeskFlushNone));
+            VeskHeld<CVeskMemoryAccess> out(target->GetDataPointer(VeskFlushSync));
+            const auto* x = reinterpret_cast<const Sample*>(in1->GetMemoryPtr());
+            const auto* y = reinterpret_cast<const Sample*>(in2->GetMemoryPtr());
+            auto* to = reinterpret_cast<Sample*>(out->GetMemoryPtr());
+            for (size_t i = 0; i < size_t(kSide) * kSide; ++i)
+                to[i] = combine(x[i], y[i]);
+            benchmark::DoNotOptimize(to);
+        }
+        state.PauseTiming();
+        target->ReleaseData();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+
+void BM_TwoImageMergeMaximum8(benchmark::State& state) {
+    CNDImageCollection pair;
+    pair.Add(s_images->first8.get());
+    pair.Add(s_images->second8.get());
+    CITMergeDimList list;
+    RunPairTool(state, pair, [&] {
+        auto tool = std::make_unique<CNDILToolCPMerging>();
+        CNDILToolCPMerging::SParameters parameters;
+        parameters.dimensions = &list;
+        parameters.amplitudeMax1 = parameters.amplitudeMax2 = 255.0;
+        tool->SetParameters(parameters);
+        return tool;
+    });
+}
+BENCHMARK(BM_TwoImageMergeMaximum8)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMaximum8(benchmark::State& state) {
+    PlainPairLoop<uint8_t>(state, *s_images->first8, *s_images->second8,
+                           [](uint8_t a, uint8_t b) { return std::max(a, b); });
+}
+BENCHMARK(BM_PlainMaximum8)->Unit(benchmark::kMillisecond);
+
+void BM_CalculationAdd16(benchmark::State& state) {
+    CNDImageCollection pair;
+    pair.Add(s_images->first16.get());
+    pair.Add(s_images->second16.get());
+    RunPairTool(state, pair, [] {
+        auto tool = std::make_unique<CNDILToolCPCalculation>();
+        tool->SetParameters(kArithmeticAddition, 0, {true, false, false, false});
+        return tool;
+    });
+}
+BENCHMARK(BM_CalculationAdd16)->Unit(benchmark::kMillisecond);
+
+// Raw addition cut at the maximum, as the tool's.
+void BM_PlainAdd16(benchmark::State& state) {
+    PlainPairLoop<uint16_t>(state, *s_images->first16, *s_images->second16, [](uint16_t a, uint16_t b) {
+        return uint16_t(std::min<uint32_t>(uint32_t(a) + b, 0xFFFF));
+    });
+}
+BENCHMARK(BM_PlainAdd16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

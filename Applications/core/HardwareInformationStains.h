@@ -1,12 +1,14 @@
 #pragma once
 // The catalogue of known stains: named objects, owned by the catalogue, in the order they were added.
+// As the stain database it answers the emission spectrum of a stain device of that name.
 
+#include "Applications/core/HardwareInformation.h"
 #include "devices/framework/Device.h"
 
 #include <memory>
 #include <vector>
 
-class CHardwareInformationStains {
+class CHardwareInformationStains : public CHardwareInformation {
 public:
     void Add(std::unique_ptr<CBase> stain) { m_stains.push_back(std::move(stain)); }
     int32_t GetCount() const { return int32_t(m_stains.size()); }
@@ -21,6 +23,9 @@ public:
         }
         return -1;
     }
+    // The first stain of that name (names compare case-sensitively); an entry that is no stain device
+    // has no spectrum and appends nothing.
+    bool GetStainSpectrum(std::vector<SStainSpectrumPoint>& points, const CString& name) const override;
 
 private:
     std::vector<std::unique_ptr<CBase>> m_stains;

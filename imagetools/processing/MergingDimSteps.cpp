@@ -26,7 +26,7 @@ void CMergeDimStepList::AddDimension(const CImageToolMergeDimensions& entry, CND
     triple.image2.origin = place.Start2;
     triple.image2.length = place.Length2;
     double start = 0.0, end = 0.0;
-    GetMergedRange(place.Start1, place.Length1, place.Start2, place.Length2, start, end);
+    MergeUnionRange(place.Start1, place.Length1, place.Start2, place.Length2, start, end);
     triple.result.origin = start;
     triple.result.length = end - start;
     push_back(triple);
@@ -37,15 +37,13 @@ void CMergeDimStepList::AddChannelDimension(const CImageToolMergeChannels& entry
     SMergeChannelEntry place;
     entry.GetEntry(place);
     SMergeDimStepTriple triple = MakeDimStepTriple(image1, image2, result);
-    // The smaller first channel becomes 1 when both are at least 1.
-    const int64_t shift = std::max<int64_t>(std::min<int64_t>(place.start1, place.start2) - 1, 0);
-    const int64_t first1 = std::min<int64_t>(place.start1 - shift, int64_t(triple.image2.count) + 1);
-    const int64_t first2 = std::min<int64_t>(place.start2 - shift, int64_t(triple.image1.count) + 1);
-    triple.image1.origin = double(first1);
+    const SMergeChannelLayout layout = MergeChannelLayout(place.start1, int32_t(triple.image1.count),
+                                                          place.start2, int32_t(triple.image2.count));
+    triple.image1.origin = double(layout.first1);
     triple.image1.length = triple.image1.count;
-    triple.image2.origin = double(first2);
+    triple.image2.origin = double(layout.first2);
     triple.image2.length = triple.image2.count;
-    triple.result.origin = double(std::min(first1, first2));
+    triple.result.origin = double(std::min(layout.first1, layout.first2));
     triple.result.length = triple.result.count;
     push_back(triple);
 }

@@ -29,6 +29,7 @@ class CNDILToolCPCrossTalkManipulation : public CNDILToolCP {
 
 public:
     void SetParameters(const SCrossTalkParameters& parameters) { m_parameters = parameters; }
+    const SCrossTalkParameters& GetParameters() const { return m_parameters; }
     bool CheckParameters() override { return GetSource() && GetSource()->GetCount() > 0; }
     // False when a target could not be made or an image could not be combined (a matrix smaller than
     // its channels, more than 100 input channels, fewer than two further dimensions).

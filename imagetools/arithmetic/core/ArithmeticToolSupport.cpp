@@ -8,7 +8,7 @@
 
 #include <vector>
 
-void ReadSourceCalibration(const CNDMultiDimImage& image, double& offset, double& scale) {
+void GetSampleRangeTransform(const CNDMultiDimImage& image, double& offset, double& scale) {
     const CNDSampleDescription& sample = image.GetDescription()->GetSampleDescription();
     offset = sample.GetMinimum().GetValue();
     scale = (sample.GetMaximum().GetValue() - offset) /

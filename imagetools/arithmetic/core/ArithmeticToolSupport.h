@@ -18,7 +18,7 @@ enum EArithmeticPass : int32_t { kRangePass = 0, kScaledPass = 1, kRoundingPass 
 inline constexpr const wchar_t* kArithmeticLabel = L"Arithmetic";
 
 // A sample s stands for offset + s x scale, by the value range of the image's samples.
-void ReadSourceCalibration(const CNDMultiDimImage& image, double& offset, double& scale);
+void GetSampleRangeTransform(const CNDMultiDimImage& image, double& offset, double& scale);
 // The values of the target's lowest and highest samples; their units stay.
 void SetTargetValueRange(CNDMultiDimImage& target, double min, double max);
 // A maximum that is a plain number becomes the value; one with a unit stays.

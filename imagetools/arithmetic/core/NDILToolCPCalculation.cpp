@@ -17,16 +17,6 @@ const CNDMultiDimImage* SourceImage(CNDImageCollection& source, int32_t index) {
     return image ? image->AsMultiDimImage() : nullptr;
 }
 
-bool CollectDimensions(const CImageAnalyser& image, CDoF_OrderList_WithChannel& order) {
-    for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
-        uint32_t kind = 0;
-        if (!image.GetDimensionDOF(i, kind))
-            return false;
-        order.Add(kind);
-    }
-    return true;
-}
-
 int32_t LUTCount(const CNDImageDescription& description) {
     const CNDLUTAttachment* luts = description.GetLUTAttachment();
     return luts ? luts->GetSize() : 0;
@@ -59,6 +49,16 @@ void CNDILToolCPCalculation::SetParameters(int32_t operation, int32_t arithmetic
     m_options = options;
 }
 
+bool CNDILToolCPCalculation::AddDimensionKinds(const CImageAnalyser& image, CDOF_OrderList& order) {
+    for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
+        uint32_t kind = 0;
+        if (!image.GetDimensionDOF(i, kind))
+            return false;
+        order.Add(kind);
+    }
+    return true;
+}
+
 bool CNDILToolCPCalculation::CheckParameters() {
     return GetSource() && GetSource()->GetCount() > 0;
 }
@@ -67,7 +67,7 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
     if (!m_first.IsImageValid() || !m_second.IsImageValid())
         return nullptr;
     CDoF_OrderList_WithChannel order;
-    if (!CollectDimensions(m_first, order) || !CollectDimensions(m_second, order))
+    if (!AddDimensionKinds(m_first, order) || !AddDimensionKinds(m_second, order))
         return nullptr;
     const CNDImageDescription& first = *m_first.GetImageDescription();
     std::unique_ptr<CNDImageDescription> description = first.CopyPart(0, false, GetDescriptionCopyFlags());
@@ -95,7 +95,7 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
     return description;
 }
 
-bool CNDILToolCPCalculation::PrepareImages() {
+bool CNDILToolCPCalculation::PrepareBitDepths() {
     if (!m_first.IsImageValid() || !m_second.IsImageValid())
         return false;
     m_firstBits = uint32_t(m_first.GetImageDescription()->GetBitsPerSample());
@@ -119,7 +119,7 @@ bool CNDILToolCPCalculation::Run(int32_t /*targetMode*/) {
         m_first.SetImage(SourceImage(source, 2 * pair));
         m_second.SetImage(SourceImage(source, 2 * pair + 1));
         m_targetImage = nullptr;
-        if (!PrepareImages())
+        if (!PrepareBitDepths())
             return false;
         std::unique_ptr<CNDMultiDimImage> image = CreateTargetImage(int32_t(m_outputBits), kGreyKind);
         if (!CImageAnalyser(image.get()).IsImageValid())
@@ -152,7 +152,7 @@ bool CNDILToolCPCalculation::RunRaw() {
     bool combined = true;
     RunArithmeticPasses(GetProgressContext(), m_options.rescale, kRoundingPass, m_options.rescale,
                         [&](EArithmeticPass pass, CIToolCtrl_Progress* progress) {
-                            combined = combined && RunPass(pass, progress);
+                            combined = combined && CalculateBlocks(pass, progress);
                         });
     return combined;
 }
@@ -160,15 +160,15 @@ bool CNDILToolCPCalculation::RunRaw() {
 bool CNDILToolCPCalculation::RunScaled() {
     if (IsAbortRequested())
         return true;
-    ReadSourceCalibration(*m_first.GetImage(), m_firstTransform.offset, m_firstTransform.scale);
-    ReadSourceCalibration(*m_second.GetImage(), m_secondTransform.offset, m_secondTransform.scale);
+    GetSampleRangeTransform(*m_first.GetImage(), m_firstTransform.offset, m_firstTransform.scale);
+    GetSampleRangeTransform(*m_second.GetImage(), m_secondTransform.offset, m_secondTransform.scale);
     if (!CreateOperator())
         return false;
     m_operator->SetAbsolute(m_options.absoluteValue);
     bool combined = true;
     RunArithmeticPasses(GetProgressContext(), true, kScaledPass, true,
                         [&](EArithmeticPass pass, CIToolCtrl_Progress* progress) {
-                            combined = combined && RunPass(pass, progress);
+                            combined = combined && CalculateBlocks(pass, progress);
                         });
     double min = 0.0, max = 0.0;
     m_operator->GetRange(min, max);
@@ -176,7 +176,9 @@ bool CNDILToolCPCalculation::RunScaled() {
     return combined;
 }
 
-bool CNDILToolCPCalculation::RunPass(EArithmeticPass pass, CIToolCtrl_Progress* progress) {
+bool CNDILToolCPCalculation::CalculateBlocks(int32_t pass, CIToolCtrl_Progress* progress) {
+    if (pass < kRangePass || pass > kRoundingPass || !m_operator || !m_targetImage)
+        return true;
     if (progress)
         progress->ForwardToDisplay(pass == kRangePass ? L"Analyse" : L"Calculate");
     CMultiBlockIterator iterator;

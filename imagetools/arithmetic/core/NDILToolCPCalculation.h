@@ -6,6 +6,7 @@
 
 #include "imagetools/arithmetic/core/ArithmeticToolSupport.h"
 #include "imagetools/arithmetic/core/AritmeticOperator.h"
+#include "imagetools/framework/core/DOFOrderList.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 
@@ -39,13 +40,21 @@ public:
     // (reported to the notifier).
     bool Run(int32_t targetMode = kTargetCollection) override;
 
+    // Appends the image's kinds to the order (the channel rules of the list); false when one cannot be
+    // read.
+    static bool AddDimensionKinds(const CImageAnalyser& image, CDOF_OrderList& order);
+    // One pass of the current pair's operator over its three images (kRangePass, kScaledPass or
+    // kRoundingPass; any other does nothing). False, reported, when the images do not walk together.
+    bool CalculateBlocks(int32_t pass, CIToolCtrl_Progress* progress);
+    // The target depth of the current pair: 12 with higher resolution, else the larger source depth.
+    uint32_t GetTargetBits() const { return m_outputBits; }
+
 private:
-    bool PrepareImages();
+    // The depths of the current pair; false when a source is not valid.
+    bool PrepareBitDepths();
     bool CreateOperator();
     bool RunRaw();
     bool RunScaled();
-    // False, reported, when the three images do not walk together.
-    bool RunPass(EArithmeticPass pass, CIToolCtrl_Progress* progress);
 
     int32_t m_operation = kArithmeticAddition;
     int32_t m_arithmeticType = 0;

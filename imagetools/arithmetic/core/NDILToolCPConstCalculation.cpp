@@ -84,7 +84,7 @@ bool CNDILToolCPConstCalculation::RunRaw() {
 bool CNDILToolCPConstCalculation::RunScaled() {
     if (IsAbortRequested())
         return true;
-    ReadSourceCalibration(*m_source.GetImage(), m_sourceTransform.offset, m_sourceTransform.scale);
+    GetSampleRangeTransform(*m_source.GetImage(), m_sourceTransform.offset, m_sourceTransform.scale);
     if (!CreateOperator())
         return false;
     m_operator->SetAbsolute(m_parameters.absoluteValue);

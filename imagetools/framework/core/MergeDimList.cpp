@@ -7,19 +7,45 @@
 #include <cmath>
 #include <utility>
 
-bool GetDimensionExtent(const CNDDimensionSingle& dimension, double& origin, double& extent) {
-    origin = dimension.GetOrigin().GetValue();
-    extent = dimension.GetLength().GetValue();
-    const uint32_t count = dimension.GetSize();
+bool MergeLengthToExtent(int32_t count, double& /*origin*/, double& length) {
     if (count < 1)
         return false;
     if (count >= 2)
-        extent += extent / double(count - 1);
+        length += length / double(count - 1);
     return true;
 }
 
-uint32_t MergedElementCount(double origin1, double extent1, uint32_t count1, double origin2, double extent2,
-                            uint32_t count2) {
+bool MergeGetDimensionExtent(const CNDDimensionSingle& dimension, double& origin, double& extent) {
+    origin = dimension.GetOrigin().GetValue();
+    extent = dimension.GetLength().GetValue();
+    return MergeLengthToExtent(int32_t(std::min<uint32_t>(dimension.GetSize(), INT32_MAX)), origin, extent);
+}
+
+bool MergeSetDimensionExtent(CNDDimensionSingle& dimension, double origin, double extent, int32_t count) {
+    if (count < 1)
+        return false;
+    if (count >= 2)
+        extent -= extent / double(count);
+    CQuantity start = dimension.GetOrigin(), length = dimension.GetLength();
+    start.SetValue(origin);
+    length.SetValue(extent);
+    dimension.SetOriginAndLength(start, length);
+    dimension.SetSize(uint32_t(count));
+    return true;
+}
+
+SMergeChannelLayout MergeChannelLayout(int32_t start1, int32_t count1, int32_t start2, int32_t count2) {
+    const int64_t shift = int64_t(std::min(start1, start2)) - 1;
+    const int64_t first1 = std::min<int64_t>(start1 - shift, int64_t(count2) + 1);
+    const int64_t first2 = std::min<int64_t>(start2 - shift, int64_t(count1) + 1);
+    const int64_t last1 = first1 + count1 - 1, last2 = first2 + count2 - 1;
+    const int64_t count =
+        std::min(std::max(last1, last2) - std::min(first1, first2) + 1, int64_t(count1) + count2);
+    return {int32_t(first1), int32_t(last1), int32_t(first2), int32_t(last2), int32_t(count)};
+}
+
+uint32_t MergeResultElementCount(double origin1, double extent1, uint32_t count1, double origin2,
+                                 double extent2, uint32_t count2) {
     if (count1 == 0 || count2 == 0)
         return 0;
     if (origin1 == origin2 && extent1 == extent2 && count1 == count2)
@@ -38,8 +64,8 @@ uint32_t MergedElementCount(double origin1, double extent1, uint32_t count1, dou
     return uint32_t(std::trunc((high - low) / spacing + 0.5));
 }
 
-void GetMergedRange(double origin1, double extent1, double origin2, double extent2, double& start,
-                    double& end) {
+void MergeUnionRange(double origin1, double extent1, double origin2, double extent2, double& start,
+                     double& end) {
     double end1 = origin1 + extent1;
     double end2 = origin2 + extent2;
     if (origin1 > end1 && origin2 > end2) {
@@ -123,12 +149,12 @@ bool CITMergeDimList::AddDimensionsOfImage(int32_t order, const CImageAnalyser& 
         if (!b.FindDimension(kind, counterpart))
             return false;
         SMergeDimensionEntry entry;
-        if (!GetDimensionExtent(dimension, entry.Start1, entry.Length1) ||
-            !GetDimensionExtent(counterpart, entry.Start2, entry.Length2))
+        if (!MergeGetDimensionExtent(dimension, entry.Start1, entry.Length1) ||
+            !MergeGetDimensionExtent(counterpart, entry.Start2, entry.Length2))
             return false;
         entry.ResultElements =
-            int32_t(MergedElementCount(entry.Start1, entry.Length1, dimension.GetSize(), entry.Start2,
-                                       entry.Length2, counterpart.GetSize()));
+            int32_t(MergeResultElementCount(entry.Start1, entry.Length1, dimension.GetSize(), entry.Start2,
+                                            entry.Length2, counterpart.GetSize()));
         entry.name = dimension.GetDegreeOfFreedom().GetCode();
         if (order != 1) {
             std::swap(entry.Start1, entry.Start2);

@@ -10,17 +10,35 @@ class CImageAnalyser;
 class CNDDimensionSingle;
 class CNDMultiDimImage;
 
+// The first-to-last length of count samples becomes their extent (one spacing more); false for no sample.
+bool MergeLengthToExtent(int32_t count, double& origin, double& length);
 // The dimension's origin and its length enlarged by one sample spacing, so that n elements span n
 // spacings; false for a dimension without elements (origin and plain length still written).
-bool GetDimensionExtent(const CNDDimensionSingle& dimension, double& origin, double& extent);
+bool MergeGetDimensionExtent(const CNDDimensionSingle& dimension, double& origin, double& extent);
 // The elements of the hull of both ranges at the finer spacing, or at the coarser one when that is more
 // than twice the finer; 0 when a count is 0 or the hull or the spacing is empty.
-uint32_t MergedElementCount(double origin1, double extent1, uint32_t count1, double origin2, double extent2,
-                            uint32_t count2);
+uint32_t MergeResultElementCount(double origin1, double extent1, uint32_t count1, double origin2,
+                                 double extent2, uint32_t count2);
 // The hull of both ranges [origin, origin + extent]; from the larger origin to the smaller end when
 // both run backwards.
-void GetMergedRange(double origin1, double extent1, double origin2, double extent2, double& start,
-                    double& end);
+void MergeUnionRange(double origin1, double extent1, double origin2, double extent2, double& start,
+                     double& end);
+
+// The dimension gets count elements over the extent from origin (its length one spacing less), its units
+// kept; false for fewer than one element.
+bool MergeSetDimensionExtent(CNDDimensionSingle& dimension, double origin, double extent, int32_t count);
+
+// Where the channels of two merged images go, result channels counted from 1.
+struct SMergeChannelLayout {
+    int32_t first1 = 0;
+    int32_t last1 = 0;
+    int32_t first2 = 0;
+    int32_t last2 = 0;
+    int32_t count = 0;
+};
+// The lower start becomes channel 1; neither block starts past the other's end, so that no gap opens,
+// and the result never has more channels than both images together.
+SMergeChannelLayout MergeChannelLayout(int32_t start1, int32_t count1, int32_t start2, int32_t count2);
 
 class CITMergeDimList : public CImageToolMultiDataTypList {
 public:

@@ -164,7 +164,12 @@ bool CNDILToolCPMultiMerging::CheckParameters() {
 }
 
 void CNDILToolCPMultiMerging::SetParameters(const SMultiMergingParameters& parameters) {
-    m_parameters = parameters;
+    m_parameters.transformMap = parameters.transformMap;
+    SetPixelShifts(parameters.shiftMaps);
+}
+
+void CNDILToolCPMultiMerging::SetPixelShifts(const std::vector<ShiftMap>& shiftMaps) {
+    m_parameters.shiftMaps = shiftMaps;
     Shifts lowest;
     for (const Shifts& image : m_parameters.shiftMaps)
         for (const auto& [degreeOfFreedom, shift] : image)
@@ -269,6 +274,18 @@ uint64_t CNDILToolCPMultiMerging::ClampWindow(uint64_t offset, uint64_t needed, 
     return std::max(total - std::min(offset, total), needed);
 }
 
+bool CNDILToolCPMultiMerging::ComputeShiftOffset(const ShiftMap& shifts, const CNDImageDescription& target,
+                                                 uint64_t& offset) {
+    offset = 0;
+    for (const auto& [degreeOfFreedom, shift] : shifts) {
+        const int32_t d = IndexOf(target, degreeOfFreedom.GetKind());
+        if (d < 0)
+            return false;
+        offset += uint64_t(shift) * target.GetDimension(d)->GetStride();
+    }
+    return true;
+}
+
 bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
     if (!CheckParameters())
         return false;
@@ -300,12 +317,8 @@ bool CNDILToolCPMultiMerging::Run(int32_t /*targetMode*/) {
             if (IsAborted() || !image || image->GetDescription()->GetDimensionCount() < 2)
                 return false;
             uint64_t offset = 0;
-            for (const auto& [degreeOfFreedom, shift] : m_parameters.shiftMaps[size_t(i)]) {
-                const int32_t d = IndexOf(target, degreeOfFreedom.GetKind());
-                if (d < 0)
-                    return false;
-                offset += uint64_t(shift) * target.GetDimension(d)->GetStride();
-            }
+            if (!ComputeShiftOffset(m_parameters.shiftMaps[size_t(i)], target, offset))
+                return false;
             CMovingWindow from(*image, KetraVessamo::VeskFlushNone, m_memoryBudget);
             const CNDImageDescription& layout = *image->GetDescription();
             const bool pasted = bytes == 1 ? PasteMax<uint8_t>(layout, from, target, to, offset)

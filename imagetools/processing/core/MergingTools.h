@@ -30,8 +30,12 @@ class CNDILToolCPMultiMerging : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCPMultiMerging";
 
+    using ShiftMap = std::map<CNDDegreeOfFreedom, int32_t>;
+
     // Offsets below 0 move every source along that degree of freedom until the smallest is 0.
     void SetParameters(const SMultiMergingParameters& parameters);
+    // The shift maps alone, made not negative likewise; the transform map stays.
+    void SetPixelShifts(const std::vector<ShiftMap>& shiftMaps);
     const SMultiMergingParameters& GetParameters() const { return m_parameters; }
 
     // At least two sources of one sample kind and depth, with one offset record each.
@@ -44,6 +48,10 @@ public:
     void SetMemoryBudgetLimit(uint32_t bytes) { m_memoryBudgetLimit = bytes; }
     // The bytes to map from offset on: the budget unless a row needs more or the image ends sooner.
     static uint64_t ClampWindow(uint64_t offset, uint64_t needed, uint64_t total, uint64_t budget);
+    // The samples from the target's start to a source placed at the shifts; false when the target lacks
+    // a shifted degree of freedom.
+    static bool ComputeShiftOffset(const ShiftMap& shifts, const CNDImageDescription& target,
+                                   uint64_t& offset);
     // The sources' sample kind and bits; every dimension of a source, and one for every shift along a
     // degree of freedom no source has, as far as the shifted sources reach; a LUT per channel (the first
     // source's, else the catalogue's in turn); the ranges of the transform map.

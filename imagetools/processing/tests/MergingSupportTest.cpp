@@ -10,28 +10,16 @@
 
 namespace {
 
-// The run is not needed for the parts under test.
-class CMergingParts : public CNDILToolCPMerging {
-public:
-    bool Run(int32_t) override { return false; }
-};
-
 TEST(MergingSupportTest, AnOperatorIsMadeForSourcesOfUpToSixteenBits) {
     struct Case {
         uint32_t first, second;
         bool made;
     };
-    for (const Case& c : {Case{8, 16, true}, Case{16, 8, true}, Case{17, 8, false}, Case{8, 17, false}}) {
-        CMergingParts tool;
-        tool.m_firstBits = c.first;
-        tool.m_secondBits = c.second;
-        tool.m_outputBits = 16;
-        EXPECT_EQ(tool.CreateArithmeticOperator(), c.made) << c.first << " " << c.second;
-        EXPECT_EQ(tool.GetOperator() != nullptr, c.made);
-    }
-    CMergingParts tool;
-    tool.m_outputBits = 33;
-    EXPECT_FALSE(tool.CreateArithmeticOperator());
+    for (const Case& c : {Case{8, 16, true}, Case{16, 8, true}, Case{17, 8, false}, Case{8, 17, false}})
+        EXPECT_EQ(CNDILToolCPMerging::CreateArithmeticOperator(c.first, c.second, 16, eITCMaximum) != nullptr,
+                  c.made)
+            << c.first << " " << c.second;
+    EXPECT_EQ(CNDILToolCPMerging::CreateArithmeticOperator(8, 8, 33, eITCMaximum), nullptr);
 }
 
 TEST(MergingSupportTest, TimeStampsAreCopiedInOrderAndAMissingOneStopsTheCopy) {

@@ -109,6 +109,36 @@ TEST_F(CalculationToolsTest, SourcesCombineInPairsIntoOneTargetEach) {
     EXPECT_EQ(three.GetTarget()->GetCount(), 0);
 }
 
+TEST_F(CalculationToolsTest, RangeTransformsDimensionKindsAndPassesOnTheirOwn) {
+    double offset = -1, scale = -1;
+    GetSampleRangeTransform(*Image(kXYCh, 12, {0}, 0, 4095), offset, scale);
+    EXPECT_EQ(offset, 0.0);
+    EXPECT_EQ(scale, 1.0);
+    GetSampleRangeTransform(*Image(kXYCh, 32, {0}, 0, 1), offset, scale);
+    EXPECT_DOUBLE_EQ(scale, 1.0 / 4294967295.0);
+
+    CDoF_OrderList_WithChannel order;
+    const auto planes = Image({{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::T, 2}}, 8, {0});
+    EXPECT_TRUE(CNDILToolCPCalculation::AddDimensionKinds(CImageAnalyser(Image(kXYCh, 8, {0}).get()), order));
+    EXPECT_TRUE(CNDILToolCPCalculation::AddDimensionKinds(CImageAnalyser(planes.get()), order));
+    EXPECT_EQ(order.Kinds(), (std::deque<uint32_t>{NDKind::X, NDKind::Y, NDKind::Channel, NDKind::T}));
+
+    // A raw addition cut at the maximum saturates; passes outside the three leave the target alone.
+    const auto a = Image(kXYCh, 8, {200, 100}), b = Image(kXYCh, 8, {100, 100});
+    CNDILToolCPCalculation tool;
+    SetSources(tool, {&a, &b});
+    tool.SetParameters(kArithmeticAddition, 0, {true, false, false, false});
+    ASSERT_TRUE(tool.Run());
+    CNDMultiDimImage& target = Target(tool, 0);
+    EXPECT_EQ(Read(target), (Samples{255, 200, 255, 200}));
+    WriteIntegerSamples(target, 1, [](size_t) { return 0; });
+    for (int32_t pass : {3, -1})
+        EXPECT_TRUE(tool.CalculateBlocks(pass, nullptr)) << pass;
+    EXPECT_EQ(Read(target), Samples(4, 0));
+    EXPECT_TRUE(tool.CalculateBlocks(kRoundingPass, nullptr));
+    EXPECT_EQ(Read(target), (Samples{255, 200, 255, 200}));
+}
+
 TEST_F(CalculationToolsTest, TheTargetDepthIsTheLargerSourceDepthOr12) {
     struct SRow {
         int32_t bits1, bits2;

@@ -62,26 +62,69 @@ TEST(MergeDimListEntriesTest, TheFrontMostDimensionEntryOfTheKindIsFoundPastOthe
 
 TEST(MergeDimListGeometryTest, ExtentsCountsAndRangesOfTwoDimensions) {
     double origin = 0, extent = 0;
-    ASSERT_TRUE(GetDimensionExtent(Dimension(NDKind::X, 5, Q(1, L""), Q(8, L"")), origin, extent));
+    ASSERT_TRUE(MergeGetDimensionExtent(Dimension(NDKind::X, 5, Q(1, L""), Q(8, L"")), origin, extent));
     EXPECT_EQ(origin, 1.0);
     EXPECT_EQ(extent, 10.0);
-    ASSERT_TRUE(GetDimensionExtent(Dimension(NDKind::X, 1, Q(1, L""), Q(8, L"")), origin, extent));
+    ASSERT_TRUE(MergeGetDimensionExtent(Dimension(NDKind::X, 1, Q(1, L""), Q(8, L"")), origin, extent));
     EXPECT_EQ(extent, 8.0);
 
     // Spacing 1 and 1.5 take the finer, 1 and 3 the coarser.
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 15, 10), 15u);
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 30, 10), 10u);
-    EXPECT_EQ(MergedElementCount(0, 10, 10, 0, 10, 10), 10u);
-    EXPECT_EQ(MergedElementCount(0, 0, 3, 0, 0, 4), 4u);
-    EXPECT_EQ(MergedElementCount(0, 10, 0, 0, 10, 10), 0u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 15, 10), 15u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 30, 10), 10u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 10, 0, 10, 10), 10u);
+    EXPECT_EQ(MergeResultElementCount(0, 0, 3, 0, 0, 4), 4u);
+    EXPECT_EQ(MergeResultElementCount(0, 10, 0, 0, 10, 10), 0u);
 
     double start = 0, end = 0;
-    GetMergedRange(0, 4, 10, 2, start, end);
+    MergeUnionRange(0, 4, 10, 2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 12.0));
-    GetMergedRange(4, -4, 12, -2, start, end);
+    MergeUnionRange(4, -4, 12, -2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(12.0, 0.0));
-    GetMergedRange(4, -4, 10, 2, start, end);
+    MergeUnionRange(4, -4, 10, 2, start, end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 12.0));
+}
+
+TEST(MergeDimListGeometryTest, ChannelBlocksFollowEachOtherWithoutAGap) {
+    struct SCase {
+        int32_t start1, count1, start2, count2;
+        SMergeChannelLayout layout;
+    };
+    for (const SCase& c : {
+             SCase{1, 3, 1, 2, {1, 3, 1, 2, 3}},
+             SCase{1, 3, 4, 2, {1, 3, 4, 5, 5}},
+             SCase{1, 16, 17, 16, {1, 16, 17, 32, 32}},
+             // Source 2's block moves down to follow source 1's.
+             SCase{1, 16, 18, 16, {1, 16, 17, 32, 32}},
+             SCase{1, 16, 17, 17, {1, 16, 17, 33, 33}},
+             SCase{1, 16, 1, 17, {1, 16, 1, 17, 17}},
+             // The lower start becomes 1.
+             SCase{3, 2, 5, 2, {1, 2, 3, 4, 4}},
+         }) {
+        const SMergeChannelLayout layout = MergeChannelLayout(c.start1, c.count1, c.start2, c.count2);
+        EXPECT_EQ(
+            std::vector<int32_t>({layout.first1, layout.last1, layout.first2, layout.last2, layout.count}),
+            std::vector<int32_t>(
+                {c.layout.first1, c.layout.last1, c.layout.first2, c.layout.last2, c.layout.count}))
+            << c.start1 << " " << c.count1 << " " << c.start2 << " " << c.count2;
+    }
+}
+
+TEST(MergeDimListGeometryTest, ExtentsRoundTripThroughTheDimension) {
+    for (int32_t count : {1, 2, 5}) {
+        CNDDimensionSingle dimension = Dimension(NDKind::X, 1, Q(0, L"m"), Q(0, L"m"));
+        ASSERT_TRUE(MergeSetDimensionExtent(dimension, 2e-6, 10e-6, count));
+        EXPECT_EQ(dimension.GetSize(), uint32_t(count));
+        EXPECT_EQ(dimension.GetLength().GetUnitText(), CString(L"m"));
+        double origin = 0, extent = 0;
+        ASSERT_TRUE(MergeGetDimensionExtent(dimension, origin, extent));
+        EXPECT_DOUBLE_EQ(origin, 2e-6);
+        EXPECT_DOUBLE_EQ(extent, 10e-6) << count;
+    }
+    CNDDimensionSingle dimension;
+    EXPECT_FALSE(MergeSetDimensionExtent(dimension, 0, 1, 0));
+    EXPECT_FALSE(MergeSetDimensionExtent(dimension, 0, 1, -3));
+    double origin = 0, length = 4;
+    EXPECT_FALSE(MergeLengthToExtent(0, origin, length));
 }
 
 TEST_F(MergeDimListTest, ImagesOfTheSameDimensionsGiveOneEntryEachInImageOnesOrder) {

@@ -145,6 +145,22 @@ TEST(MultiMergingParametersTest, NegativeShiftsMoveEveryImageUntilTheSmallestIsZ
     }
 }
 
+TEST(MultiMergingParametersTest, ShiftOffsetsCountTheTargetsStrides) {
+    CNDILToolCPMultiMerging tool;
+    tool.SetPixelShifts({{{NDKind::Z, -1}}, {{NDKind::Z, 2}, {NDKind::Y, 3}}});
+    EXPECT_EQ(tool.GetParameters().shiftMaps,
+              (ShiftMaps{{{NDKind::Z, 0}}, {{NDKind::Z, 3}, {NDKind::Y, 3}}}));
+    CNDImageDescription target;
+    target.AddDimension(Dimension(NDKind::X, 8), 0);
+    target.AddDimension(Dimension(NDKind::Y, 4), 0);
+    target.AddDimension(Dimension(NDKind::Z, 5), 0);
+    uint64_t offset = 0;
+    ASSERT_TRUE(
+        CNDILToolCPMultiMerging::ComputeShiftOffset(tool.GetParameters().shiftMaps[1], target, offset));
+    EXPECT_EQ(offset, uint64_t(3 * 32 + 3 * 8));
+    EXPECT_FALSE(CNDILToolCPMultiMerging::ComputeShiftOffset({{NDKind::T, 1}}, target, offset));
+}
+
 class MultiMergingTargetTest : public MergingToolsTest {
 protected:
     void TearDown() override {
