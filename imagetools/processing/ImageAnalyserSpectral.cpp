@@ -395,7 +395,8 @@ bool CImageAnalyserSpectral::Analyse(CLMatrix<double>& result, ECIASAnalysisType
     if (spectrumCount <= 0 || spectrumCount > kMaxChannels)
         return false;
     m_channelCount = m_spectrumCount = spectrumCount;
-    if (!GetSubSet()) {
+    // More stains than channels have no linear inverse.
+    if (!GetSubSet() || spectrumCount > m_subset->GetChannelCount()) {
         if (progress)
             progress->Complete();
         return false;

@@ -58,9 +58,9 @@ public:
 
     // Writes the correction matrix (spectrum count rows by channel count columns for as many spectra as
     // channels: the inverse of the matrix of spectra, scaled so that no corrected value saturates).
-    // False, result untouched, for the manual type, no or more than ten spectra, an image without
-    // channels, more than ten channels or more than 16 bits per sample. Throws "Can not analyse image!"
-    // when no tuple lies away from the ends of every channel's values.
+    // False, result untouched, for the manual type, no or more than ten spectra, more spectra than
+    // channels, an image without channels, more than ten channels or more than 16 bits per sample. Throws
+    // "Can not analyse image!" when no tuple lies away from the ends of every channel's values.
     bool Analyse(CLMatrix<double>& result, ECIASAnalysisType type, int32_t spectrumCount,
                  CIToolCtrl_Progress* progress);
 

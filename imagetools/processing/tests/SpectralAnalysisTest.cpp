@@ -117,6 +117,9 @@ TEST_F(SpectralAnalysisTest, ManualOrBadCountsLeaveTheMatrixAlone) {
     }
     // A refused count does not complete the progress.
     EXPECT_LT(creator.GetRootProgress()->GetFraction(), 1.0);
+    // More stains than the three channels cannot be unmixed.
+    EXPECT_FALSE(analyser.Analyse(untouched, MeanSpectralTraces, 4, nullptr));
+    EXPECT_EQ(untouched(0, 0), 7.0);
 
     // An image without channels has nothing to analyse.
     const auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}}, 1, 8);
