@@ -121,10 +121,15 @@ TEST_F(SpectralAnalysisTest, ManualOrBadCountsLeaveTheMatrixAlone) {
     EXPECT_FALSE(analyser.Analyse(untouched, MeanSpectralTraces, 4, nullptr));
     EXPECT_EQ(untouched(0, 0), 7.0);
 
-    // An image without channels has nothing to analyse.
+    // An image without channels has nothing to analyse, one of eleven more than the spectra hold.
     const auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}}, 1, 8);
     CImageAnalyserSpectral planeAnalyser(plane.get(), false);
     EXPECT_FALSE(planeAnalyser.Analyse(untouched, MeanSpectralTraces, 1, nullptr));
+    const auto eleven = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 11}}, 1, 8);
+    WriteSamples<uint8_t>(*eleven, [](size_t i) { return uint8_t(i * 37 % 256); });
+    CImageAnalyserSpectral elevenAnalyser(eleven.get(), false);
+    EXPECT_FALSE(elevenAnalyser.Analyse(untouched, MeanSpectralTraces, 3, nullptr));
+    EXPECT_EQ(untouched(0, 0), 7.0);
 }
 
 TEST_F(SpectralAnalysisTest, AChannelOfFewerThanEightValuesCanNotBeAnalysed) {
