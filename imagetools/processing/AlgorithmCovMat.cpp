@@ -1,11 +1,18 @@
 #include "imagetools/processing/AlgorithmCovMat.h"
 
 #include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/OwnedImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/ImageKinds.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
+#include "imagetools/processing/NDILToolCPCrossTalkManipulation.h"
+#include "numerics/core/MatrixAlgebra.h"
+#include "numerics/core/SymmetricEigen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 bool CAlgorithmCovMat::Init(uint32_t n, uint32_t channelStride, uint32_t pixelStride) {
@@ -120,5 +127,98 @@ bool CNDILAlgorithmCovMat::ComputeCovariance(const CNDMultiDimImage& image, CLMa
         for (int32_t j = 0; j < m_covariance.GetColumns(); ++j)
             m_covariance(i, j) /= double(vectors);
     covariance = m_covariance;
+    return true;
+}
+
+namespace {
+
+// A child of the progress for the next step, showing the step's text; null without a progress.
+CIToolCtrl_Progress* Step(CIToolCtrl_Progress* progress, const wchar_t* text, double share) {
+    if (!progress)
+        return nullptr;
+    progress->ForwardToDisplay(text);
+    return progress->CreateSubProgress(share, false);
+}
+
+// The k x k matrix whose first column is the given one and whose further columns are the unit vectors
+// e0 ... e(k-2), with its columns made orthonormal in order (the first keeps its direction).
+CLMatrix<double> OrthonormalBasisFrom(const std::vector<double>& first) {
+    const int32_t k = int32_t(first.size());
+    CLMatrix<double> columns, basis;
+    columns.Create(k, k);
+    basis.Create(k, k);
+    for (int32_t i = 0; i < k; ++i)
+        columns(i, 0) = first[size_t(i)];
+    for (int32_t i = 1; i < k; ++i)
+        columns(i - 1, i) = 1.0;
+    OrthonormalizeColumns(columns, basis);
+    return basis;
+}
+
+} // namespace
+
+bool CNDILAlgorithmCovMat::ComputePrincipalComponents(CNDMultiDimImage& image,
+                                                      std::unique_ptr<CNDMultiDimImage>& components,
+                                                      int32_t k, CLMatrix<double>& transform) {
+    CIToolCtrl_Progress* const progress = m_progress;
+    m_progress = Step(progress, L"Find Structure", 0.8);
+    CLMatrix<double> covariance;
+    const bool computed = ComputeCovariance(image, covariance);
+    m_progress = progress;
+    if (!computed)
+        return false;
+    CIToolCtrl_Progress* simplify = Step(progress, L"Simplify", 0.1);
+    const int32_t n = covariance.GetRows();
+    k = std::clamp(k, 1, n);
+    CLMatrix<double> axes, all;
+    if (!PrincipalComponents(covariance, axes, all, k))
+        return false;
+    if (simplify)
+        simplify->Complete();
+
+    // The mean projected onto the axes, and the rotation that turns its direction onto the diagonal.
+    std::vector<double> projectedMean(size_t(k), 0.0), diagonal(size_t(k), 1.0 / std::sqrt(double(k)));
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t c = 0; c < n; ++c)
+            projectedMean[size_t(i)] += axes(i, c) * m_mean(c, 0);
+    double length = 0.0;
+    for (double value : projectedMean)
+        length += value * value;
+    length = std::sqrt(length);
+    for (double& value : projectedMean)
+        value = length != 0.0 ? value / length : 0.0;
+    const CLMatrix<double> rotation =
+        OrthonormalBasisFrom(diagonal) * PseudoInverse(OrthonormalBasisFrom(projectedMean));
+    CLMatrix<double> strongest;
+    strongest.Create(k, n);
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t c = 0; c < n; ++c)
+            strongest(i, c) = axes(i, c);
+    transform = rotation * strongest;
+    m_components.SetSize(n, k);
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t c = 0; c < n; ++c)
+            m_components.Set(i + 1, c + 1, transform(i, c));
+
+    CNDImageCollection source;
+    source.Add(&image);
+    CNDILToolCPCrossTalkManipulation projection;
+    projection.SetSource(&source);
+    projection.SetProgressContext(Step(progress, L"Projection", 0.1));
+    SCrossTalkParameters parameters;
+    parameters.matrix = m_components;
+    parameters.perChannelRanges = true;
+    parameters.allowNegative = true;
+    projection.SetParameters(parameters);
+    const bool projected = projection.Run();
+    source.RemoveAll();
+    if (!projected)
+        return false;
+    OwnedImage targets = projection.TakeTarget();
+    CNDImageCollection* collection = targets ? targets->AsImageCollection() : nullptr;
+    if (collection && collection->GetCount() > 0 && collection->GetAt(0)->AsMultiDimImage()) {
+        components.reset(collection->GetAt(0)->AsMultiDimImage());
+        collection->RemoveAt(0);
+    }
     return true;
 }

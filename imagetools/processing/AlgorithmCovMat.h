@@ -5,9 +5,11 @@
 // covariance (divisor the number of vectors).
 
 #include "foundation/LMatrix.h"
+#include "imagetools/framework/core/ChannelCrossTalkMatrix.h"
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CIToolCtrl_Progress;
@@ -58,12 +60,21 @@ public:
     void SetChunkLength(uint32_t length) { m_chunkLength = length; }
     // False for an invalid image, more than 32 bits per sample, no pixel vectors or no data.
     bool ComputeCovariance(const CNDMultiDimImage& image, CLMatrix<double>& covariance);
+    // The image projected onto its k strongest principal axes (k cut to 1 ... the vector length),
+    // rotated so that the mean vector falls on the diagonal of the k outputs, one output channel per
+    // axis stretched over its values; transform gets the k x n projection. False when the covariance
+    // cannot be computed or the projection fails; components stays untouched without an output image.
+    bool ComputePrincipalComponents(CNDMultiDimImage& image, std::unique_ptr<CNDMultiDimImage>& components,
+                                    int32_t k, CLMatrix<double>& transform);
     // The mean vector of the last computation, the means in its first column.
     const CLMatrix<double>& GetMean() const { return m_mean; }
+    // The projection of the last principal-component computation in the crosstalk tool's form.
+    const CChannelCrossTalkManipulationMatrix& GetComponentMatrix() const { return m_components; }
 
 private:
     CIToolCtrl_Progress* m_progress = nullptr;
     uint32_t m_chunkLength = 0;
     CLMatrix<double> m_mean;
     CLMatrix<double> m_covariance;
+    CChannelCrossTalkManipulationMatrix m_components{100, 100};
 };

@@ -1,5 +1,7 @@
 #include "imagetools/processing/NDILToolCPCrossTalkManipulation.h"
 
+#include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
@@ -24,6 +26,19 @@ std::unique_ptr<CChannelCrossTalkAlg> CreateCrossTalkAlg(uint32_t bits) {
     if (bits <= 32)
         return std::make_unique<TCChannelCrossTalkTemplate<uint32_t>>(bits);
     return nullptr;
+}
+
+// Output channel k gets the catalogue's LUT k, round again when there are more channels than LUTs.
+void AssignCatalogueLUTs(CNDImageDescription& description, int32_t channels) {
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    const int32_t count = catalogue ? catalogue->GetLUTCount() : 0;
+    if (count <= 0)
+        return;
+    auto luts = std::make_unique<CNDLUTAttachment>();
+    luts->SetKind(NDKind::Channel);
+    for (int32_t k = 0; k < channels; ++k)
+        luts->Add(catalogue->GetLUTDescription(k % count));
+    description.SetLUTAttachment(std::move(luts));
 }
 
 } // namespace
@@ -55,6 +70,8 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCrossTalkManipulation::CreateTar
             description->AddDimension(channel, 0);
         }
     }
+    if (description && m_parameters.assignLUTs)
+        AssignCatalogueLUTs(*description, std::max(outputs, 1));
     return description;
 }
 
@@ -79,7 +96,14 @@ bool CNDILToolCPCrossTalkManipulation::RunPass(CChannelCrossTalkAlg& alg, const 
         return false;
     const uint64_t targetBytes = uint64_t(targetImage.GetDescription()->GetBytesPerSample());
     bool setUp = false;
-    for (bool more = positions.Start(); more; more = positions.Next()) {
+    bool more = positions.Start();
+    // Each image's two passes take equal parts of the progress, a position at a time.
+    CIToolCtrl_Progress* progress = GetProgressContext();
+    const double share =
+        more ? 1.0 / (2.0 * positions.GetPositionCount() * std::max(GetSource()->GetCount(), 1)) : 0.0;
+    if (progress)
+        progress->ForwardToDisplay(L"Calculate");
+    for (; more; more = positions.Next()) {
         if (IsAbortRequested())
             return false;
         const std::unique_ptr<CMultiBlockIterator> blocks =
@@ -106,6 +130,8 @@ bool CNDILToolCPCrossTalkManipulation::RunPass(CChannelCrossTalkAlg& alg, const 
                                     k * output.first * targetBytes,
                                 in, int32_t(k));
         }
+        if (progress)
+            progress->AddFraction(share);
     }
     return setUp;
 }
@@ -134,5 +160,7 @@ bool CNDILToolCPCrossTalkManipulation::Run(int32_t /*targetMode*/) {
         processed = ProcessImage(*m_current, *added) && processed;
     }
     m_current = nullptr;
+    if (GetProgressContext())
+        GetProgressContext()->Complete();
     return processed;
 }

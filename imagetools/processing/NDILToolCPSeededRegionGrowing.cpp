@@ -1,5 +1,6 @@
 #include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
 
+#include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
@@ -19,6 +20,17 @@ bool IndexOffset(const CImageAnalyser& source, uint32_t kind, int32_t index, uin
         return false;
     offset = range.first * uint32_t(index);
     return true;
+}
+
+// The grown channel keeps its LUT, the only one of the target.
+void KeepLUTOf(const CNDImageDescription& source, int32_t channel, CNDImageDescription& target) {
+    const CNDLUTAttachment* luts = source.GetLUTAttachment();
+    if (!luts || luts->GetSize() <= channel)
+        return;
+    auto kept = std::make_unique<CNDLUTAttachment>();
+    kept->SetKind(luts->GetDegreeOfFreedom().GetKind());
+    kept->Add(luts->ElementAt(channel));
+    target.SetLUTAttachment(std::move(kept));
 }
 
 } // namespace
@@ -55,9 +67,10 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPSeededRegionGrowing::CreateTarge
         CNDDimensionSingle dimension = *from.GetDimension(i);
         const uint32_t kind = dimension.GetDegreeOfFreedom().GetKind();
         int32_t index = -1;
-        if (selection.channelCollapsed && kind == NDKind::Channel)
+        if (selection.channelCollapsed && kind == NDKind::Channel) {
             index = std::max(m_parameters.channelIndex, 0);
-        else if (selection.fourthSelected && kind == selection.fourthKind)
+            KeepLUTOf(from, index, *description);
+        } else if (selection.fourthSelected && kind == selection.fourthKind)
             index = m_parameters.fourthDimensionIndex;
         // The kept element keeps its place on the axis.
         if (index >= 0 && dimension.GetSize() > 1) {
@@ -153,7 +166,9 @@ bool CNDILToolCPSeededRegionGrowing::Run(int32_t /*targetMode*/) {
     if (!CanExecute())
         return false;
     bool processed = false;
-    for (int32_t i = 0; i < GetSource()->GetCount(); ++i) {
+    CIToolCtrl_Progress* progress = GetProgressContext();
+    const int32_t count = GetSource()->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
         if (IsAborted() || IsAbortRequested())
             break;
         CNDAImage* image = GetSource()->GetAt(i);
@@ -166,8 +181,14 @@ bool CNDILToolCPSeededRegionGrowing::Run(int32_t /*targetMode*/) {
             return false;
         CNDMultiDimImage* added = target.get();
         GetTarget()->Add(target.release());
+        // Each image has an equal share of the progress.
+        CIToolCtrl_Progress* share = progress ? progress->CreateSubProgress(1.0 / count, false) : nullptr;
         processed = ProcessImage(*m_current, *added);
+        if (share)
+            share->Complete();
     }
+    if (progress)
+        progress->Complete();
     m_current = nullptr;
     return processed;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -130,12 +131,13 @@ public:
     virtual void SetTesterParameters(const SSimilarTesterParameters& parameters) = 0;
 };
 
-template <typename TIn, typename TOut>
+// The tester is a member of its own type, so that its tests are inlined into the growing loop.
+template <typename TIn, typename TOut, typename Tester>
 class TCSeededRegionGrowingAlgo : public CSeededRegionGrowingAlgo,
                                   public TCImageToolBaseTemplateTwoTypes<TIn, TOut> {
 public:
-    TCSeededRegionGrowingAlgo(uint32_t inBits, uint32_t outBits, std::unique_ptr<CSimilarTester<TIn>> tester)
-        : TCImageToolBaseTemplateTwoTypes<TIn, TOut>(inBits, outBits), m_tester(std::move(tester)),
+    TCSeededRegionGrowingAlgo(uint32_t inBits, uint32_t outBits)
+        : TCImageToolBaseTemplateTwoTypes<TIn, TOut>(inBits, outBits), m_tester(inBits),
           m_region(TOut(this->GetSecondMaxValue())), m_unvisited(TOut(this->GetSecondMaxValue() >> 1)) {}
 
     bool SetGeometry(const SGrowGeometry& geometry) override {
@@ -144,7 +146,7 @@ public:
         return m_valid;
     }
     void SetTesterParameters(const SSimilarTesterParameters& parameters) override {
-        m_tester->SetParameters(parameters);
+        m_tester.SetParameters(parameters);
     }
 
     bool Grow(const void* sourceBlock, void* targetBlock, const std::array<int32_t, 3>& seed) override {
@@ -158,32 +160,7 @@ public:
             return false;
         }
         ForEachTarget(target, [this](TOut& sample) { sample = m_unvisited; });
-        SNode first{seed, source, target};
-        for (int32_t a = 0; a < 3; ++a) {
-            first.source += ptrdiff_t(seed[size_t(a)]) * SourceStride(a);
-            first.target += ptrdiff_t(seed[size_t(a)]) * TargetStride(a);
-        }
-        m_tester->Start(first.source);
-        *first.target = m_region;
-        std::vector<SNode> queue{first};
-        for (size_t head = 0; head < queue.size(); ++head) {
-            for (int32_t a = 0; a < 3; ++a) {
-                for (int32_t direction : {-1, 1}) {
-                    const SNode node = queue[head];
-                    const int32_t c = node.position[size_t(a)] + direction;
-                    if (c < 0 || c >= TargetCount(a))
-                        continue;
-                    SNode next = node;
-                    next.position[size_t(a)] = c;
-                    next.source += direction * ptrdiff_t(SourceStride(a));
-                    next.target += direction * ptrdiff_t(TargetStride(a));
-                    if (*next.target != m_unvisited || !m_tester->Accept(next.source))
-                        continue;
-                    *next.target = m_region;
-                    queue.push_back(next);
-                }
-            }
-        }
+        GrowFrom(source, target, seed);
         ForEachTarget(target, [this](TOut& sample) {
             if (sample == m_unvisited)
                 sample = 0;
@@ -192,11 +169,50 @@ public:
     }
 
 private:
-    struct SNode {
-        std::array<int32_t, 3> position;
-        const TIn* source;
-        TOut* target;
-    };
+    using SPosition = std::array<int32_t, 3>;
+
+    // Breadth first from the seed. Steps, counts, labels and the tester are local copies: the stores
+    // into the target could otherwise alias them and force a reload for every sample.
+    void GrowFrom(const TIn* sourceBase, TOut* targetBase, const SPosition& seed) {
+        std::array<ptrdiff_t, 3> sourceSteps{}, targetSteps{};
+        std::array<int32_t, 3> counts{};
+        for (int32_t a = 0; a < 3; ++a) {
+            sourceSteps[size_t(a)] = SourceStride(a);
+            targetSteps[size_t(a)] = TargetStride(a);
+            counts[size_t(a)] = TargetCount(a);
+        }
+        const TOut region = m_region, unvisited = m_unvisited;
+        Tester tester = m_tester;
+        tester.Start(sourceBase + Offset(seed, sourceSteps));
+        targetBase[Offset(seed, targetSteps)] = region;
+        // Marked samples wait in the queue, by position only, until their neighbours are looked at; the
+        // queue holds only the front of the growing region.
+        std::deque<SPosition> queue{seed};
+        while (!queue.empty()) {
+            const SPosition position = queue.front();
+            queue.pop_front();
+            const TIn* const source = sourceBase + Offset(position, sourceSteps);
+            TOut* const target = targetBase + Offset(position, targetSteps);
+            for (size_t a = 0; a < 3; ++a) {
+                for (int32_t direction : {-1, 1}) {
+                    const int32_t c = position[a] + direction;
+                    if (c < 0 || c >= counts[a])
+                        continue;
+                    TOut* const neighbour = target + direction * targetSteps[a];
+                    if (*neighbour != unvisited || !tester.Accept(source + direction * sourceSteps[a]))
+                        continue;
+                    *neighbour = region;
+                    SPosition next = position;
+                    next[a] = c;
+                    queue.push_back(next);
+                }
+            }
+        }
+    }
+
+    static ptrdiff_t Offset(const SPosition& position, const std::array<ptrdiff_t, 3>& steps) {
+        return position[0] * steps[0] + position[1] * steps[1] + position[2] * steps[2];
+    }
     int32_t SourceStride(int32_t axis) const { return m_geometry[size_t(2 * axis)]; }
     int32_t SourceCount(int32_t axis) const { return m_geometry[size_t(2 * axis + 1)]; }
     int32_t TargetStride(int32_t axis) const { return m_geometry[size_t(6 + 2 * axis)]; }
@@ -206,12 +222,15 @@ private:
         for (int32_t z = 0; z < TargetCount(2); ++z)
             for (int32_t y = 0; y < TargetCount(1); ++y) {
                 TOut* row = target + ptrdiff_t(z) * TargetStride(2) + ptrdiff_t(y) * TargetStride(1);
-                for (int32_t x = 0; x < TargetCount(0); ++x)
-                    visit(row[ptrdiff_t(x) * TargetStride(0)]);
+                if (TargetStride(0) == 1)
+                    std::for_each(row, row + TargetCount(0), visit);
+                else
+                    for (int32_t x = 0; x < TargetCount(0); ++x)
+                        visit(row[ptrdiff_t(x) * TargetStride(0)]);
             }
     }
 
-    std::unique_ptr<CSimilarTester<TIn>> m_tester;
+    Tester m_tester;
     SGrowGeometry m_geometry{};
     bool m_valid = false;
     TOut m_region;
@@ -231,17 +250,18 @@ public:
     TCSeededRegionGrowingAlgoFactory(uint32_t inBits, uint32_t outBits)
         : m_inBits(inBits), m_outBits(outBits) {}
     std::unique_ptr<CSeededRegionGrowingAlgo> CreateAlgo(int32_t method) const override {
-        std::unique_ptr<CSimilarTester<TIn>> tester;
         if (method == 1)
-            tester = std::make_unique<TCSimilarTester_MultiChannelMeanValue<TIn>>(m_inBits);
-        else if (method == 2)
-            tester = std::make_unique<TCSimilarTester_MeanValue<TIn>>(m_inBits);
-        else
-            tester = std::make_unique<TCSimilarTester_Threshold<TIn>>(m_inBits);
-        return std::make_unique<TCSeededRegionGrowingAlgo<TIn, TOut>>(m_inBits, m_outBits, std::move(tester));
+            return Create<TCSimilarTester_MultiChannelMeanValue<TIn>>();
+        if (method == 2)
+            return Create<TCSimilarTester_MeanValue<TIn>>();
+        return Create<TCSimilarTester_Threshold<TIn>>();
     }
 
 private:
+    template <typename Tester> std::unique_ptr<CSeededRegionGrowingAlgo> Create() const {
+        return std::make_unique<TCSeededRegionGrowingAlgo<TIn, TOut, Tester>>(m_inBits, m_outBits);
+    }
+
     uint32_t m_inBits;
     uint32_t m_outBits;
 };

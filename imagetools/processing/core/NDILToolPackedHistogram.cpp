@@ -4,7 +4,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/NDILCollectionSubSpaceIterator.h"
-#include "imagetools/processing/core/NDILMaskedRunIterator.h"
+#include "imagetools/processing/core/PointSetRunIterator.h"
 #include "roi/core/PointSet.h"
 
 #include <algorithm>
@@ -163,19 +163,19 @@ bool CNDILToolPackedHistogram::Prepare() {
 }
 
 void CNDILToolPackedHistogram::CountRegions() {
-    std::array<const BYTE*, CNDIAPackedHistogram::kMaxChannels> samples{};
-    for (int32_t set = 0; set < regions->GetCount(); ++set) {
-        CNDILMaskedRunIterator runs;
-        runs.SetPointSet(regions->GetAt(set));
-        if (!runs.SetImages(GetSource()))
-            continue;
-        uint32_t length = 0;
-        for (int32_t left = runs.Start(); left > 0 && runs.NextRun(length, left);) {
-            for (int32_t c = 0; c < runs.GetImageCount(); ++c)
-                samples[size_t(c)] = runs.GetSample(c);
-            m_worker->Process(samples.data(), int32_t(length));
-        }
+    CPointSetRunIterator runs;
+    runs.SetImages(GetSource());
+    runs.SetPointSetList(regions);
+    uint32_t length = 0;
+    for (PSRunCookie cursor = runs.Begin(); cursor != 0 && !IsAborted();) {
+        BYTE* const* samples = runs.GetRun(cursor, length);
+        if (!samples)
+            break;
+        const int32_t channels = GetSource()->GetCount();
+        if (std::all_of(samples, samples + channels, [](const BYTE* p) { return p; }))
+            m_worker->Process(const_cast<const BYTE* const*>(samples), int32_t(length));
     }
+    runs.Destroy();
 }
 
 void CNDILToolPackedHistogram::CountBlocks() {

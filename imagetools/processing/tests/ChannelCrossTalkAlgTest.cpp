@@ -56,6 +56,37 @@ TEST(ChannelCrossTalkAlgTest, WideSamplesWithLargeCoefficientsDoNotOverflow) {
     EXPECT_EQ(MeasureAndWrite(alg, Matrix({{20}}), input, 1, 0), (std::vector<uint16_t>{0, 30000, 65535}));
 }
 
+TEST(ChannelCrossTalkAlgTest, LongInterleavedLinesMatchTheSumPixelByPixel) {
+    // 3000 pixels (several tiles) of two interleaved 16-bit channels, output into every second sample;
+    // both the 32-bit sums (small coefficients) and the 64-bit ones (large) are taken.
+    constexpr int32_t kLength = 3000;
+    std::vector<uint16_t> input(2 * kLength);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = uint16_t((i * 7919) % 65536);
+    for (const double scale : {1.0, 40.0}) {
+        const auto matrix = Matrix({{0.75 * scale, -0.5 * scale}});
+        const int64_t first = int64_t(0.75 * scale * 4096), second = int64_t(-0.5 * scale * 4096);
+        std::vector<int64_t> expected(kLength);
+        int64_t low = 65535, high = 0;
+        for (size_t p = 0; p < expected.size(); ++p) {
+            expected[p] = std::max<int64_t>((input[2 * p] * first + input[2 * p + 1] * second) >> 12, 0);
+            low = std::min(low, expected[p]);
+            high = std::max(high, expected[p]);
+        }
+        TCChannelCrossTalkTemplate<uint16_t> alg(16);
+        std::vector<uint16_t> output(2 * kLength, 7);
+        for (bool measure : {true, false}) {
+            ASSERT_TRUE(alg.Setup(matrix, {1, 2}, {1, 1}, kLength, 2, 2, measure, true, false));
+            ASSERT_TRUE(alg.ProcessLine(output.data(), input.data(), 0));
+        }
+        for (size_t p = 0; p < expected.size(); ++p) {
+            ASSERT_EQ(output[2 * p], uint16_t(double(expected[p] - low) * (65535.0 / double(high - low))))
+                << scale << ", " << p;
+            ASSERT_EQ(output[2 * p + 1], 7) << p;
+        }
+    }
+}
+
 TEST(ChannelCrossTalkAlgTest, ABackgroundShorterThanTheChannelsLeavesTheRestUnshifted) {
     TCChannelCrossTalkTemplate<uint8_t> alg(8);
     const auto sum = Matrix({{1, 1}});

@@ -1,6 +1,13 @@
 #include "imagetools/processing/AlgorithmCovMat.h"
+#include "imagetools/processing/ImageToolPrincipalComponents.h"
 
+#include "foundation/ToolCtrlProgress.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/ImageToolOperationList.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
+
+#include <cmath>
 
 namespace {
 
@@ -76,3 +83,105 @@ TEST_F(CovarianceTest, IdenticalVectorsGiveZeros) {
 }
 
 } // namespace
+
+namespace {
+
+// Two channels along a line: (10 + 2t, 10 + t) for the pixels t = 0 ... 63.
+std::unique_ptr<CNDMultiDimImage> LineOfPixels() {
+    auto image = StoredImage({{NDKind::X, 16}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 1, 8);
+    WriteSamples<uint8_t>(*image, [](size_t i) { return i < 64 ? 10 + 2 * i : 10 + i % 64; });
+    return image;
+}
+
+} // namespace
+
+TEST_F(CovarianceTest, OneComponentFollowsTheLineOfThePixels) {
+    const auto image = LineOfPixels();
+    CIToolCtrl_ProgressCreater creator;
+    CNDILAlgorithmCovMat algorithm;
+    algorithm.SetProgress(creator.GetRootProgress());
+    std::unique_ptr<CNDMultiDimImage> components;
+    CLMatrix<double> transform;
+    ASSERT_TRUE(algorithm.ComputePrincipalComponents(*image, components, 1, transform));
+    ASSERT_EQ(transform.GetRows(), 1);
+    ASSERT_EQ(transform.GetColumns(), 2);
+    // The axis (2, 1) / sqrt 5, turned so that the mean projects positive.
+    EXPECT_NEAR(transform(0, 0), 2 / std::sqrt(5.0), 1e-9);
+    EXPECT_NEAR(transform(0, 1), 1 / std::sqrt(5.0), 1e-9);
+    EXPECT_NEAR(algorithm.GetComponentMatrix().Get(1, 2), transform(0, 1), 1e-12);
+    EXPECT_NEAR(creator.GetRootProgress()->GetFraction(), 1.0, 1e-9);
+
+    ASSERT_NE(components, nullptr);
+    EXPECT_EQ(GetImageChannelCount(components.get()), 1);
+    const auto samples = tool_testing::ReadAll<uint8_t>(*components);
+    ASSERT_EQ(samples.size(), 64u);
+    for (size_t t = 0; t < samples.size(); ++t)
+        EXPECT_NEAR(samples[t], t * 255.0 / 63, 2.0) << t;
+}
+
+TEST_F(CovarianceTest, AllComponentsRotateTheMeanOntoTheDiagonal) {
+    const auto image = LineOfPixels();
+    for (int32_t k : {2, 5}) {
+        CNDILAlgorithmCovMat algorithm;
+        std::unique_ptr<CNDMultiDimImage> components;
+        CLMatrix<double> transform;
+        ASSERT_TRUE(algorithm.ComputePrincipalComponents(*image, components, k, transform));
+        // k is cut to the two channels; the rows are orthonormal.
+        ASSERT_EQ(transform.GetRows(), 2);
+        const CLMatrix<double> mean = algorithm.GetMean();
+        double projected[2] = {};
+        for (int32_t i = 0; i < 2; ++i) {
+            for (int32_t j = 0; j < 2; ++j) {
+                double product = 0;
+                for (int32_t c = 0; c < 2; ++c)
+                    product += transform(i, c) * transform(j, c);
+                EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-9);
+            }
+            for (int32_t c = 0; c < 2; ++c)
+                projected[i] += transform(i, c) * mean(c, 0);
+        }
+        EXPECT_GT(projected[0], 0.0);
+        EXPECT_NEAR(projected[0], projected[1], 1e-9);
+        ASSERT_NE(components, nullptr);
+        EXPECT_EQ(GetImageChannelCount(components.get()), 2);
+    }
+}
+
+TEST_F(CovarianceTest, AnImageWithoutVectorsHasNoComponents) {
+    const auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}}, 1, 8);
+    CNDILAlgorithmCovMat algorithm;
+    std::unique_ptr<CNDMultiDimImage> components;
+    CLMatrix<double> transform;
+    EXPECT_FALSE(algorithm.ComputePrincipalComponents(*plane, components, 1, transform));
+    EXPECT_EQ(components, nullptr);
+}
+
+TEST_F(CovarianceTest, TheDescriptorRunsTheComponentsWithItsProgress) {
+    const auto image = LineOfPixels();
+    tool_testing::CNamedImages experiments;
+    experiments.images[L"Exp/Image"] = image.get();
+    const CImageToolOperationList operations(nullptr, L"");
+    auto* tool = dynamic_cast<CImageTool_PCA*>(operations.FindById(CImageTool_PCA::kToolId));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetName(), CString(L"PrincipleComponentAnalysis"));
+    CImageToolOperationParameter parameters = tool->GetParameterSet();
+    ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"Exp/Image")));
+    ASSERT_TRUE(parameters.SetValueByName(L"NumberOfPrincipleComponents", 2));
+    ASSERT_TRUE(tool->SetParameters(parameters));
+    CIToolCtrl_ProgressCreater creator;
+    tool->SetProgressContext(creator.GetRootProgress());
+    CImageToolResult result;
+    ASSERT_TRUE(tool->CheckParameters(experiments, result));
+    ASSERT_TRUE(tool->Run(result));
+    EXPECT_TRUE(result.IsComplete());
+    const CNDMultiDimImage* components = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
+    ASSERT_NE(components, nullptr);
+    EXPECT_EQ(GetImageChannelCount(components), 2);
+    EXPECT_EQ(tool->GetTransform().GetRows(), 2);
+    EXPECT_NEAR(creator.GetRootProgress()->GetFraction(), 1.0, 1e-9);
+
+    // Without a known source image there is nothing to run.
+    ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"Exp/Other")));
+    ASSERT_TRUE(tool->SetParameters(parameters));
+    EXPECT_FALSE(tool->CheckParameters(experiments, result));
+}

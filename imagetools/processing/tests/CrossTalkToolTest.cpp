@@ -1,6 +1,8 @@
 #include "imagetools/processing/NDILToolCPCrossTalkManipulation.h"
 #include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
 
+#include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
@@ -66,6 +68,38 @@ TEST_F(CrossTalkToolTest, WavelengthsGiveOneChannelPerRowUnlessLimited) {
     target = Combine(*channels, parameters, true);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->GetDescription()->FindChannelDimension()->GetSize(), 3u);
+}
+
+TEST_F(CrossTalkToolTest, OutputChannelsTakeTheCatalogueLUTsInTurnAndTheRunItsProgress) {
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_GT(catalogue->GetLUTCount(), 1);
+    const auto image =
+        StoredImage({{NDKind::X, 3}, {NDKind::Y, 1}, {NDKind::T, 2}, {NDKind::Channel, 2}}, 1, 8);
+    WriteSamples<uint8_t>(*image, [](size_t i) { return 10 * i; });
+    // One more output than the catalogue has LUTs: the last one starts again at the first.
+    const int32_t outputs = catalogue->GetLUTCount() + 1;
+    SCrossTalkParameters parameters;
+    parameters.matrix.SetSize(2, outputs);
+    parameters.assignLUTs = true;
+    CNDImageCollection source;
+    source.Add(image.get());
+    CIToolCtrl_ProgressCreater creator;
+    CNDILToolCPCrossTalkManipulation tool;
+    tool.SetSource(&source);
+    tool.SetProgressContext(creator.GetRootProgress());
+    tool.SetParameters(parameters);
+    ASSERT_TRUE(tool.Run());
+    source.RemoveAll();
+    EXPECT_NEAR(creator.GetRootProgress()->GetFraction(), 1.0, 1e-9);
+    const auto target = tool_testing::TakeOnlyTarget(tool);
+    ASSERT_NE(target, nullptr);
+    const CNDLUTAttachment* luts = target->GetDescription()->GetLUTAttachment();
+    ASSERT_NE(luts, nullptr);
+    ASSERT_EQ(luts->GetSize(), outputs);
+    for (int32_t k = 0; k < outputs; ++k)
+        EXPECT_EQ(luts->ElementAt(k).GetName(), catalogue->GetLUTDescription(k % (outputs - 1)).GetName())
+            << k;
 }
 
 TEST_F(CrossTalkToolTest, AMatrixSmallerThanTheChannelsIsReportedAsFailure) {

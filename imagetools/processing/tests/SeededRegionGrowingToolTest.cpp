@@ -1,6 +1,8 @@
 #include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
 
+#include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDLUTAttachment.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 namespace {
@@ -70,6 +72,45 @@ TEST_F(SeededRegionGrowingToolTest, TwelveBitSamplesGetTwelveBitLabels) {
     parameters.lowerThreshold = 2000;
     parameters.seed = {1, 0, 0};
     EXPECT_EQ(Grow<uint16_t>(*image, parameters, true), (std::vector<uint16_t>{4095, 4095, 0}));
+}
+
+TEST_F(SeededRegionGrowingToolTest, TheGrownChannelKeepsItsLUTAndEachImageItsShareOfTheProgress) {
+    const auto image = StoredImage({{NDKind::X, 3}, {NDKind::Y, 1}, {NDKind::Channel, 3}}, 1, 8);
+    WriteAll<uint8_t>(*image, {200, 10, 10, 200, 200, 10, 200, 200, 200});
+    CNDLUTAttachment defaults;
+    defaults.SetDefault();
+    auto luts = std::make_unique<CNDLUTAttachment>();
+    luts->SetKind(NDKind::Channel);
+    for (int32_t i = 0; i < 3; ++i)
+        luts->Add(defaults.ElementAt(i));
+    const CString secondName = luts->ElementAt(1).GetName();
+    image->GetDescription()->SetLUTAttachment(std::move(luts));
+
+    CNDImageCollection source;
+    source.Add(image.get());
+    source.Add(image.get());
+    CIToolCtrl_ProgressCreater creator;
+    CNDILToolCPSeededRegionGrowing tool;
+    tool.SetSource(&source);
+    tool.SetProgressContext(creator.GetRootProgress());
+    SSeededRegionGrowingParameters parameters;
+    parameters.lowerThreshold = 1000;
+    parameters.seed = {0, 0, 0};
+    parameters.channelIndex = 1;
+    tool.SetParameters(parameters);
+    ASSERT_TRUE(tool.Run());
+    source.RemoveAll();
+    EXPECT_NEAR(creator.GetRootProgress()->GetFraction(), 1.0, 1e-9);
+    OwnedImage target = tool.TakeTarget();
+    ASSERT_NE(target, nullptr);
+    CNDImageCollection* targets = target->AsImageCollection();
+    ASSERT_EQ(targets->GetCount(), 2);
+    const CNDMultiDimImage& grown = *targets->GetAt(0)->AsMultiDimImage();
+    EXPECT_EQ(ReadAll<uint8_t>(grown), (std::vector<uint8_t>{255, 255, 0}));
+    const CNDLUTAttachment* kept = grown.GetDescription()->GetLUTAttachment();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->GetSize(), 1);
+    EXPECT_EQ(kept->ElementAt(0).GetName(), secondName);
 }
 
 TEST_F(SeededRegionGrowingToolTest, TheDefaultSeedOutsideTheImageFailsWithABackgroundTarget) {
