@@ -3,6 +3,7 @@
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "commands/cmd/ModelAccess.h"
@@ -30,6 +31,7 @@ constexpr const wchar_t* kOverwriteQuestion =
 constexpr UINT kOverwriteStyle = 0x884;
 constexpr LONG kFirstKindChannel = 100;
 constexpr LONG kSecondKindChannels[] = {1000, 1001, 1002, 1003};
+constexpr int kRowHeight = 70, kTallRowHeight = 90;
 
 // The laser, sizer and settings row above the specimen and band row.
 void AppendBeamPathRows(std::vector<WINRECT>& map) {
@@ -79,6 +81,16 @@ std::vector<LONG> DetectionChannels() {
 
 bool Contains(const std::vector<LONG>& channels, LONG channel) {
     return std::find(channels.begin(), channels.end(), channel) != channels.end();
+}
+
+// Whether the channel's detector stands on the side of the kind: by its kind text, or where the
+// channels of the second kind and the transmission channel are mounted.
+bool IsDetectorOfKind(LONG channel, const CString& kindText, const CString& kind) {
+    if (kind == L"RLD")
+        return kindText == L"RLD" || channel == 1000 || channel == 1001;
+    if (kind == L"TLD")
+        return kindText == L"TLD" || channel == 1002 || channel == 1003 || channel == kFirstKindChannel;
+    return false;
 }
 
 QPointer<CViewIPS> g_openPanel;
@@ -137,6 +149,8 @@ int CViewIPS::OnCreate() {
         return -1;
     g_openPanel = this;
     Guarded([this] {
+        const CModelMicroscope* microscope = command_models::FindMicroscope();
+        m_rowHeight = microscope != nullptr && microscope->HasStandLayoutFlag() ? kTallRowHeight : kRowHeight;
         CModelSignal& signal = command_models::SignalModel();
         m_firstKindCount = signal.GetTransmissionChannelCount();
         m_secondKindCount = signal.GetExternalChannelCount();
@@ -214,6 +228,25 @@ BOOL CViewIPS::OnNotify(WPARAM, const NMHDR* header) {
 void CViewIPS::OnMessage(CLSubscriptive* message) {
     if (dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message) != nullptr)
         NotifyParent(kPanelId, kClosedCode);
+}
+
+bool CViewIPS::GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const {
+    const CModelSignal& signal = command_models::SignalModel();
+    bool matched = false;
+    for (LONG channel : DetectionChannels()) {
+        const bool shownKind = channel == kFirstKindChannel ||
+                               std::find(std::begin(kSecondKindChannels), std::end(kSecondKindChannels),
+                                         channel) != std::end(kSecondKindChannels);
+        if (!shownKind || !IsDetectorOfKind(channel, signal.GetDetectionUnitTypeLabel(channel), kind))
+            continue;
+        matched = true;
+        for (const auto& [view, shown] : m_detectors)
+            if (shown == channel) {
+                const QRect at = view->geometry();
+                positions.push_back(at.top() + at.height() / 2 - 200);
+            }
+    }
+    return matched;
 }
 
 void CViewIPS::SetSequentialPanel(QWidget* panel) {

@@ -48,6 +48,12 @@ public:
     static CString GetSelectedGroup();
     static CString GetSelectedName();
 
+    // The middles of the detector views showing the channels of the kind ("RLD" reflected-light,
+    // "TLD" transmitted-light), less 200, in panel coordinates; whether any channel is of the kind.
+    bool GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const;
+    // 90 on a stand with the layout flag, else 70.
+    int GetDetectorRowHeight() const { return m_rowHeight; }
+
     // 1 without a spectrophotometer, 2 with one (the multiband view).
     static int GetBandViewKind();
 

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ protected:
     bool Send(UINT id, UINT code);
     // Pressed, moved through the positions and released, as a mouse drags it.
     static void Drag(CScrollSlider& slider, std::initializer_list<int> positions);
+    // Runs the step while a bleach run keeps the scanner busy, once the panels have seen the scan state
+    // change; afterwards they see it change back.
+    void WhileScanning(const std::function<void()>& step);
     template <class Control> static Control* Item(QWidget& view, UINT id) {
         return dynamic_cast<Control*>(GetDlgItem(view, id));
     }

@@ -106,6 +106,28 @@ TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) 
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Str()) / L"Other.IPS"));
 }
 
+TEST_F(IPSPanelTest, ItOpensAgainWhereItWasClosed) {
+    const struct {
+        UINT code;
+        QPoint at;
+    } closings[] = {{kButtonReleased, {120, 80}}, {CViewIPS::kClosedCode, {60, 140}}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.code);
+        CViewIPS* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->window()->move(closing.at);
+        const QPoint at = view->window()->pos();
+        Send(kGuiActionIPS, closing.code);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(CViewIPS::GetOpenPanel(), nullptr);
+        CViewIPS* again = Open();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->window()->pos(), at);
+        Send(kGuiActionIPS, kButtonReleased);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(IPSPanelTest, TheSequentialPanelOpenedBesideItClosesWithIt) {
     ASSERT_NE(Open(), nullptr);
     Send(kGuiActionSequential, kButtonLatched);
