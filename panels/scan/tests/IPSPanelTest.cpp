@@ -13,11 +13,13 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "scanning/core/ScanMessages.h"
 #include "shell/frames/MiniFrames.h"
+#include "shell/frames/tests/ShownMainFrame.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,6 +75,21 @@ TEST_F(IPSPanelTest, ItsButtonOpensItWithEmptySlotsAndAStandChangeClosesIt) {
     CViewIPS* again = Open();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
+}
+
+// The main frame runs the GUI actions through a dispatcher of its own, as in the program.
+TEST_F(IPSPanelTest, CtrlBInTheMainFrameOpensIt) {
+    CCommandDispatcher::Register(nullptr);
+    std::unique_ptr<CFrameMain> frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(CViewIPS::GetOpenPanel(), nullptr);
+    EXPECT_TRUE(CViewIPS::GetOpenPanel() && CViewIPS::GetOpenPanel()->window()->isVisible());
+    frame->OnClose();
+    frame.reset();
+    CCommandDispatcher::Register(&dispatcher);
 }
 
 TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) {
