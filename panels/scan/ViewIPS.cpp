@@ -12,6 +12,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/SizerBar.h"
 #include "jobs/ModelScanner.h"
+#include "panels/core/IPSViewFaces.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/core/ScanMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -247,6 +248,26 @@ bool CViewIPS::GetDetectorPositions(const CString& kind, std::vector<LONG>& posi
             }
     }
     return matched;
+}
+
+void CViewIPS::RefreshPoolButtons() const {
+    if (auto* buttons = ChildFace<CPoolButtonsFace>(kButtonsId))
+        buttons->RefreshPoolButtons();
+}
+
+bool CViewIPS::IsVisibleShutterChecked() const {
+    const auto* laser = ChildFace<CLaserControlFace>(kLaserControlId);
+    return laser != nullptr && laser->IsVisibleShutterChecked();
+}
+
+bool CViewIPS::IsUVShutterChecked() const {
+    const auto* laser = ChildFace<CLaserControlFace>(kLaserControlId);
+    return laser != nullptr && laser->IsUVShutterChecked();
+}
+
+void CViewIPS::InvalidateBeamPath() const {
+    if (auto* spectrum = ChildFace<CSpectrumFace>(kBandViewId))
+        spectrum->InvalidateSpectrum();
 }
 
 void CViewIPS::SetSequentialPanel(QWidget* panel) {

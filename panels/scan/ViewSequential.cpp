@@ -13,7 +13,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
-#include "panels/core/SequenceDisplay.h"
+#include "panels/core/IPSViewFaces.h"
 #include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -249,7 +249,7 @@ void CViewSequential::OnShowMethod() {
     const int row = m_methods->currentRow();
     if (settingsPanel == nullptr || row < 0 || row >= int(Scanner().GetSequentialMethods().size()))
         return;
-    if (auto* display = dynamic_cast<CSequenceDisplay*>(settingsPanel->GetLaserControlView()))
+    if (auto* display = dynamic_cast<CLaserControlFace*>(settingsPanel->GetLaserControlView()))
         display->ShowSequence(row);
 }
 

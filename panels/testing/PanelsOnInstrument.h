@@ -6,6 +6,7 @@
 #include "commands/core/CommandDispatcher.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/classlib/RuntimeClass.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
@@ -37,6 +38,19 @@ public:
         return std::min(maxChannels, CDrvScanCtrlSimulator::GetMaxChannelsNow(bitsPerSample, direction));
     }
     LONG maxChannels = 8;
+};
+
+// The view class made under the name while it exists, standing in for a view a panel makes by class name.
+template <class View> class CStandInClass {
+public:
+    explicit CStandInClass(const char* name)
+        : m_record{name, int32_t(sizeof(View)), kNoArchiveSchema, []() -> CObject* { return new View; },
+                   RUNTIME_CLASS(CObject)},
+          m_replacement(m_record) {}
+
+private:
+    const CRuntimeClass m_record;
+    const CRuntimeClassReplacement m_replacement;
 };
 
 class PanelsOnInstrumentTest : public SimulatedInstrumentTest {

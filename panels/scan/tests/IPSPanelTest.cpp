@@ -4,6 +4,8 @@
 #include "panels/scan/ViewIPS.h"
 #include "panels/scan/ViewSequential.h"
 
+#include "panels/core/IPSViewFaces.h"
+
 #include "automation/core/UserEnvironment.h"
 #include "commands/actions/GuiActionRows.h"
 #include "dialogs/TextDialogs.h"
@@ -143,6 +145,58 @@ TEST_F(IPSPanelTest, ItOpensAgainWhereItWasClosed) {
         Send(kGuiActionIPS, kButtonReleased);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(IPSPanelTest, WithoutItsViewsTheForwardersDoNothingAndAnswerFalse) {
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->RefreshPoolButtons();
+    view->InvalidateBeamPath();
+    EXPECT_FALSE(view->IsVisibleShutterChecked());
+    EXPECT_FALSE(view->IsUVShutterChecked());
+}
+
+// Views standing in for the laser, button and multiband views, recording what the panel asks of them.
+class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
+public:
+    void ShowSequence(int) override {}
+    bool IsVisibleShutterChecked() const override { return true; }
+    bool IsUVShutterChecked() const override { return false; }
+};
+class CRecordingButtonView : public QWidget, public CObject, public CPoolButtonsFace {
+public:
+    void RefreshPoolButtons() override { ++refreshes; }
+    int refreshes = 0;
+};
+class CRecordingMultibandView : public QWidget, public CObject, public CSpectrumFace {
+public:
+    void InvalidateSpectrum() override { ++invalidations; }
+    int invalidations = 0;
+};
+
+class IPSPanelWithSpectrophotometerTest : public IPSPanelTest {
+protected:
+    void AddDevices() override { AddSpectrophotometer({1, 2}); }
+
+    const CStandInClass<CRecordingLaserView> laserClass{"CIPSLaserControlView"};
+    const CStandInClass<CRecordingButtonView> buttonClass{"CIPSButtonView"};
+    const CStandInClass<CRecordingMultibandView> multibandClass{"CIPSMultibandView"};
+};
+
+TEST_F(IPSPanelWithSpectrophotometerTest, TheForwardersReachTheLaserButtonAndMultibandViews) {
+    EXPECT_EQ(CViewIPS::GetBandViewKind(), 2);
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* buttons = dynamic_cast<CRecordingButtonView*>(view->GetChildView(CViewIPS::kButtonsId));
+    auto* multiband = dynamic_cast<CRecordingMultibandView*>(view->GetChildView(CViewIPS::kBandViewId));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(multiband, nullptr);
+    view->RefreshPoolButtons();
+    view->InvalidateBeamPath();
+    EXPECT_EQ(buttons->refreshes, 1);
+    EXPECT_EQ(multiband->invalidations, 1);
+    EXPECT_TRUE(view->IsVisibleShutterChecked());
+    EXPECT_FALSE(view->IsUVShutterChecked());
 }
 
 TEST_F(IPSPanelTest, TheSequentialPanelOpenedBesideItClosesWithIt) {

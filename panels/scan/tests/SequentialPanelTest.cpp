@@ -13,9 +13,8 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
-#include "panels/core/SequenceDisplay.h"
+#include "panels/core/IPSViewFaces.h"
 #include "panels/testing/PanelsOnInstrument.h"
-#include "platform/classlib/RuntimeClass.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "scanning/configurators/SequentialConfigurator.h"
@@ -195,17 +194,16 @@ TEST_F(SequentialPanelTest, WhileAScanRunsOnlyTheMethodListStaysEnabledAndNothin
 }
 
 // The laser view of the instrument-parameter-setting panel as the sequential-scan panel sees it.
-class CRecordingLaserView : public QWidget, public CObject, public CSequenceDisplay {
+class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
 public:
     void ShowSequence(int index) override { shown.push_back(index); }
+    bool IsVisibleShutterChecked() const override { return false; }
+    bool IsUVShutterChecked() const override { return false; }
     std::vector<int> shown;
 };
 
 TEST_F(SequentialPanelTest, ADoubleClickInLineModeAfterAScanShowsTheMethodsSequenceInTheLaserView) {
-    const CRuntimeClass laserClass{"CIPSLaserControlView", int32_t(sizeof(CRecordingLaserView)),
-                                   kNoArchiveSchema, []() -> CObject* { return new CRecordingLaserView; },
-                                   RUNTIME_CLASS(CObject)};
-    const CRuntimeClassReplacement replacement(laserClass);
+    const CStandInClass<CRecordingLaserView> laserClass("CIPSLaserControlView");
     Scanner().Initialize();
     AddMethods({L"one.IPS", L"two.IPS"});
     Send(kGuiActionIPS, kButtonLatched);
