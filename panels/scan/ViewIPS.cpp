@@ -74,9 +74,9 @@ std::vector<WINRECT> LayoutMap(bool withDetectors) {
     return map;
 }
 
-std::vector<LONG> DetectionChannels() {
+std::vector<LONG> DetectionChannels(const CModelSignal& signal) {
     std::vector<LONG> channels;
-    command_models::SignalModel().GetDetectionUnitChannels(channels);
+    signal.GetDetectionUnitChannels(channels);
     return channels;
 }
 
@@ -155,7 +155,7 @@ int CViewIPS::OnCreate() {
         CModelSignal& signal = command_models::SignalModel();
         m_firstKindCount = signal.GetTransmissionChannelCount();
         m_secondKindCount = signal.GetExternalChannelCount();
-        const std::vector<LONG> channels = DetectionChannels();
+        const std::vector<LONG> channels = DetectionChannels(signal);
         m_layout = std::make_unique<CWinMgr>(nullptr);
         m_map = LayoutMap(m_firstKindCount + m_secondKindCount > 0);
         m_layout->SetWindowMap(m_map.data());
@@ -232,13 +232,16 @@ void CViewIPS::OnMessage(CLSubscriptive* message) {
 }
 
 bool CViewIPS::GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const {
-    const CModelSignal& signal = command_models::SignalModel();
+    // Asked while its views paint: without a signal model no channel is of any kind.
+    const CModelSignal* signal = command_models::FindSignal();
+    if (signal == nullptr)
+        return false;
     bool matched = false;
-    for (LONG channel : DetectionChannels()) {
+    for (LONG channel : DetectionChannels(*signal)) {
         const bool shownKind = channel == kFirstKindChannel ||
                                std::find(std::begin(kSecondKindChannels), std::end(kSecondKindChannels),
                                          channel) != std::end(kSecondKindChannels);
-        if (!shownKind || !IsDetectorOfKind(channel, signal.GetDetectionUnitTypeLabel(channel), kind))
+        if (!shownKind || !IsDetectorOfKind(channel, signal->GetDetectionUnitTypeLabel(channel), kind))
             continue;
         matched = true;
         for (const auto& [view, shown] : m_detectors)
