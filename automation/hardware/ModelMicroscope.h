@@ -93,6 +93,9 @@ public:
     // The current stand's contrast sub-modes, kept per detector kind (transmitted light or not); none,
     // 0 and nothing done without a stand.
     bool HasContrastSubModes() const;
+    // The stand's layout flag: a stand with contrast sub-modes gives every detector row room for their
+    // list.
+    bool HasStandLayoutFlag() const { return HasContrastSubModes(); }
     CMicCS_SubModesArray GetContrastSubModes(bool transmitted) const;
     LONG GetContrastSubMode(bool transmitted) const;
     void SetContrastSubMode(bool transmitted, LONG subMode);

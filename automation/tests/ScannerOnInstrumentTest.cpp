@@ -426,6 +426,22 @@ TEST_F(ScannerOnInstrumentTest, VirtualZoomChangesOnlyTheRecordAndRefreshesNothi
     EXPECT_EQ(refreshes.count, 0);
 }
 
+// In virtual mode the controller answers for the record's format and speed; one channel stays allowed.
+TEST_F(ScannerOnInstrumentTest, VirtualActiveChannelLimitFollowsTheRecordAndAllowsAtLeastOne) {
+    CRecordingHardware hardware;
+    scanner->SetVirtualMode(true, AddCurrentRecord(), false);
+    CVirtualScannerSettings& record = *store.GetCurrent();
+    record.SetFormat(512, 512);
+    record.SetScanSpeed(200);
+    EXPECT_EQ(scanner->GetMaxActiveChannels(), 8);
+    // The simulated controller keeps three channels at bidirectional speeds.
+    record.SetScanSpeed(400);
+    EXPECT_EQ(scanner->GetMaxActiveChannels(), 3);
+    // A frame beyond the controller's memory leaves it none.
+    record.SetFormat(8192, 8192);
+    EXPECT_EQ(scanner->GetMaxActiveChannels(), 1);
+}
+
 TEST_F(ScannerOnInstrumentTest, WithoutARecordTheVirtualGettersAnswerTheirDefaults) {
     CRecordingHardware hardware;
     scanner->SetVirtualMode(true, 0, false);

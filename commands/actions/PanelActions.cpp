@@ -133,7 +133,8 @@ bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
     const bool namesOwn = context && context->idFrom == m_nOwnId;
     if (code == UINT(kButtonLatched)) {
-        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateWindows(GetMainWnd(), 500, 500)) {
+        if (!m_pDescriptor->GetFrame() &&
+            !m_pDescriptor->CreateWindows(GetMainWnd(), m_position.x, m_position.y)) {
             m_pDescriptor.reset();
             return true;
         }
@@ -148,8 +149,11 @@ bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
 }
 
 void CGUIActionKeptPanel::DestroyPanel() {
-    if (m_pDescriptor)
-        m_pDescriptor->DestroyWindows();
+    if (!m_pDescriptor)
+        return;
+    if (m_pDescriptor->GetFrame())
+        m_position = m_pDescriptor->GetPosition();
+    m_pDescriptor->DestroyWindows();
 }
 
 void CGUIActionKeptPanel::ShowPanel(bool show) {
@@ -196,13 +200,15 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
         descriptor->ShowFrame(true);
         m_pDescriptor = std::move(descriptor);
     } else if (code == UINT(kButtonReleased) || code == m_nClosedCode) {
+        if (m_bKeepsPosition && m_pDescriptor->GetFrame())
+            m_position = m_pDescriptor->GetPosition();
         m_pDescriptor.reset();
     }
     return false;
 }
 
 bool CGUIActionClosingPanel::CreateWindows(CDescriptorPanelView& descriptor) const {
-    return descriptor.CreateWindows(GetMainWnd(), 500, 500);
+    return descriptor.CreateWindows(GetMainWnd(), m_position.x, m_position.y);
 }
 
 CGUIActionViewerOptions::CGUIActionViewerOptions(bool preferences)
@@ -298,7 +304,7 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionZoom::MakeDescriptor() const {
     return std::make_unique<CDescriptorZoomView>();
 }
 
-CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCode) {}
+CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCode, true) {}
 
 bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
     const UINT code = CodeOf(context);

@@ -60,7 +60,7 @@ public:
 
 protected:
     CGUIActionKeptPanel(UINT ownId, UINT closedCode, std::unique_ptr<CDescriptorPanelView> descriptor);
-    // The panel's windows go; the next latch makes them again.
+    // The panel's windows go; the next latch makes them again where they were.
     void DestroyPanel();
 
 private:
@@ -69,6 +69,7 @@ private:
     UINT m_nOwnId;
     UINT m_nClosedCode;
     std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
+    POINT m_position{500, 500};
 };
 
 class CGUIActionPhase : public CGUIActionKeptPanel {
@@ -104,7 +105,9 @@ public:
     CDescriptorPanelView* GetDescriptor() const { return m_pDescriptor.get(); }
 
 protected:
-    CGUIActionClosingPanel(UINT ownId, UINT closedCode) : m_nOwnId(ownId), m_nClosedCode(closedCode) {}
+    // A panel that keeps its position opens where the last one was closed.
+    CGUIActionClosingPanel(UINT ownId, UINT closedCode, bool keepsPosition = false)
+        : m_nOwnId(ownId), m_nClosedCode(closedCode), m_bKeepsPosition(keepsPosition) {}
     virtual std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const = 0;
     // In the main window; false when no window was made.
     virtual bool CreateWindows(CDescriptorPanelView& descriptor) const;
@@ -112,6 +115,8 @@ protected:
 private:
     UINT m_nOwnId;
     UINT m_nClosedCode;
+    bool m_bKeepsPosition;
+    POINT m_position{500, 500};
     std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
 };
 
@@ -201,8 +206,8 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
-// The instrument-parameter-setting panel; it goes on its close (35007, 35312) and is hidden and shown
-// again by the notices under its own id.
+// The instrument-parameter-setting panel; it goes on its close (35007, 35312), keeping its position,
+// and is hidden and shown again by the notices under its own id.
 class CGUIActionIPS : public CGUIActionClosingPanel {
 public:
     static constexpr UINT kClosedCode = 35312;

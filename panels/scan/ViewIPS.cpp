@@ -3,6 +3,7 @@
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "commands/cmd/ModelAccess.h"
@@ -11,6 +12,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/SizerBar.h"
 #include "jobs/ModelScanner.h"
+#include "panels/core/IPSViewFaces.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "scanning/core/ScanMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -30,6 +32,7 @@ constexpr const wchar_t* kOverwriteQuestion =
 constexpr UINT kOverwriteStyle = 0x884;
 constexpr LONG kFirstKindChannel = 100;
 constexpr LONG kSecondKindChannels[] = {1000, 1001, 1002, 1003};
+constexpr int kRowHeight = 70, kTallRowHeight = 90;
 
 // The laser, sizer and settings row above the specimen and band row.
 void AppendBeamPathRows(std::vector<WINRECT>& map) {
@@ -71,14 +74,24 @@ std::vector<WINRECT> LayoutMap(bool withDetectors) {
     return map;
 }
 
-std::vector<LONG> DetectionChannels() {
+std::vector<LONG> DetectionChannels(const CModelSignal& signal) {
     std::vector<LONG> channels;
-    command_models::SignalModel().GetDetectionUnitChannels(channels);
+    signal.GetDetectionUnitChannels(channels);
     return channels;
 }
 
 bool Contains(const std::vector<LONG>& channels, LONG channel) {
     return std::find(channels.begin(), channels.end(), channel) != channels.end();
+}
+
+// Whether the channel's detector stands on the side of the kind: by its kind text, or where the
+// channels of the second kind and the transmission channel are mounted.
+bool IsDetectorOfKind(LONG channel, const CString& kindText, const CString& kind) {
+    if (kind == L"RLD")
+        return kindText == L"RLD" || channel == 1000 || channel == 1001;
+    if (kind == L"TLD")
+        return kindText == L"TLD" || channel == 1002 || channel == 1003 || channel == kFirstKindChannel;
+    return false;
 }
 
 QPointer<CViewIPS> g_openPanel;
@@ -137,10 +150,12 @@ int CViewIPS::OnCreate() {
         return -1;
     g_openPanel = this;
     Guarded([this] {
+        const CModelMicroscope* microscope = command_models::FindMicroscope();
+        m_rowHeight = microscope != nullptr && microscope->HasStandLayoutFlag() ? kTallRowHeight : kRowHeight;
         CModelSignal& signal = command_models::SignalModel();
         m_firstKindCount = signal.GetTransmissionChannelCount();
         m_secondKindCount = signal.GetExternalChannelCount();
-        const std::vector<LONG> channels = DetectionChannels();
+        const std::vector<LONG> channels = DetectionChannels(signal);
         m_layout = std::make_unique<CWinMgr>(nullptr);
         m_map = LayoutMap(m_firstKindCount + m_secondKindCount > 0);
         m_layout->SetWindowMap(m_map.data());
@@ -214,6 +229,48 @@ BOOL CViewIPS::OnNotify(WPARAM, const NMHDR* header) {
 void CViewIPS::OnMessage(CLSubscriptive* message) {
     if (dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message) != nullptr)
         NotifyParent(kPanelId, kClosedCode);
+}
+
+bool CViewIPS::GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const {
+    // Asked while its views paint: without a signal model no channel is of any kind.
+    const CModelSignal* signal = command_models::FindSignal();
+    if (signal == nullptr)
+        return false;
+    bool matched = false;
+    for (LONG channel : DetectionChannels(*signal)) {
+        const bool shownKind = channel == kFirstKindChannel ||
+                               std::find(std::begin(kSecondKindChannels), std::end(kSecondKindChannels),
+                                         channel) != std::end(kSecondKindChannels);
+        if (!shownKind || !IsDetectorOfKind(channel, signal->GetDetectionUnitTypeLabel(channel), kind))
+            continue;
+        matched = true;
+        for (const auto& [view, shown] : m_detectors)
+            if (shown == channel) {
+                const QRect at = view->geometry();
+                positions.push_back(at.top() + at.height() / 2 - 200);
+            }
+    }
+    return matched;
+}
+
+void CViewIPS::RefreshPoolButtons() const {
+    if (auto* buttons = ChildFace<CPoolButtonsFace>(kButtonsId))
+        buttons->RefreshPoolButtons();
+}
+
+bool CViewIPS::IsVisibleShutterChecked() const {
+    const auto* laser = ChildFace<CLaserControlFace>(kLaserControlId);
+    return laser != nullptr && laser->IsVisibleShutterChecked();
+}
+
+bool CViewIPS::IsUVShutterChecked() const {
+    const auto* laser = ChildFace<CLaserControlFace>(kLaserControlId);
+    return laser != nullptr && laser->IsUVShutterChecked();
+}
+
+void CViewIPS::InvalidateBeamPath() const {
+    if (auto* spectrum = ChildFace<CSpectrumFace>(kBandViewId))
+        spectrum->InvalidateSpectrum();
 }
 
 void CViewIPS::SetSequentialPanel(QWidget* panel) {

@@ -48,6 +48,25 @@ public:
     static CString GetSelectedGroup();
     static CString GetSelectedName();
 
+    // The middles of the detector views showing the channels of the kind ("RLD" reflected-light,
+    // "TLD" transmitted-light), less 200, in panel coordinates; whether any channel is of the kind.
+    bool GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const;
+    bool GetReflectedDetectorPositions(std::vector<LONG>& positions) const {
+        return GetDetectorPositions(L"RLD", positions);
+    }
+    bool GetTransmittedDetectorPositions(std::vector<LONG>& positions) const {
+        return GetDetectorPositions(L"TLD", positions);
+    }
+    // 90 on a stand with the layout flag, else 70.
+    int GetDetectorRowHeight() const { return m_rowHeight; }
+
+    // What the views offer the panels around them; nothing or false without the view.
+    void RefreshPoolButtons() const;
+    bool IsVisibleShutterChecked() const;
+    bool IsUVShutterChecked() const;
+    // The multiband view's spectrum drawn anew.
+    void InvalidateBeamPath() const;
+
     // 1 without a spectrophotometer, 2 with one (the multiband view).
     static int GetBandViewKind();
 
@@ -63,6 +82,7 @@ protected:
 
 private:
     QWidget* MakeChild(const char* className, UINT id, LONG channel = 0);
+    template <class Face> Face* ChildFace(UINT id) const { return dynamic_cast<Face*>(GetChildView(id)); }
     void Layout();
 
     int m_rowHeight = 70;

@@ -13,6 +13,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "panels/core/IPSViewFaces.h"
 #include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
@@ -244,6 +245,12 @@ void CViewSequential::OnShowMethod() {
     }
     // The laser view of the instrument-parameter-setting panel shows the method's sequence; without
     // that panel there is nothing to show it in.
+    const CViewIPS* settingsPanel = CViewIPS::GetOpenPanel();
+    const int row = m_methods->currentRow();
+    if (settingsPanel == nullptr || row < 0 || row >= int(Scanner().GetSequentialMethods().size()))
+        return;
+    if (auto* display = dynamic_cast<CLaserControlFace*>(settingsPanel->GetLaserControlView()))
+        display->ShowSequence(row);
 }
 
 void CViewSequential::OnScanState() {

@@ -8,10 +8,13 @@
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
 #include "controls/ScrollSlider.h"
+#include "foundation/LPublisher.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "jobs/Bleacher.h"
 #include "platform/com/TypeLib.h"
 #include "platform/testing/QtTestApp.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "shell/frames/PanelWindows.h"
 
 bool NoticeRouter::event(QEvent* event) {
@@ -78,4 +81,16 @@ void PanelsOnInstrumentTest::Drag(CScrollSlider& slider, std::initializer_list<i
     for (int position : positions)
         slider.setSliderPosition(position);
     slider.setSliderDown(false);
+}
+
+void PanelsOnInstrumentTest::WhileScanning(const std::function<void()>& step) {
+    const auto announce = [this](LONG state) {
+        CLPublisher::PublishNew(new TM_SCN_ScanState(state));
+        queue->Drain();
+    };
+    CBleacher::GetInstance()->ExecuteRun(true, 1, false, [&](int32_t) {
+        announce(1);
+        step();
+    });
+    announce(0);
 }

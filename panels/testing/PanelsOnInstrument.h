@@ -6,11 +6,13 @@
 #include "commands/core/CommandDispatcher.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/classlib/RuntimeClass.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -38,6 +40,19 @@ public:
     LONG maxChannels = 8;
 };
 
+// The view class made under the name while it exists, standing in for a view a panel makes by class name.
+template <class View> class CStandInClass {
+public:
+    explicit CStandInClass(const char* name)
+        : m_record{name, int32_t(sizeof(View)), kNoArchiveSchema, []() -> CObject* { return new View; },
+                   RUNTIME_CLASS(CObject)},
+          m_replacement(m_record) {}
+
+private:
+    const CRuntimeClass m_record;
+    const CRuntimeClassReplacement m_replacement;
+};
+
 class PanelsOnInstrumentTest : public SimulatedInstrumentTest {
 protected:
     PanelsOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
@@ -50,6 +65,9 @@ protected:
     bool Send(UINT id, UINT code);
     // Pressed, moved through the positions and released, as a mouse drags it.
     static void Drag(CScrollSlider& slider, std::initializer_list<int> positions);
+    // Runs the step while a bleach run keeps the scanner busy, once the panels have seen the scan state
+    // change; afterwards they see it change back.
+    void WhileScanning(const std::function<void()>& step);
     template <class Control> static Control* Item(QWidget& view, UINT id) {
         return dynamic_cast<Control*>(GetDlgItem(view, id));
     }

@@ -8,6 +8,7 @@
 #include "automation/hardware/ModelSpectrophotometer.h"
 #include "controls/ranges/MultiRangeCtrl.h"
 #include "dialogs/DlgLutSelect.h"
+#include "foundation/gui/DrawHelpers.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/dc/DC.h"
@@ -98,6 +99,23 @@ TEST_F(MultibandPanelTest, TheTestCommandOpensOneFrameWithABandPerChannel) {
 
     QDir().mkpath(PANELS_HARDWARE_ARTIFACT_DIR);
     EXPECT_TRUE(view->window()->grab().save(QString(PANELS_HARDWARE_ARTIFACT_DIR) + "/CViewMultiband.png"));
+}
+
+// The picture over the axis is left as the panel's background under its frame lines and white labels.
+TEST_F(MultibandPanelTest, TheSpectrumPictureStaysThePanelsBackgroundUnderItsFrameAndLabels) {
+    CViewMultiband* view = Open();
+    ASSERT_NE(view, nullptr);
+    const QImage shown = view->grab().toImage();
+    const QColor face = ToQColor(GetSysColor(COLOR_BTNFACE));
+    for (int x = 15; x < 486; ++x)
+        ASSERT_EQ(shown.pixelColor(x, 150), face) << x;
+    EXPECT_EQ(shown.pixelColor(14, 150), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(250, 113), QColor(Qt::black));
+    bool white = false;
+    for (int y = 182; y < 202 && !white; ++y)
+        for (int x = 15; x < 45 && !white; ++x)
+            white = shown.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white);
 }
 
 TEST_F(MultibandPanelTest, AnActiveBandSetsItsChannelAndAnInactiveOneOnlyTheReport) {

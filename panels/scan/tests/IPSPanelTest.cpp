@@ -4,6 +4,8 @@
 #include "panels/scan/ViewIPS.h"
 #include "panels/scan/ViewSequential.h"
 
+#include "panels/core/IPSViewFaces.h"
+
 #include "automation/core/UserEnvironment.h"
 #include "commands/actions/GuiActionRows.h"
 #include "dialogs/TextDialogs.h"
@@ -13,11 +15,13 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "scanning/core/ScanMessages.h"
 #include "shell/frames/MiniFrames.h"
+#include "shell/frames/tests/ShownMainFrame.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -75,6 +79,21 @@ TEST_F(IPSPanelTest, ItsButtonOpensItWithEmptySlotsAndAStandChangeClosesIt) {
     EXPECT_TRUE(again->isVisible());
 }
 
+// The main frame runs the GUI actions through a dispatcher of its own, as in the program.
+TEST_F(IPSPanelTest, CtrlBInTheMainFrameOpensIt) {
+    CCommandDispatcher::Register(nullptr);
+    std::unique_ptr<CFrameMain> frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(CViewIPS::GetOpenPanel(), nullptr);
+    EXPECT_TRUE(CViewIPS::GetOpenPanel() && CViewIPS::GetOpenPanel()->window()->isVisible());
+    frame->OnClose();
+    frame.reset();
+    CCommandDispatcher::Register(&dispatcher);
+}
+
 TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) {
     CViewIPS* view = Open();
     ASSERT_NE(view, nullptr);
@@ -104,6 +123,80 @@ TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) 
     EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(macro.back(), L"\t' SaveFilterSetting:" + (folder + L"/Other.IPS").Str());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.Str()) / L"Other.IPS"));
+}
+
+TEST_F(IPSPanelTest, ItOpensAgainWhereItWasClosed) {
+    const struct {
+        UINT code;
+        QPoint at;
+    } closings[] = {{kButtonReleased, {120, 80}}, {CViewIPS::kClosedCode, {60, 140}}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.code);
+        CViewIPS* view = Open();
+        ASSERT_NE(view, nullptr);
+        view->window()->move(closing.at);
+        const QPoint at = view->window()->pos();
+        Send(kGuiActionIPS, closing.code);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(CViewIPS::GetOpenPanel(), nullptr);
+        CViewIPS* again = Open();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->window()->pos(), at);
+        Send(kGuiActionIPS, kButtonReleased);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(IPSPanelTest, WithoutItsViewsTheForwardersDoNothingAndAnswerFalse) {
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->RefreshPoolButtons();
+    view->InvalidateBeamPath();
+    EXPECT_FALSE(view->IsVisibleShutterChecked());
+    EXPECT_FALSE(view->IsUVShutterChecked());
+}
+
+// Views standing in for the laser, button and multiband views, recording what the panel asks of them.
+class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
+public:
+    void ShowSequence(int) override {}
+    bool IsVisibleShutterChecked() const override { return true; }
+    bool IsUVShutterChecked() const override { return false; }
+};
+class CRecordingButtonView : public QWidget, public CObject, public CPoolButtonsFace {
+public:
+    void RefreshPoolButtons() override { ++refreshes; }
+    int refreshes = 0;
+};
+class CRecordingMultibandView : public QWidget, public CObject, public CSpectrumFace {
+public:
+    void InvalidateSpectrum() override { ++invalidations; }
+    int invalidations = 0;
+};
+
+class IPSPanelWithSpectrophotometerTest : public IPSPanelTest {
+protected:
+    void AddDevices() override { AddSpectrophotometer({1, 2}); }
+
+    const CStandInClass<CRecordingLaserView> laserClass{"CIPSLaserControlView"};
+    const CStandInClass<CRecordingButtonView> buttonClass{"CIPSButtonView"};
+    const CStandInClass<CRecordingMultibandView> multibandClass{"CIPSMultibandView"};
+};
+
+TEST_F(IPSPanelWithSpectrophotometerTest, TheForwardersReachTheLaserButtonAndMultibandViews) {
+    EXPECT_EQ(CViewIPS::GetBandViewKind(), 2);
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* buttons = dynamic_cast<CRecordingButtonView*>(view->GetChildView(CViewIPS::kButtonsId));
+    auto* multiband = dynamic_cast<CRecordingMultibandView*>(view->GetChildView(CViewIPS::kBandViewId));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(multiband, nullptr);
+    view->RefreshPoolButtons();
+    view->InvalidateBeamPath();
+    EXPECT_EQ(buttons->refreshes, 1);
+    EXPECT_EQ(multiband->invalidations, 1);
+    EXPECT_TRUE(view->IsVisibleShutterChecked());
+    EXPECT_FALSE(view->IsUVShutterChecked());
 }
 
 TEST_F(IPSPanelTest, TheSequentialPanelOpenedBesideItClosesWithIt) {

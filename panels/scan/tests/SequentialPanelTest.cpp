@@ -1,6 +1,7 @@
 // The sequential-scan panel on the simulated instrument, opened by its button's GUI action as the main
 // frame's dispatcher runs it; its commands are recorded as macro lines.
 
+#include "panels/scan/ViewIPS.h"
 #include "panels/scan/ViewSequential.h"
 
 #include "automation/ModelApplication.h"
@@ -12,14 +13,20 @@
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "panels/core/IPSViewFaces.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "scanning/configurators/SequentialConfigurator.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "shell/frames/MiniFrames.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,6 +84,20 @@ TEST_F(SequentialPanelTest, ItsButtonSwitchesSequentialScanningAndShowsThePanel)
     EXPECT_EQ(Open(), view);
 }
 
+TEST_F(SequentialPanelTest, ClosedByItsOwnNoticeItOpensAgainWhereItWas) {
+    CViewSequential* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->window()->move(140, 90);
+    const QPoint at = view->window()->pos();
+    QPointer<CViewSequential> closed = view;
+    Send(kGuiActionSequential, CGUIActionSequential::kCloseById);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    CViewSequential* again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->window()->pos(), at);
+}
+
 TEST_F(SequentialPanelTest, RemovingSelectedMethodsGoesFromTheHighestIndexDown) {
     const std::vector<CString> paths = AddMethods({L"one.IPS", L"two.IPS", L"three.IPS", L"four.IPS"});
     CViewSequential* view = Open();
@@ -131,6 +152,78 @@ TEST_F(SequentialPanelTest, ADoubleClickOnlyInLineModeAndBeforeTheFirstScanShows
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"Please make first a scan with the current sequential setting.");
     EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(33));
+}
+
+TEST_F(SequentialPanelTest, WhileAScanRunsOnlyTheMethodListStaysEnabledAndNothingIsDragged) {
+    const std::vector<CString> paths = AddMethods({L"one.IPS", L"two.IPS"});
+    CViewSequential* view = Open();
+    ASSERT_NE(view, nullptr);
+    CLMoveItemListBox& methods = Methods(*view);
+    std::vector<QWidget*> controls{Item<QWidget>(*view, CViewSequential::kParameterListId),
+                                   Item<QWidget>(*view, CViewSequential::kModeComboId)};
+    for (UINT id : {CViewSequential::kAddId, CViewSequential::kRemoveId, CViewSequential::kLoadId,
+                    CViewSequential::kSaveId})
+        controls.push_back(Item<QWidget>(*view, id));
+    // The first method pressed and dropped below the second.
+    const auto dragFirstBelowSecond = [&] {
+        QWidget& port = *methods.viewport();
+        const QPoint from = methods.visualItemRect(methods.item(0)).center();
+        const QPoint to = methods.visualItemRect(methods.item(1)).bottomLeft() + QPoint(20, -1);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), port.mapToGlobal(QPointF(at)), button, buttons, {});
+            QApplication::sendEvent(&port, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    };
+
+    WhileScanning([&] {
+        ASSERT_TRUE(app->IsBusy());
+        for (QWidget* control : controls)
+            EXPECT_FALSE(control->isEnabled()) << GetDlgCtrlID(*control);
+        EXPECT_TRUE(methods.isEnabled());
+        dragFirstBelowSecond();
+        EXPECT_EQ(Scanner().GetSequentialMethods(), paths);
+    });
+    for (QWidget* control : controls)
+        EXPECT_TRUE(control->isEnabled()) << GetDlgCtrlID(*control);
+    dragFirstBelowSecond();
+    EXPECT_EQ(Scanner().GetSequentialMethods(), (std::vector<CString>{paths[1], paths[0]}));
+}
+
+// The laser view of the instrument-parameter-setting panel as the sequential-scan panel sees it.
+class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
+public:
+    void ShowSequence(int index) override { shown.push_back(index); }
+    bool IsVisibleShutterChecked() const override { return false; }
+    bool IsUVShutterChecked() const override { return false; }
+    std::vector<int> shown;
+};
+
+TEST_F(SequentialPanelTest, ADoubleClickInLineModeAfterAScanShowsTheMethodsSequenceInTheLaserView) {
+    const CStandInClass<CRecordingLaserView> laserClass("CIPSLaserControlView");
+    Scanner().Initialize();
+    AddMethods({L"one.IPS", L"two.IPS"});
+    Send(kGuiActionIPS, kButtonLatched);
+    ASSERT_NE(CViewIPS::GetOpenPanel(), nullptr);
+    auto* laser = dynamic_cast<CRecordingLaserView*>(CViewIPS::GetOpenPanel()->GetLaserControlView());
+    ASSERT_NE(laser, nullptr);
+    CViewSequential* view = Open();
+    ASSERT_NE(view, nullptr);
+    Scanner().SetSequentialScanMode(0);
+    // As the start of a scan between lines prepares it.
+    ASSERT_TRUE(CScanND::GetInstance()->GetResponder().GetSequentialConfigurator().PrepareLineMux());
+    ASSERT_TRUE(Scanner().IsSequentialSettingScanned());
+
+    QListWidget& methods = Methods(*view);
+    // The double click's first press selects the method.
+    const QPoint second = methods.visualItemRect(methods.item(1)).center();
+    QTest::mouseClick(methods.viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(methods.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(laser->shown, std::vector<int>{1});
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(SequentialPanelTest, TheModeComboAndTheParameterGroupsFollowTheModesMask) {

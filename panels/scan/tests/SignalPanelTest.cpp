@@ -207,6 +207,29 @@ TEST_F(SignalPanelTest, TheEndOfACalibrationStartedHereShowsItsResult) {
     EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(0x841));
 }
 
+TEST_F(SignalPanelTest, AScanDisablesOnlyTheBoxesAndCalibrateButtons) {
+    CViewSignal* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto expectLocked = [&](bool locked) {
+        for (int column : {kFirst, kSecond}) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(Active(*view, column)->isEnabled(), !locked);
+            EXPECT_EQ(Item<QPushButton>(*view, CViewSignal::kFirstCalibrateId + UINT(column))->isEnabled(),
+                      !locked);
+            for (bool gain : {true, false}) {
+                EXPECT_TRUE(Slider(*view, column, gain)->isEnabled());
+                EXPECT_TRUE(Edit(*view, column, gain)->isEnabled());
+            }
+            EXPECT_TRUE(Item<QComboBox>(*view, CViewSignal::kFirstPreampId + UINT(column))->isEnabled());
+        }
+    };
+    WhileScanning([&] {
+        ASSERT_TRUE(app->IsHardwareBusy());
+        expectLocked(true);
+    });
+    expectLocked(false);
+}
+
 TEST_F(SignalPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {
     CViewSignal* view = Open();
     ASSERT_NE(view, nullptr);
@@ -296,6 +319,16 @@ TEST_F(ExtDynPanelTest, TheActiveBoxSwitchesTheExtendedDynamicsOfItsUnitOnly) {
     // Closing the panel switches every unit's extended dynamics off.
     SendNotify(view, view->GetCloseButton(), CViewSignal::kCloseButtonId, CLButton::CLBN_RELEASED);
     EXPECT_FALSE(drivers[1]->m_extDynActive);
+}
+
+// Once the scan has ended an inactive unit can be switched on here again.
+TEST_F(ExtDynPanelTest, TheBoxesAreDisabledOnlyWhileAScanRuns) {
+    CViewSignalExtDyn* view = OpenExtDyn();
+    ASSERT_NE(view, nullptr);
+    WhileScanning([&] { EXPECT_FALSE(Active(*view, kFirst)->isEnabled()); });
+    ASSERT_TRUE(Active(*view, kFirst)->isEnabled());
+    QTest::mouseClick(Active(*view, kFirst), Qt::LeftButton);
+    EXPECT_TRUE(drivers[0]->m_extDynActive);
 }
 
 TEST_F(ExtDynPanelTest, ItsCloseButtonSendsItsNoticeAndTheActionDestroysIt) {

@@ -1,0 +1,34 @@
+#pragma once
+// What the views of the instrument-parameter-setting panel offer the panels around them, so that a
+// panel reaches a view made by class name without knowing its class.
+
+// The laser view: the laser settings of one method of the sequential scan in place of the current
+// ones, and its two shutter boxes.
+class CLaserControlFace {
+public:
+    // Marks the view as showing a sequence and shows the laser settings of the method at the index.
+    virtual void ShowSequence(int index) = 0;
+    virtual bool IsVisibleShutterChecked() const = 0;
+    virtual bool IsUVShutterChecked() const = 0;
+
+protected:
+    ~CLaserControlFace() = default;
+};
+
+// The button view: the pressed and enabled look of its pool buttons taken from the command states.
+class CPoolButtonsFace {
+public:
+    virtual void RefreshPoolButtons() = 0;
+
+protected:
+    ~CPoolButtonsFace() = default;
+};
+
+// The multiband view: its spectrum with the laser-line labels above it drawn anew.
+class CSpectrumFace {
+public:
+    virtual void InvalidateSpectrum() = 0;
+
+protected:
+    ~CSpectrumFace() = default;
+};
