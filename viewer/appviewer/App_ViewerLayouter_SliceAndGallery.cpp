@@ -192,6 +192,9 @@ bool CApp_ViewerLayouter_SliceAndGallery::ReadBool(uint32_t id) const {
 }
 
 void CApp_ViewerLayouter_SliceAndGallery::Attach(CApp_ViewerWnd* window, const RECT& rect) {
+    // A new window shows everything anew: the data may have changed while none was attached.
+    if (CLSubjectValidator::IsValid(m_validator.get()))
+        m_validator->Reset();
     CApp_ViewerLayouter::Attach(window, rect);
     if (!m_primaryData)
         return;

@@ -133,6 +133,22 @@ TEST_F(SliceAndGalleryTest, WithoutPositionsEveryChildShrinksToNothing) {
     EXPECT_EQ(buttons.bottom - buttons.top, 40);
 }
 
+// Data that changed while no window showed it is taken up by the next window.
+TEST_F(SliceAndGalleryTest, AttachingAgainValidatesTheDataAnew) {
+    Show(3);
+    const auto positions = [this] {
+        int count = 0;
+        m_layouter->GetOwnSubject().GetValue(m_layouter->GetNumberOfPositionsId(), count);
+        return count;
+    };
+    ASSERT_EQ(positions(), 3);
+    m_window.SetViewer(nullptr);
+    m_primaryData->m_dimensions[2] = MakeDimension(NDKind::Z, 5, 5e-6, L"m");
+    m_primaryData->Republish();
+    m_window.SetViewer(m_layouter.get());
+    EXPECT_EQ(positions(), 5);
+}
+
 TEST_F(SliceAndGalleryTest, TheSecondViewComesAndGoesWithItsSwitch) {
     Show(3);
     CApp_ViewerLayouter* before = m_layouter->GetPrimaryPane().m_layouter;
