@@ -9,11 +9,11 @@
 #include "viewer/appviewer/App_ViewerDecorator.h"
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
+#include "foundation/gui/ScrollChartAxis.h"
 #include "platform/DialogHook.h"
 
 #include <QPointer>
-
-class QPushButton;
+#include <QPushButton>
 
 class CApp_ViewerInteractor_Graph : public CApp_ViewerInteractor, public CLObserver {
 public:
