@@ -1,5 +1,7 @@
 #include "viewer/appviewer/App_GraphFaces.h"
 
+#include <utility>
+
 namespace {
 
 CApp_GraphChart::Creator& ChartCreator() {

@@ -381,8 +381,7 @@ void CApp_ViewerInteractor_Graph::OnHScroll(QWidget*, UINT, UINT, QWidget* scrol
 // The layouter.
 
 CApp_ViewerLayouter_Graph::CApp_ViewerLayouter_Graph(QWidget* notifyWindow, int chartArgument)
-    : m_chart(CApp_GraphChart::Create(chartArgument)), m_interactor(m_chart.get(), notifyWindow),
-      m_notifyWindow(notifyWindow) {
+    : m_chart(CApp_GraphChart::Create(chartArgument)), m_interactor(m_chart.get(), notifyWindow) {
     CLSubject& own = GetOwnSubject();
     m_graphInfoId = own.AddParamTyped<SApp_SSIInfo>(L"SIGraphInfo", {});
     m_scaleId = own.AddParamTyped<SApp_ScaleParams>(L"ScaleParam", {});
@@ -414,14 +413,13 @@ CApp_ViewerLayouter_Graph::~CApp_ViewerLayouter_Graph() {
     delete m_closeButton.data();
 }
 
-uint32_t CApp_ViewerLayouter_Graph::GetOwnId(const wchar_t* name) const {
-    const CLParam* param =
-        const_cast<CApp_ViewerLayouter_Graph*>(this)->GetOwnSubject().FindParamByName(name);
+uint32_t CApp_ViewerLayouter_Graph::GetOwnId(const wchar_t* name) {
+    const CLParam* param = GetOwnSubject().FindParamByName(name);
     return param ? param->GetId() : 0;
 }
 
-template <typename T> T CApp_ViewerLayouter_Graph::Read(uint32_t id, T value) const {
-    return ReadFrom(&const_cast<CApp_ViewerLayouter_Graph*>(this)->GetOwnSubject(), id, std::move(value));
+template <typename T> T CApp_ViewerLayouter_Graph::Read(uint32_t id, T value) {
+    return ReadFrom(&GetOwnSubject(), id, std::move(value));
 }
 
 template <typename T> void CApp_ViewerLayouter_Graph::Write(uint32_t id, const T& value) {
@@ -450,7 +448,6 @@ void CApp_ViewerLayouter_Graph::SetParameterIds(const SParentIds& ids) {
 
 void CApp_ViewerLayouter_Graph::Attach(CApp_ViewerWnd* window, const RECT& rect) {
     CApp_ViewerLayouter::Attach(window, rect);
-    m_interactor.SetClientRect(rect);
     if (!window)
         return;
     if (!m_closeButton) {

@@ -64,11 +64,7 @@ public:
 
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
-    // The rectangle the chart fills in the viewer window.
-    void SetClientRect(const RECT& rect) { m_clientRect = rect; }
-    bool IsZoomMode() const { return m_zoomMode; }
     bool IsLiveUpdate() const { return m_liveUpdate; }
-    int32_t GetMarkerMode() const { return m_markerMode; }
     // The context menu as it would open now.
     std::vector<platform::MenuItem> BuildContextMenu() const;
 
@@ -94,8 +90,6 @@ private:
     QPointer<QWidget> m_notifyWindow;
     bool m_liveUpdate = false;
     bool m_markerRestart = true;
-    bool m_movingMarker = false;
-    RECT m_clientRect{0, 0, 0, 0};
 };
 
 class CApp_ViewerLayouter_Graph : public CApp_ViewerLayouter {
@@ -137,7 +131,7 @@ public:
     CApp_ViewerInteractor_Graph& GetGraphInteractor() { return m_interactor; }
     QPushButton* GetCloseButton() const { return m_closeButton; }
     CScrollChartAxis* GetScrollAxis() const { return m_scrollAxis; }
-    uint32_t GetOwnId(const wchar_t* name) const;
+    uint32_t GetOwnId(const wchar_t* name);
 
 protected:
     void OnOwnSubjectChanged() override;
@@ -148,7 +142,7 @@ private:
     void UpdateExperimentAction();
     void UpdateChart();
     void DrawInWindow();
-    template <typename T> T Read(uint32_t id, T value) const;
+    template <typename T> T Read(uint32_t id, T value);
     template <typename T> void Write(uint32_t id, const T& value);
 
     uint32_t m_graphInfoId, m_scaleId, m_rangeId, m_globalRangeId, m_quantificationId, m_experimentId,
@@ -161,5 +155,4 @@ private:
     CApp_ViewerInteractor_Graph m_interactor;
     QPointer<QPushButton> m_closeButton;
     QPointer<CScrollChartAxis> m_scrollAxis;
-    QWidget* m_notifyWindow;
 };
