@@ -4,6 +4,8 @@
 #include "foundation/LSubject.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <cwchar>
@@ -20,6 +22,29 @@ Qt::Alignment ToQtAlignment(int alignment) {
                                                                        : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
 }
+
+// Frames every cell in its own border colour, in the line style the cell gives.
+class CCellBorderDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kLineStyleRole = CApp_BaseTable::kBorderColourRole + 1;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant colour = index.data(CApp_BaseTable::kBorderColourRole);
+        if (!colour.isValid())
+            return;
+        static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                   Qt::DashDotDotLine};
+        const int style = index.data(kLineStyleRole).toInt();
+        painter->save();
+        painter->setPen(
+            QPen(colour.value<QColor>(), 1, style >= 0 && style < 5 ? kStyles[style] : Qt::SolidLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -44,9 +69,10 @@ bool CApp_BaseTable::CreateGridWindow(QWidget* parent, const RECT& rect, UINT co
     DestroyGridWindow();
     m_grid = new QTableWidget(parent);
     m_grid->setObjectName(QString::number(controlId));
-    m_grid->horizontalHeader()->hide();
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setItemDelegate(new CCellBorderDelegate(m_grid));
+    m_grid->setShowGrid(false);
+    m_grid->setEditTriggers(m_editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                       : QAbstractItemView::NoEditTriggers);
     m_grid->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     m_grid->show();
     UpdateWithoutIds();
@@ -88,9 +114,30 @@ void CApp_BaseTable::Show(const CLSubject& table) {
         item->setFont(font);
         item->setTextAlignment(ToQtAlignment(cell.m_alignment));
         item->setBackground(ToQColor(cell.m_background));
+        item->setData(kBorderColourRole, ToQColor(cell.m_borderColour));
+        item->setData(CCellBorderDelegate::kLineStyleRole, cell.m_lineStyle);
         m_grid->setItem(row - 1, column - 1, item);
         const int span = std::min<int>(cell.m_span, columns - column + 1);
         if (span > 1)
             m_grid->setSpan(row - 1, column - 1, 1, span);
+    }
+    ShowHeaders(rows, columns);
+}
+
+void CApp_BaseTable::ShowHeaders(int rows, int columns) {
+    if (m_headerMode == 2) {
+        m_grid->horizontalHeader()->hide();
+        m_grid->verticalHeader()->hide();
+    } else if (m_headerMode == 1) {
+        QStringList columnTexts;
+        for (int c = 1; c <= columns; ++c)
+            columnTexts << QStringLiteral("Ch%1").arg(c);
+        QStringList rowTexts;
+        for (int r = 1; r <= rows; ++r)
+            rowTexts << QStringLiteral("Dye%1").arg(r);
+        m_grid->setHorizontalHeaderLabels(columnTexts);
+        m_grid->setVerticalHeaderLabels(rowTexts);
+        m_grid->horizontalHeader()->show();
+        m_grid->verticalHeader()->show();
     }
 }

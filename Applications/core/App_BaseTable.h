@@ -45,10 +45,20 @@ public:
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
     static CString CellName(int row, int column);
+    // The item-data role under which a cell keeps its border colour.
+    static constexpr int kBorderColourRole = 0x0101;
+
+    // Taken over by the next grid window. Header mode 1 shows headers "Ch<column>" and "Dye<row>",
+    // 2 hides them; any other leaves them as they are.
+    void SetEditable(bool editable) { m_editable = editable; }
+    void SetHeaderMode(int headerMode) { m_headerMode = headerMode; }
 
 private:
     void Show(const CLSubject& table);
+    void ShowHeaders(int rows, int columns);
 
     uint32_t m_tableId = 0;
+    bool m_editable = false;
+    int m_headerMode = 2;
     QPointer<QTableWidget> m_grid;
 };

@@ -205,3 +205,19 @@ void C2DAxis::Draw(CDC& dc) {
     }
     dc.RestoreDC(-1);
 }
+
+void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation) {
+    const bool vertical = orientation == EAxisOrientation::kVertical;
+    C2DAxis axis;
+    axis.m_start = POINT{rect.left, rect.top};
+    axis.m_end = vertical ? POINT{rect.left, rect.bottom} : POINT{rect.right, rect.top};
+    axis.m_tickDirection = vertical ? POINT{1, 0} : POINT{0, 1};
+    axis.m_centredTicks = false;
+    axis.m_labelArea = rect;
+    axis.m_min = 0;
+    axis.SetMax(range);
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(rect);
+    axis.Draw(dc);
+    dc.RestoreDC(saved);
+}

@@ -57,3 +57,9 @@ private:
     void DrawTick(CDC& dc, double x, double y, double tickX, double tickY) const;
     void DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) const;
 };
+
+enum class EAxisOrientation { kHorizontal, kVertical };
+
+// A pixel ruler from 0 to the range along the top edge (horizontal) or the left edge (vertical) of the
+// rectangle, its ticks and labels pointing inwards, nothing drawn outside the rectangle.
+void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation);

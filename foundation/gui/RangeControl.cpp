@@ -78,6 +78,10 @@ bool CRangeControl::IsLeftGrabbed(int32_t x, int32_t y) {
     return m_leftGrabbed;
 }
 
+bool CRangeControl::IsOverHandle(int32_t x, int32_t y) const {
+    return Contains(m_leftHandle, x, y) || Contains(m_rightHandle, x, y);
+}
+
 bool CRangeControl::IsRightGrabbed(int32_t x, int32_t y) {
     m_rightGrabbed = Contains(m_rightHandle, x, y);
     return m_rightGrabbed;

@@ -27,6 +27,9 @@ public:
     bool IsLeftGrabbed(int32_t x, int32_t y);
     bool IsRightGrabbed(int32_t x, int32_t y);
     bool IsGrabbed(int32_t x, int32_t y) { return IsLeftGrabbed(x, y) || IsRightGrabbed(x, y); }
+    bool IsOverHandle(int32_t x, int32_t y) const;
+    // Drags the left edge from wherever the pointer is.
+    void GrabLeft() { m_leftGrabbed = true; }
     bool LeftGrabbed() const { return m_leftGrabbed; }
     bool RightGrabbed() const { return m_rightGrabbed; }
     bool HitBody(int32_t x, int32_t y) const;

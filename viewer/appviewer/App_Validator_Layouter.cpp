@@ -73,6 +73,13 @@ void CApp_Validator_Layouter::RebuildDimensions(CLSubject& subject) {
     subject.SetValue(m_numberOfPositionsId, int(product));
 }
 
+void CApp_Validator_Layouter::Reset() {
+    m_seenProgressCount = 0;
+    m_seenDataStatus = -1;
+    m_seenCoordinatesCount = 0;
+    CountChange();
+}
+
 void CApp_Validator_Layouter::Check() {
     CLSubject* subject = GetSubject();
     if (!subject)

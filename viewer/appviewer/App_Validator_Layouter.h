@@ -34,6 +34,8 @@ public:
                                    CLSubject& labels);
 
     const CLSubject& GetSizes() const { return m_sizes; }
+    // Forgets what it has seen, so that the next cycle validates everything again.
+    void Reset();
 
 protected:
     void Check() override;

@@ -1,10 +1,22 @@
 #include "viewer/appviewer/App_ViewerCursors.h"
 
+#include "platform/Cursors.h"
+
 #include <QPixmap>
 
 QCursor AppViewerCursor(int id) {
-    if (id != IDC_APP_VIEWER_PICTURE)
+    switch (id) {
+    case IDC_APP_VIEWER_PICTURE: {
+        const QPixmap picture(":/viewer/appviewer/cursor1208.xpm");
+        return picture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(picture, 15, 15);
+    }
+    case IDC_APP_VIEWER_AXIS:
+        return QCursor(Qt::PointingHandCursor);
+    case IDC_SIZEWE:
+        return QCursor(Qt::SizeHorCursor);
+    case IDC_SIZEALL:
+        return QCursor(Qt::SizeAllCursor);
+    default:
         return QCursor(Qt::ArrowCursor);
-    const QPixmap picture(":/viewer/appviewer/cursor1208.xpm");
-    return picture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(picture, 15, 15);
+    }
 }

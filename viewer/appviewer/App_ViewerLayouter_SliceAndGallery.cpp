@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_LUTWnd.h"
 #include "Applications/core/App_PreView.h"
+#include "Applications/core/App_StatusBarWnd.h"
 #include "foundation/LChangeManager.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
@@ -192,6 +193,9 @@ bool CApp_ViewerLayouter_SliceAndGallery::ReadBool(uint32_t id) const {
 }
 
 void CApp_ViewerLayouter_SliceAndGallery::Attach(CApp_ViewerWnd* window, const RECT& rect) {
+    // A new window shows everything anew: the data may have changed while none was attached.
+    if (CLSubjectValidator::IsValid(m_validator.get()))
+        m_validator->Reset();
     CApp_ViewerLayouter::Attach(window, rect);
     if (!m_primaryData)
         return;
@@ -206,6 +210,14 @@ void CApp_ViewerLayouter_SliceAndGallery::Attach(CApp_ViewerWnd* window, const R
         GetOwnChangeManager().AddObserver(m_lut.get());
         m_lut->UpdateWithoutIds();
         m_lut->show();
+    }
+    if (!m_statusBar && m_dataAtMousePositionId != 0 && m_showStatusBarId != 0) {
+        m_statusBar = std::make_unique<CApp_StatusBarWnd>();
+        m_statusBar->SetParameterIds(m_statusOriginalId, m_dataAtMousePositionId, m_channelsId);
+        GetOwnChangeManager().AddObserver(m_statusBar.get());
+        m_statusBar->Create(window, RECT{0, 0, 0, 0}, kStatusBarId);
+        m_statusBarShown = ReadBool(m_showStatusBarId);
+        m_statusBar->GetWindow()->setVisible(m_statusBarShown);
     }
     if (m_secondaryData)
         CreateSliceView(m_preview, m_statusCalcId, m_secondaryData, m_previewTitle);
@@ -305,6 +317,12 @@ void CApp_ViewerLayouter_SliceAndGallery::OnOwnSubjectChanged() {
         }
     }
     changed = UpdateGallery() || changed;
+    const bool statusBar = ReadBool(m_showStatusBarId);
+    if (QWidget* bar = StatusBarWindow(); bar && statusBar != m_statusBarShown) {
+        m_statusBarShown = statusBar;
+        bar->setVisible(statusBar);
+        changed = true;
+    }
     CLSubject& own = GetOwnSubject();
     if (m_lut && own.GetParamChangeCount(m_statusOriginalId) != m_seenStatusCount) {
         m_seenStatusCount = own.GetParamChangeCount(m_statusOriginalId);
@@ -332,12 +350,17 @@ int32_t CApp_ViewerLayouter_SliceAndGallery::MeasureTitleHeight() const {
     return QFontMetrics(ToQFont(TitleFont())).height();
 }
 
+QWidget* CApp_ViewerLayouter_SliceAndGallery::StatusBarWindow() const {
+    return m_statusBar ? m_statusBar->GetWindow() : nullptr;
+}
+
 void CApp_ViewerLayouter_SliceAndGallery::HideAllWindows() {
     const RECT none{0, 0, 0, 0};
     PlaceWindow(m_viewerControl.get(), none);
     for (const SViewPane* pane : {&m_preview, &m_primary, &m_gallery})
         if (pane->m_layouter)
             PlaceWindow(pane->m_window, none);
+    PlaceWindow(StatusBarWindow(), none);
     PlaceWindow(m_sliceButtons.get(), none);
     PlaceWindow(m_lut.get(), none);
 }
@@ -375,6 +398,10 @@ void CApp_ViewerLayouter_SliceAndGallery::Relayout() {
     if (gallery) {
         content.m_children.push_back(Row(8));
         content.m_children.push_back(Row(galleryHeight, m_gallery.m_window, 0.0));
+    }
+    if (QWidget* bar = StatusBarWindow(); bar && m_statusBarShown) {
+        content.m_children.push_back(Row(8));
+        content.m_children.push_back(Row(kStatusBarHeight, bar, 1.0));
     }
     if (m_sliceButtons) {
         content.m_children.push_back(Row(8));
@@ -449,8 +476,11 @@ void CApp_ViewerLayouter_SliceAndGallery::Detach() {
         GetOwnChangeManager().RemoveObserver(m_sliceButtons.get());
     if (m_lut)
         GetOwnChangeManager().RemoveObserver(m_lut.get());
+    if (m_statusBar)
+        GetOwnChangeManager().RemoveObserver(m_statusBar.get());
     m_viewerControl.reset();
     m_sliceButtons.reset();
     m_lut.reset();
+    m_statusBar.reset();
     CApp_ViewerLayouter::Detach();
 }

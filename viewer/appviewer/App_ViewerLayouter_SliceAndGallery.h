@@ -13,6 +13,7 @@
 class CApp_HelpTipMap;
 class CApp_LUTWnd;
 class CApp_PreView;
+class CApp_StatusBarWnd;
 class CApp_Validator_Layouter;
 class CApp_ViewerDecorator_OneSlice;
 class CApp_ViewerSliceControlButtons;
@@ -46,6 +47,8 @@ class CApp_ViewerLayouter_SliceAndGallery : public CApp_ViewerLayouter {
 public:
     static constexpr int32_t kMargin = 6;
     static constexpr UINT kLUTWindowId = 1654;
+    static constexpr UINT kStatusBarId = 1655;
+    static constexpr int32_t kStatusBarHeight = 20;
 
     CApp_ViewerLayouter_SliceAndGallery(CApp_PreView* primary, CApp_PreView* secondary,
                                         CApp_HelpTipMap* helpTips);
@@ -75,9 +78,11 @@ public:
     CApp_Viewer_Control* GetViewerControl() const { return m_viewerControl.get(); }
     CApp_ViewerSliceControlButtons* GetSliceControlButtons() const { return m_sliceButtons.get(); }
     CApp_LUTWnd* GetLUTWindow() const { return m_lut.get(); }
+    CApp_StatusBarWnd* GetStatusBar() const { return m_statusBar.get(); }
     uint32_t GetNumberOfPositionsId() const { return m_numberOfPositionsId; }
     uint32_t GetShowTwoViewsId() const { return m_showTwoViewsId; }
     uint32_t GetShowGalleryId() const { return m_showGalleryId; }
+    uint32_t GetShowStatusBarId() const { return m_showStatusBarId; }
 
 protected:
     void OnOwnSubjectChanged() override;
@@ -91,6 +96,7 @@ private:
     bool ReadBool(uint32_t id) const;
     void Relayout();
     void HideAllWindows();
+    QWidget* StatusBarWindow() const;
     int32_t MeasureTitleHeight() const;
     CApp_ViewerInteractor* PaneInteractorAt(const SViewPane& pane, POINT point) const;
 
@@ -104,8 +110,10 @@ private:
     SViewPane m_gallery;
     std::unique_ptr<CApp_Viewer_Control> m_viewerControl;
     std::unique_ptr<CApp_ViewerSliceControlButtons> m_sliceButtons;
+    std::unique_ptr<CApp_StatusBarWnd> m_statusBar;
     CApp_HelpTipMap* m_helpTips;
     bool m_twoViewsShown = true;
+    bool m_statusBarShown = true;
     uint32_t m_coorPositionId = 0;
     uint32_t m_positionId = 0;
     uint32_t m_numberOfPositionsId = 0;

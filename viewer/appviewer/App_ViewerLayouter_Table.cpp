@@ -169,6 +169,8 @@ void CApp_ViewerLayouter_Table::OnUpdate(const std::vector<uint32_t>& changedIds
 void CApp_ViewerLayouter_Table::Attach(CApp_ViewerWnd* window, const RECT& rect) {
     // The grid is the window's content; the layouter keeps no host window of its own.
     SetRect(rect);
+    m_grid.SetEditable(false);
+    m_grid.SetHeaderMode(2);
     m_grid.CreateGridWindow(window, rect, kGridWindowId);
 }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-class FontFactoryTest : public platform::testing::GuiTest {};
+// Widgets: the status bar tests of this program need a QApplication, and there is one application.
+class FontFactoryTest : public platform::testing::WidgetsTest {};
 
 TEST_F(FontFactoryTest, FontsHaveNoHandleUntilCreated) {
     CFontFactory factory;

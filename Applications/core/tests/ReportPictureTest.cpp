@@ -20,7 +20,8 @@ protected:
     ReportPictureTest() : RealVessamoServiceTest(u"Applications_core_tests") {}
     void SetUp() override {
         RealVessamoServiceTest::SetUp();
-        platform::testing::EnsureGuiApplication();
+        // A QApplication: the status bar tests of this program make widgets, and there is one application.
+        platform::testing::EnsureWidgetsApplication();
         CApp_ImageManager::CreateInstance();
     }
     void TearDown() override {
@@ -70,14 +71,34 @@ TEST_F(ReportPictureTest, TheDrawSizeKeepsThePhysicalProportionsOfTheImage) {
         int width, height;
         int drawnWidth, drawnHeight;
     } cases[] = {
-        {"equal pixels", {NDKind::X, 512, Q(0, L"m"), Q(512, L"m")}, {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")},
-         400, 400, 400, 200},
-        {"no size asked", {NDKind::X, 512, Q(0, L"m"), Q(512, L"m")}, {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")},
-         0, 0, 512, 256},
-        {"units differ", {NDKind::X, 100, Q(0, L"m"), Q(1, L"m")}, {NDKind::Y, 50, Q(0, L"s"), Q(1, L"s")}, 400,
-         400, 400, 200},
-        {"no length", {NDKind::X, 512, Q(0, L"m"), Q(0, L"m")}, {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")}, 400,
-         300, 300, 300},
+        {"equal pixels",
+         {NDKind::X, 512, Q(0, L"m"), Q(512, L"m")},
+         {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")},
+         400,
+         400,
+         400,
+         200},
+        {"no size asked",
+         {NDKind::X, 512, Q(0, L"m"), Q(512, L"m")},
+         {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")},
+         0,
+         0,
+         512,
+         256},
+        {"units differ",
+         {NDKind::X, 100, Q(0, L"m"), Q(1, L"m")},
+         {NDKind::Y, 50, Q(0, L"s"), Q(1, L"s")},
+         400,
+         400,
+         400,
+         200},
+        {"no length",
+         {NDKind::X, 512, Q(0, L"m"), Q(0, L"m")},
+         {NDKind::Y, 256, Q(0, L"m"), Q(256, L"m")},
+         400,
+         300,
+         300,
+         300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

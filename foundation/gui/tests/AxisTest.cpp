@@ -1,4 +1,5 @@
 #include "foundation/gui/Axis2D.h"
+#include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/tests/ChartTest.h"
 
 #include <set>
@@ -120,6 +121,31 @@ TEST_F(AxisTest, LabelsAreDrawnBesideTheTicksInsideTheLabelArea) {
     EXPECT_EQ(CountColor(image, QRect(0, 0, 230, 46), kWhite), 230 * 46);
     // The end label was moved inside the area.
     EXPECT_EQ(CountColor(image, QRect(215, 53, 15, 27), kWhite), 15 * 27);
+}
+
+// The rulers over a picture: along the top or the left edge, inwards, never beyond the rectangle.
+TEST_F(AxisTest, AClippedAxisRunsAlongItsEdgeInsideTheRectangle) {
+    const RECT rect{20, 10, 180, 90};
+    for (const EAxisOrientation orientation : {EAxisOrientation::kHorizontal, EAxisOrientation::kVertical}) {
+        QImage image = BlankImage(200, 100);
+        {
+            CDC dc(image);
+            dc.FillSolidRect(RECT{0, 0, 200, 100}, kBlack);
+            DrawClippedAxis(dc, rect, 256, orientation);
+        }
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (PixelAt(image, x, y) != kBlack)
+                    ++(PtInRect(rect, POINT{x, y}) ? inside : outside);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+        const bool vertical = orientation == EAxisOrientation::kVertical;
+        EXPECT_NE(PixelAt(image, vertical ? 20 : 100, vertical ? 50 : 10), kBlack);
+        // The ticks point inwards: nothing beyond the axis line's side of the rectangle's middle.
+        EXPECT_EQ(PixelAt(image, vertical ? 179 : 100, vertical ? 50 : 89), kBlack);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 
 #include "Applications/core/App_LUTWnd.h"
+#include "Applications/core/App_StatusBarWnd.h"
 #include "viewer/appviewer/App_ViewerLayouter_Gallery.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "viewer/appviewer/App_Viewer_Control.h"
@@ -131,6 +132,43 @@ TEST_F(SliceAndGalleryTest, WithoutPositionsEveryChildShrinksToNothing) {
     m_layouter->SetRect(RECT{0, 0, 500, 400});
     buttons = Placed(m_layouter->GetSliceControlButtons());
     EXPECT_EQ(buttons.bottom - buttons.top, 40);
+}
+
+TEST_F(SliceAndGalleryTest, TheStatusBarSitsAboveTheButtonsUntilItIsSwitchedOff) {
+    Show(3);
+    ASSERT_NE(m_layouter->GetStatusBar(), nullptr);
+    QWidget* bar = m_layouter->GetStatusBar()->GetWindow();
+    const RECT buttons = Placed(m_layouter->GetSliceControlButtons());
+    const RECT placed = Placed(bar);
+    EXPECT_EQ(placed.bottom, buttons.top - 8);
+    EXPECT_EQ(placed.bottom - placed.top, CApp_ViewerLayouter_SliceAndGallery::kStatusBarHeight);
+    EXPECT_EQ(placed.right - placed.left, 382);
+    // The bar shows the values at the mouse that the layout's decorator writes.
+    EXPECT_EQ(m_layouter->GetStatusBar()->GetPositionalFields().size(), 1u);
+    const int32_t viewHeight = Placed(m_layouter->GetPreviewPane().m_window).bottom;
+
+    SetOwn(m_layouter->GetShowStatusBarId(), false);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(Placed(m_layouter->GetPreviewPane().m_window).bottom, viewHeight + 8 + 20);
+    SetOwn(m_layouter->GetShowStatusBarId(), true);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(Placed(m_layouter->GetPreviewPane().m_window).bottom, viewHeight);
+}
+
+// Data that changed while no window showed it is taken up by the next window.
+TEST_F(SliceAndGalleryTest, AttachingAgainValidatesTheDataAnew) {
+    Show(3);
+    const auto positions = [this] {
+        int count = 0;
+        m_layouter->GetOwnSubject().GetValue(m_layouter->GetNumberOfPositionsId(), count);
+        return count;
+    };
+    ASSERT_EQ(positions(), 3);
+    m_window.SetViewer(nullptr);
+    m_primaryData->m_dimensions[2] = MakeDimension(NDKind::Z, 5, 5e-6, L"m");
+    m_primaryData->Republish();
+    m_window.SetViewer(m_layouter.get());
+    EXPECT_EQ(positions(), 5);
 }
 
 TEST_F(SliceAndGalleryTest, TheSecondViewComesAndGoesWithItsSwitch) {

@@ -8,6 +8,7 @@
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,12 @@ TEST_F(TableLayouterTest, OneChannelOfTwoElementsGivesTitlesNamesAndValues) {
     EXPECT_EQ(grid->columnSpan(0, 1), 2);
     EXPECT_EQ(grid->item(2, 1)->text(), QString("12"));
     EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(255, 230, 220));
+    // Read-only, without headers, every cell framed in its border colour.
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
+    EXPECT_EQ(grid->item(0, 1)->data(CApp_BaseTable::kBorderColourRole).value<QColor>(),
+              QColor(204, 202, 198));
     QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
     EXPECT_TRUE(m_window.grab().save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/table-layouter.png"));
 }

@@ -1,0 +1,143 @@
+#include "Applications/core/App_HelpTipMap.h"
+
+#include "foundation/gui/CursorProbe.h"
+#include "foundation/gui/RectHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRect ScreenRect(const QWidget& window) {
+    return QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+}
+
+// Both sides at most the best's, or, with one larger and one smaller, a diagonal at most the best's.
+bool NotLarger(const QSize& candidate, const QSize& best) {
+    if (candidate.width() <= best.width() && candidate.height() <= best.height())
+        return true;
+    if (candidate.width() > best.width() && candidate.height() > best.height())
+        return false;
+    return std::hypot(candidate.width(), candidate.height()) <= std::hypot(best.width(), best.height());
+}
+
+} // namespace
+
+void CApp_HelpTipMap::SetRootWindow(QWidget* window, const SHelpRecord& record) {
+    m_rootWindow = window;
+    m_root = SNode();
+    if (!window)
+        return;
+    m_root.m_window = window;
+    m_root.m_record = record;
+}
+
+CApp_HelpTipMap::SNode* CApp_HelpTipMap::Register(QWidget* window) {
+    if (!m_rootWindow || !window)
+        return nullptr;
+    std::vector<QWidget*> chain;
+    QWidget* step = window;
+    for (; step && step != m_rootWindow; step = step->parentWidget())
+        chain.push_back(step);
+    if (!step)
+        return nullptr;
+    SNode* node = &m_root;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        const auto found = std::find_if(node->m_children.begin(), node->m_children.end(),
+                                        [link](const auto& child) { return child->m_window == *link; });
+        if (found != node->m_children.end()) {
+            node = found->get();
+            continue;
+        }
+        node->m_children.push_back(std::make_unique<SNode>());
+        node = node->m_children.back().get();
+        node->m_window = *link;
+    }
+    return node;
+}
+
+bool CApp_HelpTipMap::AddWindow(QWidget* window, const SHelpRecord& record) {
+    if (record.IsEmpty())
+        return false;
+    SNode* node = Register(window);
+    if (!node)
+        return false;
+    node->m_record = record;
+    return true;
+}
+
+bool CApp_HelpTipMap::AddWindowRects(QWidget* window, const SHelpRecord& record,
+                                     const std::vector<SHelpRect>& rects) {
+    if (!AddWindow(window, record))
+        return false;
+    Register(window)->m_rects = rects;
+    return true;
+}
+
+void CApp_HelpTipMap::RemoveWindow(QWidget* window) {
+    std::vector<SNode*> open{&m_root};
+    while (!open.empty()) {
+        SNode* node = open.back();
+        open.pop_back();
+        auto& children = node->m_children;
+        const auto found = std::find_if(children.begin(), children.end(),
+                                        [window](const auto& child) { return child->m_window == window; });
+        if (found != children.end()) {
+            children.erase(found);
+            return;
+        }
+        for (const auto& child : children)
+            open.push_back(child.get());
+    }
+}
+
+void CApp_HelpTipMap::Purge(SNode& node) {
+    std::erase_if(node.m_children, [](const auto& child) { return !child->m_window; });
+    for (const auto& child : node.m_children)
+        Purge(*child);
+}
+
+void CApp_HelpTipMap::PurgeDestroyedWindows() {
+    Purge(m_root);
+}
+
+const CApp_HelpTipMap::SNode* CApp_HelpTipMap::HitTest(const SNode& node, const QPoint& screen,
+                                                       bool& sawDestroyed) const {
+    if (!node.m_window || !ScreenRect(*node.m_window).contains(screen))
+        return nullptr;
+    const SNode* best = nullptr;
+    for (const auto& child : node.m_children) {
+        if (!child->m_window) {
+            sawDestroyed = true;
+            continue;
+        }
+        if (!child->m_window->isVisible() || !ScreenRect(*child->m_window).contains(screen))
+            continue;
+        // The smallest window wins; of equal ones the later.
+        if (!best || NotLarger(child->m_window->size(), best->m_window->size()))
+            best = child.get();
+    }
+    return best ? HitTest(*best, screen, sawDestroyed) : &node;
+}
+
+bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record) {
+    const POINT cursor = GetCursorPos();
+    QWidget* under = WindowFromPoint(cursor);
+    while (under && under != m_rootWindow)
+        under = under->parentWidget();
+    if (!under || !m_rootWindow->isVisible())
+        return false;
+    const QPoint screen(cursor.x, cursor.y);
+    bool sawDestroyed = false;
+    const SNode* found = HitTest(m_root, screen, sawDestroyed);
+    if (found) {
+        record = found->m_record;
+        const QPoint client = found->m_window->mapFromGlobal(screen);
+        for (const SHelpRect& part : found->m_rects)
+            if (PtInRect(part.m_rect, POINT{client.x(), client.y()}))
+                record = part.m_record;
+    }
+    if (sawDestroyed)
+        PurgeDestroyedWindows();
+    return found != nullptr;
+}

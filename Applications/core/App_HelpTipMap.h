@@ -1,0 +1,58 @@
+#pragma once
+// The help texts of the windows inside one application window or form: a caption and a text per
+// registered window (or per rectangle of a window), looked up for the window under the mouse cursor.
+// The registered windows form a tree below the root window along their parent chains, so the
+// innermost registered window under the cursor wins.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+struct SHelpRecord {
+    CString m_caption;
+    CString m_text;
+
+    bool IsEmpty() const { return m_caption.IsEmpty() && m_text.IsEmpty(); }
+    friend bool operator==(const SHelpRecord&, const SHelpRecord&) = default;
+};
+
+class CApp_HelpTipMap {
+public:
+    // A part of a window, in its client coordinates.
+    struct SHelpRect {
+        RECT m_rect;
+        SHelpRecord m_record;
+    };
+
+    // Null: the map has no root window.
+    void SetRootWindow(QWidget* window, const SHelpRecord& record);
+    // False for an empty record and for a window outside the root window.
+    bool AddWindow(QWidget* window, const SHelpRecord& record);
+    bool AddWindowRects(QWidget* window, const SHelpRecord& record, const std::vector<SHelpRect>& rects);
+    // The window's node and everything below it.
+    void RemoveWindow(QWidget* window);
+    void PurgeDestroyedWindows();
+    // The record of the innermost registered window under the cursor (empty for a window registered
+    // only on the way to another); false when the cursor is not over the visible root window.
+    bool GetRecordAtCursor(SHelpRecord& record);
+
+private:
+    struct SNode {
+        QPointer<QWidget> m_window;
+        SHelpRecord m_record;
+        std::vector<SHelpRect> m_rects;
+        std::vector<std::unique_ptr<SNode>> m_children;
+    };
+
+    SNode* Register(QWidget* window);
+    const SNode* HitTest(const SNode& node, const QPoint& screen, bool& sawDestroyed) const;
+    static void Purge(SNode& node);
+
+    SNode m_root;
+    QPointer<QWidget> m_rootWindow;
+};

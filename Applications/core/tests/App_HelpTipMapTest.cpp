@@ -1,0 +1,94 @@
+#include "Applications/core/App_HelpTipMap.h"
+
+#include "foundation/gui/CursorProbe.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A root window at (100, 100) with the cursor and the window under it as the test places them.
+class HelpTipMapTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_root = std::make_unique<QWidget>();
+        m_root->setGeometry(100, 100, 300, 200);
+        m_root->show();
+        m_previous = SetCursorProbe({[this] { return m_cursor; }, [this](POINT) { return m_under; }});
+        m_map.SetRootWindow(m_root.get(), {L"", L""});
+    }
+    void TearDown() override {
+        SetCursorProbe(m_previous);
+        WidgetsTest::TearDown();
+    }
+    QWidget* Child(QWidget* parent, QRect geometry) {
+        auto* child = new QWidget(parent);
+        child->setGeometry(geometry);
+        child->show();
+        return child;
+    }
+    // The record at a point of the root window's client area.
+    SHelpRecord At(int x, int y, QWidget* under = nullptr) {
+        m_cursor = POINT{100 + x, 100 + y};
+        m_under = under ? under : m_root.get();
+        SHelpRecord record{L"none", L""};
+        EXPECT_TRUE(m_map.GetRecordAtCursor(record));
+        return record;
+    }
+
+    std::unique_ptr<QWidget> m_root;
+    CApp_HelpTipMap m_map;
+    POINT m_cursor{0, 0};
+    QWidget* m_under = nullptr;
+    SCursorProbe m_previous;
+};
+
+TEST_F(HelpTipMapTest, TheSmallestRegisteredWindowUnderTheCursorWinsAndOfEqualOnesTheLater) {
+    QWidget* large = Child(m_root.get(), QRect(0, 0, 200, 150));
+    QWidget* small = Child(m_root.get(), QRect(10, 10, 50, 40));
+    QWidget* twin = Child(m_root.get(), QRect(20, 20, 50, 40));
+    ASSERT_TRUE(m_map.AddWindow(large, {L"Large", L""}));
+    ASSERT_TRUE(m_map.AddWindow(small, {L"Small", L""}));
+    EXPECT_EQ(At(30, 30).m_caption, CString(L"Small"));
+    ASSERT_TRUE(m_map.AddWindow(twin, {L"Twin", L""}));
+    EXPECT_EQ(At(30, 30).m_caption, CString(L"Twin"));
+    EXPECT_EQ(At(150, 100).m_caption, CString(L"Large"));
+    // An unregistered part of the root gives the root's (empty) record.
+    EXPECT_TRUE(At(250, 180).IsEmpty());
+}
+
+TEST_F(HelpTipMapTest, EmptyRecordsAndWindowsOutsideTheRootAreRefused) {
+    QWidget* control = Child(m_root.get(), QRect(0, 0, 50, 50));
+    EXPECT_FALSE(m_map.AddWindow(control, {L"", L""}));
+    QWidget outside;
+    QWidget* stranger = Child(&outside, QRect(0, 0, 50, 50));
+    EXPECT_FALSE(m_map.AddWindow(stranger, {L"Stranger", L""}));
+    // A control inside an unregistered panel is found through the panel's node.
+    QWidget* panel = Child(m_root.get(), QRect(100, 0, 150, 150));
+    QWidget* inner = Child(panel, QRect(10, 10, 40, 40));
+    ASSERT_TRUE(m_map.AddWindow(inner, {L"Inner", L"text"}));
+    EXPECT_EQ(At(120, 20, inner), (SHelpRecord{L"Inner", L"text"}));
+    EXPECT_TRUE(At(200, 100, panel).IsEmpty());
+    // Outside the root window there is no answer.
+    m_under = stranger;
+    SHelpRecord record;
+    EXPECT_FALSE(m_map.GetRecordAtCursor(record));
+}
+
+TEST_F(HelpTipMapTest, RectanglesRefineAWindowAndGoneWindowsArePurged) {
+    QWidget* strip = Child(m_root.get(), QRect(0, 0, 200, 50));
+    ASSERT_TRUE(m_map.AddWindowRects(
+        strip, {L"Strip", L""},
+        {{RECT{0, 0, 100, 50}, {L"Left", L""}}, {RECT{50, 0, 200, 50}, {L"Right", L""}}}));
+    EXPECT_EQ(At(10, 10).m_caption, CString(L"Left"));
+    EXPECT_EQ(At(60, 10).m_caption, CString(L"Right"));
+    QWidget* button = Child(m_root.get(), QRect(0, 100, 50, 50));
+    ASSERT_TRUE(m_map.AddWindow(button, {L"Button", L""}));
+    delete button;
+    EXPECT_TRUE(At(10, 110).IsEmpty());
+    m_map.RemoveWindow(strip);
+    EXPECT_TRUE(At(10, 10).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "Applications/core/App_StatusBarWnd.h"
+
+#include "Applications/core/App_StatusBarEntryWnd.h"
+#include "foundation/LSubjectOwner.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SValue = CApp_StatusBarWnd::SPositionalValue;
+using SData = CApp_StatusBarWnd::SPositionalData;
+
+SValue Value(double value, bool valid, const wchar_t* unit = L"") {
+    SValue result;
+    result.m_degreeOfFreedom = NDKind::X;
+    result.m_value = value;
+    CUnit parsed;
+    if (*unit)
+        parsed.SetFromText(unit);
+    result.m_quantity = CQuantity(value, parsed);
+    result.m_valid = valid;
+    return result;
+}
+
+class StatusBarEntryTest : public platform::testing::WidgetsTest {};
+
+TEST_F(StatusBarEntryTest, AFieldShowsItsValueOrDotsInTheWidthOfAValue) {
+    CApp_StatusBarEntryWnd channel(L"ch1: ", L"", false, RGB(255, 0, 0), nullptr);
+    channel.SetValue(Value(42.4, true));
+    EXPECT_EQ(channel.GetText(), CString(L"ch1:    42"));
+    const int validLength = channel.GetTextLength();
+    channel.SetValue(Value(42.4, false));
+    EXPECT_EQ(channel.GetText(), CString(L"ch1:   ..."));
+    EXPECT_EQ(channel.GetTextLength(), validLength);
+
+    CApp_StatusBarEntryWnd position(L"", L"", true, 0, nullptr);
+    position.SetValue(Value(2e-6, true, L"m"));
+    const CString name = CNDDegreeOfFreedom::GetName(NDKind::X) + L"=";
+    EXPECT_EQ(CString(position.GetText().Left(name.GetLength())), name);
+    EXPECT_NE(position.GetText().Find(L"m"), -1);
+}
+
+struct BarHost : CLSubjectOwner {
+    BarHost() : CLSubjectOwner(true) {
+        CLSubject& own = GetOwnSubject();
+        status = own.AddParamTyped<uint32_t>(L"DataStatus", 0);
+        data = own.AddParamTyped<SData>(L"DataAtMousePosition", {});
+        channels = own.AddParamTyped<CLSubject>(L"Channels", CLSubject());
+    }
+    template <typename T> void Set(uint32_t id, const T& value) {
+        CLSubjectFullAccess access = GetFullAccess();
+        access->SetValue(id, value);
+    }
+    uint32_t status, data, channels;
+};
+
+class StatusBarTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_parent = std::make_unique<QWidget>();
+        m_parent->resize(300, 20);
+        m_host.Set(m_host.data, SData{{Value(10, true), Value(20, true)}, {Value(3, true)}});
+        m_bar.SetParameterIds(m_host.status, m_host.data, m_host.channels);
+        m_host.GetOwnChangeManager().AddObserver(&m_bar);
+        ASSERT_TRUE(m_bar.Create(m_parent.get(), RECT{0, 0, 300, 20}, 1655));
+    }
+    void SetChannels(bool first, bool second) {
+        CLSubject channels;
+        channels.AddParamTyped<bool>(L"1", first);
+        channels.AddParamTyped<bool>(L"2", second);
+        m_host.Set(m_host.channels, channels);
+    }
+    CString ChannelText(size_t i) const { return m_bar.GetChannelFields().at(i)->GetText(); }
+
+    BarHost m_host;
+    std::unique_ptr<QWidget> m_parent;
+    CApp_StatusBarWnd m_bar;
+};
+
+TEST_F(StatusBarTest, HiddenChannelsTakeNoWidthAndTheOthersShareItByTheirTexts) {
+    ASSERT_EQ(m_bar.GetChannelFields().size(), 2u);
+    ASSERT_EQ(m_bar.GetPositionalFields().size(), 1u);
+    QDir().mkpath(APPLICATIONS_CORE_ARTIFACT_DIR);
+    EXPECT_TRUE(m_parent->grab().save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/status-bar.png"));
+
+    SetChannels(true, false);
+    const CApp_StatusBarEntryWnd* position = m_bar.GetPositionalFields()[0];
+    const CApp_StatusBarEntryWnd* first = m_bar.GetChannelFields()[0];
+    const CApp_StatusBarEntryWnd* second = m_bar.GetChannelFields()[1];
+    const int total = position->GetTextLength() + first->GetTextLength();
+    EXPECT_EQ(position->geometry(), QRect(0, 0, position->GetTextLength() * 300 / total, 20));
+    EXPECT_EQ(first->geometry().left(), position->geometry().right() + 1);
+    EXPECT_EQ(first->geometry().width(), first->GetTextLength() * 300 / total);
+    EXPECT_TRUE(second->geometry().isEmpty());
+
+    SetChannels(true, true);
+    EXPECT_FALSE(second->geometry().isEmpty());
+}
+
+TEST_F(StatusBarTest, ValuesWithoutAStructureChangeFillOnlyTheFieldsThereAre) {
+    m_host.Set(m_host.data, SData{{Value(11, true), Value(21, true), Value(31, true)}, {Value(3, true)}});
+    ASSERT_EQ(m_bar.GetChannelFields().size(), 2u);
+    EXPECT_EQ(ChannelText(0), CString(L"ch1:    11"));
+    EXPECT_EQ(ChannelText(1), CString(L"ch2:    21"));
+    m_host.Set(m_host.data, SData{{Value(12, true)}, {}});
+    EXPECT_EQ(ChannelText(0), CString(L"ch1:    12"));
+    EXPECT_EQ(ChannelText(1), CString(L"ch2:    21"));
+
+    // A new data status makes the fields anew from the values.
+    m_host.Set(m_host.status, uint32_t(1));
+    EXPECT_EQ(m_bar.GetChannelFields().size(), 1u);
+    EXPECT_TRUE(m_bar.GetPositionalFields().empty());
+}
+
+TEST_F(StatusBarTest, AChangeOfTheValidFlagsAloneRefreshesNoField) {
+    m_host.Set(m_host.data, SData{{Value(10, false), Value(20, false)}, {Value(3, false)}});
+    // Equal values: the parameter kept its first values, and so do the fields.
+    EXPECT_EQ(ChannelText(0), CString(L"ch1:    10"));
+}
+
+} // namespace
