@@ -440,6 +440,7 @@ TEST_F(ScannerOnInstrumentTest, VirtualActiveChannelLimitFollowsTheRecordAndAllo
     // A frame beyond the controller's memory leaves it none.
     record.SetFormat(8192, 8192);
     EXPECT_EQ(scanner->GetMaxActiveChannels(), 1);
+    record.Release();
 }
 
 TEST_F(ScannerOnInstrumentTest, WithoutARecordTheVirtualGettersAnswerTheirDefaults) {

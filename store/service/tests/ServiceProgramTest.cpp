@@ -262,8 +262,15 @@ TEST_F(ServiceProgramTest, APortInUseIsReportedAndTheServiceStops) {
     ASSERT_TRUE(platform::StartService(manager.service));
     SERVICE_STATUS_PROCESS status;
     ASSERT_TRUE(platform::QueryServiceStatusEx(manager.service, status));
-    m_servicePid = pid_t(status.dwProcessId);
-    WaitForServiceEnd();
+    // The service may have ended before the first query: then no process is named, and the status says
+    // whether it reported its stop.
+    if (status.dwProcessId != 0) {
+        m_servicePid = pid_t(status.dwProcessId);
+        WaitForServiceEnd();
+    } else {
+        EXPECT_EQ(status.dwCurrentState, DWORD(SERVICE_STOPPED));
+        EXPECT_NE(status.dwWin32ExitCode, DWORD(ERROR_PROCESS_ABORTED));
+    }
 
     const std::string events = EventLog();
     EXPECT_NE(events.find("\t1\t108\tServer can not bind to the socket port: " +
