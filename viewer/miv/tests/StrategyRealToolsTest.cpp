@@ -8,6 +8,8 @@
 #include "viewer/miv/tests/StandInViewer.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -118,6 +120,50 @@ TEST_F(StrategyRealToolsTest, TheOrthoProfilesFollowTheRowAndColumnUnderTheCross
     ASSERT_FALSE(beside.empty());
     EXPECT_LT(atColumn.front(), beside.front()) << "the column's sample lies above the row's";
     EXPECT_LT(beside.back(), 64) << "the row's samples lie in the upper half";
+}
+
+// A table of 256 entries ramping one colour component: the shift of its byte in 0x00RRGGBB.
+std::unique_ptr<CNDLookUpTable> RampTable(uint32_t shift) {
+    auto table = std::make_unique<CNDLookUpTable>();
+    table->SetEntryCount(256);
+    WriteSamples<uint32_t>(*table, [shift](size_t i) { return uint32_t(i) << shift; });
+    return table;
+}
+
+TEST_F(StrategyRealToolsTest, TheOverlayPaneAddsTheChannelsColouredByTheirTables) {
+    // Channel c is bright in the c-th third of the image only; green, red and blue tables.
+    constexpr uint32_t kSide = 96, kChannels = 3;
+    Show({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, kChannels}}, kChannels, [](size_t i) {
+        const size_t channel = i / (kSide * kSide), x = i % kSide;
+        return x / (kSide / 3) == channel ? 255 : 0;
+    });
+    m_viewer.m_luts.clear();
+    for (const uint32_t shift : {8u, 16u, 0u})
+        m_viewer.m_luts.push_back(RampTable(shift));
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagOverlay);
+    m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), int32_t(kChannels) + 1);
+    const CNDMultiDimImage* overlay = PaneImage(int32_t(kChannels));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->GetDescription()->GetBytesPerSample(), 3);
+    const std::vector<uint8_t> pixels = ReadAll<uint8_t>(*overlay);
+    ASSERT_EQ(pixels.size(), size_t(kSide) * kSide * 3);
+    // Blue, green, red bytes: the thirds come out green, red and blue.
+    const std::array<std::array<bool, 3>, 3> lit{
+        {{false, true, false}, {false, false, true}, {true, false, false}}};
+    for (uint32_t third = 0; third < 3; ++third) {
+        const uint8_t* pixel = &pixels[(size_t(kSide / 2) * kSide + third * (kSide / 3) + kSide / 6) * 3];
+        for (int32_t b = 0; b < 3; ++b)
+            EXPECT_EQ(pixel[b] > 0, lit[third][size_t(b)]) << "third " << third << " byte " << b;
+    }
+
+    CDC dc(m_viewer.m_window);
+    m_strategy->Paint(HWND{1}, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
+                      nullptr);
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/overlay-pane.png")));
 }
 
 } // namespace
