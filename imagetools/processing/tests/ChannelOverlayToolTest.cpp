@@ -19,12 +19,6 @@ constexpr int32_t kGreen = 0, kRed = 1, kBlue = 2;
 
 class ChannelOverlayToolTest : public tool_testing::StoreTest {
 protected:
-    // The catalogue's tables live in the store, which goes down with the base.
-    void TearDown() override {
-        CDBLookUpTables::DestroyInstance();
-        tool_testing::StoreTest::TearDown();
-    }
-
     // A one-pixel 8-bit channel of the value.
     std::unique_ptr<CNDMultiDimImage> Channel(uint8_t value) {
         auto image = StoredImage({{NDKind::X, 1}, {NDKind::Y, 1}}, 1, 8);
