@@ -15,6 +15,8 @@ CDBLookUpTables* g_instance = nullptr;
 CDBLookUpTables* g_created = nullptr;
 
 constexpr size_t kFixedPlaces = 4;
+// A colour table's entry: blue, green, red and a spare byte.
+constexpr int32_t kColourEntryBytes = 4;
 
 bool IsLUTFile(const std::filesystem::directory_entry& entry) {
     std::error_code error;
@@ -127,7 +129,7 @@ CNDLookUpTable* CDBLookUpTables::AddLUTReference(const CNDLUTDescription& descri
                image->GetEntryCount() == entries;
     });
     if (found == m_compounds.end()) {
-        ImagePtr image = TakeRecycled(entries);
+        ImagePtr image = GetFreeLUTImage(kColourEntryBytes, entries);
         if (!image)
             image.reset(new CNDLookUpTable());
         image->SetEntryCount(entries);
@@ -196,10 +198,10 @@ void CDBLookUpTables::RemoveAll() {
         RemoveCompound(i);
 }
 
-CDBLookUpTables::ImagePtr CDBLookUpTables::TakeRecycled(uint32_t entryCount) {
+CDBLookUpTables::ImagePtr CDBLookUpTables::GetFreeLUTImage(int32_t entryWidth, uint32_t entryCount) {
     const auto found = std::find_if(m_recycled.begin(), m_recycled.end(), [&](const SRecycled& entry) {
         const CNDLookUpTable* image = entry.image.get();
-        return CNDLookUpTable::IsValid(image) && image->GetDescription()->GetBytesPerSample() == 4 &&
+        return CNDLookUpTable::IsValid(image) && image->GetDescription()->GetBytesPerSample() == entryWidth &&
                image->GetEntryCount() == entryCount;
     });
     if (found == m_recycled.end())
@@ -209,7 +211,9 @@ CDBLookUpTables::ImagePtr CDBLookUpTables::TakeRecycled(uint32_t entryCount) {
     return image;
 }
 
-void CDBLookUpTables::Recycle(ImagePtr image) {
+void CDBLookUpTables::AddFreeLUTImage(ImagePtr image) {
+    if (!CNDLookUpTable::IsValid(image.get()))
+        return;
     while (m_recycled.size() >= size_t(kRecycleCapacity))
         m_recycled.pop_front();
     SRecycled entry;
@@ -224,5 +228,5 @@ void CDBLookUpTables::RemoveCompound(size_t index) {
         return;
     std::unique_ptr<CDBLUTCompound> compound = std::move(m_compounds[index]);
     m_compounds.erase(m_compounds.begin() + ptrdiff_t(index));
-    Recycle(std::move(compound->m_image));
+    AddFreeLUTImage(std::move(compound->m_image));
 }

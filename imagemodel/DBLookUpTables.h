@@ -76,6 +76,12 @@ public:
     // Releases every image handed out, the last ones staying on the recycle list.
     void RemoveAll();
 
+    // A released table of that entry width in bytes and entry count, taken off the recycle list and
+    // handed over to the caller, its entries as they were; null for none.
+    ImagePtr GetFreeLUTImage(int32_t entryWidth, uint32_t entryCount);
+    // Puts a table the caller no longer needs on the recycle list, whose oldest one then may leave.
+    void AddFreeLUTImage(ImagePtr image);
+
 private:
     // A released image whose memory stays mapped and locked while it waits.
     struct SRecycled {
@@ -87,8 +93,6 @@ private:
     void LoadBuiltInSchemes();
     void LoadFiles(const std::filesystem::path& lutFolder);
     void AddInvertedSchemes();
-    ImagePtr TakeRecycled(uint32_t entryCount);
-    void Recycle(ImagePtr image);
     void RemoveCompound(size_t index);
 
     std::vector<CNDLUTDescription> m_luts;

@@ -12,14 +12,6 @@ void Check(bool condition, int32_t line) {
     CheckLUT(condition, L"NDLookUpTable", line);
 }
 
-// The highest bit of n within bits 0 to 16, 0 when none is set.
-int32_t IndexBits(uint32_t n) {
-    for (int32_t bit = 16; bit >= 0; --bit)
-        if ((n >> bit) & 1u)
-            return bit;
-    return 0;
-}
-
 } // namespace
 
 void CheckLUT(bool condition, const wchar_t* source, int32_t line) {
@@ -43,9 +35,15 @@ void CNDLookUpTable::SetEntryCount(uint32_t n) {
     Resize(n, 8, 4, kColourKind, 831);
 }
 
+int32_t CNDLookUpTable::IndexBits(uint32_t n) {
+    for (int32_t bit = 16; bit >= 0; --bit)
+        if ((n >> bit) & 1u)
+            return bit;
+    return 0;
+}
+
 void CNDLookUpTable::SetIndexRange(uint32_t n) {
-    const int32_t bits = IndexBits(n);
-    Resize(n, bits, (bits + 7) / 8, kSingleValueKind, 863);
+    Resize(n, IndexBits(n), GetIndexEntryBytes(n), kSingleValueKind, 863);
 }
 
 void CNDLookUpTable::Resize(uint32_t n, int32_t bits, int32_t bytes, int32_t kind, int32_t assertLine) {

@@ -26,8 +26,12 @@ public:
     void SetEntryCount(uint32_t n);
     // Makes it a table of n single values of just enough bits.
     void SetIndexRange(uint32_t n);
+    // The bytes an entry of such a table of n values takes.
+    static int32_t GetIndexEntryBytes(uint32_t n) { return (IndexBits(n) + 7) / 8; }
     // The size of its dimension.
     uint32_t GetEntryCount() const;
+    // The highest bit of n within bits 0 to 16, 0 when none is set.
+    static int32_t IndexBits(uint32_t n);
     // False for a table without exactly one dimension or without that entry.
     bool GetEntryRGB(uint32_t index, BYTE& red, BYTE& green, BYTE& blue) const;
 

@@ -1,9 +1,11 @@
 #include "imagetools/framework/BrightnessAndContrastLUT.h"
 
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/VeskReleasing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +66,17 @@ template <typename T> void FillGamma(T* entries, uint32_t max, double gamma) {
 } // namespace
 
 std::unique_ptr<CNDLookUpTable> CBrightnessAndContrastLUTCreater::CreateLUTImage(uint32_t n) {
+    // A free table of the database's pool serves when one has that layout, cleared as a new one is.
+    CDBLookUpTables* pool = CDBLookUpTables::GetInstance();
+    if (CDBLookUpTables::ImagePtr free =
+            pool ? pool->GetFreeLUTImage(CNDLookUpTable::GetIndexEntryBytes(n), n) : nullptr) {
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> data(
+            free->GetDataPointer(KetraVessamo::VeskFlushSync));
+        if (data) {
+            std::memset(data->GetMemoryPtr(), 0, data->GetSize());
+            return std::unique_ptr<CNDLookUpTable>(free.release());
+        }
+    }
     auto table = std::make_unique<CNDLookUpTable>();
     table->SetIndexRange(n);
     return table->HasData() ? std::move(table) : nullptr;

@@ -15,7 +15,8 @@ public:
     virtual std::unique_ptr<CNDLookUpTable> CreateLUT(double brightness, double contrast,
                                                       bool linearModel) = 0;
 
-    // A table of n single values, as wide as n needs; null when its data cannot be made.
+    // A table of n single values, as wide as n needs, all 0: a free one of the LUT database's pool when
+    // it holds one, else a new one; null when its data cannot be made.
     static std::unique_ptr<CNDLookUpTable> CreateLUTImage(uint32_t n);
 };
 

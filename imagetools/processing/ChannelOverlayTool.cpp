@@ -65,17 +65,39 @@ private:
     CIToolCtrl_Progress* m_stage;
 };
 
-// An in-place tool on the target alone, over the range when one is given.
-void ChangeInPlace(CNDMultiDimImage& target, int32_t mode, double value, const CNDGenericRange* range,
+// What the in-place tools walk of an image: the whole description, or, for a range, the block of the
+// leading dimensions the range covers whole and the rest of the range beyond them.
+struct SOverlayLayout {
+    const CNDImageDescription* description = nullptr;
+    const CNDGenericRange* range = nullptr;
+    std::unique_ptr<CNDImageDescription> block;
+    std::unique_ptr<CNDGenericRange> rest;
+
+    // False when the range does not cover the first dimension whole or leaves the image.
+    bool Split(const CNDImageDescription& whole, const CNDGenericRange* box) {
+        description = &whole;
+        range = nullptr;
+        if (!box)
+            return true;
+        if (!whole.CreateSubDescription(*box, rest, block))
+            return false;
+        description = block.get();
+        range = rest.get();
+        return true;
+    }
+};
+
+// An in-place tool on the target alone.
+void ChangeInPlace(CNDMultiDimImage& target, int32_t mode, double value, const SOverlayLayout& layout,
                    CIToolCtrl_Progress* progress) {
     const CStageProgress stage(progress);
     CNDILToolIPArithmeticInPlace tool;
     tool.SetSourceImage(&target);
     tool.SetTargetImage(&target);
-    tool.SetSourceDescription(target.GetDescription());
-    tool.SetTargetDescription(target.GetDescription());
-    tool.SetSourceRange(range);
-    tool.SetTargetRange(range);
+    tool.SetSourceDescription(layout.description);
+    tool.SetTargetDescription(layout.description);
+    tool.SetSourceRange(layout.range);
+    tool.SetTargetRange(layout.range);
     tool.SetValue(value);
     tool.mode = mode;
     tool.SetProgress(stage.Get());
@@ -120,16 +142,21 @@ bool CChannelOverlayTool::Run(int32_t) {
         return false;
     CIToolCtrl_Progress* progress = GetProgressContext();
     const CNDGenericRange* range = m_normalize ? nullptr : m_range;
+    SOverlayLayout sourceLayout, targetLayout;
+    const CNDImageDescription* firstSource = source->GetAt(0)->GetDescription();
+    if (!firstSource || !sourceLayout.Split(*firstSource, range) ||
+        !targetLayout.Split(*target->GetDescription(), range))
+        return false;
     if (m_rangeFlag)
-        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFill, 0.0, range, progress);
+        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFill, 0.0, targetLayout, progress);
 
     {
         const CStageProgress stage(progress);
         std::unique_ptr<CNDILToolIPAddTo> combine =
             m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
         combine->SetTargetImage(target);
-        combine->SetTargetDescription(target->GetDescription());
-        combine->SetTargetRange(range);
+        combine->SetTargetDescription(targetLayout.description);
+        combine->SetTargetRange(targetLayout.range);
         combine->SetDivisor(uint32_t(count));
         for (int32_t i = 0; i < count && !IsAborted(); ++i) {
             CNDMultiDimImage* channel = source->GetAt(i) ? source->GetAt(i)->AsMultiDimImage() : nullptr;
@@ -141,10 +168,12 @@ bool CChannelOverlayTool::Run(int32_t) {
                                          : table          ? table->AsMultiDimImage()
                                                           : nullptr);
             combine->SetSourceImage(channel);
-            combine->SetSourceDescription(channel->GetDescription());
-            combine->SetSourceRange(range);
+            combine->SetSourceDescription(range ? sourceLayout.description : channel->GetDescription());
+            combine->SetSourceRange(sourceLayout.range);
             combine->SetProgress(stage.Get() ? stage.Get()->CreateSubProgress(1.0 / count, false) : nullptr);
             combine->Execute();
+            // A scan writing into the channel finishes its block before the next channel is combined.
+            const KetraVessamo::CThreadLock handshake(channel->GetImageLock());
         }
     }
 
@@ -159,7 +188,7 @@ bool CChannelOverlayTool::Run(int32_t) {
         }
         // Whole factors only, and never more than the channel count that the adding divided by.
         const int32_t factor = std::min(int32_t(maximum.GetNormalisationFactor()), count);
-        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFactor, double(factor), nullptr, progress);
+        ChangeInPlace(*target, CNDILToolIPArithmeticInPlace::kFactor, double(factor), targetLayout, progress);
     }
     if (progress)
         progress->Complete();

@@ -10,7 +10,8 @@ class CChannelOverlayTool : public CNDILToolCPOverlay {
 
 public:
     // True when the combining stage was reached, also when an abort stopped it half way; false when
-    // the tool cannot execute, an abort was requested before, or no target image exists.
+    // the tool cannot execute, an abort was requested before, no target image exists or the range
+    // does not cover the first dimension whole. A range leaves the target outside it untouched.
     bool Run(int32_t targetMode) override;
 
 private:

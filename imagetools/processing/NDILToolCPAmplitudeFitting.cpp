@@ -96,24 +96,24 @@ bool CAmplitudeFittingTool::Run(int32_t) {
         if (!target || !targets->Add(target.get()))
             return false;
         CNDMultiDimImage* leveled = target.release();
-        nothingDone = false;
-        LevelImage(*source, *leveled, regions.get());
+        if (LevelImage(*source, *leveled, regions.get()))
+            nothingDone = false;
     }
     return !nothingDone;
 }
 
-void CAmplitudeFittingTool::LevelImage(const CNDMultiDimImage& source, CNDMultiDimImage& target,
+bool CAmplitudeFittingTool::LevelImage(const CNDMultiDimImage& source, CNDMultiDimImage& target,
                                        CPointSetIterator* regions) {
     const CNDImageDescription& description = *source.GetDescription();
     if (IsAbortRequested() || description.GetDimensionCount() < 1)
-        return;
+        return false;
     const std::unique_ptr<CSetAmplitudeFittingMarixFactory> factory =
         CSetAmplitudeFittingMarixFactory::ForBits(description.GetBitsPerSample());
     const std::unique_ptr<CSetLevelingMatrixImage> matrix =
         factory ? factory->CreateMatrixImage(m_parameters.surfaceType) : nullptr;
     const uint32_t xKind = description.GetDimension(0)->GetDegreeOfFreedom().GetKind();
     if (!matrix || xKind == NDKind::Channel)
-        return;
+        return false;
     // A second dimension of channels makes every line a plane of its own.
     const bool planar = description.GetDimensionCount() > 1 &&
                         description.GetDimension(1)->GetDegreeOfFreedom().GetKind() != NDKind::Channel;
@@ -130,7 +130,7 @@ void CAmplitudeFittingTool::LevelImage(const CNDMultiDimImage& source, CNDMultiD
     if (planar)
         planes.ExcludeDimension(description.GetDimension(1)->GetDegreeOfFreedom().GetKind(), true);
     if (!planes.Start())
-        return;
+        return false;
     const uint32_t positions = planes.GetPositionCount();
     CIToolCtrl_Progress* progress = GetProgressContext();
     do {
@@ -153,4 +153,5 @@ void CAmplitudeFittingTool::LevelImage(const CNDMultiDimImage& source, CNDMultiD
     } while (planes.Next());
     if (progress)
         progress->Complete();
+    return true;
 }

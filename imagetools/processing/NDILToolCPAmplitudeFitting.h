@@ -23,7 +23,9 @@ public:
     bool Run(int32_t targetMode) override;
 
 private:
-    void LevelImage(const CNDMultiDimImage& source, CNDMultiDimImage& target, CPointSetIterator* regions);
+    // False when the image cannot be leveled (no fit for its depth, channels along its first dimension),
+    // its target then left as created.
+    bool LevelImage(const CNDMultiDimImage& source, CNDMultiDimImage& target, CPointSetIterator* regions);
 
     const CNDMultiDimImage* m_currentSource = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "imagetools/processing/NDILToolCPLUTConverter.h"
 
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/BrightnessAndContrastLUT.h"
@@ -102,6 +103,11 @@ void CNDILToolCPLUTConverter::Convert(const CNDMultiDimImage& source, const CNDM
                         length);
                 return !IsAbortRequested();
             });
+        entries.clear();
+        // The tables go back to the LUT database's pool for the next image.
+        if (CDBLookUpTables* pool = CDBLookUpTables::GetInstance())
+            for (std::unique_ptr<CNDLookUpTable>& table : tables)
+                pool->AddFreeLUTImage(CDBLookUpTables::ImagePtr(table.release()));
     });
 }
 

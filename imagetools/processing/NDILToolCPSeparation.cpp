@@ -119,7 +119,14 @@ int32_t CNDILToolCPSeparation::SelectedCount(const CNDDimensionSingle& dimension
         if (channels)
             channels->GetSelectedCount(count);
     } else if (const CImageToolDimensionSelection* selection = FindSelection(m_selection, kind)) {
+        CString name;
+        int32_t first = 0, last = 0, step = 0;
+        selection->GetSelection(name, first, last, step);
         selection->GetCount(count);
+        // Elements outside the dimension would be read beyond the image: such a selection selects none.
+        const int64_t lastUsed = int64_t(first) + int64_t(count - 1) * std::max(step, 1);
+        if (first < 1 || lastUsed > int64_t(dimension.GetSize()))
+            count = 0;
     }
     return count;
 }
@@ -201,10 +208,15 @@ bool CNDILToolCPSeparation::Run(int32_t) {
 }
 
 void CNDILToolCPSeparation::Separate() {
-    std::pair<uint32_t, uint32_t> sourceChannels, targetChannels;
-    if (IsAbortRequested() || !m_sourceAnalyser.GetDimensionRange(NDKind::Channel, sourceChannels) ||
-        !m_targetAnalyser.GetDimensionRange(NDKind::Channel, targetChannels))
+    if (IsAbortRequested())
         return;
+    std::pair<uint32_t, uint32_t> sourceChannels, targetChannels;
+    const bool hasChannels = m_sourceAnalyser.GetDimensionRange(NDKind::Channel, sourceChannels);
+    if (hasChannels != m_targetAnalyser.GetDimensionRange(NDKind::Channel, targetChannels))
+        return;
+    // An image without a channel dimension is its one channel.
+    if (!hasChannels)
+        sourceChannels = targetChannels = {0, 1};
     const CNDImageDescription& source = *m_sourceAnalyser.GetImageDescription();
     CNDDimensionSingleObjectList sourceList, targetList;
     uint64_t sampleOffset = 0;

@@ -86,7 +86,7 @@ public:
 
 private:
     void Separate();
-    // The element count the selections leave of the dimension; 0 for none.
+    // The element count the selections leave of the dimension; 0 for none or for elements outside it.
     int32_t SelectedCount(const CNDDimensionSingle& dimension) const;
 
     const CITDimensionList* m_selection = nullptr;

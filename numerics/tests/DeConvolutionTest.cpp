@@ -1,3 +1,4 @@
+#include "foundation/ToolCtrlProgress.h"
 #include "numerics/DeConvolutionAlgo.h"
 #include "numerics/NDILToolCPDeConvolution.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -150,13 +151,15 @@ protected:
 
     // The tool's answer and its target images.
     static bool Deconvolve(const std::vector<CNDMultiDimImage*>& sources,
-                           const SDeConvolutionOptions& options, OwnedImage& targets) {
+                           const SDeConvolutionOptions& options, OwnedImage& targets,
+                           CIToolCtrl_Progress* progress = nullptr) {
         CNDImageCollection collection;
         for (CNDMultiDimImage* source : sources)
             collection.Add(source);
         CNDILToolCPDeConvolution tool;
         tool.SetSource(&collection);
         tool.SetOptions(options);
+        tool.SetProgressContext(progress);
         const bool answer = tool.Run();
         targets = tool.TakeTarget();
         return answer;
@@ -306,6 +309,40 @@ TEST_F(DeConvolutionTest, PairsThatCannotBeDeconvolvedAnswerFalse) {
     EXPECT_TRUE(Deconvolve({image.get(), zFirst.get()}, options, strided));
     ASSERT_NE(Target(strided), nullptr);
     EXPECT_EQ(ReadValues(*Target(strided)), ReadValues(*Target(dense)));
+}
+
+// The texts and fractions a progress display was shown.
+class CProgressRecorder : public CIToolCtrl_ProgressCtrlRef {
+public:
+    LONG SetFraction(double fraction) override {
+        fractions.push_back(fraction);
+        return 1;
+    }
+    void SetText(const CString& text) override { texts.push_back(text); }
+    std::vector<CString> texts;
+    std::vector<double> fractions;
+};
+
+TEST_F(DeConvolutionTest, TheProgressNamesEveryStepOfEveryPositionAndEndsComplete) {
+    const std::vector<TestAxis> axes{{NDKind::X, 8}, {NDKind::Y, 6}, {NDKind::Z, 4}, {NDKind::T, 2}};
+    auto image = StoredImage(axes, 1, 8);
+    WriteIntegerSamples(*image, 1, [](size_t i) { return 1 + i % 100; });
+    auto psf = DeltaPSF({axes.begin(), axes.begin() + 3}, 1, 8);
+    CProgressRecorder display;
+    CIToolCtrl_ProgressCreater creator;
+    creator.AddDisplay(&display);
+    OwnedImage targets;
+    ASSERT_TRUE(
+        Deconvolve({image.get(), psf.get()}, SDeConvolutionOptions(), targets, creator.GetRootProgress()));
+    const std::vector<CString> position{L"Converting...",   L"FFT(PSF)",    L"FFT(Image)",
+                                        L"Deconvolving...", L"IFFT(Image)", L"Converting..."};
+    std::vector<CString> expected{L"Prepare", L"Analysing...", L"Preparing..."};
+    for (int time = 0; time < 2; ++time)
+        expected.insert(expected.end(), position.begin(), position.end());
+    EXPECT_EQ(display.texts, expected);
+    ASSERT_FALSE(display.fractions.empty());
+    EXPECT_TRUE(std::is_sorted(display.fractions.begin(), display.fractions.end()));
+    EXPECT_NEAR(display.fractions.back(), 1.0, 1e-9);
 }
 
 } // namespace

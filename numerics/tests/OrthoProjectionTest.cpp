@@ -1,3 +1,4 @@
+#include "foundation/ToolCtrlProgress.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -47,7 +48,7 @@ protected:
     // Runs the tool made by class name, as its callers make it, over the sources; the target images
     // stay in the returned collection.
     static OwnedImage Project(const std::vector<CNDMultiDimImage*>& sources, const SSettings& settings,
-                              bool* answer = nullptr) {
+                              bool* answer = nullptr, CIToolCtrl_Progress* progress = nullptr) {
         std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPOrthoProjection::kClassName);
         auto* projection = dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get());
         EXPECT_NE(projection, nullptr);
@@ -63,6 +64,7 @@ protected:
         projection->SetProjectionThreshold(settings.threshold);
         projection->SetReScaleToMaximum(settings.rescale);
         projection->SetInvertDirection(settings.invert);
+        projection->SetProgressContext(progress);
         const bool ran = projection->Run(CNDILToolCP::kTargetCollection);
         if (answer)
             *answer = ran;
@@ -288,6 +290,46 @@ TEST_F(OrthoProjectionTest, TheCallersSettingsGiveTheReference) {
     const OwnedImage targets = Project({stack.get()}, job);
     ASSERT_NE(TargetAt(targets, 0), nullptr);
     EXPECT_EQ(ReadSamples(*TargetAt(targets, 0)), CReference::Project(source, 3, 12, job));
+}
+
+// The texts a progress display was given, each once in a row.
+class CTextRecorder : public CIToolCtrl_ProgressCtrlRef {
+public:
+    LONG SetFraction(double) override { return 1; }
+    void SetText(const CString& text) override {
+        if (texts.empty() || texts.back() != text)
+            texts.push_back(text);
+    }
+    std::vector<CString> texts;
+};
+
+TEST_F(OrthoProjectionTest, EachMethodShowsItsTextAndMaximumAndAverageTheRescale) {
+    auto pixel = Pixel({10, 50, 20}, 1, 8);
+    using K = CNDILToolCPOrthoProjection;
+    const struct {
+        int32_t method;
+        bool rescale;
+        std::vector<CString> texts;
+    } cases[] = {
+        {K::kMaximum, false, {L"Max. Projection"}},
+        {K::kAverage, false, {L"Avg. Projection"}},
+        {K::kTransparent, false, {L"Trans. Projection"}},
+        {K::kMaximum, true, {L"Max. Projection", L"Rescale"}},
+        {K::kAverage, true, {L"Avg. Projection", L"Rescale"}},
+        {K::kTransparent, true, {L"Trans. Projection"}},
+    };
+    for (const auto& c : cases) {
+        CTextRecorder display;
+        CIToolCtrl_ProgressCreater creator;
+        creator.AddDisplay(&display);
+        SSettings settings;
+        settings.method = c.method;
+        settings.rescale = c.rescale;
+        bool ran = false;
+        Project({pixel.get()}, settings, &ran, creator.GetRootProgress());
+        EXPECT_TRUE(ran) << c.method;
+        EXPECT_EQ(display.texts, c.texts) << c.method << " rescale " << c.rescale;
+    }
 }
 
 } // namespace

@@ -156,6 +156,25 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The channel image over the same samples with a channel dimension of one element, which the projection
+// needs and the channel images are cut without; null when the image has one or the view cannot be made.
+std::unique_ptr<CNDMultiDimImage> WithChannelDimension(CNDMultiDimImage& image) {
+    CNDImageDescription* own = image.GetDescription();
+    if (!own || own->FindChannelDimension())
+        return nullptr;
+    const std::unique_ptr<CNDImageDescription> description = own->Copy(
+        false, CNDImageDescription::kCopySettings | CNDImageDescription::kCopyXML |
+                   CNDImageDescription::kCopyTimeInfo | CNDImageDescription::kCopyChannelAttachment);
+    CNDDimensionSingle channel;
+    channel.SetDegreeOfFreedom(CNDDegreeOfFreedom(NDKind::Channel));
+    channel.SetSize(1);
+    auto view = std::make_unique<CNDMultiDimImage>();
+    if (!description || !description->AddDimension(channel, 0) || !view->SetDescription(*description) ||
+        !view->AttachAsSubImage(&image, 0))
+        return nullptr;
+    return view;
+}
+
 } // namespace
 
 CMIVStrategyA::CMIVStrategyA(CMIVViewerModel* viewer, CMIVStrategyData* data)
@@ -480,7 +499,9 @@ OwnedImage CMIVStrategyA::Project(int32_t channel, CNDMultiDimImage& image) {
         projection->SetProjectionDirection(direction);
         projection->SetInvertDirection(false);
     }
-    return RunChannelTool(channel, image, dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get()));
+    const std::unique_ptr<CNDMultiDimImage> withChannel = WithChannelDimension(image);
+    return RunChannelTool(channel, withChannel ? *withChannel : image,
+                          dynamic_cast<CNDILToolCPOrthoProjection*>(tool.get()));
 }
 
 OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& image) {

@@ -293,10 +293,9 @@ CNDAImage* CMIVStrategyOrtho::ProfileChart(CNDImageCollection& images, bool vert
         CNDImageCollection source;
         source.Add(images.GetAt(c));
         separation->SetSource(&source);
-        separation->m_direction = vertical ? 0 : 1;
-        separation->m_position = line + 1;
+        separation->SetParameters({.rowMode = !vertical, .column = line + 1, .row = line + 1});
         separation->m_squeeze = true;
-        if (!separation->Run(kRunNewTarget) || !separation->HasTarget())
+        if (!separation->RunWithImageKind(kRunNewTarget) || !separation->HasTarget())
             continue;
         OwnedImage target = separation->TakeTarget();
         CNDImageCollection* collection = target->AsImageCollection();

@@ -100,9 +100,11 @@ public:
     bool IsAborted() const { return m_abort && *m_abort != 0; }
     // The operator's cancel button, asked inside the tools' loops; null for none.
     void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
+    CImageToolCtrlCancelTester* GetCancelTester() const { return m_cancelTester; }
     bool IsAbortRequested() const;
     // The calling descriptor's message list; null for none.
     void SetNotifier(CImageToolMessageList* notifier) { m_notifier = notifier; }
+    CImageToolMessageList* GetNotifier() const { return m_notifier; }
     void Notify(const CString& label, const CString& text) const;
     void SetPreviewContext(CPreviewContext* preview) { m_preview = preview; }
     CPreviewContext* GetPreviewContext() const { return m_preview; }

@@ -52,14 +52,33 @@ public:
     SOrthoSlicingParameters m_parameters;
 };
 
-// Cuts one column (direction 0) or row (direction 1) out of every image of its source.
+// Which line of the first two dimensions a line separation keeps; elements are counted from 1.
+struct S1DLineSeparationParameters {
+    // True: one row (one element of the second dimension); false: one column (of the first).
+    bool rowMode = false;
+    int32_t column = 1;
+    int32_t row = 1;
+};
+
+// Cuts one column or row out of every image of its source, over all their other dimensions. Its run,
+// through the separation tool, is registered under this class name by the image-tool library; its
+// members stay inline so that callers link only this configured base.
 class CNDILToolCP1DLineSeparation : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCP1DLineSeparation";
 
-    int32_t m_direction = 0;
-    // 1-based: 1 is the first column or row.
-    int32_t m_position = 1;
-    // The result keeps only the dimension along the line.
+    void SetParameters(const S1DLineSeparationParameters& parameters) { m_parameters = parameters; }
+    const S1DLineSeparationParameters& GetParameters() const { return m_parameters; }
+    // A source collection holding at least one image.
+    bool CheckParameters() override { return GetSource() && GetSource()->GetCount() > 0; }
+    using CNDILToolCP::Run;
+    bool Run() { return RunWithImageKind(kTargetCollection); }
+    // The image kind goes to the separation tool unchanged.
+    bool RunWithImageKind(int32_t imageKind) { return Run(imageKind); }
+
+    // The result keeps only its dimensions of more than one element.
     bool m_squeeze = false;
+
+protected:
+    S1DLineSeparationParameters m_parameters;
 };

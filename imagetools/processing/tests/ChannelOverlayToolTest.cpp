@@ -2,6 +2,7 @@
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDLookUpTable.h"
 
@@ -18,12 +19,6 @@ constexpr int32_t kGreen = 0, kRed = 1, kBlue = 2;
 
 class ChannelOverlayToolTest : public tool_testing::StoreTest {
 protected:
-    // The catalogue's tables live in the store, which goes down with the base.
-    void TearDown() override {
-        CDBLookUpTables::DestroyInstance();
-        tool_testing::StoreTest::TearDown();
-    }
-
     // A one-pixel 8-bit channel of the value.
     std::unique_ptr<CNDMultiDimImage> Channel(uint8_t value) {
         auto image = StoredImage({{NDKind::X, 1}, {NDKind::Y, 1}}, 1, 8);
@@ -138,6 +133,45 @@ TEST_F(ChannelOverlayToolTest, RefusesToRunWithoutOverlayTables) {
     // The viewers find the working tool by the overlay's class name.
     EXPECT_NE(dynamic_cast<CChannelOverlayTool*>(CNDILToolCP::Create(CNDILToolCPOverlay::kClassName).get()),
               nullptr);
+}
+
+TEST_F(ChannelOverlayToolTest, ARangeOfWholeRowsIsClearedAndCombinedAloneAndOtherRangesAreRefused) {
+    constexpr uint32_t kSide = 4;
+    auto channel = StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 1, 8);
+    WriteSamples<uint8_t>(*channel, [](size_t) { return 255; });
+    const Rgb green = BuiltIn(kGreen, 255, *channel);
+    CNDImageCollection source, tables;
+    source.Add(channel.get());
+    CNDLookUpTable placeholder;
+    placeholder.SetEntryCount(256);
+    tables.Add(&placeholder);
+    const struct {
+        CNDGenericRange range;
+        bool runs;
+    } cases[] = {{CNDGenericRange({0, 1}, {kSide - 1, 2}), true}, {CNDGenericRange({1, 1}, {2, 2}), false}};
+    for (const auto& c : cases) {
+        // An earlier overlay of 7s, of which only rows 1 and 2 are made anew.
+        auto earlier = StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 3, 24, CNDILToolCP::kColourKind);
+        WriteSamples<uint8_t>(*earlier, [](size_t) { return 7; });
+        auto targets = std::make_unique<CNDImageCollection>();
+        targets->Add(earlier.release());
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetTarget(OwnedImage(targets.release()));
+        tool.SetRange(&c.range, true);
+        tool.SetCombineByOr(true);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        EXPECT_EQ(tool.Run(2), c.runs);
+        std::vector<uint8_t> expected;
+        for (uint32_t y = 0; y < kSide; ++y)
+            for (uint32_t x = 0; x < kSide; ++x)
+                for (size_t b = 0; b < 3; ++b)
+                    expected.push_back(c.runs && (y == 1 || y == 2) ? uint8_t(green[b]) : 7);
+        EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected) << c.runs;
+    }
+    source.RemoveAll();
+    tables.RemoveAll();
 }
 
 } // namespace

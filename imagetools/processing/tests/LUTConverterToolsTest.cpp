@@ -1,8 +1,11 @@
 #include "imagetools/processing/NDILToolCPLUTConverter.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagetools/framework/BrightnessAndContrastLUT.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -60,6 +63,34 @@ TEST_F(LUTConverterToolsTest, StraySamplesTakeTheLastEntry) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[1], out[0]);
     EXPECT_EQ(out[2], out[0]);
+}
+
+TEST_F(LUTConverterToolsTest, TablesComeFromTheLUTDatabasesPoolAndGoBackToIt) {
+    const auto sorted = [](std::vector<const CNDLookUpTable*> tables) {
+        std::sort(tables.begin(), tables.end());
+        return tables;
+    };
+    CDBLookUpTables* pool = CDBLookUpTables::GetInstance();
+    const auto image = StoredImage({{NDKind::X, 2}, {NDKind::Channel, 3}}, 1, 8);
+    WriteAll<uint8_t>(*image, {64, 255, 64, 255, 64, 255});
+    CNDILToolCPGammaCorrection gamma;
+    gamma.SetChannelGammas({2.0});
+    EXPECT_EQ(Converted<uint8_t>(gamma, *image), (std::vector<uint8_t>{127, 255, 127, 255, 127, 255}));
+    const std::vector<const CNDLookUpTable*> used = sorted(pool->GetRecycledImages());
+    ASSERT_EQ(used.size(), 3u);
+
+    // The next run takes the same tables, filled anew.
+    CNDILToolCPBrightnessAndContrast brightness;
+    brightness.SetChannelParameters({{0.5, 0.0, 1}});
+    EXPECT_EQ(Converted<uint8_t>(brightness, *image), (std::vector<uint8_t>{191, 255, 191, 255, 191, 255}));
+    EXPECT_EQ(sorted(pool->GetRecycledImages()), used);
+
+    // A table of other entries is new; one taken from the pool comes cleared.
+    EXPECT_EQ(pool->GetFreeLUTImage(1, 4096), nullptr);
+    const auto cleared = CBrightnessAndContrastLUTCreater::CreateLUTImage(256);
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_NE(std::find(used.begin(), used.end(), cleared.get()), used.end());
+    EXPECT_EQ(ReadAll<uint8_t>(*cleared), std::vector<uint8_t>(256, 0));
 }
 
 } // namespace

@@ -171,6 +171,17 @@ TEST_F(LevelingToolTest, ProfileLevelingConsumesItsInputOnSuccess) {
         EXPECT_NEAR(double(value), 7 * 19 / 2.0, 1.0);
 }
 
+TEST_F(LevelingToolTest, AProfileTheLevelingCannotFitIsKeptAndNoResultIsGiven) {
+    // No fit exists for samples above 32 bits, nor along channels.
+    auto wide = StoredImage({{NDKind::X, 6}}, 8, 64);
+    auto channels = StoredImage({{NDKind::Channel, 6}}, 1, 8);
+    for (std::unique_ptr<CNDMultiDimImage>* profile : {&wide, &channels}) {
+        CNDMultiDimImage* input = profile->get();
+        EXPECT_EQ(LevelProfile(*profile), nullptr);
+        EXPECT_EQ(profile->get(), input) << "the input is kept";
+    }
+}
+
 TEST_F(LevelingToolTest, ProfileSmoothingFiltersAlongTheFirstDimensionAndConsumesItsInput) {
     std::unique_ptr<CNDMultiDimImage> none;
     EXPECT_EQ(SmoothProfile(none, false, 3), nullptr);

@@ -1,9 +1,11 @@
+#include "imagetools/processing/NDILToolCP1DLineSeparation.h"
 #include "imagetools/processing/NDILToolCPSeparation.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -130,6 +132,100 @@ TEST_F(SeparationToolTest, NoSelectedChannelMakesNoTarget) {
     tool.SetSource(&source);
     tool.SetSelection(&selection);
     EXPECT_FALSE(tool.Run());
+}
+
+using LineSeparationTest = tool_testing::StoreTest;
+
+// The sizes of the image's dimensions in their order, as (kind, size).
+std::vector<std::pair<uint32_t, uint32_t>> Shape(const CNDMultiDimImage& image) {
+    std::vector<std::pair<uint32_t, uint32_t>> shape;
+    const CNDImageDescription& description = *image.GetDescription();
+    for (int32_t i = 0; i < description.GetDimensionCount(); ++i)
+        shape.emplace_back(description.GetDimension(i)->GetDegreeOfFreedom().GetKind(),
+                           description.GetDimension(i)->GetSize());
+    return shape;
+}
+
+TEST_F(LineSeparationTest, ARowOrAColumnIsCutOverEveryPlaneOfEveryImage) {
+    constexpr uint32_t kSide = 512, kPlanes = 20;
+    const auto value = [](size_t image, size_t i) { return uint8_t((i * 7 + image * 3) % 251); };
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+    CNDImageCollection source;
+    for (size_t n = 0; n < 2; ++n) {
+        images.push_back(StoredImage(
+            {{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Z, kPlanes}, {NDKind::Channel, 1}}, 1, 8));
+        WriteSamples<uint8_t>(*images.back(), [&](size_t i) { return value(n, i); });
+        source.Add(images.back().get());
+    }
+    const struct {
+        S1DLineSeparationParameters line;
+        uint32_t width, height;
+    } cases[] = {{{true, 7, 1}, kSide, 1}, {{false, 400, 9}, 1, kSide}};
+    for (const auto& c : cases) {
+        const auto tool =
+            tool_testing::CreateTool<CNDILToolCP1DLineSeparation>(CNDILToolCP1DLineSeparation::kClassName);
+        ASSERT_NE(tool, nullptr);
+        tool->SetSource(&source);
+        tool->SetParameters(c.line);
+        ASSERT_TRUE(tool->Run()) << c.line.rowMode;
+        OwnedImage target = tool->TakeTarget();
+        ASSERT_EQ(target->AsImageCollection()->GetCount(), 2);
+        for (int32_t n = 0; n < 2; ++n) {
+            const CNDMultiDimImage& line = *target->AsImageCollection()->GetAt(n)->AsMultiDimImage();
+            EXPECT_EQ(Shape(line), (std::vector<std::pair<uint32_t, uint32_t>>{{NDKind::X, c.width},
+                                                                               {NDKind::Y, c.height},
+                                                                               {NDKind::Channel, 1},
+                                                                               {NDKind::Z, kPlanes}}));
+            std::vector<uint8_t> expected;
+            for (size_t z = 0; z < kPlanes; ++z)
+                for (size_t k = 0; k < kSide; ++k) {
+                    const size_t x = c.line.rowMode ? k : size_t(c.line.column - 1);
+                    const size_t y = c.line.rowMode ? size_t(c.line.row - 1) : k;
+                    expected.push_back(value(size_t(n), (z * kSide + y) * kSide + x));
+                }
+            EXPECT_EQ(ReadAll<uint8_t>(line), expected) << c.line.rowMode << " image " << n;
+        }
+    }
+}
+
+TEST_F(LineSeparationTest,
+       ASqueezedLineOfAnImageWithoutChannelsKeepsOnlyItsLengthAndTheAbortFlagStaysWithTheCaller) {
+    // An image without a channel dimension is its one channel.
+    auto image = StoredImage({{NDKind::X, 5}, {NDKind::Y, 3}}, 2, 12);
+    WriteSamples<uint16_t>(*image, [](size_t i) { return uint16_t(i * 10); });
+    CNDImageCollection source;
+    source.Add(image.get());
+    CLineSeparationTool tool;
+    tool.SetSource(&source);
+    tool.SetParameters({false, 2, 1});
+    tool.m_squeeze = true;
+    // The line separation's own flag is not handed on: only the operator's cancel stops the cut.
+    const std::atomic<uint32_t> aborted{1};
+    tool.SetAbortHandler(&aborted);
+    ASSERT_TRUE(tool.RunWithImageKind(2));
+    const auto line = tool_testing::TakeOnlyTarget(tool);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Shape(*line), (std::vector<std::pair<uint32_t, uint32_t>>{{NDKind::Y, 3}}));
+    EXPECT_EQ(ReadAll<uint16_t>(*line), (std::vector<uint16_t>{10, 60, 110}));
+}
+
+TEST_F(LineSeparationTest, NoImageFewerThanTwoDimensionsOrALineOutsideTheImageGiveNoTarget) {
+    auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8);
+    auto row = StoredImage({{NDKind::X, 4}}, 1, 8);
+    CNDImageCollection empty, planes, rows;
+    planes.Add(plane.get());
+    rows.Add(row.get());
+    const struct {
+        CNDImageCollection* source;
+        S1DLineSeparationParameters line;
+    } cases[] = {{nullptr, {}}, {&empty, {}}, {&rows, {}}, {&planes, {false, 5, 5}}, {&planes, {true, 0, 0}}};
+    for (const auto& c : cases) {
+        CLineSeparationTool tool;
+        tool.SetSource(c.source);
+        tool.SetParameters(c.line);
+        EXPECT_FALSE(tool.Run()) << c.line.column;
+        EXPECT_FALSE(tool.HasTarget()) << c.line.column;
+    }
 }
 
 } // namespace

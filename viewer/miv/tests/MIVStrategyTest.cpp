@@ -50,8 +50,8 @@ struct SToolRecord {
     int32_t targetImagesAtRun = -1;
     bool yieldsNothing = false;
     std::vector<SOrthoSlicingParameters> slices;
-    // Direction and position of every line cut out.
-    std::vector<std::pair<int32_t, int32_t>> lines;
+    // Row mode, column and row of every line cut out.
+    std::vector<std::tuple<bool, int32_t, int32_t>> lines;
 };
 
 // The tools' results: an 8 x 8 image of samples 9.
@@ -77,7 +77,7 @@ public:
             ++s_record.runs;
             const CNDMultiDimImage* source = this->GetSource()->GetAt(0)->AsMultiDimImage();
             const RECT rect = source->GetImageRect();
-            const bool column = this->m_direction == 0;
+            const bool column = !this->GetParameters().rowMode;
             auto profile = StoredImage({{column ? NDKind::Y : NDKind::X,
                                          uint32_t(column ? rect.bottom - rect.top : rect.right - rect.left)}},
                                        1, 8);
@@ -103,7 +103,8 @@ private:
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoSlicing>) {
             s_record.slices.push_back(tool.m_parameters);
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP1DLineSeparation>) {
-            s_record.lines.emplace_back(tool.m_direction, tool.m_position);
+            const S1DLineSeparationParameters& line = tool.GetParameters();
+            s_record.lines.emplace_back(line.rowMode, line.column, line.row);
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPPhysiology>) {
             s_record.method = tool.m_lut ? int32_t(tool.m_lut->GetEntryCount()) : -1;
         } else {
@@ -1135,8 +1136,8 @@ TEST_F(MIVStrategyOrthoTest, AnImageShowsItselfWithAProfileChartOfEveryChannel) 
         EXPECT_EQ(Size(*PaneImage(1)), std::make_pair(128, 30));
         EXPECT_EQ(Size(*PaneImage(2)), std::make_pair(40, 128));
         // Column 20 and row 15 of the cross at the centre, counted from 1.
-        std::vector<std::pair<int32_t, int32_t>> lines(c.channels, {0, 21});
-        lines.insert(lines.end(), c.channels, {1, 16});
+        std::vector<std::tuple<bool, int32_t, int32_t>> lines(c.channels, {false, 21, 21});
+        lines.insert(lines.end(), c.channels, {true, 16, 16});
         EXPECT_EQ(m_lines.Record().lines, lines);
         std::vector<COLORREF> drawn;
         for (COLORREF colour : ChartRow(*PaneImage(1), 15))

@@ -1,6 +1,7 @@
 #pragma once
 // Images in the real store for the tests of the in-place tools, and their samples as vectors.
 
+#include "imagemodel/DBLookUpTables.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "store/client/testing/RealVessamoService.h"
@@ -50,6 +51,11 @@ template <typename Sample> void WriteAll(const CNDMultiDimImage& image, const st
 class StoreTest : public KetraVessamo::testing::RealVessamoServiceTest {
 protected:
     StoreTest() : RealVessamoServiceTest(u"imagetools_tests") {}
+    // The LUT database's tables live in the store, which goes down with the base.
+    void TearDown() override {
+        CDBLookUpTables::DestroyInstance();
+        RealVessamoServiceTest::TearDown();
+    }
 };
 
 } // namespace tool_testing
