@@ -224,6 +224,26 @@ TEST_F(VisibleOnlyTest, InBackgroundModeTheSlidersShowAndSetTheBackgroundIntensi
     EXPECT_EQ(trackbar.value(), kDevMax - 2000);
 }
 
+TEST_F(VisibleOnlyTest, WithASequentialSettingShownTheSlidersShowAndSetItsValueSet) {
+    Aotf(10).SetLaserLineIntensity(0, 1000, false, 2);
+    View& view = MakeView();
+    app->GetScanner()->EnableSequentialScan(true);
+    ASSERT_TRUE(app->GetScanner()->IsSequentialScan());
+    view.m_sequentialMode = true;
+    view.RefreshAotfSliders(2);
+    view.SetSequentialSettingIndex(2);
+    EXPECT_EQ(view.GetIntensitySetIndex(), 2);
+    CScrollSlider& trackbar = Trackbar(view, 0);
+    EXPECT_EQ(trackbar.value(), kDevMax - 1000);
+    Drag(trackbar, {kDevMax - 1100});
+    EXPECT_EQ(Aotf(10).GetLaserLineIntensity(0, 2), 1100);
+    EXPECT_EQ(Aotf(10).GetLaserLineIntensity(0, 0), 0);
+
+    // Without the flag the view falls back to the first value set.
+    view.m_sequentialMode = false;
+    EXPECT_EQ(view.GetIntensitySetIndex(), -1);
+}
+
 TEST_F(VisibleOnlyTest, TheValueDialogSetsATypedValueAndNothingForTheCurrentOne) {
     Aotf(10).SetLaserLineIntensity(0, kDevMax, false, 0);
     View& view = MakeView();
@@ -347,6 +367,31 @@ TEST_F(ChaserTest, WithoutAnMPAotfTheChasersShareOnePageAndAMoveAddressesTheLine
     CLPublisher::PublishNew(new TM_HW_Aotf(80, 2, 0, 1000, false));
     queue->Drain();
     EXPECT_EQ(view.GetSliders(View::kChaser)[4]->m_trackbar->value(), kDevMax - 1000);
+}
+
+TEST_F(ChaserTest, AnAotfChangeThatCannotBeReadIsShownAndStopsAtTheView) {
+    View& view = MakeView();
+    CLPublisher::PublishNew(new TM_HW_Aotf(80, 99, 0, 1000, false));
+    queue->Drain();
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(view.GetSliders(View::kChaser).size(), 5u);
+}
+
+// A UV AOTF whose device range is a single value.
+class UVWithoutRangeTest : public LaserControlViewTest {
+protected:
+    UVWithoutRangeTest() : LaserControlViewTest({{10, {488}}, {20, {351, 364}, 0}}) {}
+};
+
+TEST_F(UVWithoutRangeTest, ItsSlidersExistButAreHidden) {
+    View& view = MakeView();
+    ASSERT_EQ(view.GetSliders(View::kUV).size(), 2u);
+    for (const auto& slider : view.GetSliders(View::kUV)) {
+        EXPECT_FALSE(slider->m_trackbar->isVisible());
+        EXPECT_FALSE(slider->m_valueLabel->isVisible());
+        EXPECT_FALSE(slider->m_lineLabel->isVisible());
+    }
+    EXPECT_TRUE(view.GetSliders(View::kVisible)[0]->m_trackbar->isVisible());
 }
 
 class UVWheelTest : public LaserControlViewTest {
