@@ -390,6 +390,41 @@ TEST_F(ScanCommandsOnInstrumentTest, AFilterOfAMissingWheelFailsUnrecordedWithNo
     EXPECT_TRUE(lines.empty());
 }
 
+// The scan head's shutters of the five excitation paths: 3 visible, 1 UV, 4 MP, 5 and 6 the chasers.
+class ShutterCommandTest : public ScanCommandsOnInstrumentTest {
+protected:
+    void AddDevices() override {
+        for (const LONG number : {3L, 1L, 4L, 5L, 6L})
+            AddShutter(number);
+    }
+};
+
+TEST_F(ShutterCommandTest, EachShutterCommandSwitchesItsShutterAndRecordsItsLine) {
+    CModelSettings& settings = *app->GetHardware()->GetSettings();
+    ASSERT_TRUE(settings.HasVisibleShutter());
+    ASSERT_TRUE(settings.HasUVShutter());
+    ASSERT_TRUE(settings.HasMPShutter());
+    using Ask = bool (CModelSettings::*)() const;
+    const std::pair<CCommand*, Ask> opened[] = {
+        {new CCmdVisShutter(true), &CModelSettings::GetVisibleShutter},
+        {new CCmdUVShutter(true), &CModelSettings::GetUVShutter},
+        {new CCmdMPShutter(true), &CModelSettings::GetMPShutter},
+        {new CCmdChaserVisShutter(true), &CModelSettings::GetChaserVisibleShutter},
+        {new CCmdChaserUVShutter(true), &CModelSettings::GetChaserUVShutter}};
+    for (const auto& [command, ask] : opened) {
+        EXPECT_FALSE((settings.*ask)());
+        Logic().ExecuteAndRelease(command);
+        EXPECT_TRUE((settings.*ask)());
+    }
+    Logic().ExecuteAndRelease(new CCmdUVShutter(false));
+    EXPECT_FALSE(settings.GetUVShutter());
+    EXPECT_TRUE(settings.GetVisibleShutter());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "\tHardware.VisibleShutter = True", "\tHardware.UVShutter = True",
+                         "\tHardware.MPShutter = True", "\tHardware.ChaserVisibleShutter = True",
+                         "\tHardware.ChaserUVShutter = True", "\tHardware.UVShutter = False"}));
+}
+
 // A stand whose turret of four holes stands at hole 2, polled only when the test's clock says so.
 class StandScanTest : public ScanCommandsOnInstrumentTest {
 protected:
