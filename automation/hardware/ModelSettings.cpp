@@ -291,6 +291,10 @@ CString CModelSettings::GetFilterWheelText(LONG kind) const {
     return Wheel(kind).GetLaserNames();
 }
 
+CString CModelSettings::GetFilterWheelName(LONG kind) const {
+    return Wheel(kind).GetName();
+}
+
 bool CModelSettings::IsForcedMovePending(LONG kind) const {
     bool pending = false;
     if (m_virtualMode.OnRecord(pending, false, [&](CVirtualScannerSettings& record) {

@@ -82,6 +82,8 @@ public:
     LONG DegreesToSpectrumPosition(LONG kind, double degrees) const;
     CString GetFilterSpectrumText(LONG kind) const;
     CString GetFilterWheelText(LONG kind) const;
+    // The wheel's device name; 0x20005206 without a wheel of the kind.
+    CString GetFilterWheelName(LONG kind) const;
     bool IsForcedMovePending(LONG kind) const;
 
     void SetVisibleShutter(bool open);

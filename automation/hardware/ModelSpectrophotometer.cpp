@@ -49,6 +49,11 @@ void CModelSpectrophotometer::SetStainName(LONG channel, const CString& name) {
     unit->SetStain(name);
 }
 
+void CModelSpectrophotometer::ChangeStain(LONG channel, const CString& name) {
+    SetStainName(channel, name);
+    PublishNew(new TM_App_StainsChanged);
+}
+
 CString CModelSpectrophotometer::GetStainName(LONG channel) const {
     CSpectrophotometerUnit* unit = GetSpectrophotometerUnit(channel);
     return unit ? unit->GetStain() : CString();
@@ -103,8 +108,7 @@ HRESULT CModelSpectrophotometer::GetRange(EChannel channel, double* left, double
 
 HRESULT CModelSpectrophotometer::SetStain(EChannel channel, BSTR stainName) {
     return AutomationCall([&] {
-        SetStainName(channel, platform::BstrToWide(stainName).c_str());
-        PublishNew(new TM_App_StainsChanged);
+        ChangeStain(channel, platform::BstrToWide(stainName).c_str());
         return S_OK;
     });
 }

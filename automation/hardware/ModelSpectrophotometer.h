@@ -24,6 +24,8 @@ public:
     // 0x20005209 without a unit for the channel.
     void SetStainName(LONG channel, const CString& name);
     CString GetStainName(LONG channel) const;
+    // The stain set and TM_App_StainsChanged published.
+    void ChangeStain(LONG channel, const CString& name);
     // 0.0 without a unit for the channel.
     double GetWaveLengthMarginMin(LONG channel) const;
     // The channels of the units, ordered by unit number.

@@ -1,9 +1,29 @@
 #include "commands/cmd/SequentialCommands.h"
 
+#include "automation/hardware/ModelSettings.h"
 #include "commands/cmd/ModelAccess.h"
+#include "commands/core/MacroText.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "jobs/ModelScanner.h"
 
 using command_models::ScannerModel;
+using command_models::SettingsModel;
+
+namespace {
+
+const wchar_t* OriginName(LONG origin) {
+    switch (origin) {
+    case CCmdDoFilterSetting::kCurrentUser:
+        return L"eCurrentUser";
+    case CCmdDoFilterSetting::kCompany:
+        return L"eCompany";
+    default:
+        return L"eUnknownUser";
+    }
+}
+
+} // namespace
 
 CCmdEnableSequential::CCmdEnableSequential(bool on) : m_bOn(on) {
     m_sDescription.Format(L"CCmdEnableSequential:%i", int(on));
@@ -47,6 +67,39 @@ CCmdSaveFilterSetting::CCmdSaveFilterSetting(const CString& path) : m_sPath(path
 
 void CCmdSaveFilterSetting::Execute(bool) {
     ScannerModel().StoreSetting(m_sPath);
+}
+
+CCmdDoFilterSetting::CCmdDoFilterSetting(const CString& path, const CInstrumentSettingsMask& setting,
+                                         LONG origin, const CString& name)
+    : m_sPath(path), m_setting(setting), m_nOrigin(origin), m_sName(name) {
+    m_sDescription = L"CCmdDoFilterSetting:" + QuoteMacroText(path);
+    m_sMacro.Format(L"LoadInstrumentParameterSetting \"%s\", %s", QuoteMacroText(name).GetString(),
+                    OriginName(origin));
+}
+
+void CCmdDoFilterSetting::Execute(bool) {
+    if (!SettingsModel().LoadSetting(m_sPath, m_setting))
+        throw CLErrorPtr(CLMessageManager::GetInstance()
+                             ->AddErrorGeneral(E_AL_CANNOTLOADIPS, L"SequentialCommands.cpp", __LINE__)
+                             ->AddParam(m_sPath));
+}
+
+CCmdChangeNameFilterSetting::CCmdChangeNameFilterSetting(const CString& oldPath, const CString& newPath)
+    : m_sOldPath(oldPath), m_sNewPath(newPath) {
+    m_sDescription =
+        L"CCmdChangeNameFilterSetting:" + QuoteMacroText(oldPath) + L"->" + QuoteMacroText(newPath);
+}
+
+void CCmdChangeNameFilterSetting::Execute(bool) {
+    SettingsModel().RenameSettingFile(m_sOldPath, m_sNewPath);
+}
+
+CCmdRemoveOneFilterSetting::CCmdRemoveOneFilterSetting(const CString& path) : m_sPath(path) {
+    m_sDescription = L"CCmdRemoveOneFilterSetting:" + QuoteMacroText(path);
+}
+
+void CCmdRemoveOneFilterSetting::Execute(bool) {
+    SettingsModel().DeleteSettingFile(m_sPath);
 }
 
 CCmdLoadSequentialSetting::CCmdLoadSequentialSetting(const CString& path) : m_sPath(path) {

@@ -56,6 +56,49 @@ private:
     CString m_sPath;
 };
 
+class CInstrumentSettingsMask;
+
+// Loads a stored setting file into the setting and applies it; the file becomes the setting in force.
+// The origin names the folder in the macro line: 1 the user's, 2 the maker's, else an unknown user's.
+class CCmdDoFilterSetting : public CCommand {
+public:
+    static constexpr LONG kCurrentUser = 1, kCompany = 2;
+
+    CCmdDoFilterSetting(const CString& path, const CInstrumentSettingsMask& setting, LONG origin,
+                        const CString& name);
+    CCommand* Clone() override { return new CCmdDoFilterSetting(m_sPath, m_setting, m_nOrigin, m_sName); }
+    // A file that cannot be applied raises the load error naming it.
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
+    const CInstrumentSettingsMask& m_setting;
+    LONG m_nOrigin;
+    CString m_sName;
+};
+
+// Moves a stored setting file; nothing moves onto an existing file.
+class CCmdChangeNameFilterSetting : public CCommand {
+public:
+    CCmdChangeNameFilterSetting(const CString& oldPath, const CString& newPath);
+    CCommand* Clone() override { return new CCmdChangeNameFilterSetting(m_sOldPath, m_sNewPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sOldPath;
+    CString m_sNewPath;
+};
+
+class CCmdRemoveOneFilterSetting : public CCommand {
+public:
+    explicit CCmdRemoveOneFilterSetting(const CString& path);
+    CCommand* Clone() override { return new CCmdRemoveOneFilterSetting(m_sPath); }
+    void Execute(bool mode) override;
+
+private:
+    CString m_sPath;
+};
+
 // A whole sequential setting from or to its ".SEQ" file.
 class CCmdLoadSequentialSetting : public CCommand {
 public:

@@ -5,6 +5,7 @@
 #include "automation/hardware/ModelSettings.h"
 #include "devices/logical/LightPathMessages.h"
 #include "panels/core/PanelView.h"
+#include "panels/ips/IPSLaserControlView.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/dc/DC.h"
 #include "shell/views/GuardedHandler.h"
@@ -101,13 +102,18 @@ bool CWndAOTFFilterSettings::InFilterPicture(const QPoint& point) const {
     return m_filterMode && ToQRect(m_filterRect).contains(point);
 }
 
+bool CWndAOTFFilterSettings::OnValueLabel(const QPoint& point, bool open) {
+    auto* laserView = dynamic_cast<CIPSLaserControlView*>(parentWidget());
+    return !m_filterMode && laserView != nullptr &&
+           laserView->HitTestValueLabel(point.x(), point.y(), open, this);
+}
+
 void CWndAOTFFilterSettings::mouseMoveEvent(QMouseEvent* event) {
-    if (m_filterMode) {
-        if (InFilterPicture(event->position().toPoint()))
-            setCursor(Qt::PointingHandCursor);
-        else
-            unsetCursor();
-    }
+    const QPoint point = event->position().toPoint();
+    if (InFilterPicture(point) || OnValueLabel(point, false))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
     QWidget::mouseMoveEvent(event);
 }
 
@@ -117,9 +123,14 @@ void CWndAOTFFilterSettings::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && view != nullptr && InFilterPicture(point)) {
         // The same screen point, in the view's coordinates.
         const QPoint inView = parentWidget()->mapFromGlobal(mapToGlobal(point));
-        view->ShowFilterMenu(POINT{inView.x(), inView.y()}, m_filterControlId);
+        if (auto* laserView = dynamic_cast<CIPSLaserControlView*>(view))
+            laserView->ShowExcitationFilterMenu(inView.x(), inView.y(), m_filterControlId);
+        else
+            view->ShowFilterMenu(POINT{inView.x(), inView.y()}, m_filterControlId);
         unsetCursor();
         return;
     }
+    if (event->button() == Qt::LeftButton && OnValueLabel(point, true))
+        return;
     QWidget::mousePressEvent(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One excitation page of the laser-control view: it carries the path's AOTF sliders, or, for a path with
 // an excitation filter wheel instead, a framed picture of the wheel with the name of the filter in the
-// beam path below it; a click on the picture opens the filter menu of the view the page is on.
+// beam path below it; a click on the picture opens the filter menu of the view the page is on, a click
+// on a slider's value label the laser-control view's value dialog.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/IPSBase.h"
@@ -47,6 +48,9 @@ protected:
 
 private:
     bool InFilterPicture(const QPoint& point) const;
+    // On the laser-control view's sliders: whether the point lies on a value label, whose dialog opens
+    // with open.
+    bool OnValueLabel(const QPoint& point, bool open);
 
     bool m_filterMode = false;
     RECT m_filterRect{0, 0, 0, 0};

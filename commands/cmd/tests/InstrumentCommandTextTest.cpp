@@ -7,6 +7,7 @@
 #include "commands/cmd/ScanSettingCommands.h"
 #include "commands/cmd/SequentialCommands.h"
 #include "commands/cmd/SettingsMaskCommands.h"
+#include "commands/cmd/SpectrophotometerCommands.h"
 #include "commands/cmd/ZSeriesCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "platform/testing/CommaLocale.h"
@@ -121,6 +122,10 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         {CommandPtr(new CCmdMPShutter(true)), L"\tHardware.MPShutter = True", nullptr},
         {CommandPtr(new CCmdChaserVisShutter(false)), L"\tHardware.ChaserVisibleShutter = False", nullptr},
         {CommandPtr(new CCmdChaserUVShutter(true)), L"\tHardware.ChaserUVShutter = True", nullptr},
+        {CommandPtr(new CCmdSetMultiBandRange(2, 500.4, 620.6)),
+         L"\tHardware.Spectrophotometer.SetRange 2, 500, 621", nullptr},
+        {CommandPtr(new CCmdSetStain(1, L"Say \"Hi\"")),
+         L"\tHardware.Spectrophotometer.SetStain 1, \"Say \"\"Hi\"\"\"", nullptr},
         {CommandPtr(new CCmdSetFSLut(1000, L"Green")), L"\tHardware.SetLUT eChannelNDD1, \"Green\"",
          L"CCmdSetFSLut:Channel->1000 Lut->Green"},
         {CommandPtr(new CCmdSetDetUnitPreampMode(1, 3)),

@@ -14,6 +14,7 @@
 #include "commands/cmd/OpticsCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
+#include "commands/cmd/SequentialCommands.h"
 #include "commands/cmd/SettingsMaskCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
@@ -45,6 +46,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -388,6 +391,76 @@ TEST_F(ScanCommandsOnInstrumentTest, AFilterOfAMissingWheelFailsUnrecordedWithNo
     }
     EXPECT_TRUE(waits.states.empty());
     EXPECT_TRUE(lines.empty());
+}
+
+// The scan head's shutters of the five excitation paths: 3 visible, 1 UV, 4 MP, 5 and 6 the chasers.
+class ShutterCommandTest : public ScanCommandsOnInstrumentTest {
+protected:
+    void AddDevices() override {
+        for (const LONG number : {3L, 1L, 4L, 5L, 6L})
+            AddShutter(number);
+    }
+};
+
+TEST_F(ShutterCommandTest, EachShutterCommandSwitchesItsShutterAndRecordsItsLine) {
+    CModelSettings& settings = *app->GetHardware()->GetSettings();
+    ASSERT_TRUE(settings.HasVisibleShutter());
+    ASSERT_TRUE(settings.HasUVShutter());
+    ASSERT_TRUE(settings.HasMPShutter());
+    using Ask = bool (CModelSettings::*)() const;
+    const std::pair<CCommand*, Ask> opened[] = {
+        {new CCmdVisShutter(true), &CModelSettings::GetVisibleShutter},
+        {new CCmdUVShutter(true), &CModelSettings::GetUVShutter},
+        {new CCmdMPShutter(true), &CModelSettings::GetMPShutter},
+        {new CCmdChaserVisShutter(true), &CModelSettings::GetChaserVisibleShutter},
+        {new CCmdChaserUVShutter(true), &CModelSettings::GetChaserUVShutter}};
+    for (const auto& [command, ask] : opened) {
+        EXPECT_FALSE((settings.*ask)());
+        Logic().ExecuteAndRelease(command);
+        EXPECT_TRUE((settings.*ask)());
+    }
+    Logic().ExecuteAndRelease(new CCmdUVShutter(false));
+    EXPECT_FALSE(settings.GetUVShutter());
+    EXPECT_TRUE(settings.GetVisibleShutter());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "\tHardware.VisibleShutter = True", "\tHardware.UVShutter = True",
+                         "\tHardware.MPShutter = True", "\tHardware.ChaserVisibleShutter = True",
+                         "\tHardware.ChaserUVShutter = True", "\tHardware.UVShutter = False"}));
+}
+
+TEST_F(ScanCommandsOnInstrumentTest, AStoredSettingIsLoadedRenamedAndRemovedByItsCommands) {
+    const std::filesystem::path folder(std::getenv("VARNOK_DATA_DIR"));
+    const auto path = [&](const char* name) { return CString::FromUtf8((folder / name).string()); };
+    Logic().ExecuteAndRelease(new CCmdSaveFilterSetting(path("A.ips")));
+    Logic().ExecuteAndRelease(new CCmdSaveFilterSetting(path("B.ips")));
+    ASSERT_TRUE(std::filesystem::exists(folder / "A.ips"));
+    lines.clear();
+
+    Logic().ExecuteAndRelease(new CCmdDoFilterSetting(path("A.ips"), Scanner().GetCurrentSetting(),
+                                                      CCmdDoFilterSetting::kCompany, L"A"));
+    EXPECT_EQ(app->GetHardware()->GetSettings()->GetSettingName(), path("A.ips"));
+    Logic().ExecuteAndRelease(
+        new CCmdDoFilterSetting(path("B.ips"), Scanner().GetCurrentSetting(), 7, L"B\"x"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\tLoadInstrumentParameterSetting \"A\", eCompany",
+                                               "\tLoadInstrumentParameterSetting \"B\"\"x\", eUnknownUser"}));
+    try {
+        Logic().ExecuteAndRelease(new CCmdDoFilterSetting(path("missing.ips"), Scanner().GetCurrentSetting(),
+                                                          CCmdDoFilterSetting::kCurrentUser, L"missing"));
+        ADD_FAILURE() << "a missing setting file was loaded";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(CodeOf(error), DWORD(0x20000002));
+    }
+    EXPECT_EQ(lines.size(), 2u);
+
+    // No file is moved onto another.
+    Logic().ExecuteAndRelease(new CCmdChangeNameFilterSetting(path("A.ips"), path("B.ips")));
+    EXPECT_TRUE(std::filesystem::exists(folder / "A.ips"));
+    Logic().ExecuteAndRelease(new CCmdChangeNameFilterSetting(path("A.ips"), path("C.ips")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "A.ips"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "C.ips"));
+    Logic().ExecuteAndRelease(new CCmdRemoveOneFilterSetting(path("C.ips")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "C.ips"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "B.ips"));
 }
 
 // A stand whose turret of four holes stands at hole 2, polled only when the test's clock says so.
