@@ -2,7 +2,7 @@
 // the same mapped samples: A - B of two 4096 x 4096 16-bit images clipped into 16 bits, A x B into 32 bits
 // (B held in 32-bit samples, as a 32-bit target needs a 32-bit source), and the scaled mode's two passes
 // (goal: within 1.5 times); the constant tool's addition (goal: within 1.3 times). The tools' times
-// include making their target images; their destruction is not timed.
+// include making their target images, and so do the loops' times; destruction is not timed.
 
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -22,10 +22,15 @@ using namespace KetraVessamo;
 constexpr uint32_t kSide = 4096;
 constexpr size_t kSamples = size_t(kSide) * kSide;
 
-// A stored x-y-ch image of one channel with samples of that many bytes, each set by the function.
+// A stored x-y-ch image of one channel with samples of that many bytes.
+template <typename Sample> std::unique_ptr<CNDMultiDimImage> NewEmptyImage() {
+    return NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 1u}},
+                          int32_t(sizeof(Sample)), int32_t(8 * sizeof(Sample)));
+}
+
+// The same with every sample set by the function.
 template <typename Sample, typename Value> std::unique_ptr<CNDMultiDimImage> NewImage(Value value) {
-    auto image = NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 1u}},
-                                int32_t(sizeof(Sample)), int32_t(8 * sizeof(Sample)));
+    auto image = NewEmptyImage<Sample>();
     image->GetDescription()->GetSampleDescription().SetMinimumValue(0.0, L"");
     image->GetDescription()->GetSampleDescription().SetMaximumValue(100.0, L"");
     FillSamples<Sample>(*image, value);
@@ -37,9 +42,7 @@ public:
     Images()
         : m_service("arithmetic_tools_bench"), a(NewImage<uint16_t>([](size_t i) { return i * 13; })),
           b(NewImage<uint16_t>([](size_t i) { return i * 7 + 5; })),
-          b32(NewImage<uint32_t>([](size_t i) { return uint16_t(i * 7 + 5); })),
-          target16(NewImage<uint16_t>([](size_t) { return 0; })),
-          target32(NewImage<uint32_t>([](size_t) { return 0; })) {
+          b32(NewImage<uint32_t>([](size_t i) { return uint16_t(i * 7 + 5); })) {
         pair.Add(a.get());
         pair.Add(b.get());
         widePair.Add(a.get());
@@ -47,7 +50,7 @@ public:
         single.Add(a.get());
     }
     ~Images() {
-        for (auto* image : {&a, &b, &b32, &target16, &target32})
+        for (auto* image : {&a, &b, &b32})
             image->release()->Destroy();
     }
 
@@ -55,7 +58,7 @@ private:
     BenchService m_service;
 
 public:
-    std::unique_ptr<CNDMultiDimImage> a, b, b32, target16, target32;
+    std::unique_ptr<CNDMultiDimImage> a, b, b32;
     CNDImageCollection pair, widePair, single;
 };
 
@@ -81,18 +84,24 @@ void Calculation(benchmark::State& state, CNDImageCollection& sources, int32_t o
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kSamples));
 }
 
-// The plain loop over the mapped samples of the two sources and the target.
+// The plain loop over the mapped samples of the two sources and of a new target, made as the tool makes
+// its own.
 template <typename In2, typename Out, typename Loop>
-void PlainLoop(benchmark::State& state, const CNDMultiDimImage& second, const CNDMultiDimImage& target,
-               Loop loop) {
+void PlainLoop(benchmark::State& state, const CNDMultiDimImage& second, Loop loop) {
     for (auto _ : state) {
-        VeskHeld<CVeskMemoryAccess> first(s_images->a->GetDataPointer(VeskFlushNone));
-        VeskHeld<CVeskMemoryAccess> other(second.GetDataPointer(VeskFlushNone));
-        VeskHeld<CVeskMemoryAccess> written(target.GetDataPointer(VeskFlushSync));
-        loop(reinterpret_cast<const uint16_t*>(first->GetMemoryPtr()),
-             reinterpret_cast<const In2*>(other->GetMemoryPtr()),
-             reinterpret_cast<Out*>(written->GetMemoryPtr()));
-        benchmark::DoNotOptimize(written->GetMemoryPtr());
+        std::unique_ptr<CNDMultiDimImage> target = NewEmptyImage<Out>();
+        {
+            VeskHeld<CVeskMemoryAccess> first(s_images->a->GetDataPointer(VeskFlushNone));
+            VeskHeld<CVeskMemoryAccess> other(second.GetDataPointer(VeskFlushNone));
+            VeskHeld<CVeskMemoryAccess> written(target->GetDataPointer(VeskFlushSync));
+            loop(reinterpret_cast<const uint16_t*>(first->GetMemoryPtr()),
+                 reinterpret_cast<const In2*>(other->GetMemoryPtr()),
+                 reinterpret_cast<Out*>(written->GetMemoryPtr()));
+            benchmark::DoNotOptimize(written->GetMemoryPtr());
+        }
+        state.PauseTiming();
+        target.release()->Destroy();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kSamples));
 }
@@ -103,7 +112,7 @@ void BM_CalculationSubtractClipped16(benchmark::State& state) {
 BENCHMARK(BM_CalculationSubtractClipped16)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSubtractClipped16(benchmark::State& state) {
-    PlainLoop<uint16_t, uint16_t>(state, *s_images->b, *s_images->target16,
+    PlainLoop<uint16_t, uint16_t>(state, *s_images->b,
                                   [](const uint16_t* a, const uint16_t* b, uint16_t* out) {
                                       for (size_t i = 0; i < kSamples; ++i)
                                           out[i] = uint16_t(std::max(int32_t(a[i]) - int32_t(b[i]), 0));
@@ -117,7 +126,7 @@ void BM_CalculationMultiply32(benchmark::State& state) {
 BENCHMARK(BM_CalculationMultiply32)->Unit(benchmark::kMillisecond);
 
 void BM_PlainMultiply32(benchmark::State& state) {
-    PlainLoop<uint32_t, uint32_t>(state, *s_images->b32, *s_images->target32,
+    PlainLoop<uint32_t, uint32_t>(state, *s_images->b32,
                                   [](const uint16_t* a, const uint32_t* b, uint32_t* out) {
                                       for (size_t i = 0; i < kSamples; ++i)
                                           out[i] = uint32_t(a[i]) * b[i];
@@ -133,7 +142,7 @@ BENCHMARK(BM_CalculationScaledSubtract)->Unit(benchmark::kMillisecond);
 // Both images stand for 0 to 100 over their 16 bits: a range pass, then the results scaled onto it.
 void BM_PlainScaledSubtract(benchmark::State& state) {
     PlainLoop<uint16_t, uint16_t>(
-        state, *s_images->b, *s_images->target16, [](const uint16_t* a, const uint16_t* b, uint16_t* out) {
+        state, *s_images->b, [](const uint16_t* a, const uint16_t* b, uint16_t* out) {
             const double scale = 100.0 / 65535.0;
             double min = 0, max = 0;
             for (size_t i = 0; i < kSamples; ++i) {
@@ -162,11 +171,10 @@ void BM_ConstCalculationAdd(benchmark::State& state) {
 BENCHMARK(BM_ConstCalculationAdd)->Unit(benchmark::kMillisecond);
 
 void BM_PlainConstantAdd(benchmark::State& state) {
-    PlainLoop<uint16_t, uint16_t>(state, *s_images->b, *s_images->target16,
-                                  [](const uint16_t* a, const uint16_t*, uint16_t* out) {
-                                      for (size_t i = 0; i < kSamples; ++i)
-                                          out[i] = uint16_t(std::min(int32_t(a[i]) + 100, 65535));
-                                  });
+    PlainLoop<uint16_t, uint16_t>(state, *s_images->b, [](const uint16_t* a, const uint16_t*, uint16_t* out) {
+        for (size_t i = 0; i < kSamples; ++i)
+            out[i] = uint16_t(std::min(int32_t(a[i]) + 100, 65535));
+    });
 }
 BENCHMARK(BM_PlainConstantAdd)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,10 @@
-// Stepping the three step-info lists of a merge over the 2048 x 2048 x 4 positions of its result against
-// a nested loop computing the same offsets from strides (goal: within 2 times), and the multi-image merge
-// of two overlapping 2048 x 2048 16-bit images against a plain maximum loop over the same samples
-// (goal: within 1.5 times); the two-image merge of two 2048 x 2048 8-bit images of one layout by maximum
-// and the calculation tool's addition of two 2048 x 2048 16-bit images, each against a plain loop that
-// makes its target as the tool does (goal: within 1.5 times), on the real service.
+// Stepping the three step-info lists of a merge over the 2048 x 2048 x 4 positions of its result, line
+// by line, against a nested loop computing the same offsets from strides (goal: within 2 times), the
+// same walk position by position for comparison, and the multi-image merge of two overlapping 2048 x
+// 2048 16-bit images against a plain maximum loop over the same samples (goal: within 1.5 times); the
+// two-image merge of two 2048 x 2048 8-bit images of one layout by maximum and the calculation tool's
+// addition of two 2048 x 2048 16-bit images, each against a plain loop that makes its target as the tool
+// does (goal: within 1.5 times), on the real service.
 
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
@@ -65,22 +66,66 @@ public:
 
 Images* s_images = nullptr;
 
-// Image 1 and image 2 of one geometry, 16-bit samples, the result's channels twice image 1's.
-CMergingDimStepInfoList StepList(const std::vector<uint32_t>& strides) {
-    const uint32_t counts[] = {kSide, kSide, kChannels};
+// A merge of two 2048 x 2048 images of two 16-bit channels into the four channels of the result, image 1
+// at result channels 1 and 2, image 2 at 3 and 4: the list of an image of channels from the first maps
+// the result's positions into it, byte offsets from its strides.
+constexpr uint32_t kSourceChannels = kChannels / 2;
+constexpr uint32_t kPlane = kSide * kSide;
+
+CMergingDimStepInfoList StepList(uint32_t channels, double firstChannel) {
+    const SMergeDimStep image[] = {{1, kSide, 0, double(kSide)},
+                                   {kSide, kSide, 0, double(kSide)},
+                                   {kPlane, channels, firstChannel, double(channels)}};
+    const SMergeDimStep result[] = {{1, kSide, 0, double(kSide)},
+                                    {kSide, kSide, 0, double(kSide)},
+                                    {kPlane, kChannels, 1, double(kChannels)}};
     CMergingDimStepInfoList list;
     for (size_t d = 0; d < 3; ++d) {
         CMergingDimStepInfo info;
-        info.Init(SMergeDimStep{strides[d], counts[d], 0, double(counts[d])},
-                  SMergeDimStep{0, counts[d], 0, double(counts[d])}, 2);
+        info.Init(image[d], result[d], 2);
         list.push_back(info);
     }
     return list;
 }
 
+std::vector<CMergingDimStepInfoList> MergeLists() {
+    std::vector<CMergingDimStepInfoList> lists;
+    lists.push_back(StepList(kSourceChannels, 1));
+    lists.push_back(StepList(kSourceChannels, 1 + kSourceChannels));
+    lists.push_back(StepList(kChannels, 1));
+    for (CMergingDimStepInfoList& list : lists)
+        list.Reset();
+    return lists;
+}
+
+// Every position's offsets in image 1, image 2 and the result, line by line as a merge copies them:
+// the sum of the offsets of the positions inside each image.
 void BM_MergingStepLists(benchmark::State& state) {
-    const std::vector<uint32_t> strides{1, kSide, kSide * kSide};
-    std::vector<CMergingDimStepInfoList> lists{StepList(strides), StepList(strides), StepList(strides)};
+    std::vector<CMergingDimStepInfoList> lists = MergeLists();
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (CMergingDimStepInfoList& list : lists)
+            list.Reset();
+        do {
+            for (const CMergingDimStepInfoList& list : lists) {
+                SMergeStepLine line;
+                if (!list.GetCurrentLine(line) || !line.baseValid)
+                    continue;
+                for (int32_t i = line.validBegin; i < line.validEnd; ++i)
+                    sum += uint32_t(line.entries[i].offset) + line.baseOffset;
+            }
+            lists[1].NextLine();
+            lists[2].NextLine();
+        } while (lists[0].NextLine());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide * kChannels);
+}
+BENCHMARK(BM_MergingStepLists)->Unit(benchmark::kMillisecond);
+
+// The same sum position by position through the lists' odometer.
+void BM_MergingStepListsByPosition(benchmark::State& state) {
+    std::vector<CMergingDimStepInfoList> lists = MergeLists();
     for (auto _ : state) {
         uint64_t sum = 0;
         for (CMergingDimStepInfoList& list : lists)
@@ -98,18 +143,21 @@ void BM_MergingStepLists(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide * kChannels);
 }
-BENCHMARK(BM_MergingStepLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergingStepListsByPosition)->Unit(benchmark::kMillisecond);
 
+// The same sum from the strides: image 1 holds result channels 0 and 1, image 2 channels 2 and 3.
 void BM_PlainStrideLoop(benchmark::State& state) {
-    const uint32_t strides[] = {1, kSide, kSide * kSide};
+    const uint32_t strides[] = {1, kSide, kPlane};
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (uint32_t c = 0; c < kChannels; ++c)
+        for (uint32_t c = 0; c < kChannels; ++c) {
+            const uint32_t source = c < kSourceChannels ? c : c - kSourceChannels;
             for (uint32_t y = 0; y < kSide; ++y)
                 for (uint32_t x = 0; x < kSide; ++x) {
-                    const uint32_t offset = (x * strides[0] + y * strides[1] + c * strides[2]) * 2;
-                    sum += 3ull * offset;
+                    const uint32_t position = x * strides[0] + y * strides[1];
+                    sum += (position + source * strides[2]) * 2 + (position + c * strides[2]) * 2;
                 }
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide * kChannels);

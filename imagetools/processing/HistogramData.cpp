@@ -22,6 +22,18 @@ SBinRange Clamp(int32_t a, int32_t b, uint32_t size) {
     return {std::max(a, 0), std::min(b, int32_t(size) - 1)};
 }
 
+// 1000 × log10(count + 1), from a table made once for the small counts that most bins hold.
+double DisplayValue(uint32_t count) {
+    constexpr uint32_t kTabled = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> values(kTabled);
+        for (uint32_t i = 0; i < kTabled; ++i)
+            values[i] = 1000.0 * std::log10(double(i) + 1.0);
+        return values;
+    }();
+    return count < kTabled ? table[count] : 1000.0 * std::log10(double(count) + 1.0);
+}
+
 template <typename Sample> void ReadCounts(const BYTE* data, uint32_t count, std::vector<uint32_t>& counts) {
     const auto* samples = reinterpret_cast<const Sample*>(data);
     for (uint32_t i = 0; i < count; ++i)
@@ -144,9 +156,13 @@ bool SHistogramData::FromHistogramImage(const CNDMultiDimImage& image) {
         ReadCounts<uint16_t>(data->GetMemoryPtr(), size, counts);
     else
         ReadCounts<uint32_t>(data->GetMemoryPtr(), size, counts);
-    for (uint32_t i = 0; i < size; ++i)
-        values[i] = 1000.0 * std::log10(double(counts[i]) + 1.0);
+    ComputeValues();
     return true;
+}
+
+void SHistogramData::ComputeValues() {
+    for (uint32_t i = 0; i < size; ++i)
+        values[i] = DisplayValue(counts[i]);
 }
 
 std::unique_ptr<CNDMultiDimImage> SHistogramData::CreateHistogramImage(const SHistogramData& histogram,

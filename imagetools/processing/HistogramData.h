@@ -36,6 +36,8 @@ struct SHistogramData {
     // Counts from a one-dimensional histogram image of 8, 16 or 32-bit samples; values become
     // 1000 × log10(count + 1). False for anything else.
     bool FromHistogramImage(const CNDMultiDimImage& image);
+    // The values of the counts: 1000 × log10(count + 1).
+    void ComputeValues();
     // A one-dimensional image "Hist" of 32-bit samples holding the counts, or the values truncated.
     static std::unique_ptr<CNDMultiDimImage> CreateHistogramImage(const SHistogramData& histogram,
                                                                   bool fromValues);

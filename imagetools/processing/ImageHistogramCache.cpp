@@ -2,8 +2,8 @@
 
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagetools/processing/core/HistogramTools.h"
 #include "imagetools/processing/core/ImageSelection.h"
+#include "imagetools/processing/core/NDILToolIAHistogram.h"
 
 #include <array>
 
@@ -47,15 +47,16 @@ void CountChannels(CImageHist& entry, CNDMultiDimImage& image) {
     const int32_t bits = image.GetBitsPerSample();
     if (!channels || bits > kMaxHistogramBits)
         return;
-    for (uint32_t c = 0; c < channels->GetSize(); ++c) {
+    // One bin per value, counted straight into the entry's histograms.
+    for (uint32_t c = 0; bits > 0 && c < channels->GetSize(); ++c) {
         const auto channel =
             CNDILAlgorithmIPSelect::CreateSelection(&image, NDKind::Channel, int32_t(c), int32_t(c));
-        const auto counts = channel ? CreateHistogram(channel.get(), bits) : nullptr;
-        if (!counts || !FillHistogram(counts.get(), channel.get(), nullptr))
+        auto histogram = channel ? SHistogramData::Create(uint32_t(1) << bits) : nullptr;
+        if (!histogram ||
+            !CNDILToolIAHistogram().CountImage(*channel, histogram->counts.data(), histogram->size))
             continue;
-        auto histogram = std::make_unique<SHistogramData>();
-        if (histogram->FromHistogramImage(*counts))
-            entry.Add(std::move(histogram));
+        histogram->ComputeValues();
+        entry.Add(std::move(histogram));
     }
 }
 

@@ -70,25 +70,22 @@ bool CMergingDimStepInfo::Init(const SMergeDimStep& source, const SMergeDimStep&
 }
 
 bool CMergingDimStepInfo::BuildTable() {
-    m_table.assign(size_t(std::max(m_count, 0)), SEntry{});
+    m_table.assign(size_t(std::max(m_count, 0)), SMergeStepEntry{});
     double position = m_start;
-    for (SEntry& entry : m_table) {
+    m_validBegin = m_validEnd = 0;
+    for (size_t k = 0; k < m_table.size(); ++k) {
+        SMergeStepEntry& entry = m_table[k];
         const int64_t index = int64_t(position > 0 ? position + 0.5 : position - 0.5);
         entry.valid = !m_empty && index >= 0 && index < m_sourceCount;
         entry.offset = int32_t(uint32_t(int64_t(m_stride) * index * m_factor));
+        if (entry.valid) {
+            if (m_validEnd == m_validBegin)
+                m_validBegin = int32_t(k);
+            m_validEnd = int32_t(k) + 1;
+        }
         position += m_step;
     }
     return true;
-}
-
-bool CMergingDimStepInfo::GetCurrentOffset(uint32_t& offset) const {
-    if (m_index < 0 || size_t(m_index) >= m_table.size()) {
-        offset = m_baseOffset;
-        return false;
-    }
-    const SEntry& entry = m_table[size_t(m_index)];
-    offset = uint32_t(entry.offset) + m_baseOffset;
-    return entry.valid && m_baseValid;
 }
 
 void CMergingDimStepInfoList::Reset() {
@@ -103,7 +100,7 @@ void CMergingDimStepInfoList::Reset() {
     m_inUse = int32_t(size());
 }
 
-bool CMergingDimStepInfoList::Next() {
+bool CMergingDimStepInfoList::Carry() {
     if (m_inUse <= 0)
         return false;
     int32_t moved = 0;
@@ -129,6 +126,29 @@ bool CMergingDimStepInfoList::Next() {
     return true;
 }
 
+bool CMergingDimStepInfoList::GetCurrentLine(SMergeStepLine& line) const {
+    if (empty()) {
+        line = SMergeStepLine();
+        return false;
+    }
+    const CMergingDimStepInfo& fastest = front();
+    line.entries = fastest.m_table.data();
+    line.count = int32_t(fastest.m_table.size());
+    line.validBegin = fastest.m_validBegin;
+    line.validEnd = fastest.m_validEnd;
+    line.baseOffset = fastest.m_baseOffset;
+    line.baseValid = fastest.m_baseValid;
+    return true;
+}
+
+bool CMergingDimStepInfoList::NextLine() {
+    if (m_inUse <= 0)
+        return false;
+    CMergingDimStepInfo& fastest = front();
+    fastest.m_index = std::max(fastest.m_count - 1, 0);
+    return Carry();
+}
+
 uint32_t CMergingDimStepInfoList::GetTotalCount() const {
     if (empty())
         return 0;
@@ -136,12 +156,4 @@ uint32_t CMergingDimStepInfoList::GetTotalCount() const {
     for (const CMergingDimStepInfo& info : *this)
         total *= uint32_t(std::max(info.m_count, 0));
     return total;
-}
-
-bool CMergingDimStepInfoList::GetCurrentOffset(uint32_t& offset) const {
-    if (empty()) {
-        offset = 0;
-        return true;
-    }
-    return front().GetCurrentOffset(offset);
 }

@@ -39,6 +39,24 @@ public:
                              CNDDimensionSingle image2, CNDDimensionSingle result);
 };
 
+// The nearest source element of one result index: its offset, and whether it lies inside the source.
+struct SMergeStepEntry {
+    bool valid = false;
+    int32_t offset = 0;
+};
+
+// The positions along the fastest dimension at the current position of the slower ones: position i
+// lies at entries[i].offset + baseOffset and is inside the image when entries[i].valid and baseValid.
+// The valid entries are those from validBegin to before validEnd.
+struct SMergeStepLine {
+    const SMergeStepEntry* entries = nullptr;
+    int32_t count = 0;
+    int32_t validBegin = 0;
+    int32_t validEnd = 0;
+    uint32_t baseOffset = 0;
+    bool baseValid = false;
+};
+
 // The nearest-neighbour map of the result's indices along one dimension onto a source's elements.
 class CMergingDimStepInfo {
 public:
@@ -50,7 +68,15 @@ public:
     bool BuildTable();
     // The current index's offset plus those of the dimensions that move slower; true when the position
     // lies inside the source in every one of them.
-    bool GetCurrentOffset(uint32_t& offset) const;
+    bool GetCurrentOffset(uint32_t& offset) const {
+        if (m_index < 0 || size_t(m_index) >= m_table.size()) {
+            offset = m_baseOffset;
+            return false;
+        }
+        const SMergeStepEntry& entry = m_table[size_t(m_index)];
+        offset = uint32_t(entry.offset) + m_baseOffset;
+        return entry.valid && m_baseValid;
+    }
     // The table entry of a result index.
     bool IsValidAt(int32_t index) const { return m_table.at(size_t(index)).valid; }
     int32_t GetOffsetAt(int32_t index) const { return m_table.at(size_t(index)).offset; }
@@ -58,12 +84,8 @@ public:
 
 private:
     friend class CMergingDimStepInfoList;
-    struct SEntry {
-        bool valid = false;
-        int32_t offset = 0;
-    };
 
-    std::vector<SEntry> m_table;
+    std::vector<SMergeStepEntry> m_table;
     uint32_t m_stride = 0;
     int32_t m_sourceCount = 0;
     double m_start = 0.0;
@@ -74,20 +96,48 @@ private:
     bool m_baseValid = true;
     int32_t m_factor = 1;
     bool m_empty = false;
+    // The run of valid table entries: the nearest source element moves monotonically with the index.
+    int32_t m_validBegin = 0;
+    int32_t m_validEnd = 0;
 };
 
-// The step infos of all degrees of freedom of one image, the first moving fastest.
+// The step infos of all degrees of freedom of one image, the first moving fastest. A walk goes position
+// by position (GetCurrentOffset, Next) or line by line along the fastest dimension (GetCurrentLine,
+// NextLine), which leaves the inner loop over a line to the caller.
 class CMergingDimStepInfoList : public std::deque<CMergingDimStepInfo> {
 public:
     // Every index to 0.
     void Reset();
     // The next position; false after the last.
-    bool Next();
+    bool Next() {
+        // The fastest dimension moves alone but at its end.
+        if (m_inUse > 0) {
+            CMergingDimStepInfo& fastest = front();
+            if (fastest.m_index + 1 < fastest.m_count) {
+                ++fastest.m_index;
+                return true;
+            }
+        }
+        return Carry();
+    }
     // The product of all counts; 0 for an empty list.
     uint32_t GetTotalCount() const;
     // 0 and true for an empty list.
-    bool GetCurrentOffset(uint32_t& offset) const;
+    bool GetCurrentOffset(uint32_t& offset) const {
+        if (empty()) {
+            offset = 0;
+            return true;
+        }
+        return front().GetCurrentOffset(offset);
+    }
+    // The line of the current position, from its first position; false for an empty list.
+    bool GetCurrentLine(SMergeStepLine& line) const;
+    // The first position of the next line; false after the last.
+    bool NextLine();
 
 private:
+    // The next position where the fastest dimension is at its end.
+    bool Carry();
+
     int32_t m_inUse = 0;
 };

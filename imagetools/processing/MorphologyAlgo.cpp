@@ -4,6 +4,7 @@
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -60,33 +61,66 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
         m_voxelCount *= in;
     }
     m_op.Reserve(size_t(step.maskLayout[0].second) * step.maskLayout[1].second * step.maskLayout[2].second);
+    m_maskOffsets.clear();
+    for (uint32_t z = 0; z < step.maskLayout[2].second; ++z)
+        for (uint32_t y = 0; y < step.maskLayout[1].second; ++y)
+            for (uint32_t x = 0; x < step.maskLayout[0].second; ++x)
+                if (step.mask[uint64_t(x) * step.maskLayout[0].first +
+                              uint64_t(y) * step.maskLayout[1].first +
+                              uint64_t(z) * step.maskLayout[2].first])
+                    m_maskOffsets.push_back(uint64_t(x) * step.input[0].first +
+                                            uint64_t(y) * step.input[1].first +
+                                            uint64_t(z) * step.input[2].first);
     return true;
 }
 
 template <typename T, typename Op>
 void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position) {
     std::array<int32_t, 3> low{}, high{}, origin{};
+    bool whole = true;
     for (size_t axis = 0; axis < 3; ++axis) {
         origin[axis] = position[axis] - m_step.centre[axis];
         low[axis] = std::max(origin[axis], 0);
         high[axis] = std::min(origin[axis] + int32_t(m_step.maskLayout[axis].second),
                               int32_t(m_step.input[axis].second));
+        whole = whole && low[axis] == origin[axis] &&
+                high[axis] == origin[axis] + int32_t(m_step.maskLayout[axis].second);
     }
-    m_op.Reset();
-    for (int32_t z = low[2]; z < high[2]; ++z)
-        for (int32_t y = low[1]; y < high[1]; ++y)
-            for (int32_t x = low[0]; x < high[0]; ++x) {
-                const uint64_t maskIndex = uint64_t(x - origin[0]) * m_step.maskLayout[0].first +
-                                           uint64_t(y - origin[1]) * m_step.maskLayout[1].first +
-                                           uint64_t(z - origin[2]) * m_step.maskLayout[2].first;
-                if (m_step.mask[maskIndex])
-                    m_op.Add(input[uint64_t(x) * m_step.input[0].first + uint64_t(y) * m_step.input[1].first +
-                                   uint64_t(z) * m_step.input[2].first]);
-            }
     T& target = output[uint64_t(position[0]) * m_step.output[0].first +
                        uint64_t(position[1]) * m_step.output[1].first +
                        uint64_t(position[2]) * m_step.output[2].first];
-    m_op.Result(target);
+    const auto filter = [&](Op& op) {
+        op.Reset();
+        if (whole) {
+            // The window is the whole mask: its elements lie at fixed offsets from the window's corner.
+            const T* corner = input + uint64_t(origin[0]) * m_step.input[0].first +
+                              uint64_t(origin[1]) * m_step.input[1].first +
+                              uint64_t(origin[2]) * m_step.input[2].first;
+            for (const uint64_t offset : m_maskOffsets)
+                op.Add(corner[offset]);
+        } else {
+            for (int32_t z = low[2]; z < high[2]; ++z)
+                for (int32_t y = low[1]; y < high[1]; ++y)
+                    for (int32_t x = low[0]; x < high[0]; ++x) {
+                        const uint64_t maskIndex = uint64_t(x - origin[0]) * m_step.maskLayout[0].first +
+                                                   uint64_t(y - origin[1]) * m_step.maskLayout[1].first +
+                                                   uint64_t(z - origin[2]) * m_step.maskLayout[2].first;
+                        if (m_step.mask[maskIndex])
+                            op.Add(input[uint64_t(x) * m_step.input[0].first +
+                                         uint64_t(y) * m_step.input[1].first +
+                                         uint64_t(z) * m_step.input[2].first]);
+                    }
+        }
+        op.Result(target);
+    };
+    // A minimum or maximum is taken in a copy, whose value stays in a register: in the member every
+    // addition would wait for the one before it through memory.
+    if constexpr (std::is_trivially_copyable_v<Op>) {
+        Op op = m_op;
+        filter(op);
+    } else {
+        filter(m_op);
+    }
 }
 
 template <typename T, typename Op>

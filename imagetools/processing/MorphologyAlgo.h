@@ -120,6 +120,9 @@ private:
     void FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position);
 
     SMorphStepDescription m_step;
+    // The input offsets of the mask's elements from the corner of a window that holds the whole mask,
+    // in the order of the mask.
+    std::vector<uint64_t> m_maskOffsets;
     uint64_t m_voxelCount = 0;
     std::array<uint32_t, 3> m_ratios{};
     uint32_t m_bits;

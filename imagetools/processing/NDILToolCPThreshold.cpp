@@ -7,6 +7,7 @@
 #include "imagetools/framework/core/MultiBlockIterator.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -124,6 +125,7 @@ void TCThresholdAlgo<TIn, TOut>::Prepare(const SThresholdRange& range) {
             bounds.push_back(t);
     std::sort(bounds.begin(), bounds.end());
     m_upperLimit = TIn(Nearest(range.upper * m_maxIn));
+    m_table.clear();
     m_classes.clear();
     const size_t entries = bounds.size();
     for (size_t j = 0; j < entries; ++j)
@@ -131,30 +133,41 @@ void TCThresholdAlgo<TIn, TOut>::Prepare(const SThresholdRange& range) {
                              TOut(int64_t(double(m_maxOut) * double(j) / double(entries + 1) + 0.5))});
 }
 
+template <typename TIn, typename TOut> TOut TCThresholdAlgo<TIn, TOut>::Classify(TIn sample) const {
+    if (m_keepOriginal) {
+        const TIn low = m_classes.empty() ? TIn(0) : m_classes.front().bound;
+        return low <= sample && sample <= m_upperLimit ? TOut(sample) : TOut(0);
+    }
+    if (sample > m_upperLimit)
+        return 0;
+    for (const SClass& entry : m_classes)
+        if (sample < entry.bound)
+            return entry.level;
+    return TOut(m_maxOut);
+}
+
+template <typename TIn, typename TOut> void TCThresholdAlgo<TIn, TOut>::BuildTable() {
+    m_table.resize(size_t(std::numeric_limits<TIn>::max()) + 1);
+    for (size_t value = 0; value < m_table.size(); ++value)
+        m_table[value] = Classify(TIn(value));
+    m_tableKeepsOriginal = m_keepOriginal;
+}
+
 template <typename TIn, typename TOut>
 void TCThresholdAlgo<TIn, TOut>::Apply(const void* source, uint32_t sourceStep, void* target,
                                        uint32_t targetStep, uint32_t count) {
+    if (m_table.empty() || m_tableKeepsOriginal != m_keepOriginal)
+        BuildTable();
     const TIn* in = static_cast<const TIn*>(source);
     TOut* out = static_cast<TOut*>(target);
-    const TIn low = m_classes.empty() ? TIn(0) : m_classes.front().bound;
-    for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep) {
-        const TIn s = *in;
-        if (m_keepOriginal) {
-            *out = low <= s && s <= m_upperLimit ? TOut(s) : TOut(0);
-            continue;
-        }
-        if (s > m_upperLimit) {
-            *out = 0;
-            continue;
-        }
-        TOut level = TOut(m_maxOut);
-        for (const SClass& entry : m_classes)
-            if (s < entry.bound) {
-                level = entry.level;
-                break;
-            }
-        *out = level;
+    const TOut* table = m_table.data();
+    if (sourceStep == 1 && targetStep == 1) {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = table[in[i]];
+        return;
     }
+    for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep)
+        *out = table[*in];
 }
 
 template class TCThresholdAlgo<uint8_t, uint8_t>;

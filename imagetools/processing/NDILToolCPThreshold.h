@@ -79,6 +79,8 @@ public:
     // Bounds: the lower one when above 0, then the thresholds strictly between the bounds, sorted and
     // without repeats; class j of k bounds gets the level max × j / (k + 1).
     void Prepare(const SThresholdRange& range) override;
+    // Looks every sample up in a table of the outputs of all sample values, made on the first call
+    // after Prepare or a change of the keep-original mode.
     void Apply(const void* source, uint32_t sourceStep, void* target, uint32_t targetStep,
                uint32_t count) override;
 
@@ -88,12 +90,18 @@ public:
     };
     const std::vector<SClass>& GetClasses() const { return m_classes; }
     TIn GetUpperLimit() const { return m_upperLimit; }
+    // The output of one sample value.
+    TOut Classify(TIn sample) const;
 
 private:
+    void BuildTable();
+
     uint32_t m_maxIn;
     uint32_t m_maxOut;
     std::vector<SClass> m_classes;
     TIn m_upperLimit = 0;
+    std::vector<TOut> m_table;
+    bool m_tableKeepsOriginal = false;
 };
 
 // The global threshold tool.

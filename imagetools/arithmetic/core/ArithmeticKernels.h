@@ -1,25 +1,27 @@
 #pragma once
 // The per-sample parts of the arithmetic operators: the operations, a reader per input type, the result
 // range, and a scaled and a rounding writer per output type. They are bound at compile time into one
-// loop per pass, so that a sample costs two reads, the operation and one store, without a call.
+// loop per pass, so that a sample costs two reads, the operation and one store, without a call. The
+// rounding pass of raw arithmetic on contiguous lines has an integer loop besides, for the operations
+// whose rounded result integers give exactly.
 
 #include "imagetools/arithmetic/core/AritmeticOperator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 // Truncation toward zero that is defined for every double: beyond the 64-bit range the nearest end of
 // it, NaN 0.
 inline int64_t SaturatingInt64(double value) {
     constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (value >= -kTwoTo63 && value < kTwoTo63) [[likely]]
+        return int64_t(value);
     if (std::isnan(value))
         return 0;
-    if (value >= kTwoTo63)
-        return std::numeric_limits<int64_t>::max();
-    if (value < -kTwoTo63)
-        return std::numeric_limits<int64_t>::min();
-    return int64_t(value);
+    return value > 0.0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 // The operand of the bit operations: the low 32 bits of the truncated value.
@@ -27,14 +29,21 @@ inline uint32_t BitOperand(double value) {
     return uint32_t(uint64_t(SaturatingInt64(value)));
 }
 
+// Each operation computes on doubles; those with an integer form give by Rounded, for integer operands
+// whose results a W holds, the result of Compute rounded half away from zero. Widening ones need W to
+// hold the product of the operands.
 struct CArithmeticAddition {
     static double Compute(double a, double b) { return a + b; }
+    template <typename W> static W Rounded(W a, W b) { return a + b; }
 };
 struct CArithmeticSubtraction {
     static double Compute(double a, double b) { return a - b; }
+    template <typename W> static W Rounded(W a, W b) { return a - b; }
 };
 struct CArithmeticMultiplication {
+    static constexpr bool kWidening = true;
     static double Compute(double a, double b) { return a * b; }
+    template <typename W> static W Rounded(W a, W b) { return a * b; }
 };
 struct CArithmeticDivision {
     static double Compute(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
@@ -42,21 +51,32 @@ struct CArithmeticDivision {
 // Equal operands give the second.
 struct CArithmeticMaximum {
     static double Compute(double a, double b) { return a > b ? a : b; }
+    template <typename W> static W Rounded(W a, W b) { return a > b ? a : b; }
 };
 struct CArithmeticMinimum {
     static double Compute(double a, double b) { return a < b ? a : b; }
+    template <typename W> static W Rounded(W a, W b) { return a < b ? a : b; }
 };
 struct CArithmeticAverage {
     static double Compute(double a, double b) { return (a + b) * 0.5; }
+    // A half moves away from zero.
+    template <typename W> static W Rounded(W a, W b) {
+        const W sum = a + b;
+        return (sum + W(sum > 0) - W(sum < 0)) / 2;
+    }
 };
+// The integer form of the bit operations takes the low 32 bits of its operands, as BitOperand does.
 struct CArithmeticAND {
     static double Compute(double a, double b) { return double(BitOperand(a) & BitOperand(b)); }
+    template <typename W> static W Rounded(W a, W b) { return W(uint32_t(a) & uint32_t(b)); }
 };
 struct CArithmeticOR {
     static double Compute(double a, double b) { return double(BitOperand(a) | BitOperand(b)); }
+    template <typename W> static W Rounded(W a, W b) { return W(uint32_t(a) | uint32_t(b)); }
 };
 struct CArithmeticXOR {
     static double Compute(double a, double b) { return double(BitOperand(a) ^ BitOperand(b)); }
+    template <typename W> static W Rounded(W a, W b) { return W(uint32_t(a) ^ uint32_t(b)); }
 };
 // The relative rise of the second input over the first, measured against the second.
 struct CArithmeticFRET {
@@ -64,6 +84,24 @@ struct CArithmeticFRET {
         const double rise = b - a;
         return rise > 0.0 && b != 0.0 && a != 0.0 ? rise / b : 0.0;
     }
+};
+
+template <typename COp>
+concept IntegerOperation = requires(int64_t a) {
+    COp::template Rounded<int64_t>(a, a);
+};
+template <typename COp>
+concept WideningOperation = requires {
+    COp::kWidening;
+};
+
+// The integer type of the rounded results of two images' samples: 32 bits for samples of up to 16 bits,
+// else 64 bits; void where the double results are not exact integers (products beyond 2^53).
+template <typename COp, typename TIn1, typename TIn2> struct TIntegerResult {
+    static constexpr size_t kBytes = sizeof(TIn1) + sizeof(TIn2);
+    using type =
+        std::conditional_t<!IntegerOperation<COp> || (WideningOperation<COp> && kBytes > 6), void,
+                           std::conditional_t<kBytes <= 4 && !WideningOperation<COp>, int32_t, int64_t>>;
 };
 
 // Calls function(COp{}) with the operation class of the code; FRET only where allowed.
@@ -119,6 +157,8 @@ public:
         return m_transform ? value * m_parameters.scale + m_parameters.offset : value;
     }
     void Advance() { m_cursor += m_step; }
+    // Stored samples are the values computed with, walked one after the other.
+    bool IsPlainAndContiguous() const { return !m_transform && m_parameters.step == 1; }
 
 private:
     T m_constant = 0;
@@ -175,6 +215,7 @@ public:
     explicit TTargetCursor(uint32_t bits) : m_maxValue(MaxValueOfBits(bits)) {}
 
     void SetStep(uint32_t step) { m_step = step; }
+    uint32_t GetStep() const { return m_step; }
     void Begin(void* line, int32_t start) { m_cursor = static_cast<TOut*>(line) + int64_t(start) * m_step; }
     uint32_t GetMaxValue() const { return m_maxValue; }
     // The low bits of the integer, masked with the output maximum.
@@ -234,6 +275,10 @@ public:
         m_factor = this->FactorFor(min, max);
         m_rescaleActive = !(min == 0.0 && m_factor == 1.0);
     }
+    // After PrepareRescale: whether results are mapped onto the output range before rounding.
+    bool IsRescaling() const { return m_rescaleActive; }
+    bool IsClipping() const { return m_clip; }
+    bool IsAbsolute() const { return m_absolute; }
     bool Store(double value) {
         if (m_rescaleActive)
             value = (value - m_min) * m_factor;
@@ -281,6 +326,70 @@ bool ProcessSamples(First& first, Second& second, Sink& sink, int32_t count) {
     return ok;
 }
 
+// What the rounding writer does with a rounded result when it rescales nothing.
+struct SIntegerOutput {
+    bool absolute = false;
+    bool clip = false;
+    uint32_t maxValue = 0;
+};
+
+template <typename W, typename T> struct TIntegerLine {
+    const T* samples;
+    W operator[](int32_t i) const { return W(samples[i]); }
+};
+template <typename W> struct TIntegerConstant {
+    W value;
+    W operator[](int32_t) const { return value; }
+};
+
+// The rounding pass of integer operands on contiguous lines in integers of type W, which hold every
+// result: the operation's integer form, then absolute value, clip and mask as TRoundedWriter has them,
+// branch-free, so that the compiler can vectorise the loop.
+template <typename W, typename COp, typename TIn, typename Second, typename TOut>
+void RoundIntegers(const TIn* first, Second second, TOut* target, int32_t count,
+                   const SIntegerOutput& output) {
+    using UW = std::make_unsigned_t<W>;
+    const W absoluteMask = output.absolute ? W(-1) : W(0);
+    const W low = output.clip ? W(0) : std::numeric_limits<W>::min();
+    // No result reaches a larger maximum.
+    const W high = output.clip ? W(std::min<int64_t>(output.maxValue, std::numeric_limits<W>::max()))
+                               : std::numeric_limits<W>::max();
+    const UW mask = UW(output.maxValue);
+    for (int32_t i = 0; i < count; ++i) {
+        W r = COp::template Rounded<W>(W(first[i]), second[i]);
+        const W sign = W(r < 0 ? -1 : 0) & absoluteMask;
+        r = (r ^ sign) - sign;
+        r = r < low ? low : r;
+        r = r > high ? high : r;
+        target[i] = TOut(UW(r) & mask);
+    }
+}
+
+// The integer rounding pass with a constant operand: in 32-bit integers for a constant of 0 to 65535
+// (not for widening operations), in 64-bit ones for another integer of at most 2^31 in size, which
+// keeps every result exact; false for any other constant or an operation without an integer form.
+template <typename COp, typename TIn, typename TOut>
+bool RoundIntegersWithConstant(const TIn* source, double constant, TOut* target, int32_t count,
+                               const SIntegerOutput& output) {
+    static_assert(sizeof(TIn) <= 2, "constants combine with samples of up to 16 bits");
+    if constexpr (!IntegerOperation<COp>) {
+        return false;
+    } else {
+        if (!(constant == std::trunc(constant) && std::fabs(constant) <= 2147483648.0))
+            return false;
+        if constexpr (!WideningOperation<COp>) {
+            if (constant >= 0.0 && constant <= 65535.0) {
+                RoundIntegers<int32_t, COp>(source, TIntegerConstant<int32_t>{int32_t(constant)}, target,
+                                            count, output);
+                return true;
+            }
+        }
+        RoundIntegers<int64_t, COp>(source, TIntegerConstant<int64_t>{int64_t(constant)}, target, count,
+                                    output);
+        return true;
+    }
+}
+
 // The range and the two writers of one output type, with the settings both families share.
 template <typename TOut> class TArithmeticSinks {
 public:
@@ -314,9 +423,17 @@ public:
         m_scaled.Begin(target, start);
         return ProcessSamples<COp>(first, second, m_scaled, count);
     }
-    template <typename COp, typename First, typename Second>
-    bool WriteRounded(First& first, Second& second, void* target, int32_t start, int32_t count) {
+    // The integer pass gets the target's first sample and the output settings when nothing is rescaled
+    // and the target is contiguous; it answers false where it does not apply, and the double loop runs.
+    template <typename COp, typename First, typename Second, typename IntegerPass>
+    bool WriteRounded(First& first, Second& second, void* target, int32_t start, int32_t count,
+                      IntegerPass&& integerPass) {
         m_rounded.PrepareRescale(m_range.GetMin(), m_range.GetMax());
+        if (!m_rounded.IsRescaling() && m_rounded.GetStep() == 1 &&
+            integerPass(
+                static_cast<TOut*>(target) + start,
+                SIntegerOutput{m_rounded.IsAbsolute(), m_rounded.IsClipping(), m_rounded.GetMaxValue()}))
+            return true;
         m_rounded.Begin(target, start);
         return ProcessSamples<COp>(first, second, m_rounded, count);
     }
@@ -351,7 +468,21 @@ public:
     bool ProcessLine(const void* first, const void* second, void* target, int32_t start,
                      int32_t count) override {
         Begin(first, second, start);
-        return m_sinks.template WriteRounded<COp>(m_reader1, m_reader2, target, start, count);
+        return m_sinks.template WriteRounded<COp>(
+            m_reader1, m_reader2, target, start, count, [&](TOut* out, const SIntegerOutput& output) {
+                using W = typename TIntegerResult<COp, TIn1, TIn2>::type;
+                if constexpr (std::is_void_v<W>) {
+                    return false;
+                } else {
+                    if (!first || !second || !m_reader1.IsPlainAndContiguous() ||
+                        !m_reader2.IsPlainAndContiguous())
+                        return false;
+                    RoundIntegers<W, COp>(static_cast<const TIn1*>(first) + start,
+                                          TIntegerLine<W, TIn2>{static_cast<const TIn2*>(second) + start},
+                                          out, count, output);
+                    return true;
+                }
+            });
     }
     bool ResetRange() override {
         m_sinks.m_range.Reset();
@@ -395,7 +526,12 @@ public:
     }
     bool ProcessLine(const void* source, void* target, int32_t start, int32_t count) override {
         m_reader.Begin(source, start);
-        return m_sinks.template WriteRounded<COp>(m_reader, m_constant, target, start, count);
+        return m_sinks.template WriteRounded<COp>(
+            m_reader, m_constant, target, start, count, [&](TOut* out, const SIntegerOutput& output) {
+                return source && m_reader.IsPlainAndContiguous() &&
+                       RoundIntegersWithConstant<COp>(static_cast<const TIn*>(source) + start,
+                                                      m_constant.Read(), out, count, output);
+            });
     }
     bool ResetRange() override {
         m_sinks.m_range.Reset();

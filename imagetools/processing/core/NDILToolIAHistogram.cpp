@@ -33,40 +33,48 @@ void CNDILToolIAHistogram::Execute() {
     CNDMultiDimImage* histogram = GetTargetImage();
     if (!source || !histogram)
         return;
-    {
-        VeskHeld<CVeskMemoryAccess> counts(histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
-        if (!counts)
-            return;
-        std::memset(counts->GetMemoryPtr(), 0, counts->GetSize());
-    }
+    VeskHeld<CVeskMemoryAccess> counts(histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (!counts)
+        return;
+    std::memset(counts->GetMemoryPtr(), 0, counts->GetSize());
+    CNDDimensionSingle axis;
+    if (histogram->GetDimension(0, axis))
+        CountImage(*source, reinterpret_cast<uint32_t*>(counts->GetMemoryPtr()),
+                   std::min<size_t>(axis.GetSize(), counts->GetSize() / sizeof(uint32_t)));
+}
+
+bool CNDILToolIAHistogram::CountImage(CNDMultiDimImage& source, uint32_t* counts, size_t binCount) {
     CNDILSubSpaceIterator blocks;
     // Without a densely packed first dimension the blocks are single samples' lines.
-    if (!blocks.Attach(source) || (!blocks.AttachContiguous() && !blocks.AttachWithDescription(1)))
-        return;
+    if (!blocks.Attach(&source) || (!blocks.AttachContiguous() && !blocks.AttachWithDescription(1)))
+        return false;
     for (int32_t index = 0; index < blocks.GetCount(); ++index) {
         blocks.SetPosition(index);
         std::unique_ptr<CNDMultiDimImage> block = blocks.CreateSubImage();
         if (!block)
             continue;
-        SNDILToolIPBlockArgs args;
-        args.source = block.get();
-        args.target = histogram;
-        ProcessBlock(args);
+        CountBlock(*block, counts, binCount);
         blocks.ReleaseSubImage(std::move(block));
     }
+    return true;
 }
 
 void CNDILToolIAHistogram::ProcessBlock(const SNDILToolIPBlockArgs& block) {
     if (!block.source || !block.target)
         return;
-    VeskHeld<CVeskMemoryAccess> samples(block.source->GetDataPointer(KetraVessamo::VeskFlushNone));
     VeskHeld<CVeskMemoryAccess> histogram(block.target->GetDataPointer(KetraVessamo::VeskFlushSync));
     CNDDimensionSingle axis;
-    if (!samples || !histogram || !block.target->GetDimension(0, axis))
+    if (!histogram || !block.target->GetDimension(0, axis))
         return;
-    auto* counts = reinterpret_cast<uint32_t*>(histogram->GetMemoryPtr());
-    const size_t bins = std::min<size_t>(axis.GetSize(), histogram->GetSize() / sizeof(uint32_t));
-    const CNDImageDescription& description = *block.source->GetDescription();
+    CountBlock(*block.source, reinterpret_cast<uint32_t*>(histogram->GetMemoryPtr()),
+               std::min<size_t>(axis.GetSize(), histogram->GetSize() / sizeof(uint32_t)));
+}
+
+void CNDILToolIAHistogram::CountBlock(const CNDMultiDimImage& block, uint32_t* counts, size_t bins) {
+    VeskHeld<CVeskMemoryAccess> samples(block.GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!samples)
+        return;
+    const CNDImageDescription& description = *block.GetDescription();
     const int32_t bytes = description.GetBytesPerSample();
     size_t n = 0, stride = 1;
     BlockRun(description, n, stride);

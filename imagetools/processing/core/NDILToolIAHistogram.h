@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class CNDImageDescription;
 
@@ -18,6 +19,9 @@ public:
 
     void Execute() override;
     void ProcessBlock(const SNDILToolIPBlockArgs& block) override;
+    // Adds the samples of every block of the image to the counts of that many bins, as Execute does
+    // into a histogram image; false when the image cannot be walked.
+    bool CountImage(CNDMultiDimImage& source, uint32_t* counts, size_t binCount);
     int32_t GetBlockDimensionCount(const SNDILToolIPBlockArgs& block) override;
     bool CheckParameters() override { return true; }
 
@@ -29,6 +33,8 @@ public:
                              size_t offset, size_t stride);
 
 private:
+    void CountBlock(const CNDMultiDimImage& block, uint32_t* counts, size_t binCount);
+
     int32_t m_colourComponent = -1;
 };
 
@@ -36,6 +42,13 @@ template <typename Sample>
 void CNDILToolIAHistogram::CountSamples(uint32_t* counts, size_t binCount, const BYTE* samples, size_t n,
                                         uint32_t shift, size_t offset, size_t stride) {
     const auto* values = reinterpret_cast<const Sample*>(samples) + offset;
+    // Every value of a contiguous run has its bin when the bins cover the sample type.
+    if (shift == 0 && stride == 1 && sizeof(Sample) < sizeof(size_t) &&
+        binCount > size_t(std::numeric_limits<Sample>::max())) {
+        for (size_t i = 0; i < n; ++i)
+            ++counts[values[i]];
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const size_t bin = size_t(values[i * stride] >> shift);
         if (bin < binCount)

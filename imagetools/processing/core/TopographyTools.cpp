@@ -9,6 +9,7 @@
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 using namespace KetraVessamo;
@@ -86,23 +87,41 @@ public:
         const uint64_t maxValue = this->GetMaxValue();
         // A single plane has no height range: its height is 0.
         const uint64_t scale = nz > 1 ? uint64_t(4096.0 * double(maxValue) / double(nz - 1)) : 0;
+        const uint64_t sx = this->m_source[0].first, tx = this->m_target[0].first;
         for (uint32_t z = 0; z < nz; ++z) {
             const uint64_t height = uint64_t(this->Height(z)) * scale;
             const T level = T(std::min((height + 2048) >> 12, maxValue));
-            for (uint32_t y = 0; y < ny; ++y)
-                for (uint32_t x = 0; x < nx; ++x) {
-                    const T value = this->Weight(source, x, y, z);
-                    T& maximum = m_maximum[size_t(y) * nx + x];
-                    if (value > maximum) {
-                        maximum = value;
-                        target[this->TargetOffset(x, y)] = level;
-                    }
-                }
+            for (uint32_t y = 0; y < ny; ++y) {
+                const T* from = source + this->SourceOffset(0, y, z);
+                T* out = target + this->TargetOffset(0, y);
+                T* maximum = m_maximum.data() + size_t(y) * nx;
+                if (sx == 1 && tx == 1)
+                    RaiseRow(from, 1, out, 1, maximum, nx, level);
+                else
+                    RaiseRow(from, sx, out, tx, maximum, nx, level);
+            }
             this->AddPlane(progress, nz);
         }
     }
 
 private:
+    // Where a sample above the threshold exceeds the maximum so far, it becomes the maximum and the
+    // target gets the plane's level; written without branches, so that contiguous rows vectorise.
+    void RaiseRow(const T* from, uint64_t sourceStep, T* out, uint64_t targetStep, T* maximum, uint32_t nx,
+                  T level) const {
+        const T threshold = T(std::min<uint64_t>(this->m_workingThreshold, std::numeric_limits<T>::max()));
+        for (uint32_t x = 0; x < nx; ++x) {
+            const T sample = from[x * sourceStep];
+            const T value = sample > threshold ? sample : T(0);
+            const T highest = maximum[x];
+            // All ones where the value is higher.
+            const T higher = T(T(0) - T(value > highest));
+            maximum[x] = std::max(value, highest);
+            T& height = out[x * targetStep];
+            height = T((level & higher) | (height & T(~higher)));
+        }
+    }
+
     std::vector<T> m_maximum;
 };
 

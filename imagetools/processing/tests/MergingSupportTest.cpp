@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,6 +200,52 @@ TEST(MergingDimStepsTest, TheListStepsEveryPositionLikeAnOdometer) {
     offset = 9;
     EXPECT_TRUE(empty.GetCurrentOffset(offset));
     EXPECT_EQ(offset, 0u);
+}
+
+TEST(MergingDimStepsTest, ALineWalkVisitsThePositionsOfThePositionWalk) {
+    // Three dimensions, the second shifted so that its first result index lies outside the source.
+    const auto makeList = [] {
+        CMergingDimStepInfoList list;
+        CMergingDimStepInfo x, y, z;
+        x.Init(Step(3, 1, 3), Step(4, 0, 4), 2);
+        y.Init(Step(2, 1, 2, 3), Step(3, 0, 3), 2);
+        z.Init(Step(2, 0, 2, 6), Step(2, 0, 2), 2);
+        for (const CMergingDimStepInfo* info : {&x, &y, &z})
+            list.push_back(*info);
+        list.Reset();
+        return list;
+    };
+    using Position = std::pair<uint32_t, bool>;
+    std::vector<Position> byPosition, byLine;
+    CMergingDimStepInfoList positions = makeList();
+    do {
+        uint32_t offset = 0;
+        const bool valid = positions.GetCurrentOffset(offset);
+        byPosition.emplace_back(offset, valid);
+    } while (positions.Next());
+    CMergingDimStepInfoList lines = makeList();
+    do {
+        SMergeStepLine line;
+        ASSERT_TRUE(lines.GetCurrentLine(line));
+        ASSERT_EQ(line.count, 4);
+        EXPECT_EQ(line.validBegin, 1);
+        EXPECT_EQ(line.validEnd, 4);
+        for (int32_t i = 0; i < line.count; ++i) {
+            EXPECT_EQ(line.entries[i].valid, i >= line.validBegin && i < line.validEnd) << i;
+            byLine.emplace_back(uint32_t(line.entries[i].offset) + line.baseOffset,
+                                line.entries[i].valid && line.baseValid);
+        }
+    } while (lines.NextLine());
+    EXPECT_EQ(byPosition.size(), 24u);
+    EXPECT_EQ(byLine, byPosition);
+    EXPECT_EQ(std::count_if(byPosition.begin(), byPosition.end(), [](const Position& p) { return p.second; }),
+              12);
+
+    CMergingDimStepInfoList empty;
+    empty.Reset();
+    SMergeStepLine line;
+    EXPECT_FALSE(empty.GetCurrentLine(line));
+    EXPECT_FALSE(empty.NextLine());
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST(AritmeticOperatorTest, EveryTypeTripleAndOperationMatchesTheScalarReference
     for (uint32_t inBits : {8u, 12u})
         for (uint32_t outBits : {8u, 16u})
             for (int32_t code = 0; code <= 9; ++code)
-                for (double constant : {0.0, 7.0, -2.9, 1234.5})
+                for (double constant : {0.0, 7.0, -300.0, 70000.0, -2.9, 1234.5})
                     for (const SCase& c : Variations(inBits, inBits, outBits, code)) {
                         CheckConstantCase(c, constant, random);
                         if (testing::Test::HasFatalFailure())
