@@ -5,6 +5,7 @@
 // strip itself does nothing with them. A windowless instance answers how many rows a width needs.
 
 #include "panels/core/IPSBase.h"
+#include "panels/core/IPSViewFaces.h"
 #include "platform/classlib/CObject.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ struct SIPSButtonEntry {
     bool IsVisibleFor(LONG systemType) const;
 };
 
-class CIPSButtonView : public QWidget, public CIPSBase, public CObject {
+class CIPSButtonView : public QWidget, public CIPSBase, public CObject, public CPoolButtonsFace {
     DECLARE_DYNCREATE(CIPSButtonView)
 
 public:
@@ -45,7 +46,7 @@ public:
     // Where the table buttons of the row must end.
     int RowLimit(int row) const;
     void MoveButton(UINT commandId, const RECT& rect);
-    void RefreshPoolButtons();
+    void RefreshPoolButtons() override;
     // The button of the command; null when none was made.
     CDescriptorControl* FindButton(UINT commandId) const;
     const std::vector<std::unique_ptr<CDescriptorControl>>& GetButtons() const { return m_buttons; }

@@ -7,6 +7,7 @@
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/IPSBase.h"
+#include "panels/core/IPSViewFaces.h"
 #include "panels/core/PanelView.h"
 #include "panels/ips/AOTFSlider.h"
 #include "platform/classlib/CObject.h"
@@ -23,7 +24,11 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class CIPSLaserControlView : public CPanelView, public CIPSBase, public CObject, public CLSubscriber {
+class CIPSLaserControlView : public CPanelView,
+                             public CIPSBase,
+                             public CObject,
+                             public CLSubscriber,
+                             public CLaserControlFace {
     DECLARE_DYNCREATE(CIPSLaserControlView)
 
 public:
@@ -53,14 +58,20 @@ public:
     void SetBackgroundColor(COLORREF colour);
     COLORREF GetBackgroundColor() const { return m_backgroundColor; }
     void ShowBackgroundButton(bool show);
-    // The sequential panel sets the flag, refreshes the sliders with the index and then sets it.
+    // The sequential panel's display of a method: the flag set, the sliders refreshed with the index and
+    // then the index kept.
+    void ShowSequence(int index) override {
+        m_sequentialMode = true;
+        RefreshAotfSliders(index);
+        SetSequentialSettingIndex(index);
+    }
     void SetSequentialSettingIndex(int index) { m_sequentialIndex = index; }
     bool m_sequentialMode = false;
     // The value set the sliders show: -1 unless sequential scanning is on and the flag set.
     int GetIntensitySetIndex();
 
-    bool IsVisibleShutterChecked() const { return IsChecked(m_shutters[kVisible].box); }
-    bool IsUVShutterChecked() const { return IsChecked(m_shutters[kUV].box); }
+    bool IsVisibleShutterChecked() const override { return IsChecked(m_shutters[kVisible].box); }
+    bool IsUVShutterChecked() const override { return IsChecked(m_shutters[kUV].box); }
     bool IsBackgroundMode() const;
     int GetRequiredWidth() const { return m_requiredWidth; }
 

@@ -229,9 +229,8 @@ TEST_F(VisibleOnlyTest, WithASequentialSettingShownTheSlidersShowAndSetItsValueS
     View& view = MakeView();
     app->GetScanner()->EnableSequentialScan(true);
     ASSERT_TRUE(app->GetScanner()->IsSequentialScan());
-    view.m_sequentialMode = true;
-    view.RefreshAotfSliders(2);
-    view.SetSequentialSettingIndex(2);
+    // As the sequential panel shows a method.
+    static_cast<CLaserControlFace&>(view).ShowSequence(2);
     EXPECT_EQ(view.GetIntensitySetIndex(), 2);
     CScrollSlider& trackbar = Trackbar(view, 0);
     EXPECT_EQ(trackbar.value(), kDevMax - 1000);
