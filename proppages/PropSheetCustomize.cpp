@@ -2,6 +2,8 @@
 
 #include "commands/core/MainWindow.h"
 #include "controls/PressBtnCtrl.h"
+#include "dialogs/BarDialogs.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/BitmapDrawer.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -89,26 +92,99 @@ CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
     m_bars->setSortingEnabled(true);
     auto* newBar = new QPushButton(QStringLiteral("New toolbar"), this);
     SetDlgCtrlID(*newBar, kNewToolBarId);
+    m_remove = new QPushButton(QStringLiteral("Remove toolbar"), this);
+    SetDlgCtrlID(*m_remove, kRemoveToolBarId);
+    m_rename = new QPushButton(QStringLiteral("Rename toolbar"), this);
+    SetDlgCtrlID(*m_rename, kRenameToolBarId);
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
-    layout->addWidget(m_bars, 1, 0, 2, 1);
-    layout->addWidget(newBar, 1, 1, Qt::AlignTop);
+    layout->addWidget(m_bars, 1, 0, 4, 1);
+    layout->addWidget(newBar, 1, 1);
+    layout->addWidget(m_remove, 2, 1);
+    layout->addWidget(m_rename, 3, 1);
+    layout->setRowStretch(4, 1);
     connect(newBar, &QPushButton::clicked, this, [this] {
         SendMessage(GetMainWnd(), kMessageNewToolBar, 0, 0);
         Fill();
+        UpdateButtons();
     });
+    connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
+    connect(m_rename, &QPushButton::clicked, this, [this] { OnRename(); });
     connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnCheckChanged(item); });
+    connect(m_bars, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     Fill();
+    UpdateButtons();
+}
+
+void CPropToolBars::UpdateButtons() {
+    const bool selected = !m_bars->selectedItems().isEmpty();
+    m_remove->setEnabled(selected);
+    m_rename->setEnabled(selected);
+}
+
+CDescriptorButtonBar* CPropToolBars::SelectedBarAfterFill() {
+    const int row = m_bars->currentRow();
+    if (row < 0 || m_bars->selectedItems().isEmpty())
+        return nullptr;
+    Fill();
+    QListWidgetItem* item = m_bars->item(row);
+    return item != nullptr ? static_cast<CDescriptorButtonBar*>(item->data(Qt::UserRole).value<void*>())
+                           : nullptr;
+}
+
+void CPropToolBars::SelectRowNear(int row) {
+    if (m_bars->count() > 0)
+        m_bars->setCurrentRow(std::clamp(row, 0, m_bars->count() - 1));
+    UpdateButtons();
+}
+
+void CPropToolBars::OnRemove() {
+    const int row = m_bars->currentRow();
+    CDescriptorButtonBar* bar = SelectedBarAfterFill();
+    if (bar == nullptr)
+        return;
+    platform::DialogRecord record{{CDlgDeleteButtonBar::kItemBarName, bar->GetName().Str()}};
+    if (platform::DoModalDialog(CDlgDeleteButtonBar::kId, record) == IDOK) {
+        // The numbers stay without a gap: the bar of the highest number takes the removed bar's.
+        CDescriptorButtonBar* highest = nullptr;
+        const auto consider = [&highest](CDescriptorButtonBar& candidate) {
+            if (highest == nullptr || candidate.GetId() > highest->GetId())
+                highest = &candidate;
+        };
+        if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
+            for (const auto& shown : *bars)
+                consider(*shown);
+        for (const auto& hidden : m_workspace.GetHidePool().GetBars())
+            consider(*hidden);
+        if (highest != nullptr && highest != bar)
+            highest->SetId(bar->GetId());
+        if (!m_workspace.RemoveElement(*bar))
+            m_workspace.GetHidePool().RemoveBar(bar);
+    }
+    Fill();
+    SelectRowNear(row);
+}
+
+void CPropToolBars::OnRename() {
+    const int row = m_bars->currentRow();
+    CDescriptorButtonBar* bar = SelectedBarAfterFill();
+    if (bar == nullptr)
+        return;
+    platform::DialogRecord record{{CDlgChangeButtonBarCaption::kItemCaption, bar->GetName().Str()}};
+    if (platform::DoModalDialog(CDlgChangeButtonBarCaption::kId, record) == IDOK)
+        bar->SetName(CString(record[CDlgChangeButtonBarCaption::kItemCaption].c_str()));
+    Fill();
+    SelectRowNear(row);
 }
 
 void CPropToolBars::Fill() {
     const QSignalBlocker quiet(m_bars);
     m_bars->clear();
-    auto add = [this](const CDescriptorButtonBar& bar, bool shown) {
+    auto add = [this](CDescriptorButtonBar& bar, bool shown) {
         auto* item = new QListWidgetItem(QString::fromStdWString(bar.GetName().Str()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&bar)));
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(&bar)));
         m_bars->addItem(item);
     };
     if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
@@ -119,7 +195,7 @@ void CPropToolBars::Fill() {
 }
 
 void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
-    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<const void*>());
+    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<void*>());
     CButtonBarHidePool& hidden = m_workspace.GetHidePool();
     if (item->checkState() == Qt::Checked) {
         m_workspace.FloatElement(m_placement, *bar);

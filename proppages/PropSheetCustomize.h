@@ -12,6 +12,8 @@
 #include <vector>
 
 class CButtonPool;
+class CDescriptorButtonBar;
+class QPushButton;
 class CUISupport;
 class QListWidgetItem;
 class CViewButtonPool;
@@ -47,11 +49,13 @@ private:
 };
 
 // The Toolbars page: every user bar, checked while it shows, unchecked while it lies in the hide pool;
-// a check shows a bar again, an uncheck hides it, and "New toolbar" has the main window make one.
+// a check shows a bar again, an uncheck hides it, "New toolbar" has the main window make one, and the
+// selected bar is removed or renamed after its dialog.
 class CPropToolBars : public QWidget {
 public:
     static constexpr UINT kTemplateId = 151;
-    static constexpr UINT kNewToolBarId = 1005, kBarListId = 35201;
+    static constexpr UINT kNewToolBarId = 1005, kRemoveToolBarId = 1043, kRenameToolBarId = 1047,
+                          kBarListId = 35201;
     static constexpr RECT kFirstPlacement{100, 100, 120, 120};
     static constexpr int kPlacementStep = 10, kPlacementLimit = 300;
 
@@ -63,9 +67,19 @@ public:
 
 private:
     void OnCheckChanged(QListWidgetItem* item);
+    // Remove and Rename only with a row selected.
+    void UpdateButtons();
+    void OnRemove();
+    void OnRename();
+    // The bar of the selected row after a fresh fill, or null.
+    CDescriptorButtonBar* SelectedBarAfterFill();
+    // The row of that index, else the one before it, else the first.
+    void SelectRowNear(int row);
 
     CUISupport& m_workspace;
     QListWidget* m_bars = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_rename = nullptr;
     RECT m_placement = kFirstPlacement;
 };
 
