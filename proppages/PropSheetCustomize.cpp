@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ constexpr std::array kCategories{L"File",          L"Basic Scan", L"Serial Scan"
                                  L"3D Navigation", L"3D",         L"ROIs",        L"Quantify", L"Physiology",
                                  L"Multicolor",    L"Annotation", L"All Commands"};
 constexpr COLORREF kTransparentWhite = 0xFFFFFF;
+constexpr int kFlashMs = 1000;
 
 } // namespace
 
@@ -41,6 +43,10 @@ CPropCommands::CPropCommands(CButtonPool& pool) {
     const RECT viewArea{150, client.top + 10, client.right - 10, client.bottom - 10};
     m_removalArea = {30, client.bottom - 90, 130, client.bottom - 10};
     m_removalPicture = LoadBitmapResource(kRemovalPicture);
+    m_highlightedPicture = LoadBitmapResource(kRemovalHighlighted);
+    m_flashTimer.setSingleShot(true);
+    m_flashTimer.setInterval(kFlashMs);
+    connect(&m_flashTimer, &QTimer::timeout, this, [this] { HighlightRemovalArea(false); });
 
     auto* label = new QLabel(QStringLiteral("Category:"), this);
     label->move(10, 10);
@@ -76,12 +82,37 @@ void CPropCommands::ShowSelectedView() {
         shown->show();
 }
 
-void CPropCommands::paintEvent(QPaintEvent*) {
-    if (m_removalPicture.isNull())
+bool CPropCommands::IsOverRemovalArea(POINT screen) const {
+    const QPoint at = mapFromGlobal(QPoint(screen.x, screen.y));
+    return isVisible() && at.x() >= m_removalArea.left && at.x() < m_removalArea.right &&
+           at.y() >= m_removalArea.top && at.y() < m_removalArea.bottom;
+}
+
+void CPropCommands::HighlightRemovalArea(bool on) {
+    if (on == m_bHighlighted)
         return;
-    CDC dc(*this);
-    CLBitmapDrawer(dc).DrawTransparentScaled(m_removalPicture, m_removalArea.left, m_removalArea.top, 1.0,
-                                             kTransparentWhite);
+    m_bHighlighted = on;
+    update(ToQRect(m_removalArea));
+}
+
+void CPropCommands::FlashRemovalArea() {
+    HighlightRemovalArea(true);
+    m_flashTimer.start();
+}
+
+void CPropCommands::paintEvent(QPaintEvent*) {
+    const QImage& picture = m_bHighlighted ? m_highlightedPicture : m_removalPicture;
+    if (picture.isNull())
+        return;
+    // The picture's white shows the page: drawn on an image of the page's ground, whose pixels the
+    // transparent copy reads, then shown.
+    QImage ground(picture.size(), QImage::Format_RGB32);
+    ground.fill(palette().color(backgroundRole()));
+    {
+        CDC dc(ground);
+        CLBitmapDrawer(dc).DrawTransparentScaled(picture, 0, 0, 1.0, kTransparentWhite);
+    }
+    QPainter(this).drawImage(QPoint(m_removalArea.left, m_removalArea.top), ground);
 }
 
 CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
@@ -213,7 +244,9 @@ void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
         this, [this] { Fill(); }, Qt::QueuedConnection);
 }
 
-CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage) {
+CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage)
+    : m_workspace(workspace) {
+    m_workspace.SetRemovalArea(this);
     setWindowTitle(QString::fromStdWString(caption));
     m_pages = new QTabWidget(this);
     m_commands = new CPropCommands(workspace.GetButtonPool());
@@ -234,6 +267,27 @@ CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport
     adjustSize();
     CDualMonitorPositioning positioning;
     positioning.PlaceWindow(this);
+}
+
+CPropSheetCustomize::~CPropSheetCustomize() {
+    if (m_workspace.GetRemovalArea() == this)
+        m_workspace.SetRemovalArea(nullptr);
+}
+
+bool CPropSheetCustomize::IsOverRemovalArea(POINT screen) const {
+    return m_commands->IsOverRemovalArea(screen);
+}
+
+void CPropSheetCustomize::HighlightRemovalArea(bool on) {
+    m_commands->HighlightRemovalArea(on);
+}
+
+bool CPropSheetCustomize::IsRemovalAreaHighlighted() const {
+    return m_commands->IsRemovalAreaHighlighted();
+}
+
+void CPropSheetCustomize::FlashRemovalArea() {
+    m_commands->FlashRemovalArea();
 }
 
 void RegisterCustomizeSheet() {

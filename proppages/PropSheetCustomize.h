@@ -4,9 +4,11 @@
 // for a new bar. Close ends it; it has no OK and no Apply button.
 
 #include "platform/wintypes.h"
+#include "workspace/core/UISupport.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ public:
     explicit CPropCommands(CButtonPool& pool);
 
     QListWidget* GetCategoryList() const { return m_categories; }
+    // In page client coordinates.
+    RECT GetRemovalArea() const { return m_removalArea; }
+    bool IsOverRemovalArea(POINT screen) const;
+    void HighlightRemovalArea(bool on);
+    bool IsRemovalAreaHighlighted() const { return m_bHighlighted; }
+    void FlashRemovalArea();
     // The view of the category (1 to 13), or null.
     CViewButtonPool* GetView(int category) const;
     // The view shown, that of the selected row.
@@ -45,7 +53,10 @@ private:
     QListWidget* m_categories = nullptr;
     std::vector<CViewButtonPool*> m_views;
     QImage m_removalPicture;
+    QImage m_highlightedPicture;
     RECT m_removalArea{0, 0, 0, 0};
+    bool m_bHighlighted = false;
+    QTimer m_flashTimer;
 };
 
 // The Toolbars page: every user bar, checked while it shows, unchecked while it lies in the hide pool;
@@ -83,18 +94,26 @@ private:
     RECT m_placement = kFirstPlacement;
 };
 
-class CPropSheetCustomize : public QDialog {
+// While it exists, the workspace's drags ask it for its Commands page's removal area.
+class CPropSheetCustomize : public QDialog, public CRemovalArea {
 public:
     // Asked for through the dialog hook by the id of the command that opens it.
     static constexpr UINT kId = 36303;
 
     CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage = 0);
+    ~CPropSheetCustomize() override;
+
+    bool IsOverRemovalArea(POINT screen) const override;
+    void HighlightRemovalArea(bool on) override;
+    bool IsRemovalAreaHighlighted() const override;
+    void FlashRemovalArea() override;
 
     CPropCommands* GetCommandsPage() const { return m_commands; }
     CPropToolBars* GetToolBarsPage() const { return m_toolBars; }
     QTabWidget* GetPages() const { return m_pages; }
 
 private:
+    CUISupport& m_workspace;
     QTabWidget* m_pages = nullptr;
     CPropCommands* m_commands = nullptr;
     CPropToolBars* m_toolBars = nullptr;

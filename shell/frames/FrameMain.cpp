@@ -236,14 +236,23 @@ protected:
             return true;
         }
         const CDescriptorButtonBar* dragged = surface->GetDraggedElement();
+        CRemovalArea* removal = surface->GetRemovalArea();
+        const bool overRemoval = removal != nullptr && removal->IsOverRemovalArea({at.x(), at.y()});
         if (type == QEvent::MouseMove) {
             if (dragged != nullptr)
                 surface->DragOver(CUISupport::DragCode(*dragged), {at.x(), at.y()});
+            if (removal != nullptr && overRemoval != removal->IsRemovalAreaHighlighted())
+                removal->HighlightRemovalArea(overRemoval);
             return true;
         }
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             EndCursor();
-            if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
+            if (overRemoval) {
+                if (surface->RemoveDraggedElement())
+                    removal->FlashRemovalArea();
+                else
+                    removal->HighlightRemovalArea(false);
+            } else if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
                 surface->DropDraggedElementAt({at.x(), at.y()});
             else
                 surface->CancelDrag();

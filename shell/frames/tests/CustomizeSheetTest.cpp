@@ -6,6 +6,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "proppages/PropSheetCustomize.h"
 #include "shell/frames/tests/ShownMainFrame.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +275,57 @@ TEST_F(CustomizeSheetTest, TheToolbarsPageRenamesAndRemovesTheSelectedBar) {
     ASSERT_TRUE(ran);
     ASSERT_EQ(surface->GetButtonBarCount(), 1);
     EXPECT_EQ(surface->GetButtonBarList()->front()->GetName(), CString(L"Gamma"));
+}
+
+TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar) {
+    platform::testing::DialogRecorder captions;
+    captions.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    AddButtons(*own, {35010, 35023});
+    surface->SetCustomizeMode(true);
+    auto sheet = std::make_unique<CPropSheetCustomize>(L"Customize", *surface);
+    EXPECT_EQ(surface->GetRemovalArea(), sheet.get());
+    sheet->show();
+    sheet->move(frame->frameGeometry().right() + 20, 0);
+    CPropCommands* page = sheet->GetCommandsPage();
+    const RECT area = page->GetRemovalArea();
+    const QPoint overArea =
+        page->mapToGlobal(QPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    const QPoint beside = page->mapToGlobal(QPoint(area.right + 5, area.top - 5));
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    QWidget* save = own->GetButtons().at(1)->GetWindow();
+    mouse(own->GetFrame(), QEvent::MouseButtonPress, save->mapToGlobal(save->rect().center()));
+    ASSERT_TRUE(frame->IsDraggingElement());
+    mouse(frame.get(), QEvent::MouseMove, overArea);
+    EXPECT_TRUE(sheet->IsRemovalAreaHighlighted());
+    Driver::Screenshot(*sheet, SHELL_FRAMES_ARTIFACT_DIR, "customize-removal-area.png");
+    mouse(frame.get(), QEvent::MouseMove, beside);
+    EXPECT_FALSE(sheet->IsRemovalAreaHighlighted());
+    mouse(frame.get(), QEvent::MouseMove, overArea);
+    mouse(frame.get(), QEvent::MouseButtonRelease, overArea);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35010});
+    // The highlighted picture stays a moment after the drop, then the area shows its own again.
+    EXPECT_TRUE(sheet->IsRemovalAreaHighlighted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->IsRemovalAreaHighlighted(); }, 10000));
+
+    // Let go beside the area, the button goes back to its bar.
+    mouse(own->GetFrame(), QEvent::MouseButtonPress,
+          own->GetButtons().at(0)->GetWindow()->mapToGlobal(QPoint(5, 5)));
+    mouse(frame.get(), QEvent::MouseButtonRelease, beside);
+    EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35010});
+    sheet.reset();
+    EXPECT_EQ(surface->GetRemovalArea(), nullptr);
+    surface->SetCustomizeMode(false);
 }
 
 } // namespace
