@@ -257,6 +257,9 @@ private:
     void OnObjectiveDialog();
     void OnMicroscopeConfiguration();
     void OnStains();
+    // The Settings sheet with the current settings; however it closes, its twelve settings are applied
+    // by their commands, in order, and the monitor choice and layout kept.
+    void OnSettings();
     // The template chooser, then the file command (New or Open) with the chosen viewer template.
     void OnFromTemplate(UINT fileCommand);
     void OnTutorials();

@@ -4,12 +4,19 @@
 #include "shell/frames/FrameMain.h"
 
 #include "automation/core/AppEnvironment.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/cmd/ModelAccess.h"
+#include "commands/cmd/ScanSettingCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "foundation/gui/HyperlinkStatic.h"
+#include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
 #include "shell/core/MyAppClass.h"
+#include "shell/core/SettingsRecord.h"
 #include "shell/frames/MacroCommands.h"
+#include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/MessageBox.h"
@@ -26,6 +33,8 @@ constexpr UINT kInformationStyle = 0x40;
 constexpr UINT kNoViewerStyle = 0x841;
 constexpr QPoint kObjectiveDialogPlace{50, 170};
 constexpr DWORD kHelpTestContext = 0x99999999;
+// An update ratio of 0 or less from the Settings sheet.
+constexpr LONG kDefaultUpdateRatio = 10;
 
 // The dialogs of the Tools menu and the template entries by their template ids.
 constexpr UINT kObjectiveDialogId = 394, kMicroscopeDialogId = 782, kMicroscopeErrorItem = 1290,
@@ -110,8 +119,7 @@ bool CFrameMain::OnToolCommand(UINT id) {
         OnStains();
         return true;
     case kCommandSettings:
-        // The sheet's twelve settings go to their commands when it closes; it is not made yet.
-        ShowNotAvailable(QStringLiteral("Settings..."));
+        OnSettings();
         return true;
     case kCommandNewFromTemplate:
     case kCommandOpenFromTemplate:
@@ -153,6 +161,87 @@ bool CFrameMain::OnToolCommand(UINT id) {
     default:
         return false;
     }
+}
+
+namespace {
+
+std::wstring FlagText(bool on) {
+    return on ? L"1" : L"0";
+}
+
+std::wstring NumberText(double value) {
+    return QString::number(value, 'g', 9).toStdWString();
+}
+
+// The record's number; the fallback when it is missing or no number.
+double RecordNumber(const platform::DialogRecord& record, UINT item, double fallback) {
+    const auto found = record.find(item);
+    bool ok = false;
+    const double value = found != record.end() ? QString::fromStdWString(found->second).toDouble(&ok) : 0;
+    return ok ? value : fallback;
+}
+
+bool RecordFlag(const platform::DialogRecord& record, UINT item) {
+    return RecordNumber(record, item, 0) != 0;
+}
+
+} // namespace
+
+void CFrameMain::OnSettings() {
+    if (!HasDialog(SSettingsRecord::kSheetId, QStringLiteral("Settings...")))
+        return;
+    using Item = SSettingsRecord;
+    platform::DialogRecord record{
+        {Item::kMonitorChoice, NumberText(m_surfaceData->GetMonitorChoice())},
+        {Item::kMonitorLayout, NumberText(m_surfaceData->GetMonitorLayout())},
+    };
+    if (const CModelScanner* scanner = command_models::FindScanner())
+        record.insert({
+            {Item::kAspectRatio, NumberText(scanner->GetAspectRatio())},
+            {Item::kPanePercentage, NumberText(scanner->GetPanPercentage())},
+            {Item::kCareAspect, FlagText(scanner->GetCareAspect())},
+            {Item::kFastExecution, FlagText(scanner->IsFastExecutionEnabled())},
+            {Item::kZoom0_7, FlagText(scanner->IsZoom0_7Enabled())},
+            {Item::kTimingError, FlagText(scanner->IsTimingErrorEnabled())},
+            {Item::kLineAverageCont, FlagText(scanner->IsLineAverageContEnabled())},
+            {Item::kUpdateRatio, NumberText(scanner->GetUpdateRatio())},
+            {Item::kOversamplingStepSizer, NumberText(scanner->GetOversamplingStepSizer())},
+            {Item::kChangeFormatZoomIn, FlagText(scanner->IsChangeFormatZoomInEnabled())},
+            {Item::kAutoUVScanFieldRotation, FlagText(scanner->IsAutoUVScanFieldRotationEnabled())},
+        });
+    KetraVessamo::CVeskString storeDir;
+    if (KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance();
+        client != nullptr && client->GetTempDir(storeDir))
+        record[Item::kStoreDir] = storeDir.ToWide();
+    // However the sheet closes, what it holds is taken.
+    platform::DoModalDialogKeepingValues(SSettingsRecord::kSheetId, record, platform::HandleOf(this));
+    m_surfaceData->SetMonitorChoice(int32_t(RecordNumber(record, Item::kMonitorChoice, 0)));
+    m_surfaceData->SetMonitorLayout(int32_t(RecordNumber(record, Item::kMonitorLayout, 0)));
+    CCommandLogic* logic = GetCommandLogic();
+    if (logic == nullptr)
+        return;
+    const auto number = [&record](UINT item) { return LONG(RecordNumber(record, item, 0)); };
+    const LONG updateRatio = number(Item::kUpdateRatio);
+    const auto storeFolder = record.find(Item::kStoreDir);
+    // One list, so that after a failure the rest goes unrun and nothing is left behind.
+    auto commands = std::make_unique<CCommands>();
+    for (CCommand* command : std::initializer_list<CCommand*>{
+             new CCmdSetAspectRatio(number(Item::kAspectRatio)),
+             new CCmdSetPanePercentage(number(Item::kPanePercentage)),
+             new CCmdSetCareAspect(RecordFlag(record, Item::kCareAspect)),
+             new CCmdEnableFastExecution(RecordFlag(record, Item::kFastExecution)),
+             new CCmdEnableZoom0_7(RecordFlag(record, Item::kZoom0_7)),
+             new CCmdEnableTimingError(RecordFlag(record, Item::kTimingError)),
+             new CCmdEnableLineAverageCont(RecordFlag(record, Item::kLineAverageCont)),
+             new CCmdSetStoreDir(storeFolder != record.end() ? CString(storeFolder->second.c_str())
+                                                             : CString()),
+             new CCmdSetUpdateRatio(updateRatio > 0 ? updateRatio : kDefaultUpdateRatio),
+             new CCmdSetOversamplingStepSizer(float(RecordNumber(record, Item::kOversamplingStepSizer, 1))),
+             new CCmdChangeFormatZoomIn(RecordFlag(record, Item::kChangeFormatZoomIn)),
+             new CCmdAutoUVScanFieldRotation(RecordFlag(record, Item::kAutoUVScanFieldRotation)),
+         })
+        commands->Add(command);
+    logic->ExecuteList(commands.release());
 }
 
 void CFrameMain::OnObjectiveDialog() {
