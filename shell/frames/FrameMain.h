@@ -87,7 +87,8 @@ public:
                           kCommandDetermineZResolution = 37155;
     // The Help menu's tutorials; the repair disk and the test commands have no menu entry.
     static constexpr UINT kCommandTutorials = 37141, kCommandRepairDisk = 36307, kCommandNoViewerTest = 36302,
-                          kCommandHelpTest = 36315, kCommandResetOverviewTest = 36319;
+                          kCommandHelpTest = 36315, kCommandRoiScanTest = 36316,
+                          kCommandResetOverviewTest = 36319;
     // A test command without a menu entry: the multiband panel in a frame of its own, made once.
     static constexpr UINT kCommandMultiBandTest = 36309;
     // The window class and title of the hardware-tree window.

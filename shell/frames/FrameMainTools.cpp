@@ -158,6 +158,10 @@ bool CFrameMain::OnToolCommand(UINT id) {
     case kCommandResetOverviewTest:
         ResetExperimentOverview();
         return true;
+    case kCommandRoiScanTest:
+        if (CModelScanner* scanner = command_models::FindScanner())
+            scanner->EnableRoiScan(!scanner->IsRoiScanEnabled());
+        return true;
     default:
         return false;
     }

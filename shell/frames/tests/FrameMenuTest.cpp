@@ -12,6 +12,7 @@
 #include "platform/dc/WindowHandles.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
+#include "platform/testing/HookRecorders.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/MacroProjects.h"
@@ -390,6 +391,22 @@ TEST_F(FrameMenuTest, TutorialsOpensTheLanguagesTutorialOrSaysItIsMissing) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(std::filesystem::path(opened[0].toLocalFile().toStdString()), file);
     SetLinkOpener(previous);
+}
+
+TEST_F(FrameMenuTest, TheTestCommandsTellThatNoViewerIsOpenAndAskForTheTestHelpPage) {
+    platform::testing::MessageBoxRecorder boxes;
+    platform::testing::HelpRecorder help;
+    CFrameMain& frame = Frame();
+    frame.OnCommand(CFrameMain::kCommandNoViewerTest);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"No viewer open. Please press single or continuous scan button.");
+    frame.OnCommand(CFrameMain::kCommandHelpTest);
+    ASSERT_FALSE(help.Seen().empty());
+    EXPECT_EQ(help.Seen().back().kind, platform::HelpRequest::Kind::Context);
+    EXPECT_EQ(help.Seen().back().contextId, 0x99999999u);
+    // Without the repair-disk dialog the command says so.
+    frame.OnCommand(CFrameMain::kCommandRepairDisk);
+    EXPECT_EQ(boxes.Shown().back().text, L"\"Create Repairdisk\" is not available yet.");
 }
 
 TEST_F(FrameMenuTest, ExitClosesTheFrame) {

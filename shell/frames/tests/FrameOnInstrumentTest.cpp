@@ -307,4 +307,13 @@ TEST_F(FrameOnInstrumentTest, TheSettingsSheetsValuesAreAppliedInOrderHoweverThe
     CDialogMakers::Register(Item::kSheetId, {});
 }
 
+TEST_F(FrameOnInstrumentTest, TheRoiScanTestCommandSwitchesTheScannersRoiScanEachTime) {
+    CModelScanner& scanner = *app->GetScanner();
+    const bool before = scanner.IsRoiScanEnabled();
+    frame->OnCommand(CFrameMain::kCommandRoiScanTest);
+    EXPECT_EQ(scanner.IsRoiScanEnabled(), !before);
+    frame->OnCommand(CFrameMain::kCommandRoiScanTest);
+    EXPECT_EQ(scanner.IsRoiScanEnabled(), before);
+}
+
 } // namespace
