@@ -6,8 +6,8 @@
 #include "commands/cmd/ModelAccess.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
-#include "jobs/ModelScanner.h"
 #include "foundation/LErrorPtr.h"
+#include "jobs/ModelScanner.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/MessageBox.h"
 
