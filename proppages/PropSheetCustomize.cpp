@@ -2,6 +2,8 @@
 
 #include "commands/core/MainWindow.h"
 #include "controls/PressBtnCtrl.h"
+#include "dialogs/BarDialogs.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/BitmapDrawer.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
@@ -15,9 +17,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,6 +31,7 @@ constexpr std::array kCategories{L"File",          L"Basic Scan", L"Serial Scan"
                                  L"3D Navigation", L"3D",         L"ROIs",        L"Quantify", L"Physiology",
                                  L"Multicolor",    L"Annotation", L"All Commands"};
 constexpr COLORREF kTransparentWhite = 0xFFFFFF;
+constexpr int kFlashMs = 1000;
 
 } // namespace
 
@@ -38,6 +43,10 @@ CPropCommands::CPropCommands(CButtonPool& pool) {
     const RECT viewArea{150, client.top + 10, client.right - 10, client.bottom - 10};
     m_removalArea = {30, client.bottom - 90, 130, client.bottom - 10};
     m_removalPicture = LoadBitmapResource(kRemovalPicture);
+    m_highlightedPicture = LoadBitmapResource(kRemovalHighlighted);
+    m_flashTimer.setSingleShot(true);
+    m_flashTimer.setInterval(kFlashMs);
+    connect(&m_flashTimer, &QTimer::timeout, this, [this] { HighlightRemovalArea(false); });
 
     auto* label = new QLabel(QStringLiteral("Category:"), this);
     label->move(10, 10);
@@ -73,12 +82,37 @@ void CPropCommands::ShowSelectedView() {
         shown->show();
 }
 
-void CPropCommands::paintEvent(QPaintEvent*) {
-    if (m_removalPicture.isNull())
+bool CPropCommands::IsOverRemovalArea(POINT screen) const {
+    const QPoint at = mapFromGlobal(QPoint(screen.x, screen.y));
+    return isVisible() && at.x() >= m_removalArea.left && at.x() < m_removalArea.right &&
+           at.y() >= m_removalArea.top && at.y() < m_removalArea.bottom;
+}
+
+void CPropCommands::HighlightRemovalArea(bool on) {
+    if (on == m_bHighlighted)
         return;
-    CDC dc(*this);
-    CLBitmapDrawer(dc).DrawTransparentScaled(m_removalPicture, m_removalArea.left, m_removalArea.top, 1.0,
-                                             kTransparentWhite);
+    m_bHighlighted = on;
+    update(ToQRect(m_removalArea));
+}
+
+void CPropCommands::FlashRemovalArea() {
+    HighlightRemovalArea(true);
+    m_flashTimer.start();
+}
+
+void CPropCommands::paintEvent(QPaintEvent*) {
+    const QImage& picture = m_bHighlighted ? m_highlightedPicture : m_removalPicture;
+    if (picture.isNull())
+        return;
+    // The picture's white shows the page: drawn on an image of the page's ground, whose pixels the
+    // transparent copy reads, then shown.
+    QImage ground(picture.size(), QImage::Format_RGB32);
+    ground.fill(palette().color(backgroundRole()));
+    {
+        CDC dc(ground);
+        CLBitmapDrawer(dc).DrawTransparentScaled(picture, 0, 0, 1.0, kTransparentWhite);
+    }
+    QPainter(this).drawImage(QPoint(m_removalArea.left, m_removalArea.top), ground);
 }
 
 CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
@@ -89,26 +123,99 @@ CPropToolBars::CPropToolBars(CUISupport& workspace) : m_workspace(workspace) {
     m_bars->setSortingEnabled(true);
     auto* newBar = new QPushButton(QStringLiteral("New toolbar"), this);
     SetDlgCtrlID(*newBar, kNewToolBarId);
+    m_remove = new QPushButton(QStringLiteral("Remove toolbar"), this);
+    SetDlgCtrlID(*m_remove, kRemoveToolBarId);
+    m_rename = new QPushButton(QStringLiteral("Rename toolbar"), this);
+    SetDlgCtrlID(*m_rename, kRenameToolBarId);
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
-    layout->addWidget(m_bars, 1, 0, 2, 1);
-    layout->addWidget(newBar, 1, 1, Qt::AlignTop);
+    layout->addWidget(m_bars, 1, 0, 4, 1);
+    layout->addWidget(newBar, 1, 1);
+    layout->addWidget(m_remove, 2, 1);
+    layout->addWidget(m_rename, 3, 1);
+    layout->setRowStretch(4, 1);
     connect(newBar, &QPushButton::clicked, this, [this] {
         SendMessage(GetMainWnd(), kMessageNewToolBar, 0, 0);
         Fill();
+        UpdateButtons();
     });
+    connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
+    connect(m_rename, &QPushButton::clicked, this, [this] { OnRename(); });
     connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnCheckChanged(item); });
+    connect(m_bars, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     Fill();
+    UpdateButtons();
+}
+
+void CPropToolBars::UpdateButtons() {
+    const bool selected = !m_bars->selectedItems().isEmpty();
+    m_remove->setEnabled(selected);
+    m_rename->setEnabled(selected);
+}
+
+CDescriptorButtonBar* CPropToolBars::SelectedBarAfterFill() {
+    const int row = m_bars->currentRow();
+    if (row < 0 || m_bars->selectedItems().isEmpty())
+        return nullptr;
+    Fill();
+    QListWidgetItem* item = m_bars->item(row);
+    return item != nullptr ? static_cast<CDescriptorButtonBar*>(item->data(Qt::UserRole).value<void*>())
+                           : nullptr;
+}
+
+void CPropToolBars::SelectRowNear(int row) {
+    if (m_bars->count() > 0)
+        m_bars->setCurrentRow(std::clamp(row, 0, m_bars->count() - 1));
+    UpdateButtons();
+}
+
+void CPropToolBars::OnRemove() {
+    const int row = m_bars->currentRow();
+    CDescriptorButtonBar* bar = SelectedBarAfterFill();
+    if (bar == nullptr)
+        return;
+    platform::DialogRecord record{{CDlgDeleteButtonBar::kItemBarName, bar->GetName().Str()}};
+    if (platform::DoModalDialog(CDlgDeleteButtonBar::kId, record) == IDOK) {
+        // The numbers stay without a gap: the bar of the highest number takes the removed bar's.
+        CDescriptorButtonBar* highest = nullptr;
+        const auto consider = [&highest](CDescriptorButtonBar& candidate) {
+            if (highest == nullptr || candidate.GetId() > highest->GetId())
+                highest = &candidate;
+        };
+        if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
+            for (const auto& shown : *bars)
+                consider(*shown);
+        for (const auto& hidden : m_workspace.GetHidePool().GetBars())
+            consider(*hidden);
+        if (highest != nullptr && highest != bar)
+            highest->SetId(bar->GetId());
+        if (!m_workspace.RemoveElement(*bar))
+            m_workspace.GetHidePool().RemoveBar(bar);
+    }
+    Fill();
+    SelectRowNear(row);
+}
+
+void CPropToolBars::OnRename() {
+    const int row = m_bars->currentRow();
+    CDescriptorButtonBar* bar = SelectedBarAfterFill();
+    if (bar == nullptr)
+        return;
+    platform::DialogRecord record{{CDlgChangeButtonBarCaption::kItemCaption, bar->GetName().Str()}};
+    if (platform::DoModalDialog(CDlgChangeButtonBarCaption::kId, record) == IDOK)
+        bar->SetName(CString(record[CDlgChangeButtonBarCaption::kItemCaption].c_str()));
+    Fill();
+    SelectRowNear(row);
 }
 
 void CPropToolBars::Fill() {
     const QSignalBlocker quiet(m_bars);
     m_bars->clear();
-    auto add = [this](const CDescriptorButtonBar& bar, bool shown) {
+    auto add = [this](CDescriptorButtonBar& bar, bool shown) {
         auto* item = new QListWidgetItem(QString::fromStdWString(bar.GetName().Str()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&bar)));
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(&bar)));
         m_bars->addItem(item);
     };
     if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
@@ -119,7 +226,7 @@ void CPropToolBars::Fill() {
 }
 
 void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
-    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<const void*>());
+    const auto* bar = static_cast<const CDescriptorButtonBar*>(item->data(Qt::UserRole).value<void*>());
     CButtonBarHidePool& hidden = m_workspace.GetHidePool();
     if (item->checkState() == Qt::Checked) {
         m_workspace.FloatElement(m_placement, *bar);
@@ -137,7 +244,9 @@ void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
         this, [this] { Fill(); }, Qt::QueuedConnection);
 }
 
-CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage) {
+CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage)
+    : m_workspace(workspace) {
+    m_workspace.SetRemovalArea(this);
     setWindowTitle(QString::fromStdWString(caption));
     m_pages = new QTabWidget(this);
     m_commands = new CPropCommands(workspace.GetButtonPool());
@@ -158,6 +267,27 @@ CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport
     adjustSize();
     CDualMonitorPositioning positioning;
     positioning.PlaceWindow(this);
+}
+
+CPropSheetCustomize::~CPropSheetCustomize() {
+    if (m_workspace.GetRemovalArea() == this)
+        m_workspace.SetRemovalArea(nullptr);
+}
+
+bool CPropSheetCustomize::IsOverRemovalArea(POINT screen) const {
+    return m_commands->IsOverRemovalArea(screen);
+}
+
+void CPropSheetCustomize::HighlightRemovalArea(bool on) {
+    m_commands->HighlightRemovalArea(on);
+}
+
+bool CPropSheetCustomize::IsRemovalAreaHighlighted() const {
+    return m_commands->IsRemovalAreaHighlighted();
+}
+
+void CPropSheetCustomize::FlashRemovalArea() {
+    m_commands->FlashRemovalArea();
 }
 
 void RegisterCustomizeSheet() {

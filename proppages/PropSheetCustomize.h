@@ -4,14 +4,18 @@
 // for a new bar. Close ends it; it has no OK and no Apply button.
 
 #include "platform/wintypes.h"
+#include "workspace/core/UISupport.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 class CButtonPool;
+class CDescriptorButtonBar;
+class QPushButton;
 class CUISupport;
 class QListWidgetItem;
 class CViewButtonPool;
@@ -29,6 +33,12 @@ public:
     explicit CPropCommands(CButtonPool& pool);
 
     QListWidget* GetCategoryList() const { return m_categories; }
+    // In page client coordinates.
+    RECT GetRemovalArea() const { return m_removalArea; }
+    bool IsOverRemovalArea(POINT screen) const;
+    void HighlightRemovalArea(bool on);
+    bool IsRemovalAreaHighlighted() const { return m_bHighlighted; }
+    void FlashRemovalArea();
     // The view of the category (1 to 13), or null.
     CViewButtonPool* GetView(int category) const;
     // The view shown, that of the selected row.
@@ -43,15 +53,20 @@ private:
     QListWidget* m_categories = nullptr;
     std::vector<CViewButtonPool*> m_views;
     QImage m_removalPicture;
+    QImage m_highlightedPicture;
     RECT m_removalArea{0, 0, 0, 0};
+    bool m_bHighlighted = false;
+    QTimer m_flashTimer;
 };
 
 // The Toolbars page: every user bar, checked while it shows, unchecked while it lies in the hide pool;
-// a check shows a bar again, an uncheck hides it, and "New toolbar" has the main window make one.
+// a check shows a bar again, an uncheck hides it, "New toolbar" has the main window make one, and the
+// selected bar is removed or renamed after its dialog.
 class CPropToolBars : public QWidget {
 public:
     static constexpr UINT kTemplateId = 151;
-    static constexpr UINT kNewToolBarId = 1005, kBarListId = 35201;
+    static constexpr UINT kNewToolBarId = 1005, kRemoveToolBarId = 1043, kRenameToolBarId = 1047,
+                          kBarListId = 35201;
     static constexpr RECT kFirstPlacement{100, 100, 120, 120};
     static constexpr int kPlacementStep = 10, kPlacementLimit = 300;
 
@@ -63,24 +78,42 @@ public:
 
 private:
     void OnCheckChanged(QListWidgetItem* item);
+    // Remove and Rename only with a row selected.
+    void UpdateButtons();
+    void OnRemove();
+    void OnRename();
+    // The bar of the selected row after a fresh fill, or null.
+    CDescriptorButtonBar* SelectedBarAfterFill();
+    // The row of that index, else the one before it, else the first.
+    void SelectRowNear(int row);
 
     CUISupport& m_workspace;
     QListWidget* m_bars = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_rename = nullptr;
     RECT m_placement = kFirstPlacement;
 };
 
-class CPropSheetCustomize : public QDialog {
+// While it exists, the workspace's drags ask it for its Commands page's removal area.
+class CPropSheetCustomize : public QDialog, public CRemovalArea {
 public:
     // Asked for through the dialog hook by the id of the command that opens it.
     static constexpr UINT kId = 36303;
 
     CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage = 0);
+    ~CPropSheetCustomize() override;
+
+    bool IsOverRemovalArea(POINT screen) const override;
+    void HighlightRemovalArea(bool on) override;
+    bool IsRemovalAreaHighlighted() const override;
+    void FlashRemovalArea() override;
 
     CPropCommands* GetCommandsPage() const { return m_commands; }
     CPropToolBars* GetToolBarsPage() const { return m_toolBars; }
     QTabWidget* GetPages() const { return m_pages; }
 
 private:
+    CUISupport& m_workspace;
     QTabWidget* m_pages = nullptr;
     CPropCommands* m_commands = nullptr;
     CPropToolBars* m_toolBars = nullptr;

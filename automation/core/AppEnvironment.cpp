@@ -186,6 +186,10 @@ CString CAppEnvironment::GetInterfaceHelpFileName() const {
     return m_interfaceHelpBaseName + m_chmExtension;
 }
 
+CString CAppEnvironment::GetTutorialFileName() const {
+    return L"Tutorial" + LanguageName(m_language) + m_htmExtension;
+}
+
 CString CAppEnvironment::GetContentsFileName() const {
     const SLanguage* language = FindLanguage(m_helpLanguage);
     return CString(language ? language->contentsBaseName : L"") + m_htmExtension;

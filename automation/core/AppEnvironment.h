@@ -100,6 +100,8 @@ public:
     // Of the current language; "UserHelp.CHM" for a code without a language.
     CString GetUserHelpFileName() const;
     CString GetInterfaceHelpFileName() const;
+    // The tutorial page of the current language, in the tutorials folder.
+    CString GetTutorialFileName() const;
     // Of the current help language.
     CString GetContentsFileName() const;
 

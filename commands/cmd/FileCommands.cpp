@@ -3,9 +3,11 @@
 #include "automation/documents/ModelDocument.h"
 #include "automation/documents/ModelExperiments.h"
 #include "commands/cmd/ApplicationModels.h"
+#include "commands/cmd/ModelAccess.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
+#include "jobs/ModelScanner.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/MessageBox.h"
 
@@ -122,5 +124,5 @@ void CCmdSetStoreDir::Execute(bool) {
 }
 
 void CCmdSetUpdateRatio::Execute(bool) {
-    // The scanner model does not take an update ratio yet: the ratio has nowhere to go.
+    command_models::ScannerModel().SetUpdateRatio(m_nRatio);
 }

@@ -5,6 +5,7 @@
 #include "platform/dc/DC.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QUrl>
 #include <exception>
@@ -67,6 +68,15 @@ bool OpenWithShell(const std::wstring& target) {
     const QUrl url = LinkAddress(target);
     if (!url.isValid())
         return false;
+    const LinkOpener opener = Current(g_opener);
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+bool OpenDocumentWithShell(const std::wstring& path) {
+    const QString file = QString::fromStdWString(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     const LinkOpener opener = Current(g_opener);
     return opener ? opener(url) : QDesktopServices::openUrl(url);
 }

@@ -26,6 +26,9 @@ bool IsTextStatic(const QWidget* window);
 // Opens an http, https or mailto address ("www." standing for "http://www."); false for an empty text,
 // any other kind of target, or when it could not be opened.
 bool OpenWithShell(const std::wstring& target);
+// Opens an existing local file with the desktop's program for its kind, through the same opener as a
+// file address; false for a file that does not exist or could not be opened.
+bool OpenDocumentWithShell(const std::wstring& path);
 // Installs the opener of OpenWithShell and returns the previous one; an empty opener restores the
 // default, the desktop's handler of the address.
 LinkOpener SetLinkOpener(LinkOpener opener);

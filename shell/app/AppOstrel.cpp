@@ -594,6 +594,15 @@ void CAppOstrel::CheckMicroscope(CModelApplication& root) {
     root.SetMicroscopeUsable(usable);
 }
 
+void CAppOstrel::OnMicroscopeConfigured(bool confirmed) {
+    if (m_pRootObject == nullptr)
+        return;
+    const CModelHardware* hardware = m_pRootObject->GetHardware();
+    const CModelMicroscope* microscope = hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+    m_pRootObject->SetMicroscopeUsable(confirmed || (microscope != nullptr && microscope->IsInitialized()));
+    m_pRootObject->UpdateGUI();
+}
+
 CLastRecent* CAppOstrel::GetRecentFiles() const {
     return m_pRootObject != nullptr ? m_pRootObject->GetRecentList() : nullptr;
 }

@@ -52,11 +52,12 @@ public:
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer
     // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
     static void CheckMicroscope(CModelApplication& root);
-    void SetExitWithoutSaving(bool exitWithoutSaving) { m_bExitWithoutSaving = exitWithoutSaving; }
+    void SetExitWithoutSaving(bool exitWithoutSaving) override { m_bExitWithoutSaving = exitWithoutSaving; }
     CString GetFileFromSecondStart() const;
     // The window command of a hand-over: brings the main window to the front and opens the file.
     void OnFileFromSecondStart();
-    void SaveHardwareTree();
+    void SaveHardwareTree() override;
+    void OnMicroscopeConfigured(bool confirmed) override;
 
     static CAppOstrel* GetApp();
     // A series whose frames could not keep their timing: told to the operator.

@@ -2,6 +2,7 @@
 // What the main frame asks of the application object; the program's application class derives from it.
 
 class CLastRecent;
+class CVBAProjectDoc;
 
 class CMyAppClass {
 public:
@@ -15,6 +16,16 @@ public:
 
     virtual bool IsMacroHostReady() const { return false; }
     virtual bool IsMacroRunning() const { return false; }
+    // The user's and the company's macro projects; null while the macro host is not ready.
+    virtual CVBAProjectDoc* GetUserMacroProject() const { return nullptr; }
+    virtual CVBAProjectDoc* GetCompanyMacroProject() const { return nullptr; }
+    // The run ends without writing the hardware tree to its file.
+    virtual void SetExitWithoutSaving(bool) {}
+    // Writes the hardware tree to its file when this run may.
+    virtual void SaveHardwareTree() {}
+    // The microscope configuration ended, confirmed or not: the microscope counts as usable when it was
+    // confirmed or its stand is initialised, and the interface shows it.
+    virtual void OnMicroscopeConfigured(bool) {}
     // While the instrument is busy with a scan, which the program must not leave running.
     virtual bool IsScanRunning() const { return false; }
     // The service window of the hardware tree may open: not while a scan uses the hardware.

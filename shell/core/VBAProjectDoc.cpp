@@ -51,13 +51,17 @@ void CVBAProjectDoc::ResumeRecording() {
         m_state = eRecording;
 }
 
-HRESULT CVBAProjectDoc::StartRecording(const std::wstring& macroName, const std::wstring& firstLine) {
+HRESULT CVBAProjectDoc::StartRecording(const std::wstring& macroName, const std::wstring& firstLine,
+                                       std::wstring* reason) {
     if (m_state != eIdle)
         return kRecorderNotIdle;
-    std::wstring reason;
-    m_recorder = m_host.CreateRecorder(m_project, macroName, &reason);
-    if (!m_recorder)
-        return E_INVALIDARG;
+    std::wstring refused;
+    m_recorder = m_host.CreateRecorder(m_project, macroName, &refused);
+    if (!m_recorder) {
+        if (reason)
+            *reason = refused;
+        return platform::macro::MacroProject::IsMacroName(macroName) ? kMacroNameTaken : kMacroNameInvalid;
+    }
     m_state = eRecording;
     m_recorder->RecordLine(L"' " + firstLine);
     return S_OK;

@@ -13,6 +13,9 @@
 // StartRecording while not idle; StopRecording while not recording.
 constexpr HRESULT kRecorderNotIdle = HRESULT(0x8004050E);
 constexpr HRESULT kRecorderNotRecording = HRESULT(0x80040595);
+// StartRecording under a name that is no macro name, or under one the project holds already.
+constexpr HRESULT kMacroNameInvalid = HRESULT(0x8004056B);
+constexpr HRESULT kMacroNameTaken = HRESULT(0x8004053E);
 
 class CVBAProjectDoc {
 public:
@@ -33,8 +36,10 @@ public:
     bool IsRecordingPaused() const { return m_state == ePaused; }
     void PauseRecording();
     void ResumeRecording();
-    // From idle only; the first line goes in as a comment ("' " and the line).
-    HRESULT StartRecording(const std::wstring& macroName, const std::wstring& firstLine);
+    // From idle only; the first line goes in as a comment ("' " and the line). A refused name is told
+    // in reason, when given.
+    HRESULT StartRecording(const std::wstring& macroName, const std::wstring& firstLine,
+                           std::wstring* reason = nullptr);
     // Only while recording; the recorder's answer.
     bool RecordLine(const std::wstring& line);
     // Appends the recorded macro to the project.

@@ -26,8 +26,10 @@
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
+#include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/ViewProgressControl.h"
@@ -57,6 +59,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -233,14 +236,23 @@ protected:
             return true;
         }
         const CDescriptorButtonBar* dragged = surface->GetDraggedElement();
+        CRemovalArea* removal = surface->GetRemovalArea();
+        const bool overRemoval = removal != nullptr && removal->IsOverRemovalArea({at.x(), at.y()});
         if (type == QEvent::MouseMove) {
             if (dragged != nullptr)
                 surface->DragOver(CUISupport::DragCode(*dragged), {at.x(), at.y()});
+            if (removal != nullptr && overRemoval != removal->IsRemovalAreaHighlighted())
+                removal->HighlightRemovalArea(overRemoval);
             return true;
         }
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             EndCursor();
-            if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
+            if (overRemoval) {
+                if (surface->RemoveDraggedElement())
+                    removal->FlashRemovalArea();
+                else
+                    removal->HighlightRemovalArea(false);
+            } else if (m_frame.rect().contains(m_frame.mapFromGlobal(at)))
                 surface->DropDraggedElementAt({at.x(), at.y()});
             else
                 surface->CancelDrag();
@@ -384,7 +396,9 @@ void CFrameMain::CreateStatusBars() {
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddCommand(*file, "New... \tCtrl+N", kCommandNew);
+    AddCommand(*file, "New (Template)...", kCommandNewFromTemplate);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
+    AddCommand(*file, "Open (Template)...", kCommandOpenFromTemplate);
     AddCommand(*file, "Close", kCommandClose,
                [this](QAction& entry) { entry.setEnabled(GetActiveDocumentFrame() != nullptr); });
     AddCommand(*file, "Close All", kCommandCloseAll,
@@ -404,6 +418,7 @@ void CFrameMain::CreateMenus() {
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     AddCommand(*acquire, "&Single scan", kCommandScanSingle);
+    CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
@@ -447,6 +462,7 @@ void CFrameMain::CreateHelpMenu() {
     AddCommand(*m_helpMenu, "&Contents", kCommandHelpContents);
     AddCommand(*m_helpMenu, "Index...", kCommandHelpIndex);
     AddCommand(*m_helpMenu, "&Search...", kCommandHelpSearch);
+    AddCommand(*m_helpMenu, "Tutorials", kCommandTutorials);
     QMenu* languages = m_helpMenu->addMenu(QStringLiteral("Set Language"));
     for (const SHelpLanguage& language : kHelpLanguages)
         AddCommand(*languages, QString::fromWCharArray(language.name), language.command,
@@ -477,8 +493,8 @@ bool CFrameMain::OnHelpCommand(UINT id) {
     return false;
 }
 
-QAction* CFrameMain::AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update) {
-    QAction* entry = menu.addAction(text);
+QAction* CFrameMain::AddCommand(QWidget& bar, const QString& text, UINT id, CommandUpdate update) {
+    QAction* entry = bar.addAction(text);
     connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
     if (update)
         m_commandUpdates.emplace_back(entry, std::move(update));
@@ -529,7 +545,21 @@ const SAccelerator kAccelerators[] = {
     {Qt::CTRL | Qt::Key_N, 37127},
     {Qt::CTRL | Qt::Key_S, 37131},
     {Qt::ALT | Qt::Key_F10, CFrameMain::kCommandMacroHelp},
+    {Qt::ALT | Qt::Key_F9, CMacroCommands::kRunMacros},
+    {Qt::ALT | Qt::Key_F8, CMacroCommands::kMacroDialog},
+    {Qt::ALT | Qt::Key_F11, CMacroCommands::kMacroEditor},
+    {Qt::CTRL | Qt::Key_T, CFrameMain::kCommandStains},
+    {Qt::CTRL | Qt::Key_J, CFrameMain::kCommandObjective},
+    {Qt::CTRL | Qt::Key_H, CFrameMain::kCommandShowHardwareTree},
+    {Qt::CTRL | Qt::Key_M, CFrameMain::kCommandMicroscope},
 };
+
+// The keys that run the command of the same id.
+constexpr UINT kCommandAccelerators[] = {
+    CMacroCommands::kRunMacros,     CMacroCommands::kMacroDialog,
+    CMacroCommands::kMacroEditor,   CFrameMain::kCommandStains,
+    CFrameMain::kCommandObjective,  CFrameMain::kCommandShowHardwareTree,
+    CFrameMain::kCommandMicroscope, CFrameMain::kCommandExitWithoutSaving};
 
 // The shortcut number an accelerator publishes; 0 for the others.
 LONG ShortCutNumber(UINT id) {
@@ -570,8 +600,13 @@ void CFrameMain::OnAccelerator(UINT id) {
             platform::HelpRequest::Command::Contents);
         return;
     }
-    if (id == kLegendInfoAccelerator)
+    if (id == kLegendInfoAccelerator) {
         OnLegendInfo();
+        return;
+    }
+    if (std::find(std::begin(kCommandAccelerators), std::end(kCommandAccelerators), id) !=
+        std::end(kCommandAccelerators))
+        OnCommand(id);
 }
 
 void CFrameMain::CreateViewMenus() {
@@ -609,10 +644,7 @@ void CFrameMain::CreateViewMenus() {
     }
     AddCommand(*view, "Image Properties", kCommandImageProperties,
                [this](QAction& entry) { entry.setEnabled(m_surface && ActiveImage() != nullptr); });
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    QAction* legendInfo = AddCommand(*tools, "Legend Info...", kCommandLegendInfo);
-    legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    AddCommand(*tools, "Customize...", kCommandCustomize);
+    CreateToolsMenu();
 }
 
 CDescriptorBaseClass* CFrameMain::DockPanel(UINT command) const {
@@ -784,7 +816,7 @@ void CFrameMain::OnCommand(UINT id) {
             OpenRecentFile(int(id - kFirstRecentFileId));
             return;
         }
-        if (RunGuiActionOf(id) || OnHelpCommand(id))
+        if (RunGuiActionOf(id) || OnHelpCommand(id) || OnToolCommand(id))
             return;
         if (id == kCommandExperimentOverview || id == kCommandHardwareLegend) {
             ToggleDockPanel(DockPanel(id));
@@ -911,10 +943,10 @@ void CFrameMain::ShowMacroToolBar(int show) {
     if (m_macroToolBar == nullptr) {
         if (show <= 0)
             return;
-        // The macro commands stay unavailable without a macro host: the bar floats empty.
         m_macroToolBar = new QToolBar(QStringLiteral("Macros"), this);
         m_macroToolBar->setWindowFlags(Qt::Tool);
         m_macroToolBar->move(kMacroToolBarFloat);
+        FillMacroToolBar();
     } else if (m_macroToolBar->isHidden()) {
         if (show <= 0)
             return;
@@ -1037,6 +1069,8 @@ void CFrameMain::CloseHardwareTree() {
 
 void CFrameMain::ReleaseOwned() {
     SetWhatsThisMode(false);
+    delete platform::WidgetOf<QWidget>(m_objectiveDialog);
+    m_objectiveDialog = {};
     if (m_bProgressHook)
         SetProgressViewHook({});
     if (GetMainWnd() == this)

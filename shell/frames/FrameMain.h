@@ -23,6 +23,7 @@ class CDescriptorProgressView;
 class CDescriptorSurface;
 class CEnhStatusBar;
 class CFontFactory;
+class CMacroCommands;
 class CNDAImage;
 class CPanelBoxBar;
 class CSurfaceData;
@@ -78,6 +79,16 @@ public:
     // The Window menu's New Window, which runs the GUI action that adds a window of the experiment.
     static constexpr UINT kCommandNewWindow = 37030;
     static constexpr UINT kNewWindowAction = 35310;
+    // The File menu's template entries, the Tools menu's dialogs and the service popup's entries.
+    static constexpr UINT kCommandNewFromTemplate = 37128, kCommandOpenFromTemplate = 37129,
+                          kCommandObjective = 37013, kCommandMicroscope = 37084, kCommandStains = 37139,
+                          kCommandSettings = 37024, kCommandShowHardwareTree = 37026,
+                          kCommandExitWithoutSaving = 37142, kCommandFindXYOffset = 37154,
+                          kCommandDetermineZResolution = 37155;
+    // The Help menu's tutorials; the repair disk and the test commands have no menu entry.
+    static constexpr UINT kCommandTutorials = 37141, kCommandRepairDisk = 36307, kCommandNoViewerTest = 36302,
+                          kCommandHelpTest = 36315, kCommandRoiScanTest = 36316,
+                          kCommandResetOverviewTest = 36319;
     // A test command without a menu entry: the multiband panel in a frame of its own, made once.
     static constexpr UINT kCommandMultiBandTest = 36309;
     // The window class and title of the hardware-tree window.
@@ -173,7 +184,8 @@ public:
     // True from the press that picked up an element while customising to the release that drops it.
     bool IsDraggingElement() const;
 
-    // Shown floats at (100, 100) the first time; 0 or less hides a bar that exists.
+    // Stop, pause and resume of a recording. Shown floats at (100, 100) the first time; 0 or less hides a
+    // bar that exists.
     void ShowMacroToolBar(int show);
     // The main status bar's and the panel-box bar's parts for their current widths.
     void LayoutStatusBarPanes();
@@ -233,7 +245,26 @@ private:
     void ToggleDockPanel(CDescriptorBaseClass* panel);
     using CommandUpdate = std::function<void(QAction&)>;
     // An entry of the menu that runs the command; its update, if any, joins the update pass.
-    QAction* AddCommand(QMenu& menu, const QString& text, UINT id, CommandUpdate update = {});
+    QAction* AddCommand(QWidget& bar, const QString& text, UINT id, CommandUpdate update = {});
+    void AddMacroCommand(QWidget& bar, const char* text, UINT id);
+    void CreateToolsMenu();
+    // "&Service" at the Tools menu's end.
+    void AppendServiceMenu(QMenu& tools);
+    void CreateMacroMenu();
+    void FillMacroToolBar();
+    // The macro, Tools, service and test commands; false for other ids.
+    bool OnToolCommand(UINT id);
+    // Made anew each time, one at a time.
+    void OnObjectiveDialog();
+    void OnMicroscopeConfiguration();
+    void OnStains();
+    // The Settings sheet with the current settings; however it closes, its twelve settings are applied
+    // by their commands, in order, and the monitor choice and layout kept.
+    void OnSettings();
+    // The template chooser, then the file command (New or Open) with the chosen viewer template.
+    void OnFromTemplate(UINT fileCommand);
+    void OnTutorials();
+    void RedrawDocumentArea();
     // Enabled while the dispatcher says the GUI action is.
     CommandUpdate GuiActionEnabled(UINT action);
     static CommandUpdate CheckedWhile(std::function<bool()> shown);
@@ -273,6 +304,8 @@ private:
     std::unique_ptr<CWindowManager> m_windowManager;
     std::unique_ptr<DockDrag> m_dockDrag;
     std::unique_ptr<CustomizeDrag> m_customizeDrag;
+    std::unique_ptr<CMacroCommands> m_macros;
+    HWND m_objectiveDialog{};
     QMdiArea* m_mdiArea = nullptr;
     CEnhStatusBar* m_statusBar = nullptr;
     CPanelBoxBar* m_panelBoxBar = nullptr;

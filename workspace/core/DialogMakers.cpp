@@ -32,7 +32,10 @@ std::unique_ptr<QWidget> Make(const platform::DialogRequest& request) {
 
 void CDialogMakers::Register(UINT id, Maker maker) {
     std::lock_guard lock(g_lock);
-    Makers()[id] = std::move(maker);
+    if (maker)
+        Makers()[id] = std::move(maker);
+    else
+        Makers().erase(id);
 }
 
 bool CDialogMakers::IsRegistered(UINT id) {

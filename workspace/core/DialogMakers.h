@@ -22,7 +22,7 @@ public:
     // drives it.
     using Runner = std::function<int(QDialog&)>;
 
-    // A later maker of the same id takes the place of the earlier one.
+    // A later maker of the same id takes the place of the earlier one; an empty one removes the id.
     static void Register(UINT id, Maker maker);
     static bool IsRegistered(UINT id);
 

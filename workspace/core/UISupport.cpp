@@ -581,6 +581,14 @@ bool CUISupport::DropDraggedElementAt(POINT screen) {
     return dropped;
 }
 
+bool CUISupport::RemoveDraggedElement() {
+    const bool removed = m_dragged && DragSource().first != nullptr;
+    if (removed)
+        RemoveDraggedFromSource();
+    CancelDrag();
+    return removed;
+}
+
 void CUISupport::CancelDrag() {
     m_dragged.reset();
     m_dragSource = nullptr;

@@ -78,6 +78,18 @@ struct SDockPlacement {
     DWORD orientation = 1;
 };
 
+// The removal area of the customisation sheet while the sheet is open: an element dragged out of a bar
+// and let go over it leaves its bar.
+class CRemovalArea {
+public:
+    virtual ~CRemovalArea() = default;
+    virtual bool IsOverRemovalArea(POINT screen) const = 0;
+    virtual void HighlightRemovalArea(bool on) = 0;
+    virtual bool IsRemovalAreaHighlighted() const = 0;
+    // The highlighted picture stays for a second.
+    virtual void FlashRemovalArea() = 0;
+};
+
 class CApp_ApplicationManager;
 class CBrowserBar;
 class CDockContainer;
@@ -250,6 +262,12 @@ public:
     bool DropDraggedElementAt(POINT screen);
     // The picked-up element goes nowhere and every bar keeps its buttons.
     void CancelDrag();
+    // The picked-up element leaves the bar it came from (the whole bar, when it was taken); false
+    // without one.
+    bool RemoveDraggedElement();
+    // The customisation sheet's area while it is open, else null.
+    void SetRemovalArea(CRemovalArea* area) { m_removalArea = area; }
+    CRemovalArea* GetRemovalArea() const { return m_removalArea; }
     bool RemoveElement(const CDescriptorButtonBar& element);
     // Docking positions: 0 the tool-bar view, 1 the menu view, 2 + 2i the bottom and 3 + 2i the left
     // strip of viewer i; anything else floats.
@@ -292,6 +310,7 @@ private:
     int m_dragSourceId = 0;
     bool m_bDragWholeBar = false;
     bool m_bCustomize = false;
+    CRemovalArea* m_removalArea = nullptr;
     std::vector<CDescriptorBaseClass*> m_descriptors;
     const DescriptorList* m_viewerList = nullptr;
     const DescriptorList* m_panelList = nullptr;

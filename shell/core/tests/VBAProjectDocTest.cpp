@@ -41,7 +41,10 @@ TEST_F(VBAProjectDocTest, TheRecorderMovesThroughItsStatesAndAnswersItsCodes) {
     EXPECT_EQ(m_doc.GetProject().Text(),
               L"Sub Macro1()\r\n' Macro recorded by tester\r\n\tFirst\r\n\tSecond\r\n"
               L"End Sub\r\n");
-    EXPECT_EQ(m_doc.StartRecording(L"Macro1", L"taken"), E_INVALIDARG);
+    std::wstring reason;
+    EXPECT_EQ(m_doc.StartRecording(L"Macro1", L"taken", &reason), kMacroNameTaken);
+    EXPECT_EQ(reason, L"a macro \"Macro1\" exists already");
+    EXPECT_EQ(m_doc.StartRecording(L"Two words", L"no name"), kMacroNameInvalid);
     EXPECT_EQ(m_doc.StopRecording(), kRecorderNotRecording);
 }
 

@@ -1,10 +1,12 @@
 #include "shell/frames/FrameMain.h"
 
+#include "dialogs/BarDialogs.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "proppages/PropSheetCustomize.h"
 #include "shell/frames/tests/ShownMainFrame.h"
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +181,151 @@ TEST_F(CustomizeSheetTest, TheToolsMenusSheetPutsPoolAndPanelButtonsOntoAUserBar
     EXPECT_EQ(panels.GetButtons()[1]->GetText(), CString(L"Pinh"));
     EXPECT_EQ(panels.GetButtons()[2]->GetText(), CString(L"Welvar"));
     Driver::Screenshot(*frame, SHELL_FRAMES_ARTIFACT_DIR, "customize-panel-buttons.png");
+}
+
+TEST_F(CustomizeSheetTest, TheToolbarsPageRenamesAndRemovesTheSelectedBar) {
+    RegisterDialogMakers();
+    RegisterCustomizeSheet();
+    Driver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        dialogs.Next([name](QDialog& dialog) {
+            Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, name);
+            Driver::Click(dialog, IDOK);
+        });
+        frame->WindowProc(kMessageNewToolBar, 0, 0);
+    }
+    ASSERT_EQ(surface->GetButtonBarCount(), 3);
+    const auto barNamed = [surface](const wchar_t* name) -> CDescriptorButtonBar* {
+        for (const auto& bar : *surface->GetButtonBarList())
+            if (bar->GetName() == CString(name))
+                return bar.get();
+        return nullptr;
+    };
+    const int alphaId = barNamed(L"Alpha")->GetId();
+    ASSERT_LT(alphaId, barNamed(L"Gamma")->GetId());
+
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto* sheet = dynamic_cast<CPropSheetCustomize*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        CPropToolBars* toolBars = sheet->GetToolBarsPage();
+        sheet->GetPages()->setCurrentWidget(toolBars);
+        QListWidget* list = toolBars->GetBarList();
+        auto* remove = qobject_cast<QPushButton*>(GetDlgItem(*toolBars, CPropToolBars::kRemoveToolBarId));
+        auto* rename = qobject_cast<QPushButton*>(GetDlgItem(*toolBars, CPropToolBars::kRenameToolBarId));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_NE(rename, nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_FALSE(rename->isEnabled());
+
+        // Renamed after its dialog, preset with the old caption; the list stays sorted.
+        list->setCurrentRow(0);
+        EXPECT_TRUE(rename->isEnabled());
+        dialogs.Next([](QDialog& caption) {
+            EXPECT_EQ(Driver::Text(caption, CDlgChangeButtonBarCaption::kItemCaption), "Alpha");
+            Driver::Type(caption, CDlgChangeButtonBarCaption::kItemCaption, "Zeta");
+            Driver::Click(caption, IDOK);
+        });
+        rename->click();
+        EXPECT_NE(barNamed(L"Zeta"), nullptr);
+        EXPECT_EQ(list->item(2)->text(), "Zeta");
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "customize-toolbars.png");
+
+        // Refused, the bar stays; confirmed, it goes and the bar of the highest number takes its number.
+        list->setCurrentRow(2);
+        dialogs.Next([](QDialog& question) { Driver::Click(question, IDCANCEL); });
+        remove->click();
+        EXPECT_EQ(surface->GetButtonBarCount(), 3);
+        dialogs.Next([](QDialog& question) {
+            EXPECT_EQ(Driver::Text(question, CDlgDeleteButtonBar::kItemBarName), "Zeta");
+            Driver::Click(question, IDOK);
+        });
+        remove->click();
+        ASSERT_EQ(surface->GetButtonBarCount(), 2);
+        EXPECT_EQ(barNamed(L"Zeta"), nullptr);
+        EXPECT_EQ(barNamed(L"Gamma")->GetId(), alphaId);
+        // The last row went: the row before it is selected.
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(remove->isEnabled());
+
+        // A hidden bar is removed from the hide pool.
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(surface->GetHidePool().GetBarCount(), 1);
+        list->setCurrentRow(0);
+        dialogs.Next([](QDialog& question) { Driver::Click(question, IDOK); });
+        remove->click();
+        EXPECT_EQ(surface->GetHidePool().GetBarCount(), 0);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+        Driver::Click(dialog, IDCANCEL);
+    });
+    QAction* customize = MenuEntry(*frame, "&Tools", "Customize...");
+    ASSERT_NE(customize, nullptr);
+    customize->trigger();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(surface->GetButtonBarCount(), 1);
+    EXPECT_EQ(surface->GetButtonBarList()->front()->GetName(), CString(L"Gamma"));
+}
+
+TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar) {
+    platform::testing::DialogRecorder captions;
+    captions.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    AddButtons(*own, {35010, 35023});
+    surface->SetCustomizeMode(true);
+    auto sheet = std::make_unique<CPropSheetCustomize>(L"Customize", *surface);
+    EXPECT_EQ(surface->GetRemovalArea(), sheet.get());
+    sheet->show();
+    sheet->move(frame->frameGeometry().right() + 20, 0);
+    CPropCommands* page = sheet->GetCommandsPage();
+    const RECT area = page->GetRemovalArea();
+    const QPoint overArea =
+        page->mapToGlobal(QPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+    const QPoint beside = page->mapToGlobal(QPoint(area.right + 5, area.top - 5));
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    QWidget* save = own->GetButtons().at(1)->GetWindow();
+    mouse(own->GetFrame(), QEvent::MouseButtonPress, save->mapToGlobal(save->rect().center()));
+    ASSERT_TRUE(frame->IsDraggingElement());
+    mouse(frame.get(), QEvent::MouseMove, overArea);
+    EXPECT_TRUE(sheet->IsRemovalAreaHighlighted());
+    Driver::Screenshot(*sheet, SHELL_FRAMES_ARTIFACT_DIR, "customize-removal-area.png");
+    mouse(frame.get(), QEvent::MouseMove, beside);
+    EXPECT_FALSE(sheet->IsRemovalAreaHighlighted());
+    mouse(frame.get(), QEvent::MouseMove, overArea);
+    mouse(frame.get(), QEvent::MouseButtonRelease, overArea);
+    EXPECT_FALSE(frame->IsDraggingElement());
+    EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35010});
+    // The highlighted picture stays a moment after the drop, then the area shows its own again.
+    EXPECT_TRUE(sheet->IsRemovalAreaHighlighted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->IsRemovalAreaHighlighted(); }, 10000));
+
+    // Let go beside the area, the button goes back to its bar.
+    mouse(own->GetFrame(), QEvent::MouseButtonPress,
+          own->GetButtons().at(0)->GetWindow()->mapToGlobal(QPoint(5, 5)));
+    mouse(frame.get(), QEvent::MouseButtonRelease, beside);
+    EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35010});
+    sheet.reset();
+    EXPECT_EQ(surface->GetRemovalArea(), nullptr);
+    surface->SetCustomizeMode(false);
 }
 
 } // namespace

@@ -1,18 +1,40 @@
 #include "shell/frames/FrameMain.h"
 
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
+#include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/GuiAction.h"
+#include "commands/core/tests/TestCommands.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/gui/HyperlinkStatic.h"
+#include "platform/com/tests/Gadget.h"
+#include "platform/dc/WindowHandles.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/HookRecorders.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "shell/core/MacroProjects.h"
+#include "shell/core/MyAppClass.h"
+#include "shell/frames/MacroCommands.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DialogMakers.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +135,278 @@ TEST_F(FrameMenuTest, TheViewTogglesSwitchTheirBarsAndShowTheStateTheyLeave) {
     frame.UpdateCommandStates();
     EXPECT_FALSE(Entry("Control Panel Status Bar")->isEnabled());
     EXPECT_FALSE(Entry("Image Properties")->isEnabled());
+}
+
+// The application with its macro host ready on a gadget, once SetUpHost ran.
+struct MacroApp : CMyAppClass {
+    MacroApp() {
+        CUserEnvironment::GetInstance().Initialize(true);
+        platform::com::RegisterTypeLibrary(GadgetLibrary());
+        gadget = CComObject<Gadget>::Create();
+    }
+    ~MacroApp() override {
+        projects.reset();
+        gadget->Release();
+        platform::com::UnregisterTypeLibrary(LIBID_GadgetLib, 1, 0);
+        CUserEnvironment::ReleaseInstance();
+    }
+    void SetUpHost() { projects->InitMacroHost(static_cast<IGadgetEx*>(gadget), nullptr); }
+    bool IsMacroHostReady() const override { return projects->IsMacroHostReady(); }
+    CVBAProjectDoc* GetUserMacroProject() const override { return projects->GetUserProject(); }
+    CVBAProjectDoc* GetCompanyMacroProject() const override { return projects->GetCompanyProject(); }
+
+    CComObject<Gadget>* gadget = nullptr;
+    std::unique_ptr<CMacroProjects> projects = std::make_unique<CMacroProjects>();
+};
+
+void RunLevelCommand(const wchar_t* line) {
+    GetCommandLogic()->ExecuteAndRelease(
+        new commands_testing::TestCommand(L"level", commands_testing::Failure::None, line));
+}
+
+TEST_F(FrameMenuTest, AMacroIsRecordedWithPausesAndStopsAndRunReplaysIt) {
+    MacroApp app;
+    platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
+    CFrameMain& frame = Frame();
+    QAction* record = Entry("&Record a New Macro...");
+    QAction* pause = Entry("&Pause Recording");
+    QAction* run = Entry("Run Macros \tAlt+F9");
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(run, nullptr);
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_FALSE(run->isEnabled());
+    record->trigger();
+    EXPECT_TRUE(dialogs.Asked().empty());
+
+    app.SetUpHost();
+    ASSERT_TRUE(app.IsMacroHostReady());
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(pause->isEnabled());
+    // A name that is no macro name brings the dialog back with what was entered.
+    dialogs.AnswerRecord({{CMacroCommands::kRecordNameItem, L"Two words"}});
+    dialogs.AnswerRecord({{CMacroCommands::kRecordNameItem, L"Tally"}});
+    record->trigger();
+    const auto asked = dialogs.Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].id, CMacroCommands::kRecordDialogId);
+    EXPECT_EQ(asked[0].record.at(CMacroCommands::kRecordNameItem), L"Macro1");
+    EXPECT_EQ(asked[0].record.at(CMacroCommands::kRecordDescriptionItem).rfind(L"Macro recorded ", 0), 0u);
+    EXPECT_EQ(asked[1].record.at(CMacroCommands::kRecordNameItem), L"Two words");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    ASSERT_TRUE(app.GetUserMacroProject()->IsRecording());
+    ASSERT_NE(frame.GetMacroToolBar(), nullptr);
+    EXPECT_TRUE(frame.GetMacroToolBar()->isVisible());
+    EXPECT_FALSE(record->isEnabled());
+
+    RunLevelCommand(L"Level = 5");
+    pause->trigger();
+    EXPECT_EQ(pause->text(), "R&esume Recording");
+    QAction* paused = MenuEntry(frame.GetMacroToolBar()->actions(), "Pause");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_TRUE(paused->isChecked());
+    RunLevelCommand(L"Level = 99");
+    pause->trigger();
+    EXPECT_EQ(pause->text(), "&Pause Recording");
+    RunLevelCommand(L"Level = 7");
+    Entry("&Stop Recording")->trigger();
+    EXPECT_FALSE(frame.GetMacroToolBar()->isVisible());
+    EXPECT_FALSE(app.GetUserMacroProject()->IsRecording());
+    EXPECT_FALSE(GetCommandLogic()->IsRecording());
+
+    app.gadget->level = 0;
+    dialogs.AnswerRecord({{CMacroCommands::kRunChoiceItem, L"User.Tally"}});
+    run->trigger();
+    EXPECT_EQ(dialogs.Asked().back().id, CMacroCommands::kRunDialogId);
+    EXPECT_EQ(app.gadget->level, 7);
+    dialogs.AnswerRecord({{CMacroCommands::kRunChoiceItem, L"Elsewhere.Tally"}});
+    run->trigger();
+    EXPECT_EQ(boxes.Shown().back().text, L"Can't run the selected macro.");
+}
+
+TEST_F(FrameMenuTest, AReadOnlyMacroFileIsToldAndTheEditorOpensOnlyWhenTheOperatorGoesOn) {
+    MacroApp app;
+    app.SetUpHost();
+    platform::testing::MessageBoxRecorder boxes;
+    std::vector<QUrl> opened;
+    const LinkOpener previous = SetLinkOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    CFrameMain& frame = Frame();
+    const std::filesystem::path file = app.GetUserMacroProject()->GetPath();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    boxes.Answer(IDNO);
+    boxes.Answer(IDYES);
+    QAction* editor = Entry("&Visual Basic Editor\tAlt+F11");
+    ASSERT_NE(editor, nullptr);
+    editor->trigger();
+    EXPECT_TRUE(opened.empty());
+    editor->trigger();
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Access denied");
+    EXPECT_NE(boxes.Shown()[0].text.find(L" is read only."), std::wstring::npos);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].toLocalFile().toStdString()), file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    SetLinkOpener(previous);
+    frame.OnClose();
+}
+
+struct ToolsApp : CMyAppClass {
+    void SaveHardwareTree() override { ++saves; }
+    void OnMicroscopeConfigured(bool confirmed) override { microscope.push_back(confirmed); }
+    void SetExitWithoutSaving(bool exit) override { withoutSaving = exit; }
+    int saves = 0;
+    std::vector<bool> microscope;
+    bool withoutSaving = false;
+};
+
+TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
+    ToolsApp app;
+    platform::testing::MessageBoxRecorder boxes;
+    CFrameMain& frame = Frame();
+    for (const char* text : {"Objective... \tCtrl+J", "&Microscope... \tCtrl+M", "S&tains... \tCtrl+T",
+                             "Settings...", "New (Template)...", "Find XY Offset (in Image)"}) {
+        QAction* entry = Entry(QString::fromUtf8(text));
+        ASSERT_NE(entry, nullptr) << text;
+        entry->trigger();
+        ASSERT_FALSE(boxes.Shown().empty()) << text;
+        EXPECT_NE(boxes.Shown().back().text.find(L" is not available yet."), std::wstring::npos) << text;
+    }
+    EXPECT_EQ(boxes.Shown()[0].text, L"\"Objective...\" is not available yet.");
+    EXPECT_EQ(boxes.Shown().size(), 6u);
+    // The keys reach the same commands.
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_J, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_T})
+        QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(boxes.Shown().size(), 9u);
+    EXPECT_TRUE(m_ran.empty());
+    EXPECT_EQ(app.saves, 0);
+}
+
+TEST_F(FrameMenuTest, TheToolsDialogsRunOnceTheirMakersAreRegistered) {
+    ToolsApp app;
+    platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
+    for (const UINT id : {394u, 782u, 164u, 523u})
+        CDialogMakers::Register(id,
+                                [](const platform::DialogRequest&) { return std::make_unique<QDialog>(); });
+    CFrameMain& frame = Frame();
+    // The objective dialog twice leaves one, placed at (50, 170).
+    QPointer<QWidget> first = new QWidget, second = new QWidget;
+    dialogs.Answer(platform::DialogAnswer{IDOK, {}, {}, 0, 0, 0, {}, platform::HandleOf(first)});
+    dialogs.Answer(platform::DialogAnswer{IDOK, {}, {}, 0, 0, 0, {}, platform::HandleOf(second)});
+    Entry("Objective... \tCtrl+J")->trigger();
+    Entry("Objective... \tCtrl+J")->trigger();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->pos(), QPoint(50, 170));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(dialogs.Asked()[0].kind, platform::DialogRequest::Kind::Modeless);
+
+    // Stains confirmed save the hardware tree; the microscope tells whether it was confirmed.
+    dialogs.AnswerRecord({});
+    Entry("S&tains... \tCtrl+T")->trigger();
+    Entry("S&tains... \tCtrl+T")->trigger();
+    EXPECT_EQ(app.saves, 1);
+    dialogs.AnswerRecord({});
+    Entry("&Microscope... \tCtrl+M")->trigger();
+    Entry("&Microscope... \tCtrl+M")->trigger();
+    EXPECT_EQ(app.microscope, (std::vector<bool>{true, false}));
+    EXPECT_EQ(dialogs.Asked()[4].id, 782u);
+    EXPECT_EQ(dialogs.Asked()[4].record.at(1290), L"");
+
+    // The template chooser leads to New or Open only when confirmed.
+    dialogs.AnswerRecord({{1165, L"Own"}});
+    Entry("New (Template)...")->trigger();
+    Entry("Open (Template)...")->trigger();
+    dialogs.AnswerRecord({{1165, L"Own"}});
+    Entry("Open (Template)...")->trigger();
+    EXPECT_EQ(m_ran, (std::vector<UINT>{35021, 35010}));
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    Entry("Exit Quorvel Without Saving HW-Tree")->trigger();
+    EXPECT_TRUE(app.withoutSaving);
+    EXPECT_EQ(frame.GetDescriptorSurface(), nullptr);
+    EXPECT_TRUE(second.isNull());
+    for (const UINT id : {394u, 782u, 164u, 523u})
+        CDialogMakers::Register(id, {});
+}
+
+TEST_F(FrameMenuTest, TheToolsMenuEndsWithTheServicePopup) {
+    CFrameMain& frame = Frame();
+    QMenu* tools = nullptr;
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->text() == "&Tools")
+            tools = top->menu();
+    ASSERT_NE(tools, nullptr);
+    QStringList texts;
+    for (QAction* entry : tools->actions())
+        texts << entry->text();
+    EXPECT_EQ(texts,
+              (QStringList{"Legend Info... \tCtrl+L", "Objective... \tCtrl+J", "&Microscope... \tCtrl+M",
+                           "S&tains... \tCtrl+T", "Settings...", "Customize...", "", "&Service"}));
+    QStringList service;
+    for (QAction* entry : tools->actions().back()->menu()->actions())
+        service << entry->text();
+    EXPECT_EQ(service,
+              (QStringList{"Show &Hardware Tree Window\tCtrl+H", "Exit Quorvel Without Saving HW-Tree",
+                           "Find XY Offset (in Image)", "Determine Z Resolution (in Image)"}));
+    tools->popup(frame.mapToGlobal(QPoint(120, 20)));
+    QApplication::processEvents();
+    tools->actions().back()->menu()->popup(frame.mapToGlobal(QPoint(330, 150)));
+    QApplication::processEvents();
+    platform::testing::DialogDriver::Screenshot(*tools, SHELL_FRAMES_ARTIFACT_DIR, "main-tools-menu.png");
+    platform::testing::DialogDriver::Screenshot(*tools->actions().back()->menu(), SHELL_FRAMES_ARTIFACT_DIR,
+                                                "main-service-menu.png");
+    tools->hide();
+}
+
+TEST_F(FrameMenuTest, TutorialsOpensTheLanguagesTutorialOrSaysItIsMissing) {
+    platform::testing::MessageBoxRecorder boxes;
+    std::vector<QUrl> opened;
+    const LinkOpener previous = SetLinkOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Frame();
+    SetFolder("VARNOK_SHARE_DIR", Root() / "share");
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    const std::filesystem::path file =
+        (environment.GetTutorialsPath() + environment.GetTutorialFileName()).ToUtf8();
+    Entry("Tutorials")->trigger();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind(L"Can't open the tutorial ", 0), 0u);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "<html></html>";
+    Entry("Tutorials")->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].toLocalFile().toStdString()), file);
+    SetLinkOpener(previous);
+}
+
+TEST_F(FrameMenuTest, TheTestCommandsTellThatNoViewerIsOpenAndAskForTheTestHelpPage) {
+    platform::testing::MessageBoxRecorder boxes;
+    platform::testing::HelpRecorder help;
+    CFrameMain& frame = Frame();
+    frame.OnCommand(CFrameMain::kCommandNoViewerTest);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"No viewer open. Please press single or continuous scan button.");
+    frame.OnCommand(CFrameMain::kCommandHelpTest);
+    ASSERT_FALSE(help.Seen().empty());
+    EXPECT_EQ(help.Seen().back().kind, platform::HelpRequest::Kind::Context);
+    EXPECT_EQ(help.Seen().back().contextId, 0x99999999u);
+    // Without the repair-disk dialog the command says so.
+    frame.OnCommand(CFrameMain::kCommandRepairDisk);
+    EXPECT_EQ(boxes.Shown().back().text, L"\"Create Repairdisk\" is not available yet.");
 }
 
 TEST_F(FrameMenuTest, ExitClosesTheFrame) {

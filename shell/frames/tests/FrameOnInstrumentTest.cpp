@@ -11,9 +11,12 @@
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogRecorder.h"
+#include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
+#include "workspace/core/DialogMakers.h"
+#include "workspace/core/SurfaceData.h"
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -35,6 +38,7 @@
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -258,6 +262,58 @@ TEST_F(FrameOnInstrumentTest, ASingleScansViewerIsListedInTheWindowMenuUnderATit
     EXPECT_EQ(menu.actions()[2]->text(), viewerFrame.windowTitle());
     CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheSettingsSheetsValuesAreAppliedInOrderHoweverTheSheetCloses) {
+    using Item = SSettingsRecord;
+    CDialogMakers::Register(Item::kSheetId,
+                            [](const platform::DialogRequest&) { return std::make_unique<QDialog>(); });
+    platform::testing::DialogRecorder dialogs;
+    std::vector<std::wstring> lines;
+    CCommandLogic::SetMacroRecorder([&lines](const CString& line) {
+        lines.push_back(line.Str());
+        return true;
+    });
+    CModelScanner& scanner = *app->GetScanner();
+    const bool care = scanner.GetCareAspect();
+    scanner.SetUpdateRatio(3);
+    // Confirmed, then cancelled with other values: both are applied; a ratio of 0 goes as 10.
+    for (const int result : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(result);
+        const bool flipped = result == IDOK ? !care : care;
+        dialogs.Answer(platform::DialogAnswer{result,
+                                              {{Item::kPanePercentage, result == IDOK ? L"40" : L"60"},
+                                               {Item::kCareAspect, flipped ? L"1" : L"0"},
+                                               {Item::kUpdateRatio, L"0"},
+                                               {Item::kMonitorLayout, result == IDOK ? L"2" : L"3"}}});
+        lines.clear();
+        GetCommandLogic()->StartRecording();
+        MenuEntry(*frame, "Settings...")->trigger();
+        GetCommandLogic()->StopRecording();
+        ASSERT_EQ(dialogs.Asked().back().id, Item::kSheetId);
+        EXPECT_EQ(scanner.GetPanPercentage(), result == IDOK ? 40 : 60);
+        EXPECT_EQ(scanner.GetCareAspect(), flipped);
+        EXPECT_EQ(frame->GetSurfaceData()->GetMonitorLayout(), result == IDOK ? 2 : 3);
+        ASSERT_EQ(lines.size(), 12u);
+        EXPECT_NE(lines[0].find(L"SetAspectRatio"), std::wstring::npos);
+        EXPECT_EQ(scanner.GetUpdateRatio(), 10);
+        EXPECT_NE(lines[11].find(L"AutoUVScanFieldRotation"), std::wstring::npos);
+    }
+    // The sheet was filled with the settings as they were.
+    const platform::DialogRecord filled = dialogs.Asked().back().record;
+    EXPECT_EQ(filled.at(Item::kPanePercentage), L"40");
+    EXPECT_EQ(filled.at(Item::kCareAspect), care ? L"0" : L"1");
+    CCommandLogic::SetMacroRecorder({});
+    CDialogMakers::Register(Item::kSheetId, {});
+}
+
+TEST_F(FrameOnInstrumentTest, TheRoiScanTestCommandSwitchesTheScannersRoiScanEachTime) {
+    CModelScanner& scanner = *app->GetScanner();
+    const bool before = scanner.IsRoiScanEnabled();
+    frame->OnCommand(CFrameMain::kCommandRoiScanTest);
+    EXPECT_EQ(scanner.IsRoiScanEnabled(), !before);
+    frame->OnCommand(CFrameMain::kCommandRoiScanTest);
+    EXPECT_EQ(scanner.IsRoiScanEnabled(), before);
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+#include "shell/frames/MacroCommands.h"
+
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
+#include "commands/core/CommandLogic.h"
+#include "foundation/gui/HyperlinkStatic.h"
+#include "platform/DialogHook.h"
+#include "platform/Folders.h"
+#include "platform/Utf.h"
+#include "shell/core/MyAppClass.h"
+#include "shell/core/VBAProjectDoc.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLocale>
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kReadOnlyStyle = 0x844;
+constexpr UINT kStopStyle = 0x900;
+constexpr std::size_t kUserNameLength = 100;
+
+bool IsHostReady() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    return app != nullptr && app->IsMacroHostReady();
+}
+
+std::filesystem::path UserMacroFile() {
+    const CUserEnvironment& user = CUserEnvironment::GetInstance();
+    return std::filesystem::path(user.GetMacrosFolder().ToUtf8()) /
+           (user.GetUserMacroName() + CAppEnvironment::GetInstance().GetMacroExtension()).ToUtf8();
+}
+
+std::wstring RecordText(const platform::DialogRecord& record, UINT item) {
+    const auto found = record.find(item);
+    return found != record.end() ? found->second : std::wstring();
+}
+
+void ShowMacroFailure(const std::wstring& text) {
+    ShowMessageBox(text, nullptr, kStopStyle);
+}
+
+} // namespace
+
+CVBAProjectDoc* CMacroCommands::UserProject() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    return app != nullptr && app->IsMacroHostReady() ? app->GetUserMacroProject() : nullptr;
+}
+
+QString CMacroCommands::RecordDescription() {
+    QString user = QString::fromStdString(platform::UserName()).left(int(kUserNameLength));
+    return QStringLiteral("Macro recorded %1 by %2")
+        .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("MMMM dd, yyyy")), user);
+}
+
+bool CMacroCommands::OnCommand(UINT id) {
+    CVBAProjectDoc* project = UserProject();
+    switch (id) {
+    case kRecordMacro:
+        OnRecordMacro();
+        return true;
+    case kStopRecording:
+        OnStopRecording();
+        return true;
+    case kPauseRecording:
+        if (project != nullptr && project->IsRecordingPaused())
+            project->ResumeRecording();
+        else if (project != nullptr)
+            project->PauseRecording();
+        return true;
+    case kPause:
+        if (project != nullptr)
+            project->PauseRecording();
+        return true;
+    case kResume:
+        if (project != nullptr)
+            project->ResumeRecording();
+        return true;
+    case kRunMacros:
+        OnRunMacros();
+        return true;
+    case kMacroDialog:
+        if (MayEditUserMacroFile())
+            OnRunMacros();
+        return true;
+    case kMacroEditor:
+        // The macros are a text file: it opens in the desktop's editor.
+        if (MayEditUserMacroFile() && IsHostReady() && !OpenDocumentWithShell(UserMacroFile().wstring()))
+            ShowMacroFailure(L"Can't open the macro file " + UserMacroFile().wstring());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMacroCommands::Update(UINT id, QAction& entry) const {
+    const CVBAProjectDoc* project = UserProject();
+    const bool recording = project != nullptr && project->IsRecording();
+    const bool paused = project != nullptr && project->IsRecordingPaused();
+    switch (id) {
+    case kRunMacros:
+    case kMacroEditor:
+        entry.setEnabled(project != nullptr);
+        break;
+    case kRecordMacro:
+        entry.setEnabled(project != nullptr && !recording && !paused);
+        break;
+    case kStopRecording:
+        entry.setEnabled(recording || paused);
+        break;
+    case kPauseRecording:
+        entry.setEnabled(recording || paused);
+        entry.setText(paused ? QStringLiteral("R&esume Recording") : QStringLiteral("&Pause Recording"));
+        break;
+    case kPause:
+    case kResume:
+        entry.setEnabled(project != nullptr);
+        entry.setCheckable(true);
+        entry.setChecked(id == kPause ? paused : recording);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMacroCommands::OnRecordMacro() {
+    platform::DialogRecord record{{kRecordNameItem, L"Macro1"},
+                                  {kRecordDescriptionItem, RecordDescription().toStdWString()}};
+    for (;;) {
+        CVBAProjectDoc* project = UserProject();
+        if (project == nullptr || platform::DoModalDialog(kRecordDialogId, record) != IDOK)
+            return;
+        std::wstring reason;
+        const HRESULT result = project->StartRecording(RecordText(record, kRecordNameItem),
+                                                       RecordText(record, kRecordDescriptionItem), &reason);
+        if (FAILED(result)) {
+            ShowMacroFailure(reason.empty() ? L"The macro recording could not start." : reason);
+            if (result == kMacroNameInvalid || result == kMacroNameTaken)
+                continue;
+            return;
+        }
+        // Only a recording that started takes the command logic's lines.
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->StartRecording();
+        m_showToolBar(1);
+        return;
+    }
+}
+
+void CMacroCommands::OnStopRecording() {
+    m_showToolBar(0);
+    if (CCommandLogic* logic = GetCommandLogic())
+        logic->StopRecording();
+    if (CVBAProjectDoc* project = UserProject(); project != nullptr && project->StopRecording() == E_FAIL)
+        ShowMacroFailure(L"The recorded macro could not be kept.");
+}
+
+void CMacroCommands::OnRunMacros() {
+    const CMyAppClass* app = CMyAppClass::GetApp();
+    if (!IsHostReady())
+        return;
+    platform::DialogRecord record;
+    if (platform::DoModalDialog(kRunDialogId, record) != IDOK)
+        return;
+    const std::wstring choice = RecordText(record, kRunChoiceItem);
+    const std::size_t dot = choice.find(L'.');
+    const std::wstring projectName = choice.substr(0, dot);
+    CVBAProjectDoc* project = projectName == L"User"     ? app->GetUserMacroProject()
+                              : projectName == L"Varnok" ? app->GetCompanyMacroProject()
+                                                         : nullptr;
+    if (project == nullptr || dot == std::wstring::npos || dot + 1 == choice.size()) {
+        ShowMacroFailure(L"Can't run the selected macro.");
+        return;
+    }
+    const platform::macro::MacroResult result = project->RunMacro(choice.substr(dot + 1));
+    if (FAILED(result.hr))
+        ShowMacroFailure(result.message);
+}
+
+bool CMacroCommands::MayEditUserMacroFile() {
+    const std::filesystem::path file = UserMacroFile();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    // The owner's write bit, not access(): the answer must not depend on who runs the program.
+    const bool readOnly =
+        !error && std::filesystem::exists(status) &&
+        (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+    if (!readOnly)
+        return true;
+    return ShowMessageBox(
+               L"The macro file " + file.wstring() +
+                   L" is read only.\n\nPlease check the properties !\n\nYou can't edit and save the "
+                   L"macro file.\n\nDo you want to proceed ?",
+               L"Access denied", kReadOnlyStyle) == kMessageBoxFirstButton;
+}
