@@ -307,6 +307,9 @@ void CSplitterWnd_Sectioning::SetCursor(const SectioningVector& position) {
     const SectioningVector index = CursorToIndex();
     if (CWnd_Sectioning_ColorCiew* colour = GetColorView())
         colour->SetPosition(index, true);
+    // Without a picture the cursor means nothing: the application keeps its position.
+    if (!m_queue)
+        return;
     CLSubjectFullAccess access = CLSubjectOwner::GetFullAccess();
     for (size_t axis = 0; axis < 3; ++axis)
         // The voxel the cross marks: a position within half a voxel of its centre.

@@ -45,7 +45,7 @@ public:
                    int32_t fourthIndex);
     // A position in voxel indices; an index outside the volume (-1: none) leaves that axis as it is.
     void SetCursorIndex(const SectioningVector& index);
-    // A centred position: 0 is the middle of the volume.
+    // A centred position: 0 is the middle of the volume. Published only while an image is shown.
     void SetCursor(const SectioningVector& position);
     SectioningVector CursorToIndex() const;
     const SectioningVector& GetCursor() const { return m_cursor; }
