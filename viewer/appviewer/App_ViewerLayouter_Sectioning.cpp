@@ -24,6 +24,8 @@ void CApp_ViewerLayouter_Sectioning::SetParameterIds(uint32_t sourceId,
 void CApp_ViewerLayouter_Sectioning::Attach(CApp_ViewerWnd* window, const RECT& rect) {
     CApp_ViewerLayouter::Attach(window, rect);
     DestroySectioning();
+    if (!window)
+        return;
     m_sectioning = std::make_unique<CSplitterWnd_Sectioning>();
     m_sectioning->SetSourceParameter(m_sourceId, m_positionIds);
     GetOwnChangeManager().AddObserver(m_sectioning.get());

@@ -30,7 +30,7 @@ public:
     ~CSplitterWnd_Sectioning() override;
 
     // Builds the grid and its four panes in the rectangle of the parent; each side below 10 pixels
-    // counts as 100. True when every pane was made.
+    // counts as 100. False when the window was made before.
     bool Create(QWidget* parent, const RECT& rect);
     // The parent's parameter that names the source and its cursor parameters in the order of the own
     // ones; both are observed and connected.

@@ -170,6 +170,24 @@ TEST_F(SectioningWindowTest, DraggingInTheXYPaneMovesOnlyXAndY) {
     EXPECT_EQ(m_host.Get(m_host.positions[2]), z);
 }
 
+TEST_F(SectioningWindowTest, MovingTheCursorRestoresThePixelsItCovered) {
+    CNDMultiDimImage& image =
+        Image(L"ramp", {{NDKind::X, 40}, {NDKind::Y, 30}, {NDKind::Channel, 1}}, {L"Green"});
+    WriteSamples<uint8_t>(image, [](size_t i) { return (i % 40) * 6; });
+    Show(L"ramp");
+    auto* pane = dynamic_cast<CWnd_Sectioning_Pane*>(m_window->GetPane(0, 0));
+    ASSERT_NE(pane, nullptr);
+    const POINT start = pane->PositionToPixel(pane->GetPosition());
+    const QImage before = pane->grab().toImage();
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(10, 10));
+    const QImage moved = pane->grab().toImage();
+    EXPECT_NE(moved, before);
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(start.x, start.y));
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(start.x, start.y));
+    EXPECT_EQ(pane->grab().toImage(), before);
+}
+
 TEST_F(SectioningWindowTest, TheLargeCellsTakeEightyFivePercentAndNarrowWindowsAHundred) {
     // 400 x 300: 85 % to the large column and row, the rest less the gap to the small ones.
     EXPECT_EQ(m_window->GetPane(0, 0)->width(), 340);
