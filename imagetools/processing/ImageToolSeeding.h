@@ -3,21 +3,9 @@
 // live in two parameter managers that the seeding form shares.
 
 #include "imagetools/framework/core/ITParamManager.h"
+#include "imagetools/framework/core/ITParamManager_Position.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 #include "imagetools/processing/NDILToolCPSeededRegionGrowing.h"
-
-// "XPosition", "YPosition", "ZPosition" (−1: none), "ChannelNr", "FourthDimNr".
-class CITParamManager_Position : public CITParamManager {
-public:
-    CITParamManager_Position();
-
-    int m_x = 0, m_y = 0, m_z = 0;
-    int m_channel = 0;
-    int m_fourthDimension = 0;
-
-protected:
-    bool RegisterParameters() override;
-};
 
 // "SeedingMethode", "LowerThreshold", "UpperThreshold", "RelVariance", "SepareteChannels".
 class CITParamManager_RegGrowOptions : public CITParamManager {

@@ -130,6 +130,8 @@ public:
 protected:
     // The geometry of the viewer served now.
     void OnTargetChanged() override;
+    void SetDataAtMouse(const CApp_StatusBarWnd::SPositionalData& data) { m_dataAtMouse = data; }
+    uint32_t GetDataAtMouseId() const { return m_dataAtMouseId; }
 
 private:
     uint32_t m_dataAtMouseId = 0;
