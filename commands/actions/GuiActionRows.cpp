@@ -142,6 +142,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),
+        Own<CGUIActionExpansion>(kGuiActionExpansion, kAnyEvent),
         Own<CGUIActionSequential>(kGuiActionSequential, kAnyEvent),
         Own<CGUIActionIPS>(kGuiActionIPS, kAnyEvent),
         Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),

@@ -36,6 +36,7 @@ constexpr UINT kGuiActionProgressView = 35330;
 constexpr UINT kGuiActionWhatsThisHelp = 35093;
 constexpr UINT kGuiActionXYStage = 35087;
 constexpr UINT kGuiActionWelvar = 35122;
+constexpr UINT kGuiActionExpansion = 35123;
 constexpr UINT kGuiActionSequential = 35125;
 constexpr UINT kGuiActionIPS = 35007;
 constexpr UINT kGuiActionZPos = 35073;

@@ -326,6 +326,12 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {
     return std::make_unique<CDescriptorWelvarView>();
 }
 
+CGUIActionExpansion::CGUIActionExpansion() : CGUIActionClosingPanel(kGuiActionExpansion, kClosedCode) {}
+
+std::unique_ptr<CDescriptorPanelView> CGUIActionExpansion::MakeDescriptor() const {
+    return std::make_unique<CDescriptorExpansionView>();
+}
+
 CGUIActionZPos::CGUIActionZPos() : CGUIActionClosingPanel(kGuiActionZPos, kClosedCode) {}
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionZPos::MakeDescriptor() const {

@@ -228,6 +228,16 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
+// The polarization panel; it goes on its close (35123, 35328).
+class CGUIActionExpansion : public CGUIActionClosingPanel {
+public:
+    static constexpr UINT kClosedCode = 35328;
+    CGUIActionExpansion();
+
+protected:
+    std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
 // The z-position panel; it goes on its close (35073, 35311).
 class CGUIActionZPos : public CGUIActionClosingPanel {
 public:

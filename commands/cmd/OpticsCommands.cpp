@@ -150,6 +150,17 @@ const wchar_t* TrueOrFalse(bool value) {
 
 } // namespace
 
+CCmdSetFilterSpectrum::CCmdSetFilterSpectrum(LONG filterType, double value)
+    : m_nType(filterType), m_dValue(value) {
+    m_sDescription.Format(L"CCmdSetFilterSpectrum:EType->%i m_nValue->%.2f", filterType, value);
+    m_sMacro.Format(L"Hardware.SetFilterSpectrum %s, %.2f",
+                    CEnumToString().FilterWheelName(filterType).GetString(), value);
+}
+
+void CCmdSetFilterSpectrum::Execute(bool) {
+    SettingsModel().SetFilterSpectrum(m_nType, m_dValue);
+}
+
 CCmdSetWelvarValue::CCmdSetWelvarValue(LONG line, LONG deviceIntensity, double intensity)
     : m_nLine(line), m_nDeviceIntensity(deviceIntensity), m_dIntensity(intensity) {
     m_sDescription.Format(L"CCmdSetWelvarValue:%i:%i", line, deviceIntensity);

@@ -55,6 +55,19 @@ private:
     LONG m_nPosition;
 };
 
+// The spectrum value (the polarizer's angle) of a filter wheel through the instrument-settings model;
+// a value outside the wheel's range, or a missing wheel, fails.
+class CCmdSetFilterSpectrum : public CCommand {
+public:
+    CCmdSetFilterSpectrum(LONG filterType, double value);
+    CCommand* Clone() override { return new CCmdSetFilterSpectrum(m_nType, m_dValue); }
+    void Execute(bool mode) override;
+
+private:
+    LONG m_nType;
+    double m_dValue;
+};
+
 // A shutter of the excitation paths opened (true) or closed through the instrument-settings model; the
 // macro line sets the shutter's property to True or False.
 class CCmdShutter : public CCommand {

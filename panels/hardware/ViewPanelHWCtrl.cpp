@@ -1,5 +1,6 @@
 #include "panels/hardware/ViewPanelHWCtrl.h"
 
+#include "commands/core/MainWindow.h"
 #include "controls/ScrollSlider.h"
 #include "controls/exchange/ExchangeNumbers.h"
 #include "devices/logical/DetectionUnitMessages.h"
@@ -125,8 +126,12 @@ int CViewPanelHWCtrl::OnCreate() {
             m_handler->GetValueRecord(m_record);
         valid = m_record.Shown;
     });
-    if (!valid)
+    if (!valid) {
+        // Nothing to set here: the keys go back to the main window.
+        if (QWidget* main = GetMainWnd())
+            main->setFocus();
         return 0;
+    }
     CreateControls();
     CreateValueEdit();
     return 0;

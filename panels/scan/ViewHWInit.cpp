@@ -2,6 +2,7 @@
 
 #include "devices/framework/DeviceMessages.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -49,7 +50,7 @@ int CViewHWInit::OnCreate() {
     m_list->setGeometry(QRect(QPoint(10, 150), QPoint(area.right() - 10, area.bottom() - 5)));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->addItem(QStringLiteral("Start initialization"));
+    AddLine(QStringLiteral("Start initialization"));
     m_list->show();
     return 0;
 }
@@ -59,9 +60,26 @@ void CViewHWInit::OnMessage(CLSubscriptive* message) {
     if (device == nullptr || m_list == nullptr)
         return;
     const std::lock_guard lock(AppendLock());
-    m_list->addItem(QString::fromStdWString(device->GetText().Str()));
+    AddLine(QString::fromStdWString(device->GetText().Str()));
     m_list->setCurrentRow(m_list->count() - 1);
     m_list->scrollToItem(m_list->currentItem());
+}
+
+void CViewHWInit::AddLine(const QString& text) {
+    // Every line as wide as the extent: the list scrolls that far and no farther.
+    auto* line = new QListWidgetItem(text, m_list);
+    line->setSizeHint(QSize(kListExtent, m_list->fontMetrics().height() + 2));
+}
+
+bool CViewHWInit::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_CREATE) {
+            message.SetResult(m_list == nullptr ? OnCreate() : 0);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void CViewHWInit::paintEvent(QPaintEvent*) {

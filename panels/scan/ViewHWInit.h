@@ -15,6 +15,8 @@ class CViewHWInit : public QWidget, public CObject, public CLSubscriber {
 
 public:
     static constexpr UINT kListId = 23;
+    // How far the list scrolls sideways.
+    static constexpr int kListExtent = 300;
 
     CViewHWInit();
     ~CViewHWInit() override;
@@ -24,8 +26,12 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 protected:
+    // WM_CREATE from the hosting frame runs OnCreate.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void AddLine(const QString& text);
+
     QListWidget* m_list = nullptr;
 };

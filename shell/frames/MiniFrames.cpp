@@ -129,7 +129,6 @@ VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameIPSView, "", kNoNotice)
 VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameSequential, "", kNoNotice)
 VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameSignal, "Dialog_Signal", kNoNotice)
 VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameSignalExtDyn, "Dialog_Signal_ExtDyn", kNoNotice)
-VARNOK_IMPLEMENT_PANEL_MINI_FRAME(CMiniFrameHWInit, "", kNoNotice)
 
 #undef VARNOK_IMPLEMENT_PANEL_MINI_FRAME
 
@@ -147,14 +146,38 @@ IMPLEMENT_DYNCREATE(CMiniFrameProgressView, CMiniFramePanel)
 
 CMiniFrameProgressView::CMiniFrameProgressView() : CMiniFramePanel(CString(), kNoNotice) {}
 
+namespace {
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = window.geometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        window.setGeometry(placed);
+    }
+}
+} // namespace
+
 bool CMiniFrameProgressView::OnCreate() {
     CMiniFramePanel::OnCreate();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        QRect placed = geometry();
-        placed.moveCenter(screen->availableGeometry().center());
-        setGeometry(placed);
+    CentreOnScreen(*this);
+    return true;
+}
+
+IMPLEMENT_DYNCREATE(CMiniFrameHWInit, CMiniFramePanel)
+
+CMiniFrameHWInit::CMiniFrameHWInit() : CMiniFramePanel(CString(), kNoNotice) {}
+
+bool CMiniFrameHWInit::OnCreate() {
+    CMiniFramePanel::OnCreate();
+    if (m_view == nullptr) {
+        m_view = CreateWindowByClassName("CViewHWInit");
+        if (m_view != nullptr) {
+            m_view->setParent(this);
+            m_view->setGeometry(rect());
+            SendMessage(m_view, WM_CREATE, 0, 0);
+            m_view->show();
+        }
     }
+    CentreOnScreen(*this);
     return true;
 }
 

@@ -122,7 +122,6 @@ VARNOK_PANEL_MINI_FRAME(CMiniFrameIPSView)
 VARNOK_PANEL_MINI_FRAME(CMiniFrameSequential)
 VARNOK_PANEL_MINI_FRAME(CMiniFrameSignal)
 VARNOK_PANEL_MINI_FRAME(CMiniFrameSignalExtDyn)
-VARNOK_PANEL_MINI_FRAME(CMiniFrameHWInit)
 
 #undef VARNOK_PANEL_MINI_FRAME
 
@@ -147,6 +146,22 @@ public:
 protected:
     bool OnCreate() override;
     void OnClose() override;
+};
+
+// The hardware-initialisation frame: it makes its view by class name over its client area and stands
+// in the middle of the screen.
+class CMiniFrameHWInit : public CMiniFramePanel {
+    DECLARE_DYNCREATE(CMiniFrameHWInit)
+
+public:
+    CMiniFrameHWInit();
+    QWidget* GetView() const { return m_view; }
+
+protected:
+    bool OnCreate() override;
+
+private:
+    QWidget* m_view = nullptr;
 };
 
 // The laser-control frame: with an owner it reports its close (35268) and its panel's notifications

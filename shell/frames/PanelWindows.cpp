@@ -28,6 +28,7 @@ constexpr SPanelWindows kPanels[] = {
     {"CDescriptorSpeedView", "CMiniFrameSpeed", "CViewSpeed"},
     {"CDescriptorZoomView", "CMiniFrameZoom", "CViewZoom"},
     {"CDescriptorWelvarView", "CMiniFrameWelvar", "CViewWelvar"},
+    {"CDescriptorExpansionView", "CMiniFrameExpansion", "CViewExpansion"},
     {"CDescriptorSequentialView", "CMiniFrameSequential", "CViewSequential"},
     {"CDescriptorIPSView", "CMiniFrameIPSView", "CViewIPS"},
     {"CDescriptorZPosView", "CMiniFrameZPos", "CViewZPos"},

@@ -14,6 +14,7 @@
 #include "foundation/LMessageBase.h"
 #include "foundation/Path.h"
 #include "platform/DialogHook.h"
+#include "platform/classlib/RuntimeClass.h"
 #include "platform/dc/DC.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/TemplateFolders.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -382,28 +384,16 @@ template <class Body> void Guarded(Body&& body) {
 
 } // namespace
 
-// The floating frame of a knob's control: it tells the bar when it loses activation.
-class CKnobControlFrame : public QWidget {
-public:
-    explicit CKnobControlFrame(CPanelBoxBar* bar)
-        : QWidget(bar, Qt::Tool | Qt::FramelessWindowHint), m_bar(bar) {}
+CDeactivationPopup::CDeactivationPopup(QWidget* owner, std::function<void()> onDeactivated)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_onDeactivated(std::move(onDeactivated)) {}
 
-protected:
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        // Queued with the frame as context: a frame already replaced by another knob's says nothing.
-        if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
-            QMetaObject::invokeMethod(
-                this,
-                [bar = m_bar] {
-                    bar->OnNotify(CPanelBoxBar::kKnobControlViewId, CPanelBoxBar::kKnobControlDeactivated);
-                },
-                Qt::QueuedConnection);
-    }
-
-private:
-    CPanelBoxBar* m_bar;
-};
+void CDeactivationPopup::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Queued with the popup as context: a popup already replaced by another says nothing.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        QMetaObject::invokeMethod(
+            this, [notify = m_onDeactivated] { notify(); }, Qt::QueuedConnection);
+}
 
 void CPanelBoxBar::SetKnobViewCreator(KnobViewCreator creator) {
     KnobViews() = std::move(creator);
@@ -413,6 +403,14 @@ CPanelBoxBar::CPanelBoxBar(QWidget* parent) : CPartsStatusBar(parent) {
     Subscribe(typeid(TM_APP_PanelBoxConfigurationChanged), kSubscribeDecoupled);
     Subscribe(typeid(TM_APP_PanelBoxExecutionPrevented), kSubscribeDecoupled);
     setMouseTracking(true);
+    std::unique_ptr<CObject> picture(CRuntimeClass::CreateObject("CViewPanelBoxBitmap"));
+    if (auto* view = dynamic_cast<QWidget*>(picture.get())) {
+        picture.release();
+        view->setParent(this);
+        view->setGeometry(kPictureRect);
+        view->show();
+        m_picture = view;
+    }
 }
 
 CPanelBoxBar::~CPanelBoxBar() {
@@ -512,7 +510,8 @@ void CPanelBoxBar::OpenKnobControl(int pane, QPoint point) {
     Guarded([&] {
         SKnobInfo info;
         handler->GetKnobInfo(info);
-        auto* frame = new CKnobControlFrame(this);
+        auto* frame =
+            new CDeactivationPopup(this, [this] { OnNotify(kKnobControlViewId, kKnobControlDeactivated); });
         m_knobFrame = frame;
         // Above and right of the click, kept on the screen.
         const QSize size =

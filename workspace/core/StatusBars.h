@@ -102,6 +102,19 @@ private:
 class CKnobHandlerFace;
 class CPanelBoxInfoWnd;
 
+// A frameless floating window over its owner that tells, once the event has been handled, that it lost
+// the activation; a popup that closes then.
+class CDeactivationPopup : public QWidget {
+public:
+    CDeactivationPopup(QWidget* owner, std::function<void()> onDeactivated);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::function<void()> m_onDeactivated;
+};
+
 // The strip along the main window's bottom edge that mirrors the knob panel: a pane per knob with the
 // name of the parameter it drives, which opens the knob's floating control on a click and its
 // assignment and sensitivity menu on a right-click, and a notice when a knob turn was refused. Its three
@@ -153,6 +166,9 @@ public:
     void OnEditTemplates();
     // The panel's picture on the left, the template buttons on the right.
     static constexpr int GetPictureAreaWidth() { return 90; }
+    // The view of the panel's display, made by class name where the program has it.
+    static constexpr QRect kPictureRect{QPoint(5, 2), QPoint(94, 19)};
+    QWidget* GetPictureView() const { return m_picture; }
     static constexpr int GetButtonAreaWidth() { return 48; }
     // Eight parts of equal steps between the reserves; the step is an integer division and goes
     // negative on a bar narrower than the reserves, the parts still counted from the right edge.
@@ -202,6 +218,7 @@ private:
     int m_pressedPane = -1;
     int m_hoveredPane = -1;
     QWidget* m_knobFrame = nullptr;
+    QWidget* m_picture = nullptr;
     CPanelBoxInfoWnd* m_info = nullptr;
 };
 

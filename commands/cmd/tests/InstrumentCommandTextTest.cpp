@@ -96,6 +96,9 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         {CommandPtr(new CCmdSetFilter(60, 0)), L"\tHardware.SetFilter eDetectionBeamSplitterChannel2, 1",
          L"CCmdSetFilter:EType->60 m_nValue->0"},
         {CommandPtr(new CCmdSetFilter(120, 3)), L"\tHardware.SetFilter eBeamExpander, 4", nullptr},
+        {CommandPtr(new CCmdSetFilterSpectrum(130, 45.126)),
+         L"\tHardware.SetFilterSpectrum ePolarizationFW, 45.13",
+         L"CCmdSetFilterSpectrum:EType->130 m_nValue->45.13"},
         {CommandPtr(new CCmdSetPhase(17, -1.5)), L"\tHardware.SetPhase -1.50", L"CCmdSetPhase:17"},
         // The pinhole's size is in metres; its macro member takes micrometres.
         {CommandPtr(new CCmdSetPinhole(40, 60.5e-6)), L"\tHardware.SetPinholeMicrons 60.500000",

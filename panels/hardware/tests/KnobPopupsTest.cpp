@@ -1,6 +1,7 @@
 #include "panels/hardware/ViewPanelHWCtrl.h"
 
 #include "automation/core/EventManagerFace.h"
+#include "commands/core/MainWindow.h"
 #include "controls/PressBtnCtrl.h"
 #include "controls/ScrollSlider.h"
 #include "devices/logical/LightPathMessages.h"
@@ -272,12 +273,18 @@ TEST_F(KnobPopupsTest, AHandlerErrorShowsWrongValue) {
     EXPECT_EQ(Edit(*view)->text(), QStringLiteral("Wrong Value !"));
 }
 
-TEST_F(KnobPopupsTest, AParameterThatCannotBeSetGivesAnEmptyPopup) {
+TEST_F(KnobPopupsTest, AParameterThatCannotBeSetGivesAnEmptyPopupAndTheMainWindowTheFocus) {
+    QWidget main;
+    main.setFocusPolicy(Qt::StrongFocus);
+    main.show();
+    SetMainWnd(&main);
     m_handler.valid = false;
     CViewPanelHWCtrl* view = Open();
+    SetMainWnd(nullptr);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Slider(*view), nullptr);
     EXPECT_EQ(Edit(*view), nullptr);
+    EXPECT_EQ(main.focusWidget(), &main);
 }
 
 TEST_F(KnobPopupsTest, TheGeneralPopupRefreshesOnHardwareMessagesOnly) {
