@@ -1,5 +1,7 @@
 #include "workspace/core/DescriptorMirellViewer.h"
 
+#include "workspace/core/ViewerButtonHosts.h"
+
 #include <QMdiSubWindow>
 
 namespace {
@@ -24,7 +26,12 @@ bool CDescriptorMirellViewer::CreateFrame(const CString& defaultTemplateName, co
         return false;
     const CString name = m_templateName.IsEmpty() ? defaultTemplateName : m_templateName;
     m_templateName.Empty();
-    LoadViewerTemplate(m_template, FindViewerTemplateFile(name, m_shippedOnly), nextId);
+    // The template's bars are numbered after the workspace's own, one after the other: none of them is
+    // in the workspace's lists before the frame takes them.
+    const int firstId = nextId();
+    int read = 0;
+    LoadViewerTemplate(m_template, FindViewerTemplateFile(name, m_shippedOnly),
+                       [firstId, &read] { return firstId + read++; });
     SetFrame(s_frameCreator(*this));
     return GetFrame() != nullptr;
 }
@@ -34,4 +41,32 @@ void CDescriptorMirellViewer::SerializeTemplate(CArchive& archive, const NextBar
         if (const auto* frame = dynamic_cast<const CViewerTemplateFrame*>(GetFrame()))
             frame->CaptureTemplate(m_template);
     m_template.Serialize(archive, nextId);
+}
+
+const CViewerTemplateFrame* CDescriptorMirellViewer::FrameFace() const {
+    return dynamic_cast<const CViewerTemplateFrame*>(GetFrame());
+}
+
+CButtonContainer* CDescriptorMirellViewer::GetLeftButtons() {
+    const CViewerTemplateFrame* frame = FrameFace();
+    return frame != nullptr ? frame->GetLeftButtonHost() : nullptr;
+}
+
+CButtonContainer* CDescriptorMirellViewer::GetBottomButtons() {
+    const CViewerTemplateFrame* frame = FrameFace();
+    return frame != nullptr ? frame->GetBottomButtonHost() : nullptr;
+}
+
+void CDescriptorMirellViewer::SetCustomizeMode(bool on) {
+    if (const CViewerTemplateFrame* frame = FrameFace())
+        for (CDescriptorMirellViewerButtons* host :
+             {frame->GetLeftButtonHost(), frame->GetBottomButtonHost()})
+            if (host != nullptr)
+                host->SetEditMode(on);
+}
+
+void CDescriptorMirellViewer::RefreshStrips() {
+    if (const CViewerTemplateFrame* frame = FrameFace())
+        if (CDescriptorMirellViewerButtons* left = frame->GetLeftButtonHost())
+            left->RefreshStates();
 }
