@@ -1,12 +1,30 @@
 #include "workspace/core/DescriptorMirellViewer.h"
 
+#include "automation/core/ApplicationFace.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/PanelModes.h"
 #include "workspace/core/ViewerButtonHosts.h"
 
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace {
 
 CDescriptorMirellViewer::FrameCreator s_frameCreator;
+
+bool IsActiveView(const CModel* model) {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    return model != nullptr && application != nullptr && application->GetActiveView() == model;
+}
+
+std::vector<QWidget*> ViewerFrames() {
+    std::vector<QWidget*> frames;
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        for (const auto& descriptor : surface->GetViewerDescriptorList())
+            if (dynamic_cast<const CDescriptorMirellViewer*>(descriptor.get()) != nullptr)
+                frames.push_back(descriptor->GetFrame());
+    return frames;
+}
 
 } // namespace
 
@@ -33,7 +51,11 @@ bool CDescriptorMirellViewer::CreateFrame(const CString& defaultTemplateName, co
     LoadViewerTemplate(m_template, FindViewerTemplateFile(name, m_shippedOnly),
                        [firstId, &read] { return firstId + read++; });
     SetFrame(s_frameCreator(*this));
-    return GetFrame() != nullptr;
+    if (GetFrame() == nullptr)
+        return false;
+    m_show.SetLast(-1);
+    Show();
+    return true;
 }
 
 void CDescriptorMirellViewer::SerializeTemplate(CArchive& archive, const NextBarId& nextId) {
@@ -69,4 +91,25 @@ void CDescriptorMirellViewer::RefreshStrips() {
     if (const CViewerTemplateFrame* frame = FrameFace())
         if (CDescriptorMirellViewerButtons* left = frame->GetLeftButtonHost())
             left->RefreshStates();
+}
+
+void CDescriptorMirellViewer::Show() {
+    QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return;
+    const bool active = IsActiveView(GetOwner());
+    const int kind = active ? CPanelModeSource::kActiveViewerFrame : CPanelModeSource::kViewerFrames;
+    if (m_show.Apply(*frame, CPanelModeSource::PanelMode(kind))) {
+        if (active && !IsActiveFrame(*frame))
+            ActivateFrame(*frame);
+        return;
+    }
+    if (!active || IsActiveFrame(*frame))
+        return;
+    const std::vector<QWidget*> viewers = ViewerFrames();
+    const QWidget* current = ActiveFrameBeside(*frame);
+    if (current != nullptr && std::find(viewers.begin(), viewers.end(), current) != viewers.end())
+        ActivateFrame(*frame);
+    else
+        StackAboveFrames(*frame, viewers);
 }

@@ -3,6 +3,7 @@
 // makes through the creator it registers (the workspace does not know the frame's class).
 
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/FrameShowCommand.h"
 #include "workspace/core/UISupport.h"
 #include "workspace/core/ViewerTemplate.h"
 
@@ -42,6 +43,10 @@ public:
 
     CModel* GetModel() const { return m_model; }
     bool IsOwnedByModel() const override { return true; }
+    // With the window manager's command for viewers, or for the active one while its model is the
+    // active view; a command that did not change lets the active viewer come before the other viewers.
+    void Show() override;
+    int GetLastShowCommand() const { return m_show.GetLast(); }
     int GetCascadeOffset() const { return m_cascadeOffset; }
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     // The template of the next frame; the surface data's default one when none is set.
@@ -72,4 +77,5 @@ private:
     CString m_templateName;
     bool m_shippedOnly = false;
     CViewerTemplate m_template;
+    CFrameShowCommand m_show;
 };
