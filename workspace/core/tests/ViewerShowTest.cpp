@@ -1,6 +1,7 @@
 // The image viewers and annotation pages take the window manager's show commands in the document area.
 
 #include "workspace/core/DescriptorMirellAnnotation.h"
+#include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
@@ -8,6 +9,7 @@
 
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
+#include "automation/core/QuantificationViewerFace.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QMdiArea>
@@ -30,6 +32,16 @@ class Modes : public CPanelModeSource {
 public:
     int GetPanelMode(int kind) const override { return modes.count(kind) ? modes.at(kind) : kShow; }
     std::map<int, int> modes;
+};
+
+// A quantification of the image window it is given.
+class Quantification : public CModel, public CQuantificationViewerFace {
+public:
+    explicit Quantification(CModel& viewer) : m_viewer(viewer) {}
+    CModel* GetQuantifiedViewer() const override { return &m_viewer; }
+
+private:
+    CModel& m_viewer;
 };
 
 class ViewerShowTest : public platform::testing::WidgetsTest {
@@ -142,6 +154,29 @@ TEST_F(ViewerShowTest, TheActiveViewsAnnotationPageIsActivatedWhateverTheCommand
     annotation.Show();
     EXPECT_EQ(area->activeSubWindow(), Sub(annotation));
     CDescriptorMirellAnnotation::SetFrameCreator({});
+}
+
+TEST_F(ViewerShowTest, AQuantificationTakesTheActiveViewersCommandWhileItsImageWindowIsTheActiveView) {
+    CDescriptorMirellViewer& viewer = Viewer(first);
+    CDescriptorMirellQuantification::SetFrameCreator(
+        [this](CDescriptorMirellQuantification&) { return area->addSubWindow(new QWidget())->widget(); });
+    Quantification model(second);
+    CDescriptorMirellQuantification quantification(&model);
+    ASSERT_TRUE(quantification.CreateFrame());
+    modes.modes[CPanelModeSource::kViewerFrames] = CFrameShowCommand::kShowMinNoActive;
+    area->setActiveSubWindow(static_cast<QMdiSubWindow*>(Sub(viewer)));
+    quantification.Show();
+    EXPECT_TRUE(Sub(quantification)->isMinimized());
+
+    // Its image window becomes the active view: shown with the active viewer's command, not activated
+    // by the change; a second showing activates it.
+    application.active = &second;
+    quantification.Show();
+    EXPECT_FALSE(Sub(quantification)->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), Sub(viewer));
+    quantification.Show();
+    EXPECT_EQ(area->activeSubWindow(), Sub(quantification));
+    CDescriptorMirellQuantification::SetFrameCreator({});
 }
 
 } // namespace
