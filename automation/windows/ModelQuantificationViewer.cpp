@@ -90,6 +90,10 @@ CModelImageViewer* CModelQuantificationViewer::GetImageViewer() const {
     return dynamic_cast<CModelImageViewer*>(GetParent());
 }
 
+CModel* CModelQuantificationViewer::GetQuantifiedViewer() const {
+    return GetImageViewer();
+}
+
 CMQVBase* CModelQuantificationViewer::GetCurrentView() const {
     if (m_method == kFastLiveCell)
         return m_secondary.get();

@@ -57,6 +57,7 @@ public:
     // The window's graph and table panes follow the updates that name this model.
     bool NeedsGUIUpdate() const override { return true; }
     CModelImageViewer* GetImageViewer() const;
+    CModel* GetQuantifiedViewer() const override;
     // The view serving the shown image; the primary one without a window or image.
     CMQVBase* GetCurrentView() const;
     CMQVQuantificationChart* GetCurrentChart() const;

@@ -62,6 +62,12 @@ RECT FullScreenRect(int mode) {
     }
 }
 
+template <class Window> QWidget* NewChildOf(QWidget* parent) {
+    auto* window = new Window();
+    window->setParent(parent);
+    return window;
+}
+
 template <class Window> void Place(Window* window, const QRect& rect) {
     if (window)
         window->setGeometry(rect);
@@ -91,7 +97,9 @@ template <class Window> void CViewerStrip<Window>::Reparent(QWidget* parent) {
     m_window->setVisible(m_visible);
 }
 
-CFrameMirellViewer::CFrameMirellViewer(CModel* model) {
+CFrameMirellViewer::CFrameMirellViewer(CModel* model)
+    : m_leftHost(std::make_unique<CDescriptorMirellViewerLeftButtons>(model, CDescriptorSurface::Get())),
+      m_bottomHost(std::make_unique<CDescriptorMirellViewerBottomButtons>(model, CDescriptorSurface::Get())) {
     SetModel(model);
     m_sizeMoveTimer.setSingleShot(true);
     m_sizeMoveTimer.setInterval(kSizeMoveSettle);
@@ -108,6 +116,12 @@ CFrameMirellViewer::~CFrameMirellViewer() {
         ReparentChildren(this);
         m_fullScreen.reset();
     }
+    // Cleared while the workspace still finds them through this frame; a workspace that is going
+    // itself takes no bars back.
+    for (CDescriptorMirellViewerButtons* host : {GetLeftButtonHost(), GetBottomButtonHost()}) {
+        host->SetWorkspace(CDescriptorSurface::Get());
+        host->ClearBars();
+    }
 }
 
 void CFrameMirellViewer::RegisterAsViewerFrames() {
@@ -115,7 +129,8 @@ void CFrameMirellViewer::RegisterAsViewerFrames() {
         const CFrameMain* main = CFrameMain::GetMainFrame();
         auto frame = std::make_unique<CFrameMirellViewer>(descriptor.GetModel());
         frame->SetCascadeOffset(descriptor.GetCascadeOffset());
-        const CViewerTemplate& shape = descriptor.GetTemplate();
+        CViewerTemplate& shape = descriptor.GetTemplate();
+        frame->TakeTemplateBars(shape);
         if (!frame->CreateInWorkspace(main ? main->GetMdiArea() : nullptr, shape.kind, int(shape.width),
                                       int(shape.height), SStripChoice{shape.left, shape.lut, shape.bottom}))
             return nullptr;
@@ -123,9 +138,24 @@ void CFrameMirellViewer::RegisterAsViewerFrames() {
     });
 }
 
+void CFrameMirellViewer::TakeTemplateBars(CViewerTemplate& viewerTemplate) {
+    m_leftHost->AddLoadedBars(std::move(viewerTemplate.leftBars));
+    m_bottomHost->AddLoadedBars(std::move(viewerTemplate.bottomBars));
+    viewerTemplate.leftBars.clear();
+    viewerTemplate.bottomBars.clear();
+}
+
 void CFrameMirellViewer::CaptureTemplate(CViewerTemplate& viewerTemplate) const {
-    viewerTemplate.left = m_leftStrip.IsVisible();
-    viewerTemplate.bottom = m_bottomStrip.IsVisible();
+    const auto copies = [](const CDescriptorMirellViewerButtons& host) {
+        ButtonBarList bars;
+        for (const auto& bar : host.GetBars())
+            bars.push_back(bar->CloneElement());
+        return bars;
+    };
+    viewerTemplate.left = GetLeftButtons() != nullptr;
+    viewerTemplate.bottom = GetBottomButtons() != nullptr;
+    viewerTemplate.leftBars = copies(*m_leftHost);
+    viewerTemplate.bottomBars = copies(*m_bottomHost);
     viewerTemplate.lut = m_lutStrip.IsVisible();
     viewerTemplate.kind = m_creationId;
     // The size it was created with: the document area's sub-window where it has one.
@@ -193,7 +223,8 @@ int CFrameMirellViewer::GetLUTWidth() const {
 bool CFrameMirellViewer::ShowLeftButtons(bool show) {
     if (!show)
         return false;
-    m_leftStrip.ShowIn(Container());
+    if (GetLeftButtons() == nullptr)
+        m_leftHost->CreateHost(NewChildOf<CViewViewerButtons>(Container()), ClientRect(), true, 0, this);
     return true;
 }
 
@@ -209,32 +240,33 @@ bool CFrameMirellViewer::ShowLUT(bool show) {
 bool CFrameMirellViewer::ShowBottomButtons(bool show) {
     if (!show)
         return false;
-    m_bottomStrip.ShowIn(Container());
+    if (GetBottomButtons() == nullptr)
+        m_bottomHost->CreateHost(NewChildOf<CViewViewerPlayer>(Container()), ClientRect(),
+                                 GetLeftButtons() != nullptr, m_lutStrip.IsVisible() ? GetLUTWidth() : 0,
+                                 this);
     return true;
 }
 
 void CFrameMirellViewer::CreateImageView() {
     m_imageView = std::make_unique<CViewViewer>();
     RECT rect = ClientRect();
-    rect.left += m_leftStrip.IsVisible() ? kLeftStripWidth : 0;
+    rect.left += GetLeftButtons() != nullptr ? kLeftStripWidth : 0;
     rect.right -= m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
-    rect.bottom -= m_bottomStrip.IsVisible() ? kBottomStripHeight : 0;
+    rect.bottom -= GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
     m_imageView->Create(this, rect);
 }
 
 void CFrameMirellViewer::PlaceChildren(const RECT& client) {
-    const int left = m_leftStrip.IsVisible() ? kLeftStripWidth : 0;
+    const bool leftShown = GetLeftButtons() != nullptr;
+    const int left = leftShown ? kLeftStripWidth : 0;
     const int lut = m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
-    const int bottom = m_bottomStrip.IsVisible() ? kBottomStripHeight : 0;
+    const int bottom = GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    if (m_leftStrip.IsVisible())
-        Place(m_leftStrip.GetWindow(), QRect(client.left, client.top, left, height));
+    m_leftHost->MoveHost(client, leftShown, lut);
     if (m_lutStrip.IsVisible())
         Place(m_lutStrip.GetWindow(), QRect(client.right - lut, client.top, lut, height));
-    if (m_bottomStrip.IsVisible())
-        Place(m_bottomStrip.GetWindow(),
-              QRect(client.left + left, client.bottom - bottom, width - left - lut, bottom));
+    m_bottomHost->MoveHost(client, leftShown, lut);
     Place(m_imageView.get(), QRect(client.left + left, client.top, width - left - lut, height - bottom));
 }
 
@@ -276,8 +308,8 @@ void CFrameMirellViewer::LeaveFullScreen() {
 }
 
 void CFrameMirellViewer::ReparentChildren(QWidget* parent) {
-    m_leftStrip.Reparent(parent);
-    m_bottomStrip.Reparent(parent);
+    m_leftHost->SetParentWindow(parent);
+    m_bottomHost->SetParentWindow(parent);
     m_lutStrip.Reparent(parent);
     if (m_imageView) {
         m_imageView->setParent(parent);
@@ -300,8 +332,8 @@ void CFrameMirellViewer::ToggleStrip(UINT id) {
     const auto grow = [&](int dx, int dy) { rect.setSize(QSize(rect.width() + dx, rect.height() + dy)); };
     switch (id) {
     case kToggleLeftStrip:
-        if (m_leftStrip.IsVisible()) {
-            m_leftStrip.Hide();
+        if (GetLeftButtons() != nullptr) {
+            m_leftHost->DestroyWindows();
             grow(-kLeftStripWidth, 0);
         } else {
             ShowLeftButtons(true);
@@ -309,8 +341,8 @@ void CFrameMirellViewer::ToggleStrip(UINT id) {
         }
         break;
     case kToggleBottomStrip:
-        if (m_bottomStrip.IsVisible()) {
-            m_bottomStrip.Hide();
+        if (GetBottomButtons() != nullptr) {
+            m_bottomHost->DestroyWindows();
             grow(0, -kBottomStripHeight);
         } else {
             ShowBottomButtons(true);
@@ -449,6 +481,17 @@ LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
     default:
         return 0;
     }
+}
+
+void CFrameMirellViewer::OnButtonPressed(UINT id) {
+    Activate();
+    if (CFrameMain* main = CFrameMain::GetMainFrame())
+        main->OnButtonPressed(id);
+}
+
+void CFrameMirellViewer::OnGripperPressed(int barId, POINT screen) {
+    if (CFrameMain* main = CFrameMain::GetMainFrame())
+        main->OnGripperPressed(barId, screen);
 }
 
 void CFrameMirellViewer::OnSizeMoveStep() {

@@ -7,7 +7,9 @@
 
 #include "shell/core/WindowMessage.h"
 #include "shell/frames/MirellFrameWnd.h"
+#include "workspace/core/ButtonBarWindow.h"
 #include "workspace/core/DescriptorMirellViewer.h"
+#include "workspace/core/ViewerButtonHosts.h"
 
 #include <QTimer>
 #include <memory>
@@ -15,11 +17,10 @@
 class CFullScreenWnd;
 class CModelImageViewer;
 class CViewViewer;
-class CViewViewerButtons;
 class CViewViewerLUT;
 class QMdiArea;
 
-// One strip of the frame: its window, made on first show, and whether it is to be shown.
+// The LUT strip of the frame: its window, made on first show, and whether it is to be shown.
 template <class Window> class CViewerStrip {
 public:
     // Makes the window in the parent on first use and shows it.
@@ -41,7 +42,12 @@ struct SStripChoice {
     bool bottom = false;
 };
 
-class CFrameMirellViewer : public CMirellFrameWnd, public CMessageWindow, public CViewerTemplateFrame {
+// The button rows are the workspace's descriptors of them; their bars' buttons run their commands for
+// this viewer.
+class CFrameMirellViewer : public CMirellFrameWnd,
+                           public CMessageWindow,
+                           public CViewerTemplateFrame,
+                           public CButtonBarEvents {
 public:
     static constexpr UINT kCreationId = 36140;
     static constexpr int kLeftStripWidth = 125;
@@ -58,6 +64,7 @@ public:
     static constexpr int kSizeMoveSettle = 300;
 
     explicit CFrameMirellViewer(CModel* model);
+    // The button rows hand their bars back to the workspace that is there now.
     ~CFrameMirellViewer() override;
 
     // The creator the workspace makes viewer frames with: sub-windows of the main window's document
@@ -86,8 +93,13 @@ public:
     CModelImageViewer* GetImageViewerModel() const;
     CViewViewer* GetImageView() const { return m_imageView.get(); }
     CViewViewerLUT* GetLUTView() const { return m_lutStrip.GetWindow(); }
-    CViewViewerButtons* GetLeftButtons() const { return m_leftStrip.GetWindow(); }
-    CViewViewerButtons* GetBottomButtons() const { return m_bottomStrip.GetWindow(); }
+    // The rows' windows; null while a row is hidden.
+    QWidget* GetLeftButtons() const { return m_leftHost->GetWindow(); }
+    QWidget* GetBottomButtons() const { return m_bottomHost->GetWindow(); }
+    CDescriptorMirellViewerButtons* GetLeftButtonHost() const override { return m_leftHost.get(); }
+    CDescriptorMirellViewerButtons* GetBottomButtonHost() const override { return m_bottomHost.get(); }
+    // The bars of the viewer's template go into the rows, before their windows are made.
+    void TakeTemplateBars(CViewerTemplate& viewerTemplate);
     CFullScreenWnd* GetFullScreenWnd() const { return m_fullScreen.get(); }
     // The LUT strip's width; 0 without its window.
     int GetLUTWidth() const;
@@ -100,6 +112,10 @@ public:
     // Refused while a scan runs.
     bool CloseFrame() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A button of a row runs its command with this viewer active; a gripper starts the main frame's
+    // drag of the bar.
+    void OnButtonPressed(UINT id) override;
+    void OnGripperPressed(int barId, POINT screen) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -130,8 +146,8 @@ private:
     BYTE m_activationPass = 1;
     std::unique_ptr<CFullScreenWnd> m_fullScreen;
     int m_fullScreenMode = 0;
-    CViewerStrip<CViewViewerButtons> m_leftStrip;
-    CViewerStrip<CViewViewerButtons> m_bottomStrip;
+    std::unique_ptr<CDescriptorMirellViewerLeftButtons> m_leftHost;
+    std::unique_ptr<CDescriptorMirellViewerBottomButtons> m_bottomHost;
     CViewerStrip<CViewViewerLUT> m_lutStrip;
     QTimer m_sizeMoveTimer;
     bool m_sizingOrMoving = false;

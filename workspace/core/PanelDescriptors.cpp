@@ -1,7 +1,10 @@
 #include "workspace/core/PanelDescriptors.h"
 
 #include "automation/core/Model.h"
+#include "platform/classlib/CObject.h"
 #include "workspace/core/PanelModes.h"
+
+#include <memory>
 
 void CDescriptorModalPanelView::OnWindowsCreated() {
     // The main window waits for the panel; the panel itself stays usable.
@@ -16,6 +19,22 @@ void CDescriptorModalPanelView::OnWindowsCreated() {
 void CDescriptorModalPanelView::OnDestroyingWindows() {
     if (QWidget* frame = GetFrame(); frame != nullptr && frame->parentWidget() != nullptr)
         frame->parentWidget()->setEnabled(true);
+}
+
+bool CDescriptorScanFieldRotationView::CreateWindows(QWidget* parent) {
+    DestroyWindows();
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(kDialogClass));
+    auto* dialog = dynamic_cast<QWidget*>(object.get());
+    if (dialog == nullptr)
+        return false;
+    object.release();
+    dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
+    SetFrame(dialog);
+    return true;
+}
+
+void CDescriptorScanFieldRotationView::Show() {
+    ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
 }
 
 void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* model) {

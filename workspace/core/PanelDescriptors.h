@@ -96,6 +96,19 @@ public:
                                "CDescriptorIPSView") {}
 };
 
+// The scan-field rotation's modeless dialog, made by the class name its library registers; nothing is
+// made while no class of that name is registered. Shown as the floating panels are.
+class CDescriptorScanFieldRotationView : public CDescriptorBaseClass {
+public:
+    static constexpr const char* kDialogClass = "CDlgScanFieldRotation";
+
+    // The dialog, a window of the parent; false when none could be made.
+    bool CreateWindows(QWidget* parent);
+    // The dialog, or null before it is made and after it is gone.
+    QWidget* GetWindow() const { return GetFrame(); }
+    void Show() override;
+};
+
 // Panels without windows of their own.
 class CDescriptorBleachView : public CDescriptorBaseClass {};
 class CDescriptorTimeLapseView : public CDescriptorBaseClass {};

@@ -5,6 +5,9 @@
 class CPanelModeSource {
 public:
     static constexpr int kShow = 5;
+    // The kinds the image viewers ask for: every viewer, and the active one.
+    static constexpr int kViewerFrames = 1;
+    static constexpr int kActiveViewerFrame = 2;
     // The kinds the docking panels ask for.
     static constexpr int kHardwareStatus = 6;
     static constexpr int kDocumentTree = 7;

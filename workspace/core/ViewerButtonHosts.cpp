@@ -10,20 +10,40 @@ CDescriptorMirellViewerButtons::~CDescriptorMirellViewerButtons() {
     ClearBars();
 }
 
-void CDescriptorMirellViewerButtons::CreateHost(QWidget* frame, const RECT& rect, bool leftShown,
-                                                bool lutShown, CButtonBarEvents* events) {
-    if (frame == nullptr)
+void CDescriptorMirellViewerButtons::CreateHost(QWidget* window, const RECT& rect, bool leftShown,
+                                                int lutWidth, CButtonBarEvents* events) {
+    if (window == nullptr)
         return;
-    auto* host = new QWidget(frame);
-    host->setGeometry(ToQRect(HostRect(rect, leftShown, lutShown)));
-    SetFrame(host);
-    SetHost(host, events);
-    host->show();
+    window->setGeometry(ToQRect(HostRect(rect, leftShown, lutWidth)));
+    SetFrame(window);
+    SetHost(window, events);
+    window->show();
 }
 
-void CDescriptorMirellViewerButtons::MoveHost(const RECT& rect, bool leftShown, bool lutShown) {
+void CDescriptorMirellViewerButtons::MoveHost(const RECT& rect, bool leftShown, int lutWidth) {
     if (QWidget* host = GetHost())
-        host->setGeometry(ToQRect(HostRect(rect, leftShown, lutShown)));
+        host->setGeometry(ToQRect(HostRect(rect, leftShown, lutWidth)));
+}
+
+void CDescriptorMirellViewerButtons::SetParentWindow(QWidget* parent) {
+    if (QWidget* host = GetHost()) {
+        host->setParent(parent);
+        host->show();
+    }
+}
+
+void CDescriptorMirellViewerButtons::DestroyWindows() {
+    for (const auto& bar : GetBars())
+        bar->DestroyWindows();
+    CDescriptorBaseClass::DestroyWindows();
+}
+
+void CDescriptorMirellViewerButtons::AddLoadedBars(ButtonBarList bars) {
+    for (auto& bar : bars) {
+        bar->SetOwner(GetOwner());
+        m_loadedIds.push_back(bar->GetId());
+        AddBar(std::move(bar));
+    }
 }
 
 RECT CDescriptorMirellViewerButtons::GetHostRect() const {
@@ -34,13 +54,13 @@ RECT CDescriptorMirellViewerButtons::GetHostRect() const {
     return {corner.x(), corner.y(), corner.x() + host->width(), corner.y() + host->height()};
 }
 
-RECT CDescriptorMirellViewerLeftButtons::HostRect(const RECT& rect, bool, bool) const {
+RECT CDescriptorMirellViewerLeftButtons::HostRect(const RECT& rect, bool, int) const {
     return {rect.left, rect.top, rect.left + kLeftWidth, rect.bottom};
 }
 
-RECT CDescriptorMirellViewerBottomButtons::HostRect(const RECT& rect, bool leftShown, bool lutShown) const {
-    return {rect.left + (leftShown ? kLeftWidth : 0), rect.bottom - kBottomHeight,
-            rect.right - (lutShown ? kLUTWidth : 0), rect.bottom};
+RECT CDescriptorMirellViewerBottomButtons::HostRect(const RECT& rect, bool leftShown, int lutWidth) const {
+    return {rect.left + (leftShown ? kLeftWidth : 0), rect.bottom - kBottomHeight, rect.right - lutWidth,
+            rect.bottom};
 }
 
 void CDescriptorMirellViewerButtons::AddBarCopy(const CDescriptorButtonBar& source) {
@@ -76,22 +96,31 @@ void CDescriptorMirellViewerButtons::BroadcastMessage(WPARAM wParam, LPARAM lPar
         CButtonBarStrip::BroadcastMessage(wParam, lParam);
 }
 
+CDescriptorButtonBar* CDescriptorMirellViewerButtons::FindHighestBar() const {
+    // A viewer that is going may have left the workspace's lists before its bars go.
+    const CDescriptorButtonBar* first = GetBars().front().get();
+    const bool listed = m_workspace->FindButton(first->GetId()) == first;
+    const int highest = m_workspace->CountButtons() - 1 + (listed ? 0 : CountButtons());
+    if (CDescriptorButtonBar* own = Find(highest))
+        return own;
+    return m_workspace->FindButton(highest);
+}
+
 void CDescriptorMirellViewerButtons::ClearBars() {
     // Whether a bar was read from the template is decided by the id it has now: renumbering would
     // change it.
-    std::vector<std::pair<int, bool>> bars;
+    std::vector<bool> loaded;
     for (const auto& bar : GetBars())
-        bars.emplace_back(bar->GetId(), std::find(m_loadedIds.begin(), m_loadedIds.end(), bar->GetId()) !=
-                                            m_loadedIds.end());
-    for (const auto& [id, loaded] : bars) {
-        (void)id;
+        loaded.push_back(std::find(m_loadedIds.begin(), m_loadedIds.end(), bar->GetId()) !=
+                         m_loadedIds.end());
+    for (const bool fromTemplate : loaded) {
         CDescriptorButtonBar* bar = GetBars().front().get();
-        if (!loaded) {
+        if (m_workspace != nullptr) {
             // Kept in the pool under its id: the count of bars stays, and so do the ids.
-            m_workspace.GetHidePool().AddBarCopy(*bar);
-        } else if (CDescriptorButtonBar* highest = m_workspace.FindButton(m_workspace.CountButtons() - 1);
-                   highest != nullptr && highest != bar) {
-            highest->SetId(bar->GetId());
+            if (!fromTemplate)
+                m_workspace->GetHidePool().AddBarCopy(*bar);
+            else if (CDescriptorButtonBar* highest = FindHighestBar(); highest != nullptr && highest != bar)
+                highest->SetId(bar->GetId());
         }
         GiveUp(*bar);
     }
@@ -111,8 +140,8 @@ void CDescriptorMirellViewerButtons::Serialize(CArchive& archive, CUISupport& wo
     ReadBarRecords(
         archive, [&workspace] { return workspace.NextFreeBarId(); },
         [this](std::unique_ptr<CDescriptorButtonBar> bar) {
-            bar->SetOwner(GetOwner());
-            m_loadedIds.push_back(bar->GetId());
-            AddBar(std::move(bar));
+            ButtonBarList read;
+            read.push_back(std::move(bar));
+            AddLoadedBars(std::move(read));
         });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The button rows of an image viewer's frame: the column on its left and the row at its bottom. Each is
 // a host window in the frame holding the bars of the viewer's template and those the operator added; a
-// host gives its bars back when the viewer goes, the added ones to the hide pool.
+// host gives its bars back when the viewer goes, the added ones to the hide pool. A hidden row has no
+// window but keeps its bars.
 
 #include "workspace/core/ButtonBar.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -23,11 +24,21 @@ public:
     ~CDescriptorMirellViewerButtons() override;
     void Relayout() override { CButtonBarStrip::Relayout(); }
 
-    // The host window in the frame over its part of the rectangle (the frame's client coordinates),
-    // shown, with the bars laid out in it.
-    void CreateHost(QWidget* frame, const RECT& rect, bool leftShown, bool lutShown,
+    // Takes over the window, a child of the viewer's frame, as its host over its part of the rectangle
+    // (the frame's client coordinates; lutWidth 0 without the LUT strip), shown, with the bars laid out
+    // in it.
+    void CreateHost(QWidget* window, const RECT& rect, bool leftShown, int lutWidth,
                     CButtonBarEvents* events);
-    void MoveHost(const RECT& rect, bool leftShown, bool lutShown);
+    void MoveHost(const RECT& rect, bool leftShown, int lutWidth);
+    // The host window moves into another window of the viewer (its full-screen window and back).
+    void SetParentWindow(QWidget* parent);
+    // The bars' windows go, then the host window; the bars stay.
+    void DestroyWindows() override;
+    // The workspace whose ids the bars hold; null leaves ClearBars only deleting them.
+    void SetWorkspace(CUISupport* workspace) { m_workspace = workspace; }
+    CUISupport* GetWorkspace() const { return m_workspace; }
+    // Appends the bars of the viewer's template, each keeping its id.
+    void AddLoadedBars(ButtonBarList bars);
     // The host's screen rectangle; empty without a window.
     RECT GetHostRect() const;
     // The host window while it is one.
@@ -50,40 +61,43 @@ public:
     void Serialize(CArchive& archive, CUISupport& workspace) override;
 
 protected:
-    CDescriptorMirellViewerButtons(CModel* owner, CUISupport& workspace, Direction direction)
+    CDescriptorMirellViewerButtons(CModel* owner, CUISupport* workspace, Direction direction)
         : CButtonBarStrip(direction), m_workspace(workspace) {
         SetOwner(owner);
     }
     // Drags of large buttons are not shown.
     void BroadcastMessage(WPARAM wParam, LPARAM lParam) override;
     // The host's part of the frame's rectangle.
-    virtual RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const = 0;
+    virtual RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const = 0;
     virtual const wchar_t* RecordSource() const = 0;
     virtual int RecordLine() const = 0;
 
 private:
-    CUISupport& m_workspace;
+    // The bar holding the workspace's highest id, whether or not the workspace still lists this host.
+    CDescriptorButtonBar* FindHighestBar() const;
+
+    CUISupport* m_workspace;
     std::vector<int> m_loadedIds;
 };
 
 class CDescriptorMirellViewerLeftButtons : public CDescriptorMirellViewerButtons {
 public:
-    CDescriptorMirellViewerLeftButtons(CModel* owner, CUISupport& workspace)
+    CDescriptorMirellViewerLeftButtons(CModel* owner, CUISupport* workspace)
         : CDescriptorMirellViewerButtons(owner, workspace, Direction::Column) {}
 
 protected:
-    RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const override;
+    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerLeftButtons"; }
     int RecordLine() const override { return 210; }
 };
 
 class CDescriptorMirellViewerBottomButtons : public CDescriptorMirellViewerButtons {
 public:
-    CDescriptorMirellViewerBottomButtons(CModel* owner, CUISupport& workspace)
+    CDescriptorMirellViewerBottomButtons(CModel* owner, CUISupport* workspace)
         : CDescriptorMirellViewerButtons(owner, workspace, Direction::Row) {}
 
 protected:
-    RECT HostRect(const RECT& rect, bool leftShown, bool lutShown) const override;
+    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerBottomButtons"; }
     int RecordLine() const override { return 213; }
 };

@@ -33,7 +33,9 @@
 #include "viewer/miv/MIVInteractor.h"
 #include "viewer/miv/PaneImage.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
 
 #include "automation/windows/ModelROISets.h"
 #include "dialogs/DlgEditROI.h"
@@ -41,6 +43,7 @@
 #include "dialogs/DlgROIGrid.h"
 #include "roi/core/ROI.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -272,7 +275,7 @@ TEST_F(FrameMirellViewerTest, TheStripsTakeTheirEdgesAndTheViewTheRest) {
     all.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kToggleLeftStrip, 0);
     EXPECT_EQ(all.width(), outerWidth - 125);
     EXPECT_EQ(all.GetImageView()->geometry().left(), 0);
-    EXPECT_FALSE(all.GetLeftButtons()->isVisible());
+    EXPECT_EQ(all.GetLeftButtons(), nullptr);
     all.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kToggleLeftStrip, 0);
     EXPECT_EQ(all.width(), outerWidth);
     EXPECT_EQ(all.GetImageView()->geometry().left(), 125);
@@ -757,6 +760,94 @@ TEST_F(FrameMirellViewerTest, AViewerFrameThatGoesTakesItsDescriptorAndTheMainFr
     main.reset();
     EXPECT_EQ(destroyed[0], 1);
     EXPECT_EQ(destroyed[1], 1);
+    CDescriptorMirellViewer::SetFrameCreator(previous);
+}
+
+TEST_F(FrameMirellViewerTest, TheButtonRowsTakeADraggedBarKeepItInTheirTemplateAndHideItWithTheirViewer) {
+    const SProfilePaths paths = ProfilePathsUnder(platform::testing::HermeticTest::Root());
+    CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
+    auto main = std::make_unique<CFrameMain>(paths);
+    ASSERT_TRUE(main->Create());
+    main->resize(1100, 800);
+    main->show();
+    CDescriptorSurface& surface = *main->GetDescriptorSurface();
+    ASSERT_TRUE(surface.Initialize());
+    const auto previous = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CModelImageViewer& first = Window();
+    m_queue->Drain();
+    auto* frame = dynamic_cast<CFrameMirellViewer*>(surface.FindViewer(&first)->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    // Without a template of its own a viewer shows both rows, and the workspace docks bars in them.
+    ASSERT_NE(dynamic_cast<CViewViewerButtons*>(frame->GetLeftButtons()), nullptr);
+    ASSERT_NE(dynamic_cast<CViewViewerPlayer*>(frame->GetBottomButtons()), nullptr);
+    const std::vector<RECT> places = surface.GetDockingSlots();
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[2], frame->GetBottomButtonHost()->GetHostRect());
+    EXPECT_EQ(places[3], frame->GetLeftButtonHost()->GetHostRect());
+
+    // The operator's new bar, taken by its gripper and let go over the bottom row, docks there.
+    m_dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Mine"}});
+    main->WindowProc(kMessageNewToolBar, 0, 0);
+    ASSERT_EQ(surface.GetButtonBarCount(), 1);
+    CDescriptorButtonBar& mine = *surface.GetButtonBarList()->front();
+    AddButtons(mine, {35010, 35023});
+    const int id = mine.GetId();
+    const RECT from = mine.GetWindowRect();
+    main->WindowProc(kMessageMoveDocked, WPARAM(id),
+                     LPARAM((DWORD(WORD(from.top + 5)) << 16) | WORD(from.left + 5)));
+    const QPoint screen = frame->GetBottomButtons()->mapToGlobal(QPoint(200, 30));
+    const QPoint client = main->mapFromGlobal(screen);
+    for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(client), QPointF(screen), Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(main.get(), &event);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(surface.GetButtonBarCount(), 0);
+    const CDescriptorButtonBar* docked = frame->GetBottomButtonHost()->FindBar(id);
+    ASSERT_NE(docked, nullptr);
+    ASSERT_NE(docked->GetBar(), nullptr);
+    EXPECT_EQ(docked->GetBar()->parentWidget(), frame->GetBottomButtons());
+    EXPECT_EQ(CommandIds(*docked), (std::vector<UINT>{35010, 35023}));
+    surface.SetCustomizeMode(false);
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(main->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/viewer-button-rows.png"));
+
+    // Saved as a template, the row comes back in the next viewer made from it, numbered after the rest.
+    m_dialogs.AnswerRecord({{CPanelBoxBar::kTemplateNameItem, L"Rows"}});
+    ASSERT_EQ(surface.SaveViewerTemplate(), CString(L"Rows"));
+    const int before = surface.CountButtons();
+    const int nextId = surface.NextFreeBarId();
+    surface.SetPendingTemplateName(L"Rows");
+    CModelImageViewer& second = Window();
+    m_queue->Drain();
+    auto* next = dynamic_cast<CFrameMirellViewer*>(surface.FindViewer(&second)->GetFrame());
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->GetBottomButtonHost()->GetButtonBarCount(), 1);
+    const CDescriptorButtonBar& loaded = *next->GetBottomButtonHost()->GetBars().front();
+    EXPECT_EQ(loaded.GetId(), nextId);
+    EXPECT_EQ(next->GetBottomButtonHost()->GetLoadedBarIds(), std::vector<int>{nextId});
+    EXPECT_EQ(CommandIds(loaded), (std::vector<UINT>{35010, 35023}));
+
+    // The first viewer goes: the bar the operator docked in it waits in the hide pool under its id, and
+    // every id stays held.
+    const auto heldIds = [&surface] {
+        std::vector<int> ids;
+        for (int id = 0; id <= surface.NextFreeBarId(); ++id)
+            if (surface.FindButton(id) != nullptr)
+                ids.push_back(id);
+        return ids;
+    };
+    const std::vector<int> held = heldIds();
+    first.CloseModel();
+    m_queue->Drain();
+    ASSERT_NE(surface.GetHidePool().Find(id), nullptr);
+    EXPECT_EQ(CommandIds(*surface.GetHidePool().Find(id)), (std::vector<UINT>{35010, 35023}));
+    EXPECT_EQ(surface.CountButtons(), before + 1);
+    EXPECT_EQ(heldIds(), held);
+
+    main.reset();
     CDescriptorMirellViewer::SetFrameCreator(previous);
 }
 

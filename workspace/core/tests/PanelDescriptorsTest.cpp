@@ -1,8 +1,10 @@
 #include "workspace/core/PanelDescriptors.h"
 
 #include "automation/core/Model.h"
+#include "platform/classlib/CObject.h"
 #include "platform/testing/QtTestApp.h"
 
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,34 @@ TEST_F(PanelDescriptorsTest, APanelsOwnMakerMakesItsWindows) {
     position.DestroyWindows();
     EXPECT_TRUE(made.isNull());
     CDescriptorPanelView::SetWindowsCreator("CDescriptorZPosView", nullptr);
+}
+
+// Stands in for the scan-field rotation dialog its library registers.
+class RotationDialog : public QDialog, public CObject {};
+
+CObject* MakeRotationDialog() {
+    return new RotationDialog();
+}
+
+TEST_F(PanelDescriptorsTest, TheScanFieldRotationDialogIsMadeByItsClassNameOnlyOnceRegistered) {
+    CDescriptorScanFieldRotationView rotation;
+    EXPECT_FALSE(rotation.CreateWindows(main.get()));
+    EXPECT_EQ(rotation.GetWindow(), nullptr);
+    rotation.Show();
+
+    const CRuntimeClass dialogClass{CDescriptorScanFieldRotationView::kDialogClass, sizeof(RotationDialog),
+                                    kNoArchiveSchema, &MakeRotationDialog, nullptr};
+    const CRuntimeClassReplacement registration(dialogClass);
+    ASSERT_TRUE(rotation.CreateWindows(main.get()));
+    QPointer<QWidget> dialog = rotation.GetWindow();
+    ASSERT_NE(dynamic_cast<RotationDialog*>(dialog.data()), nullptr);
+    EXPECT_EQ(dialog->parentWidget(), main.get());
+    EXPECT_TRUE(dialog->isWindow());
+    rotation.Show();
+    EXPECT_TRUE(dialog->isVisible());
+    rotation.DestroyWindows();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(rotation.GetWindow(), nullptr);
 }
 
 TEST_F(PanelDescriptorsTest, TheScanFormatPanelsKeepTheMainWindowWaitingUntilTheyGo) {

@@ -15,7 +15,7 @@ namespace {
 // An image viewer's descriptor as the workspace sees it: its two button hosts in a frame window.
 class Viewer : public CDescriptorBaseClass, public CViewerButtonStrips {
 public:
-    explicit Viewer(CUISupport& workspace) : left(nullptr, workspace), bottom(nullptr, workspace) {}
+    explicit Viewer(CUISupport& workspace) : left(nullptr, &workspace), bottom(nullptr, &workspace) {}
     QWidget* GetViewFrame() const override { return nullptr; }
     CButtonContainer* GetLeftButtons() override { return &left; }
     CButtonContainer* GetBottomButtons() override { return &bottom; }
@@ -37,6 +37,8 @@ std::unique_ptr<CDescriptorButtonBar> Bar(int id, std::initializer_list<UINT> co
 
 class ViewerButtonHostsTest : public platform::testing::WidgetsTest {
 protected:
+    static constexpr int kLUT = CDescriptorMirellViewerButtons::kLUTWidth;
+
     void SetUp() override {
         WidgetsTest::SetUp();
         frame = std::make_unique<QWidget>();
@@ -45,8 +47,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         surface.GetViewerDescriptorList().push_back(std::make_unique<Viewer>(surface));
         viewer = static_cast<Viewer*>(surface.GetViewerDescriptorList().back().get());
-        viewer->left.CreateHost(frame.get(), {0, 0, 800, 500}, true, true, nullptr);
-        viewer->bottom.CreateHost(frame.get(), {0, 0, 800, 500}, true, true, nullptr);
+        viewer->left.CreateHost(new QWidget(frame.get()), {0, 0, 800, 500}, true, kLUT, nullptr);
+        viewer->bottom.CreateHost(new QWidget(frame.get()), {0, 0, 800, 500}, true, kLUT, nullptr);
     }
     void TearDown() override {
         surface.GetViewerDescriptorList().clear();
@@ -76,7 +78,7 @@ protected:
 TEST_F(ViewerButtonHostsTest, TheHostsTakeTheirEdgesOfTheFrameAndLayTheirBarsOutOnePixelApart) {
     EXPECT_EQ(viewer->left.GetWindow()->geometry(), QRect(0, 0, 125, 500));
     EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(125, 432, 800 - 45 - 125, 68));
-    viewer->bottom.MoveHost({0, 0, 600, 400}, false, false);
+    viewer->bottom.MoveHost({0, 0, 600, 400}, false, 0);
     EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 332, 600, 68));
 
     viewer->bottom.AddBarCopy(*Bar(3, {35010}));
@@ -122,6 +124,23 @@ TEST_F(ViewerButtonHostsTest, ClearingTheNewestViewersBarsKeepsTheIdsDenseAndHid
     EXPECT_EQ(hidden.GetId(), 1);
     EXPECT_EQ(surface.CountButtons(), 2);
     EXPECT_EQ(surface.GetButtonBarList()->front()->GetId(), 0);
+}
+
+TEST_F(ViewerButtonHostsTest, AViewerThatLeftTheWorkspaceFirstStillHandsItsIdsOn) {
+    surface.AddButtonBar(Bar(0, {35010}));
+    ButtonBarList fromTemplate;
+    fromTemplate.push_back(Bar(9, {35021}));
+    LoadBottom(std::move(fromTemplate));
+    surface.AddButtonBar(Bar(surface.NextFreeBarId(), {35023}));
+    ASSERT_EQ(surface.GetButtonBarList()->back()->GetId(), 2);
+    // The viewer goes with its model: it leaves the lists before its frame and its bars go.
+    const std::unique_ptr<CDescriptorBaseClass> gone = std::move(surface.GetViewerDescriptorList().back());
+    surface.GetViewerDescriptorList().pop_back();
+
+    viewer->bottom.ClearBars();
+    EXPECT_EQ(surface.CountButtons(), 2);
+    EXPECT_EQ(surface.GetButtonBarList()->back()->GetId(), 1);
+    EXPECT_EQ(surface.GetHidePool().GetBarCount(), 0);
 }
 
 TEST_F(ViewerButtonHostsTest, ADraggedBarsDockingCandidatesComeInTheWorkspacesOrder) {

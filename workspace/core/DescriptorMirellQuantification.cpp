@@ -1,0 +1,19 @@
+#include "workspace/core/DescriptorMirellQuantification.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/Model.h"
+#include "automation/core/QuantificationViewerFace.h"
+#include "workspace/core/PanelModes.h"
+
+void CDescriptorMirellQuantification::Show() {
+    QWidget* frame = GetFrame();
+    if (frame == nullptr)
+        return;
+    const auto* quantification = dynamic_cast<const CQuantificationViewerFace*>(GetOwner());
+    const CModel* viewer = quantification != nullptr ? quantification->GetQuantifiedViewer() : nullptr;
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const bool active = viewer != nullptr && application != nullptr && application->GetActiveView() == viewer;
+    const int kind = active ? CPanelModeSource::kActiveViewerFrame : CPanelModeSource::kViewerFrames;
+    if (!m_show.Apply(*frame, CPanelModeSource::PanelMode(kind)) && active && !IsActiveFrame(*frame))
+        ActivateFrame(*frame);
+}
