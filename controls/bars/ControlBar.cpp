@@ -477,9 +477,7 @@ void CLControlBar::EndTracking(bool accept) {
         m_overlay->hide();
     if (m_edge && QWidget::mouseGrabber() == m_edge)
         m_edge->releaseMouse();
-    // The watch may be the caller; it goes once the event it filters is through.
-    if (m_grabWatch)
-        m_grabWatch.release()->deleteLater();
+    CGrabWatch::Stop(m_grabWatch);
     QMainWindow* frame = Frame();
     if (!accept || !frame)
         return;

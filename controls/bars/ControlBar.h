@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CGrabWatch;
 class QMainWindow;
 
 // An image list of the caption-button icons: image 0 hides, image 1 toggles while docked left or
@@ -156,5 +157,5 @@ private:
     CLControlBarButton* m_hideButton = nullptr;
     CLControlBarButton* m_toggleButton = nullptr;
     QPointer<CTrackerOverlay> m_overlay;
-    std::unique_ptr<QObject> m_grabWatch; // while tracking
+    std::unique_ptr<CGrabWatch> m_grabWatch; // while tracking
 };

@@ -8,6 +8,14 @@ CGrabWatch::CGrabWatch(QWidget& grabber, std::function<void()> onLost)
     qApp->installEventFilter(this);
 }
 
+void CGrabWatch::Stop(std::unique_ptr<CGrabWatch>& watch) {
+    if (!watch)
+        return;
+    qApp->removeEventFilter(watch.get());
+    watch->m_fired = true;
+    watch.release()->deleteLater();
+}
+
 bool CGrabWatch::eventFilter(QObject*, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool mouse =

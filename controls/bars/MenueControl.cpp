@@ -286,9 +286,7 @@ void CLMenueControl::OnCaptureTaken() {
 }
 
 void CLMenueControl::StopGrabWatch() {
-    // The watch may be the caller; it goes once the event it filters is through.
-    if (m_grabWatch)
-        m_grabWatch.release()->deleteLater();
+    CGrabWatch::Stop(m_grabWatch);
 }
 
 void CLMenueControl::OnCaptureLost() {

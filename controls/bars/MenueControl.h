@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CGrabWatch;
 class CLMenuCtrlProp {
 public:
     virtual ~CLMenuCtrlProp() = default;
@@ -96,7 +97,7 @@ private:
     std::vector<std::unique_ptr<CLMenuCtrlProp>> m_items;
     std::vector<RECT> m_rows;
     bool m_open = false;
-    std::unique_ptr<QObject> m_grabWatch; // while the list holds the mouse
+    std::unique_ptr<CGrabWatch> m_grabWatch; // while the list holds the mouse
     CDeactivationWatch m_deactivation{[this] {
         if (m_open)
             PostNotification(m_closeCode);
