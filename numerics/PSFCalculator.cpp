@@ -147,8 +147,8 @@ PSFVolume Combine(const PSFVolume& c, const PSFVolume& b1) {
 }
 
 // Every value stretched to 0 .. largest; all zeros when the values are all equal.
-std::vector<uint32_t> Scale(const std::vector<int64_t>& values, uint32_t largest) {
-    std::vector<uint32_t> scaled(values.size(), 0);
+std::vector<int32_t> Scale(const std::vector<int64_t>& values, int32_t largest) {
+    std::vector<int32_t> scaled(values.size(), 0);
     if (values.empty())
         return scaled;
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -157,7 +157,7 @@ std::vector<uint32_t> Scale(const std::vector<int64_t>& values, uint32_t largest
     const double factor = double(largest) / double(*high - *low);
     const int64_t m = *low;
     std::transform(values.begin(), values.end(), scaled.begin(),
-                   [m, factor](int64_t value) { return uint32_t(std::trunc(double(value - m) * factor)); });
+                   [m, factor](int64_t value) { return int32_t(std::trunc(double(value - m) * factor)); });
     return scaled;
 }
 
@@ -167,7 +167,7 @@ bool IsComplete(const SPSFParameters& p) {
     };
     return std::isfinite(p.NA) && std::isfinite(p.n) && p.NA > 0.0 && p.n > 0.0 && p.NA <= p.n &&
            p.excitationWavelength > 0 && p.detectionWavelength > 0 && p.pinholeDiameter >= 0 && p.bits >= 1 &&
-           p.bits <= 32 && spacingUsable(p.nx, p.dx) && spacingUsable(p.ny, p.dy) &&
+           p.bits <= 31 && spacingUsable(p.nx, p.dx) && spacingUsable(p.ny, p.dy) &&
            spacingUsable(p.nz, p.dz);
 }
 
@@ -188,8 +188,8 @@ SPSFGrid CPSFCalculator::MakeGrid(const SPSFParameters& parameters) {
     return grid;
 }
 
-std::vector<uint32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters,
-                                              const std::string& cacheFolder, CIToolCtrl_Progress* progress) {
+std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, const std::string& cacheFolder,
+                                             CIToolCtrl_Progress* progress) {
     if (!IsComplete(parameters)) {
         Log("Error: The PSF parameters are incomplete.");
         return {};
@@ -197,7 +197,7 @@ std::vector<uint32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters,
     try {
         if (progress)
             progress->ForwardToDisplay(L"calc PSF");
-        const uint32_t largest = uint32_t((uint64_t(1) << parameters.bits) - 1);
+        const int32_t largest = int32_t((int64_t(1) << parameters.bits) - 1);
         const double alpha = std::asin(parameters.NA / parameters.n);
 
         PSFTables tables;
@@ -260,7 +260,7 @@ std::vector<uint32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters,
         pinhole = {};
 
         const PSFVolume combined = Combine(convolved, excitation);
-        std::vector<uint32_t> result = Scale(Resample(combined, parameters, grid), largest);
+        std::vector<int32_t> result = Scale(Resample(combined, parameters, grid), largest);
         if (progress)
             progress->Complete();
         if (IsAbortRequested())

@@ -82,10 +82,11 @@ public:
     // Table sizes accepted from a cache file.
     static constexpr int32_t kMaxTableSize = 4096;
 
-    // Null (empty) on failure or abort; else nx * ny * nz values in 0 .. 2^bits - 1, index
-    // (y * nz + z) * nx + x. The cache folder holds the integral tables between calls.
-    std::vector<uint32_t> CalcPSF(const SPSFParameters& parameters, const std::string& cacheFolder,
-                                  CIToolCtrl_Progress* progress);
+    // Empty on failure, abort or incomplete parameters (bits 1 to 31); else nx * ny * nz values in
+    // 0 .. 2^bits - 1, index (y * nz + z) * nx + x. The cache folder holds the integral tables between
+    // calls.
+    std::vector<int32_t> CalcPSF(const SPSFParameters& parameters, const std::string& cacheFolder,
+                                 CIToolCtrl_Progress* progress);
     void SetAbortHandler(std::function<bool()> handler) { m_abortHandler = std::move(handler); }
     bool IsAbortRequested() const { return m_abortHandler && m_abortHandler(); }
     void SetNormaliseTables(bool normalise) { m_normaliseTables = normalise; }

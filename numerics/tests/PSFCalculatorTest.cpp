@@ -1,5 +1,6 @@
 #include "numerics/PSFCalculator.h"
 #include "numerics/FFTW3Adapter.h"
+#include "numerics/tests/PSFColdCache.h"
 
 #include "platform/testing/HermeticTest.h"
 
@@ -55,24 +56,6 @@ double ReferenceIntegral(int32_t which, double u, double v, double alpha) {
     return sum;
 }
 
-SPSFParameters ConfocalParameters(int32_t nx, int32_t ny, int32_t nz, float spacing) {
-    SPSFParameters p;
-    p.nx = nx;
-    p.ny = ny;
-    p.nz = nz;
-    p.dx = p.dy = spacing;
-    p.dz = 2 * spacing;
-    p.NA = 1.35;
-    p.n = 1.45;
-    p.excitationWavelength = 488;
-    p.detectionWavelength = 520;
-    p.pinholeDiameter = 300;
-    p.excitationMode = 1;
-    p.detectionMode = 1;
-    p.bits = 8;
-    return p;
-}
-
 TEST(PSFIntegralTables, MatchTheClosedFormOnTheAxisAndAQuadratureElsewhere) {
     // An odd row count puts a row on u = 0.
     constexpr int32_t nv = 5, nu = 7;
@@ -123,26 +106,15 @@ TEST(PSFIntegralTables, AnAbortStopsTheFill) {
     EXPECT_FALSE(calculator.CalcIntegralTables(20.0, 20.0, 0.9, 6, 8, true, tables, nullptr));
 }
 
-// One cold table fill for NA 1.35 and n 1.45, made by a first PSF, serves the tests of the cache and
-// the fields; each test copies the cache into a folder of its own.
+// Each test copies the cold cache into a folder of its own.
 class PSFCacheTest : public platform::testing::HermeticTest {
 protected:
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/psf-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        s_cold = fs::path(pattern) / "Cache";
-        CPSFCalculator calculator;
-        s_firstPSF = calculator.CalcPSF(ConfocalParameters(33, 33, 17, 20.0f), s_cold.string(), nullptr);
-    }
-    static void TearDownTestSuite() {
-        std::error_code error;
-        fs::remove_all(s_cold.parent_path(), error);
-    }
-
     void SetUp() override {
         HermeticTest::SetUp();
+        m_cold = ColdPSFCache();
+        ASSERT_FALSE(m_cold.empty());
         m_cache = Root() / "Cache";
-        fs::copy(s_cold, m_cache, fs::copy_options::recursive);
+        fs::copy(m_cold, m_cache, fs::copy_options::recursive);
     }
 
     fs::path Table(const char* suffix) const { return m_cache / (std::string(suffix) + ".oni"); }
@@ -154,16 +126,11 @@ protected:
         return calculator.ReadCache(m_cache.string(), alpha, tables);
     }
 
-    static fs::path s_cold;
-    static std::vector<uint32_t> s_firstPSF;
+    fs::path m_cold;
     fs::path m_cache;
 };
 
-fs::path PSFCacheTest::s_cold;
-std::vector<uint32_t> PSFCacheTest::s_firstPSF;
-
 TEST_F(PSFCacheTest, AFirstRunWritesTheSixTablesAndTheirParameters) {
-    ASSERT_FALSE(s_firstPSF.empty());
     for (const char* suffix : CPSFCalculator::kTableSuffixes) {
         const std::string bytes = Text(Table(suffix));
         ASSERT_EQ(bytes.size(), 10u + 2u * 400 * 200) << suffix;
@@ -182,7 +149,7 @@ TEST_F(PSFCacheTest, TheSameApertureReusesTheTablesUntouched) {
     const auto stamp = fs::last_write_time(Table("_ii0r"));
     const std::string before = Text(Table("_ii1i"));
     // Other wavelengths and another pinhole need the same tables.
-    SPSFParameters changed = ConfocalParameters(9, 9, 5, 40.0f);
+    SPSFParameters changed = ConfocalPSFParameters(9, 9, 5, 40.0f);
     changed.excitationWavelength = 633;
     changed.detectionWavelength = 700;
     changed.pinholeDiameter = 900;
@@ -246,7 +213,7 @@ TEST_F(PSFCacheTest, DamagedCacheFilesCountAsAMissingCache) {
     };
     for (const Case& c : cases) {
         fs::remove_all(m_cache);
-        fs::copy(s_cold, m_cache, fs::copy_options::recursive);
+        fs::copy(m_cold, m_cache, fs::copy_options::recursive);
         c.damage();
         EXPECT_FALSE(CacheTaken(kAlpha)) << c.name;
     }
@@ -259,7 +226,7 @@ TEST_F(PSFCacheTest, AnAbortedRecomputationKeepsTheOldCache) {
     const std::string table = Text(Table("_ii0r"));
     CPSFCalculator calculator;
     calculator.SetAbortHandler([] { return true; });
-    EXPECT_TRUE(calculator.CalcPSF(ConfocalParameters(9, 9, 5, 40.0f), m_cache.string(), nullptr).empty());
+    EXPECT_TRUE(calculator.CalcPSF(ConfocalPSFParameters(9, 9, 5, 40.0f), m_cache.string(), nullptr).empty());
     EXPECT_EQ(Text(Parameters()), text);
     EXPECT_EQ(Text(Table("_ii0r")), table);
 }
@@ -272,8 +239,8 @@ TEST_F(PSFCacheTest, ARebuiltCacheReplacesALinkedTableInsteadOfWritingThroughIt)
     ASSERT_FALSE(CacheTaken(kAlpha));
     CPSFCalculator reader;
     PSFTables tables;
-    ASSERT_TRUE(reader.ReadTableParameters((s_cold / "_i.oai").string()));
-    ASSERT_TRUE(reader.ReadCachedTables(s_cold.string(), tables));
+    ASSERT_TRUE(reader.ReadTableParameters((m_cold / "_i.oai").string()));
+    ASSERT_TRUE(reader.ReadCachedTables(m_cold.string(), tables));
     ASSERT_TRUE(reader.WriteCache(m_cache.string(), tables));
     EXPECT_EQ(Text(outside), "keep");
     EXPECT_EQ(fs::symlink_status(Table("_ii0i")).type(), fs::file_type::regular);
@@ -286,7 +253,7 @@ protected:
     void SetUp() override {
         PSFCacheTest::SetUp();
         ASSERT_TRUE(m_calculator.ReadCache(m_cache.string(), kAlpha, m_tables));
-        m_grid = CPSFCalculator::MakeGrid(ConfocalParameters(1, 1, 1, 1.0f));
+        m_grid = CPSFCalculator::MakeGrid(ConfocalPSFParameters(1, 1, 1, 1.0f));
     }
 
     PSFField Field(double psi) {
@@ -437,7 +404,7 @@ TEST(PSFConvolution, MatchesTheDirectCircularConvolutionHalfSwapped) {
 }
 
 TEST(PSFExcitation, TheLateralIntensityOfASmallApertureHasItsFirstZeroAtTheAiryRadius) {
-    SPSFParameters p = ConfocalParameters(1, 1, 1, 1.0f);
+    SPSFParameters p = ConfocalPSFParameters(1, 1, 1, 1.0f);
     p.NA = 0.1;
     p.n = 1.0;
     const double alpha = std::asin(0.1);
@@ -455,6 +422,70 @@ TEST(PSFExcitation, TheLateralIntensityOfASmallApertureHasItsFirstZeroAtTheAiryR
     while (x + 1 < N && intensity[SPSFGrid::Index(x + 1, 63, 63)] <= intensity[SPSFGrid::Index(x, 63, 63)])
         ++x;
     EXPECT_NEAR((x - 63) * vStep, 3.832, vStep);
+}
+
+} // namespace
+
+namespace {
+
+// The value at (x, y, z) of a PSF of the parameters' sizes.
+int32_t At(const std::vector<int32_t>& psf, const SPSFParameters& p, int32_t x, int32_t y, int32_t z) {
+    return psf[(size_t(y) * p.nz + z) * p.nx + x];
+}
+
+TEST_F(PSFCacheTest, APSFIsSymmetricAboutTheTargetsCentreAndFillsTheSampleRange) {
+    const SPSFParameters p = ConfocalPSFParameters(15, 13, 9, 30.0f);
+    CPSFCalculator calculator;
+    const std::vector<int32_t> psf = calculator.CalcPSF(p, m_cache.string(), nullptr);
+    ASSERT_EQ(psf.size(), size_t(15 * 13 * 9));
+    const int32_t peak = At(psf, p, 7, 6, 4);
+    EXPECT_TRUE(peak == 255 || peak == 254) << peak;
+    EXPECT_EQ(*std::max_element(psf.begin(), psf.end()), peak);
+    EXPECT_EQ(*std::min_element(psf.begin(), psf.end()), 0);
+    for (int32_t y = 0; y < p.ny; ++y)
+        for (int32_t z = 0; z < p.nz; ++z)
+            for (int32_t x = 0; x < p.nx; ++x) {
+                const int32_t value = At(psf, p, x, y, z);
+                EXPECT_NEAR(value, At(psf, p, p.nx - 1 - x, y, z), 1) << x << " " << y << " " << z;
+                EXPECT_NEAR(value, At(psf, p, x, p.ny - 1 - y, z), 1) << x << " " << y << " " << z;
+                EXPECT_NEAR(value, At(psf, p, x, y, p.nz - 1 - z), 1) << x << " " << y << " " << z;
+            }
+}
+
+TEST_F(PSFCacheTest, ASinglePlaneCollectsTheWholeAxialExtent) {
+    SPSFParameters plane = ConfocalPSFParameters(11, 11, 1, 40.0f);
+    plane.bits = 16;
+    SPSFParameters stack = plane;
+    // Five planes 40 grid spacings apart reach beyond the working grid on both sides.
+    stack.nz = 5;
+    stack.dz = float(40 * CPSFCalculator::MakeGrid(plane).gz);
+    CPSFCalculator calculator;
+    const std::vector<int32_t> single = calculator.CalcPSF(plane, m_cache.string(), nullptr);
+    const std::vector<int32_t> planes = calculator.CalcPSF(stack, m_cache.string(), nullptr);
+    ASSERT_FALSE(single.empty());
+    ASSERT_FALSE(planes.empty());
+    std::vector<double> summed(size_t(11 * 11), 0.0);
+    for (int32_t y = 0; y < 11; ++y)
+        for (int32_t x = 0; x < 11; ++x)
+            for (int32_t z = 0; z < 5; ++z)
+                summed[size_t(y) * 11 + x] += At(planes, stack, x, y, z);
+    // Both are stretched to the full range from their own smallest value.
+    const auto [low, high] = std::minmax_element(summed.begin(), summed.end());
+    for (size_t i = 0; i < summed.size(); ++i)
+        EXPECT_NEAR(single[i] / 65535.0, (summed[i] - *low) / (*high - *low), 0.01) << i;
+}
+
+TEST(PSFParameters, AnIncompleteRecordGivesNoPSF) {
+    const std::vector<std::function<void(SPSFParameters&)>> breaks{
+        [](SPSFParameters& p) { p.NA = 1.5; },  [](SPSFParameters& p) { p.n = 0.0; },
+        [](SPSFParameters& p) { p.bits = 0; },  [](SPSFParameters& p) { p.nx = 0; },
+        [](SPSFParameters& p) { p.dx = 0.0f; }, [](SPSFParameters& p) { p.detectionWavelength = 0; },
+    };
+    for (size_t i = 0; i < breaks.size(); ++i) {
+        SPSFParameters p = ConfocalPSFParameters(5, 5, 5, 40.0f);
+        breaks[i](p);
+        EXPECT_TRUE(CPSFCalculator().CalcPSF(p, "/nonexistent", nullptr).empty()) << i;
+    }
 }
 
 } // namespace
