@@ -2,6 +2,7 @@
 #include "numerics/FFTW3Adapter.h"
 #include "numerics/tests/PSFColdCache.h"
 
+#include "platform/testing/CommaLocale.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -473,6 +475,30 @@ TEST_F(PSFCacheTest, ASinglePlaneCollectsTheWholeAxialExtent) {
     const auto [low, high] = std::minmax_element(summed.begin(), summed.end());
     for (size_t i = 0; i < summed.size(); ++i)
         EXPECT_NEAR(single[i] / 65535.0, (summed[i] - *low) / (*high - *low), 0.01) << i;
+}
+
+TEST_F(PSFCacheTest, TheParameterFileKeepsItsPointsUnderACommaLocale) {
+    CPSFCalculator calculator;
+    ASSERT_TRUE(calculator.ReadTableParameters(Parameters().string()));
+    const std::string written = Text(Parameters());
+    const platform::testing::ScopedCommaLocale comma(Root() / "locale");
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma";
+    ASSERT_TRUE(calculator.WriteTableParameters(Parameters().string()));
+    EXPECT_EQ(Text(Parameters()), written);
+    EXPECT_TRUE(CacheTaken(kAlpha));
+}
+
+TEST_F(PSFCacheTest, TwoPSFsComputedAtOnceEqualOneComputedAlone) {
+    const SPSFParameters p = ConfocalPSFParameters(9, 9, 5, 40.0f);
+    const std::vector<int32_t> alone = CPSFCalculator().CalcPSF(p, m_cache.string(), nullptr);
+    ASSERT_FALSE(alone.empty());
+    std::vector<int32_t> first, second;
+    std::thread other([&] { second = CPSFCalculator().CalcPSF(p, m_cache.string(), nullptr); });
+    first = CPSFCalculator().CalcPSF(p, m_cache.string(), nullptr);
+    other.join();
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
 }
 
 TEST(PSFParameters, AnIncompleteRecordGivesNoPSF) {
