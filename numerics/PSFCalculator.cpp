@@ -228,6 +228,8 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
                              parameters.excitation4PiOffsetZ, parameters.phase4Pi, 0.0, 0.0},
                             0.0);
         field = {};
+        if (excitation.size() != SPSFGrid::kCount)
+            return {};
 
         if (!CalcEField(field, tables, m_tables, grid,
                         {alpha, parameters.n, double(parameters.detectionWavelength), psi},
@@ -241,6 +243,8 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
         PSFVolume detection;
         CalcIntensityVolume(detection, field, grid, detectionSet, 0.0);
         field = {};
+        if (detection.size() != SPSFGrid::kCount)
+            return {};
         if (detectionSet.shiftX != 0.0 || detectionSet.shiftZ != 0.0)
             ShiftVolume(detection, grid, detectionSet);
 
