@@ -23,6 +23,11 @@ fftwnd_plan fftw3d_create_plan(int nx, int ny, int nz, int direction, int flags)
 void fftwnd_one(fftwnd_plan plan, mycomplex* in, mycomplex* out);
 void fftwnd_destroy_plan(fftwnd_plan plan);
 
+struct SFFTWPlanDestroy {
+    void operator()(SFFTWPlan* plan) const { fftwnd_destroy_plan(plan); }
+};
+using FFTWPlanPtr = std::unique_ptr<SFFTWPlan, SFFTWPlanDestroy>;
+
 struct SSpectrumFree {
     void operator()(mycomplex* spectrum) const;
 };

@@ -19,11 +19,6 @@ constexpr int kSourceIndex = 0;
 constexpr int kTargetIndex = 1;
 constexpr int kPSFIndex = 2;
 
-struct SPlanDestroy {
-    void operator()(SFFTWPlan* plan) const { fftwnd_destroy_plan(plan); }
-};
-using PlanPtr = std::unique_ptr<SFFTWPlan, SPlanDestroy>;
-
 // Shows the text and adds the amount, when there is a progress.
 class CProgressSteps {
 public:
@@ -128,9 +123,9 @@ template <typename T> bool DeconvolvePositions(const SDeconvolutionWalk& walk) {
     const uint32_t count = nx * ny * nz;
     const SpectrumPtr image = AllocateSpectrum(count);
     const SpectrumPtr psf = AllocateSpectrum(count);
-    const PlanPtr forward(
+    const FFTWPlanPtr forward(
         fftw3d_create_plan(int(nx), int(ny), int(nz), FFTW_FORWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
-    const PlanPtr backward(
+    const FFTWPlanPtr backward(
         fftw3d_create_plan(int(nx), int(ny), int(nz), FFTW_BACKWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
     if (!image || !psf || !forward || !backward)
         return false;

@@ -29,11 +29,17 @@ protected:
     const DimensionTable* m_dimensions;
 };
 
-// Float arrays, which argument-dependent lookup cannot find.
+// Float and int arrays, which argument-dependent lookup cannot find.
 inline float ConverterElementFrom(double value, const float*) {
     return float(value);
 }
 inline double ConverterElementValue(const float& element) {
+    return double(element);
+}
+inline int ConverterElementFrom(double value, const int*) {
+    return int(value);
+}
+inline double ConverterElementValue(const int& element) {
     return double(element);
 }
 

@@ -1,6 +1,7 @@
 #include "imagetools/processing/core/RawVolume16.h"
 
 #include "foundation/LMessageManager.h"
+#include "platform/ReplacingFile.h"
 
 #include <array>
 #include <filesystem>
@@ -91,14 +92,9 @@ bool WriteRawVolume16(const std::string& path, const std::vector<uint32_t>& samp
     PutBigEndian16(&bytes[8], uint32_t(header.minimum));
     for (size_t i = 0; i < samples.size(); ++i)
         PutBigEndian16(&bytes[kHeaderBytes + 2 * i], samples[i]);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Log("Error: Could not create outputfile " + path + ".");
-        return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) {
+    // Written beside the old file and renamed over it: a link in its place is replaced, not followed,
+    // and a failed write leaves the old file as it was.
+    if (!platform::ReplaceFileContents(std::filesystem::path(path), bytes)) {
         Log("Error: Could not write outputfile " + path + ".");
         return false;
     }

@@ -21,7 +21,7 @@ struct SRawVolumeHeader {
 // opened or holds fewer samples than its header announces.
 bool ReadRawVolume16(const std::string& path, std::vector<uint32_t>& samples, int32_t threshold,
                      SRawVolumeHeader& header);
-// Writes the low 16 bits of every sample; false when the samples do not match the sizes or the file
-// cannot be written whole.
+// Writes the low 16 bits of every sample through a new file renamed over the old one; false when the
+// samples do not match the sizes or the file cannot be written whole.
 bool WriteRawVolume16(const std::string& path, const std::vector<uint32_t>& samples,
                       const SRawVolumeHeader& header);

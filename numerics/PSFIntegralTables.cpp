@@ -1,0 +1,309 @@
+// The diffraction-integral tables of the PSF engine and their cache files.
+
+#include "numerics/PSFCalculator.h"
+
+#include "foundation/LMessageManager.h"
+#include "foundation/ToolCtrlProgress.h"
+#include "imagetools/processing/core/RawVolume16.h"
+#include "platform/ReplacingFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+const std::array<const char*, 6> CPSFCalculator::kTableSuffixes = {"_ii0r", "_ii0i", "_ii1r",
+                                                                   "_ii1i", "_ii2r", "_ii2i"};
+
+namespace {
+
+constexpr int32_t kCodeOffset = 30000;
+constexpr int32_t kLargestCode = 60000;
+constexpr size_t kRawHeaderBytes = 10;
+constexpr uintmax_t kMaxParameterFileBytes = 1024;
+constexpr size_t kMaxWordLength = 11;
+
+void Log(const std::string& text) {
+    CLMessageManager::GetInstance()->AddGenericError(CString(text.c_str()), L"PSFCalculator", 0);
+}
+
+// A regular file that is no link; cache files of another kind count as missing.
+bool IsPlainFile(const std::string& fileName) {
+    std::error_code error;
+    return fs::symlink_status(fs::path(fileName), error).type() == fs::file_type::regular;
+}
+
+// The values every integrand is given; u and v with their scaled forms are set by the table fill.
+struct SIntegrandParameters {
+    double sinAlpha = 0.0;
+    double uOverSin2Alpha = 0.0;
+    double vOverSinAlpha = 0.0;
+};
+
+// The six integrands in table order, at the angle theta.
+double Integrand(int32_t which, double theta, const SIntegrandParameters& p) {
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double root = std::sqrt(c);
+    const double bessel = p.vOverSinAlpha * s;
+    const double phase = p.uOverSin2Alpha * c;
+    const double wave = which % 2 == 0 ? std::cos(phase) : std::sin(phase);
+    switch (which / 2) {
+    case 0:
+        return root * s * (1.0 + c) * j0(bessel) * wave;
+    case 1:
+        return root * s * s * j1(bessel) * wave;
+    default:
+        return root * s * (1.0 - c) * jn(2, bessel) * wave;
+    }
+}
+
+// Simpson's rule from refined trapezoids over 0 .. alpha; 0 when 20 stages do not converge.
+double Integrate(int32_t which, double alpha, const SIntegrandParameters& p) {
+    double trapezoid = -1e30, previousTrapezoid = -1e30, previousSimpson = -1e30;
+    for (int32_t stage = 1; stage <= 20; ++stage) {
+        if (stage == 1) {
+            trapezoid = 0.5 * alpha * (Integrand(which, 0.0, p) + Integrand(which, alpha, p));
+        } else {
+            const int32_t points = 1 << (stage - 2);
+            const double h = alpha / points;
+            double sum = 0.0;
+            for (int32_t i = 0; i < points; ++i)
+                sum += Integrand(which, h * 0.5 + i * h, p);
+            trapezoid = 0.5 * (trapezoid + h * sum);
+        }
+        const double simpson = (4.0 * trapezoid - previousTrapezoid) / 3.0;
+        if (std::fabs(simpson - previousSimpson) < 1e-6 * std::fabs(previousSimpson) ||
+            (simpson == 0.0 && previousSimpson == 0.0 && stage > 6))
+            return simpson;
+        previousSimpson = simpson;
+        previousTrapezoid = trapezoid;
+    }
+    return 0.0;
+}
+
+// Shows the text and reserves sub-progresses, when there is a progress.
+CIToolCtrl_Progress* SubProgress(CIToolCtrl_Progress* progress, double fraction) {
+    return progress ? progress->CreateSubProgress(fraction, false) : nullptr;
+}
+
+void Complete(CIToolCtrl_Progress* progress) {
+    if (progress)
+        progress->Complete();
+}
+
+// The next whitespace-separated word, at most kMaxWordLength characters; false at the end or beyond.
+bool SkipWords(std::istringstream& text, int32_t count) {
+    std::string word;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!(text >> word) || word.size() > kMaxWordLength)
+            return false;
+    }
+    return true;
+}
+
+template <typename T> bool ReadNumber(std::istringstream& text, T& value) {
+    std::string word;
+    if (!(text >> word) || word.size() > 64)
+        return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+std::string FixedSix(double value) {
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace
+
+std::string MakeCacheFileName(const std::string& folder, const std::string& suffix) {
+    return (fs::path(folder) / fs::path(suffix + ".oni")).string();
+}
+
+std::string MakeParameterFileName(const std::string& folder, const std::string& suffix) {
+    return (fs::path(folder) / fs::path(suffix + ".oai")).string();
+}
+
+bool ReadRawVolume(const std::string& fileName, std::vector<int32_t>& values, int32_t largestAccepted,
+                   int32_t& size1, int32_t& size2, int32_t& size3, int32_t& smallest, int32_t& largest) {
+    if (!IsPlainFile(fileName))
+        return false;
+    std::vector<uint32_t> samples;
+    SRawVolumeHeader header;
+    if (!ReadRawVolume16(fileName, samples, largestAccepted, header))
+        return false;
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(fs::path(fileName), error);
+    if (error || bytes != kRawHeaderBytes + 2 * uintmax_t(samples.size())) {
+        Log("Error: File " + fileName + " is longer than its header announces.");
+        return false;
+    }
+    size1 = header.width;
+    size2 = header.height;
+    size3 = header.depth;
+    smallest = header.minimum;
+    largest = header.maximum;
+    values.assign(samples.begin(), samples.end());
+    return true;
+}
+
+bool WriteRawVolume(const std::string& fileName, const std::vector<int32_t>& values, int32_t size1,
+                    int32_t size2, int32_t size3, int32_t smallest, int32_t largest) {
+    if (size1 < 0 || size2 < 0 || size3 < 0)
+        return false;
+    const std::vector<uint32_t> samples(values.begin(), values.end());
+    SRawVolumeHeader header;
+    header.width = size1;
+    header.height = size2;
+    header.depth = size3;
+    header.minimum = smallest;
+    header.maximum = largest;
+    return WriteRawVolume16(fileName, samples, header);
+}
+
+bool CPSFCalculator::FillIntegralTable(int32_t integrand, double alpha, std::vector<double>& table,
+                                       double paritySign, CIToolCtrl_Progress* progress) const {
+    const int32_t nu = m_tables.nu, nv = m_tables.nv;
+    const double du = 2.0 * m_tables.uMax / (nu - 1);
+    const double dv = m_tables.vMax / (nv - 1);
+    const int32_t half = nu / 2;
+    SIntegrandParameters p;
+    p.sinAlpha = std::sin(alpha);
+    const double sin2Alpha = p.sinAlpha * p.sinAlpha;
+    for (int32_t i = 0; i <= half; ++i) {
+        const double u = float(i * du - m_tables.uMax);
+        p.uOverSin2Alpha = u / sin2Alpha;
+        for (int32_t j = 0; j < nv; ++j) {
+            const double v = float(j * dv);
+            p.vOverSinAlpha = v / p.sinAlpha;
+            const double value = Integrate(integrand, alpha, p);
+            table[size_t(i) * nv + j] = value;
+            table[size_t(nu - 1 - i) * nv + j] = paritySign * value;
+        }
+        if (progress)
+            progress->AddFraction(1.0 / (half + 1));
+        if (IsAbortRequested())
+            return false;
+    }
+    return true;
+}
+
+bool CPSFCalculator::CalcIntegralTables(double vMax, double uMax, double alpha, int32_t nv, int32_t nu,
+                                        bool normalise, PSFTables& tables, CIToolCtrl_Progress* progress) {
+    if (nv < 2 || nu < 2 || nv > kMaxTableSize || nu > kMaxTableSize)
+        return false;
+    if (progress)
+        progress->ForwardToDisplay(L"Calc Intensity");
+    m_tables = {vMax, uMax, nv, nu};
+    const size_t count = size_t(nu) * nv;
+    std::array<std::vector<double>, 6> values;
+    for (size_t t = 0; t < values.size(); ++t) {
+        values[t].assign(count, 0.0);
+        if (!FillIntegralTable(int32_t(t), alpha, values[t], t % 2 == 0 ? 1.0 : -1.0,
+                               SubProgress(progress, 1.0 / 13)) ||
+            IsAbortRequested())
+            return false;
+    }
+    double largest = 1.0;
+    if (normalise) {
+        double maximum = 0.0, minimum = 0.0;
+        for (const auto& table : values) {
+            const auto [low, high] = std::minmax_element(table.begin(), table.end());
+            maximum = std::max(maximum, *high);
+            minimum = std::min(minimum, *low);
+        }
+        largest = std::max(maximum, -minimum);
+        if (largest == 0.0)
+            largest = 1.0;
+    }
+    if (progress)
+        progress->AddFraction(1.0 / 13);
+    const double factor = double(kCodeOffset) / largest;
+    for (size_t t = 0; t < values.size(); ++t) {
+        tables[t].resize(count);
+        std::transform(values[t].begin(), values[t].end(), tables[t].begin(),
+                       [factor](double value) { return int32_t(std::trunc(value * factor)) + kCodeOffset; });
+        if (progress)
+            progress->AddFraction(1.0 / 13);
+        if (IsAbortRequested())
+            return false;
+    }
+    Complete(progress);
+    return true;
+}
+
+bool CPSFCalculator::ReadTableParameters(const std::string& fileName) {
+    std::error_code error;
+    if (!IsPlainFile(fileName) || fs::file_size(fs::path(fileName), error) > kMaxParameterFileBytes || error)
+        return false;
+    std::ifstream file(fs::path(fileName), std::ios::binary);
+    if (!file)
+        return false;
+    std::istringstream text(std::string(std::istreambuf_iterator<char>(file), {}));
+    SPSFTableGeometry geometry;
+    double alpha = 0.0;
+    const bool read = SkipWords(text, 2) && ReadNumber(text, geometry.vMax) && SkipWords(text, 2) &&
+                      ReadNumber(text, geometry.uMax) && SkipWords(text, 5) &&
+                      ReadNumber(text, geometry.nv) && SkipWords(text, 5) && ReadNumber(text, geometry.nu) &&
+                      SkipWords(text, 1) && ReadNumber(text, alpha);
+    if (!read || !std::isfinite(geometry.vMax) || !std::isfinite(geometry.uMax) || !std::isfinite(alpha) ||
+        geometry.vMax <= 0.0 || geometry.uMax <= 0.0 || geometry.nv < 2 || geometry.nu < 2 ||
+        geometry.nv > kMaxTableSize || geometry.nu > kMaxTableSize) {
+        Log("Error: The PSF table parameters in " + fileName + " are damaged.");
+        return false;
+    }
+    m_tables = geometry;
+    m_cachedAlpha = alpha;
+    return true;
+}
+
+bool CPSFCalculator::WriteTableParameters(const std::string& fileName) const {
+    const std::string text = "v max: " + FixedSix(m_tables.vMax) + "\nu max: " + FixedSix(m_tables.uMax) +
+                             "\narray size in v direction: " + std::to_string(m_tables.nv) +
+                             "\narray size in u direction: " + std::to_string(m_tables.nu) +
+                             "\nalpha: " + FixedSix(m_cachedAlpha) + "\n";
+    const std::span bytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
+    if (!platform::ReplaceFileContents(fs::path(fileName), bytes)) {
+        Log("Error: Could not write the PSF table parameters " + fileName + ".");
+        return false;
+    }
+    return true;
+}
+
+bool CPSFCalculator::ReadCachedTables(const std::string& folder, PSFTables& tables) const {
+    for (size_t t = 0; t < tables.size(); ++t) {
+        int32_t nv = 0, nu = 0, planes = 0, smallest = 0, largest = 0;
+        if (!ReadRawVolume(MakeCacheFileName(folder, kTableSuffixes[t]), tables[t], 65535, nv, nu, planes,
+                           smallest, largest))
+            return false;
+        if (nv != m_tables.nv || nu != m_tables.nu || planes != 1) {
+            Log(std::string("Error: The PSF table ") + kTableSuffixes[t] + " disagrees with its parameters.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPSFCalculator::WriteCache(const std::string& folder, const PSFTables& tables) const {
+    std::error_code error;
+    fs::create_directories(fs::path(folder), error);
+    // Without the parameter file no reader takes the tables while they are being replaced.
+    fs::remove(fs::path(MakeParameterFileName(folder, kParameterSuffix)), error);
+    if (error) {
+        Log("Error: Could not remove the PSF table parameters in " + folder + ".");
+        return false;
+    }
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (!WriteRawVolume(MakeCacheFileName(folder, kTableSuffixes[t]), tables[t], m_tables.nv, m_tables.nu,
+                            1, 0, kLargestCode))
+            return false;
+    }
+    return WriteTableParameters(MakeParameterFileName(folder, kParameterSuffix));
+}
