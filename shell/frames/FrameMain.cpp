@@ -40,6 +40,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/HWTreeWindowFace.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
@@ -502,6 +503,8 @@ CFrameMain::CommandUpdate CFrameMain::CheckedWhile(std::function<bool()> shown) 
 void CFrameMain::UpdateCommandStates() {
     for (auto& [entry, update] : m_commandUpdates)
         update(*entry);
+    if (auto* tree = dynamic_cast<CHWTreeWindowFace*>(m_hardwareTree.data()))
+        tree->UpdateCommandStates();
 }
 
 namespace {
@@ -613,6 +616,8 @@ void CFrameMain::CreateViewMenus() {
     QAction* legendInfo = AddCommand(*tools, "Legend Info...", kCommandLegendInfo);
     legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     AddCommand(*tools, "Customize...", kCommandCustomize);
+    QMenu* service = tools->addMenu(QStringLiteral("&Service"));
+    AddCommand(*service, "Show &Hardware Tree Window\tCtrl+H", kCommandShowHardwareTree);
 }
 
 CDescriptorBaseClass* CFrameMain::DockPanel(UINT command) const {
@@ -831,6 +836,10 @@ void CFrameMain::OnCommand(UINT id) {
         }
         if (id == kCommandNewWindow) {
             OnNewWindow();
+            return;
+        }
+        if (id == kCommandShowHardwareTree) {
+            OnShowHardwareTree();
             return;
         }
         if (id == kCommandMultiBandTest) {

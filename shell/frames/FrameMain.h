@@ -83,6 +83,8 @@ public:
     // The window class and title of the hardware-tree window.
     static constexpr const char* kHardwareTreeClass = "CWndHWTree";
     static constexpr const wchar_t* kHardwareTreeTitle = L"Hardware Tree";
+    // The Service popup's entry that opens the hardware-tree window.
+    static constexpr UINT kCommandShowHardwareTree = 37026;
     // The File menu's recent-file entries: 36202 opens the newest file, up to 36205 the fourth.
     static constexpr UINT kFirstRecentFileId = 36202;
     static constexpr int kRecentFileEntries = 4;
