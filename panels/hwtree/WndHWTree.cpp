@@ -2,6 +2,7 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/core/ApplicationFace.h"
+#include "commands/core/ErrorBox.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/DeviceMessages.h"
 #include "devices/framework/DeviceTree.h"
@@ -328,6 +329,8 @@ void CWndHWTree::OnCommand(UINT id) {
         }
     } catch (const CLErrorPtr& error) {
         error->Show();
+    } catch (...) {
+        ShowUnspecificError(__FILE__, __LINE__);
     }
     UpdateCommandStates();
 }
@@ -529,6 +532,8 @@ void CWndHWTree::OnMessage(CLSubscriptive* message) {
         }
     } catch (const CLErrorPtr& error) {
         error->Show();
+    } catch (...) {
+        ShowUnspecificError(__FILE__, __LINE__);
     }
 }
 

@@ -276,6 +276,19 @@ TEST_F(WndHWTreeTest, NewDeviceNeedsServiceModeAndGoesBelowTheSelectionOrToTheTo
     EXPECT_EQ(Devices().GetAt(0)->GetClassName(), CString(L"CFolder"));
 }
 
+TEST_F(WndHWTreeTest, ANewTreeAfterTheWarningHoldsOnlyItsRootFolder) {
+    EXPECT_TRUE(Enabled(W::kNewHardwareTree));
+    boxes.Answer(IDCANCEL);
+    window->OnCommand(W::kNewHardwareTree);
+    EXPECT_EQ(Devices().GetCount(), 5);
+    window->OnCommand(W::kNewHardwareTree);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].text, L"Warning: The hardware tree will be completely destroyed!");
+    ASSERT_EQ(Devices().GetCount(), 1);
+    EXPECT_EQ(Devices().GetAt(0)->GetClassName(), CString(L"CFolderHardwareTree"));
+    EXPECT_EQ(Tree().topLevelItemCount(), 1);
+}
+
 TEST_F(WndHWTreeTest, DeleteSparesInitialisedDevicesMovesTheSelectionAndEmptiesTheDeviceCache) {
     auto* running = AddNamedDevice<InitialisedFolder>(Devices(), root, L"Running");
     window->RebuildTree(true);
