@@ -342,6 +342,11 @@ void CModelApplication::ResetDeviceCache() {
         m_pHardware->ResetDeviceLookups();
 }
 
+void CModelApplication::ClearDeviceCache() {
+    ResetDeviceCache();
+    ::ResetDeviceCache();
+}
+
 bool CModelApplication::IsWorking() const {
     return IsBusy() || CModel::IsWorking();
 }

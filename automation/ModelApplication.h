@@ -88,6 +88,8 @@ public:
     bool IsScanBlocked() const;
     // The hardware model forgets the devices it looked up.
     void ResetDeviceCache();
+    // Before the device tree changes: the hardware model's lookups and the program's device cache.
+    void ClearDeviceCache();
     // The documents side.
     CModelExperiments* GetExperiments() const { return m_pExperiments; }
     CLastRecent* GetRecentList() override { return m_pRecentList.get(); }

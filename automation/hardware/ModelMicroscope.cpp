@@ -174,6 +174,10 @@ void CModelMicroscope::DeInitialize() {
     m_pStage->AttachStage(nullptr);
 }
 
+CString CModelMicroscope::GetStandName() const {
+    return m_pStand != nullptr ? m_pStand->GetName() : CString();
+}
+
 bool CModelMicroscope::IsInitialized() const {
     return m_pStand && m_pStand->IsInitialized();
 }

@@ -39,6 +39,8 @@ public:
     // CMicroscopeFace.
     CStageFace* GetStage() const override;
     CMicroscopeStand* GetCurrentStand() const { return m_pStand; }
+    // The stand device's name; empty without a stand.
+    CString GetStandName() const;
     // Copies the last error out; clear empties it.
     void GetLastError(CLErrorPtr& error, bool clear);
     void SetStandMessageWindow(HWND window);

@@ -82,3 +82,9 @@ void CEntryObj::WriteValueAndUnit(const CString& value, const CString& unit) con
     WriteLegendValue(GetRow(), value);
     WriteLegendUnit(GetRow(), unit);
 }
+
+void CEntryObj::MicrometreTexts(double length, const CString& unit, CString& value, CString& shownUnit) {
+    const SConvertedValue shown = ConvertLength(length, unit, L"\u00b5m");
+    value.Format(L"%.2f ", shown.value);
+    shownUnit = shown.unit;
+}

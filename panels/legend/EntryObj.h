@@ -50,6 +50,8 @@ protected:
         } catch (const CLErrorPtr&) {
         }
     }
+    // A length in the unit as the legend shows it: micrometres with two decimals and a blank.
+    static void MicrometreTexts(double length, const CString& unit, CString& value, CString& shownUnit);
     template <class... Args> static CString Text(const wchar_t* format, const Args&... args) {
         CString text;
         text.Format(format, args...);

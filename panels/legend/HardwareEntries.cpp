@@ -1,18 +1,26 @@
 #include "panels/legend/HardwareEntries.h"
 
+#include "automation/core/AotfModelFace.h"
 #include "automation/core/PinholeFace.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
+#include "automation/hardware/ModelStage.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/LightPathMessages.h"
+#include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/XYZStage.h"
+#include "scanning/core/ScanMessages.h"
 #include "workspace/core/MessageBox.h"
 
+#include <cmath>
 #include <vector>
 
+using command_models::FindMicroscope;
 using command_models::HardwareModel;
 using command_models::SignalModel;
 
@@ -143,4 +151,141 @@ void CEntryScanFieldRotation::RefreshLegendRow() {
     CString value = L"-", unit = L"-";
     Caught([&] { RotationTexts(value, unit); });
     WriteValueAndUnit(value, unit);
+}
+
+CEntryObjObjective::CEntryObjObjective(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_Objective)}) {}
+
+CString CEntryObjObjective::ObjectiveText(const CObjective& objective) {
+    const auto hasFraction = [](double value) { return value != std::trunc(value); };
+    const double magnification = objective.GetMagnification();
+    const double aperture = objective.GetNumericalAperture();
+    CString text = objective.GetType() + L" ";
+    text += Text(hasFraction(magnification) ? L"%.1f" : L"%.0f", magnification) + L"x ";
+    text += Text(hasFraction(aperture * 10.0) ? L"%.2f" : L"%.1f", aperture) + L" ";
+    return text + objective.GetImmersion();
+}
+
+namespace {
+
+const CObjective* CurrentObjective() {
+    const CModelMicroscope* microscope = FindMicroscope();
+    return microscope != nullptr ? microscope->GetCurrentObjective() : nullptr;
+}
+
+} // namespace
+
+void CEntryObjObjective::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_Objective*>(message) == nullptr)
+        return;
+    const CObjective* objective = CurrentObjective();
+    WriteValue(objective != nullptr ? ObjectiveText(*objective) : CString());
+}
+
+void CEntryObjObjective::RefreshLegendRow() {
+    // A stand without a turret raises its error, which the legend cannot report: "-" as without an
+    // objective.
+    CString value = L"-";
+    Caught([&] {
+        if (const CObjective* objective = CurrentObjective())
+            value = ObjectiveText(*objective);
+    });
+    WriteValue(value);
+}
+
+CEntryObjMicroscopeStand::CEntryObjMicroscopeStand(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_CurrentMicroscopeStand)}) {}
+
+void CEntryObjMicroscopeStand::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_CurrentMicroscopeStand*>(message) != nullptr)
+        RefreshLegendRow();
+}
+
+void CEntryObjMicroscopeStand::RefreshLegendRow() {
+    const CModelMicroscope* microscope = FindMicroscope();
+    WriteValue(microscope != nullptr ? microscope->GetStandName() : CString(L"-"));
+}
+
+CEntryObjStagePosition::CEntryObjStagePosition(const SLegendEntrySpec& spec, LONG axis)
+    : CEntryObj(spec, {&typeid(TM_HW_StagePosition)}), m_axis(axis) {}
+
+void CEntryObjStagePosition::Receive(CLSubscriptive* message) {
+    const auto* position = dynamic_cast<const TM_HW_StagePosition*>(message);
+    if (position == nullptr)
+        return;
+    CString value, unit;
+    MicrometreTexts(Coordinate(*position), L"m", value, unit);
+    WriteValueAndUnit(value, unit);
+}
+
+void CEntryObjStagePosition::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        const CModelMicroscope* microscope = FindMicroscope();
+        const CModelStage* stage = microscope != nullptr ? microscope->GetStageModel() : nullptr;
+        if (stage == nullptr || !stage->IsStageAvailable())
+            return;
+        LONG steps = 0;
+        stage->GetAxisPositionSteps(m_axis, steps);
+        MicrometreTexts(stage->StepsToPosition(steps, m_axis), L"m", value, unit);
+    });
+    WriteValueAndUnit(value, unit);
+}
+
+double CEntryObjStageXPosition::Coordinate(const TM_HW_StagePosition& position) const {
+    return position.GetX();
+}
+
+double CEntryObjStageYPosition::Coordinate(const TM_HW_StagePosition& position) const {
+    return position.GetY();
+}
+
+CEntryObjAOTF::CEntryObjAOTF(const SLegendEntrySpec& spec) : CEntryObj(spec, {&typeid(TM_HW_Aotf)}) {
+    SplitIdentifier(spec.id, m_type, m_line);
+}
+
+void CEntryObjAOTF::SplitIdentifier(UINT id, LONG& type, LONG& line) {
+    if (id >= 36600 && id <= 36611) {
+        type = 10;
+        line = LONG(id) - 36600;
+    } else if (id >= 36612 && id <= 36750) {
+        type = 20;
+        line = LONG(id) - 36612;
+    } else {
+        type = 50;
+        line = LONG(id) - 36751;
+    }
+}
+
+bool CEntryObjAOTF::LineTexts(bool intensityOnlyForModulator, CString& value, CString& unit) const {
+    CAotfModelFace* aotf = HardwareModel().FindAotfModel(m_type);
+    if (aotf == nullptr)
+        return false;
+    const double intensity = aotf->DevToPhysicalIntensity(aotf->GetLaserLineIntensity(m_line, 0));
+    if (intensityOnlyForModulator && aotf->GetAotfType() == 50) {
+        value = Text(L"%1.f", intensity);
+        unit = L"%";
+        return true;
+    }
+    value = Text(L"%1.f", intensity) + aotf->GetIntensityUnit() + L"  " +
+            Text(L"%i", aotf->GetLaserLineWavelength(m_line));
+    unit = aotf->GetWavelengthUnit();
+    return true;
+}
+
+void CEntryObjAOTF::Receive(CLSubscriptive* message) {
+    const auto* changed = dynamic_cast<const TM_HW_Aotf*>(message);
+    if (changed == nullptr || changed->GetKind() != m_type || changed->GetLaserLine() != m_line)
+        return;
+    CString value, unit;
+    if (LineTexts(false, value, unit))
+        WriteValueAndUnit(value, unit);
+}
+
+void CEntryObjAOTF::RefreshLegendRow() {
+    CString value, unit;
+    bool found = false;
+    Caught([&] { found = LineTexts(true, value, unit); });
+    if (found)
+        WriteValueAndUnit(value, unit);
 }

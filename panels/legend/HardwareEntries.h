@@ -1,7 +1,7 @@
 #pragma once
-// The legend lines of the hardware: each detection channel's gain and offset, the scan phase and the
-// pinhole position. Each reads the hardware models; a model error while the legend asks for the texts
-// leaves the line's defaults.
+// The legend lines of the hardware: each detection channel's gain and offset, the scan phase, the
+// pinhole position, the objective, the stand and the stage position. Each reads the hardware models; a model
+// error while the legend asks for the texts leaves the line's defaults.
 
 #include "panels/legend/EntryObj.h"
 
@@ -62,4 +62,77 @@ public:
     explicit CEntryScanFieldRotation(const SLegendEntrySpec& spec);
     void Receive(CLSubscriptive* message) override;
     void RefreshLegendRow() override;
+};
+
+class CObjective;
+class TM_HW_StagePosition;
+
+// The current objective: "<type> <magnification>x <aperture> <immersion>".
+class CEntryObjObjective : public CEntryObj {
+public:
+    explicit CEntryObjObjective(const SLegendEntrySpec& spec);
+    // Magnification and aperture without decimals they do not need: "63x 1.4", "2.5x 0.07".
+    static CString ObjectiveText(const CObjective& objective);
+    // An empty value without an objective.
+    void Receive(CLSubscriptive* message) override;
+    // "-" without an objective, also when the stand has no turret.
+    void RefreshLegendRow() override;
+};
+
+// The microscope stand's name; "-" without a microscope model.
+class CEntryObjMicroscopeStand : public CEntryObj {
+public:
+    explicit CEntryObjMicroscopeStand(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// The stage's position along one axis in micrometres; "-" while no initialised stage is there.
+class CEntryObjStagePosition : public CEntryObj {
+public:
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+
+protected:
+    CEntryObjStagePosition(const SLegendEntrySpec& spec, LONG axis);
+    virtual double Coordinate(const TM_HW_StagePosition& position) const = 0;
+
+private:
+    LONG m_axis;
+};
+
+class CEntryObjStageXPosition : public CEntryObjStagePosition {
+public:
+    explicit CEntryObjStageXPosition(const SLegendEntrySpec& spec) : CEntryObjStagePosition(spec, 100) {}
+
+protected:
+    double Coordinate(const TM_HW_StagePosition& position) const override;
+};
+
+class CEntryObjStageYPosition : public CEntryObjStagePosition {
+public:
+    explicit CEntryObjStageYPosition(const SLegendEntrySpec& spec) : CEntryObjStagePosition(spec, 200) {}
+
+protected:
+    double Coordinate(const TM_HW_StagePosition& position) const override;
+};
+
+// One laser line of one AOTF: the intensity with its unit, two blanks and the wavelength, the driver's
+// wavelength unit beside it. After a refresh the modulator's lines (type 50) show only the intensity.
+class CEntryObjAOTF : public CEntryObj {
+public:
+    explicit CEntryObjAOTF(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+
+    // The AOTF type and line the identifier stands for: 36600 on visible, 36612 on UV, 36751 on the
+    // modulator's.
+    static void SplitIdentifier(UINT id, LONG& type, LONG& line);
+
+private:
+    // False, the texts untouched, without that AOTF.
+    bool LineTexts(bool intensityOnlyForModulator, CString& value, CString& unit) const;
+
+    LONG m_type = 0;
+    LONG m_line = 0;
 };

@@ -3,7 +3,10 @@
 #include "panels/legend/HardwareEntries.h"
 #include "panels/legend/ScanSettingEntries.h"
 
+#include "automation/hardware/ModelAotf.h"
+#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSignal.h"
+#include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
 
 #include <cstring>
@@ -36,6 +39,11 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjPhase", &Make<CEntryObjPhase>},
     {"CEntryObjPinhole", &Make<CEntryObjPinhole>},
     {"CEntryScanFieldRotation", &Make<CEntryScanFieldRotation>},
+    {"CEntryObjAOTF", &Make<CEntryObjAOTF>},
+    {"CEntryObjObjective", &Make<CEntryObjObjective>},
+    {"CEntryObjMicroscopeStand", &Make<CEntryObjMicroscopeStand>},
+    {"CEntryObjStageXPosition", &Make<CEntryObjStageXPosition>},
+    {"CEntryObjStageYPosition", &Make<CEntryObjStageYPosition>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {
@@ -53,6 +61,14 @@ SLegendInstrument CPanelLegendFactory::DescribeInstrument() const {
         auto& names = instrument.channels.emplace();
         for (LONG channel : channels)
             names.push_back(signal->GetDetectionUnitName(channel));
+    }
+    if (CModelHardware* hardware = TheApplication().GetHardware()) {
+        std::vector<LONG> types;
+        hardware->GetAotfTypes(types);
+        for (LONG type : types)
+            if (auto* aotf = dynamic_cast<CModelAotf*>(hardware->FindAotfModel(type)))
+                instrument.aotfs[type] = {aotf->GetDeviceName(), aotf->GetLaserLineCount(),
+                                          aotf->GetAotfType()};
     }
     return instrument;
 }

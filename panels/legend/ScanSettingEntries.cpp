@@ -7,8 +7,6 @@ using command_models::ScannerModel;
 
 namespace {
 
-const wchar_t* const kMicrometre = L"\u00b5m";
-
 CString DirectionText(LONG direction, const wchar_t* other) {
     return direction == 2   ? CString(L"bidirectional")
            : direction == 1 ? CString(L"unidirectional")
@@ -20,13 +18,6 @@ CString PeriodText(const SYSTEMTIME& period, LONG count) {
     text.Format(L"%i x %i:%i:%i:%i", count, period.wHour, period.wMinute, period.wSecond,
                 period.wMilliseconds);
     return text;
-}
-
-// A length in metres as the legend shows it: micrometres with two decimals and a blank.
-void MicrometreTexts(double position, const CString& unit, CString& value, CString& shownUnit) {
-    const SConvertedValue shown = CValueFormatHelper::ConvertLength(position, unit, kMicrometre);
-    value.Format(L"%.2f ", shown.value);
-    shownUnit = shown.unit;
 }
 
 } // namespace

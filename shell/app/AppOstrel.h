@@ -32,6 +32,7 @@ public:
     int ExitInstance();
 
     bool IsServiceStart() const { return m_bServiceStart; }
+    bool IsServiceMode() const override { return m_bServiceStart; }
     bool IsCompanyProfileStart() const override { return m_startProfileChoice == 2; }
     int GetStartProfileChoice() const override { return m_startProfileChoice; }
     bool IsScanRunning() const override;

@@ -31,6 +31,8 @@ public:
     // The service window of the hardware tree may open: not while a scan uses the hardware.
     virtual bool MayShowHardwareTree() const { return !IsScanRunning(); }
     virtual bool IsCompanyProfileStart() const { return false; }
+    // Started with the command-line option "service": the hardware tree may take new devices.
+    virtual bool IsServiceMode() const { return false; }
     // 1 personal, 2 company, 3 basic company, 4 the frame's start profile.
     virtual int GetStartProfileChoice() const { return 1; }
     // False when the operator keeps a modified document open.

@@ -42,6 +42,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/HWTreeWindowFace.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/StatusBars.h"
@@ -518,6 +519,8 @@ CFrameMain::CommandUpdate CFrameMain::CheckedWhile(std::function<bool()> shown) 
 void CFrameMain::UpdateCommandStates() {
     for (auto& [entry, update] : m_commandUpdates)
         update(*entry);
+    if (auto* tree = dynamic_cast<CHWTreeWindowFace*>(m_hardwareTree.data()))
+        tree->UpdateCommandStates();
 }
 
 namespace {

@@ -26,7 +26,7 @@ public:
 
     CCalibrationDistributor() = default;
     // Closes the modeless windows that are still open.
-    ~CCalibrationDistributor();
+    virtual ~CCalibrationDistributor();
     CCalibrationDistributor(const CCalibrationDistributor&) = delete;
     CCalibrationDistributor& operator=(const CCalibrationDistributor&) = delete;
 
@@ -35,7 +35,7 @@ public:
 
     // With queryOnly: whether the device has a calibration, showing nothing. Otherwise opens it and
     // answers whether it was opened; false for a device of no known kind.
-    bool Calibrate(CDevice* device, bool queryOnly);
+    virtual bool Calibrate(CDevice* device, bool queryOnly);
     bool IsMicroControllerSheetOpen(CDevice* device) const;
 
     HWND GetMicroControllerSheet() const { return m_microControllerSheet; }

@@ -2,6 +2,8 @@
 // docked legend on the simulated instrument and following the scan settings' messages, also those a
 // worker publishes; their row rule; and the defaults while the models cannot be read.
 
+#include "automation/core/AotfModelFace.h"
+#include "panels/legend/HardwareEntries.h"
 #include "panels/legend/PanelLegendFactory.h"
 #include "panels/legend/ScanSettingEntries.h"
 
@@ -11,7 +13,10 @@
 #include "automation/hardware/ModelSignal.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
+#include "devices/logical/XYZStage.h"
+#include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
@@ -37,7 +42,8 @@ using namespace std::chrono_literals;
 constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSections = 36504, kPeriod = 36506,
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
                kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
-               kPhase = 36522, kPinhole = 36523, kRotation = 36525;
+               kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
+               kStageX = 36530, kStageY = 36531, kAotf1 = 36600;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -151,6 +157,48 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
         entry->SetRow(-1);
 }
 
+TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
+    struct SCase {
+        double magnification, aperture;
+        const char* text;
+    };
+    for (const SCase& c : {SCase{63, 1.4, "Plan 63x 1.4 Oil"}, SCase{2.5, 0.07, "Plan 2.5x 0.07 Oil"},
+                           SCase{10, 0.3, "Plan 10x 0.3 Oil"}}) {
+        CObjective objective;
+        objective.SetType(L"Plan");
+        objective.SetMagnification(c.magnification);
+        objective.SetNumericalAperture(c.aperture);
+        objective.SetImmersion(L"Oil");
+        EXPECT_EQ(CEntryObjObjective::ObjectiveText(objective), CString::FromUtf8(c.text));
+    }
+}
+
+// A microscope model without a stand: no objective, an empty stand name, and no stage to read.
+TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
+    platform::testing::EnsureWidgetsApplication();
+    LegendEntries entries;
+    for (const auto& [className, id] :
+         std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjObjective", kObjective},
+                                                             {"CEntryObjMicroscopeStand", kStand},
+                                                             {"CEntryObjStageXPosition", kStageX},
+                                                             {"CEntryObjStageYPosition", kStageY}})
+        entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
+    CLegendeControl legend;
+    legend.SetEntryTable(&entries);
+    SLegendSelection selection;
+    selection.ids = {kObjective, kStand, kStageX, kStageY};
+    legend.SetSelection(selection);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 4);
+    EXPECT_EQ(Cell(legend, 1, 2), "-");
+    EXPECT_EQ(Cell(legend, 2, 2), "");
+    for (int row : {3, 4}) {
+        EXPECT_EQ(Cell(legend, row, 2), "-") << row;
+        EXPECT_EQ(Cell(legend, row, 3), "-") << row;
+    }
+    for (const auto& entry : entries)
+        entry->SetRow(-1);
+}
+
 class LegendOnInstrumentTest : public SimulatedInstrumentTest {
 protected:
     LegendOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
@@ -160,6 +208,9 @@ protected:
         RegisterMirellTypeLibrary();
         for (LONG axis : {0, 1, 2})
             AddGalvo(axis);
+        CDrvAotfSimulator* visible = AddAotf(10);
+        visible->put_LaserLineOf(0, 488);
+        visible->put_PhysicalChannelOf(0, 0);
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -174,9 +225,9 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat,  kFrameAverage, kLineAverage, kSections, kPeriod,
-                         kZoom,     kBegin,   kEnd,          kDirection,   kPosition, kGain1,
-                         kGain2,    kOffset1, kOffset2,      kPhase,       kPinhole};
+        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod, kZoom,
+                         kBegin,    kEnd,    kDirection,    kPosition,    kGain1,    kGain2,  kOffset1,
+                         kOffset2,  kPhase,  kPinhole,      kStageX,      kStageY,   kAotf1};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -294,6 +345,31 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
     EXPECT_EQ(Unit(kPeriod), "");
     legend->GetRefreshButton()->click();
     EXPECT_EQ(Unit(kPeriod), "h:min:s:ms");
+}
+
+// The stage lines follow the stage's messages; the AOTF line shows its line's intensity and wavelength.
+TEST_F(LegendOnInstrumentTest, TheStageAndLaserLinesFollowTheirMessages) {
+    std::thread worker([] { CLPublisher::PublishNew(new TM_HW_StagePosition(0.0123, 0.0004, 0.0, 0)); });
+    EXPECT_TRUE(Shows(kStageX, "12300.00 "));
+    EXPECT_TRUE(Shows(kStageY, "400.00 "));
+    worker.join();
+    EXPECT_EQ(Unit(kStageX), "\u00b5m");
+
+    CAotfModelFace* aotf = app->GetHardware()->FindAotfModel(10);
+    ASSERT_NE(aotf, nullptr);
+    ASSERT_GE(RowOf(kAotf1), 1);
+    EXPECT_EQ(Cell(*legend, RowOf(kAotf1), 1).endsWith(" Ch1"), true);
+    const auto expected = [&] {
+        return QString::asprintf("%1.f", aotf->DevToPhysicalIntensity(aotf->GetLaserLineIntensity(0, 0))) +
+               QString::fromStdWString(aotf->GetIntensityUnit().Str()) +
+               QString("  %1").arg(aotf->GetLaserLineWavelength(0));
+    };
+    EXPECT_EQ(Value(kAotf1), expected());
+    EXPECT_EQ(Unit(kAotf1), QString::fromStdWString(aotf->GetWavelengthUnit().Str()));
+    aotf->SetLaserLineIntensity(0, aotf->PhysicalToDevIntensity(25.0), true, 0);
+    EXPECT_TRUE(Shows(kAotf1, expected()));
+    EXPECT_TRUE(Value(kAotf1).startsWith("25"));
+    EXPECT_TRUE(Value(kAotf1).endsWith("  488"));
 }
 
 // The detection channels' gain and offset lines come from the instrument; each follows its own channel.
