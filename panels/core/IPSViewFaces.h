@@ -55,6 +55,9 @@ class CIPSPanelFace {
 public:
     // The sequential-scan panel registered with it; null without one.
     virtual CSettingDropFace* GetSettingDropTarget() const = 0;
+    // The laser view's shutter boxes; false without the view.
+    virtual bool IsVisibleShutterChecked() const = 0;
+    virtual bool IsUVShutterChecked() const = 0;
 
 protected:
     ~CIPSPanelFace() = default;

@@ -70,8 +70,8 @@ public:
 
     // What the views offer the panels around them; nothing or false without the view.
     void RefreshPoolButtons() const;
-    bool IsVisibleShutterChecked() const;
-    bool IsUVShutterChecked() const;
+    bool IsVisibleShutterChecked() const override;
+    bool IsUVShutterChecked() const override;
     // The multiband view's spectrum drawn anew.
     void InvalidateBeamPath() const;
 

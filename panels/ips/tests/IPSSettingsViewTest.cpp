@@ -41,6 +41,8 @@ public:
     CSettingDropFace* GetSettingDropTarget() const override {
         return sequential ? const_cast<PanelStandIn*>(this) : nullptr;
     }
+    bool IsVisibleShutterChecked() const override { return false; }
+    bool IsUVShutterChecked() const override { return false; }
     RECT GetMethodListRect() const override {
         const QPoint at = list->mapToGlobal(QPoint(0, 0));
         return RECT{at.x(), at.y(), at.x() + list->width(), at.y() + list->height()};
