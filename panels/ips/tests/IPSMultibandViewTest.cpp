@@ -28,8 +28,12 @@ namespace {
 
 class IPSMultibandViewTest : public PanelsOnInstrumentTest {
 protected:
+    explicit IPSMultibandViewTest(std::vector<LONG> units = {1, 2, 3, 4}) : m_units(std::move(units)) {}
     void AddDevices() override {
-        AddSpectrophotometer({1, 2, 3, 4});
+        AddSpectrophotometer(m_units);
+        // The instrument has the detection units of channels 1 and 2.
+        for (LONG channel : {3, 4})
+            AddDetectionChannel(channel);
         for (const wchar_t* name : {L"FITC", L"Cy5"})
             Add<CStain>(scanCtrl)->SetName(name);
     }
@@ -51,7 +55,29 @@ protected:
 
     std::unique_ptr<QWidget> parent;
     platform::testing::MessageBoxRecorder boxes;
+
+private:
+    std::vector<LONG> m_units;
 };
+
+// Three spectral units for four detection units, none of them transmitted or external.
+class MiscountedUnitsTest : public IPSMultibandViewTest {
+protected:
+    MiscountedUnitsTest() : IPSMultibandViewTest({1, 2, 3}) {}
+};
+
+TEST_F(MiscountedUnitsTest, ShowTheConfigurationErrorAndNoActiveBoxes) {
+    CIPSMultibandView& view = View();
+    const std::vector<platform::MessageBoxRequest> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0].text,
+        L"A configuration error occurred!\n\nThere is a different number of SP Units and Detection Units.");
+    EXPECT_EQ(shown[0].ownStyle, std::optional<UINT>(0x841));
+    EXPECT_EQ(view.GetStainCombos().size(), 3u);
+    EXPECT_TRUE(view.GetSelections().empty());
+    EXPECT_TRUE(view.findChildren<QCheckBox*>().isEmpty());
+}
 
 TEST_F(IPSMultibandViewTest, FourUnitsGiveFourEqualColumnsUnderTheBands) {
     CIPSMultibandView& view = View();
@@ -61,6 +87,8 @@ TEST_F(IPSMultibandViewTest, FourUnitsGiveFourEqualColumnsUnderTheBands) {
         EXPECT_EQ(view.GetStainCombos()[box]->geometry().left(), lefts[box]);
         EXPECT_EQ(view.GetStainCombos()[box]->width(), 108);
     }
+    EXPECT_EQ(view.GetSelections().size(), 4u);
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(view.GetStainCombos()[0]->itemText(0), "<None>");
     EXPECT_EQ(view.GetStainCombos()[0]->count(), 3);
     QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
@@ -128,7 +156,7 @@ TEST_F(IPSMultibandViewTest, ThePanelWithASpectrophotometerShowsTheBandView) {
     CViewIPS* panel = CViewIPS::GetOpenPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(dynamic_cast<CIPSMultibandView*>(panel->GetChildView(CViewIPS::kBandViewId)), nullptr);
-    panel->window()->resize(900, 700);
+    panel->window()->resize(1000, 860);
     QApplication::processEvents();
     QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
     EXPECT_TRUE(panel->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CViewIPS-multiband.png"));
