@@ -49,7 +49,7 @@ constexpr const wchar_t* kConfigurationError =
     L"A configuration error occurred!\n\nThere is a different number of SP Units and Detection Units.";
 constexpr const wchar_t* kNoStain = L"<None>";
 constexpr int kComboOffset = 35, kComboListHeight = 160, kColourBandWidth = 500, kColourBandHeight = 90;
-constexpr int kVisibleAotf = 10, kUVAotf = 20;
+constexpr int kVisibleAotf = 10, kUVAotf = 20, kMinimumHeight = 290;
 constexpr COLORREF kFunnelGrey = RGB(170, 170, 170), kColumnFrame = RGB(200, 200, 200);
 
 bool IsHardwareBusy() {
@@ -375,8 +375,11 @@ BOOL CIPSMultibandView::OnNotify(WPARAM wParam, const NMHDR* header) {
 bool CIPSMultibandView::event(QEvent* event) {
     if (event->type() == WM_WINMGR()) {
         auto& request = static_cast<CWinMgrEvent&>(*event);
-        if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO)
+        // The bands and their columns need their fixed places in full.
+        if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO) {
+            request.Notification().sizeinfo.szMin = SIZE{kRangeRect.right + 5, kMinimumHeight};
             request.SetResult(1);
+        }
         return true;
     }
     if (event->type() == CWindowMessageEvent::EventType()) {

@@ -157,6 +157,7 @@ TEST_F(IPSMultibandViewTest, ThePanelWithASpectrophotometerShowsTheBandView) {
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(dynamic_cast<CIPSMultibandView*>(panel->GetChildView(CViewIPS::kBandViewId)), nullptr);
     panel->window()->resize(1000, 860);
+    panel->resize(640, 680);
     QApplication::processEvents();
     QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
     EXPECT_TRUE(panel->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CViewIPS-multiband.png"));
