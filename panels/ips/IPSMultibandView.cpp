@@ -9,7 +9,6 @@
 #include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/SpectrophotometerCommands.h"
-#include "commands/core/CommandLogic.h"
 #include "controls/ranges/MultiRangeCtrl.h"
 #include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnitMessages.h"
@@ -92,16 +91,6 @@ QImage ColourBand() {
             band.setPixel(x, y, colour);
     }
     return band;
-}
-
-// Through the command logic; an error is shown.
-void Execute(CCommand* command) {
-    Guarded([&] {
-        if (CCommandLogic* logic = GetCommandLogic())
-            logic->ExecuteAndRelease(command);
-        else
-            delete command;
-    });
 }
 
 } // namespace
@@ -285,11 +274,11 @@ void CIPSMultibandView::OnActiveClicked(CPMTSelection& selection) {
         const bool checked = selection.m_active->isChecked();
         const bool active = signal->IsDetectionUnitActive(selection.m_channel);
         if (!checked && active) {
-            Execute(new CCmdSetDetActive(selection.m_channel, false));
+            ExecuteCommand(new CCmdSetDetActive(selection.m_channel, false));
         } else if (checked && !active) {
             if (CountActiveSelections() > command_models::ScannerModel().GetMaxActiveChannels())
                 DeactivateOtherSelection(&selection);
-            Execute(new CCmdSetDetActive(selection.m_channel, true));
+            ExecuteCommand(new CCmdSetDetActive(selection.m_channel, true));
         }
     });
     InvalidateConnections();
@@ -300,7 +289,10 @@ void CIPSMultibandView::OnStainChange(size_t box) {
         return;
     const QComboBox& combo = *m_stainCombos[box];
     const CStain* stain = ItemStain(combo, combo.currentIndex());
-    Execute(new CCmdSetStain(LONG(box + 1), stain != nullptr ? stain->GetName() : CString(L"None")));
+    Guarded([&] {
+        ExecuteCommand(
+            new CCmdSetStain(LONG(box + 1), stain != nullptr ? stain->GetName() : CString(L"None")));
+    });
     InvalidateSpectrum();
 }
 
@@ -314,7 +306,7 @@ void CIPSMultibandView::OnBandChange(int band, bool final) {
     auto* command = new CCmdSetMultiBandRange(band, double(begin), double(end));
     // A drag records one line, at its release.
     command->SetRecordMacro(final);
-    Execute(command);
+    Guarded([&] { ExecuteCommand(command); });
 }
 
 void CIPSMultibandView::InvalidateConnections() {
