@@ -2,9 +2,11 @@
 
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -115,6 +117,22 @@ std::filesystem::path PasswordHome() {
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
         return entry->pw_dir;
     return {};
+}
+
+std::vector<std::filesystem::path> FindFilesWithExtension(const std::filesystem::path& folder,
+                                                          const std::wstring& extension) {
+    const auto lower = [](std::wstring text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+        return text;
+    };
+    const std::wstring wanted = lower(extension);
+    std::vector<std::filesystem::path> files;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        if (entry.is_regular_file(failed) && lower(entry.path().extension().wstring()) == wanted)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool CreateFolders(const std::filesystem::path& folder, unsigned mode) {

@@ -54,6 +54,11 @@ bool MoveFileAllowingCopy(const std::filesystem::path& source, const std::filesy
 // when the data folder lacks it; false when the data folder lacks it afterwards.
 bool InstallDefaultFile(const std::filesystem::path& relative);
 
+// The files directly in the folder whose extension equals the given one ignoring case (".IPS" finds
+// "a.ips"), sorted by name; none for a missing folder.
+std::vector<std::filesystem::path> FindFilesWithExtension(const std::filesystem::path& folder,
+                                                          const std::wstring& extension);
+
 // Creates the folder and its missing parents with the given mode for new levels; true when it exists.
 bool CreateFolders(const std::filesystem::path& folder, unsigned mode = 0700);
 

@@ -23,6 +23,14 @@ const wchar_t* OriginName(LONG origin) {
     }
 }
 
+// The error of a setting file that could not be moved or removed.
+CLErrorPtr FileError(const wchar_t* format, const CString& first, const CString& second, int line) {
+    CString text;
+    text.Format(format, first.GetString(), second.GetString());
+    return CLErrorPtr(
+        CLMessageManager::GetInstance()->AddGenericError(text, L"SequentialCommands.cpp", line));
+}
+
 } // namespace
 
 CCmdEnableSequential::CCmdEnableSequential(bool on) : m_bOn(on) {
@@ -91,7 +99,9 @@ CCmdChangeNameFilterSetting::CCmdChangeNameFilterSetting(const CString& oldPath,
 }
 
 void CCmdChangeNameFilterSetting::Execute(bool) {
-    SettingsModel().RenameSettingFile(m_sOldPath, m_sNewPath);
+    if (!SettingsModel().RenameSettingFile(m_sOldPath, m_sNewPath))
+        throw FileError(L"The setting file \"%s\" cannot be moved to \"%s\".", m_sOldPath, m_sNewPath,
+                        __LINE__);
 }
 
 CCmdRemoveOneFilterSetting::CCmdRemoveOneFilterSetting(const CString& path) : m_sPath(path) {
@@ -99,7 +109,8 @@ CCmdRemoveOneFilterSetting::CCmdRemoveOneFilterSetting(const CString& path) : m_
 }
 
 void CCmdRemoveOneFilterSetting::Execute(bool) {
-    SettingsModel().DeleteSettingFile(m_sPath);
+    if (!SettingsModel().DeleteSettingFile(m_sPath))
+        throw FileError(L"The setting file \"%s\" cannot be removed.", m_sPath, CString(), __LINE__);
 }
 
 CCmdLoadSequentialSetting::CCmdLoadSequentialSetting(const CString& path) : m_sPath(path) {

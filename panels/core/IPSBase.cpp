@@ -17,6 +17,7 @@
 #include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "shell/views/GuardedHandler.h"
+#include "workspace/core/ColorFactory.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -364,4 +365,48 @@ CString CIPSBase::FitText(const CDC& dc, const CString& text, int32_t width) {
     while (!shortened.IsEmpty() && dc.GetTextExtent(shortened.Str()).cx > width)
         shortened = shortened.Left(shortened.GetLength() - 1);
     return shortened.Left(std::max(shortened.GetLength() - 2, 0)) + L"..";
+}
+
+CString CIPSBase::ChannelLabel(const CModelSignal& signal, LONG channel) {
+    CString name = signal.GetDetectionUnitName(channel);
+    const CString type = signal.GetDetectionUnitTypeLabel(channel);
+    if (type.IsEmpty())
+        return name;
+    if (const int at = name.Find(L"PMT "); at >= 0)
+        name = name.Left(at) + name.Mid(at + 4);
+    return name + L" (" + type + L")";
+}
+
+void CIPSBase::DrawSelectionBar(CDC& dc, const CPMTSelection& selection) {
+    const RECT& bar = selection.m_barRect;
+    const COLORREF light = CColorFactory::kLightBackground;
+    if (selection.m_lutDescription.GetName().IsEmpty()) {
+        // The empty sunken field.
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(128, 128, 128)});
+        dc.SelectBrush(LogBrush{false, light});
+        dc.Rectangle(RECT{bar.left - 1, bar.top - 1, bar.right, bar.bottom});
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 255, 255)});
+        dc.MoveTo(bar.left, bar.bottom);
+        dc.LineTo(bar.right, bar.bottom);
+        dc.MoveTo(bar.right, bar.top);
+        dc.LineTo(bar.right, bar.bottom + 1);
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(192, 192, 192)});
+        dc.SelectBrush(LogBrush{false, RGB(192, 192, 192)});
+        dc.Rectangle(RECT{bar.left, bar.top, bar.right - 1, bar.bottom - 1});
+        return;
+    }
+    // The bar with its shadow below and to the right.
+    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    dc.Rectangle(RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1});
+    dc.MoveTo(bar.left, bar.bottom + 1);
+    dc.LineTo(bar.right + 1, bar.bottom + 1);
+    dc.MoveTo(bar.right + 1, bar.top);
+    dc.LineTo(bar.right + 1, bar.bottom + 2);
+    dc.BitBlt(bar.left, bar.top, selection.m_barBitmap.width(), selection.m_barBitmap.height(),
+              selection.m_barBitmap, 0, 0, SRCCOPY);
+    dc.SelectFont(LargeBoldFont());
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(FitText(dc, selection.m_lutName, bar.right - bar.left).Str(), bar,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CLLutMenuCtrl;
+class CModelSignal;
 
 class CIPSBase {
 public:
@@ -121,6 +122,11 @@ public:
     // The wheel the pop-up last listed; the view that handles its item resets it.
     LONG GetFilterKind() const { return m_filterKind; }
     void ResetFilterKind() { m_filterKind = 0; }
+
+    // The unit's name; with a type label "PMT " goes and the label follows in brackets.
+    static CString ChannelLabel(const CModelSignal& signal, LONG channel);
+    // The selection's LUT bar with its name and shadow, or the empty sunken field without a LUT.
+    static void DrawSelectionBar(CDC& dc, const CPMTSelection& selection);
 
     // The text shortened with ".." to the width in the context's font.
     static CString FitText(const CDC& dc, const CString& text, int32_t width);

@@ -1,4 +1,7 @@
 #pragma once
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
 // What the views of the instrument-parameter-setting panel offer the panels around them, so that a
 // panel reaches a view made by class name without knowing its class.
 
@@ -8,6 +11,8 @@ class CLaserControlFace {
 public:
     // Marks the view as showing a sequence and shows the laser settings of the method at the index.
     virtual void ShowSequence(int index) = 0;
+    // Shows the current laser settings again in place of a method's.
+    virtual void ShowCurrent() = 0;
     virtual bool IsVisibleShutterChecked() const = 0;
     virtual bool IsUVShutterChecked() const = 0;
 
@@ -31,4 +36,29 @@ public:
 
 protected:
     ~CSpectrumFace() = default;
+};
+
+// The sequential-scan panel: where stored settings are dropped to become methods.
+class CSettingDropFace {
+public:
+    // The method list's rectangle on the screen.
+    virtual RECT GetMethodListRect() const = 0;
+    // Adds the setting file as a method; an error is shown.
+    virtual void AddMethod(const CString& path) = 0;
+
+protected:
+    ~CSettingDropFace() = default;
+};
+
+// The instrument-parameter panel as its views reach it.
+class CIPSPanelFace {
+public:
+    // The sequential-scan panel registered with it; null without one.
+    virtual CSettingDropFace* GetSettingDropTarget() const = 0;
+    // The laser view's shutter boxes; false without the view.
+    virtual bool IsVisibleShutterChecked() const = 0;
+    virtual bool IsUVShutterChecked() const = 0;
+
+protected:
+    ~CIPSPanelFace() = default;
 };

@@ -46,17 +46,6 @@ bool IsHardwareBusy() {
     return app != nullptr && app->IsHardwareBusy();
 }
 
-// The unit's name; with a type label "PMT " goes and the label follows in brackets.
-CString ChannelLabel(const CModelSignal& signal, LONG channel) {
-    CString name = signal.GetDetectionUnitName(channel);
-    const CString type = signal.GetDetectionUnitTypeLabel(channel);
-    if (type.IsEmpty())
-        return name;
-    if (const int at = name.Find(L"PMT "); at >= 0)
-        name = name.Left(at) + name.Mid(at + 4);
-    return name + L" (" + type + L")";
-}
-
 RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return RECT{left, top, right, bottom};
 }
@@ -281,41 +270,7 @@ void CIPSDetectorView::DrawBackground(CDC& dc) {
 void CIPSDetectorView::DrawContent(CDC& dc) {
     if (const CPMTSelection* selection = GetSelection()) {
         const int saved = dc.SaveDC();
-        DrawBar(dc, *selection);
+        DrawSelectionBar(dc, *selection);
         dc.RestoreDC(saved);
     }
-}
-
-void CIPSDetectorView::DrawBar(CDC& dc, const CPMTSelection& selection) {
-    const RECT& bar = selection.m_barRect;
-    const COLORREF light = CColorFactory::kLightBackground;
-    if (selection.m_lutDescription.GetName().IsEmpty()) {
-        // The empty sunken field.
-        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(128, 128, 128)});
-        dc.SelectBrush(LogBrush{false, light});
-        dc.Rectangle(Rect(bar.left - 1, bar.top - 1, bar.right, bar.bottom));
-        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 255, 255)});
-        dc.MoveTo(bar.left, bar.bottom);
-        dc.LineTo(bar.right, bar.bottom);
-        dc.MoveTo(bar.right, bar.top);
-        dc.LineTo(bar.right, bar.bottom + 1);
-        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(192, 192, 192)});
-        dc.SelectBrush(LogBrush{false, RGB(192, 192, 192)});
-        dc.Rectangle(Rect(bar.left, bar.top, bar.right - 1, bar.bottom - 1));
-        return;
-    }
-    // The bar with its shadow below and to the right.
-    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
-    dc.Rectangle(Rect(bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1));
-    dc.MoveTo(bar.left, bar.bottom + 1);
-    dc.LineTo(bar.right + 1, bar.bottom + 1);
-    dc.MoveTo(bar.right + 1, bar.top);
-    dc.LineTo(bar.right + 1, bar.bottom + 2);
-    dc.BitBlt(bar.left, bar.top, selection.m_barBitmap.width(), selection.m_barBitmap.height(),
-              selection.m_barBitmap, 0, 0, SRCCOPY);
-    dc.SelectFont(LargeBoldFont());
-    dc.SetTextColor(RGB(255, 255, 255));
-    dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(FitText(dc, selection.m_lutName, bar.right - bar.left).Str(), bar,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

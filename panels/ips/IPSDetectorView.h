@@ -55,7 +55,6 @@ private:
     void EnableControls(bool enable);
     // True unless the channel's unit is a reflected-light detector; false without a unit.
     bool IsTransmittedKind() const;
-    void DrawBar(CDC& dc, const CPMTSelection& selection);
 
     int m_height = kHeight;
     bool m_subscribed = false;

@@ -65,6 +65,7 @@ public:
         RefreshAotfSliders(index);
         SetSequentialSettingIndex(index);
     }
+    void ShowCurrent() override { m_sequentialMode = false; }
     void SetSequentialSettingIndex(int index) { m_sequentialIndex = index; }
     bool m_sequentialMode = false;
     // The value set the sliders show: -1 unless sequential scanning is on and the flag set.

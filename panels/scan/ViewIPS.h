@@ -8,6 +8,7 @@
 #include "foundation/LSubscriber.h"
 #include "foundation/gui/WinMgr.h"
 #include "panels/core/IPSBase.h"
+#include "panels/core/IPSViewFaces.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
 
@@ -15,7 +16,11 @@
 #include <memory>
 #include <vector>
 
-class CViewIPS : public CPanelView, public CIPSBase, public CObject, public CLSubscriber {
+class CViewIPS : public CPanelView,
+                 public CIPSBase,
+                 public CObject,
+                 public CLSubscriber,
+                 public CIPSPanelFace {
     DECLARE_DYNCREATE(CViewIPS)
 
 public:
@@ -43,6 +48,9 @@ public:
     static CViewIPS* GetOpenPanel();
     void SetSequentialPanel(QWidget* panel);
     QWidget* GetSequentialPanel() const { return m_sequentialPanel; }
+    CSettingDropFace* GetSettingDropTarget() const override {
+        return dynamic_cast<CSettingDropFace*>(m_sequentialPanel.data());
+    }
     QWidget* GetLaserControlView() const { return GetChildView(kLaserControlId); }
     // Of the stored setting selected in the settings view; empty without one.
     static CString GetSelectedGroup();
@@ -62,8 +70,8 @@ public:
 
     // What the views offer the panels around them; nothing or false without the view.
     void RefreshPoolButtons() const;
-    bool IsVisibleShutterChecked() const;
-    bool IsUVShutterChecked() const;
+    bool IsVisibleShutterChecked() const override;
+    bool IsUVShutterChecked() const override;
     // The multiband view's spectrum drawn anew.
     void InvalidateBeamPath() const;
 

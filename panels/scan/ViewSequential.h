@@ -6,6 +6,7 @@
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/IPSBase.h"
+#include "panels/core/IPSViewFaces.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
 
@@ -17,7 +18,11 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
-class CViewSequential : public CPanelView, public CIPSBase, public CObject, public CLSubscriber {
+class CViewSequential : public CPanelView,
+                        public CIPSBase,
+                        public CObject,
+                        public CLSubscriber,
+                        public CSettingDropFace {
     DECLARE_DYNCREATE(CViewSequential)
 
 public:
@@ -33,9 +38,9 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
     // Issues the command that appends the setting file, then refills the list; an error is shown.
-    void AddMethod(const CString& path);
+    void AddMethod(const CString& path) override;
     // The method list's rectangle on the screen, where stored settings are dropped.
-    RECT GetMethodListRect() const;
+    RECT GetMethodListRect() const override;
 
 protected:
     // The plain texture: this panel has no help pane.

@@ -452,9 +452,11 @@ TEST_F(ScanCommandsOnInstrumentTest, AStoredSettingIsLoadedRenamedAndRemovedByIt
     }
     EXPECT_EQ(lines.size(), 2u);
 
-    // No file is moved onto another.
-    Logic().ExecuteAndRelease(new CCmdChangeNameFilterSetting(path("A.ips"), path("B.ips")));
+    // No file is moved onto another, nor a missing one removed, and either says so.
+    EXPECT_THROW(Logic().ExecuteAndRelease(new CCmdChangeNameFilterSetting(path("A.ips"), path("B.ips"))),
+                 CLErrorPtr);
     EXPECT_TRUE(std::filesystem::exists(folder / "A.ips"));
+    EXPECT_THROW(Logic().ExecuteAndRelease(new CCmdRemoveOneFilterSetting(path("missing.ips"))), CLErrorPtr);
     Logic().ExecuteAndRelease(new CCmdChangeNameFilterSetting(path("A.ips"), path("C.ips")));
     EXPECT_FALSE(std::filesystem::exists(folder / "A.ips"));
     EXPECT_TRUE(std::filesystem::exists(folder / "C.ips"));

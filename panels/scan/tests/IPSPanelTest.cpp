@@ -160,6 +160,7 @@ TEST_F(IPSPanelTest, WithoutItsViewsTheForwardersDoNothingAndAnswerFalse) {
 class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
 public:
     void ShowSequence(int) override {}
+    void ShowCurrent() override {}
     bool IsVisibleShutterChecked() const override { return true; }
     bool IsUVShutterChecked() const override { return false; }
 };

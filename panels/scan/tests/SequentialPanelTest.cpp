@@ -197,6 +197,7 @@ TEST_F(SequentialPanelTest, WhileAScanRunsOnlyTheMethodListStaysEnabledAndNothin
 class CRecordingLaserView : public QWidget, public CObject, public CLaserControlFace {
 public:
     void ShowSequence(int index) override { shown.push_back(index); }
+    void ShowCurrent() override {}
     bool IsVisibleShutterChecked() const override { return false; }
     bool IsUVShutterChecked() const override { return false; }
     std::vector<int> shown;
