@@ -337,10 +337,10 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(m_viewer));
-    std::vector<CMIVPane> panes;
+    std::vector<CMIVPaneDescr> panes;
     for (int32_t p = 0; p < State().GetPaneCount(&image); ++p)
-        panes.emplace_back(State().GetPaneDescr(&image, p));
-    Context().SetPanes(std::move(panes));
+        panes.push_back(State().GetPaneDescr(&image, p));
+    Context().SetPaneDescrs(panes);
     AssignROISets();
 }
 

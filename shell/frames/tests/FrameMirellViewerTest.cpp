@@ -610,8 +610,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     CMIVContext& context = window.GetContext();
     CMIVPaneDescr kind8 = context.GetPane(window.GetCurrentPaneIndex()).GetDescr();
     kind8.displayFlag = 8;
-    std::vector<CMIVPane> panes(size_t(window.GetPaneCount()), CMIVPane(kind8));
-    context.SetPanes(panes);
+    context.SetPaneDescrs(std::vector<CMIVPaneDescr>(size_t(window.GetPaneCount()), kind8));
     EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)",
                                                       L"S&election", L"Al&l"}));
 }
