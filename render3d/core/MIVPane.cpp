@@ -110,7 +110,12 @@ void CMIVPane::CreateHiddenWindow() {
 }
 
 bool CMIVPane::IsCurrentPane() const {
-    return m_context && m_context->GetCurrentPane() == this;
+    if (!m_context)
+        return false;
+    // The viewer keeps its current pane in the state; the context's follows it only on selections by
+    // identifier.
+    return m_state ? m_context->GetPaneSet().IndexOf(this) == m_state->GetCurrentPane()
+                   : m_context->GetCurrentPane() == this;
 }
 
 void CMIVPane::Draw(const CNDGenericRange* /*updateRange*/, CIToolCtrl_Progress* progress) {

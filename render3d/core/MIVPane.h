@@ -66,7 +66,8 @@ public:
     // Fills the full rectangle with the context's background (its foreground when printing) and
     // completes the progress; the update range names the part of the image that changed, null for all.
     virtual void Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progress* progress);
-    // The 2-pixel frame around the current pane; nothing when printing.
+    // The 2-pixel frame around the current pane (the state's, else the context's); nothing when
+    // printing.
     void DrawSelectionFrame();
 
     // Makes or removes this pane's hidden window as the request asks; other messages pass.

@@ -17,9 +17,12 @@
 #include "numerics/core/Crc32.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVViewerModel.h"
 #include "viewer/miv/AuxiliaryViewKind.h"
 #include "viewer/ndtools/NDVTools.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <bit>
@@ -1118,15 +1121,28 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
                     PaintPane(dc, p, updateRange);
                     painting.Advance(1.0 / Context().GetPaneCount());
                 }
-            if (!updateRange)
+            if (!updateRange) {
                 Context().GetPaneSet().DrawBackground(dc, State().GetCurrentPane(),
                                                       Context().GetBackgroundColorRef());
+                DrawSelectionFrames(window, dc);
+            }
         }
         dc.RestoreDC(saved);
     }
     Announce(L"Rendering ...");
     progress.Reset();
     return true;
+}
+
+void CMIVStrategyA::DrawSelectionFrames(HWND window, CDC& dc) {
+    QWidget* parent = platform::WidgetOf<QWidget>(window);
+    for (int32_t p = 0; p < Context().GetPaneCount(); ++p) {
+        CMIVPane& pane = Context().GetPane(p);
+        pane.SetTarget(parent, &dc);
+        pane.SetState(&State());
+        pane.DrawSelectionFrame();
+        pane.SetTarget(parent, nullptr);
+    }
 }
 
 void CMIVStrategyA::AddChangedRect(const RECT& rect) {

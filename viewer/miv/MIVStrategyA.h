@@ -131,6 +131,8 @@ private:
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
     void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
+    // The panes draw into the window's context, the current one its selection frame.
+    void DrawSelectionFrames(HWND window, CDC& dc);
     // Lays the 2-D cytofluorogram tiles of that many channels out in the pane's inner rectangle.
     void ArrangeCytofluorograms(const RECT& inner, int32_t channels);
     // Draws the pane's collection of 2-D cytofluorograms with their strips; false for any other pane.

@@ -328,6 +328,22 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
         QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/viewer-panes.png")));
 }
 
+TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
+    ShowImage(64, 64, 2);
+    m_viewer.m_state.SetCurrentPane(1);
+    PaintWhole();
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    // The brush's colour on the ring between the inner and the full rectangle of a pane.
+    const auto ringShade = [this](int32_t pane) {
+        const RECT inner = m_viewer.m_context.GetPane(pane).GetInnerRect();
+        const int y = (inner.top + inner.bottom) / 2;
+        return m_viewer.m_window.pixel(inner.left - 1, y);
+    };
+    EXPECT_EQ(ringShade(1), qRgb(0x37, 0x37, 0x37));
+    EXPECT_NE(ringShade(0), qRgb(0x37, 0x37, 0x37));
+    EXPECT_EQ(m_viewer.m_context.GetPane(0).GetTitle().Str(), L"Selection");
+}
+
 TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     ShowImage(8, 8, 3);
     CMIVState& state = m_viewer.m_state;
