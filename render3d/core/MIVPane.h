@@ -34,8 +34,8 @@ public:
     CDC* GetDeviceContext() const { return m_dc; }
     void SetContext(CMIVContext* context) { m_context = context; }
     CMIVContext* GetContext() const { return m_context; }
-    void SetState(const CMIVState* state) { m_state = state; }
-    const CMIVState* GetState() const { return m_state; }
+    void SetState(CMIVState* state) { m_state = state; }
+    CMIVState* GetState() const { return m_state; }
 
     const CMIVPaneDescr& GetDescr() const { return m_descr; }
     // Takes the six words of the description; the rectangle stays.
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<QWidget> m_hiddenWindow;
     CDC* m_dc = nullptr;
     CMIVContext* m_context = nullptr;
-    const CMIVState* m_state = nullptr;
+    CMIVState* m_state = nullptr;
     EROISet m_auxiliaryViewKind = e_ROISET_NONE;
     std::recursive_mutex m_lock;
 };
