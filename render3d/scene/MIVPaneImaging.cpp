@@ -111,7 +111,8 @@ void CMIVPaneImaging::Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progre
 void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     CMIVContext& context = *GetContext();
     CMIVContext::SStage* stage = context.GetCurrentStage();
-    const int32_t index = GetDescr().paneIndex;
+    // The stage holds the panes' pictures in the panes' order.
+    const int32_t index = context.GetPaneSet().IndexOf(this);
     const RECT inner = GetInnerRect();
     CNDMultiDimImage* image =
         stage && index >= 0 && index < stage->images.GetCount() && stage->images.GetAt(index)
