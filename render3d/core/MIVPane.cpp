@@ -15,6 +15,8 @@ CMIVPane::~CMIVPane() {
     const std::lock_guard lock(m_lock);
     if (m_hiddenWindow)
         RequestDestroyHiddenWindow();
+    // Without a bus that reached the GUI thread the window goes here.
+    DestroyHiddenWindow();
 }
 
 void CMIVPane::SetTarget(QWidget* parent, CDC* dc) {
@@ -59,9 +61,13 @@ CString CMIVPane::GetTitle() const {
     return title;
 }
 
+QWidget* CMIVPane::GetHiddenWindow() const {
+    return m_parent ? static_cast<QWidget*>(m_hiddenWindow.data()) : nullptr;
+}
+
 void CMIVPane::ShowHiddenWindow(bool show) {
-    if (m_hiddenWindow)
-        m_hiddenWindow->setVisible(show);
+    if (auto* window = static_cast<QWidget*>(m_hiddenWindow.data()))
+        window->setVisible(show);
 }
 
 void CMIVPane::EnsureHiddenWindow(bool wanted) {
@@ -99,14 +105,19 @@ void CMIVPane::OnMessage(CLSubscriptive* message) {
             CreateHiddenWindow();
     } else if (auto* destruct = dynamic_cast<TM_APPLOGIC_Local_DestructHiddenPaneWindow*>(message)) {
         if (destruct->m_pane == this)
-            m_hiddenWindow.reset();
+            DestroyHiddenWindow();
     }
 }
 
 void CMIVPane::CreateHiddenWindow() {
     if (!m_parent || m_hiddenWindow)
         return;
-    m_hiddenWindow = CMIVPaneWindowFactory::Create(*m_parent, GetInnerRect(), *this);
+    m_hiddenWindow = CMIVPaneWindowFactory::Create(*m_parent, GetInnerRect(), *this).release();
+}
+
+void CMIVPane::DestroyHiddenWindow() {
+    delete m_hiddenWindow.data();
+    m_hiddenWindow = nullptr;
 }
 
 bool CMIVPane::IsCurrentPane() const {

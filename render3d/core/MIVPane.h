@@ -11,6 +11,8 @@
 #include "render3d/core/MIVROISets.h"
 #include "render3d/core/MIVState.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <mutex>
 
@@ -58,7 +60,7 @@ public:
     void SetAuxiliaryViewKind(EROISet kind) { m_auxiliaryViewKind = kind; }
 
     // Null while the pane has no parent window.
-    QWidget* GetHiddenWindow() const { return m_parent ? m_hiddenWindow.get() : nullptr; }
+    QWidget* GetHiddenWindow() const;
     void ShowHiddenWindow(bool show);
     // Makes the hidden window when wanted and the pane has a parent, removes it when not wanted.
     void EnsureHiddenWindow(bool wanted);
@@ -83,10 +85,12 @@ private:
     void RequestDestroyHiddenWindow();
     template <class Request> void Request();
     void CreateHiddenWindow();
+    void DestroyHiddenWindow();
 
     CMIVPaneDescr m_descr;
     QWidget* m_parent = nullptr;
-    std::unique_ptr<QWidget> m_hiddenWindow;
+    // The viewer window deletes its children when it goes first: the pointer then turns null.
+    QPointer<QObject> m_hiddenWindow;
     CDC* m_dc = nullptr;
     CMIVContext* m_context = nullptr;
     CMIVState* m_state = nullptr;

@@ -191,6 +191,13 @@ TEST_F(HiddenPaneWindowTest, OnTheGuiThreadTheWindowComesAtOnceAndADeletedPaneLe
     EXPECT_FALSE(pane->GetHiddenWindow()->isVisibleTo(m_viewerWindow.get()));
     OnWorker([&pane] { pane.reset(); });
     EXPECT_TRUE(m_viewerWindow->findChildren<QWidget*>().isEmpty());
+
+    // A viewer window that goes first takes the pane's window with it.
+    other.EnsureHiddenWindow(true);
+    ASSERT_NE(other.GetHiddenWindow(), nullptr);
+    m_viewerWindow.reset();
+    EXPECT_EQ(other.GetHiddenWindow(), nullptr);
+    other.SetTarget(nullptr, nullptr);
 }
 
 } // namespace

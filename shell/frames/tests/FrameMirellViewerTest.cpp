@@ -46,6 +46,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using documents_testing::DocumentsTest;
@@ -415,6 +417,24 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_NE(dynamic_cast<CMIVInteractor*>(window.GetInteractor()), nullptr);
     EXPECT_EQ(window.GetState().GetCurrentPane(), 0);
+}
+
+TEST_F(FrameMirellViewerTest, TheViewShowsTheImagingPanesWithTheCurrentOnesSelectionFrame) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.GetState().SetCurrentPane(0);
+    const QImage shown = Painted(view);
+    ASSERT_GE(window.GetPaneCount(), 2);
+    // The brush between the inner and the full rectangle, left of the pane's middle.
+    const auto ring = [&](int32_t pane) {
+        const RECT inner = window.GetPane(pane)->GetInnerRect();
+        return shown.pixel(inner.left - 1, (inner.top + inner.bottom) / 2) & 0xFFFFFF;
+    };
+    EXPECT_EQ(ring(0), 0x373737u);
+    EXPECT_NE(ring(1), 0x373737u);
+    EXPECT_EQ(window.GetPane(1)->GetTitle().Str(), L"Selection");
+    std::filesystem::create_directories(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/image-window-panes.png"));
 }
 
 TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
