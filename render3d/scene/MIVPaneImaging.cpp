@@ -7,7 +7,9 @@
 #include "render3d/core/MIVContext.h"
 #include "render3d/scene/FrameCoordinateSystem.h"
 #include "render3d/scene/Light.h"
+#include "render3d/scene/PaneImage.h"
 #include "render3d/scene/SceneProcessor.h"
+#include "roi/core/ROIContext.h"
 #include "viewer/ndtools/NDVTools.h"
 
 #include <QOpenGLWidget>
@@ -144,6 +146,21 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     dc.RestoreDC(saved);
     tool->SetContext(nullptr);
     m_toolContext.Reset();
+    if (GetDescr().layoutMode == CMIVState::kLayoutSingle)
+        DrawROIs(dc);
+}
+
+void CMIVPaneImaging::DrawROIs(CDC& dc) {
+    const EROISet kind = GetAuxiliaryViewKind();
+    CROIContext roiContext;
+    if (kind == e_ROISET_NONE || !MakePaneROIContext(*GetContext(), *this, roiContext))
+        return;
+    if (CMIVROISet* set = GetContext()->GetROISet(kind)) {
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(GetInnerRect());
+        set->Draw(dc, roiContext);
+        dc.RestoreDC(saved);
+    }
 }
 
 CMIVPaneImaging::SScene& CMIVPaneImaging::PrepareScene(bool printing) {

@@ -31,6 +31,8 @@ private:
     struct SScene;
 
     void Draw2D(CDC& dc, const CNDGenericRange* updateRange);
+    // The pane's ROI set over its picture.
+    void DrawROIs(CDC& dc);
     void Draw3D(CDC& dc);
     // Builds the scene on the first 3-D draw and brings it up to the state on every one.
     SScene& PrepareScene(bool printing);

@@ -344,6 +344,30 @@ TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
     EXPECT_EQ(m_viewer.m_context.GetPane(0).GetTitle().Str(), L"Selection");
 }
 
+TEST_F(MIVStrategyTest, ASinglePaneShowsTheROIsOfItsSetOverItsImage) {
+    ShowImage(64, 64, 1);
+    m_viewer.m_state.SetTopoViewFlag(true);
+    CROI* reference = roi_testing::PolygonROI(roi_testing::Square(8, 8, 56, 56)).release();
+    reference->SetColour(0x00FFFF);
+    reference->SetVisible(true);
+    m_viewer.m_context.GetROISet(e_ROISET_TOPOLEVEL)->GetContainer()->AddROI(reference);
+    PaintWhole();
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 1);
+    ASSERT_EQ(m_viewer.m_context.GetPane(0).GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
+    const RECT inner = m_viewer.m_context.GetPane(0).GetInnerRect();
+    int outline = 0;
+    for (int y = 0; y < m_viewer.m_window.height(); ++y)
+        for (int x = 0; x < m_viewer.m_window.width(); ++x)
+            if ((m_viewer.m_window.pixel(x, y) & 0xFFFFFF) == 0xFFFF00) {
+                ++outline;
+                EXPECT_TRUE(x >= inner.left && x < inner.right && y >= inner.top && y < inner.bottom);
+            }
+    EXPECT_GT(outline, 100) << "the square's outline in the ROI's colour";
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/imaging-pane-2d.png")));
+}
+
 TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     ShowImage(8, 8, 3);
     CMIVState& state = m_viewer.m_state;
