@@ -11,9 +11,16 @@
 #include <stdexcept>
 
 void CMIVContext::SetPaneCount(int32_t count) {
-    std::vector<CMIVPane> panes;
+    std::vector<CMIVPaneDescr> descrs;
     for (int32_t i = 0; i < count; ++i)
-        panes.emplace_back(CMIVPaneDescr{i});
+        descrs.emplace_back(i);
+    SetPaneDescrs(descrs);
+}
+
+void CMIVContext::SetPaneDescrs(const std::vector<CMIVPaneDescr>& descrs) {
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    for (const CMIVPaneDescr& descr : descrs)
+        panes.push_back(std::make_unique<CMIVPane>(descr));
     SetPanes(std::move(panes));
 }
 
@@ -61,11 +68,13 @@ void CMIVPaneSet::DrawBackground(CDC& dc, int32_t currentPane, COLORREF backgrou
     dc.RestoreDC(saved);
 }
 
-void CMIVContext::SetPanes(std::vector<CMIVPane> panes) {
+void CMIVContext::SetPanes(std::vector<std::unique_ptr<CMIVPane>> panes) {
     m_paneSet.RemoveAll();
-    for (CMIVPane& pane : panes)
-        m_paneSet.Add(std::make_unique<CMIVPane>(pane));
     m_paneIds.resize(panes.size());
+    for (std::unique_ptr<CMIVPane>& pane : panes) {
+        pane->SetContext(this);
+        m_paneSet.Add(std::move(pane));
+    }
     std::iota(m_paneIds.begin(), m_paneIds.end(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
+#include "render3d/core/MIVPane.h"
 #include "render3d/core/MIVROISets.h"
 #include "render3d/core/MIVState.h"
 #include "render3d/core/MeshContext.h"
@@ -17,29 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-
-class CMIVPane {
-public:
-    explicit CMIVPane(const CMIVPaneDescr& descr) : m_descr(descr) {}
-    virtual ~CMIVPane() = default;
-    CMIVPane(const CMIVPane&) = default;
-    CMIVPane& operator=(const CMIVPane&) = default;
-    const CMIVPaneDescr& GetDescr() const { return m_descr; }
-    const RECT& GetRect() const { return m_rect; }
-    void SetRect(const RECT& rect) { m_rect = rect; }
-    // The pane's rectangle shrunk by 2 pixels on each side.
-    RECT GetInnerRect() const {
-        return RECT{m_rect.left + 2, m_rect.top + 2, m_rect.right - 2, m_rect.bottom - 2};
-    }
-    // The ROI set the pane shows beside its image; e_ROISET_NONE for none.
-    EROISet GetAuxiliaryViewKind() const { return m_auxiliaryViewKind; }
-    void SetAuxiliaryViewKind(EROISet kind) { m_auxiliaryViewKind = kind; }
-
-private:
-    CMIVPaneDescr m_descr;
-    RECT m_rect{0, 0, 0, 0};
-    EROISet m_auxiliaryViewKind = e_ROISET_NONE;
-};
 
 class CDC;
 
@@ -95,8 +73,10 @@ public:
     bool IsValidPaneIndex(int32_t index) const { return index >= 0 && index < GetPaneCount(); }
     // std::invalid_argument outside the panes.
     CMIVPane& GetPane(int32_t index);
-    // The identifiers follow the pane indices.
-    void SetPanes(std::vector<CMIVPane> panes);
+    // The panes become this context's; the identifiers follow the pane indices.
+    void SetPanes(std::vector<std::unique_ptr<CMIVPane>> panes);
+    // Plain panes of the descriptions, their rectangles empty.
+    void SetPaneDescrs(const std::vector<CMIVPaneDescr>& descrs);
     // The panes' identifiers in the order the event manager steps through them: the pane indices
     // unless a strategy gives its own.
     const std::vector<int32_t>& GetPaneIds() const { return m_paneIds; }

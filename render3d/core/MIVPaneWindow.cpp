@@ -15,6 +15,10 @@ void CMIVPaneWindowFactory::SetCreator(Creator creator) {
     CreatorSlot() = std::move(creator);
 }
 
+bool CMIVPaneWindowFactory::HasCreator() {
+    return bool(CreatorSlot());
+}
+
 std::unique_ptr<QWidget> CMIVPaneWindowFactory::Create(QWidget& parent, const RECT& rect, CMIVPane& pane) {
     const Creator& create = CreatorSlot();
     return create ? create(parent, rect, pane) : nullptr;

@@ -16,6 +16,7 @@ public:
         std::function<std::unique_ptr<QWidget>(QWidget& parent, const RECT& rect, CMIVPane& pane)>;
 
     static void SetCreator(Creator creator);
+    static bool HasCreator();
     // A visible child of the parent over the rectangle in its coordinates; null without a creator.
     static std::unique_ptr<QWidget> Create(QWidget& parent, const RECT& rect, CMIVPane& pane);
 };

@@ -13,6 +13,8 @@ CMIVOpenGLWnd::CMIVOpenGLWnd(QWidget& parent, const RECT& rect, CMIVPane& pane)
     setFormat(C3DRendererOpenGL::SurfaceFormat());
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The pane renders into the framebuffer outside paintGL: a repaint keeps what it drew.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     // Every move reaches the parent, pressed button or not, as on the parent itself.
     setMouseTracking(true);
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);

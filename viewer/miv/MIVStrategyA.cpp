@@ -17,9 +17,14 @@
 #include "numerics/core/Crc32.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVViewerModel.h"
+#include "render3d/scene/MIVOpenGLWnd.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "viewer/miv/AuxiliaryViewKind.h"
 #include "viewer/ndtools/NDVTools.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <bit>
@@ -135,15 +140,6 @@ std::vector<std::vector<POINT>> ImageOutlines(CMIVROISet& set) {
 }
 
 // Where the region of the image drawn into the pane lands on the screen, within the pane.
-RECT ChangedRect(const CNDVToolBase& tool, const CNDMultiDimImage& image, const RECT& pane,
-                 const CNDVChangedRegion& region) {
-    RECT place;
-    tool.FitImageRect(place, pane, image.GetImageRect());
-    const RECT changed = CNDVTool2DViewer::UpdateRect(place, image.GetImageRect(), region);
-    return RECT{std::max(changed.left, pane.left), std::max(changed.top, pane.top),
-                std::min(changed.right, pane.right), std::min(changed.bottom, pane.bottom)};
-}
-
 bool IsEmpty(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
@@ -178,7 +174,9 @@ std::unique_ptr<CNDMultiDimImage> WithChannelDimension(CNDMultiDimImage& image) 
 } // namespace
 
 CMIVStrategyA::CMIVStrategyA(CMIVViewerModel* viewer, CMIVStrategyData* data)
-    : CMIVStrategy(data), m_viewer(viewer) {}
+    : CMIVStrategy(data), m_viewer(viewer) {
+    CMIVOpenGLWnd::Install();
+}
 
 CMIVStrategyA::~CMIVStrategyA() {
     SetClosing();
@@ -337,9 +335,9 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     CLPublisher::PublishNew(new TM_APPLOGIC_Ask4ClientRect(m_viewer));
-    std::vector<CMIVPane> panes;
+    std::vector<std::unique_ptr<CMIVPane>> panes;
     for (int32_t p = 0; p < State().GetPaneCount(&image); ++p)
-        panes.emplace_back(State().GetPaneDescr(&image, p));
+        panes.push_back(std::make_unique<CMIVPaneImaging>(State().GetPaneDescr(&image, p)));
     Context().SetPanes(std::move(panes));
     AssignROISets();
 }
@@ -1105,7 +1103,7 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
             // A strategy being destroyed leaves its panes alone.
         } else if (m_data->GetAbortWord() != 0 || interacting) {
             if (State().IsInteracting() && Context().IsValidPaneIndex(State().GetCurrentPane()))
-                PaintPane(dc, State().GetCurrentPane(), updateRange);
+                PaintPane(window, dc, State().GetCurrentPane(), updateRange);
         } else {
             if (!updateRange) {
                 dc.ExcludeClipRect(Context().GetPaneSetRect());
@@ -1115,12 +1113,13 @@ bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGener
             CMIVContext::SStage* stage = Context().GetCurrentStage();
             if (stage && stage->images.GetCount() > 0)
                 for (int32_t p = Context().GetPaneCount() - 1; p >= 0; --p) {
-                    PaintPane(dc, p, updateRange);
+                    PaintPane(window, dc, p, updateRange);
                     painting.Advance(1.0 / Context().GetPaneCount());
                 }
-            if (!updateRange)
+            if (!updateRange) {
                 Context().GetPaneSet().DrawBackground(dc, State().GetCurrentPane(),
                                                       Context().GetBackgroundColorRef());
+            }
         }
         dc.RestoreDC(saved);
     }
@@ -1177,38 +1176,20 @@ bool CMIVStrategyA::PaintCytofluorograms(CDC& dc, int32_t pane, const CNDGeneric
     return true;
 }
 
-void CMIVStrategyA::PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
-    if (PaintCytofluorograms(dc, pane, updateRange))
-        return;
-    CMIVContext::SStage* stage = Context().GetCurrentStage();
-    const RECT inner = Context().GetPane(pane).GetInnerRect();
-    CNDMultiDimImage* image =
-        stage && pane < stage->images.GetCount() ? AsImage(stage->images.GetAt(pane)) : nullptr;
-    CNDAImage* lut = stage && pane < stage->luts.GetCount() ? stage->luts.GetAt(pane) : nullptr;
-    CNDVToolAttachmentDataImage attachment(image, lut);
-    m_toolContext.Reset();
-    if (image)
-        m_toolContext.AddAttachment(&attachment);
-    m_toolContext.SetLevelRect(inner);
-    m_toolContext.m_screenBackground = Context().GetBackgroundColorRef();
-    m_toolContext.SetStretchToFill(Context().GetStretchToFill() != 0);
-    m_toolContext.SelectTool(1);
-    CNDVToolBase* tool = m_toolContext.GetCurrentTool();
-    tool->SetContext(&m_toolContext);
-    const int saved = dc.SaveDC();
-    dc.IntersectClipRect(inner);
-    if (updateRange && updateRange->GetDimensionCount() >= 2) {
-        const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
-                                       {updateRange->End()[0], updateRange->End()[1]}};
-        tool->Render(dc, &region, nullptr);
-        if (image)
-            AddChangedRect(ChangedRect(*tool, *image, inner, region));
+void CMIVStrategyA::PaintPane(HWND window, CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
+    CMIVPane& shown = Context().GetPane(pane);
+    QWidget* parent = platform::WidgetOf<QWidget>(window);
+    shown.SetTarget(parent, &dc);
+    shown.SetState(&State());
+    if (PaintCytofluorograms(dc, pane, updateRange)) {
+        shown.EnsureHiddenWindow(false);
+        shown.DrawSelectionFrame();
     } else {
-        tool->Render(dc, nullptr, nullptr);
+        shown.Draw(updateRange, nullptr);
+        if (const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&shown))
+            AddChangedRect(imaging->GetChangedRect());
     }
-    dc.RestoreDC(saved);
-    tool->SetContext(nullptr);
-    m_toolContext.Reset();
+    shown.SetTarget(parent, nullptr);
 }
 
 std::unique_ptr<CNDGenericRange> CMIVStrategyA::GetDisplayRange(CNDGenericRange& range) {

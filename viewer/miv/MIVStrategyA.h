@@ -130,7 +130,8 @@ private:
     void MaskStage();
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
-    void PaintPane(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
+    // The pane draws itself into the window's context; a cytofluorogram pane is drawn by the arranger.
+    void PaintPane(HWND window, CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
     // Lays the 2-D cytofluorogram tiles of that many channels out in the pane's inner rectangle.
     void ArrangeCytofluorograms(const RECT& inner, int32_t channels);
     // Draws the pane's collection of 2-D cytofluorograms with their strips; false for any other pane.
@@ -151,7 +152,6 @@ private:
     CNDLookUpTable* m_glowUnderflow = nullptr;
     CNDLookUpTable* m_glow = nullptr;
     CNDLookUpTable* m_gray = nullptr;
-    CNDVToolContext m_toolContext;
     bool m_recalculationPending = false;
     // The stage count before the display stage, which quick updates compute again.
     int32_t m_displayStageIndex = 0;

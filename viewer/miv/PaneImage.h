@@ -1,18 +1,4 @@
 #pragma once
-// What the interactors of the main image window read of a pane: the image it shows and where.
+// The pane's image and its ROI context are the imaging pane's; the interactors include them from here.
 
-#include "platform/wintypes.h"
-
-class CMIVContext;
-class CMIVPane;
-class CNDMultiDimImage;
-class CROIContext;
-
-// The image at the pane's index in the current stage's input, the first of a collection; null
-// without a stage or past its end.
-CNDMultiDimImage* PaneImage(CMIVContext& context, const CMIVPane& pane);
-// Where the image lies in the pane rectangle: all of it while the context stretches, else centred with
-// its proportions.
-RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDMultiDimImage& image);
-// The ROI context of the image as the pane shows it; false without an image.
-bool MakePaneROIContext(CMIVContext& context, const CMIVPane& pane, CROIContext& roiContext);
+#include "render3d/scene/PaneImage.h"

@@ -10,10 +10,14 @@
 
 namespace {
 
-CMIVPane Pane(int32_t index, RECT rect) {
-    CMIVPane pane(CMIVPaneDescr{index});
-    pane.SetRect(rect);
-    return pane;
+// Panes numbered from 0 at the rectangles.
+std::vector<std::unique_ptr<CMIVPane>> Panes(std::initializer_list<RECT> rects) {
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    for (const RECT& rect : rects) {
+        panes.push_back(std::make_unique<CMIVPane>(CMIVPaneDescr{int32_t(panes.size())}));
+        panes.back()->SetRect(rect);
+    }
+    return panes;
 }
 
 class MIVContextTest : public ::testing::Test {
@@ -36,7 +40,7 @@ TEST_F(MIVContextTest, ANewContextHasTheLineROIAndTheRotationIndicator) {
 }
 
 TEST_F(MIVContextTest, TheCurrentPaneIsNoneOutsideThePanesAndAForeignPaneSelectsNone) {
-    m_context.SetPanes({Pane(0, {0, 0, 50, 50}), Pane(1, {50, 0, 100, 50})});
+    m_context.SetPanes(Panes({{0, 0, 50, 50}, {50, 0, 100, 50}}));
     EXPECT_EQ(m_context.GetCurrentPane(), &m_context.GetPane(0));
     m_context.SelectPane(&m_context.GetPane(1));
     EXPECT_EQ(m_context.GetCurrentPaneIndex(), 1);
@@ -49,7 +53,7 @@ TEST_F(MIVContextTest, TheCurrentPaneIsNoneOutsideThePanesAndAForeignPaneSelects
     EXPECT_TRUE(m_context.IsChanged());
     m_context.SelectPaneById(1);
     EXPECT_EQ(m_context.GetCurrentPaneIndex(), 1);
-    m_context.SetPanes({Pane(0, {0, 0, 50, 50})});
+    m_context.SetPanes(Panes({{0, 0, 50, 50}}));
     EXPECT_EQ(m_context.GetCurrentPane(), nullptr) << "the index equals the count";
     m_context.SetChanged(false);
     m_context.Reset();
@@ -62,7 +66,7 @@ class PaneSetDrawingTest : public platform::testing::GuiTest {};
 TEST_F(PaneSetDrawingTest, TheBackgroundFillsAroundThePanesAndNotWhilePrinting) {
     CMIVContext context;
     context.SetPaneSetRect({0, 0, 100, 50});
-    context.SetPanes({Pane(0, {10, 10, 40, 40}), Pane(1, {60, 10, 90, 40})});
+    context.SetPanes(Panes({{10, 10, 40, 40}, {60, 10, 90, 40}}));
     for (const bool printing : {false, true}) {
         QImage picture(100, 50, QImage::Format_RGB32);
         picture.fill(Qt::black);

@@ -49,6 +49,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using documents_testing::DocumentsTest;
@@ -420,6 +422,24 @@ TEST_F(FrameMirellViewerTest, AWindowWithoutAnInteractorOfItsOwnChoosesItsPaneBy
     EXPECT_EQ(window.GetState().GetCurrentPane(), 0);
 }
 
+TEST_F(FrameMirellViewerTest, TheViewShowsTheImagingPanesWithTheCurrentOnesSelectionFrame) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.GetState().SetCurrentPane(0);
+    const QImage shown = Painted(view);
+    ASSERT_GE(window.GetPaneCount(), 2);
+    // The brush between the inner and the full rectangle, left of the pane's middle.
+    const auto ring = [&](int32_t pane) {
+        const RECT inner = window.GetPane(pane)->GetInnerRect();
+        return shown.pixel(inner.left - 1, (inner.top + inner.bottom) / 2) & 0xFFFFFF;
+    };
+    EXPECT_EQ(ring(0), 0x373737u);
+    EXPECT_NE(ring(1), 0x373737u);
+    EXPECT_EQ(window.GetPane(1)->GetTitle().Str(), L"Selection");
+    std::filesystem::create_directories(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/image-window-panes.png"));
+}
+
 TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageView) {
     CModelImageViewer& window = Window();
     CViewViewer& view = LaidOutView(window);
@@ -613,8 +633,7 @@ TEST_F(FrameMirellViewerTest, TheSendToMenuComesOnlyForRightClicksTheInteractorL
     CMIVContext& context = window.GetContext();
     CMIVPaneDescr kind8 = context.GetPane(window.GetCurrentPaneIndex()).GetDescr();
     kind8.displayFlag = 8;
-    std::vector<CMIVPane> panes(size_t(window.GetPaneCount()), CMIVPane(kind8));
-    context.SetPanes(panes);
+    context.SetPaneDescrs(std::vector<CMIVPaneDescr>(size_t(window.GetPaneCount()), kind8));
     EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"Selection (s&napshot)", L"All (&snapshot)",
                                                       L"S&election", L"Al&l"}));
 }

@@ -328,6 +328,46 @@ TEST_F(MIVStrategyTest, TwoChannelsShowThroughTheirTablesAndAScanBlockRepaintsOn
         QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/viewer-panes.png")));
 }
 
+TEST_F(MIVStrategyTest, TheCurrentPaneAloneShowsItsSelectionFrame) {
+    ShowImage(64, 64, 2);
+    m_viewer.m_state.SetCurrentPane(1);
+    PaintWhole();
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 2);
+    // The brush's colour on the ring between the inner and the full rectangle of a pane.
+    const auto ringShade = [this](int32_t pane) {
+        const RECT inner = m_viewer.m_context.GetPane(pane).GetInnerRect();
+        const int y = (inner.top + inner.bottom) / 2;
+        return m_viewer.m_window.pixel(inner.left - 1, y);
+    };
+    EXPECT_EQ(ringShade(1), qRgb(0x37, 0x37, 0x37));
+    EXPECT_NE(ringShade(0), qRgb(0x37, 0x37, 0x37));
+    EXPECT_EQ(m_viewer.m_context.GetPane(0).GetTitle().Str(), L"Selection");
+}
+
+TEST_F(MIVStrategyTest, ASinglePaneShowsTheROIsOfItsSetOverItsImage) {
+    ShowImage(64, 64, 1);
+    m_viewer.m_state.SetTopoViewFlag(true);
+    CROI* reference = roi_testing::PolygonROI(roi_testing::Square(8, 8, 56, 56)).release();
+    reference->SetColour(0x00FFFF);
+    reference->SetVisible(true);
+    m_viewer.m_context.GetROISet(e_ROISET_TOPOLEVEL)->GetContainer()->AddROI(reference);
+    PaintWhole();
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 1);
+    ASSERT_EQ(m_viewer.m_context.GetPane(0).GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
+    const RECT inner = m_viewer.m_context.GetPane(0).GetInnerRect();
+    int outline = 0;
+    for (int y = 0; y < m_viewer.m_window.height(); ++y)
+        for (int x = 0; x < m_viewer.m_window.width(); ++x)
+            if ((m_viewer.m_window.pixel(x, y) & 0xFFFFFF) == 0xFFFF00) {
+                ++outline;
+                EXPECT_TRUE(x >= inner.left && x < inner.right && y >= inner.top && y < inner.bottom);
+            }
+    EXPECT_GT(outline, 100) << "the square's outline in the ROI's colour";
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/imaging-pane-2d.png")));
+}
+
 TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
     ShowImage(8, 8, 3);
     CMIVState& state = m_viewer.m_state;

@@ -62,10 +62,10 @@ public:
     // Panes side by side, each 100 pixels wide and high, with the description's methods.
     void SetPanes(int32_t count, int32_t calculationMethod = eCalcRawData,
                   int32_t renderingMethod = eRender2D, uint32_t displayFlag = 0) {
-        std::vector<CMIVPane> panes;
+        std::vector<CMIVPaneDescr> panes;
         for (int32_t p = 0; p < count; ++p)
-            panes.emplace_back(CMIVPaneDescr{p, 1, calculationMethod, 1, displayFlag, renderingMethod});
-        m_context.SetPanes(std::move(panes));
+            panes.emplace_back(p, 1, calculationMethod, 1, displayFlag, renderingMethod);
+        m_context.SetPaneDescrs(panes);
         for (int32_t p = 0; p < count; ++p)
             m_context.GetPane(p).SetRect(RECT{100 * p, 0, 100 * p + 100, 100});
     }

@@ -1,4 +1,4 @@
-#include "viewer/miv/PaneImage.h"
+#include "render3d/scene/PaneImage.h"
 
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"

@@ -1,0 +1,47 @@
+#pragma once
+// The pane that shows image data: the 2-D picture of its channel, overlay or ratio through the
+// context's 2-D viewer tool, or a 3-D picture rendered by the scene processor into the pane's hidden
+// window, or when printing into a bitmap stretched onto the pane. The 2-D cytofluorograms are drawn by
+// the strategy's arranger.
+
+#include "render3d/core/MIVPane.h"
+#include "viewer/ndtools/ToolContext.h"
+
+#include <memory>
+
+class C3DFrame;
+class C3DSceneProcessor;
+
+class CMIVPaneImaging : public CMIVPane {
+public:
+    explicit CMIVPaneImaging(const CMIVPaneDescr& descr);
+    ~CMIVPaneImaging() override;
+
+    // Imaging panes of all viewers draw one at a time, under the pane's lock and the context's.
+    void Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progress* progress) override;
+    // After a draw of part of the image, the part of the window it changed; empty otherwise.
+    const RECT& GetChangedRect() const { return m_changedRect; }
+    // Rendered through the 3-D renderer: 2½-D, 3-D or the 3-D cytofluorogram.
+    bool Is3D() const;
+    // The bitmap a 3-D pane of the size is printed through: at most 2000 pixels a side and 3,000,000
+    // in all, in the pane's proportions.
+    static SIZE PrintBitmapSize(int32_t width, int32_t height);
+
+private:
+    struct SScene;
+
+    void Draw2D(CDC& dc, const CNDGenericRange* updateRange);
+    // The pane's ROI set over its picture.
+    void DrawROIs(CDC& dc);
+    void Draw3D(CDC& dc);
+    // Builds the scene on the first 3-D draw and brings it up to the state on every one.
+    SScene& PrepareScene(bool printing);
+    void Render(C3DSceneProcessor& processor, COLORREF background);
+
+    CNDVToolContext m_toolContext;
+    RECT m_changedRect{0, 0, 0, 0};
+    std::unique_ptr<SScene> m_scene;
+    std::unique_ptr<C3DSceneProcessor> m_windowProcessor;
+    int32_t m_viewportWidth = 0;
+    int32_t m_viewportHeight = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// What the imaging pane and the interactors of the main image window read of a pane: the image it
+// shows and where.
+
+#include "platform/wintypes.h"
+
+class CMIVContext;
+class CMIVPane;
+class CNDMultiDimImage;
+class CROIContext;
+
+// The image at the pane's index in the current stage's input, the first of a collection; null
+// without a stage or past its end.
+CNDMultiDimImage* PaneImage(CMIVContext& context, const CMIVPane& pane);
+// Where the image lies in the pane rectangle: all of it while the context stretches, else centred with
+// its proportions.
+RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDMultiDimImage& image);
+// The ROI context of the image as the pane shows it; false without an image.
+bool MakePaneROIContext(CMIVContext& context, const CMIVPane& pane, CROIContext& roiContext);
