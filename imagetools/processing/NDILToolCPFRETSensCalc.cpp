@@ -29,22 +29,26 @@ template <typename TIn, typename TOut>
 bool TCFRETSEMCalc<TIn, TOut>::CalcLine(const void* source, void* target, uint32_t count) {
     if (m_channelCount < 3)
         return false;
-    const SFRETSensParameters& p = m_parameters;
+    // Locals, so that the loop keeps them in registers whatever the stores may alias.
+    const SFRETSensParameters p = m_parameters;
     const uint32_t maximum = this->GetSecondMaxValue();
     const double m = double(maximum);
     const double scale = p.emissionMode ? p.scale : p.scale * m;
     const double crossTalkC = p.factorC - p.factorB * p.factorA;
-    const int64_t lastChannel = int64_t(m_channelCount - 1) * m_channelStride;
+    const double limitA = p.thresholdA * m, limitB = p.thresholdB * m, limitC = p.thresholdC * m;
+    const bool efficiency = !p.emissionMode;
+    const int64_t channelB = m_channelStride, channelC = int64_t(m_channelCount - 1) * m_channelStride;
+    const int64_t sourceStep = m_sourceStep, targetStep = m_targetStep;
     const TIn* s = static_cast<const TIn*>(source);
     TOut* t = static_cast<TOut*>(target);
-    for (uint32_t i = 0; i < count; ++i, s += m_sourceStep, t += m_targetStep) {
+    for (uint32_t i = 0; i < count; ++i, s += sourceStep, t += targetStep) {
         const double ia = double(s[0]) - p.backgroundA;
-        const double ib = double(s[m_channelStride]) - p.backgroundB;
-        const double ic = double(s[lastChannel]) - p.backgroundC;
+        const double ib = double(s[channelB]) - p.backgroundB;
+        const double ic = double(s[channelC]) - p.backgroundC;
         double f = 0.0;
-        if (ia > p.thresholdA * m && ib > p.thresholdB * m && ic > p.thresholdC * m && ic > 0.0) {
+        if (ia > limitA && ib > limitB && ic > limitC && ic > 0.0) {
             f = ib - p.factorB * ia - crossTalkC * ic;
-            if (!p.emissionMode)
+            if (efficiency)
                 f /= ic;
             f = std::max(f, 0.0);
         }
