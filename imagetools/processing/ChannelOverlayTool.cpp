@@ -7,6 +7,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/arithmetic/core/NDILToolIPArithmeticInPlace.h"
+#include "imagetools/processing/ImageRangeLayout.h"
 #include "imagetools/processing/NDILToolIAMaximum.h"
 #include "imagetools/processing/NDILToolIPAddTo.h"
 
@@ -65,30 +66,8 @@ private:
     CIToolCtrl_Progress* m_stage;
 };
 
-// What the in-place tools walk of an image: the whole description, or, for a range, the block of the
-// leading dimensions the range covers whole and the rest of the range beyond them.
-struct SOverlayLayout {
-    const CNDImageDescription* description = nullptr;
-    const CNDGenericRange* range = nullptr;
-    std::unique_ptr<CNDImageDescription> block;
-    std::unique_ptr<CNDGenericRange> rest;
-
-    // False when the range does not cover the first dimension whole or leaves the image.
-    bool Split(const CNDImageDescription& whole, const CNDGenericRange* box) {
-        description = &whole;
-        range = nullptr;
-        if (!box)
-            return true;
-        if (!whole.CreateSubDescription(*box, rest, block))
-            return false;
-        description = block.get();
-        range = rest.get();
-        return true;
-    }
-};
-
 // An in-place tool on the target alone.
-void ChangeInPlace(CNDMultiDimImage& target, int32_t mode, double value, const SOverlayLayout& layout,
+void ChangeInPlace(CNDMultiDimImage& target, int32_t mode, double value, const SImageRangeLayout& layout,
                    CIToolCtrl_Progress* progress) {
     const CStageProgress stage(progress);
     CNDILToolIPArithmeticInPlace tool;
@@ -142,7 +121,7 @@ bool CChannelOverlayTool::Run(int32_t) {
         return false;
     CIToolCtrl_Progress* progress = GetProgressContext();
     const CNDGenericRange* range = m_normalize ? nullptr : m_range;
-    SOverlayLayout sourceLayout, targetLayout;
+    SImageRangeLayout sourceLayout, targetLayout;
     const CNDImageDescription* firstSource = source->GetAt(0)->GetDescription();
     if (!firstSource || !sourceLayout.Split(*firstSource, range) ||
         !targetLayout.Split(*target->GetDescription(), range))

@@ -16,6 +16,24 @@ std::unique_ptr<CROIs> CROIs::Clone() const {
     return clone;
 }
 
+std::unique_ptr<CROI> CROIs::CreateMergedROI() const {
+    if (m_rois.empty())
+        return nullptr;
+    auto shape = std::make_unique<CPointSet>();
+    for (const CROI* roi : m_rois) {
+        CPointSet* pointSet = roi ? roi->GetPointSet() : nullptr;
+        for (int32_t i = 0; pointSet && i < pointSet->GetContourCount(); ++i) {
+            TPSRepPtr<CPSRepresentation> contour = pointSet->GetContour(i)->Clone();
+            if (!contour)
+                return nullptr;
+            shape->AddRepresentation(std::move(contour));
+        }
+    }
+    auto merged = std::make_unique<CROI>();
+    merged->SetPointSet(std::move(shape));
+    return merged;
+}
+
 void CROIs::Translate(const double* delta) {
     for (CROI* roi : m_rois)
         roi->Translate(delta);

@@ -46,6 +46,10 @@ public:
     virtual bool CanInvert() const;
     virtual bool CanUninvert() const;
 
+    // A new region whose shape holds the contours of every ROI of the list, each placed as in its own
+    // ROI; null for an empty list or when a contour cannot be copied.
+    std::unique_ptr<CROI> CreateMergedROI() const;
+
     void DeleteAll();
     void SetContext(const CROIContext& context, bool realWorldCheck);
     bool EnableRealWorld(bool on);

@@ -3,6 +3,7 @@
 // processing-tools issue implements and registers them under these class names.
 
 #include "imagemodel/NDLUTDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "platform/wintypes.h"
 
@@ -62,10 +63,23 @@ struct SRatioCalibration {
     CNDLUTDescription lut;
 };
 
-// The ratio of the channels.
+class CPhysMapSettings;
+
+// The physiology ratio map of the first two source images (channel 1, channel 2) into a colour target.
+// The image-tool library registers the working tool under this class name.
 class CNDILToolCPPhysiology : public CNDILToolCP {
 public:
     static constexpr const char* kClassName = "CNDILToolCPPhysiology";
+
+    void SetTargetBitsPerSample(int32_t bits) { m_resultBits = bits; }
+    // A table of the LUT catalogue, 256 entries.
+    void SetLUT(CNDLookUpTable* lut) { m_lut = lut; }
+    void SetRange(const CNDGenericRange* range) { m_range = range; }
+    // A source with a valid first image.
+    bool CheckParameters() override {
+        CNDAImage* first = GetSource() && GetSource()->GetCount() > 0 ? GetSource()->GetAt(0) : nullptr;
+        return first && first->AsMultiDimImage() && first->AsMultiDimImage()->GetDescription();
+    }
 
     int32_t m_resultBits = 8;
     SRatioCalibration m_calibration;
@@ -73,4 +87,7 @@ public:
     bool m_quick = false;
     // The part of the source to compute, null for all.
     const CNDGenericRange* m_range = nullptr;
+    // Not owned; without settings the default calibration with the calibration's mode and LUT.
+    CPhysMapSettings* m_settings = nullptr;
+    COLORREF m_errorColour = 0;
 };

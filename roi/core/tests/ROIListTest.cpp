@@ -224,3 +224,29 @@ TEST_F(ROIListTest, DuplicatesAreSelectedAndMoved) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ROIListTest, AMergedROIHoldsEveryContourWhereItsROIPlacedIt) {
+    CROIs rois;
+    EXPECT_EQ(rois.CreateMergedROI(), nullptr);
+    auto polygon = PolygonROI(Square(10, 10, 20, 20));
+    auto placed = ShapeROI<CPSRepSquare>(10, 10, 55, 65);
+    rois.AddTail(polygon.get());
+    rois.AddTail(placed.get());
+    const std::unique_ptr<CROI> merged = rois.CreateMergedROI();
+    ASSERT_NE(merged, nullptr);
+    CPointSet* shape = merged->GetPointSet();
+    ASSERT_EQ(shape->GetContourCount(), 2);
+    double minimum[2] = {}, maximum[2] = {};
+    shape->GetBoundingBox(minimum, maximum);
+    double expectedMinimum[2] = {}, expectedMaximum[2] = {};
+    placed->GetPointSet()->GetBoundingBox(expectedMinimum, expectedMaximum);
+    EXPECT_DOUBLE_EQ(minimum[0], 10.0);
+    EXPECT_DOUBLE_EQ(minimum[1], 10.0);
+    EXPECT_DOUBLE_EQ(maximum[0], expectedMaximum[0]);
+    EXPECT_DOUBLE_EQ(maximum[1], expectedMaximum[1]);
+    EXPECT_GT(maximum[0], 20.0);
+}
+
+} // namespace

@@ -1,5 +1,5 @@
 // The strategies with the tools the program makes by class name: the orthogonal projection of the
-// numerics library and the line separation of the image-tool library.
+// numerics library and the line separation, overlay and ratio map of the image-tool library.
 #include "viewer/miv/MIVStrategyA.h"
 #include "viewer/miv/MIVStrategyOrtho.h"
 
@@ -164,6 +164,40 @@ TEST_F(StrategyRealToolsTest, TheOverlayPaneAddsTheChannelsColouredByTheirTables
     std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
     EXPECT_TRUE(m_viewer.m_window.save(
         QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/overlay-pane.png")));
+}
+
+TEST_F(StrategyRealToolsTest, TheRatioPaneOfATwoChannelImageShowsThePhysiologyMap) {
+    // Channel 1 is dark in the left half and bright in the right; channel 2 is even.
+    constexpr uint32_t kSide = 64;
+    Show({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, 2}}, 2, [](size_t i) {
+        const size_t channel = i / (kSide * kSide), x = i % kSide;
+        return channel == 1 ? 100 : x < kSide / 2 ? 0 : 200;
+    });
+    m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagRatio);
+    m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+    const CNDMultiDimImage* ratio = PaneImage(2);
+    ASSERT_NE(ratio, nullptr);
+    ASSERT_EQ(ratio->GetDescription()->GetBytesPerSample(), 3);
+    const std::vector<uint8_t> pixels = ReadAll<uint8_t>(*ratio);
+    ASSERT_EQ(pixels.size(), size_t(kSide) * kSide * 3);
+    const auto pixel = [&](size_t x, size_t y) {
+        const uint8_t* p = &pixels[(y * kSide + x) * 3];
+        return std::array<uint8_t, 3>{p[0], p[1], p[2]};
+    };
+    // No signal in channel 1: the error colour; ratio 2: a colour of the map's table.
+    EXPECT_EQ(pixel(kSide / 4, kSide / 2), (std::array<uint8_t, 3>{0, 0, 0}));
+    const std::array<uint8_t, 3> mapped = pixel(3 * kSide / 4, kSide / 2);
+    EXPECT_NE(mapped, (std::array<uint8_t, 3>{0, 0, 0}));
+    EXPECT_EQ(pixel(kSide - 1, 0), mapped);
+
+    CDC dc(m_viewer.m_window);
+    m_strategy->Paint(HWND{1}, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
+                      nullptr);
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/ratio-pane.png")));
 }
 
 } // namespace
