@@ -5,20 +5,9 @@
 
 #include <algorithm>
 
+using namespace header_values;
+
 namespace {
-
-bool IsDouble(const CLVariant& variant) {
-    return variant.vt == VT_R8;
-}
-bool IsString(const CLVariant& variant) {
-    return variant.vt == VT_BSTR;
-}
-
-double DoubleOf(const CLVariant& variant) {
-    double value = 0.0;
-    variant.GetAsDouble(value);
-    return value;
-}
 
 // The one-value analysers: keep the value of the expected type and report whether one was found.
 template <typename Value> bool Take(bool matches, Value read, Value& value, bool& found) {

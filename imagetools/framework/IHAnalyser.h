@@ -11,6 +11,21 @@
 
 class CNDMultiDimImage;
 
+// The kinds of value a setting record's variant holds.
+namespace header_values {
+inline bool IsDouble(const CLVariant& variant) {
+    return variant.vt == VT_R8;
+}
+inline bool IsString(const CLVariant& variant) {
+    return variant.vt == VT_BSTR;
+}
+inline double DoubleOf(const CLVariant& variant) {
+    double value = 0.0;
+    variant.GetAsDouble(value);
+    return value;
+}
+} // namespace header_values
+
 class CIHAnalyser {
 public:
     virtual ~CIHAnalyser() = default;

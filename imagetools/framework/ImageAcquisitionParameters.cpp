@@ -1,28 +1,12 @@
 #include "imagetools/framework/ImageAcquisitionParameters.h"
 
-#include "automation/core/FilterSetting.h"
-#include "automation/core/ScannerSetting.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagetools/framework/IHAnalyser.h"
 
 #include <algorithm>
 #include <cwchar>
 
-namespace {
-
-bool IsDouble(const CLVariant& variant) {
-    return variant.vt == VT_R8;
-}
-bool IsString(const CLVariant& variant) {
-    return variant.vt == VT_BSTR;
-}
-
-double DoubleOf(const CLVariant& variant) {
-    double value = 0.0;
-    variant.GetAsDouble(value);
-    return value;
-}
-
-} // namespace
+using namespace header_values;
 
 CImageAcquisitionParameters::CImageAcquisitionParameters(const CNDMultiDimImage* image)
     : CImageAnalyser(nullptr) {
