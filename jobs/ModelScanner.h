@@ -369,8 +369,12 @@ public:
     // The ends of the positioner's device range; 0 without one.
     LONG GetZRangeHigh() const;
     LONG GetZRangeLow() const;
+    // The physical length from the low end of the device range to its high end.
+    void GetZRangeLength(double& length) const;
     // The unit of the positioner's physical values.
     CString GetZPositionUnit() const;
+    // What the z-wide drive reports of its state; false for the galvo or without a positioner.
+    bool GetZDriveFlag() const;
     // The device position of a physical one; 0 without a positioner.
     LONG ZPositionToDevice(double physical) const;
 
@@ -401,6 +405,8 @@ public:
     void ToggleEndMark();
     void SetBeginMark(LONG position);
     void SetEndMark(LONG position);
+    // The physical length from the begin mark to the end mark; false unless both are set.
+    bool GetSeriesLength(double& length) const;
     LONG GetSections() const;
     // A manual count wins over the step sizer's proposal.
     void SetSections(LONG sections);
@@ -446,6 +452,9 @@ public:
     bool CanChangeScanBits() const { return !IsScanRunning() && IsReady(); }
     bool CanChangeZPosition() const;
     bool CanSetBeginMark() const;
+    // A z series can be defined: initialised settings, a spatial third dimension and a z positioner.
+    bool CanSetBegin() const;
+    bool CanSetEnd() const { return CanSetBegin(); }
     bool CanChangeLambdaSections() const;
     bool CanSetLambdaBegin() const;
     // A running multi-position scan still lets the mode be read and chosen.

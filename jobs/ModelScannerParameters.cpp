@@ -513,6 +513,16 @@ LONG CModelScanner::GetZRangeLow() const {
     return Responder().GetZPositioner() ? record.positions[1] : 0;
 }
 
+void CModelScanner::GetZRangeLength(double& length) const {
+    length = GetZPosition(GetZRangeHigh()) - GetZPosition(GetZRangeLow());
+}
+
+bool CModelScanner::GetZDriveFlag() const {
+    const CPositionInterface* positioner = Responder().GetZPositioner();
+    return positioner != nullptr && positioner->GetMode() == CPositionInterface::kZWide &&
+           positioner->QueryZWideState();
+}
+
 CString CModelScanner::GetZPositionUnit() const {
     return Responder().GetZPositionUnit();
 }
@@ -594,6 +604,13 @@ void CModelScanner::SetBeginMark(LONG position) {
 void CModelScanner::SetEndMark(LONG position) {
     Responder().SetEnd(position, false);
     UpdateGUI();
+}
+
+bool CModelScanner::GetSeriesLength(double& length) const {
+    if (!IsBeginSet() || !IsEndSet())
+        return false;
+    length = GetZPosition(GetEndMark()) - GetZPosition(GetBeginMark());
+    return true;
 }
 
 LONG CModelScanner::GetSections() const {
@@ -728,6 +745,10 @@ bool CModelScanner::CanChangeZPosition() const {
 
 bool CModelScanner::CanSetBeginMark() const {
     return Responder().IsZStackPossible() && CanUseZPositioner();
+}
+
+bool CModelScanner::CanSetBegin() const {
+    return Responder().IsZStackPossible();
 }
 
 bool CModelScanner::CanChangeLambdaSections() const {

@@ -83,6 +83,10 @@ public:
     void GetLabelRects(RECT& y, RECT& z) const;
     int32_t GetYLabelEscapement() const;
     WORD GetHotPlane() const { return m_hot; }
+    int32_t GetOrientation() const { return m_orientation; }
+    // 0 x, 1 y, 2 z.
+    const std::wstring& GetAxisLabel(size_t axis) const { return m_axisLabels.at(axis); }
+    bool IsInteractive() const { return m_interactive; }
     bool IsDragging() const { return m_dragging; }
 
     void Draw(CDC& dc) override;

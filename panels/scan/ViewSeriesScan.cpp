@@ -210,6 +210,20 @@ void CViewSeriesScan::BuildCompensationSection() {
         button->hide();
 }
 
+bool CViewSeriesScan::IsSeriesAlongY() const {
+    const std::wstring mode = m_scanMode.Str();
+    return mode.starts_with(L"xz") || mode == L"xt";
+}
+
+bool CViewSeriesScan::ZDriveFlag() const {
+    try {
+        return ScannerModel().GetZDriveFlag();
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+        return false;
+    }
+}
+
 double CViewSeriesScan::RangeFactor() const {
     // A focus drive's range ends are kept clear of.
     return m_record.kind != 2 ? 0.98 : 1.0;
@@ -246,7 +260,9 @@ void CViewSeriesScan::RefreshInfo() {
         const double endValue = end ? scanner.GetZPosition(scanner.GetEndMark()) : 0.0;
         m_texts[2] = ValueText(begin, beginValue);
         m_texts[3] = ValueText(end, endValue);
-        m_texts[kTotalText] = ValueText(begin && end, std::fabs(endValue - beginValue));
+        double seriesLength = 0.0;
+        const bool total = scanner.GetSeriesLength(seriesLength);
+        m_texts[kTotalText] = total ? ValueText(true, std::fabs(seriesLength)) : QString();
         m_texts[kUpperText] = ValueText(flags[kUpperSet] != 0, lengths[kUpper]);
         m_texts[kLowerText] = ValueText(flags[kLowerSet] != 0, lengths[kLower]);
     } catch (const CLErrorPtr& error) {
@@ -302,15 +318,28 @@ void CViewSeriesScan::UpdateControls() {
         upper > 0 || (upper == 0 && m_record.flags[kRelativeValid] && m_record.flags[kUpperSet]);
     m_control->SetMarkerValue(1, mapUpper ? toControl(upper) : upper);
     m_control->SetMarkerValue(2, lower >= 0 ? toControl(lower) : lower);
-    // The axes: the scan format, and the range's length along the series.
+    // The axes: the scan format, and the length of the range the control shows along the series,
+    // which runs along y where the mode scans a plane of x and z or a line over time.
     LONG pixels = 0;
     LONG lines = 0;
     scanner.GetScanFormat(pixels, lines);
-    const std::wstring length =
-        ValueText(true, std::fabs(m_record.lengths[kRangeHigh] - m_record.lengths[kRangeLow])).toStdWString();
-    m_control->SetAxisLabels(std::to_wstring(pixels), std::to_wstring(lines), length);
+    double rangeLength = 0.0;
+    scanner.GetZRangeLength(rangeLength);
+    if (ZDriveFlag())
+        rangeLength *= RangeFactor();
+    const std::wstring length = ValueText(true, std::fabs(rangeLength)).toStdWString();
+    const std::wstring x = L"X   " + std::to_wstring(pixels);
+    if (IsSeriesAlongY()) {
+        m_control->SetOrientation(CLSeriesScanCtrlHelper::kDepth);
+        m_control->SetAxisLabels(x, L"Y   " + length, L"Z   " + std::to_wstring(lines));
+    } else {
+        m_control->SetOrientation(CLSeriesScanCtrlHelper::kVertical);
+        m_control->SetAxisLabels(x, L"Y   " + std::to_wstring(lines), L"Z   " + length);
+    }
     m_control->SetSections(scanner.GetSections());
     m_control->SetInteractive(scanner.IsScanning() != 3);
+    m_beginBox->setEnabled(scanner.CanSetBegin());
+    m_endBox->setEnabled(scanner.CanSetEnd());
     m_beginBox->setChecked(begin);
     m_endBox->setChecked(end);
     ShowFieldTexts();

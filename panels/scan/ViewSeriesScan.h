@@ -83,6 +83,10 @@ private:
     bool IsFieldKnown(size_t index) const;
     void ShowFieldTexts();
     double RangeFactor() const;
+    // "xt" and the "xz" modes: the series runs along y.
+    bool IsSeriesAlongY() const;
+    // False, the error shown, when the scanner cannot say.
+    bool ZDriveFlag() const;
 
     SZPositionerInfo m_record;
     bool m_recordBusy = false;

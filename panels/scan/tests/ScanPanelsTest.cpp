@@ -43,6 +43,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
@@ -226,6 +227,20 @@ TEST_F(ScanFormatPanelTest, AControllerWithoutFreeCountsGivesReadOnlyEditsAndDea
     for (UINT id : {CViewFormat::kLinesSliderId, CViewFormat::kPixelsSliderId})
         EXPECT_FALSE(Item<QWidget>(*view, id)->isEnabled()) << id;
     EXPECT_TRUE(Item<QWidget>(*view, CViewFormat::kComboId)->isEnabled());
+}
+
+// While a scan runs the format and the lines are locked; the pixels stay as free as the controller lets them.
+TEST_F(ScanFormatPanelTest, WhileBusyTheComboAndTheLinesControlsAreDisabled) {
+    auto* view = Open<CViewFormat>(kGuiActionScanSize);
+    ASSERT_NE(view, nullptr);
+    const UINT locked[] = {CViewFormat::kComboId, CViewFormat::kLinesSliderId, CViewFormat::kLinesEditId};
+    WhileScanning([&] {
+        ASSERT_TRUE(app->IsBusy());
+        for (UINT id : locked)
+            EXPECT_FALSE(Item<QWidget>(*view, id)->isEnabled()) << id;
+    });
+    for (UINT id : locked)
+        EXPECT_TRUE(Item<QWidget>(*view, id)->isEnabled()) << id;
 }
 
 TEST_F(ScanFormatPanelTest, ItsCloseButtonClosesItThroughItsAction) {
@@ -524,6 +539,77 @@ TEST_F(SeriesScanPanelTest, TheBeginBoxRecordsTheMarkSetThenCleared) {
     Click(*view, CViewSeriesScan::kBeginBoxId);
     EXPECT_FALSE(Scanner().IsBeginSet());
     EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tScanner.Begin = true", L"\tScanner.Begin = false"}));
+}
+
+// A running series keeps its knobs where they are; any other state lets them be dragged again.
+TEST_F(SeriesScanPanelTest, ScanStateThreeRefusesDrags) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    auto* control = Item<CLSeriesScanCtrl>(*view, CViewSeriesScan::kControlId);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->IsInteractive());
+    const auto announce = [this](LONG state) {
+        CScanND::GetInstance()->SetScanState(state, true);
+        queue->Drain();
+    };
+    announce(CScanND::kSeries);
+    EXPECT_FALSE(control->IsInteractive());
+    announce(CScanND::kIdle);
+    EXPECT_TRUE(control->IsInteractive());
+}
+
+// A stack runs along z: the y axis carries the lines and the z axis the galvo's whole range; a line over
+// time runs along y, the lines moving to the z axis. The marks can be set exactly where a stack can be.
+TEST_F(SeriesScanPanelTest, TheAxesAndTheMarkBoxesFollowTheScanMode) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    auto* control = Item<CLSeriesScanCtrl>(*view, CViewSeriesScan::kControlId);
+    ASSERT_NE(control, nullptr);
+    ASSERT_FALSE(Scanner().GetZDriveFlag());
+    double range = 0.0;
+    Scanner().GetZRangeLength(range);
+    EXPECT_DOUBLE_EQ(range, Scanner().GetZPosition(Scanner().GetZRangeHigh()) -
+                                Scanner().GetZPosition(Scanner().GetZRangeLow()));
+    LONG pixels = 0;
+    LONG lines = 0;
+    Scanner().GetScanFormat(pixels, lines);
+    const auto lengthLabel = [&](const wchar_t* axis) {
+        const SConvertedValue shown =
+            CValueFormatHelper::ConvertLength(std::fabs(range), Scanner().GetZPositionUnit(), L"\u00b5m");
+        return axis + QString::asprintf("%.2f ", shown.value).toStdWString() + shown.unit.Str();
+    };
+    EXPECT_EQ(control->GetOrientation(), CLSeriesScanCtrlHelper::kVertical);
+    EXPECT_EQ(control->GetAxisLabel(0), L"X   " + std::to_wstring(pixels));
+    EXPECT_EQ(control->GetAxisLabel(1), L"Y   " + std::to_wstring(lines));
+    EXPECT_EQ(control->GetAxisLabel(2), lengthLabel(L"Z   "));
+    ASSERT_TRUE(Scanner().CanSetBegin());
+    EXPECT_TRUE(Item<QWidget>(*view, CViewSeriesScan::kBeginBoxId)->isEnabled());
+    EXPECT_TRUE(Item<QWidget>(*view, CViewSeriesScan::kEndBoxId)->isEnabled());
+
+    Scanner().SetScanMode(L"xt");
+    queue->Drain();
+    Scanner().GetZRangeLength(range);
+    Scanner().GetScanFormat(pixels, lines);
+    EXPECT_EQ(control->GetOrientation(), CLSeriesScanCtrlHelper::kDepth);
+    EXPECT_EQ(control->GetAxisLabel(1), lengthLabel(L"Y   "));
+    EXPECT_EQ(control->GetAxisLabel(2), L"Z   " + std::to_wstring(lines));
+    EXPECT_EQ(Item<QWidget>(*view, CViewSeriesScan::kBeginBoxId)->isEnabled(), Scanner().CanSetBegin());
+    EXPECT_EQ(Item<QWidget>(*view, CViewSeriesScan::kEndBoxId)->isEnabled(), Scanner().CanSetEnd());
+}
+
+// The series' length is known once both marks are set, and it is the marks' distance.
+TEST_F(SeriesScanPanelTest, TheSeriesLengthIsTheMarksDistanceOnceBothAreSet) {
+    double length = -1.0;
+    EXPECT_FALSE(Scanner().GetSeriesLength(length));
+    const LONG low = Scanner().GetZRangeLow();
+    const LONG high = Scanner().GetZRangeHigh();
+    Scanner().SetBeginMark(low + (high - low) / 4);
+    EXPECT_FALSE(Scanner().GetSeriesLength(length));
+    Scanner().SetEndMark(low + (high - low) / 2);
+    ASSERT_TRUE(Scanner().GetSeriesLength(length));
+    EXPECT_DOUBLE_EQ(length, Scanner().GetZPosition(Scanner().GetEndMark()) -
+                                 Scanner().GetZPosition(Scanner().GetBeginMark()));
+    EXPECT_NE(length, 0.0);
 }
 
 TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointPerPosition) {
