@@ -3,7 +3,8 @@
 // range, and a scaled and a rounding writer per output type. They are bound at compile time into one
 // loop per pass, so that a sample costs two reads, the operation and one store, without a call. The
 // rounding pass of raw arithmetic on contiguous lines has an integer loop besides, for the operations
-// whose rounded result integers give exactly.
+// whose rounded result integers give exactly, and so has the scaled pass where its scale is the identity
+// and the result is an integer already.
 
 #include "imagetools/arithmetic/core/AritmeticOperator.h"
 
@@ -58,6 +59,7 @@ struct CArithmeticMinimum {
     template <typename W> static W Rounded(W a, W b) { return a < b ? a : b; }
 };
 struct CArithmeticAverage {
+    static constexpr bool kHalves = true;
     static double Compute(double a, double b) { return (a + b) * 0.5; }
     // A half moves away from zero.
     template <typename W> static W Rounded(W a, W b) {
@@ -93,6 +95,11 @@ concept IntegerOperation = requires(int64_t a) {
 template <typename COp>
 concept WideningOperation = requires {
     COp::kWidening;
+};
+// The integer form is Compute itself: no fraction is rounded away.
+template <typename COp>
+concept ExactIntegerOperation = IntegerOperation<COp> && !requires {
+    COp::kHalves;
 };
 
 // The integer type of the rounded results of two images' samples: 32 bits for samples of up to 16 bits,
@@ -244,6 +251,9 @@ public:
         m_min = min;
         m_factor = this->FactorFor(min, max);
     }
+    // After SetRange: whether values are stored as they are, truncated.
+    bool IsIdentity() const { return m_min == 0.0 && m_factor == 1.0; }
+    bool IsAbsolute() const { return m_absolute; }
     bool Store(double value) {
         if (m_absolute)
             value = std::fabs(value);
@@ -416,10 +426,18 @@ public:
     bool Accumulate(First& first, Second& second, int32_t count) {
         return ProcessSamples<COp>(first, second, m_range, count);
     }
-    template <typename COp, typename First, typename Second>
+    // The integer pass, as with WriteRounded, when the range maps values onto themselves and the
+    // operation's results are integers: truncating them then changes nothing.
+    template <typename COp, typename First, typename Second, typename IntegerPass>
     bool WriteScaled(First& first, Second& second, void* target, int32_t start, int32_t count, double min,
-                     double max) {
+                     double max, IntegerPass&& integerPass) {
         m_scaled.SetRange(min, max);
+        if constexpr (ExactIntegerOperation<COp>) {
+            if (m_scaled.IsIdentity() && m_scaled.GetStep() == 1 &&
+                integerPass(static_cast<TOut*>(target) + start,
+                            SIntegerOutput{m_scaled.IsAbsolute(), false, m_scaled.GetMaxValue()}))
+                return true;
+        }
         m_scaled.Begin(target, start);
         return ProcessSamples<COp>(first, second, m_scaled, count);
     }
@@ -458,7 +476,8 @@ public:
     bool ProcessLineScaled(const void* first, const void* second, void* target, int32_t start, int32_t count,
                            double min, double max) override {
         Begin(first, second, start);
-        return m_sinks.template WriteScaled<COp>(m_reader1, m_reader2, target, start, count, min, max);
+        return m_sinks.template WriteScaled<COp>(m_reader1, m_reader2, target, start, count, min, max,
+                                                 IntegerPass(first, second, start, count));
     }
     bool ProcessLineStoredRange(const void* first, const void* second, void* target, int32_t start,
                                 int32_t count) override {
@@ -468,21 +487,8 @@ public:
     bool ProcessLine(const void* first, const void* second, void* target, int32_t start,
                      int32_t count) override {
         Begin(first, second, start);
-        return m_sinks.template WriteRounded<COp>(
-            m_reader1, m_reader2, target, start, count, [&](TOut* out, const SIntegerOutput& output) {
-                using W = typename TIntegerResult<COp, TIn1, TIn2>::type;
-                if constexpr (std::is_void_v<W>) {
-                    return false;
-                } else {
-                    if (!first || !second || !m_reader1.IsPlainAndContiguous() ||
-                        !m_reader2.IsPlainAndContiguous())
-                        return false;
-                    RoundIntegers<W, COp>(static_cast<const TIn1*>(first) + start,
-                                          TIntegerLine<W, TIn2>{static_cast<const TIn2*>(second) + start},
-                                          out, count, output);
-                    return true;
-                }
-            });
+        return m_sinks.template WriteRounded<COp>(m_reader1, m_reader2, target, start, count,
+                                                  IntegerPass(first, second, start, count));
     }
     bool ResetRange() override {
         m_sinks.m_range.Reset();
@@ -504,6 +510,23 @@ private:
         m_reader1.Begin(first, start);
         m_reader2.Begin(second, start);
     }
+    // The integer loop over both lines, for stored samples walked one after the other.
+    auto IntegerPass(const void* first, const void* second, int32_t start, int32_t count) const {
+        return [=, this](TOut* out, const SIntegerOutput& output) {
+            using W = typename TIntegerResult<COp, TIn1, TIn2>::type;
+            if constexpr (std::is_void_v<W>) {
+                return false;
+            } else {
+                if (!first || !second || !m_reader1.IsPlainAndContiguous() ||
+                    !m_reader2.IsPlainAndContiguous())
+                    return false;
+                RoundIntegers<W, COp>(static_cast<const TIn1*>(first) + start,
+                                      TIntegerLine<W, TIn2>{static_cast<const TIn2*>(second) + start}, out,
+                                      count, output);
+                return true;
+            }
+        };
+    }
 
     TSampleReader<TIn1> m_reader1;
     TSampleReader<TIn2> m_reader2;
@@ -522,16 +545,13 @@ public:
     bool ProcessLineScaled(const void* source, void* target, int32_t start, int32_t count) override {
         m_reader.Begin(source, start);
         return m_sinks.template WriteScaled<COp>(m_reader, m_constant, target, start, count,
-                                                 m_sinks.m_range.GetMin(), m_sinks.m_range.GetMax());
+                                                 m_sinks.m_range.GetMin(), m_sinks.m_range.GetMax(),
+                                                 IntegerPass(source, start, count));
     }
     bool ProcessLine(const void* source, void* target, int32_t start, int32_t count) override {
         m_reader.Begin(source, start);
-        return m_sinks.template WriteRounded<COp>(
-            m_reader, m_constant, target, start, count, [&](TOut* out, const SIntegerOutput& output) {
-                return source && m_reader.IsPlainAndContiguous() &&
-                       RoundIntegersWithConstant<COp>(static_cast<const TIn*>(source) + start,
-                                                      m_constant.Read(), out, count, output);
-            });
+        return m_sinks.template WriteRounded<COp>(m_reader, m_constant, target, start, count,
+                                                  IntegerPass(source, start, count));
     }
     bool ResetRange() override {
         m_sinks.m_range.Reset();
@@ -549,6 +569,15 @@ public:
     }
 
 private:
+    // The integer loop over the line and the constant, for stored samples walked one after the other.
+    auto IntegerPass(const void* source, int32_t start, int32_t count) const {
+        return [=, this](TOut* out, const SIntegerOutput& output) {
+            return source && m_reader.IsPlainAndContiguous() &&
+                   RoundIntegersWithConstant<COp>(static_cast<const TIn*>(source) + start, m_constant.Read(),
+                                                  out, count, output);
+        };
+    }
+
     TSampleReader<TIn> m_reader;
     CConstantOperand m_constant;
     TArithmeticSinks<TOut> m_sinks;

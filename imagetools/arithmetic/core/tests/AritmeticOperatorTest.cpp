@@ -242,6 +242,14 @@ void CheckTwoImageCase(const SCase& c, std::mt19937_64& random) {
                 return op->ProcessLineScaled(first, second, target, kStart, kCount, givenMin, givenMax);
             },
             [&](double r) { return reference::Scaled(r, givenMin, givenMax, c.outBits, absolute); });
+        // The output's own range stores results as they are, truncated.
+        const double outputMax = double(reference::Mask(c.outBits));
+        CheckPass(
+            c, "identity range", in.results,
+            [&](void* target) {
+                return op->ProcessLineScaled(first, second, target, kStart, kCount, 0.0, outputMax);
+            },
+            [&](double r) { return reference::Scaled(r, 0.0, outputMax, c.outBits, absolute); });
     }
     for (const reference::Options& options : kAllOptions) {
         ASSERT_TRUE(op->ResetRange());
